@@ -1,0 +1,201 @@
+#include "app/utils/logger.h"
+
+#include "platform/platform_services.h"
+#include "toolkit/log_sink.h"
+
+#include <QUrl>
+
+#include <cstdio>
+
+namespace {
+
+const QString kEsc = QStringLiteral("\x1b");
+
+struct Writers
+{
+    Logger::ConsoleWriter console;
+    Logger::DeveloperWriter developer;
+};
+
+Writers &writers()
+{
+    static Writers w;
+    return w;
+}
+
+QStringList &secrets()
+{
+    static QStringList list;
+    return list;
+}
+
+void defaultConsole(const QString &line)
+{
+    const QByteArray bytes = line.toUtf8();
+    std::fwrite(bytes.constData(), 1, static_cast<size_t>(bytes.size()), stdout);
+    std::fputc('\n', stdout);
+    std::fflush(stdout);
+}
+
+void defaultDeveloper(const QString &name, const QString &message)
+{
+    qDebug("%s: %s", qUtf8Printable(name), qUtf8Printable(message));
+}
+
+} // namespace
+
+QDateTime Logger::_lastLogTime = QDateTime::fromMSecsSinceEpoch(0, Qt::LocalTime);
+
+const QString Logger::criticalStyle = kEsc + QStringLiteral("[30m") + kEsc + QStringLiteral("[101m");
+const QString Logger::errorStyle = kEsc + QStringLiteral("[31m") + kEsc + QStringLiteral("[43m");
+const QString Logger::warningStyle = kEsc + QStringLiteral("[30m") + kEsc + QStringLiteral("[103m");
+const QString Logger::infoStyle = kEsc + QStringLiteral("[94m");
+const QString Logger::debugStyle = kEsc + QStringLiteral("[96m");
+const QString Logger::buildStyle = kEsc + QStringLiteral("[90m");
+const QString Logger::requestBuildStyle = kEsc + QStringLiteral("[91m");
+const QString Logger::resetStyle = kEsc + QStringLiteral("[0m");
+
+QString toString(LoggingLevel level)
+{
+    static const char *names[] = {"Critical", "Error", "Warning", "Info", "Debug"};
+    return QStringLiteral("LoggingLevel.") + QLatin1String(names[static_cast<int>(level)]);
+}
+
+QString toString(LoggingMode mode)
+{
+    return mode == LoggingMode::Developer ? QStringLiteral("LoggingMode.Developer") : QStringLiteral("LoggingMode.Debug");
+}
+
+QString toString(BuildLoggingLevel level)
+{
+    static const char *names[] = {"Route", "Panel", "Item"};
+    return QStringLiteral("BuildLoggingLevel.") + QLatin1String(names[static_cast<int>(level)]);
+}
+
+void Logger::critical(QAnyStringView tag, const QString &message)
+{
+    write(LoggingLevel::Critical, tag, message, criticalStyle);
+}
+
+void Logger::error(QAnyStringView tag, const QString &message)
+{
+    write(LoggingLevel::Error, tag, message, errorStyle);
+}
+
+void Logger::warning(QAnyStringView tag, const QString &message)
+{
+    write(LoggingLevel::Warning, tag, message, warningStyle);
+}
+
+void Logger::info(QAnyStringView tag, const QString &message, QAnyStringView style)
+{
+    if (!isEnabled(LoggingLevel::Info))
+        return;
+    write(LoggingLevel::Info, tag, message, style.isNull() ? infoStyle : style.toString());
+}
+
+void Logger::debug(QAnyStringView tag, const QString &message, QAnyStringView style)
+{
+    if (!isEnabled(LoggingLevel::Debug))
+        return;
+    write(LoggingLevel::Debug, tag, message, style.isNull() ? debugStyle : style.toString());
+}
+
+void Logger::build(QAnyStringView tag, BuildLoggingLevel level)
+{
+    if (!isEnabled(LoggingLevel::Debug))
+        return;
+    if (static_cast<int>(level) > static_cast<int>(buildLoggingLevel))
+        return;
+    _lastLogTime = platform::clock().nowLocal();
+    debug(tag, QStringLiteral("build ") + toString(level), buildStyle);
+}
+
+void Logger::requestBuild(QAnyStringView tag, const QString &reason)
+{
+    if (!isEnabled(LoggingLevel::Debug))
+        return;
+    _lastLogTime = platform::clock().nowLocal();
+    debug(tag, QStringLiteral("Request Build. reason: ") + reason, requestBuildStyle);
+}
+
+void Logger::write(LoggingLevel level, QAnyStringView tag, const QString &message, const QString &style)
+{
+    // The level test comes first: a filtered call formats nothing.
+    if (!isEnabled(level))
+        return;
+    _lastLogTime = platform::clock().nowLocal();
+    QString title;
+    if (showTimestamp) {
+        title = _lastLogTime.toString(QStringLiteral("HH:mm:ss")) + QLatin1Char('.')
+            + QString::number(_lastLogTime.time().msec()) + QLatin1Char(' ') + tag.toString();
+    } else {
+        title = tag.toString();
+    }
+    printLog(style + masked(message) + resetStyle, title);
+}
+
+void Logger::printLog(const QString &styledMessage, const QString &title)
+{
+    auto &w = writers();
+    if (static_cast<int>(loggingMode) > 0) {
+        const QString line = QLatin1Char('[') + title + QStringLiteral("] ") + styledMessage;
+        w.console ? w.console(line) : defaultConsole(line);
+    } else {
+        w.developer ? w.developer(title, styledMessage) : defaultDeveloper(title, styledMessage);
+    }
+}
+
+void Logger::addSecret(const QString &secret)
+{
+    if (secret.isEmpty())
+        return;
+    auto &list = secrets();
+    const QString forms[] = {
+        secret,
+        QString::fromLatin1(QUrl::toPercentEncoding(secret)),
+        QString::fromLatin1(QUrl::toPercentEncoding(secret).toLower()),
+        QString::fromLatin1(QUrl::toPercentEncoding(secret, "!~*'()")),
+    };
+    for (const QString &form : forms) {
+        if (!list.contains(form))
+            list.append(form);
+    }
+    // Longest first, so a form that contains another is replaced whole.
+    std::sort(list.begin(), list.end(), [](const QString &a, const QString &b) { return a.size() > b.size(); });
+}
+
+void Logger::clearSecrets()
+{
+    secrets().clear();
+}
+
+QString Logger::masked(QString text)
+{
+    for (const QString &secret : secrets())
+        text.replace(secret, QStringLiteral("****"));
+    return text;
+}
+
+void Logger::setWriters(ConsoleWriter console, DeveloperWriter developer)
+{
+    writers() = Writers{std::move(console), std::move(developer)};
+}
+
+void Logger::resetWriters()
+{
+    writers() = Writers{};
+}
+
+void Logger::installToolkitSink()
+{
+    toolkit::setLogSink([](toolkit::LogLevel level, const QString &tag, const QString &message) {
+        switch (level) {
+        case toolkit::LogLevel::Critical: Logger::critical(tag, message); break;
+        case toolkit::LogLevel::Error: Logger::error(tag, message); break;
+        case toolkit::LogLevel::Warning: Logger::warning(tag, message); break;
+        case toolkit::LogLevel::Info: Logger::info(tag, message); break;
+        case toolkit::LogLevel::Debug: Logger::debug(tag, message); break;
+        }
+    });
+}

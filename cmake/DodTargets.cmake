@@ -1,0 +1,56 @@
+# Helpers that keep the per-layer CMake short: sources are found by glob
+# (CONFIGURE_DEPENDS), so adding a file to a layer folder needs no CMake edit.
+
+# dod_library(NAME GLOBS <patterns...> [EXCLUDE <substrings...>] LINKS <targets...>)
+function(dod_library name)
+  cmake_parse_arguments(ARG "" "" "GLOBS;EXCLUDE;LINKS" ${ARGN})
+  set(patterns "")
+  foreach(g IN LISTS ARG_GLOBS)
+    list(APPEND patterns "${CMAKE_SOURCE_DIR}/${g}")
+  endforeach()
+  file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${patterns})
+  foreach(ex IN LISTS ARG_EXCLUDE)
+    list(FILTER sources EXCLUDE REGEX "${ex}")
+  endforeach()
+  if(NOT sources)
+    # A layer without sources yet still exists as a target so that others can link it.
+    set(stub "${CMAKE_BINARY_DIR}/stubs/${name}_stub.cpp")
+    file(WRITE "${stub}" "// ${name} has no sources yet\n")
+    set(sources "${stub}")
+  endif()
+  add_library(${name} STATIC ${sources})
+  target_include_directories(${name} PUBLIC "${CMAKE_SOURCE_DIR}")
+  target_link_libraries(${name} PUBLIC ${ARG_LINKS})
+endfunction()
+
+# dod_test(NAME GLOBS <patterns...> [EXCLUDE <regexes...>] LINKS <targets...>
+#          [DEFINES <definitions...>] [DEPENDS <targets...>])
+# One GoogleTest executable with the shared test main, registered with ctest test by test.
+function(dod_test name)
+  cmake_parse_arguments(ARG "" "" "GLOBS;EXCLUDE;LINKS;DEFINES;DEPENDS" ${ARGN})
+  set(patterns "")
+  foreach(g IN LISTS ARG_GLOBS)
+    list(APPEND patterns "${CMAKE_SOURCE_DIR}/${g}")
+  endforeach()
+  file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${patterns})
+  foreach(ex IN LISTS ARG_EXCLUDE)
+    list(FILTER sources EXCLUDE REGEX "${ex}")
+  endforeach()
+  if(NOT sources)
+    return()
+  endif()
+  add_executable(${name} ${sources})
+  target_link_libraries(${name} PRIVATE dod_test_support ${ARG_LINKS})
+  if(ARG_DEFINES)
+    target_compile_definitions(${name} PRIVATE ${ARG_DEFINES})
+  endif()
+  if(ARG_DEPENDS)
+    add_dependencies(${name} ${ARG_DEPENDS})
+  endif()
+  gtest_discover_tests(${name}
+    NO_PRETTY_VALUES
+    DISCOVERY_TIMEOUT 60
+    PROPERTIES
+      ENVIRONMENT "QT_QPA_PLATFORM=offscreen;ASAN_OPTIONS=alloc_dealloc_mismatch=0:detect_leaks=0"
+      TIMEOUT 120)
+endfunction()

@@ -1,0 +1,52 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <QUrl>
+
+#include <optional>
+#include <stdexcept>
+
+namespace platform {
+
+class ConfigError : public std::runtime_error
+{
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// Where the servers are. Read once at start from the file named by --config or DOD_CONFIG;
+// no host, port or key is written in the code.
+struct AppConfig
+{
+    QUrl appDataOrigin;        // app-data server: /50/NN/<Name>.asp and the image folders
+    QUrl statisticsOrigin;     // statistics server: /50/99/<Name>.asp
+    QUrl advertisingOrigin;    // advertising server: /<Name>.asp
+    QUrl memberServiceOrigin;  // member service: account endpoints and /mobile/cs/<Name>.asp
+    QUrl podcastImageHost;     // podcast programme images under /img/
+    QUrl streamHost;           // HLS playlists
+    int socketPort = 9001;     // real-time socket protocol (the host comes from the app information)
+    QUrl updateServer;         // installer downloads
+    QStringList probeAddresses; // reachability probes, tried in order
+    QUrl ipLookupUrl;          // public IP-to-country lookup
+    QString ipLookupServiceKey; // secret: never logged
+
+    // Parses the JSON text of a configuration file. Throws ConfigError with a clear message
+    // for a malformed file, a missing key or an address that is not an absolute http(s) URL.
+    static AppConfig fromJson(const QByteArray &json);
+    static AppConfig loadFile(const QString &path);
+
+    // The path named on the command line (--config FILE or --config=FILE), else DOD_CONFIG,
+    // else nothing.
+    static std::optional<QString> configPathFrom(const QStringList &arguments);
+
+    // Joins an origin (which may carry a port and a path prefix) and an absolute path.
+    static QUrl join(const QUrl &origin, const QString &path);
+};
+
+// The configuration of this run, set once by the entry routine (tests set their own).
+const AppConfig &config();
+void setConfig(const AppConfig &config);
+bool hasConfig();
+
+} // namespace platform

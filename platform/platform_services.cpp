@@ -1,0 +1,44 @@
+#include "platform/platform_services.h"
+
+namespace platform {
+
+namespace {
+IClock *g_clock = nullptr;
+IScheduler *g_scheduler = nullptr;
+IConnectivity *g_connectivity = nullptr;
+} // namespace
+
+IClock &clock()
+{
+    static SystemClock systemClock;
+    return g_clock ? *g_clock : systemClock;
+}
+
+IScheduler &scheduler()
+{
+    static QtScheduler qtScheduler;
+    return g_scheduler ? *g_scheduler : qtScheduler;
+}
+
+IConnectivity &connectivity()
+{
+    static SystemConnectivity *systemConnectivity = new SystemConnectivity; // lives for the run
+    return g_connectivity ? *g_connectivity : *systemConnectivity;
+}
+
+void installClock(IClock *c)
+{
+    g_clock = c;
+}
+
+void installScheduler(IScheduler *s)
+{
+    g_scheduler = s;
+}
+
+void installConnectivity(IConnectivity *c)
+{
+    g_connectivity = c;
+}
+
+} // namespace platform

@@ -1,0 +1,126 @@
+#include "app/utils/logger.h"
+#include "tests/support/fake_time.h"
+#include "tests/support/test_helpers.h"
+
+#include <gtest/gtest.h>
+
+using testing_support::LogCapture;
+
+namespace {
+
+const QString ESC = QStringLiteral("\x1b");
+
+class LoggerTest : public ::testing::Test
+{
+protected:
+    LoggerTest()
+        : time(QDateTime(QDate(2026, 12, 14), QTime(14, 3, 27, 5), Qt::LocalTime))
+    {
+    }
+    void TearDown() override { Logger::buildLoggingLevel = BuildLoggingLevel::Item; }
+
+    fakes::VirtualTime time;
+    LogCapture log;
+};
+
+TEST_F(LoggerTest, TheLevelFiltersAndEachLevelHasItsStyle)
+{
+    struct Case
+    {
+        LoggingLevel configured;
+        QStringList expected;
+    };
+    const QString reset = ESC + QStringLiteral("[0m");
+    const QStringList all{
+        QStringLiteral("[T] ") + ESC + "[30m" + ESC + "[101m" + "c" + reset,
+        QStringLiteral("[T] ") + ESC + "[31m" + ESC + "[43m" + "e" + reset,
+        QStringLiteral("[T] ") + ESC + "[30m" + ESC + "[103m" + "w" + reset,
+        QStringLiteral("[T] ") + ESC + "[94m" + "i" + reset,
+        QStringLiteral("[T] ") + ESC + "[96m" + "d" + reset,
+    };
+    const Case cases[] = {
+        {LoggingLevel::Critical, all.mid(0, 1)}, {LoggingLevel::Error, all.mid(0, 2)},   {LoggingLevel::Warning, all.mid(0, 3)},
+        {LoggingLevel::Info, all.mid(0, 4)},     {LoggingLevel::Debug, all},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(toString(c.configured).toStdString());
+        log.clear();
+        Logger::loggerLevel = c.configured;
+        Logger::critical("T", QStringLiteral("c"));
+        Logger::error("T", QStringLiteral("e"));
+        Logger::warning("T", QStringLiteral("w"));
+        Logger::info("T", QStringLiteral("i"));
+        Logger::debug("T", QStringLiteral("d"));
+        EXPECT_EQ(log.lines, c.expected);
+    }
+}
+
+TEST_F(LoggerTest, TheTimeStampHasMillisecondsWithoutLeadingZeros)
+{
+    Logger::showTimestamp = true;
+    Logger::info("AuthManager", QStringLiteral("x"));
+    time.clock.setLocal(QDateTime(QDate(2026, 12, 14), QTime(14, 3, 27, 120), Qt::LocalTime));
+    Logger::info("AuthManager", QStringLiteral("y"));
+    time.clock.setLocal(QDateTime(QDate(2026, 12, 14), QTime(9, 0, 0, 0), Qt::LocalTime));
+    Logger::info("AuthManager", QStringLiteral("z"));
+    ASSERT_EQ(log.lines.size(), 3);
+    EXPECT_TRUE(log.lines[0].startsWith(QStringLiteral("[14:03:27.5 AuthManager] ") + ESC + "[94mx"));
+    EXPECT_TRUE(log.lines[1].startsWith(QStringLiteral("[14:03:27.120 AuthManager] ")));
+    EXPECT_TRUE(log.lines[2].startsWith(QStringLiteral("[09:00:00.0 AuthManager] ")));
+    EXPECT_EQ(Logger::_lastLogTime.time(), QTime(9, 0, 0, 0));
+}
+
+TEST_F(LoggerTest, CallerStylesEmptyMessagesAndBuildLines)
+{
+    const QString reset = ESC + QStringLiteral("[0m");
+    Logger::info("T", QStringLiteral("own"), QStringLiteral("\x1b[35m"));
+    Logger::debug("T", QString());
+    Logger::build("Route", BuildLoggingLevel::Panel);
+    Logger::requestBuild("T", QStringLiteral("channel changed"));
+    EXPECT_EQ(log.lines,
+              (QStringList{
+                  QStringLiteral("[T] ") + ESC + "[35mown" + reset,
+                  QStringLiteral("[T] ") + ESC + "[96m" + reset,
+                  QStringLiteral("[Route] ") + ESC + "[90mbuild BuildLoggingLevel.Panel" + reset,
+                  QStringLiteral("[T] ") + ESC + "[91mRequest Build. reason: channel changed" + reset,
+              }));
+
+    log.clear();
+    Logger::buildLoggingLevel = BuildLoggingLevel::Panel;
+    Logger::build("Tile"); // Item is deeper than Panel
+    Logger::loggerLevel = LoggingLevel::Info;
+    Logger::build("Route", BuildLoggingLevel::Route);
+    Logger::requestBuild("T", QStringLiteral("r"));
+    EXPECT_TRUE(log.lines.isEmpty());
+}
+
+TEST_F(LoggerTest, DeveloperModeHandsTheLineToTheDeveloperLog)
+{
+    Logger::loggingMode = LoggingMode::Developer;
+    Logger::showTimestamp = true;
+    Logger::warning("Player", QStringLiteral("m"));
+    ASSERT_EQ(log.lines.size(), 1);
+    EXPECT_EQ(log.lines[0], QStringLiteral("14:03:27.5 Player: ") + ESC + "[30m" + ESC + "[103mm" + ESC + "[0m");
+}
+
+TEST_F(LoggerTest, SecretsAreMaskedInEveryForm)
+{
+    const QString key = QStringLiteral("abc+def/ghi==");
+    Logger::addSecret(key);
+    Logger::error("T", QStringLiteral("GET https://x/y?serviceKey=abc%2Bdef%2Fghi%3D%3D&a=1 failed"));
+    Logger::error("T", QStringLiteral("key ") + key);
+    Logger::clearSecrets();
+    const QStringList lines = log.plainLines();
+    ASSERT_EQ(lines.size(), 2);
+    EXPECT_EQ(lines[0], QStringLiteral("[T] GET https://x/y?serviceKey=****&a=1 failed"));
+    EXPECT_EQ(lines[1], QStringLiteral("[T] key ****"));
+}
+
+TEST(LoggerNames, EnumerationsPrintQualified)
+{
+    EXPECT_EQ(toString(LoggingLevel::Warning), QStringLiteral("LoggingLevel.Warning"));
+    EXPECT_EQ(toString(LoggingMode::Developer), QStringLiteral("LoggingMode.Developer"));
+    EXPECT_EQ(toString(BuildLoggingLevel::Route), QStringLiteral("BuildLoggingLevel.Route"));
+}
+
+} // namespace

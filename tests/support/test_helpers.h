@@ -1,0 +1,75 @@
+#pragma once
+
+#include "app/utils/logger.h"
+
+#include <QCoroTask>
+#include <QString>
+#include <QStringList>
+
+#include <exception>
+#include <functional>
+#include <optional>
+
+namespace testing_support {
+
+// Runs a task to its end on a nested event loop and returns its result; an exception of
+// the task is rethrown here. (QCoro::waitFor alone never returns when the task throws.)
+template<typename T>
+T runTask(QCoro::Task<T> task)
+{
+    std::exception_ptr error;
+    if constexpr (std::is_void_v<T>) {
+        QCoro::waitFor([](QCoro::Task<T> inner, std::exception_ptr &err) -> QCoro::Task<void> {
+            try {
+                co_await std::move(inner);
+            } catch (...) {
+                err = std::current_exception();
+            }
+        }(std::move(task), error));
+        if (error)
+            std::rethrow_exception(error);
+    } else {
+        std::optional<T> result;
+        QCoro::waitFor([](QCoro::Task<T> inner, std::optional<T> &out, std::exception_ptr &err) -> QCoro::Task<void> {
+            try {
+                out.emplace(co_await std::move(inner));
+            } catch (...) {
+                err = std::current_exception();
+            }
+        }(std::move(task), result, error));
+        if (error)
+            std::rethrow_exception(error);
+        return std::move(*result);
+    }
+}
+
+// Processes real events until pred holds or timeoutMs of wall time pass. For waiting on
+// sockets; timing behaviour is tested on virtual time instead.
+bool waitUntil(const std::function<bool()> &pred, int timeoutMs = 5000);
+
+// Captures every Logger line for one test (level Debug, console form, no time stamps) and
+// restores the previous settings at the end.
+class LogCapture
+{
+public:
+    LogCapture();
+    ~LogCapture();
+    LogCapture(const LogCapture &) = delete;
+    LogCapture &operator=(const LogCapture &) = delete;
+
+    QStringList lines;
+    // The lines with their ANSI styles removed.
+    QStringList plainLines() const;
+    bool contains(const QString &fragment) const;
+    int count(const QString &fragment) const;
+    void clear() { lines.clear(); }
+
+    static QString stripStyles(QString text);
+
+private:
+    LoggingLevel m_level;
+    LoggingMode m_mode;
+    bool m_timestamp;
+};
+
+} // namespace testing_support

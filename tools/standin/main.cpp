@@ -1,0 +1,66 @@
+// Stand-in broadcaster servers on loopback, with demo data, for running dod locally.
+//
+//   standin [--data DIR] [--port NAME=PORT ...] [--write-config FILE]
+//
+// NAME is appData, statistics, advertising, memberService or media. Every request is
+// logged to standard output.
+#include "tools/standin/standin_servers.h"
+
+#include <QCoreApplication>
+#include <QJsonDocument>
+#include <QSaveFile>
+#include <QTextStream>
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    QTextStream err(stderr);
+    QTextStream out(stdout);
+
+    QString dataDir = QStringLiteral(DOD_STANDIN_DATA_DIR);
+    QString configPath;
+    QHash<QString, quint16> ports;
+    const QStringList args = app.arguments();
+    for (qsizetype i = 1; i < args.size(); ++i) {
+        const QString &arg = args.at(i);
+        const bool hasValue = i + 1 < args.size();
+        if (arg == QLatin1String("--data") && hasValue) {
+            dataDir = args.at(++i);
+        } else if (arg == QLatin1String("--write-config") && hasValue) {
+            configPath = args.at(++i);
+        } else if (arg == QLatin1String("--port") && hasValue) {
+            const QStringList parts = args.at(++i).split(QLatin1Char('='));
+            bool ok = false;
+            const uint port = parts.value(1).toUInt(&ok);
+            if (parts.size() != 2 || !ok || port > 65535 || !StandinServers::serverNames().contains(parts.at(0))) {
+                err << "standin: --port takes NAME=PORT with NAME one of " << StandinServers::serverNames().join(QLatin1Char(','))
+                    << Qt::endl;
+                return 2;
+            }
+            ports.insert(parts.at(0), static_cast<quint16>(port));
+        } else {
+            err << "usage: standin [--data DIR] [--port NAME=PORT ...] [--write-config FILE]" << Qt::endl;
+            return 2;
+        }
+    }
+
+    StandinServers servers(dataDir);
+    QString error;
+    if (!servers.start(ports, &error)) {
+        err << "standin: " << error << Qt::endl;
+        return 1;
+    }
+
+    const QByteArray config = QJsonDocument(servers.configJson()).toJson(QJsonDocument::Indented);
+    if (!configPath.isEmpty()) {
+        QSaveFile file(configPath);
+        if (!file.open(QIODevice::WriteOnly) || file.write(config) != config.size() || !file.commit()) {
+            err << "standin: cannot write " << configPath << Qt::endl;
+            return 1;
+        }
+    }
+    for (const QString &name : StandinServers::serverNames())
+        out << "standin: " << name << " on " << servers.server(name).origin().toString() << Qt::endl;
+    out << "standin: ready" << Qt::endl;
+    return app.exec();
+}

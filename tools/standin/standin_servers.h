@@ -1,0 +1,35 @@
+#pragma once
+
+#include "tests/support/fake_http_server.h"
+
+#include <QDir>
+#include <QHash>
+#include <QJsonObject>
+#include <QString>
+#include <QStringList>
+
+#include <memory>
+
+// The broadcaster's servers, stood in on loopback with demo data. Each server answers a
+// path from the file "<data>/<server>/<path>.json" (or the file itself for media), unless
+// a route written in code answers it first.
+class StandinServers
+{
+public:
+    static const QStringList &serverNames(); // appData, statistics, advertising, memberService, media
+
+    explicit StandinServers(QString dataDir);
+
+    // ports: server name -> port; a missing name picks a free port.
+    bool start(const QHash<QString, quint16> &ports, QString *error);
+
+    fakes::FakeHttpServer &server(const QString &name) { return *m_servers.value(name); }
+    QJsonObject configJson() const;
+
+private:
+    fakes::FakeReply answerFromData(const QString &serverName, const fakes::RecordedRequest &request) const;
+    void installRoutes();
+
+    QDir m_data;
+    QHash<QString, std::shared_ptr<fakes::FakeHttpServer>> m_servers;
+};
