@@ -36,15 +36,12 @@ QString AuthManager::buildNumberOf(const QString &productVersion)
     return plus < 0 ? QString() : productVersion.mid(plus + 1);
 }
 
-QCoro::Task<void> AuthManager::initialize()
+void AuthManager::initializeDevice()
 {
-    Logger::info(kTag, QStringLiteral("AuthManager initialize"));
     Logger::debug(kTag, QStringLiteral("windows"));
     s_deviceType = kDesktopDeviceType;
-    const QString version = QCoreApplication::applicationVersion();
-    s_appVer = buildNumberOf(version);
+    s_appVer = buildNumberOf(QCoreApplication::applicationVersion());
     Logger::debug(kTag, QStringLiteral("appVer : ") + *s_appVer);
-    co_return;
 }
 
 void AuthManager::resetForTesting()

@@ -14,7 +14,9 @@ public:
 
 // The signed-in listener and the device data that every server request carries. Static
 // only. deviceType and appVer hold no value until initialize() has run; reading them
-// earlier is an error.
+// earlier is an error. The values the endpoint base reads are defined with the foundation
+// (manager_auth.cpp); the operations that need the core services are defined with them
+// (manager_auth_session.cpp).
 class AuthManager
 {
 public:
@@ -27,8 +29,13 @@ public:
 
     static bool isInitialized() { return s_deviceType.has_value(); }
 
-    // Run once by the start-up checks before the first server request.
+    // Run once by the start-up checks before the first server request. It lives with the
+    // core services (it needs the preferences, the device plug-in and the account package).
     static QCoro::Task<void> initialize();
+
+    // The device part of initialize(): the device type and the application version that
+    // every request's user agent carries. Writes the debug lines of both.
+    static void initializeDevice();
 
     // The build number: the part after "+" of a product version, "" without one.
     static QString buildNumberOf(const QString &productVersion);

@@ -52,7 +52,7 @@ protected:
     {
         AuthManager::resetForTesting();
         APIBase::resetDefaultHttpHeaderForTesting();
-        runTask(AuthManager::initialize());
+        AuthManager::initializeDevice();
         ASSERT_TRUE(server.listen());
     }
     void TearDown() override
@@ -265,7 +265,7 @@ TEST_F(ApiBaseTest, TheCommonHeadersNeedAnInitializedAuthManager)
     AuthManager::resetForTesting();
     APIBase::resetDefaultHttpHeaderForTesting();
     EXPECT_THROW(APIBase::defaultHttpHeader(), AuthManagerStateError);
-    runTask(AuthManager::initialize());
+    AuthManager::initializeDevice();
     EXPECT_EQ(APIBase::defaultHttpHeader().at(1).second.toUtf8(), expectedUserAgent(0));
 }
 
