@@ -1,0 +1,52 @@
+#pragma once
+
+#include "app/models/model_json.h"
+
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QJsonValue>
+#include <QList>
+#include <QString>
+
+#include <type_traits>
+
+// Builders that turn decoded JSON into records, and the image folders of the app-data
+// server.
+class ModelUtils
+{
+public:
+    ModelUtils() = delete;
+
+    // An absent or null list gives an empty list; every element must be a JSON object.
+    template<typename F>
+    static auto modelListCreater(const QJsonValue &list, F fromJson)
+        -> QList<std::decay_t<std::invoke_result_t<F, const QJsonObject &>>>
+    {
+        using T = std::decay_t<std::invoke_result_t<F, const QJsonObject &>>;
+        QList<T> out;
+        const QJsonArray array = jsonread::toArray(list, QStringLiteral("list"));
+        out.reserve(array.size());
+        for (const QJsonValue &element : array) {
+            if (!element.isObject())
+                throw JsonTypeError(QStringLiteral("list element"), "an object", element);
+            out.append(fromJson(element.toObject()));
+        }
+        return out;
+    }
+
+    // The value must be a JSON object.
+    template<typename F>
+    static auto modelCreater(const QJsonValue &json, F fromJson) -> std::decay_t<std::invoke_result_t<F, const QJsonObject &>>
+    {
+        if (!json.isObject())
+            throw JsonTypeError(QStringLiteral("record"), "an object", json);
+        return fromJson(json.toObject());
+    }
+
+    static QString roziziImageProgramUrlParser(const QString &path);
+    static QString roziziImageEventUrlParser(const QString &path);
+    static QString roziziImagePhotoUrlParser(const QString &path);
+
+private:
+    static QString imageUrl(const QString &path, const char *folder);
+};
