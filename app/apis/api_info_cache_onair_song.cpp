@@ -1,0 +1,8 @@
+#include "app/apis/api_info_cache_onair_song.h"
+
+#include "app/managers/manager_api.h"
+
+QUrl APIInfoCacheOnAirSong::baseUrl() const
+{
+    return APIManager::infoCacheOnAirSongUrl();
+}
