@@ -1,10 +1,36 @@
 #include "tools/standin/standin_servers.h"
 
+#include <QDateTime>
 #include <QFile>
 #include <QFileInfo>
 #include <QJsonArray>
+#include <QJsonDocument>
 #include <QMimeDatabase>
+#include <QRegularExpression>
 #include <QTextStream>
+
+namespace {
+
+// Korea time (UTC + 9 h), whatever the machine's zone.
+QDateTime koreaNow()
+{
+    return QDateTime::currentDateTimeUtc().addSecs(9 * 3600);
+}
+
+// Query keys and values that may become part of a data file's name.
+bool isFileNamePart(const QString &text)
+{
+    static const QRegularExpression safe(QStringLiteral("^[A-Za-z0-9_-]{1,40}$"));
+    return safe.match(text).hasMatch();
+}
+
+QByteArray readFile(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+} // namespace
 
 const QStringList &StandinServers::serverNames()
 {
@@ -47,9 +73,16 @@ fakes::FakeReply StandinServers::answerFromData(const QString &serverName, const
         return fakes::FakeReply::text("not found", 404);
     const QString base = m_data.filePath(serverName + QLatin1Char('/') + relative);
 
-    QFile json(base + QStringLiteral(".json"));
-    if (json.open(QIODevice::ReadOnly))
-        return fakes::FakeReply::json(json.readAll());
+    QStringList candidates;
+    for (const auto &[key, value] : request.query) {
+        if (isFileNamePart(key) && isFileNamePart(value))
+            candidates.append(base + QLatin1Char('.') + key + value + QStringLiteral(".json"));
+    }
+    candidates.append(base + QStringLiteral(".json"));
+    for (const QString &candidate : candidates) {
+        if (QFileInfo(candidate).isFile())
+            return jsonReply(readFile(candidate));
+    }
 
     QFile file(base);
     if (QFileInfo(base).isFile() && file.open(QIODevice::ReadOnly)) {
@@ -83,9 +116,56 @@ QJsonObject StandinServers::configJson() const
     };
 }
 
+fakes::FakeReply StandinServers::jsonReply(QByteArray json) const
+{
+    for (const QString &name : serverNames())
+        json.replace("{{" + name.toUtf8() + "}}", m_servers.value(name)->origin().toString().toUtf8());
+    json.replace("{{today}}", koreaNow().date().toString(QStringLiteral("yyyyMMdd")).toUtf8());
+    return fakes::FakeReply::json(json);
+}
+
+QJsonArray StandinServers::daySchedule(int ch) const
+{
+    const QString path = m_data.filePath(QStringLiteral("appData/50/01/InfoCache_Program.asp.ch%1.json").arg(ch));
+    return QJsonDocument::fromJson(readFile(path)).object().value(QStringLiteral("ProgramList")).toArray();
+}
+
 void StandinServers::installRoutes()
 {
-    // Replies that depend on the request are added here as the features that need them
-    // arrive; everything else comes from the data files.
+    // Replies that depend on the request beyond a data file per parameter; everything else
+    // comes from the data files.
     server(QStringLiteral("media")).route(QStringLiteral("/probe"), fakes::FakeReply::text("ok"));
+
+    // Every date has the channel's one day schedule; the programme on air and a single
+    // programme are taken from it.
+    const auto channelOf = [](const fakes::RecordedRequest &request) { return request.queryValue(QStringLiteral("ch")).toInt(); };
+    const auto programList = [this](const QJsonArray &list) {
+        return jsonReply(QJsonDocument(QJsonObject{{QStringLiteral("ProgramList"), list}}).toJson());
+    };
+    auto &appData = server(QStringLiteral("appData"));
+    appData.route(QStringLiteral("/50/01/GetInfo_Program_Date.asp"), [this, channelOf, programList](const fakes::RecordedRequest &request) {
+        return programList(daySchedule(channelOf(request)));
+    });
+    appData.route(QStringLiteral("/50/01/InfoCache_ProgNow.asp"), [this, channelOf, programList](const fakes::RecordedRequest &request) {
+        const QJsonArray day = daySchedule(channelOf(request));
+        const QTime now = koreaNow().time();
+        const int hhmm = now.hour() * 100 + now.minute();
+        for (qsizetype i = 0; i < day.size(); ++i) {
+            const QJsonObject program = day.at(i).toObject();
+            const int end = program.value(QStringLiteral("End")).toInt();
+            if (program.value(QStringLiteral("Start")).toInt() <= hhmm && hhmm < (end == 2359 ? 2400 : end))
+                return programList(QJsonArray{program, day.at((i + 1) % day.size())});
+        }
+        return programList({});
+    });
+    appData.route(QStringLiteral("/50/01/GetInfo_Program_Item.asp"), [this](const fakes::RecordedRequest &request) {
+        const int pid = request.queryValue(QStringLiteral("progID")).toInt();
+        for (int ch = 0; ch < 3; ++ch) {
+            for (const QJsonValue &program : daySchedule(ch)) {
+                if (program.toObject().value(QStringLiteral("PID")).toInt() == pid)
+                    return jsonReply(QJsonDocument(program.toObject()).toJson());
+            }
+        }
+        return jsonReply("{}");
+    });
 }

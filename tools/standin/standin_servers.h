@@ -4,6 +4,7 @@
 
 #include <QDir>
 #include <QHash>
+#include <QJsonArray>
 #include <QJsonObject>
 #include <QString>
 #include <QStringList>
@@ -12,7 +13,10 @@
 
 // The broadcaster's servers, stood in on loopback with demo data. Each server answers a
 // path from the file "<data>/<server>/<path>.json" (or the file itself for media), unless
-// a route written in code answers it first.
+// a route written in code answers it first. A reply that depends on a query parameter is
+// the file "<path>.<key><value>.json" (say "InfoCache_Poll.asp.ch1.json"); the first
+// parameter with such a file wins. In JSON replies "{{<server>}}" becomes that server's
+// origin and "{{today}}" the date in Korea as yyyyMMdd.
 class StandinServers
 {
 public:
@@ -28,6 +32,8 @@ public:
 
 private:
     fakes::FakeReply answerFromData(const QString &serverName, const fakes::RecordedRequest &request) const;
+    fakes::FakeReply jsonReply(QByteArray json) const;
+    QJsonArray daySchedule(int ch) const;
     void installRoutes();
 
     QDir m_data;
