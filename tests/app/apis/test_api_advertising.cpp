@@ -73,24 +73,30 @@ TEST_F(AdvertisingTest, ListsAreReadFromTheirKeyWithTheirDefaultTime)
 
 TEST_F(AdvertisingTest, FailedCallsAndMissingListsGiveEmptyListsAndBadElementsFail)
 {
+    // body: the reply with %1 for the endpoint's list key; none for a failed call.
     struct Reply
     {
         const char *name;
-        std::function<void()> install;
+        const char *body;
         bool throws;
     };
     const Reply replies[] = {
-        {"failed call", [this] { failAll(); }, false},
-        {"no list key", [this] { answerAll(R"({"Result":"SUC"})"); }, false},
-        {"null list", [this] { answerAll(R"({"Banner":null,"SubBanner":null,"MainAudio":null,"IntroVideo":null,"IntroImage":null})"); }, false},
-        {"empty list", [this] { answerAll(R"({"Banner":[],"SubBanner":[],"MainAudio":[],"IntroVideo":[],"IntroImage":[]})"); }, false},
-        {"element not an object", [this] { answerAll(R"({"Banner":[1],"SubBanner":[1],"MainAudio":[1],"IntroVideo":[1],"IntroImage":[1]})"); }, true},
-        {"wrong-typed field", [this] { answerAll(R"({"Banner":[{"AdverID":"77"}],"SubBanner":[{"Time":"5"}],"MainAudio":[{"AdverURL":3}],"IntroVideo":[{"Time":1.5}],"IntroImage":[{"LinkURL":[]}]})"); }, true},
+        {"failed call", nullptr, false},
+        {"no list key", R"({"Result":"SUC"})", false},
+        {"null list", R"({"%1":null})", false},
+        {"empty list", R"({"%1":[]})", false},
+        {"element not an object", R"({"%1":[{"AdverID":1},2]})", true},
+        {"text for an integer", R"({"%1":[{"AdverID":"77"}]})", true},
+        {"fraction for an integer", R"({"%1":[{"Time":1.5}]})", true},
+        {"number for a text", R"({"%1":[{"AdverURL":3}]})", true},
     };
     for (const Reply &reply : replies) {
-        reply.install();
         for (const ListCase &c : listCases()) {
             SCOPED_TRACE(std::string(reply.name) + " / " + c.name);
+            if (reply.body)
+                answerAll(fakes::FakeReply::json(QString::fromLatin1(reply.body).arg(QLatin1String(c.key)).toUtf8()));
+            else
+                failAll();
             if (reply.throws)
                 EXPECT_THROW(c.getList(), JsonTypeError);
             else

@@ -1,6 +1,7 @@
 #include "app/apis/api_base.h"
 #include "app/managers/manager_auth.h"
 #include "platform/app_config.h"
+#include "tests/app/apis/endpoint_test.h"
 #include "tests/support/fake_connectivity.h"
 #include "tests/support/fake_http_server.h"
 #include "tests/support/fake_time.h"
@@ -45,22 +46,9 @@ private:
     QUrl m_url;
 };
 
-class ApiBaseTest : public ::testing::Test
+class ApiBaseTest : public EndpointTest
 {
 protected:
-    void SetUp() override
-    {
-        AuthManager::resetForTesting();
-        APIBase::resetDefaultHttpHeaderForTesting();
-        AuthManager::initializeDevice();
-        ASSERT_TRUE(server.listen());
-    }
-    void TearDown() override
-    {
-        APIBase::resetDefaultHttpHeaderForTesting();
-        AuthManager::resetForTesting();
-    }
-
     QUrl url(const QString &path = QStringLiteral("/50/01/Probe.asp")) const
     {
         return platform::AppConfig::join(server.origin(), path);
@@ -72,10 +60,6 @@ protected:
         ProbeEndpoint api(url());
         return runTask(api.getData(std::move(params)));
     }
-
-    LogCapture log;
-    fakes::FakeConnectivity connectivity;
-    fakes::FakeHttpServer server;
 };
 
 TEST_F(ApiBaseTest, RepliesAreClassifiedByBodyNotByStatus)
