@@ -13,6 +13,10 @@ namespace toolkit {
 using BinaryReply = std::function<void(const std::uint8_t *data, std::size_t size)>;
 using BinaryMessageHandler = std::function<void(const std::uint8_t *message, std::size_t size, BinaryReply reply)>;
 
+// A reply function for the C registration boundary (plugin_abi.h) whose context is a
+// BinaryReply; whatever the reply throws stays on this side.
+void replyThroughBoundary(void *binaryReply, const std::uint8_t *data, std::size_t size) noexcept;
+
 // Carries byte messages between the application and its plug-ins, by channel name.
 class BinaryMessenger
 {

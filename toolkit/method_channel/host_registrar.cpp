@@ -29,16 +29,6 @@ struct ForeignHandler
     }
 };
 
-void deliverReply(void *replyContext, const std::uint8_t *data, std::size_t size) noexcept
-{
-    try {
-        const auto &reply = *static_cast<const BinaryReply *>(replyContext);
-        if (reply)
-            reply(data, size);
-    } catch (...) {
-    }
-}
-
 } // namespace
 
 HostRegistrar::HostRegistrar(HostMessenger &messenger)
@@ -86,7 +76,7 @@ int HostRegistrar::setMessageHandler(void *host, const char *channel, DodMessage
         self->m_messenger.setMessageHandler(
             channel,
             [foreign](const std::uint8_t *message, std::size_t size, BinaryReply reply) {
-                foreign->handle(foreign->context, message, size, &deliverReply, &reply);
+                foreign->handle(foreign->context, message, size, &replyThroughBoundary, &reply);
             },
             self);
         return 0;

@@ -43,16 +43,6 @@ void releaseHandler(void *handlerContext) noexcept
     delete static_cast<BinaryMessageHandler *>(handlerContext);
 }
 
-void forwardReply(void *context, const std::uint8_t *data, std::size_t size) noexcept
-{
-    try {
-        const auto &reply = *static_cast<const BinaryReply *>(context);
-        if (reply)
-            reply(data, size);
-    } catch (...) {
-    }
-}
-
 // The host's messenger seen through the boundary.
 class ForeignMessenger : public BinaryMessenger
 {
@@ -65,7 +55,7 @@ public:
     void send(const std::string &channel, const std::uint8_t *message, std::size_t size,
               BinaryReply reply) const override
     {
-        m_handle->send_message(m_handle->host, channel.c_str(), message, size, reply ? &forwardReply : nullptr,
+        m_handle->send_message(m_handle->host, channel.c_str(), message, size, reply ? &replyThroughBoundary : nullptr,
                                &reply);
     }
 
