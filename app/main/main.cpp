@@ -1,6 +1,7 @@
 // The entry routine of dod.
 #include "app/managers/manager_auth.h"
 #include "app/utils/logger.h"
+#include "nicprobe/lib/nicprobe_plugin_loader.h"
 #include "platform/app_config.h"
 #include "toolkit/fire_and_forget.h"
 
@@ -25,6 +26,7 @@ int main(int argc, char **argv)
     QCoreApplication::setApplicationName(QStringLiteral("VAV dod"));
     QCoreApplication::setApplicationVersion(QStringLiteral(DOD_PRODUCT_VERSION));
     Logger::installToolkitSink();
+    loadNicprobePlugin(QCoreApplication::applicationDirPath());
 
     const auto configPath = platform::AppConfig::configPathFrom(QCoreApplication::arguments());
     if (!configPath) {

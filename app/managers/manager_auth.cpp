@@ -49,4 +49,5 @@ void AuthManager::resetForTesting()
     s_deviceType.reset();
     s_appVer.reset();
     s_userNo = 0;
+    s_fcmToken.clear();
 }

@@ -29,6 +29,11 @@ public:
 
     static bool isInitialized() { return s_deviceType.has_value(); }
 
+    // The device identifier sent to the member service as "FCMToken", set by initialize():
+    // the first network adapter's hardware address ("02-00-00-00-00-00" when there is no
+    // adapter), or empty when the adapter plug-in could not be asked.
+    static QString fcmToken() { return s_fcmToken; }
+
     // Run once by the start-up checks before the first server request. It lives with the
     // core services (it needs the preferences, the device plug-in and the account package).
     static QCoro::Task<void> initialize();
@@ -44,7 +49,11 @@ public:
     static void resetForTesting();
 
 private:
+    // The device identifier from the nicprobe plug-in's adapter list.
+    static QCoro::Task<QString> _getMacAddress();
+
     static inline std::optional<int> s_deviceType;
     static inline std::optional<QString> s_appVer;
     static inline int s_userNo = 0;
+    static inline QString s_fcmToken;
 };

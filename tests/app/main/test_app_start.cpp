@@ -61,6 +61,7 @@ TEST_F(AppStart, RunsAgainstTheStandInAndLogsToTheConsole)
         10000))
         << out.toStdString();
     EXPECT_TRUE(out.contains("configuration read from"));
+    EXPECT_TRUE(out.contains("nicprobe plug-in registered from"));
     EXPECT_EQ(app.state(), QProcess::Running);
     // The console line form: time stamp with milliseconds, tag, ANSI-styled message.
     EXPECT_TRUE(QString::fromUtf8(out).contains(QRegularExpression(QStringLiteral("\\[\\d\\d:\\d\\d:\\d\\d\\.\\d{1,3} AuthManager\\] \x1b\\[94mAuthManager initialize\x1b\\[0m"))));
