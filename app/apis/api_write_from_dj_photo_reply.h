@@ -1,16 +1,13 @@
 #pragma once
 
-#include "app/apis/api_base.h"
-#include "app/models/model_rozizi_return.h"
+#include "app/apis/api_write_board_reply_base.h"
 
-// Replies to a "from DJ" photo.
-// userNo, userID and dispName are the signed-in listener's, as the caller gives them; parentName
-// is the programme's name, parentTitle the photo's title.
-class APIWriteFromDJPhotoReply : public API<>
+// Replies to a "from DJ" photo; see APIWriteBoardReplyBase.
+class APIWriteFromDJPhotoReply : public APIWriteBoardReplyBase
 {
 public:
     APIWriteFromDJPhotoReply()
-        : API(QStringLiteral("APIWriteFromDJPhotoReply"))
+        : APIWriteBoardReplyBase(QStringLiteral("APIWriteFromDJPhotoReply"), QStringLiteral("photoID"))
     {
     }
     QUrl baseUrl() const override;

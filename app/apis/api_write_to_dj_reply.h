@@ -1,16 +1,13 @@
 #pragma once
 
-#include "app/apis/api_base.h"
-#include "app/models/model_rozizi_return.h"
+#include "app/apis/api_write_board_reply_base.h"
 
-// Replies to a "to DJ" text.
-// userNo, userID and dispName are the signed-in listener's, as the caller gives them; parentName
-// is the programme's name, parentTitle the text's title.
-class APIWriteToDJReply : public API<>
+// Replies to a "to DJ" text; see APIWriteBoardReplyBase.
+class APIWriteToDJReply : public APIWriteBoardReplyBase
 {
 public:
     APIWriteToDJReply()
-        : API(QStringLiteral("APIWriteToDJReply"))
+        : APIWriteBoardReplyBase(QStringLiteral("APIWriteToDJReply"), QStringLiteral("textID"))
     {
     }
     QUrl baseUrl() const override;
