@@ -168,4 +168,26 @@ void StandinServers::installRoutes()
         }
         return jsonReply("{}");
     });
+
+    // Paged and per-item replies: "<path>/<prefix><value>.json", the value taken from one
+    // query parameter (podcast episode pages, one podcast episode, to-DJ board pages).
+    const struct
+    {
+        const char *path;
+        const char *key;
+        const char *prefix;
+    } byQuery[] = {
+        {"/50/03/GetInfo_Podcast_List.asp", "bPage", "page"},
+        {"/50/03/GetInfo_Podcast_Item.asp", "itemID", "item"},
+        {"/50/07/GetInfo_ToDJ_List_Page_ByTextType.asp", "page", "page"},
+    };
+    for (const auto &entry : byQuery) {
+        const QString key = QString::fromLatin1(entry.key);
+        const QString prefix = QString::fromLatin1(entry.prefix);
+        server(QStringLiteral("appData")).route(QString::fromLatin1(entry.path), [this, key, prefix](const fakes::RecordedRequest &request) {
+            fakes::RecordedRequest item = request;
+            item.path += QLatin1Char('/') + prefix + request.queryValue(key);
+            return answerFromData(QStringLiteral("appData"), item);
+        });
+    }
 }

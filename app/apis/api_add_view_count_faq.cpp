@@ -1,0 +1,8 @@
+#include "app/apis/api_add_view_count_faq.h"
+
+#include "app/managers/manager_api.h"
+
+QUrl APIAddViewCountFAQ::baseUrl() const
+{
+    return APIManager::appActionFAQViewCount();
+}

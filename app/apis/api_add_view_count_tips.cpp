@@ -1,0 +1,8 @@
+#include "app/apis/api_add_view_count_tips.h"
+
+#include "app/managers/manager_api.h"
+
+QUrl APIAddViewCountTips::baseUrl() const
+{
+    return APIManager::appActionTipsViewCount();
+}

@@ -1,0 +1,8 @@
+#include "app/apis/api_data_app_act_record_start.h"
+
+#include "app/managers/manager_api.h"
+
+QUrl APIDataAppActRecordStart::baseUrl() const
+{
+    return APIManager::appActionRecordStart();
+}

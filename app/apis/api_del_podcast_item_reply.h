@@ -1,0 +1,19 @@
+#pragma once
+
+#include "app/apis/api_base.h"
+#include "app/models/model_rozizi_return.h"
+
+// Deletes the listener's own reply to a podcast episode.
+class APIDelPodcastItemReply : public API<>
+{
+public:
+    APIDelPodcastItemReply()
+        : API(QStringLiteral("APIDelPodcastItemReply"))
+    {
+    }
+    QUrl baseUrl() const override;
+
+    QCoro::Task<APIResponse<QJsonObject>> getData(int itemID, int replyID, int userNo);
+    // Throws APIRequestFailed when the call failed; "SUC" when done.
+    QCoro::Task<ModelRoziziReturn> getModel(int itemID, int replyID, int userNo);
+};

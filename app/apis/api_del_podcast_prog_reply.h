@@ -1,0 +1,19 @@
+#pragma once
+
+#include "app/apis/api_base.h"
+#include "app/models/model_rozizi_return.h"
+
+// Deletes the listener's own reply to a podcast programme.
+class APIDelPodcastProgReply : public API<>
+{
+public:
+    APIDelPodcastProgReply()
+        : API(QStringLiteral("APIDelPodcastProgReply"))
+    {
+    }
+    QUrl baseUrl() const override;
+
+    QCoro::Task<APIResponse<QJsonObject>> getData(int progID, int replyID, int userNo);
+    // Throws APIRequestFailed when the call failed; "SUC" when done.
+    QCoro::Task<ModelRoziziReturn> getModel(int progID, int replyID, int userNo);
+};

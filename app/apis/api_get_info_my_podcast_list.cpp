@@ -1,0 +1,26 @@
+#include "app/apis/api_get_info_my_podcast_list.h"
+
+#include "app/apis/api_forms.h"
+#include "app/managers/manager_api.h"
+
+using namespace Qt::StringLiterals;
+
+QUrl APIGetInfoMyPodcastList::baseUrl() const
+{
+    return APIManager::getInfoPodcastLikeListUrl();
+}
+
+QCoro::Task<APIResponse<QJsonObject>> APIGetInfoMyPodcastList::getData(int userNo)
+{
+    const QueryParams params{
+        {u"userNo"_s, QString::number(userNo)},
+        {u"protoVer"_s, u"2"_s},
+    };
+    co_return co_await getResponse(getRequest(std::nullopt, params));
+}
+
+QCoro::Task<QList<ModelPodcast>> APIGetInfoMyPodcastList::getList(int userNo)
+{
+    co_return apiforms::listOrEmpty(co_await getData(userNo), "MyPodcast", &ModelPodcast::fromJson);
+}
+

@@ -1,0 +1,8 @@
+#include "app/apis/api_intro_log_no_fcm_code.h"
+
+#include "app/managers/manager_api.h"
+
+QUrl APIIntroLogNoFCMCode::baseUrl() const
+{
+    return APIManager::logIntroNoFCMCode();
+}

@@ -1,0 +1,8 @@
+#include "app/apis/api_intro_log_no_user_info.h"
+
+#include "app/managers/manager_api.h"
+
+QUrl APIIntroLogNoUserInfo::baseUrl() const
+{
+    return APIManager::logIntroNoUserInfo();
+}
