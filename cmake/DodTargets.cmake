@@ -7,6 +7,12 @@ function(dod_library name)
   set(patterns "")
   foreach(g IN LISTS ARG_GLOBS)
     list(APPEND patterns "${CMAKE_SOURCE_DIR}/${g}")
+    # Headers are listed too, so that AUTOMOC sees a new Q_OBJECT header in an existing
+    # build folder without a clean build.
+    string(REGEX REPLACE "\\.cpp$" ".h" header "${g}")
+    if(NOT header STREQUAL g)
+      list(APPEND patterns "${CMAKE_SOURCE_DIR}/${header}")
+    endif()
   endforeach()
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${patterns})
   foreach(ex IN LISTS ARG_EXCLUDE)

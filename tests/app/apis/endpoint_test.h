@@ -9,10 +9,42 @@
 #include "tests/support/test_helpers.h"
 
 #include <QJsonDocument>
+#include <QList>
+#include <QString>
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+using QueryPairs = QList<std::pair<QString, QString>>;
+
+// One endpoint call (which checks its own result) and the request it must send: the path
+// and every query pair, decoded, in the order sent.
+struct RequestCase
+{
+    const char *name;
+    std::function<void()> call;
+    QString path;
+    QueryPairs query;
+};
+
+inline QJsonObject obj(const char *json)
+{
+    return QJsonDocument::fromJson(json).object();
+}
+
+// One "key=value" line per pair, for readable failures.
+inline std::string describe(const QueryPairs &query)
+{
+    std::string out;
+    for (const auto &[key, value] : query)
+        out += key.toStdString() + '=' + value.toStdString() + '\n';
+    return out;
+}
 
 // An endpoint test: every server of the configuration points at one fake server, the
 // device is initialised and the log is captured.
@@ -42,6 +74,18 @@ protected:
     void answerAll(const char *json) { answerAll(fakes::FakeReply::json(json)); }
     // A call that fails at once: the connection closes without an answer.
     void failAll() { answerAll(fakes::FakeReply::closeWithoutAnswer()); }
+    void reply(const QString &path, const QByteArray &json) { server.route(path, fakes::FakeReply::json(json)); }
+
+    // A reply that fails the call: a body that is not JSON.
+    static fakes::FakeReply failingReply() { return fakes::FakeReply::text("<html>busy</html>", 500, "text/html"); }
+
+    // Every server becomes unreachable: each call fails (connection refused).
+    void makeUnreachable()
+    {
+        config.reset();
+        const QUrl closed(QStringLiteral("http://127.0.0.1:%1").arg(fakes::FakeHttpServer::closedPort()));
+        config.emplace(testing_support::ScopedConfig::allAt(closed));
+    }
 
     fakes::RecordedRequest lastRequest() const
     {
@@ -49,7 +93,41 @@ protected:
         return requests.isEmpty() ? fakes::RecordedRequest{} : requests.last();
     }
 
-    static QJsonObject obj(const char *json) { return QJsonDocument::fromJson(json).object(); }
+    // Runs each case and checks that it sent exactly its one GET.
+    void runRequests(const std::vector<RequestCase> &cases)
+    {
+        for (const RequestCase &c : cases) {
+            SCOPED_TRACE(c.name);
+            server.clearRequests();
+            c.call();
+            const auto requests = server.requests();
+            ASSERT_EQ(requests.size(), 1);
+            const fakes::RecordedRequest &request = requests.first();
+            EXPECT_EQ(request.method, QStringLiteral("GET"));
+            EXPECT_EQ(request.path, c.path);
+            EXPECT_EQ(describe(request.query), describe(c.query));
+            if (c.query.isEmpty()) {
+                EXPECT_FALSE(request.target.contains('?')) << request.target.toStdString();
+            }
+        }
+    }
+
+    // The same, with every path answering "SUC".
+    void expectRequests(const std::vector<RequestCase> &cases)
+    {
+        answerAll(R"({"Result":"SUC"})");
+        runRequests(cases);
+    }
+
+    // Runs each call against an unreachable server.
+    void runUnreachable(const QList<std::pair<const char *, std::function<void()>>> &cases)
+    {
+        makeUnreachable();
+        for (const auto &[name, call] : cases) {
+            SCOPED_TRACE(name);
+            call();
+        }
+    }
 
     testing_support::LogCapture log;
     fakes::FakeConnectivity connectivity;

@@ -15,9 +15,8 @@
 #include "app/apis/api_write_podcast_prog_reply.h"
 #include "app/apis/api_write_to_dj_item.h"
 #include "app/apis/api_write_to_dj_reply.h"
-#include "tests/app/apis/endpoint_table.h"
+#include "tests/app/apis/endpoint_test.h"
 
-using namespace endpoint_table;
 using testing_support::runTask;
 
 namespace {
@@ -68,7 +67,7 @@ TEST_F(BoardEndpoints, RequestsAndReplies)
         EXPECT_EQ(list[1].blocked, 1);
     };
     const auto done = [](QCoro::Task<ModelRoziziReturn> task) { EXPECT_TRUE(runTask(std::move(task)).isSuccess()); };
-    const Query toDJWrite{{"station", "0"},  {"ch", "1"},       {"pid", "1234"},       {"userNo", "42"},
+    const QueryPairs toDJWrite{{"station", "0"},  {"ch", "1"},       {"pid", "1234"},       {"userNo", "42"},
                           {"textType", "1"}, {"title", "노래 - 가수"}, {"comment", "부탁해요"}, {"reqSong", "노래"},
                           {"userID", "me"},  {"dispName", "나"},  {"protoVer", "2"}};
 
@@ -96,7 +95,7 @@ TEST_F(BoardEndpoints, RequestsAndReplies)
              done(api.getModel(1, QStringLiteral("부탁해요"), QStringLiteral("나"), 1234, QStringLiteral("노래"), 0, 88, 1,
                                QStringLiteral("노래 - 가수"), QStringLiteral("me"), 42));
          },
-         kWriteToDJ, toDJWrite + Query{{"textID", "88"}}},
+         kWriteToDJ, toDJWrite + QueryPairs{{"textID", "88"}}},
         {"to-DJ delete",
          [&] {
              APIDelToDJItem api;

@@ -9,9 +9,8 @@
 #include "app/apis/api_write_notify.h"
 #include "app/models/model_talk.h"
 #include "app/models/model_utils.h"
-#include "tests/app/apis/endpoint_table.h"
+#include "tests/app/apis/endpoint_test.h"
 
-using namespace endpoint_table;
 using testing_support::runTask;
 
 namespace {
@@ -149,9 +148,9 @@ TEST_F(ChatReportEndpoints, ReportsNameWhereTheContentWas)
         {&APIWriteNotify::notifyPodcastProgReply, "5"},
         {&APIWriteNotify::notifyPodcastItemReply, "6"},
     };
-    QList<RequestCase> table;
+    std::vector<RequestCase> table;
     for (const Case &c : cases) {
-        table.append({c.codeWhere,
+        table.push_back({c.codeWhere,
                       [op = c.op] {
                           APIWriteNotify api;
                           EXPECT_EQ(runTask((api.*op)(2, 3, 777, QStringLiteral("it's rude"), 43, 42)).result,
@@ -161,7 +160,7 @@ TEST_F(ChatReportEndpoints, ReportsNameWhereTheContentWas)
                       {{"userNo", "42"}, {"suspectUserNo", "43"}, {"codeWhere", c.codeWhere}, {"codeWhy", "3"},
                        {"problemText", "it\u2018s rude"}, {"ch", "2"}, {"pid", "777"}}});
     }
-    table.append({"event reply: no channel, the event as pid",
+    table.push_back({"event reply: no channel, the event as pid",
                   [] {
                       APIWriteNotify api;
                       EXPECT_EQ(runTask(api.notifyEventItemReply(1, 55, QStringLiteral("spam"), 43, 42)).result,

@@ -7,9 +7,8 @@
 #include "app/apis/api_info_cache_podcast_recommend.h"
 #include "app/apis/api_set_info_podcast_item_feel.h"
 #include "app/apis/api_set_modify_info_podcast_item_like.h"
-#include "tests/app/apis/endpoint_table.h"
+#include "tests/app/apis/endpoint_test.h"
 
-using namespace endpoint_table;
 using testing_support::runTask;
 
 namespace {

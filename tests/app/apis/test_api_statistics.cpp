@@ -13,9 +13,8 @@
 #include "app/apis/api_intro_log_no_fcm_code.h"
 #include "app/apis/api_intro_log_no_user_info.h"
 #include "app/apis/api_report.h"
-#include "tests/app/apis/endpoint_table.h"
+#include "tests/app/apis/endpoint_test.h"
 
-using namespace endpoint_table;
 using testing_support::runTask;
 using testing_support::waitUntil;
 
@@ -42,8 +41,8 @@ protected:
 
 TEST_F(StatisticsEndpoints, ReportRequests)
 {
-    const Query channelAction{{"userNo", "42"}, {"protoVer", "2"}, {"devType", "3"}, {"ch", "1"}, {"pid", "777"}};
-    const Query introLog{{"userNo", "0"}, {"protoVer", "2"}, {"devType", "3"}};
+    const QueryPairs channelAction{{"userNo", "42"}, {"protoVer", "2"}, {"devType", "3"}, {"ch", "1"}, {"pid", "777"}};
+    const QueryPairs introLog{{"userNo", "0"}, {"protoVer", "2"}, {"devType", "3"}};
     using Screen = APIAppActionScreenAccess;
     runRequests({
         {"event view", sent<APIAddViewCountEvent>(5), "/50/99/Data_ViewCount_Event.asp", {{"itemID", "5"}}},

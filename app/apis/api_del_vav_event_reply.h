@@ -1,0 +1,20 @@
+#pragma once
+
+#include "app/apis/api_base.h"
+#include "app/models/model_rozizi_return.h"
+
+// Deletes the listener's reply under an event. A failed call fails the operation
+// (APIRequestFailed).
+class APIDelVAVEventReply : public API<>
+{
+public:
+    APIDelVAVEventReply()
+        : API(QStringLiteral("APIDelVAVEventReply"))
+    {
+    }
+
+    QUrl baseUrl() const override;
+
+    QCoro::Task<APIResponse<QJsonObject>> getData(int eventID, int replyID, int userNo);
+    QCoro::Task<ModelRoziziReturn> getModel(int eventID, int replyID, int userNo);
+};

@@ -1,0 +1,19 @@
+#pragma once
+
+#include "app/apis/api_base.h"
+#include "app/models/model_my_text.h"
+
+// The "to DJ" texts the listener wrote, for the my page.
+class APIGetInfoMyText : public API<>
+{
+public:
+    APIGetInfoMyText()
+        : API(QStringLiteral("APIGetInfoMyText"))
+    {
+    }
+
+    QUrl baseUrl() const override;
+
+    QCoro::Task<APIResponse<QJsonObject>> getData(int userNo);
+    QCoro::Task<QList<ModelMyText>> getList(int userNo);
+};

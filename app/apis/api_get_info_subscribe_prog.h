@@ -1,0 +1,19 @@
+#pragma once
+
+#include "app/apis/api_base.h"
+#include "app/models/model_subscribe_prog.h"
+
+// The radio programmes the listener subscribed to.
+class APIGetInfoSubscribeProg : public API<>
+{
+public:
+    APIGetInfoSubscribeProg()
+        : API(QStringLiteral("APIGetInfoSubscribeProg"))
+    {
+    }
+
+    QUrl baseUrl() const override;
+
+    QCoro::Task<APIResponse<QJsonObject>> getData(int userNo);
+    QCoro::Task<QList<ModelSubscribeProg>> getList(int userNo);
+};

@@ -1,0 +1,19 @@
+#pragma once
+
+#include "app/apis/api_base.h"
+#include "app/models/model_vav_event_reply.h"
+
+// One page of the replies under an event; pages are numbered from 1.
+class APIGetInfoVAVEventReplyList : public API<>
+{
+public:
+    APIGetInfoVAVEventReplyList()
+        : API(QStringLiteral("APIGetInfoVAVEventReplyList"))
+    {
+    }
+
+    QUrl baseUrl() const override;
+
+    QCoro::Task<APIResponse<QJsonObject>> getData(int eventID, int page);
+    QCoro::Task<QList<ModelVavEventReply>> getList(int eventID, int page);
+};

@@ -1,0 +1,35 @@
+#pragma once
+
+#include "app/models/model_fields.h"
+
+#include <QJsonObject>
+#include <QString>
+
+// A chat line sent from this machine. Kept only on the machine: toString is the text stored
+// for it (newest first) and reads back with fromJson after JSON decoding.
+class ModelMyChat
+{
+public:
+    int textID = 0;   // 0 for a line sent from this machine
+    int textType = 0; // 0 text only, 1 emoticon only, 2 text with emoticon
+    int station = 0;
+    int ch = 0;
+    int progID = 0;
+    QString progName;
+    QString regDate;
+    QString content;
+    QString reqSong; // "" for chat lines
+    QString userID;  // "" when not signed in
+    QString dispName;
+    int blocked = 0;
+
+    static ModelMyChat fromJson(const QJsonObject &json);
+    ModelFields fields() const;
+    QJsonObject toJson() const { return modelfields::toObject(fields()); }
+    // One line of real JSON with the keys in order: {"textID": 0, "textType": 0, ...}.
+    QString toString() const { return modelfields::toOneLineText(fields()); }
+
+    ModelMyChat copyWith(const QString &newContent) const;
+
+    bool operator==(const ModelMyChat &) const = default;
+};

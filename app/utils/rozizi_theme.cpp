@@ -1,0 +1,144 @@
+#include "app/utils/rozizi_theme.h"
+
+#include <algorithm>
+
+namespace {
+
+constexpr QRgb kChannelColors[] = {
+    0xFF7B31EB, // violet
+    0xFF007FE1, // blue
+    0xFFA2CE5B, // green
+    0xFFFF4C53, // red
+};
+
+QString css(const QColor &color)
+{
+    return color.alpha() == 255
+               ? color.name(QColor::HexRgb)
+               : QStringLiteral("rgba(%1, %2, %3, %4)").arg(color.red()).arg(color.green()).arg(color.blue()).arg(color.alpha());
+}
+
+QString pixels(qreal value)
+{
+    return QString::number(value, 'g', 6) + QStringLiteral("px");
+}
+
+} // namespace
+
+RoziziThemeData RoziziThemeData::toolkitDefault()
+{
+    const QColor primary = QColor::fromRgba(0xFF2196F3);
+    RoziziThemeData data;
+    data.primaryColor = primary;
+    data.primaryColorLight = QColor::fromRgba(0xFFBBDEFB);
+    data.primaryColorDark = QColor::fromRgba(0xFF1976D2);
+    data.sliderTheme.activeTrackColor = primary;
+    data.sliderTheme.inactiveTrackColor = QColor(primary.red(), primary.green(), primary.blue(), 61);
+    data.sliderTheme.disabledActiveTrackColor = QColor(0, 0, 0, 82);
+    data.sliderTheme.disabledInactiveTrackColor = QColor(0, 0, 0, 31);
+    data.sliderTheme.thumbColor = primary;
+    return data;
+}
+
+RoziziTheme::RoziziTheme(RoziziThemeData initial, QObject *parent)
+    : toolkit::ChangeNotifier(parent)
+    , m_themeData(std::move(initial))
+{
+}
+
+QColor RoziziTheme::channelColor(int index)
+{
+    return QColor::fromRgba(kChannelColors[std::clamp(index, 0, 3)]);
+}
+
+void RoziziTheme::changeColor(int index)
+{
+    const QColor c = channelColor(index);
+    const QColor white(Qt::white);
+    RoziziThemeData next = m_themeData;
+
+    next.primaryColor = c;
+    next.primaryColorLight = c;
+    next.primaryColorDark = c;
+
+    auto &appBar = next.appBarTheme;
+    appBar.backgroundColor = c;
+    appBar.surfaceTintColor = QColor(Qt::transparent);
+    appBar.iconColor = white;
+    if (appBar.titleTextStyle)
+        appBar.titleTextStyle->color = white;
+    else
+        appBar.titleTextStyle = RoziziThemeData::TextStyle{white, 20};
+
+    next.floatingActionButtonTheme = {white, c, true};
+    next.progressIndicatorTheme = {c, QColor::fromRgba(grey300), QColor::fromRgba(grey300)};
+
+    next.sliderTheme.activeTrackColor = c;
+    next.sliderTheme.thumbColor = c;
+    next.sliderTheme.inactiveTrackColor = QColor::fromRgba(grey);
+
+    next.tabBarTheme.dividerHeight = 0;
+    next.dialogTheme = {QColor(Qt::transparent), QMarginsF(8, 8, 8, 8)};
+    next.dividerTheme = {QColor::fromRgba(grey200), 0};
+    next.expansionTileTheme.borderColor = QColor::fromRgba(grey200);
+
+    m_themeData = std::move(next);
+    notifyListeners();
+}
+
+QPalette RoziziTheme::palette(const QPalette &base) const
+{
+    QPalette p = base;
+    p.setColor(QPalette::Highlight, m_themeData.primaryColor);
+    p.setColor(QPalette::HighlightedText, Qt::white);
+    p.setColor(QPalette::Link, m_themeData.primaryColor);
+    return p;
+}
+
+QString RoziziTheme::appBarStyleSheet() const
+{
+    const auto &appBar = m_themeData.appBarTheme;
+    QString out = QStringLiteral("background-color: %1;").arg(css(appBar.backgroundColor.value_or(m_themeData.primaryColor)));
+    if (appBar.titleTextStyle) {
+        out += QStringLiteral(" color: %1;").arg(css(appBar.titleTextStyle->color));
+        if (appBar.titleTextStyle->fontSize)
+            out += QStringLiteral(" font-size: %1;").arg(pixels(*appBar.titleTextStyle->fontSize));
+    }
+    return out;
+}
+
+QString RoziziTheme::floatingActionButtonStyleSheet(int diameter) const
+{
+    const auto &fab = m_themeData.floatingActionButtonTheme;
+    QString out = QStringLiteral("background-color: %1; color: %2; border: none;")
+                      .arg(css(fab.backgroundColor.value_or(m_themeData.primaryColor)),
+                           css(fab.foregroundColor.value_or(QColor(Qt::white))));
+    if (fab.circular)
+        out += QStringLiteral(" border-radius: %1;").arg(pixels(diameter / 2.0));
+    return out;
+}
+
+QString RoziziTheme::dividerStyleSheet() const
+{
+    const auto &divider = m_themeData.dividerTheme;
+    // A thickness of 0 is drawn as a hairline of one pixel.
+    const qreal thickness = std::max<qreal>(divider.thickness.value_or(1), 1);
+    return QStringLiteral("background-color: %1; border: none; min-height: %2; max-height: %2;")
+        .arg(css(divider.color.value_or(QColor::fromRgba(grey200))), pixels(thickness));
+}
+
+QString RoziziTheme::expansionTileStyleSheet() const
+{
+    const auto &tile = m_themeData.expansionTileTheme;
+    if (!tile.borderColor)
+        return {};
+    return QStringLiteral("border: 1px solid %1;").arg(css(*tile.borderColor));
+}
+
+QString RoziziTheme::progressBarStyleSheet() const
+{
+    const auto &progress = m_themeData.progressIndicatorTheme;
+    return QStringLiteral("QProgressBar { background-color: %1; border: none; } QProgressBar::chunk { background-color: %2; }")
+        .arg(css(progress.linearTrackColor.value_or(QColor::fromRgba(grey300))),
+             css(progress.color.value_or(m_themeData.primaryColor)));
+}
