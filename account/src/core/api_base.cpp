@@ -71,7 +71,8 @@ std::shared_ptr<Pending> track(QNetworkReply *reply)
             state->errorText = QString::fromLatin1(QMetaEnum::fromType<QNetworkReply::NetworkError>().valueToKey(state->error))
                 + QStringLiteral(": ") + API::redacted(reply->errorString());
         }
-        state->body = reply->readAll();
+        if (reply->isOpen())
+            state->body = reply->readAll();
         state->contentType = reply->header(QNetworkRequest::ContentTypeHeader).toByteArray();
         if (state->wait) {
             // The waiting call resumes inside complete() and may drop its wait slot.
