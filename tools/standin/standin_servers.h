@@ -29,7 +29,11 @@ public:
 private:
     fakes::FakeReply answerFromData(const QString &serverName, const fakes::RecordedRequest &request) const;
     void installRoutes();
+    void installMemberServiceRoutes();
 
     QDir m_data;
+    // The demo member, its password and the lookup key: "<data>/settings/memberService.json",
+    // outside every served folder.
+    QJsonObject m_memberSettings;
     QHash<QString, std::shared_ptr<fakes::FakeHttpServer>> m_servers;
 };
