@@ -96,16 +96,34 @@ protected:
     DevLogCapture log;
 };
 
+// How a task ends: its result shown by show, or the text form of its failure.
+template<typename T, typename Show>
+QString outcomeOf(QCoro::Task<T> task, Show show)
+{
+    try {
+        return show(testing_support::runTask(std::move(task)));
+    } catch (const vav_auth::AuthFailure &failure) {
+        return failure.text();
+    }
+}
+
 // The text form of the failure a task ends with, or "no failure".
 template<typename T>
 QString failureOf(QCoro::Task<T> task)
 {
-    try {
-        testing_support::runTask(std::move(task));
-    } catch (const vav_auth::AuthFailure &failure) {
-        return failure.text();
-    }
-    return QStringLiteral("no failure");
+    return outcomeOf(std::move(task), [](const T &) { return QStringLiteral("no failure"); });
+}
+
+// A member abroad changes the nickname only.
+inline vav_auth::EntityModifyQuery nicknameChange(const QString &dispName)
+{
+    vav_auth::EntityModifyQuery query;
+    query.userNo = 10001;
+    query.userID = QStringLiteral("demo");
+    query.reqAppType = 1;
+    query.dispName = dispName;
+    query.certType = 2;
+    return query;
 }
 
 inline QByteArray jsonText(const QJsonObject &object)

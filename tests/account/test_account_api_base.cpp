@@ -229,14 +229,7 @@ TEST_F(AccountApiTest, TheClientIpPageMustEndWithAnIPv4Address)
         server.clearRequests();
         server.route(kProbePath, c.reply);
         API api(url(kProbePath));
-        auto task = api.getRawResponse();
-        QString outcome;
-        try {
-            outcome = runTask(std::move(task));
-        } catch (const vav_auth::AuthFailure &failure) {
-            outcome = failure.text();
-        }
-        EXPECT_EQ(outcome, QString::fromUtf8(c.result));
+        EXPECT_EQ(outcomeOf(api.getRawResponse(), [](const QString &body) { return body; }), QString::fromUtf8(c.result));
         EXPECT_EQ(server.requests().size(), 1);
         EXPECT_TRUE(server.requests().first().header("Content-Type").isEmpty());
     }

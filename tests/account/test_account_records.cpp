@@ -148,13 +148,8 @@ TEST(AccountRegions, TheTableListsEighteenRegionsInMenuOrder)
 
 TEST(AccountQueries, AChangeOfMemberDataSendsOnlyWhatChanges)
 {
-    EntityModifyQuery abroad;
-    abroad.userNo = 10001;
-    abroad.userID = QStringLiteral("demo");
-    abroad.reqAppType = 1;
-    abroad.dispName = QStringLiteral("새별명");
+    EntityModifyQuery abroad = nicknameChange(QStringLiteral("새별명"));
     abroad.resiZone = 18;
-    abroad.certType = 2;
     abroad.userName = QStringLiteral("홍길동"); // never sent abroad
     abroad.gender = 1;
 

@@ -88,13 +88,8 @@ TEST_F(AccountRepositoryTest, MemberRecordOperationsSendTheirFormsAndReadTheReco
 TEST_F(AccountRepositoryTest, MapOperationsSendTheirFormsAndReturnTheEnvelopeOrTheWholeReply)
 {
     using Call = std::function<QCoro::Task<QJsonObject>(VAVAuthRepository &)>;
-    EntityModifyQuery change;
-    change.userNo = 10001;
-    change.userID = QStringLiteral("demo");
-    change.reqAppType = 1;
-    change.dispName = QStringLiteral("새 별명");
+    EntityModifyQuery change = nicknameChange(QStringLiteral("새 별명"));
     change.resiZone = 9;
-    change.certType = 2;
 
     struct Case
     {

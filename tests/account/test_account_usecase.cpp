@@ -63,7 +63,7 @@ protected:
     {
         const QJsonObject kmc{{"userNo", 10001},  {"birthYear", 1985}, {"birthMonth", 4},     {"birthDay", 3},       {"gender", 2},
                               {"carrier", "KT"}, {"userName", "김철수"}, {"phoneNo", "01099998888"}, {"userDI", "DI-1"}, {"userCI", "CI-1"}};
-        ASSERT_TRUE(usecase().parseKmcResponse(QString::fromUtf8(jsonText(QJsonObject{{"Result", "SUC"}, {"KMCInfo", kmc}})))); 
+        ASSERT_TRUE(usecase().parseKmcResponse(QString::fromUtf8(jsonText(QJsonObject{{"Result", "SUC"}, {"KMCInfo", kmc}}))));
     }
 
     void decideCountry(const QString &countryCode)
@@ -233,12 +233,7 @@ TEST_F(AccountUsecaseTest, AVerifiedChangeAtHomeTakesTheVerifiedIdentity)
 {
     const QString modifyPath = QStringLiteral("/UserInfo_09_Modify.asp");
     server.route(modifyPath, FakeReply::json(R"({"UserInfo_Modify":{"Result":"SUC"}})"));
-    EntityModifyQuery query;
-    query.userNo = 10001;
-    query.userID = QStringLiteral("demo");
-    query.reqAppType = 1;
-    query.dispName = QStringLiteral("별명");
-    query.certType = 2;
+    const EntityModifyQuery query = nicknameChange(QStringLiteral("별명"));
 
     // Abroad, a verification changes nothing about the query.
     verifyIdentity();
@@ -309,13 +304,8 @@ TEST_F(AccountUsecaseTest, DuplicateChecksReadTheResultByName)
     for (const auto &[reply, expected] : cases) {
         SCOPED_TRACE(reply);
         server.route(path, FakeReply::json(reply));
-        QString outcome;
-        try {
-            outcome = toString(runTask(usecase().emailDupCheck(QStringLiteral("a@b.kr"))));
-        } catch (const AuthFailure &failure) {
-            outcome = failure.text();
-        }
-        EXPECT_EQ(outcome, QString::fromUtf8(expected));
+        EXPECT_EQ(outcomeOf(usecase().emailDupCheck(QStringLiteral("a@b.kr")), [](auto r) { return toString(r); }),
+                  QString::fromUtf8(expected));
     }
 }
 
@@ -372,13 +362,8 @@ TEST_F(AccountUsecaseTest, MatchingAnIdWithTheVerifiedIdentity)
         verifyIdentity();
         server.route(byDiPath, FakeReply::json(c.byDi));
         server.route(byPhonePath, FakeReply::json(c.byPhone));
-        QString outcome;
-        try {
-            outcome = toString(runTask(usecase().matchIDwithUserDI(QStringLiteral("demo"))));
-        } catch (const AuthFailure &failure) {
-            outcome = failure.text();
-        }
-        EXPECT_EQ(outcome, QString::fromUtf8(c.outcome));
+        EXPECT_EQ(outcomeOf(usecase().matchIDwithUserDI(QStringLiteral("demo")), [](auto r) { return toString(r); }),
+                  QString::fromUtf8(c.outcome));
         EXPECT_EQ(server.requestsTo(updatePath).size(), c.stored ? 1 : 0);
         if (c.stored) {
             EXPECT_EQ(server.requestsTo(updatePath).first().body, QByteArray("userNo=10001&userDI=DI-1&userCI=CI-1"));

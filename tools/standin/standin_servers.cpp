@@ -176,9 +176,9 @@ void StandinServers::installMemberServiceRoutes()
     member.route(QStringLiteral("/mobile/get_client_ip.asp"), fakes::FakeReply::text("127.0.0.1"));
     member.route(QStringLiteral("/B551505/whois/ipas_country_code"), [=](const fakes::RecordedRequest &request) {
         if (serviceKey.isEmpty() || request.queryValue(QStringLiteral("serviceKey")) != serviceKey) {
-            return jsonReply(QJsonObject{{QStringLiteral("response"),
-                                          QJsonObject{{QStringLiteral("result"), QJsonObject{{QStringLiteral("result_code"), QStringLiteral("031")},
-                                                                                             {QStringLiteral("result_msg"), QStringLiteral("unregistered service key")}}}}}});
+            const QJsonObject result{{QStringLiteral("result_code"), QStringLiteral("031")},
+                                     {QStringLiteral("result_msg"), QStringLiteral("unregistered service key")}};
+            return jsonReply(QJsonObject{{QStringLiteral("response"), QJsonObject{{QStringLiteral("result"), result}}}});
         }
         const QJsonObject whois{{QStringLiteral("query"), request.queryValue(QStringLiteral("query"))},
                                 {QStringLiteral("queryType"), QStringLiteral("IPv4")},

@@ -233,7 +233,8 @@ qint64 API::nowMsecs()
 
 void API::logParseFailure(const QString &reason) const
 {
-    DevLog::log(kTag, QStringLiteral("!!!!! failed api(") + m_address.toString() + QStringLiteral(") response parsing : ") + reason);
+    DevLog::log(kTag, QStringLiteral("!!!!! failed api(") + m_address.toString() + QStringLiteral(") response parsing : ")
+                          + reason);
 }
 
 void API::logConsumeTime(qint64 startedMsecs) const
@@ -305,7 +306,8 @@ QCoro::Task<APIResponse> API::_httpCommunication(RequestDescription description)
             response.errorType = APIErrorType::none;
             co_return response;
         } catch (const ReplyFormatError &) {
-            DevLog::log(kTag, QStringLiteral("!!!!! failed api(") + address + QStringLiteral(") response to object: data format unknown."));
+            DevLog::log(kTag, QStringLiteral("!!!!! failed api(") + address
+                                  + QStringLiteral(") response to object: data format unknown."));
             response.errorType = APIErrorType::invalidResponse;
             message = QStringLiteral("통신후 데이터 이상(1)");
         } catch (const ReplyKindError &) {
