@@ -35,7 +35,11 @@ private:
     fakes::FakeReply jsonReply(QByteArray json) const;
     QJsonArray daySchedule(int ch) const;
     void installRoutes();
+    void installMemberServiceRoutes();
 
     QDir m_data;
+    // The demo member, its password and the lookup key: "<data>/settings/memberService.json",
+    // outside every served folder.
+    QJsonObject m_memberSettings;
     QHash<QString, std::shared_ptr<fakes::FakeHttpServer>> m_servers;
 };

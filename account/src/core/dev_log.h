@@ -1,0 +1,32 @@
+#pragma once
+
+#include <QAnyStringView>
+#include <QString>
+
+#include <functional>
+
+namespace vav_auth {
+
+// The account package's own developer log. It sits beside the application's log, not on
+// it: lines go to Qt's message handler under the writing class's name unless a sink is
+// installed. Every line is masked for the registered secrets before it leaves.
+class DevLog
+{
+public:
+    DevLog() = delete;
+
+    using Sink = std::function<void(const QString &name, const QString &message)>;
+
+    static void log(QAnyStringView name, const QString &message);
+
+    static void setSink(Sink sink);
+    static void resetSink();
+
+    // A registered secret (the lookup service key) is replaced by "****" in every line, in
+    // its plain and its percent-encoded forms.
+    static void addSecret(const QString &secret);
+    static void clearSecrets();
+    static QString masked(QString text);
+};
+
+} // namespace vav_auth

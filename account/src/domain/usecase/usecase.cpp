@@ -1,0 +1,429 @@
+#include "account/src/domain/usecase/usecase.h"
+
+#include "account/src/core/api_base.h"
+#include "account/src/core/json_read.h"
+#include "account/src/data/model/model_kmc_result.h"
+#include "account/src/data/repository/repository_impl.h"
+#include "platform/app_config.h"
+
+#include <QJsonDocument>
+#include <QRegularExpression>
+#include <QSysInfo>
+
+#include <exception>
+
+namespace vav_auth {
+
+namespace {
+
+constexpr auto kTag = "VAVAuthUsecase";
+constexpr int kDomesticAttempts = 3;
+
+QString failureText(const std::exception &e)
+{
+    if (const auto *failure = dynamic_cast<const AuthFailure *>(&e))
+        return failure->text();
+    return QString::fromUtf8(e.what());
+}
+
+// The reply's "Result" as a value of E; missingName stands in for a missing result. A result
+// that names no value fails.
+template<typename E>
+E resultOf(const QJsonObject &reply, std::optional<QString> missingName = std::nullopt)
+{
+    const QJsonValue value = reply.value(QStringLiteral("Result"));
+    QString name;
+    if (json::isMissing(value) && missingName)
+        name = *missingName;
+    else if (value.isString())
+        name = value.toString();
+    else
+        throw GeneralException(QStringLiteral("unexpected result"));
+    const std::optional<E> result = enumByName<E>(name);
+    if (!result)
+        throw GeneralException(QStringLiteral("unexpected result \"") + name + QLatin1Char('"'));
+    return *result;
+}
+
+bool isSuccess(const QJsonObject &object)
+{
+    return object.value(QStringLiteral("Result")).toString() == QLatin1String("SUC");
+}
+
+// A member number from a reply, written as a number or as text.
+QString numberText(const QJsonValue &value)
+{
+    if (const auto number = json::intOrNumericText(value))
+        return QString::number(*number);
+    return value.toString();
+}
+
+bool sameID(const QJsonValue &replyID, const QString &id)
+{
+    return replyID.isString() && replyID.toString().compare(id, Qt::CaseInsensitive) == 0;
+}
+
+} // namespace
+
+std::unique_ptr<VAVAuthUsecase> &VAVAuthUsecase::_instance()
+{
+    static std::unique_ptr<VAVAuthUsecase> instance;
+    return instance;
+}
+
+VAVAuthUsecase &VAVAuthUsecase::instance()
+{
+    auto &slot = _instance();
+    if (!slot)
+        slot.reset(new VAVAuthUsecase());
+    return *slot;
+}
+
+void VAVAuthUsecase::resetForTesting()
+{
+    _instance().reset();
+}
+
+VAVAuthUsecase::VAVAuthUsecase()
+    : m_repository(std::make_unique<VAVAuthRepositoryImpl>(platform::config()))
+{
+}
+
+QString VAVAuthUsecase::osVerOf(const QString &versionText)
+{
+    static const QRegularExpression digits(QStringLiteral("\\d+"));
+    const QRegularExpressionMatch match = digits.match(versionText);
+    return match.hasMatch() ? match.captured(0) : QStringLiteral("1");
+}
+
+void VAVAuthUsecase::updateDeviceInfo()
+{
+    m_loginQuery.osVer = osVerOf(QSysInfo::kernelVersion());
+    m_loginQuery.deviceName = QStringLiteral("desktop-windows");
+    m_loginQuery.deviceType = 3;
+}
+
+void VAVAuthUsecase::updateUserInfo(const UserInfoUpdate &update)
+{
+    if (update.appVer)
+        m_loginQuery.appVer = *update.appVer;
+    if (update.devID)
+        m_loginQuery.devID = *update.devID;
+    if (update.fcmToken)
+        m_loginQuery.FCMToken = *update.fcmToken;
+    if (update.reqAppType)
+        m_loginQuery.reqAppType = *update.reqAppType;
+    if (update.userNo)
+        m_loginQuery.userNo = *update.userNo;
+}
+
+void VAVAuthUsecase::takeNumbersOf(const VAVUserData &user)
+{
+    updateUserInfo({.devID = user.userDeviceID, .userNo = user.userNo});
+}
+
+QCoro::Task<VAVUserData> VAVAuthUsecase::userInfoCheck(EntityInfoCheckEssential essential)
+{
+    updateUserInfo({.appVer = essential.appVer, .fcmToken = essential.FCMToken, .reqAppType = essential.reqAppType});
+    m_isReview = essential.isReview;
+    updateDeviceInfo();
+    const EntityInfoCheckQueryFull query = EntityInfoCheckQueryFull::fromEssential(
+        essential, m_loginQuery.reqAppType, m_loginQuery.osVer, m_loginQuery.deviceName, m_loginQuery.deviceType);
+    DevLog::log(kTag, QStringLiteral("userInfoCheck query : ") + QString::fromUtf8(query.toJson()));
+
+    const VAVUserData user = co_await m_repository->userInfoCheck(query);
+    // The result text is the caller's to judge: a record without an ID is a signed-out device.
+    takeNumbersOf(user);
+    m_currentUser = user;
+    co_return user;
+}
+
+QCoro::Task<VAVUserData> VAVAuthUsecase::login(QString id, QString password)
+{
+    m_loginQuery.userID = id;
+    m_loginQuery.userPWD = password;
+    std::optional<VAVUserData> user;
+    std::exception_ptr error;
+    try {
+        user = co_await m_repository->login(m_loginQuery);
+    } catch (...) {
+        error = std::current_exception();
+    }
+    m_loginQuery.userPWD.clear();
+    if (error)
+        std::rethrow_exception(error);
+    if (user->Result == QLatin1String("SUC"))
+        takeNumbersOf(*user);
+    m_currentUser = user;
+    co_return *user;
+}
+
+void VAVAuthUsecase::logout()
+{
+    m_loginQuery.userID.clear();
+    m_loginQuery.userPWD.clear();
+    clearKmcCertificate();
+}
+
+void VAVAuthUsecase::clearKmcCertificate()
+{
+    m_entityKmc.reset();
+    m_certifiedEmail.reset();
+    m_isCertified = false;
+}
+
+QCoro::Task<void> VAVAuthUsecase::checkDomesticIP()
+{
+    for (int attempt = 1; attempt <= kDomesticAttempts; ++attempt) {
+        try {
+            const QString body = co_await m_repository->getPublicIP();
+            // Only the address itself is looked up, not the rest of the page.
+            const QString address = API::trailingIPv4(body).value_or(body);
+            const EntityIPCheckResponse response = co_await m_repository->checkWhoisIP(address);
+            DevLog::log(kTag, response.toString());
+            m_isDomestic = response.countryCode == QLatin1String("KR");
+            co_return;
+        } catch (const std::exception &e) {
+            DevLog::log(kTag, QStringLiteral("checkDomesticIP attempt ") + QString::number(attempt)
+                                  + QStringLiteral(" failed : ") + failureText(e));
+        }
+    }
+    // Without any answer the machine counts as domestic, unless it was found abroad before.
+    if (!m_isDomestic)
+        m_isDomestic = true;
+}
+
+QCoro::Task<QJsonObject> VAVAuthUsecase::findIDbyPhone(QString name, QString phoneNo)
+{
+    co_return co_await m_repository->findIDbyPhone(name, phoneNo);
+}
+
+QCoro::Task<QJsonObject> VAVAuthUsecase::findIDbyEmail(QString email, QString name)
+{
+    co_return co_await m_repository->findIDbyEmail(name, email);
+}
+
+QCoro::Task<QJsonObject> VAVAuthUsecase::leave()
+{
+    const QJsonObject reply = co_await m_repository->leave(m_loginQuery.userNo);
+    if (isSuccess(reply.value(QStringLiteral("UserInfo_Leave")).toObject())) {
+        m_loginQuery.userNo = 0;
+        logout();
+    }
+    co_return reply;
+}
+
+QCoro::Task<VAVUserData> VAVAuthUsecase::userInfoCheckAfterLeave()
+{
+    const EntityInfoCheckQueryFull query{
+        {.reqAppType = m_loginQuery.reqAppType, .appVer = m_loginQuery.appVer, .FCMToken = m_loginQuery.FCMToken,
+         .devID = m_loginQuery.devID, .isReview = m_isReview, .userNoPC = std::nullopt},
+        m_loginQuery.reqAppType,
+        m_loginQuery.osVer,
+        m_loginQuery.deviceName,
+        m_loginQuery.deviceType,
+    };
+    const VAVUserData user = co_await m_repository->userInfoCheck(query);
+    if (user.userNo == 0)
+        throw GeneralException(QStringLiteral("유효하지 않은 userNo 데이터."));
+    takeNumbersOf(user);
+    m_currentUser = user;
+    co_return user;
+}
+
+QCoro::Task<QJsonObject> VAVAuthUsecase::modify(EntityModifyQuery query)
+{
+    const bool verified = m_isDomestic == true && m_isCertified;
+    if (!verified)
+        co_return co_await m_repository->modify(query);
+
+    // The member has just verified their identity: the verified values replace theirs.
+    if (!m_entityKmc)
+        throw GeneralException(QStringLiteral("본인인증 정보가 없습니다."));
+    const EntityKmcResponse &kmc = *m_entityKmc;
+    EntityModifyQuery verifiedQuery;
+    verifiedQuery.userNo = kmc.userNo;
+    verifiedQuery.userName = kmc.userName;
+    verifiedQuery.phoneNo = kmc.phoneNo;
+    verifiedQuery.birthYear = kmc.birthYear;
+    verifiedQuery.birthMonth = kmc.birthMonth;
+    verifiedQuery.birthDay = kmc.birthDay;
+    verifiedQuery.gender = kmc.gender;
+    verifiedQuery.certType = 1;
+    verifiedQuery.userID = query.userID;
+    verifiedQuery.reqAppType = query.reqAppType;
+    verifiedQuery.userPWD = query.userPWD;
+    verifiedQuery.dispName = query.dispName;
+    verifiedQuery.resiZone = query.resiZone;
+    verifiedQuery.church = query.church;
+    verifiedQuery.eMail = query.eMail;
+    const QJsonObject reply = co_await m_repository->modify(verifiedQuery);
+    clearKmcCertificate();
+    co_return reply;
+}
+
+QCoro::Task<VAVUserData> VAVAuthUsecase::findAfterModify()
+{
+    const VAVUserData user = co_await m_repository->findForModify(m_loginQuery.reqAppType, m_loginQuery.userNo);
+    m_currentUser = user;
+    co_return user;
+}
+
+QCoro::Task<DupCheckResultEnum> VAVAuthUsecase::emailDupCheck(QString email)
+{
+    const QJsonObject reply = co_await m_repository->emailDupCheck(email);
+    co_return resultOf<DupCheckResultEnum>(reply, QStringLiteral("ERR"));
+}
+
+QCoro::Task<QJsonObject> VAVAuthUsecase::sendCertiEmail(QString email)
+{
+    m_tempCertifyingEmail.reset();
+    m_certifiedEmail.reset();
+    const QJsonObject reply = co_await m_repository->sendEmailCert(
+        EntityCertiEmailQuery{m_loginQuery.userNo, m_loginQuery.reqAppType, email});
+    if (isSuccess(reply)) {
+        const QJsonValue sent = reply.value(QStringLiteral("SendEmailInfo")).toObject().value(QStringLiteral("email"));
+        if (!sent.isString())
+            throw FormatException(QStringLiteral("통신후 데이터 처리 실패."));
+        m_tempCertifyingEmail = sent.toString();
+    }
+    co_return reply;
+}
+
+QCoro::Task<QJsonObject> VAVAuthUsecase::emailCertCheck()
+{
+    const QJsonObject reply = co_await m_repository->emailCertCheck(m_loginQuery.userNo);
+    const QJsonValue confirm = reply.value(QStringLiteral("certConfirm"));
+    if (isSuccess(reply) && confirm.isDouble() && confirm.toDouble() == 1) {
+        m_isCertified = true;
+        m_certifiedEmail = m_tempCertifyingEmail;
+        m_tempCertifyingEmail.reset();
+    }
+    co_return reply;
+}
+
+std::optional<EntityKmcResponse> VAVAuthUsecase::parseKmcResponse(const QString &text)
+{
+    if (text.isEmpty())
+        return std::nullopt;
+    try {
+        QJsonParseError error{};
+        const QJsonDocument document = QJsonDocument::fromJson(text.toUtf8(), &error);
+        if (error.error != QJsonParseError::NoError || !document.isObject())
+            throw RecordReadError("the verification result is not a JSON object");
+        const QJsonObject reply = document.object();
+        if (!isSuccess(reply))
+            return std::nullopt;
+        m_isCertified = true;
+        const ModelKmcResult result = ModelKmcResult::fromJson(json::requiredObject(reply.value(QStringLiteral("KMCInfo")),
+                                                                                    QStringLiteral("KMCInfo")));
+        m_entityKmc = result;
+        return result;
+    } catch (const std::exception &e) {
+        DevLog::log(kTag, QStringLiteral("parseKmcResponse failed : ") + failureText(e));
+        return std::nullopt;
+    }
+}
+
+QCoro::Task<QJsonObject> VAVAuthUsecase::updateUserDI()
+{
+    if (!m_entityKmc)
+        throw GeneralException(QStringLiteral("유저 정보가 없습니다."));
+    const EntityKmcResponse kmc = *m_entityKmc;
+    QJsonObject reply = co_await m_repository->updateUserDI(QString::number(m_loginQuery.userNo), kmc.userDI, kmc.userCI);
+    reply.insert(QStringLiteral("entityKmc"), kmc.toJson());
+    co_return reply;
+}
+
+QCoro::Task<EntityExistDIResponse> VAVAuthUsecase::checkExistDI()
+{
+    if (!m_entityKmc)
+        throw GeneralException(QStringLiteral("본인인증 정보가 없습니다."));
+    const EntityKmcResponse kmc = *m_entityKmc;
+    co_return co_await m_repository->checkExistDI(kmc.userDI, kmc.userCI);
+}
+
+QCoro::Task<DupCheckResultEnum> VAVAuthUsecase::idDupCheck(QString id)
+{
+    const QJsonObject reply = co_await m_repository->idDupCheck(id);
+    co_return resultOf<DupCheckResultEnum>(reply, QStringLiteral("ERR"));
+}
+
+QCoro::Task<FindResultEnum> VAVAuthUsecase::findPassbyEmail(EntityFindPwdByEmailQuery query)
+{
+    const QJsonObject reply = co_await m_repository->findPassbyEmail(query);
+    const FindResultEnum result = resultOf<FindResultEnum>(reply);
+    if (result == FindResultEnum::SUC) {
+        const int userNo = json::intOrNumericText(reply.value(QStringLiteral("userNo"))).value_or(0);
+        if (userNo == 0)
+            throw GeneralException(QStringLiteral("userNo error."));
+        m_resetQuery = EntityResetPwdQuery{userNo, query.userID, QString()};
+    }
+    co_return result;
+}
+
+QCoro::Task<FindResultEnum> VAVAuthUsecase::matchIDwithUserDI(QString id)
+{
+    if (!m_entityKmc)
+        co_return FindResultEnum::NeedParam;
+    const EntityKmcResponse kmc = *m_entityKmc;
+
+    QJsonObject reply;
+    FindResultEnum result = FindResultEnum::NeedParam;
+    std::exception_ptr error;
+    try {
+        reply = co_await m_repository->findIDbyUserDI(kmc.userDI);
+        result = resultOf<FindResultEnum>(reply);
+    } catch (...) {
+        error = std::current_exception();
+    }
+    if (error) {
+        clearKmcCertificate();
+        std::rethrow_exception(error);
+    }
+
+    switch (result) {
+    case FindResultEnum::NeedParam:
+        clearKmcCertificate();
+        co_return FindResultEnum::NeedParam;
+    case FindResultEnum::SUC:
+        if (sameID(reply.value(QStringLiteral("userID")), id))
+            co_return co_await storeVerificationOn(reply, kmc, id);
+        co_return FindResultEnum::Mismatched;
+    case FindResultEnum::NoUserID: {
+        const QJsonObject byPhone = co_await m_repository->findIDbyPhone(kmc.userName, kmc.phoneNo);
+        if (!isSuccess(byPhone)) {
+            clearKmcCertificate();
+            co_return FindResultEnum::NoUserID;
+        }
+        if (sameID(byPhone.value(QStringLiteral("userID")), id))
+            co_return co_await storeVerificationOn(byPhone, kmc, id);
+        clearKmcCertificate();
+        co_return FindResultEnum::Mismatched;
+    }
+    case FindResultEnum::Mismatched:
+    case FindResultEnum::NoUser:
+        break;
+    }
+    clearKmcCertificate();
+    throw GeneralException(QStringLiteral("bad response"));
+}
+
+QCoro::Task<FindResultEnum> VAVAuthUsecase::storeVerificationOn(QJsonObject account, EntityKmcResponse kmc, QString id)
+{
+    const QJsonValue userNo = account.value(QStringLiteral("userNo"));
+    co_await m_repository->updateUserDI(numberText(userNo), kmc.userDI, kmc.userCI);
+    clearKmcCertificate();
+    m_resetQuery = EntityResetPwdQuery{json::intOrNumericText(userNo).value_or(0), id, QString()};
+    co_return FindResultEnum::SUC;
+}
+
+QCoro::Task<QJsonObject> VAVAuthUsecase::resetPwd(QString newPassword)
+{
+    if (!m_resetQuery)
+        throw GeneralException(QStringLiteral("유저 정보가 없습니다."));
+    m_resetQuery->userPWD = newPassword;
+    co_return co_await m_repository->resetPass(*m_resetQuery);
+}
+
+} // namespace vav_auth
