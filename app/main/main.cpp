@@ -9,6 +9,7 @@
 #include "toolkit/fire_and_forget.h"
 
 #include <QApplication>
+#include <QLocale>
 #include <QVBoxLayout>
 #include <QWidget>
 
@@ -46,6 +47,8 @@ int main(int argc, char **argv)
     QApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("VAV dod"));
     QCoreApplication::setApplicationVersion(QStringLiteral(DOD_PRODUCT_VERSION));
+    // Korean texts, dates and numbers whatever the machine's locale.
+    QLocale::setDefault(QLocale(QLocale::Korean, QLocale::SouthKorea));
     Logger::installToolkitSink();
     Logger::debug(kMainWidgetTag, QStringLiteral("main Function Start!"));
 
