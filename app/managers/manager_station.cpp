@@ -45,26 +45,25 @@ QCoro::Task<void> StationManager::initialize()
     co_return;
 }
 
-void StationManager::setCurrentChannelIndex(int index)
+void StationManager::setIndex(int &field, int index, int count, const char *name)
 {
-    if (inRange(index, kChannelCount)) {
-        m_currentChannelIndex = index;
+    if (inRange(index, count)) {
+        field = index;
     } else {
-        Logger::critical(kTag, QStringLiteral("does not exist channelIndex ") + QString::number(index));
-        m_currentChannelIndex = 0;
+        Logger::critical(kTag, QStringLiteral("does not exist ") + QLatin1String(name) + QLatin1Char(' ') + QString::number(index));
+        field = 0;
     }
     notifyListeners();
 }
 
+void StationManager::setCurrentChannelIndex(int index)
+{
+    setIndex(m_currentChannelIndex, index, kChannelCount, "channelIndex");
+}
+
 void StationManager::setCurrentStationIndex(int index)
 {
-    if (inRange(index, kRegionCount)) {
-        m_currentStationIndex = index;
-    } else {
-        Logger::critical(kTag, QStringLiteral("does not exist regionIndex ") + QString::number(index));
-        m_currentStationIndex = 0;
-    }
-    notifyListeners();
+    setIndex(m_currentStationIndex, index, kRegionCount, "regionIndex");
 }
 
 const ChannelInfo &StationManager::currentChannelInfo() const

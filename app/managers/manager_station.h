@@ -42,6 +42,7 @@ public:
     void setUserStationIndex(int index);
 
 private:
+    void setIndex(int &field, int index, int count, const char *name);
     int storedIndex(const QString &key, int count) const;
 
     int m_currentChannelIndex = 0;
