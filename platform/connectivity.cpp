@@ -1,5 +1,9 @@
 #include "platform/connectivity.h"
 
+#include "platform/platform_services.h"
+#include "toolkit/log_sink.h"
+
+#include <QMetaMethod>
 #include <QNetworkInterface>
 
 namespace platform {
@@ -18,7 +22,7 @@ QString connectivityKindName(ConnectivityKind kind)
     return QStringLiteral("ConnectivityResult.other");
 }
 
-ConnectivityKind SystemConnectivity::currentKind()
+ConnectivityKind SystemConnectivity::interfaceKind()
 {
     ConnectivityKind best = ConnectivityKind::none;
     const auto interfaces = QNetworkInterface::allInterfaces();
@@ -46,9 +50,88 @@ ConnectivityKind SystemConnectivity::currentKind()
     return best;
 }
 
+ConnectivityKind SystemConnectivity::kindFrom(QNetworkInformation::Reachability reachability,
+                                              QNetworkInformation::TransportMedium medium, ConnectivityKind interfaces)
+{
+    using R = QNetworkInformation::Reachability;
+    using M = QNetworkInformation::TransportMedium;
+    if (reachability == R::Unknown)
+        return interfaces;
+    if (reachability == R::Disconnected)
+        return ConnectivityKind::none;
+    switch (medium) {
+    case M::Ethernet: return ConnectivityKind::ethernet;
+    case M::WiFi: return ConnectivityKind::wifi;
+    case M::Cellular: return ConnectivityKind::mobile;
+    case M::Bluetooth: return ConnectivityKind::bluetooth;
+    case M::Unknown: break;
+    }
+    // Connected, but the backend cannot tell how.
+    return interfaces == ConnectivityKind::none ? ConnectivityKind::other : interfaces;
+}
+
+QNetworkInformation *SystemConnectivity::backend()
+{
+    static bool tried = false;
+    if (!tried) {
+        tried = true;
+        if (QNetworkInformation::loadDefaultBackend()
+            || QNetworkInformation::loadBackendByFeatures(QNetworkInformation::Feature::Reachability)) {
+            toolkit::log(toolkit::LogLevel::Debug, QStringLiteral("SystemConnectivity"),
+                         QStringLiteral("network information from the backend ") + QNetworkInformation::instance()->backendName());
+        } else {
+            toolkit::log(toolkit::LogLevel::Debug, QStringLiteral("SystemConnectivity"),
+                         QStringLiteral("no network information backend: reading the network interfaces"));
+        }
+    }
+    return QNetworkInformation::instance();
+}
+
+ConnectivityKind SystemConnectivity::currentKind()
+{
+    QNetworkInformation *info = backend();
+    if (!info)
+        return interfaceKind();
+    const auto medium = info->supports(QNetworkInformation::Feature::TransportMedium) ? info->transportMedium()
+                                                                                      : QNetworkInformation::TransportMedium::Unknown;
+    const bool needInterfaces = info->reachability() == QNetworkInformation::Reachability::Unknown
+        || (info->reachability() != QNetworkInformation::Reachability::Disconnected
+            && medium == QNetworkInformation::TransportMedium::Unknown);
+    return kindFrom(info->reachability(), medium, needInterfaces ? interfaceKind() : ConnectivityKind::none);
+}
+
 QCoro::Task<ConnectivityKind> SystemConnectivity::checkConnectivity()
 {
     co_return currentKind();
+}
+
+void SystemConnectivity::connectNotify(const QMetaMethod &signal)
+{
+    if (signal == QMetaMethod::fromSignal(&IConnectivity::connectivityChanged))
+        startWatching();
+}
+
+void SystemConnectivity::startWatching()
+{
+    if (m_watching)
+        return;
+    m_watching = true;
+    m_lastReported = currentKind();
+    if (QNetworkInformation *info = backend()) {
+        connect(info, &QNetworkInformation::reachabilityChanged, this, &SystemConnectivity::reportIfChanged);
+        connect(info, &QNetworkInformation::transportMediumChanged, this, &SystemConnectivity::reportIfChanged);
+        return;
+    }
+    m_poll = scheduler().periodic(kFallbackPollMs, [this] { reportIfChanged(); }, this);
+}
+
+void SystemConnectivity::reportIfChanged()
+{
+    const ConnectivityKind kind = currentKind();
+    if (kind == m_lastReported)
+        return;
+    m_lastReported = kind;
+    Q_EMIT connectivityChanged(kind);
 }
 
 } // namespace platform

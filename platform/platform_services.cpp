@@ -6,6 +6,8 @@ namespace {
 IClock *g_clock = nullptr;
 IScheduler *g_scheduler = nullptr;
 IConnectivity *g_connectivity = nullptr;
+IWindowManager *g_windowManager = nullptr;
+Preferences *g_preferences = nullptr;
 } // namespace
 
 IClock &clock()
@@ -26,6 +28,20 @@ IConnectivity &connectivity()
     return g_connectivity ? *g_connectivity : *systemConnectivity;
 }
 
+IWindowManager &windowManager()
+{
+    static QtWindowManager *detached = new QtWindowManager; // lives for the run
+    return g_windowManager ? *g_windowManager : *detached;
+}
+
+Preferences &preferences()
+{
+    if (g_preferences)
+        return *g_preferences;
+    static Preferences *stored = new Preferences(Preferences::defaultFilePath()); // lives for the run
+    return *stored;
+}
+
 void installClock(IClock *c)
 {
     g_clock = c;
@@ -39,6 +55,16 @@ void installScheduler(IScheduler *s)
 void installConnectivity(IConnectivity *c)
 {
     g_connectivity = c;
+}
+
+void installWindowManager(IWindowManager *w)
+{
+    g_windowManager = w;
+}
+
+void installPreferences(Preferences *p)
+{
+    g_preferences = p;
 }
 
 } // namespace platform

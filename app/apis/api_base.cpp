@@ -1,6 +1,7 @@
 #include "app/apis/api_base.h"
 
 #include "app/managers/manager_auth.h"
+#include "platform/network_access.h"
 #include "platform/platform_services.h"
 #include "toolkit/completer.h"
 
@@ -34,11 +35,7 @@ std::optional<HttpHeaders> &headerSlot()
 
 QNetworkAccessManager &network()
 {
-    // One manager for the event loop's thread, owned by the application object.
-    static QPointer<QNetworkAccessManager> manager;
-    if (!manager)
-        manager = new QNetworkAccessManager(QCoreApplication::instance());
-    return *manager;
+    return platform::networkAccessManager();
 }
 
 bool isUnreserved(unsigned char c)

@@ -62,6 +62,13 @@ TEST_F(AppStart, RunsAgainstTheStandInAndLogsToTheConsole)
         << out.toStdString();
     EXPECT_TRUE(out.contains("configuration read from"));
     EXPECT_TRUE(out.contains("nicprobe plug-in registered from"));
+    // The entry routine's steps, in order.
+    const qsizetype start = out.indexOf("main Function Start!");
+    const qsizetype runApp = out.indexOf("main Function : runApp!");
+    const qsizetype build = out.indexOf("main widget build!");
+    EXPECT_GE(start, 0);
+    EXPECT_GT(runApp, start);
+    EXPECT_GT(build, runApp);
     EXPECT_EQ(app.state(), QProcess::Running);
     // The console line form: time stamp with milliseconds, tag, ANSI-styled message.
     EXPECT_TRUE(QString::fromUtf8(out).contains(QRegularExpression(QStringLiteral("\\[\\d\\d:\\d\\d:\\d\\d\\.\\d{1,3} AuthManager\\] \x1b\\[94mAuthManager initialize\x1b\\[0m"))));

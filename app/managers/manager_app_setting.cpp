@@ -1,0 +1,117 @@
+#include "app/managers/manager_app_setting.h"
+
+#include "app/managers/manager_app.h"
+#include "app/utils/logger.h"
+#include "platform/platform_services.h"
+#include "toolkit/fire_and_forget.h"
+
+#include <QPointer>
+
+namespace {
+
+constexpr auto kTag = "AppSettingManager";
+const QString kHideUser = QStringLiteral("HideUser");
+const QString kAccessibilityShortcut = QStringLiteral("AccessibilityShortcut");
+const QString kSimpleMode = QStringLiteral("SimpleMode");
+const QString kWindowOpacity = QStringLiteral("WindowOpacity");
+
+} // namespace
+
+AppSettingManager &AppSettingManager::instance()
+{
+    static AppSettingManager *manager = [] {
+        auto *created = new AppSettingManager; // lives for the run
+        toolkit::fireAndForget(created->initialize(), QString::fromLatin1(kTag));
+        return created;
+    }();
+    return *manager;
+}
+
+AppSettingManager::AppSettingManager(QObject *parent)
+    : ChangeNotifier(parent)
+{
+}
+
+QCoro::Task<void> AppSettingManager::initialize()
+{
+    m_prefs = &platform::preferences();
+    co_return;
+}
+
+platform::Preferences &AppSettingManager::loadedPrefs()
+{
+    if (!m_prefs)
+        m_prefs = &platform::preferences();
+    return *m_prefs;
+}
+
+QCoro::Task<bool> AppSettingManager::hideUser()
+{
+    co_return loadedPrefs().getBool(kHideUser).value_or(false);
+}
+
+QCoro::Task<void> AppSettingManager::setHideUser(bool value)
+{
+    loadedPrefs().setBool(kHideUser, value);
+    co_return;
+}
+
+bool AppSettingManager::accessibilityShortcut() const
+{
+    return m_prefs ? m_prefs->getBool(kAccessibilityShortcut).value_or(true) : true;
+}
+
+void AppSettingManager::setAccessibilityShortcut(bool value)
+{
+    if (m_prefs)
+        m_prefs->setBool(kAccessibilityShortcut, value);
+}
+
+QCoro::Task<void> AppSettingManager::getSimpleMode()
+{
+    AppManager::isSimpleMode = platform::preferences().getBool(kSimpleMode).value_or(false);
+    co_return;
+}
+
+QCoro::Task<void> AppSettingManager::setSimpleMode(bool value)
+{
+    AppManager::isSimpleMode = value;
+    platform::preferences().setBool(kSimpleMode, value);
+    co_return;
+}
+
+QCoro::Task<void> AppSettingManager::setSimpleModeWithBuild(bool value)
+{
+    QPointer<AppSettingManager> self(this);
+    co_await setSimpleMode(value);
+    if (self)
+        self->notifyListeners();
+}
+
+QCoro::Task<void> AppSettingManager::getWindowOpacity()
+{
+    windowOpacity = platform::preferences().getDouble(kWindowOpacity).value_or(1.0);
+    co_return;
+}
+
+QCoro::Task<void> AppSettingManager::setWindowOpacity(double value)
+{
+    platform::windowManager().setOpacity(value);
+    windowOpacity = value;
+    platform::preferences().setDouble(kWindowOpacity, value);
+    co_return;
+}
+
+QCoro::Task<void> AppSettingManager::setWindowOpacityWithBuild(double value)
+{
+    QPointer<AppSettingManager> self(this);
+    co_await setWindowOpacity(value);
+    if (self)
+        self->notifyListeners();
+}
+
+void AppSettingManager::setSafeMode(const QString &reason)
+{
+    Logger::warning(kTag, QStringLiteral("SAFE_MODE activate. reason: ") + reason);
+    AppManager::isSafeMode = true;
+}

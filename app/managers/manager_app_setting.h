@@ -1,0 +1,62 @@
+#pragma once
+
+#include "toolkit/change_notifier.h"
+
+#include <QCoroTask>
+#include <QString>
+
+namespace platform {
+class Preferences;
+}
+
+// The listener's display and behaviour settings in the preferences: hiding blocked users'
+// chat lines, the accessibility shortcuts, simple mode and the window opacity; and the
+// switch into safe mode. One instance for the run (instance()); widgets that depend on it
+// rebuild when the "WithBuild" operations notify.
+class AppSettingManager : public toolkit::ChangeNotifier
+{
+    Q_OBJECT
+public:
+    // The run's instance; creating it starts initialize().
+    static AppSettingManager &instance();
+
+    // A separate instance whose handle is not loaded yet (tests).
+    explicit AppSettingManager(QObject *parent = nullptr);
+
+    // The window opacity last loaded or set; read by the window opacity manager and the
+    // main screen.
+    static inline double windowOpacity = 1.0;
+
+    // Loads the preferences handle.
+    QCoro::Task<void> initialize();
+    bool isLoaded() const { return m_prefs != nullptr; }
+
+    // "HideUser", false when absent; loads the handle first if needed.
+    QCoro::Task<bool> hideUser();
+    QCoro::Task<void> setHideUser(bool value);
+
+    // "AccessibilityShortcut", true when absent or before the handle is loaded; setting it
+    // before the handle is loaded does nothing.
+    bool accessibilityShortcut() const;
+    void setAccessibilityShortcut(bool value);
+
+    // Sets AppManager::isSimpleMode from "SimpleMode" (false when absent).
+    QCoro::Task<void> getSimpleMode();
+    // Sets the flag first, then stores it.
+    QCoro::Task<void> setSimpleMode(bool value);
+    QCoro::Task<void> setSimpleModeWithBuild(bool value);
+
+    // Sets windowOpacity from "WindowOpacity" (1.0 when absent); the window is not touched.
+    QCoro::Task<void> getWindowOpacity();
+    // Applies the opacity to the window, keeps it in windowOpacity and stores it.
+    QCoro::Task<void> setWindowOpacity(double value);
+    QCoro::Task<void> setWindowOpacityWithBuild(double value);
+
+    // Switches safe mode on for this run (it is not stored).
+    void setSafeMode(const QString &reason);
+
+private:
+    platform::Preferences &loadedPrefs();
+
+    platform::Preferences *m_prefs = nullptr;
+};

@@ -1,0 +1,30 @@
+#include "app/utils/desktop_window_size.h"
+
+#include <cmath>
+
+std::optional<QSize> DesktopWindowSize::sizeForScreen(const std::optional<platform::ScreenInfo> &screen, bool simpleMode)
+{
+    const double height = screen ? screen->frame.height() : 0.0;
+    const double scale = screen ? screen->scaleFactor : 1.0;
+    const double logicalHeight = height / scale;
+    if (std::isnan(logicalHeight))
+        return std::nullopt;
+    const bool large = logicalHeight >= kLargeScreenHeight;
+    if (simpleMode)
+        return large ? QSize(300, 450) : QSize(200, 300);
+    return large ? QSize(432, 768) : QSize(360, 640);
+}
+
+QSize DesktopWindowSize::updateForCurrentScreen(platform::IWindowManager &windowManager, bool simpleMode)
+{
+    if (const auto size = sizeForScreen(windowManager.currentScreen(), simpleMode))
+        s_size = *size;
+    return s_size;
+}
+
+QSize DesktopWindowSize::setKDesktopWindowSize(platform::IWindowManager &windowManager, bool simpleMode)
+{
+    const QSize size = updateForCurrentScreen(windowManager, simpleMode);
+    windowManager.setSize(size);
+    return size;
+}

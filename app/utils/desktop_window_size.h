@@ -1,0 +1,36 @@
+#pragma once
+
+#include "platform/window_manager.h"
+
+#include <QSize>
+
+#include <optional>
+
+// The one fixed size of the application's window, by the height of the screen it is on:
+// 432 x 768 on a screen at least 800 logical pixels high, else 360 x 640; in simple mode
+// 300 x 450 and 200 x 300.
+class DesktopWindowSize
+{
+public:
+    DesktopWindowSize() = delete;
+
+    static constexpr QSize kInitialSize{432, 768};
+    static constexpr double kLargeScreenHeight = 800.0;
+
+    // The current fixed size (432 x 768 until the screen has been asked).
+    static QSize kDesktopWindowSize() { return s_size; }
+
+    // The size rule for a screen (none: height 0); nothing when the screen's logical height
+    // is not a number (a scale factor of 0 on an empty screen), so the size stays.
+    static std::optional<QSize> sizeForScreen(const std::optional<platform::ScreenInfo> &screen, bool simpleMode);
+
+    // Asks the window manager for the current screen and stores the size of the rule.
+    static QSize updateForCurrentScreen(platform::IWindowManager &windowManager, bool simpleMode);
+    // The same, and sets the window to that size.
+    static QSize setKDesktopWindowSize(platform::IWindowManager &windowManager, bool simpleMode);
+
+    static void resetForTesting() { s_size = kInitialSize; }
+
+private:
+    static inline QSize s_size = kInitialSize;
+};

@@ -1,0 +1,227 @@
+#include "platform/preferences.h"
+
+#include "platform/platform_services.h"
+#include "toolkit/log_sink.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QSaveFile>
+#include <QStandardPaths>
+
+namespace platform {
+
+namespace {
+
+constexpr auto kTag = "Preferences";
+
+QString typeName(const QJsonValue &value)
+{
+    switch (value.type()) {
+    case QJsonValue::Bool: return QStringLiteral("bool");
+    case QJsonValue::Double: return QStringLiteral("number");
+    case QJsonValue::String: return QStringLiteral("text");
+    case QJsonValue::Array: return QStringLiteral("list");
+    case QJsonValue::Object: return QStringLiteral("object");
+    default: return QStringLiteral("null");
+    }
+}
+
+} // namespace
+
+Preferences::Preferences(QString filePath)
+    : m_path(std::move(filePath))
+{
+    load();
+}
+
+QString Preferences::defaultFilePath()
+{
+    return QDir(QStandardPaths::writableLocation(QStandardPaths::AppDataLocation)).filePath(QStringLiteral("preferences.json"));
+}
+
+void Preferences::reload()
+{
+    load();
+}
+
+void Preferences::load()
+{
+    m_values = QJsonObject();
+    QFile file(m_path);
+    if (!file.exists())
+        return;
+    QString problem;
+    if (!file.open(QIODevice::ReadOnly)) {
+        problem = QStringLiteral("cannot be read (") + file.errorString() + QLatin1Char(')');
+    } else {
+        QJsonParseError error{};
+        const QJsonDocument doc = QJsonDocument::fromJson(file.readAll(), &error);
+        file.close();
+        if (error.error != QJsonParseError::NoError)
+            problem = QStringLiteral("is not valid JSON (") + error.errorString() + QLatin1Char(')');
+        else if (!doc.isObject())
+            problem = QStringLiteral("does not hold a JSON object");
+        else
+            m_values = doc.object();
+    }
+    if (!problem.isEmpty())
+        moveAside(problem);
+}
+
+void Preferences::moveAside(const QString &problem)
+{
+    const QString stamp = clock().nowLocal().toString(QStringLiteral("yyyyMMdd-HHmmss"));
+    QString aside = m_path + QStringLiteral(".corrupt-") + stamp;
+    for (int n = 2; QFile::exists(aside); ++n)
+        aside = m_path + QStringLiteral(".corrupt-") + stamp + QLatin1Char('-') + QString::number(n);
+    if (QFile::rename(m_path, aside)) {
+        toolkit::log(toolkit::LogLevel::Warning, kTag,
+                     QStringLiteral("the preferences file ") + m_path + QLatin1Char(' ') + problem + QStringLiteral("; moved to ")
+                         + aside + QStringLiteral(", starting from the defaults"));
+    } else {
+        toolkit::log(toolkit::LogLevel::Error, kTag,
+                     QStringLiteral("the preferences file ") + m_path + QLatin1Char(' ') + problem
+                         + QStringLiteral(" and could not be moved aside; starting from the defaults"));
+    }
+}
+
+QJsonValue Preferences::typed(const QString &key, const char *expected, bool (QJsonValue::*is)() const) const
+{
+    const QJsonValue value = m_values.value(key);
+    if (value.isUndefined() || value.isNull())
+        return QJsonValue(QJsonValue::Undefined);
+    if (!(value.*is)()) {
+        toolkit::log(toolkit::LogLevel::Warning, kTag,
+                     QStringLiteral("preference \"") + key + QStringLiteral("\" holds a ") + typeName(value)
+                         + QStringLiteral(", not a ") + QLatin1String(expected) + QStringLiteral("; using the default"));
+        return QJsonValue(QJsonValue::Undefined);
+    }
+    return value;
+}
+
+std::optional<bool> Preferences::getBool(const QString &key) const
+{
+    const QJsonValue value = typed(key, "bool", &QJsonValue::isBool);
+    return value.isUndefined() ? std::nullopt : std::optional<bool>(value.toBool());
+}
+
+std::optional<qint64> Preferences::getInt(const QString &key) const
+{
+    const QJsonValue value = typed(key, "number", &QJsonValue::isDouble);
+    if (value.isUndefined())
+        return std::nullopt;
+    const qint64 number = value.toInteger(0); // 0 for a number that is not whole
+    if (static_cast<double>(number) != value.toDouble()) {
+        toolkit::log(toolkit::LogLevel::Warning, kTag,
+                     QStringLiteral("preference \"") + key + QStringLiteral("\" holds ") + QString::number(value.toDouble())
+                         + QStringLiteral(", not a whole number; using the default"));
+        return std::nullopt;
+    }
+    return number;
+}
+
+std::optional<double> Preferences::getDouble(const QString &key) const
+{
+    const QJsonValue value = typed(key, "number", &QJsonValue::isDouble);
+    return value.isUndefined() ? std::nullopt : std::optional<double>(value.toDouble());
+}
+
+std::optional<QString> Preferences::getString(const QString &key) const
+{
+    const QJsonValue value = typed(key, "text", &QJsonValue::isString);
+    return value.isUndefined() ? std::nullopt : std::optional<QString>(value.toString());
+}
+
+std::optional<QStringList> Preferences::getStringList(const QString &key) const
+{
+    const QJsonValue value = typed(key, "list", &QJsonValue::isArray);
+    if (value.isUndefined())
+        return std::nullopt;
+    QStringList list;
+    for (const QJsonValue &item : value.toArray()) {
+        if (!item.isString()) {
+            toolkit::log(toolkit::LogLevel::Warning, kTag,
+                         QStringLiteral("preference \"") + key + QStringLiteral("\" holds a list with a ") + typeName(item)
+                             + QStringLiteral(", not only texts; using the default"));
+            return std::nullopt;
+        }
+        list.append(item.toString());
+    }
+    return list;
+}
+
+bool Preferences::setBool(const QString &key, bool value)
+{
+    return set(key, value);
+}
+
+bool Preferences::setInt(const QString &key, qint64 value)
+{
+    return set(key, value);
+}
+
+bool Preferences::setDouble(const QString &key, double value)
+{
+    return set(key, value);
+}
+
+bool Preferences::setString(const QString &key, const QString &value)
+{
+    return set(key, value);
+}
+
+bool Preferences::setStringList(const QString &key, const QStringList &value)
+{
+    return set(key, QJsonArray::fromStringList(value));
+}
+
+bool Preferences::remove(const QString &key)
+{
+    m_values.remove(key);
+    return write();
+}
+
+bool Preferences::clear()
+{
+    m_values = QJsonObject();
+    return write();
+}
+
+bool Preferences::set(const QString &key, const QJsonValue &value)
+{
+    m_values.insert(key, value);
+    return write();
+}
+
+bool Preferences::write()
+{
+    const QString folder = QFileInfo(m_path).absolutePath();
+    if (!QDir().mkpath(folder)) {
+        toolkit::log(toolkit::LogLevel::Error, kTag, QStringLiteral("cannot create the folder ") + folder);
+        return false;
+    }
+    // QSaveFile writes a temporary file beside the target and renames it over the target
+    // only in commit(); until then the old file is untouched.
+    QSaveFile file(m_path);
+    const QByteArray content = QJsonDocument(m_values).toJson(QJsonDocument::Indented);
+    if (!file.open(QIODevice::WriteOnly) || !file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner)
+        || file.write(content) != content.size()) {
+        toolkit::log(toolkit::LogLevel::Error, kTag,
+                     QStringLiteral("cannot write the preferences file ") + m_path + QStringLiteral(": ") + file.errorString());
+        file.cancelWriting();
+        return false;
+    }
+    if (m_beforeCommit)
+        m_beforeCommit();
+    if (!file.commit()) {
+        toolkit::log(toolkit::LogLevel::Error, kTag,
+                     QStringLiteral("cannot write the preferences file ") + m_path + QStringLiteral(": ") + file.errorString());
+        return false;
+    }
+    return true;
+}
+
+} // namespace platform

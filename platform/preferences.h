@@ -1,0 +1,72 @@
+#pragma once
+
+#include <QJsonObject>
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+#include <optional>
+
+namespace platform {
+
+// The application's key-value preferences, kept as one JSON object in one file.
+//
+// Reads are typed: a key that is absent, or holds a value of another type, reads as
+// nothing (the caller's default applies), and the mismatch is logged. Every change is
+// written at once and atomically (a temporary file renamed over the old one), so a crash
+// leaves either the old or the new file, never a broken one. The file is readable and
+// writable by the user only. A file that cannot be read or is not a JSON object is moved
+// aside (".corrupt-<time>" appended) with a warning and the store starts empty.
+class Preferences
+{
+public:
+    explicit Preferences(QString filePath);
+    Preferences(const Preferences &) = delete;
+    Preferences &operator=(const Preferences &) = delete;
+
+    // "preferences.json" in the application's data folder.
+    static QString defaultFilePath();
+
+    const QString &filePath() const { return m_path; }
+
+    // Reads the file again, dropping what is held in memory.
+    void reload();
+
+    bool containsKey(const QString &key) const { return m_values.contains(key); }
+    QStringList keys() const { return m_values.keys(); }
+
+    std::optional<bool> getBool(const QString &key) const;
+    // A number without a fractional part.
+    std::optional<qint64> getInt(const QString &key) const;
+    std::optional<double> getDouble(const QString &key) const;
+    std::optional<QString> getString(const QString &key) const;
+    // A list of texts only.
+    std::optional<QStringList> getStringList(const QString &key) const;
+
+    // Each setter changes the value in memory and writes the file; it answers whether the
+    // file was written. A failed write is logged; the value in memory stays.
+    bool setBool(const QString &key, bool value);
+    bool setInt(const QString &key, qint64 value);
+    bool setDouble(const QString &key, double value);
+    bool setString(const QString &key, const QString &value);
+    bool setStringList(const QString &key, const QStringList &value);
+    bool remove(const QString &key);
+    bool clear();
+
+    // Runs after the new content is in the temporary file and before it replaces the old
+    // file. Tests throw from it to play a crash in the middle of a write.
+    void setBeforeCommitHookForTesting(std::function<void()> hook) { m_beforeCommit = std::move(hook); }
+
+private:
+    void load();
+    void moveAside(const QString &problem);
+    bool set(const QString &key, const QJsonValue &value);
+    bool write();
+    QJsonValue typed(const QString &key, const char *typeName, bool (QJsonValue::*is)() const) const;
+
+    QString m_path;
+    QJsonObject m_values;
+    std::function<void()> m_beforeCommit;
+};
+
+} // namespace platform

@@ -1,0 +1,176 @@
+#pragma once
+
+#include <QColor>
+#include <QObject>
+#include <QPointer>
+#include <QRect>
+#include <QSize>
+#include <QString>
+#include <QWidget>
+
+#include <functional>
+#include <optional>
+
+namespace platform {
+
+// The screen a window is on. frame is in device pixels; dividing its height by scaleFactor
+// gives the height in logical pixels.
+struct ScreenInfo
+{
+    QRect frame;
+    double scaleFactor = 1.0;
+};
+
+enum class WindowAlignment { topLeft, topCenter, topRight, centerLeft, center, centerRight, bottomLeft, bottomCenter, bottomRight };
+
+enum class TitleBarStyle { normal, hidden };
+
+// What a window is given before it is first shown. Unset sizes and an invalid colour leave
+// the window as it is.
+struct WindowOptions
+{
+    std::optional<QSize> size;
+    std::optional<QSize> minimumSize;
+    std::optional<QSize> maximumSize;
+    bool center = false;
+    QColor backgroundColor;
+    bool skipTaskbar = false;
+    QString title;
+    TitleBarStyle titleBarStyle = TitleBarStyle::normal;
+    bool windowButtonVisibility = true;
+    bool alwaysOnTop = false;
+    bool fullScreen = false;
+};
+
+// The desktop window of the application: its size and limits, place, opacity, frame,
+// dragging, full screen and state, the screen it is on, and the events of its state.
+// Sizes are in logical pixels.
+class IWindowManager : public QObject
+{
+    Q_OBJECT
+public:
+    using QObject::QObject;
+
+    virtual void ensureInitialized() = 0;
+
+    // Once the window can be shown: leaves full screen, un-maximises and restores a
+    // minimised window, applies the options (size, minimum, maximum, background colour,
+    // task-bar visibility, title, title-bar style, in that order), then calls ready. It
+    // returns at once; the rest runs in a later turn of the event loop.
+    virtual void waitUntilReadyToShow(WindowOptions options, std::function<void()> ready);
+
+    virtual std::optional<ScreenInfo> currentScreen() const = 0;
+
+    virtual QSize size() const = 0;
+    virtual void setSize(QSize size) = 0;
+    virtual void setMinimumSize(QSize size) = 0;
+    virtual void setMaximumSize(QSize size) = 0;
+    virtual bool isResizable() const = 0;
+    virtual void setResizable(bool resizable) = 0;
+    virtual void setAlignment(WindowAlignment alignment) = 0;
+
+    virtual double opacity() const = 0;
+    virtual void setOpacity(double opacity) = 0;
+
+    virtual void setTitle(const QString &title) = 0;
+    virtual void setTitleBarStyle(TitleBarStyle style, bool windowButtonVisibility) = 0;
+    virtual void setBackgroundColor(const QColor &color) = 0;
+    virtual void setSkipTaskbar(bool skip) = 0;
+
+    // Moves the window with the pointer while its button is held (for a drawn title bar).
+    virtual void startDragging() = 0;
+
+    virtual bool isFullScreen() const = 0;
+    virtual void setFullScreen(bool fullScreen) = 0;
+
+    virtual bool isVisible() const = 0;
+    virtual void show() = 0;
+    virtual bool isFocused() const = 0;
+    virtual void focus() = 0;
+    virtual bool isMinimized() const = 0;
+    virtual void minimize() = 0;
+    virtual bool isMaximized() const = 0;
+    virtual void maximize() = 0;
+    virtual void unmaximize() = 0;
+    virtual void restore() = 0;
+    virtual void close() = 0;
+
+Q_SIGNALS:
+    void focused();
+    void blurred();
+    void minimized();
+    void maximized();
+    void unmaximized();
+    void restored();
+    void resized();
+    void moved();
+    void enteredFullScreen();
+    void leftFullScreen();
+    void closed();
+
+protected:
+    void applyOptions(const WindowOptions &options);
+};
+
+// The window manager over one top-level Qt widget. Without a window every operation does
+// nothing and the queries answer the defaults.
+class QtWindowManager final : public IWindowManager
+{
+    Q_OBJECT
+public:
+    explicit QtWindowManager(QWidget *window = nullptr, QObject *parent = nullptr);
+    ~QtWindowManager() override;
+
+    void attach(QWidget *window);
+    QWidget *window() const { return m_window; }
+
+    void ensureInitialized() override;
+    std::optional<ScreenInfo> currentScreen() const override;
+
+    QSize size() const override;
+    void setSize(QSize size) override;
+    void setMinimumSize(QSize size) override;
+    void setMaximumSize(QSize size) override;
+    bool isResizable() const override { return m_resizable; }
+    void setResizable(bool resizable) override;
+    void setAlignment(WindowAlignment alignment) override;
+
+    double opacity() const override;
+    void setOpacity(double opacity) override;
+
+    void setTitle(const QString &title) override;
+    void setTitleBarStyle(TitleBarStyle style, bool windowButtonVisibility) override;
+    void setBackgroundColor(const QColor &color) override;
+    void setSkipTaskbar(bool skip) override;
+
+    void startDragging() override;
+
+    bool isFullScreen() const override;
+    void setFullScreen(bool fullScreen) override;
+
+    bool isVisible() const override;
+    void show() override;
+    bool isFocused() const override;
+    void focus() override;
+    bool isMinimized() const override;
+    void minimize() override;
+    bool isMaximized() const override;
+    void maximize() override;
+    void unmaximize() override;
+    void restore() override;
+    void close() override;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void applyLimits();
+    void setFlag(Qt::WindowType flag, bool on);
+
+    QPointer<QWidget> m_window;
+    bool m_resizable = true;
+    std::optional<QSize> m_minimumSize;
+    std::optional<QSize> m_maximumSize;
+};
+
+} // namespace platform

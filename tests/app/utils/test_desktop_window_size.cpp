@@ -1,0 +1,82 @@
+#include "app/utils/desktop_window_size.h"
+#include "app/utils/desktop_window_startup.h"
+#include "tests/support/fake_window_manager.h"
+#include "tests/support/test_helpers.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using platform::ScreenInfo;
+
+class DesktopWindowTest : public ::testing::Test
+{
+protected:
+    void SetUp() override { DesktopWindowSize::resetForTesting(); }
+    void TearDown() override { DesktopWindowSize::resetForTesting(); }
+};
+
+TEST_F(DesktopWindowTest, TheSizeFollowsTheScreensLogicalHeight)
+{
+    struct Case
+    {
+        const char *name;
+        std::optional<ScreenInfo> screen;
+        bool simple;
+        QSize expected;
+    };
+    const Case cases[] = {
+        {"800 high", ScreenInfo{QRect(0, 0, 1280, 800), 1.0}, false, QSize(432, 768)},
+        {"799 high", ScreenInfo{QRect(0, 0, 1280, 799), 1.0}, false, QSize(360, 640)},
+        {"1600 at scale 2", ScreenInfo{QRect(0, 0, 2560, 1600), 2.0}, false, QSize(432, 768)},
+        {"1080 at scale 1.5", ScreenInfo{QRect(0, 0, 1920, 1080), 1.5}, false, QSize(360, 640)},
+        {"second screen below the first", ScreenInfo{QRect(0, 1080, 1920, 1080), 1.0}, false, QSize(432, 768)},
+        {"no screen", std::nullopt, false, QSize(360, 640)},
+        {"simple, 800 high", ScreenInfo{QRect(0, 0, 1280, 800), 1.0}, true, QSize(300, 450)},
+        {"simple, 799 high", ScreenInfo{QRect(0, 0, 1280, 799), 1.0}, true, QSize(200, 300)},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        fakes::FakeWindowManager window(c.screen);
+        EXPECT_EQ(DesktopWindowSize::setKDesktopWindowSize(window, c.simple), c.expected);
+        EXPECT_EQ(DesktopWindowSize::kDesktopWindowSize(), c.expected);
+        EXPECT_EQ(window.size(), c.expected);
+    }
+
+    // A height that is not a number keeps the size from before.
+    fakes::FakeWindowManager empty(ScreenInfo{QRect(), 0.0});
+    EXPECT_EQ(DesktopWindowSize::updateForCurrentScreen(empty, false), QSize(200, 300));
+    DesktopWindowSize::resetForTesting();
+    EXPECT_EQ(DesktopWindowSize::updateForCurrentScreen(empty, false), QSize(432, 768));
+}
+
+TEST_F(DesktopWindowTest, TheWindowIsFixedAndShownInTheCornerOnceItIsReady)
+{
+    for (const auto &[height, size] : {std::pair{1080, QSize(432, 768)}, std::pair{720, QSize(360, 640)}}) {
+        SCOPED_TRACE(height);
+        fakes::FakeWindowManager window(ScreenInfo{QRect(0, 0, 1280, height), 1.0});
+        DesktopWindowStartup::start(window);
+        EXPECT_EQ(window.calls, QStringList{"ensureInitialized"}); // nothing waits for the window
+        ASSERT_TRUE(testing_support::waitUntil([&] { return window.isVisible(); }));
+
+        const QString s = QStringLiteral("%1x%2").arg(size.width()).arg(size.height());
+        EXPECT_EQ(window.calls, (QStringList{
+                                    "ensureInitialized",
+                                    "setSize " + s,
+                                    "setMinimumSize " + s,
+                                    "setMaximumSize " + s,
+                                    "setBackgroundColor #00000000",
+                                    "setSkipTaskbar false",
+                                    "setTitle VAV dod",
+                                    "setTitleBarStyle hidden",
+                                    "setAlignment 8", // bottom right
+                                    "setResizable false",
+                                    "show",
+                                    "focus",
+                                }));
+        EXPECT_EQ(window.alignment, platform::WindowAlignment::bottomRight);
+        EXPECT_EQ(DesktopWindowSize::kDesktopWindowSize(), size);
+    }
+}
+
+} // namespace
