@@ -6,6 +6,7 @@
 #include "app/apis/api_get_info_from_dj_notice_list.h"
 #include "app/apis/api_get_info_from_dj_photo_list.h"
 #include "app/apis/api_get_info_from_dj_photo_reply.h"
+#include "app/apis/api_get_info_from_dj_poll_list.h"
 #include "app/apis/api_get_info_podcast_item_reply.h"
 #include "app/apis/api_get_info_podcast_prog_reply.h"
 #include "app/apis/api_get_info_to_dj_list.h"
@@ -26,6 +27,7 @@ const QString kWriteToDJ = QStringLiteral("/50/07/Write_ToDJ_Item.asp");
 const QString kDelToDJ = QStringLiteral("/50/07/Del_ToDJ_Item.asp");
 const QString kNotices = QStringLiteral("/50/06/GetInfo_FromDJ_Notice_List.asp");
 const QString kPhotos = QStringLiteral("/50/06/GetInfo_FromDJ_Photo_List.asp");
+const QString kPolls = QStringLiteral("/50/06/GetInfo_FromDJ_Poll_List.asp");
 const QString kToDJReply = QStringLiteral("/50/07/GetInfo_ToDJ_Reply.asp");
 const QString kPhotoReply = QStringLiteral("/50/06/GetInfo_FromDJ_Photo_Reply.asp");
 const QString kProgReply = QStringLiteral("/50/03/GetInfo_Podcast_Prog_Reply.asp");
@@ -54,6 +56,8 @@ TEST_F(BoardEndpoints, RequestsAndReplies)
                          .toUtf8());
     reply(kNotices, R"({"Prog_Notice":[{"noticeID":1,"title":"공지"},{"noticeID":2}]})");
     reply(kPhotos, R"({"Prog_Photo":[{"photoID":4,"img":"p4.jpg","cntReply":2}]})");
+    reply(kPolls, R"({"Prog_Poll":[{"CH":0,"PID":77,"poll_ID":41,"broadDate":20261214,"pollTitle":"메뉴는?",
+        "item1":"밥","item2":"빵","Cnt_1":120,"Cnt_2":85},{"poll_ID":40}]})");
     const QByteArray replies = R"([{"replyID":1,"content":"첫 댓글"},{"replyID":2,"blocked":1}])";
     reply(kToDJReply, "{\"ToDJ_Reply\":" + replies + "}");
     reply(kPhotoReply, "{\"Photo_Reply\":" + replies + "}");
@@ -119,6 +123,19 @@ TEST_F(BoardEndpoints, RequestsAndReplies)
              EXPECT_EQ(photos[0].modDate, QString());
          },
          kPhotos, {{"station", "3"}, {"ch", "0"}, {"pid", "77"}}},
+        {"polls: no station",
+         [&] {
+             APIGetInfoFromDJPollList api;
+             const auto polls = runTask(api.getList(0, 77));
+             ASSERT_EQ(polls.size(), 2);
+             EXPECT_EQ(polls[0].eventID, 41);
+             EXPECT_EQ(polls[0].eventTitle, QStringLiteral("메뉴는?"));
+             EXPECT_EQ(polls[0].eventDate, QStringLiteral("20261214"));
+             EXPECT_EQ(polls[0].countItem2, 85);
+             EXPECT_EQ(polls[0].item3, QString());
+             EXPECT_EQ(polls[1].eventID, 40);
+         },
+         kPolls, {{"ch", "0"}, {"pid", "77"}}},
         {"to-DJ text replies: only textID",
          [&] {
              APIGetInfoToDJReply api;
@@ -236,6 +253,11 @@ TEST_F(BoardEndpoints, EmptyAndMalformedReplies)
     reply(kPhotos, R"({"Prog_Photo":{"photoID":1}})");
     APIGetInfoFromDJPhotoList photos;
     EXPECT_THROW(runTask(photos.getList(0, 1, 0)), JsonTypeError);
+    reply(kPolls, R"({"Prog_Poll":[{"poll_ID":"41"}]})");
+    APIGetInfoFromDJPollList polls;
+    EXPECT_THROW(runTask(polls.getList(0, 1)), JsonTypeError);
+    reply(kPolls, R"({"Prog_Poll":null})");
+    EXPECT_TRUE(runTask(polls.getList(0, 1)).isEmpty());
 }
 
 TEST_F(BoardEndpoints, UnreachableServer)
@@ -246,6 +268,7 @@ TEST_F(BoardEndpoints, UnreachableServer)
              APIGetInfoToDJList page;
              APIGetInfoFromDJNoticeList notices;
              APIGetInfoFromDJPhotoList photos;
+             APIGetInfoFromDJPollList polls;
              APIGetInfoToDJReply toDJ;
              APIGetInfoFromDJPhotoReply photo;
              APIGetInfoPodcastProgReply prog;
@@ -253,6 +276,7 @@ TEST_F(BoardEndpoints, UnreachableServer)
              EXPECT_TRUE(runTask(page.getList(0, 1, 1, 0, 0)).isEmpty());
              EXPECT_TRUE(runTask(notices.getList(0, 1, 0)).isEmpty());
              EXPECT_TRUE(runTask(photos.getList(0, 1, 0)).isEmpty());
+             EXPECT_TRUE(runTask(polls.getList(0, 1)).isEmpty());
              EXPECT_TRUE(runTask(toDJ.getList(1)).isEmpty());
              EXPECT_TRUE(runTask(photo.getList(1)).isEmpty());
              EXPECT_TRUE(runTask(prog.getList(1, std::nullopt)).isEmpty());

@@ -5,7 +5,10 @@
 #include "app/models/model_my_attend.h"
 #include "app/models/model_my_reply.h"
 #include "app/models/model_my_text.h"
+#include "app/models/model_podcast_program.h"
+#include "app/models/model_poll.h"
 #include "app/models/model_rozizi_return.h"
+#include "app/models/model_song.h"
 #include "app/models/model_subscribe_prog.h"
 #include "app/models/model_utils.h"
 #include "app/models/model_vav_event.h"
@@ -39,6 +42,12 @@ TEST(StandinData, PersonalPagesReadThroughTheirRecords)
         {"appData/50/05/GetInfo_Attend_Top100.asp.json", list("Prog_Attend_Top100", &ModelAttendUserRank::fromJson)},
         {"appData/50/05/GetInfo_Attend_Prog_All.asp.json", list("Prog_Attend", &ModelMyAttend::fromJson)},
         {"appData/50/05/GetInfo_Subscribe_Prog.asp.json", list("Subscribe_Prog", &ModelSubscribeProg::fromJson)},
+        {"appData/50/05/GetInfo_Subscribe_Podcast.asp.json", list("Subscribe_Podcast", &ModelPodcastProgram::fromJson)},
+        {"appData/50/02/GetInfo_Song_List.asp.json", list("SongList", &ModelSong::fromJson)},
+        {"appData/50/02/GetInfo_MySong_List.asp.json", list("MySongList", &ModelSong::fromJson)},
+        {"appData/50/06/GetInfo_FromDJ_Poll_List.asp.json", list("Prog_Poll", &ModelPoll::fromJson)},
+        {"statistics/50/99/GetSongIDFromSearchEngine.asp.json", list("Result", &ModelSong::fromJson)},
+        {"statistics/50/99/GetTokensByAutoComplete_Song.asp.json", list("Result", &ModelSong::fromJson)},
         {"appData/50/05/SetInfo_Attend.asp.json", returned},
         {"appData/50/05/SetInfo_Subscribe_Prog.asp.json", returned},
         {"appData/50/05/SetInfo_Subscribe_Podcast.asp.json", returned},

@@ -1,0 +1,20 @@
+#pragma once
+
+#include "app/apis/api_base.h"
+#include "app/models/model_song.h"
+
+#include <QList>
+
+// The songs the listener likes, at most fifty.
+class APIGetInfoMySongList : public API<>
+{
+public:
+    APIGetInfoMySongList()
+        : API(QStringLiteral("APIGetInfoMySongList"))
+    {
+    }
+    QUrl baseUrl() const override;
+
+    QCoro::Task<APIResponse<QJsonObject>> getData(int userNo);
+    QCoro::Task<QList<ModelSong>> getList(int userNo);
+};

@@ -1,0 +1,20 @@
+#pragma once
+
+#include "app/apis/api_base.h"
+#include "app/models/model_podcast_program.h"
+
+#include <QList>
+
+// The podcast programmes the listener subscribed to.
+class APIGetInfoSubscribePodcast : public API<>
+{
+public:
+    APIGetInfoSubscribePodcast()
+        : API(QStringLiteral("APIGetInfoSubscribePodcast"))
+    {
+    }
+    QUrl baseUrl() const override;
+
+    QCoro::Task<APIResponse<QJsonObject>> getData(int userNo);
+    QCoro::Task<QList<ModelPodcastProgram>> getList(int userNo);
+};

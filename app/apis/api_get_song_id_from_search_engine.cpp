@@ -1,0 +1,8 @@
+#include "app/apis/api_get_song_id_from_search_engine.h"
+
+#include "app/managers/manager_api.h"
+
+QUrl APIGetSongIDFromSearchEngine::baseUrl() const
+{
+    return APIManager::getSongIDFromSearchEngineUrl();
+}
