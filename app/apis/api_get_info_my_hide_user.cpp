@@ -19,6 +19,13 @@ QCoro::Task<APIResponse<QJsonObject>> APIGetInfoMyHideUser::getData(int userNo)
 
 QCoro::Task<QList<ModelBlockedUser>> APIGetInfoMyHideUser::getList(int userNo)
 {
+    co_return (co_await getListIfAnswered(userNo)).value_or(QList<ModelBlockedUser>());
+}
+
+QCoro::Task<std::optional<QList<ModelBlockedUser>>> APIGetInfoMyHideUser::getListIfAnswered(int userNo)
+{
     const APIResponse<QJsonObject> response = co_await getData(userNo);
+    if (!response.success)
+        co_return std::nullopt;
     co_return apiforms::listOrEmpty(response, "HideUser", &ModelBlockedUser::fromJson);
 }

@@ -3,6 +3,8 @@
 #include "app/apis/api_base.h"
 #include "app/models/model_blocked_user.h"
 
+#include <optional>
+
 // The listeners whom the listener has hidden.
 class APIGetInfoMyHideUser : public API<>
 {
@@ -16,4 +18,6 @@ public:
 
     QCoro::Task<APIResponse<QJsonObject>> getData(int userNo);
     QCoro::Task<QList<ModelBlockedUser>> getList(int userNo);
+    // The same list, or nothing when the call failed.
+    QCoro::Task<std::optional<QList<ModelBlockedUser>>> getListIfAnswered(int userNo);
 };

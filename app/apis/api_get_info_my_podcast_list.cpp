@@ -21,6 +21,13 @@ QCoro::Task<APIResponse<QJsonObject>> APIGetInfoMyPodcastList::getData(int userN
 
 QCoro::Task<QList<ModelPodcast>> APIGetInfoMyPodcastList::getList(int userNo)
 {
-    co_return apiforms::listOrEmpty(co_await getData(userNo), "MyPodcast", &ModelPodcast::fromJson);
+    co_return (co_await getListIfAnswered(userNo)).value_or(QList<ModelPodcast>());
 }
 
+QCoro::Task<std::optional<QList<ModelPodcast>>> APIGetInfoMyPodcastList::getListIfAnswered(int userNo)
+{
+    const APIResponse<QJsonObject> response = co_await getData(userNo);
+    if (!response.success)
+        co_return std::nullopt;
+    co_return apiforms::listOrEmpty(response, "MyPodcast", &ModelPodcast::fromJson);
+}

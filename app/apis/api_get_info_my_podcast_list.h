@@ -5,6 +5,8 @@
 
 #include <QList>
 
+#include <optional>
+
 // The podcasts the listener likes.
 class APIGetInfoMyPodcastList : public API<>
 {
@@ -17,4 +19,6 @@ public:
 
     QCoro::Task<APIResponse<QJsonObject>> getData(int userNo);
     QCoro::Task<QList<ModelPodcast>> getList(int userNo);
+    // The same list, or nothing when the call failed.
+    QCoro::Task<std::optional<QList<ModelPodcast>>> getListIfAnswered(int userNo);
 };

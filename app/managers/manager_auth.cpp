@@ -36,18 +36,48 @@ QString AuthManager::buildNumberOf(const QString &productVersion)
     return plus < 0 ? QString() : productVersion.mid(plus + 1);
 }
 
-void AuthManager::initializeDevice()
+void AuthManager::_getDeviceType()
 {
     Logger::debug(kTag, QStringLiteral("windows"));
     s_deviceType = kDesktopDeviceType;
+}
+
+void AuthManager::_getAppVer()
+{
     s_appVer = buildNumberOf(QCoreApplication::applicationVersion());
     Logger::debug(kTag, QStringLiteral("appVer : ") + *s_appVer);
+}
+
+void AuthManager::initializeDevice()
+{
+    _getDeviceType();
+    _getAppVer();
 }
 
 void AuthManager::resetForTesting()
 {
     s_deviceType.reset();
     s_appVer.reset();
-    s_userNo = 0;
+    s_osVer.clear();
+    s_deviceName.clear();
     s_fcmToken.clear();
+    s_prefs = nullptr;
+    s_modifyPageFactory = nullptr;
+    s_userNo = 0;
+    s_userID.clear();
+    s_userDeviceID = 0;
+    s_userGrade = 0;
+    s_permitStatus = 0;
+    s_favorite = 0;
+    s_userName.clear();
+    s_dispName.clear();
+    s_certType = 0;
+    s_phoneNo.clear();
+    s_eMail.clear();
+    s_regiZone = 0;
+    s_gender = 0;
+    s_birthYear = 0;
+    s_birthMonth = 0;
+    s_birthDay = 0;
+    s_devChange.clear();
 }

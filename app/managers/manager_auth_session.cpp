@@ -1,22 +1,62 @@
 #include "app/managers/manager_auth.h"
 
+#include "account/src/domain/usecase/usecase.h"
+#include "account/vav_auth.h"
+#include "app/managers/manager_app.h"
+#include "app/managers/manager_my_data.h"
 #include "app/utils/logger.h"
 #include "nicprobe/lib/nicprobe.h"
+#include "platform/platform_services.h"
+
+#include <QJsonDocument>
+#include <QSysInfo>
+#include <QWidget>
 
 #include <exception>
 
+using vav_auth::VAVUserData;
+
 namespace {
+
 constexpr auto kTag = "AuthManager";
 // What a machine without any network adapter is known by.
 constexpr auto kNoAdapterIdentifier = "02-00-00-00-00-00";
+const QString kUserKey = QStringLiteral("user");
+const QString kSignOutKey = QStringLiteral("signOut");
+
+QString errorText(const std::exception &e)
+{
+    if (const auto *failure = dynamic_cast<const vav_auth::AuthFailure *>(&e))
+        return failure->text();
+    return QString::fromUtf8(e.what());
+}
+
 } // namespace
 
 QCoro::Task<void> AuthManager::initialize()
 {
     Logger::info(kTag, QStringLiteral("AuthManager initialize"));
-    initializeDevice();
+    if (s_prefs)
+        Logger::error(kTag, QStringLiteral("the preferences store is already set: initialize called twice"));
+    else
+        s_prefs = &platform::preferences();
+    _getDeviceType();
+    _getOsVer();
+    _getDeviceName();
+    _getAppVer();
     s_fcmToken = co_await _getMacAddress();
-    co_return;
+    co_await restoreUserInfo();
+}
+
+void AuthManager::_getOsVer()
+{
+    s_osVer = vav_auth::VAVAuthUsecase::osVerOf(QSysInfo::kernelVersion());
+}
+
+void AuthManager::_getDeviceName()
+{
+    s_deviceName = QStringLiteral("desktop-windows");
+    Logger::debug(kTag, QStringLiteral("deviceName : ") + s_deviceName);
 }
 
 QCoro::Task<QString> AuthManager::_getMacAddress()
@@ -32,4 +72,115 @@ QCoro::Task<QString> AuthManager::_getMacAddress()
         Logger::warning(kTag, QStringLiteral("device identifier unavailable, left empty: ") + QString::fromUtf8(e.what()));
     }
     co_return QString();
+}
+
+QJsonObject AuthManager::_loadUserInfo()
+{
+    Logger::debug(kTag, QStringLiteral("_loadUserInfo() call"));
+    const QString text = s_prefs ? s_prefs->getString(kUserKey).value_or(QString()) : QString();
+    if (text.isEmpty())
+        return {};
+    Logger::info(kTag, QStringLiteral("_loadUserInfo, userInfoString: ") + text);
+    QJsonParseError error{};
+    const QJsonDocument document = QJsonDocument::fromJson(text.toUtf8(), &error);
+    if (error.error != QJsonParseError::NoError)
+        throw std::runtime_error("the stored member record is not JSON: " + error.errorString().toStdString());
+    if (!document.isObject())
+        throw std::runtime_error("the stored member record is not a JSON object");
+    return document.object();
+}
+
+void AuthManager::_saveUserInfo(const VAVUserData &record)
+{
+    Logger::debug(kTag, QStringLiteral("_saveUserInfo() call"));
+    // One atomic replacement: the stored record is never missing in between.
+    if (s_prefs)
+        s_prefs->setString(kUserKey, QString::fromUtf8(record.toJsonText()));
+}
+
+QCoro::Task<void> AuthManager::restoreUserInfo()
+{
+    // A stored record that cannot be read leaves the member fields as they are and the
+    // start-up goes on.
+    try {
+        const QJsonObject stored = _loadUserInfo();
+        if (stored.isEmpty()) {
+            Logger::debug(kTag, QStringLiteral("restoreUserInfo / userInfoMap: {}"));
+            co_return;
+        }
+        const VAVUserData record = VAVUserData::fromJson(stored);
+        Logger::debug(kTag, QStringLiteral("restoreUserInfo / parsing finish, data : ") + QString::fromUtf8(record.toJsonText()));
+        setUserInfoFromVAVUserData(record);
+    } catch (const std::exception &e) {
+        Logger::error(kTag, QStringLiteral("restoreUserInfo Error: ") + errorText(e));
+    }
+}
+
+QCoro::Task<bool> AuthManager::checkUserInfo()
+{
+    bool appVerIsNumber = false;
+    const int appVerNumber = appVer().toInt(&appVerIsNumber);
+    const vav_auth::EntityInfoCheckEssential essential{
+        .reqAppType = 1,
+        .appVer = appVerIsNumber ? appVerNumber : 0,
+        .FCMToken = s_fcmToken,
+        .devID = s_userDeviceID,
+        .isReview = AppManager::isReviewVersion,
+        .userNoPC = s_userNo,
+    };
+    const VAVUserData record = co_await vav_auth::VAVAuthManager().userInfoCheck(essential);
+    Logger::debug(kTag, QString::fromUtf8(record.toJsonText()), QStringLiteral("\033[44m\033[37m"));
+    // A record the member service did not accept (say "ERR") must not replace the stored
+    // one: the member's number would be lost at the next start.
+    if (setUserInfoFromVAVUserData(record))
+        _saveUserInfo(record);
+    if (record.userID.isEmpty() && isSignin())
+        co_await signOut();
+    co_return true;
+}
+
+QCoro::Task<void> AuthManager::signIn(std::optional<VAVUserData> record)
+{
+    Logger::info(kTag, QStringLiteral("signIn"));
+    if (record && setUserInfoFromVAVUserData(*record))
+        _saveUserInfo(*record);
+    if (s_prefs)
+        s_prefs->setBool(kSignOutKey, false);
+    MyDataManager &myData = MyDataManager::instance();
+    co_await myData.reset();
+    co_await myData.initialize();
+    if (s_devChange == QLatin1String("1"))
+        Logger::debug(kTag, QStringLiteral("When Login, Token refreshed. So topic list will be updated : ") + QString::number(s_userNo));
+}
+
+QCoro::Task<void> AuthManager::signOut()
+{
+    Logger::info(kTag, QStringLiteral("signOut"));
+    if (isSignOut())
+        Logger::warning(kTag, QStringLiteral("로그인되지 않은 상태에서 로그아웃이 호출되었습니다."));
+    if (s_prefs)
+        s_prefs->setBool(kSignOutKey, true);
+    co_await MyDataManager::instance().reset();
+    Logger::debug(kTag, QStringLiteral("로그아웃이 콜됐습니다."));
+}
+
+void AuthManager::setModifyPageFactory(PageFactory factory)
+{
+    s_modifyPageFactory = std::move(factory);
+}
+
+QCoro::Task<std::optional<QString>> AuthManager::modify(PagePusher pushPage)
+{
+    std::unique_ptr<QWidget> page = s_modifyPageFactory ? s_modifyPageFactory() : vav_auth::VAVAuthManager().modifyPage();
+    const QVariant closedWith = co_await pushPage(std::move(page));
+    if (closedWith.metaType() != QMetaType::fromType<VAVUserData>())
+        co_return std::nullopt;
+    const VAVUserData record = closedWith.value<VAVUserData>();
+    // "New": the listener has left the service and the page hands back the device's fresh
+    // non-member record.
+    if (record.Result == QLatin1String("New"))
+        co_await signOut();
+    if (setUserInfoFromVAVUserData(record))
+        _saveUserInfo(record);
+    co_return record.Result;
 }

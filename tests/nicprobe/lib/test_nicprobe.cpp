@@ -1,9 +1,12 @@
 #include "app/managers/manager_auth.h"
 #include "nicprobe/lib/ip_adapter_info.h"
 #include "nicprobe/lib/nicprobe.h"
+#include "platform/platform_services.h"
 #include "tests/support/test_helpers.h"
 #include "toolkit/method_channel/host_messenger.h"
 #include "toolkit/method_channel/method_channel.h"
+
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -143,11 +146,16 @@ TEST(IpAdapterInfo, LogTextShowsTheDhcpAndWinsPartsOnlyWhenInUse)
 class DeviceIdentifierTest : public ::testing::Test
 {
 public:
-    void SetUp() override { AuthManager::resetForTesting(); }
+    void SetUp() override
+    {
+        AuthManager::resetForTesting();
+        platform::installPreferences(&prefs); // initialize() also restores the stored member
+    }
     void TearDown() override
     {
         toolkit::HostMessenger::processWide().setMessageHandler("nicprobe", {});
         AuthManager::resetForTesting();
+        platform::installPreferences(nullptr);
     }
 
     // The plug-in answers success with reply, or with an error when reply is not given.
@@ -163,6 +171,9 @@ public:
                     result->error("E_ADAPTERS", std::string("no adapters today"));
             });
     }
+
+    QTemporaryDir dir;
+    platform::Preferences prefs{dir.filePath(QStringLiteral("preferences.json"))};
 };
 
 TEST_F(DeviceIdentifierTest, IsTheFirstAdaptersAddressInUpperCaseJoinedByDashes)

@@ -1,0 +1,112 @@
+#include "app/managers/manager_auth.h"
+
+#include "account/src/domain/entity/vav_user_data.h"
+#include "app/utils/logger.h"
+#include "platform/preferences.h"
+
+#include <algorithm>
+#include <array>
+
+namespace {
+
+constexpr auto kTag = "AuthManager";
+
+QString shown(int value)
+{
+    return QString::number(value);
+}
+
+QString shown(const QString &value)
+{
+    return value;
+}
+
+template<typename T>
+void change(const char *field, T &stored, const T &value)
+{
+    Logger::debug(kTag, QLatin1String(field) + QStringLiteral(" value changed ") + shown(stored) + QStringLiteral(" -> ")
+                            + shown(value));
+    stored = value;
+}
+
+// Region codes 1 to 18, in code order.
+constexpr std::array<const char *, 18> kRegionNames{
+    "서울", "인천", "대전", "광주", "부산", "대구", "울산", "세종", "경기",
+    "강원", "충남", "충북", "전남", "전북", "경남", "경북", "제주도", "국외",
+};
+
+bool isAcceptedResult(const QString &result)
+{
+    return result == QLatin1String("SUC") || result == QLatin1String("New") || result == QLatin1String("Already")
+        || result.isEmpty();
+}
+
+} // namespace
+
+void AuthManager::setUserID(const QString &value) { change("userID", s_userID, value); }
+void AuthManager::setUserDeviceID(int value) { change("userDeviceID", s_userDeviceID, value); }
+void AuthManager::setUserGrade(int value) { change("userGrade", s_userGrade, value); }
+void AuthManager::setPermitStatus(int value) { change("permitStatus", s_permitStatus, value); }
+void AuthManager::setFavorite(int value) { change("favorite", s_favorite, value); }
+void AuthManager::setUserName(const QString &value) { change("userName", s_userName, value); }
+void AuthManager::setDispName(const QString &value) { change("dispName", s_dispName, value); }
+void AuthManager::setCertType(int value) { change("certType", s_certType, value); }
+void AuthManager::setPhoneNo(const QString &value) { change("phoneNo", s_phoneNo, value); }
+void AuthManager::setEMail(const QString &value) { change("eMail", s_eMail, value); }
+void AuthManager::setRegiZone(int value) { change("regiZone", s_regiZone, value); }
+void AuthManager::setGender(int value) { change("gender", s_gender, value); }
+void AuthManager::setBirthYear(int value) { change("birthYear", s_birthYear, value); }
+void AuthManager::setBirthMonth(int value) { change("birthMonth", s_birthMonth, value); }
+void AuthManager::setBirthDay(int value) { change("birthDay", s_birthDay, value); }
+void AuthManager::setDevChange(const QString &value) { change("devChange", s_devChange, value); }
+
+bool AuthManager::setUserInfoFromVAVUserData(const vav_auth::VAVUserData &record)
+{
+    Logger::info(kTag, QStringLiteral("setUserInfoFromVAVUserData, userData: ") + QString::fromUtf8(record.toJsonText()));
+    if (!isAcceptedResult(record.Result)) {
+        Logger::warning(kTag, QStringLiteral("not update userinfo: ") + record.Result);
+        return false;
+    }
+    setUserNo(record.userNo);
+    setUserID(record.userID);
+    setUserDeviceID(record.userDeviceID);
+    setUserGrade(record.userGrade);
+    setPermitStatus(record.permitStatus);
+    setFavorite(record.favorite);
+    setUserName(record.userName);
+    setDispName(record.dispName);
+    setCertType(record.certType);
+    setPhoneNo(record.phoneNo.value_or(QString()));
+    setEMail(record.eMail);
+    setRegiZone(record.resiZone);
+    setGender(record.gender);
+    setBirthYear(record.birthYear);
+    setBirthMonth(record.birthMonth);
+    setBirthDay(record.birthDay);
+    setDevChange(QString::number(record.devChange));
+    return true;
+}
+
+bool AuthManager::isSignOut()
+{
+    if (!s_prefs)
+        return true;
+    return s_prefs->getBool(QStringLiteral("signOut")).value_or(true);
+}
+
+QString AuthManager::regiName()
+{
+    const bool known = s_regiZone >= 1 && s_regiZone <= int(kRegionNames.size());
+    return QString::fromUtf8(kRegionNames[known ? s_regiZone - 1 : 0]);
+}
+
+QString AuthManager::nonIdentify(const QString &text)
+{
+    const QList<uint> characters = text.toUcs4();
+    const qsizetype n = characters.size();
+    const qsizetype masked = std::min<qsizetype>(n - 3, 5);
+    if (masked <= 0)
+        return QStringLiteral("*****");
+    return QString::fromUcs4(reinterpret_cast<const char32_t *>(characters.constData()), n - masked)
+        + QString(masked, QLatin1Char('*'));
+}

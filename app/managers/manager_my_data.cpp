@@ -1,0 +1,510 @@
+#include "app/managers/manager_my_data.h"
+
+#include "app/apis/api_del_my_hide_user.h"
+#include "app/apis/api_forms.h"
+#include "app/apis/api_get_info_attend_prog_all.h"
+#include "app/apis/api_get_info_my_hide_user.h"
+#include "app/apis/api_get_info_my_podcast_list.h"
+#include "app/apis/api_get_info_my_reply.h"
+#include "app/apis/api_get_info_my_song_list.h"
+#include "app/apis/api_get_info_my_text.h"
+#include "app/apis/api_get_info_subscribe_podcast.h"
+#include "app/apis/api_get_info_subscribe_prog.h"
+#include "app/apis/api_set_info_podcast_item_feel.h"
+#include "app/apis/api_set_modify_info_podcast_item_like.h"
+#include "app/apis/api_set_my_hide_user.h"
+#include "app/managers/manager_auth.h"
+#include "app/utils/logger.h"
+#include "platform/platform_services.h"
+#include "toolkit/fire_and_forget.h"
+
+#include <QJsonDocument>
+#include <QPointer>
+
+#include <algorithm>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+constexpr auto kTag = "MyDataManager";
+const QString kChatList = u"chatList"_s;
+const QString kListenPodcastList = u"listenPodcastList"_s;
+const QString kSuccess = u"SUC"_s;
+
+// One stored entry decoded as a JSON object; anything else throws JsonTypeError.
+QJsonObject storedObject(const QString &text, const QString &what)
+{
+    QJsonParseError error{};
+    const QJsonDocument document = QJsonDocument::fromJson(text.toUtf8(), &error);
+    if (error.error != QJsonParseError::NoError)
+        throw JsonTypeError(u"a stored "_s + what + u" is not JSON: "_s + error.errorString());
+    if (!document.isObject())
+        throw JsonTypeError(u"a stored "_s + what + u" is not a JSON object"_s);
+    return document.object();
+}
+
+// The "Result" of a write reply; a call without a reply throws APIRequestFailed.
+QString resultOf(const APIBase &api, const APIResponse<QJsonObject> &response)
+{
+    return jsonread::text(apiforms::requireValue(api, response), "Result");
+}
+
+// A coroutine's co_return of a named value that is not its own local moves from it: the
+// lists this service keeps are handed out as copies.
+template<typename T>
+T copyOf(const T &kept)
+{
+    return kept;
+}
+
+// The first record whose field holds the value, if any.
+template<typename T>
+std::optional<T> firstWith(const QList<T> &list, int T::*field, int value)
+{
+    const auto it = std::find_if(list.cbegin(), list.cend(), [&](const T &item) { return item.*field == value; });
+    if (it == list.cend())
+        return std::nullopt;
+    return *it;
+}
+
+// Removes the first record whose field holds the value and hands it back.
+template<typename T>
+std::optional<T> takeFirstWith(QList<T> &list, int T::*field, int value)
+{
+    const auto it = std::find_if(list.begin(), list.end(), [&](const T &item) { return item.*field == value; });
+    if (it == list.end())
+        return std::nullopt;
+    T taken = *it;
+    list.erase(it);
+    return taken;
+}
+
+bool holdsEpisode(const ModelPodcast &podcast, int itemID)
+{
+    return std::any_of(podcast.itemList.cbegin(), podcast.itemList.cend(),
+                       [itemID](const ModelPodcastEpisode &episode) { return episode.itemID == itemID; });
+}
+
+// The first stored listened podcast whose first episode is itemID, with its position.
+std::optional<std::pair<qsizetype, ModelPodcast>> findListened(const QStringList &entries, int itemID)
+{
+    for (qsizetype i = 0; i < entries.size(); ++i) {
+        const std::optional<ModelPodcast> podcast = ModelPodcast::fromStoredText(entries.at(i));
+        if (podcast && podcast->itemList.first().itemID == itemID)
+            return std::make_pair(i, *podcast);
+    }
+    return std::nullopt;
+}
+
+template<typename T>
+QString listText(const QList<T> &list)
+{
+    QStringList texts;
+    for (const T &item : list)
+        texts.append(item.toString());
+    return u"["_s + texts.join(u", "_s) + u"]"_s;
+}
+
+} // namespace
+
+MyDataManager &MyDataManager::instance()
+{
+    if (!s_instance)
+        s_instance = new MyDataManager; // lives for the run
+    return *s_instance;
+}
+
+void MyDataManager::resetInstanceForTesting()
+{
+    delete s_instance;
+    s_instance = nullptr;
+}
+
+MyDataManager::MyDataManager(QObject *parent)
+    : ChangeNotifier(parent)
+{
+    Logger::debug(kTag, u"MyDataManager created"_s);
+    toolkit::fireAndForget(restoreMyPollSelect(), QString::fromLatin1(kTag));
+}
+
+QCoro::Task<void> MyDataManager::initialize()
+{
+    // One after the other; a step that fails ends the loading with its error.
+    QPointer<MyDataManager> self(this);
+    co_await restoreMyPollSelect();
+    if (self)
+        co_await getListenPodcastList();
+    if (self)
+        co_await getMyChatList();
+    if (self)
+        co_await getMyLikeSongList();
+    if (self)
+        co_await getMyReplyList();
+    if (self)
+        co_await getMySubscribePodcastList();
+    if (self)
+        co_await getMySubscribeProgramList();
+    if (self)
+        co_await getMyLikePodcastList();
+}
+
+QCoro::Task<void> MyDataManager::reset()
+{
+    Logger::debug(kTag, u"call reset api data()"_s);
+    m_subscribedPrograms.clear();
+    m_subscribedPodcasts.clear();
+    m_likedSongs.clear();
+    m_myTexts.clear();
+    m_myReplies.clear();
+    m_blockedUsers.clear();
+    m_likedPodcasts.reset();
+    co_return;
+}
+
+template<typename Endpoint, typename T>
+QCoro::Task<QList<T>> MyDataManager::fetchWhileEmpty(QList<T> MyDataManager::*list, const char *cachedLog)
+{
+    if (!(this->*list).isEmpty()) {
+        Logger::info(kTag, QString::fromUtf8(cachedLog));
+        co_return copyOf(this->*list);
+    }
+    QPointer<MyDataManager> self(this);
+    Endpoint api;
+    QList<T> fetched = co_await api.getList(AuthManager::userNo());
+    if (self)
+        self->*list = fetched;
+    co_return fetched;
+}
+
+QCoro::Task<QList<ModelSubscribeProg>> MyDataManager::getMySubscribeProgramList()
+{
+    return fetchWhileEmpty<APIGetInfoSubscribeProg>(&MyDataManager::m_subscribedPrograms,
+                                                    "기존에 불러온 구독프로그램 리스트가 존재합니다.");
+}
+
+QCoro::Task<QList<ModelPodcastProgram>> MyDataManager::getMySubscribePodcastList()
+{
+    return fetchWhileEmpty<APIGetInfoSubscribePodcast>(&MyDataManager::m_subscribedPodcasts,
+                                                       "기존에 불러온 구독한 팟캐스트 리스트가 존재합니다.");
+}
+
+QCoro::Task<QList<ModelSong>> MyDataManager::getMyLikeSongList()
+{
+    return fetchWhileEmpty<APIGetInfoMySongList>(&MyDataManager::m_likedSongs,
+                                                 "기존에 불러온 좋아요한 음악 리스트가 존재합니다.");
+}
+
+QCoro::Task<QList<ModelPodcast>> MyDataManager::getMyLikePodcastList()
+{
+    if (m_likedPodcasts)
+        co_return copyOf(*m_likedPodcasts);
+    QPointer<MyDataManager> self(this);
+    APIGetInfoMyPodcastList api;
+    const std::optional<QList<ModelPodcast>> fetched = co_await api.getListIfAnswered(AuthManager::userNo());
+    if (!fetched) {
+        Logger::warning(kTag, u"liked podcasts could not be fetched; they are asked for again next time"_s);
+        co_return {};
+    }
+    if (self)
+        self->m_likedPodcasts = *fetched;
+    co_return *fetched;
+}
+
+QCoro::Task<QList<ModelMyReply>> MyDataManager::getMyReplyList()
+{
+    QPointer<MyDataManager> self(this);
+    APIGetInfoMyReply api;
+    QList<ModelMyReply> fetched = co_await api.getList(AuthManager::userNo());
+    if (self)
+        self->m_myReplies = fetched;
+    co_return fetched;
+}
+
+QCoro::Task<QList<ModelMyText>> MyDataManager::getMyTextList()
+{
+    QPointer<MyDataManager> self(this);
+    APIGetInfoMyText api;
+    QList<ModelMyText> fetched = co_await api.getList(AuthManager::userNo());
+    if (self)
+        self->m_myTexts = fetched;
+    co_return fetched;
+}
+
+QCoro::Task<QList<ModelBlockedUser>> MyDataManager::getMyBlockedUserList()
+{
+    QPointer<MyDataManager> self(this);
+    APIGetInfoMyHideUser api;
+    const std::optional<QList<ModelBlockedUser>> fetched = co_await api.getListIfAnswered(AuthManager::userNo());
+    if (!self)
+        co_return fetched.value_or(QList<ModelBlockedUser>());
+    if (!fetched) {
+        Logger::warning(kTag, u"hidden users could not be fetched; the list held before is kept"_s);
+        co_return copyOf(m_blockedUsers);
+    }
+    m_blockedUsers = *fetched;
+    co_return copyOf(m_blockedUsers);
+}
+
+QCoro::Task<QList<ModelMyAttend>> MyDataManager::getMyAttendList()
+{
+    APIGetInfoAttendProgAll api;
+    co_return co_await api.getList(AuthManager::userNo());
+}
+
+void MyDataManager::addSubscribedPrograms(const ModelSubscribeProg &program)
+{
+    Logger::info(kTag, u"구독 리스트에 프로그램을 추가합니다."_s);
+    m_subscribedPrograms.prepend(program);
+}
+
+void MyDataManager::removeSubscribedPrograms(int pid)
+{
+    if (takeFirstWith(m_subscribedPrograms, &ModelSubscribeProg::pid, pid))
+        Logger::info(kTag, u"구독 리스트에 있는 프로그램을 제거합니다."_s);
+}
+
+bool MyDataManager::checkSubscribedPrograms(int pid) const
+{
+    return firstWith(m_subscribedPrograms, &ModelSubscribeProg::pid, pid).has_value();
+}
+
+void MyDataManager::addSubscribedPodcasts(const ModelPodcastProgram &program)
+{
+    Logger::info(kTag, u"구독 리스트에 팟캐스트를 추가합니다."_s);
+    m_subscribedPodcasts.prepend(program);
+}
+
+void MyDataManager::removeSubscribedPodcasts(int progID)
+{
+    if (takeFirstWith(m_subscribedPodcasts, &ModelPodcastProgram::progID, progID))
+        Logger::info(kTag, u"구독 리스트에 있는 팟캐스트를 제거합니다."_s);
+}
+
+bool MyDataManager::checkSubscribedPodcasts(int progID) const
+{
+    return firstWith(m_subscribedPodcasts, &ModelPodcastProgram::progID, progID).has_value();
+}
+
+std::optional<ModelSong> MyDataManager::findMyLikeSong(int songProgPK) const
+{
+    return firstWith(m_likedSongs, &ModelSong::songProgPK, songProgPK);
+}
+
+void MyDataManager::addMyLikeSong(const ModelSong &song)
+{
+    Logger::info(kTag, u" 좋아요한 음악을 추가합니다."_s);
+    if (m_likedSongs.size() == kMaxLikedSongs)
+        m_likedSongs.removeLast();
+    m_likedSongs.prepend(song);
+}
+
+void MyDataManager::removeMyLikeSong(int songProgPK)
+{
+    if (const std::optional<ModelSong> removed = takeFirstWith(m_likedSongs, &ModelSong::songProgPK, songProgPK))
+        Logger::info(kTag, u"좋아요한 "_s + removed->title + u"을 제거합니다."_s);
+}
+
+void MyDataManager::modifyMyLikeSong(const ModelSong &song, bool liked)
+{
+    if (!liked)
+        removeMyLikeSong(song.songProgPK);
+    else if (!findMyLikeSong(song.songProgPK))
+        addMyLikeSong(song);
+}
+
+bool MyDataManager::checkBlockedUser(int userNo) const
+{
+    return firstWith(m_blockedUsers, &ModelBlockedUser::hideUserNo, userNo).has_value();
+}
+
+QCoro::Task<void> MyDataManager::addBlockedUser(ModelBlockedUser user)
+{
+    QPointer<MyDataManager> self(this);
+    APISetMyHideUser api;
+    const APIResponse<QJsonObject> response = co_await api.getData(user.hideDispName, user.hideUserNo, AuthManager::userNo());
+    const bool taken = resultOf(api, response) == kSuccess;
+    if (!self)
+        co_return;
+    if (taken) {
+        m_blockedUsers.prepend(user);
+        notifyListeners();
+    }
+    Logger::info(kTag, u"차단/숨긴 유저번호를 추가합니다."_s);
+    Logger::info(kTag, listText(m_blockedUsers) + u" 차단/숨긴 유저 리스트입니다."_s);
+}
+
+QCoro::Task<void> MyDataManager::removeBlockedUser(int hideUserNo)
+{
+    QPointer<MyDataManager> self(this);
+    APIDelMyHideUser api;
+    const APIResponse<QJsonObject> response = co_await api.getData(hideUserNo, AuthManager::userNo());
+    if (resultOf(api, response) != kSuccess || !self)
+        co_return;
+    m_blockedUsers.removeIf([hideUserNo](const ModelBlockedUser &user) { return user.hideUserNo == hideUserNo; });
+    notifyListeners();
+}
+
+QCoro::Task<void> MyDataManager::onLikeMyPodcast(ModelPodcast podcast, int itemID)
+{
+    QPointer<MyDataManager> self(this);
+    APISetInfoPodcastItemFeel feel;
+    ModelRoziziReturn result = co_await feel.getModel(itemID, AuthManager::userNo());
+    if (result.result == QLatin1String("DUP")) {
+        // A like recorded before is switched on again instead.
+        APISetModifyInfoPodcastItemLike like;
+        result = co_await like.getModel(0, itemID, AuthManager::userNo());
+    }
+    if (!result.isSuccess() || !self)
+        co_return;
+    co_await getMyLikePodcastList();
+    if (!self)
+        co_return;
+    // Without the server's list (its call failed) the next load brings the new like along.
+    if (m_likedPodcasts) {
+        ModelPodcast liked;
+        liked.progInfo = podcast.progInfo;
+        liked.itemList = podcast.itemList;
+        m_likedPodcasts->prepend(liked);
+    }
+    notifyListeners();
+    Logger::info(kTag, u" 좋아요한 리스트에 팟캐스트를 추가합니다."_s);
+}
+
+QCoro::Task<void> MyDataManager::onUnLikeMyPodcast(int itemID)
+{
+    QPointer<MyDataManager> self(this);
+    APISetModifyInfoPodcastItemLike like;
+    const ModelRoziziReturn result = co_await like.getModel(2, itemID, AuthManager::userNo());
+    if (!result.isSuccess() || !self)
+        co_return;
+    if (m_likedPodcasts) {
+        const auto it = std::find_if(m_likedPodcasts->begin(), m_likedPodcasts->end(),
+                                     [itemID](const ModelPodcast &podcast) { return holdsEpisode(podcast, itemID); });
+        if (it != m_likedPodcasts->end()) {
+            const QString name = it->progInfo.progName;
+            m_likedPodcasts->erase(it);
+            Logger::info(kTag, u"좋아요한 "_s + name + u"을 제거합니다."_s);
+        }
+    }
+    notifyListeners();
+}
+
+QCoro::Task<bool> MyDataManager::matchMyLikePodcastList(int itemID)
+{
+    if (AuthManager::isSignOut())
+        co_return false;
+    const QList<ModelPodcast> liked = co_await getMyLikePodcastList();
+    co_return std::any_of(liked.cbegin(), liked.cend(),
+                          [itemID](const ModelPodcast &podcast) { return holdsEpisode(podcast, itemID); });
+}
+
+QCoro::Task<QList<ModelMyChat>> MyDataManager::getMyChatList()
+{
+    const std::optional<QStringList> entries = platform::preferences().getStringList(kChatList);
+    if (!entries)
+        co_return copyOf(m_myChats);
+    QList<ModelMyChat> chats;
+    for (const QString &entry : *entries) {
+        const ModelMyChat chat = ModelMyChat::fromJson(storedObject(entry, u"chat"_s));
+        chats.append(chat.copyWith(chat.content.trimmed().replace(QLatin1Char('\n'), u"\\n"_s)));
+    }
+    m_myChats = chats;
+    co_return copyOf(m_myChats);
+}
+
+QCoro::Task<void> MyDataManager::addMyChat(ModelMyChat chat)
+{
+    const QString entry = chat.copyWith(chat.content.trimmed()).toString();
+    platform::Preferences &prefs = platform::preferences();
+    QStringList list = prefs.getStringList(kChatList).value_or(QStringList());
+    if (list.size() == kMaxChats)
+        list.removeLast();
+    list.prepend(entry);
+    prefs.setStringList(kChatList, list);
+    notifyListeners();
+    co_return;
+}
+
+QCoro::Task<QList<ModelPodcast>> MyDataManager::getListenPodcastList()
+{
+    const std::optional<QStringList> entries = platform::preferences().getStringList(kListenPodcastList);
+    if (!entries)
+        co_return copyOf(m_listenedPodcasts);
+    QList<ModelPodcast> podcasts;
+    for (const QString &entry : *entries) {
+        if (std::optional<ModelPodcast> podcast = ModelPodcast::fromStoredText(entry))
+            podcasts.append(*podcast);
+    }
+    m_listenedPodcasts = podcasts;
+    co_return copyOf(m_listenedPodcasts);
+}
+
+QCoro::Task<void> MyDataManager::addListenPodcast(ModelPodcast podcast)
+{
+    const std::optional<QString> entry = podcast.toString(); // the first episode only
+    if (!entry)
+        co_return;
+    platform::Preferences &prefs = platform::preferences();
+    QStringList list = prefs.getStringList(kListenPodcastList).value_or(QStringList());
+    if (const auto listed = findListened(list, podcast.itemList.first().itemID)) {
+        Logger::debug(kTag, u"같은 아이템이 존재하여 삭제합니다..."_s);
+        list.removeAt(listed->first);
+    }
+    if (list.size() == kMaxListenedPodcasts)
+        list.removeLast();
+    list.prepend(*entry);
+    prefs.setStringList(kListenPodcastList, list);
+    co_return;
+}
+
+QCoro::Task<std::optional<ModelPodcast>> MyDataManager::checkListenPodcast(int itemID)
+{
+    const QStringList list = platform::preferences().getStringList(kListenPodcastList).value_or(QStringList());
+    if (const auto listed = findListened(list, itemID))
+        co_return listed->second;
+    co_return std::nullopt;
+}
+
+QString MyDataManager::myPollSelectKey()
+{
+    return u"MyPollSelect-"_s + QString::number(AuthManager::userNo());
+}
+
+QCoro::Task<void> MyDataManager::restoreMyPollSelect()
+{
+    const QString text = platform::preferences().getString(myPollSelectKey()).value_or(QString());
+    QMap<QString, int> selections;
+    if (!text.isEmpty()) {
+        const QJsonObject object = storedObject(text, u"poll selection"_s);
+        for (auto it = object.begin(); it != object.end(); ++it) {
+            if (!it.value().isDouble())
+                throw JsonTypeError(it.key(), "a number", it.value());
+            selections.insert(it.key(), static_cast<int>(jsonread::toInteger(it.value(), it.key())));
+        }
+        Logger::info(kTag, u"restoreMyPollSelect: "_s + text);
+    }
+    m_pollSelections = selections;
+    co_return;
+}
+
+void MyDataManager::saveMyPollSelect()
+{
+    QJsonObject object;
+    for (auto it = m_pollSelections.cbegin(); it != m_pollSelections.cend(); ++it)
+        object.insert(it.key(), it.value());
+    Logger::info(kTag, u"MyPollSelect is saved!"_s);
+    platform::preferences().setString(myPollSelectKey(),
+                                      QString::fromUtf8(QJsonDocument(object).toJson(QJsonDocument::Compact)));
+}
+
+int MyDataManager::getMyPollSelect(int pollID) const
+{
+    return m_pollSelections.value(QString::number(pollID), -1);
+}
+
+void MyDataManager::setMyPollSelect(int pollID, int itemNo)
+{
+    m_pollSelections.insert(QString::number(pollID), itemNo);
+    saveMyPollSelect();
+}

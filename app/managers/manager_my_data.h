@@ -1,0 +1,134 @@
+#pragma once
+
+#include "app/models/model_blocked_user.h"
+#include "app/models/model_my_attend.h"
+#include "app/models/model_my_chat.h"
+#include "app/models/model_my_reply.h"
+#include "app/models/model_my_text.h"
+#include "app/models/model_podcast.h"
+#include "app/models/model_podcast_program.h"
+#include "app/models/model_song.h"
+#include "app/models/model_subscribe_prog.h"
+#include "toolkit/change_notifier.h"
+
+#include <QCoroTask>
+#include <QList>
+#include <QMap>
+#include <QString>
+
+#include <optional>
+
+// The listener's own data: the lists the app-data server keeps for the signed-in user
+// number (fetched on demand and then kept up to date here), and what only this machine keeps
+// in the preferences: the chats sent ("chatList"), the podcast episodes listened to
+// ("listenPodcastList") and the answers given to live polls ("MyPollSelect-<userNo>").
+// One instance for the run (instance()); it notifies synchronously, and only where said.
+class MyDataManager : public toolkit::ChangeNotifier
+{
+    Q_OBJECT
+public:
+    // The run's instance; creating it reads the poll answers without waiting.
+    static MyDataManager &instance();
+    // Drops the run's instance so that the next use creates a fresh one (tests only).
+    static void resetInstanceForTesting();
+
+    explicit MyDataManager(QObject *parent = nullptr);
+
+    static constexpr int kMaxChats = 50;
+    static constexpr int kMaxListenedPodcasts = 20;
+    static constexpr int kMaxLikedSongs = 50;
+
+    // Server lists, newest first.
+    const QList<ModelSubscribeProg> &subscribedPrograms() const { return m_subscribedPrograms; }
+    const QList<ModelPodcastProgram> &subscribedPodcasts() const { return m_subscribedPodcasts; }
+    const QList<ModelSong> &likedSongs() const { return m_likedSongs; }
+    // Nothing until fetched.
+    const std::optional<QList<ModelPodcast>> &likedPodcasts() const { return m_likedPodcasts; }
+    const QList<ModelMyText> &myTexts() const { return m_myTexts; }
+    const QList<ModelMyReply> &myReplies() const { return m_myReplies; }
+    const QList<ModelBlockedUser> &blockedUsers() const { return m_blockedUsers; }
+    // Kept on this machine.
+    const QList<ModelMyChat> &myChats() const { return m_myChats; }
+    const QList<ModelPodcast> &listenedPodcasts() const { return m_listenedPodcasts; }
+    const QMap<QString, int> &pollSelections() const { return m_pollSelections; }
+
+    // Loads the member's data one list after the other (after a sign-in).
+    QCoro::Task<void> initialize();
+    // Drops the server lists; what this machine keeps stays. No notification.
+    QCoro::Task<void> reset();
+
+    // Fetched only while empty (liked podcasts: while not fetched yet).
+    QCoro::Task<QList<ModelSubscribeProg>> getMySubscribeProgramList();
+    QCoro::Task<QList<ModelPodcastProgram>> getMySubscribePodcastList();
+    QCoro::Task<QList<ModelSong>> getMyLikeSongList();
+    // An empty answer is kept until reset(); a failed call leaves the list unfetched.
+    QCoro::Task<QList<ModelPodcast>> getMyLikePodcastList();
+    // Fetched on every call.
+    QCoro::Task<QList<ModelMyReply>> getMyReplyList();
+    QCoro::Task<QList<ModelMyText>> getMyTextList();
+    // A failed call keeps the list held before.
+    QCoro::Task<QList<ModelBlockedUser>> getMyBlockedUserList();
+    // Not kept.
+    QCoro::Task<QList<ModelMyAttend>> getMyAttendList();
+
+    void addSubscribedPrograms(const ModelSubscribeProg &program);
+    void removeSubscribedPrograms(int pid);
+    bool checkSubscribedPrograms(int pid) const;
+    void addSubscribedPodcasts(const ModelPodcastProgram &program);
+    void removeSubscribedPodcasts(int progID);
+    bool checkSubscribedPodcasts(int progID) const;
+
+    std::optional<ModelSong> findMyLikeSong(int songProgPK) const;
+    // At exactly fifty songs the last one makes room.
+    void addMyLikeSong(const ModelSong &song);
+    void removeMyLikeSong(int songProgPK);
+    void modifyMyLikeSong(const ModelSong &song, bool liked);
+
+    bool checkBlockedUser(int userNo) const;
+    // Hide or show a listener on the server; the list changes (and listeners are notified)
+    // only when the server answers "SUC". A call without a reply throws APIRequestFailed.
+    QCoro::Task<void> addBlockedUser(ModelBlockedUser user);
+    QCoro::Task<void> removeBlockedUser(int hideUserNo);
+
+    // Like or unlike an episode on the server; on "SUC" the loaded liked list follows.
+    QCoro::Task<void> onLikeMyPodcast(ModelPodcast podcast, int itemID);
+    QCoro::Task<void> onUnLikeMyPodcast(int itemID);
+    // Whether a liked podcast holds the episode; false while signed out.
+    QCoro::Task<bool> matchMyLikePodcastList(int itemID);
+
+    // The sent chats in the preferences; a line break in a content shows as "\n".
+    QCoro::Task<QList<ModelMyChat>> getMyChatList();
+    // Stores the chat at the front of "chatList" (content trimmed) and notifies.
+    QCoro::Task<void> addMyChat(ModelMyChat chat);
+
+    QCoro::Task<QList<ModelPodcast>> getListenPodcastList();
+    // Stores the podcast with its first episode at the front of "listenPodcastList"; an
+    // episode already listed moves to the front.
+    QCoro::Task<void> addListenPodcast(ModelPodcast podcast);
+    QCoro::Task<std::optional<ModelPodcast>> checkListenPodcast(int itemID);
+
+    // "MyPollSelect-" followed by the current user number.
+    static QString myPollSelectKey();
+    QCoro::Task<void> restoreMyPollSelect();
+    void saveMyPollSelect();
+    // The chosen item, or -1.
+    int getMyPollSelect(int pollID) const;
+    void setMyPollSelect(int pollID, int itemNo);
+
+private:
+    template<typename Endpoint, typename T>
+    QCoro::Task<QList<T>> fetchWhileEmpty(QList<T> MyDataManager::*list, const char *cachedLog);
+
+    static inline MyDataManager *s_instance = nullptr;
+
+    QList<ModelSubscribeProg> m_subscribedPrograms;
+    QList<ModelPodcastProgram> m_subscribedPodcasts;
+    QList<ModelSong> m_likedSongs;
+    std::optional<QList<ModelPodcast>> m_likedPodcasts;
+    QList<ModelMyText> m_myTexts;
+    QList<ModelMyReply> m_myReplies;
+    QList<ModelBlockedUser> m_blockedUsers;
+    QList<ModelMyChat> m_myChats;
+    QList<ModelPodcast> m_listenedPodcasts;
+    QMap<QString, int> m_pollSelections;
+};

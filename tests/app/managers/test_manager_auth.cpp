@@ -1,0 +1,274 @@
+#include "account/src/core/api_exception.h"
+#include "tests/app/managers/personal_data_fixture.h"
+
+#include <QCoreApplication>
+#include <QWidget>
+
+using namespace personal_data_testing;
+using testing_support::runTask;
+using vav_auth::VAVUserData;
+
+namespace {
+
+class SignedInUserTest : public PersonalDataTest
+{
+protected:
+    void expectDemoMember()
+    {
+        const VAVUserData demo = demoMember();
+        EXPECT_EQ(AuthManager::userNo(), 10001);
+        EXPECT_EQ(AuthManager::userID(), QStringLiteral("demo"));
+        EXPECT_EQ(AuthManager::dispName(), demo.dispName);
+        EXPECT_EQ(AuthManager::userDeviceID(), demo.userDeviceID);
+        EXPECT_EQ(AuthManager::phoneNo(), demo.phoneNo.value_or(QString()));
+        EXPECT_EQ(AuthManager::regiZone(), demo.resiZone);
+        EXPECT_EQ(AuthManager::birthYear(), demo.birthYear);
+        EXPECT_EQ(AuthManager::devChange(), QStringLiteral("0"));
+    }
+
+    // A member-data page that closes with the given value; it records what it was given.
+    AuthManager::PagePusher pageClosingWith(QVariant result)
+    {
+        return [this, result](std::unique_ptr<QWidget> page) -> QCoro::Task<QVariant> {
+            pushedPage = page ? page->objectName() : QString();
+            co_return result;
+        };
+    }
+
+    QString pushedPage;
+};
+
+TEST_F(SignedInUserTest, AFirstStartChecksTheDeviceThenTheDemoMemberSignsInAndIsRestoredNextTime)
+{
+    runTask(AuthManager::initialize());
+    EXPECT_EQ(AuthManager::deviceType(), 3);
+    EXPECT_EQ(AuthManager::deviceName(), QStringLiteral("desktop-windows"));
+    EXPECT_EQ(AuthManager::fcmToken(), QStringLiteral("02-00-00-00-00-00"));
+    EXPECT_TRUE(AuthManager::isSignOut()); // a fresh installation
+    EXPECT_EQ(AuthManager::userNo(), 0);
+
+    // The start-up check gives this device its number; nobody signs in by it.
+    EXPECT_TRUE(runTask(AuthManager::checkUserInfo()));
+    EXPECT_EQ(AuthManager::userNo(), deviceRecord().userNo);
+    EXPECT_EQ(storedUser(), deviceRecord());
+    EXPECT_TRUE(AuthManager::isSignOut());
+    EXPECT_FALSE(log.contains(QStringLiteral("로그인되지 않은 상태에서 로그아웃이 호출되었습니다.")));
+    const auto check = server.requestsTo(kUserCheck).last();
+    EXPECT_EQ(formValue(check, QStringLiteral("userNo_PC")), QStringLiteral("0"));
+    EXPECT_EQ(formValue(check, QStringLiteral("FCMToken")), QStringLiteral("02-00-00-00-00-00"));
+
+    // The login page closed with the demo member.
+    log.clear();
+    runTask(AuthManager::signIn(demoMember()));
+    expectDemoMember();
+    EXPECT_TRUE(AuthManager::isSignin());
+    EXPECT_EQ(storedUser(), demoMember());
+    EXPECT_EQ(log.count(QStringLiteral("userNo value changed 900001 -> 10001")), 1);
+    // The member's own lists were loaded with the member's number.
+    MyDataManager &myData = MyDataManager::instance();
+    EXPECT_FALSE(myData.likedSongs().isEmpty());
+    EXPECT_FALSE(myData.subscribedPrograms().isEmpty());
+    EXPECT_FALSE(myData.subscribedPodcasts().isEmpty());
+    EXPECT_TRUE(myData.likedPodcasts().has_value());
+    const auto songs = server.requestsTo(QStringLiteral("/50/02/GetInfo_MySong_List.asp"));
+    ASSERT_EQ(songs.size(), 1);
+    EXPECT_EQ(songs.first().queryValue(QStringLiteral("userNo")), QStringLiteral("10001"));
+
+    // The next start restores the member and the check keeps it signed in.
+    log.clear();
+    restart();
+    expectDemoMember();
+    EXPECT_TRUE(AuthManager::isSignin());
+    EXPECT_EQ(log.count(QStringLiteral("userNo value changed 0 -> 10001")), 1);
+    runTask(AuthManager::checkUserInfo());
+    EXPECT_EQ(formValue(server.requestsTo(kUserCheck).last(), QStringLiteral("userNo_PC")), QStringLiteral("10001"));
+    EXPECT_TRUE(AuthManager::isSignin());
+    expectDemoMember();
+}
+
+TEST_F(SignedInUserTest, ASignedOutListenerStaysSignedOutAcrossAStart)
+{
+    runTask(AuthManager::initialize());
+    runTask(AuthManager::signIn(demoMember()));
+    ASSERT_FALSE(MyDataManager::instance().likedSongs().isEmpty());
+
+    runTask(AuthManager::signOut());
+    EXPECT_TRUE(AuthManager::isSignOut());
+    EXPECT_TRUE(MyDataManager::instance().likedSongs().isEmpty());
+    EXPECT_FALSE(MyDataManager::instance().likedPodcasts().has_value());
+    expectDemoMember(); // the member fields and the stored record describe the last member
+    EXPECT_EQ(storedUser(), demoMember());
+
+    restart();
+    expectDemoMember();
+    EXPECT_TRUE(AuthManager::isSignOut());
+    // The check knows the member by the stored number, but only the login signs in.
+    runTask(AuthManager::checkUserInfo());
+    EXPECT_EQ(AuthManager::userID(), QStringLiteral("demo"));
+    EXPECT_TRUE(AuthManager::isSignOut());
+
+    log.clear();
+    runTask(AuthManager::signOut());
+    EXPECT_EQ(log.count(QStringLiteral("로그인되지 않은 상태에서 로그아웃이 호출되었습니다.")), 1);
+    EXPECT_TRUE(AuthManager::isSignOut());
+}
+
+TEST_F(SignedInUserTest, ACheckWithoutAnIDSignsTheListenerOut)
+{
+    runTask(AuthManager::initialize());
+    runTask(AuthManager::signIn(demoMember()));
+    server.route(kUserCheck, checkReply(deviceRecord())); // the member service forgot the member
+    runTask(AuthManager::checkUserInfo());
+    EXPECT_TRUE(AuthManager::isSignOut());
+    EXPECT_EQ(AuthManager::userID(), QString());
+    EXPECT_EQ(storedUser(), deviceRecord());
+}
+
+TEST_F(SignedInUserTest, ARejectedCheckRecordChangesNothingAndIsNotStored)
+{
+    runTask(AuthManager::initialize());
+    runTask(AuthManager::signIn(demoMember()));
+    VAVUserData rejected = deviceRecord();
+    rejected.Result = QStringLiteral("ERR");
+    rejected.userNo = 0;
+    server.route(kUserCheck, checkReply(rejected));
+
+    log.clear();
+    EXPECT_TRUE(runTask(AuthManager::checkUserInfo()));
+    EXPECT_TRUE(log.contains(QStringLiteral("not update userinfo: ERR")));
+    expectDemoMember();
+    EXPECT_EQ(storedUser(), demoMember());
+    EXPECT_TRUE(AuthManager::isSignOut()); // the record has no ID: a sign-out stays a sign-out
+
+    restart();
+    expectDemoMember(); // the member's number survives
+}
+
+TEST_F(SignedInUserTest, AFailedCheckStoresNothing)
+{
+    runTask(AuthManager::initialize());
+    runTask(AuthManager::signIn(demoMember()));
+    server.route(kUserCheck, fakes::FakeReply::text("<html>busy</html>", 500, "text/html"));
+    EXPECT_THROW(runTask(AuthManager::checkUserInfo()), vav_auth::AuthFailure);
+    EXPECT_EQ(storedUser(), demoMember());
+    EXPECT_TRUE(AuthManager::isSignin());
+}
+
+TEST_F(SignedInUserTest, AStoredRecordThatCannotBeUsedLeavesTheFieldsAndTheStartGoesOn)
+{
+    VAVUserData rejected = demoMember();
+    rejected.Result = QStringLiteral("ERR");
+    const struct
+    {
+        const char *name;
+        QString stored;
+        const char *logged;
+    } cases[] = {
+        {"not JSON", QStringLiteral("{\"userNo\": 10001,"), "restoreUserInfo Error: "},
+        {"not an object", QStringLiteral("[10001]"), "restoreUserInfo Error: "},
+        {"no member number", QStringLiteral(R"({"Result":"SUC","userID":"demo"})"), "restoreUserInfo Error: "},
+        {"rejected record of an earlier version", QString::fromUtf8(rejected.toJsonText()), "not update userinfo: ERR"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        prefs->setString(QStringLiteral("user"), c.stored);
+        log.clear();
+        restart();
+        EXPECT_TRUE(log.contains(QLatin1String(c.logged)));
+        EXPECT_EQ(AuthManager::userNo(), 0);
+        EXPECT_EQ(AuthManager::userID(), QString());
+        // Initialisation went on past the stored record: the check can run.
+        EXPECT_TRUE(runTask(AuthManager::checkUserInfo()));
+        EXPECT_EQ(AuthManager::userNo(), deviceRecord().userNo);
+    }
+}
+
+TEST_F(SignedInUserTest, TheCheckSendsTheApplicationVersionAsANumberOrZero)
+{
+    const QString before = QCoreApplication::applicationVersion();
+    const struct
+    {
+        const char *version;
+        const char *sent;
+    } cases[] = {{"1.4.0+120", "120"}, {"1.4.0+12a", "0"}, {"1.4.0", "0"}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.version);
+        QCoreApplication::setApplicationVersion(QLatin1String(c.version));
+        restart();
+        runTask(AuthManager::checkUserInfo());
+        EXPECT_EQ(formValue(server.requestsTo(kUserCheck).last(), QStringLiteral("appVer")), QLatin1String(c.sent));
+    }
+    QCoreApplication::setApplicationVersion(before);
+}
+
+TEST_F(SignedInUserTest, ModifyAppliesWhatTheMemberDataPageClosesWith)
+{
+    runTask(AuthManager::initialize());
+    runTask(AuthManager::signIn(demoMember()));
+    AuthManager::setModifyPageFactory([] {
+        auto page = std::make_unique<QWidget>();
+        page->setObjectName(QStringLiteral("member data page"));
+        return page;
+    });
+
+    // Back without saving.
+    EXPECT_EQ(runTask(AuthManager::modify(pageClosingWith(QVariant()))), std::nullopt);
+    EXPECT_EQ(pushedPage, QStringLiteral("member data page"));
+    expectDemoMember();
+
+    // A saved change.
+    VAVUserData changed = demoMember();
+    changed.dispName = QStringLiteral("새별명");
+    EXPECT_EQ(runTask(AuthManager::modify(pageClosingWith(QVariant::fromValue(changed)))), QStringLiteral("SUC"));
+    EXPECT_EQ(AuthManager::dispName(), QStringLiteral("새별명"));
+    EXPECT_EQ(storedUser(), changed);
+    EXPECT_TRUE(AuthManager::isSignin());
+
+    // A refused change leaves the member and the stored record alone.
+    VAVUserData refused = changed;
+    refused.Result = QStringLiteral("ERR");
+    refused.dispName = QStringLiteral("거절");
+    EXPECT_EQ(runTask(AuthManager::modify(pageClosingWith(QVariant::fromValue(refused)))), QStringLiteral("ERR"));
+    EXPECT_EQ(AuthManager::dispName(), QStringLiteral("새별명"));
+    EXPECT_EQ(storedUser(), changed);
+
+    // The listener left the service: signed out with the device's fresh record.
+    VAVUserData left = deviceRecord();
+    left.Result = QStringLiteral("New");
+    left.userNo = 900002;
+    EXPECT_EQ(runTask(AuthManager::modify(pageClosingWith(QVariant::fromValue(left)))), QStringLiteral("New"));
+    EXPECT_TRUE(AuthManager::isSignOut());
+    EXPECT_EQ(AuthManager::userNo(), 900002);
+    EXPECT_EQ(AuthManager::userID(), QString());
+    EXPECT_EQ(storedUser(), left);
+}
+
+TEST_F(SignedInUserTest, ModifyNeedsTheAccountPackagesPage)
+{
+    runTask(AuthManager::initialize());
+    EXPECT_THROW(runTask(AuthManager::modify(pageClosingWith(QVariant()))), vav_auth::PageNotAvailable);
+}
+
+TEST(SignedInUserTexts, NonIdentifyMasksAtMostFiveCharactersAndShowsAtLeastThree)
+{
+    const std::pair<const char *, const char *> cases[] = {
+        {"", "*****"},         {"abc", "*****"},           {"abcd", "abc*"},
+        {"abcdefgh", "abc*****"}, {"abcdefghi", "abcd*****"}, {"abcdefghijkl", "abcdefg*****"},
+        {"홍길동님", "홍길동*"},
+    };
+    for (const auto &[input, masked] : cases)
+        EXPECT_EQ(AuthManager::nonIdentify(QString::fromUtf8(input)), QString::fromUtf8(masked)) << input;
+}
+
+TEST(SignedInUserTexts, RegionNamesFallBackToSeoul)
+{
+    const std::pair<int, const char *> cases[] = {{0, "서울"}, {1, "서울"}, {9, "경기"}, {17, "제주도"}, {18, "국외"}, {19, "서울"}};
+    for (const auto &[code, name] : cases) {
+        AuthManager::resetForTesting();
+        AuthManager::setRegiZone(code);
+        EXPECT_EQ(AuthManager::regiName(), QString::fromUtf8(name)) << code;
+    }
+    AuthManager::resetForTesting();
+}
+
+} // namespace

@@ -1,0 +1,343 @@
+#include "app/managers/manager_my_blocked_info.h"
+#include "tests/app/managers/personal_data_fixture.h"
+
+#include <QJsonArray>
+
+using namespace personal_data_testing;
+using fakes::FakeReply;
+using testing_support::runTask;
+
+namespace {
+
+const QString kSubscribedPrograms = QStringLiteral("/50/05/GetInfo_Subscribe_Prog.asp");
+const QString kLikedSongs = QStringLiteral("/50/02/GetInfo_MySong_List.asp");
+const QString kLikedPodcasts = QStringLiteral("/50/03/GetInfo_Podcast_LikeList.asp");
+const QString kHiddenUsers = QStringLiteral("/50/08/GetInfo_HideUser.asp");
+const QString kHide = QStringLiteral("/50/08/SetInfo_HideUser.asp");
+const QString kUnhide = QStringLiteral("/50/08/DelInfo_HideUser.asp");
+const QString kMyTexts = QStringLiteral("/50/08/GetInfo_MyText.asp");
+const QString kEpisodeFeel = QStringLiteral("/50/03/SetInfo_Podcast_Item_Feel.asp");
+const QString kEpisodeLike = QStringLiteral("/50/03/ModifyInfo_Podcast_Item_Like.asp");
+const QString kBlockedCheck = QStringLiteral("/50/04/Check_Me_Blocked.asp");
+
+FakeReply result(const char *text)
+{
+    return FakeReply::json(QByteArray(R"({"Result":")") + text + "\"}");
+}
+
+FakeReply failing()
+{
+    return FakeReply::closeWithoutAnswer();
+}
+
+ModelPodcast episode(int itemID, std::optional<int> savedTime = std::nullopt)
+{
+    ModelPodcast podcast;
+    podcast.progInfo.progID = 11003;
+    podcast.progInfo.progName = QStringLiteral("아침 뉴스 브리핑");
+    ModelPodcastEpisode item;
+    item.itemID = itemID;
+    item.itemTitle = QStringLiteral("%1회").arg(itemID);
+    podcast.itemList = {item};
+    podcast.savedTime = savedTime;
+    podcast.playbackTime = 600;
+    return podcast;
+}
+
+ModelSong song(int songProgPK)
+{
+    ModelSong s;
+    s.songProgPK = songProgPK;
+    s.title = QStringLiteral("노래 %1").arg(songProgPK);
+    return s;
+}
+
+// The demo member is signed in; each test works on its own personal-data service.
+class PersonalDataServiceTest : public PersonalDataTest
+{
+protected:
+    void SetUp() override
+    {
+        PersonalDataTest::SetUp();
+        prefs->setBool(QStringLiteral("signOut"), false);
+        runTask(AuthManager::initialize());
+        AuthManager::setUserNo(10001);
+        data = std::make_unique<MyDataManager>();
+        QObject::connect(data.get(), &toolkit::ChangeNotifier::changed, [this] { ++notified; });
+    }
+    void TearDown() override
+    {
+        data.reset();
+        PersonalDataTest::TearDown();
+    }
+
+    QStringList stored(const char *key) const { return prefs->getStringList(QLatin1String(key)).value_or(QStringList()); }
+
+    std::unique_ptr<MyDataManager> data;
+    int notified = 0;
+};
+
+TEST_F(PersonalDataServiceTest, ServerListsAreKeptWhileNonEmptyAndDroppedByReset)
+{
+    EXPECT_EQ(runTask(data->getMySubscribeProgramList()).size(), 2);
+    EXPECT_EQ(runTask(data->getMySubscribeProgramList()).size(), 2);
+    EXPECT_EQ(data->subscribedPrograms().size(), 2); // handing the list out keeps it
+    EXPECT_EQ(server.requestsTo(kSubscribedPrograms).size(), 1);
+    EXPECT_TRUE(log.contains(QStringLiteral("기존에 불러온 구독프로그램 리스트가 존재합니다.")));
+    EXPECT_EQ(server.requestsTo(kSubscribedPrograms).first().queryValue(QStringLiteral("userNo")), QStringLiteral("10001"));
+
+    // An empty answer is asked for again, except for the liked podcasts.
+    server.route(kLikedSongs, FakeReply::json(R"({"MySongList":[]})"));
+    server.route(kLikedPodcasts, FakeReply::json(R"({"MyPodcast":[]})"));
+    for (int i = 0; i < 2; ++i) {
+        runTask(data->getMyLikeSongList());
+        runTask(data->getMyLikePodcastList());
+        runTask(data->getMyTextList());
+    }
+    EXPECT_EQ(server.requestsTo(kLikedSongs).size(), 2);
+    EXPECT_EQ(server.requestsTo(kLikedPodcasts).size(), 1);
+    EXPECT_EQ(data->likedPodcasts(), QList<ModelPodcast>());
+    EXPECT_EQ(server.requestsTo(kMyTexts).size(), 2);
+
+    // Sign-in and sign-out drop the server lists; this machine's history stays.
+    runTask(data->addMyChat(ModelMyChat{}));
+    runTask(data->getMyChatList());
+    data->setMyPollSelect(31, 2);
+    runTask(data->reset());
+    EXPECT_FALSE(data->checkSubscribedPrograms(1001));
+    EXPECT_FALSE(data->likedPodcasts().has_value());
+    EXPECT_EQ(data->myChats().size(), 1);
+    EXPECT_EQ(data->getMyPollSelect(31), 2);
+    runTask(data->getMySubscribeProgramList());
+    runTask(data->getMyLikePodcastList());
+    EXPECT_EQ(server.requestsTo(kSubscribedPrograms).size(), 2);
+    EXPECT_EQ(server.requestsTo(kLikedPodcasts).size(), 2);
+}
+
+TEST_F(PersonalDataServiceTest, AFailedFetchKeepsTheListHeldBefore)
+{
+    ASSERT_EQ(runTask(data->getMyBlockedUserList()).size(), 1);
+    EXPECT_TRUE(data->checkBlockedUser(7301));
+    server.route(kHiddenUsers, failing());
+    EXPECT_EQ(runTask(data->getMyBlockedUserList()).size(), 1);
+    EXPECT_TRUE(data->checkBlockedUser(7301));
+
+    // Liked podcasts stay unfetched, so the next call asks again.
+    server.route(kLikedPodcasts, failing());
+    EXPECT_TRUE(runTask(data->getMyLikePodcastList()).isEmpty());
+    EXPECT_FALSE(data->likedPodcasts().has_value());
+    server.unroute(kLikedPodcasts);
+    EXPECT_EQ(runTask(data->getMyLikePodcastList()).size(), 2);
+
+    // The other lists follow the endpoints: empty, and asked again next time.
+    server.route(kSubscribedPrograms, failing());
+    EXPECT_TRUE(runTask(data->getMySubscribeProgramList()).isEmpty());
+    server.unroute(kSubscribedPrograms);
+    EXPECT_EQ(runTask(data->getMySubscribeProgramList()).size(), 2);
+}
+
+TEST_F(PersonalDataServiceTest, SentChatsKeepTheNewestFiftyAndReadBackUnchanged)
+{
+    ModelMyChat chat;
+    chat.progName = QStringLiteral("아침을 여는 라디오");
+    for (int i = 0; i <= 50; ++i)
+        runTask(data->addMyChat(chat.copyWith(QStringLiteral("chat %1").arg(i))));
+    EXPECT_EQ(notified, 51);
+    QStringList list = stored("chatList");
+    ASSERT_EQ(list.size(), 50);
+    EXPECT_TRUE(list.first().contains(QStringLiteral("\"chat 50\"")));
+    EXPECT_TRUE(list.last().contains(QStringLiteral("\"chat 1\"")));
+    EXPECT_TRUE(data->myChats().isEmpty()); // until the list is read again
+
+    runTask(data->addMyChat(chat.copyWith(QStringLiteral("  say \"hi\" \\ and\nbye \n"))));
+    list = stored("chatList");
+    const QJsonDocument entry = QJsonDocument::fromJson(list.first().toUtf8());
+    ASSERT_TRUE(entry.isObject()) << list.first().toStdString();
+    EXPECT_EQ(ModelMyChat::fromJson(entry.object()).content, QStringLiteral("say \"hi\" \\ and\nbye"));
+    const QList<ModelMyChat> shown = runTask(data->getMyChatList());
+    ASSERT_EQ(shown.size(), 50);
+    EXPECT_EQ(shown.first().content, QStringLiteral("say \"hi\" \\ and\\nbye"));
+    EXPECT_EQ(shown.first().progName, chat.progName);
+
+    prefs->setStringList(QStringLiteral("chatList"), {QStringLiteral("{not json")});
+    EXPECT_THROW(runTask(data->getMyChatList()), JsonTypeError);
+    EXPECT_EQ(data->myChats().size(), 50);
+}
+
+TEST_F(PersonalDataServiceTest, ListenedEpisodesMoveToTheFrontAndKeepTheNewestTwenty)
+{
+    for (int id = 1; id <= 21; ++id)
+        runTask(data->addListenPodcast(episode(id)));
+    QList<ModelPodcast> listened = runTask(data->getListenPodcastList());
+    ASSERT_EQ(listened.size(), 20);
+    EXPECT_EQ(listened.first().itemList.first().itemID, 21);
+    EXPECT_EQ(listened.last().itemList.first().itemID, 2);
+
+    runTask(data->addListenPodcast(episode(5, 30)));
+    EXPECT_TRUE(log.contains(QStringLiteral("같은 아이템이 존재하여 삭제합니다...")));
+    listened = runTask(data->getListenPodcastList());
+    ASSERT_EQ(listened.size(), 20);
+    EXPECT_EQ(listened.first().itemList.first().itemID, 5);
+    EXPECT_EQ(listened.first().savedTime, 30);
+    EXPECT_EQ(std::count_if(listened.cbegin(), listened.cend(),
+                            [](const ModelPodcast &p) { return p.itemList.first().itemID == 5; }),
+              1);
+    EXPECT_EQ(listened.last().itemList.first().itemID, 2);
+
+    const std::optional<ModelPodcast> resumed = runTask(data->checkListenPodcast(5));
+    ASSERT_TRUE(resumed.has_value());
+    EXPECT_EQ(resumed->savedTime, 30);
+    EXPECT_EQ(resumed->playbackTime, 600);
+    EXPECT_EQ(runTask(data->checkListenPodcast(1)), std::nullopt);
+    EXPECT_EQ(notified, 0);
+
+    prefs->setStringList(QStringLiteral("listenPodcastList"), {QStringLiteral("[1]")});
+    EXPECT_THROW(runTask(data->checkListenPodcast(5)), JsonTypeError);
+}
+
+TEST_F(PersonalDataServiceTest, LikedSongsMakeRoomOnlyAtExactlyFifty)
+{
+    QJsonArray sixty;
+    for (int pk = 1; pk <= 60; ++pk)
+        sixty.append(song(pk).toJson());
+    server.route(kLikedSongs, FakeReply::json(QJsonDocument(QJsonObject{{"MySongList", sixty}}).toJson()));
+    ASSERT_EQ(runTask(data->getMyLikeSongList()).size(), 60);
+    data->addMyLikeSong(song(61));
+    EXPECT_EQ(data->likedSongs().size(), 61);
+
+    runTask(data->reset());
+    for (int pk = 1; pk <= 51; ++pk)
+        data->addMyLikeSong(song(pk));
+    ASSERT_EQ(data->likedSongs().size(), 50);
+    EXPECT_EQ(data->likedSongs().first().songProgPK, 51);
+    EXPECT_EQ(data->likedSongs().last().songProgPK, 2);
+
+    data->modifyMyLikeSong(song(51), true); // already liked
+    EXPECT_EQ(data->likedSongs().size(), 50);
+    data->modifyMyLikeSong(song(51), false);
+    EXPECT_FALSE(data->findMyLikeSong(51).has_value());
+    EXPECT_TRUE(log.contains(QStringLiteral("좋아요한 노래 51을 제거합니다.")));
+    data->modifyMyLikeSong(song(70), true);
+    EXPECT_EQ(data->likedSongs().first().songProgPK, 70);
+    EXPECT_EQ(notified, 0);
+}
+
+TEST_F(PersonalDataServiceTest, SubscriptionsAreEditedLocally)
+{
+    data->addSubscribedPrograms(ModelSubscribeProg{1, 2003, QStringLiteral("저녁"), QString(), QString()});
+    data->addSubscribedPrograms(ModelSubscribeProg{1, 2003, QStringLiteral("저녁"), QString(), QString()});
+    EXPECT_TRUE(data->checkSubscribedPrograms(2003));
+    data->removeSubscribedPrograms(2003);
+    EXPECT_TRUE(data->checkSubscribedPrograms(2003)); // only the first entry goes
+    data->removeSubscribedPrograms(2003);
+    EXPECT_FALSE(data->checkSubscribedPrograms(2003));
+
+    ModelPodcastProgram program;
+    program.progID = 12010;
+    data->addSubscribedPodcasts(program);
+    EXPECT_TRUE(data->checkSubscribedPodcasts(12010));
+    data->removeSubscribedPodcasts(12010);
+    data->removeSubscribedPodcasts(12010); // absent: nothing happens
+    EXPECT_FALSE(data->checkSubscribedPodcasts(12010));
+    EXPECT_EQ(log.count(QStringLiteral("구독 리스트에 있는 팟캐스트를 제거합니다.")), 1);
+}
+
+TEST_F(PersonalDataServiceTest, HiddenListenersFollowTheServersAnswer)
+{
+    const ModelBlockedUser spammer{7400, 1, QStringLiteral("스팸")};
+    runTask(data->addBlockedUser(spammer));
+    EXPECT_TRUE(data->checkBlockedUser(7400));
+    EXPECT_EQ(notified, 1);
+    EXPECT_EQ(server.requestsTo(kHide).last().queryValue(QStringLiteral("hideUserNo")), QStringLiteral("7400"));
+    EXPECT_TRUE(log.contains(QStringLiteral("차단/숨긴 유저 리스트입니다.")));
+
+    server.route(kHide, result("ERR"));
+    runTask(data->addBlockedUser(ModelBlockedUser{7500, 2, QStringLiteral("다른")}));
+    EXPECT_FALSE(data->checkBlockedUser(7500));
+    server.route(kHide, failing());
+    EXPECT_THROW(runTask(data->addBlockedUser(ModelBlockedUser{7500, 2, QStringLiteral("다른")})), APIRequestFailed);
+    EXPECT_FALSE(data->checkBlockedUser(7500));
+    EXPECT_EQ(notified, 1);
+
+    server.unroute(kHide);
+    runTask(data->addBlockedUser(spammer));
+    ASSERT_EQ(data->blockedUsers().size(), 2);
+    server.route(kUnhide, result("ERR"));
+    runTask(data->removeBlockedUser(7400));
+    EXPECT_TRUE(data->checkBlockedUser(7400));
+    server.unroute(kUnhide);
+    runTask(data->removeBlockedUser(7400)); // every entry of that listener
+    EXPECT_FALSE(data->checkBlockedUser(7400));
+    EXPECT_EQ(notified, 3);
+}
+
+TEST_F(PersonalDataServiceTest, EpisodeLikesUpdateTheLoadedList)
+{
+    // A like recorded before is switched on again.
+    server.route(kEpisodeFeel, result("DUP"));
+    runTask(data->onLikeMyPodcast(episode(40001), 40001));
+    ASSERT_EQ(server.requestsTo(kEpisodeLike).size(), 1);
+    EXPECT_EQ(server.requestsTo(kEpisodeLike).last().queryValue(QStringLiteral("feelType")), QStringLiteral("0"));
+    ASSERT_TRUE(data->likedPodcasts().has_value());
+    ASSERT_EQ(data->likedPodcasts()->size(), 3);
+    EXPECT_EQ(data->likedPodcasts()->first().itemList.first().itemID, 40001);
+    EXPECT_EQ(notified, 1);
+    EXPECT_TRUE(runTask(data->matchMyLikePodcastList(40001)));
+    EXPECT_TRUE(runTask(data->matchMyLikePodcastList(30024)));
+    EXPECT_FALSE(runTask(data->matchMyLikePodcastList(99)));
+
+    runTask(data->onUnLikeMyPodcast(99)); // not in the list: still notified
+    EXPECT_EQ(notified, 2);
+    runTask(data->onUnLikeMyPodcast(40001));
+    EXPECT_EQ(server.requestsTo(kEpisodeLike).last().queryValue(QStringLiteral("feelType")), QStringLiteral("2"));
+    EXPECT_FALSE(runTask(data->matchMyLikePodcastList(40001)));
+    EXPECT_EQ(notified, 3);
+
+    server.route(kEpisodeFeel, result("ERR"));
+    runTask(data->onLikeMyPodcast(episode(40002), 40002));
+    EXPECT_EQ(notified, 3);
+    server.route(kEpisodeFeel, failing());
+    EXPECT_THROW(runTask(data->onLikeMyPodcast(episode(40002), 40002)), APIRequestFailed);
+
+    prefs->setBool(QStringLiteral("signOut"), true);
+    EXPECT_FALSE(runTask(data->matchMyLikePodcastList(30024)));
+}
+
+TEST_F(PersonalDataServiceTest, PollAnswersAreKeptPerUserNumber)
+{
+    EXPECT_EQ(data->getMyPollSelect(31), -1);
+    data->setMyPollSelect(31, 2);
+    EXPECT_EQ(prefs->getString(QStringLiteral("MyPollSelect-10001")), QStringLiteral(R"({"31":2})"));
+
+    AuthManager::setUserNo(0);
+    runTask(data->restoreMyPollSelect());
+    EXPECT_EQ(data->getMyPollSelect(31), -1);
+    AuthManager::setUserNo(10001);
+    MyDataManager created; // reads the current user's answers when it is created
+    EXPECT_EQ(created.getMyPollSelect(31), 2);
+
+    prefs->setString(QStringLiteral("MyPollSelect-10001"), QStringLiteral(R"({"31":"2"})"));
+    EXPECT_THROW(runTask(data->restoreMyPollSelect()), JsonTypeError);
+}
+
+TEST_F(PersonalDataServiceTest, TheBlockedFlagIsSetOnlyByBlocked)
+{
+    MyBlockedInfoProvider provider;
+    int changes = 0;
+    QObject::connect(&provider, &toolkit::ChangeNotifier::changed, [&] { ++changes; });
+    const std::pair<const char *, bool> cases[] = {{"Blocked", true}, {"SUC", false}, {"ERR", false}, {"Blocked", true}};
+    for (const auto &[answer, blocked] : cases) {
+        server.route(kBlockedCheck, result(answer));
+        runTask(provider.update(1, 2003));
+        EXPECT_EQ(provider.isBlocked(), blocked) << answer;
+    }
+    EXPECT_EQ(changes, 4);
+    EXPECT_EQ(server.requestsTo(kBlockedCheck).last().queryValue(QStringLiteral("userNo")), QStringLiteral("10001"));
+
+    server.route(kBlockedCheck, failing());
+    EXPECT_THROW(runTask(provider.update(1, 2003)), APIRequestFailed);
+    EXPECT_TRUE(provider.isBlocked());
+    EXPECT_EQ(changes, 4);
+}
+
+} // namespace
