@@ -21,8 +21,8 @@ class Route;
 // What a route was pushed with: its name ("" for an unnamed route) and its argument.
 struct RouteSettings
 {
-    QString name;
-    QVariant arguments;
+    QString name{};
+    QVariant arguments{};
 };
 
 // The widget a route places in its navigator. Everything the route shows lives inside it,
