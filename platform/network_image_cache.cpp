@@ -153,7 +153,8 @@ QCoro::Task<std::optional<QByteArray>> NetworkImageCache::getFile(QUrl url, Imag
     toolkit::Completer<std::optional<QByteArray>> done;
     m_inFlight.insert(key, done);
     QPointer<NetworkImageCache> self(this);
-    std::optional<QByteArray> downloaded = co_await download(url, std::move(headers));
+    auto downloading = download(url, std::move(headers));
+    std::optional<QByteArray> downloaded = co_await downloading;
     std::optional<QByteArray> result = downloaded ? downloaded : stale;
     if (self) {
         m_inFlight.remove(key);

@@ -14,7 +14,8 @@ RouteHost::RouteHost(Route *route, QWidget *parent)
     : QWidget(parent)
     , m_route(route)
 {
-    setFocusPolicy(Qt::StrongFocus);
+    // A route that answers the back key holds the focus so that the key reaches it.
+    setFocusPolicy(route && route->popsOnEscape() ? Qt::StrongFocus : Qt::NoFocus);
 }
 
 void RouteHost::keyPressEvent(QKeyEvent *event)

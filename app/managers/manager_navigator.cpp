@@ -67,7 +67,7 @@ NavigatorManager *NavigatorManager::of(const QWidget *context)
     return nullptr;
 }
 
-toolkit::NavigatorKey NavigatorManager::navigatorAttach(const toolkit::NavigatorKey &key)
+toolkit::NavigatorKey NavigatorManager::navigatorAttach(toolkit::NavigatorKey key)
 {
     if (m_attachTable.contains(key)) {
         Logger::info(kTag, QStringLiteral("Navigator already Attached ") + key.toString());
@@ -83,7 +83,7 @@ toolkit::NavigatorKey NavigatorManager::navigatorAttach(const toolkit::Navigator
     return key;
 }
 
-void NavigatorManager::navigatorDetach(const toolkit::NavigatorKey &key)
+void NavigatorManager::navigatorDetach(toolkit::NavigatorKey key)
 {
     m_attachTable.removeAll(key);
     Logger::critical(kTag, QStringLiteral("navigator Detached ") + key.toString());

@@ -51,8 +51,8 @@ public:
 
     // Adds key on top unless it is already in the table; either way releases every redirect
     // chain waiting for an attach.
-    toolkit::NavigatorKey navigatorAttach(const toolkit::NavigatorKey &key);
-    void navigatorDetach(const toolkit::NavigatorKey &key);
+    toolkit::NavigatorKey navigatorAttach(toolkit::NavigatorKey key);
+    void navigatorDetach(toolkit::NavigatorKey key);
 
     // Pushes onto the top attached navigator that is mounted; with rootNavigator onto the
     // bottom one (the main screen's). Completes with the route's result, or at once with

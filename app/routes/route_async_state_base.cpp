@@ -22,7 +22,8 @@ QCoro::Task<void> RouteAsyncStateBase::prepare()
     QPointer<RouteAsyncStateBase> self(this);
     if (auto message = routeMessage()) {
         try {
-            co_await onReceiveRouteMessage(*message);
+            auto handling = onReceiveRouteMessage(*message);
+            co_await handling;
         } catch (const std::exception &e) {
             if (self)
                 Logger::error(tag(), QStringLiteral("preparation failed: ") + QString::fromUtf8(e.what()));

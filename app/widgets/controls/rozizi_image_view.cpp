@@ -197,7 +197,8 @@ std::optional<std::pair<QByteArray, QByteArray>> RoziziImageView::userAgentFor(c
 QCoro::Task<void> RoziziImageView::loadNetwork(QUrl url, platform::ImageRequestHeaders headers)
 {
     QPointer<RoziziImageView> self(this);
-    const std::optional<QByteArray> bytes = co_await cacheConfig().getFile(url, std::move(headers));
+    auto loading = cacheConfig().getFile(url, std::move(headers));
+    const std::optional<QByteArray> bytes = co_await loading;
     if (!self)
         co_return;
     QImage image;

@@ -258,6 +258,7 @@ TEST(RoziziNavigator, RedirectChainOpensThePhotoInsideTheProgrammeHomesBoard)
     EXPECT_EQ(shell.manager.attachTable().constLast(), board->navigatorState()->navigatorKey());
     EXPECT_EQ(UiShell::routeNames(board->navigatorState()->navigator()), (QStringList{"/", "/programHomePhoto"}));
     EXPECT_EQ(board->findChild<PanelBoardEntryPlaceholder *>()->boardID(), 501);
+    UiShell::saveGrab(&shell.manager, QStringLiteral("navigator_redirect_chain"));
 
     // Leaving the tab takes its board back to its list and out of the table; coming back
     // attaches it again.
