@@ -39,26 +39,22 @@ bool RouteObserver::isSubscribed(const RouteAware *aware) const
 
 void RouteObserver::didPop(Route *route, Route *previousRoute)
 {
-    // Copies: a subscriber may unsubscribe (or subscribe others) from its callback.
-    if (previousRoute) {
-        const auto below = m_listeners.find(previousRoute->id());
-        if (below != m_listeners.end()) {
-            const QList<RouteAware *> subscribers = below->second;
-            for (RouteAware *aware : subscribers) {
-                if (isSubscribed(aware))
-                    aware->didPopNext();
-            }
-        }
-    }
-    if (route) {
-        const auto popped = m_listeners.find(route->id());
-        if (popped != m_listeners.end()) {
-            const QList<RouteAware *> subscribers = popped->second;
-            for (RouteAware *aware : subscribers) {
-                if (isSubscribed(aware))
-                    aware->didPop();
-            }
-        }
+    if (previousRoute)
+        notify(previousRoute->id(), &RouteAware::didPopNext);
+    if (route)
+        notify(route->id(), &RouteAware::didPop);
+}
+
+void RouteObserver::notify(quint64 routeId, void (RouteAware::*event)())
+{
+    const auto found = m_listeners.find(routeId);
+    if (found == m_listeners.end())
+        return;
+    // A copy: a subscriber may unsubscribe (or subscribe others) from its callback.
+    const QList<RouteAware *> subscribers = found->second;
+    for (RouteAware *aware : subscribers) {
+        if (isSubscribed(aware))
+            (aware->*event)();
     }
 }
 

@@ -40,6 +40,8 @@ public:
     void didPop(Route *route, Route *previousRoute);
 
 private:
+    void notify(quint64 routeId, void (RouteAware::*event)());
+
     std::map<quint64, QList<RouteAware *>> m_listeners; // by route id
 };
 

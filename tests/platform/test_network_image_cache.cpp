@@ -2,8 +2,8 @@
 #include "tests/support/fake_http_server.h"
 #include "tests/support/fake_time.h"
 #include "tests/support/test_helpers.h"
+#include "tests/support/test_images.h"
 
-#include <QBuffer>
 #include <QDir>
 #include <QFile>
 #include <QImage>
@@ -21,13 +21,7 @@ constexpr qint64 kWeekMs = 7LL * 24 * 60 * 60 * 1000;
 
 QByteArray png(QColor color)
 {
-    QImage image(4, 4, QImage::Format_ARGB32);
-    image.fill(color);
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "PNG");
-    return bytes;
+    return testing_support::pngBytes(color);
 }
 
 struct Fixture

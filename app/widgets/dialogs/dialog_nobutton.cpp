@@ -4,22 +4,13 @@
 #include "platform/platform_services.h"
 #include "toolkit/navigator.h"
 
-#include <QLabel>
 #include <QVBoxLayout>
 
 NobuttonDialog::NobuttonDialog(DialogIcon icon, const QString &message, QWidget *parent)
     : QWidget(parent)
 {
-    auto *outer = new QVBoxLayout(this);
-    outer->setContentsMargins(0, 0, 0, 0);
-    QWidget *card = dialog_parts::card();
-    outer->addWidget(card);
-    auto *body = new QVBoxLayout;
-    body->setContentsMargins(20, 24, 20, 24);
-    body->setSpacing(0);
-    dialog_parts::addIcon(body, icon, 25);
-    body->addWidget(dialog_parts::messageLabel(message));
-    static_cast<QVBoxLayout *>(card->layout())->addLayout(body);
+    const auto layouts = dialog_parts::fillWithCard(this, QMargins(20, 24, 20, 24));
+    dialog_parts::addMessage(layouts.body, icon, 25, message);
 
     // Closes its own route only: a dialog opened above it meanwhile stays. Nothing happens
     // when it was closed already.

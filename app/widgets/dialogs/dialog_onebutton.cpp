@@ -4,26 +4,16 @@
 #include "toolkit/navigator.h"
 
 #include <QPushButton>
-#include <QLabel>
 #include <QVBoxLayout>
 
 OnebuttonDialog::OnebuttonDialog(DialogIcon icon, const QString &message, QWidget *parent)
     : QWidget(parent)
     , m_button(dialog_parts::textButton(QStringLiteral("확인")))
 {
-    auto *outer = new QVBoxLayout(this);
-    outer->setContentsMargins(0, 0, 0, 0);
-    QWidget *card = dialog_parts::card();
-    outer->addWidget(card);
-    auto *layout = static_cast<QVBoxLayout *>(card->layout());
-    auto *body = new QVBoxLayout;
-    body->setContentsMargins(20, 24, 20, 20);
-    body->setSpacing(0);
-    dialog_parts::addIcon(body, icon, 25);
-    body->addWidget(dialog_parts::messageLabel(message));
-    layout->addLayout(body);
-    layout->addWidget(dialog_parts::divider());
-    layout->addWidget(m_button);
+    const auto layouts = dialog_parts::fillWithCard(this, QMargins(20, 24, 20, 20));
+    dialog_parts::addMessage(layouts.body, icon, 25, message);
+    layouts.card->addWidget(dialog_parts::divider());
+    layouts.card->addWidget(m_button);
     connect(m_button, &QPushButton::clicked, this, &OnebuttonDialog::tapped);
 }
 

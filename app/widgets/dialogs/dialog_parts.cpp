@@ -68,22 +68,33 @@ QWidget *card(int radius)
     return card;
 }
 
-void addIcon(QBoxLayout *layout, DialogIcon icon, int width)
+CardLayouts fillWithCard(QWidget *dialog, QMargins bodyMargins, int bodySpacing)
 {
-    if (icon == DialogIcon::none)
-        return;
-    layout->addWidget(new RoziziImageView(RoziziImageView::Options{.path = dialogIconUriString(icon), .width = width}), 0, Qt::AlignHCenter);
-    layout->addSpacing(8);
+    auto *outer = new QVBoxLayout(dialog);
+    outer->setContentsMargins(0, 0, 0, 0);
+    QWidget *box = card();
+    outer->addWidget(box);
+    auto *body = new QVBoxLayout;
+    body->setContentsMargins(bodyMargins);
+    body->setSpacing(bodySpacing);
+    auto *layout = static_cast<QVBoxLayout *>(box->layout());
+    layout->addLayout(body);
+    return {layout, body};
 }
 
-QLabel *messageLabel(const QString &text)
+void addMessage(QVBoxLayout *body, DialogIcon icon, int iconWidth, const QString &message)
 {
-    auto *label = new QLabel(text);
+    if (icon != DialogIcon::none) {
+        body->addWidget(new RoziziImageView(RoziziImageView::Options{.path = dialogIconUriString(icon), .width = iconWidth}), 0,
+                        Qt::AlignHCenter);
+        body->addSpacing(8);
+    }
+    auto *label = new QLabel(message);
     label->setTextFormat(Qt::PlainText);
     label->setAlignment(Qt::AlignCenter);
     label->setWordWrap(true);
     label->setStyleSheet(QStringLiteral("color: #222222; font-size: 14px;"));
-    return label;
+    body->addWidget(label);
 }
 
 QWidget *divider(Qt::Orientation orientation, int length)

@@ -3,6 +3,7 @@
 #include "app/widgets/dialogs/dialog_icon.h"
 
 #include <QCoroTask>
+#include <QMargins>
 #include <QPointer>
 #include <QString>
 #include <QVariant>
@@ -10,9 +11,8 @@
 
 #include <functional>
 
-class QBoxLayout;
-class QLabel;
 class QPushButton;
+class QVBoxLayout;
 
 namespace toolkit {
 class Navigator;
@@ -42,9 +42,18 @@ void closeThenRun(QWidget *dialog, QVariant result, DialogTapAction action);
 
 // A white card with corners rounded at radius and a vertical layout without margins.
 QWidget *card(int radius = 12);
-// The icon above a message: the picture width wide and an 8 gap; nothing for none.
-void addIcon(QBoxLayout *layout, DialogIcon icon, int width);
-QLabel *messageLabel(const QString &text);
+
+// The layouts of a dialog that is one card: the card's own layout, and the body, the
+// card's first part (below it the dialog adds its divider and buttons to the card).
+struct CardLayouts
+{
+    QVBoxLayout *card;
+    QVBoxLayout *body;
+};
+CardLayouts fillWithCard(QWidget *dialog, QMargins bodyMargins, int bodySpacing = 0);
+// The icon (the picture width wide and an 8 gap; nothing for none) above the centred
+// message.
+void addMessage(QVBoxLayout *body, DialogIcon icon, int iconWidth, const QString &message);
 QWidget *divider(Qt::Orientation orientation = Qt::Horizontal, int length = -1);
 QPushButton *textButton(const QString &text);
 

@@ -21,15 +21,8 @@ RadioDialog::RadioDialog(QWidget *parent)
     , m_send(dialog_parts::textButton(QStringLiteral("보내기")))
     , m_close(new QPushButton)
 {
-    auto *outer = new QVBoxLayout(this);
-    outer->setContentsMargins(0, 0, 0, 0);
-    QWidget *card = dialog_parts::card();
-    outer->addWidget(card);
-    auto *layout = static_cast<QVBoxLayout *>(card->layout());
-
-    auto *body = new QVBoxLayout;
-    body->setContentsMargins(20, 20, 20, 14);
-    body->setSpacing(4);
+    const auto layouts = dialog_parts::fillWithCard(this, QMargins(20, 20, 20, 14), 4);
+    QVBoxLayout *body = layouts.body;
     auto *titleRow = new QHBoxLayout;
     auto *title = new QLabel(QStringLiteral("신고 사유를 선택해주세요"));
     title->setTextFormat(Qt::PlainText);
@@ -52,9 +45,8 @@ RadioDialog::RadioDialog(QWidget *parent)
         m_rows.append(row);
         body->addWidget(row);
     }
-    layout->addLayout(body);
-    layout->addWidget(dialog_parts::divider());
-    layout->addWidget(m_send);
+    layouts.card->addWidget(dialog_parts::divider());
+    layouts.card->addWidget(m_send);
     connect(m_send, &QPushButton::clicked, this, [this] { Q_EMIT sent(m_selected); });
     connect(m_close, &QPushButton::clicked, this, &RadioDialog::closed);
 }

@@ -5,7 +5,6 @@
 
 #include <QHBoxLayout>
 #include <QPushButton>
-#include <QLabel>
 #include <QVBoxLayout>
 
 TwobuttonDialog::TwobuttonDialog(DialogIcon icon, const QString &message, const QString &firstText, const QString &secondText,
@@ -14,25 +13,16 @@ TwobuttonDialog::TwobuttonDialog(DialogIcon icon, const QString &message, const 
     , m_first(dialog_parts::textButton(firstText))
     , m_second(dialog_parts::textButton(secondText))
 {
-    auto *outer = new QVBoxLayout(this);
-    outer->setContentsMargins(0, 0, 0, 0);
-    QWidget *card = dialog_parts::card();
-    outer->addWidget(card);
-    auto *layout = static_cast<QVBoxLayout *>(card->layout());
-    auto *body = new QVBoxLayout;
-    body->setContentsMargins(20, 24, 20, 20);
-    body->setSpacing(0);
-    dialog_parts::addIcon(body, icon, 30);
-    body->addWidget(dialog_parts::messageLabel(message));
-    layout->addLayout(body);
-    layout->addWidget(dialog_parts::divider());
+    const auto layouts = dialog_parts::fillWithCard(this, QMargins(20, 24, 20, 20));
+    dialog_parts::addMessage(layouts.body, icon, 30, message);
+    layouts.card->addWidget(dialog_parts::divider());
     auto *buttons = new QHBoxLayout;
     buttons->setContentsMargins(0, 0, 0, 0);
     buttons->setSpacing(0);
     buttons->addWidget(m_second, 1);
     buttons->addWidget(dialog_parts::divider(Qt::Vertical, 25), 0, Qt::AlignVCenter);
     buttons->addWidget(m_first, 1);
-    layout->addLayout(buttons);
+    layouts.card->addLayout(buttons);
     connect(m_first, &QPushButton::clicked, this, &TwobuttonDialog::firstTapped);
     connect(m_second, &QPushButton::clicked, this, &TwobuttonDialog::secondTapped);
 }

@@ -4,8 +4,8 @@
 #include "tests/support/fake_http_server.h"
 #include "tests/support/fake_time.h"
 #include "tests/support/test_helpers.h"
+#include "tests/support/test_images.h"
 
-#include <QBuffer>
 #include <QFile>
 #include <QImage>
 #include <QLabel>
@@ -19,15 +19,9 @@ using testing_support::waitUntil;
 
 namespace {
 
-QByteArray png(QColor color, QSize size = QSize(20, 10))
+QByteArray png(QColor color)
 {
-    QImage image(size, QImage::Format_ARGB32);
-    image.fill(color);
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "PNG");
-    return bytes;
+    return testing_support::pngBytes(color, QSize(20, 10));
 }
 
 // A broadcaster's picture server and another one, the application's cache in a temporary
