@@ -158,14 +158,14 @@ TEST(Navigator, ObserversTellTheSubscribersOfThePoppedRouteAndTheOneBelow)
     toolkit::RouteObserver observer;
     toolkit::RouteObserver otherObserver;
     Fixture f({&observer});
-    Fixture other({&otherObserver});
+    Navigator other(Navigator::Options{{}, [](const RouteSettings &s) { return page(s.name); }, {&otherObserver}, QStringLiteral("/")});
 
     Recorder below(QStringLiteral("below"));
     Recorder top(QStringLiteral("top"));
     Recorder elsewhere(QStringLiteral("elsewhere"));
     observer.subscribe(&below, f.navigator->currentRoute());
     observer.subscribe(&below, f.navigator->currentRoute()); // once per route
-    otherObserver.subscribe(&elsewhere, other.navigator->currentRoute());
+    otherObserver.subscribe(&elsewhere, other.currentRoute());
     f.navigator->pushNamed(QStringLiteral("/a"));
     observer.subscribe(&top, f.navigator->currentRoute());
     EXPECT_EQ(below.events, QStringList{"below didPush"}); // a push above says nothing
