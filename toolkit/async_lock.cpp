@@ -66,7 +66,9 @@ void AsyncLock::Awaiter::await_suspend(std::coroutine_handle<> handle)
 QCoro::Task<AsyncLock::Guard> AsyncLock::lock()
 {
     auto state = m_state;
-    co_await Awaiter{state};
+    // A named awaiter: g++ 12 destroys a temporary one twice.
+    Awaiter awaiter{state};
+    co_await awaiter;
     co_return Guard(state);
 }
 

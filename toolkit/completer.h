@@ -104,8 +104,15 @@ public:
     // The result as a task, for callers that keep or chain it.
     QCoro::Task<T> future() const
     {
-        auto state = m_state;
-        co_return co_await detail::CompleterAwaiter<T>{state};
+        // The awaiter is a named local: g++ 12 destroys a temporary awaiter inside
+        // "co_return co_await" twice, which released the shared state once too often.
+        detail::CompleterAwaiter<T> awaiter{m_state};
+        if constexpr (std::is_void_v<T>) {
+            co_await awaiter;
+        } else {
+            T value = co_await awaiter;
+            co_return value;
+        }
     }
 
 private:

@@ -1,5 +1,6 @@
 // The shared main of every test executable: headless Qt, one QApplication, GoogleTest.
 #include "app/utils/logger.h"
+#include "platform/animation_ticker.h"
 
 #include <QApplication>
 
@@ -14,6 +15,8 @@ int main(int argc, char **argv)
     QCoreApplication::setApplicationName(QStringLiteral("dod-tests"));
     QCoreApplication::setApplicationVersion(QStringLiteral(DOD_PRODUCT_VERSION));
     Logger::installToolkitSink();
+    // Transitions follow the installed scheduler, so a test's virtual time drives them.
+    platform::installAnimationTicker();
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }

@@ -65,6 +65,17 @@ TEST(Completer, WaitersResumeWithTheValueOrTheError)
     EXPECT_TRUE(voidTask.isReady());
 }
 
+TEST(Completer, FuturesNobodyHoldsLeaveTheStateIntact)
+{
+    auto completer = std::make_unique<toolkit::Completer<int>>();
+    completer->future(); // dropped while waiting: runs on by itself
+    completer->future();
+    EXPECT_TRUE(completer->complete(5));
+    EXPECT_TRUE(completer->isCompleted());
+    EXPECT_EQ(runTask(completer->future()), 5);
+    completer.reset(); // the last owner releases the state exactly once
+}
+
 QCoro::Task<void> holdLock(toolkit::AsyncLock &lock, toolkit::Completer<void> release, QStringList &order, QString name)
 {
     auto guard = co_await lock.lock();

@@ -1,0 +1,291 @@
+#include "app/widgets/controls/rozizi_image_view.h"
+
+#include "app/managers/manager_auth.h"
+#include "app/utils/logger.h"
+#include "platform/app_config.h"
+#include "toolkit/fire_and_forget.h"
+
+#include <QDir>
+#include <QImageReader>
+#include <QPainter>
+#include <QResizeEvent>
+#include <QUrl>
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+constexpr auto kTag = "RoziziImageView";
+constexpr qint64 kStalePeriodMs = 7LL * 24 * 60 * 60 * 1000;
+constexpr int kMaxObjects = 1000;
+const QString kCacheKey = QStringLiteral("pcxufdFwzlwEdp");
+
+std::shared_ptr<platform::NetworkImageCache> &cacheSlot()
+{
+    static std::shared_ptr<platform::NetworkImageCache> cache;
+    return cache;
+}
+
+// Assets come from the bundled resources only, never from the file system.
+QImage readAsset(const QString &path)
+{
+    if (path.isEmpty())
+        return {};
+    QString clean = QDir::cleanPath(path);
+    while (clean.startsWith(QLatin1Char('/')))
+        clean.remove(0, 1);
+    QImageReader reader(QStringLiteral(":/") + clean);
+    return reader.read();
+}
+
+bool sameOrigin(const QUrl &a, const QUrl &b)
+{
+    const auto defaultPort = [](const QUrl &url) { return url.scheme().toLower() == QLatin1String("https") ? 443 : 80; };
+    return !b.isEmpty() && a.scheme().compare(b.scheme(), Qt::CaseInsensitive) == 0
+        && a.host().compare(b.host(), Qt::CaseInsensitive) == 0 && a.port(defaultPort(a)) == b.port(defaultPort(b));
+}
+
+// The sizes of the part of the picture drawn and of the box it is drawn into.
+std::pair<QSizeF, QSizeF> applyBoxFit(BoxFit fit, QSizeF input, QSizeF output)
+{
+    if (input.isEmpty() || output.isEmpty())
+        return {QSizeF(), QSizeF()};
+    const double inAspect = input.width() / input.height();
+    const double outAspect = output.width() / output.height();
+    const auto contain = [&] {
+        return outAspect > inAspect ? QSizeF(input.width() * output.height() / input.height(), output.height())
+                                    : QSizeF(output.width(), input.height() * output.width() / input.width());
+    };
+    switch (fit) {
+    case BoxFit::fill:
+        return {input, output};
+    case BoxFit::contain:
+        return {input, contain()};
+    case BoxFit::cover:
+        return {outAspect > inAspect ? QSizeF(input.width(), input.width() / outAspect) : QSizeF(input.height() * outAspect, input.height()),
+                output};
+    case BoxFit::fitWidth:
+        if (outAspect > inAspect)
+            return {QSizeF(input.width(), input.width() / outAspect), output};
+        return {input, QSizeF(output.width(), input.height() * output.width() / input.width())};
+    case BoxFit::fitHeight:
+        if (outAspect > inAspect)
+            return {input, QSizeF(input.width() * output.height() / input.height(), output.height())};
+        return {QSizeF(input.height() * outAspect, input.height()), output};
+    case BoxFit::none: {
+        const QSizeF shown(std::min(input.width(), output.width()), std::min(input.height(), output.height()));
+        return {shown, shown};
+    }
+    case BoxFit::scaleDown:
+        if (input.width() <= output.width() && input.height() <= output.height())
+            return {input, input};
+        return {input, contain()};
+    }
+    return {input, output};
+}
+
+QRectF inscribe(QSizeF size, QRectF area, Qt::Alignment alignment)
+{
+    double x = area.left() + (area.width() - size.width()) / 2;
+    double y = area.top() + (area.height() - size.height()) / 2;
+    if (alignment & Qt::AlignLeft)
+        x = area.left();
+    else if (alignment & Qt::AlignRight)
+        x = area.right() - size.width();
+    if (alignment & Qt::AlignTop)
+        y = area.top();
+    else if (alignment & Qt::AlignBottom)
+        y = area.bottom() - size.height();
+    return QRectF(QPointF(x, y), size);
+}
+
+void drawPicture(QPainter &painter, const QImage &image, const QRectF &area, BoxFit fit, Qt::Alignment alignment)
+{
+    const auto [source, target] = applyBoxFit(fit, QSizeF(image.size()), area.size());
+    if (source.isEmpty() || target.isEmpty())
+        return;
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    painter.drawImage(inscribe(target, area, alignment), image, inscribe(source, QRectF(image.rect()), alignment));
+}
+
+// The stand-in for a picture that cannot be drawn: light grey with the no-picture asset.
+class NoImageBox final : public QWidget
+{
+public:
+    explicit NoImageBox(QWidget *parent = nullptr)
+        : QWidget(parent)
+        , m_picture(readAsset(QLatin1String(RoziziImageView::kNoImageAsset)))
+    {
+    }
+    QSize sizeHint() const override { return m_picture.isNull() ? QSize(0, 0) : m_picture.size(); }
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter painter(this);
+        painter.fillRect(rect(), RoziziImageView::kNoImageColor);
+        if (!m_picture.isNull())
+            drawPicture(painter, m_picture, QRectF(rect()), BoxFit::scaleDown, Qt::AlignCenter);
+    }
+
+private:
+    QImage m_picture;
+};
+
+} // namespace
+
+const QColor RoziziImageView::kNoImageColor(0xE8, 0xE8, 0xE8);
+
+RoziziImageView::RoziziImageView(Options options, QWidget *parent)
+    : QWidget(parent)
+    , m_options(std::move(options))
+{
+    applySize(m_options.placeholder.value_or(QSize(0, 0)));
+    if (!isNetworkPath(m_options.path)) {
+        QImage image = readAsset(m_options.path);
+        if (image.isNull())
+            showError();
+        else
+            showPicture(std::move(image));
+        return;
+    }
+    const QUrl url(m_options.path);
+    const QString scheme = url.scheme().toLower();
+    if (!url.isValid() || url.host().isEmpty() || (scheme != QLatin1String("http") && scheme != QLatin1String("https"))) {
+        Logger::warning(kTag, QStringLiteral("not an http(s) address, not loaded"));
+        showError();
+        return;
+    }
+    platform::ImageRequestHeaders headers;
+    if (auto userAgent = userAgentFor(url))
+        headers.append(*userAgent);
+    toolkit::fireAndForget(loadNetwork(url, headers), QString::fromLatin1(kTag));
+}
+
+platform::NetworkImageCache &RoziziImageView::cacheConfig()
+{
+    auto &cache = cacheSlot();
+    if (!cache) {
+        cache = std::make_shared<platform::NetworkImageCache>(
+            platform::ImageCacheConfig{kCacheKey, kStalePeriodMs, kMaxObjects, QDir::tempPath() + QLatin1Char('/') + kCacheKey});
+    }
+    return *cache;
+}
+
+void RoziziImageView::setCacheForTesting(std::shared_ptr<platform::NetworkImageCache> cache)
+{
+    cacheSlot() = std::move(cache);
+}
+
+std::optional<std::pair<QByteArray, QByteArray>> RoziziImageView::userAgentFor(const QUrl &url)
+{
+    if (!platform::hasConfig())
+        return std::nullopt;
+    const platform::AppConfig &config = platform::config();
+    if (!sameOrigin(url, config.appDataOrigin) && !sameOrigin(url, config.advertisingOrigin) && !sameOrigin(url, config.podcastImageHost))
+        return std::nullopt;
+    try {
+        const QString value = QStringLiteral("Rozizi/") + QString::number(AuthManager::deviceType()) + QLatin1Char('/')
+            + AuthManager::appVer() + QLatin1Char('/') + QString::number(AuthManager::userNo());
+        return std::make_pair(QByteArray("user-agent"), value.toUtf8());
+    } catch (const AuthManagerStateError &) {
+        return std::nullopt; // before the device data is known the picture goes without it
+    }
+}
+
+QCoro::Task<void> RoziziImageView::loadNetwork(QUrl url, platform::ImageRequestHeaders headers)
+{
+    QPointer<RoziziImageView> self(this);
+    auto loading = cacheConfig().getFile(url, std::move(headers));
+    const std::optional<QByteArray> bytes = co_await loading;
+    if (!self)
+        co_return;
+    QImage image;
+    if (bytes)
+        image.loadFromData(*bytes);
+    if (image.isNull())
+        showError();
+    else
+        showPicture(std::move(image));
+}
+
+void RoziziImageView::showPicture(QImage image)
+{
+    if (m_options.color) {
+        // A silhouette: the picture's shape in the given colour.
+        image = image.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+        QPainter painter(&image);
+        painter.setCompositionMode(QPainter::CompositionMode_SourceIn);
+        painter.fillRect(image.rect(), *m_options.color);
+    }
+    m_image = std::move(image);
+    m_state = State::picture;
+    applySize(m_image.size());
+    update();
+    Q_EMIT stateChanged(m_state);
+}
+
+void RoziziImageView::showError()
+{
+    m_state = State::error;
+    m_image = QImage();
+    QWidget *error = m_options.errorWidget ? m_options.errorWidget() : nullptr;
+    if (!error)
+        error = new NoImageBox;
+    error->setParent(this);
+    error->setGeometry(rect());
+    error->show();
+    m_error = error;
+    applySize(error->sizeHint());
+    update();
+    Q_EMIT stateChanged(m_state);
+}
+
+void RoziziImageView::applySize(QSize natural)
+{
+    // A given side is fixed; a missing one follows the content's aspect ratio.
+    const auto &w = m_options.width;
+    const auto &h = m_options.height;
+    if (w && h) {
+        setFixedSize(*w, *h);
+    } else if (w) {
+        const double scale = natural.width() > 0 ? std::min(1.0, 1.0 * *w / natural.width()) : 0.0;
+        const double aspect = natural.width() > 0 ? 1.0 * natural.height() / natural.width() : 0.0;
+        setFixedWidth(*w);
+        setFixedHeight(m_state == State::error ? qRound(natural.height() * scale) : qRound(*w * aspect));
+    } else if (h) {
+        const double aspect = natural.height() > 0 ? 1.0 * natural.width() / natural.height() : 0.0;
+        setFixedHeight(*h);
+        setFixedWidth(qRound(*h * aspect));
+    }
+    updateGeometry();
+}
+
+QSize RoziziImageView::sizeHint() const
+{
+    if (m_options.width && m_options.height)
+        return QSize(*m_options.width, *m_options.height);
+    if (m_state == State::picture)
+        return m_image.size();
+    if (m_state == State::error && m_error)
+        return m_error->sizeHint();
+    return m_options.placeholder.value_or(QSize(0, 0));
+}
+
+void RoziziImageView::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    if (m_error)
+        m_error->setGeometry(rect());
+}
+
+void RoziziImageView::paintEvent(QPaintEvent *)
+{
+    // The box's shape only decorates (without a colour): the picture is never clipped to it.
+    if (m_state != State::picture || m_image.isNull())
+        return; // loading: the placeholder box is transparent
+    QPainter painter(this);
+    drawPicture(painter, m_image, QRectF(rect()), m_options.fit.value_or(BoxFit::scaleDown),
+                m_options.alignment.value_or(Qt::AlignCenter));
+}

@@ -1,0 +1,86 @@
+#pragma once
+
+#include "platform/network_image_cache.h"
+
+#include <QColor>
+#include <QCoroTask>
+#include <QImage>
+#include <QPointer>
+#include <QSize>
+#include <QString>
+#include <QWidget>
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <utility>
+
+// How a picture fills its box.
+enum class BoxFit { fill, contain, cover, fitWidth, fitHeight, none, scaleDown };
+// The shape of the view's box decoration (it has no colour and clips nothing).
+enum class BoxShape { rectangle, circle };
+
+// The one picture control: an asset of the application (a path without "http", looked up
+// among the bundled resources only) or a picture from the network (a path containing
+// "http"; loaded only when it is an absolute http or https address, through the
+// application's image cache). It shows the placeholder while a network picture loads and
+// the error control (by default a light grey box with the no-picture asset) when the
+// picture cannot be drawn.
+class RoziziImageView : public QWidget
+{
+    Q_OBJECT
+public:
+    struct Options
+    {
+        QString path{};
+        std::optional<BoxFit> fit{};             // scaleDown when absent
+        std::optional<int> width{};
+        std::optional<int> height{};
+        std::optional<QColor> color{};           // draws the picture as a silhouette in this colour
+        std::optional<Qt::Alignment> alignment{}; // centre when absent
+        BoxShape shape = BoxShape::rectangle;
+        std::optional<QSize> placeholder{};      // shown while a network picture loads
+        std::function<QWidget *()> errorWidget{};
+    };
+
+    enum class State { loading, picture, error };
+
+    static constexpr auto kNoImageAsset = "assets/images/ic_etc/img_no_img.9.png";
+    static const QColor kNoImageColor; // #E8E8E8
+
+    explicit RoziziImageView(Options options, QWidget *parent = nullptr);
+
+    const Options &options() const { return m_options; }
+    State state() const { return m_state; }
+    const QImage &image() const { return m_image; }
+    QWidget *errorControl() const { return m_error.data(); }
+
+    QSize sizeHint() const override;
+
+    // The application's image cache (created at first use; tests may install their own).
+    static platform::NetworkImageCache &cacheConfig();
+    static void setCacheForTesting(std::shared_ptr<platform::NetworkImageCache> cache);
+
+    static bool isNetworkPath(const QString &path) { return path.contains(QLatin1String("http")); }
+    // The "user-agent" header for url, read now: only for the broadcaster's own hosts
+    // (app data, advertising, podcast images).
+    static std::optional<std::pair<QByteArray, QByteArray>> userAgentFor(const QUrl &url);
+
+Q_SIGNALS:
+    void stateChanged(RoziziImageView::State state);
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+
+private:
+    QCoro::Task<void> loadNetwork(QUrl url, platform::ImageRequestHeaders headers);
+    void showPicture(QImage image);
+    void showError();
+    void applySize(QSize natural);
+
+    Options m_options;
+    State m_state = State::loading;
+    QImage m_image;
+    QPointer<QWidget> m_error;
+};

@@ -1,0 +1,34 @@
+#pragma once
+
+#include "app/widgets/dialogs/dialog_parts.h"
+
+#include <QCoroTask>
+#include <QWidget>
+
+class QPushButton;
+
+// A message with one full-width button "확인".
+class OnebuttonDialog : public QWidget
+{
+    Q_OBJECT
+public:
+    OnebuttonDialog(DialogIcon icon, const QString &message, QWidget *parent = nullptr);
+    QPushButton *button() const { return m_button; }
+
+Q_SIGNALS:
+    void tapped();
+
+private:
+    QPushButton *m_button;
+};
+
+struct OnebuttonDialogOptions
+{
+    bool barrierDismissible = false;
+    DialogIcon icon = DialogIcon::none;
+    // Runs after the dialog has closed.
+    DialogTapAction onTapAction = {};
+};
+
+// Shows the dialog on the root navigator; completes when it has closed.
+QCoro::Task<void> showOnebuttonDialog(QWidget *context, QString message, OnebuttonDialogOptions options = {});

@@ -1,0 +1,24 @@
+#pragma once
+
+#include "app/controllers/controller_program_home_panel_base.h"
+
+#include <QWidget>
+
+class RoziziNavigatorState;
+
+// Stands in for a programme-home board tab until the board screens exist: a nested
+// navigator whose first page is the board's list and whose one named route shows the entry
+// its route message names.
+class PanelBoardPlaceholder : public QWidget
+{
+    Q_OBJECT
+public:
+    PanelBoardPlaceholder(QString title, QString entryRoute, QWidget *parent = nullptr);
+
+    ProgramHomePanelBaseContoller *controller() const { return m_controller; }
+    RoziziNavigatorState *navigatorState() const { return m_navigator; }
+
+private:
+    ProgramHomePanelBaseContoller *m_controller;
+    RoziziNavigatorState *m_navigator;
+};

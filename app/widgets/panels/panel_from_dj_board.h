@@ -1,0 +1,13 @@
+#pragma once
+
+#include "app/widgets/panels/panel_board_placeholder.h"
+
+// The programme home's "From DJ" tab: photos open at "/programHomePhoto".
+class PanelFromDJBoard : public PanelBoardPlaceholder
+{
+public:
+    explicit PanelFromDJBoard(QWidget *parent = nullptr)
+        : PanelBoardPlaceholder(QStringLiteral("From DJ"), QStringLiteral("/programHomePhoto"), parent)
+    {
+    }
+};

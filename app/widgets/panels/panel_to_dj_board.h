@@ -1,0 +1,13 @@
+#pragma once
+
+#include "app/widgets/panels/panel_board_placeholder.h"
+
+// The programme home's "게시판" tab: texts open at "/programHomeToDj".
+class PanelToDJBoard : public PanelBoardPlaceholder
+{
+public:
+    explicit PanelToDJBoard(QWidget *parent = nullptr)
+        : PanelBoardPlaceholder(QStringLiteral("게시판"), QStringLiteral("/programHomeToDj"), parent)
+    {
+    }
+};

@@ -1,0 +1,65 @@
+#include "tests/app/routes/ui_shell.h"
+
+#include "app/routes/route_program_home.h"
+#include "app/routes/rozizi_navigator.h"
+#include "app/routes/rozizi_navigator_state.h"
+#include "toolkit/navigator.h"
+#include "toolkit/page_route.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QLabel>
+
+namespace testing_support {
+
+UiShell::UiShell(QSize size)
+{
+    manager.resize(size);
+    toolkit::Navigator::Options options;
+    options.key = manager.rootNaviKey();
+    options.onGenerateRoute = [this](const toolkit::RouteSettings &settings) -> toolkit::Route * {
+        return new toolkit::PageRoute(
+            [this] {
+                RoziziNavigator navigator;
+                navigator.child = [] {
+                    auto *tab = new QLabel(QStringLiteral("tab page"));
+                    tab->setObjectName(QStringLiteral("tabPage"));
+                    return tab;
+                };
+                navigator.routes.insert(QStringLiteral("/home"), [] { return new RouteProgramHome; });
+                main = navigator.build();
+                return main;
+            },
+            settings);
+    };
+    root = new toolkit::Navigator(options);
+    manager.setChild(root);
+    manager.show();
+    settle();
+}
+
+UiShell::~UiShell() = default;
+
+QWidget *UiShell::tabPage() const
+{
+    return main->findChild<QWidget *>(QStringLiteral("tabPage"));
+}
+
+QStringList UiShell::routeNames(const toolkit::Navigator *navigator)
+{
+    QStringList names;
+    for (const toolkit::Route *route : navigator->routes())
+        names.append(route->settings().name);
+    return names;
+}
+
+QString UiShell::saveGrab(QWidget *widget, const QString &name)
+{
+    const QString folder = QCoreApplication::applicationDirPath() + QStringLiteral("/screenshots");
+    QDir().mkpath(folder);
+    const QString path = folder + QLatin1Char('/') + name + QStringLiteral(".png");
+    widget->grab().save(path);
+    return path;
+}
+
+} // namespace testing_support

@@ -1,0 +1,42 @@
+#pragma once
+
+#include "app/managers/manager_navigator.h"
+#include "tests/support/fake_time.h"
+
+#include <QSize>
+#include <QString>
+#include <QStringList>
+
+class RoziziNavigatorState;
+class QWidget;
+
+namespace toolkit {
+class Navigator;
+}
+
+namespace testing_support {
+
+// The application's navigation as the main screen sets it up, on virtual time: the
+// navigator manager, the root navigator, and as its first page the main screen's nested
+// navigator (a tab page at "/", the programme home at "/home"), attached.
+class UiShell
+{
+public:
+    explicit UiShell(QSize size = QSize(432, 768));
+    ~UiShell();
+
+    fakes::VirtualTime time;
+    NavigatorManager manager;
+    toolkit::Navigator *root = nullptr;
+    RoziziNavigatorState *main = nullptr;
+
+    // Lets transitions and posted work finish.
+    void settle(int ms = 400) { time.advance(ms); }
+    QWidget *tabPage() const;
+
+    static QStringList routeNames(const toolkit::Navigator *navigator);
+    // Saves what widget shows as <build>/tests/screenshots/<name>.png; answers the path.
+    static QString saveGrab(QWidget *widget, const QString &name);
+};
+
+} // namespace testing_support

@@ -1,0 +1,175 @@
+#include "app/managers/manager_auth.h"
+#include "app/widgets/controls/rozizi_image_view.h"
+#include "platform/app_config.h"
+#include "tests/support/fake_http_server.h"
+#include "tests/support/fake_time.h"
+#include "tests/support/test_helpers.h"
+#include "tests/support/test_images.h"
+
+#include <QFile>
+#include <QImage>
+#include <QLabel>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+using testing_support::waitUntil;
+
+namespace {
+
+QByteArray png(QColor color)
+{
+    return testing_support::pngBytes(color, QSize(20, 10));
+}
+
+// A broadcaster's picture server and another one, the application's cache in a temporary
+// folder, the device data known.
+struct Fixture
+{
+    fakes::VirtualTime time;
+    QTemporaryDir dir;
+    fakes::FakeHttpServer broadcaster;
+    fakes::FakeHttpServer elsewhere;
+
+    Fixture()
+    {
+        broadcaster.listen();
+        elsewhere.listen();
+        for (auto *server : {&broadcaster, &elsewhere}) {
+            server->route(QStringLiteral("/upload/img_new/red.png"), fakes::FakeReply::bytes(png(Qt::red), "image/png"));
+            server->route(QStringLiteral("/upload/img_new/blue.png"), fakes::FakeReply::bytes(png(Qt::blue), "image/png"));
+            server->route(QStringLiteral("/upload/img_new/broken.png"), fakes::FakeReply::bytes("not a picture", "image/png"));
+        }
+        platform::AppConfig config;
+        config.appDataOrigin = broadcaster.origin();
+        config.advertisingOrigin = QUrl(QStringLiteral("http://127.0.0.1:9"));
+        config.podcastImageHost = QUrl(QStringLiteral("http://127.0.0.1:10"));
+        platform::setConfig(config);
+        AuthManager::initializeDevice();
+        AuthManager::setUserNo(0);
+        RoziziImageView::setCacheForTesting(std::make_shared<platform::NetworkImageCache>(
+            platform::ImageCacheConfig{QStringLiteral("pcxufdFwzlwEdp"), 7LL * 24 * 3600 * 1000, 1000, dir.path()}));
+    }
+    ~Fixture()
+    {
+        RoziziImageView::setCacheForTesting(nullptr);
+        AuthManager::resetForTesting();
+    }
+
+    static QString at(const fakes::FakeHttpServer &server, const QString &path) { return server.origin().toString() + path; }
+
+    static bool loaded(const RoziziImageView &view)
+    {
+        return waitUntil([&] { return view.state() != RoziziImageView::State::loading; });
+    }
+};
+
+TEST(RoziziImageView, PathsDecideBetweenAssetsAndNetworkPicturesAndNothingElseIsRead)
+{
+    Fixture f;
+    // A real picture on disk whose path contains "http": never read from the file system.
+    const QString local = f.dir.path() + QStringLiteral("/http_local.png");
+    QFile file(local);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(png(Qt::red));
+    file.close();
+
+    struct Case
+    {
+        QString path;
+        bool network;
+        RoziziImageView::State state;
+    };
+    const QList<Case> cases{
+        {QStringLiteral("assets/images/ic_dialog/ic_question.png"), false, RoziziImageView::State::picture},
+        {QStringLiteral("assets/images/ic_dialog/ic_missing.png"), false, RoziziImageView::State::error},
+        {QString(), false, RoziziImageView::State::error},
+        {local, true, RoziziImageView::State::error},
+        {QUrl::fromLocalFile(local).toString(), true, RoziziImageView::State::error},
+        {QStringLiteral("/upload/img_new/http_photo.png"), true, RoziziImageView::State::error},
+        {Fixture::at(f.broadcaster, QStringLiteral("/upload/img_new/red.png")), true, RoziziImageView::State::picture},
+    };
+    for (const Case &c : cases) {
+        EXPECT_EQ(RoziziImageView::isNetworkPath(c.path), c.network) << qPrintable(c.path);
+        RoziziImageView view({.path = c.path, .width = 30});
+        ASSERT_TRUE(Fixture::loaded(view));
+        EXPECT_EQ(view.state(), c.state) << qPrintable(c.path);
+    }
+    EXPECT_EQ(f.broadcaster.requests().size(), 1);
+}
+
+TEST(RoziziImageView, TheUserAgentIsReadAtEachLoadAndGoesOnlyToTheBroadcaster)
+{
+    Fixture f;
+    RoziziImageView first({.path = Fixture::at(f.broadcaster, QStringLiteral("/upload/img_new/red.png"))});
+    ASSERT_TRUE(Fixture::loaded(first));
+    EXPECT_EQ(first.state(), RoziziImageView::State::picture);
+    const QByteArray before = f.broadcaster.requests().value(0).header("user-agent");
+    EXPECT_EQ(before, QByteArray("Rozizi/3/") + AuthManager::appVer().toUtf8() + QByteArray("/0"));
+
+    // The same picture again comes from the cache, without a second request.
+    RoziziImageView again({.path = Fixture::at(f.broadcaster, QStringLiteral("/upload/img_new/red.png"))});
+    ASSERT_TRUE(Fixture::loaded(again));
+    EXPECT_EQ(again.state(), RoziziImageView::State::picture);
+    EXPECT_EQ(f.broadcaster.requests().size(), 1);
+
+    AuthManager::setUserNo(4321); // signed in
+    RoziziImageView after({.path = Fixture::at(f.broadcaster, QStringLiteral("/upload/img_new/blue.png"))});
+    ASSERT_TRUE(Fixture::loaded(after));
+    EXPECT_TRUE(f.broadcaster.requests().value(1).header("user-agent").endsWith("/4321"));
+
+    RoziziImageView foreign({.path = Fixture::at(f.elsewhere, QStringLiteral("/upload/img_new/red.png"))});
+    ASSERT_TRUE(Fixture::loaded(foreign));
+    EXPECT_EQ(foreign.state(), RoziziImageView::State::picture);
+    EXPECT_FALSE(f.elsewhere.requests().value(0).header("user-agent").startsWith("Rozizi/"));
+}
+
+TEST(RoziziImageView, AFailingPictureShowsTheErrorControlOrTheGreyNoPictureBox)
+{
+    Fixture f;
+    RoziziImageView missing({.path = Fixture::at(f.broadcaster, QStringLiteral("/upload/img_new/none.png")), .width = 40, .height = 30});
+    RoziziImageView broken({.path = Fixture::at(f.broadcaster, QStringLiteral("/upload/img_new/broken.png")),
+                            .width = 40,
+                            .height = 30,
+                            .errorWidget = [] { return new QLabel(QStringLiteral("custom")); }});
+    EXPECT_EQ(missing.size(), QSize(40, 30)); // the placeholder keeps the box while it loads
+    ASSERT_TRUE(Fixture::loaded(missing));
+    ASSERT_TRUE(Fixture::loaded(broken));
+    EXPECT_EQ(missing.state(), RoziziImageView::State::error);
+    ASSERT_NE(missing.errorControl(), nullptr);
+    EXPECT_EQ(missing.errorControl()->size(), QSize(40, 30));
+    const QImage shot = missing.grab().toImage();
+    EXPECT_EQ(shot.pixelColor(1, 1), RoziziImageView::kNoImageColor);
+    bool drawn = false; // the no-picture asset inside the grey box
+    for (int x = 0; x < shot.width(); ++x)
+        drawn = drawn || shot.pixelColor(x, 15) != RoziziImageView::kNoImageColor;
+    EXPECT_TRUE(drawn);
+    auto *custom = qobject_cast<QLabel *>(broken.errorControl());
+    ASSERT_NE(custom, nullptr);
+    EXPECT_EQ(custom->text(), QStringLiteral("custom"));
+}
+
+TEST(RoziziImageView, FitColourAndShapeShapeTheDrawing)
+{
+    Fixture f;
+    const QString red = Fixture::at(f.broadcaster, QStringLiteral("/upload/img_new/red.png")); // 20 x 10
+    RoziziImageView circle({.path = red, .fit = BoxFit::fill, .width = 20, .height = 20, .shape = BoxShape::circle});
+    RoziziImageView tinted({.path = red, .fit = BoxFit::fill, .width = 20, .height = 20, .color = QColor(Qt::blue)});
+    RoziziImageView byWidth({.path = red, .width = 40});
+    ASSERT_TRUE(Fixture::loaded(circle));
+    ASSERT_TRUE(Fixture::loaded(tinted));
+    ASSERT_TRUE(Fixture::loaded(byWidth));
+    EXPECT_EQ(circle.grab().toImage().pixelColor(0, 0), QColor(Qt::red)); // not clipped to the circle
+    EXPECT_EQ(tinted.grab().toImage().pixelColor(10, 10), QColor(Qt::blue));
+    EXPECT_EQ(byWidth.size(), QSize(40, 20)); // a given width keeps the picture's aspect ratio
+
+    RoziziImageView contained({.path = red, .fit = BoxFit::contain, .width = 20, .height = 20});
+    ASSERT_TRUE(Fixture::loaded(contained));
+    const QImage shot = contained.grab().toImage();
+    EXPECT_EQ(shot.pixelColor(10, 10), QColor(Qt::red));
+    EXPECT_NE(shot.pixelColor(10, 1), QColor(Qt::red)); // letterboxed above and below
+}
+
+} // namespace

@@ -1,0 +1,267 @@
+#include "tests/support/fake_time.h"
+#include "tests/support/test_helpers.h"
+#include "toolkit/app_context.h"
+#include "toolkit/modal_route.h"
+#include "toolkit/navigator.h"
+#include "toolkit/page_route.h"
+#include "toolkit/route_observer.h"
+
+#include <QGraphicsOpacityEffect>
+#include <QLabel>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+using testing_support::runTask;
+using toolkit::ModalRoute;
+using toolkit::Navigator;
+using toolkit::PageRoute;
+using toolkit::Route;
+using toolkit::RouteSettings;
+
+namespace {
+
+QWidget *label(const QString &text)
+{
+    auto *widget = new QLabel(text);
+    widget->setObjectName(text);
+    return widget;
+}
+
+Route *page(const QString &name)
+{
+    return new PageRoute([name] { return label(name); }, RouteSettings{name, {}});
+}
+
+// A navigator whose factory knows "/" and "/a", "/b", "/c", in a shown 400 x 600 window.
+struct Fixture
+{
+    fakes::VirtualTime time;
+    QWidget window;
+    Navigator *navigator = nullptr;
+
+    explicit Fixture(QList<toolkit::RouteObserver *> observers = {})
+    {
+        window.resize(400, 600);
+        Navigator::Options options;
+        options.observers = std::move(observers);
+        options.onGenerateRoute = [](const RouteSettings &settings) -> Route * {
+            static const QStringList known{"/", "/a", "/b", "/c"};
+            if (known.contains(settings.name))
+                return new PageRoute([settings] { return label(settings.name); }, settings);
+            return nullptr;
+        };
+        navigator = new Navigator(options, &window);
+        navigator->setGeometry(0, 0, 400, 600);
+        window.show();
+    }
+
+    QStringList stack() const
+    {
+        QStringList names;
+        for (const Route *route : navigator->routes())
+            names.append(route->settings().name);
+        return names;
+    }
+};
+
+double opacityOf(const QWidget *widget)
+{
+    auto *effect = qobject_cast<QGraphicsOpacityEffect *>(widget->graphicsEffect());
+    return effect ? effect->opacity() : 1.0;
+}
+
+TEST(Navigator, PushCompletesWithThePopResultAndTheFirstRouteStays)
+{
+    Fixture f;
+    ASSERT_EQ(f.stack(), QStringList{"/"});
+    EXPECT_FALSE(f.navigator->canPop());
+    EXPECT_FALSE(f.navigator->maybePop()); // the back action is the caller's on the first route
+    EXPECT_FALSE(f.navigator->pop());
+
+    auto result = f.navigator->pushNamed(QStringLiteral("/a"), 7);
+    EXPECT_EQ(f.navigator->currentRoute()->settings().arguments.toInt(), 7);
+    EXPECT_FALSE(result.isReady());
+    EXPECT_TRUE(f.navigator->pop(QStringLiteral("done")));
+    EXPECT_TRUE(result.isReady()); // at the pop, not at the end of the exit
+    EXPECT_EQ(runTask(std::move(result)).toString(), QStringLiteral("done"));
+
+    auto unknown = f.navigator->pushNamed(QStringLiteral("/unknown"));
+    EXPECT_TRUE(unknown.isReady());
+    EXPECT_FALSE(runTask(std::move(unknown)).isValid());
+    EXPECT_EQ(f.stack(), QStringList{"/"});
+
+    auto a = f.navigator->pushNamed(QStringLiteral("/a"));
+    auto b = f.navigator->pushNamed(QStringLiteral("/b"));
+    auto c = f.navigator->pushNamed(QStringLiteral("/c"));
+    f.navigator->popUntil([](const Route &route) { return route.settings().name == QLatin1String("/a"); });
+    EXPECT_EQ(f.stack(), (QStringList{"/", "/a"}));
+    EXPECT_TRUE(b.isReady());
+    EXPECT_TRUE(c.isReady());
+    f.navigator->popUntil([](const Route &) { return false; });
+    EXPECT_EQ(f.stack(), QStringList{"/"}); // never below the first route
+    EXPECT_TRUE(a.isReady());
+}
+
+TEST(Navigator, PageSlidesInFromTheRightAndFadesWhileThePageBelowStays)
+{
+    Fixture f;
+    Route *first = f.navigator->currentRoute();
+    QPointer<QWidget> firstHost = first->host();
+
+    f.navigator->push(page(QStringLiteral("/a")));
+    Route *pushed = f.navigator->currentRoute();
+    QPointer<QWidget> host = pushed->host();
+    EXPECT_EQ(host->x(), 400);
+    EXPECT_DOUBLE_EQ(opacityOf(host), 0.0);
+
+    f.time.advance(150);
+    const double t = 144.0 / 300.0; // the last 16 ms frame at or before 150 ms
+    EXPECT_NEAR(opacityOf(host), t, 1e-9);
+    EXPECT_EQ(host->x(), qRound(400 * (1.0 - PageRoute::curve(t))));
+    EXPECT_LT(host->x(), qRound(400 * (1.0 - t))); // fast out: ahead of a linear slide
+    EXPECT_EQ(firstHost->x(), 0);
+    EXPECT_TRUE(firstHost->isVisible());
+
+    f.time.advance(200);
+    EXPECT_EQ(host->x(), 0);
+    EXPECT_EQ(host->graphicsEffect(), nullptr);
+    EXPECT_FALSE(firstHost->isVisible()); // covered once the page is in place
+
+    EXPECT_TRUE(f.navigator->pop());
+    EXPECT_TRUE(firstHost->isVisible());
+    f.time.advance(150);
+    EXPECT_GT(host->x(), 0);
+    EXPECT_LT(host->x(), 400);
+    f.time.advance(200);
+    EXPECT_TRUE(host.isNull()); // gone after its exit
+    EXPECT_EQ(firstHost->x(), 0);
+}
+
+struct Recorder : toolkit::RouteAware
+{
+    QStringList events;
+    QString name;
+    explicit Recorder(QString n)
+        : name(std::move(n))
+    {
+    }
+    void didPush() override { events.append(name + QStringLiteral(" didPush")); }
+    void didPopNext() override { events.append(name + QStringLiteral(" didPopNext")); }
+    void didPop() override { events.append(name + QStringLiteral(" didPop")); }
+};
+
+TEST(Navigator, ObserversTellTheSubscribersOfThePoppedRouteAndTheOneBelow)
+{
+    toolkit::RouteObserver observer;
+    toolkit::RouteObserver otherObserver;
+    Fixture f({&observer});
+    Navigator other(Navigator::Options{{}, [](const RouteSettings &s) { return page(s.name); }, {&otherObserver}, QStringLiteral("/")});
+
+    Recorder below(QStringLiteral("below"));
+    Recorder top(QStringLiteral("top"));
+    Recorder elsewhere(QStringLiteral("elsewhere"));
+    observer.subscribe(&below, f.navigator->currentRoute());
+    observer.subscribe(&below, f.navigator->currentRoute()); // once per route
+    otherObserver.subscribe(&elsewhere, other.currentRoute());
+    f.navigator->pushNamed(QStringLiteral("/a"));
+    observer.subscribe(&top, f.navigator->currentRoute());
+    EXPECT_EQ(below.events, QStringList{"below didPush"}); // a push above says nothing
+
+    f.navigator->pop();
+    EXPECT_EQ(below.events, (QStringList{"below didPush", "below didPopNext"}));
+    EXPECT_EQ(top.events, (QStringList{"top didPush", "top didPop"}));
+    EXPECT_EQ(elsewhere.events, QStringList{"elsewhere didPush"});
+
+    observer.unsubscribe(&below);
+    f.navigator->pushNamed(QStringLiteral("/b"));
+    f.navigator->pop();
+    EXPECT_EQ(below.events.size(), 2);
+}
+
+Route *dialog(bool dismissible, QString text = QStringLiteral("dialog"))
+{
+    ModalRoute::Options options;
+    options.barrierDismissible = dismissible;
+    options.contentWidth = [](int) { return 200; };
+    return new ModalRoute([text] { return label(text); }, options);
+}
+
+TEST(Navigator, ModalRouteSitsOverABarrierThatDismissesOnlyWhenAllowed)
+{
+    Fixture f;
+    QWidget *firstHost = f.navigator->currentRoute()->host();
+
+    auto fixed = f.navigator->push(dialog(false));
+    auto *route = static_cast<ModalRoute *>(f.navigator->currentRoute());
+    f.time.advance(200);
+    EXPECT_TRUE(firstHost->isVisible()); // a dialog leaves what is under it in view
+    EXPECT_EQ(route->content()->width(), 200);
+    EXPECT_EQ(route->content()->geometry().center().x(), QRect(0, 0, 400, 600).center().x());
+
+    QTest::mouseClick(route->barrier(), Qt::LeftButton, {}, QPoint(5, 5));
+    EXPECT_FALSE(fixed.isReady());
+    route->setWillPop([] { return false; });
+    QTest::keyClick(route->content(), Qt::Key_Escape);
+    EXPECT_FALSE(fixed.isReady()); // the route refused the back action
+    route->setWillPop(nullptr);
+    QTest::keyClick(route->content(), Qt::Key_Escape);
+    ASSERT_TRUE(fixed.isReady());
+    EXPECT_FALSE(runTask(std::move(fixed)).isValid());
+
+    auto dismissible = f.navigator->push(dialog(true));
+    auto *second = static_cast<ModalRoute *>(f.navigator->currentRoute());
+    f.time.advance(200);
+    QTest::mouseClick(second->content(), Qt::LeftButton, {}, QPoint(5, 5)); // the content is not the barrier
+    EXPECT_FALSE(dismissible.isReady());
+    QTest::mouseClick(second->barrier(), Qt::LeftButton, {}, QPoint(5, 5));
+    EXPECT_TRUE(dismissible.isReady());
+}
+
+TEST(Navigator, RemovingARouteUnderTheTopLeavesTheTopAlone)
+{
+    Fixture f;
+    auto under = f.navigator->push(dialog(true, QStringLiteral("under")));
+    Route *underRoute = f.navigator->currentRoute();
+    auto over = f.navigator->push(dialog(true, QStringLiteral("over")));
+    Route *overRoute = f.navigator->currentRoute();
+    EXPECT_TRUE(f.navigator->removeRoute(underRoute));
+    EXPECT_TRUE(under.isReady());
+    EXPECT_FALSE(over.isReady());
+    EXPECT_EQ(f.navigator->currentRoute(), overRoute);
+    EXPECT_EQ(f.navigator->routes().size(), 2);
+}
+
+TEST(Navigator, KeysAnswerWhileTheNavigatorLivesAndWaitersEndWithIt)
+{
+    fakes::VirtualTime time;
+    auto key = toolkit::NavigatorKey::create(QStringLiteral("main"));
+    auto *navigator = new Navigator(Navigator::Options{key, [](const RouteSettings &s) { return page(s.name); }, {}, QStringLiteral("/")});
+    EXPECT_TRUE(key.isMounted());
+    EXPECT_EQ(key.currentNavigator(), navigator);
+    EXPECT_TRUE(key.toString().contains(QLatin1String("main")));
+    auto waiting = navigator->pushNamed(QStringLiteral("/x"));
+    delete navigator;
+    EXPECT_FALSE(key.isMounted());
+    time.advance(0);
+    ASSERT_TRUE(waiting.isReady());
+    EXPECT_FALSE(runTask(std::move(waiting)).isValid());
+}
+
+TEST(AppContext, GivesWhatWasProvidedUnderItsType)
+{
+    struct Service
+    {
+        int value = 3;
+    } service;
+    toolkit::AppContext context;
+    EXPECT_EQ(context.find<Service>(), nullptr);
+    EXPECT_THROW(context.get<Service>(), toolkit::MissingServiceError);
+    context.provide(&service);
+    const toolkit::AppContext copy = context;
+    EXPECT_EQ(copy.get<Service>().value, 3);
+}
+
+} // namespace

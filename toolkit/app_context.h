@@ -1,0 +1,52 @@
+#pragma once
+
+#include <stdexcept>
+#include <string>
+#include <typeindex>
+#include <typeinfo>
+#include <unordered_map>
+
+namespace toolkit {
+
+class MissingServiceError : public std::logic_error
+{
+public:
+    using std::logic_error::logic_error;
+};
+
+// The services a screen needs, handed to it through its constructor. Whoever builds the
+// screens (the application's root, or a test with fakes) provides each service under the
+// type the screens ask for, usually an interface. Plain pointers: the context owns nothing
+// and is cheap to copy; the services outlive every screen built with it.
+class AppContext
+{
+public:
+    template<typename T>
+    AppContext &provide(T *service)
+    {
+        m_services[std::type_index(typeid(T))] = const_cast<void *>(static_cast<const void *>(service));
+        return *this;
+    }
+
+    // nullptr when nothing was provided under T.
+    template<typename T>
+    T *find() const
+    {
+        const auto it = m_services.find(std::type_index(typeid(T)));
+        return it == m_services.end() ? nullptr : static_cast<T *>(it->second);
+    }
+
+    // Throws MissingServiceError when nothing was provided under T.
+    template<typename T>
+    T &get() const
+    {
+        if (T *service = find<T>())
+            return *service;
+        throw MissingServiceError(std::string("no service provided for ") + typeid(T).name());
+    }
+
+private:
+    std::unordered_map<std::type_index, void *> m_services;
+};
+
+} // namespace toolkit

@@ -1,0 +1,255 @@
+#include "toolkit/navigator.h"
+
+#include "toolkit/log_sink.h"
+#include "toolkit/route_observer.h"
+
+#include <QResizeEvent>
+
+namespace toolkit {
+
+namespace {
+
+constexpr auto kTag = "Navigator";
+
+QCoro::Task<QVariant> nothing()
+{
+    co_return QVariant();
+}
+
+} // namespace
+
+Navigator::Navigator(Options options, QWidget *parent)
+    : QWidget(parent)
+    , m_key(options.key.isNull() ? NavigatorKey::create() : std::move(options.key))
+    , m_factory(std::move(options.onGenerateRoute))
+{
+    for (RouteObserver *observer : options.observers)
+        m_observers.append(observer);
+    m_key.bind(this);
+    if (!m_factory)
+        return;
+    if (Route *route = m_factory(RouteSettings{options.initialRoute, {}}))
+        install(route, false);
+    else
+        log(LogLevel::Warning, kTag, QStringLiteral("no route for the initial name ") + options.initialRoute);
+}
+
+Navigator::~Navigator()
+{
+    m_key.unbind(this);
+    // Take the routes down while this navigator is still whole: what their widgets do as
+    // they go must not find a half-destroyed navigator.
+    QList<Route *> all = m_stack;
+    for (const QPointer<Route> &route : std::as_const(m_exiting)) {
+        if (route && !all.contains(route.data()))
+            all.append(route.data());
+    }
+    m_stack.clear();
+    m_exiting.clear();
+    for (Route *route : all) {
+        route->m_active = false;
+        route->m_transition.stop();
+        delete route->m_host.data();
+    }
+    qDeleteAll(all);
+}
+
+QCoro::Task<QVariant> Navigator::push(Route *route)
+{
+    if (!route)
+        return nothing();
+    if (route->m_navigator || route->m_active || route->isPopped()) {
+        log(LogLevel::Error, kTag, QStringLiteral("a route can be pushed only once"));
+        return nothing();
+    }
+    QCoro::Task<QVariant> result = route->result();
+    install(route, true);
+    return result;
+}
+
+QCoro::Task<QVariant> Navigator::pushNamed(QString name, QVariant arguments)
+{
+    Route *route = m_factory ? m_factory(RouteSettings{name, std::move(arguments)}) : nullptr;
+    if (!route) {
+        log(LogLevel::Warning, kTag, QStringLiteral("no route named ") + name);
+        return nothing();
+    }
+    return push(route);
+}
+
+void Navigator::install(Route *route, bool animate)
+{
+    route->setParent(this);
+    route->m_navigator = this;
+    auto *host = new RouteHost(route, this);
+    route->m_host = host;
+    route->build(host);
+    m_stack.append(route);
+    route->m_active = true;
+    host->show();
+    host->raise();
+    if (route->popsOnEscape())
+        host->setFocus(Qt::OtherFocusReason);
+
+    QPointer<Route> guard(route);
+    auto apply = [this, guard](double) {
+        if (guard)
+            layoutRoute(guard.data());
+    };
+    auto shown = [this, guard] {
+        if (!guard)
+            return;
+        if (guard->m_active)
+            guard->didShow(guard->host());
+        updateVisibility();
+    };
+    if (animate && route->transitionDuration() > 0) {
+        route->m_transition.set(0.0, apply);
+        route->m_transition.run(1.0, route->transitionDuration(), apply, shown);
+    } else {
+        route->m_transition.set(1.0, apply);
+        shown();
+    }
+    updateVisibility();
+}
+
+bool Navigator::pop(QVariant result)
+{
+    if (!canPop())
+        return false;
+    Route *route = m_stack.takeLast();
+    route->m_active = false;
+    Route *previous = currentRoute();
+    m_exiting.append(route);
+    updateVisibility();
+    if (previous && previous->popsOnEscape() && previous->host())
+        previous->host()->setFocus(Qt::OtherFocusReason);
+
+    notifyPopped(route, previous);
+
+    QPointer<Route> guard(route);
+    route->m_transition.run(
+        0.0, route->reverseTransitionDuration(),
+        [this, guard](double) {
+            if (guard)
+                layoutRoute(guard.data());
+        },
+        [this, guard] {
+            if (guard)
+                finishExit(guard.data());
+        });
+    // Last: the waiter resumes right here and may push or pop again.
+    route->complete(result);
+    return true;
+}
+
+bool Navigator::maybePop(QVariant result)
+{
+    Route *top = currentRoute();
+    if (!top || m_stack.size() <= 1)
+        return false;
+    if (!top->willPop())
+        return true;
+    return pop(std::move(result));
+}
+
+void Navigator::popUntil(const std::function<bool(const Route &)> &predicate)
+{
+    while (canPop() && !predicate(*currentRoute()))
+        pop();
+}
+
+bool Navigator::removeRoute(Route *route, QVariant result)
+{
+    const qsizetype index = m_stack.indexOf(route);
+    if (index < 0)
+        return false;
+    if (route == currentRoute())
+        return pop(std::move(result));
+    m_stack.removeAt(index);
+    route->m_active = false;
+    route->m_transition.stop();
+    if (RouteHost *host = route->host()) {
+        host->hide();
+        host->deleteLater();
+    }
+    route->deleteLater();
+    updateVisibility();
+    route->complete(result);
+    return true;
+}
+
+Navigator *Navigator::of(const QWidget *context)
+{
+    for (const QWidget *widget = context ? context->parentWidget() : nullptr; widget; widget = widget->parentWidget()) {
+        if (auto *navigator = qobject_cast<const Navigator *>(widget))
+            return const_cast<Navigator *>(navigator);
+    }
+    return nullptr;
+}
+
+Navigator *Navigator::rootOf(const QWidget *context)
+{
+    const Navigator *root = nullptr;
+    for (const QWidget *widget = context; widget; widget = widget->parentWidget()) {
+        if (auto *navigator = qobject_cast<const Navigator *>(widget))
+            root = navigator;
+    }
+    return const_cast<Navigator *>(root);
+}
+
+void Navigator::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    for (Route *route : std::as_const(m_stack))
+        layoutRoute(route);
+    for (const QPointer<Route> &route : std::as_const(m_exiting)) {
+        if (route)
+            layoutRoute(route.data());
+    }
+}
+
+void Navigator::layoutRoute(Route *route)
+{
+    if (RouteHost *host = route->host())
+        route->layout(host, rect(), route->m_transition.value());
+}
+
+void Navigator::finishExit(Route *route)
+{
+    m_exiting.removeAll(route);
+    if (RouteHost *host = route->host()) {
+        host->hide();
+        host->deleteLater();
+    }
+    route->deleteLater();
+    updateVisibility();
+}
+
+void Navigator::updateVisibility()
+{
+    // What lies under the top-most opaque route that stands in place is hidden.
+    qsizetype cover = 0;
+    for (qsizetype i = m_stack.size() - 1; i >= 0; --i) {
+        const Route *route = m_stack.at(i);
+        if (route->opaque() && !route->m_transition.isRunning() && route->m_transition.value() >= 1.0) {
+            cover = i;
+            break;
+        }
+    }
+    for (qsizetype i = 0; i < m_stack.size(); ++i) {
+        if (RouteHost *host = m_stack.at(i)->host())
+            host->setVisible(i >= cover);
+    }
+}
+
+void Navigator::notifyPopped(Route *route, Route *previous)
+{
+    const QList<QPointer<RouteObserver>> observers = m_observers;
+    for (const QPointer<RouteObserver> &observer : observers) {
+        if (observer)
+            observer->didPop(route, previous);
+    }
+}
+
+} // namespace toolkit

@@ -1,0 +1,104 @@
+#include "toolkit/route.h"
+
+#include "toolkit/navigator.h"
+
+#include <QCoreApplication>
+#include <QGraphicsOpacityEffect>
+#include <QKeyEvent>
+
+#include <atomic>
+
+namespace toolkit {
+
+RouteHost::RouteHost(Route *route, QWidget *parent)
+    : QWidget(parent)
+    , m_route(route)
+{
+    // A route that answers the back key holds the focus so that the key reaches it.
+    setFocusPolicy(route && route->popsOnEscape() ? Qt::StrongFocus : Qt::NoFocus);
+}
+
+void RouteHost::keyPressEvent(QKeyEvent *event)
+{
+    Route *route = m_route.data();
+    if (event->key() == Qt::Key_Escape && route && route->popsOnEscape() && route->isCurrent()) {
+        if (Navigator *navigator = route->navigator())
+            navigator->maybePop();
+        event->accept();
+        return;
+    }
+    QWidget::keyPressEvent(event);
+}
+
+Route::Route(RouteSettings settings)
+    : m_settings(std::move(settings))
+{
+    static std::atomic<quint64> next{1};
+    m_id = next++;
+}
+
+Route::~Route()
+{
+    // A route that goes without being popped (its navigator went away) still ends its
+    // waiters, with nothing. Later, on the event loop, so that no waiter resumes inside a
+    // destructor.
+    if (!m_result.isCompleted()) {
+        Completer<QVariant> result = m_result;
+        QMetaObject::invokeMethod(
+            QCoreApplication::instance(), [result]() mutable { result.complete(QVariant()); }, Qt::QueuedConnection);
+    }
+}
+
+Navigator *Route::navigator() const
+{
+    return m_navigator.data();
+}
+
+bool Route::isCurrent() const
+{
+    Navigator *navigator = m_navigator.data();
+    return m_active && navigator && navigator->currentRoute() == this;
+}
+
+bool Route::isFirst() const
+{
+    Navigator *navigator = m_navigator.data();
+    return m_active && navigator && !navigator->routes().isEmpty() && navigator->routes().constFirst() == this;
+}
+
+void Route::setTransitionDurations(int forwardMs, int reverseMs)
+{
+    m_forwardMs = std::max(0, forwardMs);
+    m_reverseMs = std::max(0, reverseMs);
+}
+
+Route *Route::of(const QWidget *context)
+{
+    for (const QWidget *widget = context; widget; widget = widget->parentWidget()) {
+        if (auto *host = qobject_cast<const RouteHost *>(widget))
+            return host->route();
+    }
+    return nullptr;
+}
+
+void Route::applyOpacity(QWidget *widget, double opacity)
+{
+    auto *effect = qobject_cast<QGraphicsOpacityEffect *>(widget->graphicsEffect());
+    if (opacity >= 1.0) {
+        if (effect)
+            widget->setGraphicsEffect(nullptr);
+        return;
+    }
+    if (!effect) {
+        effect = new QGraphicsOpacityEffect(widget);
+        widget->setGraphicsEffect(effect);
+    }
+    effect->setOpacity(std::max(0.0, opacity));
+}
+
+void Route::complete(const QVariant &result)
+{
+    m_result.complete(result);
+}
+
+} // namespace toolkit

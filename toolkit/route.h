@@ -1,0 +1,113 @@
+#pragma once
+
+#include "toolkit/completer.h"
+#include "toolkit/route_transition.h"
+
+#include <QCoroTask>
+#include <QObject>
+#include <QPointer>
+#include <QRect>
+#include <QString>
+#include <QVariant>
+#include <QWidget>
+
+#include <functional>
+
+namespace toolkit {
+
+class Navigator;
+class Route;
+
+// What a route was pushed with: its name ("" for an unnamed route) and its argument.
+struct RouteSettings
+{
+    QString name{};
+    QVariant arguments{};
+};
+
+// The widget a route places in its navigator. Everything the route shows lives inside it,
+// so a widget finds its route by walking up to its host.
+class RouteHost : public QWidget
+{
+    Q_OBJECT
+public:
+    RouteHost(Route *route, QWidget *parent);
+    Route *route() const { return m_route.data(); }
+
+protected:
+    void keyPressEvent(QKeyEvent *event) override;
+
+private:
+    QPointer<Route> m_route;
+};
+
+// One entry of a navigator's stack. A route is handed to Navigator::push, which owns it
+// from then on; its result completes when it is popped (or with nothing when it goes
+// without being popped). Subclasses build what the route shows and how it moves.
+class Route : public QObject
+{
+    Q_OBJECT
+public:
+    explicit Route(RouteSettings settings = {});
+    ~Route() override;
+
+    const RouteSettings &settings() const { return m_settings; }
+    // Unique per route of the run (routes are compared by id, never by address).
+    quint64 id() const { return m_id; }
+    Navigator *navigator() const;
+    RouteHost *host() const { return m_host.data(); }
+
+    // On its navigator's stack (false once popped or removed, also during its exit).
+    bool isActive() const { return m_active; }
+    bool isCurrent() const;
+    bool isFirst() const;
+
+    int transitionDuration() const { return m_forwardMs; }
+    int reverseTransitionDuration() const { return m_reverseMs; }
+    void setTransitionDurations(int forwardMs, int reverseMs);
+
+    // Whether a maybe-pop may take this route away; without a test it may.
+    void setWillPop(std::function<bool()> test) { m_willPop = std::move(test); }
+    bool willPop() const { return !m_willPop || m_willPop(); }
+
+    // A route that covers the whole navigator hides what lies under it once it is in place.
+    virtual bool opaque() const { return true; }
+    // Whether the back key (Escape) inside the route asks its navigator to maybe-pop.
+    virtual bool popsOnEscape() const { return false; }
+
+    bool isPopped() const { return m_result.isCompleted(); }
+    QCoro::Task<QVariant> result() const { return m_result.future(); }
+
+    // The route whose content holds context (context itself included), or nothing.
+    static Route *of(const QWidget *context);
+
+protected:
+    // Builds the route's content into its host.
+    virtual void build(RouteHost *host) = 0;
+    // Places the content for the navigator's area at transition value (0 away, 1 shown).
+    virtual void layout(RouteHost *host, const QRect &area, double value) = 0;
+    // Called once the route stands fully shown after its push.
+    virtual void didShow(RouteHost *host) { Q_UNUSED(host); }
+    double transitionValue() const { return m_transition.value(); }
+    // Fades a widget; at full opacity it carries no effect (an effect costs a render pass
+    // and changes how children paint).
+    static void applyOpacity(QWidget *widget, double opacity);
+
+private:
+    friend class Navigator;
+
+    void complete(const QVariant &result);
+
+    RouteSettings m_settings;
+    quint64 m_id;
+    QPointer<Navigator> m_navigator;
+    QPointer<RouteHost> m_host;
+    bool m_active = false;
+    int m_forwardMs = 300;
+    int m_reverseMs = 300;
+    std::function<bool()> m_willPop;
+    Completer<QVariant> m_result;
+    RouteTransition m_transition;
+};
+
+} // namespace toolkit
