@@ -57,6 +57,6 @@ function(dod_test name)
     NO_PRETTY_VALUES
     DISCOVERY_TIMEOUT 60
     PROPERTIES
-      ENVIRONMENT "QT_QPA_PLATFORM=offscreen;ASAN_OPTIONS=alloc_dealloc_mismatch=0:detect_leaks=0"
+      ENVIRONMENT "QT_QPA_PLATFORM=offscreen"
       TIMEOUT 120)
 endfunction()
