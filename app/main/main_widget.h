@@ -1,17 +1,27 @@
 #pragma once
 
 #include "app/routes/app_route_generator.h"
+#include "toolkit/navigator.h"
 
+#include <QPointer>
 #include <QWidget>
 
-// The root of the application's widget tree: the lifecycle watch around the root page.
-// Until the root navigator exists, the root page is the page of the initial route.
+class NavigatorManager;
+
+// The root of the application's widget tree: the lifecycle watch around the navigator
+// manager, whose child is the application's root navigator ("/splash" first, then "/main";
+// dialogs are drawn on it).
 class MainWidget : public QWidget
 {
     Q_OBJECT
 public:
-    explicit MainWidget(QWidget *parent = nullptr);
+    explicit MainWidget(AppRouteGenerator routes = AppRouteGenerator(), QWidget *parent = nullptr);
+
+    NavigatorManager *navigatorManager() const { return m_manager; }
+    toolkit::Navigator *rootNavigator() const { return m_rootNavigator; }
 
 private:
     AppRouteGenerator m_routes;
+    NavigatorManager *m_manager;
+    QPointer<toolkit::Navigator> m_rootNavigator;
 };

@@ -1,0 +1,68 @@
+#include "app/main/main_widget.h"
+#include "app/managers/manager_app.h"
+#include "app/managers/manager_connectivity.h"
+#include "app/widgets/dialogs/dialog_onebutton.h"
+#include "tests/support/fake_time.h"
+#include "toolkit/modal_route.h"
+#include "toolkit/navigator.h"
+#include "toolkit/page_route.h"
+
+#include <QLabel>
+#include <QPushButton>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+OnebuttonDialog *dialogOnTop(toolkit::Navigator *navigator)
+{
+    auto *route = qobject_cast<toolkit::ModalRoute *>(navigator->currentRoute());
+    return route ? qobject_cast<OnebuttonDialog *>(route->content()) : nullptr;
+}
+
+TEST(MainWidget, StartsOnTheSplashRouteOfTheRootNavigator)
+{
+    fakes::VirtualTime time;
+    AppManager::isFirstStart = true; // as the entry routine sets it
+    MainWidget root;
+    root.resize(432, 768);
+    root.show();
+    time.advance(400);
+    ASSERT_NE(root.rootNavigator(), nullptr);
+    const toolkit::Route *route = root.rootNavigator()->currentRoute();
+    ASSERT_NE(route, nullptr);
+    EXPECT_EQ(route->settings().name, QStringLiteral("/splash"));
+    const auto *page = qobject_cast<const toolkit::PageRoute *>(route);
+    ASSERT_NE(page, nullptr);
+    ASSERT_NE(page->page(), nullptr);
+    EXPECT_EQ(page->page()->objectName(), QStringLiteral("RouteSplash"));
+}
+
+TEST(MainWidget, TheConnectivityStopDialogIsDrawnOnTheRootNavigator)
+{
+    fakes::VirtualTime time;
+    MainWidget root;
+    root.resize(432, 768);
+    root.show();
+    time.advance(400);
+
+    auto &connectivity = ConnectivityManager::instance();
+    connectivity.showStopperDialog();
+    time.advance(400);
+    OnebuttonDialog *dialog = dialogOnTop(root.rootNavigator());
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_TRUE(connectivity.isStopperDialogShowing());
+    bool shownMessage = false;
+    for (const QLabel *label : dialog->findChildren<QLabel *>())
+        shownMessage |= label->text() == ConnectivityManager::kDefaultStopperMessage;
+    EXPECT_TRUE(shownMessage);
+
+    QTest::mouseClick(dialog->button(), Qt::LeftButton);
+    time.advance(400);
+    EXPECT_EQ(dialogOnTop(root.rootNavigator()), nullptr);
+    EXPECT_FALSE(connectivity.isStopperDialogShowing());
+    time.advance(2000); // the guard's timer ends without effect
+}
+
+} // namespace
