@@ -1,4 +1,5 @@
 #include "account/src/core/api_exception.h"
+#include "app/managers/manager_auth_sign_in.h"
 #include "tests/app/managers/personal_data_fixture.h"
 
 #include <QCoreApplication>
@@ -269,6 +270,31 @@ TEST(SignedInUserTexts, RegionNamesFallBackToSeoul)
         EXPECT_EQ(AuthManager::regiName(), QString::fromUtf8(name)) << code;
     }
     AuthManager::resetForTesting();
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(SignedInUserTest, TheScreensSignInServiceSignsInWithTheLoginPagesRecord)
+{
+    runTask(AuthManager::initialize());
+    AuthSignInService service;
+    EXPECT_TRUE(service.isSignOut());
+    EXPECT_EQ(service.resultOf(QVariant()), QString());
+    runTask(service.signIn(QVariant())); // nothing to sign in with
+    EXPECT_TRUE(service.isSignOut());
+
+    const QVariant record = QVariant::fromValue(demoMember());
+    EXPECT_EQ(service.resultOf(record), QStringLiteral("SUC"));
+    runTask(service.signIn(record));
+    EXPECT_TRUE(service.isSignin());
+    EXPECT_EQ(AuthManager::userNo(), 10001);
+
+    // Until the account package's pages exist the login page is an empty one.
+    std::unique_ptr<QWidget> page(service.loginPage());
+    ASSERT_NE(page, nullptr);
+    EXPECT_TRUE(log.contains(QStringLiteral("login page unavailable")));
 }
 
 } // namespace

@@ -1,0 +1,20 @@
+#pragma once
+
+#include "app/managers/sign_in_service.h"
+#include "account/src/domain/entity/vav_user_data.h"
+
+#include <QMetaType>
+
+Q_DECLARE_METATYPE(vav_auth::VAVUserData)
+
+// The screens' sign-in service over AuthManager and the account package's login page. A
+// login page closes with the member record held in its QVariant.
+class AuthSignInService final : public SignInService
+{
+public:
+    bool isSignin() const override;
+    bool isSignOut() const override;
+    QWidget *loginPage() override;
+    QString resultOf(const QVariant &record) const override;
+    QCoro::Task<void> signIn(QVariant record) override;
+};
