@@ -99,8 +99,12 @@ QCoro::Task<void> AppManager::initialize()
 
 QCoro::Task<void> AppManager::waitExternalWork()
 {
-    if (s_externalWorkCompleter)
-        s_externalWorkCompleter->complete();
+    if (s_externalWorkCompleter) {
+        // Taken out first: the waiter it resumes may start a new wait at once.
+        toolkit::Completer<void> previous = *s_externalWorkCompleter;
+        s_externalWorkCompleter.reset();
+        previous.complete();
+    }
     toolkit::Completer<void> completer;
     s_externalWorkCompleter = completer;
     return completer.future();
