@@ -56,43 +56,41 @@ QCoro::Task<void> CacheDataApiManager::runItem(std::shared_ptr<CacheDataItem> it
     toolkit::fireAndForgetCall(item->callback, kTag, *response);
 }
 
+namespace {
+
+// One request to an endpoint that lives as long as its request.
+template<typename Api, typename... Args>
+QCoro::Task<std::optional<CacheDataApiManager::Response>> ask(Args... args)
+{
+    Api api;
+    co_return co_await api.getData(args..., 1);
+}
+
+} // namespace
+
 QCoro::Task<std::optional<CacheDataApiManager::Response>> CacheDataApiManager::requestStream(QString id, int ch, int station)
 {
-    if (id == QLatin1String("pc")) {
-        APIInfoCacheProgNow api;
-        co_return co_await api.getData(ch, station, 1);
-    }
-    if (id == QLatin1String("c")) {
-        APIInfoCacheChat api;
-        co_return co_await api.getData(ch, station, 1);
-    }
-    if (id == QLatin1String("vr")) {
-        APIInfoCacheVisibleRadio api;
-        co_return co_await api.getData(ch, 1);
-    }
-    if (id == QLatin1String("os")) {
-        APIInfoCacheOnAirSong api;
-        co_return co_await api.getData(ch, 1);
-    }
-    if (id == QLatin1String("p")) {
-        APIInfoCachePoll api;
-        co_return co_await api.getData(ch, 1);
-    }
-    if (id == QLatin1String("nn")) {
-        APIInfoCacheNew api;
-        co_return co_await api.getData(ch, 1);
-    }
-    co_return std::nullopt;
+    if (id == QLatin1String("pc"))
+        return ask<APIInfoCacheProgNow>(ch, station);
+    if (id == QLatin1String("c"))
+        return ask<APIInfoCacheChat>(ch, station);
+    if (id == QLatin1String("vr"))
+        return ask<APIInfoCacheVisibleRadio>(ch);
+    if (id == QLatin1String("os"))
+        return ask<APIInfoCacheOnAirSong>(ch);
+    if (id == QLatin1String("p"))
+        return ask<APIInfoCachePoll>(ch);
+    if (id == QLatin1String("nn"))
+        return ask<APIInfoCacheNew>(ch);
+    return []() -> QCoro::Task<std::optional<Response>> { co_return std::nullopt; }();
 }
 
 QCoro::Task<void> CacheDataApiManager::addCacheDataApi(CacheDataItem item)
 {
     QPointer<CacheDataApiManager> self(this);
-    co_await m_schedule.waitUntilFree();
-    if (!self)
-        co_return;
     auto added = std::make_shared<CacheDataItem>(std::move(item));
-    m_schedule.replace(added, added->durarion.count());
+    if (!co_await m_schedule.addWhenFree(self.data(), added, added->durarion.count()) || !self)
+        co_return;
     Logger::info(kTag, QStringLiteral("add new CacheDataApi ") + added->toString());
     notifyListenersAfterFrame();
 }
@@ -121,11 +119,8 @@ bool CacheDataApiManager::isRegistered(const QString &id) const
 QCoro::Task<void> CacheDataApiManager::clearCacheDataApis()
 {
     QPointer<CacheDataApiManager> self(this);
-    co_await m_schedule.waitUntilFree();
-    if (!self)
-        co_return;
-    m_schedule.takeAll();
-    notifyListenersAfterFrame();
+    if (co_await m_schedule.clearWhenFree(self.data()) && self)
+        notifyListenersAfterFrame();
 }
 
 void CacheDataApiManager::dispose()

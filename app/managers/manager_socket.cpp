@@ -72,13 +72,13 @@ QCoro::Task<void> SocketManager::runItem(std::shared_ptr<SocketItem> item)
 QCoro::Task<void> SocketManager::addSocket(SocketItem item)
 {
     QPointer<SocketManager> self(this);
-    co_await m_schedule.waitUntilFree();
-    if (!self)
-        co_return;
     auto added = std::make_shared<SocketItem>(std::move(item));
-    for (const auto &replaced : m_schedule.replace(added, added->duration.count())) {
-        if (replaced->socket)
-            replaced->socket->dispose();
+    const auto replaced = co_await m_schedule.addWhenFree(self.data(), added, added->duration.count());
+    if (!replaced || !self)
+        co_return;
+    for (const auto &old : *replaced) {
+        if (old->socket)
+            old->socket->dispose();
     }
     Logger::info(kTag, QStringLiteral("add new Socket ") + added->toString());
     notifyListenersAfterFrame();
@@ -108,10 +108,10 @@ bool SocketManager::isRegistered(const QString &id) const
 QCoro::Task<void> SocketManager::clearSockets()
 {
     QPointer<SocketManager> self(this);
-    co_await m_schedule.waitUntilFree();
-    if (!self)
+    const auto cleared = co_await m_schedule.clearWhenFree(self.data());
+    if (!cleared || !self)
         co_return;
-    for (const auto &item : m_schedule.takeAll()) {
+    for (const auto &item : *cleared) {
         if (item->socket)
             item->socket->dispose();
     }

@@ -12,6 +12,8 @@
 #include <exception>
 #include <functional>
 #include <memory>
+#include <optional>
+#include <utility>
 #include <vector>
 
 // The counting rules shared by the two real-time schedulers (HTTP polling and socket checks).
@@ -43,13 +45,24 @@ public:
     static bool isCallAble(const Item &item) { return !item.removed && item.callCount % item.triggeredPeriod == 0; }
     static bool isDue(const Item &item) { return item.delayed || item.callCount == 0 || isCallAble(item); }
 
-    // Waits until no tick walks the list. The owner checks that it still exists afterwards.
-    QCoro::Task<void> waitUntilFree()
+    // Waits until no tick walks the list, then replaces the items of the new item's id by it
+    // (see replace). Answers the items taken out, or nothing when the owner went meanwhile.
+    QCoro::Task<std::optional<std::vector<Ptr>>> addWhenFree(QPointer<QObject> owner, Ptr item, qint64 periodSeconds)
     {
-        while (isBusy()) {
-            toolkit::Completer<void> lock = m_lock;
-            co_await lock;
-        }
+        co_await waitUntilFree();
+        if (!owner)
+            co_return std::nullopt;
+        co_return replace(std::move(item), periodSeconds);
+    }
+
+    // Waits until no tick walks the list, then empties it. Answers the items taken out, or
+    // nothing when the owner went meanwhile.
+    QCoro::Task<std::optional<std::vector<Ptr>>> clearWhenFree(QPointer<QObject> owner)
+    {
+        co_await waitUntilFree();
+        if (!owner)
+            co_return std::nullopt;
+        co_return std::exchange(m_items, {});
     }
 
     // One tick. runDue runs a due item; the walk waits for it. owner is the object holding
@@ -135,10 +148,16 @@ public:
         return it != m_items.end() && !(*it)->removed;
     }
 
-    // Empties the list. Call only while no tick walks the list.
-    std::vector<Ptr> takeAll() { return std::exchange(m_items, {}); }
-
 private:
+    // The caller checks that the owner still exists before it touches the schedule again.
+    QCoro::Task<void> waitUntilFree()
+    {
+        while (isBusy()) {
+            toolkit::Completer<void> lock = m_lock;
+            co_await lock;
+        }
+    }
+
     QString m_tag;
     toolkit::Completer<void> m_lock;
     std::vector<Ptr> m_items;

@@ -269,7 +269,8 @@ void SocketBase::parseBuffer()
         if (known == responseDataCMD()) {
             const qint16 length = readInt16(m_pendingData, 4);
             m_pendingData.remove(0, kHeaderSize);
-            Logger::info(tag, QStringLiteral("station: %1, channel: %2 데이터 길이 확인 %3").arg(station).arg(channel).arg(length));
+            Logger::info(tag,
+                         QStringLiteral("station: %1, channel: %2 데이터 길이 확인 %3").arg(station).arg(channel).arg(length));
             if (length < 0) {
                 // A length of 0x8000 or more reads negative: the reply cannot be framed.
                 ignoreRestOfInput();
@@ -304,7 +305,11 @@ void SocketBase::handleStatusReply(int station, int channel, qint32 timeCode)
         sendSocket(request);
         return;
     }
-    Logger::info(tag, QStringLiteral("TC IS NOT UPDATED %1, %2, station: %3, channel: %4").arg(m_tc).arg(timeCode).arg(station).arg(channel));
+    Logger::info(tag, QStringLiteral("TC IS NOT UPDATED %1, %2, station: %3, channel: %4")
+                          .arg(m_tc)
+                          .arg(timeCode)
+                          .arg(station)
+                          .arg(channel));
     onCloseConnection();
 }
 

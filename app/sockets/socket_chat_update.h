@@ -9,8 +9,8 @@ class SocketChatUpdate : public SocketBase
 public:
     static constexpr Stream kStream{"SocketChatUpdate", "CHAT", 0xFE, 0x01, false, false};
 
-    SocketChatUpdate(QString serverIP, int ch, int station, DataHandler onData, FailHandler onFail, PlayingTest isPlayingState,
-                     QObject *parent = nullptr)
+    SocketChatUpdate(QString serverIP, int ch, int station, DataHandler onData, FailHandler onFail,
+                     PlayingTest isPlayingState, QObject *parent = nullptr)
         : SocketBase(kStream, std::move(serverIP), ch, station, std::move(onData), std::move(onFail),
                      std::move(isPlayingState), parent)
     {

@@ -8,8 +8,8 @@ class SocketOnairSongInfoUpdate : public SocketBase
 public:
     static constexpr Stream kStream{"SocketOnairSongInfoUpdate", "SONG", 0xFF, 0x00, false, true};
 
-    SocketOnairSongInfoUpdate(QString serverIP, int ch, int station, DataHandler onData, FailHandler onFail, PlayingTest isPlayingState,
-                              QObject *parent = nullptr)
+    SocketOnairSongInfoUpdate(QString serverIP, int ch, int station, DataHandler onData, FailHandler onFail,
+                              PlayingTest isPlayingState, QObject *parent = nullptr)
         : SocketBase(kStream, std::move(serverIP), ch, station, std::move(onData), std::move(onFail),
                      std::move(isPlayingState), parent)
     {

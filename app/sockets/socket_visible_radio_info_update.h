@@ -8,7 +8,8 @@ class SocketVisibleRadioInfoUpdate : public SocketBase
 public:
     static constexpr Stream kStream{"SocketVisibleRadioInfoUpdate", "VISIBLE_RADIO", 0xFD, 0x02, false, true};
 
-    SocketVisibleRadioInfoUpdate(QString serverIP, int ch, int station, DataHandler onData, FailHandler onFail, QObject *parent = nullptr)
+    SocketVisibleRadioInfoUpdate(QString serverIP, int ch, int station, DataHandler onData, FailHandler onFail,
+                                 QObject *parent = nullptr)
         : SocketBase(kStream, std::move(serverIP), ch, station, std::move(onData), std::move(onFail), {}, parent)
     {
     }

@@ -14,7 +14,7 @@ constexpr quint8 kCloseCode = 0xF0;
 
 bool isStatusCode(quint8 code)
 {
-    return code >= 0xFA && code <= 0xFF;
+    return code >= 0xFA; // up to 0xFF
 }
 
 bool isDataCode(quint8 code)

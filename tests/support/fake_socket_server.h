@@ -95,7 +95,10 @@ private:
     QTcpServer *m_server;
     QHostAddress m_address;
     quint16 m_port = 0;
-    static int streamKey(quint8 statusCode, int station, int channel) { return statusCode << 16 | (station & 0xFF) << 8 | (channel & 0xFF); }
+    static int streamKey(quint8 statusCode, int station, int channel)
+    {
+        return statusCode << 16 | (station & 0xFF) << 8 | (channel & 0xFF);
+    }
 
     QHash<int, SocketStreamData> m_streams;
     Provider m_provider;

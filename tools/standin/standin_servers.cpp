@@ -255,7 +255,8 @@ void StandinServers::installLiveRoutes()
         const QString path = m_data.filePath(QStringLiteral("appData/50/01/AppInfo_Check.asp.json"));
         QJsonObject reply = QJsonDocument::fromJson(readFile(path)).object();
         QJsonObject info = reply.value(QStringLiteral("AppInfo")).toObject();
-        for (const char *key : {"WebOnly_Chat", "WebOnly_ProgNow", "WebOnly_OnAirSong", "WebOnly_VisibleRadio", "WebOnly_Poll", "WebOnly_New"})
+        for (const char *key :
+             {"WebOnly_Chat", "WebOnly_ProgNow", "WebOnly_OnAirSong", "WebOnly_VisibleRadio", "WebOnly_Poll", "WebOnly_New"})
             info.insert(QLatin1String(key), 0);
         reply.insert(QStringLiteral("AppInfo"), info);
         return jsonReply(QJsonDocument(reply).toJson(QJsonDocument::Compact));

@@ -1,6 +1,5 @@
 #include "app/managers/manager_isolate.h"
 #include "app/managers/manager_station.h"
-#include "platform/app_config.h"
 #include "platform/platform_services.h"
 #include "tests/support/test_helpers.h"
 #include "toolkit/completer.h"
@@ -19,13 +18,7 @@ namespace {
 class IsolateTest : public ::testing::Test
 {
 protected:
-    void SetUp() override
-    {
-        platform::AppConfig config;
-        config.streamHost = QUrl(QStringLiteral("http://live.test:8080"));
-        platform::setConfig(config);
-        platform::installPreferences(&prefs);
-    }
+    void SetUp() override { platform::installPreferences(&prefs); }
     void TearDown() override { platform::installPreferences(nullptr); }
 
     IsolateManager::Actions actions()

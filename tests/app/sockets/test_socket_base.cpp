@@ -33,6 +33,14 @@ public:
             [] { return true; });
     }
 
+    // A programme-now listener that hands nothing on and whose player is stopped.
+    static std::unique_ptr<SocketProgramInfoUpdate> programListener()
+    {
+        return std::make_unique<SocketProgramInfoUpdate>(
+            QStringLiteral("127.0.0.1"), 1, 3, [](qint32, QString) -> QCoro::Task<void> { co_return; },
+            []() -> QCoro::Task<void> { co_return; }, [] { return false; });
+    }
+
     std::vector<std::pair<qint32, QString>> delivered;
     int fallbacks = 0;
 };
@@ -297,9 +305,8 @@ TEST_F(SocketProtocolTest, SimpleModeAndBackgroundKeepListenersQuiet)
         EXPECT_EQ(server.connectionCount(), c.songConnections);
         EXPECT_TRUE(log.contains(c.logLine));
 
-        SocketProgramInfoUpdate program(QStringLiteral("127.0.0.1"), 1, 3, [](qint32, QString) -> QCoro::Task<void> { co_return; },
-                                        []() -> QCoro::Task<void> { co_return; }, [] { return false; });
-        auto programCheck = start(program);
+        auto program = programListener();
+        auto programCheck = start(*program);
         ASSERT_TRUE(waitUntil([&] { return programCheck->done; }));
         EXPECT_EQ(server.connectionCount(), c.songConnections + c.programConnections);
     }
@@ -308,9 +315,8 @@ TEST_F(SocketProtocolTest, SimpleModeAndBackgroundKeepListenersQuiet)
     AppManager::isSimpleMode = false;
     AppManager::setAppRunningState(AppRunningState::normal);
     log.clear();
-    SocketProgramInfoUpdate program(QStringLiteral("127.0.0.1"), 0, 0, [](qint32, QString) -> QCoro::Task<void> { co_return; },
-                                    []() -> QCoro::Task<void> { co_return; }, [] { return false; });
-    auto check = start(program);
+    auto program = programListener();
+    auto check = start(*program);
     ASSERT_TRUE(waitUntil([&] { return check->done; }));
     EXPECT_TRUE(log.contains(QStringLiteral("not playing : AppRunningState.normal")));
     EXPECT_EQ(check->outcome, QStringLiteral("ok"));
@@ -320,8 +326,8 @@ TEST_F(SocketProtocolTest, SimpleModeAndBackgroundKeepListenersQuiet)
     auto idle = start(*noAddress);
     EXPECT_TRUE(idle->done);
     EXPECT_TRUE(log.contains(QStringLiteral("invalid ip")));
-    program.dispose();
-    auto disposed = start(program);
+    program->dispose();
+    auto disposed = start(*program);
     EXPECT_TRUE(disposed->done);
     EXPECT_TRUE(log.contains(QStringLiteral("socket is removed")));
 }
