@@ -1,8 +1,10 @@
 // Stand-in broadcaster servers on loopback, with demo data, for running dod locally.
 //
-//   standin [--data DIR] [--port NAME=PORT ...] [--write-config FILE]
+//   standin [--data DIR] [--port NAME=PORT ...] [--write-config FILE] [--live-by-socket]
 //
-// NAME is appData, statistics, advertising, memberService or media. Every request is
+// NAME is appData, statistics, advertising, memberService, media or socket (the real-time
+// socket server); a server without a port takes a free one. --live-by-socket makes the
+// application information send every live stream over the socket server. Every request is
 // logged to standard output.
 #include "tools/standin/standin_servers.h"
 
@@ -20,6 +22,7 @@ int main(int argc, char **argv)
     QString dataDir = QStringLiteral(DOD_STANDIN_DATA_DIR);
     QString configPath;
     QHash<QString, quint16> ports;
+    bool liveBySocket = false;
     const QStringList args = app.arguments();
     for (qsizetype i = 1; i < args.size(); ++i) {
         const QString &arg = args.at(i);
@@ -28,23 +31,26 @@ int main(int argc, char **argv)
             dataDir = args.at(++i);
         } else if (arg == QLatin1String("--write-config") && hasValue) {
             configPath = args.at(++i);
+        } else if (arg == QLatin1String("--live-by-socket")) {
+            liveBySocket = true;
         } else if (arg == QLatin1String("--port") && hasValue) {
             const QStringList parts = args.at(++i).split(QLatin1Char('='));
             bool ok = false;
             const uint port = parts.value(1).toUInt(&ok);
-            if (parts.size() != 2 || !ok || port > 65535 || !StandinServers::serverNames().contains(parts.at(0))) {
-                err << "standin: --port takes NAME=PORT with NAME one of " << StandinServers::serverNames().join(QLatin1Char(','))
-                    << Qt::endl;
+            const QStringList names = StandinServers::serverNames() + QStringList{StandinServers::socketServerName()};
+            if (parts.size() != 2 || !ok || port > 65535 || !names.contains(parts.at(0))) {
+                err << "standin: --port takes NAME=PORT with NAME one of " << names.join(QLatin1Char(',')) << Qt::endl;
                 return 2;
             }
             ports.insert(parts.at(0), static_cast<quint16>(port));
         } else {
-            err << "usage: standin [--data DIR] [--port NAME=PORT ...] [--write-config FILE]" << Qt::endl;
+            err << "usage: standin [--data DIR] [--port NAME=PORT ...] [--write-config FILE] [--live-by-socket]" << Qt::endl;
             return 2;
         }
     }
 
     StandinServers servers(dataDir);
+    servers.setLiveBySocket(liveBySocket);
     QString error;
     if (!servers.start(ports, &error)) {
         err << "standin: " << error << Qt::endl;
@@ -61,6 +67,7 @@ int main(int argc, char **argv)
     }
     for (const QString &name : StandinServers::serverNames())
         out << "standin: " << name << " on " << servers.server(name).origin().toString() << Qt::endl;
+    out << "standin: " << StandinServers::socketServerName() << " on 127.0.0.1:" << servers.socketServer().port() << Qt::endl;
     out << "standin: ready" << Qt::endl;
     return app.exec();
 }

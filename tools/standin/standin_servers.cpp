@@ -32,6 +32,12 @@ QByteArray readFile(const QString &path)
 
 } // namespace
 
+const QString &StandinServers::socketServerName()
+{
+    static const QString name = QStringLiteral("socket");
+    return name;
+}
+
 const QStringList &StandinServers::serverNames()
 {
     static const QStringList names{QStringLiteral("appData"), QStringLiteral("statistics"), QStringLiteral("advertising"),
@@ -41,6 +47,7 @@ const QStringList &StandinServers::serverNames()
 
 StandinServers::StandinServers(QString dataDir)
     : m_data(std::move(dataDir))
+    , m_live(m_data)
 {
     for (const QString &name : serverNames())
         m_servers.insert(name, std::make_shared<fakes::FakeHttpServer>());
@@ -67,6 +74,24 @@ bool StandinServers::start(const QHash<QString, quint16> &ports, QString *error)
                 << QString::fromUtf8(request.target).replace(key, QStringLiteral("serviceKey=****")) << Qt::endl;
         });
     }
+    if (!m_socket.listen(ports.value(socketServerName(), 0))) {
+        if (error)
+            *error = QStringLiteral("cannot listen for the socket server on port %1").arg(ports.value(socketServerName(), 0));
+        return false;
+    }
+    m_socket.setProvider([this](quint8 statusCode, int, int channel) -> std::optional<fakes::SocketStreamData> {
+        const auto stream = m_live.byStatusCode(statusCode, channel, QDateTime::currentDateTimeUtc());
+        if (!stream)
+            return std::nullopt;
+        fakes::SocketStreamData data{stream->timeCode, {}};
+        if (!stream->data.isEmpty())
+            data.payload = expand(QJsonDocument(stream->data).toJson(QJsonDocument::Compact));
+        return data;
+    });
+    QObject::connect(&m_socket, &fakes::FakeSocketServer::messageReceived, [](const QByteArray &message) {
+        QTextStream out(stdout);
+        out << "[standin socket] " << message.toHex(' ') << Qt::endl;
+    });
     installRoutes();
     return true;
 }
@@ -111,7 +136,7 @@ QJsonObject StandinServers::configJson() const
          }},
         {QStringLiteral("podcastImageHost"), origin(QStringLiteral("media"))},
         {QStringLiteral("streamHost"), origin(QStringLiteral("media"))},
-        {QStringLiteral("socketPort"), 9001},
+        {QStringLiteral("socketPort"), m_socket.port()},
         {QStringLiteral("updateServer"), origin(QStringLiteral("media"))},
         {QStringLiteral("probeAddresses"), QJsonArray{origin(QStringLiteral("media")) + QStringLiteral("/probe")}},
         {QStringLiteral("ipLookup"),
@@ -122,18 +147,17 @@ QJsonObject StandinServers::configJson() const
     };
 }
 
-fakes::FakeReply StandinServers::jsonReply(QByteArray json) const
+QByteArray StandinServers::expand(QByteArray json) const
 {
     for (const QString &name : serverNames())
         json.replace("{{" + name.toUtf8() + "}}", m_servers.value(name)->origin().toString().toUtf8());
     json.replace("{{today}}", koreaNow().date().toString(QStringLiteral("yyyyMMdd")).toUtf8());
-    return fakes::FakeReply::json(json);
+    return json;
 }
 
-QJsonArray StandinServers::daySchedule(int ch) const
+fakes::FakeReply StandinServers::jsonReply(QByteArray json) const
 {
-    const QString path = m_data.filePath(QStringLiteral("appData/50/01/InfoCache_Program.asp.ch%1.json").arg(ch));
-    return QJsonDocument::fromJson(readFile(path)).object().value(QStringLiteral("ProgramList")).toArray();
+    return fakes::FakeReply::json(expand(std::move(json)));
 }
 
 void StandinServers::installRoutes()
@@ -150,24 +174,12 @@ void StandinServers::installRoutes()
     };
     auto &appData = server(QStringLiteral("appData"));
     appData.route(QStringLiteral("/50/01/GetInfo_Program_Date.asp"), [this, channelOf, programList](const fakes::RecordedRequest &request) {
-        return programList(daySchedule(channelOf(request)));
-    });
-    appData.route(QStringLiteral("/50/01/InfoCache_ProgNow.asp"), [this, channelOf, programList](const fakes::RecordedRequest &request) {
-        const QJsonArray day = daySchedule(channelOf(request));
-        const QTime now = koreaNow().time();
-        const int hhmm = now.hour() * 100 + now.minute();
-        for (qsizetype i = 0; i < day.size(); ++i) {
-            const QJsonObject program = day.at(i).toObject();
-            const int end = program.value(QStringLiteral("End")).toInt();
-            if (program.value(QStringLiteral("Start")).toInt() <= hhmm && hhmm < (end == 2359 ? 2400 : end))
-                return programList(QJsonArray{program, day.at((i + 1) % day.size())});
-        }
-        return programList({});
+        return programList(m_live.daySchedule(channelOf(request)));
     });
     appData.route(QStringLiteral("/50/01/GetInfo_Program_Item.asp"), [this](const fakes::RecordedRequest &request) {
         const int pid = request.queryValue(QStringLiteral("progID")).toInt();
         for (int ch = 0; ch < 3; ++ch) {
-            for (const QJsonValue &program : daySchedule(ch)) {
+            for (const QJsonValue &program : m_live.daySchedule(ch)) {
                 if (program.toObject().value(QStringLiteral("PID")).toInt() == pid)
                     return jsonReply(QJsonDocument(program.toObject()).toJson());
             }
@@ -196,7 +208,59 @@ void StandinServers::installRoutes()
             return answerFromData(QStringLiteral("appData"), item);
         });
     }
+    installLiveRoutes();
     installMemberServiceRoutes();
+}
+
+void StandinServers::installLiveRoutes()
+{
+    auto &appData = server(QStringLiteral("appData"));
+    const auto channelOf = [](const fakes::RecordedRequest &request) {
+        return std::clamp(request.queryValue(QStringLiteral("ch")).toInt(), 0, 2);
+    };
+    using Reader = StandinLiveData::Stream (StandinLiveData::*)(int, const QDateTime &) const;
+    const std::pair<const char *, Reader> streams[] = {
+        {"/50/01/InfoCache_OnAirSong.asp", &StandinLiveData::onAirSong},
+        {"/50/01/InfoCache_Poll.asp", &StandinLiveData::poll},
+        {"/50/04/InfoCache_Poll_Count.asp", &StandinLiveData::poll},
+        {"/50/01/InfoCache_ProgNow.asp", &StandinLiveData::programNow},
+        {"/50/01/InfoCache_VisibleRadio.asp", &StandinLiveData::visibleRadio},
+        {"/50/01/InfoCache_New.asp", &StandinLiveData::newNotice},
+    };
+    for (const auto &[path, read] : streams) {
+        appData.route(QString::fromLatin1(path), [this, channelOf, read](const fakes::RecordedRequest &request) {
+            const QJsonObject data = (m_live.*read)(channelOf(request), QDateTime::currentDateTimeUtc()).data;
+            return jsonReply(QJsonDocument(data).toJson(QJsonDocument::Compact));
+        });
+    }
+    appData.route(QStringLiteral("/50/01/InfoCache_Chat.asp"), [this, channelOf](const fakes::RecordedRequest &request) {
+        const QJsonObject chat = m_live.chat(channelOf(request), QDateTime::currentDateTimeUtc()).data;
+        return jsonReply(QJsonDocument(chat).toJson(QJsonDocument::Compact));
+    });
+    // The first lines of the chat board: the live lines of the programme on air, then the
+    // older lines of the data file.
+    appData.route(QStringLiteral("/50/01/GetInfo_Chat.asp"), [this, channelOf](const fakes::RecordedRequest &request) {
+        QJsonObject chat = m_live.chat(channelOf(request), QDateTime::currentDateTimeUtc(), 30).data;
+        QJsonArray talk = chat.value(QStringLiteral("Talk")).toArray();
+        const QString path = m_data.filePath(QStringLiteral("appData/50/01/GetInfo_Chat.asp.json"));
+        const QJsonObject history = QJsonDocument::fromJson(readFile(path)).object();
+        for (const QJsonValue &line : history.value(QStringLiteral("Talk")).toArray())
+            talk.append(line);
+        chat.insert(QStringLiteral("Talk"), talk);
+        return jsonReply(QJsonDocument(chat).toJson(QJsonDocument::Compact));
+    });
+    if (!m_liveBySocket)
+        return;
+    appData.route(QStringLiteral("/50/01/AppInfo_Check.asp"), [this](const fakes::RecordedRequest &) {
+        const QString path = m_data.filePath(QStringLiteral("appData/50/01/AppInfo_Check.asp.json"));
+        QJsonObject reply = QJsonDocument::fromJson(readFile(path)).object();
+        QJsonObject info = reply.value(QStringLiteral("AppInfo")).toObject();
+        for (const char *key :
+             {"WebOnly_Chat", "WebOnly_ProgNow", "WebOnly_OnAirSong", "WebOnly_VisibleRadio", "WebOnly_Poll", "WebOnly_New"})
+            info.insert(QLatin1String(key), 0);
+        reply.insert(QStringLiteral("AppInfo"), info);
+        return jsonReply(QJsonDocument(reply).toJson(QJsonDocument::Compact));
+    });
 }
 
 namespace {

@@ -1,6 +1,8 @@
 #pragma once
 
 #include "tests/support/fake_http_server.h"
+#include "tests/support/fake_socket_server.h"
+#include "tools/standin/standin_live_data.h"
 
 #include <QDir>
 #include <QHash>
@@ -17,24 +19,36 @@
 // the file "<path>.<key><value>.json" (say "InfoCache_Poll.asp.ch1.json"); the first
 // parameter with such a file wins. In JSON replies "{{<server>}}" becomes that server's
 // origin and "{{today}}" the date in Korea as yyyyMMdd.
+//
+// The live streams (on-air song, poll, chat, programme now) change with the time; the HTTP
+// information caches and the socket server (on loopback, at the port written to the
+// configuration) serve them from one source, StandinLiveData.
 class StandinServers
 {
 public:
     static const QStringList &serverNames(); // appData, statistics, advertising, memberService, media
+    static const QString &socketServerName(); // "socket", for the port option
 
     explicit StandinServers(QString dataDir);
 
-    // ports: server name -> port; a missing name picks a free port.
+    // ports: server name (or "socket") -> port; a missing name picks a free port.
     bool start(const QHash<QString, quint16> &ports, QString *error);
 
+    // The application information then tells the application to take every live stream
+    // from the socket server instead of polling it over HTTP.
+    void setLiveBySocket(bool bySocket) { m_liveBySocket = bySocket; }
+
     fakes::FakeHttpServer &server(const QString &name) { return *m_servers.value(name); }
+    fakes::FakeSocketServer &socketServer() { return m_socket; }
     QJsonObject configJson() const;
 
 private:
     fakes::FakeReply answerFromData(const QString &serverName, const fakes::RecordedRequest &request) const;
+    // The reply text with the placeholders filled in.
+    QByteArray expand(QByteArray json) const;
     fakes::FakeReply jsonReply(QByteArray json) const;
-    QJsonArray daySchedule(int ch) const;
     void installRoutes();
+    void installLiveRoutes();
     void installMemberServiceRoutes();
 
     QDir m_data;
@@ -42,4 +56,7 @@ private:
     // outside every served folder.
     QJsonObject m_memberSettings;
     QHash<QString, std::shared_ptr<fakes::FakeHttpServer>> m_servers;
+    StandinLiveData m_live;
+    fakes::FakeSocketServer m_socket;
+    bool m_liveBySocket = false;
 };

@@ -6,6 +6,7 @@
 #include "app/models/model_program.h"
 #include "app/models/model_song.h"
 #include "app/models/model_sub_banner.h"
+#include "app/models/model_talk.h"
 #include "app/models/model_utils.h"
 #include "app/models/model_visible_radio.h"
 
@@ -33,15 +34,12 @@ QJsonObject dataFile(const QString &path)
 TEST(StandinDemoData, EveryReplyReadsIntoItsRecord)
 {
     const std::function<void(const QJsonObject &)> readOne[] = {
-        [](const QJsonObject &o) { ModelSong::fromJson(o); },
         [](const QJsonObject &o) { ModelVisibleRadio::fromJson(o); },
-        [](const QJsonObject &o) { ModelPoll::fromJson(o); },
-        [](const QJsonObject &o) { ModelNotice::fromJson(o); },
         [](const QJsonObject &o) { EXPECT_GT(ModelPoll::fromJson(o).eventID, 0); },
+        [](const QJsonObject &o) { ModelNotice::fromJson(o); },
     };
-    const char *perChannel[] = {"appData/50/01/InfoCache_OnAirSong.asp", "appData/50/01/InfoCache_VisibleRadio.asp",
-                                "appData/50/01/InfoCache_Poll.asp", "appData/50/01/InfoCache_New.asp",
-                                "appData/50/04/InfoCache_Poll_Count.asp"};
+    const char *perChannel[] = {"appData/50/01/InfoCache_VisibleRadio.asp", "appData/50/01/InfoCache_Poll.asp",
+                                "appData/50/01/InfoCache_New.asp"};
     for (int ch = 0; ch < 3; ++ch) {
         for (std::size_t i = 0; i < std::size(perChannel); ++i) {
             const QString path = QStringLiteral("%1.ch%2.json").arg(QLatin1String(perChannel[i])).arg(ch);
@@ -49,6 +47,16 @@ TEST(StandinDemoData, EveryReplyReadsIntoItsRecord)
             EXPECT_NO_THROW(readOne[i](dataFile(path)));
         }
     }
+    // The songs on air rotate through a list per channel; the chat lines through one list.
+    const QJsonObject live = dataFile(QStringLiteral("settings/live.json"));
+    for (const QJsonValue &channel : live.value("songs").toArray()) {
+        ASSERT_GE(channel.toArray().size(), 2);
+        for (const QJsonValue &song : channel.toArray())
+            EXPECT_FALSE(ModelSong::fromJson(song.toObject()).title.isEmpty());
+    }
+    ASSERT_EQ(live.value("songs").toArray().size(), 3);
+    for (const QJsonValue &line : live.value("chatLines").toArray())
+        EXPECT_GT(ModelTalk::fromJson(line.toObject()).userNo, 0);
 
     const ModelAppInfo info = ModelAppInfo::fromJson(dataFile(QStringLiteral("appData/50/01/AppInfo_Check.asp.json")).value("AppInfo").toObject());
     EXPECT_EQ(info.severState, 1);
