@@ -11,12 +11,7 @@ RouteEvent::RouteEvent(GotoManager &gotoManager, QWidget *parent)
 
 void RouteEvent::afterFirstFrame()
 {
-    followTarget();
-    // Only links to this tab: another link's target belongs to the screen it opens.
-    connect(&m_goto, &GotoManager::changed, this, [this] {
-        if (m_goto.screen() == QLatin1String("event"))
-            followTarget();
-    });
+    followLinksTo(m_goto, QStringLiteral("event"), [this] { followTarget(); });
 }
 
 void RouteEvent::followTarget()

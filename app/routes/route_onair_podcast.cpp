@@ -16,12 +16,7 @@ RouteOnairPodcast::RouteOnairPodcast(GotoManager &gotoManager, QWidget *parent)
 
 void RouteOnairPodcast::afterFirstFrame()
 {
-    followTarget();
-    // Only replay links: another link's target belongs to the screen it opens.
-    connect(&m_goto, &GotoManager::changed, this, [this] {
-        if (m_goto.screen() == QLatin1String("replay"))
-            followTarget();
-    });
+    followLinksTo(m_goto, QStringLiteral("replay"), [this] { followTarget(); });
 }
 
 void RouteOnairPodcast::followTarget()

@@ -1,5 +1,6 @@
 #include "app/routes/route_placeholder.h"
 
+#include "app/managers/manager_goto.h"
 #include "app/routes/rozizi_navigator.h"
 #include "toolkit/page_route.h"
 
@@ -47,4 +48,13 @@ QCoro::Task<QVariant> RoutePlaceholder::openPlaceholder(QString title)
 {
     auto *route = new toolkit::PageRoute([title] { return new RoutePlaceholder(title); });
     return RoziziNavigator::push(this, route);
+}
+
+void RoutePlaceholder::followLinksTo(GotoManager &gotoManager, const QString &screen, std::function<void()> follow)
+{
+    follow();
+    connect(&gotoManager, &GotoManager::changed, this, [&gotoManager, screen, follow] {
+        if (gotoManager.screen() == screen)
+            follow();
+    });
 }

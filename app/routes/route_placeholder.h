@@ -6,6 +6,9 @@
 #include <QString>
 #include <QVariant>
 
+#include <functional>
+
+class GotoManager;
 class QLabel;
 
 // A named page standing in for a screen that is not built yet: its title, centred. The
@@ -27,6 +30,10 @@ protected:
     // Pushes a page titled title on the navigator that holds this page; completes when it
     // is closed.
     QCoro::Task<QVariant> openPlaceholder(QString title);
+    // Runs follow now, and again each time a link to screen is followed while this page
+    // lives (a tab page already shown). Another link's target belongs to the screen that
+    // link opens and is left alone.
+    void followLinksTo(GotoManager &gotoManager, const QString &screen, std::function<void()> follow);
 
 private:
     QLabel *m_title;
