@@ -1,0 +1,31 @@
+#pragma once
+
+#include "app/models/model_cs_question.h"
+#include "toolkit/change_notifier.h"
+
+#include <QCoroTask>
+#include <QList>
+#include <QString>
+
+// The customer-service centre's requests: the usage tips, the frequently asked questions
+// and the listener's own one-to-one questions (static), writing and deleting a question
+// (per instance: the question form and the list of one's own questions each hold one for
+// their lifetime). It keeps no state and never notifies.
+//
+// A list whose request fails is empty. Writing and deleting answer whether the server said
+// "SUC"; a call that gets no readable reply fails with APIRequestFailed.
+class CsManager : public toolkit::ChangeNotifier
+{
+    Q_OBJECT
+public:
+    explicit CsManager(QObject *parent = nullptr);
+
+    static QCoro::Task<QList<ModelCSQuestion>> getTipList();
+    static QCoro::Task<QList<ModelCSQuestion>> getFaqList();
+    static QCoro::Task<QList<ModelCSQuestion>> getOneToOneList(int userNo);
+
+    // appVer is the build number, osVer the major version of the system.
+    QCoro::Task<bool> writeOneToOneQuestion(int appVer, QString devName, int osVer, QString question, QString title,
+                                            int userNo);
+    QCoro::Task<bool> delOneToOneQuestion(int itemID, int userNo);
+};

@@ -1,0 +1,193 @@
+#include "app/managers/manager_goto.h"
+
+#include "app/managers/goto_screens.h"
+#include "app/managers/manager_app.h"
+#include "app/managers/manager_app_setting.h"
+#include "app/managers/manager_navigator.h"
+#include "app/utils/logger.h"
+#include "platform/platform_services.h"
+#include "toolkit/page_route.h"
+
+#include <QRegularExpression>
+#include <QUrl>
+
+namespace {
+
+constexpr auto kTag = "GotoManager";
+const QString kGuideShown = QStringLiteral("guide_shown");
+
+// Decimal digits with an optional sign, within the range of int.
+std::optional<int> parseInteger(const QString &text)
+{
+    static const QRegularExpression pattern(QStringLiteral("\\A[+-]?[0-9]+\\z"));
+    if (!pattern.match(text).hasMatch())
+        return std::nullopt;
+    bool ok = false;
+    const int value = text.toInt(&ok, 10);
+    return ok ? std::optional<int>(value) : std::nullopt;
+}
+
+} // namespace
+
+const QString GotoManager::kSimpleModeNotice =
+    QStringLiteral("알림 페이지 이동을 위해 간편모드를 해제합니다.\n\n하단의 전체탭->간편모드를 통해 다시 설정할 수 있습니다.");
+
+GotoManager::GotoManager(AppSettingManager &settings, QObject *parent)
+    : ChangeNotifier(parent)
+    , m_settings(settings)
+{
+}
+
+void GotoManager::setRouteMainController(IRouteMainController *controller)
+{
+    m_routeMainController.set(controller);
+}
+
+void GotoManager::setRouteOnairController(IRouteOnairController *controller)
+{
+    m_routeOnairController.set(controller);
+}
+
+IRouteMainController *GotoManager::routeMainController() const
+{
+    return m_routeMainController.get();
+}
+
+IRouteOnairController *GotoManager::routeOnairController() const
+{
+    return m_routeOnairController.get();
+}
+
+bool GotoManager::gotoParse(const QString &text)
+{
+    if (!text.startsWith(QLatin1String("goto")))
+        return true;
+    clear();
+    m_link = text;
+    const QMap<QString, QString> query = NavigatorManager::queryParameters(QUrl(text).query(QUrl::FullyEncoded));
+    const QString screen = query.value(QStringLiteral("screen"));
+    if (!screen.isEmpty())
+        m_screen = screen;
+    for (auto [key, field] : {std::pair{"id", &m_id}, std::pair{"category", &m_category}, std::pair{"prog", &m_prog}}) {
+        const QString value = query.value(QLatin1String(key));
+        if (value.isEmpty())
+            continue;
+        const std::optional<int> number = parseInteger(value);
+        if (!number) {
+            Logger::warning(kTag, QStringLiteral("not a number: ") + QLatin1String(key) + QLatin1Char('=') + value);
+            return false;
+        }
+        *field = number;
+    }
+    return true;
+}
+
+std::optional<int> GotoManager::getBottomTabIndex(const QString &screen)
+{
+    if (screen == QLatin1String("event"))
+        return 0;
+    if (screen == QLatin1String("replay"))
+        return 2;
+    if (screen == QLatin1String("cstips") || screen == QLatin1String("faq") || screen == QLatin1String("settings"))
+        return 4;
+    return std::nullopt;
+}
+
+std::optional<int> GotoManager::tabOfLinkType(GotoLinkType type)
+{
+    switch (type) {
+    case GotoLinkType::replayLink:
+        return 2;
+    case GotoLinkType::eventLink:
+        return 0;
+    case GotoLinkType::settingsLink:
+    case GotoLinkType::tipsLink:
+    case GotoLinkType::faqLink:
+        return 4;
+    default:
+        return std::nullopt;
+    }
+}
+
+void GotoManager::clear()
+{
+    m_link.clear();
+    m_screen.clear();
+    m_id.reset();
+    m_category.reset();
+    m_prog.reset();
+}
+
+QCoro::Task<void> GotoManager::goto_(QWidget *contextArg, ModelGotoLink link)
+{
+    QPointer<QWidget> context(contextArg);
+    QPointer<GotoManager> self(this);
+    Logger::debug(kTag, QStringLiteral("goto ") + link.link());
+
+    if (AppManager::isSimpleMode) {
+        auto leave = m_settings.setSimpleModeWithBuild(false);
+        co_await std::move(leave);
+        if (!self)
+            co_return;
+        if (m_screens)
+            m_screens->showNotice(context, kSimpleModeNotice);
+    }
+
+    NavigatorManager *navigators = context ? NavigatorManager::of(context) : nullptr;
+    if (navigators)
+        navigators->returnToFirstNavigator();
+
+    if (!gotoParse(link.link()))
+        co_return;
+    const std::optional<int> tab = getBottomTabIndex(m_screen);
+    if (!tab)
+        co_return;
+
+    IRouteMainController *main = routeMainController();
+    if (main && context && *tab != main->selectedPage()) {
+        if (const std::optional<int> target = tabOfLinkType(link.type()))
+            main->switchRoute(context, *target);
+    }
+
+    switch (link.type()) {
+    case GotoLinkType::replayLink:
+        if (IRouteOnairController *onair = routeOnairController())
+            onair->moveTabController(IRouteOnairController::kPodcastPage);
+        notifyListeners();
+        co_return;
+    case GotoLinkType::settingsLink:
+    case GotoLinkType::tipsLink:
+    case GotoLinkType::faqLink:
+        if (context && m_screens) {
+            if (NavigatorManager *manager = NavigatorManager::of(context)) {
+                GotoScreens *screens = m_screens;
+                const GotoLinkType type = link.type();
+                auto *route = new toolkit::PageRoute([screens, type] { return screens->buildPage(type); });
+                auto opened = manager->push(route, true);
+                co_await std::move(opened);
+                if (!self)
+                    co_return;
+            }
+        }
+        break;
+    case GotoLinkType::eventLink:
+        break; // the events tab reads the target
+    default:
+        notifyListeners();
+        co_return;
+    }
+
+    if (!m_id)
+        clear();
+    notifyListeners();
+}
+
+bool GotoManager::isGuideShown() const
+{
+    return platform::preferences().getBool(kGuideShown).value_or(false);
+}
+
+void GotoManager::setGuideShown()
+{
+    platform::preferences().setBool(kGuideShown, true);
+}

@@ -1,0 +1,6 @@
+#include "app/utils/desktop_draggable_scroll_behavior.h"
+
+bool DesktopDraggableScrollBehavior::dragsWith(QInputDevice::DeviceType device) const
+{
+    return device == QInputDevice::DeviceType::Mouse || DesktopScrollBehavior::dragsWith(device);
+}

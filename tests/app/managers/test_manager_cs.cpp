@@ -1,0 +1,59 @@
+#include "app/managers/manager_cs.h"
+#include "tests/app/apis/endpoint_test.h"
+
+using fakes::FakeReply;
+using testing_support::runTask;
+
+namespace {
+
+using CsManagerTest = EndpointTest;
+
+TEST_F(CsManagerTest, ListsReadTheirKeyAndAFailedRequestGivesAnEmptyList)
+{
+    reply("/mobile/cs/GetInfo_CS_Tips.asp", R"({"VAV_Tips":[{"itemID":3,"title":"녹음하기"}]})");
+    reply("/mobile/cs/GetInfo_CS_Faq.asp", R"({"CS_FAQ":[{"itemID":7,"question":"소리가 안 나요"},{"itemID":8}]})");
+    reply("/mobile/cs/GetInfo_CS.asp", R"({"My_CS_List":[]})"); // a listener without questions
+
+    const auto tips = runTask(CsManager::getTipList());
+    ASSERT_EQ(tips.size(), 1);
+    EXPECT_EQ(tips[0].title, QStringLiteral("녹음하기"));
+    const auto faq = runTask(CsManager::getFaqList());
+    ASSERT_EQ(faq.size(), 2);
+    EXPECT_EQ(faq[0].itemID, 7);
+    EXPECT_TRUE(runTask(CsManager::getOneToOneList(1042)).isEmpty());
+    EXPECT_EQ(lastRequest().query, (QueryPairs{{"appType", "1"}, {"userNo", "1042"}, {"protoVer", "2"}}));
+
+    for (const char *path : {"/mobile/cs/GetInfo_CS_Tips.asp", "/mobile/cs/GetInfo_CS_Faq.asp", "/mobile/cs/GetInfo_CS.asp"})
+        server.route(path, failingReply());
+    EXPECT_TRUE(runTask(CsManager::getTipList()).isEmpty());
+    EXPECT_TRUE(runTask(CsManager::getFaqList()).isEmpty());
+    EXPECT_TRUE(runTask(CsManager::getOneToOneList(1042)).isEmpty());
+}
+
+TEST_F(CsManagerTest, WriteAndDeleteAreTrueOnlyForSucAndFailWithoutAReply)
+{
+    CsManager manager;
+    auto write = [&] { return runTask(manager.writeOneToOneQuestion(100, "DESKTOP-1", 10, "소리가 안 나요", "재생 문의", 1042)); };
+    auto del = [&] { return runTask(manager.delOneToOneQuestion(55, 1042)); };
+
+    struct Case
+    {
+        const char *body;
+        bool result;
+    };
+    for (const Case &c : {Case{R"({"Result":"SUC"})", true}, Case{R"({"Result":"ERR"})", false},
+                          Case{R"({"Result":"DUP"})", false}, Case{"{}", false}}) {
+        SCOPED_TRACE(c.body);
+        answerAll(c.body);
+        EXPECT_EQ(write(), c.result);
+        EXPECT_EQ(lastRequest().path, QStringLiteral("/mobile/cs/SetInfo_CS.asp"));
+        EXPECT_EQ(del(), c.result);
+        EXPECT_EQ(lastRequest().query, (QueryPairs{{"userNo", "1042"}, {"itemID", "55"}, {"protoVer", "2"}}));
+    }
+
+    answerAll(failingReply());
+    EXPECT_THROW(write(), APIRequestFailed);
+    EXPECT_THROW(del(), APIRequestFailed);
+}
+
+} // namespace

@@ -1,0 +1,289 @@
+#include "app/apis/api_base.h"
+#include "app/managers/manager_app.h"
+#include "app/managers/manager_app_setting.h"
+#include "app/managers/manager_auth.h"
+#include "app/managers/manager_goto.h"
+#include "app/routes/goto_screen_factory.h"
+#include "app/routes/route_cs_center.h"
+#include "app/routes/route_event.h"
+#include "app/routes/route_faq.h"
+#include "app/routes/route_onair_podcast.h"
+#include "app/routes/route_podcast_episode_list.h"
+#include "app/routes/route_preferences.h"
+#include "app/routes/route_tips_list.h"
+#include "app/routes/rozizi_navigator_state.h"
+#include "app/widgets/dialogs/dialog_onebutton.h"
+#include "platform/platform_services.h"
+#include "tests/app/routes/ui_shell.h"
+#include "tests/support/fake_http_server.h"
+#include "tests/support/test_config.h"
+#include "tests/support/test_helpers.h"
+#include "toolkit/modal_route.h"
+#include "toolkit/navigator.h"
+#include "toolkit/page_route.h"
+
+#include <QLabel>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <optional>
+
+using testing_support::UiShell;
+
+namespace {
+
+class FakeMainController : public QObject, public IRouteMainController
+{
+public:
+    int selected = 2;
+    QList<int> switches;
+
+    int selectedPage() const override { return selected; }
+    void switchRoute(QWidget *, int index) override
+    {
+        switches.append(index);
+        selected = index;
+    }
+};
+
+class FakeOnairController : public IRouteOnairController
+{
+public:
+    QList<int> moves;
+    void moveTabController(int index) override { moves.append(index); }
+};
+
+class GotoLinksTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        AppManager::resetForTesting();
+        platform::installPreferences(&prefs);
+        AuthManager::resetForTesting();
+        APIBase::resetDefaultHttpHeaderForTesting();
+        AuthManager::initializeDevice();
+        ASSERT_TRUE(server.listen());
+        config.emplace(testing_support::ScopedConfig::allAt(server.origin()));
+        gotoManager.setScreens(&screens);
+        gotoManager.setRouteMainController(&main);
+        gotoManager.setRouteOnairController(&onair);
+        QObject::connect(&gotoManager, &GotoManager::changed, [this] { ++notified; });
+    }
+    void TearDown() override
+    {
+        config.reset();
+        APIBase::resetDefaultHttpHeaderForTesting();
+        AuthManager::resetForTesting();
+        platform::installPreferences(nullptr);
+        AppManager::resetForTesting();
+    }
+
+    QCoro::Task<void> follow(const QString &link)
+    {
+        auto task = gotoManager.goto_(shell.tabPage(), ModelGotoLink::fromScheme(link));
+        shell.settle();
+        return task;
+    }
+
+    toolkit::Navigator *mainNavigator() const { return shell.main->navigator(); }
+    QWidget *topPage() const
+    {
+        auto *route = qobject_cast<toolkit::PageRoute *>(mainNavigator()->currentRoute());
+        return route ? route->page() : nullptr;
+    }
+    template<typename Page>
+    Page *top() const
+    {
+        return qobject_cast<Page *>(topPage());
+    }
+    QString topTitle() const
+    {
+        auto *page = top<RoutePlaceholder>();
+        return page ? page->title() : QString();
+    }
+    // A stand-in page shown in the main screen's navigator, as its tab would show it.
+    template<typename Page>
+    void show()
+    {
+        mainNavigator()->push(new toolkit::PageRoute([this] { return new Page(gotoManager); }));
+        shell.settle();
+    }
+    void back()
+    {
+        ASSERT_TRUE(shell.manager.pop());
+        shell.settle();
+    }
+    // The itemID of the first request to path, once it has arrived.
+    QString requestedItem(const QString &path)
+    {
+        testing_support::waitUntil([&] { return !server.requestsTo(path).isEmpty(); });
+        const auto requests = server.requestsTo(path);
+        if (requests.isEmpty())
+            return QString();
+        for (const auto &[key, value] : requests.first().query) {
+            if (key == QLatin1String("itemID"))
+                return value;
+        }
+        return QString();
+    }
+
+    QTemporaryDir dir;
+    platform::Preferences prefs{dir.filePath(QStringLiteral("preferences.json"))};
+    UiShell shell;
+    fakes::FakeHttpServer server;
+    std::optional<testing_support::ScopedConfig> config;
+    AppSettingManager settings;
+    GotoManager gotoManager{settings};
+    GotoScreenFactory screens{gotoManager};
+    FakeMainController main;
+    FakeOnairController onair;
+    int notified = 0;
+};
+
+TEST_F(GotoLinksTest, FaqLinkOpensTheCustomerServiceCentreAndItsFaqOnTheAllMenuTab)
+{
+    main.selected = 4;
+    auto task = follow(QStringLiteral("goto:?screen=faq"));
+    EXPECT_TRUE(main.switches.isEmpty()); // already on the all-menu tab
+    ASSERT_NE(top<RouteFaq>(), nullptr);
+    EXPECT_EQ(top<RouteFaq>()->targetID(), std::nullopt);
+    EXPECT_EQ(UiShell::routeNames(mainNavigator()).size(), 3); // tab page, centre, FAQ
+    EXPECT_TRUE(gotoManager.link().isEmpty());
+    EXPECT_FALSE(task.isReady()); // until the centre is closed
+
+    back(); // the FAQ
+    ASSERT_NE(top<RouteCSCenter>(), nullptr);
+    EXPECT_FALSE(task.isReady());
+    back();
+    EXPECT_TRUE(task.isReady());
+    EXPECT_EQ(notified, 1);
+
+    // From another tab it switches to the all-menu first; the FAQ takes the entry and
+    // clears the target after its first frame.
+    main.selected = 2;
+    auto withEntry = follow(QStringLiteral("goto:?screen=faq&id=12"));
+    EXPECT_EQ(main.switches, QList<int>{4});
+    ASSERT_NE(top<RouteFaq>(), nullptr);
+    EXPECT_EQ(top<RouteFaq>()->targetID(), 12);
+    EXPECT_TRUE(gotoManager.link().isEmpty());
+}
+
+TEST_F(GotoLinksTest, ReplayLinkMovesTheOnAirTabsToThePodcastPageWhichCompletesIt)
+{
+    main.selected = 4;
+    auto task = follow(QStringLiteral("goto:?screen=replay&category=1"));
+    EXPECT_TRUE(task.isReady());
+    EXPECT_EQ(main.switches, QList<int>{2});
+    EXPECT_EQ(onair.moves, QList<int>{IRouteOnairController::kPodcastPage});
+    EXPECT_EQ(gotoManager.category(), 1); // pending for the podcast page
+    EXPECT_EQ(notified, 1);
+
+    show<RouteOnairPodcast>();
+    EXPECT_EQ(topTitle(), QStringLiteral("팟캐스트 카테고리 1"));
+    EXPECT_TRUE(gotoManager.link().isEmpty());
+
+    // A programme: a banner view is counted and its episode list takes the episode on.
+    shell.manager.returnToFirstNavigator();
+    shell.settle();
+    follow(QStringLiteral("goto:?screen=replay&category=0&prog=345&id=9"));
+    show<RouteOnairPodcast>();
+    auto *episodes = top<RoutePodcastEpisodeList>();
+    ASSERT_NE(episodes, nullptr);
+    EXPECT_EQ(episodes->progID(), 345);
+    EXPECT_EQ(episodes->episodeToPlay(), 9);
+    EXPECT_TRUE(gotoManager.link().isEmpty()); // cleared by the episode list
+    EXPECT_EQ(requestedItem(QStringLiteral("/50/99/Data_ViewCount_Podcast_Banner.asp")), QStringLiteral("345"));
+}
+
+TEST_F(GotoLinksTest, EventLinkLeavesTheIdForTheEventsTabOrClearsAtOnceWithoutOne)
+{
+    auto task = follow(QStringLiteral("goto:?screen=event&id=7"));
+    EXPECT_TRUE(task.isReady());
+    EXPECT_EQ(main.switches, QList<int>{0});
+    EXPECT_EQ(gotoManager.id(), 7);
+    EXPECT_EQ(notified, 1);
+
+    show<RouteEvent>();
+    ASSERT_EQ(mainNavigator()->routes().size(), 3);
+    auto *events = qobject_cast<RouteEvent *>(qobject_cast<toolkit::PageRoute *>(mainNavigator()->routes().at(1))->page());
+    ASSERT_NE(events, nullptr);
+    EXPECT_EQ(events->openedEventID(), 7);
+    EXPECT_EQ(topTitle(), QStringLiteral("이벤트 #7"));
+    EXPECT_TRUE(gotoManager.link().isEmpty());
+
+    // While the events tab is shown, a further event link reaches it too.
+    back();
+    follow(QStringLiteral("goto:?screen=event&id=8"));
+    EXPECT_EQ(main.switches, QList<int>{0}); // already there
+    EXPECT_EQ(events->openedEventID(), 8);
+
+    follow(QStringLiteral("goto:?screen=event"));
+    EXPECT_TRUE(gotoManager.link().isEmpty());
+}
+
+TEST_F(GotoLinksTest, LinksThatLeadNowhereOnlyReturnToTheTabPage)
+{
+    mainNavigator()->pushNamed(QStringLiteral("/home"));
+    shell.settle();
+    follow(QStringLiteral("goto:?screen=home"));
+    EXPECT_EQ(UiShell::routeNames(mainNavigator()), QStringList{"/"});
+    EXPECT_EQ(gotoManager.screen(), QStringLiteral("home"));
+    EXPECT_TRUE(main.switches.isEmpty());
+    EXPECT_EQ(notified, 0);
+
+    follow(QStringLiteral("goto:?screen=event&id=x7"));
+    EXPECT_EQ(gotoManager.screen(), QStringLiteral("event"));
+    EXPECT_TRUE(main.switches.isEmpty());
+    EXPECT_EQ(notified, 0);
+
+    // A text that is no link acts on the target pending from before.
+    ASSERT_TRUE(gotoManager.gotoParse(QStringLiteral("goto:?screen=settings&id=3")));
+    follow(QStringLiteral("https://example.com/"));
+    EXPECT_EQ(gotoManager.screen(), QStringLiteral("settings"));
+    EXPECT_EQ(gotoManager.id(), 3);
+    EXPECT_TRUE(main.switches.isEmpty()); // the link's own type (none) switches nothing
+    EXPECT_EQ(notified, 1);
+}
+
+TEST_F(GotoLinksTest, AnyLinkLeavesSimpleModeWithANotice)
+{
+    AppManager::isSimpleMode = true;
+    int rebuilt = 0;
+    QObject::connect(&settings, &AppSettingManager::changed, [&] { ++rebuilt; });
+    follow(QStringLiteral("goto:?screen=nowhere"));
+    EXPECT_FALSE(AppManager::isSimpleMode);
+    EXPECT_EQ(prefs.getBool(QStringLiteral("SimpleMode")), false);
+    EXPECT_EQ(rebuilt, 1);
+    auto *route = qobject_cast<toolkit::ModalRoute *>(shell.root->currentRoute());
+    ASSERT_NE(route, nullptr);
+    auto *dialog = qobject_cast<OnebuttonDialog *>(route->content());
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(dialog->findChild<QLabel *>()->text(), GotoManager::kSimpleModeNotice);
+}
+
+TEST_F(GotoLinksTest, SettingsAndTipsLinksOpenTheirScreenWhichClearsTheTarget)
+{
+    main.selected = 4;
+    auto settingsTask = follow(QStringLiteral("goto:?screen=settings&id=1"));
+    ASSERT_NE(top<RoutePreferences>(), nullptr);
+    EXPECT_FALSE(top<RoutePreferences>()->option());
+    EXPECT_TRUE(gotoManager.link().isEmpty());
+    back();
+    EXPECT_TRUE(settingsTask.isReady());
+
+    auto tipsTask = follow(QStringLiteral("goto:?screen=cstips&id=5"));
+    EXPECT_EQ(topTitle(), QStringLiteral("이용 팁 #5"));
+    EXPECT_EQ(gotoManager.id(), 5); // until the tip is closed
+    EXPECT_EQ(requestedItem(QStringLiteral("/50/99/Data_ViewCount_Tips.asp")), QStringLiteral("5"));
+    back();
+    ASSERT_NE(top<RouteTipsList>(), nullptr);
+    EXPECT_EQ(top<RouteTipsList>()->openedTipID(), 5);
+    EXPECT_TRUE(gotoManager.link().isEmpty());
+    back();
+    EXPECT_TRUE(tipsTask.isReady());
+    EXPECT_EQ(notified, 2);
+}
+
+} // namespace
