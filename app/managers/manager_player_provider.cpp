@@ -7,6 +7,7 @@
 #include "app/managers/manager_connectivity.h"
 #include "app/managers/manager_station.h"
 #include "app/managers/player_dialog_presenter.h"
+#include "app/utils/desktop_file_manager.h"
 #include "app/utils/logger.h"
 #include "platform/platform_services.h"
 #include "toolkit/fire_and_forget.h"
@@ -94,7 +95,8 @@ void PlayerProvider::onPauseHook()
 
 QCoro::Task<void> PlayerProvider::init()
 {
-    m_audioHandler = std::make_unique<DesktopAudioHandler>([this] { onPauseHook(); });
+    m_audioHandler = std::make_unique<DesktopAudioHandler>([this] { onPauseHook(); }, platform::mediaEngine(), m_connectivity,
+                                                           DesktopFileManager::instance());
     m_handlerInitialized = true;
     co_await onStationChange();
 }

@@ -106,17 +106,17 @@ QString DesktopFileManager::safeFileName(const QString &name)
     while (text.contains(QLatin1String("..")))
         text.replace(QLatin1String(".."), QLatin1String("_"));
 
-    static const QRegularExpression edges(QStringLiteral("^[ .]+|[ .]+$"));
-    text.remove(edges);
-
-    // Keep a short extension ("mp3") apart, so that shortening keeps it.
+    // A short extension ("mp3") is kept apart, so that trimming and shortening keep it.
     QString stem = text;
     QString extension;
-    const qsizetype dot = text.lastIndexOf(QLatin1Char('.'));
-    if (dot > 0 && text.size() - dot - 1 <= 5) {
-        stem = text.left(dot);
-        extension = text.mid(dot);
+    static const QRegularExpression shortExtension(QStringLiteral("\\.[\\p{L}\\p{N}]{1,5}$"));
+    const QRegularExpressionMatch found = shortExtension.match(text);
+    if (found.hasMatch()) {
+        stem = text.left(found.capturedStart());
+        extension = found.captured();
     }
+    static const QRegularExpression edges(QStringLiteral("^[ .]+|[ .]+$"));
+    stem.remove(edges);
     stem = stem.left(kMaxStemLength);
     stem.remove(edges);
     if (stem.isEmpty())
