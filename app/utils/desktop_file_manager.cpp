@@ -24,11 +24,13 @@ bool isKeptCharacter(QChar c)
         || c == QLatin1Char(']');
 }
 
-void ensureFolder(const QString &path)
+// The application's folder may be the first thing in a Documents folder that does not exist
+// yet (a fresh account on Linux); its sub-folders are made one level at a time.
+void ensureFolder(const QString &path, bool withParents = false)
 {
     if (QFileInfo(path).isDir())
         return;
-    if (!QDir().mkdir(path))
+    if (!(withParents ? QDir().mkpath(path) : QDir().mkdir(path)))
         throw FileSystemError("cannot create the folder " + path.toStdString());
 }
 
@@ -67,7 +69,7 @@ void DesktopFileManager::_directoryCheck()
 {
     if (!isInitialized())
         throw FileSystemError("the application's folders are not known yet");
-    ensureFolder(m_rootPath);
+    ensureFolder(m_rootPath, true);
     ensureFolder(m_savedRecordPath);
     ensureFolder(m_savedPodcastPath);
 }

@@ -2,8 +2,8 @@
 //
 //   standin [--data DIR] [--port NAME=PORT ...] [--write-config FILE]
 //
-// NAME is appData, statistics, advertising, memberService or media. Every request is
-// logged to standard output.
+// NAME is appData, statistics, advertising, memberService, media or podcast. Every request
+// is logged to standard output.
 #include "tools/standin/standin_servers.h"
 
 #include <QCoreApplication>
@@ -44,7 +44,7 @@ int main(int argc, char **argv)
         }
     }
 
-    StandinServers servers(dataDir);
+    StandinServers servers(dataDir, QStringLiteral(DOD_STANDIN_MEDIA_DIR));
     QString error;
     if (!servers.start(ports, &error)) {
         err << "standin: " << error << Qt::endl;

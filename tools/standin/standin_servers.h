@@ -1,6 +1,8 @@
 #pragma once
 
 #include "tests/support/fake_http_server.h"
+#include "tools/standin/standin_live_streams.h"
+#include "tools/standin/standin_podcasts.h"
 
 #include <QDir>
 #include <QHash>
@@ -17,12 +19,17 @@
 // the file "<path>.<key><value>.json" (say "InfoCache_Poll.asp.ch1.json"); the first
 // parameter with such a file wins. In JSON replies "{{<server>}}" becomes that server's
 // origin and "{{today}}" the date in Korea as yyyyMMdd.
+//
+// The media server also serves the live HLS streams of every mount in
+// "<data>/settings/liveStreams.json"; the podcast server (a port of its own, as the live
+// streams' address must not share its start with a podcast's) serves the episodes. Both
+// come from the pre-made files in mediaDir.
 class StandinServers
 {
 public:
-    static const QStringList &serverNames(); // appData, statistics, advertising, memberService, media
+    static const QStringList &serverNames(); // appData, statistics, advertising, memberService, media, podcast
 
-    explicit StandinServers(QString dataDir);
+    StandinServers(QString dataDir, const QString &mediaDir);
 
     // ports: server name -> port; a missing name picks a free port.
     bool start(const QHash<QString, quint16> &ports, QString *error);
@@ -42,4 +49,6 @@ private:
     // outside every served folder.
     QJsonObject m_memberSettings;
     QHash<QString, std::shared_ptr<fakes::FakeHttpServer>> m_servers;
+    std::unique_ptr<StandinLiveStreams> m_live;
+    std::unique_ptr<StandinPodcasts> m_podcasts;
 };
