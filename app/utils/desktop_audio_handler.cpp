@@ -185,13 +185,16 @@ void DesktopAudioHandler::openSource(const QString &url, const PlayingContentInf
 
 QCoro::Task<void> DesktopAudioHandler::play()
 {
-    if (m_player->playbackState().completed)
+    const bool ended = m_player->playbackState().completed;
+    if (ended)
         toolkit::fireAndForget(seek(std::chrono::milliseconds(0)), QString::fromLatin1(kTag));
     if (startsWithHttp(m_url)
         && (m_connectivity.connectivityResult() == platform::ConnectivityKind::none || !m_connectivity.communicationAllowed()))
         co_return;
-    if (m_isLiveSource) {
-        // A radio stream is reopened at its live point rather than resumed from its buffer.
+    // A radio stream that was stopped (a pause stops it), has ended or failed is reopened at
+    // its live point rather than resumed from its buffer. One that is open and running is
+    // left alone: opening it again would only start it over.
+    if (m_isLiveSource && (!m_isSourceOpen || ended || !m_player->errorText().isEmpty())) {
         if (const auto source = sourceFor(m_url))
             m_player->open(*source);
     }

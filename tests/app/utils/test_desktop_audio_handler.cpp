@@ -152,11 +152,18 @@ TEST_F(AudioHandlerTest, PlayReopensARadioStreamAndRestartsAFinishedFile)
 {
     runTask(handler().prepareAudioContent(env.liveUrl(), true));
     calls().clear();
+    runTask(handler().play()); // running: not started over
+    EXPECT_EQ(calls(), QStringList{QStringLiteral("play")});
+    calls().clear();
     runTask(handler().pause());
     EXPECT_EQ(calls(), QStringList({QStringLiteral("hook"), QStringLiteral("stop"), QStringLiteral("pause")}));
     calls().clear();
     runTask(handler().play());
     EXPECT_EQ(calls(), QStringList({QStringLiteral("open ") + env.liveUrl(), QStringLiteral("play")}));
+    player().complete(); // the stream ended (its playlist stopped answering)
+    calls().clear();
+    runTask(handler().play());
+    EXPECT_EQ(calls(), QStringList({QStringLiteral("seek 0"), QStringLiteral("open ") + env.liveUrl(), QStringLiteral("play")}));
 
     const QString file = recordingFile(QStringLiteral("a.mp3"));
     runTask(handler().prepareAudioContent(file, false));
