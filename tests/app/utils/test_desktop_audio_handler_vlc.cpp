@@ -9,6 +9,7 @@
 #include "platform/media_engine/vlc_media_engine.h"
 #include "platform/platform_services.h"
 #include "tests/support/fake_connectivity.h"
+#include "tests/support/standin_process.h"
 #include "tests/support/test_config.h"
 #include "tests/support/test_helpers.h"
 
@@ -35,13 +36,9 @@ class VlcAgainstStandin : public ::testing::Test
 protected:
     void SetUp() override
     {
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-        standin.setProcessEnvironment(env);
         const QString configPath = dir.filePath(QStringLiteral("standin.json"));
-        standin.start(QStringLiteral(DOD_STANDIN_BINARY), {QStringLiteral("--write-config"), configPath});
-        ASSERT_TRUE(waitUntil([&] { return readStandin().contains("standin: ready"); }, 20000));
-        podcastOrigin = QRegularExpression(QStringLiteral("podcast on (\\S+)")).match(QString::fromUtf8(standinOut)).captured(1);
+        ASSERT_TRUE(standin.start(QStringLiteral(DOD_STANDIN_BINARY), configPath));
+        podcastOrigin = QRegularExpression(QStringLiteral("podcast on (\\S+)")).match(QString::fromUtf8(standin.output())).captured(1);
         config = std::make_unique<testing_support::ScopedConfig>(platform::AppConfig::loadFile(configPath));
 
         platform::installPreferences(&prefs);
@@ -56,16 +53,9 @@ protected:
         DesktopFileManager::instance().resetForTesting();
         DesktopFileManager::setDocumentsFolderForTesting(std::nullopt);
         platform::installPreferences(nullptr);
-        standin.kill();
-        standin.waitForFinished(5000);
     }
 
-    QByteArray &readStandin()
-    {
-        standinOut.append(standin.readAllStandardOutput());
-        return standinOut;
-    }
-    int standinRequests(const QString &fragment) { return QString::fromUtf8(readStandin()).count(fragment); }
+    int standinRequests(const QString &fragment) { return QString::fromUtf8(standin.output()).count(fragment); }
     QString liveUrl() const { return STATION_INFOS().at(0).stationInfoDetails.at(0).streamingUrl; }
 
     // Waits until the position has moved on by at least ms from where it is first seen.
@@ -85,8 +75,7 @@ protected:
     QTemporaryDir dir;
     // A Documents folder whose path holds a blank and a quote, as a listener's may.
     QTemporaryDir documents{QDir::tempPath() + QStringLiteral("/dod o'brien \"docs\" XXXXXX")};
-    QProcess standin;
-    QByteArray standinOut;
+    testing_support::StandinProcess standin;
     QString podcastOrigin;
     std::unique_ptr<testing_support::ScopedConfig> config;
     platform::Preferences prefs{dir.filePath(QStringLiteral("preferences.json"))};
