@@ -2,14 +2,17 @@
 #include "app/main/main_widget.h"
 #include "app/managers/manager_app.h"
 #include "app/managers/manager_auth.h"
+#include "app/utils/desktop_file_manager.h"
 #include "app/utils/desktop_window_startup.h"
 #include "app/utils/logger.h"
 #include "nicprobe/lib/nicprobe_plugin_loader.h"
 #include "platform/app_config.h"
+#include "platform/media_engine/vlc_media_engine.h"
 #include "platform/platform_services.h"
 #include "toolkit/fire_and_forget.h"
 
 #include <QApplication>
+#include <QGuiApplication>
 #include <QLocale>
 #include <QVBoxLayout>
 #include <QWidget>
@@ -21,16 +24,20 @@ namespace {
 constexpr auto kTag = "main";
 constexpr auto kMainWidgetTag = "_MainWidget";
 
-// The media engine and the application's folders under Documents belong to the player's
-// side of the application. Until it exists these hooks only say that they ran.
+// The media engine is ready to make players once installed; a headless run (tests, CI) has
+// no sound card, so it plays into the dummy audio output.
 void initializeMediaEngine()
 {
-    Logger::debug(kTag, QStringLiteral("media engine: no player side yet, nothing to initialise"));
+    const bool headless = QGuiApplication::platformName() == QLatin1String("offscreen");
+    static platform::VlcMediaEngine engine(headless ? QStringList{QStringLiteral("--aout=adummy")} : QStringList{});
+    platform::installMediaEngine(&engine);
+    Logger::info(kTag, QStringLiteral("media engine: libVLC ") + platform::VlcMediaEngine::version());
 }
 
+// Creates the application's folders under Documents; a failure is logged, not shown.
 void startDesktopFileManager()
 {
-    Logger::debug(kTag, QStringLiteral("desktop file manager: no player side yet, no folders to check"));
+    toolkit::fireAndForget(DesktopFileManager::instance().initialize(), QStringLiteral("DesktopFileManager"));
 }
 
 } // namespace

@@ -3,8 +3,8 @@
 #include "account/vav_auth.h"
 #include "platform/app_config.h"
 #include "tests/account/account_test_fixture.h"
+#include "tests/support/standin_process.h"
 
-#include <QProcess>
 #include <QTemporaryDir>
 
 using namespace account_testing;
@@ -18,13 +18,8 @@ class AccountAgainstStandin : public ::testing::Test
 protected:
     void SetUp() override
     {
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-        standin.setProcessEnvironment(env);
         const QString config = dir.filePath(QStringLiteral("standin.json"));
-        standin.start(QStringLiteral(DOD_STANDIN_BINARY), {QStringLiteral("--write-config"), config});
-        QByteArray out;
-        ASSERT_TRUE(waitUntil([&] { return out.append(standin.readAllStandardOutput()).contains("standin: ready"); }, 10000));
+        ASSERT_TRUE(standin.start(QStringLiteral(DOD_STANDIN_BINARY), config, 10000));
         platform::setConfig(platform::AppConfig::loadFile(config));
         VAVAuthUsecase::resetForTesting();
     }
@@ -32,12 +27,10 @@ protected:
     {
         VAVAuthUsecase::resetForTesting();
         DevLog::clearSecrets();
-        standin.kill();
-        standin.waitForFinished(5000);
     }
 
     QTemporaryDir dir;
-    QProcess standin;
+    StandinProcess standin;
     DevLogCapture log;
 };
 
@@ -66,9 +59,8 @@ TEST_F(AccountAgainstStandin, TheStartUpCheckTheDomesticCheckAndTheDemoLogin)
 
     for (const QString &line : log.lines)
         EXPECT_FALSE(line.contains(QStringLiteral("demo1234")) || line.contains(platform::config().ipLookupServiceKey));
-    QByteArray requestLog;
-    ASSERT_TRUE(waitUntil([&] { return requestLog.append(standin.readAllStandardOutput()).contains("ipas_country_code?serviceKey=****"); }));
-    EXPECT_FALSE(requestLog.contains(platform::config().ipLookupServiceKey.toUtf8()));
+    ASSERT_TRUE(waitUntil([&] { return standin.output().contains("ipas_country_code?serviceKey=****"); }));
+    EXPECT_FALSE(standin.output().contains(platform::config().ipLookupServiceKey.toUtf8()));
 }
 
 } // namespace

@@ -2,10 +2,10 @@
 //
 //   standin [--data DIR] [--port NAME=PORT ...] [--write-config FILE] [--live-by-socket]
 //
-// NAME is appData, statistics, advertising, memberService, media or socket (the real-time
-// socket server); a server without a port takes a free one. --live-by-socket makes the
-// application information send every live stream over the socket server. Every request is
-// logged to standard output.
+// NAME is appData, statistics, advertising, memberService, media, podcast or socket (the
+// real-time socket server); a server without a port takes a free one. --live-by-socket makes
+// the application information send every live stream over the socket server. Every request
+// is logged to standard output.
 #include "tools/standin/standin_servers.h"
 
 #include <QCoreApplication>
@@ -49,7 +49,7 @@ int main(int argc, char **argv)
         }
     }
 
-    StandinServers servers(dataDir);
+    StandinServers servers(dataDir, QStringLiteral(DOD_STANDIN_MEDIA_DIR));
     servers.setLiveBySocket(liveBySocket);
     QString error;
     if (!servers.start(ports, &error)) {

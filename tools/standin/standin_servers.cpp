@@ -41,11 +41,12 @@ const QString &StandinServers::socketServerName()
 const QStringList &StandinServers::serverNames()
 {
     static const QStringList names{QStringLiteral("appData"), QStringLiteral("statistics"), QStringLiteral("advertising"),
-                                   QStringLiteral("memberService"), QStringLiteral("media")};
+                                   QStringLiteral("memberService"), QStringLiteral("media"),
+                                   QStringLiteral("podcast")};
     return names;
 }
 
-StandinServers::StandinServers(QString dataDir)
+StandinServers::StandinServers(QString dataDir, const QString &mediaDir)
     : m_data(std::move(dataDir))
     , m_live(m_data)
 {
@@ -54,6 +55,17 @@ StandinServers::StandinServers(QString dataDir)
     QFile settings(m_data.filePath(QStringLiteral("settings/memberService.json")));
     if (settings.open(QIODevice::ReadOnly))
         m_memberSettings = QJsonDocument::fromJson(settings.readAll()).object();
+
+    QHash<QString, int> mounts;
+    const QJsonObject live = QJsonDocument::fromJson(readFile(m_data.filePath(QStringLiteral("settings/liveStreams.json")))).object();
+    const QJsonObject mountTable = live.value(QStringLiteral("mounts")).toObject();
+    for (auto it = mountTable.constBegin(); it != mountTable.constEnd(); ++it)
+        mounts.insert(it.key(), it.value().toInt());
+    m_liveStreams = std::make_unique<StandinLiveStreams>(mounts, QDir(mediaDir).filePath(QStringLiteral("live")));
+    m_podcasts = std::make_unique<StandinPodcasts>(QDir(mediaDir).filePath(QStringLiteral("podcast")));
+    if (!m_liveStreams->isReady() || !m_podcasts->isReady())
+        QTextStream(stderr) << "standin: the media files are missing under " << mediaDir << "; live streams and podcasts answer 503"
+                            << Qt::endl;
 }
 
 bool StandinServers::start(const QHash<QString, quint16> &ports, QString *error)
@@ -65,7 +77,15 @@ bool StandinServers::start(const QHash<QString, quint16> &ports, QString *error)
                 *error = QStringLiteral("cannot listen for %1 on port %2").arg(name).arg(ports.value(name, 0));
             return false;
         }
-        srv.setFallback([this, name](const fakes::RecordedRequest &request) { return answerFromData(name, request); });
+        srv.setFallback([this, name](const fakes::RecordedRequest &request) {
+            if (name == QLatin1String("media")) {
+                if (auto reply = m_liveStreams->answer(request, QDateTime::currentMSecsSinceEpoch()))
+                    return *reply;
+            } else if (name == QLatin1String("podcast")) {
+                return m_podcasts->answer(request).value_or(fakes::FakeReply::text("not found", 404));
+            }
+            return answerFromData(name, request);
+        });
         QObject::connect(&srv, &fakes::FakeHttpServer::requestReceived, [name](const fakes::RecordedRequest &request) {
             // The lookup key stays out of the request log like everywhere else.
             static const QRegularExpression key(QStringLiteral("\\bserviceKey=[^&]*"));

@@ -3,6 +3,8 @@
 #include "tests/support/fake_http_server.h"
 #include "tests/support/fake_socket_server.h"
 #include "tools/standin/standin_live_data.h"
+#include "tools/standin/standin_live_streams.h"
+#include "tools/standin/standin_podcasts.h"
 
 #include <QDir>
 #include <QHash>
@@ -23,13 +25,18 @@
 // The live streams (on-air song, poll, chat, programme now) change with the time; the HTTP
 // information caches and the socket server (on loopback, at the port written to the
 // configuration) serve them from one source, StandinLiveData.
+//
+// The media server also serves the live HLS streams of every mount in
+// "<data>/settings/liveStreams.json"; the podcast server (a port of its own, as the live
+// streams' address must not share its start with a podcast's) serves the episodes. Both
+// come from the pre-made files in mediaDir.
 class StandinServers
 {
 public:
-    static const QStringList &serverNames(); // appData, statistics, advertising, memberService, media
+    static const QStringList &serverNames(); // appData, statistics, advertising, memberService, media, podcast
     static const QString &socketServerName(); // "socket", for the port option
 
-    explicit StandinServers(QString dataDir);
+    StandinServers(QString dataDir, const QString &mediaDir);
 
     // ports: server name (or "socket") -> port; a missing name picks a free port.
     bool start(const QHash<QString, quint16> &ports, QString *error);
@@ -59,4 +66,6 @@ private:
     StandinLiveData m_live;
     fakes::FakeSocketServer m_socket;
     bool m_liveBySocket = false;
+    std::unique_ptr<StandinLiveStreams> m_liveStreams;
+    std::unique_ptr<StandinPodcasts> m_podcasts;
 };

@@ -1,5 +1,6 @@
 #include "tests/support/test_helpers.h"
 
+#include <QDir>
 #include <QFile>
 #include <QProcess>
 #include <QRegularExpression>
@@ -50,7 +51,12 @@ protected:
 TEST_F(AppStart, RunsAgainstTheStandInAndLogsToTheConsole)
 {
     const QString config = startStandin();
-    app.setProcessEnvironment(headlessEnvironment());
+    // A home of its own, so that the application's folders are made under the test's folder.
+    QProcessEnvironment env = headlessEnvironment();
+    env.insert(QStringLiteral("HOME"), dir.path());
+    for (const char *name : {"XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_DOCUMENTS_DIR"})
+        env.remove(QString::fromLatin1(name));
+    app.setProcessEnvironment(env);
     app.start(QStringLiteral(DOD_APP_BINARY), {QStringLiteral("--config"), config});
     QByteArray out;
     ASSERT_TRUE(waitUntil(
@@ -70,6 +76,9 @@ TEST_F(AppStart, RunsAgainstTheStandInAndLogsToTheConsole)
     EXPECT_GT(runApp, start);
     EXPECT_GT(build, runApp);
     EXPECT_EQ(app.state(), QProcess::Running);
+    EXPECT_TRUE(out.contains("media engine: libVLC 3."));
+    EXPECT_TRUE(waitUntil([&] { return QDir(dir.filePath(QStringLiteral("Documents/VAV dod/녹음된 방송"))).exists(); }));
+    EXPECT_TRUE(QDir(dir.filePath(QStringLiteral("Documents/VAV dod/다운로드한 팟캐스트"))).exists());
     // The console line form: time stamp with milliseconds, tag, ANSI-styled message.
     EXPECT_TRUE(QString::fromUtf8(out).contains(QRegularExpression(QStringLiteral("\\[\\d\\d:\\d\\d:\\d\\d\\.\\d{1,3} AuthManager\\] \x1b\\[94mAuthManager initialize\x1b\\[0m"))));
 }

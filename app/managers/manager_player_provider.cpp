@@ -1,0 +1,459 @@
+#include "app/managers/manager_player_provider.h"
+
+#include "app/apis/api_app_action_user_time_machine.h"
+#include "app/apis/api_report.h"
+#include "app/managers/manager_app.h"
+#include "app/managers/manager_auth.h"
+#include "app/managers/manager_connectivity.h"
+#include "app/managers/manager_station.h"
+#include "app/managers/player_dialog_presenter.h"
+#include "app/utils/desktop_file_manager.h"
+#include "app/utils/logger.h"
+#include "platform/platform_services.h"
+#include "toolkit/fire_and_forget.h"
+
+#include <QPointer>
+
+#include <algorithm>
+#include <exception>
+
+namespace {
+
+constexpr auto kTag = "PlayerProvider";
+constexpr qint64 kMsPerMinute = 60000;
+constexpr qint64 kMaxScaledOffset = 30;
+constexpr qint64 kDayMs = 24LL * 3600 * 1000;
+
+QString boolText(bool value)
+{
+    return value ? QStringLiteral("true") : QStringLiteral("false");
+}
+
+bool startsWithHttp(const QString &url)
+{
+    return url.startsWith(QLatin1String("http"));
+}
+
+} // namespace
+
+const QString PlayerProvider::kTimeShiftSuffix = QStringLiteral("?DVR");
+const QString PlayerProvider::kStopRecordingQuestion = QStringLiteral("현재 방송 녹음이 진행 중입니다. 녹음을 중단하시겠습니까?");
+const QString PlayerProvider::kPlaybackFailureText = QStringLiteral("재생에 실패하였습니다.\n앱을 종료한 후 재시작해주시기 바랍니다.\n사유:");
+
+QString toString(PlayerMode mode)
+{
+    switch (mode) {
+    case PlayerMode::radioStreaming: return QStringLiteral("PlayerMode.radioStreaming");
+    case PlayerMode::podcastPlayer: return QStringLiteral("PlayerMode.podcastPlayer");
+    }
+    return {};
+}
+
+PlayerProvider::PlayerProvider(StationManager &stationManager, QObject *parent)
+    : PlayerProvider(stationManager, ConnectivityManager::instance(), parent)
+{
+}
+
+PlayerProvider::PlayerProvider(StationManager &stationManager, ConnectivityManager &connectivity, QObject *parent)
+    : ChangeNotifier(parent)
+    , m_stationManager(stationManager)
+    , m_connectivity(connectivity)
+    , m_dialogs(std::make_shared<LoggingPlayerDialogPresenter>())
+    , m_onairProgramId([] { return 0; })
+    , m_positionTime(now() - kLiveOffsetMs)
+{
+}
+
+PlayerProvider::~PlayerProvider() = default;
+
+void PlayerProvider::setDialogPresenter(std::shared_ptr<PlayerDialogPresenter> presenter)
+{
+    m_dialogs = presenter ? std::move(presenter) : std::make_shared<LoggingPlayerDialogPresenter>();
+}
+
+void PlayerProvider::setOnairProgramIdReader(OnairProgramIdReader reader)
+{
+    m_onairProgramId = reader ? std::move(reader) : OnairProgramIdReader([] { return 0; });
+}
+
+qint64 PlayerProvider::now()
+{
+    return AppManager::currentDate().toMSecsSinceEpoch();
+}
+
+QString PlayerProvider::withoutTimeShift(QString url)
+{
+    return url.remove(kTimeShiftSuffix);
+}
+
+void PlayerProvider::onPauseHook()
+{
+    // A paused time-shift resumes at live.
+    if (m_mode == PlayerMode::radioStreaming && m_secTimedMachine >= kTimeShiftFromMs)
+        m_secTimedMachine = kLiveOffsetMs;
+}
+
+QCoro::Task<void> PlayerProvider::init()
+{
+    m_audioHandler = std::make_unique<DesktopAudioHandler>([this] { onPauseHook(); }, platform::mediaEngine(), m_connectivity,
+                                                           DesktopFileManager::instance());
+    m_handlerInitialized = true;
+    co_await onStationChange();
+}
+
+QCoro::Task<void> PlayerProvider::onStationChange()
+{
+    const QString url = m_stationManager.currentStationInfo().streamingUrl;
+    if (url.isEmpty())
+        Logger::critical(kTag, QStringLiteral("scrUrl is empty"));
+    co_await setSrc(url);
+}
+
+QCoro::Task<void> PlayerProvider::setSrc(QString url, std::optional<int> initPosition, PlayerMode mode, OnEnd onEnd,
+                                         std::optional<PlayingContentInfo> playingContentInfo)
+{
+    m_isTimeMachine = false;
+    Logger::debug(kTag, QStringLiteral("set source start.. handler init? ") + boolText(m_handlerInitialized));
+    if (url.isEmpty()) {
+        Logger::warning(kTag, QStringLiteral("url is empty"));
+        onError(QStringLiteral("url empty"));
+        co_return;
+    }
+    QPointer<PlayerProvider> self(this);
+    co_await m_connectivity.initCompleter();
+    if (!self)
+        co_return;
+    if (!m_audioHandler) {
+        Logger::debug(kTag, QStringLiteral("check trying setSrc w/o player Initialized!"));
+        co_return;
+    }
+
+    std::optional<QString> failure;
+    try {
+        m_savedOnEnd = {};
+        m_secTimedMachine = kLiveOffsetMs;
+        // The previous episode stores its position and reports its end.
+        if (OnEnd previous = std::exchange(m_onEnd, {}))
+            previous();
+        m_onEnd = std::move(onEnd);
+        m_mode = mode;
+        Logger::debug(kTag, QStringLiteral("setSrc / mode : ") + toString(mode));
+
+        co_await m_audioHandler->prepareAudioContent(url, mode == PlayerMode::radioStreaming, playingContentInfo);
+        if (!self || !m_audioHandler)
+            co_return;
+
+        if (startsWithHttp(url)) {
+            const QString connection = co_await m_connectivity.isConnectionSuccess();
+            if (!self)
+                co_return;
+            if (connection != QLatin1String("SUC") || !m_connectivity.communicationAllowed()) {
+                co_await checkStop();
+                co_return;
+            }
+        }
+        if (initPosition) {
+            co_await m_audioHandler->seek(std::chrono::seconds(*initPosition));
+            if (!self || !m_audioHandler)
+                co_return;
+        }
+        toolkit::fireAndForget(m_audioHandler->play(), QString::fromLatin1(kTag));
+        resetToLiveTask();
+        m_progressTimer = platform::scheduler().periodic(kTickMs, [this, mode] { tick(mode); }, this);
+    } catch (const std::exception &e) {
+        failure = QString::fromUtf8(e.what());
+    }
+    if (failure && self) {
+        Logger::error(kTag, QStringLiteral("player_provider Exception : ") + *failure);
+        onError(QStringLiteral("play error"));
+        if (m_audioHandler)
+            co_await m_audioHandler->stop();
+    }
+}
+
+void PlayerProvider::tick(PlayerMode modeOfSource)
+{
+    if (modeOfSource == PlayerMode::podcastPlayer && m_audioHandler
+        && m_audioHandler->processingState() == PlayerProcessingState::completed) {
+        // Once per end: the callback waits in savedOnEnd until the episode plays again.
+        if (m_onEnd) {
+            m_savedOnEnd = std::exchange(m_onEnd, {});
+            m_savedOnEnd();
+        }
+    } else if (!m_onEnd) {
+        m_onEnd = m_savedOnEnd;
+    }
+    m_positionTime = now() - m_secTimedMachine;
+    try {
+        notifyListeners();
+    } catch (const std::exception &e) {
+        Logger::error(kTag, QStringLiteral("a listener failed; the tick stops: ") + QString::fromUtf8(e.what()));
+        m_progressTimer.cancel();
+    }
+}
+
+QCoro::Task<void> PlayerProvider::play()
+{
+    Logger::debug(kTag, QStringLiteral("PlayerProvider play start!"));
+    if (!m_audioHandler) {
+        Logger::debug(kTag, QStringLiteral("check PlayerProvider play : init first!"));
+        co_await init();
+        co_return;
+    }
+    if (startsWithHttp(m_audioHandler->url())
+        && (m_connectivity.connectivityResult() == platform::ConnectivityKind::none || !m_connectivity.communicationAllowed())) {
+        co_await checkStop();
+        co_return;
+    }
+    if (m_mode == PlayerMode::radioStreaming)
+        co_await toLive();
+    else
+        toolkit::fireAndForget(m_audioHandler->play(), QString::fromLatin1(kTag));
+}
+
+QCoro::Task<void> PlayerProvider::pause()
+{
+    QPointer<PlayerProvider> self(this);
+    const bool agreed = co_await showCheckStopRecordingDialog();
+    if (self && agreed && m_audioHandler)
+        co_await m_audioHandler->pause();
+}
+
+QCoro::Task<bool> PlayerProvider::showCheckStopRecordingDialog()
+{
+    if (!m_audioHandler || !m_audioHandler->isRecording())
+        co_return true;
+    std::shared_ptr<PlayerDialogPresenter> dialogs = m_dialogs;
+    const std::optional<int> answer =
+        co_await dialogs->showTwobuttonDialog(kStopRecordingQuestion, QStringLiteral("예"), QStringLiteral("아니오"), true);
+    co_return answer == 0;
+}
+
+QCoro::Task<void> PlayerProvider::toLive()
+{
+    resetToLiveTask();
+    if (!m_audioHandler)
+        co_return;
+    // Pausing returns a time-shift offset to live; playing reopens a live source at its
+    // live point. A "?DVR" address keeps its form.
+    toolkit::fireAndForget(
+        [](QPointer<DesktopAudioHandler> handler) -> QCoro::Task<void> {
+            co_await handler->pause();
+            if (handler)
+                co_await handler->play();
+        }(m_audioHandler.get()),
+        QString::fromLatin1(kTag));
+}
+
+QCoro::Task<void> PlayerProvider::checkStop()
+{
+    if (m_isCheckingStop)
+        co_return;
+    m_isCheckingStop = true;
+    Logger::debug(kTag, QStringLiteral("f: checkStop"));
+    m_checkStopGuard = platform::scheduler().singleShot(kCheckStopGuardMs, [this] { m_isCheckingStop = false; }, this);
+    if (m_audioHandler && startsWithHttp(m_audioHandler->url()))
+        co_await m_audioHandler->pause();
+}
+
+QCoro::Task<void> PlayerProvider::seekTo(qint64 targetTime, std::optional<qint64> limitTime)
+{
+    QPointer<PlayerProvider> self(this);
+    const bool agreed = co_await showCheckStopRecordingDialog();
+    if (!self || !agreed || !m_audioHandler)
+        co_return;
+    QPointer<DesktopAudioHandler> handler(m_audioHandler.get());
+    const qint64 window = m_audioHandler->duration().count();
+    const qint64 nowMs = now();
+
+    if (m_mode == PlayerMode::podcastPlayer) {
+        const qint64 position = m_audioHandler->position().count();
+        qint64 target = targetTime;
+        if (limitTime && position < *limitTime && target >= position)
+            target = *limitTime;
+        if (window < kPodcastEndMarginMs)
+            co_return;
+        co_await m_audioHandler->seek(std::chrono::milliseconds(std::clamp<qint64>(target, 0, window - kPodcastEndMarginMs)));
+        co_return;
+    }
+
+    if (window < kLiveOffsetMs) {
+        Logger::warning(kTag, QStringLiteral("no time-shift window to seek in: %1 ms").arg(window));
+        co_return;
+    }
+    qint64 offset = std::clamp<qint64>(nowMs - targetTime, kLiveOffsetMs, window);
+    if (limitTime && offset > nowMs - *limitTime) {
+        Logger::warning(kTag, QStringLiteral("seek limited to the limit time: %1 -> %2").arg(offset).arg(nowMs - *limitTime));
+        offset = nowMs - *limitTime;
+    }
+    Logger::info(kTag, QStringLiteral("secTimedMachine updated %1 -> %2").arg(m_secTimedMachine).arg(offset));
+    m_secTimedMachine = offset;
+    const qint64 scaledOffset = std::clamp<qint64>((offset - kLiveOffsetMs) / kMsPerMinute, 0, kMaxScaledOffset);
+
+    const QString liveUrl = withoutTimeShift(m_audioHandler->url());
+    if (offset <= kTimeShiftFromMs) {
+        co_await m_audioHandler->prepareAudioContent(liveUrl, true);
+        if (!self || !handler)
+            co_return;
+        co_await handler->play();
+        if (!self)
+            co_return;
+        m_isTimeMachine = false;
+        Logger::debug(kTag, QStringLiteral("라이브 모드로 돌아왔다고 판단합니다."));
+        co_return;
+    }
+
+    const bool inTimeShift = m_isTimeMachine && m_audioHandler->url().contains(kTimeShiftSuffix);
+    // Pausing stops a live source, so a time-shift source that stays must still be open.
+    if (!inTimeShift || !m_audioHandler->isSourceOpen()) {
+        co_await m_audioHandler->prepareAudioContent(liveUrl + kTimeShiftSuffix, true);
+        if (!self || !handler)
+            co_return;
+        if (!inTimeShift) {
+            apireport::send<APIAppActionUserTimeMachine>(m_stationManager.currentChannelIndex(), m_onairProgramId(),
+                                                         AuthManager::userNo());
+            m_isTimeMachine = true;
+        }
+    }
+    co_await handler->seek(std::chrono::milliseconds(window - offset + 1000 * scaledOffset));
+    if (!self || !handler)
+        co_return;
+    if (!handler->player().playbackState().playing) {
+        Logger::debug(kTag, QStringLiteral("check lets play!"));
+        co_await handler->play();
+    }
+}
+
+void PlayerProvider::afterTo(qint64 step, std::optional<qint64> limitTime)
+{
+    const qint64 base = m_mode == PlayerMode::radioStreaming ? m_positionTime : position().count();
+    toolkit::fireAndForget(seekTo(base + step, limitTime), QString::fromLatin1(kTag));
+}
+
+void PlayerProvider::beforeTo(qint64 step, std::optional<qint64> limitTime)
+{
+    const qint64 base = m_mode == PlayerMode::radioStreaming ? m_positionTime : position().count();
+    toolkit::fireAndForget(seekTo(base - step, limitTime), QString::fromLatin1(kTag));
+}
+
+void PlayerProvider::toStart(qint64 limitTime)
+{
+    toolkit::fireAndForget(seekTo(now() - duration().count(), limitTime), QString::fromLatin1(kTag));
+}
+
+void PlayerProvider::setToLiveTask(std::chrono::milliseconds delay)
+{
+    if (m_toLiveArmedOffset == m_secTimedMachine)
+        return;
+    m_toLiveTimer.cancel();
+    m_toLiveArmedOffset = m_secTimedMachine;
+    m_toLiveTimer = platform::scheduler().singleShot(
+        delay.count(),
+        [this] {
+            resetToLiveTask();
+            if (isPlaying())
+                toolkit::fireAndForget(toLive(), QString::fromLatin1(kTag));
+        },
+        this);
+}
+
+void PlayerProvider::resetToLiveTask()
+{
+    m_toLiveTimer.cancel();
+    m_toLiveArmedOffset.reset();
+}
+
+QCoro::Task<int> PlayerProvider::startRecord(QString name)
+{
+    if (!m_audioHandler) {
+        Logger::debug(kTag, QStringLiteral("player record start: no player yet"));
+        co_return -1;
+    }
+    const int state = co_await m_audioHandler->startRecord(std::move(name));
+    Logger::debug(kTag, QStringLiteral("player record start state: %1").arg(state));
+    co_return state;
+}
+
+QCoro::Task<void> PlayerProvider::stopRecord()
+{
+    if (m_audioHandler)
+        co_await m_audioHandler->stopRecord();
+}
+
+void PlayerProvider::setVolume(double volume)
+{
+    if (m_audioHandler)
+        m_audioHandler->setVolume(volume);
+}
+
+void PlayerProvider::onError(const QString &reason)
+{
+    m_dialogs->showOnebuttonDialog(kPlaybackFailureText + reason);
+}
+
+QCoro::Task<void> PlayerProvider::dispose()
+{
+    QPointer<PlayerProvider> self(this);
+    if (m_audioHandler)
+        co_await m_audioHandler->dispose();
+    if (self)
+        m_progressTimer.cancel();
+}
+
+QString PlayerProvider::toStr(std::chrono::milliseconds duration)
+{
+    const qint64 seconds = std::chrono::duration_cast<std::chrono::seconds>(duration).count();
+    const QString text = QStringLiteral("%1:%2:%3")
+                             .arg(seconds / 3600)
+                             .arg((seconds / 60) % 60, 2, 10, QLatin1Char('0'))
+                             .arg(seconds % 60, 2, 10, QLatin1Char('0'));
+    return text.rightJustified(8, QLatin1Char('0'));
+}
+
+bool PlayerProvider::isPlaying() const
+{
+    if (!m_audioHandler)
+        return false;
+    return m_audioHandler->videoPlaying() || m_audioHandler->player().playbackState().playing;
+}
+
+bool PlayerProvider::isPlayingUrl(const QString &url) const
+{
+    return m_audioHandler && m_audioHandler->url() == url;
+}
+
+std::chrono::milliseconds PlayerProvider::duration() const
+{
+    return m_audioHandler ? m_audioHandler->duration() : std::chrono::milliseconds(0);
+}
+
+std::chrono::milliseconds PlayerProvider::position() const
+{
+    return m_audioHandler ? m_audioHandler->position() : std::chrono::milliseconds(0);
+}
+
+PlayerProcessingState PlayerProvider::processingState() const
+{
+    return m_audioHandler ? m_audioHandler->processingState() : PlayerProcessingState::loading;
+}
+
+std::chrono::milliseconds PlayerProvider::widgetTimeIn24H() const
+{
+    const qint64 korea = m_positionTime + AppManager::kKoreaUtcOffsetSeconds * 1000LL;
+    return std::chrono::milliseconds(((korea % kDayMs) + kDayMs) % kDayMs);
+}
+
+QString PlayerProvider::currentTitle() const
+{
+    return m_audioHandler ? m_audioHandler->title() : QString();
+}
+
+QString PlayerProvider::currentSubTitle() const
+{
+    return m_audioHandler ? m_audioHandler->subTitle() : QString();
+}
+
+QString PlayerProvider::currentThumb() const
+{
+    return m_audioHandler ? m_audioHandler->thumb() : QString();
+}

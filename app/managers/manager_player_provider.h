@@ -1,0 +1,130 @@
+#pragma once
+
+#include "app/utils/desktop_audio_handler.h"
+#include "platform/scheduler.h"
+#include "toolkit/change_notifier.h"
+
+#include <QCoroTask>
+#include <QString>
+
+#include <chrono>
+#include <functional>
+#include <memory>
+#include <optional>
+
+class ConnectivityManager;
+class PlayerDialogPresenter;
+class StationManager;
+
+// What the player is playing: a channel's live stream with time-shift, or a podcast
+// episode or recorded file.
+enum class PlayerMode { radioStreaming, podcastPlayer };
+
+// "PlayerMode." followed by the value's name.
+QString toString(PlayerMode mode);
+
+// The one player of the application. It plays the current channel's live stream with
+// time-shift (listening behind live, as far back as the "?DVR" stream reaches), podcast
+// episodes and recorded files through its audio handler, and every 200 ms recomputes the
+// moment being heard and notifies its listeners. All times are on the Korea clock in
+// milliseconds since the epoch.
+class PlayerProvider : public toolkit::ChangeNotifier
+{
+    Q_OBJECT
+public:
+    using OnEnd = std::function<void()>;
+    using OnairProgramIdReader = std::function<int()>;
+
+    static constexpr qint64 kLiveOffsetMs = 12000;      // the offset behind live at live
+    static constexpr qint64 kTimeShiftFromMs = 15000;   // playback counts as live below this
+    static constexpr qint64 kTickMs = 200;
+    static constexpr qint64 kCheckStopGuardMs = 2000;
+    static constexpr qint64 kPodcastEndMarginMs = 750;
+    static const QString kTimeShiftSuffix;              // "?DVR"
+    static const QString kStopRecordingQuestion;
+    static const QString kPlaybackFailureText;
+
+    // Uses the run's connectivity service.
+    explicit PlayerProvider(StationManager &stationManager, QObject *parent = nullptr);
+    PlayerProvider(StationManager &stationManager, ConnectivityManager &connectivity, QObject *parent = nullptr);
+    ~PlayerProvider() override;
+
+    // The dialog layer; log-only until the application installs its dialogs.
+    void setDialogPresenter(std::shared_ptr<PlayerDialogPresenter> presenter);
+    // The PID of the programme on air on the current channel, for the time-machine report;
+    // 0 until the programme-on-air service is wired in.
+    void setOnairProgramIdReader(OnairProgramIdReader reader);
+
+    QCoro::Task<void> init();
+    QCoro::Task<void> onStationChange();
+    // initPosition in whole seconds.
+    QCoro::Task<void> setSrc(QString url, std::optional<int> initPosition = std::nullopt, PlayerMode mode = PlayerMode::radioStreaming,
+                             OnEnd onEnd = {}, std::optional<PlayingContentInfo> playingContentInfo = std::nullopt);
+    QCoro::Task<void> play();
+    QCoro::Task<void> pause();
+    QCoro::Task<void> toLive();
+    QCoro::Task<void> seekTo(qint64 targetTime, std::optional<qint64> limitTime = std::nullopt);
+    void afterTo(qint64 step, std::optional<qint64> limitTime = std::nullopt);
+    void beforeTo(qint64 step, std::optional<qint64> limitTime = std::nullopt);
+    void toStart(qint64 limitTime);
+    QCoro::Task<void> checkStop();
+    void setToLiveTask(std::chrono::milliseconds delay);
+    void resetToLiveTask();
+    // The audio handler's answer: 0 started, -1 not started.
+    QCoro::Task<int> startRecord(QString name);
+    QCoro::Task<void> stopRecord();
+    void setVolume(double volume);
+    QCoro::Task<bool> showCheckStopRecordingDialog();
+    void onError(const QString &reason);
+    QCoro::Task<void> dispose();
+
+    // "HH:MM:SS".
+    static QString toStr(std::chrono::milliseconds duration);
+
+    bool isPlaying() const;
+    bool isPlayingUrl(const QString &url) const;
+    std::chrono::milliseconds duration() const;
+    std::chrono::milliseconds position() const;
+    PlayerProcessingState processingState() const;
+    // The Korea time of day of the moment being heard.
+    std::chrono::milliseconds widgetTimeIn24H() const;
+    QString currentTitle() const;
+    QString currentSubTitle() const;
+    QString currentThumb() const;
+
+    StationManager &stationManager() const { return m_stationManager; }
+    DesktopAudioHandler *audioHandler() const { return m_audioHandler.get(); }
+    bool handlerInitialized() const { return m_handlerInitialized; }
+    qint64 positionTime() const { return m_positionTime; }
+    qint64 secTimedMachine() const { return m_secTimedMachine; }
+    PlayerMode mode() const { return m_mode; }
+    bool isTimeMachine() const { return m_isTimeMachine; }
+    bool isCheckingStop() const { return m_isCheckingStop; }
+    const OnEnd &onEnd() const { return m_onEnd; }
+    bool isToLiveArmed() const { return m_toLiveTimer.isActive(); }
+
+private:
+    void tick(PlayerMode modeOfSource);
+    void onPauseHook();
+    static qint64 now();
+    static QString withoutTimeShift(QString url);
+
+    StationManager &m_stationManager;
+    ConnectivityManager &m_connectivity;
+    std::shared_ptr<PlayerDialogPresenter> m_dialogs;
+    OnairProgramIdReader m_onairProgramId;
+
+    std::unique_ptr<DesktopAudioHandler> m_audioHandler;
+    bool m_handlerInitialized = false;
+    qint64 m_positionTime;
+    qint64 m_secTimedMachine = kLiveOffsetMs;
+    PlayerMode m_mode = PlayerMode::radioStreaming;
+    bool m_isCheckingStop = false;
+    OnEnd m_onEnd;
+    OnEnd m_savedOnEnd;
+    bool m_isTimeMachine = false;
+    platform::ScheduledTimer m_progressTimer;
+    platform::ScheduledTimer m_toLiveTimer;
+    std::optional<qint64> m_toLiveArmedOffset;
+    platform::ScheduledTimer m_checkStopGuard;
+};

@@ -1,0 +1,342 @@
+#include "app/utils/desktop_audio_handler.h"
+
+#include "app/managers/manager_connectivity.h"
+#include "app/managers/station_info.h"
+#include "app/utils/desktop_file_manager.h"
+#include "app/utils/logger.h"
+#include "platform/platform_services.h"
+#include "toolkit/fire_and_forget.h"
+
+#include <QCoreApplication>
+#include <QFileInfo>
+#include <QPointer>
+#include <QUrl>
+
+#include <algorithm>
+#include <exception>
+
+namespace {
+
+constexpr auto kTag = "DesktopAudioHandler";
+constexpr int kLiveUrlPrefixLength = 22;
+constexpr std::chrono::seconds kShortestWindow{31};
+
+bool startsWithHttp(const QString &url)
+{
+    return url.startsWith(QLatin1String("http"));
+}
+
+// Completes a preparation's lock however the preparation ends.
+struct PrepareDone
+{
+    toolkit::Completer<void> lock;
+    ~PrepareDone() { toolkit::Completer<void>(lock).complete(); }
+};
+
+// Resumes the caller on the next turn of the event loop.
+QCoro::Task<void> nextTurn()
+{
+    toolkit::Completer<void> turn;
+    QMetaObject::invokeMethod(QCoreApplication::instance(), [turn]() mutable { turn.complete(); }, Qt::QueuedConnection);
+    co_await turn;
+}
+
+} // namespace
+
+const QString DesktopAudioHandler::kVolumeKey = QStringLiteral("VolumeForDesktop");
+
+DesktopAudioHandler::DesktopAudioHandler(PauseHook onPauseHook, QObject *parent)
+    : DesktopAudioHandler(std::move(onPauseHook), platform::mediaEngine(), ConnectivityManager::instance(),
+                          DesktopFileManager::instance(), parent)
+{
+}
+
+DesktopAudioHandler::DesktopAudioHandler(PauseHook onPauseHook, platform::IMediaEngine &engine, ConnectivityManager &connectivity,
+                                         DesktopFileManager &files, QObject *parent)
+    : QObject(parent)
+    , m_engine(engine)
+    , m_connectivity(connectivity)
+    , m_files(files)
+    , m_player(engine.createPlayer(kPlayerId, {QStringLiteral("--no-video")}))
+    , m_onPauseHook(std::move(onPauseHook))
+{
+    toolkit::fireAndForget(initVolume(), QString::fromLatin1(kTag));
+}
+
+toolkit::Completer<void> DesktopAudioHandler::completedLock()
+{
+    toolkit::Completer<void> lock;
+    lock.complete();
+    return lock;
+}
+
+DesktopAudioHandler::~DesktopAudioHandler()
+{
+    // A seek still waiting is left waiting: resuming it here would run its caller against a
+    // handler that is going away.
+    if (m_pendingSeek)
+        disconnect(m_pendingSeek->subscription);
+    if (m_record)
+        m_record->dispose();
+}
+
+QCoro::Task<void> DesktopAudioHandler::initVolume()
+{
+    QPointer<DesktopAudioHandler> self(this);
+    co_await nextTurn();
+    if (!self)
+        co_return;
+    m_preferences = &platform::preferences();
+    setVolume(getVolume());
+}
+
+double DesktopAudioHandler::getVolume() const
+{
+    if (m_preferences) {
+        if (const auto stored = m_preferences->getDouble(kVolumeKey))
+            return *stored;
+    }
+    return m_player->volume();
+}
+
+void DesktopAudioHandler::setVolume(double volume)
+{
+    const double clamped = std::clamp(volume, 0.0, 1.0);
+    if (m_preferences)
+        m_preferences->setDouble(kVolumeKey, clamped);
+    m_player->setVolume(clamped);
+}
+
+bool DesktopAudioHandler::isLiveStreamUrl(const QString &url)
+{
+    const QList<ChannelInfo> &stations = STATION_INFOS();
+    if (stations.isEmpty() || stations.first().stationInfoDetails.isEmpty())
+        return false;
+    const QString prefix = stations.first().stationInfoDetails.first().streamingUrl.left(kLiveUrlPrefixLength);
+    return !prefix.isEmpty() && url.contains(prefix);
+}
+
+void DesktopAudioHandler::allowListenerChosenFile(const QString &path)
+{
+    const QString canonical = QFileInfo(path).canonicalFilePath();
+    if (!canonical.isEmpty())
+        m_chosenFiles.insert(canonical);
+}
+
+std::optional<platform::MediaSource> DesktopAudioHandler::sourceFor(const QString &url) const
+{
+    const QUrl parsed(url);
+    const QString scheme = parsed.scheme().toLower();
+    if (scheme == QLatin1String("http") || scheme == QLatin1String("https")) {
+        if (!parsed.isValid() || parsed.host().isEmpty())
+            return std::nullopt;
+        return platform::MediaSource::network(url);
+    }
+    // A scheme of one letter is a Windows drive; anything longer is an address of some
+    // other kind, never a file of ours.
+    if (scheme.size() > 1 || url.startsWith(QLatin1String("//")))
+        return std::nullopt;
+    const QString canonical = QFileInfo(url).canonicalFilePath();
+    if (canonical.isEmpty() || !QFileInfo(canonical).isFile())
+        return std::nullopt;
+    if (m_files.isInRecordFolder(canonical) || m_chosenFiles.contains(canonical))
+        return platform::MediaSource::file(canonical);
+    return std::nullopt;
+}
+
+QCoro::Task<void> DesktopAudioHandler::prepareAudioContent(QString url, bool isLive, std::optional<PlayingContentInfo> playingContentInfo)
+{
+    Logger::debug(kTag, QStringLiteral("start prepareAudioContent url : ") + url);
+    QPointer<DesktopAudioHandler> self(this);
+    // Each preparation waits for the one before it, so two sources are never opened at once.
+    const toolkit::Completer<void> previous = m_prepareLock;
+    const toolkit::Completer<void> mine;
+    m_prepareLock = mine;
+    const PrepareDone release{mine};
+    co_await previous;
+    if (!self)
+        co_return;
+    m_isLiveSource = isLive;
+    co_await stop();
+    if (self)
+        openSource(url, playingContentInfo.value_or(PlayingContentInfo{}));
+}
+
+void DesktopAudioHandler::openSource(const QString &url, const PlayingContentInfo &info)
+{
+    try {
+        const std::optional<platform::MediaSource> source = sourceFor(url);
+        if (!source) {
+            Logger::warning(kTag, QStringLiteral("source refused: ") + url
+                                      + QStringLiteral(" (not an http or https address, nor a file that may be opened)"));
+            return;
+        }
+        m_player->open(*source);
+        m_player->play();
+        m_isSourceOpen = true;
+        m_url = url;
+        m_title = info.title.value_or(QStringLiteral("VAV dod"));
+        m_subTitle = info.subTitle.value_or(QStringLiteral("팟캐스트 / 다시듣기 청취 중"));
+        m_thumb = info.thumb.value_or(QString());
+    } catch (const std::exception &e) {
+        Logger::debug(kTag, QStringLiteral("check prepareAudioContent error : ") + QString::fromUtf8(e.what()));
+    }
+}
+
+QCoro::Task<void> DesktopAudioHandler::play()
+{
+    const bool ended = m_player->playbackState().completed;
+    if (ended)
+        toolkit::fireAndForget(seek(std::chrono::milliseconds(0)), QString::fromLatin1(kTag));
+    if (startsWithHttp(m_url)
+        && (m_connectivity.connectivityResult() == platform::ConnectivityKind::none || !m_connectivity.communicationAllowed()))
+        co_return;
+    // A radio stream that was stopped (a pause stops it), has ended or failed is reopened at
+    // its live point rather than resumed from its buffer. One that is open and running is
+    // left alone: opening it again would only start it over.
+    if (m_isLiveSource && (!m_isSourceOpen || ended || !m_player->errorText().isEmpty())) {
+        if (const auto source = sourceFor(m_url))
+            m_player->open(*source);
+    }
+    m_player->play();
+    m_isSourceOpen = true;
+}
+
+QCoro::Task<void> DesktopAudioHandler::pause()
+{
+    QPointer<DesktopAudioHandler> self(this);
+    co_await stopRecord();
+    if (!self)
+        co_return;
+    if (m_onPauseHook)
+        m_onPauseHook();
+    if (m_isLiveSource) {
+        m_player->stop();
+        m_isSourceOpen = false;
+    }
+    m_player->pause();
+}
+
+QCoro::Task<void> DesktopAudioHandler::stop()
+{
+    QPointer<DesktopAudioHandler> self(this);
+    co_await stopRecord();
+    if (!self)
+        co_return;
+    dropPendingSeek();
+    m_player->stop();
+    m_isSourceOpen = false;
+}
+
+QCoro::Task<void> DesktopAudioHandler::seek(std::chrono::milliseconds position)
+{
+    QPointer<DesktopAudioHandler> self(this);
+    co_await stopRecord();
+    if (!self)
+        co_return;
+    const qint64 target = std::max<qint64>(0, position.count());
+    if (m_player->playbackState().seekable) {
+        m_player->seek(target);
+        co_return;
+    }
+    dropPendingSeek();
+    m_pendingSeek.emplace();
+    toolkit::Completer<void> done = m_pendingSeek->done;
+    m_pendingSeek->subscription =
+        connect(m_player.get(), &platform::IMediaPlayer::playbackStateChanged, this, [this, target](platform::MediaPlaybackState state) {
+            if (!state.seekable || !m_pendingSeek)
+                return;
+            PendingSeek pending = std::move(*m_pendingSeek);
+            m_pendingSeek.reset();
+            disconnect(pending.subscription);
+            m_player->seek(target);
+            pending.done.complete();
+        });
+    co_await done;
+}
+
+void DesktopAudioHandler::dropPendingSeek()
+{
+    if (!m_pendingSeek)
+        return;
+    PendingSeek pending = std::move(*m_pendingSeek);
+    m_pendingSeek.reset();
+    disconnect(pending.subscription);
+    pending.done.complete();
+}
+
+std::chrono::milliseconds DesktopAudioHandler::duration() const
+{
+    const std::chrono::milliseconds engine(m_player->duration());
+    if (isLiveStreamUrl(m_url) && engine < kShortestWindow)
+        return kLiveStreamDuration;
+    return engine;
+}
+
+std::chrono::milliseconds DesktopAudioHandler::position() const
+{
+    return std::chrono::milliseconds(m_player->position());
+}
+
+PlayerProcessingState DesktopAudioHandler::processingState() const
+{
+    if (!m_player->errorText().isEmpty())
+        return PlayerProcessingState::error;
+    if (m_player->bufferingProgress() != 100)
+        return PlayerProcessingState::buffering;
+    const platform::MediaPlaybackState state = m_player->playbackState();
+    if (state.completed)
+        return PlayerProcessingState::completed;
+    if (state.playing)
+        return PlayerProcessingState::ready;
+    return PlayerProcessingState::idle;
+}
+
+QCoro::Task<int> DesktopAudioHandler::startRecord(QString name)
+{
+    QPointer<DesktopAudioHandler> self(this);
+    co_await stopRecord();
+    if (!self)
+        co_return -1;
+    const std::optional<platform::MediaSource> source = sourceFor(m_url);
+    if (!source) {
+        Logger::warning(kTag, QStringLiteral("nothing to record: the source cannot be opened"));
+        co_return -1;
+    }
+    QString path;
+    try {
+        path = m_files.createRecordFilePath(DesktopFileManager::safeFileName(name) + QStringLiteral(".mp3"));
+    } catch (const std::exception &e) {
+        Logger::warning(kTag, QStringLiteral("no recording file: ") + QString::fromUtf8(e.what()));
+        co_return -1;
+    }
+    std::unique_ptr<platform::IMediaRecorder> recorder = m_engine.createRecorder(kPlayerId, *source, path);
+    if (!recorder || !recorder->start()) {
+        Logger::warning(kTag, QStringLiteral("the recorder could not start: ") + path);
+        co_return -1;
+    }
+    connect(recorder.get(), &platform::IMediaRecorder::failed, this, &DesktopAudioHandler::onRecorderFailed);
+    m_record = std::move(recorder);
+    m_isRecording = true;
+    Logger::info(kTag, QStringLiteral("record file : ") + path);
+    co_return 0;
+}
+
+void DesktopAudioHandler::onRecorderFailed(const QString &reason)
+{
+    Logger::warning(kTag, QStringLiteral("the recording stopped: ") + reason);
+    toolkit::fireAndForget(stopRecord(), QString::fromLatin1(kTag));
+}
+
+QCoro::Task<void> DesktopAudioHandler::stopRecord()
+{
+    if (!m_isRecording)
+        co_return;
+    m_isRecording = false;
+    if (m_record) {
+        std::unique_ptr<platform::IMediaRecorder> record = std::move(m_record);
+        record->dispose();
+        record.release()->deleteLater(); // it may be the sender of the failure being handled
+    }
+    Logger::info(kTag, QStringLiteral("_stopRecord "));
+}

@@ -1,0 +1,141 @@
+#pragma once
+
+#include "platform/media_engine/media_engine.h"
+#include "toolkit/completer.h"
+
+#include <QCoroTask>
+#include <QObject>
+#include <QSet>
+#include <QString>
+
+#include <chrono>
+#include <functional>
+#include <memory>
+#include <optional>
+
+class ConnectivityManager;
+class DesktopFileManager;
+
+namespace platform {
+class Preferences;
+}
+
+// What the audio player is doing, for the player service and the screens.
+enum class PlayerProcessingState { idle, loading, buffering, ready, completed, error };
+
+// The now-playing texts of a source.
+struct PlayingContentInfo
+{
+    std::optional<QString> title;    // default "VAV dod"
+    std::optional<QString> subTitle; // default "팟캐스트 / 다시듣기 청취 중"
+    std::optional<QString> thumb;    // default ""
+};
+
+// The audio player of the media engine (player id 0, without video) for the player service:
+// opens a source, plays, pauses, stops and seeks it, keeps the now-playing texts and the
+// volume ("VolumeForDesktop"), and records the current source into an MP3 file of the
+// recordings folder. Everything runs on the UI event loop.
+//
+// Sources: an http or https address is opened from the network; any other address with a
+// scheme is refused with a log line; a local path is opened only when it lies in the
+// recordings folder or the listener chose it (allowListenerChosenFile).
+class DesktopAudioHandler : public QObject
+{
+    Q_OBJECT
+public:
+    using PauseHook = std::function<void()>;
+    static constexpr int kPlayerId = 0;
+    static constexpr std::chrono::seconds kLiveStreamDuration{9000};
+    static const QString kVolumeKey;
+
+    // Uses the platform's media engine, the run's connectivity service and file manager.
+    explicit DesktopAudioHandler(PauseHook onPauseHook, QObject *parent = nullptr);
+    DesktopAudioHandler(PauseHook onPauseHook, platform::IMediaEngine &engine, ConnectivityManager &connectivity,
+                        DesktopFileManager &files, QObject *parent = nullptr);
+    ~DesktopAudioHandler() override;
+
+    // Obtains the preferences store (on the next turn of the event loop) and applies the
+    // stored volume; started by the constructor.
+    QCoro::Task<void> initVolume();
+    // The stored volume, else the engine's current volume.
+    double getVolume() const;
+    // Clamps into [0, 1], stores it when the store is there and applies it.
+    void setVolume(double volume);
+
+    QCoro::Task<void> prepareAudioContent(QString url, bool isLive, std::optional<PlayingContentInfo> playingContentInfo = {});
+    QCoro::Task<void> play();
+    QCoro::Task<void> pause();
+    QCoro::Task<void> stop();
+    // Seeks now when the source is seekable, else at the first moment it becomes seekable;
+    // completes when the seek is made, or when a new source or a stop makes it moot.
+    QCoro::Task<void> seek(std::chrono::milliseconds position);
+    QCoro::Task<void> dispose() { return stop(); }
+
+    // The engine's duration, except that a live stream the engine reports as shorter than
+    // 31 s counts as kLiveStreamDuration (its time-shift window).
+    std::chrono::milliseconds duration() const;
+    std::chrono::milliseconds position() const;
+    PlayerProcessingState processingState() const;
+    // The stream of playback states is the player's playbackStateChanged.
+    platform::IMediaPlayer &player() const { return *m_player; }
+
+    // Answers 0 when the recorder has started, -1 when it cannot (no source, no recordings
+    // folder, the engine refused); then nothing is recording.
+    QCoro::Task<int> startRecord(QString name);
+    QCoro::Task<void> stopRecord();
+
+    bool isRecording() const { return m_isRecording; }
+    bool isLiveSource() const { return m_isLiveSource; }
+    // False once the engine has been stopped (by stop, or by pausing a live source) until a
+    // source is opened or played again.
+    bool isSourceOpen() const { return m_isSourceOpen; }
+    const QString &url() const { return m_url; }
+    const QString &title() const { return m_title; }
+    const QString &subTitle() const { return m_subTitle; }
+    const QString &thumb() const { return m_thumb; }
+    bool videoPlaying() const { return m_videoPlaying; }
+    void setVideoPlaying(bool playing) { m_videoPlaying = playing; }
+
+    // A local file the listener picked; it may be opened from wherever it lies.
+    void allowListenerChosenFile(const QString &path);
+
+    // Whether the address is one of the broadcaster's live streams: it contains the first
+    // 22 characters of the first station's stream address.
+    static bool isLiveStreamUrl(const QString &url);
+    // The engine source for an address, or nothing when it must not be opened.
+    std::optional<platform::MediaSource> sourceFor(const QString &url) const;
+
+private:
+    // Opens the source and takes its address and texts; a source that must not be opened
+    // leaves everything as it was.
+    void openSource(const QString &url, const PlayingContentInfo &info);
+    void dropPendingSeek();
+    static toolkit::Completer<void> completedLock();
+    void onRecorderFailed(const QString &reason);
+
+    platform::IMediaEngine &m_engine;
+    ConnectivityManager &m_connectivity;
+    DesktopFileManager &m_files;
+    platform::Preferences *m_preferences = nullptr;
+    std::unique_ptr<platform::IMediaPlayer> m_player;
+    std::unique_ptr<platform::IMediaRecorder> m_record;
+    bool m_isRecording = false;
+    bool m_isLiveSource = false;
+    bool m_isSourceOpen = false;
+    QString m_url;
+    QString m_title;
+    QString m_subTitle;
+    QString m_thumb;
+    PauseHook m_onPauseHook;
+    // The lock of the latest preparation; complete when none runs.
+    toolkit::Completer<void> m_prepareLock = completedLock();
+    bool m_videoPlaying = false;
+    QSet<QString> m_chosenFiles;
+
+    struct PendingSeek
+    {
+        QMetaObject::Connection subscription;
+        toolkit::Completer<void> done;
+    };
+    std::optional<PendingSeek> m_pendingSeek;
+};

@@ -1,0 +1,144 @@
+#include "app/utils/desktop_file_manager.h"
+
+#include "app/utils/logger.h"
+
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <QStandardPaths>
+
+namespace {
+
+constexpr auto kTag = "DesktopFileManager";
+constexpr qsizetype kMaxStemLength = 100;
+
+std::optional<QString> &documentsOverride()
+{
+    static std::optional<QString> path;
+    return path;
+}
+
+bool isKeptCharacter(QChar c)
+{
+    return c.isLetterOrNumber() || c.isMark() || c == QLatin1Char(' ') || c == QLatin1Char('-') || c == QLatin1Char('_')
+        || c == QLatin1Char('.') || c == QLatin1Char('(') || c == QLatin1Char(')') || c == QLatin1Char('[')
+        || c == QLatin1Char(']');
+}
+
+// The application's folder may be the first thing in a Documents folder that does not exist
+// yet (a fresh account on Linux); its sub-folders are made one level at a time.
+void ensureFolder(const QString &path, bool withParents = false)
+{
+    if (QFileInfo(path).isDir())
+        return;
+    if (!(withParents ? QDir().mkpath(path) : QDir().mkdir(path)))
+        throw FileSystemError("cannot create the folder " + path.toStdString());
+}
+
+} // namespace
+
+const QString DesktopFileManager::kRootFolderName = QStringLiteral("VAV dod");
+const QString DesktopFileManager::kRecordFolderName = QStringLiteral("녹음된 방송");
+const QString DesktopFileManager::kPodcastFolderName = QStringLiteral("다운로드한 팟캐스트");
+
+DesktopFileManager &DesktopFileManager::instance()
+{
+    static DesktopFileManager manager;
+    return manager;
+}
+
+QCoro::Task<QDir> DesktopFileManager::getDocumentsFolder()
+{
+    const QString path = documentsOverride() ? *documentsOverride()
+                                             : QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    if (path.isEmpty())
+        throw FileSystemError("the Documents folder is unknown");
+    co_return QDir(path);
+}
+
+QCoro::Task<void> DesktopFileManager::initialize()
+{
+    const QDir documents = co_await getDocumentsFolder();
+    m_rootPath = QDir::toNativeSeparators(documents.filePath(kRootFolderName));
+    m_savedRecordPath = QDir::toNativeSeparators(QDir(m_rootPath).filePath(kRecordFolderName));
+    m_savedPodcastPath = QDir::toNativeSeparators(QDir(m_rootPath).filePath(kPodcastFolderName));
+    _directoryCheck();
+    Logger::debug(kTag, QStringLiteral("folders ready under ") + m_rootPath);
+}
+
+void DesktopFileManager::_directoryCheck()
+{
+    if (!isInitialized())
+        throw FileSystemError("the application's folders are not known yet");
+    ensureFolder(m_rootPath, true);
+    ensureFolder(m_savedRecordPath);
+    ensureFolder(m_savedPodcastPath);
+}
+
+QFileInfoList DesktopFileManager::getRecordFileList()
+{
+    _directoryCheck();
+    return QDir(m_savedRecordPath).entryInfoList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System);
+}
+
+QString DesktopFileManager::createRecordFilePath(const QString &name)
+{
+    _directoryCheck();
+    const QString path = QDir::toNativeSeparators(QDir(m_savedRecordPath).filePath(safeFileName(name)));
+    const QFileInfo info(path);
+    if (QFileInfo(info.absolutePath()).canonicalFilePath() != QFileInfo(m_savedRecordPath).canonicalFilePath() || info.isSymLink())
+        throw FileSystemError("the recording would not lie in the recordings folder");
+    return path;
+}
+
+bool DesktopFileManager::isInRecordFolder(const QString &path) const
+{
+    if (!isInitialized())
+        return false;
+    const QString folder = QFileInfo(m_savedRecordPath).canonicalFilePath();
+    const QString file = QFileInfo(path).canonicalFilePath();
+    return !folder.isEmpty() && !file.isEmpty() && file.startsWith(folder + QLatin1Char('/'));
+}
+
+QString DesktopFileManager::safeFileName(const QString &name)
+{
+    QString text;
+    text.reserve(name.size());
+    for (const QChar c : name)
+        text += isKeptCharacter(c) ? c : QLatin1Char('_');
+    while (text.contains(QLatin1String("..")))
+        text.replace(QLatin1String(".."), QLatin1String("_"));
+
+    // A short extension ("mp3") is kept apart, so that trimming and shortening keep it.
+    QString stem = text;
+    QString extension;
+    static const QRegularExpression shortExtension(QStringLiteral("\\.[\\p{L}\\p{N}]{1,5}$"));
+    const QRegularExpressionMatch found = shortExtension.match(text);
+    if (found.hasMatch()) {
+        stem = text.left(found.capturedStart());
+        extension = found.captured();
+    }
+    static const QRegularExpression edges(QStringLiteral("^[ .]+|[ .]+$"));
+    stem.remove(edges);
+    stem = stem.left(kMaxStemLength);
+    stem.remove(edges);
+    if (stem.isEmpty())
+        stem = QStringLiteral("녹음");
+
+    static const QRegularExpression device(QStringLiteral("^(con|prn|aux|nul|com[0-9]|lpt[0-9])$"),
+                                           QRegularExpression::CaseInsensitiveOption);
+    if (device.match(stem.section(QLatin1Char('.'), 0, 0).trimmed()).hasMatch())
+        stem.prepend(QLatin1Char('_'));
+    return stem + extension;
+}
+
+void DesktopFileManager::setDocumentsFolderForTesting(std::optional<QString> path)
+{
+    documentsOverride() = std::move(path);
+}
+
+void DesktopFileManager::resetForTesting()
+{
+    m_rootPath.clear();
+    m_savedRecordPath.clear();
+    m_savedPodcastPath.clear();
+}

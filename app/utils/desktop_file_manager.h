@@ -1,0 +1,70 @@
+#pragma once
+
+#include <QCoroTask>
+#include <QDir>
+#include <QFileInfoList>
+#include <QString>
+
+#include <optional>
+#include <stdexcept>
+
+// A folder that cannot be found or created, or a recording path that would leave the
+// recordings folder.
+class FileSystemError : public std::runtime_error
+{
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// The application's folder in the listener's Documents folder: "VAV dod" with the recorded
+// broadcasts ("녹음된 방송") and the downloaded podcasts ("다운로드한 팟캐스트"). The folders
+// are created at start and again whenever they are about to be used. One instance for the
+// run; its paths are empty until initialize() has found the Documents folder.
+class DesktopFileManager
+{
+public:
+    static DesktopFileManager &instance();
+
+    static const QString kRootFolderName;
+    static const QString kRecordFolderName;
+    static const QString kPodcastFolderName;
+
+    // Finds the Documents folder, sets the paths and creates the missing folders. Throws
+    // FileSystemError when the Documents folder is unknown or a folder cannot be created.
+    QCoro::Task<void> initialize();
+    QCoro::Task<QDir> getDocumentsFolder();
+    bool isInitialized() const { return !m_rootPath.isEmpty(); }
+
+    const QString &rootPath() const { return m_rootPath; }
+    const QString &savedRecordPath() const { return m_savedRecordPath; }
+    const QString &savedPodcastPath() const { return m_savedPodcastPath; }
+
+    // Creates each missing folder, parent first. Throws FileSystemError.
+    void _directoryCheck();
+    // Every entry of the recordings folder, without descending (the folder is created when
+    // missing). Throws FileSystemError.
+    QFileInfoList getRecordFileList();
+    // The full path of a new recording: the name reduced to one safe file name, directly in
+    // the recordings folder (created when missing). Throws FileSystemError when the path
+    // would not lie inside it.
+    QString createRecordFilePath(const QString &name);
+    // Whether an existing file lies inside the recordings folder.
+    bool isInRecordFolder(const QString &path) const;
+
+    // The name reduced to one readable file-name component: letters, digits, blanks and
+    // "-_.()[]" stay, everything else (separators, quotes, braces, control characters)
+    // becomes "_"; no "..", no leading or trailing dot or blank, no device name of
+    // Windows; at most 100 characters before the extension; never empty.
+    static QString safeFileName(const QString &name);
+
+    // Tests use a temporary Documents folder; nullopt returns to the platform's.
+    static void setDocumentsFolderForTesting(std::optional<QString> path);
+    void resetForTesting();
+
+private:
+    DesktopFileManager() = default;
+
+    QString m_rootPath;
+    QString m_savedRecordPath;
+    QString m_savedPodcastPath;
+};

@@ -1,0 +1,48 @@
+#include "platform/media_engine/vlc_media_engine.h"
+
+#include "platform/media_engine/vlc_instance.h"
+#include "platform/media_engine/vlc_media_player.h"
+#include "platform/media_engine/vlc_media_recorder.h"
+
+namespace platform {
+
+namespace {
+
+IMediaEngine *s_installed = nullptr;
+
+} // namespace
+
+VlcMediaEngine::VlcMediaEngine(QStringList baseArguments)
+    : m_baseArguments(std::move(baseArguments))
+{
+}
+
+std::unique_ptr<IMediaPlayer> VlcMediaEngine::createPlayer(int id, const QStringList &arguments)
+{
+    return std::make_unique<VlcMediaPlayer>(id, m_baseArguments + arguments);
+}
+
+std::unique_ptr<IMediaRecorder> VlcMediaEngine::createRecorder(int id, const MediaSource &source, const QString &outputFile)
+{
+    return std::make_unique<VlcMediaRecorder>(id, source, outputFile, m_baseArguments);
+}
+
+QString VlcMediaEngine::version()
+{
+    return VlcInstance::version();
+}
+
+IMediaEngine &mediaEngine()
+{
+    if (s_installed)
+        return *s_installed;
+    static VlcMediaEngine engine;
+    return engine;
+}
+
+void installMediaEngine(IMediaEngine *engine)
+{
+    s_installed = engine;
+}
+
+} // namespace platform

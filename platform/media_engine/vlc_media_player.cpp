@@ -1,0 +1,252 @@
+#include "platform/media_engine/vlc_media_player.h"
+
+#include "platform/media_engine/vlc_instance.h"
+#include "toolkit/log_sink.h"
+
+#include <QMetaObject>
+#include <QMutexLocker>
+
+#include <vlc/vlc.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+namespace platform {
+
+namespace {
+
+const QString kTag = QStringLiteral("VlcMediaPlayer");
+
+constexpr libvlc_event_type_t kEvents[] = {
+    libvlc_MediaPlayerOpening,     libvlc_MediaPlayerBuffering,      libvlc_MediaPlayerPlaying,
+    libvlc_MediaPlayerPaused,      libvlc_MediaPlayerStopped,        libvlc_MediaPlayerEndReached,
+    libvlc_MediaPlayerEncounteredError, libvlc_MediaPlayerTimeChanged, libvlc_MediaPlayerSeekableChanged,
+    libvlc_MediaPlayerLengthChanged,
+};
+
+} // namespace
+
+VlcMediaPlayer::VlcMediaPlayer(int id, const QStringList &arguments, QObject *parent)
+    : IMediaPlayer(parent)
+    , m_id(id)
+    , m_instance(std::make_unique<VlcInstance>(arguments))
+{
+    if (m_instance->get())
+        m_player = libvlc_media_player_new(m_instance->get());
+    if (!m_player) {
+        m_error = QStringLiteral("the media engine could not start");
+        toolkit::log(toolkit::LogLevel::Error, kTag, m_error + QStringLiteral(" (player %1)").arg(id));
+        return;
+    }
+    libvlc_video_set_format_callbacks(m_player, &VlcMediaPlayer::onVideoFormat, nullptr);
+    libvlc_video_set_callbacks(m_player, &VlcMediaPlayer::onVideoLock, nullptr, &VlcMediaPlayer::onVideoDisplay, this);
+    setEventsAttached(true);
+}
+
+VlcMediaPlayer::~VlcMediaPlayer()
+{
+    if (m_player) {
+        libvlc_media_player_stop(m_player);
+        setEventsAttached(false); // waits for a callback that is running
+        libvlc_media_player_release(m_player);
+    }
+    m_instance.reset();
+    // Hops still queued for this object are dropped with it.
+}
+
+void VlcMediaPlayer::setEventsAttached(bool attached)
+{
+    libvlc_event_manager_t *events = libvlc_media_player_event_manager(m_player);
+    for (libvlc_event_type_t type : kEvents) {
+        if (attached)
+            libvlc_event_attach(events, type, &VlcMediaPlayer::onEvent, this);
+        else
+            libvlc_event_detach(events, type, &VlcMediaPlayer::onEvent, this);
+    }
+}
+
+void VlcMediaPlayer::open(const MediaSource &source)
+{
+    if (!m_player)
+        return;
+    const QByteArray address = source.address.toUtf8();
+    libvlc_media_t *media = source.kind == MediaSource::Kind::network ? libvlc_media_new_location(m_instance->get(), address.constData())
+                                                                      : libvlc_media_new_path(m_instance->get(), address.constData());
+    if (!media) {
+        m_error = QStringLiteral("the source cannot be opened");
+        deliverState();
+        return;
+    }
+    m_error.clear();
+    m_buffering = 0;
+    libvlc_media_player_set_media(m_player, media);
+    libvlc_media_release(media);
+    libvlc_media_player_play(m_player);
+}
+
+void VlcMediaPlayer::play()
+{
+    if (m_player)
+        libvlc_media_player_play(m_player);
+}
+
+void VlcMediaPlayer::pause()
+{
+    if (m_player)
+        libvlc_media_player_set_pause(m_player, 1);
+}
+
+void VlcMediaPlayer::stop()
+{
+    if (m_player)
+        libvlc_media_player_stop(m_player);
+}
+
+void VlcMediaPlayer::seek(qint64 positionMs)
+{
+    if (m_player)
+        libvlc_media_player_set_time(m_player, std::max<qint64>(0, positionMs));
+}
+
+void VlcMediaPlayer::setVolume(double volume)
+{
+    m_volume = std::clamp(volume, 0.0, 1.0);
+    if (m_player)
+        libvlc_audio_set_volume(m_player, static_cast<int>(std::lround(m_volume * 100)));
+}
+
+void VlcMediaPlayer::setUserAgent(const QString &userAgent)
+{
+    if (m_instance->get()) {
+        const QByteArray text = userAgent.toUtf8();
+        libvlc_set_user_agent(m_instance->get(), text.constData(), text.constData());
+    }
+}
+
+MediaPlaybackState VlcMediaPlayer::playbackState() const
+{
+    if (!m_player)
+        return {};
+    const libvlc_state_t state = libvlc_media_player_get_state(m_player);
+    return MediaPlaybackState{state == libvlc_Playing, libvlc_media_player_is_seekable(m_player) != 0, state == libvlc_Ended};
+}
+
+qint64 VlcMediaPlayer::position() const
+{
+    return m_player ? std::max<qint64>(0, libvlc_media_player_get_time(m_player)) : 0;
+}
+
+qint64 VlcMediaPlayer::duration() const
+{
+    return m_player ? std::max<qint64>(0, libvlc_media_player_get_length(m_player)) : 0;
+}
+
+QImage VlcMediaPlayer::videoFrame() const
+{
+    QMutexLocker lock(&m_frameMutex);
+    return m_frame;
+}
+
+// On libVLC's threads.
+void VlcMediaPlayer::onEvent(const libvlc_event_t *event, void *data)
+{
+    auto *self = static_cast<VlcMediaPlayer *>(data);
+    switch (event->type) {
+    case libvlc_MediaPlayerTimeChanged:
+        self->hop(self->m_positionPending, &VlcMediaPlayer::deliverPosition);
+        break;
+    case libvlc_MediaPlayerEncounteredError:
+        self->hop(self->m_errorPending, &VlcMediaPlayer::deliverError);
+        break;
+    case libvlc_MediaPlayerBuffering:
+        self->m_buffering = std::clamp(static_cast<int>(event->u.media_player_buffering.new_cache), 0, 100);
+        self->hop(self->m_statePending, &VlcMediaPlayer::deliverState);
+        break;
+    case libvlc_MediaPlayerPlaying:
+        // Playing comes after buffering, also when the buffering events were folded away.
+        self->m_buffering = 100;
+        self->hop(self->m_statePending, &VlcMediaPlayer::deliverState);
+        break;
+    default:
+        self->hop(self->m_statePending, &VlcMediaPlayer::deliverState);
+        break;
+    }
+}
+
+void VlcMediaPlayer::hop(std::atomic_bool &pending, void (VlcMediaPlayer::*handler)())
+{
+    if (pending.exchange(true))
+        return;
+    QMetaObject::invokeMethod(
+        this,
+        [this, &pending, handler] {
+            pending = false;
+            (this->*handler)();
+        },
+        Qt::QueuedConnection);
+}
+
+void VlcMediaPlayer::deliverState()
+{
+    const MediaPlaybackState state = playbackState();
+    if (state == m_lastState)
+        return;
+    if (state.playing && !m_lastState.playing)
+        setVolume(m_volume); // a new audio output starts at its own volume
+    m_lastState = state;
+    Q_EMIT playbackStateChanged(state);
+}
+
+void VlcMediaPlayer::deliverPosition()
+{
+    Q_EMIT positionChanged(position());
+}
+
+void VlcMediaPlayer::deliverError()
+{
+    const QString detail = m_instance->lastError();
+    m_error = detail.isEmpty() ? QStringLiteral("the source could not be played") : detail;
+    toolkit::log(toolkit::LogLevel::Warning, kTag, QStringLiteral("player %1: %2").arg(m_id).arg(m_error));
+    deliverState();
+}
+
+void VlcMediaPlayer::deliverFrame()
+{
+    Q_EMIT videoFrameChanged();
+}
+
+unsigned VlcMediaPlayer::onVideoFormat(void **opaque, char *chroma, unsigned *width, unsigned *height, unsigned *pitches,
+                                       unsigned *lines)
+{
+    auto *self = static_cast<VlcMediaPlayer *>(*opaque);
+    std::memcpy(chroma, "RV32", 4);
+    QMutexLocker lock(&self->m_frameMutex);
+    self->m_frameWidth = static_cast<int>(*width);
+    self->m_frameHeight = static_cast<int>(*height);
+    pitches[0] = *width * 4;
+    lines[0] = *height;
+    self->m_decodeBuffer.resize(static_cast<qsizetype>(pitches[0]) * lines[0]);
+    return 1;
+}
+
+void *VlcMediaPlayer::onVideoLock(void *opaque, void **planes)
+{
+    auto *self = static_cast<VlcMediaPlayer *>(opaque);
+    planes[0] = self->m_decodeBuffer.data();
+    return nullptr;
+}
+
+void VlcMediaPlayer::onVideoDisplay(void *opaque, void *)
+{
+    auto *self = static_cast<VlcMediaPlayer *>(opaque);
+    {
+        QMutexLocker lock(&self->m_frameMutex);
+        const QImage view(reinterpret_cast<const uchar *>(self->m_decodeBuffer.constData()), self->m_frameWidth, self->m_frameHeight,
+                          self->m_frameWidth * 4, QImage::Format_RGB32);
+        self->m_frame = view.copy();
+    }
+    self->hop(self->m_framePending, &VlcMediaPlayer::deliverFrame);
+}
+
+} // namespace platform

@@ -1,0 +1,107 @@
+#include "platform/media_engine/vlc_media_recorder.h"
+
+#include "platform/media_engine/vlc_instance.h"
+#include "toolkit/log_sink.h"
+
+#include <QMetaObject>
+
+#include <vlc/vlc.h>
+
+namespace platform {
+
+namespace {
+
+const QString kTag = QStringLiteral("VlcMediaRecorder");
+
+} // namespace
+
+VlcMediaRecorder::VlcMediaRecorder(int id, MediaSource source, QString outputFile, QStringList arguments, QObject *parent)
+    : IMediaRecorder(parent)
+    , m_id(id)
+    , m_source(std::move(source))
+    , m_outputFile(std::move(outputFile))
+    , m_arguments(std::move(arguments))
+{
+}
+
+VlcMediaRecorder::~VlcMediaRecorder()
+{
+    dispose();
+}
+
+QString VlcMediaRecorder::streamOutputOption(const QString &outputFile)
+{
+    QString escaped;
+    escaped.reserve(outputFile.size() + 8);
+    for (const QChar c : outputFile) {
+        if (c == QLatin1Char('\\') || c == QLatin1Char('"') || c == QLatin1Char('\''))
+            escaped += QLatin1Char('\\');
+        escaped += c;
+    }
+    return QStringLiteral(":sout=#transcode{vcodec=none,acodec=mp3,ab=128,channels=2,samplerate=44100}"
+                          ":std{access=file,mux=raw,dst=\"%1\"}")
+        .arg(escaped);
+}
+
+bool VlcMediaRecorder::start()
+{
+    if (m_player)
+        return false;
+    m_instance = std::make_unique<VlcInstance>(m_arguments + QStringList{QStringLiteral("--no-sout-video"), QStringLiteral("--no-sout-spu")});
+    if (!m_instance->get()) {
+        m_instance.reset();
+        return false;
+    }
+    const QByteArray address = m_source.address.toUtf8();
+    libvlc_media_t *media = m_source.kind == MediaSource::Kind::network ? libvlc_media_new_location(m_instance->get(), address.constData())
+                                                                        : libvlc_media_new_path(m_instance->get(), address.constData());
+    if (!media) {
+        m_instance.reset();
+        return false;
+    }
+    libvlc_media_add_option(media, streamOutputOption(m_outputFile).toUtf8().constData());
+    m_player = libvlc_media_player_new_from_media(media);
+    libvlc_media_release(media);
+    if (!m_player) {
+        m_instance.reset();
+        return false;
+    }
+    libvlc_event_attach(libvlc_media_player_event_manager(m_player), libvlc_MediaPlayerEncounteredError, &VlcMediaRecorder::onEvent, this);
+    if (libvlc_media_player_play(m_player) != 0) {
+        dispose();
+        return false;
+    }
+    toolkit::log(toolkit::LogLevel::Debug, kTag, QStringLiteral("recorder %1 started").arg(m_id));
+    return true;
+}
+
+void VlcMediaRecorder::dispose()
+{
+    if (m_player) {
+        libvlc_media_player_stop(m_player); // closes the file
+        libvlc_event_detach(libvlc_media_player_event_manager(m_player), libvlc_MediaPlayerEncounteredError, &VlcMediaRecorder::onEvent,
+                            this);
+        libvlc_media_player_release(m_player);
+        m_player = nullptr;
+    }
+    m_instance.reset();
+}
+
+// On libVLC's threads.
+void VlcMediaRecorder::onEvent(const libvlc_event_t *, void *data)
+{
+    auto *self = static_cast<VlcMediaRecorder *>(data);
+    if (self->m_failurePending.exchange(true))
+        return;
+    QMetaObject::invokeMethod(self, [self] { self->deliverFailure(); }, Qt::QueuedConnection);
+}
+
+void VlcMediaRecorder::deliverFailure()
+{
+    const QString detail = m_instance ? m_instance->lastError() : QString();
+    const QString reason = detail.isEmpty() ? QStringLiteral("the recording failed") : detail;
+    toolkit::log(toolkit::LogLevel::Warning, kTag, QStringLiteral("recorder %1: %2").arg(m_id).arg(reason));
+    Q_EMIT failed(reason);
+}
+
+} // namespace platform

@@ -1,0 +1,44 @@
+#pragma once
+
+#include "platform/media_engine/media_engine.h"
+
+#include <atomic>
+#include <memory>
+
+struct libvlc_media_player_t;
+struct libvlc_event_t;
+
+namespace platform {
+
+class VlcInstance;
+
+// Records a source to MP3 with a libVLC player of its own whose stream output transcodes
+// into the file (a stream output cannot be switched on for a player that already plays).
+class VlcMediaRecorder final : public IMediaRecorder
+{
+    Q_OBJECT
+public:
+    VlcMediaRecorder(int id, MediaSource source, QString outputFile, QStringList arguments, QObject *parent = nullptr);
+    ~VlcMediaRecorder() override;
+
+    bool start() override;
+    void dispose() override;
+
+    // The media option that sends the source, transcoded to MP3, into the file. The path is
+    // quoted and escaped, so no character of it can change the chain.
+    static QString streamOutputOption(const QString &outputFile);
+
+private:
+    static void onEvent(const libvlc_event_t *event, void *data);
+    void deliverFailure();
+
+    const int m_id;
+    const MediaSource m_source;
+    const QString m_outputFile;
+    const QStringList m_arguments;
+    std::unique_ptr<VlcInstance> m_instance;
+    libvlc_media_player_t *m_player = nullptr;
+    std::atomic_bool m_failurePending{false};
+};
+
+} // namespace platform

@@ -1,0 +1,361 @@
+#include "app/managers/manager_player_provider.h"
+#include "app/managers/manager_station.h"
+#include "app/managers/player_dialog_presenter.h"
+#include "tests/app/managers/player_test_environment.h"
+
+#include <QFile>
+#include <QTimeZone>
+
+#include <gtest/gtest.h>
+
+using namespace std::chrono_literals;
+using fakes::FakeMediaPlayer;
+using player_testing::PlayerEnvironment;
+using testing_support::runTask;
+using testing_support::waitUntil;
+
+namespace {
+
+// Answers every two-button dialog with the scripted button and keeps what was shown.
+class ScriptedDialogs final : public PlayerDialogPresenter
+{
+public:
+    QCoro::Task<std::optional<int>> showTwobuttonDialog(QString message, QString first, QString second, bool dismissible) override
+    {
+        questions.append(QStringList{message, first, second, dismissible ? QStringLiteral("dismissible") : QString()});
+        co_return answer;
+    }
+    bool showOnebuttonDialog(QString message) override
+    {
+        notices.append(message);
+        return true;
+    }
+
+    std::optional<int> answer = 0;
+    QList<QStringList> questions;
+    QStringList notices;
+};
+
+class PlayerProviderTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        provider.setDialogPresenter(dialogs);
+        provider.setOnairProgramIdReader([] { return 4321; });
+        runTask(provider.init());
+    }
+
+    FakeMediaPlayer &player() { return *env.engine.players.first(); }
+    qint64 now() const { return env.time.clock.nowMsecsSinceEpoch(); }
+    QString openedUrl() { return player().opened.last().address; }
+    int count(const QString &call) { return player().calls.count(call); }
+    void settle() { waitUntil([] { return false; }, 0); }
+
+    PlayerEnvironment env;
+    StationManager stations;
+    PlayerProvider provider{stations, env.connectivity};
+    std::shared_ptr<ScriptedDialogs> dialogs = std::make_shared<ScriptedDialogs>();
+};
+
+TEST_F(PlayerProviderTest, PlaysTheCurrentStationLiveAndTicksFiveTimesASecond)
+{
+    EXPECT_TRUE(provider.handlerInitialized());
+    EXPECT_EQ(player().id(), 0);
+    EXPECT_EQ(openedUrl(), env.liveUrl());
+    EXPECT_EQ(provider.mode(), PlayerMode::radioStreaming);
+    EXPECT_EQ(provider.secTimedMachine(), 12000);
+    EXPECT_TRUE(provider.isPlaying());
+    EXPECT_TRUE(provider.isPlayingUrl(env.liveUrl()));
+    EXPECT_EQ(provider.processingState(), PlayerProcessingState::ready);
+    EXPECT_EQ(provider.currentTitle(), QStringLiteral("VAV dod"));
+
+    int notifications = 0;
+    QObject::connect(&provider, &PlayerProvider::changed, [&] { ++notifications; });
+    env.time.advance(1000);
+    EXPECT_EQ(notifications, 5);
+    EXPECT_EQ(provider.positionTime() + provider.secTimedMachine(), now());
+    // The Korea time of day of the moment being heard, whatever the machine's zone.
+    const QTime heard = QDateTime::fromMSecsSinceEpoch(provider.positionTime(), QTimeZone(9 * 3600)).time();
+    EXPECT_EQ(provider.widgetTimeIn24H().count(), heard.msecsSinceStartOfDay());
+
+    // Before init there is no engine player: nothing plays and setSrc only logs.
+    PlayerProvider fresh(stations, env.connectivity);
+    EXPECT_EQ(fresh.processingState(), PlayerProcessingState::loading);
+    EXPECT_FALSE(fresh.isPlaying());
+    EXPECT_EQ(fresh.duration(), 0ms);
+    runTask(fresh.setSrc(env.liveUrl()));
+    EXPECT_TRUE(env.log.contains(QStringLiteral("check trying setSrc w/o player Initialized!")));
+    EXPECT_EQ(env.engine.players.size(), 1);
+}
+
+TEST_F(PlayerProviderTest, SeekToReopensTheLiveStreamUpToFifteenSecondsAndTheTimeShiftStreamBeyond)
+{
+    constexpr qint64 D = 9000000; // a live stream's time-shift window
+    struct Case
+    {
+        qint64 behind;                // now - target
+        std::optional<qint64> limitAgo; // now - limit
+        qint64 offset;
+        bool timeShift;
+        qint64 seek; // engine position, in the time-shift stream
+    };
+    const Case cases[] = {
+        {15000, {}, 15000, false, 0},
+        {15001, {}, 15001, true, D - 15001},
+        {90000, {}, 90000, true, D - 90000 + 1000},
+        {5000, {}, 12000, false, 0},
+        {3 * D, {}, D, true, 30000},
+        {600000, 5000, 5000, false, 0}, // a limit less than 12 s ago: below the live offset
+        {600000, 300000, 300000, true, D - 300000 + 4000},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.behind);
+        runTask(provider.setSrc(env.liveUrl()));
+        player().seeks.clear();
+        const int opened = player().opened.size();
+        runTask(provider.seekTo(now() - c.behind, c.limitAgo ? std::optional<qint64>(now() - *c.limitAgo) : std::nullopt));
+        EXPECT_EQ(provider.secTimedMachine(), c.offset);
+        EXPECT_GT(player().opened.size(), opened);
+        EXPECT_EQ(provider.isTimeMachine(), c.timeShift);
+        if (c.timeShift) {
+            EXPECT_EQ(openedUrl(), env.liveUrl() + QStringLiteral("?DVR"));
+            EXPECT_EQ(player().seeks, QList<qint64>{c.seek});
+        } else {
+            EXPECT_EQ(openedUrl(), env.liveUrl());
+            EXPECT_TRUE(player().seeks.isEmpty());
+        }
+    }
+}
+
+TEST_F(PlayerProviderTest, TheTimeMachineReportGoesOncePerEntryIntoTimeShift)
+{
+    runTask(provider.seekTo(now() - 60000));
+    ASSERT_TRUE(waitUntil([&] { return env.timeMachineReports() == 1; }));
+    const auto report = env.server.requestsTo(QStringLiteral("/50/99/Data_AppAct_UseTimeMachine.asp")).first();
+    EXPECT_EQ(report.queryValue(QStringLiteral("ch")), QStringLiteral("0"));
+    EXPECT_EQ(report.queryValue(QStringLiteral("pid")), QStringLiteral("4321"));
+
+    // Further seeks in time-shift keep the source and send nothing.
+    const int opened = player().opened.size();
+    runTask(provider.seekTo(now() - 120000));
+    EXPECT_EQ(player().opened.size(), opened);
+    EXPECT_EQ(player().seeks.last(), 9000000 - 120000 + 1000);
+
+    // Back to live by a seek, then in again: a second report.
+    runTask(provider.seekTo(now() - 13000));
+    EXPECT_FALSE(provider.isTimeMachine());
+    runTask(provider.seekTo(now() - 60000));
+    ASSERT_TRUE(waitUntil([&] { return env.timeMachineReports() == 2; }));
+
+    // toLive keeps the "?DVR" address and the flag: the next seek sends nothing.
+    runTask(provider.toLive());
+    settle();
+    EXPECT_EQ(provider.secTimedMachine(), 12000);
+    EXPECT_TRUE(provider.isTimeMachine());
+    EXPECT_EQ(openedUrl(), env.liveUrl() + QStringLiteral("?DVR"));
+    runTask(provider.seekTo(now() - 60000));
+
+    // A new source clears it: the next entry reports again.
+    runTask(provider.setSrc(env.liveUrl()));
+    EXPECT_FALSE(provider.isTimeMachine());
+    runTask(provider.seekTo(now() - 60000));
+    ASSERT_TRUE(waitUntil([&] { return env.timeMachineReports() == 3; }));
+    waitUntil([] { return false; }, 200);
+    EXPECT_EQ(env.timeMachineReports(), 3);
+}
+
+TEST_F(PlayerProviderTest, SteppingStaysWithinTheWindowAndTheLimit)
+{
+    constexpr qint64 D = 9000000;
+    runTask(provider.seekTo(now() - 40000));
+    env.time.advance(200);
+    provider.afterTo(30000);
+    settle();
+    EXPECT_EQ(provider.secTimedMachine(), 12000); // clamped to live
+    EXPECT_EQ(openedUrl(), env.liveUrl());
+
+    env.time.advance(200);
+    provider.beforeTo(30000, now() - 20000); // the programme began 20 s ago
+    settle();
+    EXPECT_EQ(provider.secTimedMachine(), 20000);
+
+    env.time.advance(200);
+    provider.beforeTo(2 * D);
+    settle();
+    EXPECT_EQ(provider.secTimedMachine(), D);
+
+    provider.toStart(now() - 10LL * 3600 * 1000); // began before the window: its oldest moment
+    settle();
+    EXPECT_EQ(provider.secTimedMachine(), D);
+    provider.toStart(now() - 3600 * 1000);
+    settle();
+    EXPECT_EQ(provider.secTimedMachine(), 3600 * 1000);
+
+    // A podcast seeks within [0, D - 750 ms]; a forward step stops at the limit when the
+    // position lies before it.
+    runTask(provider.setSrc(PlayerEnvironment::podcastUrl(), std::nullopt, PlayerMode::podcastPlayer));
+    player().setDuration(60000);
+    for (const auto &[target, landed] : {std::pair<qint64, qint64>{59900, 59250}, {-5, 0}, {30000, 30000}}) {
+        runTask(provider.seekTo(target));
+        EXPECT_EQ(player().seeks.last(), landed);
+    }
+    player().setPosition(10000);
+    runTask(provider.seekTo(15000, 20000));
+    EXPECT_EQ(player().seeks.last(), 20000);
+    player().setPosition(25000);
+    provider.afterTo(30000, 20000);
+    settle();
+    EXPECT_EQ(player().seeks.last(), 55000);
+}
+
+TEST_F(PlayerProviderTest, TheReturnToLiveIsArmedOncePerOffset)
+{
+    runTask(provider.seekTo(now() - 60000));
+    provider.setToLiveTask(10s);
+    provider.setToLiveTask(5s); // same offset: already armed
+    EXPECT_TRUE(provider.isToLiveArmed());
+    env.time.advance(9999);
+    EXPECT_EQ(provider.secTimedMachine(), 60000);
+    player().calls.clear();
+    env.time.advance(1);
+    settle();
+    EXPECT_FALSE(provider.isToLiveArmed());
+    EXPECT_EQ(provider.secTimedMachine(), 12000);
+    EXPECT_EQ(player().calls, QStringList({QStringLiteral("stop"), QStringLiteral("pause"),
+                                           QStringLiteral("open ") + env.liveUrl() + QStringLiteral("?DVR"), QStringLiteral("play")}));
+
+    // A new offset arms anew; a player that is not playing stays where it is.
+    runTask(provider.seekTo(now() - 70000));
+    provider.setToLiveTask(1s);
+    EXPECT_TRUE(provider.isToLiveArmed());
+    player().pause();
+    env.time.advance(1000);
+    EXPECT_EQ(provider.secTimedMachine(), 70000);
+    provider.setToLiveTask(1s);
+    EXPECT_TRUE(provider.isToLiveArmed());
+    provider.resetToLiveTask();
+    EXPECT_FALSE(provider.isToLiveArmed());
+}
+
+TEST_F(PlayerProviderTest, CheckStopPausesNetworkPlaybackAtMostOnceInTwoSeconds)
+{
+    runTask(provider.checkStop());
+    runTask(provider.checkStop());
+    EXPECT_EQ(count(QStringLiteral("pause")), 1);
+    env.time.advance(1999);
+    runTask(provider.checkStop());
+    EXPECT_EQ(count(QStringLiteral("pause")), 1);
+    env.time.advance(1);
+    runTask(provider.checkStop());
+    EXPECT_EQ(count(QStringLiteral("pause")), 2);
+
+    // A recorded file keeps playing.
+    const QString file = QDir(env.recordFolder()).filePath(QStringLiteral("a.mp3"));
+    QFile(file).open(QIODevice::WriteOnly);
+    runTask(provider.setSrc(file, std::nullopt, PlayerMode::podcastPlayer));
+    env.time.advance(2000);
+    runTask(provider.checkStop());
+    EXPECT_EQ(count(QStringLiteral("pause")), 2);
+    EXPECT_TRUE(provider.isPlaying());
+}
+
+TEST_F(PlayerProviderTest, APodcastCallsOnEndOncePerEndAndWhenItIsReplaced)
+{
+    QStringList ends;
+    runTask(provider.setSrc(PlayerEnvironment::podcastUrl(), 30, PlayerMode::podcastPlayer,
+                            [&] { ends.append(QStringLiteral("end, sources %1").arg(player().opened.size())); },
+                            PlayingContentInfo{QStringLiteral("팟캐스트"), QStringLiteral("1화"), QStringLiteral("http://img.test/t.png")}));
+    EXPECT_EQ(player().seeks, QList<qint64>{30000});
+    EXPECT_EQ(provider.currentSubTitle(), QStringLiteral("1화"));
+    player().setDuration(60000);
+    player().complete();
+    env.time.advance(1000);
+    EXPECT_EQ(ends.size(), 1);
+
+    // Played again, it is armed again; replacing the source calls it before the new one opens.
+    runTask(provider.play());
+    env.time.advance(200);
+    EXPECT_TRUE(static_cast<bool>(provider.onEnd()));
+    const int sources = player().opened.size();
+    runTask(provider.setSrc(env.liveUrl()));
+    EXPECT_EQ(ends, QStringList(2, QStringLiteral("end, sources %1").arg(sources)));
+    EXPECT_FALSE(static_cast<bool>(provider.onEnd()));
+    EXPECT_EQ(provider.mode(), PlayerMode::radioStreaming);
+}
+
+TEST_F(PlayerProviderTest, PauseAndSeekAskBeforeTheyEndARecording)
+{
+    ASSERT_EQ(runTask(provider.startRecord(QStringLiteral("아침 방송_20261214090000"))), 0);
+    dialogs->answer = 1; // "아니오"
+    runTask(provider.pause());
+    runTask(provider.seekTo(now() - 60000));
+    dialogs->answer = std::nullopt; // dismissed, or no root navigator
+    runTask(provider.pause());
+    EXPECT_EQ(dialogs->questions.size(), 3);
+    EXPECT_EQ(dialogs->questions.first(), QStringList({PlayerProvider::kStopRecordingQuestion, QStringLiteral("예"),
+                                                        QStringLiteral("아니오"), QStringLiteral("dismissible")}));
+    EXPECT_EQ(count(QStringLiteral("pause")), 0);
+    EXPECT_EQ(provider.secTimedMachine(), 12000);
+    EXPECT_TRUE(provider.audioHandler()->isRecording());
+
+    dialogs->answer = 0; // "예"
+    runTask(provider.pause());
+    EXPECT_EQ(count(QStringLiteral("pause")), 1);
+    EXPECT_FALSE(provider.audioHandler()->isRecording());
+
+    // toLive ends a recording without asking; a recording that did not start asks nothing.
+    runTask(provider.play());
+    ASSERT_EQ(runTask(provider.startRecord(QStringLiteral("b"))), 0);
+    runTask(provider.toLive());
+    settle();
+    EXPECT_FALSE(provider.audioHandler()->isRecording());
+    env.engine.recordersStart = false;
+    EXPECT_EQ(runTask(provider.startRecord(QStringLiteral("c"))), -1);
+    runTask(provider.pause());
+    EXPECT_EQ(dialogs->questions.size(), 4);
+
+    // Without the dialog layer the question cannot be asked, so the recording goes on.
+    env.engine.recordersStart = true;
+    provider.setDialogPresenter(nullptr);
+    runTask(provider.play());
+    ASSERT_EQ(runTask(provider.startRecord(QStringLiteral("d"))), 0);
+    runTask(provider.pause());
+    EXPECT_TRUE(provider.audioHandler()->isRecording());
+}
+
+TEST_F(PlayerProviderTest, FailuresShowThePlaybackFailureDialogOrStopTheNetworkSource)
+{
+    const int opened = player().opened.size();
+    runTask(provider.setSrc(QString()));
+    EXPECT_EQ(dialogs->notices, QStringList{PlayerProvider::kPlaybackFailureText + QStringLiteral("url empty")});
+    EXPECT_TRUE(env.log.contains(QStringLiteral("url is empty")));
+    EXPECT_EQ(player().opened.size(), opened);
+    EXPECT_TRUE(provider.isPlaying()); // the previous source goes on
+
+    // No internet behind the connection: the new network source is paused at once.
+    platform::AppConfig offline = platform::config();
+    offline.probeAddresses = {QStringLiteral("http://127.0.0.1:%1").arg(fakes::FakeHttpServer::closedPort())};
+    testing_support::ScopedConfig scoped(offline);
+    runTask(provider.setSrc(PlayerEnvironment::podcastUrl(), std::nullopt, PlayerMode::podcastPlayer));
+    EXPECT_FALSE(provider.isPlaying());
+    EXPECT_EQ(count(QStringLiteral("pause")), 1);
+
+    // play() without a connection only runs the stop check.
+    env.time.advance(2000);
+    env.network.setKind(platform::ConnectivityKind::none);
+    ASSERT_TRUE(waitUntil([&] { return env.connectivity.connectivityResult() == platform::ConnectivityKind::none; }));
+    player().calls.clear();
+    runTask(provider.play());
+    EXPECT_EQ(player().calls, QStringList{QStringLiteral("pause")});
+}
+
+TEST(PlayerProviderText, ToStrPadsToEightCharacters)
+{
+    EXPECT_EQ(PlayerProvider::toStr(9h + 5min + 7s), QStringLiteral("09:05:07"));
+    EXPECT_EQ(PlayerProvider::toStr(0ms), QStringLiteral("00:00:00"));
+    EXPECT_EQ(PlayerProvider::toStr(100h + 59s + 999ms), QStringLiteral("100:00:59"));
+    EXPECT_EQ(toString(PlayerMode::podcastPlayer), QStringLiteral("PlayerMode.podcastPlayer"));
+}
+
+} // namespace

@@ -1,0 +1,276 @@
+#include "app/utils/desktop_audio_handler.h"
+#include "tests/app/managers/player_test_environment.h"
+#include "toolkit/fire_and_forget.h"
+
+#include <QFile>
+
+#include <gtest/gtest.h>
+
+using namespace std::chrono_literals;
+using fakes::FakeMediaPlayer;
+using player_testing::PlayerEnvironment;
+using testing_support::runTask;
+
+namespace {
+
+class AudioHandlerTest : public ::testing::Test
+{
+protected:
+    DesktopAudioHandler &handler()
+    {
+        if (!m_handler) {
+            m_handler = std::make_unique<DesktopAudioHandler>([this] { calls().append(QStringLiteral("hook")); }, env.engine, env.connectivity,
+                                                              DesktopFileManager::instance());
+            testing_support::waitUntil([] { return false; }, 0); // lets the volume set-up run
+        }
+        return *m_handler;
+    }
+    FakeMediaPlayer &player() { return *env.engine.players.first(); }
+    QStringList &calls() { return player().calls; }
+
+    QString recordingFile(const QString &name)
+    {
+        const QString path = QDir(env.recordFolder()).filePath(name);
+        QFile file(path);
+        file.open(QIODevice::WriteOnly);
+        return path;
+    }
+
+    PlayerEnvironment env;
+
+private:
+    std::unique_ptr<DesktopAudioHandler> m_handler;
+};
+
+TEST_F(AudioHandlerTest, TheAudioPlayerIsEnginePlayerZeroWithoutVideo)
+{
+    handler();
+    ASSERT_EQ(env.engine.players.size(), 1);
+    EXPECT_EQ(player().id(), 0);
+    EXPECT_EQ(player().arguments, QStringList{QStringLiteral("--no-video")});
+    EXPECT_EQ(handler().processingState(), PlayerProcessingState::idle);
+}
+
+TEST_F(AudioHandlerTest, OnlyWebAddressesAndOwnFilesAreOpened)
+{
+    const QString recording = recordingFile(QStringLiteral("아침_20261214090000.mp3"));
+    QTemporaryDir elsewhere;
+    const QString outside = elsewhere.filePath(QStringLiteral("other.mp3"));
+    QFile(outside).open(QIODevice::WriteOnly);
+
+    struct Case
+    {
+        QString address;
+        QString openedAs; // empty: refused
+    };
+    const Case cases[] = {
+        {env.liveUrl(), env.liveUrl()},
+        {QStringLiteral("https://podcast.test/a.mp3"), QStringLiteral("https://podcast.test/a.mp3")},
+        {recording, QFileInfo(recording).canonicalFilePath()},
+        {QStringLiteral("ftp://podcast.test/a.mp3"), {}},
+        {QStringLiteral("httpx://podcast.test/a.mp3"), {}},
+        {QStringLiteral("file://") + recording, {}},
+        {QStringLiteral("http:///nohost.mp3"), {}},
+        {outside, {}},
+        {QStringLiteral("/no/such/file.mp3"), {}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.address.toStdString());
+        runTask(handler().prepareAudioContent(env.podcastUrl(), false));
+        calls().clear();
+        runTask(handler().prepareAudioContent(c.address, false, PlayingContentInfo{QStringLiteral("제목"), {}, {}}));
+        if (!c.openedAs.isEmpty()) {
+            EXPECT_EQ(calls(), QStringList({QStringLiteral("stop"), QStringLiteral("open ") + c.openedAs, QStringLiteral("play")}));
+            EXPECT_EQ(handler().url(), c.address);
+            EXPECT_EQ(handler().title(), QStringLiteral("제목"));
+        } else {
+            EXPECT_EQ(calls(), QStringList{QStringLiteral("stop")}); // the old source is stopped, nothing opened
+            EXPECT_EQ(handler().url(), env.podcastUrl());             // the texts and address stay
+            EXPECT_EQ(handler().title(), QStringLiteral("VAV dod"));
+            EXPECT_TRUE(env.log.contains(QStringLiteral("source refused: ") + c.address));
+        }
+    }
+    EXPECT_EQ(handler().subTitle(), QStringLiteral("팟캐스트 / 다시듣기 청취 중"));
+
+    // A file the listener picked may lie anywhere.
+    handler().allowListenerChosenFile(outside);
+    runTask(handler().prepareAudioContent(outside, false));
+    EXPECT_EQ(player().opened.last().kind, platform::MediaSource::Kind::file);
+    EXPECT_EQ(handler().url(), outside);
+}
+
+TEST_F(AudioHandlerTest, ALiveStreamShorterThan31SecondsLastsItsTimeShiftWindow)
+{
+    struct Case
+    {
+        QString url;
+        qint64 engineMs;
+        qint64 expectedMs;
+    };
+    const QString dvr = env.liveUrl() + QStringLiteral("?DVR");
+    const Case cases[] = {
+        {env.liveUrl(), 0, 9000000},       {env.liveUrl(), 30000, 9000000},       {env.liveUrl(), 30999, 9000000},
+        {env.liveUrl(), 31000, 31000},     {dvr, 8999000, 8999000},                {dvr, 20000, 9000000},
+        {env.podcastUrl(), 0, 0},          {env.podcastUrl(), 20000, 20000},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.url.toStdString() + " " + std::to_string(c.engineMs));
+        runTask(handler().prepareAudioContent(c.url, false));
+        player().setDuration(c.engineMs);
+        EXPECT_EQ(handler().duration().count(), c.expectedMs);
+    }
+}
+
+TEST_F(AudioHandlerTest, TheVolumeIsClampedAndStoredOnceThePreferencesAreThere)
+{
+    // Before the store is obtained the volume is applied but not stored.
+    DesktopAudioHandler early([] {}, env.engine, env.connectivity, DesktopFileManager::instance());
+    early.setVolume(0.4);
+    EXPECT_DOUBLE_EQ(env.engine.lastPlayer()->volume(), 0.4);
+    EXPECT_FALSE(env.prefs.containsKey(DesktopAudioHandler::kVolumeKey));
+    // A first start stores the engine's current volume.
+    testing_support::waitUntil([] { return false; }, 0);
+    EXPECT_EQ(env.prefs.getDouble(DesktopAudioHandler::kVolumeKey), 0.4);
+
+    struct Case
+    {
+        double set;
+        double applied;
+    };
+    for (const Case c : {Case{1.5, 1.0}, Case{-0.2, 0.0}, Case{0.35, 0.35}}) {
+        early.setVolume(c.set);
+        EXPECT_DOUBLE_EQ(env.engine.lastPlayer()->volume(), c.applied);
+        EXPECT_EQ(env.prefs.getDouble(DesktopAudioHandler::kVolumeKey), c.applied);
+    }
+    // The next start applies the stored volume.
+    handler();
+    EXPECT_DOUBLE_EQ(env.engine.lastPlayer()->volume(), 0.35);
+    EXPECT_DOUBLE_EQ(handler().getVolume(), 0.35);
+}
+
+TEST_F(AudioHandlerTest, PlayReopensARadioStreamAndRestartsAFinishedFile)
+{
+    runTask(handler().prepareAudioContent(env.liveUrl(), true));
+    calls().clear();
+    runTask(handler().play()); // running: not started over
+    EXPECT_EQ(calls(), QStringList{QStringLiteral("play")});
+    calls().clear();
+    runTask(handler().pause());
+    EXPECT_EQ(calls(), QStringList({QStringLiteral("hook"), QStringLiteral("stop"), QStringLiteral("pause")}));
+    calls().clear();
+    runTask(handler().play());
+    EXPECT_EQ(calls(), QStringList({QStringLiteral("open ") + env.liveUrl(), QStringLiteral("play")}));
+    player().complete(); // the stream ended (its playlist stopped answering)
+    calls().clear();
+    runTask(handler().play());
+    EXPECT_EQ(calls(), QStringList({QStringLiteral("seek 0"), QStringLiteral("open ") + env.liveUrl(), QStringLiteral("play")}));
+
+    const QString file = recordingFile(QStringLiteral("a.mp3"));
+    runTask(handler().prepareAudioContent(file, false));
+    player().setDuration(60000);
+    player().complete();
+    EXPECT_EQ(handler().processingState(), PlayerProcessingState::completed);
+    calls().clear();
+    runTask(handler().pause()); // a file is only paused
+    runTask(handler().play());
+    EXPECT_EQ(calls(), QStringList({QStringLiteral("hook"), QStringLiteral("pause"), QStringLiteral("seek 0"), QStringLiteral("play")}));
+
+    // Without a connection a network source does not play.
+    runTask(handler().prepareAudioContent(env.podcastUrl(), false));
+    runTask(handler().pause());
+    env.network.setKind(platform::ConnectivityKind::none);
+    testing_support::waitUntil([&] { return env.connectivity.connectivityResult() == platform::ConnectivityKind::none; });
+    calls().clear();
+    runTask(handler().play());
+    EXPECT_TRUE(calls().isEmpty());
+}
+
+TEST_F(AudioHandlerTest, ASeekWaitsUntilTheSourceIsSeekable)
+{
+    handler();
+    player().seekableOnOpen = false;
+    runTask(handler().prepareAudioContent(env.podcastUrl(), false));
+    bool done = false;
+    auto seek = [](DesktopAudioHandler &h, bool &flag) -> QCoro::Task<void> {
+        co_await h.seek(-5s);
+        flag = true;
+    }(handler(), done);
+    toolkit::fireAndForget(std::move(seek), QStringLiteral("test"));
+    EXPECT_FALSE(done);
+    EXPECT_TRUE(player().seeks.isEmpty());
+    player().setSeekable(true);
+    EXPECT_TRUE(done);
+    EXPECT_EQ(player().seeks, QList<qint64>{0}); // a negative position goes to the start
+    player().setSeekable(false);
+    player().setSeekable(true);
+    EXPECT_EQ(player().seeks.size(), 1); // the subscription ended with its seek
+
+    // A new source makes a waiting seek moot: it ends without seeking the new source.
+    player().setSeekable(false);
+    done = false;
+    toolkit::fireAndForget(
+        [](DesktopAudioHandler &h, bool &flag) -> QCoro::Task<void> {
+            co_await h.seek(30s);
+            flag = true;
+        }(handler(), done),
+        QStringLiteral("test"));
+    runTask(handler().prepareAudioContent(env.liveUrl(), true));
+    EXPECT_TRUE(done);
+    player().setSeekable(true);
+    EXPECT_EQ(player().seeks.size(), 1);
+}
+
+TEST_F(AudioHandlerTest, ARecordingGoesIntoTheRecordingsFolderUnderASafeName)
+{
+    runTask(handler().prepareAudioContent(env.liveUrl(), true));
+    QDir(env.recordFolder()).removeRecursively(); // deleted while running: recreated first
+
+    EXPECT_EQ(runTask(handler().startRecord(QStringLiteral("../../밤의 \"음악\" {편지}:sout_20261214220000"))), 0);
+    EXPECT_TRUE(handler().isRecording());
+    ASSERT_EQ(env.engine.recordings.size(), 1);
+    const auto &recording = *env.engine.recordings.first();
+    EXPECT_TRUE(recording.running);
+    EXPECT_EQ(recording.source.kind, platform::MediaSource::Kind::network);
+    EXPECT_EQ(recording.source.address, env.liveUrl());
+    EXPECT_EQ(QFileInfo(recording.outputFile).dir().canonicalPath(), QFileInfo(env.recordFolder()).canonicalFilePath());
+    EXPECT_EQ(QFileInfo(recording.outputFile).fileName(), QStringLiteral("____밤의 _음악_ _편지__sout_20261214220000.mp3"));
+    EXPECT_TRUE(env.log.contains(QStringLiteral("record file : ") + recording.outputFile));
+
+    // A second start ends the first recording; pausing ends it before the engine pauses.
+    EXPECT_EQ(runTask(handler().startRecord(QStringLiteral("둘째"))), 0);
+    EXPECT_EQ(recording.disposals, 1);
+    calls().clear();
+    runTask(handler().pause());
+    EXPECT_FALSE(handler().isRecording());
+    EXPECT_EQ(env.engine.recordings.at(1)->disposals, 1);
+    EXPECT_EQ(calls().first(), QStringLiteral("hook"));
+    EXPECT_TRUE(env.log.contains(QStringLiteral("_stopRecord ")));
+
+    // A recording that breaks off on its own is over.
+    runTask(handler().play());
+    EXPECT_EQ(runTask(handler().startRecord(QStringLiteral("셋째"))), 0);
+    env.engine.recordings.last()->recorder->fail(QStringLiteral("source lost"));
+    EXPECT_FALSE(handler().isRecording());
+    EXPECT_EQ(env.engine.recordings.last()->disposals, 1);
+}
+
+TEST_F(AudioHandlerTest, ARecorderThatCannotStartAnswersMinusOneAndNothingRecords)
+{
+    // No source yet.
+    EXPECT_EQ(runTask(handler().startRecord(QStringLiteral("a"))), -1);
+    EXPECT_TRUE(env.engine.recordings.isEmpty());
+
+    runTask(handler().prepareAudioContent(env.liveUrl(), true));
+    env.engine.recordersStart = false;
+    EXPECT_EQ(runTask(handler().startRecord(QStringLiteral("b"))), -1);
+    EXPECT_FALSE(handler().isRecording());
+
+    // Without the application's folders there is nowhere to record.
+    env.engine.recordersStart = true;
+    DesktopFileManager::instance().resetForTesting();
+    EXPECT_EQ(runTask(handler().startRecord(QStringLiteral("c"))), -1);
+    EXPECT_FALSE(handler().isRecording());
+    EXPECT_EQ(env.engine.recordings.size(), 1);
+}
+
+} // namespace

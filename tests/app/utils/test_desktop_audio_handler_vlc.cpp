@@ -1,0 +1,161 @@
+// The audio handler on the real libVLC engine against the stand-in's live streams and
+// podcasts, with the dummy audio output. Playback needs wall time: the waits are generous,
+// for a loaded machine, and these tests are kept few; the handler's timing rules are tested
+// on virtual time with the fake engine.
+#include "app/managers/manager_connectivity.h"
+#include "app/managers/station_info.h"
+#include "app/utils/desktop_audio_handler.h"
+#include "app/utils/desktop_file_manager.h"
+#include "platform/media_engine/vlc_media_engine.h"
+#include "platform/platform_services.h"
+#include "tests/support/fake_connectivity.h"
+#include "tests/support/standin_process.h"
+#include "tests/support/test_config.h"
+#include "tests/support/test_helpers.h"
+
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+using namespace std::chrono_literals;
+using testing_support::runTask;
+using testing_support::waitUntil;
+
+namespace {
+
+constexpr int kPlaybackWaitMs = 60000;
+
+class VlcAgainstStandin : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        const QString configPath = dir.filePath(QStringLiteral("standin.json"));
+        ASSERT_TRUE(standin.start(QStringLiteral(DOD_STANDIN_BINARY), configPath));
+        podcastOrigin = QRegularExpression(QStringLiteral("podcast on (\\S+)")).match(QString::fromUtf8(standin.output())).captured(1);
+        config = std::make_unique<testing_support::ScopedConfig>(platform::AppConfig::loadFile(configPath));
+
+        platform::installPreferences(&prefs);
+        runTask(connectivity.initialize());
+        DesktopFileManager::setDocumentsFolderForTesting(documents.path());
+        runTask(DesktopFileManager::instance().initialize());
+        handler = std::make_unique<DesktopAudioHandler>([] {}, engine, connectivity, DesktopFileManager::instance());
+    }
+    void TearDown() override
+    {
+        handler.reset();
+        DesktopFileManager::instance().resetForTesting();
+        DesktopFileManager::setDocumentsFolderForTesting(std::nullopt);
+        platform::installPreferences(nullptr);
+    }
+
+    int standinRequests(const QString &fragment) { return QString::fromUtf8(standin.output()).count(fragment); }
+    QString liveUrl() const { return STATION_INFOS().at(0).stationInfoDetails.at(0).streamingUrl; }
+
+    // Waits until the position has moved on by at least ms from where it is first seen.
+    bool positionAdvances(qint64 ms)
+    {
+        qint64 first = -1;
+        return waitUntil(
+            [&] {
+                const qint64 now = handler->position().count();
+                if (first < 0 && now > 0)
+                    first = now;
+                return first >= 0 && now >= first + ms;
+            },
+            kPlaybackWaitMs);
+    }
+
+    QTemporaryDir dir;
+    // A Documents folder whose path holds a blank and a quote, as a listener's may.
+    QTemporaryDir documents{QDir::tempPath() + QStringLiteral("/dod o'brien \"docs\" XXXXXX")};
+    testing_support::StandinProcess standin;
+    QString podcastOrigin;
+    std::unique_ptr<testing_support::ScopedConfig> config;
+    platform::Preferences prefs{dir.filePath(QStringLiteral("preferences.json"))};
+    fakes::FakeConnectivity network{platform::ConnectivityKind::ethernet};
+    ConnectivityManager connectivity{network};
+    platform::VlcMediaEngine engine{{QStringLiteral("--aout=adummy")}};
+    std::unique_ptr<DesktopAudioHandler> handler;
+};
+
+TEST_F(VlcAgainstStandin, LiveRadioPlaysAndPlayAfterPauseReopensTheStream)
+{
+    runTask(handler->prepareAudioContent(liveUrl(), true));
+    ASSERT_TRUE(positionAdvances(2000));
+    EXPECT_EQ(handler->processingState(), PlayerProcessingState::ready);
+    EXPECT_EQ(handler->duration(), DesktopAudioHandler::kLiveStreamDuration); // a 30 s window
+
+    runTask(handler->pause());
+    EXPECT_FALSE(handler->player().playbackState().playing);
+    const int playlistLoads = standinRequests(QStringLiteral("vav939.stream/playlist.m3u8"));
+    runTask(handler->play());
+    ASSERT_TRUE(waitUntil([&] { return standinRequests(QStringLiteral("vav939.stream/playlist.m3u8")) > playlistLoads; }, kPlaybackWaitMs));
+    EXPECT_TRUE(positionAdvances(2000));
+}
+
+TEST_F(VlcAgainstStandin, ASeekIntoTheTimeShiftWindowLandsThere)
+{
+    runTask(handler->prepareAudioContent(liveUrl() + QStringLiteral("?DVR"), true));
+    ASSERT_TRUE(waitUntil([&] { return handler->player().playbackState().seekable && handler->duration() > 1h; }, kPlaybackWaitMs));
+    const qint64 window = handler->duration().count();
+    EXPECT_NEAR(window, 9000000, 10000);
+
+    const qint64 target = window - 10 * 60 * 1000; // ten minutes behind the end
+    runTask(handler->seek(std::chrono::milliseconds(target)));
+    ASSERT_TRUE(waitUntil([&] { return std::abs(handler->position().count() - target) < 15000; }, kPlaybackWaitMs))
+        << handler->position().count();
+    EXPECT_TRUE(positionAdvances(2000));
+    EXPECT_LT(std::abs(handler->position().count() - target), 60000);
+}
+
+TEST_F(VlcAgainstStandin, ARecordingOfAFewSecondsIsAnMp3File)
+{
+    runTask(handler->prepareAudioContent(liveUrl(), true));
+    ASSERT_EQ(runTask(handler->startRecord(QStringLiteral("밤의 '음악' {편지}_20261214220000"))), 0);
+    const QString path = QDir(DesktopFileManager::instance().savedRecordPath()).filePath(QStringLiteral("밤의 _음악_ _편지__20261214220000.mp3"));
+    ASSERT_TRUE(waitUntil([&] { return QFileInfo(path).size() > 48000; }, kPlaybackWaitMs)); // about 3 s at 128 kbit/s
+    runTask(handler->stopRecord());
+    EXPECT_FALSE(handler->isRecording());
+
+    if (!QFileInfo(QStringLiteral(DOD_FFPROBE)).isExecutable())
+        GTEST_SKIP() << "ffprobe is not installed";
+    QProcess probe;
+    probe.start(QStringLiteral(DOD_FFPROBE), {QStringLiteral("-v"), QStringLiteral("error"), QStringLiteral("-of"), QStringLiteral("json"),
+                                              QStringLiteral("-show_format"), QStringLiteral("-show_streams"), path});
+    ASSERT_TRUE(probe.waitForFinished(30000));
+    const QJsonObject info = QJsonDocument::fromJson(probe.readAllStandardOutput()).object();
+    EXPECT_EQ(info.value(QStringLiteral("format")).toObject().value(QStringLiteral("format_name")).toString(), QStringLiteral("mp3"));
+    EXPECT_GT(info.value(QStringLiteral("format")).toObject().value(QStringLiteral("duration")).toString().toDouble(), 2.0);
+    const QJsonObject stream = info.value(QStringLiteral("streams")).toArray().first().toObject();
+    EXPECT_EQ(stream.value(QStringLiteral("codec_name")).toString(), QStringLiteral("mp3"));
+    EXPECT_EQ(stream.value(QStringLiteral("sample_rate")).toString(), QStringLiteral("44100"));
+}
+
+TEST_F(VlcAgainstStandin, ARecordedFileAndAPodcastPlayWithTheirDurations)
+{
+    const QString file = QDir(DesktopFileManager::instance().savedRecordPath()).filePath(QStringLiteral("아침_20261214090000.mp3"));
+    ASSERT_TRUE(QFile::copy(QStringLiteral(DOD_STANDIN_MEDIA_DIR "/podcast/episode_0.mp3"), file));
+    runTask(handler->prepareAudioContent(file, false));
+    // The engine's first estimate of an MP3's length is refined while it plays.
+    EXPECT_TRUE(waitUntil([&] { return std::abs(handler->duration().count() - 60000) < 1000; }, kPlaybackWaitMs))
+        << handler->duration().count();
+    EXPECT_TRUE(positionAdvances(1000));
+
+    // An episode over HTTP (range requests), played into its end.
+    runTask(handler->prepareAudioContent(podcastOrigin + QStringLiteral("/podcast/11003/30001.mp3"), false));
+    ASSERT_TRUE(waitUntil(
+        [&] { return handler->player().playbackState().seekable && std::abs(handler->duration().count() - 75000) < 1000; },
+        kPlaybackWaitMs))
+        << handler->duration().count();
+    runTask(handler->seek(handler->duration() - 2s));
+    EXPECT_TRUE(waitUntil([&] { return handler->processingState() == PlayerProcessingState::completed; }, kPlaybackWaitMs));
+}
+
+} // namespace

@@ -1,0 +1,131 @@
+#include "tests/support/fake_media_engine.h"
+
+#include <algorithm>
+
+namespace fakes {
+
+FakeMediaPlayer::FakeMediaPlayer(int id, QStringList arguments)
+    : arguments(std::move(arguments))
+    , m_id(id)
+{
+}
+
+void FakeMediaPlayer::open(const platform::MediaSource &source)
+{
+    calls.append(QStringLiteral("open ") + source.address);
+    opened.append(source);
+    m_position = 0;
+    m_error.clear();
+    setState({true, seekableOnOpen, false});
+}
+
+void FakeMediaPlayer::play()
+{
+    calls.append(QStringLiteral("play"));
+    setState({true, m_state.seekable, false});
+}
+
+void FakeMediaPlayer::pause()
+{
+    calls.append(QStringLiteral("pause"));
+    setState({false, m_state.seekable, m_state.completed});
+}
+
+void FakeMediaPlayer::stop()
+{
+    calls.append(QStringLiteral("stop"));
+    m_position = 0;
+    setState({false, false, false});
+}
+
+void FakeMediaPlayer::seek(qint64 positionMs)
+{
+    calls.append(QStringLiteral("seek %1").arg(positionMs));
+    seeks.append(positionMs);
+    m_position = positionMs;
+    setState({m_state.playing, m_state.seekable, false});
+}
+
+void FakeMediaPlayer::setVolume(double volume)
+{
+    m_volume = std::clamp(volume, 0.0, 1.0);
+}
+
+void FakeMediaPlayer::setState(platform::MediaPlaybackState state)
+{
+    if (state == m_state)
+        return;
+    m_state = state;
+    Q_EMIT playbackStateChanged(state);
+}
+
+void FakeMediaPlayer::setSeekable(bool seekable)
+{
+    setState({m_state.playing, seekable, m_state.completed});
+}
+
+void FakeMediaPlayer::complete()
+{
+    m_position = m_duration;
+    setState({false, m_state.seekable, true});
+}
+
+void FakeMediaPlayer::setFrame(const QImage &frame)
+{
+    m_frame = frame;
+    Q_EMIT videoFrameChanged();
+}
+
+QStringList FakeMediaPlayer::takeCalls()
+{
+    return std::exchange(calls, {});
+}
+
+FakeMediaRecorder::FakeMediaRecorder(std::shared_ptr<FakeRecording> recording, bool starts)
+    : m_recording(std::move(recording))
+    , m_starts(starts)
+{
+    m_recording->recorder = this;
+}
+
+bool FakeMediaRecorder::start()
+{
+    m_recording->running = m_starts;
+    return m_starts;
+}
+
+void FakeMediaRecorder::dispose()
+{
+    m_recording->running = false;
+    ++m_recording->disposals;
+}
+
+FakeMediaEngine::FakeMediaEngine()
+{
+    platform::installMediaEngine(this);
+}
+
+FakeMediaEngine::~FakeMediaEngine()
+{
+    platform::installMediaEngine(nullptr);
+}
+
+std::unique_ptr<platform::IMediaPlayer> FakeMediaEngine::createPlayer(int id, const QStringList &arguments)
+{
+    auto player = std::make_unique<FakeMediaPlayer>(id, arguments);
+    players.append(player.get());
+    return player;
+}
+
+std::unique_ptr<platform::IMediaRecorder> FakeMediaEngine::createRecorder(int id, const platform::MediaSource &source,
+                                                                          const QString &outputFile)
+{
+    auto recording = std::make_shared<FakeRecording>();
+    recording->id = id;
+    recording->source = source;
+    recording->outputFile = outputFile;
+    recordings.append(recording);
+    return std::make_unique<FakeMediaRecorder>(recording, recordersStart);
+}
+
+} // namespace fakes

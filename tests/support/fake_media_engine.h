@@ -1,0 +1,118 @@
+#pragma once
+
+#include "platform/media_engine/media_engine.h"
+
+#include <QList>
+#include <QPointer>
+#include <QStringList>
+
+#include <memory>
+
+namespace fakes {
+
+// A media player that plays nothing: it records every call ("open <address>", "play",
+// "pause", "stop", "seek <ms>") and its state, position and duration are what the test
+// sets. Opening starts playing at 0 and, unless told otherwise, makes the source seekable.
+class FakeMediaPlayer final : public platform::IMediaPlayer
+{
+    Q_OBJECT
+public:
+    FakeMediaPlayer(int id, QStringList arguments);
+
+    int id() const override { return m_id; }
+    void open(const platform::MediaSource &source) override;
+    void play() override;
+    void pause() override;
+    void stop() override;
+    void seek(qint64 positionMs) override;
+    void setVolume(double volume) override;
+    double volume() const override { return m_volume; }
+    void setUserAgent(const QString &userAgent) override { m_userAgent = userAgent; }
+
+    platform::MediaPlaybackState playbackState() const override { return m_state; }
+    qint64 position() const override { return m_position; }
+    qint64 duration() const override { return m_duration; }
+    int bufferingProgress() const override { return m_buffering; }
+    QString errorText() const override { return m_error; }
+    QImage videoFrame() const override { return m_frame; }
+
+    // What the test scripts. Each state change is reported like the engine reports it.
+    bool seekableOnOpen = true;
+    void setState(platform::MediaPlaybackState state);
+    void setSeekable(bool seekable);
+    void complete(); // the source played to its end
+    void setDuration(qint64 ms) { m_duration = ms; }
+    void setPosition(qint64 ms) { m_position = ms; }
+    void setBuffering(int progress) { m_buffering = progress; }
+    void setError(const QString &text) { m_error = text; }
+    void setFrame(const QImage &frame);
+
+    const QStringList arguments;
+    QStringList calls;
+    QList<platform::MediaSource> opened;
+    QList<qint64> seeks;
+    QString userAgent() const { return m_userAgent; }
+    // The calls made since the last clear, then cleared.
+    QStringList takeCalls();
+
+private:
+    const int m_id;
+    platform::MediaPlaybackState m_state;
+    qint64 m_position = 0;
+    qint64 m_duration = 0;
+    int m_buffering = 100;
+    double m_volume = 1.0;
+    QString m_error;
+    QString m_userAgent;
+    QImage m_frame;
+};
+
+// What one fake recorder was asked to do; kept by the engine beyond the recorder's life.
+struct FakeRecording
+{
+    int id = 0;
+    platform::MediaSource source;
+    QString outputFile;
+    bool running = false;
+    int disposals = 0;
+    QPointer<class FakeMediaRecorder> recorder;
+};
+
+// A recorder that writes nothing.
+class FakeMediaRecorder final : public platform::IMediaRecorder
+{
+    Q_OBJECT
+public:
+    FakeMediaRecorder(std::shared_ptr<FakeRecording> recording, bool starts);
+
+    bool start() override;
+    void dispose() override;
+    // The recording breaks off on its own.
+    void fail(const QString &reason) { Q_EMIT failed(reason); }
+
+private:
+    std::shared_ptr<FakeRecording> m_recording;
+    const bool m_starts;
+};
+
+// The fake engine, installed as the platform's while it lives.
+class FakeMediaEngine final : public platform::IMediaEngine
+{
+public:
+    FakeMediaEngine();
+    ~FakeMediaEngine() override;
+    FakeMediaEngine(const FakeMediaEngine &) = delete;
+    FakeMediaEngine &operator=(const FakeMediaEngine &) = delete;
+
+    std::unique_ptr<platform::IMediaPlayer> createPlayer(int id, const QStringList &arguments) override;
+    std::unique_ptr<platform::IMediaRecorder> createRecorder(int id, const platform::MediaSource &source,
+                                                             const QString &outputFile) override;
+
+    // Whether the recorders made from now on can start.
+    bool recordersStart = true;
+    QList<QPointer<FakeMediaPlayer>> players;
+    QList<std::shared_ptr<FakeRecording>> recordings;
+    FakeMediaPlayer *lastPlayer() const { return players.isEmpty() ? nullptr : players.last().data(); }
+};
+
+} // namespace fakes

@@ -1,0 +1,32 @@
+#include "tests/support/standin_process.h"
+
+#include "tests/support/test_helpers.h"
+
+#include <QProcessEnvironment>
+
+namespace testing_support {
+
+StandinProcess::~StandinProcess()
+{
+    if (m_process.state() != QProcess::NotRunning) {
+        m_process.kill();
+        m_process.waitForFinished(5000);
+    }
+}
+
+bool StandinProcess::start(const QString &binary, const QString &configPath, int timeoutMs)
+{
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    m_process.setProcessEnvironment(env);
+    m_process.start(binary, {QStringLiteral("--write-config"), configPath});
+    return waitUntil([&] { return output().contains("standin: ready"); }, timeoutMs);
+}
+
+const QByteArray &StandinProcess::output()
+{
+    m_output.append(m_process.readAllStandardOutput());
+    return m_output;
+}
+
+} // namespace testing_support

@@ -1,0 +1,31 @@
+#pragma once
+
+#include <QByteArray>
+#include <QProcess>
+#include <QString>
+
+namespace testing_support {
+
+// The stand-in servers in a process of their own (headless), for tests that run against
+// them. The process is killed when this object goes.
+class StandinProcess
+{
+public:
+    StandinProcess() = default;
+    ~StandinProcess();
+    StandinProcess(const StandinProcess &) = delete;
+    StandinProcess &operator=(const StandinProcess &) = delete;
+
+    // Starts the binary, which writes its configuration to configPath; answers whether it
+    // said it was ready within timeoutMs.
+    bool start(const QString &binary, const QString &configPath, int timeoutMs = 20000);
+    // All it has written to its standard output so far: the lines of its start and its
+    // request log.
+    const QByteArray &output();
+
+private:
+    QProcess m_process;
+    QByteArray m_output;
+};
+
+} // namespace testing_support

@@ -1,0 +1,30 @@
+#pragma once
+
+#include "tests/support/fake_http_server.h"
+
+#include <QByteArray>
+#include <QList>
+#include <QString>
+
+#include <optional>
+
+// Podcast episodes as MP3 files, with range requests: every "/podcast/<programme>/<item>.mp3"
+// is one of a few pre-made episodes (made once at build time), chosen by the item number.
+class StandinPodcasts
+{
+public:
+    // episodeDir holds "episode_<i>.mp3".
+    explicit StandinPodcasts(const QString &episodeDir);
+
+    bool isReady() const { return !m_episodes.isEmpty(); }
+
+    // The answer for an episode's path, or nothing for any other path.
+    std::optional<fakes::FakeReply> answer(const fakes::RecordedRequest &request) const;
+
+    // The bytes a "Range" header asks for, as a 206 reply; 416 for a range outside the file;
+    // the whole file (200) without a usable header.
+    static fakes::FakeReply ranged(const QByteArray &file, const QByteArray &rangeHeader, const QByteArray &contentType);
+
+private:
+    QList<QByteArray> m_episodes;
+};
