@@ -100,7 +100,7 @@ public:
     }
 
     QStringList payloads;
-    StandinServers standin{kData};
+    StandinServers standin{kData, QStringLiteral(DOD_STANDIN_MEDIA_DIR)};
 };
 
 TEST_F(StandinSocketTest, SocketAndHttpServeTheSameLiveData)
