@@ -1,0 +1,124 @@
+#pragma once
+
+#include "app/managers/chat_info.h"
+#include "toolkit/change_notifier.h"
+
+#include <QCoroTask>
+#include <QJsonObject>
+#include <QList>
+#include <QPointer>
+#include <QString>
+
+#include <functional>
+#include <optional>
+
+class AppSettingManager;
+class CacheDataApiManager;
+class ModelProgram;
+class ModelTalk;
+class MyDataManager;
+class SocketManager;
+
+// The live chat of the channel and programme on air. It registers the chat stream "c" with
+// the polling or the socket scheduler (chosen once, from the application information's chat
+// switch), merges every reply into the lines shown, newest first, and keeps out what the
+// listener must not see: other listeners' secret lines (dropped unread and never logged), the
+// listener's own lines echoed back (shown at once by sendChatServer instead) and repeated
+// ids. While the listener reads older lines, new ones wait in tempList. Every notification
+// re-marks the lines of hidden users (and drops them when "HideUser" is on) and reaches the
+// listeners after the frame.
+//
+// It follows the player (onIsLiveChanged) and the programme on air with the station
+// (onOnairProgramChanged); the owner calls both on every change of those services. It
+// listens to the personal data itself.
+class ChatInfoManager : public toolkit::ChangeNotifier
+{
+    Q_OBJECT
+public:
+    using PlayingTest = std::function<bool()>;
+
+    static const QString kStreamId;
+    // The first lines are loaded only while fewer lines than this are shown.
+    static constexpr int kInitBoardThreshold = 10;
+
+    // isPlaying: whether the player is playing, for the scheduler's background rule.
+    ChatInfoManager(CacheDataApiManager &cacheDataApiManager, SocketManager &socketManager, PlayingTest isPlaying,
+                    MyDataManager &myDataManager, AppSettingManager &appSettingManager, QObject *parent = nullptr);
+    ~ChatInfoManager() override;
+
+    const QList<ChatInfo> &boardList() const { return m_boardList; }
+    const QList<ChatInfo> &tempList() const { return m_tempList; }
+    // The chat board sets it while the listener scrolls.
+    bool isScrollTop() const { return m_isScrollTop; }
+    void setIsScrollTop(bool value) { m_isScrollTop = value; }
+    bool isWebOnly() const { return m_isWebOnly; }
+    int currentChannelIndex() const { return m_currentChannelIndex; }
+    int currentStationIndex() const { return m_currentStationIndex; }
+    int pid() const { return m_pid; }
+    int lastPid() const { return m_lastPid; }
+    // The programme on air of the current channel as last given; every merged line is
+    // checked against it.
+    int onairProgramId() const { return m_onairProgramId; }
+
+    // (Re)registers the chat stream for the channel, programme and region and empties both
+    // lists.
+    void connectChatServer(int channel, int pid, int region);
+    // Removes the chat stream; the lines and the connection's values stay.
+    void disconnectChatServer();
+    bool isConnected() const;
+
+    // On every change of the player: live = less than 15 s behind live; channel and region
+    // as the station manager holds them. Connected only while live and the application runs
+    // normally or in the background.
+    void onIsLiveChanged(bool live, int channel, int region);
+    // On every change of the programme on air or of the station: onair is the programme on
+    // air of the current channel, region the current region. Reconnects when the channel,
+    // the programme or the target region (the current one for a regional programme, 0 for a
+    // nationwide one) differs from the connection's.
+    void onOnairProgramChanged(int channel, const ModelProgram &onair, int region);
+
+    // The handler of a chat reply ({"PID": programme, "Talk": [talk records]}).
+    void onReceiveChatData(const QJsonObject &reply);
+    // Loads the first lines of the programme while fewer than kInitBoardThreshold are shown.
+    QCoro::Task<void> getInitBoardList();
+    // Puts the held-back lines above the shown ones and follows the newest line again.
+    void clearTempList();
+
+    // Shows the listener's own line (accepted by the server) at the top at once.
+    void sendChatServer(const ChatInfo &line);
+    // Hides the line's author through the personal data (not awaited).
+    void hideUserText(const ChatInfo &line);
+    // The same, after a successful report.
+    void blockUserChat(const ChatInfo &line);
+    void unblockUserChat(const ChatInfo &line);
+
+    // Re-marks the lines, then notifies after the frame.
+    void notifyListeners();
+    QCoro::Task<void> filteringBoardList();
+
+private:
+    enum class MergeKind { live, firstLines };
+
+    void merge(const QJsonObject &reply, MergeKind kind);
+    std::optional<ChatInfo> acceptedLine(const QJsonValue &value, MergeKind kind) const;
+    static bool isOwnLine(const ModelTalk &talk);
+    void setBlocked(qint64 talkID, bool blocked);
+    static QCoro::Task<void> receiveSocketText(QPointer<ChatInfoManager> self, QString text);
+    static QCoro::Task<void> requestFallback(QPointer<ChatInfoManager> self, int ch, int station);
+
+    QPointer<CacheDataApiManager> m_cacheDataApiManager;
+    QPointer<SocketManager> m_socketManager;
+    QPointer<MyDataManager> m_myDataManager;
+    QPointer<AppSettingManager> m_appSettingManager;
+    PlayingTest m_isPlaying;
+
+    QList<ChatInfo> m_boardList;
+    QList<ChatInfo> m_tempList;
+    bool m_isScrollTop = true;
+    const bool m_isWebOnly;
+    int m_currentChannelIndex = -1;
+    int m_currentStationIndex = -1;
+    int m_pid = -1;
+    int m_lastPid = -1;
+    int m_onairProgramId;
+};
