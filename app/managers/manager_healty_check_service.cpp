@@ -22,7 +22,7 @@ std::optional<int> setSeconds(int seconds)
 } // namespace
 
 HealtyCheckService::HealtyCheckService(const PlayerProvider &player, QObject *parent)
-    : HealtyCheckService(PlayingTest([&player] { return player.isPlaying(); }), parent)
+    : HealtyCheckService(PlayingTest([p = &player] { return p->isPlaying(); }), parent)
 {
 }
 

@@ -106,6 +106,8 @@ public:
     // made on the Korea date of today.
     void startFetchProgramTimer();
     bool isFetchProgramTimerRunning() const { return m_fetchProgramTimer.isActive(); }
+    // A station change or the day change's refetch is running.
+    bool isChangingStation() const { return m_stationLock.isLocked(); }
     QCoro::Task<void> downloadTermBanner(int channel);
     QCoro::Task<void> updatePodcastBanner();
     QCoro::Task<void> updatePodcastRecommend();
