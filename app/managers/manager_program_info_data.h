@@ -140,6 +140,9 @@ private:
     void onSocketPayload(const QString &id, Receive receive, int channel, int region, const QString &text);
     // Drops the held value of a live stream ("vr", "os", "p", "nn").
     void dropHeldValue(const QString &id);
+    // Replaces one of the banner lists with the list the request answers, and notifies.
+    template<typename Item>
+    QCoro::Task<void> storeList(QCoro::Task<QList<Item>> request, std::optional<QList<Item>> ProgramInfoDataManager::*field);
     template<typename Model>
     void receiveRecord(const char *operation, const QJsonObject &map, int region, int channel, std::optional<Model> &held);
     // Logs and answers true when the data is for another channel or region than the current.

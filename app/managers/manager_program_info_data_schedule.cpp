@@ -222,36 +222,29 @@ QCoro::Task<void> ProgramInfoDataManager::refetchForNewDay()
     restartFetchProgramTimerLater();
 }
 
+template<typename Item>
+QCoro::Task<void> ProgramInfoDataManager::storeList(QCoro::Task<QList<Item>> request, std::optional<QList<Item>> ProgramInfoDataManager::*field)
+{
+    QPointer<ProgramInfoDataManager> self(this);
+    QList<Item> list = co_await std::move(request);
+    if (!self)
+        co_return;
+    this->*field = std::move(list);
+    notifyListenersAfterFrame();
+}
+
 QCoro::Task<void> ProgramInfoDataManager::downloadTermBanner(int channel)
 {
     Logger::info(kTag, QStringLiteral("request downloadTermBanner"));
-    QPointer<ProgramInfoDataManager> self(this);
-    auto request = bannerList<ModelSubBanner, APIInfoCacheAdverTermSubBanner>(channel);
-    QList<ModelSubBanner> banners = co_await std::move(request);
-    if (!self)
-        co_return;
-    m_termBanners = std::move(banners);
-    notifyListenersAfterFrame();
+    return storeList(bannerList<ModelSubBanner, APIInfoCacheAdverTermSubBanner>(channel), &ProgramInfoDataManager::m_termBanners);
 }
 
 QCoro::Task<void> ProgramInfoDataManager::updatePodcastBanner()
 {
-    QPointer<ProgramInfoDataManager> self(this);
-    auto request = bannerList<ModelPodcast, APIInfoCachePodcastBanner>();
-    QList<ModelPodcast> banners = co_await std::move(request);
-    if (!self)
-        co_return;
-    m_podcastBanners = std::move(banners);
-    notifyListenersAfterFrame();
+    return storeList(bannerList<ModelPodcast, APIInfoCachePodcastBanner>(), &ProgramInfoDataManager::m_podcastBanners);
 }
 
 QCoro::Task<void> ProgramInfoDataManager::updatePodcastRecommend()
 {
-    QPointer<ProgramInfoDataManager> self(this);
-    auto request = bannerList<ModelPodcast, APIInfoCachePodcastRecommend>();
-    QList<ModelPodcast> recommends = co_await std::move(request);
-    if (!self)
-        co_return;
-    m_podcastRecommends = std::move(recommends);
-    notifyListenersAfterFrame();
+    return storeList(bannerList<ModelPodcast, APIInfoCachePodcastRecommend>(), &ProgramInfoDataManager::m_podcastRecommends);
 }

@@ -8,7 +8,7 @@
 #include "app/managers/manager_socket.h"
 #include "platform/platform_services.h"
 #include "tests/app/managers/program_data_fixture.h"
-#include "tests/support/fake_socket_server.h"
+#include "tests/app/sockets/socket_test.h"
 #include "tests/support/fake_time.h"
 #include "tests/support/test_config.h"
 #include "tests/support/test_helpers.h"
@@ -41,24 +41,17 @@ void setAllWebOnly(bool on)
 
 // The live data service on virtual time, with the HTTP information caches and the socket
 // server faked on loopback.
-class ProgramDataTest : public ::testing::Test
+class ProgramDataTest : public SocketServerTest
 {
 protected:
     void SetUp() override
     {
-        AppManager::resetForTesting();
+        SocketServerTest::SetUp();
         RealTimeManager::resetForTesting();
-        AppManager::setAppRunningState(AppRunningState::normal);
         ASSERT_TRUE(http.listen());
-        ASSERT_TRUE(socketServer.listen());
-        socketServer.setDeferrer([](int ms, QObject *context, std::function<void()> fn) {
-            if (ms <= 0)
-                fn();
-            else
-                platform::scheduler().singleShot(ms, std::move(fn), context).detach();
-        });
         platform::AppConfig settings = testing_support::ScopedConfig::allAt(http.origin());
-        settings.socketPort = socketServer.port();
+        settings.socketPort = server.port();
+        config.reset();
         config.emplace(settings);
         AuthManager::resetForTesting();
         APIBase::resetDefaultHttpHeaderForTesting();
@@ -69,7 +62,7 @@ protected:
     }
     void TearDown() override
     {
-        AppManager::resetForTesting();
+        SocketServerTest::TearDown();
         RealTimeManager::resetForTesting();
     }
 
@@ -87,6 +80,22 @@ protected:
 
     int requestsTo(const QString &path) const { return http.requestsTo(path).size(); }
 
+    // Connects channel 1 of region 0 by socket, then by polling, and checks the data of the
+    // first tick each way.
+    void connectBothWays(const std::function<void()> &check)
+    {
+        sockets.setServerIP(QStringLiteral("127.0.0.1"));
+        for (bool webOnly : {false, true}) {
+            SCOPED_TRACE(webOnly ? "polling" : "socket");
+            setAllWebOnly(webOnly);
+            start(1, 0);
+            tick();
+            check();
+            data.disconnectLiveServer();
+            time.advance(1000);
+        }
+    }
+
     template<typename Item>
     static const Item *itemOf(const std::vector<std::shared_ptr<Item>> &items, const QString &id)
     {
@@ -97,11 +106,7 @@ protected:
         return nullptr;
     }
 
-    fakes::VirtualTime time;
     fakes::FakeHttpServer http;
-    fakes::FakeSocketServer socketServer;
-    std::optional<testing_support::ScopedConfig> config;
-    testing_support::LogCapture log;
     bool playing = true;
     int notifications = 0; // delivered notifications of the data service
     SocketManager sockets;
@@ -232,33 +237,26 @@ TEST_F(ProgramDataTest, LiveDataIsConnectedOnlyWhileLiveAndRunningAndNeverWhileB
 TEST_F(ProgramDataTest, LiveDataArrivesByPollingAndBySocket)
 {
     http.route(kSongPath, fakes::FakeReply::json(R"({"Title":"눈"})"));
-    socketServer.setStream(kSongStatus, 0, 1, 5, QByteArrayLiteral(R"({"Title":"눈"})"));
-    sockets.setServerIP(QStringLiteral("127.0.0.1"));
-    for (bool webOnly : {true, false}) {
-        SCOPED_TRACE(webOnly ? "polling" : "socket");
-        setAllWebOnly(webOnly);
-        start(1, 0);
-        tick();
+    server.setStream(kSongStatus, 0, 1, 5, QByteArrayLiteral(R"({"Title":"눈"})"));
+    connectBothWays([&] {
         ASSERT_TRUE(data.onairSong());
         EXPECT_EQ(data.onairSong()->title, QStringLiteral("눈"));
-        data.disconnectLiveServer();
-        time.advance(1000);
-    }
+    });
 }
 
 TEST_F(ProgramDataTest, AListenerOfAnEarlierChannelLeavesTheCurrentValueAlone)
 {
     sockets.setServerIP(QStringLiteral("127.0.0.1"));
-    socketServer.setStream(kPollStatus, 0, 0, 5, QByteArray()); // channel 0: "no poll", late
+    server.setStream(kPollStatus, 0, 0, 5, QByteArray()); // channel 0: "no poll", late
     fakes::FakeSocketServer::ReplyScript late;
     late.delayMs = 1500; // between two ticks
-    socketServer.setDataScript(late);
+    server.setDataScript(late);
     start(0, 0);
 
     // Channel 0's poll check is waiting for its data when the listener switches to channel 1.
     time.advance(1000);
     const QByteArray pollDataRequest = QByteArray::fromHex("00030000");
-    ASSERT_TRUE(waitUntil([&] { return socketServer.messages().contains(pollDataRequest); }));
+    ASSERT_TRUE(waitUntil([&] { return server.messages().contains(pollDataRequest); }));
     runTask(data.onStationChanged(1, 0));
     data.onReceivePollData(QJsonObject{{"eventTitle", "점심"}}, 0, 1);
     ASSERT_TRUE(data.poll());
@@ -268,8 +266,8 @@ TEST_F(ProgramDataTest, AListenerOfAnEarlierChannelLeavesTheCurrentValueAlone)
     ASSERT_TRUE(data.poll()) << "the old listener's empty payload must not hide channel 1's poll";
 
     // Channel 1's own listener with an empty payload hides the poll and notifies.
-    socketServer.setDataScript({});
-    socketServer.setStream(kPollStatus, 0, 1, 7, QByteArray());
+    server.setDataScript({});
+    server.setStream(kPollStatus, 0, 1, 7, QByteArray());
     time.advance(0);
     notifications = 0;
     tick();
@@ -503,18 +501,11 @@ TEST_F(ProgramDataTest, LiveDataOfTheStandinArrivesBothWays)
     ASSERT_TRUE(standin.start({}, nullptr));
     config.reset();
     config.emplace(platform::AppConfig::fromJson(json(standin.configJson())));
-    sockets.setServerIP(QStringLiteral("127.0.0.1"));
-    for (bool webOnly : {false, true}) {
-        SCOPED_TRACE(webOnly ? "polling" : "socket");
-        setAllWebOnly(webOnly);
-        start(1, 0);
-        tick();
+    connectBothWays([&] {
         EXPECT_TRUE(data.onairSong() && !data.onairSong()->title.isEmpty());
         EXPECT_TRUE(data.poll() && !data.poll()->eventTitle.isEmpty());
         EXPECT_NE(data.channelTimeTables().at(1).getOnairProgramTimeInfo(AppManager::currentTime()), defaultProgramTimeInfo());
-        data.disconnectLiveServer();
-        time.advance(1000);
-    }
+    });
 }
 
 } // namespace
