@@ -57,6 +57,9 @@ protected:
         APIBase::resetDefaultHttpHeaderForTesting();
         AuthManager::initializeDevice();
         serveSchedules(http);
+        http.route(kTermBannerPath, [](const fakes::RecordedRequest &request) {
+            return fakes::FakeReply::json(json(QJsonObject{{"SubBanner", QJsonArray{QJsonObject{{"AdverID", 100 + intQuery(request, "ch")}}}}}));
+        });
         time.clock.set(koreaMs(10, 30));
         QObject::connect(&data, &ProgramInfoDataManager::changed, [this] { ++notifications; });
     }
@@ -79,6 +82,14 @@ protected:
     void advanceTo(qint64 koreaMsSinceEpoch) { time.advance(koreaMsSinceEpoch - time.clock.nowMsecsSinceEpoch()); }
 
     int requestsTo(const QString &path) const { return http.requestsTo(path).size(); }
+
+    // Waits until the channel's banners have arrived (and with them their notification).
+    bool bannersArrived(int channel)
+    {
+        const bool arrived = waitUntil([&] { return data.termBanners() && data.termBanners()->value(0).adverID == 100 + channel; });
+        time.advance(0);
+        return arrived;
+    }
 
     // Connects channel 1 of region 0 by socket, then by polling, and checks the data of the
     // first tick each way.
@@ -129,7 +140,7 @@ TEST_F(ProgramDataTest, StationChangesRegisterEachStreamItsWayAndRefetchTheSched
     for (const char *id : {"pc", "vr", "nn"})
         EXPECT_TRUE(sockets.isRegistered(QString::fromLatin1(id))) << id;
     EXPECT_TRUE(data.isLiveDataConnected());
-    ASSERT_TRUE(waitUntil([&] { return requestsTo(kTermBannerPath) == 1; }));
+    ASSERT_TRUE(bannersArrived(0));
 
     // Another channel in the same region: new streams and banners, the same schedules.
     data.onReceiveOnairSongData(QJsonObject{{"Title", "눈"}}, 0, 0);
@@ -140,8 +151,8 @@ TEST_F(ProgramDataTest, StationChangesRegisterEachStreamItsWayAndRefetchTheSched
     EXPECT_FALSE(data.onairSong()) << "each connection starts empty";
     EXPECT_EQ(itemOf(polls.cacheDataApis(), QStringLiteral("os"))->ch, 1);
     EXPECT_EQ(itemOf(sockets.sockets(), QStringLiteral("vr"))->socket->ch(), 1);
-    ASSERT_TRUE(waitUntil([&] { return requestsTo(kTermBannerPath) == 2; }));
-    EXPECT_EQ(http.requestsTo(kTermBannerPath).last().queryValue("ch"), QStringLiteral("1"));
+    ASSERT_TRUE(bannersArrived(1));
+    EXPECT_EQ(requestsTo(kTermBannerPath), 2);
 
     // A record of the earlier channel is dropped with its line and notifies nobody.
     log.clear();
@@ -268,7 +279,7 @@ TEST_F(ProgramDataTest, AListenerOfAnEarlierChannelLeavesTheCurrentValueAlone)
     // Channel 1's own listener with an empty payload hides the poll and notifies.
     server.setDataScript({});
     server.setStream(kPollStatus, 0, 1, 7, QByteArray());
-    time.advance(0);
+    ASSERT_TRUE(bannersArrived(1));
     notifications = 0;
     tick();
     time.advance(0);
@@ -394,7 +405,7 @@ TEST_F(ProgramDataTest, TheDayChangeRefetchesTheSchedulesOnceAndRetriesUntilItSu
 TEST_F(ProgramDataTest, ProgrammeNowListsPatchTheirChannelOfTheCurrentRegion)
 {
     start(0, 0);
-    time.advance(0);
+    ASSERT_TRUE(bannersArrived(0));
     const QJsonObject special{{"ProgramList", QJsonArray{program(2, 777, QStringLiteral("특집"), 1000, 1100)}}};
 
     // Another channel's list patches that channel's schedule and makes the programme now.
@@ -434,8 +445,6 @@ TEST_F(ProgramDataTest, ProgrammeNowListsPatchTheirChannelOfTheCurrentRegion)
             return fakes::FakeReply::closeWithoutAnswer();
         return fakes::FakeReply::json(json(daySchedule(intQuery(request, "ch"), 0)));
     });
-    ASSERT_TRUE(waitUntil([&] { return data.termBanners().has_value(); }));
-    time.advance(0);
     notifications = 0;
     EXPECT_THROW(runTask(data.fetchNowProgramByChannel(0)), APIRequestFailed);
     time.advance(0);
@@ -473,7 +482,7 @@ TEST_F(ProgramDataTest, AnIncompleteFullScheduleKeepsTheOldOne)
 TEST_F(ProgramDataTest, DownloadLiveDataAsksEveryStreamOnceInItsOrder)
 {
     start(0, 0);
-    ASSERT_TRUE(waitUntil([&] { return requestsTo(kTermBannerPath) == 1; }));
+    ASSERT_TRUE(bannersArrived(0));
     http.clearRequests();
     http.route(kPollPath, fakes::FakeReply::json(R"({"eventTitle":"점심"})"));
     http.route(kNewPath, fakes::FakeReply::json(R"({"photoID":4410})"));
