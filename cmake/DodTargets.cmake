@@ -1,9 +1,18 @@
 # Helpers that keep the per-layer CMake short: sources are found by glob
 # (CONFIGURE_DEPENDS), so adding a file to a layer folder needs no CMake edit.
 
+# Headers that nearly every translation unit parses; precompiled once per target, they cut
+# a clean build (as on CI, where no compiler cache is warm) by far more than they cost.
+option(DOD_PRECOMPILED_HEADERS "Precompile the common Qt, QCoro and GoogleTest headers" ON)
+set(DOD_PCH_QT <QString> <QByteArray> <QList> <QObject> <QPointer> <QUrl> <QVariant>
+    <QJsonObject> <QJsonArray> <QJsonValue> <QJsonDocument> <QCoroTask>
+    <functional> <memory> <optional> <utility> <vector>)
+set(DOD_PCH_WIDGETS <QWidget>)
+set(DOD_PCH_TEST <gtest/gtest.h>)
+
 # dod_library(NAME GLOBS <patterns...> [EXCLUDE <substrings...>] LINKS <targets...>)
 function(dod_library name)
-  cmake_parse_arguments(ARG "" "" "GLOBS;EXCLUDE;LINKS" ${ARGN})
+  cmake_parse_arguments(ARG "NO_PCH" "" "GLOBS;EXCLUDE;LINKS" ${ARGN})
   set(patterns "")
   foreach(g IN LISTS ARG_GLOBS)
     list(APPEND patterns "${CMAKE_SOURCE_DIR}/${g}")
@@ -27,6 +36,9 @@ function(dod_library name)
   add_library(${name} STATIC ${sources})
   target_include_directories(${name} PUBLIC "${CMAKE_SOURCE_DIR}")
   target_link_libraries(${name} PUBLIC ${ARG_LINKS})
+  if(DOD_PRECOMPILED_HEADERS AND NOT ARG_NO_PCH)
+    target_precompile_headers(${name} PRIVATE ${DOD_PCH_QT} ${DOD_PCH_WIDGETS})
+  endif()
 endfunction()
 
 # dod_test(NAME GLOBS <patterns...> [EXCLUDE <regexes...>] LINKS <targets...>
@@ -47,6 +59,9 @@ function(dod_test name)
   endif()
   add_executable(${name} ${sources})
   target_link_libraries(${name} PRIVATE dod_test_support ${ARG_LINKS})
+  if(DOD_PRECOMPILED_HEADERS)
+    target_precompile_headers(${name} PRIVATE ${DOD_PCH_QT} ${DOD_PCH_WIDGETS} ${DOD_PCH_TEST})
+  endif()
   if(ARG_DEFINES)
     target_compile_definitions(${name} PRIVATE ${ARG_DEFINES})
   endif()
