@@ -45,7 +45,9 @@ TEST_F(MyPageApiTest, ListsReadTheirRecordsWithDefaultsForMissingKeys)
     EXPECT_EQ(textList[0].station, 0);
     EXPECT_EQ(textList[0].ch, 0);
     EXPECT_EQ(textList[0].cntReply, 0);
-    EXPECT_EQ(textList[1], ModelMyText{.textID = 6});
+    ModelMyText onlyID;
+    onlyID.textID = 6;
+    EXPECT_EQ(textList[1], onlyID);
 
     server.route("/50/08/GetInfo_MyReply.asp", FakeReply::json(R"({"My_Reply":[
         {"parentID":3,"replyID":9,"replyType":4,"station":1,"ch":2,"progID":12,"content":"좋아요"}]})"));
@@ -125,7 +127,7 @@ TEST(ModelMyChat, StoredTextKeepsKeyOrderAndReadsBackWhatever)
                                               R"("progName": "정오의 \"희망\"곡", "regDate": "2026-12-14 12:05:09", )"
                                               R"("content": "hi", "reqSong": "", "userID": "kim", "dispName": "김", "blocked": 0})"));
 
-    for (const QString content : {QStringLiteral("say \"hi\" \\ back\nnext line"), QStringLiteral("tab\there \x01 ctl"),
+    for (const QString &content : {QStringLiteral("say \"hi\" \\ back\nnext line"), QStringLiteral("tab\there \x01 ctl"),
                                   QStringLiteral("}, \"blocked\": 1, {"), QStringLiteral("이모티콘 😀 / 끝")}) {
         SCOPED_TRACE(content.toStdString());
         const ModelMyChat edited = line.copyWith(content);

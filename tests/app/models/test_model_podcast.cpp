@@ -92,8 +92,9 @@ TEST_F(PodcastRecords, NestedAndFlatPodcasts)
         const auto podcast = ModelPodcast::fromJson(obj(c.json));
         EXPECT_EQ(podcast.progInfo.progID, 11003);
         ASSERT_EQ(podcast.itemList.size(), c.episodes);
-        if (c.episodes)
+        if (c.episodes) {
             EXPECT_EQ(podcast.itemList[0].itemID, 5);
+        }
     }
 
     for (const char *bad : {R"({"progInfo":[]})", R"({"progInfo":{}})", R"({"progInfo":[1]})", R"({"itemList":[1]})",

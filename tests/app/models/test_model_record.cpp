@@ -11,7 +11,7 @@ namespace {
 
 TEST(ModelRecord, FileUriIsAProperFileAddress)
 {
-    for (const QString path : {QStringLiteral("/home/u/Documents/VAV dod/녹음된 방송/아침 #1 100%.mp3"),
+    for (const QString &path : {QStringLiteral("/home/u/Documents/VAV dod/녹음된 방송/아침 #1 100%.mp3"),
                                QStringLiteral("/rec/a?b;c.mp3"), QStringLiteral("/rec/plain.mp3")}) {
         SCOPED_TRACE(path.toStdString());
         const QString uri = ModelRecord::fileUriOf(path);
