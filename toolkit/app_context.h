@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <stdexcept>
 #include <string>
 #include <typeindex>
@@ -24,7 +25,19 @@ public:
     template<typename T>
     AppContext &provide(T *service)
     {
-        m_services[std::type_index(typeid(T))] = const_cast<void *>(static_cast<const void *>(service));
+        void *pointer = const_cast<void *>(static_cast<const void *>(service));
+        m_services[std::type_index(typeid(T))] = [pointer] { return pointer; };
+        return *this;
+    }
+
+    // Provides a service that is made the first time a screen asks for it: getter is called
+    // on every lookup and answers the one object (making it on the first call).
+    template<typename T>
+    AppContext &provideLazily(std::function<T *()> getter)
+    {
+        m_services[std::type_index(typeid(T))] = [getter = std::move(getter)]() -> void * {
+            return const_cast<void *>(static_cast<const void *>(getter()));
+        };
         return *this;
     }
 
@@ -33,7 +46,7 @@ public:
     T *find() const
     {
         const auto it = m_services.find(std::type_index(typeid(T)));
-        return it == m_services.end() ? nullptr : static_cast<T *>(it->second);
+        return it == m_services.end() ? nullptr : static_cast<T *>(it->second());
     }
 
     // Throws MissingServiceError when nothing was provided under T.
@@ -46,7 +59,7 @@ public:
     }
 
 private:
-    std::unordered_map<std::type_index, void *> m_services;
+    std::unordered_map<std::type_index, std::function<void *()>> m_services;
 };
 
 } // namespace toolkit

@@ -3,13 +3,22 @@
 #include "app/managers/manager_app.h"
 #include "app/managers/manager_connectivity.h"
 #include "app/managers/manager_navigator.h"
+#include "app/managers/manager_player_provider.h"
+#include "app/managers/root_providers.h"
+#include "app/routes/goto_screen_factory.h"
+#include "app/utils/desktop_window_state_detect_widget.h"
 #include "app/utils/logger.h"
+#include "app/utils/rozizi_theme.h"
 #include "app/widgets/app_lifecycle_detect_widget.h"
 #include "app/widgets/dialogs/dialog_onebutton.h"
+#include "app/widgets/dialogs/dialog_sleep_stop.h"
+#include "app/widgets/dialogs/player_dialogs.h"
+#include "platform/platform_services.h"
 #include "toolkit/fire_and_forget.h"
 #include "toolkit/navigator.h"
 #include "toolkit/page_route.h"
 
+#include <QCoreApplication>
 #include <QPalette>
 #include <QVBoxLayout>
 
@@ -37,6 +46,34 @@ void installStopperDialog(QPointer<QWidget> context)
         });
 }
 
+// What the services show and do through the screen layer: the player's dialogs, the stop
+// dialog of the sleep timer and the screens of in-app links, on the root navigator.
+RootProviders::ScreenHooks screenHooks(QPointer<QWidget> rootNavigator)
+{
+    RootProviders::ScreenHooks hooks;
+    hooks.playerDialogs = [rootNavigator] { return std::make_shared<RootNavigatorPlayerDialogs>(rootNavigator.data()); };
+    hooks.gotoScreens = [](GotoManager &links) { return std::make_unique<GotoScreenFactory>(links); };
+    hooks.showStopDialog = [rootNavigator](QString message) { return showSleepStopDialog(rootNavigator, std::move(message)); };
+    hooks.quit = []() -> QCoro::Task<void> {
+        QCoreApplication::quit();
+        co_return;
+    };
+    return hooks;
+}
+
+// The page area keeps the window at its size; closing the window releases the player once
+// its engine has been set up (a player not made yet is left alone).
+QWidget *pageArea(QWidget *rootNavigator, RootProviders &providers)
+{
+    DesktopWindowStateDetectWidget::PlayerRelease release{
+        [&providers] {
+            const PlayerProvider *player = providers.existingPlayerProvider();
+            return player && player->handlerInitialized();
+        },
+        [&providers] { return providers.playerProvider().dispose(); }};
+    return new DesktopWindowStateDetectWidget(rootNavigator, std::move(release), platform::windowManager());
+}
+
 } // namespace
 
 MainWidget::MainWidget(AppRouteGenerator routes, QWidget *parent)
@@ -53,7 +90,7 @@ MainWidget::MainWidget(AppRouteGenerator routes, QWidget *parent)
         const QString name = settings.name;
         return new toolkit::PageRoute(
             [this, name] {
-                QWidget *page = m_routes.generate(name);
+                QWidget *page = m_routes.generate(name, m_manager->appContext());
                 // The window itself is transparent; the page area is not.
                 page->setAutoFillBackground(true);
                 QPalette palette = page->palette();
@@ -64,8 +101,19 @@ MainWidget::MainWidget(AppRouteGenerator routes, QWidget *parent)
             settings);
     };
     m_rootNavigator = new toolkit::Navigator(options);
-    m_manager->setChild(m_rootNavigator);
+    RootProviders &providers = m_manager->providers();
+    providers.setScreenHooks(screenHooks(m_rootNavigator.data()));
+    m_manager->setChild(pageArea(m_rootNavigator, providers));
     installStopperDialog(m_rootNavigator.data());
+
+    // The application takes the channel's colour whenever the theme changes.
+    RoziziTheme &theme = providers.roziziTheme();
+    const auto applyTheme = [navigator = m_rootNavigator, &theme] {
+        if (navigator)
+            navigator->setPalette(theme.palette(navigator->palette()));
+    };
+    applyTheme();
+    connect(&theme, &RoziziTheme::changed, m_rootNavigator, applyTheme);
 
     auto *lifecycle = new AppLifecycleDetectWidget(m_manager, [](AppLifecycleState state) {
         if (state == AppLifecycleState::resumed)

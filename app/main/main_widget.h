@@ -9,8 +9,10 @@
 class NavigatorManager;
 
 // The root of the application's widget tree: the lifecycle watch around the navigator
-// manager, whose child is the application's root navigator ("/splash" first, then "/main";
-// dialogs are drawn on it).
+// manager, which holds the services of the run (their screen-side parts installed here) and
+// the page area: the window-state watch around the application's root navigator ("/splash"
+// first, then "/main"; dialogs are drawn on it). Pages are built with the services and take
+// the theme's channel colour.
 class MainWidget : public QWidget
 {
     Q_OBJECT

@@ -27,16 +27,24 @@ QString decodeQueryComponent(QString text)
 NavigatorManager::NavigatorManager(QWidget *parent)
     : QWidget(parent)
     , m_rootNaviKey(toolkit::NavigatorKey::create(QStringLiteral("rootNaviKey")))
+    , m_providers(std::make_unique<RootProviders>())
 {
 }
 
 NavigatorManager::~NavigatorManager()
 {
+    // The screens hold on to the services: they go first.
+    qDeleteAll(findChildren<QWidget *>(Qt::FindDirectChildrenOnly));
     // Chains still waiting for an attach end, later on the event loop, where they find this
     // manager gone.
     toolkit::Completer<void> signal = m_attachSignal;
     if (QCoreApplication *app = QCoreApplication::instance())
         QMetaObject::invokeMethod(app, [signal]() mutable { signal.complete(); }, Qt::QueuedConnection);
+}
+
+toolkit::AppContext NavigatorManager::appContext()
+{
+    return m_providers->appContext().provide(this);
 }
 
 void NavigatorManager::setChild(QWidget *child)

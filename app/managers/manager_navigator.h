@@ -1,6 +1,8 @@
 #pragma once
 
+#include "app/managers/root_providers.h"
 #include "app/managers/route_message.h"
+#include "toolkit/app_context.h"
 #include "toolkit/completer.h"
 #include "toolkit/navigator_key.h"
 
@@ -13,6 +15,7 @@
 #include <QWidget>
 
 #include <functional>
+#include <memory>
 #include <optional>
 
 namespace toolkit {
@@ -20,7 +23,8 @@ class Navigator;
 class Route;
 } // namespace toolkit
 
-// The root of the window. It keeps the table of nested navigators that are attached (the
+// The root of the window. It holds the services of the whole run (providers()), which
+// screens receive through appContext(), and keeps the table of nested navigators that are attached (the
 // main screen's first, then programme-home boards and the like, the most recent on top),
 // decides which of them a push or a back action goes to, and turns a link with redirects
 // into pushes across navigators that come into being one after the other. The
@@ -45,6 +49,11 @@ public:
     QWidget *child() const { return m_child.data(); }
 
     const toolkit::NavigatorKey &rootNaviKey() const { return m_rootNaviKey; }
+
+    // The services of the whole run, each made when first read, and the rules wiring them.
+    RootProviders &providers() { return *m_providers; }
+    // What screens are built with: every service of providers() and this manager.
+    toolkit::AppContext appContext();
 
     // The manager above context (context itself included), or nullptr.
     static NavigatorManager *of(const QWidget *context);
@@ -84,4 +93,5 @@ private:
     toolkit::Completer<void> m_attachSignal;
     toolkit::NavigatorKey m_rootNaviKey;
     QPointer<QWidget> m_child;
+    std::unique_ptr<RootProviders> m_providers;
 };

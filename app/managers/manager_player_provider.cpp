@@ -288,6 +288,9 @@ QCoro::Task<void> PlayerProvider::seekTo(qint64 targetTime, std::optional<qint64
     }
     Logger::info(kTag, QStringLiteral("secTimedMachine updated %1 -> %2").arg(m_secTimedMachine).arg(offset));
     m_secTimedMachine = offset;
+    // The moment being heard moves with the offset at once: whoever reads both before the
+    // next tick (the return to live is armed from them) must not get a stale pair.
+    m_positionTime = nowMs - offset;
     const qint64 scaledOffset = std::clamp<qint64>((offset - kLiveOffsetMs) / kMsPerMinute, 0, kMaxScaledOffset);
 
     const QString liveUrl = withoutTimeShift(m_audioHandler->url());

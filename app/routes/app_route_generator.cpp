@@ -11,7 +11,7 @@ constexpr auto kTag = "AppRouteGenerator";
 
 AppRouteGenerator::PageBuilder placeholder(const QString &objectName)
 {
-    return [objectName] {
+    return [objectName](const toolkit::AppContext &) {
         QWidget *page = AppRouteGenerator::emptyPage();
         page->setObjectName(objectName);
         return page;
@@ -34,15 +34,15 @@ QWidget *AppRouteGenerator::emptyPage()
     return new QWidget;
 }
 
-QWidget *AppRouteGenerator::generate(const QString &name) const
+QWidget *AppRouteGenerator::generate(const QString &name, const toolkit::AppContext &context) const
 {
     if (name == kMain) {
         AppManager::isFirstStart = false;
-        return m_mainPage();
+        return m_mainPage(context);
     }
     if (name == kSplash) {
         if (AppManager::isFirstStart)
-            return m_splashPage();
+            return m_splashPage(context);
         Logger::debug(kTag, QStringLiteral("비정상적인 앱 구동으로 앱을 재시작합니다"));
         return emptyPage();
     }

@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <optional>
 
 using testing_support::runTask;
 using toolkit::ModalRoute;
@@ -262,6 +263,22 @@ TEST(AppContext, GivesWhatWasProvidedUnderItsType)
     context.provide(&service);
     const toolkit::AppContext copy = context;
     EXPECT_EQ(copy.get<Service>().value, 3);
+
+    // A lazily provided service is made at the first lookup, not when it is provided.
+    int made = 0;
+    std::optional<Service> later;
+    context.provideLazily<Service>([&] {
+        if (!later) {
+            ++made;
+            later.emplace(Service{7});
+        }
+        return &*later;
+    });
+    EXPECT_EQ(made, 0);
+    EXPECT_EQ(context.get<Service>().value, 7);
+    EXPECT_EQ(&context.get<Service>(), &*later);
+    EXPECT_EQ(made, 1);
+    EXPECT_EQ(copy.get<Service>().value, 3); // a copy keeps what it was given
 }
 
 } // namespace

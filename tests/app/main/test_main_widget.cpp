@@ -1,8 +1,12 @@
 #include "app/main/main_widget.h"
 #include "app/managers/manager_app.h"
 #include "app/managers/manager_connectivity.h"
+#include "app/managers/manager_navigator.h"
+#include "app/managers/manager_station.h"
+#include "app/utils/rozizi_theme.h"
 #include "app/widgets/dialogs/dialog_onebutton.h"
 #include "tests/support/fake_time.h"
+#include "tests/support/fake_window_manager.h"
 #include "toolkit/modal_route.h"
 #include "toolkit/navigator.h"
 #include "toolkit/page_route.h"
@@ -63,6 +67,30 @@ TEST(MainWidget, TheConnectivityStopDialogIsDrawnOnTheRootNavigator)
     EXPECT_EQ(dialogOnTop(root.rootNavigator()), nullptr);
     EXPECT_FALSE(connectivity.isStopperDialogShowing());
     time.advance(2000); // the guard's timer ends without effect
+}
+
+TEST(MainWidget, PagesAreBuiltWithTheRootsServicesAndClosingTheWindowMakesNoPlayer)
+{
+    fakes::VirtualTime time;
+    fakes::FakeWindowManager window;
+    AppManager::isFirstStart = true;
+    const StationManager *stationsOfSplash = nullptr;
+    MainWidget root(AppRouteGenerator([&](const toolkit::AppContext &context) {
+        stationsOfSplash = &context.get<StationManager>();
+        return new QWidget;
+    }));
+    time.advance(400);
+    RootProviders &providers = root.navigatorManager()->providers();
+    EXPECT_EQ(stationsOfSplash, &providers.stationManager());
+    // The application takes the theme's channel colour.
+    providers.stationManager().setCurrentChannelIndex(1);
+    EXPECT_EQ(root.rootNavigator()->palette().color(QPalette::Highlight), RoziziTheme::channelColor(1));
+
+    // Closed during the start-up, before any player exists: nothing is made to be released.
+    Q_EMIT window.closed();
+    time.advance(0);
+    EXPECT_EQ(providers.existingPlayerProvider(), nullptr);
+    AppManager::resetForTesting();
 }
 
 } // namespace

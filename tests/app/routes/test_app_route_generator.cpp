@@ -17,16 +17,22 @@ TEST(AppRouteGenerator, TheSplashPageIsBuiltOnlyDuringTheFirstStart)
     AppManager::resetForTesting();
     AppManager::isFirstStart = true;
     int splashBuilds = 0;
-    AppRouteGenerator routes([&] {
+    int service = 0;
+    const int *serviceOfPage = nullptr;
+    AppRouteGenerator routes([&](const toolkit::AppContext &context) {
         ++splashBuilds;
+        serviceOfPage = context.find<int>();
         auto *page = new QWidget;
         page->setObjectName(QStringLiteral("splash"));
         return page;
     });
     LogCapture log;
-    auto page = [&](const QString &name) { return std::unique_ptr<QWidget>(routes.generate(name)); };
+    toolkit::AppContext context;
+    context.provide(&service);
+    auto page = [&](const QString &name) { return std::unique_ptr<QWidget>(routes.generate(name, context)); };
 
     EXPECT_EQ(page(QStringLiteral("/splash"))->objectName(), QStringLiteral("splash"));
+    EXPECT_EQ(serviceOfPage, &service); // pages are built with the services
     EXPECT_EQ(page(QStringLiteral("/nowhere"))->objectName(), QString()); // an empty page
     EXPECT_TRUE(AppManager::isFirstStart);
 

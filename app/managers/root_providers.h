@@ -1,0 +1,131 @@
+#pragma once
+
+#include "toolkit/app_context.h"
+#include "toolkit/change_notifier.h"
+
+#include <QCoroTask>
+#include <QObject>
+#include <QString>
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+class AppSettingManager;
+class CacheDataApiManager;
+class ChatInfoManager;
+class ConnectivityManager;
+class GotoManager;
+class GotoScreens;
+class HealtyCheckService;
+class IsolateManager;
+class MyDataManager;
+class OnairProgramProvider;
+class PlayerDialogPresenter;
+class PlayerProvider;
+class ProgramInfoDataManager;
+class RoziziTheme;
+class SocketManager;
+class StationManager;
+
+// The change-notifying services of the whole run, one object per type, each made the first
+// time it is read (so a service that reads a start-up switch when it is made, like the chat,
+// reads it only once the start-up has set it), and the rules by which they follow each
+// other: a service's rule runs once when the service is made, then after every notification
+// of each service it follows. The root of the window owns it; screens get the services
+// through appContext().
+class RootProviders : public QObject
+{
+    Q_OBJECT
+public:
+    // What the screen layer lends the services. Each hook is used when its service is made
+    // (or at once, for a service made before the hooks were installed); an empty hook leaves
+    // the service's own default.
+    struct ScreenHooks
+    {
+        // The player's dialogs.
+        std::function<std::shared_ptr<PlayerDialogPresenter>()> playerDialogs;
+        // The screens in-app links open; kept as long as the services.
+        std::function<std::unique_ptr<GotoScreens>(GotoManager &)> gotoScreens;
+        // The sleep timer's stop dialog on the root navigator; answers whether it was shown.
+        std::function<QCoro::Task<bool>(QString message)> showStopDialog;
+        // Quits the application.
+        std::function<QCoro::Task<void>()> quit;
+    };
+
+    // The run's singletons the services are made with; nullptr is the run's instance.
+    struct Singletons
+    {
+        ConnectivityManager *connectivity = nullptr; // the player's
+        AppSettingManager *appSettings = nullptr;
+    };
+
+    explicit RootProviders(QObject *parent = nullptr);
+    explicit RootProviders(Singletons singletons, QObject *parent = nullptr);
+    ~RootProviders() override;
+
+    void setScreenHooks(ScreenHooks hooks);
+
+    // The services, from the outside in.
+    GotoManager &gotoManager();
+    AppSettingManager &appSettingManager();
+    MyDataManager &myDataManager();
+    StationManager &stationManager();
+    PlayerProvider &playerProvider();
+    SocketManager &socketManager();
+    CacheDataApiManager &cacheDataApiManager();
+    HealtyCheckService &healtyCheckService();
+    // Making it starts the main port.
+    ProgramInfoDataManager &programInfoDataManager();
+    OnairProgramProvider &onairProgramProvider();
+    ChatInfoManager &chatInfoManager();
+    RoziziTheme &roziziTheme();
+
+    // The main port, once the programme data service has been made; else nullptr.
+    IsolateManager *isolateManager() const { return m_isolate.get(); }
+    // The player if it has been made, without making it (the window's closing asks).
+    PlayerProvider *existingPlayerProvider() const { return m_player.get(); }
+
+    // Every service above, each made when a screen first asks for it.
+    toolkit::AppContext appContext();
+
+private:
+    // The services other services follow, and the ones that follow.
+    enum class Node { station, player, programs, onair, health, chat, theme };
+    // One line of the wiring table: the service told, the services it follows, what it is told.
+    struct Rule
+    {
+        Node service;
+        std::vector<Node> updatedFrom;
+        void (*update)(RootProviders &root);
+    };
+    static const std::vector<Rule> &rules();
+
+    bool exists(Node node) const;
+    // Reads the service of the node (making it when it does not exist yet).
+    void read(Node node);
+    // A new service: follows its sources from now on and runs its own rules once.
+    void made(Node node, toolkit::ChangeNotifier *service);
+    void onChanged(Node source);
+    void installPlayerDialogs();
+    void installGotoScreens();
+    void startIsolate();
+
+    Singletons m_singletons;
+    ScreenHooks m_hooks;
+    bool m_tearingDown = false;
+
+    // Declared in the order of making, so a service outlives every service made from it.
+    std::unique_ptr<GotoManager> m_goto;
+    std::unique_ptr<GotoScreens> m_gotoScreens;
+    std::unique_ptr<StationManager> m_stations;
+    std::unique_ptr<PlayerProvider> m_player;
+    std::unique_ptr<SocketManager> m_sockets;
+    std::unique_ptr<CacheDataApiManager> m_polls;
+    std::unique_ptr<HealtyCheckService> m_health;
+    std::unique_ptr<ProgramInfoDataManager> m_programs;
+    std::unique_ptr<IsolateManager> m_isolate;
+    std::unique_ptr<OnairProgramProvider> m_onair;
+    std::unique_ptr<ChatInfoManager> m_chat;
+    std::unique_ptr<RoziziTheme> m_theme;
+};
