@@ -204,4 +204,22 @@ TEST_F(AdPage, AnOpenedWebLinkPausesTheCountdownUntilTheListenerComesBack)
     EXPECT_FALSE(isOpen());
 }
 
+TEST_F(AdPage, AVideoClosesAtItsEndButWaitsForTheSkipWhenItCouldNotBeOpened)
+{
+    ASSERT_NE(open(AdInfo::fromModelIntroVideoAd(introAd(0))), nullptr);
+    fakes::FakeMediaPlayer *player = engine.lastPlayer();
+    ASSERT_NE(player, nullptr);
+    player->complete(); // the engine gave up on it: no length
+    time.advance(0);
+    EXPECT_TRUE(isOpen());
+
+    player->setDuration(4200);
+    Q_EMIT player->positionChanged(3900);
+    EXPECT_TRUE(isOpen());
+    Q_EMIT player->positionChanged(4050); // the same whole second as the length
+    time.advance(0);
+    EXPECT_FALSE(isOpen());
+    EXPECT_TRUE(player->calls.contains(QStringLiteral("stop")));
+}
+
 } // namespace
