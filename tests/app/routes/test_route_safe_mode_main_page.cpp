@@ -37,7 +37,7 @@ struct SafeMode
         AppManager::setAppRunningState(AppRunningState::safe);
         services.root.stationManager().setCurrentChannelIndex(channel);
         navigator = services.show([this] { return RouteSafeModeMainPage::route(services.context); });
-        page = qobject_cast<RouteSafeModeMainPage *>(navigator->findChild<RouteSafeModeMainPage *>());
+        page = navigator->findChild<RouteSafeModeMainPage *>();
     }
 
     PlayerProvider &player() { return services.root.playerProvider(); }
