@@ -58,6 +58,22 @@ struct ScreenServices
     // Lets transitions, the first frame and posted work finish.
     void settle(qint64 ms = 400) { env.time.advance(ms); }
 
+    // Waits, the clock standing still, until the player's last start has finished on the
+    // stream: a live stream is opened and played at once, and played again once the
+    // connection check has passed. The check runs in real time against the fake server but
+    // its time-out on virtual time, so time must not move until it has been answered.
+    bool playerStarted(const QString &stream)
+    {
+        return testing_support::waitUntil([&] {
+            settle(0);
+            const fakes::FakeMediaPlayer *player = env.engine.lastPlayer();
+            if (!player)
+                return false;
+            const qsizetype opened = player->calls.lastIndexOf(QStringLiteral("open ") + stream);
+            return opened >= 0 && player->calls.mid(opened).count(QStringLiteral("play")) >= 2;
+        });
+    }
+
     FreshProcessState processState;
     player_testing::PlayerEnvironment env;
     AppSettingManager settings; // on the environment's preferences
