@@ -7,6 +7,7 @@
 #include "app/managers/manager_real_time.h"
 #include "app/managers/root_providers.h"
 #include "tests/app/managers/player_test_environment.h"
+#include "tests/support/fresh_process_state.h"
 #include "toolkit/navigator.h"
 
 #include <QSize>
@@ -22,19 +23,6 @@ namespace testing_support {
 // as the first route of a root navigator in a window of the application's size.
 struct ScreenServices
 {
-    // The process-wide state is fresh for the services and cleared after them.
-    struct FreshProcessState
-    {
-        FreshProcessState() { reset(); }
-        ~FreshProcessState() { reset(); }
-        static void reset()
-        {
-            AppManager::resetForTesting();
-            RealTimeManager::resetForTesting();
-            MyDataManager::resetInstanceForTesting();
-        }
-    };
-
     explicit ScreenServices(qint64 clockMs)
     {
         env.time.clock.set(clockMs);
@@ -74,7 +62,7 @@ struct ScreenServices
         });
     }
 
-    FreshProcessState processState;
+    testing_support::FreshProcessState processState;
     player_testing::PlayerEnvironment env;
     AppSettingManager settings; // on the environment's preferences
     RootProviders root{RootProviders::Singletons{&env.connectivity, &settings}};
