@@ -217,9 +217,10 @@ TEST_F(AdPage, AVideoClosesAtItsEndButWaitsForTheSkipWhenItCouldNotBeOpened)
     Q_EMIT player->positionChanged(3900);
     EXPECT_TRUE(isOpen());
     Q_EMIT player->positionChanged(4050); // the same whole second as the length
+    // The player goes with the page: read it first.
+    EXPECT_TRUE(player->calls.contains(QStringLiteral("stop")));
     time.advance(0);
     EXPECT_FALSE(isOpen());
-    EXPECT_TRUE(player->calls.contains(QStringLiteral("stop")));
 }
 
 } // namespace
