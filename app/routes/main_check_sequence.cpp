@@ -25,6 +25,7 @@
 
 #include <QStringList>
 
+#include <array>
 #include <chrono>
 #include <exception>
 
@@ -268,8 +269,25 @@ QString toString(MainCheckSequence step)
 
 namespace MainCheckSequenceExt {
 
+namespace {
+
+std::array<Behavior, static_cast<std::size_t>(MainCheckSequence::end) + 1> &overrides()
+{
+    static std::array<Behavior, static_cast<std::size_t>(MainCheckSequence::end) + 1> replaced;
+    return replaced;
+}
+
+} // namespace
+
+void overrideForTesting(MainCheckSequence step, Behavior behavior)
+{
+    overrides().at(static_cast<std::size_t>(step)) = std::move(behavior);
+}
+
 Behavior behavior(MainCheckSequence step)
 {
+    if (const Behavior &replaced = overrides().at(static_cast<std::size_t>(step)))
+        return replaced;
     switch (step) {
     case MainCheckSequence::appInitialize:
         return appInitialize;

@@ -42,6 +42,8 @@ using Behavior = std::function<QCoro::Task<bool>(StartupContext context)>;
 
 // The step's operation; end has none (it answers true).
 Behavior behavior(MainCheckSequence step);
+// Replaces a step's operation for a test; an empty one puts the real one back.
+void overrideForTesting(MainCheckSequence step, Behavior behavior);
 // The step after step; end stays end.
 MainCheckSequence next(MainCheckSequence step);
 

@@ -111,9 +111,10 @@ void RouteAd::openVideo()
     else
         Logger::warning(kTag, QStringLiteral("the video is not a web address; not played"));
     connect(m_videoPlayer.get(), &platform::IMediaPlayer::positionChanged, this, &RouteAd::onVideoPosition);
-    // The engine may report the end without a position at the full length.
+    // The engine may report the end without a position at the full length. A video that
+    // could not be opened has no length: it ends nothing and waits for the skip button.
     connect(m_videoPlayer.get(), &platform::IMediaPlayer::playbackStateChanged, this, [this](platform::MediaPlaybackState state) {
-        if (state.completed) {
+        if (state.completed && m_videoPlayer && m_videoPlayer->duration() > 0) {
             Logger::debug(kTag, QStringLiteral("the video ended"));
             stopVideo();
             closePage();
