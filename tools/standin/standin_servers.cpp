@@ -143,8 +143,9 @@ fakes::FakeReply StandinServers::answerFromData(const QString &serverName, const
 
     QFile file(base);
     if (QFileInfo(base).isFile() && file.open(QIODevice::ReadOnly)) {
+        // Players read a video or sound file in parts.
         const QString mime = QMimeDatabase().mimeTypeForFile(base).name();
-        return fakes::FakeReply::bytes(file.readAll(), mime.toUtf8());
+        return StandinPodcasts::ranged(file.readAll(), request.header("Range"), mime.toUtf8());
     }
     return fakes::FakeReply::text("not found", 404);
 }
