@@ -24,9 +24,17 @@ public:
     QPushButton *playButton() const { return m_play; }
 
 private:
+    void afterFirstFrame();
+    void updateChannel();
+    void updateProgram();
+    void updateSong();
+    void updatePlayButton();
+    void onPlayPause();
+
     toolkit::AppContext m_context;
     QLabel *m_channel = nullptr;
     QLabel *m_program = nullptr;
     QLabel *m_song = nullptr;
     QPushButton *m_play = nullptr;
+    bool m_showsPause = false;
 };

@@ -7,6 +7,7 @@
 #include "app/managers/manager_real_time.h"
 #include "app/managers/root_providers.h"
 #include "tests/app/managers/player_test_environment.h"
+#include "tests/support/fresh_process_state.h"
 #include "toolkit/navigator.h"
 
 #include <QSize>
@@ -22,19 +23,6 @@ namespace testing_support {
 // as the first route of a root navigator in a window of the application's size.
 struct ScreenServices
 {
-    // The process-wide state is fresh for the services and cleared after them.
-    struct FreshProcessState
-    {
-        FreshProcessState() { reset(); }
-        ~FreshProcessState() { reset(); }
-        static void reset()
-        {
-            AppManager::resetForTesting();
-            RealTimeManager::resetForTesting();
-            MyDataManager::resetInstanceForTesting();
-        }
-    };
-
     explicit ScreenServices(qint64 clockMs)
     {
         env.time.clock.set(clockMs);
@@ -58,7 +46,23 @@ struct ScreenServices
     // Lets transitions, the first frame and posted work finish.
     void settle(qint64 ms = 400) { env.time.advance(ms); }
 
-    FreshProcessState processState;
+    // Waits, the clock standing still, until the player's last start has finished on the
+    // stream: a live stream is opened and played at once, and played again once the
+    // connection check has passed. The check runs in real time against the fake server but
+    // its time-out on virtual time, so time must not move until it has been answered.
+    bool playerStarted(const QString &stream)
+    {
+        return testing_support::waitUntil([&] {
+            settle(0);
+            const fakes::FakeMediaPlayer *player = env.engine.lastPlayer();
+            if (!player)
+                return false;
+            const qsizetype opened = player->calls.lastIndexOf(QStringLiteral("open ") + stream);
+            return opened >= 0 && player->calls.mid(opened).count(QStringLiteral("play")) >= 2;
+        });
+    }
+
+    testing_support::FreshProcessState processState;
     player_testing::PlayerEnvironment env;
     AppSettingManager settings; // on the environment's preferences
     RootProviders root{RootProviders::Singletons{&env.connectivity, &settings}};

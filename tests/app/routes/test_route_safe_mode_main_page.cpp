@@ -37,19 +37,15 @@ struct SafeMode
         AppManager::setAppRunningState(AppRunningState::safe);
         services.root.stationManager().setCurrentChannelIndex(channel);
         navigator = services.show([this] { return RouteSafeModeMainPage::route(services.context); });
-        page = qobject_cast<RouteSafeModeMainPage *>(navigator->findChild<RouteSafeModeMainPage *>());
+        page = navigator->findChild<RouteSafeModeMainPage *>();
     }
 
     PlayerProvider &player() { return services.root.playerProvider(); }
     StationManager &stations() { return services.root.stationManager(); }
+    // The player plays the channel's stream, its start finished.
     bool plays(int channel)
     {
-        const QString stream = STATION_INFOS().at(channel).stationInfoDetails.at(0).streamingUrl;
-        return waitUntil([&] {
-            services.settle(PlayerProvider::kTickMs);
-            const fakes::FakeMediaPlayer *engine = services.env.engine.lastPlayer();
-            return player().isPlaying() && engine && !engine->opened.isEmpty() && engine->opened.last().address == stream;
-        });
+        return services.playerStarted(STATION_INFOS().at(channel).stationInfoDetails.at(0).streamingUrl) && player().isPlaying();
     }
     // The quit question on top, once it stands in place.
     TwobuttonDialog *question()
@@ -109,8 +105,6 @@ TEST(RouteSafeModeMainPage, OpensOnTheFirstTabWhileTheCurrentChannelPlaysAndTheT
     EXPECT_EQ(safe.page->restartPanel()->geometry(), QRect(0, 768 - 100, 432, 100));
     EXPECT_EQ(safe.stations().currentChannelIndex(), 2);
     EXPECT_TRUE(safe.plays(2));
-    // The network watch stops the player through the player's stop check.
-    EXPECT_TRUE(safe.services.env.connectivity.hasStopperCallback());
 
     struct Step
     {
@@ -135,6 +129,13 @@ TEST(RouteSafeModeMainPage, OpensOnTheFirstTabWhileTheCurrentChannelPlaysAndTheT
         EXPECT_EQ(safe.stations().currentChannelIndex(), step.channel);
     }
     EXPECT_TRUE(safe.plays(0));
+
+    // A lost connection stops the radio through the player's stop check.
+    safe.services.env.network.setKind(platform::ConnectivityKind::none);
+    EXPECT_TRUE(waitUntil([&] {
+        safe.services.settle(PlayerProvider::kTickMs);
+        return !safe.player().isPlaying();
+    }));
 }
 
 TEST(RouteSafeModeMainPage, ReportsTheScreenOncePerOpening)
