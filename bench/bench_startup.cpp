@@ -1,11 +1,13 @@
 // Start-up benchmark: the application started offscreen (dummy audio) against the stand-in,
 // timed from the start of its process to the marks of a normal start: the end of the
-// start-up checks, the main page, the live playlist's first request and the first live
-// segment's request (the first audio on its way). A fresh stand-in and home every run.
+// start-up checks, the end of the intro advertisements, the main page, the live playlist's
+// first request and the first live segment's request (the first audio on its way). A fresh
+// stand-in and home every run.
 //
-//   bench_startup [--runs N]
+//   bench_startup [--runs N] [-- STANDIN_OPTIONS...]
 //
-// Prints each run and then the median of every mark, in ms.
+// Options after "--" go to the stand-in (say "--server-state 3" to time the start into safe
+// mode). Prints each run and then the median of every mark, in ms (-1: never seen).
 #include "tests/app/main/app_process.h"
 
 #include <QCoreApplication>
@@ -26,6 +28,7 @@ const QList<Mark> &marks()
 {
     static const QList<Mark> list{
         {"checks done", false, "MainCheckSequence.end"},
+        {"ads over", false, "AppRunningState.init -> AppRunningState.normal"},
         {"main page", false, "RouteMain]"},
         {"playlist", true, "[standin media] GET /vav939/_definst_/vav939.stream/playlist.m3u8"},
         {"first segment", true, "[standin media] GET /vav939/_definst_/vav939.stream/media_"},
@@ -35,6 +38,7 @@ const QList<Mark> &marks()
 
 qint64 median(QList<qint64> values)
 {
+    values.removeAll(-1);
     if (values.isEmpty())
         return -1;
     std::sort(values.begin(), values.end());
@@ -48,12 +52,16 @@ int main(int argc, char **argv)
     QCoreApplication app(argc, argv);
     QTextStream out(stdout);
     int runs = 5;
+    QStringList standinOptions;
     const QStringList args = app.arguments();
     for (qsizetype i = 1; i < args.size(); ++i) {
         if (args.at(i) == QLatin1String("--runs") && i + 1 < args.size()) {
             runs = std::max(1, args.at(++i).toInt());
+        } else if (args.at(i) == QLatin1String("--")) {
+            standinOptions = args.mid(i + 1);
+            break;
         } else {
-            QTextStream(stderr) << "usage: bench_startup [--runs N]" << Qt::endl;
+            QTextStream(stderr) << "usage: bench_startup [--runs N] [-- STANDIN_OPTIONS...]" << Qt::endl;
             return 2;
         }
     }
@@ -61,7 +69,7 @@ int main(int argc, char **argv)
     QList<QList<qint64>> measured(marks().size());
     for (int r = 0; r < runs; ++r) {
         apprun::AppRun run(QStringLiteral(DOD_APP_BINARY), QStringLiteral(DOD_STANDIN_BINARY));
-        if (!run.startStandin()) {
+        if (!run.startStandin(standinOptions)) {
             QTextStream(stderr) << "bench_startup: the stand-in did not start" << Qt::endl;
             return 1;
         }
