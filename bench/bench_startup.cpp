@@ -75,7 +75,7 @@ int main(int argc, char **argv)
         }
         run.startApp();
         const QByteArray &last = marks().constLast().text;
-        if (!apprun::waitFor([&] { return run.standin.output().contains(last) || !run.app.isRunning(); }, 120000)
+        if (!testing_support::waitUntil([&] { return run.standin.output().contains(last) || !run.app.isRunning(); }, 120000)
             || !run.standin.output().contains(last)) {
             QTextStream(stderr) << "bench_startup: run " << r + 1 << " never requested the live stream\n"
                                 << run.app.output() << Qt::endl;

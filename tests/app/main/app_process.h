@@ -1,13 +1,13 @@
 #pragma once
 
 // The stand-in servers and the application, each run as a process of its own and headless,
-// for the tests and benchmarks that run the whole program. Header only, so that a benchmark
-// can use it without the test support library.
+// for the tests and benchmarks that run the whole program.
+
+#include "tests/support/test_helpers.h"
 
 #include <QByteArray>
 #include <QCoreApplication>
 #include <QElapsedTimer>
-#include <QEventLoop>
 #include <QList>
 #include <QObject>
 #include <QProcess>
@@ -102,19 +102,6 @@ private:
     QList<std::pair<qsizetype, qint64>> m_arrivals; // output size after a piece -> its time
 };
 
-// Processes events until pred holds or timeoutMs pass; answers whether it held.
-inline bool waitFor(const std::function<bool()> &pred, int timeoutMs)
-{
-    QElapsedTimer timer;
-    timer.start();
-    while (!pred()) {
-        if (timer.elapsed() > timeoutMs)
-            return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 10);
-    }
-    return true;
-}
-
 // The stand-in and the application against it, in a temporary folder that is the
 // application's home. Both processes are killed when this goes.
 class AppRun
@@ -134,7 +121,7 @@ public:
     bool startStandin(const QStringList &options = {}, int timeoutMs = 20000)
     {
         standin.start(m_standinBinary, QStringList{QStringLiteral("--write-config"), configPath()} + options, headlessEnvironment());
-        return waitFor([this] { return standin.output().contains("standin: ready") || !standin.isRunning(); }, timeoutMs)
+        return testing_support::waitUntil([this] { return standin.output().contains("standin: ready") || !standin.isRunning(); }, timeoutMs)
             && standin.output().contains("standin: ready");
     }
 

@@ -42,7 +42,7 @@ protected:
     bool standinLogs(const char *text) { return waitForText(run.standin, text); }
     bool waitForText(apprun::ObservedProcess &process, const char *text)
     {
-        return apprun::waitFor([&] { return process.output().contains(text) || !run.app.isRunning(); }, kTimeoutMs)
+        return testing_support::waitUntil([&] { return process.output().contains(text) || !run.app.isRunning(); }, kTimeoutMs)
             && process.output().contains(text);
     }
 
