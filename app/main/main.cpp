@@ -1,7 +1,6 @@
 // The entry routine of dod.
 #include "app/main/main_widget.h"
 #include "app/managers/manager_app.h"
-#include "app/managers/manager_auth.h"
 #include "app/utils/desktop_file_manager.h"
 #include "app/utils/desktop_window_startup.h"
 #include "app/utils/logger.h"
@@ -87,9 +86,7 @@ int main(int argc, char **argv)
     Logger::debug(kMainWidgetTag, QStringLiteral("main Function : runApp!"));
     auto *layout = new QVBoxLayout(&window);
     layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(new MainWidget);
-
-    toolkit::fireAndForget(AuthManager::initialize(), QStringLiteral("AuthManager"));
+    layout->addWidget(new MainWidget(MainWidget::applicationRoutes()));
     const int exitCode = app.exec();
     platform::installWindowManager(nullptr);
     return exitCode;

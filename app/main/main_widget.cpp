@@ -6,6 +6,8 @@
 #include "app/managers/manager_player_provider.h"
 #include "app/managers/root_providers.h"
 #include "app/routes/goto_screen_factory.h"
+#include "app/routes/route_main.h"
+#include "app/routes/route_splash.h"
 #include "app/utils/desktop_window_state_detect_widget.h"
 #include "app/utils/logger.h"
 #include "app/utils/rozizi_theme.h"
@@ -76,6 +78,12 @@ QWidget *pageArea(QWidget *rootNavigator, RootProviders &providers)
 
 } // namespace
 
+AppRouteGenerator MainWidget::applicationRoutes()
+{
+    return AppRouteGenerator([](const toolkit::AppContext &context) -> QWidget * { return new RouteSplash(context); },
+                             [](const toolkit::AppContext &context) -> QWidget * { return new RouteMain(context); });
+}
+
 MainWidget::MainWidget(AppRouteGenerator routes, QWidget *parent)
     : QWidget(parent)
     , m_routes(std::move(routes))
@@ -91,11 +99,14 @@ MainWidget::MainWidget(AppRouteGenerator routes, QWidget *parent)
         return new toolkit::PageRoute(
             [this, name] {
                 QWidget *page = m_routes.generate(name, m_manager->appContext());
-                // The window itself is transparent; the page area is not.
-                page->setAutoFillBackground(true);
-                QPalette palette = page->palette();
-                palette.setColor(QPalette::Window, QColor(0x26, 0x26, 0x26));
-                page->setPalette(palette);
+                // The window itself is transparent; the page area is not (a page that paints
+                // its own background keeps it).
+                if (!page->autoFillBackground()) {
+                    page->setAutoFillBackground(true);
+                    QPalette palette = page->palette();
+                    palette.setColor(QPalette::Window, QColor(0x26, 0x26, 0x26));
+                    page->setPalette(palette);
+                }
                 return page;
             },
             settings);

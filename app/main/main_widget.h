@@ -19,6 +19,9 @@ class MainWidget : public QWidget
 public:
     explicit MainWidget(AppRouteGenerator routes = AppRouteGenerator(), QWidget *parent = nullptr);
 
+    // The application's own pages: the start-up screen and the main page.
+    static AppRouteGenerator applicationRoutes();
+
     NavigatorManager *navigatorManager() const { return m_manager; }
     toolkit::Navigator *rootNavigator() const { return m_rootNavigator; }
 

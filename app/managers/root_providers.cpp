@@ -134,6 +134,11 @@ AppSettingManager &RootProviders::appSettingManager()
     return m_singletons.appSettings ? *m_singletons.appSettings : AppSettingManager::instance();
 }
 
+ConnectivityManager &RootProviders::connectivityManager()
+{
+    return m_singletons.connectivity ? *m_singletons.connectivity : ConnectivityManager::instance();
+}
+
 MyDataManager &RootProviders::myDataManager()
 {
     return MyDataManager::instance();
@@ -152,7 +157,7 @@ PlayerProvider &RootProviders::playerProvider()
 {
     if (!m_player) {
         StationManager &stations = stationManager();
-        m_player = std::make_unique<PlayerProvider>(stations, m_singletons.connectivity ? *m_singletons.connectivity : ConnectivityManager::instance());
+        m_player = std::make_unique<PlayerProvider>(stations, connectivityManager());
         installPlayerDialogs();
         // The time-machine report names the programme being heard.
         m_player->setOnairProgramIdReader([this] { return onairProgramProvider().onairProgram().pid; });
@@ -236,6 +241,7 @@ toolkit::AppContext RootProviders::appContext()
     toolkit::AppContext context;
     context.provideLazily<GotoManager>([this] { return &gotoManager(); })
         .provideLazily<AppSettingManager>([this] { return &appSettingManager(); })
+        .provideLazily<ConnectivityManager>([this] { return &connectivityManager(); })
         .provideLazily<MyDataManager>([this] { return &myDataManager(); })
         .provideLazily<StationManager>([this] { return &stationManager(); })
         .provideLazily<PlayerProvider>([this] { return &playerProvider(); })

@@ -69,6 +69,8 @@ public:
     // The services, from the outside in.
     GotoManager &gotoManager();
     AppSettingManager &appSettingManager();
+    // The run's network watch (the one the player is made with).
+    ConnectivityManager &connectivityManager();
     MyDataManager &myDataManager();
     StationManager &stationManager();
     PlayerProvider &playerProvider();

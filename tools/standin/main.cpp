@@ -1,17 +1,24 @@
 // Stand-in broadcaster servers on loopback, with demo data, for running dod locally.
 //
 //   standin [--data DIR] [--port NAME=PORT ...] [--write-config FILE] [--live-by-socket]
+//           [--server-state N] [--app-data-down] [--probes-down]
 //
 // NAME is appData, statistics, advertising, memberService, media, podcast or socket (the
 // real-time socket server); a server without a port takes a free one. --live-by-socket makes
-// the application information send every live stream over the socket server. Every request
-// is logged to standard output.
+// the application information send every live stream over the socket server.
+// --server-state N makes the application information answer server state N (1 normal,
+// 2 live data blocked, 3 safe mode). --app-data-down leaves the app-data server unreachable
+// (its address refuses connections), so the application information cannot be fetched.
+// --probes-down makes the configured reachability probes refuse their connections, as when
+// the internet is out of reach. Every request is logged to standard output.
 #include "tools/standin/standin_servers.h"
 
 #include <QCoreApplication>
 #include <QJsonDocument>
 #include <QSaveFile>
 #include <QTextStream>
+
+#include <optional>
 
 int main(int argc, char **argv)
 {
@@ -23,6 +30,9 @@ int main(int argc, char **argv)
     QString configPath;
     QHash<QString, quint16> ports;
     bool liveBySocket = false;
+    bool appDataDown = false;
+    bool probesDown = false;
+    std::optional<int> serverState;
     const QStringList args = app.arguments();
     for (qsizetype i = 1; i < args.size(); ++i) {
         const QString &arg = args.at(i);
@@ -33,6 +43,17 @@ int main(int argc, char **argv)
             configPath = args.at(++i);
         } else if (arg == QLatin1String("--live-by-socket")) {
             liveBySocket = true;
+        } else if (arg == QLatin1String("--app-data-down")) {
+            appDataDown = true;
+        } else if (arg == QLatin1String("--probes-down")) {
+            probesDown = true;
+        } else if (arg == QLatin1String("--server-state") && hasValue) {
+            bool ok = false;
+            serverState = args.at(++i).toInt(&ok);
+            if (!ok) {
+                err << "standin: --server-state takes a whole number" << Qt::endl;
+                return 2;
+            }
         } else if (arg == QLatin1String("--port") && hasValue) {
             const QStringList parts = args.at(++i).split(QLatin1Char('='));
             bool ok = false;
@@ -44,13 +65,18 @@ int main(int argc, char **argv)
             }
             ports.insert(parts.at(0), static_cast<quint16>(port));
         } else {
-            err << "usage: standin [--data DIR] [--port NAME=PORT ...] [--write-config FILE] [--live-by-socket]" << Qt::endl;
+            err << "usage: standin [--data DIR] [--port NAME=PORT ...] [--write-config FILE] [--live-by-socket]"
+                   " [--server-state N] [--app-data-down] [--probes-down]"
+                << Qt::endl;
             return 2;
         }
     }
 
     StandinServers servers(dataDir, QStringLiteral(DOD_STANDIN_MEDIA_DIR));
     servers.setLiveBySocket(liveBySocket);
+    servers.setServerState(serverState);
+    servers.setAppDataDown(appDataDown);
+    servers.setProbesDown(probesDown);
     QString error;
     if (!servers.start(ports, &error)) {
         err << "standin: " << error << Qt::endl;
@@ -66,7 +92,7 @@ int main(int argc, char **argv)
         }
     }
     for (const QString &name : StandinServers::serverNames())
-        out << "standin: " << name << " on " << servers.server(name).origin().toString() << Qt::endl;
+        out << "standin: " << name << " on " << servers.origin(name).toString() << (appDataDown && name == QLatin1String("appData") ? " (down)" : "") << Qt::endl;
     out << "standin: " << StandinServers::socketServerName() << " on 127.0.0.1:" << servers.socketServer().port() << Qt::endl;
     out << "standin: ready" << Qt::endl;
     return app.exec();

@@ -70,7 +70,13 @@ StandinServers::StandinServers(QString dataDir, const QString &mediaDir)
 
 bool StandinServers::start(const QHash<QString, quint16> &ports, QString *error)
 {
+    const QString appData = QStringLiteral("appData");
+    const quint16 refusingPort = m_appDataDown && ports.value(appData, 0) != 0 ? ports.value(appData)
+                                                                              : fakes::FakeHttpServer::closedPort();
+    m_refusingOrigin = QUrl(QStringLiteral("http://127.0.0.1:%1").arg(refusingPort));
     for (const QString &name : serverNames()) {
+        if (name == appData && m_appDataDown)
+            continue;
         auto &srv = *m_servers.value(name);
         if (!srv.listen(ports.value(name, 0))) {
             if (error)
@@ -137,15 +143,24 @@ fakes::FakeReply StandinServers::answerFromData(const QString &serverName, const
 
     QFile file(base);
     if (QFileInfo(base).isFile() && file.open(QIODevice::ReadOnly)) {
+        // Players read a video or sound file in parts.
         const QString mime = QMimeDatabase().mimeTypeForFile(base).name();
-        return fakes::FakeReply::bytes(file.readAll(), mime.toUtf8());
+        return StandinPodcasts::ranged(file.readAll(), request.header("Range"), mime.toUtf8());
     }
     return fakes::FakeReply::text("not found", 404);
 }
 
+QUrl StandinServers::origin(const QString &name) const
+{
+    if (name == QLatin1String("appData") && m_appDataDown)
+        return m_refusingOrigin;
+    return m_servers.value(name)->origin();
+}
+
 QJsonObject StandinServers::configJson() const
 {
-    const auto origin = [this](const QString &name) { return m_servers.value(name)->origin().toString(); };
+    const auto origin = [this](const QString &name) { return this->origin(name).toString(); };
+    const QString probe = (m_probesDown ? m_refusingOrigin.toString() : origin(QStringLiteral("media"))) + QStringLiteral("/probe");
     return QJsonObject{
         {QStringLiteral("servers"),
          QJsonObject{
@@ -158,7 +173,7 @@ QJsonObject StandinServers::configJson() const
         {QStringLiteral("streamHost"), origin(QStringLiteral("media"))},
         {QStringLiteral("socketPort"), m_socket.port()},
         {QStringLiteral("updateServer"), origin(QStringLiteral("media"))},
-        {QStringLiteral("probeAddresses"), QJsonArray{origin(QStringLiteral("media")) + QStringLiteral("/probe")}},
+        {QStringLiteral("probeAddresses"), QJsonArray{probe}},
         {QStringLiteral("ipLookup"),
          QJsonObject{
              {QStringLiteral("url"), origin(QStringLiteral("memberService")) + QStringLiteral("/B551505/whois/ipas_country_code")},
@@ -170,7 +185,7 @@ QJsonObject StandinServers::configJson() const
 QByteArray StandinServers::expand(QByteArray json) const
 {
     for (const QString &name : serverNames())
-        json.replace("{{" + name.toUtf8() + "}}", m_servers.value(name)->origin().toString().toUtf8());
+        json.replace("{{" + name.toUtf8() + "}}", origin(name).toString().toUtf8());
     json.replace("{{today}}", koreaNow().date().toString(QStringLiteral("yyyyMMdd")).toUtf8());
     return json;
 }
@@ -229,6 +244,7 @@ void StandinServers::installRoutes()
         });
     }
     installLiveRoutes();
+    installAppInfoRoute();
     installMemberServiceRoutes();
 }
 
@@ -269,15 +285,24 @@ void StandinServers::installLiveRoutes()
         chat.insert(QStringLiteral("Talk"), talk);
         return jsonReply(QJsonDocument(chat).toJson(QJsonDocument::Compact));
     });
-    if (!m_liveBySocket)
+}
+
+// The data file's application information, changed by the options of this run.
+void StandinServers::installAppInfoRoute()
+{
+    if (!m_liveBySocket && !m_serverState)
         return;
-    appData.route(QStringLiteral("/50/01/AppInfo_Check.asp"), [this](const fakes::RecordedRequest &) {
+    server(QStringLiteral("appData")).route(QStringLiteral("/50/01/AppInfo_Check.asp"), [this](const fakes::RecordedRequest &) {
         const QString path = m_data.filePath(QStringLiteral("appData/50/01/AppInfo_Check.asp.json"));
         QJsonObject reply = QJsonDocument::fromJson(readFile(path)).object();
         QJsonObject info = reply.value(QStringLiteral("AppInfo")).toObject();
-        for (const char *key :
-             {"WebOnly_Chat", "WebOnly_ProgNow", "WebOnly_OnAirSong", "WebOnly_VisibleRadio", "WebOnly_Poll", "WebOnly_New"})
-            info.insert(QLatin1String(key), 0);
+        if (m_liveBySocket) {
+            for (const char *key :
+                 {"WebOnly_Chat", "WebOnly_ProgNow", "WebOnly_OnAirSong", "WebOnly_VisibleRadio", "WebOnly_Poll", "WebOnly_New"})
+                info.insert(QLatin1String(key), 0);
+        }
+        if (m_serverState)
+            info.insert(QStringLiteral("SeverState"), *m_serverState);
         reply.insert(QStringLiteral("AppInfo"), info);
         return jsonReply(QJsonDocument(reply).toJson(QJsonDocument::Compact));
     });

@@ -12,8 +12,10 @@
 #include <QJsonObject>
 #include <QString>
 #include <QStringList>
+#include <QUrl>
 
 #include <memory>
+#include <optional>
 
 // The broadcaster's servers, stood in on loopback with demo data. Each server answers a
 // path from the file "<data>/<server>/<path>.json" (or the file itself for media), unless
@@ -44,8 +46,19 @@ public:
     // The application information then tells the application to take every live stream
     // from the socket server instead of polling it over HTTP.
     void setLiveBySocket(bool bySocket) { m_liveBySocket = bySocket; }
+    // The application information answers this server state (1 normal, 2 socket blocked,
+    // 3 safe mode) in place of the data file's.
+    void setServerState(std::optional<int> state) { m_serverState = state; }
+    // The app-data server does not listen: its address refuses every connection. Set
+    // before start().
+    void setAppDataDown(bool down) { m_appDataDown = down; }
+    // The configured reachability probes go to a loopback port nobody listens on, so every
+    // probe is refused (any HTTP answer at all would count as reachable).
+    void setProbesDown(bool down) { m_probesDown = down; }
 
     fakes::FakeHttpServer &server(const QString &name) { return *m_servers.value(name); }
+    // The address the application is given for a server (a refusing one when it is down).
+    QUrl origin(const QString &name) const;
     fakes::FakeSocketServer &socketServer() { return m_socket; }
     QJsonObject configJson() const;
 
@@ -55,6 +68,7 @@ private:
     QByteArray expand(QByteArray json) const;
     fakes::FakeReply jsonReply(QByteArray json) const;
     void installRoutes();
+    void installAppInfoRoute();
     void installLiveRoutes();
     void installMemberServiceRoutes();
 
@@ -66,6 +80,10 @@ private:
     StandinLiveData m_live;
     fakes::FakeSocketServer m_socket;
     bool m_liveBySocket = false;
+    std::optional<int> m_serverState;
+    bool m_appDataDown = false;
+    bool m_probesDown = false;
+    QUrl m_refusingOrigin; // a loopback port nobody listens on, chosen at start
     std::unique_ptr<StandinLiveStreams> m_liveStreams;
     std::unique_ptr<StandinPodcasts> m_podcasts;
 };

@@ -1,3 +1,4 @@
+#include "tests/app/main/app_process.h"
 #include "tests/support/test_helpers.h"
 
 #include <QDir>
@@ -12,56 +13,24 @@ using testing_support::waitUntil;
 
 namespace {
 
-QProcessEnvironment headlessEnvironment()
-{
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-    env.remove(QStringLiteral("DOD_CONFIG"));
-    return env;
-}
+using apprun::headlessEnvironment;
 
 class AppStart : public ::testing::Test
 {
 protected:
-    void TearDown() override
-    {
-        for (QProcess *p : {&app, &standin}) {
-            if (p->state() != QProcess::NotRunning) {
-                p->kill();
-                p->waitForFinished(5000);
-            }
-        }
-    }
-
-    QString startStandin()
-    {
-        const QString config = dir.filePath(QStringLiteral("standin.json"));
-        standin.setProcessEnvironment(headlessEnvironment());
-        standin.start(QStringLiteral(DOD_STANDIN_BINARY), {QStringLiteral("--write-config"), config});
-        EXPECT_TRUE(waitUntil([&] { return standinOut.append(standin.readAllStandardOutput()).contains("standin: ready"); }, 10000));
-        return config;
-    }
-
     QTemporaryDir dir;
-    QProcess standin;
-    QProcess app;
-    QByteArray standinOut;
+    apprun::AppRun run{QStringLiteral(DOD_APP_BINARY), QStringLiteral(DOD_STANDIN_BINARY)};
 };
 
 TEST_F(AppStart, RunsAgainstTheStandInAndLogsToTheConsole)
 {
-    const QString config = startStandin();
-    // A home of its own, so that the application's folders are made under the test's folder.
-    QProcessEnvironment env = headlessEnvironment();
-    env.insert(QStringLiteral("HOME"), dir.path());
-    for (const char *name : {"XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_DOCUMENTS_DIR"})
-        env.remove(QString::fromLatin1(name));
-    app.setProcessEnvironment(env);
-    app.start(QStringLiteral(DOD_APP_BINARY), {QStringLiteral("--config"), config});
+    // The run's folder is the application's home, so its folders are made there.
+    ASSERT_TRUE(run.startStandin());
+    run.startApp();
     QByteArray out;
     ASSERT_TRUE(waitUntil(
         [&] {
-            out.append(app.readAllStandardOutput());
+            out = run.app.output();
             return out.contains("AuthManager initialize");
         },
         10000))
@@ -75,10 +44,10 @@ TEST_F(AppStart, RunsAgainstTheStandInAndLogsToTheConsole)
     EXPECT_GE(start, 0);
     EXPECT_GT(runApp, start);
     EXPECT_GT(build, runApp);
-    EXPECT_EQ(app.state(), QProcess::Running);
+    EXPECT_TRUE(run.app.isRunning());
     EXPECT_TRUE(out.contains("media engine: libVLC 3."));
-    EXPECT_TRUE(waitUntil([&] { return QDir(dir.filePath(QStringLiteral("Documents/VAV dod/녹음된 방송"))).exists(); }));
-    EXPECT_TRUE(QDir(dir.filePath(QStringLiteral("Documents/VAV dod/다운로드한 팟캐스트"))).exists());
+    EXPECT_TRUE(waitUntil([&] { return QDir(QDir(run.home()).filePath(QStringLiteral("Documents/VAV dod/녹음된 방송"))).exists(); }));
+    EXPECT_TRUE(QDir(QDir(run.home()).filePath(QStringLiteral("Documents/VAV dod/다운로드한 팟캐스트"))).exists());
     // The console line form: time stamp with milliseconds, tag, ANSI-styled message.
     EXPECT_TRUE(QString::fromUtf8(out).contains(QRegularExpression(QStringLiteral("\\[\\d\\d:\\d\\d:\\d\\d\\.\\d{1,3} AuthManager\\] \x1b\\[94mAuthManager initialize\x1b\\[0m"))));
 }

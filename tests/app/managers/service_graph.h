@@ -16,6 +16,7 @@
 #include "app/managers/station_info.h"
 #include "tests/app/managers/player_test_environment.h"
 #include "tests/app/managers/program_data_fixture.h"
+#include "tests/support/fresh_process_state.h"
 #include "tools/standin/standin_servers.h"
 
 #include <QJsonDocument>
@@ -33,19 +34,6 @@ using program_data_testing::koreaMs;
 // application information says.
 struct ServiceGraph
 {
-    // The process-wide state is fresh for the graph and cleared after it.
-    struct FreshProcessState
-    {
-        FreshProcessState() { reset(); }
-        ~FreshProcessState() { reset(); }
-        static void reset()
-        {
-            AppManager::resetForTesting();
-            RealTimeManager::resetForTesting();
-            MyDataManager::resetInstanceForTesting();
-        }
-    };
-
     explicit ServiceGraph(qint64 koreaStartMs)
     {
         env.time.clock.set(koreaStartMs);
@@ -120,7 +108,7 @@ struct ServiceGraph
     }
     int requestsTo(const QString &path) { return standin.server(QStringLiteral("appData")).requestsTo(path).size(); }
 
-    FreshProcessState processState;
+    testing_support::FreshProcessState processState;
     player_testing::PlayerEnvironment env;
     StandinServers standin{QStringLiteral(QT_TESTCASE_SOURCEDIR "/../tools/standin/data"), QStringLiteral(DOD_STANDIN_MEDIA_DIR)};
     bool standinStarted = false;

@@ -1,0 +1,54 @@
+#pragma once
+
+#include "toolkit/app_context.h"
+
+#include <QCoroTask>
+#include <QPointer>
+#include <QString>
+#include <QWidget>
+
+#include <functional>
+
+// The start-up checks, in the order they run. Only checkAppInfo can answer false; it is
+// also the only step that switches safe mode on.
+enum class MainCheckSequence {
+    appInitialize,
+    checkAppInfo,
+    checkUserInfo,
+    fetchProgramNowInfo,
+    fetchAdverIntroAudio,
+    fetchAdverTermSubBannere,
+    fetchPodcast,
+    checkIgnoreBatteryOptimizations,
+    checkNotificationPermission,
+    alarmReProgram,
+    end,
+};
+
+// "MainCheckSequence." followed by the step's name.
+QString toString(MainCheckSequence step);
+
+// What a step runs with: the splash page (dialogs are shown over it while it is mounted) and
+// the services of the run.
+struct StartupContext
+{
+    QPointer<QWidget> page;
+    toolkit::AppContext services;
+};
+
+namespace MainCheckSequenceExt {
+
+using Behavior = std::function<QCoro::Task<bool>(StartupContext context)>;
+
+// The step's operation; end has none (it answers true).
+Behavior behavior(MainCheckSequence step);
+// Replaces a step's operation for a test; an empty one puts the real one back.
+void overrideForTesting(MainCheckSequence step, Behavior behavior);
+// The step after step; end stays end.
+MainCheckSequence next(MainCheckSequence step);
+
+// The number of tries of the application information and the pause after each failed one.
+inline constexpr int kAppInfoTries = 3;
+inline constexpr qint64 kAppInfoRetryDelayMs = 1000;
+
+} // namespace MainCheckSequenceExt

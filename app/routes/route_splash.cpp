@@ -1,0 +1,204 @@
+#include "app/routes/route_splash.h"
+
+#include "app/apis/api_info_cache_adver_intro_image.h"
+#include "app/apis/api_info_cache_adver_intro_video.h"
+#include "app/managers/manager_alarm.h"
+#include "app/managers/manager_app.h"
+#include "app/managers/manager_app_setting.h"
+#include "app/managers/manager_connectivity.h"
+#include "app/routes/ad_info.h"
+#include "app/routes/app_route_generator.h"
+#include "app/routes/route_ad.h"
+#include "app/routes/route_pages.h"
+#include "app/routes/route_safe_mode_main_page.h"
+#include "app/utils/logger.h"
+#include "app/widgets/dialogs/dialog_connectivity.h"
+#include "platform/platform_services.h"
+#include "toolkit/fire_and_forget.h"
+#include "toolkit/navigator.h"
+#include "toolkit/page_route.h"
+
+#include <QLabel>
+#include <QMovie>
+#include <QPalette>
+#include <QPointer>
+#include <QVBoxLayout>
+
+#include <exception>
+#include <typeinfo>
+
+namespace {
+
+constexpr auto kTag = "RouteSplashState";
+constexpr auto kAdTag = "_AdShowingRoute";
+
+// The empty page under the intro advertisements. After its first frame it shows them one
+// after the other (unless the server or an alarm says not to) and then opens "/main".
+class AdShowingPage : public QWidget
+{
+public:
+    explicit AdShowingPage(toolkit::AppContext context)
+        : m_context(std::move(context))
+    {
+        setObjectName(QStringLiteral("AdShowingRoute"));
+        QMetaObject::invokeMethod(this, [this] { toolkit::fireAndForget(run(), QString::fromLatin1(kAdTag)); }, Qt::QueuedConnection);
+    }
+
+private:
+    QCoro::Task<void> showAds(QList<ModelIntroAd> ads, AdInfo (*toInfo)(const ModelIntroAd &))
+    {
+        QPointer<AdShowingPage> self(this);
+        const toolkit::AppContext context = m_context;
+        for (const ModelIntroAd &ad : ads) {
+            if (!self || !routepages::isMounted(self))
+                co_return;
+            toolkit::Navigator *navigator = toolkit::Navigator::of(self);
+            if (!navigator)
+                co_return;
+            auto shown = navigator->push(RouteAd::route(context, toInfo(ad), false));
+            co_await std::move(shown);
+        }
+    }
+
+    QCoro::Task<void> run()
+    {
+        QPointer<AdShowingPage> self(this);
+        const toolkit::AppContext context = m_context;
+        try {
+            platform::Preferences &prefs = platform::preferences();
+            prefs.reload();
+            const std::optional<bool> skipAd = prefs.getBool(AlarmManager::kAlarmSkipAdKey);
+            Logger::debug(kAdTag, QStringLiteral("initState / alarmSkipAd ? ")
+                                      + (skipAd ? (*skipAd ? QStringLiteral("true") : QStringLiteral("false")) : QStringLiteral("null")));
+            if (!AppManager::isNoAdMode && !skipAd.value_or(false)) {
+                APIInfoCacheAdverIntroImage imageApi;
+                auto imageList = imageApi.getList(1);
+                const QList<ModelIntroAd> images = co_await std::move(imageList);
+                APIInfoCacheAdverIntroVideo videoApi;
+                auto videoList = videoApi.getList();
+                const QList<ModelIntroAd> videos = co_await std::move(videoList);
+                if (!self)
+                    co_return;
+                auto imagesShown = showAds(images, &AdInfo::fromModelIntroImageAd);
+                co_await std::move(imagesShown);
+                if (!self)
+                    co_return;
+                auto videosShown = showAds(videos, &AdInfo::fromModelIntroVideoAd);
+                co_await std::move(videosShown);
+                auto pause = platform::scheduler().sleep(toolkit::PageRoute::kDefaultTransitionMs);
+                co_await std::move(pause);
+            }
+            platform::preferences().remove(AlarmManager::kAlarmSkipAdKey);
+        } catch (const std::exception &) {
+            Logger::error(kAdTag, QStringLiteral("adver show failed"));
+        }
+        if (!self)
+            co_return; // the window is closing
+        AppManager::setAppRunningState(AppRunningState::normal);
+        toolkit::fireAndForget(context.get<AppSettingManager>().getSimpleMode(), QString::fromLatin1(kAdTag));
+        if (!self || !routepages::isMounted(self))
+            co_return;
+        if (toolkit::Navigator *navigator = toolkit::Navigator::of(self)) {
+            auto opened = routepages::pushNamedReplacingAll(navigator, AppRouteGenerator::kMain);
+            Q_UNUSED(opened);
+        }
+    }
+
+    toolkit::AppContext m_context;
+};
+
+} // namespace
+
+const QColor RouteSplash::kBackground = QColor(0x00, 0x5B, 0xAA);
+
+RouteSplash::RouteSplash(const toolkit::AppContext &context, QWidget *parent)
+    : QWidget(parent)
+    , m_context(context)
+{
+    setObjectName(QStringLiteral("RouteSplash"));
+    setAutoFillBackground(true);
+    QPalette brand = palette();
+    brand.setColor(QPalette::Window, kBackground);
+    setPalette(brand);
+
+    auto *logo = new QLabel(this);
+    logo->setObjectName(QStringLiteral("splashLogo"));
+    auto *movie = new QMovie(QStringLiteral(":/") + QString::fromLatin1(kLogoAsset), QByteArray(), logo);
+    logo->setMovie(movie);
+    movie->start();
+    auto *layout = new QVBoxLayout(this);
+    layout->addWidget(logo, 0, Qt::AlignCenter);
+
+    QMetaObject::invokeMethod(this, [this] { toolkit::fireAndForget(startState(), QString::fromLatin1(kTag)); }, Qt::QueuedConnection);
+}
+
+QCoro::Task<void> RouteSplash::startState()
+{
+    QPointer<RouteSplash> self(this);
+    const toolkit::AppContext services = m_context;
+    MainCheckSequence step = MainCheckSequence::appInitialize;
+    while (true) {
+        // The page goes before the checks end only when the window closes.
+        if (!self)
+            co_return;
+        self->m_step = step;
+        Logger::info(kTag, QStringLiteral("Current State Check : ") + toString(step));
+        if (step == MainCheckSequence::end) {
+            if (self && routepages::isMounted(self)) {
+                auto ads = self->goToAdPage();
+                co_await std::move(ads);
+            }
+            co_return;
+        }
+        bool answer = true;
+        try {
+            auto running = MainCheckSequenceExt::behavior(step)(StartupContext{self.data(), services});
+            answer = co_await std::move(running);
+        } catch (const std::exception &e) {
+            // No stack trace in C++: the exception's type stands in for it.
+            Logger::critical(kTag, QString::fromUtf8(e.what()) + QStringLiteral("\n") + QString::fromLatin1(typeid(e).name()));
+        } catch (...) {
+            Logger::critical(kTag, QStringLiteral("unknown error\n(no further detail)"));
+        }
+        if (!answer || AppManager::isSafeMode)
+            break;
+        step = MainCheckSequenceExt::next(step);
+    }
+
+    if (!self)
+        co_return;
+    auto probed = services.get<ConnectivityManager>().isConnectionSuccess();
+    const QString reachable = co_await std::move(probed);
+    if (reachable == QLatin1String("SUC") && step == MainCheckSequence::checkAppInfo) {
+        if (self && routepages::isMounted(self))
+            self->goToSafeMain();
+        co_return;
+    }
+    Logger::debug(kTag, QStringLiteral("resultFlag==false but AppInfoCheck has been completed, Current State: ") + toString(step));
+    if (self && routepages::isMounted(self)) {
+        auto dialog = showConnectivityDialog(self, false);
+        co_await std::move(dialog);
+    }
+}
+
+void RouteSplash::goToSafeMain()
+{
+    AppManager::setAppRunningState(AppRunningState::safe);
+    toolkit::Navigator *navigator = toolkit::Navigator::of(this);
+    if (!navigator)
+        return;
+    auto opened = routepages::pushReplacingAll(navigator, RouteSafeModeMainPage::route(m_context));
+    Q_UNUSED(opened);
+}
+
+QCoro::Task<void> RouteSplash::goToAdPage()
+{
+    toolkit::Navigator *navigator = toolkit::Navigator::of(this);
+    if (!navigator)
+        co_return;
+    const toolkit::AppContext context = m_context;
+    auto *route = new toolkit::PageRoute([context] { return new AdShowingPage(context); });
+    route->setWillPop([] { return false; });
+    auto shown = routepages::pushReplacingAll(navigator, route);
+    co_await std::move(shown);
+}

@@ -1,0 +1,36 @@
+#pragma once
+
+#include "app/routes/main_check_sequence.h"
+#include "toolkit/app_context.h"
+
+#include <QColor>
+#include <QCoroTask>
+#include <QWidget>
+
+// The first page: the splash logo on the brand colour while the start-up checks run one
+// after the other. Their end leads through the intro advertisements to "/main"; a stop at
+// the application information while the internet is reachable leads to the safe-mode
+// screen; any other stop leaves the network dialog without a way out.
+class RouteSplash : public QWidget
+{
+    Q_OBJECT
+public:
+    static const QColor kBackground; // #005BAA
+    static constexpr auto kLogoAsset = "assets/images/img_splash/splash_logo.gif";
+
+    explicit RouteSplash(const toolkit::AppContext &context, QWidget *parent = nullptr);
+
+    // Runs the checks; started after the first frame.
+    QCoro::Task<void> startState();
+    // The running state becomes safe and the safe-mode screen replaces every page.
+    void goToSafeMain();
+    // The page of the intro advertisements replaces every page; completes when it goes.
+    QCoro::Task<void> goToAdPage();
+
+    // The step running, or the one the checks stopped at.
+    MainCheckSequence currentStep() const { return m_step; }
+
+private:
+    toolkit::AppContext m_context;
+    MainCheckSequence m_step = MainCheckSequence::appInitialize;
+};

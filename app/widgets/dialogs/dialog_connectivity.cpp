@@ -1,0 +1,52 @@
+#include "app/widgets/dialogs/dialog_connectivity.h"
+
+#include "app/utils/logger.h"
+#include "app/widgets/dialogs/dialog_parts.h"
+#include "toolkit/navigator.h"
+
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+const QString ConnectivityDialog::kTitle = QStringLiteral("dod");
+const QString ConnectivityDialog::kMessage = QStringLiteral("네트워크가 연결되지 않았습니다. 다시 시도해 주세요.");
+const QString ConnectivityDialog::kRetryText = QStringLiteral("다시 시도");
+
+ConnectivityDialog::ConnectivityDialog(bool hasRetryButton, QWidget *parent)
+    : QWidget(parent)
+{
+    const auto layouts = dialog_parts::fillWithCard(this, QMargins(20, 24, 20, 20), 12);
+    auto *title = new QLabel(kTitle);
+    title->setObjectName(QStringLiteral("connectivityTitle"));
+    title->setTextFormat(Qt::PlainText);
+    title->setStyleSheet(QStringLiteral("color: #222222; font-size: 17px; font-weight: bold;"));
+    layouts.body->addWidget(title);
+    auto *message = new QLabel(kMessage);
+    message->setTextFormat(Qt::PlainText);
+    message->setWordWrap(true);
+    message->setStyleSheet(QStringLiteral("color: #222222; font-size: 14px;"));
+    layouts.body->addWidget(message);
+    if (hasRetryButton) {
+        m_retry = dialog_parts::textButton(kRetryText);
+        layouts.card->addWidget(m_retry, 0, Qt::AlignRight);
+        connect(m_retry, &QPushButton::clicked, this, &ConnectivityDialog::retryTapped);
+    }
+}
+
+QCoro::Task<bool> showConnectivityDialog(QWidget *context, bool hasRetryButton)
+{
+    toolkit::Navigator *navigator = context ? dialog_parts::rootNavigator(context) : nullptr;
+    if (!navigator) {
+        Logger::error("ConnectivityDialog", QStringLiteral("no navigator to show the dialog on"));
+        co_return false;
+    }
+    auto shown = navigator->push(dialog_parts::dialogRoute(
+        [hasRetryButton]() -> QWidget * {
+            auto *dialog = new ConnectivityDialog(hasRetryButton);
+            QObject::connect(dialog, &ConnectivityDialog::retryTapped, dialog, [dialog] { dialog_parts::closeDialog(dialog, true); });
+            return dialog;
+        },
+        false));
+    const QVariant result = co_await std::move(shown);
+    co_return result.toBool();
+}

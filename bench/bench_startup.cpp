@@ -1,0 +1,98 @@
+// Start-up benchmark: the application started offscreen (dummy audio) against the stand-in,
+// timed from the start of its process to the marks of a normal start: the end of the
+// start-up checks, the end of the intro advertisements, the main page, the live playlist's
+// first request and the first live segment's request (the first audio on its way). A fresh
+// stand-in and home every run.
+//
+//   bench_startup [--runs N] [-- STANDIN_OPTIONS...]
+//
+// Options after "--" go to the stand-in (say "--server-state 3" to time the start into safe
+// mode). Prints each run and then the median of every mark, in ms (-1: never seen).
+#include "tests/app/main/app_process.h"
+
+#include <QCoreApplication>
+#include <QTextStream>
+
+#include <algorithm>
+
+namespace {
+
+struct Mark
+{
+    const char *name;
+    bool fromStandin;
+    QByteArray text;
+};
+
+const QList<Mark> &marks()
+{
+    static const QList<Mark> list{
+        {"checks done", false, "MainCheckSequence.end"},
+        {"ads over", false, "AppRunningState.init -> AppRunningState.normal"},
+        {"main page", false, "RouteMain]"},
+        {"playlist", true, "[standin media] GET /vav939/_definst_/vav939.stream/playlist.m3u8"},
+        {"first segment", true, "[standin media] GET /vav939/_definst_/vav939.stream/media_"},
+    };
+    return list;
+}
+
+qint64 median(QList<qint64> values)
+{
+    values.removeAll(-1);
+    if (values.isEmpty())
+        return -1;
+    std::sort(values.begin(), values.end());
+    return values.at(values.size() / 2);
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    QTextStream out(stdout);
+    int runs = 5;
+    QStringList standinOptions;
+    const QStringList args = app.arguments();
+    for (qsizetype i = 1; i < args.size(); ++i) {
+        if (args.at(i) == QLatin1String("--runs") && i + 1 < args.size()) {
+            runs = std::max(1, args.at(++i).toInt());
+        } else if (args.at(i) == QLatin1String("--")) {
+            standinOptions = args.mid(i + 1);
+            break;
+        } else {
+            QTextStream(stderr) << "usage: bench_startup [--runs N] [-- STANDIN_OPTIONS...]" << Qt::endl;
+            return 2;
+        }
+    }
+
+    QList<QList<qint64>> measured(marks().size());
+    for (int r = 0; r < runs; ++r) {
+        apprun::AppRun run(QStringLiteral(DOD_APP_BINARY), QStringLiteral(DOD_STANDIN_BINARY));
+        if (!run.startStandin(standinOptions)) {
+            QTextStream(stderr) << "bench_startup: the stand-in did not start" << Qt::endl;
+            return 1;
+        }
+        run.startApp();
+        const QByteArray &last = marks().constLast().text;
+        if (!testing_support::waitUntil([&] { return run.standin.output().contains(last) || !run.app.isRunning(); }, 120000)
+            || !run.standin.output().contains(last)) {
+            QTextStream(stderr) << "bench_startup: run " << r + 1 << " never requested the live stream\n"
+                                << run.app.output() << Qt::endl;
+            return 1;
+        }
+        out << "run " << r + 1 << ':';
+        for (qsizetype m = 0; m < marks().size(); ++m) {
+            const Mark &mark = marks().at(m);
+            const qint64 at = (mark.fromStandin ? run.standin : run.app).firstSeenAt(mark.text);
+            const qint64 ms = at < 0 ? -1 : at - run.app.startedAt();
+            measured[m].append(ms);
+            out << "  " << mark.name << ' ' << ms;
+        }
+        out << Qt::endl;
+    }
+    out << "median of " << runs << " runs (ms from the process start):" << Qt::endl;
+    for (qsizetype m = 0; m < marks().size(); ++m)
+        out << "  " << marks().at(m).name << ": " << median(measured.at(m)) << Qt::endl;
+    return 0;
+}

@@ -1,0 +1,42 @@
+#include "platform/url_launcher.h"
+
+#include <QDesktopServices>
+
+namespace platform {
+
+namespace {
+
+IUrlLauncher *g_installed = nullptr;
+
+} // namespace
+
+bool IUrlLauncher::isWebAddress(const QUrl &url)
+{
+    const QString scheme = url.scheme().toLower();
+    return url.isValid() && (scheme == QLatin1String("http") || scheme == QLatin1String("https")) && !url.host().isEmpty();
+}
+
+bool IUrlLauncher::canLaunch(const QUrl &url) const
+{
+    return isWebAddress(url);
+}
+
+bool DesktopUrlLauncher::launch(const QUrl &url)
+{
+    return canLaunch(url) && QDesktopServices::openUrl(url);
+}
+
+IUrlLauncher &urlLauncher()
+{
+    if (g_installed)
+        return *g_installed;
+    static DesktopUrlLauncher launcher;
+    return launcher;
+}
+
+void installUrlLauncher(IUrlLauncher *launcher)
+{
+    g_installed = launcher;
+}
+
+} // namespace platform

@@ -1,0 +1,34 @@
+#pragma once
+
+#include <QUrl>
+
+namespace platform {
+
+// Opens web pages in the system's browser. Only absolute http and https addresses are
+// opened: any other scheme could start an arbitrary program on the machine.
+class IUrlLauncher
+{
+public:
+    virtual ~IUrlLauncher() = default;
+
+    // Whether launch would hand url to the browser.
+    virtual bool canLaunch(const QUrl &url) const;
+    // Hands url to the browser without waiting for it; false when it was not opened.
+    virtual bool launch(const QUrl &url) = 0;
+
+    // An absolute http or https address with a host.
+    static bool isWebAddress(const QUrl &url);
+};
+
+// The system's browser through the desktop services.
+class DesktopUrlLauncher final : public IUrlLauncher
+{
+public:
+    bool launch(const QUrl &url) override;
+};
+
+// The run's launcher: the desktop one unless one is installed (tests install a fake).
+IUrlLauncher &urlLauncher();
+void installUrlLauncher(IUrlLauncher *launcher); // nullptr restores the default
+
+} // namespace platform

@@ -1,0 +1,23 @@
+#include "tests/support/fake_url_launcher.h"
+
+namespace fakes {
+
+FakeUrlLauncher::FakeUrlLauncher()
+{
+    platform::installUrlLauncher(this);
+}
+
+FakeUrlLauncher::~FakeUrlLauncher()
+{
+    platform::installUrlLauncher(nullptr);
+}
+
+bool FakeUrlLauncher::launch(const QUrl &url)
+{
+    if (!canLaunch(url))
+        return false;
+    launched.append(url);
+    return true;
+}
+
+} // namespace fakes
