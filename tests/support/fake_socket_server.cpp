@@ -186,6 +186,16 @@ void FakeSocketServer::reply(QTcpSocket *socket, const ReplyScript &script, QByt
         });
         return;
     }
+    if (script.action == Action::CloseMidReply) {
+        m_deferrer(script.delayMs, socket, [target, half = bytes.left(bytes.size() / 2)] {
+            if (!target)
+                return;
+            target->write(half);
+            target->flush();
+            target->disconnectFromHost();
+        });
+        return;
+    }
     const int count = std::max(1, script.pieces);
     QList<QByteArray> pieces;
     const qsizetype step = (bytes.size() + count - 1) / count;

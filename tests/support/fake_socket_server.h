@@ -37,6 +37,7 @@ public:
             Answer,      // reply (after delayMs)
             NeverAnswer, // keep the connection open and say nothing
             Close,       // close the connection instead of answering
+            CloseMidReply, // write the first half of the reply, then close the connection
         };
         Action action = Action::Answer;
         int delayMs = 0;

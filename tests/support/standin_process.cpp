@@ -16,10 +16,15 @@ StandinProcess::~StandinProcess()
 
 bool StandinProcess::start(const QString &binary, const QString &configPath, int timeoutMs)
 {
+    return start(binary, configPath, {}, timeoutMs);
+}
+
+bool StandinProcess::start(const QString &binary, const QString &configPath, const QStringList &options, int timeoutMs)
+{
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
     m_process.setProcessEnvironment(env);
-    m_process.start(binary, {QStringLiteral("--write-config"), configPath});
+    m_process.start(binary, QStringList{QStringLiteral("--write-config"), configPath} + options);
     return waitUntil([&] { return output().contains("standin: ready"); }, timeoutMs);
 }
 

@@ -3,6 +3,7 @@
 #include <QByteArray>
 #include <QProcess>
 #include <QString>
+#include <QStringList>
 
 namespace testing_support {
 
@@ -19,6 +20,8 @@ public:
     // Starts the binary, which writes its configuration to configPath; answers whether it
     // said it was ready within timeoutMs.
     bool start(const QString &binary, const QString &configPath, int timeoutMs = 20000);
+    // The same with further options of the stand-in (say "--faults", "PATH=hang").
+    bool start(const QString &binary, const QString &configPath, const QStringList &options, int timeoutMs = 20000);
     // All it has written to its standard output so far: the lines of its start and its
     // request log.
     const QByteArray &output();

@@ -1,7 +1,7 @@
 // Stand-in broadcaster servers on loopback, with demo data, for running dod locally.
 //
 //   standin [--data DIR] [--port NAME=PORT ...] [--write-config FILE] [--live-by-socket]
-//           [--server-state N] [--app-data-down] [--probes-down]
+//           [--server-state N] [--app-data-down] [--probes-down] [--faults FAULT ...]
 //
 // NAME is appData, statistics, advertising, memberService, media, podcast or socket (the
 // real-time socket server); a server without a port takes a free one. --live-by-socket makes
@@ -10,7 +10,10 @@
 // 2 live data blocked, 3 safe mode). --app-data-down leaves the app-data server unreachable
 // (its address refuses connections), so the application information cannot be fetched.
 // --probes-down makes the configured reachability probes refuse their connections, as when
-// the internet is out of reach. Every request is logged to standard output.
+// the internet is out of reach. --faults (repeatable) makes a path answer slowly, never or
+// with broken JSON (PATH=slow, PATH=hang, PATH=broken-json), or the socket server cut its
+// data replies mid-frame and close the connection (socket=drop-mid-frame). Every request is
+// logged to standard output.
 #include "tools/standin/standin_servers.h"
 
 #include <QCoreApplication>
@@ -33,6 +36,7 @@ int main(int argc, char **argv)
     bool appDataDown = false;
     bool probesDown = false;
     std::optional<int> serverState;
+    StandinFaults faults;
     const QStringList args = app.arguments();
     for (qsizetype i = 1; i < args.size(); ++i) {
         const QString &arg = args.at(i);
@@ -54,6 +58,12 @@ int main(int argc, char **argv)
                 err << "standin: --server-state takes a whole number" << Qt::endl;
                 return 2;
             }
+        } else if (arg == QLatin1String("--faults") && hasValue) {
+            QString error;
+            if (!faults.add(args.at(++i), &error)) {
+                err << "standin: " << error << Qt::endl;
+                return 2;
+            }
         } else if (arg == QLatin1String("--port") && hasValue) {
             const QStringList parts = args.at(++i).split(QLatin1Char('='));
             bool ok = false;
@@ -66,7 +76,7 @@ int main(int argc, char **argv)
             ports.insert(parts.at(0), static_cast<quint16>(port));
         } else {
             err << "usage: standin [--data DIR] [--port NAME=PORT ...] [--write-config FILE] [--live-by-socket]"
-                   " [--server-state N] [--app-data-down] [--probes-down]"
+                   " [--server-state N] [--app-data-down] [--probes-down] [--faults FAULT ...]"
                 << Qt::endl;
             return 2;
         }
@@ -77,6 +87,7 @@ int main(int argc, char **argv)
     servers.setServerState(serverState);
     servers.setAppDataDown(appDataDown);
     servers.setProbesDown(probesDown);
+    servers.setFaults(faults);
     QString error;
     if (!servers.start(ports, &error)) {
         err << "standin: " << error << Qt::endl;

@@ -11,12 +11,6 @@
 
 namespace {
 
-// Korea time (UTC + 9 h), whatever the machine's zone.
-QDateTime koreaNow()
-{
-    return QDateTime::currentDateTimeUtc().addSecs(9 * 3600);
-}
-
 // Query keys and values that may become part of a data file's name.
 bool isFileNamePart(const QString &text)
 {
@@ -55,6 +49,7 @@ StandinServers::StandinServers(QString dataDir, const QString &mediaDir)
     QFile settings(m_data.filePath(QStringLiteral("settings/memberService.json")));
     if (settings.open(QIODevice::ReadOnly))
         m_memberSettings = QJsonDocument::fromJson(settings.readAll()).object();
+    m_state = std::make_unique<StandinState>(m_data, m_live, m_memberSettings.value(QStringLiteral("demoMember")).toObject());
 
     QHash<QString, int> mounts;
     const QJsonObject live = QJsonDocument::fromJson(readFile(m_data.filePath(QStringLiteral("settings/liveStreams.json")))).object();
@@ -83,15 +78,7 @@ bool StandinServers::start(const QHash<QString, quint16> &ports, QString *error)
                 *error = QStringLiteral("cannot listen for %1 on port %2").arg(name).arg(ports.value(name, 0));
             return false;
         }
-        srv.setFallback([this, name](const fakes::RecordedRequest &request) {
-            if (name == QLatin1String("media")) {
-                if (auto reply = m_liveStreams->answer(request, QDateTime::currentMSecsSinceEpoch()))
-                    return *reply;
-            } else if (name == QLatin1String("podcast")) {
-                return m_podcasts->answer(request).value_or(fakes::FakeReply::text("not found", 404));
-            }
-            return answerFromData(name, request);
-        });
+        srv.setFallback([this, name](const fakes::RecordedRequest &request) { return answer(name, request); });
         QObject::connect(&srv, &fakes::FakeHttpServer::requestReceived, [name](const fakes::RecordedRequest &request) {
             // The lookup key stays out of the request log like everywhere else.
             static const QRegularExpression key(QStringLiteral("\\bserviceKey=[^&]*"));
@@ -105,8 +92,13 @@ bool StandinServers::start(const QHash<QString, quint16> &ports, QString *error)
             *error = QStringLiteral("cannot listen for the socket server on port %1").arg(ports.value(socketServerName(), 0));
         return false;
     }
+    if (m_faults.dropsSocketMidFrame()) {
+        fakes::FakeSocketServer::ReplyScript cut;
+        cut.action = fakes::FakeSocketServer::ReplyScript::Action::CloseMidReply;
+        m_socket.setDataScript(cut);
+    }
     m_socket.setProvider([this](quint8 statusCode, int, int channel) -> std::optional<fakes::SocketStreamData> {
-        const auto stream = m_live.byStatusCode(statusCode, channel, QDateTime::currentDateTimeUtc());
+        const auto stream = m_live.byStatusCode(statusCode, channel, m_now());
         if (!stream)
             return std::nullopt;
         fakes::SocketStreamData data{stream->timeCode, {}};
@@ -120,6 +112,26 @@ bool StandinServers::start(const QHash<QString, quint16> &ports, QString *error)
     });
     installRoutes();
     return true;
+}
+
+fakes::FakeReply StandinServers::answer(const QString &serverName, const fakes::RecordedRequest &request)
+{
+    return m_faults.apply(request.path, plainAnswer(serverName, request));
+}
+
+fakes::FakeReply StandinServers::plainAnswer(const QString &serverName, const fakes::RecordedRequest &request)
+{
+    if (const fakes::FakeHandler *handler = routes(serverName).find(request.path))
+        return (*handler)(request);
+    if (const std::optional<QJsonObject> state = m_state->answer(serverName, request, m_now()))
+        return jsonReply(QJsonDocument(*state).toJson(QJsonDocument::Compact));
+    if (serverName == QLatin1String("media")) {
+        if (auto reply = m_liveStreams->answer(request, QDateTime::currentMSecsSinceEpoch()))
+            return *reply;
+    } else if (serverName == QLatin1String("podcast")) {
+        return m_podcasts->answer(request).value_or(fakes::FakeReply::text("not found", 404));
+    }
+    return answerFromData(serverName, request);
 }
 
 fakes::FakeReply StandinServers::answerFromData(const QString &serverName, const fakes::RecordedRequest &request) const
@@ -186,7 +198,7 @@ QByteArray StandinServers::expand(QByteArray json) const
 {
     for (const QString &name : serverNames())
         json.replace("{{" + name.toUtf8() + "}}", origin(name).toString().toUtf8());
-    json.replace("{{today}}", koreaNow().date().toString(QStringLiteral("yyyyMMdd")).toUtf8());
+    json.replace("{{today}}", StandinLiveData::koreaTime(m_now()).date().toString(QStringLiteral("yyyyMMdd")).toUtf8());
     return json;
 }
 
@@ -199,7 +211,7 @@ void StandinServers::installRoutes()
 {
     // Replies that depend on the request beyond a data file per parameter; everything else
     // comes from the data files.
-    server(QStringLiteral("media")).route(QStringLiteral("/probe"), fakes::FakeReply::text("ok"));
+    routes(QStringLiteral("media")).route(QStringLiteral("/probe"), fakes::FakeReply::text("ok"));
 
     // Every date has the channel's one day schedule; the programme on air and a single
     // programme are taken from it.
@@ -207,7 +219,7 @@ void StandinServers::installRoutes()
     const auto programList = [this](const QJsonArray &list) {
         return jsonReply(QJsonDocument(QJsonObject{{QStringLiteral("ProgramList"), list}}).toJson());
     };
-    auto &appData = server(QStringLiteral("appData"));
+    Routes &appData = routes(QStringLiteral("appData"));
     appData.route(QStringLiteral("/50/01/GetInfo_Program_Date.asp"), [this, channelOf, programList](const fakes::RecordedRequest &request) {
         return programList(m_live.daySchedule(channelOf(request)));
     });
@@ -222,27 +234,6 @@ void StandinServers::installRoutes()
         return jsonReply("{}");
     });
 
-    // Paged and per-item replies: "<path>/<prefix><value>.json", the value taken from one
-    // query parameter (podcast episode pages, one podcast episode, to-DJ board pages).
-    const struct
-    {
-        const char *path;
-        const char *key;
-        const char *prefix;
-    } byQuery[] = {
-        {"/50/03/GetInfo_Podcast_List.asp", "bPage", "page"},
-        {"/50/03/GetInfo_Podcast_Item.asp", "itemID", "item"},
-        {"/50/07/GetInfo_ToDJ_List_Page_ByTextType.asp", "page", "page"},
-    };
-    for (const auto &entry : byQuery) {
-        const QString key = QString::fromLatin1(entry.key);
-        const QString prefix = QString::fromLatin1(entry.prefix);
-        server(QStringLiteral("appData")).route(QString::fromLatin1(entry.path), [this, key, prefix](const fakes::RecordedRequest &request) {
-            fakes::RecordedRequest item = request;
-            item.path += QLatin1Char('/') + prefix + request.queryValue(key);
-            return answerFromData(QStringLiteral("appData"), item);
-        });
-    }
     installLiveRoutes();
     installAppInfoRoute();
     installMemberServiceRoutes();
@@ -250,7 +241,7 @@ void StandinServers::installRoutes()
 
 void StandinServers::installLiveRoutes()
 {
-    auto &appData = server(QStringLiteral("appData"));
+    Routes &appData = routes(QStringLiteral("appData"));
     const auto channelOf = [](const fakes::RecordedRequest &request) {
         return std::clamp(request.queryValue(QStringLiteral("ch")).toInt(), 0, 2);
     };
@@ -265,18 +256,18 @@ void StandinServers::installLiveRoutes()
     };
     for (const auto &[path, read] : streams) {
         appData.route(QString::fromLatin1(path), [this, channelOf, read](const fakes::RecordedRequest &request) {
-            const QJsonObject data = (m_live.*read)(channelOf(request), QDateTime::currentDateTimeUtc()).data;
+            const QJsonObject data = (m_live.*read)(channelOf(request), m_now()).data;
             return jsonReply(QJsonDocument(data).toJson(QJsonDocument::Compact));
         });
     }
     appData.route(QStringLiteral("/50/01/InfoCache_Chat.asp"), [this, channelOf](const fakes::RecordedRequest &request) {
-        const QJsonObject chat = m_live.chat(channelOf(request), QDateTime::currentDateTimeUtc()).data;
+        const QJsonObject chat = m_live.chat(channelOf(request), m_now()).data;
         return jsonReply(QJsonDocument(chat).toJson(QJsonDocument::Compact));
     });
     // The first lines of the chat board: the live lines of the programme on air, then the
     // older lines of the data file.
     appData.route(QStringLiteral("/50/01/GetInfo_Chat.asp"), [this, channelOf](const fakes::RecordedRequest &request) {
-        QJsonObject chat = m_live.chat(channelOf(request), QDateTime::currentDateTimeUtc(), 30).data;
+        QJsonObject chat = m_live.chat(channelOf(request), m_now(), 30).data;
         QJsonArray talk = chat.value(QStringLiteral("Talk")).toArray();
         const QString path = m_data.filePath(QStringLiteral("appData/50/01/GetInfo_Chat.asp.json"));
         const QJsonObject history = QJsonDocument::fromJson(readFile(path)).object();
@@ -292,7 +283,7 @@ void StandinServers::installAppInfoRoute()
 {
     if (!m_liveBySocket && !m_serverState)
         return;
-    server(QStringLiteral("appData")).route(QStringLiteral("/50/01/AppInfo_Check.asp"), [this](const fakes::RecordedRequest &) {
+    routes(QStringLiteral("appData")).route(QStringLiteral("/50/01/AppInfo_Check.asp"), [this](const fakes::RecordedRequest &) {
         const QString path = m_data.filePath(QStringLiteral("appData/50/01/AppInfo_Check.asp.json"));
         QJsonObject reply = QJsonDocument::fromJson(readFile(path)).object();
         QJsonObject info = reply.value(QStringLiteral("AppInfo")).toObject();
@@ -330,7 +321,7 @@ fakes::FakeReply objectReply(const QJsonObject &object)
 // client-IP page and the country lookup (with the configured key) say "KR".
 void StandinServers::installMemberServiceRoutes()
 {
-    auto &member = server(QStringLiteral("memberService"));
+    Routes &member = routes(QStringLiteral("memberService"));
     const QJsonObject demo = m_memberSettings.value(QStringLiteral("demoMember")).toObject();
     const QJsonObject device = m_memberSettings.value(QStringLiteral("deviceRecord")).toObject();
     const QString password = m_memberSettings.value(QStringLiteral("demoPassword")).toString();

@@ -2,9 +2,11 @@
 
 #include "tests/support/fake_http_server.h"
 #include "tests/support/fake_socket_server.h"
+#include "tools/standin/standin_faults.h"
 #include "tools/standin/standin_live_data.h"
 #include "tools/standin/standin_live_streams.h"
 #include "tools/standin/standin_podcasts.h"
+#include "tools/standin/standin_state.h"
 
 #include <QDir>
 #include <QHash>
@@ -14,12 +16,14 @@
 #include <QStringList>
 #include <QUrl>
 
+#include <functional>
 #include <memory>
 #include <optional>
 
 // The broadcaster's servers, stood in on loopback with demo data. Each server answers a
 // path from the file "<data>/<server>/<path>.json" (or the file itself for media), unless
-// a route written in code answers it first. A reply that depends on a query parameter is
+// a route written in code or the run's memory (StandinState: what the application wrote,
+// and the lists that show it) answers it first. A reply that depends on a query parameter is
 // the file "<path>.<key><value>.json" (say "InfoCache_Poll.asp.ch1.json"); the first
 // parameter with such a file wins. In JSON replies "{{<server>}}" becomes that server's
 // origin and "{{today}}" the date in Korea as yyyyMMdd.
@@ -38,6 +42,25 @@ public:
     static const QStringList &serverNames(); // appData, statistics, advertising, memberService, media, podcast
     static const QString &socketServerName(); // "socket", for the port option
 
+    // The routes written in code for one server's paths.
+    class Routes
+    {
+    public:
+        void route(const QString &path, fakes::FakeHandler handler) { m_handlers.insert(path, std::move(handler)); }
+        void route(const QString &path, const fakes::FakeReply &reply)
+        {
+            route(path, [reply](const fakes::RecordedRequest &) { return reply; });
+        }
+        const fakes::FakeHandler *find(const QString &path) const
+        {
+            const auto it = m_handlers.constFind(path);
+            return it == m_handlers.constEnd() ? nullptr : &*it;
+        }
+
+    private:
+        QHash<QString, fakes::FakeHandler> m_handlers;
+    };
+
     StandinServers(QString dataDir, const QString &mediaDir);
 
     // ports: server name (or "socket") -> port; a missing name picks a free port.
@@ -55,6 +78,13 @@ public:
     // The configured reachability probes go to a loopback port nobody listens on, so every
     // probe is refused (any HTTP answer at all would count as reachable).
     void setProbesDown(bool down) { m_probesDown = down; }
+    // Faults of chosen paths and of the socket server (see StandinFaults). Set before start().
+    void setFaults(const StandinFaults &faults) { m_faults = faults; }
+    // The clock of the live data and of the dates written (UTC); the machine's by default.
+    void setClock(std::function<QDateTime()> utcNow) { m_now = std::move(utcNow); }
+
+    // What a server answers a request, faults included.
+    fakes::FakeReply answer(const QString &serverName, const fakes::RecordedRequest &request);
 
     fakes::FakeHttpServer &server(const QString &name) { return *m_servers.value(name); }
     // The address the application is given for a server (a refusing one when it is down).
@@ -63,6 +93,8 @@ public:
     QJsonObject configJson() const;
 
 private:
+    fakes::FakeReply plainAnswer(const QString &serverName, const fakes::RecordedRequest &request);
+    Routes &routes(const QString &serverName) { return m_routes[serverName]; }
     fakes::FakeReply answerFromData(const QString &serverName, const fakes::RecordedRequest &request) const;
     // The reply text with the placeholders filled in.
     QByteArray expand(QByteArray json) const;
@@ -77,7 +109,11 @@ private:
     // outside every served folder.
     QJsonObject m_memberSettings;
     QHash<QString, std::shared_ptr<fakes::FakeHttpServer>> m_servers;
+    QHash<QString, Routes> m_routes;
+    std::function<QDateTime()> m_now = [] { return QDateTime::currentDateTimeUtc(); };
     StandinLiveData m_live;
+    std::unique_ptr<StandinState> m_state;
+    StandinFaults m_faults;
     fakes::FakeSocketServer m_socket;
     bool m_liveBySocket = false;
     std::optional<int> m_serverState;

@@ -1,4 +1,3 @@
-#include "app/models/model_attend_my_rank.h"
 #include "app/models/model_attend_user_rank.h"
 #include "app/models/model_blocked_user.h"
 #include "app/models/model_cs_question.h"
@@ -12,7 +11,6 @@
 #include "app/models/model_subscribe_prog.h"
 #include "app/models/model_utils.h"
 #include "app/models/model_vav_event.h"
-#include "app/models/model_vav_event_reply.h"
 #include "tests/support/test_config.h"
 
 #include <QFile>
@@ -24,7 +22,8 @@
 
 namespace {
 
-// The stand-in's demo replies must read through the records the application uses.
+// The stand-in's demo replies, and the demo member's lists it starts from, must read through
+// the records the application uses.
 TEST(StandinData, PersonalPagesReadThroughTheirRecords)
 {
     testing_support::ScopedConfig config;
@@ -37,13 +36,10 @@ TEST(StandinData, PersonalPagesReadThroughTheirRecords)
         return qsizetype(ModelRoziziReturn::fromJson(o).isSuccess());
     };
     const std::pair<const char *, std::function<qsizetype(const QJsonObject &)>> files[] = {
-        {"appData/50/05/GetInfo_Attend_My_Cnt.asp.json",
-         [](const QJsonObject &o) { return qsizetype(ModelAttendMyRank::fromJson(o).myAttendCnt > 0); }},
         {"appData/50/05/GetInfo_Attend_Top100.asp.json", list("Prog_Attend_Top100", &ModelAttendUserRank::fromJson)},
         {"appData/50/05/GetInfo_Attend_Prog_All.asp.json", list("Prog_Attend", &ModelMyAttend::fromJson)},
         {"appData/50/05/GetInfo_Subscribe_Prog.asp.json", list("Subscribe_Prog", &ModelSubscribeProg::fromJson)},
         {"appData/50/05/GetInfo_Subscribe_Podcast.asp.json", list("Subscribe_Podcast", &ModelPodcastProgram::fromJson)},
-        {"appData/50/02/GetInfo_Song_List.asp.json", list("SongList", &ModelSong::fromJson)},
         {"appData/50/02/GetInfo_MySong_List.asp.json", list("MySongList", &ModelSong::fromJson)},
         {"appData/50/06/GetInfo_FromDJ_Poll_List.asp.json", list("Prog_Poll", &ModelPoll::fromJson)},
         {"statistics/50/99/GetSongIDFromSearchEngine.asp.json", list("Result", &ModelSong::fromJson)},
@@ -57,7 +53,6 @@ TEST(StandinData, PersonalPagesReadThroughTheirRecords)
         {"appData/50/08/SetInfo_HideUser.asp.json", returned},
         {"appData/50/08/DelInfo_HideUser.asp.json", returned},
         {"appData/50/09/GetInfo_VAVEvent.asp.json", list("VAV_Event", &ModelVavEvent::fromJson)},
-        {"appData/50/09/GetInfo_VAVEvent_Reply.asp.json", list("Event_Reply", &ModelVavEventReply::fromJson)},
         {"appData/50/09/Write_VAVEvent_Reply.asp.json", returned},
         {"appData/50/09/Del_VAVEvent_Reply.asp.json", returned},
         {"memberService/mobile/cs/GetInfo_CS_Faq.asp.json", list("CS_FAQ", &ModelCSQuestion::fromJson)},

@@ -1,0 +1,58 @@
+#include "tools/standin/standin_faults.h"
+
+bool StandinFaults::add(const QString &spec, QString *error)
+{
+    const qsizetype eq = spec.lastIndexOf(QLatin1Char('='));
+    const QString target = spec.left(eq);
+    const QString mode = spec.mid(eq + 1);
+    const auto fail = [&](const QString &why) {
+        if (error)
+            *error = QStringLiteral("--faults %1: %2; %3").arg(spec, why, usage());
+        return false;
+    };
+    if (eq <= 0)
+        return fail(QStringLiteral("no fault named"));
+    if (target == QLatin1String("socket")) {
+        if (mode != QLatin1String("drop-mid-frame"))
+            return fail(QStringLiteral("the socket server knows only drop-mid-frame"));
+        m_socketDropsMidFrame = true;
+        return true;
+    }
+    if (!target.startsWith(QLatin1Char('/')))
+        return fail(QStringLiteral("a path starts with /"));
+    if (mode == QLatin1String("slow"))
+        m_http.insert(target, HttpFault::slow);
+    else if (mode == QLatin1String("hang"))
+        m_http.insert(target, HttpFault::hang);
+    else if (mode == QLatin1String("broken-json"))
+        m_http.insert(target, HttpFault::brokenJson);
+    else
+        return fail(QStringLiteral("a path may be slow, hang or broken-json"));
+    return true;
+}
+
+QString StandinFaults::usage()
+{
+    return QStringLiteral("use PATH=slow|hang|broken-json or socket=drop-mid-frame");
+}
+
+fakes::FakeReply StandinFaults::apply(const QString &path, fakes::FakeReply reply) const
+{
+    const auto it = m_http.constFind(path);
+    if (it == m_http.constEnd())
+        return reply;
+    switch (*it) {
+    case HttpFault::slow:
+        reply.delayMs = kSlowMs;
+        return reply;
+    case HttpFault::hang:
+        return fakes::FakeReply::never();
+    case HttpFault::brokenJson: {
+        // The first half of the answer: no JSON document ends before its last character.
+        const QByteArray whole = reply.body.trimmed();
+        const QByteArray cut = whole.left(whole.size() / 2);
+        return fakes::FakeReply::json(cut.isEmpty() ? QByteArray("{") : cut, reply.status);
+    }
+    }
+    return reply;
+}

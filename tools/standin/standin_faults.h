@@ -1,0 +1,33 @@
+#pragma once
+
+#include "tests/support/fake_http_server.h"
+
+#include <QHash>
+#include <QString>
+
+// Faults asked for on the command line, so that a run can show the application surviving
+// them: a chosen HTTP path answers only after the application's 5 s wait, never, or with
+// JSON cut in the middle; the socket server cuts its data replies in the middle of the frame
+// and closes the connection.
+//
+//   PATH=slow | PATH=hang | PATH=broken-json   (PATH as requested, e.g. /50/01/InfoCache_Chat.asp,
+//                                               on whichever server it is asked of)
+//   socket=drop-mid-frame
+class StandinFaults
+{
+public:
+    enum class HttpFault { slow, hang, brokenJson };
+    static constexpr int kSlowMs = 8000;
+
+    // Adds one fault; false (with the reason) for a text of another form.
+    bool add(const QString &spec, QString *error);
+    static QString usage();
+
+    // The reply to send for a path in place of its plain answer.
+    fakes::FakeReply apply(const QString &path, fakes::FakeReply reply) const;
+    bool dropsSocketMidFrame() const { return m_socketDropsMidFrame; }
+
+private:
+    QHash<QString, HttpFault> m_http;
+    bool m_socketDropsMidFrame = false;
+};
