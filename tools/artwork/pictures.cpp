@@ -1,0 +1,562 @@
+#include "pictures.h"
+
+#include <QFontInfo>
+#include <QFontMetricsF>
+#include <QJsonArray>
+#include <QLinearGradient>
+#include <QPainter>
+#include <QPainterPath>
+#include <QRadialGradient>
+#include <QRandomGenerator>
+#include <QSvgRenderer>
+
+#include <algorithm>
+#include <cmath>
+#include <functional>
+
+namespace artwork {
+
+namespace {
+
+constexpr auto kFontFamily = "Noto Sans CJK KR";
+const QColor kWhite(Qt::white);
+
+QFont appFont(int pixelSize, QFont::Weight weight)
+{
+    QFont font(QString::fromLatin1(kFontFamily));
+    font.setPixelSize(pixelSize);
+    font.setWeight(weight);
+    font.setHintingPreference(QFont::PreferNoHinting);
+    font.setStyleStrategy(QFont::PreferAntialias);
+    return font;
+}
+
+QColor alpha(QColor color, qreal a)
+{
+    color.setAlphaF(float(std::clamp(a, 0.0, 1.0)));
+    return color;
+}
+
+double smoothstep(double from, double to, double t)
+{
+    const double x = std::clamp((t - from) / (to - from), 0.0, 1.0);
+    return x * x * (3 - 2 * x);
+}
+
+QString text(const QJsonObject &params, const char *key)
+{
+    const QJsonValue value = params.value(QLatin1String(key));
+    if (!value.isString())
+        throw Failure(QStringLiteral("missing text \"%1\"").arg(QLatin1String(key)));
+    return value.toString();
+}
+
+QStringList lines(const QJsonObject &params, const char *key)
+{
+    QStringList out;
+    for (const QJsonValue &v : params.value(QLatin1String(key)).toArray())
+        out.append(v.toString());
+    if (out.isEmpty())
+        throw Failure(QStringLiteral("missing lines \"%1\"").arg(QLatin1String(key)));
+    return out;
+}
+
+// A soft round light: the colour at the centre, fading to nothing at the radius.
+void glow(QPainter &p, QPointF centre, qreal radius, const QColor &color, qreal strength)
+{
+    QRadialGradient g(centre, radius);
+    g.setColorAt(0, alpha(color, strength));
+    g.setColorAt(0.5, alpha(color, strength * 0.4));
+    g.setColorAt(1, alpha(color, 0));
+    p.setPen(Qt::NoPen);
+    p.setBrush(g);
+    p.drawEllipse(centre, radius, radius);
+}
+
+// Concentric rings, the waves of the dod mark, fading outwards.
+void rings(QPainter &p, QPointF centre, qreal first, qreal step, int count, qreal strength)
+{
+    p.setBrush(Qt::NoBrush);
+    for (int i = 0; i < count; ++i) {
+        p.setPen(QPen(alpha(kWhite, strength * (1.0 - qreal(i) / count)), 1.2));
+        const qreal r = first + i * step;
+        p.drawEllipse(centre, r, r);
+    }
+}
+
+// Points spread over an area with some room between them (a few tries each), so that the
+// scattered shapes look placed rather than clumped.
+QList<QPointF> spread(QRandomGenerator &rng, const QRectF &area, int count, qreal room)
+{
+    QList<QPointF> points;
+    for (int i = 0; i < count; ++i) {
+        QPointF best;
+        qreal bestDistance = -1;
+        for (int attempt = 0; attempt < 24; ++attempt) {
+            const QPointF candidate(area.left() + rng.generateDouble() * area.width(),
+                                    area.top() + rng.generateDouble() * area.height());
+            qreal nearest = room * 4;
+            for (const QPointF &q : points)
+                nearest = std::min(nearest, QLineF(candidate, q).length());
+            if (nearest > bestDistance) {
+                best = candidate;
+                bestDistance = nearest;
+            }
+            if (nearest >= room)
+                break;
+        }
+        points.append(best);
+    }
+    return points;
+}
+
+// A faint even grain over an opaque picture, so that its gradients do not band.
+void grain(QImage &image, quint32 seed)
+{
+    QRandomGenerator rng(seed);
+    for (int y = 0; y < image.height(); ++y) {
+        auto *line = reinterpret_cast<QRgb *>(image.scanLine(y));
+        for (int x = 0; x < image.width(); ++x) {
+            const int d = int(rng.bounded(5)) - 2;
+            const auto add = [d](int v) { return std::clamp(v + d, 0, 255); };
+            line[x] = qRgb(add(qRed(line[x])), add(qGreen(line[x])), add(qBlue(line[x])));
+        }
+    }
+}
+
+void drawTextAt(QPainter &p, QPointF baseline, const QString &s, const QFont &font, const QColor &color, Qt::Alignment align)
+{
+    const qreal width = QFontMetricsF(font).horizontalAdvance(s);
+    if (align & Qt::AlignHCenter)
+        baseline.rx() -= width / 2;
+    else if (align & Qt::AlignRight)
+        baseline.rx() -= width;
+    p.setFont(font);
+    p.setPen(color);
+    p.drawText(baseline, s);
+}
+
+// The dod mark from its SVG, each part with its own opacity; the dot may be scaled about
+// its centre.
+void drawMark(QPainter &p, const QString &svg, const QRectF &target, const std::function<qreal(const QString &)> &opacity = {},
+              qreal dotScale = 1.0)
+{
+    QSvgRenderer renderer(svg);
+    if (!renderer.isValid())
+        throw Failure(QStringLiteral("%1: not a valid SVG").arg(svg));
+    const QRectF box = renderer.viewBoxF();
+    const qreal k = target.width() / box.width();
+    const QStringList parts{QStringLiteral("outer-left"), QStringLiteral("outer-right"), QStringLiteral("inner-left"),
+                            QStringLiteral("inner-right"), QStringLiteral("dot")};
+    for (const QString &id : parts) {
+        if (!renderer.elementExists(id))
+            throw Failure(QStringLiteral("%1: the mark has no part \"%2\"").arg(svg, id));
+        const QRectF b = renderer.boundsOnElement(id);
+        QRectF mapped(target.topLeft() + (b.topLeft() - box.topLeft()) * k, b.size() * k);
+        if (id == QLatin1String("dot")) {
+            const QPointF c = mapped.center();
+            mapped.setSize(mapped.size() * dotScale);
+            mapped.moveCenter(c);
+        }
+        const qreal o = opacity ? opacity(id) : 1.0;
+        if (o <= 0)
+            continue;
+        p.save();
+        p.setOpacity(o);
+        renderer.render(&p, id, mapped);
+        p.restore();
+    }
+}
+
+// An arrow along a path: dashed, with a solid head at its end.
+void arrow(QPainter &p, const QPainterPath &path)
+{
+    QPen dashed(kWhite, 2, Qt::CustomDashLine, Qt::RoundCap, Qt::RoundJoin);
+    dashed.setDashPattern({2.0, 3.0});
+    p.setBrush(Qt::NoBrush);
+    p.setPen(dashed);
+    p.drawPath(path);
+    const QPointF tip = path.pointAtPercent(1);
+    const qreal angle = path.angleAtPercent(0.98);
+    QLineF wing(tip, tip + QPointF(11, 0));
+    p.setPen(QPen(kWhite, 2, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    for (qreal side : {150.0, -150.0}) {
+        wing.setAngle(angle + side);
+        p.drawLine(wing);
+    }
+}
+
+void drawBackground(QPainter &p, QSizeF s, const PictureInput &in, QRandomGenerator &rng)
+{
+    const QJsonObject &params = in.params;
+    QLinearGradient sky(0, 0, s.width() * 0.3, s.height());
+    sky.setColorAt(0, in.channels.color(text(params, "top")));
+    sky.setColorAt(1, in.channels.color(text(params, "bottom")));
+    p.fillRect(QRectF(QPointF(), s), sky);
+
+    // The lights alternate between the sides, one band of the height each.
+    const QJsonArray glows = params.value(QLatin1String("glows")).toArray();
+    p.setCompositionMode(QPainter::CompositionMode_Screen);
+    for (int i = 0; i < glows.size(); ++i) {
+        const double across = (i % 2 == 0 ? 0.05 : 0.55) + 0.4 * rng.generateDouble();
+        const double down = 0.1 + (i + rng.generateDouble()) * 0.62 / glows.size();
+        const qreal radius = s.width() * (0.5 + 0.35 * rng.generateDouble());
+        glow(p, QPointF(s.width() * across, s.height() * down), radius, in.channels.color(glows.at(i).toString()), 0.5);
+    }
+    p.setCompositionMode(QPainter::CompositionMode_SourceOver);
+
+    const QJsonArray centre = params.value(QLatin1String("rings")).toArray();
+    if (centre.size() == 2)
+        rings(p, QPointF(s.width() * centre.at(0).toDouble(), s.height() * centre.at(1).toDouble()), 40, 36, 9, 0.16);
+
+    // Two large discs reaching in from the sides, one above the other.
+    for (int side = 0; side < 2; ++side) {
+        const qreal r = s.width() * (0.55 + 0.2 * rng.generateDouble());
+        const QPointF c(side == 0 ? -r * 0.35 : s.width() + r * 0.35, s.height() * (side == 0 ? 0.62 : 0.28) + 60 * rng.generateDouble());
+        QLinearGradient fill(c - QPointF(0, r), c + QPointF(0, r));
+        fill.setColorAt(0, alpha(kWhite, 0.09));
+        fill.setColorAt(1, alpha(kWhite, 0.0));
+        p.setBrush(fill);
+        p.setPen(QPen(alpha(kWhite, 0.10), 1));
+        p.drawEllipse(c, r, r);
+    }
+}
+
+void drawChannel(QPainter &p, QSizeF s, const PictureInput &in, QRandomGenerator &rng)
+{
+    const int channel = in.params.value(QLatin1String("channel")).toInt(-1);
+    if (channel < 0 || channel >= in.channels.names.size())
+        throw Failure(QStringLiteral("no such channel: %1").arg(channel));
+    const QString n = QString::number(channel);
+    const Channels &c = in.channels;
+
+    QLinearGradient sky(0, 0, 0, s.height());
+    sky.setColorAt(0, c.color(n + QStringLiteral("+0.10")));
+    sky.setColorAt(0.45, c.color(n + QStringLiteral("*0.72")));
+    sky.setColorAt(1, c.color(n + QStringLiteral("*0.14")));
+    p.fillRect(QRectF(QPointF(), s), sky);
+
+    p.setCompositionMode(QPainter::CompositionMode_Screen);
+    glow(p, QPointF(s.width() * (0.1 + 0.15 * rng.generateDouble()), s.height() * 0.12), s.width() * 0.8, c.color(n + QStringLiteral("+0.45")), 0.45);
+    glow(p, QPointF(s.width() * (0.8 + 0.15 * rng.generateDouble()), s.height() * 0.5), s.width() * 0.7, c.color(n), 0.45);
+    p.setCompositionMode(QPainter::CompositionMode_SourceOver);
+
+    const QPointF centre(s.width() / 2, s.height() * 0.34);
+    glow(p, centre, 120, c.color(n + QStringLiteral("+0.5")), 0.35);
+    rings(p, centre, 54, 30, 11, 0.24);
+    drawMark(p, in.markSvg, QRectF(centre - QPointF(34, 34), QSizeF(68, 68)));
+
+    QFont name = appFont(46, QFont::Bold);
+    name.setLetterSpacing(QFont::PercentageSpacing, 104);
+    const QPointF baseline = centre + QPointF(0, 118);
+    // A soft shadow keeps the name readable on the light channel colours.
+    for (int i = 0; i < 12; ++i) {
+        const QPointF offset(3 * std::cos(M_PI * i / 6), 2 + 3 * std::sin(M_PI * i / 6));
+        drawTextAt(p, baseline + offset, c.names.at(channel), name, QColor(0, 0, 0, 10), Qt::AlignHCenter);
+    }
+    drawTextAt(p, baseline, c.names.at(channel), name, kWhite, Qt::AlignHCenter);
+}
+
+void drawBubbles(QPainter &p, QSizeF s, QRandomGenerator &rng)
+{
+    const QList<QPointF> centres = spread(rng, QRectF(24, s.height() * 0.08, s.width() - 48, s.height() * 0.62), 14, 70);
+    for (const QPointF &c : centres) {
+        const qreal r = 8 + 46 * std::pow(rng.generateDouble(), 1.6);
+        QRadialGradient body(c - QPointF(r * 0.35, r * 0.35), r * 1.4);
+        body.setColorAt(0, alpha(kWhite, 0.20));
+        body.setColorAt(1, alpha(kWhite, 0.03));
+        p.setBrush(body);
+        p.setPen(QPen(alpha(kWhite, 0.30), 1.2));
+        p.drawEllipse(c, r, r);
+        // The highlight of a bubble.
+        p.setPen(QPen(alpha(kWhite, 0.55), 1.6, Qt::SolidLine, Qt::RoundCap));
+        p.setBrush(Qt::NoBrush);
+        p.drawArc(QRectF(c - QPointF(r * 0.7, r * 0.7), QSizeF(r * 1.4, r * 1.4)), 100 * 16, 50 * 16);
+    }
+    for (const QPointF &c : spread(rng, QRectF(0, s.height() * 0.04, s.width(), s.height() * 0.72), 24, 40)) {
+        const qreal r = 1.2 + 1.8 * rng.generateDouble();
+        p.setPen(Qt::NoPen);
+        p.setBrush(alpha(kWhite, 0.35 + 0.4 * rng.generateDouble()));
+        p.drawEllipse(c, r, r);
+    }
+}
+
+void drawWaves(QPainter &p, QSizeF s, QRandomGenerator &rng)
+{
+    QImage layer(p.device()->width(), p.device()->height(), QImage::Format_ARGB32_Premultiplied);
+    layer.fill(Qt::transparent);
+    {
+        QPainter w(&layer);
+        w.setRenderHint(QPainter::Antialiasing);
+        w.setTransform(p.transform());
+        struct Band
+        {
+            double y, spread;
+            int count;
+        };
+        for (const Band &band : {Band{0.30, 7, 4}, Band{0.56, 10, 7}}) {
+            const double length = s.width() * (0.8 + 0.4 * rng.generateDouble());
+            const double phase = rng.generateDouble() * 2 * M_PI;
+            for (int k = 0; k < band.count; ++k) {
+                const double amplitude = 18 + 22 * std::sin(M_PI * (k + 0.5) / band.count);
+                const double shift = k * 0.35;
+                QPainterPath path;
+                for (double x = -8; x <= s.width() + 8; x += 3) {
+                    const double y = s.height() * band.y + (k - band.count / 2.0) * band.spread
+                        + amplitude * std::sin(2 * M_PI * x / length + phase + shift);
+                    if (x < -7)
+                        path.moveTo(x, y);
+                    else
+                        path.lineTo(x, y);
+                }
+                const double middle = 1.0 - std::abs(k - (band.count - 1) / 2.0) / band.count;
+                w.setPen(QPen(alpha(kWhite, 0.14 + 0.45 * middle), 1.0 + 1.8 * middle, Qt::SolidLine, Qt::RoundCap));
+                w.drawPath(path);
+            }
+        }
+        // The waves fade in and out at the sides.
+        QLinearGradient fade(0, 0, s.width(), 0);
+        fade.setColorAt(0, alpha(kWhite, 0));
+        fade.setColorAt(0.3, kWhite);
+        fade.setColorAt(0.7, kWhite);
+        fade.setColorAt(1, alpha(kWhite, 0));
+        w.setCompositionMode(QPainter::CompositionMode_DestinationIn);
+        w.fillRect(QRectF(QPointF(), s), fade);
+    }
+    p.save();
+    p.resetTransform();
+    p.drawImage(0, 0, layer);
+    p.restore();
+    for (const QPointF &c : spread(rng, QRectF(16, s.height() * 0.16, s.width() - 32, s.height() * 0.56), 16, 50)) {
+        const qreal r = 1.2 + 2.2 * rng.generateDouble();
+        p.setPen(Qt::NoPen);
+        p.setBrush(alpha(kWhite, 0.3 + 0.45 * rng.generateDouble()));
+        p.drawEllipse(c, r, r);
+    }
+}
+
+QPainterPath star(QPointF c, qreal size)
+{
+    QPainterPath path(c + QPointF(0, -size));
+    path.quadTo(c, c + QPointF(size, 0));
+    path.quadTo(c, c + QPointF(0, size));
+    path.quadTo(c, c + QPointF(-size, 0));
+    path.quadTo(c, c + QPointF(0, -size));
+    return path;
+}
+
+void drawSparkles(QPainter &p, QSizeF s, QRandomGenerator &rng)
+{
+    const QList<QPointF> centres = spread(rng, QRectF(20, s.height() * 0.05, s.width() - 40, s.height() * 0.66), 13, 80);
+    for (int i = 0; i < centres.size(); ++i) {
+        const qreal size = i < 3 ? 13 + 5 * rng.generateDouble() : 4 + 8 * rng.generateDouble();
+        if (size > 10)
+            glow(p, centres.at(i), size * 2.8, kWhite, 0.22);
+        p.setPen(Qt::NoPen);
+        p.setBrush(alpha(kWhite, 0.55 + 0.4 * rng.generateDouble()));
+        p.drawPath(star(centres.at(i), size));
+    }
+    for (const QPointF &c : spread(rng, QRectF(0, s.height() * 0.02, s.width(), s.height() * 0.74), 46, 30)) {
+        const qreal r = 0.8 + 1.4 * rng.generateDouble();
+        p.setPen(Qt::NoPen);
+        p.setBrush(alpha(kWhite, 0.25 + 0.55 * rng.generateDouble()));
+        p.drawEllipse(c, r, r);
+    }
+}
+
+void drawObject(QPainter &p, QSizeF s, const PictureInput &in, QRandomGenerator &rng)
+{
+    const QString motif = text(in.params, "motif");
+    if (motif == QLatin1String("bubbles"))
+        drawBubbles(p, s, rng);
+    else if (motif == QLatin1String("waves"))
+        drawWaves(p, s, rng);
+    else if (motif == QLatin1String("sparkles"))
+        drawSparkles(p, s, rng);
+    else
+        throw Failure(QStringLiteral("unknown motif \"%1\"").arg(motif));
+}
+
+// The first-use guide over the main screen. The top right corner (the screen's own close
+// icon) and the lower right (the two guide buttons) stay clear.
+void drawGuide(QPainter &p, QSizeF s, const PictureInput &in)
+{
+    p.fillRect(QRectF(QPointF(), s), QColor(0, 0, 0, 184));
+    const QFont title = appFont(19, QFont::Bold);
+    const QFont note = appFont(13, QFont::Normal);
+    const QColor soft = alpha(kWhite, 0.75);
+
+    // Moving the window by the bar above the page.
+    QPainterPath up(QPointF(70, 96));
+    up.cubicTo(QPointF(50, 84), QPointF(40, 52), QPointF(48, 16));
+    arrow(p, up);
+    const QStringList drag = lines(in.params, "drag");
+    for (int i = 0; i < drag.size(); ++i)
+        drawTextAt(p, QPointF(84, 104 + i * 28), drag.at(i), title, kWhite, Qt::AlignLeft);
+    drawTextAt(p, QPointF(84, 104 + drag.size() * 28 + 2), text(in.params, "dragNote"), note, soft, Qt::AlignLeft);
+
+    // Turning the channel pages.
+    const QPointF touch(s.width() / 2, s.height() * 0.45);
+    p.setPen(QPen(kWhite, 2));
+    p.setBrush(alpha(kWhite, 0.18));
+    p.drawEllipse(touch, 17, 17);
+    for (qreal side : {-1.0, 1.0}) {
+        QPainterPath path(touch + QPointF(side * 30, 0));
+        path.lineTo(touch + QPointF(side * 92, 0));
+        arrow(p, path);
+    }
+    drawTextAt(p, touch + QPointF(0, 58), text(in.params, "swipe"), title, kWhite, Qt::AlignHCenter);
+
+    // Back to the programme on air by the middle tab.
+    const QPointF tab(s.width() / 2, s.height() - 44);
+    QPen ring(kWhite, 2, Qt::CustomDashLine, Qt::RoundCap);
+    ring.setDashPattern({2.0, 3.0});
+    p.setPen(ring);
+    p.setBrush(Qt::NoBrush);
+    p.drawEllipse(tab, 36, 36);
+    const QStringList onair = lines(in.params, "onair");
+    const qreal top = tab.y() - 150;
+    for (int i = 0; i < onair.size(); ++i)
+        drawTextAt(p, QPointF(36, top + i * 28), onair.at(i), title, kWhite, Qt::AlignLeft);
+    QPainterPath down(QPointF(110, top + onair.size() * 28 - 4));
+    down.cubicTo(QPointF(118, tab.y() - 60), QPointF(140, tab.y() - 28), QPointF(tab.x() - 44, tab.y() - 10));
+    arrow(p, down);
+}
+
+// A pill-shaped button picture, placed at the right of its box.
+void drawButton(QPainter &p, QSizeF s, const PictureInput &in)
+{
+    const QString label = text(in.params, "text");
+    const bool filled = in.params.value(QLatin1String("style")).toString() == QLatin1String("filled");
+    const bool withArrow = in.params.value(QLatin1String("arrow")).toBool();
+    const QFont font = appFont(14, QFont::Bold);
+    const qreal textWidth = QFontMetricsF(font).horizontalAdvance(label);
+    const qreal height = 36;
+    const qreal width = std::min(s.width() - 12, textWidth + 36 + (withArrow ? 14 : 0));
+    const QRectF pill(s.width() - 12 - width, (s.height() - height) / 2, width, height);
+
+    p.setPen(filled ? QPen(Qt::NoPen) : QPen(kWhite, 1.5));
+    p.setBrush(filled ? kWhite : alpha(kWhite, 0.08));
+    p.drawRoundedRect(pill.adjusted(0.75, 0.75, -0.75, -0.75), height / 2, height / 2);
+    const QColor ink = filled ? QColor(0x22, 0x22, 0x22) : kWhite;
+    const QFontMetricsF metrics(font);
+    const qreal baseline = pill.center().y() + (metrics.ascent() - metrics.descent()) / 2;
+    drawTextAt(p, QPointF(pill.left() + 18, baseline), label, font, ink, Qt::AlignLeft);
+    if (withArrow) {
+        const qreal x = pill.right() - 20;
+        const qreal y = pill.center().y();
+        p.setPen(QPen(ink, 2, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+        p.drawPolyline(QPolygonF{QPointF(x - 2.5, y - 5), QPointF(x + 2.5, y), QPointF(x - 2.5, y + 5)});
+    }
+}
+
+// One frame of the splash: the mark's waves come in from the dot and go again, over the
+// wordmark; the last frame leads back to the first.
+void drawSplashFrame(QPainter &p, QSizeF s, const PictureInput &in, double t)
+{
+    p.fillRect(QRectF(QPointF(), s), QColor::fromString(text(in.params, "background")));
+    const QRectF mark(s.width() / 2 - 48, 18, 96, 96);
+
+    const double inner = smoothstep(0.08, 0.30, t) * (1 - smoothstep(0.74, 0.92, t));
+    const double outer = smoothstep(0.22, 0.44, t) * (1 - smoothstep(0.80, 0.98, t));
+    const double pulse = smoothstep(0.0, 0.6, t);
+    if (pulse > 0 && pulse < 1) {
+        p.setPen(QPen(alpha(kWhite, 0.35 * (1 - pulse)), 2));
+        p.setBrush(Qt::NoBrush);
+        const qreal r = 14 + 46 * pulse;
+        p.drawEllipse(mark.center(), r, r);
+    }
+    drawMark(
+        p, in.markSvg, mark,
+        [&](const QString &id) {
+            if (id.startsWith(QLatin1String("inner")))
+                return inner;
+            if (id.startsWith(QLatin1String("outer")))
+                return outer;
+            return 1.0;
+        },
+        1.0 + 0.12 * std::sin(M_PI * smoothstep(0.0, 0.5, t)));
+
+    QFont word = appFont(40, QFont::Bold);
+    word.setLetterSpacing(QFont::PercentageSpacing, 106);
+    drawTextAt(p, QPointF(s.width() / 2, s.height() - 22), text(in.params, "wordmark"), word, kWhite, Qt::AlignHCenter);
+}
+
+bool isOpaque(const QString &kind)
+{
+    return kind == QLatin1String("background") || kind == QLatin1String("channel") || kind == QLatin1String("splash");
+}
+
+QImage paint(QSize logical, int scale, bool opaque, const std::function<void(QPainter &, QSizeF)> &draw)
+{
+    QImage image(logical * scale, opaque ? QImage::Format_RGB32 : QImage::Format_ARGB32_Premultiplied);
+    image.fill(opaque ? Qt::black : Qt::transparent);
+    QPainter p(&image);
+    p.setRenderHints(QPainter::Antialiasing | QPainter::SmoothPixmapTransform | QPainter::TextAntialiasing);
+    p.scale(scale, scale);
+    draw(p, QSizeF(logical));
+    p.end();
+    return image;
+}
+
+} // namespace
+
+QSize logicalSize(const PictureInput &input)
+{
+    const QJsonArray size = input.params.value(QLatin1String("size")).toArray();
+    const QSize out(size.at(0).toInt(), size.at(1).toInt());
+    if (size.size() != 2 || out.isEmpty())
+        throw Failure(QStringLiteral("%1: missing \"size\": [width, height]").arg(input.name));
+    return out;
+}
+
+QImage drawPicture(const PictureInput &input, int scale)
+{
+    const QString kind = text(input.params, "kind");
+    const quint32 seed = quint32(input.params.value(QLatin1String("seed")).toInt(1));
+    // The same seed at both scales: the 2x picture is the 1x picture, sharper.
+    QRandomGenerator rng(seed);
+    QImage image = paint(logicalSize(input), scale, isOpaque(kind), [&](QPainter &p, QSizeF s) {
+        if (kind == QLatin1String("background"))
+            drawBackground(p, s, input, rng);
+        else if (kind == QLatin1String("channel"))
+            drawChannel(p, s, input, rng);
+        else if (kind == QLatin1String("object"))
+            drawObject(p, s, input, rng);
+        else if (kind == QLatin1String("guide"))
+            drawGuide(p, s, input);
+        else if (kind == QLatin1String("button"))
+            drawButton(p, s, input);
+        else
+            throw Failure(QStringLiteral("%1: \"%2\" is not a still picture").arg(input.name, kind));
+    });
+    if (isOpaque(kind))
+        grain(image, seed * 7919u + quint32(scale));
+    return image;
+}
+
+QList<QImage> drawFrames(const PictureInput &input)
+{
+    if (text(input.params, "kind") != QLatin1String("splash"))
+        throw Failure(QStringLiteral("%1: not an animation").arg(input.name));
+    const int count = input.params.value(QLatin1String("frames")).toInt();
+    if (count < 2)
+        throw Failure(QStringLiteral("%1: needs \"frames\" of 2 or more").arg(input.name));
+    QList<QImage> frames;
+    for (int i = 0; i < count; ++i) {
+        frames.append(paint(logicalSize(input), 1, true,
+                            [&](QPainter &p, QSizeF s) { drawSplashFrame(p, s, input, double(i) / count); }));
+    }
+    return frames;
+}
+
+QString checkApplicationFont()
+{
+    const QFontInfo info(appFont(16, QFont::Normal));
+    if (info.family() != QLatin1String(kFontFamily))
+        throw Failure(QStringLiteral("the application font %1 is not installed (Debian fonts-noto-cjk); found %2")
+                          .arg(QLatin1String(kFontFamily), info.family()));
+    return info.family();
+}
+
+} // namespace artwork
