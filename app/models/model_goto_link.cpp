@@ -3,7 +3,6 @@
 #include "platform/web_address.h"
 
 #include <QStringList>
-#include <QUrl>
 
 #include <array>
 
