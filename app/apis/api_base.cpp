@@ -144,8 +144,8 @@ APIRequest APIBase::httpGet(const QUrl &uri, std::optional<HttpHeaders> head)
     auto state = std::make_shared<APIRequest::State>();
     QNetworkReply *reply = network().get(request);
     state->reply = reply;
-    // The state is kept by the connection until the reply finishes, so a late answer is
-    // still collected (and dropped) after the caller stopped waiting.
+    // The state is kept by the connection until the reply finishes (or is aborted when the
+    // wait ends), then released.
     QObject::connect(reply, &QNetworkReply::finished, reply, [state, reply]() mutable {
         state->hasStatus = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).isValid();
         state->error = reply->error();
@@ -171,6 +171,11 @@ QCoro::Task<APIBase::RawOutcome> APIBase::waitForReply(APIRequest request)
 
     RawOutcome outcome;
     if (!finished) {
+        // A request left running keeps one of the few connections the network layer opens
+        // per server; enough of them unanswered would block every later request there.
+        // Aborting finishes the reply at once, which releases its state.
+        if (state->reply)
+            state->reply->abort();
         outcome.failure = FailureKind::timeout;
         co_return outcome;
     }

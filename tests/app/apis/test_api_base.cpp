@@ -12,6 +12,8 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 using namespace testing_support;
 using fakes::FakeReply;
 
@@ -157,10 +159,37 @@ TEST_F(ApiBaseTest, ALateAnswerAfterTheTimeoutIsIgnored)
     const auto response = runTask(std::move(task));
     EXPECT_EQ(response.errorType, APIErrorType::timeout);
 
-    // The answer still arrives; it must neither reach anyone nor be asked for again.
+    // The request was given up: its answer reaches nobody and is not asked for again.
     QTest::qWait(400);
     EXPECT_EQ(server.requests().size(), 1);
     EXPECT_EQ(log.count(QStringLiteral("api response is timeout.")), 1);
+}
+
+// The network layer opens only a few connections per server. Requests nobody waits for
+// any more must give theirs back, or later requests to that server never leave.
+TEST_F(ApiBaseTest, TimedOutRequestsDoNotBlockTheirServer)
+{
+    fakes::VirtualTime time;
+    server.route(QStringLiteral("/hang"), FakeReply::never());
+    server.route(QStringLiteral("/answer"), FakeReply::json(R"({"ok":true})"));
+    ProbeEndpoint hanging(url(QStringLiteral("/hang")));
+    std::vector<QCoro::Task<APIResponse<QJsonObject>>> hung;
+    for (int i = 0; i < 7; ++i)
+        hung.push_back(hanging.getData({}));
+    ASSERT_TRUE(waitUntil([&] { return server.requestsTo(QStringLiteral("/hang")).size() >= 6; }));
+
+    time.advance(5000);
+    for (auto &task : hung) {
+        ASSERT_TRUE(task.isReady());
+        EXPECT_EQ(runTask(std::move(task)).errorType, APIErrorType::timeout);
+    }
+
+    ProbeEndpoint answering(url(QStringLiteral("/answer")));
+    auto task = answering.getData({});
+    ASSERT_TRUE(waitUntil([&] { return task.isReady(); }));
+    const auto response = runTask(std::move(task));
+    EXPECT_TRUE(response.success);
+    EXPECT_EQ(response.value, (QJsonObject{{"ok", true}}));
 }
 
 TEST_F(ApiBaseTest, TransportFailuresAreHttpErrorsWithTwoErrorLines)
