@@ -250,6 +250,57 @@ TEST_F(SignedInUserTest, ModifyNeedsTheAccountPackagesPage)
     EXPECT_THROW(runTask(AuthManager::modify(pageClosingWith(QVariant()))), vav_auth::PageNotAvailable);
 }
 
+TEST_F(SignedInUserTest, ASignOutDuringTheLoadOfASignInLeavesNoPersonalList)
+{
+    runTask(AuthManager::initialize());
+    const QString likedSongs = QStringLiteral("/50/02/GetInfo_MySong_List.asp");
+    // The listener signs out while the liked songs are on their way.
+    std::optional<QCoro::Task<void>> signingOut;
+    QObject listening;
+    QObject::connect(&server, &fakes::FakeHttpServer::requestReceived, &listening, [&](const fakes::RecordedRequest &request) {
+        if (request.path == likedSongs && !signingOut)
+            signingOut.emplace(AuthManager::signOut());
+    });
+    runTask(AuthManager::signIn(demoMember()));
+    ASSERT_TRUE(signingOut.has_value());
+    runTask(std::move(*signingOut));
+
+    EXPECT_TRUE(AuthManager::isSignOut());
+    MyDataManager &myData = MyDataManager::instance();
+    EXPECT_TRUE(myData.likedSongs().isEmpty());
+    EXPECT_TRUE(myData.myReplies().isEmpty());
+    EXPECT_TRUE(myData.subscribedPodcasts().isEmpty());
+    EXPECT_TRUE(myData.subscribedPrograms().isEmpty());
+    EXPECT_FALSE(myData.likedPodcasts().has_value());
+    // The lists after the songs were not asked for at all.
+    EXPECT_TRUE(server.requestsTo(QStringLiteral("/50/05/GetInfo_Subscribe_Podcast.asp")).isEmpty());
+    EXPECT_TRUE(server.requestsTo(QStringLiteral("/50/03/GetInfo_Podcast_LikeList.asp")).isEmpty());
+
+    // The next sign-in loads them.
+    runTask(AuthManager::signIn(demoMember()));
+    EXPECT_FALSE(myData.likedSongs().isEmpty());
+    EXPECT_FALSE(myData.subscribedPrograms().isEmpty());
+    EXPECT_TRUE(myData.likedPodcasts().has_value());
+}
+
+TEST_F(SignedInUserTest, ACorruptStoredPollAnswerIsDroppedAndTheListsStillLoad)
+{
+    runTask(AuthManager::initialize());
+    prefs->setString(QStringLiteral("MyPollSelect-0"), QStringLiteral(R"({"31":2})"));
+    MyDataManager &myData = MyDataManager::instance(); // reads the answers given without a number
+    ASSERT_EQ(myData.getMyPollSelect(31), 2);
+
+    prefs->setString(QStringLiteral("MyPollSelect-10001"), QStringLiteral(R"({"31":"2"})"));
+    log.clear();
+    runTask(AuthManager::signIn(demoMember()));
+    EXPECT_TRUE(AuthManager::isSignin());
+    EXPECT_TRUE(log.contains(QStringLiteral("restoreMyPollSelect: the stored answers are dropped")));
+    EXPECT_EQ(myData.getMyPollSelect(31), -1); // not the answers read for the number before
+    EXPECT_FALSE(myData.likedSongs().isEmpty());
+    EXPECT_FALSE(myData.subscribedPrograms().isEmpty());
+    EXPECT_TRUE(myData.likedPodcasts().has_value());
+}
+
 TEST(SignedInUserTexts, NonIdentifyMasksAtMostFiveCharactersAndShowsAtLeastThree)
 {
     const std::pair<const char *, const char *> cases[] = {
