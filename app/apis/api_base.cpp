@@ -1,6 +1,6 @@
 #include "app/apis/api_base.h"
 
-#include "app/managers/manager_auth.h"
+#include "app/apis/api_user_agent.h"
 #include "platform/network_access.h"
 #include "platform/platform_services.h"
 #include "toolkit/completer.h"
@@ -92,13 +92,11 @@ const HttpHeaders &APIBase::defaultHttpHeader()
 {
     auto &slot = headerSlot();
     if (!slot) {
-        // Reading the device type or the version before AuthManager.initialize throws, so
-        // the map is never built from missing values.
-        const QString userAgent = QStringLiteral("Rozizi/") + QString::number(AuthManager::deviceType())
-            + QLatin1Char('/') + AuthManager::appVer() + QLatin1Char('/') + QString::number(AuthManager::userNo());
+        // Before the device is known there is no user agent and this throws, so the map is
+        // never built from missing values.
         slot = HttpHeaders{
             {QStringLiteral("Content-Type"), QStringLiteral("application/x-www-form-urlencoded")},
-            {QStringLiteral("user-agent"), userAgent},
+            {QStringLiteral("user-agent"), apiuseragent::current()},
         };
     }
     return *slot;

@@ -1,5 +1,5 @@
 #include "app/apis/api_base.h"
-#include "app/managers/manager_auth.h"
+#include "app/apis/api_user_agent.h"
 #include "platform/app_config.h"
 #include "tests/app/apis/endpoint_test.h"
 #include "tests/support/fake_connectivity.h"
@@ -21,8 +21,7 @@ namespace {
 
 QByteArray expectedUserAgent(int userNo = 0)
 {
-    const QString build = QString::fromLatin1(DOD_PRODUCT_VERSION).section(QLatin1Char('+'), 1);
-    return QStringLiteral("Rozizi/3/%1/%2").arg(build).arg(userNo).toUtf8();
+    return userAgentOf(userNo).toUtf8();
 }
 
 class ProbeEndpoint final : public API<QJsonObject>
@@ -249,7 +248,7 @@ TEST_F(ApiBaseTest, QueryValuesAreEncodedByteForByte)
 TEST_F(ApiBaseTest, CommonHeadersAreBuiltOnceWithTheUserNumberOfTheFirstRequest)
 {
     ASSERT_TRUE(call(FakeReply::json("{}")).success);
-    AuthManager::setUserNo(4321);
+    userNo = 4321;
     ASSERT_TRUE(call(FakeReply::json("{}")).success);
 
     const auto requests = server.requests();
@@ -273,13 +272,13 @@ TEST_F(ApiBaseTest, AGivenHeaderMapReplacesTheCommonHeaders)
     EXPECT_TRUE(request.rawQuery.isEmpty());
 }
 
-TEST_F(ApiBaseTest, TheCommonHeadersNeedAnInitializedAuthManager)
+TEST_F(ApiBaseTest, TheCommonHeadersNeedTheUserAgentOfTheDevice)
 {
-    AuthManager::resetForTesting();
+    apiuseragent::setSource(nullptr);
     APIBase::resetDefaultHttpHeaderForTesting();
-    EXPECT_THROW(APIBase::defaultHttpHeader(), AuthManagerStateError);
-    AuthManager::initializeDevice();
-    EXPECT_EQ(APIBase::defaultHttpHeader().at(1).second.toUtf8(), expectedUserAgent(0));
+    EXPECT_THROW(APIBase::defaultHttpHeader(), UserAgentUnavailable);
+    apiuseragent::setSource([] { return QStringLiteral("Rozizi/3/7/12"); });
+    EXPECT_EQ(APIBase::defaultHttpHeader().at(1).second, QStringLiteral("Rozizi/3/7/12"));
 }
 
 } // namespace

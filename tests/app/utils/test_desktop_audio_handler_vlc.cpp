@@ -42,6 +42,7 @@ protected:
         ASSERT_TRUE(standin.start(QStringLiteral(DOD_STANDIN_BINARY), configPath));
         podcastOrigin = QRegularExpression(QStringLiteral("podcast on (\\S+)")).match(QString::fromUtf8(standin.output())).captured(1);
         config = std::make_unique<testing_support::ScopedConfig>(platform::AppConfig::loadFile(configPath));
+        resetStationInfosForTesting(); // the streams of this stand-in
 
         platform::installPreferences(&prefs);
         runTask(connectivity.initialize());

@@ -279,8 +279,8 @@ QCoro::Task<QJsonObject> VAVAuthUsecase::sendCertiEmail(QString email)
 {
     m_tempCertifyingEmail.reset();
     m_certifiedEmail.reset();
-    const QJsonObject reply = co_await m_repository->sendEmailCert(
-        EntityCertiEmailQuery{m_loginQuery.userNo, m_loginQuery.reqAppType, email});
+    const EntityCertiEmailQuery query{m_loginQuery.userNo, m_loginQuery.reqAppType, email};
+    const QJsonObject reply = co_await m_repository->sendEmailCert(query);
     if (isSuccess(reply)) {
         const QJsonValue sent = reply.value(QStringLiteral("SendEmailInfo")).toObject().value(QStringLiteral("email"));
         if (!sent.isString())
