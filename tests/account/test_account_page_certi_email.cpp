@@ -64,30 +64,41 @@ TEST(AccountEmailRule, AddressesAreCheckedAsTheFormsCheckThem)
     }
 }
 
-TEST(AccountEmailButton, EachStateHasItsLabelAndFrame)
+const QColor kPrimary(0x12, 0x34, 0x56);
+
+// The frame of the main button by state.
+QColor frameOf(EmailButtonState state)
 {
-    const QColor primary(0x12, 0x34, 0x56);
+    switch (state) {
+    case EmailButtonState::dupNotPassed: return QColor(0xE5, 0x39, 0x35);
+    case EmailButtonState::dupPassed:
+    case EmailButtonState::certiSended: return QColor(0x43, 0xA0, 0x47);
+    case EmailButtonState::normal:
+    case EmailButtonState::certiPassed: break;
+    }
+    return kPrimary;
+}
+
+TEST(AccountEmailButton, EachStateHasItsLabel)
+{
     const struct
     {
         EmailButtonState state;
         QString text;
         int size;
-        QColor frame;
+        QColor color;
     } cases[] = {
-        {EmailButtonState::normal, "중복 확인", 16, primary},
+        {EmailButtonState::normal, "중복 확인", 16, kPrimary},
         {EmailButtonState::dupNotPassed, "중복 확인", 16, QColor(0xE5, 0x39, 0x35)},
-        {EmailButtonState::dupPassed, "인증메일 발송", 14, QColor(0x43, 0xA0, 0x47)},
-        {EmailButtonState::certiSended, "재전송", 14, QColor(0x43, 0xA0, 0x47)},
+        {EmailButtonState::dupPassed, "인증메일 발송", 14, QColor(0x1B, 0x5E, 0x20)},
+        {EmailButtonState::certiSended, "재전송", 14, QColor(0x1B, 0x5E, 0x20)},
     };
     for (const auto &c : cases) {
-        const CertiEmailSubpage::ButtonLabel label = CertiEmailSubpage::emailButton(c.state, primary);
+        const CertiEmailSubpage::ButtonLabel label = CertiEmailSubpage::emailButton(c.state, kPrimary);
         EXPECT_EQ(label.text, c.text) << toString(c.state).toStdString();
         EXPECT_EQ(label.pixelSize, c.size) << toString(c.state).toStdString();
+        EXPECT_EQ(label.color, c.color) << toString(c.state).toStdString();
     }
-    // The frame colour is the presenter's.
-    QWidget context;
-    StateCertiEmail state(&context);
-    EXPECT_EQ(state.emailButtonColor(primary), primary);
 }
 
 class CertiEmailPageTest : public AccountTest
@@ -185,6 +196,7 @@ TEST_F(CertiEmailPageTest, TheButtonStatesMoveAsTheTransitionTableSays)
         harness.settle(300);
         EXPECT_EQ(harness.dialog(), nullptr);
         EXPECT_EQ(state()->buttonState(), c.to);
+        EXPECT_EQ(state()->emailButtonColor(kPrimary), frameOf(c.to));
         EXPECT_FALSE(state()->busy());
         // What the form shows follows the state.
         const bool sent = c.to == S::certiSended;

@@ -17,6 +17,7 @@ CertiEmailPage::CertiEmailPage(QWidget *parent)
     setObjectName(QStringLiteral("CertiEmailPage"));
     QVBoxLayout *col = column();
     col->setContentsMargins(20, 24, 20, 24);
+    col->setSpacing(0);
     m_subpage = new CertiEmailSubpage(m_state);
     col->addWidget(m_subpage);
     m_next = auth_widgets::blackButton(QStringLiteral("다음으로 진행"), QStringLiteral("nextButton"));
