@@ -10,6 +10,7 @@
 #include "toolkit/navigator.h"
 #include "toolkit/page_route.h"
 
+#include <QAbstractButton>
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
@@ -24,7 +25,8 @@ namespace account_testing {
 
 // The account pages as the application shows them: pushed as page routes on a root
 // navigator in a window of the application's size, on virtual time. Requests to the fake
-// member service are answered in real time, so waits for them let real events run.
+// member service (or the stand-in) are answered in real time, so waits for them let real
+// events run. The tests and the gallery use it.
 class PageHarness
 {
 public:
@@ -83,15 +85,19 @@ public:
         return route ? qobject_cast<vav_auth::SimpleDialog *>(route->content()) : nullptr;
     }
     QString dialogMessage() const { return dialog() ? dialog()->message() : QString(); }
-    // Waits for a dialog and answers it (the one-button dialog answers true).
-    void answer(bool yes)
+    // Waits for a dialog and answers it (the one-button dialog answers true); false when no
+    // dialog came or it has no such button.
+    bool answer(bool yes)
     {
-        ASSERT_TRUE(waitFor([&] { return dialog() != nullptr; }));
+        if (!waitFor([&] { return dialog() != nullptr; }))
+            return false;
         settle(200);
         QPushButton *button = dialog()->button(yes);
-        ASSERT_NE(button, nullptr);
+        if (!button)
+            return false;
         QTest::mouseClick(button, Qt::LeftButton);
         settle();
+        return true;
     }
     // Waits for the one-button message and closes it; answers its text.
     QString closeMessage()
@@ -99,8 +105,7 @@ public:
         if (!waitFor([&] { return dialog() != nullptr; }))
             return QStringLiteral("(no message)");
         const QString shown = dialogMessage();
-        answer(true);
-        return shown;
+        return answer(true) ? shown : QStringLiteral("(no button)");
     }
     bool closed() const { return closedWith && closedWith->has_value(); }
 
@@ -124,6 +129,16 @@ public:
     static W *child(const QWidget *page, const char *name)
     {
         return page->findChild<W *>(QString::fromLatin1(name));
+    }
+    static void tap(const QWidget *page, const char *button)
+    {
+        QTest::mouseClick(child<QAbstractButton>(page, button), Qt::LeftButton);
+    }
+    // Closes every page and dialog down to the empty first page.
+    void reset()
+    {
+        navigator->popUntil([](const toolkit::Route &route) { return route.isFirst(); });
+        settle();
     }
 
     std::unique_ptr<toolkit::Navigator> navigator;

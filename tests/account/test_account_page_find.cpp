@@ -50,28 +50,43 @@ protected:
 
 TEST_F(FindPageTest, EachModeHasItsTextsFieldsAndBlankRules)
 {
-    FindPage *domestic = openFind(FindMode::idDomestic);
-    EXPECT_EQ(PageHarness::child<QLabel>(domestic, "pageTitle")->text(), QStringLiteral("아이디 찾기"));
-    EXPECT_EQ(PageHarness::child<QLabel>(domestic, "description")->text(),
-              QStringLiteral("아이디가 기억나지 않으세요?\n가입시 등록한 정보를 통해 아이디를 찾아주세요."));
-    EXPECT_EQ(field(domestic, "nameField")->maxLength(), 50);
-    EXPECT_EQ(field(domestic, "phoneField")->maxLength(), 20);
-    EXPECT_EQ(field(domestic, "emailField"), nullptr);
-    PageHarness::type(field(domestic, "nameField"), QStringLiteral("홍 길동 Corvan Mirelle"));
-    EXPECT_EQ(field(domestic, "nameField")->text(), QStringLiteral("홍길동Corvan Mirelle"));
-    domestic->back();
-    harness.settle();
-
-    FindPage *foreign = openFind(FindMode::idForeign);
-    EXPECT_EQ(PageHarness::child<QLabel>(foreign, "description")->text(),
-              QStringLiteral("아이디가 기억나지 않으세요?\n가입시 등록한 이메일 정보로 아이디를 찾아주세요."));
-    EXPECT_EQ(field(foreign, "nameField")->maxLength(), 20);
-    EXPECT_EQ(field(foreign, "emailField")->maxLength(), 50);
-    EXPECT_EQ(field(foreign, "phoneField"), nullptr);
-    PageHarness::type(field(foreign, "nameField"), QStringLiteral("Corvan Mirelle"));
-    PageHarness::type(field(foreign, "emailField"), QStringLiteral("de mo@example.com"));
-    EXPECT_EQ(field(foreign, "nameField")->text(), QStringLiteral("CorvanMirelle"));
-    EXPECT_EQ(field(foreign, "emailField")->text(), QStringLiteral("demo@example.com"));
+    struct Field
+    {
+        const char *name;
+        int maxLength;
+        QString typed;
+        QString kept;
+    };
+    const struct
+    {
+        FindMode mode;
+        QString description;
+        QList<Field> fields;
+        const char *absent;
+    } cases[] = {
+        {FindMode::idDomestic,
+         "아이디가 기억나지 않으세요?\n가입시 등록한 정보를 통해 아이디를 찾아주세요.",
+         {{"nameField", 50, "홍 길동 Corvan Mirelle", "홍길동Corvan Mirelle"}, {"phoneField", 20, "010 1234", "010 1234"}},
+         "emailField"},
+        {FindMode::idForeign,
+         "아이디가 기억나지 않으세요?\n가입시 등록한 이메일 정보로 아이디를 찾아주세요.",
+         {{"nameField", 20, "Corvan Mirelle", "CorvanMirelle"}, {"emailField", 50, "de mo@example.com", "demo@example.com"}},
+         "phoneField"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(toString(c.mode).toStdString());
+        FindPage *page = openFind(c.mode);
+        EXPECT_EQ(PageHarness::child<QLabel>(page, "pageTitle")->text(), QStringLiteral("아이디 찾기"));
+        EXPECT_EQ(PageHarness::child<QLabel>(page, "description")->text(), c.description);
+        EXPECT_EQ(field(page, c.absent), nullptr);
+        for (const Field &f : c.fields) {
+            EXPECT_EQ(field(page, f.name)->maxLength(), f.maxLength) << f.name;
+            PageHarness::type(field(page, f.name), f.typed);
+            EXPECT_EQ(field(page, f.name)->text(), f.kept) << f.name;
+        }
+        page->back();
+        harness.settle();
+    }
 }
 
 TEST_F(FindPageTest, AFoundIDOpensTheResultPageAndGoingBackKeepsWhatWasTyped)

@@ -4,10 +4,8 @@
 #include "account/src/domain/usecase/usecase.h"
 #include "account/src/presentation/view/page_login.h"
 #include "app/apis/api_base.h"
-#include "app/managers/manager_app.h"
 #include "app/managers/manager_auth.h"
 #include "app/managers/manager_auth_sign_in.h"
-#include "app/managers/manager_my_data.h"
 #include "app/managers/manager_navigator.h"
 #include "app/widgets/dialogs/dialog_login_check.h"
 #include "app/widgets/dialogs/dialog_twobutton.h"
@@ -16,6 +14,7 @@
 #include "platform/preferences.h"
 #include "tests/app/main/app_process.h"
 #include "tests/support/fake_time.h"
+#include "tests/support/fresh_process_state.h"
 #include "toolkit/fire_and_forget.h"
 #include "toolkit/method_channel/host_messenger.h"
 #include "toolkit/method_channel/method_channel.h"
@@ -63,11 +62,11 @@ protected:
         platform::installPreferences(nullptr);
     }
 
+    // With the fresh services' state: the signed-in user, the request headers, the account.
     static void resetProcessState()
     {
-        MyDataManager::resetInstanceForTesting();
+        testing_support::FreshProcessState::reset();
         AuthManager::resetForTesting();
-        AppManager::resetForTesting();
         APIBase::resetDefaultHttpHeaderForTesting();
         vav_auth::VAVAuthUsecase::resetForTesting();
     }
