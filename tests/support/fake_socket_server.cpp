@@ -186,11 +186,14 @@ void FakeSocketServer::reply(QTcpSocket *socket, const ReplyScript &script, QByt
         });
         return;
     }
+    bytes = bytes.repeated(std::max(1, script.repeat));
     const int count = std::max(1, script.pieces);
     QList<QByteArray> pieces;
     const qsizetype step = (bytes.size() + count - 1) / count;
     for (qsizetype at = 0; at < bytes.size(); at += step)
         pieces.append(bytes.mid(at, step));
+    if (script.unknownFirst)
+        pieces.prepend(QByteArray::fromHex("0b00000000000000"));
     m_deferrer(script.delayMs, socket, [this, target, pieces, delay = script.pieceDelayMs] {
         if (target)
             writePieces(target, pieces, delay);
