@@ -147,10 +147,12 @@ ControlDesktopVolumeSlider::ControlDesktopVolumeSlider(Settings settings, QWidge
     auto *stacked = new QStackedLayout(m_stack);
     stacked->setStackingMode(QStackedLayout::StackAll);
     stacked->setContentsMargins(0, 0, 0, 0);
-    if (m_settings.hiddenChild && !m_settings.isAlwaysShowVolume)
+    if (m_settings.hiddenChild) {
         stacked->addWidget(m_settings.hiddenChild);
-    else if (m_settings.hiddenChild)
-        m_settings.hiddenChild->hide(); // never shown beside a slider that is always there
+        // Never shown beside a slider that is always there.
+        if (m_settings.isAlwaysShowVolume)
+            m_settings.hiddenChild->hide();
+    }
     m_slider = new VolumeTrackSlider(vertical ? Qt::Vertical : Qt::Horizontal, m_stack);
     m_slider->setObjectName(QStringLiteral("volumeTrack"));
     stacked->addWidget(m_slider);
