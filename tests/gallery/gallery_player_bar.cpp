@@ -1,6 +1,8 @@
 // The player bar in the gallery: live, in time-shift, and with its volume slider shown, each
 // at the bottom of a window of the application's size, on the main screen's services (virtual
 // time, the fake engine) with an hour's programme that publishes its songs and a song on air.
+#include "tests/gallery/gallery_player_bar.h"
+
 #include "app/managers/manager_program_info_data.h"
 #include "app/widgets/controls/control_desktop_volume_slider.h"
 #include "app/widgets/controls/control_player_icon_button.h"
@@ -9,6 +11,7 @@
 #include "toolkit/page_route.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QEnterEvent>
 #include <QJsonArray>
 #include <QJsonObject>
@@ -60,6 +63,13 @@ void renderPlayerBar(const std::function<void(QWidget *window, const QString &na
     QApplication::sendEvent(icon, &enter);
     s.services.settle(ControlDesktopVolumeSlider::kFadeMs + 100);
     save(window, QStringLiteral("volume_slider-shown"));
+}
+
+void renderPlayerBarGallery(const QString &outDir)
+{
+    renderPlayerBar([&outDir](QWidget *window, const QString &name) {
+        window->grab().save(QDir(outDir).filePath(name + QStringLiteral(".png")));
+    });
 }
 
 } // namespace gallery
