@@ -5,6 +5,7 @@
 #include "app/utils/logger.h"
 #include "platform/animation_ticker.h"
 #include "tests/gallery/gallery_account.h"
+#include "tests/gallery/gallery_chat.h"
 #include "tests/gallery/gallery_player_bar.h"
 
 #include <QApplication>
@@ -25,6 +26,7 @@ struct Screen
 const Screen kScreens[] = {
     {"account", renderAccountGallery},
     {"player bar", gallery::renderPlayerBarGallery},
+    {"chat", gallery::renderChatGallery},
 };
 
 // Something was drawn: the image loads and is not one flat colour.
