@@ -128,14 +128,13 @@ int runService(const QString &configPath, int seconds)
     Measure measure(QStringLiteral("service"));
     measure.started();
     toolkit::fireAndForget(player.play(), QStringLiteral("bench")); // before init: initialises and plays the current station
-    QObject::connect(&player, &PlayerProvider::changed, [&] {
-        static bool connected = false;
-        if (!connected && player.audioHandler()) {
-            connected = true;
-            QObject::connect(&player.audioHandler()->player(), &platform::IMediaPlayer::positionChanged,
-                             [&](qint64 ms) { measure.position(ms); });
-        }
-    });
+    // play() has made the audio handler before it first waits, and positions reach the UI
+    // thread only through the event loop: listening now misses none of them.
+    if (!player.audioHandler()) {
+        std::fprintf(stderr, "bench_playback: the player has no audio handler after play\n");
+        return 1;
+    }
+    QObject::connect(&player.audioHandler()->player(), &platform::IMediaPlayer::positionChanged, [&](qint64 ms) { measure.position(ms); });
     QTimer::singleShot(seconds * 1000, [&] {
         measure.finish(player.position().count());
         QCoreApplication::quit();

@@ -1,6 +1,9 @@
 #include "platform/app_config.h"
 
+#include "platform/web_address.h"
+
 #include <QFile>
+#include <QHostAddress>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -14,12 +17,10 @@ QUrl requireUrl(const QJsonObject &object, const QString &key, const QString &wh
     const QJsonValue value = object.value(key);
     if (!value.isString() || value.toString().isEmpty())
         throw ConfigError(QStringLiteral("configuration: \"%1\" is missing or not a text").arg(where + key).toStdString());
-    const QUrl url(value.toString(), QUrl::StrictMode);
-    const QString scheme = url.scheme();
-    if (!url.isValid() || (scheme != QLatin1String("http") && scheme != QLatin1String("https")) || url.host().isEmpty())
+    if (!isWebAddress(value.toString()))
         throw ConfigError(
             QStringLiteral("configuration: \"%1\" must be an absolute http or https address").arg(where + key).toStdString());
-    return url;
+    return QUrl(value.toString(), QUrl::StrictMode);
 }
 
 std::optional<AppConfig> &currentConfig()
@@ -29,6 +30,19 @@ std::optional<AppConfig> &currentConfig()
 }
 
 } // namespace
+
+bool isHttpsOrLoopback(const QUrl &origin)
+{
+    if (!isWebAddress(origin))
+        return false;
+    if (origin.scheme() == QLatin1String("https"))
+        return true;
+    const QString host = origin.host();
+    if (host.compare(QLatin1String("localhost"), Qt::CaseInsensitive) == 0)
+        return true;
+    const QHostAddress address(host);
+    return !address.isNull() && address.isLoopback();
+}
 
 AppConfig AppConfig::fromJson(const QByteArray &json)
 {
@@ -49,6 +63,10 @@ AppConfig AppConfig::fromJson(const QByteArray &json)
     config.statisticsOrigin = requireUrl(servers, QStringLiteral("statistics"), s);
     config.advertisingOrigin = requireUrl(servers, QStringLiteral("advertising"), s);
     config.memberServiceOrigin = requireUrl(servers, QStringLiteral("memberService"), s);
+    // The member service receives the listener's password.
+    if (!isHttpsOrLoopback(config.memberServiceOrigin))
+        throw ConfigError("configuration: \"servers.memberService\" must be an https address (plain http only to this "
+                          "machine: 127.0.0.1, ::1 or localhost)");
     config.podcastImageHost = requireUrl(root, QStringLiteral("podcastImageHost"), {});
     config.streamHost = requireUrl(root, QStringLiteral("streamHost"), {});
     config.updateServer = requireUrl(root, QStringLiteral("updateServer"), {});

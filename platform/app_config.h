@@ -32,7 +32,8 @@ struct AppConfig
     QString ipLookupServiceKey; // secret: never logged
 
     // Parses the JSON text of a configuration file. Throws ConfigError with a clear message
-    // for a malformed file, a missing key or an address that is not an absolute http(s) URL.
+    // for a malformed file, a missing key, an address that is not a web address
+    // (platform::isWebAddress) or a member-service origin that is not isHttpsOrLoopback.
     static AppConfig fromJson(const QByteArray &json);
     static AppConfig loadFile(const QString &path);
 
@@ -43,6 +44,11 @@ struct AppConfig
     // Joins an origin (which may carry a port and a path prefix) and an absolute path.
     static QUrl join(const QUrl &origin, const QString &path);
 };
+
+// Whether an origin is fit to carry passwords and other secrets: https, or plain http to
+// this machine only (a loopback address, 127.0.0.0/8 or ::1, or "localhost"), where the
+// stand-in servers and the tests run.
+bool isHttpsOrLoopback(const QUrl &origin);
 
 // The configuration of this run, set once by the entry routine (tests set their own).
 const AppConfig &config();

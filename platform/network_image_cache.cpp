@@ -1,8 +1,10 @@
 #include "platform/network_image_cache.h"
 
 #include "platform/platform_services.h"
+#include "platform/web_address.h"
 #include "toolkit/log_sink.h"
 
+#include <QCoreApplication>
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
@@ -14,6 +16,7 @@
 #include <QNetworkRequest>
 #include <QPointer>
 #include <QSaveFile>
+#include <QSet>
 
 #include <algorithm>
 #include <memory>
@@ -24,10 +27,14 @@ namespace {
 
 constexpr auto kTag = "NetworkImageCache";
 
-bool isWebAddress(const QUrl &url)
+// The names this cache gives its pictures: the SHA-1 of the address in hex.
+bool isPictureName(const QString &name)
 {
-    const QString scheme = url.scheme().toLower();
-    return url.isValid() && !url.host().isEmpty() && (scheme == QLatin1String("http") || scheme == QLatin1String("https"));
+    if (name.size() != 40)
+        return false;
+    return std::all_of(name.cbegin(), name.cend(), [](QChar c) {
+        return (c >= QLatin1Char('0') && c <= QLatin1Char('9')) || (c >= QLatin1Char('a') && c <= QLatin1Char('f'));
+    });
 }
 
 // The address without its query, for log lines (a query may carry anything).
@@ -42,8 +49,15 @@ NetworkImageCache::NetworkImageCache(ImageCacheConfig config, QObject *parent)
     : QObject(parent)
     , m_config(std::move(config))
 {
+    if (auto *app = QCoreApplication::instance())
+        connect(app, &QCoreApplication::aboutToQuit, this, [this] {
+            if (m_dirty)
+                writeIndex();
+        });
 }
 
+// The destructor may run after the platform seams are gone (the application's cache is a
+// static): it only writes what is pending.
 NetworkImageCache::~NetworkImageCache()
 {
     if (m_dirty)
@@ -80,9 +94,16 @@ void NetworkImageCache::ensureLoaded()
     m_loaded = true;
     QDir().mkpath(m_config.folder);
     QFile index(indexPath());
-    if (!index.open(QIODevice::ReadOnly))
-        return;
-    const QJsonDocument doc = QJsonDocument::fromJson(index.readAll());
+    if (index.open(QIODevice::ReadOnly))
+        readIndex(index.readAll());
+    if (removeUnused())
+        changed();
+    removeOrphans();
+}
+
+void NetworkImageCache::readIndex(const QByteArray &json)
+{
+    const QJsonDocument doc = QJsonDocument::fromJson(json);
     if (!doc.isObject()) {
         toolkit::log(toolkit::LogLevel::Warning, kTag, QStringLiteral("unreadable index, starting empty: ") + indexPath());
         return;
@@ -99,6 +120,53 @@ void NetworkImageCache::ensureLoaded()
             continue;
         m_entries.insert(url, entry);
     }
+}
+
+// Pictures kept after the index was last written (a run that did not end cleanly) or left
+// by an unreadable index are in no index and would never be removed.
+void NetworkImageCache::removeOrphans()
+{
+    QSet<QString> known;
+    for (const Entry &entry : std::as_const(m_entries))
+        known.insert(entry.file);
+    const QStringList files = QDir(m_config.folder).entryList(QDir::Files);
+    for (const QString &name : files) {
+        if (isPictureName(name) && !known.contains(name))
+            QFile::remove(pathOf(name));
+    }
+}
+
+bool NetworkImageCache::removeUnused()
+{
+    if (m_config.stalePeriodMs <= 0)
+        return false;
+    bool removed = false;
+    const qint64 now = platform::clock().nowMsecsSinceEpoch();
+    for (auto it = m_entries.begin(); it != m_entries.end();) {
+        if (now - it->touched >= m_config.stalePeriodMs) {
+            QFile::remove(pathOf(it->file));
+            it = m_entries.erase(it);
+            removed = true;
+        } else {
+            ++it;
+        }
+    }
+    return removed;
+}
+
+// Writing the whole index for every picture shown would stall the interface while a list
+// fills; one write after the changes have settled is enough.
+void NetworkImageCache::changed()
+{
+    m_dirty = true;
+    m_indexWrite = platform::scheduler().singleShot(kIndexWriteDelayMs, [this] { writeIndex(); }, this);
+}
+
+void NetworkImageCache::writeIndex()
+{
+    m_indexWrite.cancel();
+    removeUnused();
+    save();
 }
 
 void NetworkImageCache::save()
@@ -122,7 +190,7 @@ void NetworkImageCache::save()
 
 QCoro::Task<std::optional<QByteArray>> NetworkImageCache::getFile(QUrl url, ImageRequestHeaders headers)
 {
-    if (!isWebAddress(url)) {
+    if (!platform::isWebAddress(url)) {
         toolkit::log(toolkit::LogLevel::Warning, kTag, QStringLiteral("not a web address, not loaded"));
         co_return std::nullopt;
     }
@@ -136,13 +204,13 @@ QCoro::Task<std::optional<QByteArray>> NetworkImageCache::getFile(QUrl url, Imag
             const QByteArray bytes = file.readAll();
             if (now < it->validTill) {
                 it->touched = now;
-                m_dirty = true;
+                changed();
                 co_return bytes;
             }
             stale = bytes;
         } else {
             m_entries.erase(it);
-            m_dirty = true;
+            changed();
         }
     }
 
@@ -176,7 +244,7 @@ void NetworkImageCache::store(const QString &key, const QByteArray &bytes)
     const qint64 now = platform::clock().nowMsecsSinceEpoch();
     m_entries.insert(key, Entry{file, now + m_config.stalePeriodMs, now});
     evictBeyondLimit();
-    save();
+    changed();
 }
 
 void NetworkImageCache::evictBeyondLimit()
@@ -206,15 +274,35 @@ QCoro::Task<std::optional<QByteArray>> NetworkImageCache::download(QUrl url, Ima
     struct Outcome
     {
         std::optional<QByteArray> body;
+        bool tooLarge = false;
     };
     auto outcome = std::make_shared<Outcome>();
     toolkit::Completer<bool> finished;
     QNetworkReply *reply = network().get(request);
+    // Stops the transfer once the picture is known to be too large: by its announced length
+    // or by what has arrived, so no more than about kMaxPictureBytes is ever held.
+    auto limit = [reply, outcome](qint64 size) {
+        if (size > kMaxPictureBytes && !outcome->tooLarge) {
+            outcome->tooLarge = true;
+            reply->abort();
+        }
+    };
+    QObject::connect(reply, &QNetworkReply::metaDataChanged, reply, [reply, limit] {
+        const QVariant length = reply->header(QNetworkRequest::ContentLengthHeader);
+        if (length.isValid())
+            limit(length.toLongLong());
+    });
+    QObject::connect(reply, &QNetworkReply::downloadProgress, reply,
+                     [reply, limit](qint64 received, qint64) { limit(std::max(received, reply->bytesAvailable())); });
     QObject::connect(reply, &QNetworkReply::finished, reply, [reply, outcome, finished]() mutable {
         const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-        QByteArray body = reply->readAll();
-        if (reply->error() == QNetworkReply::NoError && status >= 200 && status < 300 && !body.isEmpty())
-            outcome->body = std::move(body);
+        if (!outcome->tooLarge && reply->bytesAvailable() > kMaxPictureBytes)
+            outcome->tooLarge = true;
+        if (!outcome->tooLarge) {
+            QByteArray body = reply->readAll();
+            if (reply->error() == QNetworkReply::NoError && status >= 200 && status < 300 && !body.isEmpty())
+                outcome->body = std::move(body);
+        }
         reply->deleteLater();
         finished.complete(true);
     });
@@ -228,7 +316,10 @@ QCoro::Task<std::optional<QByteArray>> NetworkImageCache::download(QUrl url, Ima
         toolkit::log(toolkit::LogLevel::Warning, kTag, QStringLiteral("no answer in time: ") + forLog(url));
         co_return std::nullopt;
     }
-    if (!outcome->body)
+    if (outcome->tooLarge)
+        toolkit::log(toolkit::LogLevel::Warning, kTag,
+                     QStringLiteral("larger than %1 bytes, not loaded: ").arg(kMaxPictureBytes) + forLog(url));
+    else if (!outcome->body)
         toolkit::log(toolkit::LogLevel::Warning, kTag, QStringLiteral("could not load ") + forLog(url));
     co_return outcome->body;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/scheduler.h"
 #include "toolkit/completer.h"
 
 #include <QByteArray>
@@ -29,23 +30,28 @@ using ImageRequestHeaders = QList<std::pair<QByteArray, QByteArray>>;
 
 // Network pictures kept on disk. A fresh copy is answered from the folder without a
 // request; a missing or stale one is downloaded and kept (a stale copy still serves when
-// its refresh fails). Only absolute http and https addresses are fetched. Requests for one
-// address share one download. The index (address, file, fresh-until, last use) is a JSON
-// file written atomically; expiry and the object limit are this cache's own, on the
-// platform clock.
+// its refresh fails). Only web addresses (platform::isWebAddress) are fetched, and a
+// picture larger than kMaxPictureBytes is not: its download stops as soon as its size is
+// known. Requests for one address share one download. The index (address, file,
+// fresh-until, last use) is a JSON file written atomically, once kIndexWriteDelayMs after
+// the last change on the event loop, and at exit. Pictures unused for the stale period go
+// (when the index is read and whenever it is written), and beyond the object limit the
+// least recently used go; all on the platform clock and scheduler.
 class NetworkImageCache : public QObject
 {
     Q_OBJECT
 public:
     static constexpr qint64 kDownloadTimeoutMs = 30000;
+    static constexpr qint64 kIndexWriteDelayMs = 3000;
+    static constexpr qint64 kMaxPictureBytes = 10LL * 1024 * 1024;
 
     explicit NetworkImageCache(ImageCacheConfig config, QObject *parent = nullptr);
     ~NetworkImageCache() override;
 
     const ImageCacheConfig &config() const { return m_config; }
 
-    // The picture's bytes, or nothing when it cannot be had (not an http(s) address, no
-    // answer, an HTTP status other than 2xx, an empty body).
+    // The picture's bytes, or nothing when it cannot be had (not a web address, no answer,
+    // an HTTP status other than 2xx, an empty body, a body beyond kMaxPictureBytes).
     QCoro::Task<std::optional<QByteArray>> getFile(QUrl url, ImageRequestHeaders headers = {});
 
     int objectCount();
@@ -59,7 +65,12 @@ private:
     };
 
     void ensureLoaded();
+    void readIndex(const QByteArray &json);
+    void removeOrphans();
+    void changed();
+    void writeIndex();
     void save();
+    bool removeUnused();
     void store(const QString &key, const QByteArray &bytes);
     void evictBeyondLimit();
     QString pathOf(const QString &file) const;
@@ -70,6 +81,7 @@ private:
     ImageCacheConfig m_config;
     bool m_loaded = false;
     bool m_dirty = false;
+    ScheduledTimer m_indexWrite;
     QHash<QString, Entry> m_entries;
     QHash<QString, toolkit::Completer<std::optional<QByteArray>>> m_inFlight;
     QNetworkAccessManager *m_network = nullptr;

@@ -1,5 +1,7 @@
 #include "platform/url_launcher.h"
 
+#include "platform/web_address.h"
+
 #include <QDesktopServices>
 
 namespace platform {
@@ -9,12 +11,6 @@ namespace {
 IUrlLauncher *g_installed = nullptr;
 
 } // namespace
-
-bool IUrlLauncher::isWebAddress(const QUrl &url)
-{
-    const QString scheme = url.scheme().toLower();
-    return url.isValid() && (scheme == QLatin1String("http") || scheme == QLatin1String("https")) && !url.host().isEmpty();
-}
 
 bool IUrlLauncher::canLaunch(const QUrl &url) const
 {

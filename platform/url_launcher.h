@@ -5,7 +5,8 @@
 namespace platform {
 
 // Opens web pages in the system's browser. Only absolute http and https addresses are
-// opened: any other scheme could start an arbitrary program on the machine.
+// opened (platform::isWebAddress): any other scheme could start an arbitrary program on
+// the machine.
 class IUrlLauncher
 {
 public:
@@ -15,9 +16,6 @@ public:
     virtual bool canLaunch(const QUrl &url) const;
     // Hands url to the browser without waiting for it; false when it was not opened.
     virtual bool launch(const QUrl &url) = 0;
-
-    // An absolute http or https address with a host.
-    static bool isWebAddress(const QUrl &url);
 };
 
 // The system's browser through the desktop services.

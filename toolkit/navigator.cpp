@@ -119,13 +119,11 @@ bool Navigator::pop(QVariant result)
         return false;
     Route *route = m_stack.takeLast();
     route->m_active = false;
+    // Settled now, resumed later: the waiters run after this pop has finished.
+    route->complete(result);
     Route *previous = currentRoute();
     m_exiting.append(route);
     updateVisibility();
-    if (previous && previous->popsOnEscape() && previous->host())
-        previous->host()->setFocus(Qt::OtherFocusReason);
-
-    notifyPopped(route, previous);
 
     QPointer<Route> guard(route);
     route->m_transition.run(
@@ -138,8 +136,10 @@ bool Navigator::pop(QVariant result)
             if (guard)
                 finishExit(guard.data());
         });
-    // Last: the waiter resumes right here and may push or pop again.
-    route->complete(result);
+    if (previous && previous->popsOnEscape() && previous->host())
+        previous->host()->setFocus(Qt::OtherFocusReason);
+    // Last: an observer may act on this navigator.
+    notifyPopped(route, previous);
     return true;
 }
 
@@ -155,7 +155,10 @@ bool Navigator::maybePop(QVariant result)
 
 void Navigator::popUntil(const std::function<bool(const Route &)> &predicate)
 {
-    while (canPop() && !predicate(*currentRoute()))
+    // The popped routes' waiters resume only afterwards, but an observer told of a pop may
+    // close the area holding this navigator.
+    const QPointer<Navigator> self(this);
+    while (self && canPop() && !predicate(*currentRoute()))
         pop();
 }
 
@@ -168,6 +171,7 @@ bool Navigator::removeRoute(Route *route, QVariant result)
         return pop(std::move(result));
     m_stack.removeAt(index);
     route->m_active = false;
+    route->complete(result);
     route->m_transition.stop();
     if (RouteHost *host = route->host()) {
         host->hide();
@@ -175,7 +179,6 @@ bool Navigator::removeRoute(Route *route, QVariant result)
     }
     route->deleteLater();
     updateVisibility();
-    route->complete(result);
     return true;
 }
 
@@ -245,10 +248,15 @@ void Navigator::updateVisibility()
 
 void Navigator::notifyPopped(Route *route, Route *previous)
 {
+    const QPointer<Navigator> self(this);
+    const QPointer<Route> popped(route);
+    const QPointer<Route> uncovered(previous);
     const QList<QPointer<RouteObserver>> observers = m_observers;
     for (const QPointer<RouteObserver> &observer : observers) {
+        if (!self || !popped)
+            return; // an observer before closed the area holding this navigator
         if (observer)
-            observer->didPop(route, previous);
+            observer->didPop(popped.data(), uncovered.data());
     }
 }
 

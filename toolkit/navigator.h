@@ -18,7 +18,9 @@ class RouteObserver;
 
 // A stack of routes in a widget. The top route is what the user sees and uses; a pushed
 // page slides in over the one below, a modal route is drawn over a barrier above them.
-// push() completes with the route's result when that route is popped.
+// push() completes with the route's result when that route is popped: on a later turn of
+// the event loop, so that a waiter never resumes inside a pop (or a popUntil) and finds this
+// navigator in the middle of its work. Results settled together complete in pop order.
 class Navigator : public QWidget
 {
     Q_OBJECT

@@ -10,6 +10,21 @@
 
 namespace toolkit {
 
+namespace {
+
+// Completes result on a later turn of the event loop. Every route result goes through here,
+// so results settled one after the other (a popUntil) resume their waiters in that order.
+void completeLater(Completer<QVariant> result, QVariant value)
+{
+    QCoreApplication *app = QCoreApplication::instance();
+    if (!app)
+        return; // the run is over: nobody is left to resume
+    QMetaObject::invokeMethod(
+        app, [result, value]() mutable { result.complete(value); }, Qt::QueuedConnection);
+}
+
+} // namespace
+
 RouteHost::RouteHost(Route *route, QWidget *parent)
     : QWidget(parent)
     , m_route(route)
@@ -40,13 +55,9 @@ Route::Route(RouteSettings settings)
 Route::~Route()
 {
     // A route that goes without being popped (its navigator went away) still ends its
-    // waiters, with nothing. Later, on the event loop, so that no waiter resumes inside a
-    // destructor.
-    if (!m_result.isCompleted()) {
-        Completer<QVariant> result = m_result;
-        QMetaObject::invokeMethod(
-            QCoreApplication::instance(), [result]() mutable { result.complete(QVariant()); }, Qt::QueuedConnection);
-    }
+    // waiters, with nothing.
+    if (!m_settled)
+        completeLater(m_result, QVariant());
 }
 
 Navigator *Route::navigator() const
@@ -98,7 +109,12 @@ void Route::applyOpacity(QWidget *widget, double opacity)
 
 void Route::complete(const QVariant &result)
 {
-    m_result.complete(result);
+    if (m_settled)
+        return;
+    m_settled = true;
+    // A waiter that resumed inside the pop could push, pop again or close the area holding
+    // the navigator while the navigator is still at work (in a popUntil, say).
+    completeLater(m_result, result);
 }
 
 } // namespace toolkit

@@ -43,7 +43,8 @@ private:
 
 // One entry of a navigator's stack. A route is handed to Navigator::push, which owns it
 // from then on; its result completes when it is popped (or with nothing when it goes
-// without being popped). Subclasses build what the route shows and how it moves.
+// without being popped), always on a later turn of the event loop, never inside the call
+// that popped it. Subclasses build what the route shows and how it moves.
 class Route : public QObject
 {
     Q_OBJECT
@@ -75,7 +76,8 @@ public:
     // Whether the back key (Escape) inside the route asks its navigator to maybe-pop.
     virtual bool popsOnEscape() const { return false; }
 
-    bool isPopped() const { return m_result.isCompleted(); }
+    // Its result is settled (popped or removed); the waiters may not have resumed yet.
+    bool isPopped() const { return m_settled; }
     QCoro::Task<QVariant> result() const { return m_result.future(); }
 
     // The route whose content holds context (context itself included), or nothing.
@@ -107,6 +109,7 @@ private:
     int m_reverseMs = 300;
     std::function<bool()> m_willPop;
     Completer<QVariant> m_result;
+    bool m_settled = false;
     RouteTransition m_transition;
 };
 

@@ -1,6 +1,6 @@
 #include "app/apis/api_base.h"
 
-#include "app/managers/manager_auth.h"
+#include "app/apis/api_user_agent.h"
 #include "platform/network_access.h"
 #include "platform/platform_services.h"
 #include "toolkit/completer.h"
@@ -92,13 +92,11 @@ const HttpHeaders &APIBase::defaultHttpHeader()
 {
     auto &slot = headerSlot();
     if (!slot) {
-        // Reading the device type or the version before AuthManager.initialize throws, so
-        // the map is never built from missing values.
-        const QString userAgent = QStringLiteral("Rozizi/") + QString::number(AuthManager::deviceType())
-            + QLatin1Char('/') + AuthManager::appVer() + QLatin1Char('/') + QString::number(AuthManager::userNo());
+        // Before the device is known there is no user agent and this throws, so the map is
+        // never built from missing values.
         slot = HttpHeaders{
             {QStringLiteral("Content-Type"), QStringLiteral("application/x-www-form-urlencoded")},
-            {QStringLiteral("user-agent"), userAgent},
+            {QStringLiteral("user-agent"), apiuseragent::current()},
         };
     }
     return *slot;
@@ -144,8 +142,8 @@ APIRequest APIBase::httpGet(const QUrl &uri, std::optional<HttpHeaders> head)
     auto state = std::make_shared<APIRequest::State>();
     QNetworkReply *reply = network().get(request);
     state->reply = reply;
-    // The state is kept by the connection until the reply finishes, so a late answer is
-    // still collected (and dropped) after the caller stopped waiting.
+    // The state is kept by the connection until the reply finishes (or is aborted when the
+    // wait ends), then released.
     QObject::connect(reply, &QNetworkReply::finished, reply, [state, reply]() mutable {
         state->hasStatus = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).isValid();
         state->error = reply->error();
@@ -171,6 +169,11 @@ QCoro::Task<APIBase::RawOutcome> APIBase::waitForReply(APIRequest request)
 
     RawOutcome outcome;
     if (!finished) {
+        // A request left running keeps one of the few connections the network layer opens
+        // per server; enough of them unanswered would block every later request there.
+        // Aborting finishes the reply at once, which releases its state.
+        if (state->reply)
+            state->reply->abort();
         outcome.failure = FailureKind::timeout;
         co_return outcome;
     }

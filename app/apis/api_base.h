@@ -54,7 +54,7 @@ private:
     APIErrorType m_type;
 };
 
-// A GET that has been sent. Its reply is collected whether or not anybody still waits.
+// A GET that has been sent. A wait that times out aborts it.
 class APIRequest
 {
 public:
@@ -103,7 +103,7 @@ protected:
         QByteArray body;
     };
 
-    // Waits at most requestTimeout for the reply (steps 1-2 of one attempt).
+    // Waits at most requestTimeout for the reply, then aborts it (steps 1-2 of one attempt).
     QCoro::Task<RawOutcome> waitForReply(APIRequest request);
     // Turns a failed wait into its error kind, writing its log lines (steps 3-5).
     QCoro::Task<APIErrorType> classifyFailure(FailureKind failure);

@@ -1,5 +1,6 @@
 #include "app/managers/manager_auth.h"
 
+#include "app/apis/api_user_agent.h"
 #include "app/utils/logger.h"
 
 #include <QCoreApplication>
@@ -23,11 +24,10 @@ QString AuthManager::appVer()
     return *s_appVer;
 }
 
-void AuthManager::setUserNo(int value)
+QString AuthManager::userAgent()
 {
-    const int old = s_userNo;
-    s_userNo = value;
-    Logger::debug(kTag, QStringLiteral("userNo value changed %1 -> %2").arg(old).arg(value));
+    return QStringLiteral("Rozizi/") + QString::number(deviceType()) + QLatin1Char('/') + appVer() + QLatin1Char('/')
+        + QString::number(userNo());
 }
 
 QString AuthManager::buildNumberOf(const QString &productVersion)
@@ -52,10 +52,12 @@ void AuthManager::initializeDevice()
 {
     _getDeviceType();
     _getAppVer();
+    apiuseragent::setSource(&AuthManager::userAgent);
 }
 
 void AuthManager::resetForTesting()
 {
+    apiuseragent::setSource(nullptr);
     s_deviceType.reset();
     s_appVer.reset();
     s_osVer.clear();

@@ -28,10 +28,8 @@ public:
 
 // The signed-in listener and the device data that every server request carries. Static
 // only. deviceType and appVer hold no value until initialize() has run; reading them
-// earlier is an error. The values the endpoint base reads are defined with the foundation
-// (manager_auth.cpp); the operations that need the core services (the preferences, the
-// device plug-in, the account package and the personal data) are defined with them
-// (manager_auth_session.cpp, manager_auth_member.cpp).
+// earlier is an error. Once they are known, the requests' user agent is read from here
+// (userAgent()).
 class AuthManager
 {
 public:
@@ -46,14 +44,20 @@ public:
 
     static bool isInitialized() { return s_deviceType.has_value(); }
 
+    // "Rozizi/<deviceType>/<appVer>/<userNo>", the user agent of the requests; an error
+    // before the device data is known.
+    static QString userAgent();
+
     // The device identifier sent to the member service as "FCMToken", set by initialize():
     // the first network adapter's hardware address ("02-00-00-00-00-00" when there is no
     // adapter), or empty when the adapter plug-in could not be asked.
     static QString fcmToken() { return s_fcmToken; }
 
     // The member fields, taken from the last member record applied. Every setter logs
-    // "<field> value changed <old> -> <new>" at debug level. userNo below 1 means no number
-    // yet; an empty userID means no logged-in member.
+    // "<field> value changed <old> -> <new>" at debug level; for the personal fields (the
+    // ID, names, phone, e-mail, gender, region and birth date) old and new show only
+    // "(set)" or "(empty)". userNo below 1 means no number yet; an empty userID means no
+    // logged-in member.
     static int userNo() { return s_userNo; }
     static void setUserNo(int value);
     static QString userID() { return s_userID; }
@@ -95,7 +99,8 @@ public:
     static QCoro::Task<void> initialize();
 
     // The device part of initialize(): the device type and the application version that
-    // every request's user agent carries. Writes the debug lines of both.
+    // every request's user agent carries. Writes the debug lines of both and makes
+    // userAgent() the requests' user agent.
     static void initializeDevice();
 
     // The build number: the part after "+" of a product version, "" without one.
@@ -154,6 +159,10 @@ private:
     static void _getDeviceName();
     // The device identifier from the nicprobe plug-in's adapter list.
     static QCoro::Task<QString> _getMacAddress();
+
+    // What the log says of a member record: its number and result text, and of each
+    // personal field only whether it holds a value.
+    static QString _describeRecord(const QJsonObject &record);
 
     static void _saveUserInfo(const vav_auth::VAVUserData &record);
     // The stored record as a JSON object; empty when nothing is stored. Throws when the

@@ -4,6 +4,10 @@
 #include "app/utils/logger.h"
 #include "platform/preferences.h"
 
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QStringList>
+
 #include <algorithm>
 #include <array>
 
@@ -11,22 +15,50 @@ namespace {
 
 constexpr auto kTag = "AuthManager";
 
-QString shown(int value)
+// Personal values never reach the log: it says only whether they hold one.
+enum class Shown { value, presenceOnly };
+
+QString presence(bool set)
 {
-    return QString::number(value);
+    return set ? QStringLiteral("(set)") : QStringLiteral("(empty)");
 }
 
-QString shown(const QString &value)
+QString shown(int value, Shown how)
 {
-    return value;
+    return how == Shown::value ? QString::number(value) : presence(value != 0);
+}
+
+QString shown(const QString &value, Shown how)
+{
+    return how == Shown::value ? value : presence(!value.isEmpty());
 }
 
 template<typename T>
-void change(const char *field, T &stored, const T &value)
+void change(const char *field, T &stored, const T &value, Shown how = Shown::value)
 {
-    Logger::debug(kTag, QLatin1String(field) + QStringLiteral(" value changed ") + shown(stored) + QStringLiteral(" -> ")
-                            + shown(value));
+    Logger::debug(kTag, QLatin1String(field) + QStringLiteral(" value changed ") + shown(stored, how) + QStringLiteral(" -> ")
+                            + shown(value, how));
     stored = value;
+}
+
+// The record's keys whose values are the member's personal data.
+constexpr std::array<const char *, 11> kPersonalKeys{
+    "userID", "userName", "dispName", "phoneNo", "eMail", "church",
+    "gender", "resiZone", "birthYear", "birthMonth", "birthDay",
+};
+
+bool holdsValue(const QJsonValue &value)
+{
+    switch (value.type()) {
+    case QJsonValue::String: return !value.toString().isEmpty();
+    case QJsonValue::Double: return value.toDouble() != 0;
+    case QJsonValue::Bool: return value.toBool();
+    case QJsonValue::Array: return !value.toArray().isEmpty();
+    case QJsonValue::Object: return !value.toObject().isEmpty();
+    case QJsonValue::Null:
+    case QJsonValue::Undefined: return false;
+    }
+    return false;
 }
 
 // Region codes 1 to 18, in code order.
@@ -43,26 +75,38 @@ bool isAcceptedResult(const QString &result)
 
 } // namespace
 
-void AuthManager::setUserID(const QString &value) { change("userID", s_userID, value); }
+void AuthManager::setUserNo(int value) { change("userNo", s_userNo, value); }
+void AuthManager::setUserID(const QString &value) { change("userID", s_userID, value, Shown::presenceOnly); }
 void AuthManager::setUserDeviceID(int value) { change("userDeviceID", s_userDeviceID, value); }
 void AuthManager::setUserGrade(int value) { change("userGrade", s_userGrade, value); }
 void AuthManager::setPermitStatus(int value) { change("permitStatus", s_permitStatus, value); }
 void AuthManager::setFavorite(int value) { change("favorite", s_favorite, value); }
-void AuthManager::setUserName(const QString &value) { change("userName", s_userName, value); }
-void AuthManager::setDispName(const QString &value) { change("dispName", s_dispName, value); }
+void AuthManager::setUserName(const QString &value) { change("userName", s_userName, value, Shown::presenceOnly); }
+void AuthManager::setDispName(const QString &value) { change("dispName", s_dispName, value, Shown::presenceOnly); }
 void AuthManager::setCertType(int value) { change("certType", s_certType, value); }
-void AuthManager::setPhoneNo(const QString &value) { change("phoneNo", s_phoneNo, value); }
-void AuthManager::setEMail(const QString &value) { change("eMail", s_eMail, value); }
-void AuthManager::setRegiZone(int value) { change("regiZone", s_regiZone, value); }
-void AuthManager::setGender(int value) { change("gender", s_gender, value); }
-void AuthManager::setBirthYear(int value) { change("birthYear", s_birthYear, value); }
-void AuthManager::setBirthMonth(int value) { change("birthMonth", s_birthMonth, value); }
-void AuthManager::setBirthDay(int value) { change("birthDay", s_birthDay, value); }
+void AuthManager::setPhoneNo(const QString &value) { change("phoneNo", s_phoneNo, value, Shown::presenceOnly); }
+void AuthManager::setEMail(const QString &value) { change("eMail", s_eMail, value, Shown::presenceOnly); }
+void AuthManager::setRegiZone(int value) { change("regiZone", s_regiZone, value, Shown::presenceOnly); }
+void AuthManager::setGender(int value) { change("gender", s_gender, value, Shown::presenceOnly); }
+void AuthManager::setBirthYear(int value) { change("birthYear", s_birthYear, value, Shown::presenceOnly); }
+void AuthManager::setBirthMonth(int value) { change("birthMonth", s_birthMonth, value, Shown::presenceOnly); }
+void AuthManager::setBirthDay(int value) { change("birthDay", s_birthDay, value, Shown::presenceOnly); }
 void AuthManager::setDevChange(const QString &value) { change("devChange", s_devChange, value); }
+
+QString AuthManager::_describeRecord(const QJsonObject &record)
+{
+    QStringList parts{
+        QStringLiteral("Result: ") + record.value(QLatin1String("Result")).toString(),
+        QStringLiteral("userNo: ") + QString::number(record.value(QLatin1String("userNo")).toInteger()),
+    };
+    for (const char *key : kPersonalKeys)
+        parts.append(QLatin1String(key) + QStringLiteral(": ") + presence(holdsValue(record.value(QLatin1String(key)))));
+    return QLatin1Char('{') + parts.join(QStringLiteral(", ")) + QLatin1Char('}');
+}
 
 bool AuthManager::setUserInfoFromVAVUserData(const vav_auth::VAVUserData &record)
 {
-    Logger::info(kTag, QStringLiteral("setUserInfoFromVAVUserData, userData: ") + QString::fromUtf8(record.toJsonText()));
+    Logger::info(kTag, QStringLiteral("setUserInfoFromVAVUserData, userData: ") + _describeRecord(record.toJson()));
     if (!isAcceptedResult(record.Result)) {
         Logger::warning(kTag, QStringLiteral("not update userinfo: ") + record.Result);
         return false;

@@ -2,6 +2,7 @@
 
 #include "account/src/domain/usecase/usecase.h"
 #include "account/vav_auth.h"
+#include "app/apis/api_user_agent.h"
 #include "app/managers/manager_app.h"
 #include "app/managers/manager_my_data.h"
 #include "app/utils/logger.h"
@@ -44,6 +45,7 @@ QCoro::Task<void> AuthManager::initialize()
     _getOsVer();
     _getDeviceName();
     _getAppVer();
+    apiuseragent::setSource(&AuthManager::userAgent);
     s_fcmToken = co_await _getMacAddress();
     co_await restoreUserInfo();
 }
@@ -80,9 +82,11 @@ QJsonObject AuthManager::_loadUserInfo()
     const QString text = s_prefs ? s_prefs->getString(kUserKey).value_or(QString()) : QString();
     if (text.isEmpty())
         return {};
-    Logger::info(kTag, QStringLiteral("_loadUserInfo, userInfoString: ") + text);
     QJsonParseError error{};
     const QJsonDocument document = QJsonDocument::fromJson(text.toUtf8(), &error);
+    Logger::info(kTag, QStringLiteral("_loadUserInfo, userInfoString: ")
+                           + (document.isObject() ? _describeRecord(document.object())
+                                                  : QStringLiteral("(%1 characters, not a JSON object)").arg(text.size())));
     if (error.error != QJsonParseError::NoError)
         throw std::runtime_error("the stored member record is not JSON: " + error.errorString().toStdString());
     if (!document.isObject())
@@ -109,7 +113,7 @@ QCoro::Task<void> AuthManager::restoreUserInfo()
             co_return;
         }
         const VAVUserData record = VAVUserData::fromJson(stored);
-        Logger::debug(kTag, QStringLiteral("restoreUserInfo / parsing finish, data : ") + QString::fromUtf8(record.toJsonText()));
+        Logger::debug(kTag, QStringLiteral("restoreUserInfo / parsing finish, data : ") + _describeRecord(record.toJson()));
         setUserInfoFromVAVUserData(record);
     } catch (const std::exception &e) {
         Logger::error(kTag, QStringLiteral("restoreUserInfo Error: ") + errorText(e));
@@ -129,7 +133,7 @@ QCoro::Task<bool> AuthManager::checkUserInfo()
         .userNoPC = s_userNo,
     };
     const VAVUserData record = co_await vav_auth::VAVAuthManager().userInfoCheck(essential);
-    Logger::debug(kTag, QString::fromUtf8(record.toJsonText()), QStringLiteral("\033[44m\033[37m"));
+    Logger::debug(kTag, _describeRecord(record.toJson()), QStringLiteral("\033[44m\033[37m"));
     // A record the member service did not accept (say "ERR") must not replace the stored
     // one: the member's number would be lost at the next start.
     if (setUserInfoFromVAVUserData(record))

@@ -89,7 +89,8 @@ QCoro::Task<void> CacheDataApiManager::addCacheDataApi(CacheDataItem item)
 {
     QPointer<CacheDataApiManager> self(this);
     auto added = std::make_shared<CacheDataItem>(std::move(item));
-    if (!co_await m_schedule.addWhenFree(self.data(), added, added->durarion.count()) || !self)
+    const auto replaced = co_await m_schedule.addWhenFree(self.data(), added, added->durarion.count());
+    if (!replaced || !self)
         co_return;
     Logger::info(kTag, QStringLiteral("add new CacheDataApi ") + added->toString());
     notifyListenersAfterFrame();
@@ -119,7 +120,8 @@ bool CacheDataApiManager::isRegistered(const QString &id) const
 QCoro::Task<void> CacheDataApiManager::clearCacheDataApis()
 {
     QPointer<CacheDataApiManager> self(this);
-    if (co_await m_schedule.clearWhenFree(self.data()) && self)
+    const auto cleared = co_await m_schedule.clearWhenFree(self.data());
+    if (cleared && self)
         notifyListenersAfterFrame();
 }
 

@@ -22,6 +22,7 @@
 #include <QPointer>
 
 #include <algorithm>
+#include <functional>
 
 using namespace Qt::StringLiterals;
 
@@ -80,6 +81,13 @@ std::optional<T> takeFirstWith(QList<T> &list, int T::*field, int value)
     return taken;
 }
 
+// A load step of initialize() whose list is not needed there.
+template<typename T>
+QCoro::Task<void> discarded(QCoro::Task<T> task)
+{
+    co_await std::move(task);
+}
+
 bool holdsEpisode(const ModelPodcast &podcast, int itemID)
 {
     return std::any_of(podcast.itemList.cbegin(), podcast.itemList.cend(),
@@ -128,30 +136,39 @@ MyDataManager::MyDataManager(QObject *parent)
     toolkit::fireAndForget(restoreMyPollSelect(), QString::fromLatin1(kTag));
 }
 
+bool MyDataManager::isCurrent(const QPointer<MyDataManager> &self, quint64 session)
+{
+    return self && self->m_session == session;
+}
+
 QCoro::Task<void> MyDataManager::initialize()
 {
-    // One after the other; a step that fails ends the loading with its error.
+    // One after the other; a step that fails ends the loading with its error. A reset (a
+    // sign-out, or the next sign-in) ends it too: the member it loads for is gone.
     QPointer<MyDataManager> self(this);
-    co_await restoreMyPollSelect();
-    if (self)
-        co_await getListenPodcastList();
-    if (self)
-        co_await getMyChatList();
-    if (self)
-        co_await getMyLikeSongList();
-    if (self)
-        co_await getMyReplyList();
-    if (self)
-        co_await getMySubscribePodcastList();
-    if (self)
-        co_await getMySubscribeProgramList();
-    if (self)
-        co_await getMyLikePodcastList();
+    const quint64 session = m_session;
+    const std::function<QCoro::Task<void>()> steps[] = {
+        [this] { return restoreMyPollSelect(); },
+        [this] { return discarded(getListenPodcastList()); },
+        [this] { return discarded(getMyChatList()); },
+        [this] { return discarded(getMyLikeSongList()); },
+        [this] { return discarded(getMyReplyList()); },
+        [this] { return discarded(getMySubscribePodcastList()); },
+        [this] { return discarded(getMySubscribeProgramList()); },
+        [this] { return discarded(getMyLikePodcastList()); },
+    };
+    for (const auto &step : steps) {
+        if (!isCurrent(self, session))
+            co_return;
+        auto loading = step();
+        co_await std::move(loading);
+    }
 }
 
 QCoro::Task<void> MyDataManager::reset()
 {
     Logger::debug(kTag, u"call reset api data()"_s);
+    ++m_session;
     m_subscribedPrograms.clear();
     m_subscribedPodcasts.clear();
     m_likedSongs.clear();
@@ -169,11 +186,22 @@ QCoro::Task<QList<T>> MyDataManager::fetchWhileEmpty(QList<T> MyDataManager::*li
         Logger::info(kTag, QString::fromUtf8(cachedLog));
         co_return copyOf(this->*list);
     }
+    auto fetching = fetchInto<Endpoint>(list);
+    co_return co_await std::move(fetching);
+}
+
+template<typename Endpoint, typename T>
+QCoro::Task<QList<T>> MyDataManager::fetchInto(QList<T> MyDataManager::*list)
+{
     QPointer<MyDataManager> self(this);
+    const quint64 session = m_session;
     Endpoint api;
     QList<T> fetched = co_await api.getList(AuthManager::userNo());
-    if (self)
-        self->*list = fetched;
+    if (!self)
+        co_return fetched;
+    if (!isCurrent(self, session))
+        co_return copyOf(this->*list);
+    this->*list = fetched;
     co_return fetched;
 }
 
@@ -200,44 +228,41 @@ QCoro::Task<QList<ModelPodcast>> MyDataManager::getMyLikePodcastList()
     if (m_likedPodcasts)
         co_return copyOf(*m_likedPodcasts);
     QPointer<MyDataManager> self(this);
+    const quint64 session = m_session;
     APIGetInfoMyPodcastList api;
     const std::optional<QList<ModelPodcast>> fetched = co_await api.getListIfAnswered(AuthManager::userNo());
     if (!fetched) {
         Logger::warning(kTag, u"liked podcasts could not be fetched; they are asked for again next time"_s);
         co_return {};
     }
-    if (self)
-        self->m_likedPodcasts = *fetched;
+    if (!self)
+        co_return *fetched;
+    if (!isCurrent(self, session))
+        co_return m_likedPodcasts.value_or(QList<ModelPodcast>());
+    m_likedPodcasts = *fetched;
     co_return *fetched;
 }
 
 QCoro::Task<QList<ModelMyReply>> MyDataManager::getMyReplyList()
 {
-    QPointer<MyDataManager> self(this);
-    APIGetInfoMyReply api;
-    QList<ModelMyReply> fetched = co_await api.getList(AuthManager::userNo());
-    if (self)
-        self->m_myReplies = fetched;
-    co_return fetched;
+    return fetchInto<APIGetInfoMyReply>(&MyDataManager::m_myReplies);
 }
 
 QCoro::Task<QList<ModelMyText>> MyDataManager::getMyTextList()
 {
-    QPointer<MyDataManager> self(this);
-    APIGetInfoMyText api;
-    QList<ModelMyText> fetched = co_await api.getList(AuthManager::userNo());
-    if (self)
-        self->m_myTexts = fetched;
-    co_return fetched;
+    return fetchInto<APIGetInfoMyText>(&MyDataManager::m_myTexts);
 }
 
 QCoro::Task<QList<ModelBlockedUser>> MyDataManager::getMyBlockedUserList()
 {
     QPointer<MyDataManager> self(this);
+    const quint64 session = m_session;
     APIGetInfoMyHideUser api;
     const std::optional<QList<ModelBlockedUser>> fetched = co_await api.getListIfAnswered(AuthManager::userNo());
     if (!self)
         co_return fetched.value_or(QList<ModelBlockedUser>());
+    if (!isCurrent(self, session))
+        co_return copyOf(m_blockedUsers);
     if (!fetched) {
         Logger::warning(kTag, u"hidden users could not be fetched; the list held before is kept"_s);
         co_return copyOf(m_blockedUsers);
@@ -321,12 +346,14 @@ bool MyDataManager::checkBlockedUser(int userNo) const
 QCoro::Task<void> MyDataManager::addBlockedUser(ModelBlockedUser user)
 {
     QPointer<MyDataManager> self(this);
+    const quint64 session = m_session;
     APISetMyHideUser api;
     const APIResponse<QJsonObject> response = co_await api.getData(user.hideDispName, user.hideUserNo, AuthManager::userNo());
     const bool taken = resultOf(api, response) == kSuccess;
     if (!self)
         co_return;
-    if (taken) {
+    // After a reset the list belongs to another session: the hidden user is not added to it.
+    if (taken && isCurrent(self, session)) {
         m_blockedUsers.prepend(user);
         notifyListeners();
     }
@@ -348,6 +375,7 @@ QCoro::Task<void> MyDataManager::removeBlockedUser(int hideUserNo)
 QCoro::Task<void> MyDataManager::onLikeMyPodcast(ModelPodcast podcast, int itemID)
 {
     QPointer<MyDataManager> self(this);
+    const quint64 session = m_session;
     APISetInfoPodcastItemFeel feel;
     ModelRoziziReturn result = co_await feel.getModel(itemID, AuthManager::userNo());
     if (result.result == QLatin1String("DUP")) {
@@ -355,10 +383,12 @@ QCoro::Task<void> MyDataManager::onLikeMyPodcast(ModelPodcast podcast, int itemI
         APISetModifyInfoPodcastItemLike like;
         result = co_await like.getModel(0, itemID, AuthManager::userNo());
     }
-    if (!result.isSuccess() || !self)
+    // After a reset the liked list is not loaded again for the member who liked.
+    if (!result.isSuccess() || !isCurrent(self, session))
         co_return;
-    co_await getMyLikePodcastList();
-    if (!self)
+    auto loading = getMyLikePodcastList();
+    co_await std::move(loading);
+    if (!isCurrent(self, session))
         co_return;
     // Without the server's list (its call failed) the next load brings the new like along.
     if (m_likedPodcasts) {
@@ -476,13 +506,20 @@ QCoro::Task<void> MyDataManager::restoreMyPollSelect()
     const QString text = platform::preferences().getString(myPollSelectKey()).value_or(QString());
     QMap<QString, int> selections;
     if (!text.isEmpty()) {
-        const QJsonObject object = storedObject(text, u"poll selection"_s);
-        for (auto it = object.begin(); it != object.end(); ++it) {
-            if (!it.value().isDouble())
-                throw JsonTypeError(it.key(), "a number", it.value());
-            selections.insert(it.key(), static_cast<int>(jsonread::toInteger(it.value(), it.key())));
+        // A corrupt text must not stop a sign-in's loading, nor leave the answers of the
+        // member read before in place.
+        try {
+            const QJsonObject object = storedObject(text, u"poll selection"_s);
+            for (auto it = object.begin(); it != object.end(); ++it) {
+                if (!it.value().isDouble())
+                    throw JsonTypeError(it.key(), "a number", it.value());
+                selections.insert(it.key(), static_cast<int>(jsonread::toInteger(it.value(), it.key())));
+            }
+            Logger::info(kTag, u"restoreMyPollSelect: "_s + text);
+        } catch (const JsonTypeError &e) {
+            Logger::error(kTag, u"restoreMyPollSelect: the stored answers are dropped: "_s + QString::fromUtf8(e.what()));
+            selections.clear();
         }
-        Logger::info(kTag, u"restoreMyPollSelect: "_s + text);
     }
     m_pollSelections = selections;
     co_return;

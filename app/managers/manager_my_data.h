@@ -14,6 +14,7 @@
 #include <QCoroTask>
 #include <QList>
 #include <QMap>
+#include <QPointer>
 #include <QString>
 
 #include <optional>
@@ -52,9 +53,11 @@ public:
     const QList<ModelPodcast> &listenedPodcasts() const { return m_listenedPodcasts; }
     const QMap<QString, int> &pollSelections() const { return m_pollSelections; }
 
-    // Loads the member's data one list after the other (after a sign-in).
+    // Loads the member's data one list after the other (after a sign-in). A reset() while it
+    // runs ends it.
     QCoro::Task<void> initialize();
-    // Drops the server lists; what this machine keeps stays. No notification.
+    // Drops the server lists; what this machine keeps stays. No notification. A list still
+    // being fetched when this runs is not kept: its caller gets what the service holds then.
     QCoro::Task<void> reset();
 
     // Fetched only while empty (liked podcasts: while not fetched yet).
@@ -109,6 +112,8 @@ public:
 
     // "MyPollSelect-" followed by the current user number.
     static QString myPollSelectKey();
+    // A stored text that is not a JSON object of numbers is logged and dropped: no answer
+    // is known then.
     QCoro::Task<void> restoreMyPollSelect();
     void saveMyPollSelect();
     // The chosen item, or -1.
@@ -118,8 +123,16 @@ public:
 private:
     template<typename Endpoint, typename T>
     QCoro::Task<QList<T>> fetchWhileEmpty(QList<T> MyDataManager::*list, const char *cachedLog);
+    // Fetches the list and keeps it, unless a reset() ran meanwhile.
+    template<typename Endpoint, typename T>
+    QCoro::Task<QList<T>> fetchInto(QList<T> MyDataManager::*list);
+    // Whether the service still exists and no reset() has run since session was read.
+    static bool isCurrent(const QPointer<MyDataManager> &self, quint64 session);
 
     static inline MyDataManager *s_instance = nullptr;
+
+    // Counts the reset() calls: a load started in an earlier session keeps nothing.
+    quint64 m_session = 0;
 
     QList<ModelSubscribeProg> m_subscribedPrograms;
     QList<ModelPodcastProgram> m_subscribedPodcasts;

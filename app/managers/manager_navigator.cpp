@@ -185,8 +185,11 @@ void NavigatorManager::returnToFirstNavigator()
         return;
     }
     const toolkit::NavigatorKey bottom = m_attachTable.constFirst();
+    const QPointer<NavigatorManager> self(this);
     if (toolkit::Navigator *navigator = bottom.currentNavigator())
         navigator->popUntil([](const toolkit::Route &route) { return route.settings().name == QLatin1String("/"); });
+    if (!self)
+        return; // a screen told of its pop closed the window
     m_attachTable = {bottom};
 }
 

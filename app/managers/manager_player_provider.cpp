@@ -39,6 +39,7 @@ bool startsWithHttp(const QString &url)
 const QString PlayerProvider::kTimeShiftSuffix = QStringLiteral("?DVR");
 const QString PlayerProvider::kStopRecordingQuestion = QStringLiteral("현재 방송 녹음이 진행 중입니다. 녹음을 중단하시겠습니까?");
 const QString PlayerProvider::kPlaybackFailureText = QStringLiteral("재생에 실패하였습니다.\n앱을 종료한 후 재시작해주시기 바랍니다.\n사유:");
+const QString PlayerProvider::kStreamLostReason = QStringLiteral("stream lost");
 
 QString toString(PlayerMode mode)
 {
@@ -97,6 +98,13 @@ QCoro::Task<void> PlayerProvider::init()
 {
     m_audioHandler = std::make_unique<DesktopAudioHandler>([this] { onPauseHook(); }, platform::mediaEngine(), m_connectivity,
                                                            DesktopFileManager::instance());
+    // Both change what the listeners show (the play button, the record dot) at once.
+    // The engine's own words (logged by the handler) are not for the listener.
+    connect(m_audioHandler.get(), &DesktopAudioHandler::liveSourceFailed, this, [this] {
+        onError(kStreamLostReason);
+        notifyFromEvent();
+    });
+    connect(m_audioHandler.get(), &DesktopAudioHandler::recordingEnded, this, [this] { notifyFromEvent(); });
     m_handlerInitialized = true;
     co_await onStationChange();
 }
@@ -175,21 +183,37 @@ void PlayerProvider::tick(PlayerMode modeOfSource)
 {
     if (modeOfSource == PlayerMode::podcastPlayer && m_audioHandler
         && m_audioHandler->processingState() == PlayerProcessingState::completed) {
-        // Once per end: the callback waits in savedOnEnd until the episode plays again.
+        // Once per end: the callback waits in savedOnEnd until the episode plays again. It
+        // runs from a copy of its own, as it may set a new source, which replaces both.
         if (m_onEnd) {
-            m_savedOnEnd = std::exchange(m_onEnd, {});
-            m_savedOnEnd();
+            const OnEnd fired = std::exchange(m_onEnd, {});
+            m_savedOnEnd = fired;
+            fired();
         }
     } else if (!m_onEnd) {
         m_onEnd = m_savedOnEnd;
     }
     m_positionTime = now() - m_secTimedMachine;
+    if (const std::optional<QString> failure = notifyCatching()) {
+        Logger::error(kTag, QStringLiteral("a listener failed; the tick stops: ") + *failure);
+        m_progressTimer.cancel();
+    }
+}
+
+std::optional<QString> PlayerProvider::notifyCatching()
+{
     try {
         notifyListeners();
     } catch (const std::exception &e) {
-        Logger::error(kTag, QStringLiteral("a listener failed; the tick stops: ") + QString::fromUtf8(e.what()));
-        m_progressTimer.cancel();
+        return QString::fromUtf8(e.what());
     }
+    return std::nullopt;
+}
+
+void PlayerProvider::notifyFromEvent()
+{
+    if (const std::optional<QString> failure = notifyCatching())
+        Logger::error(kTag, QStringLiteral("a listener failed: ") + *failure);
 }
 
 QCoro::Task<void> PlayerProvider::play()

@@ -27,7 +27,9 @@ QString toString(PlayerMode mode);
 // time-shift (listening behind live, as far back as the "?DVR" stream reaches), podcast
 // episodes and recorded files through its audio handler, and every 200 ms recomputes the
 // moment being heard and notifies its listeners. All times are on the Korea clock in
-// milliseconds since the epoch.
+// milliseconds since the epoch. A live stream that the audio handler could not open again
+// shows the playback-failure dialog; it and a recording that stopped on its own notify the
+// listeners at once.
 class PlayerProvider : public toolkit::ChangeNotifier
 {
     Q_OBJECT
@@ -43,6 +45,7 @@ public:
     static const QString kTimeShiftSuffix;              // "?DVR"
     static const QString kStopRecordingQuestion;
     static const QString kPlaybackFailureText;
+    static const QString kStreamLostReason; // the failure dialog's reason for a live stream given up
 
     // Uses the run's connectivity service.
     explicit PlayerProvider(StationManager &stationManager, QObject *parent = nullptr);
@@ -105,6 +108,10 @@ public:
 
 private:
     void tick(PlayerMode modeOfSource);
+    // Notifies the listeners; a listener's exception is caught and answered, as it must not
+    // leave a timer or a signal.
+    std::optional<QString> notifyCatching();
+    void notifyFromEvent();
     void onPauseHook();
     static qint64 now();
     static QString withoutTimeShift(QString url);

@@ -4,6 +4,8 @@
 
 #include <QUrl>
 
+#include <optional>
+
 namespace {
 
 struct Edition
@@ -74,16 +76,23 @@ QList<ChannelInfo> buildTable(const QUrl &host)
     return {channel("zeVU", channel0), channel("riZU", channel1), channel("VOVE7", channel2)};
 }
 
+std::optional<QList<ChannelInfo>> &tableSlot()
+{
+    static std::optional<QList<ChannelInfo>> table;
+    return table;
+}
+
 } // namespace
 
 const QList<ChannelInfo> &STATION_INFOS()
 {
-    static QUrl builtFor;
-    static QList<ChannelInfo> table;
-    const QUrl host = platform::config().streamHost;
-    if (table.isEmpty() || host != builtFor) {
-        table = buildTable(host);
-        builtFor = host;
-    }
-    return table;
+    std::optional<QList<ChannelInfo>> &table = tableSlot();
+    if (!table)
+        table = buildTable(platform::config().streamHost);
+    return *table;
+}
+
+void resetStationInfosForTesting()
+{
+    tableSlot().reset();
 }

@@ -27,9 +27,13 @@ struct ChannelInfo
 };
 
 // The three channels (index 0 to 2) in their fourteen regions (index 0 to 13). The stream
-// addresses are on the configured live-stream host. Built at the first use and kept; built
-// again only when the configured host changes.
+// addresses are on the live-stream host of the configuration read at the first use; the
+// table is built then and never changes, so references to it stay valid for the run.
 const QList<ChannelInfo> &STATION_INFOS();
+
+// Tests only: forgets the table, so that the next use builds it from the configuration
+// installed then. No reference to the old table may be held across this call.
+void resetStationInfosForTesting();
 
 constexpr int kChannelCount = 3;
 constexpr int kRegionCount = 14;

@@ -28,7 +28,7 @@ QList<int> readWeekDays(const QJsonObject &json)
     for (const QJsonValue &day : doc.array()) {
         if (!day.isDouble())
             throw JsonTypeError(QStringLiteral("weekDays element"), "an integer", day);
-        days.append(static_cast<int>(jsonread::toInteger(day, QStringLiteral("weekDays element"))));
+        days.append(jsonread::toInt(day, QStringLiteral("weekDays element")));
     }
     return days;
 }
@@ -63,13 +63,13 @@ ModelAlarm ModelAlarm::fromJson(const QJsonObject &json)
     if (!time)
         throw JsonTypeError(QStringLiteral("\"alarmTime\" is not a time text: ") + timeField.toString());
 
-    const std::optional<qint64> id = jsonread::optionalInteger(json, "alarmID");
+    const std::optional<int> id = jsonread::optionalInt(json, "alarmID");
     const int channel = jsonread::integer(json, "ch");
     const int state = jsonread::integer(json, "alarmState", static_cast<int>(AlarmState::ACTIVE));
     if (state < 0 || state > 2)
         throw JsonTypeError(QStringLiteral("\"alarmState\" %1 is not a state").arg(state));
 
-    return ModelAlarm(*time, channel, readWeekDays(json), id ? std::optional<int>(static_cast<int>(*id)) : std::nullopt,
+    return ModelAlarm(*time, channel, readWeekDays(json), id,
                       static_cast<AlarmState>(state));
 }
 

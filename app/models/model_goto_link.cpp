@@ -1,7 +1,8 @@
 #include "app/models/model_goto_link.h"
 
+#include "platform/web_address.h"
+
 #include <QStringList>
-#include <QUrl>
 
 #include <array>
 
@@ -121,22 +122,9 @@ ModelGotoLink ModelGotoLink::fromRawText(const QString &raw)
 
     // The address patterns are not anchored: "label/file:///x https://a.b" has a match too.
     // Whatever is opened or loaded outside the application must itself be a web address.
-    if ((type == GotoLinkType::external || type == GotoLinkType::img) && !isWebAddress(link)) {
+    if ((type == GotoLinkType::external || type == GotoLinkType::img) && !platform::isWebAddress(link)) {
         type = GotoLinkType::none;
         link.clear();
     }
     return ModelGotoLink(type, label, link);
-}
-
-bool ModelGotoLink::isWebAddress(const QString &text)
-{
-    if (!text.startsWith(QLatin1String("http://")) && !text.startsWith(QLatin1String("https://")))
-        return false;
-    for (QChar c : text) {
-        if (c.isSpace() || c.category() == QChar::Other_Control)
-            return false;
-    }
-    const QUrl url(text, QUrl::StrictMode);
-    return url.isValid() && !url.host().isEmpty() &&
-           (url.scheme() == QLatin1String("http") || url.scheme() == QLatin1String("https"));
 }

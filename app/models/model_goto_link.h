@@ -10,8 +10,8 @@
 // written into a text: "#(" body ")", the body being "label/target", a keyword alone, or
 // "img:" and an image address. Neither constructor fails.
 //
-// A record of type external or img always holds an absolute http(s) address as its link:
-// a token whose target is anything else reads as plain text.
+// A record of type external or img always holds a web address (platform::isWebAddress) as
+// its link: a token whose target is anything else reads as plain text.
 class ModelGotoLink
 {
 public:
@@ -21,9 +21,6 @@ public:
     GotoLinkType type() const { return m_type; }
     const QString &label() const { return m_label; } // "" for a scheme text and an image
     const QString &link() const { return m_link; }
-
-    // An absolute http or https address with a host, nothing a browser could read otherwise.
-    static bool isWebAddress(const QString &text);
 
     bool operator==(const ModelGotoLink &) const = default;
 

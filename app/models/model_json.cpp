@@ -3,6 +3,7 @@
 #include <QJsonDocument>
 
 #include <cmath>
+#include <limits>
 
 JsonTypeError::JsonTypeError(const QString &key, const char *expected, const QJsonValue &actual)
     : std::runtime_error((QStringLiteral("JSON type error: \"") + key + QStringLiteral("\" is ")
@@ -32,6 +33,14 @@ const char *typeName(const QJsonValue &value)
     return "unknown";
 }
 
+namespace {
+JsonTypeError outOfRange(const QString &key, const QJsonValue &value)
+{
+    return JsonTypeError(QStringLiteral("JSON type error: \"") + key + QStringLiteral("\" is ")
+                         + QString::number(value.toDouble(), 'g', 17) + QStringLiteral(", outside the integer range of the field"));
+}
+} // namespace
+
 QJsonValue pick(const QJsonObject &object, std::initializer_list<const char *> keys)
 {
     for (const char *key : keys) {
@@ -51,7 +60,21 @@ qint64 toInteger(const QJsonValue &value, const QString &key, qint64 fallback)
     const double d = value.toDouble();
     if (!std::isfinite(d) || std::trunc(d) != d)
         throw JsonTypeError(key, "an integer", value);
-    return value.toInteger();
+    // Qt answers the default (0) for a whole number that does not fit 64 bits.
+    const qint64 integer = value.toInteger(0);
+    if (integer == 0 && d != 0)
+        throw outOfRange(key, value);
+    return integer;
+}
+
+int toInt(const QJsonValue &value, const QString &key, int fallback)
+{
+    if (isMissing(value))
+        return fallback;
+    const qint64 wide = toInteger(value, key);
+    if (wide < std::numeric_limits<int>::min() || wide > std::numeric_limits<int>::max())
+        throw outOfRange(key, value);
+    return static_cast<int>(wide);
 }
 
 double toNumber(const QJsonValue &value, const QString &key, double fallback)
@@ -106,6 +129,13 @@ std::optional<qint64> toOptionalInteger(const QJsonValue &value, const QString &
     return toInteger(value, key);
 }
 
+std::optional<int> toOptionalInt(const QJsonValue &value, const QString &key)
+{
+    if (isMissing(value))
+        return std::nullopt;
+    return toInt(value, key);
+}
+
 std::optional<QString> toOptionalText(const QJsonValue &value, const QString &key)
 {
     if (isMissing(value))
@@ -128,7 +158,7 @@ QString joinedKeys(std::initializer_list<const char *> keys)
 
 int integerOf(const QJsonObject &o, std::initializer_list<const char *> keys, int fallback)
 {
-    return static_cast<int>(toInteger(pick(o, keys), joinedKeys(keys), fallback));
+    return toInt(pick(o, keys), joinedKeys(keys), fallback);
 }
 
 QString textOf(const QJsonObject &o, std::initializer_list<const char *> keys, const QString &fallback)

@@ -21,7 +21,9 @@ public:
 };
 
 // Strict reading of record fields: an absent or null key gives the default; a value of
-// another JSON type throws JsonTypeError. Integers are JSON numbers without a fraction.
+// another JSON type throws JsonTypeError. Integers are JSON numbers without a fraction that
+// fit the field: 64 bits for toInteger and the *64 readers, 32 bits (int) for toInt and the
+// int readers; a number outside that range is a type error too, never cut to fit.
 namespace jsonread {
 
 const char *typeName(const QJsonValue &value);
@@ -31,17 +33,19 @@ inline bool isMissing(const QJsonValue &value) { return value.isUndefined() || v
 QJsonValue pick(const QJsonObject &object, std::initializer_list<const char *> keys);
 
 qint64 toInteger(const QJsonValue &value, const QString &key, qint64 fallback = 0);
+int toInt(const QJsonValue &value, const QString &key, int fallback = 0);
 double toNumber(const QJsonValue &value, const QString &key, double fallback = 0);
 QString toText(const QJsonValue &value, const QString &key, const QString &fallback = {});
 bool toBool(const QJsonValue &value, const QString &key, bool fallback = false);
 QJsonObject toObject(const QJsonValue &value, const QString &key);
 QJsonArray toArray(const QJsonValue &value, const QString &key);
 std::optional<qint64> toOptionalInteger(const QJsonValue &value, const QString &key);
+std::optional<int> toOptionalInt(const QJsonValue &value, const QString &key);
 std::optional<QString> toOptionalText(const QJsonValue &value, const QString &key);
 
 inline int integer(const QJsonObject &o, const char *key, int fallback = 0)
 {
-    return static_cast<int>(toInteger(o.value(QLatin1String(key)), QLatin1String(key), fallback));
+    return toInt(o.value(QLatin1String(key)), QLatin1String(key), fallback);
 }
 inline qint64 integer64(const QJsonObject &o, const char *key, qint64 fallback = 0)
 {
@@ -70,6 +74,10 @@ inline QJsonArray array(const QJsonObject &o, const char *key)
 inline std::optional<qint64> optionalInteger(const QJsonObject &o, const char *key)
 {
     return toOptionalInteger(o.value(QLatin1String(key)), QLatin1String(key));
+}
+inline std::optional<int> optionalInt(const QJsonObject &o, const char *key)
+{
+    return toOptionalInt(o.value(QLatin1String(key)), QLatin1String(key));
 }
 inline std::optional<QString> optionalText(const QJsonObject &o, const char *key)
 {

@@ -11,14 +11,6 @@ namespace {
 
 const QString kTag = u"ModelPodcast"_s;
 
-std::optional<int> optionalInt(const QJsonObject &json, const char *key)
-{
-    const std::optional<qint64> value = jsonread::optionalInteger(json, key);
-    if (!value)
-        return std::nullopt;
-    return static_cast<int>(*value);
-}
-
 ModelPodcastProgram readProgram(const QJsonObject &json)
 {
     const QJsonValue progInfo = json.value("progInfo"_L1);
@@ -52,9 +44,9 @@ ModelPodcast ModelPodcast::fromJson(const QJsonObject &json)
     ModelPodcast podcast;
     podcast.progInfo = readProgram(json);
     podcast.itemList = readEpisodes(json);
-    podcast.totalPage = optionalInt(json, "TotalPage");
-    podcast.savedTime = optionalInt(json, "savedTime");
-    podcast.playbackTime = optionalInt(json, "playbackTime");
+    podcast.totalPage = jsonread::optionalInt(json, "TotalPage");
+    podcast.savedTime = jsonread::optionalInt(json, "savedTime");
+    podcast.playbackTime = jsonread::optionalInt(json, "playbackTime");
     // Carried by the server's lists but not kept; they must still be integers.
     for (const char *key : {"TotalRecord", "bannerID", "bannerType", "recommendID", "recommendType"})
         jsonread::optionalInteger(json, key);

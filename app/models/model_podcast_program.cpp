@@ -19,7 +19,7 @@ int categoryOf(const QJsonObject &json)
 {
     const QJsonValue category = json.value("category"_L1);
     if (!jsonread::isMissing(category))
-        return static_cast<int>(jsonread::toInteger(category, u"category"_s));
+        return jsonread::toInt(category, u"category"_s);
     const QJsonValue progID = json.value("progID"_L1);
     if (jsonread::isMissing(progID))
         return 0;

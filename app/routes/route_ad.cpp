@@ -14,6 +14,7 @@
 #include "platform/media_engine/media_engine.h"
 #include "platform/platform_services.h"
 #include "platform/url_launcher.h"
+#include "platform/web_address.h"
 #include "toolkit/fire_and_forget.h"
 #include "toolkit/page_route.h"
 
@@ -106,7 +107,7 @@ void RouteAd::openVideo()
         Logger::error(kTag, QStringLiteral("get/setVolume error: ") + QString::fromUtf8(e.what()));
     }
     // Only a web address from the server is played.
-    if (platform::IUrlLauncher::isWebAddress(QUrl(m_adInfo.url)))
+    if (platform::isWebAddress(m_adInfo.url))
         m_videoPlayer->open(platform::MediaSource::network(m_adInfo.url));
     else
         Logger::warning(kTag, QStringLiteral("the video is not a web address; not played"));

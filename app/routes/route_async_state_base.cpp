@@ -19,21 +19,21 @@ RouteAsyncStateBase::RouteAsyncStateBase(QWidget *parent)
 
 QCoro::Task<void> RouteAsyncStateBase::prepare()
 {
-    QPointer<RouteAsyncStateBase> self(this);
+    const LifeGuard alive = lifeGuard();
     if (auto message = routeMessage()) {
         try {
             auto handling = onReceiveRouteMessage(*message);
             co_await handling;
         } catch (const std::exception &e) {
-            if (self)
+            if (alive)
                 Logger::error(tag(), QStringLiteral("preparation failed: ") + QString::fromUtf8(e.what()));
             co_return;
         }
-        if (!self)
+        if (!alive)
             co_return;
     }
     m_prepared.complete();
-    if (!self)
+    if (!alive)
         co_return; // a waiter on comp() closed the screen
     QWidget *content = asyncBuild();
     if (!content)

@@ -176,7 +176,7 @@ QCoro::Task<void> RouteSplash::startState()
     }
     Logger::debug(kTag, QStringLiteral("resultFlag==false but AppInfoCheck has been completed, Current State: ") + toString(step));
     if (self && routepages::isMounted(self)) {
-        auto dialog = showConnectivityDialog(self, false);
+        auto dialog = showConnectivityDialog(self.data(), false);
         co_await std::move(dialog);
     }
 }

@@ -20,10 +20,35 @@ class RoziziNavigatorState;
 // (didPush, once) and then gets its route's RouteMessage through onReceiveRouteMessage,
 // not waited for. A screen without a nested navigator above it (a page of the root
 // navigator) hears no route events. Destroying the screen unsubscribes it.
+//
+// A screen's coroutines (onReceiveRouteMessage and what else it starts) can resume after
+// the screen was popped and deleted while they waited. Each takes lifeGuard() before its
+// first co_await and tests it after every co_await, before it touches the screen:
+//
+//     auto alive = lifeGuard();
+//     auto loading = fetch(message.programID);
+//     const Programme programme = co_await std::move(loading);
+//     if (!alive)
+//         co_return; // the screen is gone: none of its members may be touched
+//     m_programme = programme;
 class RouteStateBase : public QWidget, public toolkit::RouteAware
 {
     Q_OBJECT
 public:
+    // Whether a screen still exists; copies are taken into coroutines, never the screen.
+    class LifeGuard
+    {
+    public:
+        explicit LifeGuard(const RouteStateBase *screen)
+            : m_screen(screen)
+        {
+        }
+        explicit operator bool() const { return !m_screen.isNull(); }
+
+    private:
+        QPointer<const RouteStateBase> m_screen;
+    };
+
     explicit RouteStateBase(QWidget *parent = nullptr);
     ~RouteStateBase() override;
 
@@ -48,6 +73,8 @@ protected:
     bool event(QEvent *event) override;
     // The screen's class name, the tag of its log lines.
     QString tag() const;
+    // For the screen's coroutines: true until the screen is deleted (see above).
+    LifeGuard lifeGuard() const { return LifeGuard(this); }
 
 private:
     void start();

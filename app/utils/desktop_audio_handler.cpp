@@ -8,6 +8,7 @@
 #include "toolkit/fire_and_forget.h"
 
 #include <QCoreApplication>
+#include <QFile>
 #include <QFileInfo>
 #include <QPointer>
 #include <QUrl>
@@ -60,6 +61,14 @@ DesktopAudioHandler::DesktopAudioHandler(PauseHook onPauseHook, platform::IMedia
     , m_player(engine.createPlayer(kPlayerId, {QStringLiteral("--no-video")}))
     , m_onPauseHook(std::move(onPauseHook))
 {
+    connect(m_player.get(), &platform::IMediaPlayer::playbackStateChanged, this, &DesktopAudioHandler::onPlaybackState);
+    connect(m_player.get(), &platform::IMediaPlayer::positionChanged, this, [this](qint64 positionMs) {
+        // Audio flows again: a later stop has every try again.
+        if (positionMs > 0 && m_reopenTries > 0 && !m_reopenTimer.isActive() && m_player->playbackState().playing) {
+            m_reopenTries = 0;
+            Logger::info(kTag, QStringLiteral("the live stream plays again"));
+        }
+    });
     toolkit::fireAndForget(initVolume(), QString::fromLatin1(kTag));
 }
 
@@ -171,6 +180,7 @@ void DesktopAudioHandler::openSource(const QString &url, const PlayingContentInf
                                       + QStringLiteral(" (not an http or https address, nor a file that may be opened)"));
             return;
         }
+        setWantsPlaying(true);
         m_player->open(*source);
         m_player->play();
         m_isSourceOpen = true;
@@ -186,11 +196,14 @@ void DesktopAudioHandler::openSource(const QString &url, const PlayingContentInf
 QCoro::Task<void> DesktopAudioHandler::play()
 {
     const bool ended = m_player->playbackState().completed;
-    if (ended)
+    // A finished file or episode starts over. A live source is reopened at its live point
+    // below: seeking its time-shift form to 0 would land on the oldest moment of its window.
+    if (ended && !m_isLiveSource)
         toolkit::fireAndForget(seek(std::chrono::milliseconds(0)), QString::fromLatin1(kTag));
     if (startsWithHttp(m_url)
         && (m_connectivity.connectivityResult() == platform::ConnectivityKind::none || !m_connectivity.communicationAllowed()))
         co_return;
+    setWantsPlaying(true);
     // A radio stream that was stopped (a pause stops it), has ended or failed is reopened at
     // its live point rather than resumed from its buffer. One that is open and running is
     // left alone: opening it again would only start it over.
@@ -204,6 +217,7 @@ QCoro::Task<void> DesktopAudioHandler::play()
 
 QCoro::Task<void> DesktopAudioHandler::pause()
 {
+    setWantsPlaying(false);
     QPointer<DesktopAudioHandler> self(this);
     co_await stopRecord();
     if (!self)
@@ -219,6 +233,7 @@ QCoro::Task<void> DesktopAudioHandler::pause()
 
 QCoro::Task<void> DesktopAudioHandler::stop()
 {
+    setWantsPlaying(false);
     QPointer<DesktopAudioHandler> self(this);
     co_await stopRecord();
     if (!self)
@@ -315,28 +330,92 @@ QCoro::Task<int> DesktopAudioHandler::startRecord(QString name)
         Logger::warning(kTag, QStringLiteral("the recorder could not start: ") + path);
         co_return -1;
     }
-    connect(recorder.get(), &platform::IMediaRecorder::failed, this, &DesktopAudioHandler::onRecorderFailed);
+    connect(recorder.get(), &platform::IMediaRecorder::ended, this, [this, sender = recorder.get()](const QString &reason) {
+        if (sender == m_record.get())
+            onRecorderEnded(reason);
+    });
     m_record = std::move(recorder);
+    m_recordPath = path;
     m_isRecording = true;
     Logger::info(kTag, QStringLiteral("record file : ") + path);
     co_return 0;
 }
 
-void DesktopAudioHandler::onRecorderFailed(const QString &reason)
+void DesktopAudioHandler::onRecorderEnded(const QString &reason)
 {
     Logger::warning(kTag, QStringLiteral("the recording stopped: ") + reason);
-    toolkit::fireAndForget(stopRecord(), QString::fromLatin1(kTag));
+    endRecording();
+    Q_EMIT recordingEnded(reason);
 }
 
 QCoro::Task<void> DesktopAudioHandler::stopRecord()
 {
-    if (!m_isRecording)
-        co_return;
+    if (m_isRecording)
+        endRecording();
+    co_return;
+}
+
+void DesktopAudioHandler::endRecording()
+{
     m_isRecording = false;
     if (m_record) {
         std::unique_ptr<platform::IMediaRecorder> record = std::move(m_record);
-        record->dispose();
-        record.release()->deleteLater(); // it may be the sender of the failure being handled
+        record->dispose(); // closes the file
+        record.release()->deleteLater(); // it may be the sender of the end being handled
+    }
+    const QString path = std::exchange(m_recordPath, {});
+    if (!path.isEmpty() && QFileInfo(path).isFile() && QFileInfo(path).size() == 0) {
+        QFile::remove(path);
+        Logger::info(kTag, QStringLiteral("the recording received nothing; its file is removed: ") + path);
     }
     Logger::info(kTag, QStringLiteral("_stopRecord "));
+}
+
+void DesktopAudioHandler::setWantsPlaying(bool wants)
+{
+    m_wantsPlaying = wants;
+    m_reopenTries = 0;
+    m_reopenTimer.cancel();
+}
+
+void DesktopAudioHandler::onPlaybackState(const platform::MediaPlaybackState &state)
+{
+    if (!(state.completed || state.failed) || !m_isLiveSource || !m_wantsPlaying || m_reopenTimer.isActive())
+        return;
+    const QString reason = m_player->errorText().isEmpty() ? QStringLiteral("the stream ended") : m_player->errorText();
+    if (m_reopenTries >= kReopenPausesMs.size()) {
+        Logger::error(kTag, QStringLiteral("the live stream could not be opened again: ") + reason);
+        setWantsPlaying(false);
+        m_player->stop();
+        m_isSourceOpen = false;
+        Q_EMIT liveSourceFailed(reason);
+        return;
+    }
+    const qint64 pause = kReopenPausesMs.at(m_reopenTries++);
+    Logger::warning(kTag, QStringLiteral("the live stream stopped (%1); opening it again in %2 ms, try %3 of %4")
+                              .arg(reason)
+                              .arg(pause)
+                              .arg(m_reopenTries)
+                              .arg(kReopenPausesMs.size()));
+    m_reopenTimer = platform::scheduler().singleShot(pause, [this] { reopenLiveSource(); }, this);
+}
+
+void DesktopAudioHandler::reopenLiveSource()
+{
+    const std::optional<platform::MediaSource> source = sourceFor(m_url);
+    if (!m_wantsPlaying || !m_isLiveSource || !source)
+        return;
+    if (m_connectivity.connectivityResult() == platform::ConnectivityKind::none || !m_connectivity.communicationAllowed()) {
+        // The connectivity service stops playback and tells the listener itself.
+        Logger::info(kTag, QStringLiteral("no connection to open the live stream again on"));
+        setWantsPlaying(false);
+        return;
+    }
+    Logger::info(kTag, QStringLiteral("opening the live stream again, try %1 of %2").arg(m_reopenTries).arg(kReopenPausesMs.size()));
+    // A reopened stream starts at its live point, as after a pause.
+    if (m_onPauseHook)
+        m_onPauseHook();
+    m_player->open(*source);
+    m_player->play();
+    m_isSourceOpen = true;
 }

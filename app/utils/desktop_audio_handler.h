@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/media_engine/media_engine.h"
+#include "platform/scheduler.h"
 #include "toolkit/completer.h"
 
 #include <QCoroTask>
@@ -8,6 +9,7 @@
 #include <QSet>
 #include <QString>
 
+#include <array>
 #include <chrono>
 #include <functional>
 #include <memory>
@@ -39,6 +41,14 @@ struct PlayingContentInfo
 // Sources: an http or https address is opened from the network; any other address with a
 // scheme is refused with a log line; a local path is opened only when it lies in the
 // recordings folder or the listener chose it (allowListenerChosenFile).
+//
+// A live source that ends or fails while the listener wants it playing (it was opened or
+// played, and not paused or stopped since) is opened again after each pause of
+// kReopenPausesMs, each try logged; the tries count afresh once it plays again. When the
+// last try fails too, the engine is stopped and liveSourceFailed reports it.
+//
+// A recording ends whenever its recorder stops, on its own or by stopRecord; a file that
+// received nothing is removed.
 class DesktopAudioHandler : public QObject
 {
     Q_OBJECT
@@ -46,6 +56,7 @@ public:
     using PauseHook = std::function<void()>;
     static constexpr int kPlayerId = 0;
     static constexpr std::chrono::seconds kLiveStreamDuration{9000};
+    static constexpr std::array<qint64, 3> kReopenPausesMs{1000, 2000, 4000};
     static const QString kVolumeKey;
 
     // Uses the platform's media engine, the run's connectivity service and file manager.
@@ -98,6 +109,8 @@ public:
 
     // A local file the listener picked; it may be opened from wherever it lies.
     void allowListenerChosenFile(const QString &path);
+    // Whether a live source that stops is to be opened again.
+    bool wantsPlaying() const { return m_wantsPlaying; }
 
     // Whether the address is one of the broadcaster's live streams: it contains the first
     // 22 characters of the first station's stream address.
@@ -105,13 +118,24 @@ public:
     // The engine source for an address, or nothing when it must not be opened.
     std::optional<platform::MediaSource> sourceFor(const QString &url) const;
 
+Q_SIGNALS:
+    // The recording stopped on its own (its source ended or failed); isRecording is false.
+    void recordingEnded(const QString &reason);
+    // The live source stopped and could not be opened again; the engine is stopped.
+    void liveSourceFailed(const QString &reason);
+
 private:
     // Opens the source and takes its address and texts; a source that must not be opened
     // leaves everything as it was.
     void openSource(const QString &url, const PlayingContentInfo &info);
     void dropPendingSeek();
     static toolkit::Completer<void> completedLock();
-    void onRecorderFailed(const QString &reason);
+    void onRecorderEnded(const QString &reason);
+    void endRecording();
+    void onPlaybackState(const platform::MediaPlaybackState &state);
+    void reopenLiveSource();
+    // The listener's wish changes: any reopening planned for the former one is dropped.
+    void setWantsPlaying(bool wants);
 
     platform::IMediaEngine &m_engine;
     ConnectivityManager &m_connectivity;
@@ -119,7 +143,11 @@ private:
     platform::Preferences *m_preferences = nullptr;
     std::unique_ptr<platform::IMediaPlayer> m_player;
     std::unique_ptr<platform::IMediaRecorder> m_record;
+    QString m_recordPath;
     bool m_isRecording = false;
+    bool m_wantsPlaying = false;
+    std::size_t m_reopenTries = 0;
+    platform::ScheduledTimer m_reopenTimer;
     bool m_isLiveSource = false;
     bool m_isSourceOpen = false;
     QString m_url;

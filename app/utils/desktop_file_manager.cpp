@@ -5,11 +5,32 @@
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QStandardPaths>
+#include <QTextBoundaryFinder>
 
 namespace {
 
 constexpr auto kTag = "DesktopFileManager";
 constexpr qsizetype kMaxStemLength = 100;
+// One name of a path, in UTF-8, on the usual file systems.
+constexpr qsizetype kMaxNameBytes = 255;
+
+// The longest start of the text, cut between two characters as the reader sees them, with
+// at most maxLength UTF-16 units and maxBytes bytes of UTF-8.
+QString leftFitting(const QString &text, qsizetype maxLength, qsizetype maxBytes)
+{
+    if (text.size() <= maxLength && text.toUtf8().size() <= maxBytes)
+        return text;
+    QTextBoundaryFinder characters(QTextBoundaryFinder::Grapheme, text);
+    qsizetype fits = 0;
+    qsizetype bytes = 0;
+    for (qsizetype end = characters.toNextBoundary(); end > 0; end = characters.toNextBoundary()) {
+        bytes += QStringView(text).mid(fits, end - fits).toUtf8().size();
+        if (end > maxLength || bytes > maxBytes)
+            break;
+        fits = end;
+    }
+    return text.left(fits);
+}
 
 std::optional<QString> &documentsOverride()
 {
@@ -119,15 +140,21 @@ QString DesktopFileManager::safeFileName(const QString &name)
     }
     static const QRegularExpression edges(QStringLiteral("^[ .]+|[ .]+$"));
     stem.remove(edges);
-    stem = stem.left(kMaxStemLength);
-    stem.remove(edges);
     if (stem.isEmpty())
         stem = QStringLiteral("녹음");
-
     static const QRegularExpression device(QStringLiteral("^(con|prn|aux|nul|com[0-9]|lpt[0-9])$"),
                                            QRegularExpression::CaseInsensitiveOption);
     if (device.match(stem.section(QLatin1Char('.'), 0, 0).trimmed()).hasMatch())
         stem.prepend(QLatin1Char('_'));
+
+    // A recording's time stamp at the end ("_" and 14 digits) stays whole: a long name loses
+    // the end of the programme's name, not the moment it was recorded.
+    static const QRegularExpression timeStamp(QStringLiteral("_[0-9]{14}\\z"));
+    const QRegularExpressionMatch stamped = timeStamp.match(stem);
+    const QString tail = stamped.hasMatch() ? stamped.captured() : QString();
+    const QString head = stem.left(stem.size() - tail.size());
+    stem = leftFitting(head, kMaxStemLength - tail.size(), kMaxNameBytes - tail.toUtf8().size() - extension.toUtf8().size()) + tail;
+    stem.remove(edges); // a shortened name may end in a blank or a dot
     return stem + extension;
 }
 

@@ -54,7 +54,9 @@ public:
     // The name reduced to one readable file-name component: letters, digits, blanks and
     // "-_.()[]" stay, everything else (separators, quotes, braces, control characters)
     // becomes "_"; no "..", no leading or trailing dot or blank, no device name of
-    // Windows; at most 100 characters before the extension; never empty.
+    // Windows; at most 100 characters before the extension and 255 bytes of UTF-8 in all,
+    // shortened between characters and before a time stamp ("_yyyyMMddHHmmss") at the end,
+    // which stays; never empty.
     static QString safeFileName(const QString &name);
 
     // Tests use a temporary Documents folder; nullopt returns to the platform's.

@@ -15,6 +15,7 @@ struct MediaPlaybackState
     bool playing = false;
     bool seekable = false;
     bool completed = false; // the source has played to its end
+    bool failed = false;    // the source could not be played on; errorText says why
 
     bool operator==(const MediaPlaybackState &) const = default;
 };
@@ -79,8 +80,9 @@ public:
     virtual void dispose() = 0;
 
 Q_SIGNALS:
-    // The recording stopped on its own because the source or the file failed.
-    void failed(const QString &reason);
+    // The recording stopped on its own: the source ended or failed, or the file could not be
+    // written. Not sent for dispose.
+    void ended(const QString &reason);
 };
 
 // The media engine: makes players and MP3 recorders.

@@ -6,11 +6,20 @@
 
 #include <cstdarg>
 #include <cstdio>
+#include <cstring>
 #include <vector>
 
 namespace platform {
 
-VlcInstance::VlcInstance(const QStringList &arguments)
+namespace {
+
+// The line a decoder logs each time it cannot get an audio output.
+constexpr char kAudioOutputFailure[] = "failed to create audio output";
+
+} // namespace
+
+VlcInstance::VlcInstance(const QStringList &arguments, AudioOutputFailure onAudioOutputFailure)
+    : m_onAudioOutputFailure(std::move(onAudioOutputFailure))
 {
     std::vector<QByteArray> storage;
     storage.reserve(arguments.size());
@@ -48,11 +57,25 @@ void VlcInstance::onLog(void *data, int level, const vlc_log_t *, const char *fo
 {
     if (level < LIBVLC_ERROR)
         return;
+    auto *self = static_cast<VlcInstance *>(data);
+    if (self->m_onAudioOutputFailure && std::strcmp(format, kAudioOutputFailure) == 0 && !self->m_audioOutputFailed.exchange(true))
+        self->m_onAudioOutputFailure();
     char line[512];
     std::vsnprintf(line, sizeof line, format, args);
-    auto *self = static_cast<VlcInstance *>(data);
     QMutexLocker lock(&self->m_mutex);
     self->m_lastError = QString::fromUtf8(line);
+}
+
+void setVlcEventsAttached(libvlc_media_player_t *player, std::span<const int> events, void (*callback)(const libvlc_event_t *, void *),
+                          void *data, bool attached)
+{
+    libvlc_event_manager_t *manager = libvlc_media_player_event_manager(player);
+    for (const int type : events) {
+        if (attached)
+            libvlc_event_attach(manager, type, callback, data);
+        else
+            libvlc_event_detach(manager, type, callback, data);
+    }
 }
 
 } // namespace platform

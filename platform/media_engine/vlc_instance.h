@@ -4,9 +4,14 @@
 #include <QString>
 #include <QStringList>
 
+#include <atomic>
 #include <cstdarg>
+#include <functional>
+#include <span>
 
 struct libvlc_instance_t;
+struct libvlc_media_player_t;
+struct libvlc_event_t;
 struct vlc_log_t;
 
 namespace platform {
@@ -16,7 +21,12 @@ namespace platform {
 class VlcInstance
 {
 public:
-    explicit VlcInstance(const QStringList &arguments);
+    // Called once, on one of libVLC's threads, when a decoder of this instance could not open
+    // the audio output (no sound device). libVLC then tries again with every audio block,
+    // dozens of times a second, for as long as it plays.
+    using AudioOutputFailure = std::function<void()>;
+
+    explicit VlcInstance(const QStringList &arguments, AudioOutputFailure onAudioOutputFailure = {});
     ~VlcInstance();
     VlcInstance(const VlcInstance &) = delete;
     VlcInstance &operator=(const VlcInstance &) = delete;
@@ -31,8 +41,15 @@ private:
     static void onLog(void *data, int level, const vlc_log_t *context, const char *format, va_list args);
 
     libvlc_instance_t *m_instance = nullptr;
+    const AudioOutputFailure m_onAudioOutputFailure;
+    std::atomic_bool m_audioOutputFailed{false};
     mutable QMutex m_mutex;
     QString m_lastError;
 };
+
+// Attaches the callback to each of the player's events, or detaches it; detaching waits for
+// a callback that is running.
+void setVlcEventsAttached(libvlc_media_player_t *player, std::span<const int> events, void (*callback)(const libvlc_event_t *, void *),
+                          void *data, bool attached);
 
 } // namespace platform

@@ -14,12 +14,18 @@ IMediaEngine *s_installed = nullptr;
 
 VlcMediaEngine::VlcMediaEngine(QStringList baseArguments)
     : m_baseArguments(std::move(baseArguments))
+    , m_audioOutput(std::make_shared<VlcAudioOutput>())
 {
 }
 
 std::unique_ptr<IMediaPlayer> VlcMediaEngine::createPlayer(int id, const QStringList &arguments)
 {
-    return std::make_unique<VlcMediaPlayer>(id, m_baseArguments + arguments);
+    return std::make_unique<VlcMediaPlayer>(id, m_baseArguments + arguments, m_audioOutput);
+}
+
+bool VlcMediaEngine::isAudioOutputUnavailable() const
+{
+    return m_audioOutput->unavailable;
 }
 
 std::unique_ptr<IMediaRecorder> VlcMediaEngine::createRecorder(int id, const MediaSource &source, const QString &outputFile)

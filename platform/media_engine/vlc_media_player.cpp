@@ -27,49 +27,99 @@ constexpr libvlc_event_type_t kEvents[] = {
 
 } // namespace
 
-VlcMediaPlayer::VlcMediaPlayer(int id, const QStringList &arguments, QObject *parent)
+const QString VlcAudioOutput::kNoOutputArgument = QStringLiteral("--aout=adummy");
+
+VlcMediaPlayer::VlcMediaPlayer(int id, const QStringList &arguments, std::shared_ptr<VlcAudioOutput> audioOutput, QObject *parent)
     : IMediaPlayer(parent)
     , m_id(id)
-    , m_instance(std::make_unique<VlcInstance>(arguments))
+    , m_arguments(arguments)
+    , m_audioOutput(audioOutput ? std::move(audioOutput) : std::make_shared<VlcAudioOutput>())
 {
-    if (m_instance->get())
-        m_player = libvlc_media_player_new(m_instance->get());
+    create(m_audioOutput->unavailable || m_arguments.contains(VlcAudioOutput::kNoOutputArgument));
     if (!m_player) {
         m_error = QStringLiteral("the media engine could not start");
         toolkit::log(toolkit::LogLevel::Error, kTag, m_error + QStringLiteral(" (player %1)").arg(id));
+    }
+}
+
+VlcMediaPlayer::~VlcMediaPlayer()
+{
+    release();
+    // Hops still queued for this object are dropped with it.
+}
+
+void VlcMediaPlayer::create(bool noAudioOutput)
+{
+    m_noAudioOutput = noAudioOutput;
+    QStringList arguments = m_arguments;
+    VlcInstance::AudioOutputFailure onAudioOutputFailure;
+    if (noAudioOutput) {
+        arguments.append(VlcAudioOutput::kNoOutputArgument); // the last one counts
+    } else {
+        onAudioOutputFailure = [this] {
+            QMetaObject::invokeMethod(this, [this] { fallBackToNoAudioOutput(); }, Qt::QueuedConnection);
+        };
+    }
+    m_instance = std::make_unique<VlcInstance>(arguments, std::move(onAudioOutputFailure));
+    if (m_instance->get())
+        m_player = libvlc_media_player_new(m_instance->get());
+    if (!m_player)
         return;
+    if (!m_userAgent.isEmpty()) {
+        const QByteArray text = m_userAgent.toUtf8();
+        libvlc_set_user_agent(m_instance->get(), text.constData(), text.constData());
     }
     libvlc_video_set_format_callbacks(m_player, &VlcMediaPlayer::onVideoFormat, nullptr);
     libvlc_video_set_callbacks(m_player, &VlcMediaPlayer::onVideoLock, nullptr, &VlcMediaPlayer::onVideoDisplay, this);
     setEventsAttached(true);
 }
 
-VlcMediaPlayer::~VlcMediaPlayer()
+void VlcMediaPlayer::release()
 {
     if (m_player) {
         libvlc_media_player_stop(m_player);
         setEventsAttached(false); // waits for a callback that is running
         libvlc_media_player_release(m_player);
+        m_player = nullptr;
     }
-    m_instance.reset();
-    // Hops still queued for this object are dropped with it.
+    m_instance.reset(); // waits for a log line that is being written
+}
+
+// Once per player: the instance is made again with no audio output, with its source where
+// it was; a source that was playing goes on.
+void VlcMediaPlayer::fallBackToNoAudioOutput()
+{
+    if (m_noAudioOutput || !m_player)
+        return;
+    if (!m_audioOutput->unavailable.exchange(true))
+        toolkit::log(toolkit::LogLevel::Warning, kTag, QStringLiteral("the sound device cannot be opened; playing without audio output"));
+    toolkit::log(toolkit::LogLevel::Debug, kTag, QStringLiteral("player %1 made again without audio output").arg(m_id));
+    const libvlc_state_t state = libvlc_media_player_get_state(m_player);
+    const bool resume = m_source && (state == libvlc_Opening || state == libvlc_Buffering || state == libvlc_Playing);
+    const qint64 position = libvlc_media_player_is_seekable(m_player) ? std::max<qint64>(0, libvlc_media_player_get_time(m_player)) : 0;
+    release();
+    create(true);
+    m_lastState = {}; // the new player reports its states afresh
+    if (m_source && m_player)
+        startMedia(*m_source, position, resume);
+    deliverState();
 }
 
 void VlcMediaPlayer::setEventsAttached(bool attached)
 {
-    libvlc_event_manager_t *events = libvlc_media_player_event_manager(m_player);
-    for (libvlc_event_type_t type : kEvents) {
-        if (attached)
-            libvlc_event_attach(events, type, &VlcMediaPlayer::onEvent, this);
-        else
-            libvlc_event_detach(events, type, &VlcMediaPlayer::onEvent, this);
-    }
+    setVlcEventsAttached(m_player, kEvents, &VlcMediaPlayer::onEvent, this, attached);
 }
 
 void VlcMediaPlayer::open(const MediaSource &source)
 {
     if (!m_player)
         return;
+    m_source = source;
+    startMedia(source, 0, true);
+}
+
+void VlcMediaPlayer::startMedia(const MediaSource &source, qint64 startMs, bool play)
+{
     const QByteArray address = source.address.toUtf8();
     libvlc_media_t *media = source.kind == MediaSource::Kind::network ? libvlc_media_new_location(m_instance->get(), address.constData())
                                                                       : libvlc_media_new_path(m_instance->get(), address.constData());
@@ -78,11 +128,15 @@ void VlcMediaPlayer::open(const MediaSource &source)
         deliverState();
         return;
     }
+    if (startMs > 0)
+        libvlc_media_add_option(media, QStringLiteral(":start-time=%1").arg(startMs / 1000.0, 0, 'f', 3).toUtf8().constData());
     m_error.clear();
-    m_buffering = 0;
     libvlc_media_player_set_media(m_player, media);
     libvlc_media_release(media);
-    libvlc_media_player_play(m_player);
+    if (play) {
+        m_buffering = 0;
+        libvlc_media_player_play(m_player);
+    }
 }
 
 void VlcMediaPlayer::play()
@@ -118,7 +172,8 @@ void VlcMediaPlayer::setVolume(double volume)
 
 void VlcMediaPlayer::setUserAgent(const QString &userAgent)
 {
-    if (m_instance->get()) {
+    m_userAgent = userAgent;
+    if (m_instance && m_instance->get()) {
         const QByteArray text = userAgent.toUtf8();
         libvlc_set_user_agent(m_instance->get(), text.constData(), text.constData());
     }
@@ -129,7 +184,8 @@ MediaPlaybackState VlcMediaPlayer::playbackState() const
     if (!m_player)
         return {};
     const libvlc_state_t state = libvlc_media_player_get_state(m_player);
-    return MediaPlaybackState{state == libvlc_Playing, libvlc_media_player_is_seekable(m_player) != 0, state == libvlc_Ended};
+    return MediaPlaybackState{state == libvlc_Playing, libvlc_media_player_is_seekable(m_player) != 0, state == libvlc_Ended,
+                              state == libvlc_Error};
 }
 
 qint64 VlcMediaPlayer::position() const

@@ -7,6 +7,7 @@
 
 #include <atomic>
 #include <memory>
+#include <optional>
 
 struct libvlc_media_player_t;
 struct libvlc_event_t;
@@ -15,19 +16,32 @@ namespace platform {
 
 class VlcInstance;
 
+// Whether the machine's sound device can be opened, shared by the players of one engine.
+struct VlcAudioOutput
+{
+    static const QString kNoOutputArgument; // "--aout=adummy"
+    std::atomic_bool unavailable{false};
+};
+
 // A libVLC player on an instance of its own. libVLC reports on its own threads: the
 // callbacks only record what they need and hop to this object's thread with a queued call,
 // folding a burst of events into one hop; every signal is emitted on the UI thread. Video
 // frames arrive through libVLC's frame callbacks as 32-bit RGB.
+//
+// When the sound device cannot be opened, the player makes its instance again with no audio
+// output and reopens its source where it was; the players made afterwards by the same
+// engine start without an audio output.
 class VlcMediaPlayer final : public IMediaPlayer
 {
     Q_OBJECT
 public:
-    VlcMediaPlayer(int id, const QStringList &arguments, QObject *parent = nullptr);
+    VlcMediaPlayer(int id, const QStringList &arguments, std::shared_ptr<VlcAudioOutput> audioOutput = {}, QObject *parent = nullptr);
     // Stops, detaches the events, releases the player, then the instance.
     ~VlcMediaPlayer() override;
 
     bool isValid() const { return m_player != nullptr; }
+    // Whether this player plays into no audio output (asked for, or fallen back to).
+    bool hasNoAudioOutput() const { return m_noAudioOutput; }
 
     int id() const override { return m_id; }
     void open(const MediaSource &source) override;
@@ -60,10 +74,21 @@ private:
     void deliverError();
     void deliverFrame();
     void setEventsAttached(bool attached);
+    // Makes the instance and the player; with noAudioOutput, plays into no audio output.
+    void create(bool noAudioOutput);
+    void release();
+    // Sets the source on the player, to start at startMs, and plays it when asked.
+    void startMedia(const MediaSource &source, qint64 startMs, bool play);
+    void fallBackToNoAudioOutput();
 
     const int m_id;
+    const QStringList m_arguments;
+    const std::shared_ptr<VlcAudioOutput> m_audioOutput;
     std::unique_ptr<VlcInstance> m_instance;
     libvlc_media_player_t *m_player = nullptr;
+    bool m_noAudioOutput = false;
+    std::optional<MediaSource> m_source;
+    QString m_userAgent;
     double m_volume = 1.0;
     QString m_error;
     MediaPlaybackState m_lastState;

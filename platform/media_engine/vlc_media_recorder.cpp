@@ -13,6 +13,10 @@ namespace {
 
 const QString kTag = QStringLiteral("VlcMediaRecorder");
 
+// The events after which the recorder has stopped on its own: a live source ends when its
+// server goes away, a file source at its end; an error when the source or the file fails.
+constexpr libvlc_event_type_t kEvents[] = {libvlc_MediaPlayerEndReached, libvlc_MediaPlayerEncounteredError};
+
 } // namespace
 
 VlcMediaRecorder::VlcMediaRecorder(int id, MediaSource source, QString outputFile, QStringList arguments, QObject *parent)
@@ -66,7 +70,9 @@ bool VlcMediaRecorder::start()
         m_instance.reset();
         return false;
     }
-    libvlc_event_attach(libvlc_media_player_event_manager(m_player), libvlc_MediaPlayerEncounteredError, &VlcMediaRecorder::onEvent, this);
+    m_endPending = false;
+    m_errorSeen = false;
+    setEventsAttached(true);
     if (libvlc_media_player_play(m_player) != 0) {
         dispose();
         return false;
@@ -79,29 +85,42 @@ void VlcMediaRecorder::dispose()
 {
     if (m_player) {
         libvlc_media_player_stop(m_player); // closes the file
-        libvlc_event_detach(libvlc_media_player_event_manager(m_player), libvlc_MediaPlayerEncounteredError, &VlcMediaRecorder::onEvent,
-                            this);
+        setEventsAttached(false);             // waits for a callback that is running
         libvlc_media_player_release(m_player);
         m_player = nullptr;
+        ++m_run; // an end reported meanwhile belongs to the run that is over
     }
     m_instance.reset();
 }
 
-// On libVLC's threads.
-void VlcMediaRecorder::onEvent(const libvlc_event_t *, void *data)
+void VlcMediaRecorder::setEventsAttached(bool attached)
 {
-    auto *self = static_cast<VlcMediaRecorder *>(data);
-    if (self->m_failurePending.exchange(true))
-        return;
-    QMetaObject::invokeMethod(self, [self] { self->deliverFailure(); }, Qt::QueuedConnection);
+    setVlcEventsAttached(m_player, kEvents, &VlcMediaRecorder::onEvent, this, attached);
 }
 
-void VlcMediaRecorder::deliverFailure()
+// On libVLC's threads.
+void VlcMediaRecorder::onEvent(const libvlc_event_t *event, void *data)
 {
-    const QString detail = m_instance ? m_instance->lastError() : QString();
-    const QString reason = detail.isEmpty() ? QStringLiteral("the recording failed") : detail;
-    toolkit::log(toolkit::LogLevel::Warning, kTag, QStringLiteral("recorder %1: %2").arg(m_id).arg(reason));
-    Q_EMIT failed(reason);
+    auto *self = static_cast<VlcMediaRecorder *>(data);
+    if (event->type == libvlc_MediaPlayerEncounteredError)
+        self->m_errorSeen = true;
+    if (self->m_endPending.exchange(true))
+        return;
+    QMetaObject::invokeMethod(self, [self, run = self->m_run.load()] { self->deliverEnd(run); }, Qt::QueuedConnection);
+}
+
+void VlcMediaRecorder::deliverEnd(int run)
+{
+    if (!m_player || run != m_run)
+        return; // disposed meanwhile: nothing to report
+    QString reason = QStringLiteral("the source ended");
+    if (m_errorSeen) {
+        const QString detail = m_instance ? m_instance->lastError() : QString();
+        reason = detail.isEmpty() ? QStringLiteral("the recording failed") : detail;
+    }
+    toolkit::log(toolkit::LogLevel::Warning, kTag, QStringLiteral("recorder %1 stopped: %2").arg(m_id).arg(reason));
+    dispose();
+    Q_EMIT ended(reason);
 }
 
 } // namespace platform

@@ -14,6 +14,7 @@ class VlcInstance;
 
 // Records a source to MP3 with a libVLC player of its own whose stream output transcodes
 // into the file (a stream output cannot be switched on for a player that already plays).
+// When the source ends or fails the recorder releases the file and reports it.
 class VlcMediaRecorder final : public IMediaRecorder
 {
     Q_OBJECT
@@ -30,7 +31,8 @@ public:
 
 private:
     static void onEvent(const libvlc_event_t *event, void *data);
-    void deliverFailure();
+    void deliverEnd(int run);
+    void setEventsAttached(bool attached);
 
     const int m_id;
     const MediaSource m_source;
@@ -38,7 +40,9 @@ private:
     const QStringList m_arguments;
     std::unique_ptr<VlcInstance> m_instance;
     libvlc_media_player_t *m_player = nullptr;
-    std::atomic_bool m_failurePending{false};
+    std::atomic_bool m_endPending{false};
+    std::atomic_bool m_errorSeen{false};
+    std::atomic_int m_run{0};
 };
 
 } // namespace platform

@@ -7,6 +7,9 @@
 #include <QDir>
 #include <QFile>
 #include <QImage>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -14,6 +17,7 @@
 #include <memory>
 
 using testing_support::runTask;
+using testing_support::waitUntil;
 
 namespace {
 
@@ -45,6 +49,20 @@ struct Fixture
     }
 
     QUrl url(const QString &path) const { return QUrl(server.origin().toString() + path); }
+    QString folder() const { return dir.path() + QStringLiteral("/images"); }
+    QStringList files() const { return QDir(folder()).entryList(QDir::Files); }
+    // The addresses the index on disk lists.
+    QStringList indexed() const
+    {
+        QFile index(folder() + QStringLiteral("/key.json"));
+        if (!index.open(QIODevice::ReadOnly))
+            return {};
+        QStringList urls;
+        for (const QJsonValue &object : QJsonDocument::fromJson(index.readAll())[QStringLiteral("objects")].toArray())
+            urls.append(QUrl(object[QStringLiteral("url")].toString()).path());
+        urls.sort();
+        return urls;
+    }
     qsizetype requests(const QString &path) const { return server.requestsTo(path).size(); }
 };
 
@@ -86,7 +104,8 @@ TEST(NetworkImageCache, TheLeastRecentlyUsedPicturesGoBeyondTheLimit)
     runTask(cache->getFile(f.url(QStringLiteral("/c.png"))));
     EXPECT_EQ(cache->objectCount(), 2);
     // Two pictures and the index are left in the folder.
-    EXPECT_EQ(QDir(f.dir.path() + QStringLiteral("/images")).entryList(QDir::Files).size(), 3);
+    f.time.advance(platform::NetworkImageCache::kIndexWriteDelayMs);
+    EXPECT_EQ(f.files().size(), 3);
     runTask(cache->getFile(f.url(QStringLiteral("/a.png"))));
     runTask(cache->getFile(f.url(QStringLiteral("/b.png"))));
     EXPECT_EQ(f.requests(QStringLiteral("/a.png")), 1);
@@ -127,6 +146,103 @@ TEST(NetworkImageCache, OnlyWebAddressesAreFetchedAndFailuresGiveNothing)
     EXPECT_FALSE(runTask(cache->getFile(f.url(QStringLiteral("/missing.png")))).has_value()); // 404
     EXPECT_FALSE(runTask(cache->getFile(f.url(QStringLiteral("/empty.png")))).has_value());
     EXPECT_EQ(cache->objectCount(), 0);
+}
+
+// Writing the index for every picture would stall the interface while a list fills: it is
+// written once the changes have settled, and when the cache goes.
+TEST(NetworkImageCache, TheIndexIsWrittenOnceAfterTheLastChange)
+{
+    using platform::NetworkImageCache;
+    Fixture f;
+    auto cache = f.cache();
+    runTask(cache->getFile(f.url(QStringLiteral("/a.png"))));
+    f.time.advance(NetworkImageCache::kIndexWriteDelayMs - 1);
+    EXPECT_EQ(f.indexed(), QStringList());
+    f.time.advance(1);
+    EXPECT_EQ(f.indexed(), (QStringList{"/a.png"}));
+
+    runTask(cache->getFile(f.url(QStringLiteral("/b.png"))));
+    f.time.advance(NetworkImageCache::kIndexWriteDelayMs - 1000);
+    runTask(cache->getFile(f.url(QStringLiteral("/c.png"))));
+    f.time.advance(NetworkImageCache::kIndexWriteDelayMs - 1);
+    EXPECT_EQ(f.indexed(), (QStringList{"/a.png"}));
+    f.time.advance(1);
+    EXPECT_EQ(f.indexed(), (QStringList{"/a.png", "/b.png", "/c.png"}));
+
+    f.server.route(QStringLiteral("/d.png"), fakes::FakeReply::bytes(png(Qt::black), "image/png"));
+    runTask(cache->getFile(f.url(QStringLiteral("/d.png"))));
+    cache.reset();
+    EXPECT_EQ(f.indexed(), (QStringList{"/a.png", "/b.png", "/c.png", "/d.png"}));
+}
+
+// Pictures unused for the stale period go with their files, in a run and at the next start;
+// so do pictures that never reached the index.
+TEST(NetworkImageCache, PicturesUnusedForTheStalePeriodAreDeleted)
+{
+    Fixture f;
+    auto cache = f.cache();
+    runTask(cache->getFile(f.url(QStringLiteral("/a.png"))));
+    runTask(cache->getFile(f.url(QStringLiteral("/b.png"))));
+    f.time.advance(kWeekMs - platform::NetworkImageCache::kIndexWriteDelayMs);
+    runTask(cache->getFile(f.url(QStringLiteral("/b.png")))); // fresh: only its use is noted
+    f.time.advance(platform::NetworkImageCache::kIndexWriteDelayMs);
+    EXPECT_EQ(f.indexed(), (QStringList{"/b.png"}));
+    EXPECT_EQ(f.files().size(), 2); // b and the index
+    EXPECT_EQ(cache->objectCount(), 1);
+    cache.reset();
+
+    QFile orphan(f.folder() + QStringLiteral("/0123456789abcdef0123456789abcdef01234567"));
+    ASSERT_TRUE(orphan.open(QIODevice::WriteOnly));
+    orphan.write(png(Qt::red));
+    orphan.close();
+    QFile foreign(f.folder() + QStringLiteral("/notes.txt"));
+    ASSERT_TRUE(foreign.open(QIODevice::WriteOnly));
+    foreign.close();
+    f.time.clock.add(kWeekMs);
+    auto again = f.cache();
+    EXPECT_EQ(again->objectCount(), 0);
+    EXPECT_EQ(f.files(), (QStringList{"key.json", "notes.txt"}));
+    f.time.advance(platform::NetworkImageCache::kIndexWriteDelayMs);
+    EXPECT_EQ(f.indexed(), QStringList());
+}
+
+// A picture beyond the size limit fails alone and is never read whole: its download stops
+// as soon as its announced length or the bytes received pass the limit.
+TEST(NetworkImageCache, PicturesBeyondTheSizeLimitFailCleanly)
+{
+    using platform::NetworkImageCache;
+    struct Case
+    {
+        const char *name;
+        fakes::FakeReply reply;
+        bool loaded;
+    };
+    const QByteArray limit(NetworkImageCache::kMaxPictureBytes, 'x');
+    const QByteArray beyond(NetworkImageCache::kMaxPictureBytes + 1, 'x');
+    const Case cases[] = {
+        {"at the limit", fakes::FakeReply::bytes(limit, "image/png"), true},
+        {"one byte beyond", fakes::FakeReply::bytes(beyond, "image/png"), false},
+        {"beyond, without a length", fakes::FakeReply::bytes(beyond, "image/png").declaring(-1), false},
+        {"announced beyond, then stalling", fakes::FakeReply::bytes("x", "image/png").declaring(1LL << 40), false},
+    };
+    Fixture f;
+    auto cache = f.cache();
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString path = QStringLiteral("/big%1.png").arg(&c - cases);
+        f.server.route(path, c.reply);
+        auto task = cache->getFile(f.url(path));
+        // On virtual time the download's own time limit never ends a stalled transfer.
+        ASSERT_TRUE(waitUntil([&] { return task.isReady(); }, 20000));
+        const auto picture = runTask(std::move(task));
+        EXPECT_EQ(picture.has_value(), c.loaded);
+        if (picture) {
+            EXPECT_EQ(picture->size(), limit.size());
+        }
+    }
+    // Only the picture at the limit is kept.
+    EXPECT_EQ(cache->objectCount(), 1);
+    EXPECT_EQ(f.files().size(), 1);
 }
 
 TEST(NetworkImageCache, RequestsForOneAddressShareOneDownload)

@@ -135,6 +135,50 @@ TEST(AppConfig, RejectsBrokenFilesWithAClearMessage)
     EXPECT_THROW(platform::AppConfig::fromJson("not json"), platform::ConfigError);
 }
 
+// The member service receives the password: plain http is allowed to this machine only.
+TEST(AppConfig, TheMemberServiceIsHttpsUnlessItIsOnThisMachine)
+{
+    struct Case
+    {
+        const char *origin;
+        bool allowed;
+    };
+    const Case cases[] = {
+        {"https://member.test/base/", true},
+        {"https://203.0.113.5", true},
+        {"http://127.0.0.1:8004", true},
+        {"http://127.10.20.30", true},
+        {"http://[::1]:8004", true},
+        {"http://localhost:8004", true},
+        {"http://LOCALHOST", true},
+        {"http://member.test", false},
+        {"http://203.0.113.5", false},
+        {"http://128.0.0.1", false},
+        {"http://0.0.0.0", false},
+        {"http://127.0.0.1.member.test", false},
+        {"http://localhost.member.test", false},
+        {"http://[::2]", false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.origin);
+        EXPECT_EQ(platform::isHttpsOrLoopback(QUrl(QString::fromLatin1(c.origin))), c.allowed);
+        QJsonObject o = validConfig();
+        QJsonObject servers = o["servers"].toObject();
+        servers["memberService"] = QString::fromLatin1(c.origin);
+        o["servers"] = servers;
+        try {
+            const auto config = platform::AppConfig::fromJson(QJsonDocument(o).toJson());
+            EXPECT_TRUE(c.allowed);
+            EXPECT_EQ(config.memberServiceOrigin, QUrl(QString::fromLatin1(c.origin)));
+        } catch (const platform::ConfigError &e) {
+            EXPECT_FALSE(c.allowed) << e.what();
+            EXPECT_NE(std::string(e.what()).find("\"servers.memberService\" must be an https address"), std::string::npos)
+                << e.what();
+        }
+    }
+    EXPECT_FALSE(platform::isHttpsOrLoopback(QUrl(QStringLiteral("ftp://127.0.0.1"))));
+}
+
 TEST(AppConfig, ThePathComesFromTheCommandLineThenTheEnvironment)
 {
     qputenv("DOD_CONFIG", "/env/dod.json");

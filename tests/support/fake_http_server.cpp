@@ -250,12 +250,15 @@ void FakeHttpServer::handle(QTcpSocket *socket, RecordedRequest request)
         QByteArray out = "HTTP/1.1 " + QByteArray::number(reply.status) + ' ' + reasonPhrase(reply.status) + "\r\n";
         for (const auto &[name, value] : reply.headers)
             out += name + ": " + value + "\r\n";
-        out += "Content-Length: " + QByteArray::number(reply.body.size()) + "\r\n";
+        const qint64 length = reply.declaredLength.value_or(reply.body.size());
+        if (length >= 0)
+            out += "Content-Length: " + QByteArray::number(length) + "\r\n";
         out += "Connection: close\r\n";
         out += "\r\n";
         out += reply.body;
         guard->write(out);
-        guard->disconnectFromHost();
+        if (length <= reply.body.size())
+            guard->disconnectFromHost();
     };
     if (reply.delayMs > 0)
         QTimer::singleShot(reply.delayMs, socket, send);

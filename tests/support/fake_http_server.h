@@ -9,6 +9,7 @@
 #include <QUrl>
 
 #include <functional>
+#include <optional>
 #include <utility>
 
 class QTcpServer;
@@ -45,6 +46,10 @@ struct FakeReply
     QByteArray body;
     QList<std::pair<QByteArray, QByteArray>> headers;
     int delayMs = 0;
+    // The Content-Length sent instead of the body's size; a negative one sends none (the
+    // body then ends when the connection closes). Announcing more than the body leaves the
+    // connection open after it: a transfer that stalls.
+    std::optional<qint64> declaredLength;
 
     static FakeReply json(const QByteArray &body, int status = 200);
     static FakeReply text(const QByteArray &body, int status = 200, const QByteArray &contentType = "text/plain; charset=utf-8");
@@ -54,6 +59,11 @@ struct FakeReply
     FakeReply &delayed(int ms)
     {
         delayMs = ms;
+        return *this;
+    }
+    FakeReply &declaring(qint64 length)
+    {
+        declaredLength = length;
         return *this;
     }
 };

@@ -1,5 +1,7 @@
 #include "tests/support/fake_media_engine.h"
 
+#include <QFile>
+
 #include <algorithm>
 
 namespace fakes {
@@ -16,19 +18,19 @@ void FakeMediaPlayer::open(const platform::MediaSource &source)
     opened.append(source);
     m_position = 0;
     m_error.clear();
-    setState({true, seekableOnOpen, false});
+    setState({true, seekableOnOpen, false, false});
 }
 
 void FakeMediaPlayer::play()
 {
     calls.append(QStringLiteral("play"));
-    setState({true, m_state.seekable, false});
+    setState({true, m_state.seekable, false, false});
 }
 
 void FakeMediaPlayer::pause()
 {
     calls.append(QStringLiteral("pause"));
-    setState({false, m_state.seekable, m_state.completed});
+    setState({false, m_state.seekable, m_state.completed, m_state.failed});
 }
 
 void FakeMediaPlayer::stop()
@@ -43,7 +45,7 @@ void FakeMediaPlayer::seek(qint64 positionMs)
     calls.append(QStringLiteral("seek %1").arg(positionMs));
     seeks.append(positionMs);
     m_position = positionMs;
-    setState({m_state.playing, m_state.seekable, false});
+    setState({m_state.playing, m_state.seekable, false, m_state.failed});
 }
 
 void FakeMediaPlayer::setVolume(double volume)
@@ -61,13 +63,19 @@ void FakeMediaPlayer::setState(platform::MediaPlaybackState state)
 
 void FakeMediaPlayer::setSeekable(bool seekable)
 {
-    setState({m_state.playing, seekable, m_state.completed});
+    setState({m_state.playing, seekable, m_state.completed, m_state.failed});
 }
 
 void FakeMediaPlayer::complete()
 {
     m_position = m_duration;
-    setState({false, m_state.seekable, true});
+    setState({false, m_state.seekable, true, false});
+}
+
+void FakeMediaPlayer::fail(const QString &text)
+{
+    m_error = text;
+    setState({false, m_state.seekable, false, true});
 }
 
 void FakeMediaPlayer::setFrame(const QImage &frame)
@@ -91,6 +99,8 @@ FakeMediaRecorder::FakeMediaRecorder(std::shared_ptr<FakeRecording> recording, b
 bool FakeMediaRecorder::start()
 {
     m_recording->running = m_starts;
+    if (m_starts)
+        QFile(m_recording->outputFile).open(QIODevice::WriteOnly);
     return m_starts;
 }
 
@@ -98,6 +108,19 @@ void FakeMediaRecorder::dispose()
 {
     m_recording->running = false;
     ++m_recording->disposals;
+}
+
+void FakeMediaRecorder::write(const QByteArray &bytes)
+{
+    QFile file(m_recording->outputFile);
+    if (file.open(QIODevice::Append))
+        file.write(bytes);
+}
+
+void FakeMediaRecorder::end(const QString &reason)
+{
+    m_recording->running = false;
+    Q_EMIT ended(reason);
 }
 
 FakeMediaEngine::FakeMediaEngine()

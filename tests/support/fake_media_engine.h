@@ -41,6 +41,7 @@ public:
     void setState(platform::MediaPlaybackState state);
     void setSeekable(bool seekable);
     void complete(); // the source played to its end
+    void fail(const QString &text); // the source broke off with this error
     void setDuration(qint64 ms) { m_duration = ms; }
     void setPosition(qint64 ms) { m_position = ms; }
     void setBuffering(int progress) { m_buffering = progress; }
@@ -78,7 +79,8 @@ struct FakeRecording
     QPointer<class FakeMediaRecorder> recorder;
 };
 
-// A recorder that writes nothing.
+// A recorder that creates its output file empty when it starts and writes only what the
+// test gives it.
 class FakeMediaRecorder final : public platform::IMediaRecorder
 {
     Q_OBJECT
@@ -87,8 +89,10 @@ public:
 
     bool start() override;
     void dispose() override;
-    // The recording breaks off on its own.
-    void fail(const QString &reason) { Q_EMIT failed(reason); }
+    // Audio received.
+    void write(const QByteArray &bytes);
+    // The recording stops on its own (its source ended or failed).
+    void end(const QString &reason);
 
 private:
     std::shared_ptr<FakeRecording> m_recording;

@@ -3,6 +3,7 @@
 #include "app/managers/manager_app.h"
 #include "app/managers/manager_my_data.h"
 #include "app/managers/manager_real_time.h"
+#include "app/managers/station_info.h"
 
 namespace testing_support {
 
@@ -16,6 +17,7 @@ struct FreshProcessState
         AppManager::resetForTesting();
         RealTimeManager::resetForTesting();
         MyDataManager::resetInstanceForTesting();
+        resetStationInfosForTesting();
     }
 };
 

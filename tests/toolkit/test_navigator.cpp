@@ -1,6 +1,7 @@
 #include "tests/support/fake_time.h"
 #include "tests/support/test_helpers.h"
 #include "toolkit/app_context.h"
+#include "toolkit/fire_and_forget.h"
 #include "toolkit/modal_route.h"
 #include "toolkit/navigator.h"
 #include "toolkit/page_route.h"
@@ -86,7 +87,9 @@ TEST(Navigator, PushCompletesWithThePopResultAndTheFirstRouteStays)
     EXPECT_EQ(f.navigator->currentRoute()->settings().arguments.toInt(), 7);
     EXPECT_FALSE(result.isReady());
     EXPECT_TRUE(f.navigator->pop(QStringLiteral("done")));
-    EXPECT_TRUE(result.isReady()); // at the pop, not at the end of the exit
+    EXPECT_FALSE(result.isReady()); // never inside the pop
+    f.time.advance(0);
+    EXPECT_TRUE(result.isReady()); // on the next turn of the event loop, not at the end of the exit
     EXPECT_EQ(runTask(std::move(result)).toString(), QStringLiteral("done"));
 
     auto unknown = f.navigator->pushNamed(QStringLiteral("/unknown"));
@@ -99,10 +102,12 @@ TEST(Navigator, PushCompletesWithThePopResultAndTheFirstRouteStays)
     auto c = f.navigator->pushNamed(QStringLiteral("/c"));
     f.navigator->popUntil([](const Route &route) { return route.settings().name == QLatin1String("/a"); });
     EXPECT_EQ(f.stack(), (QStringList{"/", "/a"}));
+    f.time.advance(0);
     EXPECT_TRUE(b.isReady());
     EXPECT_TRUE(c.isReady());
     f.navigator->popUntil([](const Route &) { return false; });
     EXPECT_EQ(f.stack(), QStringList{"/"}); // never below the first route
+    f.time.advance(0);
     EXPECT_TRUE(a.isReady());
 }
 
@@ -209,6 +214,7 @@ TEST(Navigator, ModalRouteSitsOverABarrierThatDismissesOnlyWhenAllowed)
     EXPECT_FALSE(fixed.isReady()); // the route refused the back action
     route->setWillPop(nullptr);
     QTest::keyClick(route->content(), Qt::Key_Escape);
+    f.time.advance(0);
     ASSERT_TRUE(fixed.isReady());
     EXPECT_FALSE(runTask(std::move(fixed)).isValid());
 
@@ -218,6 +224,7 @@ TEST(Navigator, ModalRouteSitsOverABarrierThatDismissesOnlyWhenAllowed)
     QTest::mouseClick(second->content(), Qt::LeftButton, {}, QPoint(5, 5)); // the content is not the barrier
     EXPECT_FALSE(dismissible.isReady());
     QTest::mouseClick(second->barrier(), Qt::LeftButton, {}, QPoint(5, 5));
+    f.time.advance(0);
     EXPECT_TRUE(dismissible.isReady());
 }
 
@@ -229,10 +236,82 @@ TEST(Navigator, RemovingARouteUnderTheTopLeavesTheTopAlone)
     auto over = f.navigator->push(dialog(true, QStringLiteral("over")));
     Route *overRoute = f.navigator->currentRoute();
     EXPECT_TRUE(f.navigator->removeRoute(underRoute));
+    f.time.advance(0);
     EXPECT_TRUE(under.isReady());
     EXPECT_FALSE(over.isReady());
     EXPECT_EQ(f.navigator->currentRoute(), overRoute);
     EXPECT_EQ(f.navigator->routes().size(), 2);
+}
+
+// Waits for a pushed route's result, then notes the stack it finds and does what it is told.
+QCoro::Task<void> awaitResult(QCoro::Task<QVariant> result, QString name, QStringList *resumed, QPointer<Navigator> navigator,
+                              std::function<void()> then)
+{
+    co_await std::move(result);
+    QStringList stack;
+    if (navigator) {
+        for (const Route *route : navigator->routes())
+            stack.append(route->settings().name);
+    }
+    resumed->append(name + QStringLiteral(" over ") + stack.join(QLatin1Char(' ')));
+    if (then)
+        then();
+}
+
+TEST(Navigator, WaitersOfAPopUntilResumeAfterItInPopOrder)
+{
+    Fixture f;
+    QStringList resumed;
+    Navigator *navigator = f.navigator;
+    f.navigator->pushNamed(QStringLiteral("/a"));
+    toolkit::fireAndForget(awaitResult(f.navigator->pushNamed(QStringLiteral("/b")), QStringLiteral("b"), &resumed, navigator, nullptr),
+                           QStringLiteral("test"));
+    // The waiter of /c opens /c again as it resumes: the new route stays.
+    toolkit::fireAndForget(awaitResult(f.navigator->pushNamed(QStringLiteral("/c")), QStringLiteral("c"), &resumed, navigator,
+                                       [navigator] { navigator->pushNamed(QStringLiteral("/c")); }),
+                           QStringLiteral("test"));
+
+    f.navigator->popUntil([](const Route &route) { return route.settings().name == QLatin1String("/a"); });
+    EXPECT_TRUE(resumed.isEmpty());
+    EXPECT_EQ(f.stack(), (QStringList{"/", "/a"}));
+    f.time.advance(0);
+    EXPECT_EQ(resumed, (QStringList{"c over / /a", "b over / /a /c"}));
+    EXPECT_EQ(f.stack(), (QStringList{"/", "/a", "/c"}));
+}
+
+// Closes the navigator when its route is popped.
+struct Closer : toolkit::RouteAware
+{
+    QPointer<Navigator> navigator;
+    void didPop() override { delete navigator.data(); }
+};
+
+TEST(Navigator, AWaiterOrAnObserverMayCloseTheNavigatorDuringAPopUntil)
+{
+    for (const bool byObserver : {false, true}) {
+        SCOPED_TRACE(byObserver ? "observer" : "waiter");
+        toolkit::RouteObserver observer;
+        Fixture f({&observer});
+        QPointer<Navigator> navigator(f.navigator);
+        QStringList resumed;
+        auto a = f.navigator->pushNamed(QStringLiteral("/a"));
+        auto b = f.navigator->pushNamed(QStringLiteral("/b"));
+        Closer closer;
+        closer.navigator = navigator;
+        if (byObserver)
+            observer.subscribe(&closer, f.navigator->currentRoute());
+        else
+            toolkit::fireAndForget(awaitResult(std::move(b), QStringLiteral("b"), &resumed, navigator, [navigator] { delete navigator.data(); }),
+                                   QStringLiteral("test"));
+
+        f.navigator->popUntil([](const Route &route) { return route.settings().name == QLatin1String("/"); });
+        f.time.advance(0);
+        EXPECT_TRUE(navigator.isNull());
+        EXPECT_EQ(resumed, byObserver ? QStringList{} : QStringList{"b over /"});
+        f.time.advance(0);
+        EXPECT_TRUE(a.isReady()); // every waiter ends, with or without its navigator
+        observer.unsubscribe(&closer);
+    }
 }
 
 TEST(Navigator, KeysAnswerWhileTheNavigatorLivesAndWaitersEndWithIt)

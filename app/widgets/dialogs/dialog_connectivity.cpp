@@ -33,9 +33,9 @@ ConnectivityDialog::ConnectivityDialog(bool hasRetryButton, QWidget *parent)
     }
 }
 
-QCoro::Task<bool> showConnectivityDialog(QWidget *context, bool hasRetryButton)
+QCoro::Task<bool> showConnectivityDialog(QPointer<QWidget> context, bool hasRetryButton)
 {
-    toolkit::Navigator *navigator = context ? dialog_parts::rootNavigator(context) : nullptr;
+    toolkit::Navigator *navigator = dialog_parts::rootNavigator(context);
     if (!navigator) {
         Logger::error("ConnectivityDialog", QStringLiteral("no navigator to show the dialog on"));
         co_return false;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QCoroTask>
+#include <QPointer>
 #include <QString>
 #include <QWidget>
 
@@ -29,4 +30,4 @@ private:
 
 // Shows the dialog on the root navigator. Answers true when the retry button was pressed;
 // without that button the dialog stays for the rest of the run.
-QCoro::Task<bool> showConnectivityDialog(QWidget *context, bool hasRetryButton = false);
+QCoro::Task<bool> showConnectivityDialog(QPointer<QWidget> context, bool hasRetryButton = false);

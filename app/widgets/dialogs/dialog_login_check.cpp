@@ -15,15 +15,15 @@ namespace {
 constexpr int kDefaultExitMs = 300;
 }
 
-QCoro::Task<bool> showLoginCheckDialog(QWidget *context, SignInService *signIn)
+QCoro::Task<bool> showLoginCheckDialog(QPointer<QWidget> context, SignInService *signIn)
 {
     if (signIn->isSignin())
         co_return true;
 
-    QPointer<QWidget> root = RoziziNavigator::getRootNavigatorContext(context, true);
+    QPointer<QWidget> root = context ? RoziziNavigator::getRootNavigatorContext(context.data(), true) : nullptr;
     TwobuttonDialogOptions options;
     options.barrierDismissible = true;
-    auto question = showTwobuttonDialog(root.data(), QStringLiteral("확인"), QStringLiteral("취소"),
+    auto question = showTwobuttonDialog(root, QStringLiteral("확인"), QStringLiteral("취소"),
                                         QStringLiteral("로그인이 필요합니다.\n로그인하시겠습니까?"), options);
     // Consent is "확인" (0); "취소", the barrier and the back action are not.
     const std::optional<int> answer = co_await question;

@@ -17,7 +17,7 @@ NobuttonDialog::NobuttonDialog(DialogIcon icon, const QString &message, QWidget 
     m_closeTimer = platform::scheduler().singleShot(kAutoCloseMs, [this] { dialog_parts::closeDialog(this); }, this);
 }
 
-QCoro::Task<void> showNobuttonDialog(QWidget *context, QString message, DialogIcon icon)
+QCoro::Task<void> showNobuttonDialog(QPointer<QWidget> context, QString message, DialogIcon icon)
 {
     toolkit::Navigator *navigator = dialog_parts::rootNavigator(context);
     if (!navigator) {

@@ -21,4 +21,4 @@ private:
 };
 
 // Shows the dialog on the root navigator; completes when it has closed.
-QCoro::Task<void> showNobuttonDialog(QWidget *context, QString message, DialogIcon icon = DialogIcon::none);
+QCoro::Task<void> showNobuttonDialog(QPointer<QWidget> context, QString message, DialogIcon icon = DialogIcon::none);

@@ -17,7 +17,7 @@ OnebuttonDialog::OnebuttonDialog(DialogIcon icon, const QString &message, QWidge
     connect(m_button, &QPushButton::clicked, this, &OnebuttonDialog::tapped);
 }
 
-QCoro::Task<void> showOnebuttonDialog(QWidget *context, QString message, OnebuttonDialogOptions options)
+QCoro::Task<void> showOnebuttonDialog(QPointer<QWidget> context, QString message, OnebuttonDialogOptions options)
 {
     toolkit::Navigator *navigator = dialog_parts::rootNavigator(context);
     if (!navigator) {

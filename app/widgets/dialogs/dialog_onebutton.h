@@ -31,4 +31,4 @@ struct OnebuttonDialogOptions
 };
 
 // Shows the dialog on the root navigator; completes when it has closed.
-QCoro::Task<void> showOnebuttonDialog(QWidget *context, QString message, OnebuttonDialogOptions options = {});
+QCoro::Task<void> showOnebuttonDialog(QPointer<QWidget> context, QString message, OnebuttonDialogOptions options = {});

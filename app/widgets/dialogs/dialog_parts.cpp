@@ -15,9 +15,11 @@
 
 namespace dialog_parts {
 
-toolkit::Navigator *rootNavigator(QWidget *context)
+toolkit::Navigator *rootNavigator(const QPointer<QWidget> &context)
 {
-    return qobject_cast<toolkit::Navigator *>(RoziziNavigator::getRootNavigatorContext(context, true));
+    if (!context)
+        return nullptr;
+    return qobject_cast<toolkit::Navigator *>(RoziziNavigator::getRootNavigatorContext(context.data(), true));
 }
 
 toolkit::Route *dialogRoute(std::function<QWidget *()> builder, bool dismissible)

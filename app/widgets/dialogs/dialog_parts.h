@@ -29,15 +29,16 @@ namespace dialog_parts {
 
 constexpr int kDialogWidth = 250;
 
-// The root navigator of the window holding context; nullptr without one.
-toolkit::Navigator *rootNavigator(QWidget *context);
+// The root navigator of the window holding context; nullptr when context is not mounted
+// (gone, never given, or outside any navigator).
+toolkit::Navigator *rootNavigator(const QPointer<QWidget> &context);
 // A centred dialog route, 250 wide (the window's width when narrower), over a barrier that a
 // tap dismisses, and the back action closes, only when dismissible.
 toolkit::Route *dialogRoute(std::function<QWidget *()> builder, bool dismissible);
 // Closes the route holding dialog with result, unless it is already closing; false then.
 bool closeDialog(QWidget *dialog, QVariant result = {});
-// Closes the route holding dialog, then runs action (when given). Not waited for: whoever
-// awaits the dialog resumes as it closes, before the action starts.
+// Closes the route holding dialog, then starts action (when given), not waited for. Whoever
+// awaits the dialog resumes on the next turn of the event loop, after the action started.
 void closeThenRun(QWidget *dialog, QVariant result, DialogTapAction action);
 
 // A white card with corners rounded at radius and a vertical layout without margins.

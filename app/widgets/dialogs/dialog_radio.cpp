@@ -60,7 +60,7 @@ void RadioDialog::select(int reason)
         row->setGroupValue(reason);
 }
 
-QCoro::Task<int> showRadioDialog(QWidget *context, SignInService *signIn)
+QCoro::Task<int> showRadioDialog(QPointer<QWidget> context, SignInService *signIn)
 {
     if (signIn->isSignOut()) {
         toolkit::fireAndForget(showOnebuttonDialog(context, QStringLiteral("로그인이 필요한 기능입니다.")), QStringLiteral("RadioDialog"));

@@ -2,6 +2,7 @@
 
 #include <QCoroTask>
 #include <QList>
+#include <QPointer>
 #include <QWidget>
 
 class LabeledRadio;
@@ -39,4 +40,4 @@ private:
 // 1, 2 or 3 for the reason chosen; -1 when no member is signed in (the message
 // "로그인이 필요한 기능입니다." is then left on screen), when the dialog was closed with its
 // close picture or dismissed.
-QCoro::Task<int> showRadioDialog(QWidget *context, SignInService *signIn);
+QCoro::Task<int> showRadioDialog(QPointer<QWidget> context, SignInService *signIn);

@@ -8,7 +8,7 @@ QCoro::Task<bool> showSleepStopDialog(QPointer<QWidget> rootNavigator, QString m
         co_return false;
     OnebuttonDialogOptions options;
     options.icon = DialogIcon::exclamation;
-    auto shown = showOnebuttonDialog(rootNavigator.data(), message, options);
+    auto shown = showOnebuttonDialog(rootNavigator, message, options);
     co_await std::move(shown);
     co_return true;
 }

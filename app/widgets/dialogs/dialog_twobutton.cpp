@@ -27,7 +27,7 @@ TwobuttonDialog::TwobuttonDialog(DialogIcon icon, const QString &message, const 
     connect(m_second, &QPushButton::clicked, this, &TwobuttonDialog::secondTapped);
 }
 
-QCoro::Task<std::optional<int>> showTwobuttonDialog(QWidget *context, QString firstText, QString secondText, QString message,
+QCoro::Task<std::optional<int>> showTwobuttonDialog(QPointer<QWidget> context, QString firstText, QString secondText, QString message,
                                                     TwobuttonDialogOptions options)
 {
     if (!context)

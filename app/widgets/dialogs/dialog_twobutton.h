@@ -37,6 +37,6 @@ struct TwobuttonDialogOptions
 };
 
 // 0 for the first button, 1 for the second, nothing when dismissed without a button or not
-// shown (context gone). Callers take only 0 as consent.
-QCoro::Task<std::optional<int>> showTwobuttonDialog(QWidget *context, QString firstText, QString secondText, QString message,
+// shown (context not mounted). Callers take only 0 as consent.
+QCoro::Task<std::optional<int>> showTwobuttonDialog(QPointer<QWidget> context, QString firstText, QString secondText, QString message,
                                                     TwobuttonDialogOptions options = {});

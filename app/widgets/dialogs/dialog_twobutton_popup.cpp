@@ -70,7 +70,7 @@ TwobuttonPopup::TwobuttonPopup(const QString &firstText, const QString &secondTe
     connect(m_cancel, &QPushButton::clicked, this, &TwobuttonPopup::cancelTapped);
 }
 
-QCoro::Task<void> showTwobuttonPopup(QWidget *context, QString firstText, DialogAction firstAction, DialogAction secondAction,
+QCoro::Task<void> showTwobuttonPopup(QPointer<QWidget> context, QString firstText, DialogAction firstAction, DialogAction secondAction,
                                      QString secondText, DialogAction onCancel)
 {
     toolkit::Navigator *navigator = dialog_parts::rootNavigator(context);

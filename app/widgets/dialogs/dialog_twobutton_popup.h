@@ -32,5 +32,5 @@ private:
 // Note the order: the first text, both actions, then the second text. A choice closes the
 // sheet and then runs its action; "취소" closes it and then runs onCancel; a tap on the
 // barrier closes it and runs nothing. Completes when the sheet has closed.
-QCoro::Task<void> showTwobuttonPopup(QWidget *context, QString firstText, DialogAction firstAction, DialogAction secondAction,
+QCoro::Task<void> showTwobuttonPopup(QPointer<QWidget> context, QString firstText, DialogAction firstAction, DialogAction secondAction,
                                      QString secondText, DialogAction onCancel = {});

@@ -16,7 +16,7 @@ QCoro::Task<std::optional<int>> RootNavigatorPlayerDialogs::showTwobuttonDialog(
         co_return std::nullopt;
     TwobuttonDialogOptions options;
     options.barrierDismissible = barrierDismissible;
-    auto shown = ::showTwobuttonDialog(m_root.data(), firstButton, secondButton, message, options);
+    auto shown = ::showTwobuttonDialog(m_root, firstButton, secondButton, message, options);
     const std::optional<int> pressed = co_await std::move(shown);
     // Shown, then closed without a button.
     co_return pressed.value_or(-1);
@@ -26,7 +26,7 @@ bool RootNavigatorPlayerDialogs::showOnebuttonDialog(QString message)
 {
     if (!m_root)
         return false;
-    auto shown = ::showOnebuttonDialog(m_root.data(), message);
+    auto shown = ::showOnebuttonDialog(m_root, message);
     toolkit::fireAndForget(std::move(shown), QStringLiteral("PlayerProvider"));
     return true;
 }

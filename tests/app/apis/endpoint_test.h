@@ -1,7 +1,7 @@
 #pragma once
 
 #include "app/apis/api_base.h"
-#include "app/managers/manager_auth.h"
+#include "app/apis/api_user_agent.h"
 #include "app/models/model_json.h"
 #include "tests/support/fake_connectivity.h"
 #include "tests/support/fake_http_server.h"
@@ -46,16 +46,22 @@ inline std::string describe(const QueryPairs &query)
     return out;
 }
 
+// The user agent of the desktop device (type 3) of this build with the member number.
+inline QString userAgentOf(int userNo)
+{
+    const QString build = QString::fromLatin1(DOD_PRODUCT_VERSION).section(QLatin1Char('+'), 1);
+    return QStringLiteral("Rozizi/3/%1/%2").arg(build).arg(userNo);
+}
+
 // An endpoint test: every server of the configuration points at one fake server, the
-// device is initialised and the log is captured.
+// device is known (the user agent carries userNo) and the log is captured.
 class EndpointTest : public ::testing::Test
 {
 protected:
     void SetUp() override
     {
-        AuthManager::resetForTesting();
         APIBase::resetDefaultHttpHeaderForTesting();
-        AuthManager::initializeDevice();
+        apiuseragent::setSource([this] { return userAgentOf(userNo); });
         ASSERT_TRUE(server.listen());
         config.emplace(testing_support::ScopedConfig::allAt(server.origin()));
     }
@@ -63,8 +69,11 @@ protected:
     {
         config.reset();
         APIBase::resetDefaultHttpHeaderForTesting();
-        AuthManager::resetForTesting();
+        apiuseragent::setSource(nullptr);
     }
+
+    // The signed-in member's number as the user agent gives it.
+    int userNo = 0;
 
     // Every path answers with this reply from now on.
     void answerAll(const fakes::FakeReply &reply)

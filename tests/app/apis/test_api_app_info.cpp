@@ -26,7 +26,7 @@ TEST_F(AppInfoTest, TheApplicationInformationAsksForTheDesktop)
 
 TEST_F(AppInfoTest, TheUpdateRequestSendsItsOwnUserAgentEvenWhenSignedIn)
 {
-    AuthManager::setUserNo(1234);
+    userNo = 1234;
     answerAll(R"({"ExeUpdateInfo":{"ServerVer":"1.2.4"}})");
     APIGetInfoUpdateExe api;
     const auto response = runTask(api.getData(QStringLiteral("1.2.3")));

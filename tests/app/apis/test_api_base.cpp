@@ -1,5 +1,5 @@
 #include "app/apis/api_base.h"
-#include "app/managers/manager_auth.h"
+#include "app/apis/api_user_agent.h"
 #include "platform/app_config.h"
 #include "tests/app/apis/endpoint_test.h"
 #include "tests/support/fake_connectivity.h"
@@ -12,6 +12,8 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 using namespace testing_support;
 using fakes::FakeReply;
 
@@ -19,8 +21,7 @@ namespace {
 
 QByteArray expectedUserAgent(int userNo = 0)
 {
-    const QString build = QString::fromLatin1(DOD_PRODUCT_VERSION).section(QLatin1Char('+'), 1);
-    return QStringLiteral("Rozizi/3/%1/%2").arg(build).arg(userNo).toUtf8();
+    return userAgentOf(userNo).toUtf8();
 }
 
 class ProbeEndpoint final : public API<QJsonObject>
@@ -157,10 +158,37 @@ TEST_F(ApiBaseTest, ALateAnswerAfterTheTimeoutIsIgnored)
     const auto response = runTask(std::move(task));
     EXPECT_EQ(response.errorType, APIErrorType::timeout);
 
-    // The answer still arrives; it must neither reach anyone nor be asked for again.
+    // The request was given up: its answer reaches nobody and is not asked for again.
     QTest::qWait(400);
     EXPECT_EQ(server.requests().size(), 1);
     EXPECT_EQ(log.count(QStringLiteral("api response is timeout.")), 1);
+}
+
+// The network layer opens only a few connections per server. Requests nobody waits for
+// any more must give theirs back, or later requests to that server never leave.
+TEST_F(ApiBaseTest, TimedOutRequestsDoNotBlockTheirServer)
+{
+    fakes::VirtualTime time;
+    server.route(QStringLiteral("/hang"), FakeReply::never());
+    server.route(QStringLiteral("/answer"), FakeReply::json(R"({"ok":true})"));
+    ProbeEndpoint hanging(url(QStringLiteral("/hang")));
+    std::vector<QCoro::Task<APIResponse<QJsonObject>>> hung;
+    for (int i = 0; i < 7; ++i)
+        hung.push_back(hanging.getData({}));
+    ASSERT_TRUE(waitUntil([&] { return server.requestsTo(QStringLiteral("/hang")).size() >= 6; }));
+
+    time.advance(5000);
+    for (auto &task : hung) {
+        ASSERT_TRUE(task.isReady());
+        EXPECT_EQ(runTask(std::move(task)).errorType, APIErrorType::timeout);
+    }
+
+    ProbeEndpoint answering(url(QStringLiteral("/answer")));
+    auto task = answering.getData({});
+    ASSERT_TRUE(waitUntil([&] { return task.isReady(); }));
+    const auto response = runTask(std::move(task));
+    EXPECT_TRUE(response.success);
+    EXPECT_EQ(response.value, (QJsonObject{{"ok", true}}));
 }
 
 TEST_F(ApiBaseTest, TransportFailuresAreHttpErrorsWithTwoErrorLines)
@@ -220,7 +248,7 @@ TEST_F(ApiBaseTest, QueryValuesAreEncodedByteForByte)
 TEST_F(ApiBaseTest, CommonHeadersAreBuiltOnceWithTheUserNumberOfTheFirstRequest)
 {
     ASSERT_TRUE(call(FakeReply::json("{}")).success);
-    AuthManager::setUserNo(4321);
+    userNo = 4321;
     ASSERT_TRUE(call(FakeReply::json("{}")).success);
 
     const auto requests = server.requests();
@@ -244,13 +272,13 @@ TEST_F(ApiBaseTest, AGivenHeaderMapReplacesTheCommonHeaders)
     EXPECT_TRUE(request.rawQuery.isEmpty());
 }
 
-TEST_F(ApiBaseTest, TheCommonHeadersNeedAnInitializedAuthManager)
+TEST_F(ApiBaseTest, TheCommonHeadersNeedTheUserAgentOfTheDevice)
 {
-    AuthManager::resetForTesting();
+    apiuseragent::setSource(nullptr);
     APIBase::resetDefaultHttpHeaderForTesting();
-    EXPECT_THROW(APIBase::defaultHttpHeader(), AuthManagerStateError);
-    AuthManager::initializeDevice();
-    EXPECT_EQ(APIBase::defaultHttpHeader().at(1).second.toUtf8(), expectedUserAgent(0));
+    EXPECT_THROW(APIBase::defaultHttpHeader(), UserAgentUnavailable);
+    apiuseragent::setSource([] { return QStringLiteral("Rozizi/3/7/12"); });
+    EXPECT_EQ(APIBase::defaultHttpHeader().at(1).second, QStringLiteral("Rozizi/3/7/12"));
 }
 
 } // namespace

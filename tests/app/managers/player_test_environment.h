@@ -2,6 +2,7 @@
 
 #include "app/managers/manager_auth.h"
 #include "app/managers/manager_connectivity.h"
+#include "app/managers/station_info.h"
 #include "app/utils/desktop_file_manager.h"
 #include "platform/platform_services.h"
 #include "tests/support/fake_connectivity.h"
@@ -27,6 +28,7 @@ struct PlayerEnvironment
     {
         server.listen();
         config = std::make_unique<testing_support::ScopedConfig>(testing_support::ScopedConfig::allAt(server.origin()));
+        resetStationInfosForTesting(); // the streams of this server
         platform::installPreferences(&prefs);
         AuthManager::initializeDevice();
         testing_support::runTask(connectivity.initialize());

@@ -1,4 +1,5 @@
 #include "account/src/core/api_exception.h"
+#include "app/apis/api_user_agent.h"
 #include "app/managers/manager_auth_sign_in.h"
 #include "tests/app/managers/personal_data_fixture.h"
 
@@ -250,6 +251,112 @@ TEST_F(SignedInUserTest, ModifyNeedsTheAccountPackagesPage)
     EXPECT_THROW(runTask(AuthManager::modify(pageClosingWith(QVariant()))), vav_auth::PageNotAvailable);
 }
 
+TEST_F(SignedInUserTest, ASignOutDuringTheLoadOfASignInLeavesNoPersonalList)
+{
+    runTask(AuthManager::initialize());
+    const QString likedSongs = QStringLiteral("/50/02/GetInfo_MySong_List.asp");
+    // The listener signs out while the liked songs are on their way.
+    std::optional<QCoro::Task<void>> signingOut;
+    QObject listening;
+    QObject::connect(&server, &fakes::FakeHttpServer::requestReceived, &listening, [&](const fakes::RecordedRequest &request) {
+        if (request.path == likedSongs && !signingOut)
+            signingOut.emplace(AuthManager::signOut());
+    });
+    runTask(AuthManager::signIn(demoMember()));
+    ASSERT_TRUE(signingOut.has_value());
+    runTask(std::move(*signingOut));
+
+    EXPECT_TRUE(AuthManager::isSignOut());
+    MyDataManager &myData = MyDataManager::instance();
+    EXPECT_TRUE(myData.likedSongs().isEmpty());
+    EXPECT_TRUE(myData.myReplies().isEmpty());
+    EXPECT_TRUE(myData.subscribedPodcasts().isEmpty());
+    EXPECT_TRUE(myData.subscribedPrograms().isEmpty());
+    EXPECT_FALSE(myData.likedPodcasts().has_value());
+    // The lists after the songs were not asked for at all.
+    EXPECT_TRUE(server.requestsTo(QStringLiteral("/50/05/GetInfo_Subscribe_Podcast.asp")).isEmpty());
+    EXPECT_TRUE(server.requestsTo(QStringLiteral("/50/03/GetInfo_Podcast_LikeList.asp")).isEmpty());
+
+    // The next sign-in loads them.
+    runTask(AuthManager::signIn(demoMember()));
+    EXPECT_FALSE(myData.likedSongs().isEmpty());
+    EXPECT_FALSE(myData.subscribedPrograms().isEmpty());
+    EXPECT_TRUE(myData.likedPodcasts().has_value());
+}
+
+TEST_F(SignedInUserTest, ACorruptStoredPollAnswerIsDroppedAndTheListsStillLoad)
+{
+    runTask(AuthManager::initialize());
+    prefs->setString(QStringLiteral("MyPollSelect-0"), QStringLiteral(R"({"31":2})"));
+    MyDataManager &myData = MyDataManager::instance(); // reads the answers given without a number
+    ASSERT_EQ(myData.getMyPollSelect(31), 2);
+
+    prefs->setString(QStringLiteral("MyPollSelect-10001"), QStringLiteral(R"({"31":"2"})"));
+    log.clear();
+    runTask(AuthManager::signIn(demoMember()));
+    EXPECT_TRUE(AuthManager::isSignin());
+    EXPECT_TRUE(log.contains(QStringLiteral("restoreMyPollSelect: the stored answers are dropped")));
+    EXPECT_EQ(myData.getMyPollSelect(31), -1); // not the answers read for the number before
+    EXPECT_FALSE(myData.likedSongs().isEmpty());
+    EXPECT_FALSE(myData.subscribedPrograms().isEmpty());
+    EXPECT_TRUE(myData.likedPodcasts().has_value());
+}
+
+TEST_F(SignedInUserTest, TheLogShowsTheMemberNumberAndResultButNoPersonalValue)
+{
+    VAVUserData member = demoMember();
+    member.church = QStringLiteral("새빛교회");
+    member.birthYear = 1987;
+    member.phoneNo.reset();
+    prefs->setString(QStringLiteral("user"), QString::fromUtf8(member.toJsonText()));
+    log.clear();
+    restart(); // reads, restores and applies the stored record
+    runTask(AuthManager::checkUserInfo()); // the member service's record
+    runTask(AuthManager::signIn(member)); // the login page's record
+
+    const VAVUserData served = demoMember();
+    const QString personal[] = {member.userID, member.userName, member.dispName, member.eMail, *member.church,
+                                QStringLiteral("1987"), *served.phoneNo, QString::number(served.birthYear)};
+    for (const QString &line : log.plainLines()) {
+        if (!line.startsWith(QStringLiteral("[AuthManager] ")))
+            continue;
+        for (const QString &value : personal)
+            EXPECT_FALSE(line.contains(value)) << line.toStdString();
+    }
+
+    // What is logged: the member number, the result and whether each personal field is set.
+    const QString described = QStringLiteral(
+        "{Result: SUC, userNo: 10001, userID: (set), userName: (set), dispName: (set), phoneNo: (empty), eMail: (set), "
+        "church: (set), gender: (set), resiZone: (set), birthYear: (set), birthMonth: (set), birthDay: (set)}");
+    EXPECT_TRUE(log.contains(QStringLiteral("_loadUserInfo, userInfoString: ") + described));
+    EXPECT_TRUE(log.contains(QStringLiteral("restoreUserInfo / parsing finish, data : ") + described));
+    EXPECT_TRUE(log.contains(QStringLiteral("setUserInfoFromVAVUserData, userData: ") + described));
+    EXPECT_TRUE(log.contains(QStringLiteral("userNo value changed 0 -> 10001")));
+    EXPECT_TRUE(log.contains(QStringLiteral("userName value changed (empty) -> (set)")));
+    EXPECT_TRUE(log.contains(QStringLiteral("phoneNo value changed (empty) -> (set)"))); // the served record has one
+    EXPECT_TRUE(log.contains(QStringLiteral("userGrade value changed 0 -> 1")));
+}
+
+TEST_F(SignedInUserTest, TheRequestsCarryTheUserAgentOnceTheDeviceIsKnown)
+{
+    EXPECT_THROW(AuthManager::userAgent(), AuthManagerStateError);
+    EXPECT_THROW(APIBase::defaultHttpHeader(), UserAgentUnavailable);
+
+    runTask(AuthManager::initialize());
+    AuthManager::setUserNo(4321);
+    const QString build = QString::fromLatin1(DOD_PRODUCT_VERSION).section(QLatin1Char('+'), 1);
+    const QString expected = QStringLiteral("Rozizi/3/%1/4321").arg(build);
+    EXPECT_EQ(AuthManager::userAgent(), expected);
+    EXPECT_EQ(APIBase::defaultHttpHeader().at(1), std::make_pair(QStringLiteral("user-agent"), expected));
+
+    // The device part alone is enough.
+    AuthManager::resetForTesting();
+    APIBase::resetDefaultHttpHeaderForTesting();
+    EXPECT_THROW(APIBase::defaultHttpHeader(), UserAgentUnavailable);
+    AuthManager::initializeDevice();
+    EXPECT_EQ(APIBase::defaultHttpHeader().at(1).second, QStringLiteral("Rozizi/3/%1/0").arg(build));
+}
+
 TEST(SignedInUserTexts, NonIdentifyMasksAtMostFiveCharactersAndShowsAtLeastThree)
 {
     const std::pair<const char *, const char *> cases[] = {
@@ -291,10 +398,9 @@ TEST_F(SignedInUserTest, TheScreensSignInServiceSignsInWithTheLoginPagesRecord)
     EXPECT_TRUE(service.isSignin());
     EXPECT_EQ(AuthManager::userNo(), 10001);
 
-    // Until the account package's pages exist the login page is an empty one.
     std::unique_ptr<QWidget> page(service.loginPage());
     ASSERT_NE(page, nullptr);
-    EXPECT_TRUE(log.contains(QStringLiteral("login page unavailable")));
+    EXPECT_EQ(page->objectName(), QStringLiteral("LoginPage"));
 }
 
 } // namespace

@@ -316,8 +316,63 @@ TEST_F(PersonalDataServiceTest, PollAnswersAreKeptPerUserNumber)
     MyDataManager created; // reads the current user's answers when it is created
     EXPECT_EQ(created.getMyPollSelect(31), 2);
 
-    prefs->setString(QStringLiteral("MyPollSelect-10001"), QStringLiteral(R"({"31":"2"})"));
-    EXPECT_THROW(runTask(data->restoreMyPollSelect()), JsonTypeError);
+    // A corrupt text is dropped: no answer is known then.
+    for (const char *corrupt : {R"({"31":"2"})", R"({"31":)", "[2]"}) {
+        SCOPED_TRACE(corrupt);
+        runTask(created.restoreMyPollSelect());
+        ASSERT_EQ(created.getMyPollSelect(31), 2);
+        prefs->setString(QStringLiteral("MyPollSelect-10001"), QString::fromLatin1(corrupt));
+        runTask(created.restoreMyPollSelect());
+        EXPECT_EQ(created.getMyPollSelect(31), -1);
+        EXPECT_TRUE(log.contains(QStringLiteral("restoreMyPollSelect: the stored answers are dropped")));
+        prefs->setString(QStringLiteral("MyPollSelect-10001"), QStringLiteral(R"({"31":2})"));
+    }
+}
+
+TEST_F(PersonalDataServiceTest, WhatALoadStartedBeforeAResetBringsIsNotKept)
+{
+    // The reset (a sign-out, or the next sign-in) comes while the request is on its way.
+    QString resetAt;
+    QObject listening;
+    QObject::connect(&server, &fakes::FakeHttpServer::requestReceived, &listening, [&](const fakes::RecordedRequest &request) {
+        if (request.path == resetAt)
+            runTask(data->reset());
+    });
+    const ModelBlockedUser hidden{7500, 2, QStringLiteral("다른")};
+    struct Case
+    {
+        const char *name;
+        QString path;
+        std::function<void()> load;
+        std::function<bool()> nothingKept;
+    };
+    const Case cases[] = {
+        {"subscribed programmes", kSubscribedPrograms, [&] { EXPECT_TRUE(runTask(data->getMySubscribeProgramList()).isEmpty()); },
+         [&] { return data->subscribedPrograms().isEmpty(); }},
+        {"liked songs", kLikedSongs, [&] { EXPECT_TRUE(runTask(data->getMyLikeSongList()).isEmpty()); },
+         [&] { return data->likedSongs().isEmpty(); }},
+        {"liked podcasts", kLikedPodcasts, [&] { EXPECT_TRUE(runTask(data->getMyLikePodcastList()).isEmpty()); },
+         [&] { return !data->likedPodcasts().has_value(); }},
+        {"texts", kMyTexts, [&] { EXPECT_TRUE(runTask(data->getMyTextList()).isEmpty()); },
+         [&] { return data->myTexts().isEmpty(); }},
+        {"hidden users", kHiddenUsers, [&] { EXPECT_TRUE(runTask(data->getMyBlockedUserList()).isEmpty()); },
+         [&] { return data->blockedUsers().isEmpty(); }},
+        {"a user hidden", kHide, [&] { runTask(data->addBlockedUser(hidden)); }, [&] { return data->blockedUsers().isEmpty(); }},
+        // The like is recorded on the server; the liked list of the session that ended is not
+        // fetched again.
+        {"an episode liked", kEpisodeFeel, [&] { runTask(data->onLikeMyPodcast(episode(40002), 40002)); },
+         [&] { return !data->likedPodcasts().has_value() && server.requestsTo(kLikedPodcasts).isEmpty(); }},
+    };
+    server.route(kHide, result("SUC"));
+    server.route(kEpisodeFeel, result("SUC"));
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        server.clearRequests();
+        resetAt = c.path;
+        c.load();
+        EXPECT_EQ(server.requestsTo(c.path).size(), 1);
+        EXPECT_TRUE(c.nothingKept());
+    }
 }
 
 TEST_F(PersonalDataServiceTest, TheBlockedFlagIsSetOnlyByBlocked)

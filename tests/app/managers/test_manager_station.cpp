@@ -21,9 +21,14 @@ protected:
         platform::AppConfig config;
         config.streamHost = QUrl(QStringLiteral("http://live.test:8080"));
         platform::setConfig(config);
+        resetStationInfosForTesting();
         platform::installPreferences(&prefs);
     }
-    void TearDown() override { platform::installPreferences(nullptr); }
+    void TearDown() override
+    {
+        platform::installPreferences(nullptr);
+        resetStationInfosForTesting();
+    }
 
     QTemporaryDir dir;
     platform::Preferences prefs{dir.filePath(QStringLiteral("preferences.json"))};
@@ -80,6 +85,17 @@ TEST_F(StationTest, TheTableHoldsTheFortyTwoEditions)
         for (const StationInfo &info : channel.stationInfoDetails)
             timeShift += info.timedMachineAllowed ? 1 : 0;
     EXPECT_EQ(timeShift, 16);
+}
+
+TEST_F(StationTest, TheTableIsBuiltOnceSoReferencesToItStayValid)
+{
+    const StationInfo &seoul = STATION_INFOS().at(1).stationInfoDetails.at(0);
+    const QString url = seoul.streamingUrl;
+    platform::AppConfig moved;
+    moved.streamHost = QUrl(QStringLiteral("http://elsewhere.test"));
+    platform::setConfig(moved);
+    EXPECT_EQ(&STATION_INFOS().at(1).stationInfoDetails.at(0), &seoul);
+    EXPECT_EQ(seoul.streamingUrl, url);
 }
 
 TEST_F(StationTest, InitializeRestoresTheStoredChoiceAndAnAlarmChannelOnce)

@@ -62,6 +62,7 @@ TEST(NavigatorManager, PopWalksDownFromTheTopToTheFirstNavigatorThatPops)
 
     auto pushed = f.manager.push(Fixture::page(QStringLiteral("/screen")));
     EXPECT_TRUE(f.manager.pop());
+    f.time.advance(0);
     EXPECT_TRUE(pushed.isReady());
     EXPECT_EQ(Fixture::stack(main), QStringList{"/"});
 

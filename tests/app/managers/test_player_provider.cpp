@@ -3,8 +3,12 @@
 #include "app/managers/player_dialog_presenter.h"
 #include "tests/app/managers/player_test_environment.h"
 
+#include "toolkit/fire_and_forget.h"
+
 #include <QFile>
 #include <QTimeZone>
+
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -35,6 +39,11 @@ public:
     QList<QStringList> questions;
     QStringList notices;
 };
+
+// What an end callback captured, watched from outside it: the callback must not read its
+// own captures to find out whether they still exist.
+std::weak_ptr<int> s_endCaptureWatch;
+bool s_endCaptureAliveAfterSetSrc = false;
 
 class PlayerProviderTest : public ::testing::Test
 {
@@ -282,6 +291,68 @@ TEST_F(PlayerProviderTest, APodcastCallsOnEndOncePerEndAndWhenItIsReplaced)
     EXPECT_EQ(ends, QStringList(2, QStringLiteral("end, sources %1").arg(sources)));
     EXPECT_FALSE(static_cast<bool>(provider.onEnd()));
     EXPECT_EQ(provider.mode(), PlayerMode::radioStreaming);
+}
+
+TEST_F(PlayerProviderTest, AnEndCallbackThatSetsANewSourceRunsToItsEnd)
+{
+    // The recorded-file player returns to the former source from its end callback.
+    auto capture = std::make_shared<int>(1);
+    s_endCaptureWatch = capture;
+    s_endCaptureAliveAfterSetSrc = false;
+    runTask(provider.setSrc(PlayerEnvironment::podcastUrl(), std::nullopt, PlayerMode::podcastPlayer,
+                            [this, capture = std::move(capture)] {
+                                toolkit::fireAndForget(provider.setSrc(env.liveUrl()), QStringLiteral("test"));
+                                s_endCaptureAliveAfterSetSrc = !s_endCaptureWatch.expired();
+                            }));
+    player().setDuration(60000);
+    player().complete();
+    env.time.advance(200);
+    settle();
+    EXPECT_TRUE(s_endCaptureAliveAfterSetSrc);
+    EXPECT_EQ(openedUrl(), env.liveUrl());
+    EXPECT_EQ(provider.mode(), PlayerMode::radioStreaming);
+    EXPECT_FALSE(static_cast<bool>(provider.onEnd()));
+}
+
+TEST_F(PlayerProviderTest, ALiveStreamThatCannotBeOpenedAgainShowsTheFailureDialogAndNoLongerPlays)
+{
+    runTask(provider.seekTo(now() - 60000));
+    const QString dvr = env.liveUrl() + QStringLiteral("?DVR");
+    ASSERT_EQ(openedUrl(), dvr);
+    int notifications = 0;
+    QObject::connect(&provider, &PlayerProvider::changed, [&] { ++notifications; });
+
+    // The first try reopens the time-shift stream at its live point.
+    player().complete();
+    env.time.advance(DesktopAudioHandler::kReopenPausesMs.front());
+    EXPECT_EQ(openedUrl(), dvr);
+    EXPECT_EQ(provider.secTimedMachine(), 12000);
+    EXPECT_TRUE(dialogs->notices.isEmpty());
+    for (const qint64 pause : std::vector<qint64>(DesktopAudioHandler::kReopenPausesMs.begin() + 1, DesktopAudioHandler::kReopenPausesMs.end())) {
+        player().fail(QStringLiteral("connection refused"));
+        env.time.advance(pause);
+    }
+    const int before = notifications;
+    player().fail(QStringLiteral("connection refused"));
+    EXPECT_EQ(notifications, before + 1); // at once, not at the next tick
+    EXPECT_EQ(dialogs->notices, QStringList{PlayerProvider::kPlaybackFailureText + QStringLiteral("stream lost")});
+    EXPECT_FALSE(provider.isPlaying());
+
+    // The play button starts it again.
+    runTask(provider.play());
+    settle();
+    EXPECT_TRUE(provider.isPlaying());
+    EXPECT_EQ(openedUrl(), dvr);
+}
+
+TEST_F(PlayerProviderTest, ARecordingThatStopsOnItsOwnNotifiesAtOnce)
+{
+    ASSERT_EQ(runTask(provider.startRecord(QStringLiteral("아침 방송_20261214090000"))), 0);
+    int notifications = 0;
+    QObject::connect(&provider, &PlayerProvider::changed, [&] { ++notifications; });
+    env.engine.recordings.last()->recorder->end(QStringLiteral("the source ended"));
+    EXPECT_EQ(notifications, 1);
+    EXPECT_FALSE(provider.audioHandler()->isRecording());
 }
 
 TEST_F(PlayerProviderTest, PauseAndSeekAskBeforeTheyEndARecording)

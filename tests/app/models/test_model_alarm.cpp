@@ -67,6 +67,8 @@ TEST(ModelAlarm, MalformedObjectsFail)
              R"({"alarmTime":"7:05 AM","weekDays":"[1]","alarmState":-1})",
              R"({"alarmTime":"7:05 AM","weekDays":"[1]","ch":"1"})",
              R"({"alarmTime":"7:05 AM","weekDays":"[1]","alarmID":"4"})",
+             R"({"alarmTime":"7:05 AM","weekDays":"[1]","alarmID":3000000000})",
+             R"({"alarmTime":"7:05 AM","weekDays":"[4294967297]"})",
          }) {
         EXPECT_THROW(ModelAlarm::fromJson(obj(bad)), JsonTypeError) << bad;
     }

@@ -8,6 +8,10 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+#include <optional>
+#include <string>
+
 namespace {
 
 QJsonObject obj(const char *json)
@@ -104,6 +108,55 @@ TEST(JsonRead, AbsentOrNullGivesTheDefaultAndOtherTypesThrow)
     EXPECT_THROW(jsonread::boolean(o, "i"), JsonTypeError);
     EXPECT_THROW(jsonread::array(o, "s"), JsonTypeError);
     EXPECT_EQ(jsonread::integerOf(o, {"n", "missing", "i"}), 3);
+}
+
+// A whole number that does not fit the field is a type error, never cut or zeroed to fit.
+TEST(JsonRead, IntegersOutsideTheFieldsRangeAreTypeErrors)
+{
+    struct Case
+    {
+        const char *number;
+        std::optional<int> asInt;      // nothing: a type error
+        std::optional<qint64> as64;
+    };
+    constexpr qint64 kMax64 = std::numeric_limits<qint64>::max();
+    constexpr qint64 kMin64 = std::numeric_limits<qint64>::min();
+    const Case cases[] = {
+        {"0", 0, 0},
+        {"1e2", 100, 100},
+        {"2147483647", 2147483647, 2147483647},
+        {"-2147483648", std::numeric_limits<int>::min(), -2147483648LL},
+        {"2147483648", std::nullopt, 2147483648LL},
+        {"-2147483649", std::nullopt, -2147483649LL},
+        {"3000000000", std::nullopt, 3000000000LL},
+        {"4294967297", std::nullopt, 4294967297LL},
+        {"9223372036854775807", std::nullopt, kMax64},
+        {"-9223372036854775808", std::nullopt, kMin64},
+        {"9223372036854775808", std::nullopt, std::nullopt},
+        {"1e20", std::nullopt, std::nullopt},
+        {"-1e20", std::nullopt, std::nullopt},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.number);
+        const QJsonObject o = obj((std::string(R"({"pid":)") + c.number + "}").c_str());
+        ASSERT_TRUE(o.value(QStringLiteral("pid")).isDouble());
+        if (c.asInt) {
+            EXPECT_EQ(jsonread::integer(o, "pid"), *c.asInt);
+            EXPECT_EQ(jsonread::optionalInt(o, "pid"), c.asInt);
+            EXPECT_EQ(jsonread::integerOf(o, {"missing", "pid"}), *c.asInt);
+        } else {
+            EXPECT_THROW(jsonread::integer(o, "pid"), JsonTypeError);
+            EXPECT_THROW(jsonread::optionalInt(o, "pid"), JsonTypeError);
+            EXPECT_THROW(jsonread::integerOf(o, {"missing", "pid"}), JsonTypeError);
+        }
+        if (c.as64) {
+            EXPECT_EQ(jsonread::integer64(o, "pid"), *c.as64);
+            EXPECT_EQ(jsonread::optionalInteger(o, "pid"), c.as64);
+        } else {
+            EXPECT_THROW(jsonread::integer64(o, "pid"), JsonTypeError);
+            EXPECT_THROW(jsonread::optionalInteger(o, "pid"), JsonTypeError);
+        }
+    }
 }
 
 TEST(OrderedJsonWriter, KeepsTheOrderAndEscapesLikeJson)

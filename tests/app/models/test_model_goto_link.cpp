@@ -161,12 +161,6 @@ TEST(ModelGotoLink, OutsideTargetsAreOnlyWebAddresses)
                     {"#(img:javascript://a.b/x)", T::none, "", ""},
                     {"#(사진 img:https://a.b/c.png)", T::none, "", ""},
                 });
-
-    for (const char *web : {"http://a.b", "https://www.example.org/a?b=c#d", "https://www.example.org/안내"})
-        EXPECT_TRUE(ModelGotoLink::isWebAddress(QString::fromUtf8(web))) << web;
-    for (const char *other : {"", "https://", "file:///etc/passwd", "HTTPS://a.b", "https://a.b/x y", "https://a.b\\x",
-                              "https://a.b/x\ty", "ftp://a.b", "//a.b/x"})
-        EXPECT_FALSE(ModelGotoLink::isWebAddress(QString::fromUtf8(other))) << other;
 }
 
 } // namespace

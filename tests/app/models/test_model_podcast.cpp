@@ -65,6 +65,7 @@ TEST_F(PodcastRecords, CategoryComesFromTheProgrammeNumberWhenMissing)
         EXPECT_EQ(ModelPodcastProgram::fromJson(obj(c.json)).category, c.category);
     }
     EXPECT_THROW(ModelPodcastProgram::fromJson(obj(R"({"category":"1"})")), JsonTypeError);
+    EXPECT_THROW(ModelPodcastProgram::fromJson(obj(R"({"category":4294967299})")), JsonTypeError);
 }
 
 TEST_F(PodcastRecords, NestedAndFlatPodcasts)
@@ -98,7 +99,8 @@ TEST_F(PodcastRecords, NestedAndFlatPodcasts)
     }
 
     for (const char *bad : {R"({"progInfo":[]})", R"({"progInfo":{}})", R"({"progInfo":[1]})", R"({"itemList":[1]})",
-                            R"({"TotalRecord":"25"})", R"({"bannerID":1.5})", R"({"savedTime":"1"})", R"({"itemID":"5"})"}) {
+                            R"({"TotalRecord":"25"})", R"({"bannerID":1.5})", R"({"savedTime":"1"})", R"({"itemID":"5"})",
+                            R"({"TotalPage":3000000000})", R"({"playbackTime":1e20})"}) {
         SCOPED_TRACE(bad);
         EXPECT_THROW(ModelPodcast::fromJson(obj(bad)), JsonTypeError);
     }

@@ -23,6 +23,7 @@
 #include "toolkit/page_route.h"
 
 #include <QLabel>
+#include <QPointer>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -207,17 +208,22 @@ TEST_F(GotoLinksTest, EventLinkLeavesTheIdForTheEventsTabOrClearsAtOnceWithoutOn
 
     show<RouteEvent>();
     ASSERT_EQ(mainNavigator()->routes().size(), 3);
-    auto *events = qobject_cast<RouteEvent *>(qobject_cast<toolkit::PageRoute *>(mainNavigator()->routes().at(1))->page());
+    QPointer<RouteEvent> events = qobject_cast<RouteEvent *>(qobject_cast<toolkit::PageRoute *>(mainNavigator()->routes().at(1))->page());
     ASSERT_NE(events, nullptr);
     EXPECT_EQ(events->openedEventID(), 7);
     EXPECT_EQ(topTitle(), QStringLiteral("이벤트 #7"));
     EXPECT_TRUE(gotoManager.link().isEmpty());
 
-    // While the events tab is shown, a further event link reaches it too.
+    // While the events tab is shown, a further event link reaches it too. (This stand-in
+    // page sits on the navigator the link returns to its first page: it takes the link on
+    // its way out and is gone once its exit has ended.)
     back();
-    follow(QStringLiteral("goto:?screen=event&id=8"));
-    EXPECT_EQ(main.switches, QList<int>{0}); // already there
+    auto again = gotoManager.goto_(shell.tabPage(), ModelGotoLink::fromScheme(QStringLiteral("goto:?screen=event&id=8")));
+    ASSERT_FALSE(events.isNull());
     EXPECT_EQ(events->openedEventID(), 8);
+    shell.settle();
+    EXPECT_EQ(main.switches, QList<int>{0}); // already there
+    EXPECT_TRUE(events.isNull());
 
     follow(QStringLiteral("goto:?screen=event"));
     EXPECT_TRUE(gotoManager.link().isEmpty());

@@ -9,10 +9,12 @@
 #include "tests/app/routes/ui_shell.h"
 #include "tests/support/test_helpers.h"
 #include "toolkit/completer.h"
+#include "toolkit/fire_and_forget.h"
 #include "toolkit/navigator.h"
 #include "toolkit/page_route.h"
 
 #include <QLabel>
+#include <QPointer>
 #include <QVBoxLayout>
 
 #include <gtest/gtest.h>
@@ -76,6 +78,44 @@ protected:
 private:
     toolkit::Completer<void> m_gate;
     bool m_fail;
+};
+
+// Fetches on each message it receives and shows what arrives, unless the screen went
+// meanwhile; notes the outcome in the test's list (never in the screen).
+template<typename Base>
+class FetchingScreen : public Base
+{
+public:
+    FetchingScreen(toolkit::Completer<QString> fetch, QStringList *outcomes)
+        : m_fetch(std::move(fetch))
+        , m_outcomes(outcomes)
+        , m_label(new QLabel(this))
+    {
+    }
+    QString shown() const { return m_label->text(); }
+
+    QCoro::Task<void> onReceiveRouteMessage(RouteMessage message) override
+    {
+        Q_UNUSED(message);
+        auto alive = this->lifeGuard();
+        QStringList *outcomes = m_outcomes;
+        toolkit::Completer<QString> fetch = m_fetch;
+        const QString text = co_await fetch;
+        if (!alive) {
+            outcomes->append(QStringLiteral("gone"));
+            co_return;
+        }
+        m_label->setText(text);
+        m_outcomes->append(QStringLiteral("shown"));
+    }
+
+protected:
+    QWidget *asyncBuild() { return new QLabel(QStringLiteral("content")); }
+
+private:
+    toolkit::Completer<QString> m_fetch;
+    QStringList *m_outcomes;
+    QLabel *m_label;
 };
 
 toolkit::Route *pageOf(std::function<QWidget *()> builder, QVariant argument = {})
@@ -148,6 +188,38 @@ TEST(RouteStateBase, AnAsyncScreenDrawsOnlyAfterItsSecondAwaitedMessage)
     EXPECT_FALSE(broken->isPrepared()); // the placeholder stays
     EXPECT_EQ(broken->content(), nullptr);
     EXPECT_TRUE(log.contains(QStringLiteral("no programme")));
+}
+
+template<typename Screen>
+void checkFetchOutlivingItsScreen(bool popped, int messages)
+{
+    SCOPED_TRACE(popped ? "popped mid-fetch" : "still shown");
+    UiShell shell;
+    toolkit::Completer<QString> fetch;
+    QStringList outcomes;
+    QPointer<Screen> screen;
+    RoziziNavigator::push(shell.tabPage(), pageOf([&] { return screen = new Screen(fetch, &outcomes); }, messageFor(1)));
+    shell.settle();
+    ASSERT_FALSE(screen.isNull());
+    if (popped) {
+        EXPECT_TRUE(shell.manager.pop());
+        shell.settle();
+        EXPECT_TRUE(screen.isNull());
+    }
+    fetch.complete(QStringLiteral("programme 1"));
+    shell.settle();
+    EXPECT_EQ(outcomes, QStringList(messages, popped ? QStringLiteral("gone") : QStringLiteral("shown")));
+    if (!popped)
+        EXPECT_EQ(screen->shown(), QStringLiteral("programme 1"));
+}
+
+TEST(RouteStateBase, AScreenPoppedMidFetchIsNotTouchedWhenTheFetchEnds)
+{
+    for (const bool popped : {true, false}) {
+        checkFetchOutlivingItsScreen<FetchingScreen<RouteStateBase>>(popped, 1);
+        // An async screen receives its message twice; its content is never built once it went.
+        checkFetchOutlivingItsScreen<FetchingScreen<RouteAsyncStateBase>>(popped, 2);
+    }
 }
 
 TEST(RouteStateBase, RouteEventsReachOnlyScreensOfTheSameNavigator)
@@ -274,6 +346,33 @@ TEST(RoziziNavigator, RedirectChainOpensThePhotoInsideTheProgrammeHomesBoard)
     shell.settle();
     EXPECT_EQ(UiShell::routeNames(shell.main->navigator()), QStringList{"/"});
     EXPECT_EQ(shell.manager.attachTable().size(), 1);
+}
+
+// Notes the main navigator's routes when its page is popped, then opens another page.
+QCoro::Task<void> reopenWhenPopped(QCoro::Task<QVariant> popped, QPointer<toolkit::Navigator> navigator, QStringList *seen)
+{
+    co_await std::move(popped);
+    seen->append(UiShell::routeNames(navigator).join(QLatin1Char(' ')));
+    navigator->push(pageOf([] { return new QLabel; }));
+}
+
+TEST(RoziziNavigator, WaitersOfPagesTakenDownByAReturnToTheFirstNavigatorResumeAfterIt)
+{
+    UiShell shell;
+    toolkit::Navigator *main = shell.main->navigator();
+    QStringList seen;
+    toolkit::fireAndForget(reopenWhenPopped(main->push(pageOf([] { return new QLabel; })), main, &seen), QStringLiteral("test"));
+    shell.manager.pushNamed(QStringLiteral("/home?programID=3"));
+    shell.settle();
+    ASSERT_EQ(shell.manager.attachTable().size(), 2);
+
+    shell.manager.returnToFirstNavigator();
+    EXPECT_TRUE(seen.isEmpty());
+    EXPECT_EQ(UiShell::routeNames(main), QStringList{"/"});
+    EXPECT_EQ(shell.manager.attachTable(), QList<toolkit::NavigatorKey>{shell.main->navigatorKey()});
+    shell.settle();
+    EXPECT_EQ(seen, QStringList{"/"});
+    EXPECT_EQ(UiShell::routeNames(main), (QStringList{"/", "/probe"})); // the page it opened stays
 }
 
 } // namespace

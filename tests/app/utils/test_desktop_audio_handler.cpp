@@ -163,7 +163,17 @@ TEST_F(AudioHandlerTest, PlayReopensARadioStreamAndRestartsAFinishedFile)
     player().complete(); // the stream ended (its playlist stopped answering)
     calls().clear();
     runTask(handler().play());
-    EXPECT_EQ(calls(), QStringList({QStringLiteral("seek 0"), QStringLiteral("open ") + env.liveUrl(), QStringLiteral("play")}));
+    EXPECT_EQ(calls(), QStringList({QStringLiteral("open ") + env.liveUrl(), QStringLiteral("play")}));
+    // An ended time-shift stream is reopened at its live point, never sought to the oldest
+    // moment of its window.
+    const QString dvr = env.liveUrl() + QStringLiteral("?DVR");
+    runTask(handler().prepareAudioContent(dvr, true));
+    player().complete();
+    calls().clear();
+    runTask(handler().play());
+    player().setSeekable(false);
+    player().setSeekable(true);
+    EXPECT_EQ(calls(), QStringList({QStringLiteral("open ") + dvr, QStringLiteral("play")}));
 
     const QString file = recordingFile(QStringLiteral("a.mp3"));
     runTask(handler().prepareAudioContent(file, false));
@@ -183,6 +193,91 @@ TEST_F(AudioHandlerTest, PlayReopensARadioStreamAndRestartsAFinishedFile)
     calls().clear();
     runTask(handler().play());
     EXPECT_TRUE(calls().isEmpty());
+}
+
+TEST_F(AudioHandlerTest, ALiveSourceThatStopsIsOpenedAgainWithGrowingPausesUntilItGivesUp)
+{
+    QStringList failures;
+    QObject::connect(&handler(), &DesktopAudioHandler::liveSourceFailed, [&](const QString &reason) { failures.append(reason); });
+    runTask(handler().prepareAudioContent(env.liveUrl(), true));
+    const QString open = QStringLiteral("open ") + env.liveUrl();
+
+    // The server went away: the engine played out its buffer and ended without an error.
+    player().complete();
+    for (const qint64 pause : DesktopAudioHandler::kReopenPausesMs) {
+        calls().clear();
+        env.time.advance(pause - 1);
+        EXPECT_TRUE(calls().isEmpty());
+        env.time.advance(1);
+        EXPECT_EQ(calls(), QStringList({QStringLiteral("hook"), open, QStringLiteral("play")}));
+        player().fail(QStringLiteral("connection refused"));
+    }
+    EXPECT_EQ(env.log.count(QStringLiteral("opening the live stream again, try")), 3);
+    EXPECT_TRUE(env.log.contains(QStringLiteral("the live stream stopped (the stream ended); opening it again in 1000 ms, try 1 of 3")));
+    EXPECT_TRUE(env.log.contains(QStringLiteral("opening it again in 4000 ms, try 3 of 3")));
+    // The last try failed too: stopped and reported, and nothing more is tried.
+    EXPECT_EQ(failures, QStringList{QStringLiteral("connection refused")});
+    EXPECT_EQ(calls().last(), QStringLiteral("stop"));
+    EXPECT_FALSE(handler().wantsPlaying());
+    EXPECT_FALSE(player().playbackState().playing);
+    calls().clear();
+    env.time.advance(60000);
+    EXPECT_TRUE(calls().isEmpty());
+
+    // Played again, it has every try again; once audio flows again, so does a later stop.
+    runTask(handler().play());
+    player().complete();
+    env.time.advance(1000);
+    player().fail(QStringLiteral("connection refused"));
+    env.time.advance(2000);
+    Q_EMIT player().positionChanged(4000);
+    EXPECT_TRUE(env.log.contains(QStringLiteral("the live stream plays again")));
+    env.log.clear();
+    player().complete();
+    EXPECT_TRUE(env.log.contains(QStringLiteral("opening it again in 1000 ms, try 1 of 3")));
+    EXPECT_EQ(failures.size(), 1);
+}
+
+TEST_F(AudioHandlerTest, OnlyALiveSourceTheListenerWantsPlayingIsOpenedAgain)
+{
+    const QString file = recordingFile(QStringLiteral("a.mp3"));
+    struct Case
+    {
+        const char *what;
+        std::function<void()> then;
+    };
+    const Case cases[] = {
+        {"a podcast that ended", [&] {
+             runTask(handler().prepareAudioContent(env.podcastUrl(), false));
+             player().complete();
+         }},
+        {"a file that ended", [&] {
+             runTask(handler().prepareAudioContent(file, false));
+             player().complete();
+         }},
+        {"a paused live stream", [&] {
+             runTask(handler().prepareAudioContent(env.liveUrl(), true));
+             runTask(handler().pause());
+             player().complete();
+         }},
+        {"a pause while a try waits", [&] {
+             runTask(handler().prepareAudioContent(env.liveUrl(), true));
+             player().complete();
+             runTask(handler().pause());
+         }},
+        {"a new source while a try waits", [&] {
+             runTask(handler().prepareAudioContent(env.liveUrl(), true));
+             player().fail(QStringLiteral("gone"));
+             runTask(handler().prepareAudioContent(env.podcastUrl(), false));
+         }},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        c.then();
+        calls().clear();
+        env.time.advance(10000);
+        EXPECT_TRUE(calls().isEmpty()) << calls().join(QStringLiteral(", ")).toStdString();
+    }
 }
 
 TEST_F(AudioHandlerTest, ASeekWaitsUntilTheSourceIsSeekable)
@@ -246,12 +341,58 @@ TEST_F(AudioHandlerTest, ARecordingGoesIntoTheRecordingsFolderUnderASafeName)
     EXPECT_EQ(calls().first(), QStringLiteral("hook"));
     EXPECT_TRUE(env.log.contains(QStringLiteral("_stopRecord ")));
 
-    // A recording that breaks off on its own is over.
-    runTask(handler().play());
-    EXPECT_EQ(runTask(handler().startRecord(QStringLiteral("셋째"))), 0);
-    env.engine.recordings.last()->recorder->fail(QStringLiteral("source lost"));
-    EXPECT_FALSE(handler().isRecording());
-    EXPECT_EQ(env.engine.recordings.last()->disposals, 1);
+    // A long programme name is shortened between characters, before its time stamp, to a
+    // name the file system takes.
+    const QString longName = QString(120, QChar(0xAC00)) + QStringLiteral("_20261214220000");
+    EXPECT_EQ(runTask(handler().startRecord(longName)), 0);
+    const QString longFile = QFileInfo(env.engine.recordings.last()->outputFile).fileName();
+    EXPECT_TRUE(longFile.endsWith(QStringLiteral("가_20261214220000.mp3"))) << longFile.toStdString();
+    EXPECT_LE(longFile.toUtf8().size(), 255);
+    EXPECT_TRUE(QFileInfo::exists(env.engine.recordings.last()->outputFile));
+}
+
+TEST_F(AudioHandlerTest, ARecordingEndsWhenItsRecorderStopsForAnyReasonAndKeepsOnlyAFileWithAudio)
+{
+    runTask(handler().prepareAudioContent(env.liveUrl(), true));
+    QStringList ended;
+    QObject::connect(&handler(), &DesktopAudioHandler::recordingEnded, [&](const QString &reason) { ended.append(reason); });
+    struct Case
+    {
+        const char *what;
+        QByteArray received;
+        bool onItsOwn; // else stopped by the listener
+        bool kept;
+    };
+    const Case cases[] = {
+        {"the source ended after some audio", "\xff\xfb\x90\x64", true, true},
+        {"the source failed before any audio", {}, true, false},
+        {"the listener stopped it after some audio", "\xff\xfb\x90\x64", false, true},
+        {"the listener stopped it before any audio", {}, false, false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        ended.clear();
+        ASSERT_EQ(runTask(handler().startRecord(QStringLiteral("아침_20261214090000"))), 0);
+        const auto recording = env.engine.recordings.last();
+        recording->recorder->write(c.received);
+        if (c.onItsOwn)
+            recording->recorder->end(QStringLiteral("the source ended"));
+        else
+            runTask(handler().stopRecord());
+        EXPECT_FALSE(handler().isRecording());
+        EXPECT_EQ(recording->disposals, 1);
+        EXPECT_EQ(ended, c.onItsOwn ? QStringList{QStringLiteral("the source ended")} : QStringList{});
+        EXPECT_EQ(QFileInfo::exists(recording->outputFile), c.kept);
+    }
+
+    // The end of a recorder that was already replaced ends nothing.
+    ASSERT_EQ(runTask(handler().startRecord(QStringLiteral("a"))), 0);
+    const auto first = env.engine.recordings.last();
+    ASSERT_EQ(runTask(handler().startRecord(QStringLiteral("b"))), 0);
+    ASSERT_TRUE(first->recorder);
+    first->recorder->end(QStringLiteral("late"));
+    EXPECT_TRUE(handler().isRecording());
+    EXPECT_TRUE(env.engine.recordings.last()->running);
 }
 
 TEST_F(AudioHandlerTest, ARecorderThatCannotStartAnswersMinusOneAndNothingRecords)

@@ -7,8 +7,10 @@
 #include "app/utils/desktop_audio_handler.h"
 #include "app/utils/desktop_file_manager.h"
 #include "platform/media_engine/vlc_media_engine.h"
+#include "platform/media_engine/vlc_media_player.h"
 #include "platform/platform_services.h"
 #include "tests/support/fake_connectivity.h"
+#include "tests/support/fake_http_server.h"
 #include "tests/support/standin_process.h"
 #include "tests/support/test_config.h"
 #include "tests/support/test_helpers.h"
@@ -40,6 +42,7 @@ protected:
         ASSERT_TRUE(standin.start(QStringLiteral(DOD_STANDIN_BINARY), configPath));
         podcastOrigin = QRegularExpression(QStringLiteral("podcast on (\\S+)")).match(QString::fromUtf8(standin.output())).captured(1);
         config = std::make_unique<testing_support::ScopedConfig>(platform::AppConfig::loadFile(configPath));
+        resetStationInfosForTesting(); // the streams of this stand-in
 
         platform::installPreferences(&prefs);
         runTask(connectivity.initialize());
@@ -59,12 +62,14 @@ protected:
     QString liveUrl() const { return STATION_INFOS().at(0).stationInfoDetails.at(0).streamingUrl; }
 
     // Waits until the position has moved on by at least ms from where it is first seen.
-    bool positionAdvances(qint64 ms)
+    bool positionAdvances(qint64 ms, const platform::IMediaPlayer *player = nullptr)
     {
+        if (!player)
+            player = &handler->player();
         qint64 first = -1;
         return waitUntil(
             [&] {
-                const qint64 now = handler->position().count();
+                const qint64 now = player->position();
                 if (first < 0 && now > 0)
                     first = now;
                 return first >= 0 && now >= first + ms;
@@ -136,6 +141,52 @@ TEST_F(VlcAgainstStandin, ARecordingOfAFewSecondsIsAnMp3File)
     const QJsonObject stream = info.value(QStringLiteral("streams")).toArray().first().toObject();
     EXPECT_EQ(stream.value(QStringLiteral("codec_name")).toString(), QStringLiteral("mp3"));
     EXPECT_EQ(stream.value(QStringLiteral("sample_rate")).toString(), QStringLiteral("44100"));
+}
+
+TEST_F(VlcAgainstStandin, ARecordingEndsWithItsSourceAndAFileWithoutAudioIsRemoved)
+{
+    QStringList ended;
+    QObject::connect(handler.get(), &DesktopAudioHandler::recordingEnded, [&](const QString &reason) { ended.append(reason); });
+    const QDir folder(DesktopFileManager::instance().savedRecordPath());
+
+    // An episode records faster than it plays, and the recording ends with it. A long
+    // programme name keeps its time stamp and still makes a name the file system takes.
+    runTask(handler->prepareAudioContent(podcastOrigin + QStringLiteral("/podcast/11003/30001.mp3"), false));
+    ASSERT_EQ(runTask(handler->startRecord(QString(120, QChar(0xAC00)) + QStringLiteral("_20261214220000"))), 0);
+    ASSERT_TRUE(waitUntil([&] { return !handler->isRecording(); }, kPlaybackWaitMs));
+    EXPECT_EQ(ended, QStringList{QStringLiteral("the source ended")});
+    const QFileInfoList files = folder.entryInfoList(QDir::Files);
+    ASSERT_EQ(files.size(), 1);
+    EXPECT_TRUE(files.first().fileName().endsWith(QStringLiteral("_20261214220000.mp3"))) << files.first().fileName().toStdString();
+    EXPECT_GT(files.first().size(), 1000000); // 75 s at 128 kbit/s
+
+    // A source that cannot be reached records nothing, and leaves no file behind.
+    runTask(handler->prepareAudioContent(QStringLiteral("http://127.0.0.1:%1/gone.m3u8").arg(fakes::FakeHttpServer::closedPort()), true));
+    ASSERT_EQ(runTask(handler->startRecord(QStringLiteral("없음_20261214220000"))), 0);
+    ASSERT_TRUE(waitUntil([&] { return !handler->isRecording(); }, kPlaybackWaitMs));
+    EXPECT_EQ(ended.size(), 2);
+    EXPECT_EQ(folder.entryInfoList(QDir::Files), files);
+}
+
+TEST_F(VlcAgainstStandin, WithoutASoundDeviceThePlayersFallBackOnceToNoAudioOutput)
+{
+    // A sound device that cannot be opened, whatever the machine has.
+    platform::VlcMediaEngine noDevice{{QStringLiteral("--aout=alsa"), QStringLiteral("--alsa-audio-device=dod-no-such-device")}};
+    testing_support::LogCapture log;
+    const QString fallback = QStringLiteral("the sound device cannot be opened; playing without audio output");
+    DesktopAudioHandler radio([] {}, noDevice, connectivity, DesktopFileManager::instance());
+    runTask(radio.prepareAudioContent(liveUrl(), true));
+    ASSERT_TRUE(waitUntil([&] { return noDevice.isAudioOutputUnavailable(); }, kPlaybackWaitMs));
+    EXPECT_TRUE(dynamic_cast<platform::VlcMediaPlayer &>(radio.player()).hasNoAudioOutput());
+    EXPECT_TRUE(positionAdvances(2000, &radio.player()));
+
+    // A player made afterwards starts without one; the fallback is logged once.
+    std::unique_ptr<platform::IMediaPlayer> later = noDevice.createPlayer(7, {QStringLiteral("--no-video")});
+    EXPECT_TRUE(dynamic_cast<platform::VlcMediaPlayer &>(*later).hasNoAudioOutput());
+    later->open(platform::MediaSource::network(liveUrl()));
+    EXPECT_TRUE(positionAdvances(2000, later.get()));
+    EXPECT_EQ(log.count(fallback), 1);
+    EXPECT_EQ(log.count(QStringLiteral("made again without audio output")), 1);
 }
 
 TEST_F(VlcAgainstStandin, ARecordedFileAndAPodcastPlayWithTheirDurations)

@@ -75,6 +75,8 @@ TEST(DesktopFileManagerName, ARecordingNameBecomesOneSafeReadableFileName)
         QString name;
         QString safe;
     };
+    const QString stamp = QStringLiteral("_20261214090000");
+    const QString decomposed = QStringLiteral("\u1112\u1161\u11AB"); // 한
     const Case cases[] = {
         {QStringLiteral("아침의 클래식_20261214090000.mp3"), QStringLiteral("아침의 클래식_20261214090000.mp3")},
         {QStringLiteral("../../etc/passwd"), QStringLiteral("____etc_passwd")},
@@ -87,10 +89,21 @@ TEST(DesktopFileManagerName, ARecordingNameBecomesOneSafeReadableFileName)
         {QStringLiteral(".mp3"), QStringLiteral("녹음.mp3")},
         {QString(), QStringLiteral("녹음")},
         {QString(150, QLatin1Char('x')) + QStringLiteral(".mp3"), QString(100, QLatin1Char('x')) + QStringLiteral(".mp3")},
+        // A long name keeps its time stamp and fits in 255 bytes: 100 characters of
+        // Korean would be 300.
+        {QString(150, QLatin1Char('x')) + stamp, QString(85, QLatin1Char('x')) + stamp},
+        {QString(120, QChar(0xAC00)) + stamp + QStringLiteral(".mp3"), QString(78, QChar(0xAC00)) + stamp + QStringLiteral(".mp3")},
+        {QString(120, QChar(0xAC00)) + stamp, QString(80, QChar(0xAC00)) + stamp},
+        // Decomposed syllables (three jamo each, as some file systems store them) are never
+        // cut apart.
+        {decomposed.repeated(40) + stamp + QStringLiteral(".mp3"), decomposed.repeated(26) + stamp + QStringLiteral(".mp3")},
+        {QStringLiteral("긴 이름 ") + QString(100, QChar(0xAC00)), QStringLiteral("긴 이름 ") + QString(81, QChar(0xAC00))},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name.toStdString());
-        EXPECT_EQ(DesktopFileManager::safeFileName(c.name).toStdString(), c.safe.toStdString());
+        const QString safe = DesktopFileManager::safeFileName(c.name);
+        EXPECT_EQ(safe.toStdString(), c.safe.toStdString());
+        EXPECT_LE(safe.toUtf8().size(), 255);
     }
 }
 

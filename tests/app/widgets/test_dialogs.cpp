@@ -1,5 +1,6 @@
 #include "app/managers/sign_in_service.h"
 #include "app/widgets/controls/rozizi_image_view.h"
+#include "app/widgets/dialogs/dialog_connectivity.h"
 #include "app/widgets/dialogs/dialog_login_check.h"
 #include "app/widgets/dialogs/dialog_nobutton.h"
 #include "app/widgets/dialogs/dialog_onebutton.h"
@@ -13,6 +14,7 @@
 #include "toolkit/navigator.h"
 
 #include <QLabel>
+#include <QPointer>
 #include <QPushButton>
 #include <QTest>
 
@@ -97,8 +99,9 @@ TEST(Dialogs, OneButtonClosesOnlyWithItsButtonAndRunsTheActionAfterwards)
     pressEscape(shell);
     EXPECT_FALSE(task.isReady());
     QTest::mouseClick(dialog->button(), Qt::LeftButton);
-    EXPECT_TRUE(task.isReady());
     EXPECT_TRUE(closedWhenActionRan);
+    shell.settle(0);
+    EXPECT_TRUE(task.isReady());
 
     // Without an icon: no picture and no gap above the message.
     showOnebuttonDialog(shell.tabPage(), QStringLiteral("확인되었습니다."));
@@ -147,11 +150,41 @@ TEST(Dialogs, TwoButtonsAnswerZeroOnTheRightAndOneOnTheLeft)
     EXPECT_EQ(runTask(std::move(dismissed)), std::nullopt);
     EXPECT_EQ(ran.size(), 2); // no action on a dismissal
 
-    auto gone = showTwobuttonDialog(nullptr, QStringLiteral("확인"), QStringLiteral("취소"), question);
-    EXPECT_TRUE(gone.isReady());
-    EXPECT_EQ(runTask(std::move(gone)), std::nullopt);
     shell.settle();
     EXPECT_EQ(modalCount(shell), 0);
+}
+
+TEST(Dialogs, NothingIsShownOnAContextThatIsNotMounted)
+{
+    UiShell shell;
+    FakeSignIn signIn;
+    QWidget loose; // in no navigator
+    QPointer<QWidget> deleted = new QLabel(shell.tabPage());
+    delete deleted.data();
+    const QString question = QStringLiteral("선택한 글을 삭제하시겠습니까?");
+    for (const QPointer<QWidget> &context : {QPointer<QWidget>(), deleted, QPointer<QWidget>(&loose)}) {
+        auto asked = showTwobuttonDialog(context, QStringLiteral("확인"), QStringLiteral("취소"), question);
+        EXPECT_TRUE(asked.isReady());
+        EXPECT_EQ(runTask(std::move(asked)), std::nullopt);
+        runTask(showOnebuttonDialog(context, question));
+        runTask(showNobuttonDialog(context, question));
+        runTask(showTwobuttonPopup(context, QStringLiteral("일반"), {}, {}, QStringLiteral("비밀")));
+        EXPECT_FALSE(runTask(showConnectivityDialog(context, true)));
+        signIn.signedIn = true;
+        EXPECT_EQ(runTask(showRadioDialog(context, &signIn)), -1);
+        signIn.signedIn = false;
+        EXPECT_FALSE(runTask(showLoginCheckDialog(context, &signIn)));
+    }
+    shell.settle();
+    EXPECT_EQ(shell.root->routes().size(), 1);
+
+    // The root navigator goes while the question leaves: no login page, not signed in.
+    auto asking = showLoginCheckDialog(shell.tabPage(), &signIn);
+    QTest::mouseClick(shown<TwobuttonDialog>(shell)->firstButton(), Qt::LeftButton);
+    delete shell.root;
+    shell.settle();
+    EXPECT_FALSE(runTask(std::move(asking)));
+    EXPECT_EQ(signIn.loginPages, 0);
 }
 
 TEST(Dialogs, NoButtonClosesItselfAfterTwoSecondsAndOnlyItself)
@@ -169,6 +202,7 @@ TEST(Dialogs, NoButtonClosesItselfAfterTwoSecondsAndOnlyItself)
     auto tapped = showNobuttonDialog(shell.tabPage(), QStringLiteral("전송되었습니다."));
     shown<NobuttonDialog>(shell);
     tapBarrier(shell);
+    shell.settle(0);
     EXPECT_TRUE(tapped.isReady());
     auto later = showOnebuttonDialog(shell.tabPage(), QStringLiteral("다음 안내"));
     shell.time.advance(2500);
@@ -201,6 +235,7 @@ TEST(Dialogs, ActionSheetRunsTheChosenActionAfterClosing)
     EXPECT_EQ(sheet->geometry().bottom(), 768 - 1); // rises from the bottom edge
     UiShell::saveGrab(&shell.manager, QStringLiteral("dialog_twobutton_popup"));
     QTest::mouseClick(sheet->secondButton(), Qt::LeftButton);
+    shell.settle(0);
     EXPECT_TRUE(task.isReady());
     EXPECT_EQ(ran, QStringList{"hide"});
 
@@ -213,6 +248,7 @@ TEST(Dialogs, ActionSheetRunsTheChosenActionAfterClosing)
                                         QStringLiteral("비밀"));
     shown<TwobuttonPopup>(shell);
     tapBarrier(shell);
+    shell.settle(0);
     EXPECT_TRUE(dismissed.isReady());
     EXPECT_EQ(ran.size(), 2);
 }
