@@ -5,6 +5,7 @@
 #include "app/utils/logger.h"
 #include "platform/animation_ticker.h"
 #include "tests/gallery/gallery_account.h"
+#include "tests/gallery/gallery_player_bar.h"
 
 #include <QApplication>
 #include <QDir>
@@ -23,6 +24,7 @@ struct Screen
 
 const Screen kScreens[] = {
     {"account", renderAccountGallery},
+    {"player bar", gallery::renderPlayerBarGallery},
 };
 
 // Something was drawn: the image loads and is not one flat colour.
