@@ -37,6 +37,7 @@
 #include "app/utils/desktop_window_size.h"
 #include "app/utils/logger.h"
 #include "app/utils/rozizi_theme.h"
+#include "app/widgets/controls/control_bottom_navigation_bar.h"
 #include "app/widgets/keyboard_height_provider.h"
 #include "app/widgets/panels/panel_main_intro_title.h"
 #include "platform/platform_services.h"
@@ -256,103 +257,6 @@ private:
     QPointer<QWidget> m_page;
 };
 
-// Stands in for the convex bottom navigation bar until the common controls are built: five
-// tabs bound to the tab controller; a tap moves the tab controller, then asks the main
-// screen's controller to switch.
-class BottomBarPlaceholder final : public QWidget
-{
-public:
-    BottomBarPlaceholder(RouteMainController &controller, QWidget *parent)
-        : QWidget(parent)
-        , m_controller(controller)
-    {
-        setObjectName(QStringLiteral("ControlBottomNavigationBar"));
-        static const char *const labels[] = {"이벤트", "편성표", "", "MY", "전체"};
-        for (int i = 0; i < RouteMainController::kTabCount; ++i) {
-            auto *tab = new Tab(QString::fromUtf8(labels[i]), i == RouteMainController::kOnairTab, this);
-            tab->setObjectName(QStringLiteral("bottomTab%1").arg(i));
-            connect(tab, &QAbstractButton::clicked, this, [this, i] {
-                m_controller.tabController().setIndex(i);
-                m_controller.switchRoute(this, i);
-            });
-            m_tabs.append(tab);
-        }
-        connect(&controller.tabController(), &TabController::indexChanged, this, &BottomBarPlaceholder::showSelected);
-        showSelected();
-    }
-
-protected:
-    void resizeEvent(QResizeEvent *event) override
-    {
-        QWidget::resizeEvent(event);
-        const int cell = width() / RouteMainController::kTabCount;
-        for (int i = 0; i < m_tabs.size(); ++i) {
-            if (i == RouteMainController::kOnairTab)
-                m_tabs[i]->setGeometry(i * cell, 0, cell, height());
-            else
-                m_tabs[i]->setGeometry(i * cell, RouteMain::kBottomBarRaise, cell, RouteMain::kBottomBarHeight);
-        }
-    }
-    void paintEvent(QPaintEvent *) override
-    {
-        QPainter painter(this);
-        painter.setRenderHint(QPainter::Antialiasing);
-        painter.fillRect(QRect(0, RouteMain::kBottomBarRaise, width(), RouteMain::kBottomBarHeight), Qt::white);
-    }
-
-private:
-    void showSelected()
-    {
-        const int index = m_controller.tabController().index();
-        for (int i = 0; i < m_tabs.size(); ++i) {
-            m_tabs[i]->selected = i == index;
-            m_tabs[i]->update();
-        }
-    }
-
-    class Tab final : public QAbstractButton
-    {
-    public:
-        Tab(QString label, bool onair, QWidget *parent)
-            : QAbstractButton(parent)
-            , m_label(std::move(label))
-            , m_onair(onair)
-        {
-            setCursor(Qt::PointingHandCursor);
-        }
-        bool selected = false;
-
-    protected:
-        void paintEvent(QPaintEvent *) override
-        {
-            QPainter painter(this);
-            painter.setRenderHint(QPainter::Antialiasing);
-            if (m_onair) {
-                const int d = std::min(width(), height()) - 6;
-                painter.setPen(Qt::NoPen);
-                painter.setBrush(palette().color(QPalette::Highlight));
-                painter.drawEllipse(QRect((width() - d) / 2, 0, d, d));
-                return;
-            }
-            QColor colour(Qt::black);
-            if (!selected)
-                colour.setAlphaF(0.38);
-            painter.setPen(colour);
-            QFont font = painter.font();
-            font.setPixelSize(12);
-            painter.setFont(font);
-            painter.drawText(rect(), Qt::AlignCenter, m_label);
-        }
-
-    private:
-        QString m_label;
-        bool m_onair;
-    };
-
-    RouteMainController &m_controller;
-    QList<Tab *> m_tabs;
-};
-
 } // namespace
 
 const QString RouteMain::kGuideLink = QStringLiteral("goto:?screen=cstips");
@@ -515,7 +419,17 @@ void RouteMain::buildContent()
     m_livePanelArea->setObjectName(QStringLiteral("floatingLivePanelArea"));
     m_livePanelArea->setAttribute(Qt::WA_TransparentForMouseEvents);
 
-    m_bottomBar = new BottomBarPlaceholder(controller, content);
+    // A tap moves the tab controller first: the login question of "MY" puts it back.
+    ControlBottomNavigationBar::Binding binding;
+    binding.currentIndex = [&controller] { return controller.tabController().index(); };
+    binding.switchRoute = [&controller](QWidget *context, int index) {
+        controller.tabController().setIndex(index);
+        controller.switchRoute(context, index);
+    };
+    binding.notifier = &controller;
+    auto *bar = new ControlBottomNavigationBar(std::move(binding), content);
+    connect(&controller.tabController(), &TabController::indexChanged, bar, &ControlBottomNavigationBar::refresh);
+    m_bottomBar = bar;
 
     if (!controller.introDone()) {
         StationManager &stations = m_context.get<StationManager>();

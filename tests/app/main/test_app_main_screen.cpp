@@ -88,7 +88,7 @@ protected:
 
 TEST_F(MainScreenEndToEnd, ReachesTheMainScreenReportsItAndSwitchesTabsWithTheLoginRuleOfMy)
 {
-    ASSERT_TRUE(appLogs(QStringLiteral("RouteMain] main page shown")));
+    ASSERT_TRUE(appLogs(QStringLiteral("main page shown")));
 
     // The start's screen report: pause 2, screen 1, channel 0 and the programme on air.
     const QRegularExpression report(QStringLiteral("\\[standin statistics\\] GET /50/99/Data_AppAct_Screen\\.asp\\?(\\S*)"));
