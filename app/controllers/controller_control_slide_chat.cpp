@@ -1,6 +1,7 @@
 #include "app/controllers/controller_control_slide_chat.h"
 
 #include "app/controllers/control_emoji_container_messenger.h"
+#include "app/controllers/controller_floating_bottom_panel.h"
 
 #include <QEasingCurve>
 #include <QPointF>
@@ -22,6 +23,28 @@ double interval(double value, double begin, double end)
     return easeInOut.valueForProgress(t);
 }
 
+// The floating bottom panel of the main screen. It floats with its advertisement strip and
+// chat slot open and docks at once, without a dock animation of its own to move.
+class FloatingBottomPanelDock : public SlideChatDock
+{
+public:
+    explicit FloatingBottomPanelDock(FloatingBottomPanelController &panel)
+        : m_panel(panel)
+    {
+    }
+    toolkit::ChangeNotifier &notifier() override { return m_panel; }
+    double innerChatPaddingSize() const override { return m_panel.isFloating() ? 10.0 + 60.0 + 100.0 : 100.0; }
+    bool dockRequested() const override { return m_panel.dockRequested(); }
+    bool isChatPanelClose() const override { return m_panel.isDocked(); }
+    double dockValue() const override { return m_panel.isDocked() ? 1.0 : 0.0; }
+    void setDockValue(double) override {}
+    void dockForward() override {}
+    void dockReverse() override {}
+
+private:
+    FloatingBottomPanelController &m_panel;
+};
+
 } // namespace
 
 ControlSlideChatController::ControlSlideChatController(ControlEmojiContainerMessenger &emojiMessenger, SlideChatDock &dock,
@@ -31,6 +54,16 @@ ControlSlideChatController::ControlSlideChatController(ControlEmojiContainerMess
     , m_dock(&dock)
 {
     connect(&dock.notifier(), &toolkit::ChangeNotifier::changed, this, &ControlSlideChatController::checkChatClose);
+}
+
+ControlSlideChatController::ControlSlideChatController(ControlEmojiContainerMessenger &emojiMessenger,
+                                                       FloatingBottomPanelController &floatingBottomPanel, QObject *parent)
+    : ChangeNotifier(parent)
+    , m_emojiMessenger(&emojiMessenger)
+    , m_ownDock(std::make_unique<FloatingBottomPanelDock>(floatingBottomPanel))
+{
+    m_dock = m_ownDock.get();
+    connect(&m_dock->notifier(), &toolkit::ChangeNotifier::changed, this, &ControlSlideChatController::checkChatClose);
 }
 
 ControlSlideChatController::~ControlSlideChatController() = default;
@@ -67,6 +100,7 @@ void ControlSlideChatController::panelClose()
 {
     if (m_panelController.isAttached())
         m_panelController.close();
+    Q_EMIT panelClosed();
 }
 
 void ControlSlideChatController::onPanelClick()

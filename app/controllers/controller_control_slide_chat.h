@@ -6,7 +6,10 @@
 #include <QPointer>
 #include <QWidget>
 
+#include <memory>
+
 class ControlEmojiContainerMessenger;
+class FloatingBottomPanelController;
 
 // What the slide chat needs of the floating bottom panel it lives in: the room the panel
 // takes below the chat, its dock animation (which the chat moves while it is dragged, unless
@@ -49,6 +52,9 @@ public:
     static constexpr int kAnimationMs = 300;
 
     ControlSlideChatController(ControlEmojiContainerMessenger &emojiMessenger, SlideChatDock &dock, QObject *parent = nullptr);
+    // In the main screen's floating bottom panel.
+    ControlSlideChatController(ControlEmojiContainerMessenger &emojiMessenger, FloatingBottomPanelController &floatingBottomPanel,
+                               QObject *parent = nullptr);
     ~ControlSlideChatController() override;
 
     ControlEmojiContainerMessenger &emojiMessenger() const { return *m_emojiMessenger; }
@@ -82,12 +88,15 @@ public:
 
 Q_SIGNALS:
     void animationChanged(double value);
+    // panelClose was asked (whether a panel was open or not).
+    void panelClosed();
 
 private:
     void setAniValue(double value);
 
     ControlEmojiContainerMessenger *m_emojiMessenger;
-    SlideChatDock *m_dock;
+    SlideChatDock *m_dock = nullptr;
+    std::unique_ptr<SlideChatDock> m_ownDock;
     SlidingUpPanelController m_panelController;
     QPointer<QWidget> m_focusTarget;
     double m_aniValue = 0.0;
