@@ -140,20 +140,22 @@ void PanelBoardController::update()
     notifyListeners();
 }
 
-QCoro::Task<void> PanelBoardController::refreshBlocked(QPointer<PanelBoardController> self)
+QCoro::Task<bool> PanelBoardController::refreshBlocked(QPointer<PanelBoardController> self)
 {
     if (!self)
-        co_return;
+        co_return false;
     const int ch = currentChannel();
     const int pid = onairProgramId();
     MyBlockedInfoProvider *blocked = m_blocked;
+    bool answered = true;
     try {
         co_await blocked->update(ch, pid);
     } catch (const APIRequestFailed &) {
-        // Without an answer the flag stays as last known; the server refuses a blocked
-        // writer's line in any case.
-        Logger::warning(kTag, QStringLiteral("blocked check got no answer"));
+        answered = false;
     }
+    if (!answered)
+        Logger::warning(kTag, QStringLiteral("the blocked check got no answer"));
+    co_return answered;
 }
 
 QCoro::Task<void> PanelBoardController::checkUserWritePermission(QPointer<QWidget> context)
@@ -164,8 +166,9 @@ QCoro::Task<void> PanelBoardController::checkUserWritePermission(QPointer<QWidge
     if (!self || !signedIn)
         co_return;
     if (context) {
-        co_await refreshBlocked(self);
-        if (!self)
+        // Without the server's answer the check ends here, as the flag cannot be trusted.
+        const bool answered = co_await refreshBlocked(self);
+        if (!self || !answered)
             co_return;
     }
     if (m_blocked->isBlocked()) {
@@ -183,8 +186,9 @@ QCoro::Task<bool> PanelBoardController::sendText(QPointer<QWidget> context)
     if (!self || !signedIn)
         co_return false;
     if (context) {
-        co_await refreshBlocked(self);
-        if (!self)
+        // Without the server's answer nothing is sent: the flag cannot be trusted.
+        const bool answered = co_await refreshBlocked(self);
+        if (!self || !answered)
             co_return false;
     }
     if (m_blocked->isBlocked()) {
@@ -412,7 +416,8 @@ QCoro::Task<void> PanelBoardController::onClickAppealButton(QPointer<QWidget> co
     if (!self)
         co_return;
     // The appeal may have changed the block.
-    co_await refreshBlocked(self);
+    const bool answered = co_await refreshBlocked(self);
+    Q_UNUSED(answered);
     if (self)
         update();
 }

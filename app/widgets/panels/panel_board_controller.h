@@ -93,7 +93,8 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    QCoro::Task<void> refreshBlocked(QPointer<PanelBoardController> self);
+    // Asks the server for the blocked flag; false when no answer came.
+    QCoro::Task<bool> refreshBlocked(QPointer<PanelBoardController> self);
     void storeMyChat(TalkType talkType, const QString &text);
 
     ChatInfoManager *m_chat;

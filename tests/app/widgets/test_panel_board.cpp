@@ -62,6 +62,7 @@ public:
         return board;
     }
     PanelBoardController &controller() const { return board->state()->controller(); }
+    void answerBlockedCheck(const FakeReply &answer) { server.route(kCheckBlocked, answer); }
     QPointer<QWidget> boardContext() const { return board->state()->inputRow(); }
     void type(const QString &text) { controller().textController()->setPlainText(text); }
 
@@ -96,6 +97,8 @@ TEST_F(BoardTest, ASendStopsAtEachCheckBeforeTheWriteRequest)
          QStringLiteral("로그인이 필요합니다."), QStringLiteral("취소")},
         {"blocked: the blocked message", [](BoardTest &t) { t.setBlocked(true); }, QStringLiteral("안녕"),
          QStringLiteral("채팅이 차단된 사용자입니다."), QStringLiteral("확인")},
+        {"the blocked check unanswered: nothing is sent", [](BoardTest &t) { t.answerBlockedCheck(FakeReply::closeWithoutAnswer()); },
+         QStringLiteral("안녕"), QString(), QString()},
         {"white space only and no emoji", [](BoardTest &) {}, QStringLiteral("  \n \t "), QStringLiteral("채팅을 입력해 주십시오."),
          QStringLiteral("확인")},
     };
@@ -472,6 +475,76 @@ TEST(PanelBoardPreviewLines, OnlyLinesEverybodyMayReadTwoAtMost)
     EXPECT_EQ(ids(PanelBoardPreview::previewLines(mixed, hidden)), (QList<qint64>{3, 2}));
     EXPECT_TRUE(PanelBoardPreview::previewLines(mixed.mid(0, 3), hidden).isEmpty());
     EXPECT_EQ(ids(PanelBoardPreview::previewLines(mixed.mid(4, 1), hidden)), QList<qint64>{2});
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(BoardTest, TheModeSheetAndTheEmojiButton)
+{
+    openBoard();
+    BoardInputRow *row = board->state()->inputRow();
+    struct Case
+    {
+        const char *name;
+        int before;
+        QString tap; // empty: a tap outside the sheet
+        int after;
+    };
+    const Case cases[] = {
+        {"secret", 0, QStringLiteral("비밀"), 1},
+        {"normal", 1, QStringLiteral("일반"), 0},
+        {"cancel sets normal", 1, QStringLiteral("취소"), 0},
+        {"outside keeps the mode", 1, QString(), 1},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        controller().setWhisper(c.before);
+        QTest::mouseClick(row->modeButton(), Qt::LeftButton);
+        ASSERT_TRUE(waitFor([this] { return dialog() != nullptr; }));
+        if (c.tap.isEmpty())
+            tapBarrier();
+        else
+            ASSERT_TRUE(tapDialogButton(c.tap));
+        settle();
+        EXPECT_EQ(controller().whisper(), c.after);
+        EXPECT_EQ(row->modeButton()->findChild<QLabel *>()->text(), c.after == 1 ? QStringLiteral("비밀") : QStringLiteral("일반"));
+    }
+
+    // The emoji button opens and closes the picker; from a focused field it opens it and
+    // takes the focus away.
+    QTest::mouseClick(row->emojiButton(), Qt::LeftButton);
+    ASSERT_TRUE(waitFor([this] { return emoji.isOpen(); }));
+    EXPECT_EQ(row->emojiButton()->property("picture").toString(), QStringLiteral("assets/images/ic_chat/ic_board_emo_on.png"));
+    EXPECT_EQ(board->state()->bottomInset(), 250 - 56);
+    QTest::mouseClick(row->emojiButton(), Qt::LeftButton);
+    ASSERT_TRUE(waitFor([this] { return !emoji.isOpen(); }));
+    row->field()->setFocus();
+    ASSERT_TRUE(row->field()->hasFocus());
+    QTest::mouseClick(row->emojiButton(), Qt::LeftButton);
+    ASSERT_TRUE(waitFor([this] { return emoji.isOpen(); }));
+    EXPECT_FALSE(row->field()->hasFocus());
+    // Focusing the field closes the picker half a second later.
+    row->field()->setFocus();
+    settle(PanelBoardController::kFocusCloseDelayMs - 100);
+    EXPECT_TRUE(emoji.isOpen());
+    settle(200);
+    EXPECT_FALSE(emoji.isOpen());
+}
+
+TEST_F(BoardTest, ATapOnTheRowOfASignedOutListenerAsksToLogIn)
+{
+    signIn(false);
+    openBoard();
+    BoardInputRow *row = board->state()->inputRow();
+    EXPECT_FALSE(row->controlsEnabled());
+    // The send button ignores the tap (delivered where the listener sees it): the row takes it.
+    QWidget *top = row->window();
+    QTest::mouseClick(top->windowHandle(), Qt::LeftButton, Qt::NoModifier, row->sendButton()->mapTo(top, row->sendButton()->rect().center()));
+    ASSERT_TRUE(waitForDialog(QStringLiteral("로그인이 필요합니다.")));
+    ASSERT_TRUE(tapDialogButton(QStringLiteral("취소")));
+    EXPECT_TRUE(server.requestsTo(kWriteChat).isEmpty());
 }
 
 } // namespace
