@@ -151,9 +151,18 @@ void ControlSlideChat::placePanel()
     if (!m_panel)
         return;
     QWidget *host = m_panel->parentWidget();
+    // The slot may be partly clipped (its slot grows and shrinks anchored at its bottom): the
+    // collapsed panel takes only the part that shows.
+    const QRect shown = isVisible() ? visibleRegion().boundingRect() : QRect();
+    if (shown.isEmpty()) {
+        if (m_controller->panelController().isPanelClosed())
+            m_panel->hide();
+        return;
+    }
+    m_panel->setMinHeight(shown.height());
     m_panel->setMaxHeight(m_controller->maxHeight(window()->height()));
-    const QPoint topLeft = mapTo(host, QPoint(0, 0));
-    m_panel->setAnchor(QRect(topLeft, size()));
+    m_panel->setAnchor(QRect(mapTo(host, shown.topLeft()), shown.size()));
+    m_panel->show();
     m_panel->raise();
 }
 
