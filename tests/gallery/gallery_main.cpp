@@ -6,6 +6,7 @@
 #include "platform/animation_ticker.h"
 #include "tests/gallery/gallery_account.h"
 #include "tests/gallery/gallery_player_bar.h"
+#include "tests/gallery/gallery_podcast.h"
 
 #include <QApplication>
 #include <QDir>
@@ -25,6 +26,7 @@ struct Screen
 const Screen kScreens[] = {
     {"account", renderAccountGallery},
     {"player bar", gallery::renderPlayerBarGallery},
+    {"podcast", gallery::renderPodcastGallery},
 };
 
 // Something was drawn: the image loads and is not one flat colour.
