@@ -5,6 +5,7 @@
 #include "app/utils/logger.h"
 #include "platform/animation_ticker.h"
 #include "tests/gallery/gallery_account.h"
+#include "tests/gallery/gallery_app_screens.h"
 #include "tests/gallery/gallery_player_bar.h"
 #include "tests/gallery/gallery_podcast.h"
 
@@ -24,6 +25,9 @@ struct Screen
 };
 
 const Screen kScreens[] = {
+    {"main screen", renderMainScreenGallery},
+    {"dialogs", renderDialogGallery},
+    {"start screens", renderStartScreenGallery},
     {"account", renderAccountGallery},
     {"player bar", gallery::renderPlayerBarGallery},
     {"podcast", gallery::renderPodcastGallery},

@@ -29,25 +29,10 @@ using testing_support::UiShell;
 
 namespace {
 
-template<typename Dialog>
-Dialog *shown(UiShell &shell)
-{
-    shell.settle();
-    auto *route = qobject_cast<toolkit::ModalRoute *>(shell.root->currentRoute());
-    return route ? qobject_cast<Dialog *>(route->content()) : nullptr;
-}
-
-void tapBarrier(UiShell &shell)
-{
-    auto *route = qobject_cast<toolkit::ModalRoute *>(shell.root->currentRoute());
-    ASSERT_NE(route, nullptr);
-    QTest::mouseClick(route->barrier(), Qt::LeftButton, {}, QPoint(5, 5));
-}
-
 bool closed(UiShell &shell)
 {
     shell.settle();
-    return qobject_cast<toolkit::ModalRoute *>(shell.root->currentRoute()) == nullptr;
+    return shell.modalContent() == nullptr;
 }
 
 // The sleep timer's record and preferences, fresh for each test.
@@ -79,7 +64,7 @@ TEST_F(StopperTimeDialogTest, TheWheelsChangeOnlyACopyThatApplyStoresAndArms)
 
     // Turned, then dismissed: the record, the preference and the armed stop stay.
     auto dismissed = showStopperTimeDialog(shell.tabPage(), &stopper);
-    auto *dialog = shown<StopperTimeDialog>(shell);
+    auto *dialog = shell.shownModal<StopperTimeDialog>();
     ASSERT_NE(dialog, nullptr);
     EXPECT_EQ(dialog->width(), StopperTimeDialog::kWidth);
     EXPECT_EQ(dialog->picker()->height(), StopperTimeDialog::kPickerHeight);
@@ -88,7 +73,7 @@ TEST_F(StopperTimeDialogTest, TheWheelsChangeOnlyACopyThatApplyStoresAndArms)
     dialog->picker()->minuteWheel()->step(5);
     EXPECT_EQ(dialog->edited().stopTime, QTime(22, 35));
     EXPECT_EQ(stopper.stopTime, QTime(22, 30));
-    tapBarrier(shell);
+    EXPECT_TRUE(shell.tapBarrier());
     EXPECT_TRUE(closed(shell));
     runTask(std::move(dismissed));
     EXPECT_EQ(stopper.stopTime, QTime(22, 30));
@@ -97,7 +82,7 @@ TEST_F(StopperTimeDialogTest, TheWheelsChangeOnlyACopyThatApplyStoresAndArms)
 
     // Turned, then applied.
     auto applied = showStopperTimeDialog(shell.tabPage(), &stopper);
-    dialog = shown<StopperTimeDialog>(shell);
+    dialog = shell.shownModal<StopperTimeDialog>();
     ASSERT_NE(dialog, nullptr);
     dialog->picker()->hourWheel()->step(1);
     QTest::mouseClick(dialog->applyButton(), Qt::LeftButton);
@@ -115,7 +100,7 @@ TEST_F(StopperTimeDialogTest, WithoutATimeThePickerStartsNowAndApplyTakesWhatItS
     ModelStopper &stopper = AlarmManager::stopper();
     const QTime now = QDateTime::fromMSecsSinceEpoch(platform::clock().nowMsecsSinceEpoch()).time();
     auto applied = showStopperTimeDialog(shell.tabPage(), &stopper);
-    auto *dialog = shown<StopperTimeDialog>(shell);
+    auto *dialog = shell.shownModal<StopperTimeDialog>();
     ASSERT_NE(dialog, nullptr);
     EXPECT_EQ(dialog->picker()->time(), QTime(now.hour(), now.minute()));
     QTest::mouseClick(dialog->applyButton(), Qt::LeftButton);
@@ -132,7 +117,7 @@ TEST(ProgramInfoDialog, ShowsTheFourTextsAndClosesOnATapOrItsButton)
     program.subTitle = QStringLiteral("아침을 여는 음악");
     program.dispTime = QStringLiteral("매일 07:00 ~ 09:00");
     auto task = showProgramInfoDialog(shell.tabPage(), program);
-    auto *dialog = shown<ProgramInfoDialog>(shell);
+    auto *dialog = shell.shownModal<ProgramInfoDialog>();
     ASSERT_NE(dialog, nullptr);
     EXPECT_EQ(dialog->geometry(), QRect(0, 0, 432, 768));
     QStringList texts;
@@ -148,7 +133,7 @@ TEST(ProgramInfoDialog, ShowsTheFourTextsAndClosesOnATapOrItsButton)
     EXPECT_TRUE(task.isReady());
 
     showProgramInfoDialog(shell.tabPage(), program);
-    QTest::mouseClick(shown<ProgramInfoDialog>(shell)->closeButton(), Qt::LeftButton);
+    QTest::mouseClick(shell.shownModal<ProgramInfoDialog>()->closeButton(), Qt::LeftButton);
     EXPECT_TRUE(closed(shell));
 }
 
@@ -156,7 +141,7 @@ TEST(MusicSchelduleDialog, ASheetOfNineTenthsWithTheProgrammesScheduleThatItsSym
 {
     UiShell shell;
     auto task = showMusicSchelduleDialog(shell.tabPage(), 501, QStringLiteral("굿모닝 라디오"));
-    auto *sheet = shown<MusicSchelduleDialog>(shell);
+    auto *sheet = shell.shownModal<MusicSchelduleDialog>();
     ASSERT_NE(sheet, nullptr);
     EXPECT_EQ(sheet->geometry(), QRect(0, 768 - 691, 432, 691));
     EXPECT_EQ(sheet->title()->text(), QStringLiteral("굿모닝 라디오"));
@@ -170,7 +155,7 @@ TEST(MusicSchelduleDialog, ASheetOfNineTenthsWithTheProgrammesScheduleThatItsSym
 
     // A short drag leaves it; a longer one downwards closes it.
     showMusicSchelduleDialog(shell.tabPage(), 501, QStringLiteral("굿모닝 라디오"));
-    sheet = shown<MusicSchelduleDialog>(shell);
+    sheet = shell.shownModal<MusicSchelduleDialog>();
     QTest::mousePress(sheet, Qt::LeftButton, {}, QPoint(200, 300));
     QTest::mouseMove(sheet, QPoint(200, 300 + BottomSheet::kDragToClose - 10));
     QTest::mouseRelease(sheet, Qt::LeftButton, {}, QPoint(200, 300 + BottomSheet::kDragToClose - 10));
@@ -189,12 +174,12 @@ TEST(BeforeOneToOneAskDialog, OnlyItsButtonsAndLinksCloseItAndEachLeadsOn)
     GotoManager &links = shell.manager.providers().gotoManager();
 
     auto cancelled = showBeforeOneToOneAskDialog(shell.tabPage(), &links);
-    auto *dialog = shown<BeforeOneToOneAskDialog>(shell);
+    auto *dialog = shell.shownModal<BeforeOneToOneAskDialog>();
     ASSERT_NE(dialog, nullptr);
     EXPECT_TRUE(dialog->rules()->text().contains(QStringLiteral("href=\"goto:?screen=faq\"")));
     EXPECT_TRUE(dialog->rules()->text().contains(QStringLiteral("href=\"goto:?screen=cstips\"")));
     UiShell::saveGrab(&shell.manager, QStringLiteral("dialog_before_onetooneask"));
-    tapBarrier(shell);
+    EXPECT_TRUE(shell.tapBarrier());
     QTest::keyClick(shell.root->currentRoute()->host(), Qt::Key_Escape);
     EXPECT_FALSE(closed(shell));
     QTest::mouseClick(dialog->cancelButton(), Qt::LeftButton);
@@ -204,7 +189,7 @@ TEST(BeforeOneToOneAskDialog, OnlyItsButtonsAndLinksCloseItAndEachLeadsOn)
 
     // "확인" opens the question form on the root navigator.
     auto confirmed = showBeforeOneToOneAskDialog(shell.tabPage(), &links);
-    QTest::mouseClick(shown<BeforeOneToOneAskDialog>(shell)->confirmButton(), Qt::LeftButton);
+    QTest::mouseClick(shell.shownModal<BeforeOneToOneAskDialog>()->confirmButton(), Qt::LeftButton);
     shell.settle();
     runTask(std::move(confirmed));
     auto *form = qobject_cast<toolkit::PageRoute *>(shell.root->currentRoute());
@@ -216,7 +201,7 @@ TEST(BeforeOneToOneAskDialog, OnlyItsButtonsAndLinksCloseItAndEachLeadsOn)
     // A link closes the dialog and follows its in-app link.
     testing_support::LogCapture log;
     auto followed = showBeforeOneToOneAskDialog(shell.tabPage(), &links);
-    Q_EMIT shown<BeforeOneToOneAskDialog>(shell)->rules()->linkActivated(BeforeOneToOneAskDialog::kTipsLink);
+    Q_EMIT shell.shownModal<BeforeOneToOneAskDialog>()->rules()->linkActivated(BeforeOneToOneAskDialog::kTipsLink);
     shell.settle();
     EXPECT_TRUE(log.contains(QStringLiteral("goto goto:?screen=cstips")));
     EXPECT_EQ(qobject_cast<toolkit::ModalRoute *>(shell.root->currentRoute()), nullptr);
@@ -229,7 +214,7 @@ TEST(BeforeOneToOneAskDialog, NothingOpensWhenTheContextWentWhileItClosed)
     GotoManager &links = shell.manager.providers().gotoManager();
     auto *caller = new QLabel(shell.tabPage());
     auto confirmed = showBeforeOneToOneAskDialog(caller, &links);
-    auto *dialog = shown<BeforeOneToOneAskDialog>(shell);
+    auto *dialog = shell.shownModal<BeforeOneToOneAskDialog>();
     ASSERT_NE(dialog, nullptr);
     delete caller;
     QTest::mouseClick(dialog->confirmButton(), Qt::LeftButton);
