@@ -8,6 +8,7 @@
 #include "tests/gallery/gallery_app_screens.h"
 #include "tests/gallery/gallery_chat.h"
 #include "tests/gallery/gallery_player_bar.h"
+#include "tests/gallery/gallery_podcast.h"
 
 #include <QApplication>
 #include <QDir>
@@ -31,6 +32,7 @@ const Screen kScreens[] = {
     {"account", renderAccountGallery},
     {"player bar", gallery::renderPlayerBarGallery},
     {"chat", gallery::renderChatGallery},
+    {"podcast", gallery::renderPodcastGallery},
 };
 
 // Something was drawn: the image loads and is not one flat colour.
