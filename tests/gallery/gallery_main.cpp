@@ -6,6 +6,7 @@
 #include "platform/animation_ticker.h"
 #include "tests/gallery/gallery_account.h"
 #include "tests/gallery/gallery_app_screens.h"
+#include "tests/gallery/gallery_chrome.h"
 #include "tests/gallery/gallery_player_bar.h"
 
 #include <QApplication>
@@ -29,6 +30,7 @@ const Screen kScreens[] = {
     {"start screens", renderStartScreenGallery},
     {"account", renderAccountGallery},
     {"player bar", gallery::renderPlayerBarGallery},
+    {"window chrome", gallery::renderChromeGallery},
 };
 
 // Something was drawn: the image loads and is not one flat colour.
