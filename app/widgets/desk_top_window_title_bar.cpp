@@ -5,7 +5,7 @@
 #include "app/utils/logger.h"
 #include "app/widgets/desktop_update_overlay.h"
 #include "app/widgets/desktop_window_opacity_control.h"
-#include "app/widgets/dialogs/dialog_twobutton.h"
+#include "app/widgets/dialogs/dialog_quit.h"
 #include "platform/window_manager.h"
 #include "toolkit/fire_and_forget.h"
 
@@ -206,16 +206,12 @@ void DeskTopWindowTitleBar::onClose()
         return;
     m_dialogOpen = true;
     auto ask = [](QPointer<DeskTopWindowTitleBar> self) -> QCoro::Task<void> {
-        TwobuttonDialogOptions options;
-        options.barrierDismissible = false;
-        options.icon = DialogIcon::question;
         const QPointer<QWidget> context = self->m_services.dialogContext;
-        const std::optional<int> answer = co_await showTwobuttonDialog(context, QStringLiteral("앱 종료"), QStringLiteral("취소"),
-                                                                        QStringLiteral("dod 앱을 종료하시겠습니까?"), options);
+        const bool quit = co_await askToQuitApp(context, false);
         if (!self)
             co_return;
         self->m_dialogOpen = false;
-        if (answer == 0 && self->m_services.windowManager)
+        if (quit && self->m_services.windowManager)
             self->m_services.windowManager->close();
     };
     toolkit::fireAndForget(ask(QPointer<DeskTopWindowTitleBar>(this)), QString::fromLatin1(kTag));

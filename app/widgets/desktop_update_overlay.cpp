@@ -2,50 +2,37 @@
 
 #include "app/services/desktop_updater.h"
 #include "app/widgets/dialogs/dialog_parts.h"
+#include "app/widgets/dialogs/dialog_twobutton.h"
 #include "toolkit/fire_and_forget.h"
 
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
 #include <QPushButton>
-#include <QVBoxLayout>
 
 #include <algorithm>
 
 DesktopUpdateOverlay::DesktopUpdateOverlay(DesktopUpdater &updater, QWidget *parent)
     : QWidget(parent)
     , m_updater(&updater)
-    , m_dialog(dialog_parts::card(12))
-    , m_message(nullptr)
-    , m_later(dialog_parts::textButton(QStringLiteral("나중에 하기")))
-    , m_update(dialog_parts::textButton(QStringLiteral("업데이트")))
 {
     setObjectName(QStringLiteral("updateOverlay"));
-    m_dialog->setParent(this);
-    m_dialog->setObjectName(QStringLiteral("dialogCard"));
-    m_later->setObjectName(QStringLiteral("updateLaterButton"));
-    m_update->setObjectName(QStringLiteral("updateInstallButton"));
-
-    auto *body = new QVBoxLayout;
-    body->setContentsMargins(20, 24, 20, 20);
-    dialog_parts::addMessage(body, DialogIcon::question, 30, QString());
-    m_message = qobject_cast<QLabel *>(body->itemAt(body->count() - 1)->widget()); // the message is added last
-    m_message->setObjectName(QStringLiteral("updateMessage"));
-    auto *layout = static_cast<QVBoxLayout *>(m_dialog->layout());
-    layout->addLayout(body);
-    layout->addWidget(dialog_parts::divider());
-    auto *buttons = new QHBoxLayout;
-    buttons->setContentsMargins(0, 0, 0, 0);
-    buttons->setSpacing(0);
-    buttons->addWidget(m_later, 1);
-    buttons->addWidget(dialog_parts::divider(Qt::Vertical, 20), 0, Qt::AlignVCenter);
-    buttons->addWidget(m_update, 1);
-    layout->addLayout(buttons);
-
-    connect(m_later, &QPushButton::clicked, this, &DesktopUpdateOverlay::onLater);
-    connect(m_update, &QPushButton::clicked, this, &DesktopUpdateOverlay::onUpdate);
     connect(&updater, &DesktopUpdater::changed, this, &DesktopUpdateOverlay::sync);
     sync();
+}
+
+QWidget *DesktopUpdateOverlay::dialog() const
+{
+    return m_dialog.data();
+}
+
+QPushButton *DesktopUpdateOverlay::laterButton() const
+{
+    return m_dialog ? m_dialog->secondButton() : nullptr;
+}
+
+QPushButton *DesktopUpdateOverlay::updateButton() const
+{
+    return m_dialog ? m_dialog->firstButton() : nullptr;
 }
 
 QString DesktopUpdateOverlay::message(const QString &version)
@@ -57,10 +44,23 @@ QString DesktopUpdateOverlay::message(const QString &version)
 void DesktopUpdateOverlay::sync()
 {
     const bool show = m_updater && m_updater->status() == UpdateStatus::readyToInstall;
-    if (show && !isVisible())
-        m_busy = false; // a fresh dialog takes a press again
-    if (show && m_message)
-        m_message->setText(message(m_updater->newestVersion()));
+    if (show && !m_dialog) {
+        // "나중에 하기" on the left, "업데이트" on the right; a new dialog takes a press again.
+        const QString text = message(m_updater->newestVersion());
+        m_dialog = new TwobuttonDialog(DialogIcon::question, text, QStringLiteral("업데이트"), QStringLiteral("나중에 하기"), this);
+        m_dialog->secondButton()->setObjectName(QStringLiteral("updateLaterButton"));
+        m_dialog->firstButton()->setObjectName(QStringLiteral("updateInstallButton"));
+        for (QLabel *label : m_dialog->findChildren<QLabel *>()) {
+            if (label->text() == text)
+                m_message = label;
+        }
+        m_busy = false;
+        connect(m_dialog, &TwobuttonDialog::secondTapped, this, &DesktopUpdateOverlay::onLater);
+        connect(m_dialog, &TwobuttonDialog::firstTapped, this, &DesktopUpdateOverlay::onUpdate);
+        m_dialog->show();
+    } else if (!show && m_dialog) {
+        delete m_dialog;
+    }
     setVisible(show);
     setAttribute(Qt::WA_TransparentForMouseEvents, !show);
     if (show) {
@@ -71,11 +71,11 @@ void DesktopUpdateOverlay::sync()
 
 void DesktopUpdateOverlay::placeDialog()
 {
+    if (!m_dialog)
+        return;
     const int inset = std::clamp((width() - dialog_parts::kDialogWidth) / 2, 0, width());
     const int dialogWidth = std::max(0, width() - 2 * inset);
-    m_dialog->setFixedWidth(dialogWidth);
-    m_dialog->adjustSize();
-    const int h = m_dialog->heightForWidth(dialogWidth) > 0 ? m_dialog->heightForWidth(dialogWidth) : m_dialog->sizeHint().height();
+    const int h = m_dialog->hasHeightForWidth() ? m_dialog->heightForWidth(dialogWidth) : m_dialog->sizeHint().height();
     m_dialog->setGeometry(inset, std::max(0, (height() - h) / 2), dialogWidth, h);
 }
 

@@ -6,6 +6,7 @@
 class DesktopUpdater;
 class QLabel;
 class QPushButton;
+class TwobuttonDialog;
 
 // The updater's overlay over the page area: nothing at all (transparent to the pointer and
 // hidden) except while the updater is readyToInstall, when a black layer at 75 % covers the
@@ -17,10 +18,11 @@ class DesktopUpdateOverlay : public QWidget
 public:
     explicit DesktopUpdateOverlay(DesktopUpdater &updater, QWidget *parent = nullptr);
 
-    QWidget *dialog() const { return m_dialog; }
+    // nullptr while no dialog is shown.
+    QWidget *dialog() const;
     QLabel *messageLabel() const { return m_message; }
-    QPushButton *laterButton() const { return m_later; }
-    QPushButton *updateButton() const { return m_update; }
+    QPushButton *laterButton() const;
+    QPushButton *updateButton() const;
 
     static QString message(const QString &version);
 
@@ -35,9 +37,7 @@ private:
     void onUpdate();
 
     QPointer<DesktopUpdater> m_updater;
-    QWidget *m_dialog;
-    QLabel *m_message;
-    QPushButton *m_later;
-    QPushButton *m_update;
+    QPointer<TwobuttonDialog> m_dialog;
+    QPointer<QLabel> m_message;
     bool m_busy = false;
 };

@@ -16,7 +16,7 @@
 #include "app/utils/logger.h"
 #include "app/widgets/controls/control_desktop_volume_slider.h"
 #include "app/widgets/controls/rozizi_image_view.h"
-#include "app/widgets/dialogs/dialog_twobutton.h"
+#include "app/widgets/dialogs/dialog_quit.h"
 #include "platform/app_control.h"
 #include "platform/platform_services.h"
 #include "toolkit/fire_and_forget.h"
@@ -137,7 +137,6 @@ private:
 } // namespace
 
 const QString PanelSimpleMode::kExitText = QStringLiteral("간편모드 종료");
-const QString PanelSimpleMode::kQuitQuestion = QStringLiteral("dod 앱을 종료하시겠습니까?");
 
 const QStringList &PanelSimpleMode::pictures()
 {
@@ -251,16 +250,12 @@ void PanelSimpleMode::onBackAction()
         return;
     m_quitAsked = true;
     auto ask = [](QPointer<PanelSimpleMode> self) -> QCoro::Task<void> {
-        TwobuttonDialogOptions options;
-        options.barrierDismissible = true;
-        options.icon = DialogIcon::question;
         const QPointer<QWidget> context(self.data());
-        const std::optional<int> answer = co_await showTwobuttonDialog(context, QStringLiteral("앱 종료"), QStringLiteral("취소"),
-                                                                        kQuitQuestion, options);
+        const bool quit = co_await askToQuitApp(context, true);
         if (!self)
             co_return;
         self->m_quitAsked = false;
-        if (answer != 0)
+        if (!quit)
             co_return;
         PlayerProvider *player = self->m_context.find<PlayerProvider>();
         if (player) {
@@ -310,8 +305,17 @@ void PanelSimpleMode::updatePlayButton()
 {
     // The play symbol while nothing plays, pause while it plays.
     const bool playing = m_radio->isPlaying();
-    m_play->setIcon(QIcon(playing ? QStringLiteral(":/assets/images/ic_player/ic_pause.png")
-                                  : QStringLiteral(":/assets/images/ic_player/ic_play.png")));
+    // The player's symbols, drawn in white at the button's size.
+    const QImage symbol(playing ? QStringLiteral(":/assets/images/ic_player/ic_pause@2x.png")
+                                : QStringLiteral(":/assets/images/ic_player/ic_play@2x.png"));
+    QImage white(symbol.size(), QImage::Format_ARGB32_Premultiplied);
+    white.fill(Qt::transparent);
+    QPainter painter(&white);
+    painter.drawImage(0, 0, symbol);
+    painter.setCompositionMode(QPainter::CompositionMode_SourceIn);
+    painter.fillRect(white.rect(), Qt::white);
+    painter.end();
+    m_play->setIcon(QIcon(QPixmap::fromImage(white.scaled(256, 256, Qt::KeepAspectRatio, Qt::SmoothTransformation))));
     m_play->setToolTip(playing ? QStringLiteral("일시정지") : QStringLiteral("재생"));
 }
 
@@ -356,14 +360,15 @@ void PanelSimpleMode::placeChildren()
         m_pictures.at(i)->setGeometry(int(std::lround((i - position) * w)), 0, int(w), int(h));
     m_shade->setGeometry(rect());
 
-    // The exit band at the bottom, 10 % high; the column above it, 1 % of H over the bottom.
+    // The exit band at the bottom, 10 % high, the volume strip from 75 % to 88 % of H, and the
+    // column of title picture, progress and play button standing on the strip.
     const int exitHeight = int(h * 0.1);
     m_exit->setGeometry(0, int(h) - exitHeight, int(w), exitHeight);
     m_exit->setStyleSheet(QStringLiteral("QPushButton { background: white; color: black; font-weight: bold; font-size: %1px; "
                                          "border: none; border-top-left-radius: 40px; border-top-right-radius: 40px; }")
                               .arg(std::max(1, int(w * 0.08))));
     const int playSize = int(w * 0.2);
-    const double bottom = h * 0.99 - exitHeight;
+    const double bottom = h * 0.74;
     const double playTop = bottom - playSize;
     m_play->setGeometry(int((w - playSize) / 2), int(playTop), playSize, playSize);
     m_play->setIconSize(QSize(playSize, playSize));

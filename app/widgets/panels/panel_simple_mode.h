@@ -28,7 +28,6 @@ class PanelSimpleMode : public QWidget
     Q_OBJECT
 public:
     static const QString kExitText;       // "간편모드 종료"
-    static const QString kQuitQuestion;   // "dod 앱을 종료하시겠습니까?"
     static const QStringList &pictures(); // the channel pictures, channel order
 
     explicit PanelSimpleMode(const toolkit::AppContext &context, QWidget *parent = nullptr);
