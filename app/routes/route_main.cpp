@@ -38,6 +38,7 @@
 #include "app/utils/desktop_window_size.h"
 #include "app/utils/logger.h"
 #include "app/utils/rozizi_theme.h"
+#include "app/widgets/desktop_accessibility_shortcut_screen.h"
 #include "app/widgets/controls/control_bottom_navigation_bar.h"
 #include "app/widgets/keyboard_height_provider.h"
 #include "app/widgets/panels/panel_main_intro_title.h"
@@ -307,8 +308,6 @@ RouteMain::RouteMain(const toolkit::AppContext &context, QWidget *parent)
     setScreenAction(2, 1);
 
     buildContent();
-    if (QCoreApplication *app = QCoreApplication::instance())
-        app->installEventFilter(this);
 }
 
 RouteMain::~RouteMain()
@@ -450,7 +449,12 @@ void RouteMain::buildContent()
     // The emoji picker covers the bottom of the whole screen.
     emojiMessenger();
     m_emojiHost->setChild(content);
-    auto *lifecycle = new AppLifecycleDetectWidget(m_emojiHost, [this](AppLifecycleState state) { onLifecycleStateChanged(state); });
+    // The keyboard menu over the whole content, asking this screen at every key.
+    auto *shortcuts = new DesktopAccessibilityShortcutScreen(
+        m_emojiHost, DesktopAccessibilityShortcutScreenController::forMainScreen([this] { return shortcutsApply(); }, this,
+                                                                                 m_context.get<PlayerProvider>(),
+                                                                                 m_context.get<StationManager>()));
+    auto *lifecycle = new AppLifecycleDetectWidget(shortcuts, [this](AppLifecycleState state) { onLifecycleStateChanged(state); });
     m_root = new KeyboardHeightProvider(lifecycle, this);
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -647,21 +651,6 @@ void RouteMain::keyPressEvent(QKeyEvent *event)
         return;
     }
     QWidget::keyPressEvent(event);
-}
-
-bool RouteMain::eventFilter(QObject *watched, QEvent *event)
-{
-    // Until the accessibility layer wraps the content and asks by itself, the screen asks at
-    // every key press that reaches a widget of it (once per press: where it first lands).
-    if (event->type() == QEvent::KeyPress && watched->isWidgetType() && isVisible()) {
-        auto *target = static_cast<QWidget *>(watched);
-        QWidget *focus = QApplication::focusWidget();
-        // Without a focused widget a key goes to the window, which this screen fills.
-        const bool firstDelivery = focus ? target == focus : (target == window() || target == this);
-        if (firstDelivery && (target == window() || target == this || isAncestorOf(target)))
-            shortcutsApply();
-    }
-    return QWidget::eventFilter(watched, event);
 }
 
 void RouteMain::onLifecycleStateChanged(AppLifecycleState state)

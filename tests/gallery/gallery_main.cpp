@@ -7,6 +7,7 @@
 #include "tests/gallery/gallery_account.h"
 #include "tests/gallery/gallery_app_screens.h"
 #include "tests/gallery/gallery_chat.h"
+#include "tests/gallery/gallery_chrome.h"
 #include "tests/gallery/gallery_player_bar.h"
 #include "tests/gallery/gallery_podcast.h"
 
@@ -33,6 +34,7 @@ const Screen kScreens[] = {
     {"player bar", gallery::renderPlayerBarGallery},
     {"chat", gallery::renderChatGallery},
     {"podcast", gallery::renderPodcastGallery},
+    {"window chrome", gallery::renderChromeGallery},
 };
 
 // Something was drawn: the image loads and is not one flat colour.
