@@ -29,6 +29,16 @@ bool DesktopScrollBehavior::dragsWith(QInputDevice::DeviceType device) const
 
 bool DesktopScrollBehavior::eventFilter(QObject *watched, QEvent *event)
 {
+    // Only mouse events are ours. Anything else may arrive while the list is being
+    // destroyed (its children are hidden then), when it must not be touched at all.
+    switch (event->type()) {
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseMove:
+    case QEvent::MouseButtonRelease:
+        break;
+    default:
+        return false;
+    }
     if (!m_list || watched != m_list->viewport())
         return false;
     switch (event->type()) {

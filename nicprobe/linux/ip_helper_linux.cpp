@@ -131,7 +131,8 @@ ULONG fillAdaptersInfo(const std::vector<InterfaceFacts> &interfaces, PIP_ADAPTE
         copyText(record.AdapterName, facts.name);
         copyText(record.Description, facts.name);
         record.AddressLength = static_cast<UINT>(std::min(facts.hardwareAddress.size(), MAX_ADAPTER_ADDRESS_LENGTH));
-        std::memcpy(record.Address, facts.hardwareAddress.data(), record.AddressLength);
+        if (record.AddressLength > 0) // an interface without a hardware address has no data to copy
+            std::memcpy(record.Address, facts.hardwareAddress.data(), record.AddressLength);
         record.Index = facts.index;
         record.Type = facts.type;
         IP_ADDR_STRING *last = &record.IpAddressList;

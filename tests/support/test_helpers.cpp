@@ -5,10 +5,23 @@
 #include <QRegularExpression>
 #include <QThread>
 
+#include <algorithm>
+
 namespace testing_support {
+
+namespace {
+// A sanitizer build on a loaded machine runs several times slower: scripts/test --sanitize
+// sets DOD_TEST_WAIT_SCALE so real-time waits stay patient enough there.
+int waitScale()
+{
+    static const int scale = std::max(1, qEnvironmentVariableIntValue("DOD_TEST_WAIT_SCALE"));
+    return scale;
+}
+} // namespace
 
 bool waitUntil(const std::function<bool()> &pred, int timeoutMs)
 {
+    timeoutMs *= waitScale();
     QElapsedTimer timer;
     timer.start();
     while (!pred()) {

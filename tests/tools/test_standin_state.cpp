@@ -398,7 +398,9 @@ TEST_F(StandinStateTest, LikesAreSwitchedOnAndOffAndShowInTheLists)
     EXPECT_EQ(feelEpisode(99999), kErr);
     EXPECT_EQ(likedEpisodes().first(), 30020);
     APIGetInfoPodcastList pages;
-    for (const ModelPodcastEpisode &episode : runTask(pages.getModelsWithMyLike(1, 11003, kDemo))->itemList)
+    const auto firstPage = runTask(pages.getModelsWithMyLike(1, 11003, kDemo));
+    ASSERT_TRUE(firstPage);
+    for (const ModelPodcastEpisode &episode : firstPage->itemList)
         EXPECT_EQ(episode.myLike, episode.itemID == 30020 || episode.itemID == 30024 ? 1 : 0) << episode.itemID;
     EXPECT_EQ(modifyEpisode(2, 30020), kSuc);
     EXPECT_FALSE(likedEpisodes().contains(30020));
