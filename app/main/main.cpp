@@ -1,4 +1,5 @@
 // The entry routine of dod.
+#include "account/webview/engine_web_view.h"
 #include "app/main/main_widget.h"
 #include "app/managers/manager_app.h"
 #include "app/utils/desktop_file_manager.h"
@@ -59,6 +60,7 @@ int main(int argc, char **argv)
     Logger::installToolkitSink();
     Logger::debug(kMainWidgetTag, QStringLiteral("main Function Start!"));
     loadNicprobePlugin(QCoreApplication::applicationDirPath());
+    vav_auth_webview::installEngineWebView();
 
     const auto configPath = platform::AppConfig::configPathFrom(QCoreApplication::arguments());
     if (!configPath) {
