@@ -1,8 +1,8 @@
 #include "app/routes/route_all_menu.h"
 
 #include "app/managers/manager_auth.h"
-#include "app/routes/rozizi_navigator.h"
 #include "toolkit/fire_and_forget.h"
+#include "toolkit/navigator.h"
 #include "toolkit/page_route.h"
 
 #include <QLayout>
@@ -33,9 +33,13 @@ QCoro::Task<void> RouteAllMenu::openMemberData()
 {
     auto alive = lifeGuard();
     QWidget *context = this;
-    const AuthManager::PagePusher pushPage = [context](std::unique_ptr<QWidget> page) {
+    // The account package's pages stand on the root navigator, above the tabs.
+    const AuthManager::PagePusher pushPage = [context](std::unique_ptr<QWidget> page) -> QCoro::Task<QVariant> {
+        toolkit::Navigator *root = toolkit::Navigator::rootOf(context);
+        if (!root)
+            return []() -> QCoro::Task<QVariant> { co_return QVariant(); }();
         QWidget *built = page.release();
-        return RoziziNavigator::push(context, new toolkit::PageRoute([built] { return built; }), true);
+        return root->push(new toolkit::PageRoute([built] { return built; }));
     };
     auto modifying = AuthManager::modify(pushPage);
     co_await std::move(modifying);

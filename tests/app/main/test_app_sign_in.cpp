@@ -199,7 +199,8 @@ TEST_F(SignInAgainstStandin, TheDemoMemberChangesTheNicknameFromTheAllMenu)
     ASSERT_TRUE(waitFor([&] { return nickname->text() == QStringLiteral("데모청취자"); }));
     time.advance(400);
     nickname->selectAll();
-    QTest::keyClicks(nickname, QStringLiteral("새별명"));
+    for (const QChar ch : QStringLiteral("새별명"))
+        QTest::sendKeyEvent(QTest::Click, nickname, Qt::Key_unknown, QString(ch), Qt::NoModifier);
     QTest::mouseClick(page->findChild<QPushButton *>(QStringLiteral("saveButton")), Qt::LeftButton);
     EXPECT_EQ(closeMessage(), QStringLiteral("회원정보가 수정되었습니다."));
 
