@@ -2,6 +2,7 @@
 
 #include "account/src/domain/usecase/usecase.h"
 #include "account/src/presentation/view/page_login.h"
+#include "account/src/presentation/view/page_modify.h"
 
 #include <QWidget>
 
@@ -19,7 +20,7 @@ std::unique_ptr<QWidget> VAVAuthManager::loginPage(std::function<void()> callbac
 
 std::unique_ptr<QWidget> VAVAuthManager::modifyPage()
 {
-    throw PageNotAvailable(QStringLiteral("ModifyPage"));
+    return std::make_unique<ModifyPage>(false);
 }
 
 QCoro::Task<VAVUserData> VAVAuthManager::userInfoCheck(EntityInfoCheckEssential essential)

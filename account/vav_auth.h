@@ -25,8 +25,9 @@ public:
     // The login page, to be pushed as a page route on the root navigator; its route's result
     // is the member record (a VAVUserData) of a successful login, nothing otherwise.
     std::unique_ptr<QWidget> loginPage(std::function<void()> callback);
-    // The member-data page in modification mode; its route's result is the changed record.
-    // Not part of this build yet: throws PageNotAvailable.
+    // The member-data page in modification mode, to be pushed as a page route on the root
+    // navigator; its route's result is the member record it closes with (a VAVUserData: the
+    // re-read record after a change, the device's record after leaving), nothing otherwise.
     std::unique_ptr<QWidget> modifyPage();
 
     // The start-up user check.

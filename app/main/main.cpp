@@ -1,4 +1,5 @@
 // The entry routine of dod.
+#include "account/webview/engine_web_view.h"
 #include "app/main/desktop_scroll_install.h"
 #include "app/main/main_widget.h"
 #include "app/managers/manager_app.h"
@@ -88,6 +89,7 @@ int main(int argc, char **argv)
     fixTextScale(app);
     Logger::debug(kMainWidgetTag, QStringLiteral("main Function Start!"));
     loadNicprobePlugin(QCoreApplication::applicationDirPath());
+    vav_auth_webview::installEngineWebView();
 
     const auto configPath = platform::AppConfig::configPathFrom(QCoreApplication::arguments());
     if (!configPath) {

@@ -1,6 +1,7 @@
 #include "app/routes/route_all_menu.h"
 
 #include "app/managers/manager_app_setting.h"
+#include "app/managers/manager_auth.h"
 #include "app/managers/manager_goto.h"
 #include "app/managers/manager_navigator.h"
 #include "app/managers/manager_station.h"
@@ -9,19 +10,32 @@
 #include "app/widgets/panels/panel_simple_mode.h"
 #include "platform/platform_services.h"
 #include "toolkit/fire_and_forget.h"
+#include "toolkit/navigator.h"
+#include "toolkit/page_route.h"
 
 #include <QPushButton>
 #include <QVBoxLayout>
 
+namespace {
+
+constexpr auto kTag = "RouteAllMenu";
+
+} // namespace
+
 RouteAllMenu::RouteAllMenu(QWidget *parent)
     : RoutePlaceholder(QStringLiteral("전체"), parent)
     , m_simpleMode(new QPushButton(QStringLiteral("간편모드")))
+    , m_memberData(new QPushButton(QStringLiteral("회원정보 변경")))
 {
     m_simpleMode->setObjectName(QStringLiteral("allMenuSimpleMode"));
     m_simpleMode->setCursor(Qt::PointingHandCursor);
     if (auto *column = qobject_cast<QVBoxLayout *>(layout()))
         column->insertWidget(column->count() - 1, m_simpleMode, 0, Qt::AlignHCenter);
     connect(m_simpleMode, &QPushButton::clicked, this, &RouteAllMenu::onSimpleMode);
+    m_memberData->setObjectName(QStringLiteral("memberDataEntry"));
+    layout()->addWidget(m_memberData);
+    connect(m_memberData, &QPushButton::clicked, this, [this] { toolkit::fireAndForget(openMemberData(), QString::fromLatin1(kTag)); });
+    showMember();
 }
 
 void RouteAllMenu::onSimpleMode()
@@ -38,5 +52,29 @@ void RouteAllMenu::onSimpleMode()
         main->switchRoute(this, 2);
     if (IRouteOnairController *onair = links.routeOnairController())
         onair->moveTabController(channel);
-    toolkit::fireAndForget(PanelSimpleMode::enter(settings, platform::windowManager()), QStringLiteral("RouteAllMenu"));
+    toolkit::fireAndForget(PanelSimpleMode::enter(settings, platform::windowManager()), QString::fromLatin1(kTag));
+}
+
+void RouteAllMenu::showMember()
+{
+    setDetail(AuthManager::isSignin() ? AuthManager::dispName() : QString());
+}
+
+QCoro::Task<void> RouteAllMenu::openMemberData()
+{
+    auto alive = lifeGuard();
+    QWidget *context = this;
+    // The account package's pages stand on the root navigator, above the tabs.
+    const AuthManager::PagePusher pushPage = [context](std::unique_ptr<QWidget> page) -> QCoro::Task<QVariant> {
+        toolkit::Navigator *root = toolkit::Navigator::rootOf(context);
+        if (!root)
+            return []() -> QCoro::Task<QVariant> { co_return QVariant(); }();
+        QWidget *built = page.release();
+        return root->push(new toolkit::PageRoute([built] { return built; }));
+    };
+    auto modifying = AuthManager::modify(pushPage);
+    co_await std::move(modifying);
+    if (!alive)
+        co_return;
+    showMember();
 }

@@ -2,11 +2,14 @@
 
 #include "app/routes/route_placeholder.h"
 
+#include <QCoroTask>
+
 class QPushButton;
 
 // Stands in for the all-menu tab (tab 4 of the main screen) until it is built, with the
 // entries that are already needed: "간편모드" switches the main screen to the on-air tab on
-// the current channel and turns simple mode on with its small window.
+// the current channel and turns simple mode on with its small window; "회원정보 변경" opens
+// the member data, and the page shows the signed-in member's nickname.
 class RouteAllMenu : public RoutePlaceholder
 {
     Q_OBJECT
@@ -14,9 +17,16 @@ public:
     explicit RouteAllMenu(QWidget *parent = nullptr);
 
     QPushButton *simpleModeButton() const { return m_simpleMode; }
+    QPushButton *memberDataEntry() const { return m_memberData; }
 
     void onSimpleMode();
+    // Opens the account package's member-data page on the root navigator and shows the
+    // member it closes with.
+    QCoro::Task<void> openMemberData();
 
 private:
+    void showMember();
+
     QPushButton *m_simpleMode;
+    QPushButton *m_memberData;
 };

@@ -191,8 +191,9 @@ TEST_F(CertiEmailPageTest, TheButtonStatesMoveAsTheTransitionTableSays)
         case Event::confirm: tap("confirmButton"); break;
         case Event::edit: edit(QStringLiteral("x")); break;
         }
-        if (!c.message.isEmpty())
+        if (!c.message.isEmpty()) {
             EXPECT_EQ(harness.closeMessage(), c.message);
+        }
         harness.settle(300);
         EXPECT_EQ(harness.dialog(), nullptr);
         EXPECT_EQ(state()->buttonState(), c.to);

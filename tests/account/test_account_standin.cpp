@@ -6,6 +6,8 @@
 #include "account/src/presentation/view/page_find_result.h"
 #include "account/src/presentation/view/page_leave.h"
 #include "account/src/presentation/view/page_login.h"
+#include "account/src/presentation/view/page_modify.h"
+#include "account/src/presentation/view/page_reset_pass.h"
 #include "account/vav_auth.h"
 #include "platform/app_config.h"
 #include "tests/account/account_test_fixture.h"
@@ -57,6 +59,8 @@ protected:
         harness.settle();
         return message;
     }
+
+    static QUrl url(const QString &path) { return platform::AppConfig::join(platform::config().memberServiceOrigin, path); }
 
     QTemporaryDir dir;
     StandinProcess standin;
@@ -172,6 +176,67 @@ TEST_F(AccountAgainstStandin, AnEmailIsCertifiedOnceTheLinkOfItsMailIsOpened)
     ASSERT_TRUE(harness.closed());
     EXPECT_EQ(harness.closedWith->value(), QVariant(true));
     EXPECT_EQ(VAVAuthUsecase::instance().certifiedEmail(), QStringLiteral("listener@example.org"));
+}
+
+TEST_F(AccountAgainstStandin, AChangedNicknameLastsForTheRun)
+{
+    ASSERT_EQ(logInThroughThePage(QStringLiteral("demo"), QStringLiteral("demo1234")), QString());
+    ModifyPage *page = harness.open<ModifyPage>([] { return static_cast<ModifyPage *>(VAVAuthManager().modifyPage().release()); });
+    auto *nickname = PageHarness::child<QLineEdit>(page, "dispNameField");
+    ASSERT_TRUE(harness.waitFor([&] { return nickname->text() == QStringLiteral("데모청취자"); }));
+    harness.settle();
+    nickname->selectAll();
+    PageHarness::type(nickname, QStringLiteral("새별명"));
+    PageHarness::tap(page, "saveButton");
+    EXPECT_EQ(harness.closeMessage(), QStringLiteral("회원정보가 수정되었습니다."));
+    ASSERT_TRUE(harness.waitFor([&] { return harness.closed(); }));
+    EXPECT_EQ(harness.closedWith->value().value<VAVUserData>().dispName, QStringLiteral("새별명"));
+    EXPECT_EQ(runTask(VAVAuthUsecase::instance().login(QStringLiteral("demo"), QStringLiteral("demo1234"))).dispName,
+              QStringLiteral("새별명"));
+}
+
+TEST_F(AccountAgainstStandin, APasswordFoundByEmailIsResetForTheNextLogin)
+{
+    FindPage *find = harness.open<FindPage>([] { return new FindPage(FindMode::pwdForeign); });
+    PageHarness::type(PageHarness::child<QLineEdit>(find, "idField"), QStringLiteral("demo"));
+    PageHarness::type(PageHarness::child<QLineEdit>(find, "nameField"), QStringLiteral("홍길동"));
+    PageHarness::type(PageHarness::child<QLineEdit>(find, "emailField"), QStringLiteral("demo@example.com"));
+    PageHarness::tap(find, "submitButton");
+    ASSERT_TRUE(harness.waitFor([&] { return harness.top<ResetPassPage>() != nullptr; }));
+    ResetPassPage *reset = harness.top<ResetPassPage>();
+    PageHarness::type(PageHarness::child<QLineEdit>(reset, "pwdField"), QStringLiteral("newpass12"));
+    PageHarness::type(PageHarness::child<QLineEdit>(reset, "pwdConfirmField"), QStringLiteral("newpass12"));
+    PageHarness::tap(reset, "resetButton");
+    EXPECT_EQ(harness.closeMessage(), QStringLiteral("회원정보가 수정되었습니다."));
+    ASSERT_TRUE(harness.waitFor([&] { return harness.closed(); }));
+
+    VAVAuthUsecase &usecase = VAVAuthUsecase::instance();
+    EXPECT_EQ(runTask(usecase.login(QStringLiteral("demo"), QStringLiteral("demo1234"))).Result, QStringLiteral("Mismatched"));
+    EXPECT_EQ(runTask(usecase.login(QStringLiteral("demo"), QStringLiteral("newpass12"))).Result, QStringLiteral("SUC"));
+    EXPECT_FALSE(standin.output().contains("newpass12"));
+}
+
+TEST_F(AccountAgainstStandin, TheVerificationPagesEndWithAResultTheAccountStateReads)
+{
+    QNetworkAccessManager network;
+    const auto fetch = [&](QNetworkReply *reply) {
+        EXPECT_TRUE(harness.waitFor([&] { return reply->isFinished(); }));
+        reply->deleteLater();
+        return QString::fromUtf8(reply->readAll());
+    };
+    const QRegularExpression next(QStringLiteral("href=\"([^\"]+)\""));
+    QNetworkRequest post(url(QStringLiteral("/mobile/sms.asp")));
+    post.setHeader(QNetworkRequest::ContentTypeHeader, QStringLiteral("application/x-www-form-urlencoded"));
+    const QString start = fetch(network.post(post, QByteArray("appType=1&reqType=3&userNo=10001")));
+    const auto linkOf = [&](const QString &page) { return url(QStringLiteral("/mobile/sms.asp")).resolved(QUrl(next.match(page).captured(1))); };
+    const QString step = fetch(network.get(QNetworkRequest(linkOf(start))));
+    const QString back = fetch(network.get(QNetworkRequest(linkOf(step))));
+    const QString body = QRegularExpression(QStringLiteral("<body>(.*)</body>")).match(back).captured(1);
+    const std::optional<EntityKmcResponse> result = VAVAuthUsecase::instance().parseKmcResponse(body);
+    ASSERT_TRUE(result);
+    EXPECT_EQ(result->userNo, 10001);
+    EXPECT_EQ(result->userName, QStringLiteral("홍길동"));
+    EXPECT_EQ(runTask(VAVAuthUsecase::instance().checkExistDI()).userNo, 10001);
 }
 
 } // namespace

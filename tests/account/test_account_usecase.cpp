@@ -233,7 +233,8 @@ TEST_F(AccountUsecaseTest, AVerifiedChangeAtHomeTakesTheVerifiedIdentity)
 {
     const QString modifyPath = QStringLiteral("/UserInfo_09_Modify.asp");
     server.route(modifyPath, FakeReply::json(R"({"UserInfo_Modify":{"Result":"SUC"}})"));
-    const EntityModifyQuery query = nicknameChange(QStringLiteral("별명"));
+    EntityModifyQuery query = nicknameChange(QStringLiteral("별명"));
+    usecase().updateUserInfo({.userNo = 10001});
 
     // Abroad, a verification changes nothing about the query.
     verifyIdentity();
@@ -257,6 +258,19 @@ TEST_F(AccountUsecaseTest, AVerifiedChangeAtHomeTakesTheVerifiedIdentity)
                                                   {"reqAppType", "1"}}));
     EXPECT_FALSE(usecase().entityKmc());
     EXPECT_FALSE(usecase().isCertified());
+
+    // A verification made for another member is not used, and nothing is sent.
+    const qsizetype sent = server.requestsTo(modifyPath).size();
+    verifyIdentity();
+    usecase().updateUserInfo({.userNo = 10002});
+    EXPECT_EQ(failureOf(usecase().modify(query)), QStringLiteral("Exception: 가입자 정보와 휴대폰 정보가 일치하지 않습니다."));
+    EXPECT_EQ(server.requestsTo(modifyPath).size(), sent);
+    usecase().clearKmcCertificate();
+
+    // The change is always for the member signed in here.
+    query.userNo = 77;
+    runTask(usecase().modify(query));
+    EXPECT_EQ(form(server.requestsTo(modifyPath).last()).first(), (std::pair<QString, QString>{"userNo", "10002"}));
 
     // Certified by e-mail but at home: there is no verified identity to send.
     server.route(QStringLiteral("/UserInfo_05_Check_UserCert.asp"), FakeReply::json(R"({"UserInfo_Check_UserCert":{"Result":"SUC","certConfirm":1}})"));
@@ -391,7 +405,7 @@ TEST_F(AccountUsecaseTest, AVerificationResultIsKeptOnlyWhenItReads)
     EXPECT_EQ(failureOf(usecase().updateUserDI()), QStringLiteral("Exception: 유저 정보가 없습니다."));
 }
 
-TEST_F(AccountUsecaseTest, TheFacadeSharesTheOneStateAndHasNoModifyPageYet)
+TEST_F(AccountUsecaseTest, TheFacadeSharesTheOneStateAndMakesItsPages)
 {
     VAVAuthManager first;
     VAVAuthManager second;
@@ -399,7 +413,7 @@ TEST_F(AccountUsecaseTest, TheFacadeSharesTheOneStateAndHasNoModifyPageYet)
     EXPECT_EQ(&VAVAuthUsecase::instance(), &usecase());
     EXPECT_EQ(usecase().loginQuery().userNo, 900001);
     EXPECT_EQ(first.loginPage([] {})->objectName(), QStringLiteral("LoginPage"));
-    EXPECT_THROW(second.modifyPage(), PageNotAvailable);
+    EXPECT_EQ(second.modifyPage()->objectName(), QStringLiteral("ModifyPage"));
 }
 
 } // namespace

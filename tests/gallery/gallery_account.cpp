@@ -7,6 +7,10 @@
 #include "account/src/presentation/view/page_find_result.h"
 #include "account/src/presentation/view/page_leave.h"
 #include "account/src/presentation/view/page_login.h"
+#include "account/src/presentation/view/page_modify.h"
+#include "account/src/presentation/view/page_reset_pass.h"
+#include "account/src/presentation/view/page_webview.h"
+#include "tests/account/fake_web_view.h"
 #include "platform/app_config.h"
 #include "tests/account/page_harness.h"
 #include "tools/standin/standin_servers.h"
@@ -182,6 +186,100 @@ void renderCertiEmail(AccountGallery &gallery)
     gallery.harness.reset();
 }
 
+void renderModify(AccountGallery &gallery)
+{
+    gallery.signIn(QStringLiteral("demo"), QStringLiteral("demo1234"));
+    auto *page = gallery.harness.open<ModifyPage>([] { return new ModifyPage; });
+    auto *nickname = PageHarness::child<QLineEdit>(page, "dispNameField");
+    gallery.harness.waitFor([&] { return !nickname->text().isEmpty(); });
+    gallery.shoot(QStringLiteral("modify"), QStringLiteral("domestic"));
+    auto *email = PageHarness::child<QLineEdit>(page, "emailField");
+    email->end(false);
+    PageHarness::type(email, QStringLiteral("x"));
+    nickname->selectAll();
+    PageHarness::type(nickname, QStringLiteral("별"));
+    gallery.shoot(QStringLiteral("modify"), QStringLiteral("edited"));
+    PageHarness::tap(page, "saveButton");
+    gallery.waitForDialog();
+    gallery.shoot(QStringLiteral("modify"), QStringLiteral("refused"));
+    gallery.harness.answer(true);
+    page->back();
+    gallery.waitForDialog();
+    gallery.shoot(QStringLiteral("modify"), QStringLiteral("backQuestion"));
+    gallery.harness.answer(true);
+    gallery.harness.reset();
+
+    // A member abroad: birthday, gender and the re-certification.
+    const QString whois = QStringLiteral("/B551505/whois/ipas_country_code");
+    gallery.memberService().route(whois, fakes::FakeReply::json(R"({"response":{"whois":{"query":"127.0.0.1","queryType":"IPv4","registry":"APNIC","countryCode":"US"}}})"));
+    testing_support::runTask(VAVAuthUsecase::instance().checkDomesticIP());
+    gallery.signIn(QStringLiteral("demo"), QStringLiteral("demo1234"));
+    auto *abroad = gallery.harness.open<ModifyPage>([] { return new ModifyPage; });
+    gallery.harness.waitFor([&] { return !PageHarness::child<QLineEdit>(abroad, "dispNameField")->text().isEmpty(); });
+    gallery.shoot(QStringLiteral("modify"), QStringLiteral("abroad"));
+    gallery.harness.reset();
+    gallery.memberService().route(whois, fakes::FakeReply::json(R"({"response":{"whois":{"query":"127.0.0.1","queryType":"IPv4","registry":"APNIC","countryCode":"KR"}}})"));
+    testing_support::runTask(VAVAuthUsecase::instance().checkDomesticIP());
+}
+
+void renderResetPass(AccountGallery &gallery)
+{
+    auto *find = gallery.harness.open<FindPage>([] { return new FindPage(FindMode::pwdForeign); });
+    PageHarness::type(PageHarness::child<QLineEdit>(find, "idField"), QStringLiteral("demo"));
+    fill(find, "nameField", QStringLiteral("홍길동"), "emailField", QStringLiteral("demo@example.com"));
+    gallery.shoot(QStringLiteral("findPassword"), QStringLiteral("foreign"));
+    PageHarness::tap(find, "submitButton");
+    gallery.harness.waitFor([&] { return gallery.harness.top<ResetPassPage>() != nullptr; });
+    auto *reset = gallery.harness.top<ResetPassPage>();
+    gallery.shoot(QStringLiteral("resetPass"), QStringLiteral("empty"));
+    fill(reset, "pwdField", QStringLiteral("abcdefgh"), "pwdConfirmField", QStringLiteral("abcd"));
+    gallery.shoot(QStringLiteral("resetPass"), QStringLiteral("invalid"));
+    gallery.harness.reset();
+    auto *domestic = gallery.harness.open<FindPage>([] { return new FindPage(FindMode::pwdDomestic); });
+    PageHarness::type(PageHarness::child<QLineEdit>(domestic, "idField"), QStringLiteral("demo"));
+    gallery.shoot(QStringLiteral("findPassword"), QStringLiteral("domestic"));
+    gallery.harness.reset();
+}
+
+// The gallery has no browser engine: a plain stand-in view takes its place.
+void renderWebview(AccountGallery &gallery)
+{
+    account_testing::FakeWebView *view = nullptr;
+    setWebViewFactory([&view] {
+        auto made = std::make_unique<account_testing::FakeWebView>();
+        view = made.get();
+        view->widget()->setStyleSheet(QStringLiteral("background: #eeeeee;"));
+        static_cast<QLabel *>(view->widget())->setAlignment(Qt::AlignCenter);
+        return made;
+    });
+    gallery.signIn(QStringLiteral("demo"), QStringLiteral("demo1234"));
+    auto *page = gallery.harness.open<WebviewPage>([] { return new WebviewPage(WebviewPage::kPhoneReverification); });
+    gallery.harness.settle(200);
+    gallery.shoot(QStringLiteral("webview"), QStringLiteral("start"));
+    page->back();
+    gallery.waitForDialog();
+    gallery.shoot(QStringLiteral("webview"), QStringLiteral("backQuestion"));
+    gallery.harness.answer(false);
+
+    // The return page of the stand-in, read as the browser would.
+    QUrl ret = gallery.memberServiceOrigin();
+    ret.setPath(QStringLiteral("/mobile/ret.asp"));
+    view->body = QStringLiteral(R"({"Result":"ERR"})");
+    Q_EMIT view->loadStopped(ret);
+    gallery.waitForDialog();
+    gallery.shoot(QStringLiteral("webview"), QStringLiteral("failed"));
+    gallery.harness.answer(true);
+    const QJsonObject kmc{{"userNo", 10001}, {"birthYear", 1990}, {"birthMonth", 5},       {"birthDay", 17},      {"gender", 1},
+                          {"carrier", "SKT"}, {"userName", "홍길동"}, {"phoneNo", "01012345678"}, {"userDI", "DI"}, {"userCI", "CI"}};
+    view->body = QString::fromUtf8(QJsonDocument(QJsonObject{{"Result", "SUC"}, {"KMCInfo", kmc}}).toJson(QJsonDocument::Compact));
+    Q_EMIT view->loadStopped(ret);
+    gallery.harness.settle();
+    gallery.shoot(QStringLiteral("webview"), QStringLiteral("done"));
+    gallery.harness.reset();
+    VAVAuthUsecase::instance().clearKmcCertificate();
+    setWebViewFactory({});
+}
+
 } // namespace
 
 void renderAccountGallery(const QString &outDir)
@@ -191,5 +289,8 @@ void renderAccountGallery(const QString &outDir)
     renderFind(gallery);
     renderLeave(gallery);
     renderCertiEmail(gallery);
+    renderModify(gallery);
+    renderResetPass(gallery);
+    renderWebview(gallery);
     renderLoginBusy(gallery);
 }

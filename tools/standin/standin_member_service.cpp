@@ -1,5 +1,7 @@
 #include "tools/standin/standin_member_service.h"
 
+#include "tools/standin/standin_verification.h"
+
 #include <QHash>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -8,6 +10,7 @@
 #include <QTextStream>
 
 #include <memory>
+#include <utility>
 
 namespace standin_member_service {
 
@@ -91,6 +94,11 @@ public:
                 return &account;
         }
         return nullptr;
+    }
+
+    Account *byNumber(const QString &userNo)
+    {
+        return const_cast<Account *>(std::as_const(*this).byNumber(userNo));
     }
 
     template<typename Predicate>
@@ -230,6 +238,57 @@ void installCertificationRoutes(const RouteTable &server, const std::shared_ptr<
     });
 }
 
+// A change of member data lasts for the run: what a later login or re-read answers.
+void installChangeRoutes(const RouteTable &server, const std::shared_ptr<MemberService> &service)
+{
+    server.route(QStringLiteral("/UserInfo_09_Modify.asp"), [service](const fakes::RecordedRequest &request) {
+        Account *account = service->byNumber(formValue(request, QStringLiteral("userNo")));
+        if (!account || account->field("userID") != formValue(request, QStringLiteral("userID")))
+            return enveloped(QStringLiteral("UserInfo_Modify"), result(QStringLiteral("ERR")));
+        static const char *const texts[] = {"dispName", "church", "eMail", "userName", "phoneNo"};
+        static const char *const numbers[] = {"resiZone", "birthYear", "birthMonth", "birthDay", "gender"};
+        for (const char *key : texts) {
+            if (hasFormValue(request, QLatin1String(key)))
+                account->record.insert(QLatin1String(key), formValue(request, QLatin1String(key)));
+        }
+        for (const char *key : numbers) {
+            if (hasFormValue(request, QLatin1String(key)))
+                account->record.insert(QLatin1String(key), formValue(request, QLatin1String(key)).toInt());
+        }
+        if (!formValue(request, QStringLiteral("userPWD")).isEmpty())
+            account->password = formValue(request, QStringLiteral("userPWD"));
+        log(QStringLiteral("member %1 changed").arg(account->userNo()));
+        return enveloped(QStringLiteral("UserInfo_Modify"), result(QStringLiteral("SUC")));
+    });
+    server.route(QStringLiteral("/UserInfo_15_Check_UserNo_ByEmail.asp"), [service](const fakes::RecordedRequest &request) {
+        const QString id = formValue(request, QStringLiteral("userID"));
+        const QString name = formValue(request, QStringLiteral("userName"));
+        const QString email = formValue(request, QStringLiteral("userEmail"));
+        const QString envelope = QStringLiteral("UserInfo_UserNo_ByEmail");
+        if (id.isEmpty() || name.isEmpty() || email.isEmpty())
+            return enveloped(envelope, result(QStringLiteral("NeedParam")));
+        const Account *account = service->find([&](const Account &a) {
+            return a.field("userID").compare(id, Qt::CaseInsensitive) == 0 && a.field("userName") == name
+                   && a.field("eMail").compare(email, Qt::CaseInsensitive) == 0;
+        });
+        if (!account)
+            return enveloped(envelope, result(QStringLiteral("NoUser")));
+        QJsonObject content = result(QStringLiteral("SUC"));
+        content.insert(QStringLiteral("userNo"), account->userNo());
+        return enveloped(envelope, content);
+    });
+    server.route(QStringLiteral("/userinfo_10_resetPWD.asp"), [service](const fakes::RecordedRequest &request) {
+        Account *account = service->byNumber(formValue(request, QStringLiteral("userNo")));
+        const QString password = formValue(request, QStringLiteral("userPWD"));
+        if (!account || account->field("userID").compare(formValue(request, QStringLiteral("userID")), Qt::CaseInsensitive) != 0
+            || password.isEmpty())
+            return enveloped(QStringLiteral("UserInfo_ResetPWD"), result(QStringLiteral("ERR")));
+        account->password = password;
+        log(QStringLiteral("member %1 has a new password").arg(account->userNo()));
+        return enveloped(QStringLiteral("UserInfo_ResetPWD"), result(QStringLiteral("SUC")));
+    });
+}
+
 void installCountryRoutes(const RouteTable &server, const QString &serviceKey)
 {
     server.route(QStringLiteral("/mobile/get_client_ip.asp"), fakes::FakeReply::text("127.0.0.1"));
@@ -254,6 +313,11 @@ void install(const RouteTable &server, const QJsonObject &settings)
     const auto service = std::make_shared<MemberService>(settings);
     installMemberRoutes(server, service);
     installCertificationRoutes(server, service);
+    installChangeRoutes(server, service);
+    standin_verification::install(server, [service](const QString &userNo) {
+        const Account *account = service->byNumber(userNo);
+        return account ? account->record : QJsonObject();
+    }, QString::number(settings.value(QStringLiteral("demoMember")).toObject().value(QStringLiteral("userNo")).toInt()));
     installCountryRoutes(server, settings.value(QStringLiteral("ipLookupServiceKey")).toString());
 }
 

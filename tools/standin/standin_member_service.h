@@ -12,7 +12,7 @@
 // "demoPassword") signs in normally; "otherMembers" lists further accounts, each with its
 // password, its record and, for an account that cannot sign in, the result a login gives
 // ("loginResult"). What the run changes (a member who left, a pending or confirmed e-mail
-// certification) lasts until the stand-in stops.
+// certification, changed member data, a reset password) lasts until the stand-in stops.
 //
 // A certification mail is not sent: the stand-in logs the address of its link instead, and
 // a GET of "/standin/confirm-email?userNo=<member number>" stands for clicking it.

@@ -68,14 +68,4 @@ public:
     }
 };
 
-// A page that this build does not offer yet was asked for.
-class PageNotAvailable : public AuthFailure
-{
-public:
-    explicit PageNotAvailable(const QString &page)
-        : AuthFailure(QStringLiteral("Exception"), page + QStringLiteral(" is not available in this build"))
-    {
-    }
-};
-
 } // namespace vav_auth

@@ -1,12 +1,17 @@
 // Signing in end to end: the login question of a screen on the application's root navigator,
-// the account package's login page and the sign-in of the application's signed-in user,
-// against the stand-in servers in their own process.
+// the account package's login page and the sign-in of the application's signed-in user; then
+// the member data from the all-menu. Against the stand-in servers in their own process.
 #include "account/src/domain/usecase/usecase.h"
+#include "account/src/presentation/view/busy_layer.h"
+#include "account/src/presentation/view/dialog_simple.h"
+#include "account/src/presentation/view/page_leave.h"
 #include "account/src/presentation/view/page_login.h"
+#include "account/src/presentation/view/page_modify.h"
 #include "app/apis/api_base.h"
 #include "app/managers/manager_auth.h"
 #include "app/managers/manager_auth_sign_in.h"
 #include "app/managers/manager_navigator.h"
+#include "app/routes/route_all_menu.h"
 #include "app/widgets/dialogs/dialog_login_check.h"
 #include "app/widgets/dialogs/dialog_twobutton.h"
 #include "platform/app_config.h"
@@ -159,6 +164,64 @@ TEST_F(SignInAgainstStandin, FromTheLoginQuestionTheDemoMemberSignsIn)
     ASSERT_GE(loggedIn, 0);
     EXPECT_GT(log.indexOf("/50/08/GetInfo_MyReply.asp?userNo=10001", loggedIn), loggedIn);
     EXPECT_FALSE(log.contains("demo1234"));
+}
+
+TEST_F(SignInAgainstStandin, TheDemoMemberChangesTheNicknameFromTheAllMenu)
+{
+    runTask(AuthManager::initialize());
+    ASSERT_TRUE(runTask(AuthManager::checkUserInfo()));
+    runTask(AuthManager::signIn(runTask(vav_auth::VAVAuthUsecase::instance().login(QStringLiteral("demo"), QStringLiteral("demo1234")))));
+    ASSERT_TRUE(AuthManager::isSignin());
+
+    showScreen();
+    toolkit::fireAndForget(root->push(new toolkit::PageRoute([] { return new RouteAllMenu; })), QStringLiteral("test"));
+    time.advance(400);
+    auto *allMenu = onTop<RouteAllMenu>();
+    ASSERT_NE(allMenu, nullptr);
+    EXPECT_EQ(allMenu->detail(), QStringLiteral("데모청취자"));
+    const auto closeMessage = [&] {
+        if (!waitFor([&] { return onTop<vav_auth::SimpleDialog>() != nullptr; }))
+            return QStringLiteral("(no message)");
+        time.advance(200);
+        auto *dialog = onTop<vav_auth::SimpleDialog>();
+        const QString message = dialog->message();
+        QTest::mouseClick(dialog->button(true), Qt::LeftButton);
+        time.advance(400);
+        return message;
+    };
+
+    // The member data, filled in once the domestic check has answered.
+    QTest::mouseClick(allMenu->memberDataEntry(), Qt::LeftButton);
+    time.advance(400);
+    auto *page = onTop<vav_auth::ModifyPage>();
+    ASSERT_NE(page, nullptr);
+    auto *nickname = page->findChild<QLineEdit *>(QStringLiteral("dispNameField"));
+    ASSERT_TRUE(waitFor([&] { return nickname->text() == QStringLiteral("데모청취자"); }));
+    time.advance(400);
+    nickname->selectAll();
+    for (const QChar ch : QStringLiteral("새별명"))
+        QTest::sendKeyEvent(QTest::Click, nickname, Qt::Key_unknown, QString(ch), Qt::NoModifier);
+    QTest::mouseClick(page->findChild<QPushButton *>(QStringLiteral("saveButton")), Qt::LeftButton);
+    EXPECT_EQ(closeMessage(), QStringLiteral("회원정보가 수정되었습니다."));
+
+    // The stand-in keeps the change; the application holds and shows the re-read member.
+    ASSERT_TRUE(waitFor([&] { return onTop<RouteAllMenu>() == allMenu; }));
+    time.advance(400);
+    EXPECT_EQ(AuthManager::dispName(), QStringLiteral("새별명"));
+    EXPECT_EQ(allMenu->detail(), QStringLiteral("새별명"));
+    EXPECT_TRUE(prefs.getString(QStringLiteral("user")).value_or(QString()).contains(QStringLiteral("\"dispName\":\"새별명\"")));
+    EXPECT_EQ(runTask(vav_auth::VAVAuthUsecase::instance().login(QStringLiteral("demo"), QStringLiteral("demo1234"))).dispName,
+              QStringLiteral("새별명"));
+
+    // From the member data the leave page opens.
+    QTest::mouseClick(allMenu->memberDataEntry(), Qt::LeftButton);
+    time.advance(400);
+    page = onTop<vav_auth::ModifyPage>();
+    ASSERT_NE(page, nullptr);
+    ASSERT_TRUE(waitFor([&] { return !page->busyLayer()->isBusy(); }));
+    QTest::mouseClick(page->findChild<QPushButton *>(QStringLiteral("leaveButton")), Qt::LeftButton);
+    time.advance(400);
+    EXPECT_NE(onTop<vav_auth::LeavePage>(), nullptr);
 }
 
 } // namespace

@@ -245,10 +245,11 @@ TEST_F(SignedInUserTest, ModifyAppliesWhatTheMemberDataPageClosesWith)
     EXPECT_EQ(storedUser(), left);
 }
 
-TEST_F(SignedInUserTest, ModifyNeedsTheAccountPackagesPage)
+TEST_F(SignedInUserTest, ModifyOpensTheAccountPackagesPage)
 {
     runTask(AuthManager::initialize());
-    EXPECT_THROW(runTask(AuthManager::modify(pageClosingWith(QVariant()))), vav_auth::PageNotAvailable);
+    EXPECT_EQ(runTask(AuthManager::modify(pageClosingWith(QVariant()))), std::nullopt);
+    EXPECT_EQ(pushedPage, QStringLiteral("ModifyPage"));
 }
 
 TEST_F(SignedInUserTest, ASignOutDuringTheLoadOfASignInLeavesNoPersonalList)

@@ -232,6 +232,8 @@ QCoro::Task<VAVUserData> VAVAuthUsecase::userInfoCheckAfterLeave()
 
 QCoro::Task<QJsonObject> VAVAuthUsecase::modify(EntityModifyQuery query)
 {
+    // A change is always for the member signed in here, whatever the query says.
+    query.userNo = m_loginQuery.userNo;
     const bool verified = m_isDomestic == true && m_isCertified;
     if (!verified) {
         auto modifying = m_repository->modify(query);
@@ -239,12 +241,15 @@ QCoro::Task<QJsonObject> VAVAuthUsecase::modify(EntityModifyQuery query)
         co_return reply;
     }
 
-    // The member has just verified their identity: the verified values replace theirs.
+    // The member has just verified their identity: the verified values replace theirs, but
+    // only when the verification was made for this member.
     if (!m_entityKmc)
         throw GeneralException(QStringLiteral("본인인증 정보가 없습니다."));
     const EntityKmcResponse &kmc = *m_entityKmc;
+    if (kmc.userNo != m_loginQuery.userNo)
+        throw GeneralException(QStringLiteral("가입자 정보와 휴대폰 정보가 일치하지 않습니다."));
     EntityModifyQuery verifiedQuery;
-    verifiedQuery.userNo = kmc.userNo;
+    verifiedQuery.userNo = m_loginQuery.userNo;
     verifiedQuery.userName = kmc.userName;
     verifiedQuery.phoneNo = kmc.phoneNo;
     verifiedQuery.birthYear = kmc.birthYear;
@@ -446,6 +451,11 @@ QCoro::Task<QJsonObject> VAVAuthUsecase::resetPwd(QString newPassword)
     auto resetting = m_repository->resetPass(*m_resetQuery);
     const QJsonObject reply = co_await std::move(resetting);
     co_return reply;
+}
+
+void VAVAuthUsecase::forgetResetQuery()
+{
+    m_resetQuery.reset();
 }
 
 } // namespace vav_auth

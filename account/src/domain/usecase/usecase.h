@@ -56,6 +56,8 @@ public:
     QCoro::Task<QJsonObject> findIDbyEmail(QString email, QString name);
     QCoro::Task<QJsonObject> leave();
     QCoro::Task<VAVUserData> userInfoCheckAfterLeave();
+    // Sends the change for the login query's member. After an identity verification at home
+    // the verified identity goes with it, and only when it was made for that member.
     QCoro::Task<QJsonObject> modify(EntityModifyQuery query);
     QCoro::Task<VAVUserData> findAfterModify();
     QCoro::Task<DupCheckResultEnum> emailDupCheck(QString email);
@@ -70,6 +72,8 @@ public:
     QCoro::Task<FindResultEnum> findPassbyEmail(EntityFindPwdByEmailQuery query);
     QCoro::Task<FindResultEnum> matchIDwithUserDI(QString id);
     QCoro::Task<QJsonObject> resetPwd(QString newPassword);
+    // After a completed reset the prepared request is spent.
+    void forgetResetQuery();
 
     // What the pages read.
     const EntityLoginQueryFull &loginQuery() const { return m_loginQuery; }

@@ -13,9 +13,6 @@ namespace vav_auth {
 namespace {
 
 constexpr auto kTag = "StateCertiEmail";
-constexpr double kBodyMargins = 48;
-constexpr double kNextButtonHeight = 50;
-constexpr double kHeightBeforeLayout = 100;
 
 const QColor kRed(0xE5, 0x39, 0x35);
 const QColor kGreen(0x43, 0xA0, 0x47);
@@ -23,15 +20,10 @@ const QColor kGreen(0x43, 0xA0, 0x47);
 } // namespace
 
 StateCertiEmail::StateCertiEmail(QWidget *context)
-    : StatePage(context)
+    : StateVerificationPage(context)
 {
     m_fieldGuard.complete();
     m_resendLock.complete();
-}
-
-bool StateCertiEmail::isCertified() const
-{
-    return auth().isCertified();
 }
 
 std::optional<QString> StateCertiEmail::validateEmail(const QString &text)
@@ -85,21 +77,10 @@ QCoro::Task<void> StateCertiEmail::emailButtonTap()
         co_return;
     }
     unfocus();
-    std::optional<DupCheckResultEnum> result;
-    QString error;
-    try {
-        auto check = auth().emailDupCheck(address);
-        result = co_await std::move(check);
-    } catch (const std::exception &e) {
-        error = errorMessage(e);
-    }
-    if (!self)
+    auto check = quietRequest(auth().emailDupCheck(address));
+    const std::optional<DupCheckResultEnum> result = co_await std::move(check);
+    if (!self || !result)
         co_return;
-    if (!result) {
-        auto shown = showMessage(error);
-        co_await std::move(shown);
-        co_return;
-    }
 
     m_buttonState = EmailButtonState::dupNotPassed;
     QString message;
@@ -217,33 +198,9 @@ QCoro::Task<bool> StateCertiEmail::onWillPop()
 {
     if (isCertified())
         co_return goBackModify();
-    QPointer<StateCertiEmail> self(this);
-    auto asked = ask(QStringLiteral("이메일 재인증 과정을\n취소하고 돌아가시겠습니까?"), DialogChoice{QStringLiteral("재개"), false},
-                     DialogChoice{QStringLiteral("뒤로"), true, true});
-    const std::optional<bool> answer = co_await std::move(asked);
-    if (!self || answer != true)
-        co_return false;
-    co_return goBackModify();
-}
-
-bool StateCertiEmail::goBackModify()
-{
-    return closePage(isCertified());
-}
-
-double StateCertiEmail::contentViewportHeight() const
-{
-    if (!m_measuredHeight)
-        return kHeightBeforeLayout;
-    return *m_measuredHeight - kBodyMargins - (isCertified() ? kNextButtonHeight : 0);
-}
-
-void StateCertiEmail::measureBody(const QSize &size)
-{
-    if (m_measuredHeight || size.isEmpty())
-        return;
-    m_measuredHeight = std::max(size.width(), size.height());
-    notifyListeners();
+    auto asked = askToGiveUp(QStringLiteral("이메일 재인증 과정을\n취소하고 돌아가시겠습니까?"));
+    const bool closed = co_await std::move(asked);
+    co_return closed;
 }
 
 } // namespace vav_auth

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "account/src/data/model/model_enums.h"
-#include "account/src/presentation/presenter/state_page.h"
+#include "account/src/presentation/presenter/state_verification.h"
 #include "account/src/presentation/presenter/text_field_controller.h"
 #include "platform/scheduler.h"
 
@@ -15,14 +15,13 @@ namespace vav_auth {
 // certification mail, and the check that its link was clicked, as a machine of button
 // states. The page closes only through goBackModify, with the account state's certified
 // flag at that moment.
-class StateCertiEmail : public StatePage
+class StateCertiEmail : public StateVerificationPage
 {
     Q_OBJECT
 public:
     static constexpr qint64 kResendLockMs = 30000;
     static constexpr qint64 kFieldGuardMs = 1000;
     static constexpr qint64 kAfterAvailableMs = 200;
-    static constexpr qint64 kLayoutCheckMs = 100;
 
     explicit StateCertiEmail(QWidget *context);
 
@@ -31,7 +30,6 @@ public:
     EmailButtonState buttonState() const { return m_buttonState; }
     bool fieldGuardHeld() const { return !m_fieldGuard.isCompleted(); }
     bool resendLockHeld() const { return !m_resendLock.isCompleted(); }
-    bool isCertified() const;
 
     // The main button beside the field.
     QCoro::Task<void> emailButtonTap();
@@ -47,15 +45,6 @@ public:
 
     // The back action: closes the page with true at once when certified; otherwise asks.
     QCoro::Task<bool> onWillPop() override;
-    // Closes the page with the certified flag.
-    bool goBackModify();
-
-    // The form's height: the body's larger dimension, taken once it is laid out, less its
-    // margins and the "다음으로 진행" button while that shows; 100 before.
-    double contentViewportHeight() const;
-    // The page tells the body's size once it exists; the first size is kept.
-    void measureBody(const QSize &size);
-    bool bodyMeasured() const { return m_measuredHeight.has_value(); }
 
 private:
     void setButtonState(EmailButtonState state);
@@ -63,7 +52,6 @@ private:
     EmailButtonState m_buttonState = EmailButtonState::normal;
     toolkit::Completer<> m_fieldGuard;
     toolkit::Completer<> m_resendLock;
-    std::optional<double> m_measuredHeight;
 };
 
 } // namespace vav_auth

@@ -9,8 +9,10 @@
 namespace vav_auth {
 
 // The find page's presenter in one of its modes: the ID found by name and phone number
-// (idDomestic) or by name and e-mail address (idForeign). A found ID opens the find-result
-// page over this one, which keeps what was typed.
+// (idDomestic) or by name and e-mail address (idForeign), which opens the find-result page
+// over this one (it keeps what was typed); or the password, after an identity verification
+// by phone (pwdDomestic) or found by ID, name and e-mail address (pwdForeign), which leads
+// to the password reset and closes this page once the reset is done.
 class StateFindPage : public StatePage
 {
     Q_OBJECT
@@ -27,6 +29,8 @@ public:
         bool next;     // Enter moves to the following field
         OnChange onChange;
     };
+
+    static constexpr qint64 kWebviewDelayMs = 300;
 
     StateFindPage(QWidget *context, FindMode mode);
 
@@ -55,6 +59,9 @@ public:
 
 private:
     QCoro::Task<void> findID(QString name, QString contact);
+    QCoro::Task<void> findPasswordByPhone();
+    QCoro::Task<void> findPasswordByEmail();
+    QCoro::Task<void> toResetPage();
 
     FindMode m_mode;
     QString m_title;

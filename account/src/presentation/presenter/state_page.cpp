@@ -75,6 +75,16 @@ QCoro::Task<std::optional<bool>> StatePage::ask(QString message, DialogChoice fi
     co_return answer;
 }
 
+QCoro::Task<bool> StatePage::succeeded(QJsonObject reply)
+{
+    const QString result = reply.value(QStringLiteral("Result")).toString();
+    if (result == QLatin1String("SUC"))
+        co_return true;
+    auto shown = showMessage(QStringLiteral("오류가 발생하였습니다:\n") + result);
+    co_await std::move(shown);
+    co_return false;
+}
+
 void StatePage::unfocus()
 {
     QWidget *focused = QApplication::focusWidget();

@@ -5,6 +5,7 @@
 #include "toolkit/completer.h"
 
 #include <QCoroTask>
+#include <QJsonObject>
 #include <QPointer>
 #include <QString>
 #include <QVariant>
@@ -62,24 +63,17 @@ protected:
     template<typename T>
     QCoro::Task<std::optional<T>> busyRequest(QCoro::Task<T> request)
     {
-        QPointer<StatePage> self(this);
-        const toolkit::Completer<> busy = beginBusy();
-        std::optional<T> value;
-        QString error;
-        try {
-            value = co_await std::move(request);
-        } catch (const std::exception &e) {
-            error = errorMessage(e);
-        }
-        if (!self)
-            co_return std::nullopt;
-        endBusy(busy);
-        if (!value) {
-            auto shown = showMessage(error);
-            co_await std::move(shown);
-        }
-        co_return value;
+        return request_(std::move(request), true);
     }
+    // The same without the busy layer.
+    template<typename T>
+    QCoro::Task<std::optional<T>> quietRequest(QCoro::Task<T> request)
+    {
+        return request_(std::move(request), false);
+    }
+    // Whether a reply's "Result" is "SUC"; otherwise shows "오류가 발생하였습니다:\n" and the
+    // result, and answers false once the message is closed.
+    QCoro::Task<bool> succeeded(QJsonObject reply);
 
     // Pushes the page that build makes on the root navigator and completes with the result
     // it closes with (nothing when there is no navigator).
@@ -91,6 +85,31 @@ protected:
     void unfocus();
 
 private:
+    template<typename T>
+    QCoro::Task<std::optional<T>> request_(QCoro::Task<T> request, bool busy)
+    {
+        QPointer<StatePage> self(this);
+        toolkit::Completer<> signal;
+        if (busy)
+            signal = beginBusy();
+        std::optional<T> value;
+        QString error;
+        try {
+            value = co_await std::move(request);
+        } catch (const std::exception &e) {
+            error = errorMessage(e);
+        }
+        if (!self)
+            co_return std::nullopt;
+        if (busy)
+            endBusy(signal);
+        if (!value) {
+            auto shown = showMessage(error);
+            co_await std::move(shown);
+        }
+        co_return value;
+    }
+
     QPointer<QWidget> m_context;
     VAVAuthUsecase *m_auth;
     toolkit::Completer<> m_busy;

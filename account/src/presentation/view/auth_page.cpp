@@ -2,6 +2,7 @@
 
 #include "account/src/presentation/presenter/state_page.h"
 #include "account/src/presentation/view/busy_layer.h"
+#include "platform/platform_services.h"
 #include "toolkit/fire_and_forget.h"
 #include "toolkit/route.h"
 
@@ -176,6 +177,19 @@ void AuthPage::showEvent(QShowEvent *event)
             return false;
         });
     }
+}
+
+void AuthPage::whenBodyLaidOut(qint64 periodMs, std::function<void(const QSize &)> done)
+{
+    m_layoutCheck = platform::scheduler().periodic(
+        periodMs,
+        [this, done = std::move(done)] {
+            if (!body()->isVisible() || body()->size().isEmpty())
+                return;
+            m_layoutCheck.cancel();
+            done(body()->size());
+        },
+        this);
 }
 
 void AuthPage::placeBusyLayer()

@@ -1,8 +1,12 @@
 #pragma once
 
+#include "platform/scheduler.h"
+
 #include <QPointer>
 #include <QString>
 #include <QWidget>
+
+#include <functional>
 
 class QAbstractButton;
 class QLabel;
@@ -38,6 +42,9 @@ protected:
     void setTitle(const QString &title);
     // Redraws what the presenter's state changes (besides the busy layer).
     virtual void refresh() {}
+    // Calls done with the body's size once the body is shown and laid out, looking every
+    // periodMs.
+    void whenBodyLaidOut(qint64 periodMs, std::function<void(const QSize &)> done);
 
     void mousePressEvent(QMouseEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -53,6 +60,7 @@ private:
     QVBoxLayout *m_column;
     BusyLayer *m_busy;
     bool m_routeHooked = false;
+    platform::ScheduledTimer m_layoutCheck;
 };
 
 } // namespace vav_auth

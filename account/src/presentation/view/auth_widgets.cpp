@@ -112,6 +112,22 @@ void bindField(QLineEdit *field, TextFieldController *controller, std::function<
     });
 }
 
+QLabel *errorText(QVBoxLayout *column, const QString &objectName)
+{
+    auto *label = text(QString(), 12);
+    label->setObjectName(objectName);
+    label->setStyleSheet(QStringLiteral("color: #E53935;"));
+    label->hide();
+    column->addWidget(label);
+    return label;
+}
+
+void showError(QLabel *label, const std::optional<QString> &message)
+{
+    label->setText(message.value_or(QString()));
+    label->setVisible(message.has_value());
+}
+
 QPixmap image(const QString &name, const QSize &size, const QWidget *widget)
 {
     const qreal ratio = widget ? widget->devicePixelRatioF() : 1.0;

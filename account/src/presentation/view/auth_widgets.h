@@ -4,6 +4,7 @@
 #include <QString>
 
 #include <functional>
+#include <optional>
 
 class QLabel;
 class QLineEdit;
@@ -49,6 +50,11 @@ QLineEdit *addField(QVBoxLayout *column, const FieldSpec &spec);
 // to onEdited), and what the controller's text becomes shows in the field, the cursor kept
 // where it was as far as the text allows.
 void bindField(QLineEdit *field, TextFieldController *controller, std::function<void(const QString &)> onEdited = {});
+
+// The red line under a field that shows its rule's message; hidden until showError gives
+// it one.
+QLabel *errorText(QVBoxLayout *column, const QString &objectName);
+void showError(QLabel *label, const std::optional<QString> &message);
 
 // A picture of the package ("vav_logo", "img_leave") drawn from its source at size, sharp
 // on the screen of widget.

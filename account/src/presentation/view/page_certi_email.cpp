@@ -3,7 +3,6 @@
 #include "account/src/presentation/presenter/state_certi_email.h"
 #include "account/src/presentation/view/auth_widgets.h"
 #include "account/src/presentation/view/subpage_certi_email.h"
-#include "platform/platform_services.h"
 
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -26,15 +25,7 @@ CertiEmailPage::CertiEmailPage(QWidget *parent)
     setPresenter(m_state);
 
     // The form's height follows the body, which has its size only once laid out.
-    m_layoutCheck = platform::scheduler().periodic(
-        StateCertiEmail::kLayoutCheckMs,
-        [this] {
-            if (!body()->isVisible() || body()->size().isEmpty())
-                return;
-            m_layoutCheck.cancel();
-            m_state->measureBody(body()->size());
-        },
-        this);
+    whenBodyLaidOut(StateCertiEmail::kLayoutCheckMs, [this](const QSize &size) { m_state->measureBody(size); });
     refresh();
 }
 

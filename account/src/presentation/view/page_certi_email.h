@@ -1,7 +1,6 @@
 #pragma once
 
 #include "account/src/presentation/view/auth_page.h"
-#include "platform/scheduler.h"
 
 class QPushButton;
 
@@ -29,7 +28,6 @@ private:
     StateCertiEmail *m_state;
     CertiEmailSubpage *m_subpage;
     QPushButton *m_next;
-    platform::ScheduledTimer m_layoutCheck;
 };
 
 } // namespace vav_auth
