@@ -1,6 +1,7 @@
 #include "account/vav_auth.h"
 
 #include "account/src/domain/usecase/usecase.h"
+#include "account/src/presentation/view/page_login.h"
 
 #include <QWidget>
 
@@ -13,8 +14,7 @@ VAVAuthManager::VAVAuthManager()
 
 std::unique_ptr<QWidget> VAVAuthManager::loginPage(std::function<void()> callback)
 {
-    Q_UNUSED(callback);
-    throw PageNotAvailable(QStringLiteral("LoginPage"));
+    return std::make_unique<LoginPage>(std::move(callback));
 }
 
 std::unique_ptr<QWidget> VAVAuthManager::modifyPage()
@@ -24,7 +24,7 @@ std::unique_ptr<QWidget> VAVAuthManager::modifyPage()
 
 QCoro::Task<VAVUserData> VAVAuthManager::userInfoCheck(EntityInfoCheckEssential essential)
 {
-    co_return co_await m_usecase->userInfoCheck(std::move(essential));
+    return m_usecase->userInfoCheck(std::move(essential));
 }
 
 } // namespace vav_auth

@@ -22,10 +22,11 @@ class VAVAuthManager
 public:
     VAVAuthManager();
 
-    // The login page; its route's result is the member record of a successful login.
-    // The pages are not part of this build yet: both throw PageNotAvailable.
+    // The login page, to be pushed as a page route on the root navigator; its route's result
+    // is the member record (a VAVUserData) of a successful login, nothing otherwise.
     std::unique_ptr<QWidget> loginPage(std::function<void()> callback);
     // The member-data page in modification mode; its route's result is the changed record.
+    // Not part of this build yet: throws PageNotAvailable.
     std::unique_ptr<QWidget> modifyPage();
 
     // The start-up user check.

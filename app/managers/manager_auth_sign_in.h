@@ -3,10 +3,6 @@
 #include "app/managers/sign_in_service.h"
 #include "account/src/domain/entity/vav_user_data.h"
 
-#include <QMetaType>
-
-Q_DECLARE_METATYPE(vav_auth::VAVUserData)
-
 // The screens' sign-in service over AuthManager and the account package's login page. A
 // login page closes with the member record held in its QVariant.
 class AuthSignInService final : public SignInService

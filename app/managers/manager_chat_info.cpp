@@ -69,7 +69,7 @@ void ChatInfoManager::connectChatServer(int channel, int pid, int region)
                                                                   self->onReceiveChatData(*response.value);
                                                               co_return;
                                                           });
-            toolkit::fireAndForget(m_cacheDataApiManager->addCacheDataApi(std::move(item)), kTag);
+            m_stream.add(m_cacheDataApiManager->addCacheDataApi(std::move(item)), kTag);
         }
     } else if (m_socketManager) {
         const QString serverIP = m_socketManager->serverIP();
@@ -80,7 +80,7 @@ void ChatInfoManager::connectChatServer(int channel, int pid, int region)
                 kStreamId, channel, region, serverIP,
                 [self](qint32, QString text) { return receiveSocketText(self, std::move(text)); },
                 [self, channel, region] { return requestFallback(self, channel, region); }, m_isPlaying);
-            toolkit::fireAndForget(m_socketManager->addSocket(std::move(item)), kTag);
+            m_stream.add(m_socketManager->addSocket(std::move(item)), kTag);
         }
     }
     notifyListeners();
@@ -111,6 +111,11 @@ QCoro::Task<void> ChatInfoManager::requestFallback(QPointer<ChatInfoManager> sel
 
 void ChatInfoManager::disconnectChatServer()
 {
+    m_stream.remove();
+}
+
+void ChatInfoManager::removeStream()
+{
     if (m_isWebOnly) {
         if (m_cacheDataApiManager)
             m_cacheDataApiManager->removeCacheDataApi(kStreamId);
@@ -121,6 +126,8 @@ void ChatInfoManager::disconnectChatServer()
 
 bool ChatInfoManager::isConnected() const
 {
+    if (m_stream.isPending())
+        return true;
     if (m_isWebOnly)
         return m_cacheDataApiManager && m_cacheDataApiManager->isRegistered(kStreamId);
     return m_socketManager && m_socketManager->isRegistered(kStreamId);

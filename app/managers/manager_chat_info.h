@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/managers/chat_info.h"
+#include "app/managers/stream_registration.h"
 #include "toolkit/change_notifier.h"
 
 #include <QCoroTask>
@@ -63,8 +64,10 @@ public:
     // (Re)registers the chat stream for the channel, programme and region and empties both
     // lists.
     void connectChatServer(int channel, int pid, int region);
-    // Removes the chat stream; the lines and the connection's values stay.
+    // Removes the chat stream (also one still waiting to be added, once it is); the lines and
+    // the connection's values stay.
     void disconnectChatServer();
+    // The chat stream is registered, or its registration waits for a scheduler's running tick.
     bool isConnected() const;
 
     // On every change of the player: live = less than 15 s behind live; channel and region
@@ -105,6 +108,8 @@ private:
     void setBlocked(qint64 talkID, bool blocked);
     static QCoro::Task<void> receiveSocketText(QPointer<ChatInfoManager> self, QString text);
     static QCoro::Task<void> requestFallback(QPointer<ChatInfoManager> self, int ch, int station);
+    // Takes the chat stream out of the scheduler of the chosen way.
+    void removeStream();
 
     QPointer<CacheDataApiManager> m_cacheDataApiManager;
     QPointer<SocketManager> m_socketManager;
@@ -121,4 +126,5 @@ private:
     int m_pid = -1;
     int m_lastPid = -1;
     int m_onairProgramId;
+    StreamRegistration m_stream{[this] { removeStream(); }};
 };

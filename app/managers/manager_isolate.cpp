@@ -110,8 +110,8 @@ QCoro::Task<void> IsolateManager::handleMessage(QVariant message)
                 selectChannel(*channel);
         }
     }
-    if (const std::optional<qint64> channel = jsonread::optionalInteger(map, "selectChannel"))
-        selectChannel(static_cast<int>(*channel));
+    if (const std::optional<int> channel = jsonread::optionalInt(map, "selectChannel"))
+        selectChannel(*channel);
     if (present(map, "updateLiveData") && m_actions.updateLiveData && m_stationManager)
         m_actions.updateLiveData(m_stationManager->currentChannelIndex(), m_stationManager->currentStationIndex());
     if (present(map, "stopper")) {

@@ -513,7 +513,7 @@ QCoro::Task<void> MyDataManager::restoreMyPollSelect()
             for (auto it = object.begin(); it != object.end(); ++it) {
                 if (!it.value().isDouble())
                     throw JsonTypeError(it.key(), "a number", it.value());
-                selections.insert(it.key(), static_cast<int>(jsonread::toInteger(it.value(), it.key())));
+                selections.insert(it.key(), jsonread::toInt(it.value(), it.key()));
             }
             Logger::info(kTag, u"restoreMyPollSelect: "_s + text);
         } catch (const JsonTypeError &e) {

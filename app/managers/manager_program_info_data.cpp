@@ -192,10 +192,8 @@ void ProgramInfoDataManager::connectLiveServer(int channel, int region)
         if (*stream.webOnly)
             polled.append(pollingItem(QString::fromLatin1(stream.id), channel, region, stream.receive));
     }
-    if (!polled.isEmpty()) {
-        auto adding = m_cacheDataApiManager.addCacheDataApis(std::move(polled));
-        toolkit::fireAndForget(std::move(adding), kTag);
-    }
+    if (!polled.isEmpty())
+        m_liveStreams.add(m_cacheDataApiManager.addCacheDataApis(std::move(polled)), kTag);
 
     if (m_socketManager.serverIP().isEmpty()) {
         Logger::error(kTag, QStringLiteral("serverIP for sockets IS EMPTY"));
@@ -216,10 +214,8 @@ void ProgramInfoDataManager::connectLiveServer(int channel, int region)
         sockets.push_back(SocketItem::forStream(id, channel, region, m_socketManager.serverIP(), std::move(onData),
                                                 socketFallback(id, channel, region, receive), m_isPlaying));
     }
-    if (!sockets.empty()) {
-        auto adding = m_socketManager.addSockets(std::move(sockets));
-        toolkit::fireAndForget(std::move(adding), kTag);
-    }
+    if (!sockets.empty())
+        m_liveStreams.add(m_socketManager.addSockets(std::move(sockets)), kTag);
 }
 
 void ProgramInfoDataManager::onSocketPayload(const QString &id, Receive receive, int channel, int region, const QString &text)
@@ -258,6 +254,11 @@ void ProgramInfoDataManager::dropHeldValue(const QString &id)
 void ProgramInfoDataManager::disconnectLiveServer()
 {
     clearLiveData();
+    m_liveStreams.remove();
+}
+
+void ProgramInfoDataManager::removeLiveStreams()
+{
     for (const LiveStream &stream : kLiveStreams) {
         const QString id = QString::fromLatin1(stream.id);
         if (*stream.webOnly)
@@ -281,6 +282,8 @@ void ProgramInfoDataManager::clearLiveData()
 
 bool ProgramInfoDataManager::isLiveDataConnected() const
 {
+    if (m_liveStreams.isPending())
+        return true;
     return std::all_of(std::begin(kLiveStreams), std::end(kLiveStreams), [this](const LiveStream &stream) {
         const QString id = QString::fromLatin1(stream.id);
         return *stream.webOnly ? m_cacheDataApiManager.isRegistered(id) : m_socketManager.isRegistered(id);

@@ -2,6 +2,7 @@
 
 #include "app/managers/cache_data_item.h"
 #include "app/managers/channel_time_table.h"
+#include "app/managers/stream_registration.h"
 #include "app/models/model_notice.h"
 #include "app/models/model_podcast.h"
 #include "app/models/model_poll.h"
@@ -59,10 +60,13 @@ public:
     QCoro::Task<void> onStationChanged(int channel, int region, bool force = false);
     // Clears the live data and registers the four live streams of the channel and region.
     void connectLiveServer(int channel, int region);
-    // Clears the live data and removes the four live streams.
+    // Clears the live data and removes the four live streams (also those still waiting to be
+    // added, once they are).
     void disconnectLiveServer();
     // Drops the four live values (and the visible radio's pending window).
     void clearLiveData();
+    // The four live streams are registered, or their registration waits for a scheduler's
+    // running tick.
     bool isLiveDataConnected() const;
     // Connects while live and the application runs normally or in the background, else
     // disconnects.
@@ -132,6 +136,8 @@ private:
     using Receive = void (ProgramInfoDataManager::*)(QJsonObject, int, int);
 
     void registerProgramNow(int channel, int region);
+    // Takes the four live streams out of the schedulers their switches select.
+    void removeLiveStreams();
     // The polling item of a stream; its replies go to receive.
     CacheDataItem pollingItem(const QString &id, int channel, int region, Receive receive);
     // A socket listener's HTTP fallback: one request for the stream, its reply to receive.
@@ -177,6 +183,7 @@ private:
     platform::ScheduledTimer m_visibleRadioOpenTimer;
     platform::ScheduledTimer m_fetchProgramTimer;
     platform::ScheduledTimer m_fetchProgramRestart;
+    StreamRegistration m_liveStreams{[this] { removeLiveStreams(); }};
     // Station changes and the day change's refetch run one at a time, so a slower earlier
     // change never overwrites a later one.
     toolkit::AsyncLock m_stationLock;

@@ -253,9 +253,24 @@ void SocketBase::parseBuffer()
             return;
         const qint16 code = readInt16(m_pendingData, 0);
         const auto known = static_cast<quint16>(code);
+        const bool isKnown = known == responseStatusCheckCMD() || known == responseDataCMD();
         const qsizetype needed = known == responseDataCMD() ? kHeaderSize : 8;
-        if (m_pendingData.size() < needed)
+        if (m_pendingData.size() < needed) {
+            // A known reply may come in pieces; a short unknown one is dropped at once, so
+            // that it is never joined with a reply of a later read.
+            if (!isKnown)
+                m_pendingData.clear();
             return;
+        }
+        if (known == responseStatusCheckCMD() && m_processState == 2) {
+            // The data of this check is already asked for: one request per check, however
+            // many status replies the server sends. A run of them goes in one step.
+            qsizetype skipped = 8;
+            while (m_pendingData.size() >= skipped + 8 && static_cast<quint16>(readInt16(m_pendingData, skipped)) == known)
+                skipped += 8;
+            m_pendingData.remove(0, skipped);
+            continue;
+        }
         Logger::info(tag, QStringLiteral("LISTEN respCMD : ") + QString::number(code, 16));
         const int station = byteAt(m_pendingData, 2);
         const int channel = byteAt(m_pendingData, 3);
@@ -283,8 +298,8 @@ void SocketBase::parseBuffer()
                                  .arg(station)
                                  .arg(channel)
                                  .arg(readInt32(m_pendingData, 4)));
-        // What follows an unknown reply cannot be framed either.
-        ignoreRestOfInput();
+        // What follows an unknown reply in the same read cannot be framed; a later read can.
+        m_pendingData.clear();
         return;
     }
 }

@@ -74,6 +74,39 @@ TEST_F(AccountApiTest, APostSendsItsFormInOrderWithOnlyTheContentTypeHeader)
     EXPECT_TRUE(log.contains(QStringLiteral("POST and PARSING consume time : ")));
 }
 
+TEST_F(AccountApiTest, TheLogTellsOfPersonalValuesAndRepliesWithoutShowingThem)
+{
+    const QJsonObject member{{"Result", "SUC"}, {"userName", "홍길동"}, {"phoneNo", "01012345678"}, {"eMail", "demo@example.com"}};
+    const QByteArray body = jsonText(QJsonObject{{"UserInfo_Find", member}});
+    server.route(kProbePath, FakeReply::json(body));
+    API api(url(kProbePath));
+    const Params params{
+        {QStringLiteral("userName"), QStringLiteral("홍길동")},     {QStringLiteral("userPhone"), QStringLiteral("01012345678")},
+        {QStringLiteral("userEmail"), QStringLiteral("a@b.kr")},   {QStringLiteral("eMail"), QString()},
+        {QStringLiteral("email"), QStringLiteral("c@d.kr")},       {QStringLiteral("phoneNo"), ParamValue()},
+        {QStringLiteral("birthYear"), 1990},                       {QStringLiteral("birthMonth"), 5},
+        {QStringLiteral("birthDay"), 17},                          {QStringLiteral("userDI"), QStringLiteral("DI-123")},
+        {QStringLiteral("userCI"), QStringLiteral("CI-456")},      {QStringLiteral("userNo"), 10001},
+    };
+    runTask(api.getParsedData(asIs, QStringLiteral("POST"), params));
+
+    const QStringList expected{
+        "userName - set (String)", "userPhone - set (String)", "userEmail - set (String)", "eMail - unset (String)",
+        "email - set (String)",    "phoneNo - unset (Null)",   "birthYear - set (int)",    "birthMonth - set (int)",
+        "birthDay - set (int)",    "userDI - set (String)",    "userCI - set (String)",    "userNo - 10001 (int)",
+    };
+    for (const QString &line : expected)
+        EXPECT_TRUE(log.contains(QStringLiteral("param check : ") + line)) << line.toStdString();
+    EXPECT_TRUE(log.contains(QStringLiteral("response : envelope UserInfo_Find, Result SUC, length ") + QString::number(body.size())));
+    for (const char *personal : {"홍길동", "01012345678", "demo@example.com", "a@b.kr", "c@d.kr", "DI-123", "CI-456"})
+        expectNoSecretLogged(QString::fromUtf8(personal));
+
+    // A reply with its result at the top has no envelope.
+    server.route(kProbePath, FakeReply::json(R"({"Result":"ERR","SendEmailInfo":{"desc":"x"}})"));
+    runTask(api.getParsedData(asIs));
+    EXPECT_TRUE(log.contains(QStringLiteral("response : envelope none, Result ERR, length 45")));
+}
+
 TEST_F(AccountApiTest, AGetReplacesTheQueryAndCarriesNoHeaders)
 {
     server.route(kProbePath, FakeReply::json(R"({"ok":1})"));

@@ -3,7 +3,12 @@
 #include "account/src/domain/entity/entity.h"
 #include "tests/account/account_test_fixture.h"
 
+#include <QJsonArray>
+#include <QJsonDocument>
+
 #include <functional>
+#include <limits>
+#include <optional>
 
 using namespace account_testing;
 using namespace vav_auth;
@@ -70,6 +75,26 @@ TEST(AccountMemberRecord, StoredRecordsWithMissingOrMistypedValuesDoNotRead)
         QJsonObject json = storedRecord();
         change(json);
         EXPECT_THROW(VAVUserData::fromJson(json), RecordReadError);
+    }
+}
+
+TEST(AccountJson, NumbersOrNumericTextsOutsideTheRangeOfIntAreNoNumber)
+{
+    const std::pair<QJsonValue, std::optional<int>> cases[] = {
+        {QJsonValue(10001), 10001},
+        {QJsonValue(QStringLiteral(" 42 ")), 42},
+        {QJsonValue(2147483647.0), 2147483647},
+        {QJsonValue(-2147483648.0), std::numeric_limits<int>::min()},
+        {QJsonValue(3e9), std::nullopt},
+        {QJsonValue(-3e9), std::nullopt},
+        {QJsonValue(1e20), std::nullopt},
+        {QJsonValue(QStringLiteral("3000000000")), std::nullopt},
+        {QJsonValue(1.5), std::nullopt},
+        {QJsonValue(true), std::nullopt},
+    };
+    for (const auto &[value, expected] : cases) {
+        SCOPED_TRACE(QJsonDocument(QJsonArray{value}).toJson(QJsonDocument::Compact).toStdString());
+        EXPECT_EQ(json::intOrNumericText(value), expected);
     }
 }
 

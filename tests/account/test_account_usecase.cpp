@@ -391,14 +391,14 @@ TEST_F(AccountUsecaseTest, AVerificationResultIsKeptOnlyWhenItReads)
     EXPECT_EQ(failureOf(usecase().updateUserDI()), QStringLiteral("Exception: 유저 정보가 없습니다."));
 }
 
-TEST_F(AccountUsecaseTest, TheFacadeSharesTheOneStateAndHasNoPagesYet)
+TEST_F(AccountUsecaseTest, TheFacadeSharesTheOneStateAndHasNoModifyPageYet)
 {
     VAVAuthManager first;
     VAVAuthManager second;
     checkDevice();
     EXPECT_EQ(&VAVAuthUsecase::instance(), &usecase());
     EXPECT_EQ(usecase().loginQuery().userNo, 900001);
-    EXPECT_THROW(first.loginPage([] {}), PageNotAvailable);
+    EXPECT_EQ(first.loginPage([] {})->objectName(), QStringLiteral("LoginPage"));
     EXPECT_THROW(second.modifyPage(), PageNotAvailable);
 }
 

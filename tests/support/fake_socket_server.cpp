@@ -186,6 +186,7 @@ void FakeSocketServer::reply(QTcpSocket *socket, const ReplyScript &script, QByt
         });
         return;
     }
+    bytes = bytes.repeated(std::max(1, script.repeat));
     if (script.action == Action::CloseMidReply) {
         m_deferrer(script.delayMs, socket, [target, half = bytes.left(bytes.size() / 2)] {
             if (!target)
@@ -201,6 +202,8 @@ void FakeSocketServer::reply(QTcpSocket *socket, const ReplyScript &script, QByt
     const qsizetype step = (bytes.size() + count - 1) / count;
     for (qsizetype at = 0; at < bytes.size(); at += step)
         pieces.append(bytes.mid(at, step));
+    if (script.unknownFirst)
+        pieces.prepend(QByteArray::fromHex("0b00000000000000"));
     m_deferrer(script.delayMs, socket, [this, target, pieces, delay = script.pieceDelayMs] {
         if (target)
             writePieces(target, pieces, delay);

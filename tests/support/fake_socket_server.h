@@ -47,6 +47,8 @@ public:
         bool invalidUtf8 = false;         // data: a payload of the right length that is not UTF-8
         int pieces = 1;                   // write the reply in this many pieces
         int pieceDelayMs = 0;             // between two pieces
+        int repeat = 1;                   // write the reply this many times back to back
+        bool unknownFirst = false;        // write an unknown reply on its own first, pieceDelayMs before
     };
 
     using Provider = std::function<std::optional<SocketStreamData>(quint8 statusCode, int station, int channel)>;

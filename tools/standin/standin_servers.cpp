@@ -1,5 +1,7 @@
 #include "tools/standin/standin_servers.h"
 
+#include "tools/standin/standin_member_service.h"
+
 #include <QDateTime>
 #include <QFile>
 #include <QFileInfo>
@@ -313,91 +315,13 @@ void StandinServers::installAppInfoRoute()
     });
 }
 
-namespace {
-
-QString formValue(const fakes::RecordedRequest &request, const QString &name)
-{
-    for (const auto &[key, value] : fakes::parseQuery(request.body, true)) {
-        if (key == name)
-            return value;
-    }
-    return {};
-}
-
-fakes::FakeReply objectReply(const QJsonObject &object)
-{
-    return fakes::FakeReply::json(QJsonDocument(object).toJson(QJsonDocument::Compact));
-}
-
-} // namespace
-
-// The member service knows one demo member; every other device is a non-member. The
-// client-IP page and the country lookup (with the configured key) say "KR".
 void StandinServers::installMemberServiceRoutes()
 {
-    Routes &member = routes(QStringLiteral("memberService"));
-    const QJsonObject demo = m_memberSettings.value(QStringLiteral("demoMember")).toObject();
-    const QJsonObject device = m_memberSettings.value(QStringLiteral("deviceRecord")).toObject();
-    const QString password = m_memberSettings.value(QStringLiteral("demoPassword")).toString();
-    const QString serviceKey = m_memberSettings.value(QStringLiteral("ipLookupServiceKey")).toString();
-    const QString demoNo = QString::number(demo.value(QStringLiteral("userNo")).toInt());
-    const auto isDemo = [demoNo](const QString &userNo) { return !userNo.isEmpty() && userNo == demoNo; };
-    const auto demoField = [demo](const char *key) { return demo.value(QLatin1String(key)).toString(); };
-
-    member.route(QStringLiteral("/UserInfo_01_Check2.asp"), [=](const fakes::RecordedRequest &request) {
-        const bool known = isDemo(formValue(request, QStringLiteral("userNo_PC")));
-        return objectReply(QJsonObject{{QStringLiteral("UserInfo_Check"), known ? demo : device}});
-    });
-    member.route(QStringLiteral("/UserInfo_06_Login2.asp"), [=](const fakes::RecordedRequest &request) {
-        const bool matches = !password.isEmpty() && formValue(request, QStringLiteral("userID")) == demoField("userID")
-            && formValue(request, QStringLiteral("userPWD")) == password;
-        QJsonObject record = device;
-        if (matches)
-            record = demo;
-        else
-            record.insert(QStringLiteral("Result"), QStringLiteral("Mismatched"));
-        return objectReply(QJsonObject{{QStringLiteral("UserInfo_Login"), record}});
-    });
-    member.route(QStringLiteral("/UserInfo_16_Find2.asp"), [=](const fakes::RecordedRequest &request) {
-        QJsonObject record = demo;
-        if (!isDemo(formValue(request, QStringLiteral("userNo")))) {
-            record = device;
-            record.insert(QStringLiteral("Result"), QStringLiteral("NoUser"));
-        }
-        return objectReply(QJsonObject{{QStringLiteral("UserInfo_Find"), record}});
-    });
-    const auto findID = [=](const QString &envelope, const QString &contactKey, const char *demoContact) {
-        return [=](const fakes::RecordedRequest &request) {
-            const bool found = formValue(request, QStringLiteral("userName")) == demoField("userName")
-                && formValue(request, contactKey) == demoField(demoContact);
-            const QJsonObject content = found ? QJsonObject{{QStringLiteral("Result"), QStringLiteral("SUC")},
-                                                            {QStringLiteral("userID"), demoField("userID")},
-                                                            {QStringLiteral("userNo"), demo.value(QStringLiteral("userNo"))}}
-                                              : QJsonObject{{QStringLiteral("Result"), QStringLiteral("NoUser")}};
-            return objectReply(QJsonObject{{envelope, content}});
-        };
+    standin_member_service::RouteTable table{
+        [this](const QString &path, fakes::FakeHandler handler) {
+            routes(QStringLiteral("memberService")).route(path, std::move(handler));
+        },
+        [this] { return server(QStringLiteral("memberService")).origin(); },
     };
-    member.route(QStringLiteral("/UserInfo_12_Find_ID_ByPhone.asp"),
-                 findID(QStringLiteral("UserInfo_FindID_ByPhone"), QStringLiteral("userPhone"), "phoneNo"));
-    member.route(QStringLiteral("/UserInfo_13_Find_ID_ByEmail.asp"),
-                 findID(QStringLiteral("UserInfo_FindID_ByEmail"), QStringLiteral("userEmail"), "eMail"));
-    member.route(QStringLiteral("/mobile/send_email.asp"), [](const fakes::RecordedRequest &request) {
-        return objectReply(QJsonObject{
-            {QStringLiteral("Result"), QStringLiteral("SUC")},
-            {QStringLiteral("SendEmailInfo"), QJsonObject{{QStringLiteral("email"), formValue(request, QStringLiteral("email"))}}},
-        });
-    });
-    member.route(QStringLiteral("/mobile/get_client_ip.asp"), fakes::FakeReply::text("127.0.0.1"));
-    member.route(QStringLiteral("/B551505/whois/ipas_country_code"), [=](const fakes::RecordedRequest &request) {
-        if (serviceKey.isEmpty() || request.queryValue(QStringLiteral("serviceKey")) != serviceKey) {
-            const QJsonObject result{{QStringLiteral("result_code"), QStringLiteral("031")},
-                                     {QStringLiteral("result_msg"), QStringLiteral("unregistered service key")}};
-            return objectReply(QJsonObject{{QStringLiteral("response"), QJsonObject{{QStringLiteral("result"), result}}}});
-        }
-        const QJsonObject whois{{QStringLiteral("query"), request.queryValue(QStringLiteral("query"))},
-                                {QStringLiteral("queryType"), QStringLiteral("IPv4")},
-                                {QStringLiteral("registry"), QStringLiteral("APNIC")},
-                                {QStringLiteral("countryCode"), QStringLiteral("KR")}};
-        return objectReply(QJsonObject{{QStringLiteral("response"), QJsonObject{{QStringLiteral("whois"), whois}}}});
-    });
+    standin_member_service::install(table, m_memberSettings);
 }

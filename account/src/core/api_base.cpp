@@ -12,6 +12,7 @@
 #include <QNetworkRequest>
 #include <QPointer>
 #include <QStringDecoder>
+#include <QStringList>
 
 namespace vav_auth {
 
@@ -127,6 +128,49 @@ QString typeName(const ParamValue &value)
 bool isSecretParam(const QString &name)
 {
     return name == QLatin1String("userPWD") || name == QLatin1String("serviceKey");
+}
+
+// Personal values: the log says only whether they are there.
+bool isPersonalParam(const QString &name)
+{
+    static const QStringList names{
+        QStringLiteral("userName"),  QStringLiteral("userPhone"),  QStringLiteral("userEmail"), QStringLiteral("eMail"),
+        QStringLiteral("email"),     QStringLiteral("phoneNo"),    QStringLiteral("birthYear"), QStringLiteral("birthMonth"),
+        QStringLiteral("birthDay"),  QStringLiteral("userDI"),     QStringLiteral("userCI"),
+    };
+    return names.contains(name);
+}
+
+QString shownParam(const QString &name, const ParamValue &value)
+{
+    if (isSecretParam(name))
+        return QStringLiteral("****");
+    if (isPersonalParam(name)) {
+        const bool set = !std::holds_alternative<std::monostate>(value) && !API::paramText(value).isEmpty();
+        return set ? QStringLiteral("set") : QStringLiteral("unset");
+    }
+    return API::paramText(value);
+}
+
+// What the log tells of a reply instead of its text: the envelope key, the result and the
+// length. A reply with "Result" at its top has no envelope.
+QString replySummary(const QJsonObject &reply, qsizetype length)
+{
+    const QString resultKey = QStringLiteral("Result");
+    QString envelope = QStringLiteral("none");
+    QJsonValue result = reply.value(resultKey);
+    if (!reply.contains(resultKey)) {
+        for (auto it = reply.constBegin(); it != reply.constEnd(); ++it) {
+            if (it.value().isObject()) {
+                envelope = it.key();
+                result = it.value().toObject().value(resultKey);
+                break;
+            }
+        }
+    }
+    const QString resultText = result.isString() ? result.toString() : QStringLiteral("none");
+    return QStringLiteral("envelope ") + envelope + QStringLiteral(", Result ") + resultText + QStringLiteral(", length ")
+        + QString::number(length);
 }
 
 // The body as text in the character set the content type names, Latin-1 without one.
@@ -247,14 +291,13 @@ QCoro::Task<APIResponse> API::_request(QString method, Params params, int timeou
 {
     RequestDescription description{method, m_address, timeoutSecond, {}};
     for (const auto &[name, value] : params) {
-        const QString shown = isSecretParam(name) ? QStringLiteral("****") : paramText(value);
-        DevLog::log(kTag, QStringLiteral("param check : ") + name + QStringLiteral(" - ") + shown + QStringLiteral(" (")
+        DevLog::log(kTag, QStringLiteral("param check : ") + name + QStringLiteral(" - ") + shownParam(name, value) + QStringLiteral(" (")
                               + typeName(value) + QLatin1Char(')'));
         // A parameter without a value is never sent; an empty text is.
         if (!std::holds_alternative<std::monostate>(value))
             description.params.append({name, value});
     }
-    co_return co_await _httpCommunication(std::move(description));
+    return _httpCommunication(std::move(description));
 }
 
 QCoro::Task<APIResponse> API::_httpCommunication(RequestDescription description)
@@ -284,7 +327,8 @@ QCoro::Task<APIResponse> API::_httpCommunication(RequestDescription description)
     QString message;
     for (int i = 0; i < kWaits; ++i) {
         response.errorType = APIErrorType::none;
-        const WaitOutcome outcome = co_await waitOnce(pending, qint64(description.timeoutSecond) * 1000);
+        auto waiting = waitOnce(pending, qint64(description.timeoutSecond) * 1000);
+        const WaitOutcome outcome = co_await std::move(waiting);
         if (outcome == WaitOutcome::timeout) {
             DevLog::log(kTag, QStringLiteral("!!!!! http request(") + address + QStringLiteral(") raw response timeout!"));
             DevLog::log(kTag, QStringLiteral("!!!!! http raw response is timeout."));
@@ -325,10 +369,9 @@ QCoro::Task<APIResponse> API::_httpCommunication(RequestDescription description)
 QJsonObject API::_toJson(const QByteArray &reply)
 {
     QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-    const QString text = utf8.decode(reply);
+    utf8.decode(reply);
     if (utf8.hasError())
         throw ReplyFormatError("the reply is not UTF-8");
-    DevLog::log(kTag, QStringLiteral("response : ") + text);
 
     QJsonParseError error{};
     const QJsonDocument document = QJsonDocument::fromJson(reply, &error);
@@ -342,6 +385,7 @@ QJsonObject API::_toJson(const QByteArray &reply)
     }
     if (!document.isObject())
         throw ReplyKindError(QStringLiteral("the reply is not a JSON object"));
+    DevLog::log(kTag, QStringLiteral("response : ") + replySummary(document.object(), reply.size()));
     return document.object();
 }
 
@@ -355,7 +399,8 @@ QCoro::Task<QString> API::getRawResponse()
     QString message = QStringLiteral("알 수 없는 오류.");
     for (int i = 0; i < kWaits; ++i) {
         QString body;
-        const WaitOutcome outcome = co_await waitOnce(pending, kRawWaitMsecs);
+        auto waiting = waitOnce(pending, kRawWaitMsecs);
+        const WaitOutcome outcome = co_await std::move(waiting);
         if (outcome == WaitOutcome::timeout) {
             message = kTimeoutMessage;
             body = QStringLiteral("timeOut");

@@ -64,7 +64,8 @@ public:
     {
         using Result = std::invoke_result_t<Parse &, const QJsonObject &>;
         const qint64 started = nowMsecs();
-        const APIResponse response = co_await _request(std::move(method), std::move(params), timeoutSecond);
+        auto requesting = _request(std::move(method), std::move(params), timeoutSecond);
+        const APIResponse response = co_await std::move(requesting);
         std::optional<Result> result;
         try {
             result.emplace(parse(*response.data));

@@ -9,4 +9,11 @@ AuthFailure::AuthFailure(QString kindName, QString message)
 {
 }
 
+QString failureText(const std::exception &e)
+{
+    if (const auto *failure = dynamic_cast<const AuthFailure *>(&e))
+        return failure->text();
+    return QString::fromUtf8(e.what());
+}
+
 } // namespace vav_auth

@@ -25,6 +25,9 @@ private:
     std::string m_what;
 };
 
+// The text form of any failure: an account failure's own, otherwise what() as UTF-8.
+QString failureText(const std::exception &e);
+
 // A request that could not be completed, or an account operation refused.
 class GeneralException : public AuthFailure
 {

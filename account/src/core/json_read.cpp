@@ -89,8 +89,14 @@ QJsonObject requiredObject(const QJsonValue &value, const QString &key)
 
 std::optional<int> intOrNumericText(const QJsonValue &value)
 {
-    if (isWholeNumber(value))
-        return static_cast<int>(value.toDouble());
+    if (isWholeNumber(value)) {
+        // A whole number that an int cannot hold is no number of ours (converting it would
+        // be undefined).
+        const double number = value.toDouble();
+        if (number < std::numeric_limits<int>::min() || number > std::numeric_limits<int>::max())
+            return std::nullopt;
+        return static_cast<int>(number);
+    }
     if (value.isString()) {
         bool ok = false;
         const int number = value.toString().trimmed().toInt(&ok);

@@ -38,7 +38,7 @@ std::optional<QString> optionalString(const QJsonValue &value, const QString &ke
 
 QJsonObject requiredObject(const QJsonValue &value, const QString &key);
 
-// A whole number, or a text that reads as one; nothing otherwise.
+// A whole number, or a text that reads as one, within the range of int; nothing otherwise.
 std::optional<int> intOrNumericText(const QJsonValue &value);
 
 inline QJsonValue optionalValue(const std::optional<int> &value)

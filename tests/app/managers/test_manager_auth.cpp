@@ -398,10 +398,9 @@ TEST_F(SignedInUserTest, TheScreensSignInServiceSignsInWithTheLoginPagesRecord)
     EXPECT_TRUE(service.isSignin());
     EXPECT_EQ(AuthManager::userNo(), 10001);
 
-    // Until the account package's pages exist the login page is an empty one.
     std::unique_ptr<QWidget> page(service.loginPage());
     ASSERT_NE(page, nullptr);
-    EXPECT_TRUE(log.contains(QStringLiteral("login page unavailable")));
+    EXPECT_EQ(page->objectName(), QStringLiteral("LoginPage"));
 }
 
 } // namespace

@@ -6,9 +6,11 @@
 #include "app/models/model_program.h"
 #include "app/sockets/socket_chat_update.h"
 #include "tests/app/managers/personal_data_fixture.h"
+#include "tests/app/sockets/socket_test.h"
 #include "tests/support/fake_socket_server.h"
 
 #include <QJsonArray>
+#include <QScopeGuard>
 
 using namespace personal_data_testing;
 using fakes::FakeReply;
@@ -303,6 +305,36 @@ TEST_F(ChatServiceTest, TheSocketWayNeedsAnAddressAndFallsBackToOneRequest)
 
     manager.onIsLiveChanged(false, 2, 0);
     EXPECT_FALSE(manager.isConnected());
+}
+
+TEST_F(ChatServiceTest, PlayerNotificationsDuringABusyTickConnectOnceAndKeepTheLines)
+{
+    AppManager::webOnlyChat = false;
+    ChatInfoManager &manager = makeChat();
+    sockets.setServerIP(QStringLiteral("127.0.0.1"));
+    // Every check waits 3 s for a connection that never opens, so a running tick stays busy.
+    SocketConnection::installFactory([] { return new ScriptedConnection(false); });
+    const auto restoreConnections = qScopeGuard([] { SocketConnection::installFactory({}); });
+    manager.onOnairProgramChanged(1, program(kOnair), 0);
+    manager.onIsLiveChanged(false, 1, 0); // playback behind live
+    time.advance(1000);
+    ASSERT_TRUE(sockets.isTickRunning());
+
+    // Back to live while the tick runs; the player notifies every 200 ms meanwhile.
+    log.clear();
+    for (int notification = 0; notification < 15; ++notification) {
+        manager.onIsLiveChanged(true, 1, 0);
+        EXPECT_TRUE(manager.isConnected());
+        if (notification == 0)
+            manager.onReceiveChatData(reply(kOnair, {talk(5)}));
+    }
+    EXPECT_EQ(ids(manager.boardList()), QList<qint64>{5});
+    // The addition lands when the tick is over.
+    for (int step = 0; step < 20 && !log.contains(QStringLiteral("add new Socket [")); ++step)
+        time.advance(500);
+    EXPECT_EQ(log.count(QStringLiteral("add new Socket [c")), 1);
+    EXPECT_TRUE(manager.isConnected());
+    EXPECT_EQ(ids(manager.boardList()), QList<qint64>{5});
 }
 
 TEST_F(ChatServiceTest, OwnLineShowsAtOnceAfterTheServerTookIt)

@@ -245,6 +245,56 @@ TEST_F(ProgramDataTest, LiveDataIsConnectedOnlyWhileLiveAndRunningAndNeverWhileB
     EXPECT_EQ(data.onairSong()->title, QStringLiteral("눈"));
 }
 
+TEST_F(ProgramDataTest, PlayerNotificationsDuringABusyTickRegisterTheLiveStreamsOnce)
+{
+    // Every check waits 3 s for a connection that never opens, so a running tick stays busy.
+    scriptConnections(false);
+    struct Case
+    {
+        const char *name;
+        bool liveAtTheEnd;
+    };
+    const Case cases[] = {
+        {"live again: registered once, the data kept", true},
+        {"behind live again before they were added: taken out once added", false},
+    };
+    const QStringList liveIds{QStringLiteral("vr"), QStringLiteral("os"), QStringLiteral("p"), QStringLiteral("nn")};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        SocketManager socketsOfCase;
+        CacheDataApiManager pollsOfCase;
+        ProgramInfoDataManager live{socketsOfCase, pollsOfCase, health, [] { return true; }};
+        socketsOfCase.setServerIP(QStringLiteral("127.0.0.1"));
+        runTask(live.onStationChanged(0, 0, true));
+        live.onIsLiveChanged(0, false, 0); // playback behind live
+        ASSERT_FALSE(live.isLiveDataConnected());
+        time.advance(1000);
+        ASSERT_TRUE(socketsOfCase.isTickRunning());
+
+        // Back to live while the tick runs; the player notifies every 200 ms meanwhile.
+        log.clear();
+        for (int notification = 0; notification < 15; ++notification) {
+            live.onIsLiveChanged(0, true, 0);
+            EXPECT_TRUE(live.isLiveDataConnected());
+            if (notification == 0)
+                live.onReceiveOnairSongData(QJsonObject{{"Title", "눈"}}, 0, 0);
+        }
+        EXPECT_TRUE(live.onairSong()) << "the live data stays";
+        if (!c.liveAtTheEnd) {
+            live.onIsLiveChanged(0, false, 0);
+            EXPECT_FALSE(live.isLiveDataConnected());
+        }
+        // The additions land when the tick is over.
+        for (int step = 0; step < 60 && !log.contains(QStringLiteral("add new Socket [")); ++step)
+            time.advance(500);
+        EXPECT_EQ(log.count(QStringLiteral("add new Socket [")), 4);
+        for (const QString &id : liveIds)
+            EXPECT_EQ(socketsOfCase.isRegistered(id), c.liveAtTheEnd) << id.toStdString();
+        EXPECT_EQ(live.isLiveDataConnected(), c.liveAtTheEnd);
+        EXPECT_EQ(live.onairSong().has_value(), c.liveAtTheEnd);
+    }
+}
+
 TEST_F(ProgramDataTest, LiveDataArrivesByPollingAndBySocket)
 {
     http.route(kSongPath, fakes::FakeReply::json(R"({"Title":"눈"})"));

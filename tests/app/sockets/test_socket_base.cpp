@@ -102,6 +102,10 @@ TEST_F(SocketProtocolTest, OutcomesAgainstTheServer)
          [](fakes::FakeSocketServer &srv, auto &) { srv.setStatusScript({.unknownCode = true}); },
          logged("unknown response : station: 3, channel: 1, tc : 5 /// send requestDataCommand"), 3000, "timeout", 1, {}, 0,
          "LISTEN respCMD : b00"},
+        {"an unknown reply, then the status reply in a later read: data fetched",
+         [](fakes::FakeSocketServer &srv, auto &) { srv.setStatusScript({.pieceDelayMs = 100, .unknownFirst = true}); },
+         logged("unknown response : station: 0, channel: 0, tc : 0"), 100, "ok", 2, {{5, song}}, 5,
+         "SOCKET REQUEST DATACMD station: 3, channel: 1"},
         {"server never reads: time-out in state 1", [](fakes::FakeSocketServer &srv, auto &) { srv.setAcceptWithoutReading(true); },
          [](SocketProtocolTest &t) { return t.server.connectionCount() == 1; }, 3000, "timeout", 1, {}, 0, {}},
     };
@@ -148,6 +152,51 @@ TEST_F(SocketProtocolTest, RequestsOnTheWire)
     auto again = start(*listener);
     ASSERT_TRUE(waitUntil([&] { return again->done && server.messages().size() == 2; }));
     EXPECT_EQ(server.messages(), (QList<QByteArray>{bytes({0x00, 0xFF, 0x03, 0x01}), bytes({0x00, 0xF0})}));
+}
+
+TEST_F(SocketProtocolTest, AFloodOfStatusRepliesAsksForTheDataOnce)
+{
+    server.setStream(kSong, 3, 1, 5, kSongJson);
+    server.setStatusScript({.repeat = 4000});
+    auto listener = songListener();
+    auto check = start(*listener);
+    ASSERT_TRUE(waitUntil([&] { return check->done; }));
+    EXPECT_EQ(check->outcome, QStringLiteral("ok"));
+    EXPECT_EQ(delivered, (std::vector<std::pair<qint32, QString>>{{5, QString::fromUtf8(kSongJson)}}));
+    EXPECT_EQ(server.messages(), (QList<QByteArray>{bytes({0x00, 0xFF, 0x03, 0x01}), bytes({0x00, 0x00, 0x03, 0x01}), bytes({0x00, 0xF0})}));
+    EXPECT_EQ(log.count(QStringLiteral("SOCKET REQUEST DATACMD")), 1);
+    EXPECT_EQ(log.count(QStringLiteral("LISTEN respCMD")), 2);
+}
+
+TEST_F(SocketProtocolTest, AnUnknownReplyEndsOnlyTheHandlingOfItsRead)
+{
+    scriptConnections(true);
+    const QByteArray status = bytes({0x0A, 0xFF, 3, 1, 0, 0, 0, 7});
+    const QByteArray unknown = bytes({0x0B, 0x00, 3, 1, 0, 0, 0, 7});
+    auto listener = songListener();
+    auto check = start(*listener);
+    ASSERT_TRUE(waitUntil([&] { return scripted && scripted->sent.size() == 1; }));
+    QPointer<ScriptedConnection> peer = scripted;
+
+    // What follows an unknown reply in its read is dropped with it.
+    peer->feed(unknown + status);
+    EXPECT_EQ(peer->sent.size(), 1);
+    EXPECT_EQ(log.count(QStringLiteral("unknown response : station: 3, channel: 1, tc : 7")), 1);
+    // A short unknown read is dropped at once, not joined with the next read.
+    peer->feed(unknown.left(3));
+    peer->feed(status);
+    ASSERT_EQ(peer->sent.size(), 2);
+    EXPECT_EQ(peer->sent[1], bytes({0x00, 0x00, 3, 1}));
+    // Once the data is asked for, further status replies ask for nothing more.
+    peer->feed(status + status);
+    peer->feed(status);
+    EXPECT_EQ(peer->sent.size(), 2);
+
+    const QByteArray payload = QByteArrayLiteral(R"({"Title":"눈"})");
+    peer->feed(bytes({0x0A, 0x00, 3, 1, 0, static_cast<int>(payload.size())}) + payload);
+    ASSERT_TRUE(waitUntil([&] { return check->done; }));
+    EXPECT_EQ(check->outcome, QStringLiteral("ok"));
+    EXPECT_EQ(delivered, (std::vector<std::pair<qint32, QString>>{{7, QString::fromUtf8(payload)}}));
 }
 
 TEST_F(SocketProtocolTest, SplitWritesAreJoined)

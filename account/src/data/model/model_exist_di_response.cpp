@@ -13,8 +13,11 @@ ModelExistDIResponse ModelExistDIResponse::fromJson(const QJsonObject &object)
     ModelExistDIResponse response;
     response.userNo = json::requiredInt(object.value(QStringLiteral("userNo")), QStringLiteral("userNo"));
     response.userID = json::requiredString(object.value(QStringLiteral("userID")), QStringLiteral("userID"));
-    DevLog::log(tag, QStringLiteral("making instance.. json : ")
-                         + QString::fromUtf8(QJsonDocument(object).toJson(QJsonDocument::Compact)));
+    // The reply's result and size only: the rest is the member's.
+    const QJsonValue resultValue = object.value(QStringLiteral("Result"));
+    DevLog::log(tag, QStringLiteral("making instance.. json : Result ")
+                         + (resultValue.isString() ? resultValue.toString() : QStringLiteral("none")) + QStringLiteral(", length ")
+                         + QString::number(QJsonDocument(object).toJson(QJsonDocument::Compact).size()));
     try {
         const QString name = json::requiredString(object.value(QStringLiteral("Result")), QStringLiteral("Result"));
         const auto result = enumByName<DICheckResultEnum>(name);

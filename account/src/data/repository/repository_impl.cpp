@@ -39,40 +39,40 @@ VAVAuthRepositoryImpl::VAVAuthRepositoryImpl(const platform::AppConfig &config)
 
 QCoro::Task<VAVUserData> VAVAuthRepositoryImpl::userInfoCheck(EntityInfoCheckQueryFull query)
 {
-    co_return co_await m_source.userInfoCheck.getParsedData(userRecordIn(QStringLiteral("UserInfo_Check")), kPost,
+    return m_source.userInfoCheck.getParsedData(userRecordIn(QStringLiteral("UserInfo_Check")), kPost,
                                                             ModelInfoCheckQuery::fromEntity(query).toJson());
 }
 
 QCoro::Task<VAVUserData> VAVAuthRepositoryImpl::login(EntityLoginQueryFull query)
 {
-    co_return co_await m_source.login.getParsedData(userRecordIn(QStringLiteral("UserInfo_Login")), kPost,
+    return m_source.login.getParsedData(userRecordIn(QStringLiteral("UserInfo_Login")), kPost,
                                                     ModelLoginQueryFull::fromEntity(query).toJson());
 }
 
 QCoro::Task<QJsonObject> VAVAuthRepositoryImpl::leave(int userNo)
 {
     const Params params{{QStringLiteral("userNo"), userNo}};
-    co_return co_await m_source.leave.getParsedData(wholeReply, kPost, params);
+    return m_source.leave.getParsedData(wholeReply, kPost, params);
 }
 
 QCoro::Task<VAVUserData> VAVAuthRepositoryImpl::findForModify(int reqAppType, int userNo)
 {
     const Params params{{QStringLiteral("userNo"), userNo}, {QStringLiteral("reqAppType"), reqAppType}};
-    co_return co_await m_source.findForModify.getParsedData(
+    return m_source.findForModify.getParsedData(
         userRecordIn(QStringLiteral("UserInfo_Find")), kPost,
         params);
 }
 
 QCoro::Task<QJsonObject> VAVAuthRepositoryImpl::modify(EntityModifyQuery query)
 {
-    co_return co_await m_source.modify.getParsedData(contentOf(QStringLiteral("UserInfo_Modify")), kPost,
+    return m_source.modify.getParsedData(contentOf(QStringLiteral("UserInfo_Modify")), kPost,
                                                      ModelModifyQuery::fromEntity(query).toJson());
 }
 
 QCoro::Task<QJsonObject> VAVAuthRepositoryImpl::findIDbyEmail(QString userName, QString userEmail)
 {
     const Params params{{QStringLiteral("userName"), userName}, {QStringLiteral("userEmail"), userEmail}};
-    co_return co_await m_source.findIDbyEmail.getParsedData(
+    return m_source.findIDbyEmail.getParsedData(
         contentOf(QStringLiteral("UserInfo_FindID_ByEmail")), kPost,
         params);
 }
@@ -80,7 +80,7 @@ QCoro::Task<QJsonObject> VAVAuthRepositoryImpl::findIDbyEmail(QString userName, 
 QCoro::Task<QJsonObject> VAVAuthRepositoryImpl::findIDbyPhone(QString userName, QString userPhone)
 {
     const Params params{{QStringLiteral("userName"), userName}, {QStringLiteral("userPhone"), userPhone}};
-    co_return co_await m_source.findIDbyPhone.getParsedData(
+    return m_source.findIDbyPhone.getParsedData(
         contentOf(QStringLiteral("UserInfo_FindID_ByPhone")), kPost,
         params);
 }
@@ -88,32 +88,32 @@ QCoro::Task<QJsonObject> VAVAuthRepositoryImpl::findIDbyPhone(QString userName, 
 QCoro::Task<QJsonObject> VAVAuthRepositoryImpl::emailDupCheck(QString eMail)
 {
     const Params params{{QStringLiteral("eMail"), eMail}};
-    co_return co_await m_source.emailDupCheck.getParsedData(contentOf(QStringLiteral("UserInfo_Email_DupCheck")), kPost,
+    return m_source.emailDupCheck.getParsedData(contentOf(QStringLiteral("UserInfo_Email_DupCheck")), kPost,
                                                             params);
 }
 
 QCoro::Task<QJsonObject> VAVAuthRepositoryImpl::sendEmailCert(EntityCertiEmailQuery query)
 {
     // Sending the mail takes the service longer: ten seconds per wait.
-    co_return co_await m_source.sendEmailCert.getParsedData(wholeReply, kPost, ModelCertiEmailQuery(query).toJson(), 10);
+    return m_source.sendEmailCert.getParsedData(wholeReply, kPost, ModelCertiEmailQuery(query).toJson(), 10);
 }
 
 QCoro::Task<QJsonObject> VAVAuthRepositoryImpl::emailCertCheck(int userNo)
 {
     const Params params{{QStringLiteral("userNo"), userNo}};
-    co_return co_await m_source.emailCertCheck.getParsedData(contentOf(QStringLiteral("UserInfo_Check_UserCert")), kPost,
+    return m_source.emailCertCheck.getParsedData(contentOf(QStringLiteral("UserInfo_Check_UserCert")), kPost,
                                                              params);
 }
 
 QCoro::Task<QString> VAVAuthRepositoryImpl::getPublicIP()
 {
-    co_return co_await m_source.getPublicIP.getRawResponse();
+    return m_source.getPublicIP.getRawResponse();
 }
 
 QCoro::Task<EntityIPCheckResponse> VAVAuthRepositoryImpl::checkWhoisIP(QString address)
 {
     const ModelIPCheckQuery query(EntityIPCheckQuery{m_source.ipLookupServiceKey(), QStringLiteral("json"), address});
-    co_return co_await m_source.checkWhoisIP.getParsedData(
+    return m_source.checkWhoisIP.getParsedData(
         [](const QJsonObject &reply) -> EntityIPCheckResponse {
             const QJsonObject response = envelope(reply, QStringLiteral("response"));
             return ModelIPCheckResponse::fromJson(envelope(response, QStringLiteral("whois")));
@@ -124,34 +124,34 @@ QCoro::Task<EntityIPCheckResponse> VAVAuthRepositoryImpl::checkWhoisIP(QString a
 QCoro::Task<QJsonObject> VAVAuthRepositoryImpl::findIDbyUserDI(QString userDI)
 {
     const Params params{{QStringLiteral("userDI"), userDI}};
-    co_return co_await m_source.findIDbyUserDI.getParsedData(contentOf(QStringLiteral("UserInfo_FindID_ByUserDI")), kPost,
+    return m_source.findIDbyUserDI.getParsedData(contentOf(QStringLiteral("UserInfo_FindID_ByUserDI")), kPost,
                                                              params);
 }
 
 QCoro::Task<QJsonObject> VAVAuthRepositoryImpl::findPassbyEmail(EntityFindPwdByEmailQuery query)
 {
-    co_return co_await m_source.findPassbyEmail.getParsedData(contentOf(QStringLiteral("UserInfo_UserNo_ByEmail")), kPost,
+    return m_source.findPassbyEmail.getParsedData(contentOf(QStringLiteral("UserInfo_UserNo_ByEmail")), kPost,
                                                               ModelFindPwdByEmailQuery(query).toJson());
 }
 
 QCoro::Task<QJsonObject> VAVAuthRepositoryImpl::updateUserDI(QString userNo, QString userDI, QString userCI)
 {
     const Params params{{QStringLiteral("userNo"), userNo}, {QStringLiteral("userDI"), userDI}, {QStringLiteral("userCI"), userCI}};
-    co_return co_await m_source.updateUserDI.getParsedData(
+    return m_source.updateUserDI.getParsedData(
         contentOf(QStringLiteral("UserInfo_Update_UserDI")), kPost,
         params);
 }
 
 QCoro::Task<QJsonObject> VAVAuthRepositoryImpl::resetPass(EntityResetPwdQuery query)
 {
-    co_return co_await m_source.resetPass.getParsedData(contentOf(QStringLiteral("UserInfo_ResetPWD")), kPost,
+    return m_source.resetPass.getParsedData(contentOf(QStringLiteral("UserInfo_ResetPWD")), kPost,
                                                         ModelResetPwdQuery(query).toJson());
 }
 
 QCoro::Task<EntityExistDIResponse> VAVAuthRepositoryImpl::checkExistDI(QString userDI, QString userCI)
 {
     const Params params{{QStringLiteral("userDI"), userDI}, {QStringLiteral("userCI"), userCI}};
-    co_return co_await m_source.checkExistDI.getParsedData(
+    return m_source.checkExistDI.getParsedData(
         [](const QJsonObject &reply) -> EntityExistDIResponse {
             return ModelExistDIResponse::fromJson(envelope(reply, QStringLiteral("UserInfo_Exist_UserDI")));
         },
@@ -161,7 +161,7 @@ QCoro::Task<EntityExistDIResponse> VAVAuthRepositoryImpl::checkExistDI(QString u
 QCoro::Task<QJsonObject> VAVAuthRepositoryImpl::idDupCheck(QString userID)
 {
     const Params params{{QStringLiteral("userID"), userID}};
-    co_return co_await m_source.idDupCheck.getParsedData(contentOf(QStringLiteral("UserInfo_UserID_DupCheck")), kPost,
+    return m_source.idDupCheck.getParsedData(contentOf(QStringLiteral("UserInfo_UserID_DupCheck")), kPost,
                                                          params);
 }
 

@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QJsonObject>
+#include <QMetaType>
 #include <QString>
 
 #include <optional>
@@ -44,3 +45,6 @@ struct VAVUserData
 };
 
 } // namespace vav_auth
+
+// Pages close their routes with a member record held in a QVariant.
+Q_DECLARE_METATYPE(vav_auth::VAVUserData)

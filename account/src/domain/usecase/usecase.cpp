@@ -19,13 +19,6 @@ namespace {
 constexpr auto kTag = "VAVAuthUsecase";
 constexpr int kDomesticAttempts = 3;
 
-QString failureText(const std::exception &e)
-{
-    if (const auto *failure = dynamic_cast<const AuthFailure *>(&e))
-        return failure->text();
-    return QString::fromUtf8(e.what());
-}
-
 // The reply's "Result" as a value of E; missingName stands in for a missing result. A result
 // that names no value fails.
 template<typename E>
@@ -131,7 +124,8 @@ QCoro::Task<VAVUserData> VAVAuthUsecase::userInfoCheck(EntityInfoCheckEssential 
         essential, m_loginQuery.reqAppType, m_loginQuery.osVer, m_loginQuery.deviceName, m_loginQuery.deviceType);
     DevLog::log(kTag, QStringLiteral("userInfoCheck query : ") + QString::fromUtf8(query.toJson()));
 
-    const VAVUserData user = co_await m_repository->userInfoCheck(query);
+    auto checking = m_repository->userInfoCheck(query);
+    const VAVUserData user = co_await std::move(checking);
     // The result text is the caller's to judge: a record without an ID is a signed-out device.
     takeNumbersOf(user);
     m_currentUser = user;
@@ -145,7 +139,8 @@ QCoro::Task<VAVUserData> VAVAuthUsecase::login(QString id, QString password)
     std::optional<VAVUserData> user;
     std::exception_ptr error;
     try {
-        user = co_await m_repository->login(m_loginQuery);
+        auto loggingIn = m_repository->login(m_loginQuery);
+        user = co_await std::move(loggingIn);
     } catch (...) {
         error = std::current_exception();
     }
@@ -176,10 +171,12 @@ QCoro::Task<void> VAVAuthUsecase::checkDomesticIP()
 {
     for (int attempt = 1; attempt <= kDomesticAttempts; ++attempt) {
         try {
-            const QString body = co_await m_repository->getPublicIP();
+            auto asking = m_repository->getPublicIP();
+            const QString body = co_await std::move(asking);
             // Only the address itself is looked up, not the rest of the page.
             const QString address = API::trailingIPv4(body).value_or(body);
-            const EntityIPCheckResponse response = co_await m_repository->checkWhoisIP(address);
+            auto lookingUp = m_repository->checkWhoisIP(address);
+            const EntityIPCheckResponse response = co_await std::move(lookingUp);
             DevLog::log(kTag, response.toString());
             m_isDomestic = response.countryCode == QLatin1String("KR");
             co_return;
@@ -195,17 +192,18 @@ QCoro::Task<void> VAVAuthUsecase::checkDomesticIP()
 
 QCoro::Task<QJsonObject> VAVAuthUsecase::findIDbyPhone(QString name, QString phoneNo)
 {
-    co_return co_await m_repository->findIDbyPhone(name, phoneNo);
+    return m_repository->findIDbyPhone(std::move(name), std::move(phoneNo));
 }
 
 QCoro::Task<QJsonObject> VAVAuthUsecase::findIDbyEmail(QString email, QString name)
 {
-    co_return co_await m_repository->findIDbyEmail(name, email);
+    return m_repository->findIDbyEmail(std::move(name), std::move(email));
 }
 
 QCoro::Task<QJsonObject> VAVAuthUsecase::leave()
 {
-    const QJsonObject reply = co_await m_repository->leave(m_loginQuery.userNo);
+    auto leaving = m_repository->leave(m_loginQuery.userNo);
+    const QJsonObject reply = co_await std::move(leaving);
     if (isSuccess(reply.value(QStringLiteral("UserInfo_Leave")).toObject())) {
         m_loginQuery.userNo = 0;
         logout();
@@ -223,7 +221,8 @@ QCoro::Task<VAVUserData> VAVAuthUsecase::userInfoCheckAfterLeave()
         m_loginQuery.deviceName,
         m_loginQuery.deviceType,
     };
-    const VAVUserData user = co_await m_repository->userInfoCheck(query);
+    auto checking = m_repository->userInfoCheck(query);
+    const VAVUserData user = co_await std::move(checking);
     if (user.userNo == 0)
         throw GeneralException(QStringLiteral("유효하지 않은 userNo 데이터."));
     takeNumbersOf(user);
@@ -234,8 +233,11 @@ QCoro::Task<VAVUserData> VAVAuthUsecase::userInfoCheckAfterLeave()
 QCoro::Task<QJsonObject> VAVAuthUsecase::modify(EntityModifyQuery query)
 {
     const bool verified = m_isDomestic == true && m_isCertified;
-    if (!verified)
-        co_return co_await m_repository->modify(query);
+    if (!verified) {
+        auto modifying = m_repository->modify(query);
+        const QJsonObject reply = co_await std::move(modifying);
+        co_return reply;
+    }
 
     // The member has just verified their identity: the verified values replace theirs.
     if (!m_entityKmc)
@@ -257,21 +259,24 @@ QCoro::Task<QJsonObject> VAVAuthUsecase::modify(EntityModifyQuery query)
     verifiedQuery.resiZone = query.resiZone;
     verifiedQuery.church = query.church;
     verifiedQuery.eMail = query.eMail;
-    const QJsonObject reply = co_await m_repository->modify(verifiedQuery);
+    auto modifying = m_repository->modify(verifiedQuery);
+    const QJsonObject reply = co_await std::move(modifying);
     clearKmcCertificate();
     co_return reply;
 }
 
 QCoro::Task<VAVUserData> VAVAuthUsecase::findAfterModify()
 {
-    const VAVUserData user = co_await m_repository->findForModify(m_loginQuery.reqAppType, m_loginQuery.userNo);
+    auto finding = m_repository->findForModify(m_loginQuery.reqAppType, m_loginQuery.userNo);
+    const VAVUserData user = co_await std::move(finding);
     m_currentUser = user;
     co_return user;
 }
 
 QCoro::Task<DupCheckResultEnum> VAVAuthUsecase::emailDupCheck(QString email)
 {
-    const QJsonObject reply = co_await m_repository->emailDupCheck(email);
+    auto checking = m_repository->emailDupCheck(email);
+    const QJsonObject reply = co_await std::move(checking);
     co_return resultOf<DupCheckResultEnum>(reply, QStringLiteral("ERR"));
 }
 
@@ -292,7 +297,8 @@ QCoro::Task<QJsonObject> VAVAuthUsecase::sendCertiEmail(QString email)
 
 QCoro::Task<QJsonObject> VAVAuthUsecase::emailCertCheck()
 {
-    const QJsonObject reply = co_await m_repository->emailCertCheck(m_loginQuery.userNo);
+    auto checking = m_repository->emailCertCheck(m_loginQuery.userNo);
+    const QJsonObject reply = co_await std::move(checking);
     const QJsonValue confirm = reply.value(QStringLiteral("certConfirm"));
     if (isSuccess(reply) && confirm.isDouble() && confirm.toDouble() == 1) {
         m_isCertified = true;
@@ -330,7 +336,8 @@ QCoro::Task<QJsonObject> VAVAuthUsecase::updateUserDI()
     if (!m_entityKmc)
         throw GeneralException(QStringLiteral("유저 정보가 없습니다."));
     const EntityKmcResponse kmc = *m_entityKmc;
-    QJsonObject reply = co_await m_repository->updateUserDI(QString::number(m_loginQuery.userNo), kmc.userDI, kmc.userCI);
+    auto updating = m_repository->updateUserDI(QString::number(m_loginQuery.userNo), kmc.userDI, kmc.userCI);
+    QJsonObject reply = co_await std::move(updating);
     reply.insert(QStringLiteral("entityKmc"), kmc.toJson());
     co_return reply;
 }
@@ -340,18 +347,22 @@ QCoro::Task<EntityExistDIResponse> VAVAuthUsecase::checkExistDI()
     if (!m_entityKmc)
         throw GeneralException(QStringLiteral("본인인증 정보가 없습니다."));
     const EntityKmcResponse kmc = *m_entityKmc;
-    co_return co_await m_repository->checkExistDI(kmc.userDI, kmc.userCI);
+    auto checking = m_repository->checkExistDI(kmc.userDI, kmc.userCI);
+    const EntityExistDIResponse response = co_await std::move(checking);
+    co_return response;
 }
 
 QCoro::Task<DupCheckResultEnum> VAVAuthUsecase::idDupCheck(QString id)
 {
-    const QJsonObject reply = co_await m_repository->idDupCheck(id);
+    auto checking = m_repository->idDupCheck(id);
+    const QJsonObject reply = co_await std::move(checking);
     co_return resultOf<DupCheckResultEnum>(reply, QStringLiteral("ERR"));
 }
 
 QCoro::Task<FindResultEnum> VAVAuthUsecase::findPassbyEmail(EntityFindPwdByEmailQuery query)
 {
-    const QJsonObject reply = co_await m_repository->findPassbyEmail(query);
+    auto finding = m_repository->findPassbyEmail(query);
+    const QJsonObject reply = co_await std::move(finding);
     const FindResultEnum result = resultOf<FindResultEnum>(reply);
     if (result == FindResultEnum::SUC) {
         const int userNo = json::intOrNumericText(reply.value(QStringLiteral("userNo"))).value_or(0);
@@ -372,7 +383,8 @@ QCoro::Task<FindResultEnum> VAVAuthUsecase::matchIDwithUserDI(QString id)
     FindResultEnum result = FindResultEnum::NeedParam;
     std::exception_ptr error;
     try {
-        reply = co_await m_repository->findIDbyUserDI(kmc.userDI);
+        auto finding = m_repository->findIDbyUserDI(kmc.userDI);
+        reply = co_await std::move(finding);
         result = resultOf<FindResultEnum>(reply);
     } catch (...) {
         error = std::current_exception();
@@ -387,17 +399,24 @@ QCoro::Task<FindResultEnum> VAVAuthUsecase::matchIDwithUserDI(QString id)
         clearKmcCertificate();
         co_return FindResultEnum::NeedParam;
     case FindResultEnum::SUC:
-        if (sameID(reply.value(QStringLiteral("userID")), id))
-            co_return co_await storeVerificationOn(reply, kmc, id);
+        if (sameID(reply.value(QStringLiteral("userID")), id)) {
+            auto storing = storeVerificationOn(reply, kmc, id);
+            const FindResultEnum stored = co_await std::move(storing);
+            co_return stored;
+        }
         co_return FindResultEnum::Mismatched;
     case FindResultEnum::NoUserID: {
-        const QJsonObject byPhone = co_await m_repository->findIDbyPhone(kmc.userName, kmc.phoneNo);
+        auto finding = m_repository->findIDbyPhone(kmc.userName, kmc.phoneNo);
+        const QJsonObject byPhone = co_await std::move(finding);
         if (!isSuccess(byPhone)) {
             clearKmcCertificate();
             co_return FindResultEnum::NoUserID;
         }
-        if (sameID(byPhone.value(QStringLiteral("userID")), id))
-            co_return co_await storeVerificationOn(byPhone, kmc, id);
+        if (sameID(byPhone.value(QStringLiteral("userID")), id)) {
+            auto storing = storeVerificationOn(byPhone, kmc, id);
+            const FindResultEnum stored = co_await std::move(storing);
+            co_return stored;
+        }
         clearKmcCertificate();
         co_return FindResultEnum::Mismatched;
     }
@@ -412,7 +431,8 @@ QCoro::Task<FindResultEnum> VAVAuthUsecase::matchIDwithUserDI(QString id)
 QCoro::Task<FindResultEnum> VAVAuthUsecase::storeVerificationOn(QJsonObject account, EntityKmcResponse kmc, QString id)
 {
     const QJsonValue userNo = account.value(QStringLiteral("userNo"));
-    co_await m_repository->updateUserDI(numberText(userNo), kmc.userDI, kmc.userCI);
+    auto updating = m_repository->updateUserDI(numberText(userNo), kmc.userDI, kmc.userCI);
+    co_await std::move(updating);
     clearKmcCertificate();
     m_resetQuery = EntityResetPwdQuery{json::intOrNumericText(userNo).value_or(0), id, QString()};
     co_return FindResultEnum::SUC;
@@ -423,7 +443,9 @@ QCoro::Task<QJsonObject> VAVAuthUsecase::resetPwd(QString newPassword)
     if (!m_resetQuery)
         throw GeneralException(QStringLiteral("유저 정보가 없습니다."));
     m_resetQuery->userPWD = newPassword;
-    co_return co_await m_repository->resetPass(*m_resetQuery);
+    auto resetting = m_repository->resetPass(*m_resetQuery);
+    const QJsonObject reply = co_await std::move(resetting);
+    co_return reply;
 }
 
 } // namespace vav_auth

@@ -1,0 +1,133 @@
+#include "account/src/presentation/view/auth_widgets.h"
+
+#include "account/src/presentation/presenter/text_field_controller.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QPainter>
+#include <QPixmap>
+#include <QPushButton>
+#include <QSvgRenderer>
+#include <QVBoxLayout>
+
+#include <algorithm>
+
+namespace vav_auth::auth_widgets {
+
+namespace {
+
+QString imagePath(const QString &name)
+{
+    return QStringLiteral(":/packages/vav_auth/lib/src/images/") + name + QStringLiteral(".svg");
+}
+
+} // namespace
+
+QLabel *text(const QString &content, int pixelSize, bool bold, Qt::Alignment alignment)
+{
+    auto *label = new QLabel(content);
+    label->setTextFormat(Qt::PlainText);
+    label->setWordWrap(true);
+    label->setAlignment(alignment);
+    QFont font = label->font();
+    font.setPixelSize(pixelSize);
+    font.setBold(bold);
+    label->setFont(font);
+    return label;
+}
+
+QLabel *richText(const QString &html, int pixelSize)
+{
+    auto *label = new QLabel(html);
+    label->setTextFormat(Qt::RichText);
+    label->setWordWrap(true);
+    label->setAlignment(Qt::AlignCenter);
+    QFont font = label->font();
+    font.setPixelSize(pixelSize);
+    label->setFont(font);
+    return label;
+}
+
+QPushButton *blackButton(const QString &label, const QString &objectName)
+{
+    auto *button = new QPushButton(label);
+    button->setObjectName(objectName);
+    button->setFixedHeight(50);
+    button->setCursor(Qt::PointingHandCursor);
+    button->setStyleSheet(QStringLiteral("QPushButton { background: black; color: white; font-weight: bold; font-size: 16px;"
+                                         " border: none; border-radius: 8px; }"
+                                         "QPushButton:pressed { background: #333333; }"));
+    return button;
+}
+
+QPushButton *linkButton(const QString &label, const QString &objectName)
+{
+    auto *button = new QPushButton(label);
+    button->setObjectName(objectName);
+    button->setFlat(true);
+    button->setCursor(Qt::PointingHandCursor);
+    button->setStyleSheet(QStringLiteral("QPushButton { border: none; color: #555555; font-size: 14px; padding: 8px; }"));
+    return button;
+}
+
+QLineEdit *addField(QVBoxLayout *column, const FieldSpec &spec)
+{
+    auto *label = text(spec.label, 13, true);
+    label->setObjectName(spec.objectName + QStringLiteral("Label"));
+    column->addWidget(label);
+    auto *field = new QLineEdit;
+    field->setObjectName(spec.objectName);
+    field->setPlaceholderText(spec.hint);
+    if (spec.maxLength > 0)
+        field->setMaxLength(spec.maxLength);
+    field->setMinimumHeight(44);
+    // The password character belongs in the first rule: a later rule's would be lost.
+    field->setStyleSheet(QStringLiteral("QLineEdit { border: 1px solid #c8c8c8; border-radius: 6px; padding: 0 10px;"
+                                        " font-size: 15px; background: %1; lineedit-password-character: 8226; }"
+                                        "QLineEdit:focus { border: 1px solid #333333; }")
+                             .arg(spec.filled ? QStringLiteral("#f2f2f2") : QStringLiteral("white")));
+    if (spec.secret)
+        field->setEchoMode(QLineEdit::Password);
+    label->setBuddy(field);
+    column->addWidget(field);
+    return field;
+}
+
+void bindField(QLineEdit *field, TextFieldController *controller, std::function<void(const QString &)> onEdited)
+{
+    field->setText(controller->text());
+    QObject::connect(field, &QLineEdit::textEdited, controller, [controller, onEdited](const QString &typed) {
+        controller->setText(typed);
+        if (onEdited)
+            onEdited(typed);
+    });
+    QObject::connect(controller, &TextFieldController::textChanged, field, [field](const QString &now) {
+        if (field->text() == now)
+            return;
+        // Characters taken out before the cursor move it back by as many.
+        const int removed = static_cast<int>(field->text().size() - now.size());
+        const int cursor = std::clamp(field->cursorPosition() - std::max(removed, 0), 0, static_cast<int>(now.size()));
+        field->setText(now);
+        field->setCursorPosition(cursor);
+    });
+}
+
+QPixmap image(const QString &name, const QSize &size, const QWidget *widget)
+{
+    const qreal ratio = widget ? widget->devicePixelRatioF() : 1.0;
+    QPixmap pixmap(size * ratio);
+    pixmap.setDevicePixelRatio(ratio);
+    pixmap.fill(Qt::transparent);
+    QSvgRenderer renderer(imagePath(name));
+    QPainter painter(&pixmap);
+    renderer.render(&painter, QRectF(QPointF(0, 0), QSizeF(size)));
+    return pixmap;
+}
+
+double imageAspect(const QString &name)
+{
+    const QSize size = QSvgRenderer(imagePath(name)).defaultSize();
+    return size.height() > 0 ? double(size.width()) / size.height() : 1.0;
+}
+
+} // namespace vav_auth::auth_widgets

@@ -1,0 +1,271 @@
+#include "app/widgets/controls/control_banner.h"
+
+#include "app/apis/api_reg_adver_action.h"
+#include "app/apis/api_report.h"
+#include "app/managers/manager_auth.h"
+#include "app/managers/manager_goto.h"
+#include "app/models/model_goto_link.h"
+#include "app/widgets/controls/rozizi_image_view.h"
+#include "app/widgets/controls/widget_utils.h"
+#include "platform/platform_services.h"
+#include "platform/url_launcher.h"
+#include "toolkit/app_context.h"
+#include "toolkit/fire_and_forget.h"
+
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPainterPath>
+#include <QUrl>
+
+#include <algorithm>
+#include <utility>
+
+namespace {
+
+constexpr auto kTag = "ControlBanner";
+
+// The picture fitted inside area, centred.
+QRectF containedRect(QSizeF picture, const QRectF &area)
+{
+    if (picture.isEmpty() || area.isEmpty())
+        return {};
+    const QSizeF fitted = picture.scaled(area.size(), Qt::KeepAspectRatio);
+    return QRectF(area.center() - QPointF(fitted.width() / 2, fitted.height() / 2), fitted);
+}
+
+QPainterPath rounded(const QRectF &rect)
+{
+    QPainterPath path;
+    path.addRoundedRect(rect, ControlBanner::kRadius, ControlBanner::kRadius);
+    return path;
+}
+
+} // namespace
+
+bool BannerIndexGenerater::moveNext()
+{
+    ++m_current;
+    if (m_current >= m_length)
+        m_current = 0;
+    return true;
+}
+
+ControlBanner::ControlBanner(const toolkit::AppContext &context, QList<ModelSubBanner> banners, QWidget *parent)
+    : QWidget(parent)
+    , m_gotoManager(context.find<GotoManager>())
+{
+    setObjectName(QStringLiteral("controlBanner"));
+    setCursor(Qt::PointingHandCursor);
+    setFixedHeight(kHeight);
+    m_banners = std::move(banners);
+    build();
+}
+
+ControlBanner::~ControlBanner()
+{
+    m_rotation.cancel();
+    m_fade.stop();
+}
+
+void ControlBanner::setBanners(QList<ModelSubBanner> banners)
+{
+    // The panel hands the list over on every change of the live data; only a new list is a
+    // new rotation, or a frequent refresh would hold the first banner for ever.
+    if (banners == m_banners)
+        return;
+    m_banners = std::move(banners);
+    build();
+}
+
+int ControlBanner::secondsShown(int time)
+{
+    return time > 0 ? time : ModelSubBanner{}.time;
+}
+
+QRect ControlBanner::pictureArea(int width)
+{
+    return QRect(kInset, 0, std::max(0, width - 2 * kInset), kHeight - kInset);
+}
+
+void ControlBanner::build()
+{
+    m_rotation.cancel();
+    const int count = int(m_banners.size());
+    if (!m_generator || m_generator->length() != count) {
+        m_indexShown = 0;
+        m_generator.emplace(count);
+    }
+    if (m_banners.isEmpty()) {
+        dropLayer(m_previous);
+        dropLayer(m_current);
+        update();
+        return;
+    }
+    showBanner(m_banners.at(m_indexShown));
+    armRotation();
+}
+
+void ControlBanner::armRotation()
+{
+    m_rotation.cancel();
+    if (m_banners.isEmpty() || !isVisible())
+        return;
+    const qint64 ms = qint64(secondsShown(m_banners.at(m_indexShown).time)) * 1000;
+    m_rotation = platform::scheduler().singleShot(ms, [this] { onTick(); }, this);
+}
+
+void ControlBanner::onTick()
+{
+    if (!m_generator)
+        return;
+    m_generator->moveNext();
+    m_indexShown = m_generator->current();
+    build();
+}
+
+RoziziImageView *ControlBanner::loadPicture(const QString &path)
+{
+    RoziziImageView::Options options;
+    options.path = path;
+    options.fit = BoxFit::contain;
+    // The view only loads the picture; the strip draws it with its corners and fade.
+    auto *view = new RoziziImageView(options, this);
+    view->hide();
+    connect(view, &RoziziImageView::stateChanged, this, [this] { update(shownPictureArea()); });
+    return view;
+}
+
+void ControlBanner::dropLayer(Layer &layer)
+{
+    if (layer.view)
+        layer.view->deleteLater();
+    layer = Layer{};
+}
+
+void ControlBanner::showBanner(const ModelSubBanner &banner)
+{
+    if (m_current.view && m_current.link == banner.linkURL) {
+        // The same banner: its picture is swapped in place, without a fade.
+        if (m_current.picture != banner.adverURL) {
+            dropLayer(m_current);
+            m_current = Layer{loadPicture(banner.adverURL), banner.linkURL, banner.adverURL};
+            update(shownPictureArea());
+        }
+        return;
+    }
+    const bool fade = m_current.view && isVisible();
+    dropLayer(m_previous);
+    m_previous = std::exchange(m_current, Layer{loadPicture(banner.adverURL), banner.linkURL, banner.adverURL});
+    if (!fade) {
+        dropLayer(m_previous);
+        m_fade.set(1.0, {});
+        update(shownPictureArea());
+        return;
+    }
+    m_fade.set(0.0, {});
+    m_fade.run(1.0, kFadeMs, [this](double) { update(shownPictureArea()); }, [this] {
+        dropLayer(m_previous);
+        update(shownPictureArea());
+    });
+}
+
+void ControlBanner::setHeightFactor(double factor)
+{
+    m_heightFactor = std::clamp(factor, 0.0, 1.0);
+    setFixedHeight(qRound(kHeight * m_heightFactor));
+    updateGeometry();
+    update();
+}
+
+QSize ControlBanner::sizeHint() const
+{
+    return QSize(QWIDGETSIZE_MAX, qRound(kHeight * m_heightFactor));
+}
+
+QRect ControlBanner::shownPictureArea() const
+{
+    // The strip grows from its bottom edge: its content keeps to the bottom.
+    return pictureArea(width()).translated(0, height() - kHeight);
+}
+
+void ControlBanner::onTap()
+{
+    if (m_banners.isEmpty())
+        return;
+    const ModelSubBanner banner = m_banners.at(m_indexShown);
+    const QUrl url(banner.linkURL);
+    if (platform::urlLauncher().canLaunch(url)) {
+        apireport::send<APIRegAdverAction>(kClickAction, banner.adverID, AuthManager::userNo());
+        platform::urlLauncher().launch(url);
+        return;
+    }
+    if (m_gotoManager)
+        toolkit::fireAndForget(m_gotoManager->goto_(this, ModelGotoLink::fromScheme(banner.linkURL)), QString::fromLatin1(kTag));
+}
+
+void ControlBanner::paintLayer(QPainter &painter, const Layer &layer, const QRect &area)
+{
+    if (!layer.view)
+        return;
+    switch (layer.view->state()) {
+    case RoziziImageView::State::loading:
+        return;
+    case RoziziImageView::State::picture: {
+        const QImage &image = layer.view->image();
+        const QRectF target = containedRect(image.deviceIndependentSize(), area);
+        painter.save();
+        painter.setClipPath(rounded(target));
+        painter.drawImage(target, image);
+        painter.restore();
+        return;
+    }
+    case RoziziImageView::State::error: {
+        painter.fillPath(rounded(area), RoziziImageView::kNoImageColor);
+        const QImage noImage = assetImage(QLatin1String(RoziziImageView::kNoImageAsset), devicePixelRatioF());
+        const QSizeF natural = noImage.deviceIndependentSize();
+        if (!noImage.isNull() && natural.width() <= area.width() && natural.height() <= area.height())
+            painter.drawImage(QRectF(area.center() - QPointF(natural.width() / 2, natural.height() / 2), natural), noImage);
+        else if (!noImage.isNull())
+            painter.drawImage(containedRect(natural, area), noImage);
+        return;
+    }
+    }
+}
+
+void ControlBanner::paintEvent(QPaintEvent *)
+{
+    QPainter painter(this);
+    painter.fillRect(rect(), Qt::white);
+    painter.setRenderHints(QPainter::Antialiasing | QPainter::SmoothPixmapTransform);
+    const QRect area = shownPictureArea();
+    const double t = m_previous.view ? m_fade.value() : 1.0;
+    if (m_previous.view) {
+        painter.setOpacity(1.0 - t);
+        paintLayer(painter, m_previous, area);
+    }
+    painter.setOpacity(t);
+    paintLayer(painter, m_current, area);
+}
+
+void ControlBanner::mouseReleaseEvent(QMouseEvent *event)
+{
+    event->accept();
+    if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()))
+        onTap();
+}
+
+void ControlBanner::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    armRotation();
+}
+
+void ControlBanner::hideEvent(QHideEvent *event)
+{
+    QWidget::hideEvent(event);
+    m_rotation.cancel();
+    if (m_previous.view) {
+        m_fade.set(1.0, {});
+        dropLayer(m_previous);
+    }
+}

@@ -1,0 +1,261 @@
+#include "app/widgets/controls/control_bottom_navigation_bar.h"
+
+#include "app/widgets/controls/widget_utils.h"
+#include "platform/platform_services.h"
+#include "toolkit/change_notifier.h"
+
+#include <QAbstractButton>
+#include <QPainter>
+#include <QPainterPath>
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+struct TabItem
+{
+    const char *label; // UTF-8
+    const char *icon;
+};
+
+const TabItem kItems[ControlBottomNavigationBar::kTabCount] = {
+    {"이벤트", "assets/images/ic_bottomNavigationBar/ic_event.png"},
+    {"편성표", "assets/images/ic_bottomNavigationBar/ic_program.png"},
+    {"", "assets/images/ic_appBar/ic_ci.png"},
+    {"MY", "assets/images/ic_bottomNavigationBar/ic_my.png"},
+    {"전체", "assets/images/ic_bottomNavigationBar/ic_menu.png"},
+};
+
+constexpr int kIconTop = 7;
+constexpr int kLabelGap = 2;
+constexpr int kLogoWidth = 30;
+const QColor kSelected(0, 0, 0);
+const QColor kUnselected(0, 0, 0, 97); // 38 %
+
+QRectF widthScaled(const QImage &image, double width, QPointF topCentre)
+{
+    const QSizeF natural = image.deviceIndependentSize();
+    const double height = natural.width() > 0 ? width * natural.height() / natural.width() : 0;
+    return QRectF(topCentre.x() - width / 2, topCentre.y(), width, height);
+}
+
+// One tab. Its picture is loaded at the first paint and again when the pixel ratio changes;
+// a missing picture leaves its place empty.
+class BottomTab final : public QAbstractButton
+{
+public:
+    BottomTab(ControlBottomNavigationBar *bar, int index)
+        : QAbstractButton(bar)
+        , m_bar(bar)
+        , m_index(index)
+    {
+        setObjectName(QStringLiteral("bottomTab%1").arg(index));
+        setText(QString::fromUtf8(kItems[index].label));
+        setCursor(Qt::PointingHandCursor);
+        setFocusPolicy(Qt::NoFocus);
+    }
+
+protected:
+    bool hitButton(const QPoint &pos) const override
+    {
+        return ControlBottomNavigationBar::tabAt(m_bar->size(), mapToParent(pos)) == m_index;
+    }
+
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter painter(this);
+        painter.setRenderHints(QPainter::Antialiasing | QPainter::SmoothPixmapTransform);
+        loadPictures();
+        if (m_index == ControlBottomNavigationBar::kOnAirTab) {
+            const QRectF circle = ControlBottomNavigationBar::circleRect(m_bar->width()).translated(-pos());
+            painter.setPen(Qt::NoPen);
+            painter.setBrush(m_bar->onAirColor());
+            painter.drawEllipse(circle);
+            if (!m_picture.isNull()) {
+                QRectF logo = widthScaled(m_picture, kLogoWidth, QPointF(circle.center().x(), 0));
+                logo.moveCenter(circle.center());
+                painter.drawImage(logo, m_picture);
+            }
+            return;
+        }
+        const bool selected = m_bar->currentIndex() == m_index;
+        const QImage &icon = selected ? m_picture : m_dimmed;
+        if (!icon.isNull())
+            painter.drawImage(widthScaled(icon, ControlBottomNavigationBar::kIconWidth, QPointF(width() / 2.0, kIconTop)), icon);
+        QFont labelFont = font();
+        labelFont.setPixelSize(ControlBottomNavigationBar::kLabelSize);
+        painter.setFont(labelFont);
+        painter.setPen(selected ? kSelected : kUnselected);
+        const int labelTop = kIconTop + ControlBottomNavigationBar::kIconWidth + kLabelGap;
+        painter.drawText(QRect(0, labelTop, width(), height() - labelTop), Qt::AlignHCenter | Qt::AlignTop | Qt::TextSingleLine,
+                         text());
+    }
+
+private:
+    void loadPictures()
+    {
+        if (m_ratio == devicePixelRatioF())
+            return;
+        m_ratio = devicePixelRatioF();
+        const QImage picture = assetImage(QString::fromLatin1(kItems[m_index].icon), m_ratio);
+        if (m_index == ControlBottomNavigationBar::kOnAirTab) {
+            m_picture = tintedImage(picture, Qt::white);
+            return;
+        }
+        m_picture = tintedImage(picture, kSelected);
+        m_dimmed = tintedImage(picture, kUnselected);
+    }
+
+    ControlBottomNavigationBar *m_bar;
+    int m_index;
+    qreal m_ratio = 0.0;
+    QImage m_picture; // selected, or the white logo
+    QImage m_dimmed;
+};
+
+} // namespace
+
+const std::array<QColor, 4> ControlBottomNavigationBar::kCycleColors = {
+    QColor(0x44, 0x8A, 0xFF),
+    QColor(0x69, 0xF0, 0xAE),
+    QColor(0xFF, 0x40, 0x81),
+    QColor(0xFF, 0xAB, 0x40),
+};
+
+ControlBottomNavigationBar::ControlBottomNavigationBar(Binding binding, QWidget *parent)
+    : QWidget(parent)
+    , m_binding(std::move(binding))
+{
+    setObjectName(QStringLiteral("bottomNavigationBar"));
+    for (int i = 0; i < kTabCount; ++i) {
+        auto *tab = new BottomTab(this, i);
+        connect(tab, &QAbstractButton::clicked, this, [this, i] {
+            if (m_binding.switchRoute)
+                m_binding.switchRoute(this, i);
+        });
+        m_tabs.append(tab);
+    }
+    if (m_binding.notifier)
+        connect(m_binding.notifier, &toolkit::ChangeNotifier::changed, this, &ControlBottomNavigationBar::refresh);
+    if (m_binding.currentIndex)
+        m_index = std::clamp(m_binding.currentIndex(), 0, kTabCount - 1);
+    setFixedHeight(kRaise + kBarHeight);
+    placeTabs();
+}
+
+void ControlBottomNavigationBar::refresh()
+{
+    if (!m_binding.currentIndex)
+        return;
+    const int index = std::clamp(m_binding.currentIndex(), 0, kTabCount - 1);
+    if (index == m_index)
+        return;
+    const int before = std::exchange(m_index, index);
+    m_tabs[before]->update();
+    m_tabs[index]->update();
+}
+
+QAbstractButton *ControlBottomNavigationBar::tab(int index) const
+{
+    return m_tabs.value(index);
+}
+
+QColor ControlBottomNavigationBar::onAirColor() const
+{
+    const qint64 elapsed = m_cycleStart ? platform::clock().nowMsecsSinceEpoch() - *m_cycleStart : 0;
+    return onAirColorAt(elapsed);
+}
+
+QColor ControlBottomNavigationBar::onAirColorAt(qint64 elapsedMs)
+{
+    const qint64 step = kCycleMs / qint64(kCycleColors.size());
+    const qint64 inCycle = ((elapsedMs % kCycleMs) + kCycleMs) % kCycleMs;
+    const auto from = std::size_t(inCycle / step);
+    const double t = double(inCycle % step) / double(step);
+    return blendColors(kCycleColors[from], kCycleColors[(from + 1) % kCycleColors.size()], t);
+}
+
+QRectF ControlBottomNavigationBar::bumpRect(int width)
+{
+    return QRectF(width / 2.0 - kBumpRadius, 0, 2.0 * kBumpRadius, 2.0 * kBumpRadius);
+}
+
+QRectF ControlBottomNavigationBar::circleRect(int width)
+{
+    const QPointF centre = bumpRect(width).center();
+    return QRectF(centre.x() - kCircleDiameter / 2.0, centre.y() - kCircleDiameter / 2.0, kCircleDiameter, kCircleDiameter);
+}
+
+QRect ControlBottomNavigationBar::tabRect(QSize size, int index)
+{
+    const int left = size.width() * index / kTabCount;
+    const int right = size.width() * (index + 1) / kTabCount;
+    const int top = index == kOnAirTab ? 0 : kRaise;
+    return QRect(left, top, right - left, size.height() - top);
+}
+
+std::optional<int> ControlBottomNavigationBar::tabAt(QSize size, QPointF point)
+{
+    if (point.x() < 0 || point.y() < 0 || point.x() >= size.width() || point.y() >= size.height())
+        return std::nullopt;
+    if (point.y() < kRaise) {
+        const QRectF bump = bumpRect(size.width());
+        const QPointF d = point - bump.center();
+        return d.x() * d.x() + d.y() * d.y() <= kBumpRadius * kBumpRadius ? std::optional<int>(kOnAirTab) : std::nullopt;
+    }
+    return std::clamp(int(point.x() * kTabCount / size.width()), 0, kTabCount - 1);
+}
+
+QSize ControlBottomNavigationBar::sizeHint() const
+{
+    return QSize(QWIDGETSIZE_MAX, kRaise + kBarHeight);
+}
+
+void ControlBottomNavigationBar::placeTabs()
+{
+    for (int i = 0; i < kTabCount; ++i)
+        m_tabs[i]->setGeometry(tabRect(size(), i));
+}
+
+void ControlBottomNavigationBar::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    placeTabs();
+}
+
+void ControlBottomNavigationBar::paintEvent(QPaintEvent *)
+{
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    QPainterPath outline;
+    outline.addRect(QRectF(0, kRaise, width(), kBarHeight));
+    QPainterPath bump;
+    bump.addEllipse(bumpRect(width()));
+    outline = outline.united(bump);
+    // Beside the bump the bar is transparent. A faint edge along the top stands for a shadow.
+    painter.fillPath(outline, Qt::white);
+    painter.setClipRect(QRectF(0, 0, width(), kRaise + 1.0));
+    painter.strokePath(outline, QPen(QColor(0, 0, 0, 24), 1.0));
+}
+
+void ControlBottomNavigationBar::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    if (!m_cycleStart)
+        m_cycleStart = platform::clock().nowMsecsSinceEpoch();
+    m_frames = platform::scheduler().periodic(kCycleFrameMs, [this] { onFrame(); }, this);
+}
+
+void ControlBottomNavigationBar::hideEvent(QHideEvent *event)
+{
+    QWidget::hideEvent(event);
+    m_frames.cancel();
+}
+
+void ControlBottomNavigationBar::onFrame()
+{
+    // Only the circle changes colour.
+    QAbstractButton *onAir = m_tabs[kOnAirTab];
+    onAir->update(circleRect(width()).translated(-onAir->pos()).toAlignedRect());
+}

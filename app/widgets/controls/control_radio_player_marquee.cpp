@@ -1,0 +1,155 @@
+#include "app/widgets/controls/control_radio_player_marquee.h"
+
+#include "app/widgets/controls/control_radio_player_parts.h"
+#include "platform/platform_services.h"
+
+#include <QEvent>
+#include <QLinearGradient>
+#include <QPainter>
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+const QColor kTextColor(0, 0, 0, 97); // black at 38 %
+
+} // namespace
+
+RadioSubtitleMarquee::RadioSubtitleMarquee(QWidget *parent)
+    : QWidget(parent)
+{
+    setPixelFont(this, 14, true);
+}
+
+int RadioSubtitleMarquee::gapFor(qsizetype length)
+{
+    return static_cast<int>(std::clamp<qsizetype>(250 - 5 * length, 50, 250));
+}
+
+qreal RadioSubtitleMarquee::scrollOffset(qint64 elapsedMs, qreal roundLength)
+{
+    if (roundLength <= 0 || elapsedMs <= 0)
+        return 0;
+    return std::fmod(static_cast<qreal>(elapsedMs) * kPixelsPerSecond / 1000.0, roundLength);
+}
+
+void RadioSubtitleMarquee::setText(const QString &text)
+{
+    if (text == m_text)
+        return;
+    m_text = text;
+    m_pixmap = QPixmap();
+    // A new text starts from its beginning.
+    m_startMs = platform::clock().nowMsecsSinceEpoch();
+    m_offset = 0;
+    update();
+}
+
+QSize RadioSubtitleMarquee::sizeHint() const
+{
+    return QSize(200, QFontMetrics(font()).height());
+}
+
+QSize RadioSubtitleMarquee::minimumSizeHint() const
+{
+    return QSize(0, QFontMetrics(font()).height());
+}
+
+const QPixmap &RadioSubtitleMarquee::textPixmap()
+{
+    const qreal ratio = devicePixelRatioF();
+    if (m_pixmap.isNull() || m_pixmapRatio != ratio) {
+        const QFontMetricsF metrics(font());
+        const QSizeF size(std::max<qreal>(1, metrics.horizontalAdvance(m_text)), metrics.height());
+        QPixmap pixmap((size * ratio).toSize());
+        pixmap.setDevicePixelRatio(ratio);
+        pixmap.fill(Qt::transparent);
+        QPainter painter(&pixmap);
+        painter.setFont(font());
+        painter.setPen(kTextColor);
+        painter.drawText(QRectF(QPointF(0, 0), size), Qt::AlignLeft | Qt::AlignVCenter, m_text);
+        painter.end();
+        m_pixmap = pixmap;
+        m_pixmapRatio = ratio;
+    }
+    return m_pixmap;
+}
+
+void RadioSubtitleMarquee::paintEvent(QPaintEvent *)
+{
+    if (m_text.isEmpty())
+        return;
+    const QPixmap &pixmap = textPixmap();
+    const qreal textWidth = pixmap.deviceIndependentSize().width();
+    const qreal round = textWidth + gapFor(m_text.size());
+    const qreal y = (height() - pixmap.deviceIndependentSize().height()) / 2;
+
+    // The line into a layer of its own, so its ends can fade to nothing over any background.
+    const qreal ratio = devicePixelRatioF();
+    const QSize layerSize = (QSizeF(size()) * ratio).toSize();
+    if (m_layer.size() != layerSize)
+        m_layer = QImage(layerSize, QImage::Format_ARGB32_Premultiplied);
+    m_layer.setDevicePixelRatio(ratio);
+    m_layer.fill(Qt::transparent);
+    QPainter painter(&m_layer);
+    for (qreal x = -m_offset; x < width(); x += round)
+        painter.drawPixmap(QPointF(x, y), pixmap);
+    if (isScrolling()) {
+        const qreal fade = width() * kFadeFraction;
+        QLinearGradient mask(0, 0, width(), 0);
+        const qreal stop = width() > 0 ? fade / width() : 0;
+        mask.setColorAt(0, Qt::transparent);
+        mask.setColorAt(stop, Qt::black);
+        mask.setColorAt(1 - stop, Qt::black);
+        mask.setColorAt(1, Qt::transparent);
+        painter.setCompositionMode(QPainter::CompositionMode_DestinationIn);
+        painter.fillRect(rect(), mask);
+    }
+    painter.end();
+    QPainter(this).drawImage(0, 0, m_layer);
+}
+
+void RadioSubtitleMarquee::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    start();
+}
+
+void RadioSubtitleMarquee::hideEvent(QHideEvent *event)
+{
+    stop();
+    QWidget::hideEvent(event);
+}
+
+void RadioSubtitleMarquee::changeEvent(QEvent *event)
+{
+    if (event->type() == QEvent::FontChange)
+        m_pixmap = QPixmap();
+    QWidget::changeEvent(event);
+}
+
+void RadioSubtitleMarquee::start()
+{
+    if (m_frames.isActive())
+        return;
+    m_startMs = platform::clock().nowMsecsSinceEpoch() - static_cast<qint64>(m_offset * 1000.0 / kPixelsPerSecond);
+    m_frames = platform::scheduler().periodic(kFrameMs, [this] { frame(); }, this);
+}
+
+void RadioSubtitleMarquee::stop()
+{
+    m_frames.cancel();
+}
+
+void RadioSubtitleMarquee::frame()
+{
+    if (m_text.isEmpty())
+        return;
+    const qreal round = textPixmap().deviceIndependentSize().width() + gapFor(m_text.size());
+    const qreal offset = scrollOffset(platform::clock().nowMsecsSinceEpoch() - m_startMs, round);
+    if (std::abs(offset - m_offset) < 0.01)
+        return;
+    m_offset = offset;
+    update();
+}

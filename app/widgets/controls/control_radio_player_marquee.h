@@ -1,0 +1,56 @@
+#pragma once
+
+#include <QColor>
+#include <QImage>
+#include <QPixmap>
+#include <QString>
+#include <QWidget>
+
+#include "platform/scheduler.h"
+
+// The player bar's subtitle: one line that scrolls to the left without end at 50 logical
+// pixels a second, the text repeated after a gap, its ends fading out over 5 % of the width.
+// It moves only while it is shown, at a modest frame rate, and repaints only itself.
+class RadioSubtitleMarquee : public QWidget
+{
+    Q_OBJECT
+public:
+    static constexpr qreal kPixelsPerSecond = 50;
+    static constexpr int kFrameMs = 40; // 2 px a frame
+    static constexpr qreal kFadeFraction = 0.05;
+
+    explicit RadioSubtitleMarquee(QWidget *parent = nullptr);
+
+    const QString &text() const { return m_text; }
+    void setText(const QString &text);
+    bool isScrolling() const { return m_frames.isActive(); }
+
+    // The gap between two repetitions of a text of this many UTF-16 code units.
+    static int gapFor(qsizetype length);
+    // How far the text has moved after elapsedMs, within one round of the given length.
+    static qreal scrollOffset(qint64 elapsedMs, qreal roundLength);
+
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+    void showEvent(QShowEvent *event) override;
+    void hideEvent(QHideEvent *event) override;
+    void changeEvent(QEvent *event) override;
+
+private:
+    void start();
+    void stop();
+    void frame();
+    // The text drawn once into a picture at the screen's ratio.
+    const QPixmap &textPixmap();
+
+    QString m_text;
+    QPixmap m_pixmap;
+    QImage m_layer; // the frame being composed, kept between frames
+    qreal m_pixmapRatio = 0;
+    qint64 m_startMs = 0;
+    qreal m_offset = 0;
+    platform::ScheduledTimer m_frames;
+};

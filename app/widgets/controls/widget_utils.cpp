@@ -1,0 +1,192 @@
+#include "app/widgets/controls/widget_utils.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QFontMetricsF>
+#include <QGraphicsEffect>
+#include <QImageReader>
+#include <QPainter>
+#include <QResizeEvent>
+#include <QTextLayout>
+#include <QVBoxLayout>
+
+#include <algorithm>
+
+namespace {
+
+// A plain-text label that shows at most maxLines lines of its text at its width.
+class LineLimitedLabel final : public QLabel
+{
+public:
+    LineLimitedLabel(QString text, int maxLines, QWidget *parent)
+        : QLabel(parent)
+        , m_fullText(std::move(text))
+        , m_maxLines(std::max(1, maxLines))
+    {
+        setTextFormat(Qt::PlainText);
+        setWordWrap(m_maxLines > 1);
+        QLabel::setText(m_fullText);
+    }
+
+protected:
+    void resizeEvent(QResizeEvent *event) override
+    {
+        QLabel::resizeEvent(event);
+        const QString shown = fitted(event->size().width());
+        if (shown != text())
+            QLabel::setText(shown);
+    }
+
+private:
+    QString fitted(int width) const
+    {
+        const QFontMetricsF metrics(font());
+        if (width <= 0)
+            return m_fullText;
+        if (m_maxLines == 1)
+            return metrics.elidedText(m_fullText, Qt::ElideRight, width);
+        QTextLayout layout(m_fullText, font());
+        layout.beginLayout();
+        QString kept;
+        int lines = 0;
+        for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+            line.setLineWidth(width);
+            if (++lines == m_maxLines) {
+                const QString rest = m_fullText.mid(line.textStart());
+                kept += metrics.elidedText(rest.simplified(), Qt::ElideRight, width);
+                break;
+            }
+            kept += m_fullText.mid(line.textStart(), line.textLength());
+        }
+        layout.endLayout();
+        return lines < m_maxLines ? m_fullText : kept;
+    }
+
+    QString m_fullText;
+    int m_maxLines;
+};
+
+QLabel *styledLabel(QLabel *label, const QColor &color, int pixelSize, QFont::Weight weight)
+{
+    label->setTextFormat(Qt::PlainText);
+    QFont font = label->font();
+    font.setPixelSize(pixelSize);
+    font.setWeight(weight);
+    label->setFont(font);
+    QPalette palette = label->palette();
+    palette.setColor(QPalette::WindowText, color);
+    label->setPalette(palette);
+    return label;
+}
+
+// Paints the source's pixels in one colour.
+class FlatColorEffect final : public QGraphicsEffect
+{
+public:
+    FlatColorEffect(QColor color, QObject *parent)
+        : QGraphicsEffect(parent)
+        , m_color(std::move(color))
+    {
+    }
+
+protected:
+    void draw(QPainter *painter) override
+    {
+        QPoint offset;
+        const QPixmap source = sourcePixmap(Qt::LogicalCoordinates, &offset, QGraphicsEffect::PadToEffectiveBoundingRect);
+        if (source.isNull())
+            return;
+        QPixmap masked(source.size());
+        masked.setDevicePixelRatio(source.devicePixelRatio());
+        masked.fill(Qt::transparent);
+        {
+            QPainter tint(&masked);
+            tint.drawPixmap(0, 0, source);
+            tint.setCompositionMode(QPainter::CompositionMode_SourceIn);
+            tint.fillRect(QRectF(QPointF(0, 0), masked.deviceIndependentSize()), m_color);
+        }
+        painter->drawPixmap(offset, masked);
+    }
+
+private:
+    QColor m_color;
+};
+
+} // namespace
+
+QLabel *titleText(const QString &text, QWidget *parent)
+{
+    return styledLabel(new QLabel(text, parent), Qt::black, 16, QFont::DemiBold);
+}
+
+QLabel *subTitleText(const QString &text, int maxLines, QWidget *parent)
+{
+    return styledLabel(new LineLimitedLabel(text, maxLines, parent), QColor(0x99, 0x99, 0x99), 12, QFont::Normal);
+}
+
+QImage assetImage(const QString &path, qreal devicePixelRatio)
+{
+    QString clean = QDir::cleanPath(path);
+    while (clean.startsWith(QLatin1Char('/')))
+        clean.remove(0, 1);
+    if (clean.isEmpty())
+        return {};
+    const QString resource = QStringLiteral(":/") + clean;
+    if (devicePixelRatio > 1.0) {
+        const QFileInfo info(resource);
+        const QString twice = info.path() + QLatin1Char('/') + info.completeBaseName() + QStringLiteral("@2x.") + info.suffix();
+        if (QFile::exists(twice)) {
+            QImage image = QImageReader(twice).read();
+            if (!image.isNull()) {
+                image.setDevicePixelRatio(2.0);
+                return image;
+            }
+        }
+    }
+    return QImageReader(resource).read();
+}
+
+QColor blendColors(const QColor &from, const QColor &to, double t)
+{
+    const auto mix = [t](int a, int b) { return qRound(a + (b - a) * t); };
+    return QColor(mix(from.red(), to.red()), mix(from.green(), to.green()), mix(from.blue(), to.blue()),
+                  mix(from.alpha(), to.alpha()));
+}
+
+QImage tintedImage(const QImage &image, const QColor &color)
+{
+    if (image.isNull())
+        return image;
+    QImage tinted = image.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    tinted.setDevicePixelRatio(image.devicePixelRatio());
+    QPainter painter(&tinted);
+    painter.setCompositionMode(QPainter::CompositionMode_SourceIn);
+    painter.fillRect(QRectF(QPointF(0, 0), tinted.deviceIndependentSize()), color);
+    return tinted;
+}
+
+const QColor DisableWidget::kMaskColor(0x9E, 0x9E, 0x9E);
+
+DisableWidget::DisableWidget(QWidget *child, bool disabled, QWidget *parent)
+    : QWidget(parent)
+    , m_child(child)
+{
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    if (child)
+        layout->addWidget(child);
+    setDisabledState(disabled);
+}
+
+void DisableWidget::setDisabledState(bool disabled)
+{
+    m_disabled = disabled;
+    if (!m_child)
+        return;
+    // A disabled widget receives no mouse, wheel or keyboard events; a child that its owner
+    // disabled itself stays disabled when the wrapper is enabled again.
+    setEnabled(!disabled);
+    m_child->setGraphicsEffect(disabled ? new FlatColorEffect(kMaskColor, m_child) : nullptr);
+}

@@ -1,0 +1,46 @@
+#pragma once
+
+#include <QColor>
+#include <QImage>
+#include <QLabel>
+#include <QPointer>
+#include <QString>
+#include <QWidget>
+
+// The standard title of a list screen: black, 16 px, semi-bold, plain text.
+QLabel *titleText(const QString &text, QWidget *parent = nullptr);
+
+// The standard subtitle: grey #999999, 12 px, plain text cut to maxLines lines (the last
+// one ends in an ellipsis when the text goes on).
+QLabel *subTitleText(const QString &text, int maxLines = 1, QWidget *parent = nullptr);
+
+// An application asset ("assets/images/…") from the bundled resources, at 2x when the
+// ratio asks for it and a "@2x" file exists (its device pixel ratio then says so). A null
+// image when the asset is missing: callers draw nothing in its place.
+QImage assetImage(const QString &path, qreal devicePixelRatio = 1.0);
+
+// The colour a fraction t of the way from `from` to `to`, channel by channel.
+QColor blendColors(const QColor &from, const QColor &to, double t);
+
+// The picture's shape in one colour (its own colours replaced, its alpha kept).
+QImage tintedImage(const QImage &image, const QColor &color);
+
+// Greys out a control and blocks its input: while disabled, the child takes no mouse or
+// keyboard input and every pixel it paints is drawn in flat grey (its shape kept).
+class DisableWidget : public QWidget
+{
+    Q_OBJECT
+public:
+    static const QColor kMaskColor;
+
+    // Takes the child over.
+    explicit DisableWidget(QWidget *child, bool disabled = false, QWidget *parent = nullptr);
+
+    QWidget *child() const { return m_child; }
+    bool isDisabledState() const { return m_disabled; }
+    void setDisabledState(bool disabled);
+
+private:
+    QPointer<QWidget> m_child;
+    bool m_disabled = false;
+};

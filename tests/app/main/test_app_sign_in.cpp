@@ -1,0 +1,164 @@
+// Signing in end to end: the login question of a screen on the application's root navigator,
+// the account package's login page and the sign-in of the application's signed-in user,
+// against the stand-in servers in their own process.
+#include "account/src/domain/usecase/usecase.h"
+#include "account/src/presentation/view/page_login.h"
+#include "app/apis/api_base.h"
+#include "app/managers/manager_auth.h"
+#include "app/managers/manager_auth_sign_in.h"
+#include "app/managers/manager_navigator.h"
+#include "app/widgets/dialogs/dialog_login_check.h"
+#include "app/widgets/dialogs/dialog_twobutton.h"
+#include "platform/app_config.h"
+#include "platform/platform_services.h"
+#include "platform/preferences.h"
+#include "tests/app/main/app_process.h"
+#include "tests/support/fake_time.h"
+#include "tests/support/fresh_process_state.h"
+#include "toolkit/fire_and_forget.h"
+#include "toolkit/method_channel/host_messenger.h"
+#include "toolkit/method_channel/method_channel.h"
+#include "toolkit/modal_route.h"
+#include "toolkit/navigator.h"
+#include "toolkit/page_route.h"
+
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <iostream>
+#include <memory>
+#include <optional>
+
+using testing_support::runTask;
+using testing_support::waitUntil;
+
+namespace {
+
+class SignInAgainstStandin : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(run.startStandin()) << run.standin.output().toStdString();
+        platform::setConfig(platform::AppConfig::loadFile(run.configPath()));
+        resetProcessState();
+        platform::installPreferences(&prefs);
+        // A machine without network adapters.
+        toolkit::MethodChannel(&toolkit::HostMessenger::processWide(), "nicprobe")
+            .setMethodCallHandler([](const toolkit::MethodCall &, std::unique_ptr<toolkit::MethodResult> result) {
+                result->success(toolkit::ChannelList{});
+            });
+    }
+    void TearDown() override
+    {
+        if (HasFailure())
+            std::cerr << "--- stand-in output ---\n" << run.standin.output().toStdString();
+        window.reset();
+        toolkit::HostMessenger::processWide().setMessageHandler("nicprobe", {});
+        resetProcessState();
+        platform::installPreferences(nullptr);
+    }
+
+    // With the fresh services' state: the signed-in user, the request headers, the account.
+    static void resetProcessState()
+    {
+        testing_support::FreshProcessState::reset();
+        AuthManager::resetForTesting();
+        APIBase::resetDefaultHttpHeaderForTesting();
+        vav_auth::VAVAuthUsecase::resetForTesting();
+    }
+
+    // The window's navigator manager with the root navigator and a screen as its first page.
+    QWidget *showScreen()
+    {
+        window = std::make_unique<NavigatorManager>();
+        window->resize(432, 768);
+        toolkit::Navigator::Options options;
+        options.key = window->rootNaviKey();
+        options.onGenerateRoute = [](const toolkit::RouteSettings &) { return new toolkit::PageRoute([] { return new QWidget; }); };
+        root = new toolkit::Navigator(options);
+        window->setChild(root);
+        window->show();
+        time.advance(400);
+        return qobject_cast<toolkit::PageRoute *>(root->currentRoute())->page();
+    }
+
+    template<typename W>
+    W *onTop()
+    {
+        toolkit::Route *route = root->currentRoute();
+        if (auto *modal = qobject_cast<toolkit::ModalRoute *>(route))
+            return qobject_cast<W *>(modal->content());
+        if (auto *page = qobject_cast<toolkit::PageRoute *>(route))
+            return qobject_cast<W *>(page->page());
+        return nullptr;
+    }
+    // Lets real events run (the stand-in's answers) while the virtual clock stands still.
+    bool waitFor(const std::function<bool()> &pred)
+    {
+        return waitUntil(
+            [&] {
+                time.advance(0);
+                return pred();
+            },
+            20000);
+    }
+
+    apprun::AppRun run{QStringLiteral(DOD_APP_BINARY), QStringLiteral(DOD_STANDIN_BINARY)};
+    fakes::VirtualTime time;
+    platform::Preferences prefs{run.home() + QStringLiteral("/preferences.json")};
+    std::unique_ptr<NavigatorManager> window;
+    toolkit::Navigator *root = nullptr;
+};
+
+TEST_F(SignInAgainstStandin, FromTheLoginQuestionTheDemoMemberSignsIn)
+{
+    runTask(AuthManager::initialize());
+    ASSERT_TRUE(runTask(AuthManager::checkUserInfo()));
+    ASSERT_TRUE(AuthManager::isSignOut());
+
+    QWidget *screen = showScreen();
+    AuthSignInService signIn;
+    auto answered = std::make_shared<std::optional<bool>>();
+    toolkit::fireAndForget(
+        [](QCoro::Task<bool> question, std::shared_ptr<std::optional<bool>> out) -> QCoro::Task<void> {
+            const bool signedIn = co_await std::move(question);
+            *out = signedIn;
+        }(showLoginCheckDialog(screen, &signIn), answered),
+        QStringLiteral("test"));
+    time.advance(200);
+    auto *question = onTop<TwobuttonDialog>();
+    ASSERT_NE(question, nullptr);
+    QTest::mouseClick(question->firstButton(), Qt::LeftButton); // "확인"
+    time.advance(400);
+    time.advance(400);
+    auto *login = onTop<vav_auth::LoginPage>();
+    ASSERT_NE(login, nullptr);
+
+    QTest::keyClicks(login->findChild<QLineEdit *>(QStringLiteral("idField")), QStringLiteral("demo"));
+    QTest::keyClicks(login->findChild<QLineEdit *>(QStringLiteral("pwdField")), QStringLiteral("demo1234"));
+    QTest::mouseClick(login->findChild<QPushButton *>(QStringLiteral("loginButton")), Qt::LeftButton);
+    ASSERT_TRUE(waitFor([&] { return answered->has_value(); }));
+    EXPECT_EQ(*answered, true);
+
+    // The application holds the member, signed in, and has stored the record.
+    EXPECT_TRUE(AuthManager::isSignin());
+    EXPECT_EQ(AuthManager::userID(), QStringLiteral("demo"));
+    EXPECT_EQ(AuthManager::userNo(), 10001);
+    EXPECT_EQ(AuthManager::dispName(), QStringLiteral("데모청취자"));
+    EXPECT_TRUE(prefs.getString(QStringLiteral("user")).value_or(QString()).contains(QStringLiteral("\"userID\":\"demo\"")));
+    time.advance(400);
+    EXPECT_EQ(root->routes().size(), 1);
+
+    // The member's own lists came from the stand-in for member 10001, after the login.
+    const QByteArray log = run.standin.output();
+    const qsizetype loggedIn = log.indexOf("[standin memberService] POST /UserInfo_06_Login2.asp");
+    ASSERT_GE(loggedIn, 0);
+    EXPECT_GT(log.indexOf("/50/08/GetInfo_MyReply.asp?userNo=10001", loggedIn), loggedIn);
+    EXPECT_FALSE(log.contains("demo1234"));
+}
+
+} // namespace

@@ -1,0 +1,164 @@
+#include "app/widgets/controls/control_bottom_navigation_bar.h"
+#include "tests/support/fake_time.h"
+#include "toolkit/change_notifier.h"
+
+#include <QAbstractButton>
+#include <QPaintEvent>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <memory>
+
+namespace {
+
+using Bar = ControlBottomNavigationBar;
+
+// The main screen's side: the selected tab, which a switch may change or refuse.
+struct FakeMainScreen
+{
+    toolkit::ChangeNotifier notifier;
+    int index = Bar::kOnAirTab;
+    bool refuse = false;
+    QList<int> asked;
+
+    Bar::Binding binding()
+    {
+        return Bar::Binding{
+            [this] { return index; },
+            [this](QWidget *, int wanted) {
+                asked.append(wanted);
+                if (!refuse) {
+                    index = wanted;
+                    notifier.notifyListeners();
+                }
+            },
+            &notifier,
+        };
+    }
+};
+
+// Collects the rectangles painted in the watched widgets.
+class PaintLog : public QObject
+{
+public:
+    QList<std::pair<QObject *, QRect>> painted;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Paint)
+            painted.append({watched, static_cast<QPaintEvent *>(event)->rect()});
+        return false;
+    }
+};
+
+class BottomBar : public ::testing::Test
+{
+protected:
+    BottomBar()
+    {
+        bar = std::make_unique<Bar>(screen.binding());
+        bar->resize(kWidth, bar->sizeHint().height());
+        bar->show();
+        time.advance(0);
+    }
+
+    static constexpr int kWidth = 400;
+    fakes::VirtualTime time;
+    FakeMainScreen screen;
+    std::unique_ptr<Bar> bar;
+};
+
+TEST(BottomBarGeometry, APointFindsItsTab)
+{
+    const QSize size(400, Bar::kRaise + Bar::kBarHeight);
+    struct Case
+    {
+        QPointF point;
+        std::optional<int> tab;
+    };
+    const Case cases[] = {
+        {{0, 15}, 0},         {{79.9, 70}, 0},      {{80, 40}, 1},        {{200, 40}, 2},      {{319.9, 40}, 3},
+        {{399, 70}, 4},       {{200, 0.5}, 2},      {{200 - 29, 15}, 2},  {{150, 14}, std::nullopt},
+        {{200 - 25, 3}, std::nullopt}, // beside the bump, above the bar
+        {{5, 5}, std::nullopt},        {{-1, 40}, std::nullopt},   {{400, 40}, std::nullopt},
+        {{200, 71}, std::nullopt},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(Bar::tabAt(size, c.point), c.tab) << c.point.x() << "," << c.point.y();
+    EXPECT_EQ(Bar::tabRect(size, 2), QRect(160, 0, 80, 71));
+    EXPECT_EQ(Bar::tabRect(size, 4), QRect(320, 15, 80, 56));
+}
+
+TEST(BottomBarGeometry, TheOnAirColourRunsThroughTheFourAccentsEveryFourSeconds)
+{
+    const auto &c = Bar::kCycleColors;
+    const QColor blueToGreen((c[0].red() + c[1].red() + 1) / 2, (c[0].green() + c[1].green() + 1) / 2,
+                             (c[0].blue() + c[1].blue() + 1) / 2);
+    const std::pair<qint64, QColor> cases[] = {
+        {0, c[0]}, {500, blueToGreen}, {1000, c[1]}, {2000, c[2]}, {3000, c[3]}, {4000, c[0]}, {4500, blueToGreen}, {9000, c[1]},
+    };
+    for (const auto &[ms, colour] : cases) {
+        const QColor shown = Bar::onAirColorAt(ms);
+        EXPECT_LE(std::abs(shown.red() - colour.red()) + std::abs(shown.green() - colour.green()) + std::abs(shown.blue() - colour.blue()), 1)
+            << ms << " ms: " << shown.name().toStdString();
+    }
+}
+
+TEST_F(BottomBar, ATapAsksTheMainScreenWhichDecidesTheTabShown)
+{
+    ASSERT_EQ(bar->currentIndex(), Bar::kOnAirTab);
+    QAbstractButton *my = bar->findChild<QAbstractButton *>(QStringLiteral("bottomTab3"));
+    ASSERT_NE(my, nullptr);
+    screen.refuse = true; // a login question, say
+    QTest::mouseClick(my, Qt::LeftButton, {}, my->rect().center());
+    EXPECT_EQ(screen.asked, QList<int>{3});
+    EXPECT_EQ(bar->currentIndex(), Bar::kOnAirTab);
+
+    screen.refuse = false;
+    QAbstractButton *events = bar->findChild<QAbstractButton *>(QStringLiteral("bottomTab0"));
+    QTest::mouseClick(events, Qt::LeftButton, {}, events->rect().center());
+    EXPECT_EQ(screen.asked, (QList<int>{3, 0}));
+    EXPECT_EQ(bar->currentIndex(), 0);
+
+    // Beside the bump, above the bar, nothing is pressed.
+    QAbstractButton *onAir = bar->tab(Bar::kOnAirTab);
+    QTest::mouseClick(onAir, Qt::LeftButton, {}, QPoint(1, 1));
+    EXPECT_EQ(screen.asked, (QList<int>{3, 0}));
+    QTest::mouseClick(onAir, Qt::LeftButton, {}, onAir->rect().center());
+    EXPECT_EQ(screen.asked, (QList<int>{3, 0, 2}));
+}
+
+TEST_F(BottomBar, TheColourCycleRedrawsOnlyTheCircleAndOnlyWhileShown)
+{
+    PaintLog log;
+    bar->installEventFilter(&log);
+    for (int i = 0; i < Bar::kTabCount; ++i)
+        bar->tab(i)->installEventFilter(&log);
+    time.advance(1000);
+    EXPECT_EQ(bar->onAirColor(), Bar::kCycleColors[1]);
+
+    ASSERT_FALSE(log.painted.isEmpty());
+    QAbstractButton *onAir = bar->tab(Bar::kOnAirTab);
+    const QRect circle = Bar::circleRect(bar->width()).toAlignedRect();
+    for (const auto &[widget, rect] : log.painted) {
+        EXPECT_TRUE(widget == onAir || widget == bar.get());
+        const QRect inBar = widget == onAir ? rect.translated(onAir->pos()) : rect;
+        EXPECT_TRUE(circle.contains(inBar)) << inBar.x() << "," << inBar.y() << " " << inBar.width() << "x" << inBar.height();
+    }
+    // About 25 frames a second, not one per ticker frame.
+    const auto circleFrames = std::count_if(log.painted.cbegin(), log.painted.cend(), [&](const auto &entry) { return entry.first == onAir; });
+    EXPECT_LE(circleFrames, 1000 / Bar::kCycleFrameMs + 1);
+
+    bar->hide();
+    EXPECT_FALSE(bar->isCycling());
+    EXPECT_EQ(time.scheduler.pendingCount(), 0);
+    bar->show();
+    EXPECT_TRUE(bar->isCycling());
+    bar.reset();
+    EXPECT_EQ(time.scheduler.pendingCount(), 0);
+}
+
+} // namespace

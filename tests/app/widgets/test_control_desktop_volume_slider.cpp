@@ -1,0 +1,184 @@
+#include "app/utils/desktop_audio_handler.h"
+#include "app/widgets/controls/control_desktop_volume_slider.h"
+#include "app/widgets/controls/control_player_icon_button.h"
+#include "tests/app/managers/player_test_environment.h"
+
+#include <QApplication>
+#include <QEnterEvent>
+#include <QImage>
+#include <QLabel>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+using player_testing::PlayerEnvironment;
+using Icon = ControlDesktopVolumeSlider::VolumeIcon;
+
+namespace {
+
+// The audio handler on the fake engine with its stored volume read, and a volume control on
+// it (by default as the player bar has it: hidden behind a text until hovered).
+struct VolumeFixture
+{
+    explicit VolumeFixture(ControlDesktopVolumeSlider::Settings settings = {})
+    {
+        handler.setVolume(0.8);
+        settings.audioHandler = &handler;
+        if (!settings.isAlwaysShowVolume && !settings.usePlayer)
+            settings.hiddenChild = new QLabel(QStringLiteral("프로그램"));
+        settings.thumbColor = Qt::blue;
+        volume = std::make_unique<ControlDesktopVolumeSlider>(settings);
+        volume->resize(300, 60);
+        volume->show();
+        env.time.advance(0);
+    }
+
+    fakes::FakeMediaPlayer &engine() { return *env.engine.players.first(); }
+    std::optional<double> stored() const { return env.prefs.getDouble(DesktopAudioHandler::kVolumeKey); }
+    void enter(QWidget *widget)
+    {
+        QEnterEvent event(QPointF(1, 1), QPointF(1, 1), widget->mapToGlobal(QPointF(1, 1)));
+        QApplication::sendEvent(widget, &event);
+    }
+    void leave(QWidget *widget)
+    {
+        QEvent event(QEvent::Leave);
+        QApplication::sendEvent(widget, &event);
+    }
+    // Presses the slider's track at a fraction of its length, once the slider is shown.
+    void pressTrackAt(double fraction)
+    {
+        VolumeTrackSlider *slider = volume->slider();
+        if (!slider->isVisible()) {
+            enter(volume->iconButton());
+            env.time.advance(ControlDesktopVolumeSlider::kFadeMs);
+        }
+        const QPointF point = slider->trackStart() + (slider->trackEnd() - slider->trackStart()) * fraction;
+        QTest::mouseClick(slider, Qt::LeftButton, {}, point.toPoint());
+    }
+
+    PlayerEnvironment env;
+    DesktopAudioHandler handler{[] {}, env.engine, env.connectivity, DesktopFileManager::instance()};
+    std::unique_ptr<ControlDesktopVolumeSlider> volume;
+};
+
+TEST(ControlDesktopVolumeSlider, TheIconShowsTheLevel)
+{
+    const struct
+    {
+        double volume;
+        Icon icon;
+    } cases[] = {{1.0, Icon::loud}, {0.51, Icon::loud}, {0.5, Icon::quiet}, {0.01, Icon::quiet}, {0.0, Icon::muted}};
+    for (const auto &c : cases)
+        EXPECT_EQ(ControlDesktopVolumeSlider::iconFor(c.volume), c.icon) << c.volume;
+
+    VolumeFixture f;
+    EXPECT_EQ(f.volume->iconButton()->iconPath(), ControlDesktopVolumeSlider::iconPath(Icon::loud));
+    for (const Icon icon : {Icon::loud, Icon::quiet, Icon::muted})
+        EXPECT_FALSE(QImage(QStringLiteral(":/") + ControlDesktopVolumeSlider::iconPath(icon)).isNull());
+}
+
+TEST(ControlDesktopVolumeSlider, MutingActsOnTheEngineAloneAndUnmutingRestoresTheVolumeBeforeIt)
+{
+    VolumeFixture f;
+    ASSERT_EQ(f.engine().volume(), 0.8);
+    ASSERT_EQ(f.stored(), 0.8);
+
+    // Muting at 0.8 restores 0.8; neither is stored, so a restart has the slider's last value.
+    QTest::mouseClick(f.volume->iconButton(), Qt::LeftButton);
+    EXPECT_EQ(f.engine().volume(), 0.0);
+    EXPECT_EQ(f.volume->getIcon(), Icon::muted);
+    EXPECT_EQ(f.volume->slider()->value(), 0);
+    EXPECT_EQ(f.stored(), 0.8);
+    QTest::mouseClick(f.volume->iconButton(), Qt::LeftButton);
+    EXPECT_EQ(f.engine().volume(), 0.8);
+    EXPECT_EQ(f.volume->slider()->value(), 800);
+    EXPECT_EQ(f.stored(), 0.8);
+}
+
+TEST(ControlDesktopVolumeSlider, UnmutingWithoutAMuteBeforeRestoresHalfVolume)
+{
+    // Dragged to 0 without a mute before.
+    VolumeFixture fresh;
+    fresh.pressTrackAt(0.0);
+    EXPECT_EQ(fresh.engine().volume(), 0.0);
+    EXPECT_EQ(fresh.stored(), 0.0);
+    QTest::mouseClick(fresh.volume->iconButton(), Qt::LeftButton);
+    EXPECT_EQ(fresh.engine().volume(), ControlDesktopVolumeSlider::kDefaultVolumeBeforeMute);
+    EXPECT_EQ(fresh.volume->getIcon(), Icon::quiet);
+}
+
+TEST(ControlDesktopVolumeSlider, TheSliderStoresThroughTheAudioHandlerButNotOnAnotherPlayer)
+{
+    VolumeFixture f;
+    f.enter(f.volume->iconButton());
+    f.env.time.advance(ControlDesktopVolumeSlider::kFadeMs);
+    f.pressTrackAt(0.25);
+    const double chosen = f.engine().volume();
+    EXPECT_NEAR(chosen, 0.25, 0.01);
+    EXPECT_EQ(f.stored(), chosen);
+    EXPECT_EQ(f.volume->getIcon(), Icon::quiet);
+
+    // The visible-radio screen's configuration: its own player, vertical, always shown.
+    std::unique_ptr<platform::IMediaPlayer> video = f.env.engine.createPlayer(1, {});
+    ControlDesktopVolumeSlider::Settings settings;
+    settings.player = video.get();
+    settings.usePlayer = true;
+    settings.isAlwaysShowVolume = true;
+    settings.isVertical = true;
+    ControlDesktopVolumeSlider vertical(settings);
+    vertical.show();
+    f.env.time.advance(0);
+    VolumeTrackSlider *slider = vertical.slider();
+    EXPECT_EQ(slider->orientation(), Qt::Vertical);
+    EXPECT_GT(slider->trackStart().y(), slider->trackEnd().y()); // the minimum at the bottom
+    EXPECT_GT(vertical.iconButton()->y(), slider->mapTo(&vertical, QPoint(0, 0)).y()); // the slider above the icon
+    QTest::mouseClick(slider, Qt::LeftButton, {}, (slider->trackStart() + (slider->trackEnd() - slider->trackStart()) * 0.75).toPoint());
+    EXPECT_NEAR(video->volume(), 0.75, 0.01);
+    EXPECT_EQ(f.stored(), chosen);
+    EXPECT_EQ(f.engine().volume(), chosen);
+}
+
+TEST(ControlDesktopVolumeSlider, HoveringFadesTheSliderInOverTheTextAndOutAgain)
+{
+    VolumeFixture f;
+    QWidget *text = f.volume->hiddenChild();
+    VolumeTrackSlider *slider = f.volume->slider();
+    EXPECT_FALSE(slider->isVisible()); // hidden: it takes no input
+    EXPECT_TRUE(text->isVisible());
+
+    f.enter(f.volume->iconButton());
+    EXPECT_TRUE(f.volume->isHovering());
+    f.env.time.advance(200);
+    EXPECT_NEAR(f.volume->sliderOpacity(), 0.5, 0.05); // a cross-fade, half way
+    EXPECT_TRUE(slider->isVisible() && text->isVisible());
+    f.env.time.advance(250);
+    EXPECT_EQ(f.volume->sliderOpacity(), 1.0);
+    EXPECT_FALSE(text->isVisible());
+
+    // From the icon onto the slider: it stays.
+    f.leave(f.volume->iconButton());
+    f.enter(slider);
+    f.env.time.advance(ControlDesktopVolumeSlider::kFadeMs);
+    EXPECT_EQ(f.volume->sliderOpacity(), 1.0);
+    f.leave(slider);
+    f.env.time.advance(ControlDesktopVolumeSlider::kFadeMs + 50);
+    EXPECT_EQ(f.volume->sliderOpacity(), 0.0);
+    EXPECT_FALSE(slider->isVisible());
+    EXPECT_TRUE(text->isVisible());
+}
+
+TEST(ControlDesktopVolumeSlider, AlwaysShownItIgnoresHovering)
+{
+    ControlDesktopVolumeSlider::Settings settings;
+    settings.isAlwaysShowVolume = true;
+    VolumeFixture always(settings);
+    EXPECT_TRUE(always.volume->slider()->isVisible());
+    always.leave(always.volume->iconButton());
+    always.env.time.advance(ControlDesktopVolumeSlider::kFadeMs);
+    EXPECT_TRUE(always.volume->slider()->isVisible());
+    always.pressTrackAt(1.0);
+    EXPECT_EQ(always.engine().volume(), 1.0);
+}
+
+} // namespace

@@ -1,0 +1,410 @@
+#include "app/controllers/controller_radio_player.h"
+#include "app/widgets/controls/control_desktop_volume_slider.h"
+#include "app/widgets/controls/control_radio_player.h"
+#include "app/widgets/controls/control_radio_player_marquee.h"
+#include "app/widgets/controls/control_radio_player_parts.h"
+#include "app/widgets/controls/control_radio_player_track.h"
+#include "app/widgets/dialogs/dialog_onebutton.h"
+#include "tests/app/controllers/radio_player_fixture.h"
+#include "toolkit/modal_route.h"
+#include "toolkit/page_route.h"
+
+#include <QApplication>
+#include <QDateTime>
+#include <QDir>
+#include <QFileInfo>
+#include <QIcon>
+#include <QLabel>
+#include <QTest>
+#include <QVBoxLayout>
+
+#include <gtest/gtest.h>
+
+using radio_player_testing::koreaMs;
+using radio_player_testing::PlayingServices;
+using testing_support::waitUntil;
+
+namespace {
+
+constexpr qint64 kHourMs = 3600 * 1000;
+
+// The bar at the bottom of a page of the application's window.
+struct ShownBar
+{
+    ShownBar(PlayingServices &s, bool isRadioBar)
+        : services(s)
+    {
+        s.services.show([this, isRadioBar] {
+            return new toolkit::PageRoute([this, isRadioBar] {
+                auto *page = new QWidget;
+                auto *layout = new QVBoxLayout(page);
+                layout->setContentsMargins(0, 0, 0, 0);
+                layout->addStretch(1);
+                bar = new ControlRadioPlayer(services.services.context, isRadioBar, page);
+                if (!isRadioBar)
+                    bar->setFixedHeight(120);
+                layout->addWidget(bar);
+                return page;
+            });
+        });
+        tick();
+    }
+
+    void tick() { services.services.settle(PlayerProvider::kTickMs); }
+    RadioPlayerController &controller() { return bar->controller(); }
+    // The x of a step of the played part, in the track.
+    int xOf(int division) const
+    {
+        const RadioProgressTrack *track = bar->track();
+        return qRound(radio_track::positionForFraction(double(division) / radio_track::kDivisions, track->trackLeft(), track->trackRight()));
+    }
+    QPoint at(int division) const { return QPoint(xOf(division), bar->track()->height() / 2); }
+    void move(int division, Qt::MouseButtons buttons = Qt::LeftButton)
+    {
+        QMouseEvent event(QEvent::MouseMove, QPointF(at(division)), bar->track()->mapToGlobal(QPointF(at(division))), Qt::NoButton,
+                          buttons, Qt::NoModifier);
+        QApplication::sendEvent(bar->track(), &event);
+    }
+
+    PlayingServices &services;
+    ControlRadioPlayer *bar = nullptr;
+};
+
+// The message of the one-button dialog on top of the window, if one is shown.
+QString shownNotice(toolkit::Navigator *window)
+{
+    auto *route = qobject_cast<toolkit::ModalRoute *>(window->currentRoute());
+    auto *dialog = route ? qobject_cast<OnebuttonDialog *>(route->content()) : nullptr;
+    if (!dialog)
+        return {};
+    for (const QLabel *label : dialog->findChildren<QLabel *>()) {
+        if (!label->text().isEmpty())
+            return label->text();
+    }
+    return {};
+}
+
+TEST(RadioTrackGeometry, ValuesAndPositionsMeetOnTheSameSteps)
+{
+    // A track from 10 to 130: one step of 120 is one pixel.
+    const struct
+    {
+        qreal x;
+        int division;
+    } positions[] = {{10, 0}, {9, 0}, {-50, 0}, {70, 60}, {70.4, 60}, {70.6, 61}, {130, 120}, {400, 120}};
+    for (const auto &p : positions)
+        EXPECT_EQ(radio_track::divisionForPosition(p.x, 10, 130), p.division) << p.x;
+    EXPECT_EQ(radio_track::divisionForPosition(50, 10, 10), 0); // no track yet
+    EXPECT_DOUBLE_EQ(radio_track::positionForFraction(0.5, 10, 130), 70);
+    EXPECT_DOUBLE_EQ(radio_track::positionForFraction(1.5, 10, 130), 130);
+
+    // An hour from 10:00: a step is 30 s; a value shows at its nearest step.
+    const qint64 start = koreaMs(10, 0);
+    const qint64 end = koreaMs(11, 0);
+    const struct
+    {
+        qint64 value;
+        int division;
+    } values[] = {{start, 0}, {start - 1, 0}, {start + 14999, 0}, {start + 15000, 1}, {koreaMs(10, 30), 60}, {end, 120}, {end + 1, 120}};
+    for (const auto &v : values)
+        EXPECT_EQ(radio_track::divisionForValue(v.value, start, end), v.division) << v.value - start;
+    EXPECT_EQ(radio_track::valueForDivision(61, start, end), start + 61 * 30000);
+    EXPECT_EQ(radio_track::valueForDivision(121, start, end), end);
+    EXPECT_EQ(radio_track::valueForDivision(1, 0, 1000), 8); // the fraction dropped
+    EXPECT_EQ(radio_track::divisionForValue(5, 7, 7), 0);
+}
+
+TEST(RadioPlayerParts, TheMarqueeGapAndPaceAndTheRecordDotsBlink)
+{
+    const struct
+    {
+        qsizetype length;
+        int gap;
+    } gaps[] = {{0, 250}, {10, 200}, {39, 55}, {40, 50}, {120, 50}};
+    for (const auto &g : gaps)
+        EXPECT_EQ(RadioSubtitleMarquee::gapFor(g.length), g.gap) << g.length;
+    EXPECT_DOUBLE_EQ(RadioSubtitleMarquee::scrollOffset(1000, 400), 50);
+    EXPECT_DOUBLE_EQ(RadioSubtitleMarquee::scrollOffset(9000, 400), 50); // 450 px: one round and 50
+    EXPECT_DOUBLE_EQ(RadioSubtitleMarquee::scrollOffset(0, 400), 0);
+
+    const struct
+    {
+        qint64 elapsed;
+        qreal opacity;
+    } blinks[] = {{0, 0}, {500, 0.5}, {1000, 1}, {1500, 0.5}, {2000, 0}, {2250, 0.25}};
+    for (const auto &b : blinks)
+        EXPECT_DOUBLE_EQ(RadioRecordButton::blinkOpacity(b.elapsed), b.opacity) << b.elapsed;
+}
+
+TEST(ControlRadioPlayer, TheFullLayoutFollowsThePlayerLiveTimeShiftedLoadingAndOnAPodcast)
+{
+    PlayingServices s(koreaMs(10, 30), 1, radio_player_testing::wholeDay(QStringLiteral("음악캠프"), 1));
+    ASSERT_TRUE(s.ready);
+    ShownBar shown(s, true);
+    ControlRadioPlayer &bar = *shown.bar;
+    EXPECT_EQ(bar.height(), ControlRadioPlayer::kRadioBarHeight);
+
+    // Live on channel 1.
+    EXPECT_EQ(bar.track()->color(), QColor::fromRgb(0x007FE1));
+    EXPECT_TRUE(bar.track()->isVisible());
+    EXPECT_FALSE(bar.progressLine()->isVisible());
+    EXPECT_TRUE(bar.track()->isEnabled());
+    EXPECT_EQ(bar.track()->value(), 52); // 10:29:48 of a slot of the whole day
+    EXPECT_EQ(bar.startLabel()->text(), QStringLiteral("00:00:00"));
+    EXPECT_EQ(bar.endLabel()->text(), QStringLiteral("00:00:00"));
+    EXPECT_TRUE(bar.recordButton()->isVisible());
+    EXPECT_TRUE(bar.recordButton()->isEnabled());
+    EXPECT_TRUE(bar.playButton()->showsPlaying());
+    EXPECT_EQ(bar.titleLabel()->text(), QStringLiteral("음악캠프"));
+    EXPECT_EQ(bar.subtitle()->text(), QStringLiteral("여러분께서는 지금 음악캠프를 듣고 계십니다."));
+    EXPECT_TRUE(bar.subtitle()->isScrolling());
+    EXPECT_TRUE(bar.scheduleButton()->isVisible()); // a programme with its songs
+    EXPECT_FALSE(bar.thumbnail()->isVisible());
+
+    // Time-shifted: no record button.
+    s.behindLive(120000);
+    shown.tick();
+    EXPECT_FALSE(bar.recordButton()->isVisible());
+
+    // Loading: a moving line instead of the tracks and a spinner instead of the play button.
+    s.engine().setBuffering(40);
+    shown.tick();
+    EXPECT_FALSE(bar.track()->isVisible());
+    EXPECT_TRUE(bar.progressLine()->isVisible() && bar.progressLine()->isRunning());
+    EXPECT_TRUE(bar.playSpinner()->isVisible() && bar.playSpinner()->isRunning());
+    s.engine().setBuffering(100);
+    shown.tick();
+    EXPECT_FALSE(bar.progressLine()->isRunning());
+    EXPECT_FALSE(bar.playSpinner()->isRunning());
+
+    // Paused (which returns to live): the record button is shown but disabled.
+    testing_support::runTask(s.player().pause());
+    shown.tick();
+    EXPECT_FALSE(bar.playButton()->showsPlaying());
+    EXPECT_TRUE(bar.recordButton()->isVisible());
+    EXPECT_FALSE(bar.recordButton()->isEnabled());
+
+    // A podcast episode: red, elapsed times, its picture and title.
+    testing_support::runTask(s.player().setSrc(player_testing::PlayerEnvironment::podcastUrl(), std::nullopt, PlayerMode::podcastPlayer,
+                                               {}, PlayingContentInfo{QStringLiteral("팟캐스트"), QStringLiteral("회차"),
+                                                                      QStringLiteral("http://127.0.0.1:1/thumb.png")}));
+    s.engine().setDuration(600000);
+    s.engine().setPosition(125000);
+    shown.tick();
+    EXPECT_EQ(bar.track()->color(), QColor::fromRgb(0xFF4C53));
+    EXPECT_EQ(bar.startLabel()->text(), QStringLiteral("00:02:05"));
+    EXPECT_EQ(bar.endLabel()->text(), QStringLiteral("00:10:00"));
+    EXPECT_EQ(bar.track()->value(), 25);
+    EXPECT_FALSE(bar.recordButton()->isVisible());
+    EXPECT_FALSE(bar.scheduleButton()->isVisible());
+    EXPECT_TRUE(bar.thumbnail()->isVisible());
+    EXPECT_EQ(bar.thumbnail()->path(), QStringLiteral("http://127.0.0.1:1/thumb.png"));
+    EXPECT_EQ(bar.titleLabel()->text(), QStringLiteral("팟캐스트"));
+    EXPECT_EQ(bar.subtitle()->text(), QStringLiteral("회차"));
+
+    // A tap on the texts toggles the flag the floating panel reads.
+    QTest::mouseClick(bar.titleLabel(), Qt::LeftButton);
+    EXPECT_TRUE(bar.controller().isRadioExpandControlShown());
+}
+
+TEST(ControlRadioPlayer, DraggingTheBarShowsTheTimeAndSeeksOnRelease)
+{
+    PlayingServices s(koreaMs(10, 30));
+    ASSERT_TRUE(s.ready);
+    ShownBar shown(s, true);
+    RadioProgressTrack *track = shown.bar->track();
+    const qint64 start = koreaMs(10, 0);
+    ASSERT_EQ(shown.controller().progressValue().start, start);
+    EXPECT_EQ(shown.bar->startLabel()->text(), QStringLiteral("10:00:00"));
+    EXPECT_EQ(shown.bar->endLabel()->text(), QStringLiteral("11:00:00"));
+
+    // Step 50 is 10:25:00; the bubble shows it while the tick stands still.
+    QTest::mousePress(track, Qt::LeftButton, {}, shown.at(50));
+    shown.move(40);
+    shown.move(50);
+    shown.tick();
+    EXPECT_FALSE(shown.controller().canUpdateProgress());
+    ASSERT_TRUE(shown.bar->valueLabel()->isVisible());
+    EXPECT_EQ(shown.bar->valueLabel()->text(), QStringLiteral("10:25:00"));
+    EXPECT_EQ(track->value(), 50);
+    // Beyond what was broadcast the thumb stops at now.
+    shown.move(110);
+    EXPECT_EQ(track->value(), 60);
+    EXPECT_EQ(shown.bar->valueLabel()->text(), QStringLiteral("10:30:00"));
+    shown.move(50);
+    QTest::mouseRelease(track, Qt::LeftButton, {}, shown.at(50));
+    s.settle();
+    EXPECT_FALSE(shown.bar->valueLabel()->isVisible());
+    EXPECT_TRUE(shown.controller().canUpdateProgress());
+    EXPECT_EQ(s.player().secTimedMachine(), s.now() - koreaMs(10, 25));
+    EXPECT_EQ(s.openedUrl(), PlayingServices::liveUrl(0) + QStringLiteral("?DVR"));
+    EXPECT_TRUE(waitUntil([&] { return s.services.env.timeMachineReports() == 1; }));
+
+    // Released right of the live edge: live again, on the live address.
+    shown.tick();
+    QTest::mousePress(track, Qt::LeftButton, {}, shown.at(70));
+    QTest::mouseRelease(track, Qt::LeftButton, {}, shown.at(70));
+    s.settle();
+    EXPECT_EQ(s.player().secTimedMachine(), PlayerProvider::kLiveOffsetMs);
+    EXPECT_EQ(s.openedUrl(), PlayingServices::liveUrl(0));
+
+    // A release that went elsewhere: the next move without a button commits where it was.
+    shown.tick();
+    QTest::mousePress(track, Qt::LeftButton, {}, shown.at(40));
+    shown.move(40, Qt::NoButton);
+    s.settle();
+    EXPECT_FALSE(track->isDragging());
+    EXPECT_EQ(s.player().secTimedMachine(), s.now() - koreaMs(10, 20));
+    QTest::mouseRelease(track, Qt::LeftButton, {}, shown.at(40));
+
+    // The bar stops taking input mid-drag (a station without time-shift): nothing is sought.
+    shown.tick();
+    QTest::mousePress(track, Qt::LeftButton, {}, shown.at(10));
+    s.stations().setCurrentStationIndex(1);
+    shown.move(12);
+    EXPECT_FALSE(track->isEnabled());
+    EXPECT_FALSE(track->isDragging());
+    EXPECT_FALSE(shown.bar->valueLabel()->isVisible());
+    EXPECT_TRUE(shown.controller().canUpdateProgress());
+    const QString regional = STATION_INFOS().at(0).stationInfoDetails.at(1).streamingUrl;
+    EXPECT_TRUE(s.services.playerStarted(regional));
+    EXPECT_EQ(s.openedUrl(), regional);
+    EXPECT_EQ(s.player().secTimedMachine(), PlayerProvider::kLiveOffsetMs);
+    QTest::mouseRelease(track, Qt::LeftButton, {}, shown.at(10));
+}
+
+TEST(ControlRadioPlayer, TheTransportRowStepsThirtySecondsWithoutTheProgrammesLimit)
+{
+    PlayingServices s(koreaMs(10, 0, 20));
+    ASSERT_TRUE(s.ready);
+    ShownBar shown(s, false);
+    ControlRadioPlayer &bar = *shown.bar;
+    EXPECT_EQ(bar.recordButton(), nullptr);
+    ASSERT_NE(bar.rewindButton(), nullptr);
+
+    // Back past the programme's start (10:00): the transport row has no limit.
+    QTest::mouseClick(bar.rewindButton(), Qt::LeftButton);
+    s.settle();
+    EXPECT_EQ(s.player().secTimedMachine(), 42000);
+    EXPECT_EQ(s.openedUrl(), PlayingServices::liveUrl(0) + QStringLiteral("?DVR"));
+    QTest::mouseClick(bar.forwardButton(), Qt::LeftButton);
+    s.settle();
+    EXPECT_EQ(s.player().secTimedMachine(), PlayerProvider::kLiveOffsetMs);
+    EXPECT_EQ(s.openedUrl(), PlayingServices::liveUrl(0));
+    QTest::mouseClick(bar.forwardButton(), Qt::LeftButton); // never ahead of live
+    s.settle();
+    EXPECT_EQ(s.player().secTimedMachine(), PlayerProvider::kLiveOffsetMs);
+
+    QTest::mouseClick(bar.playButton(), Qt::LeftButton);
+    s.settle();
+    shown.tick();
+    EXPECT_FALSE(s.player().isPlaying());
+    EXPECT_FALSE(bar.playButton()->showsPlaying());
+}
+
+TEST(ControlRadioPlayer, TheRecordButtonNamesTheRecordingReportsItAndSaysWhenItCannotStart)
+{
+    const qint64 local = QDateTime(QDate(2024, 3, 19), QTime(8, 15, 30), Qt::LocalTime).toMSecsSinceEpoch();
+    PlayingServices s(local, 2, radio_player_testing::wholeDay(QStringLiteral("굿모닝")));
+    ASSERT_TRUE(s.ready);
+    ShownBar shown(s, true);
+    RadioRecordButton *record = shown.bar->recordButton();
+    ASSERT_TRUE(record->isVisible() && record->isEnabled());
+
+    QTest::mouseClick(record, Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([&] {
+        s.settle();
+        return shown.controller().isRecording();
+    }));
+    ASSERT_FALSE(s.services.env.engine.recordings.isEmpty());
+    EXPECT_EQ(QFileInfo(s.services.env.engine.recordings.last()->outputFile).fileName(), QStringLiteral("굿모닝_20240319081530.mp3"));
+    EXPECT_TRUE(QFileInfo::exists(QDir(s.services.env.recordFolder()).filePath(QStringLiteral("굿모닝_20240319081530.mp3"))));
+    ASSERT_TRUE(waitUntil([&] { return !s.services.env.server.requestsTo(QStringLiteral("/50/99/Data_AppAct_RecordStart.asp")).isEmpty(); }));
+    const auto report = s.services.env.server.requestsTo(QStringLiteral("/50/99/Data_AppAct_RecordStart.asp")).first();
+    EXPECT_EQ(report.queryValue(QStringLiteral("ch")), QStringLiteral("2"));
+    EXPECT_EQ(report.queryValue(QStringLiteral("pid")), QStringLiteral("502"));
+    shown.tick();
+    EXPECT_TRUE(record->isRecording());
+    EXPECT_TRUE(record->isBlinking());
+
+    // Again: the recording stops.
+    QTest::mouseClick(record, Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([&] {
+        s.settle();
+        return !shown.controller().isRecording();
+    }));
+    shown.tick();
+    EXPECT_FALSE(record->isBlinking());
+    EXPECT_EQ(record->dotOpacity(), 1.0);
+
+    // A recorder that does not start: the dialog, and the dot stays still.
+    s.services.env.engine.recordersStart = false;
+    QTest::mouseClick(record, Qt::LeftButton);
+    EXPECT_TRUE(waitUntil([&] {
+        s.services.settle(50);
+        return shownNotice(s.services.window.get()) == RadioPlayerController::kRecordStartFailedText;
+    }));
+    shown.tick();
+    EXPECT_FALSE(shown.controller().isRecording());
+    EXPECT_FALSE(record->isRecording());
+    EXPECT_FALSE(record->isBlinking());
+}
+
+// Counts the paint events of the widgets it watches.
+struct PaintCounter : QObject
+{
+    int paints = 0;
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == QEvent::Paint)
+            ++paints;
+        return false;
+    }
+};
+
+TEST(ControlRadioPlayer, IdleTicksRepaintNothingThatDidNotMove)
+{
+    PlayingServices s(koreaMs(10, 30));
+    ASSERT_TRUE(s.ready);
+    ShownBar shown(s, true);
+    // Lets the window draw what is pending.
+    const auto drawn = [&] {
+        shown.tick();
+        waitUntil([] { return false; }, 30);
+    };
+    drawn();
+
+    PaintCounter still;
+    for (QWidget *widget : std::initializer_list<QWidget *>{shown.bar->track(), shown.bar->startLabel(), shown.bar->endLabel(),
+                                                            shown.bar->playButton(), shown.bar->recordButton(), shown.bar->titleLabel(),
+                                                            shown.bar->volume()->iconButton()})
+        widget->installEventFilter(&still);
+    PaintCounter moving;
+    shown.bar->subtitle()->installEventFilter(&moving);
+    // Five ticks of live playback within a one-hour programme: no step and no pixel moves,
+    // while the subtitle scrolls on.
+    for (int i = 0; i < 5; ++i)
+        drawn();
+    EXPECT_EQ(still.paints, 0);
+    EXPECT_GT(moving.paints, 0);
+
+    shown.bar->hide();
+    EXPECT_FALSE(shown.bar->subtitle()->isScrolling());
+}
+
+TEST(ControlRadioPlayer, ItsArtworkIsBundledAtBothRatios)
+{
+    const QStringList icons{ControlRadioPlayer::kScheduleIcon,     ControlRadioPlayer::kBackIcon,    ControlRadioPlayer::kForwardIcon,
+                            ControlRadioPlayer::kSkipPreviousIcon, ControlRadioPlayer::kSkipNextIcon, RadioPlayButton::kPlayIcon,
+                            RadioPlayButton::kPauseIcon,           RadioRecordButton::kRingIcon,    RadioRecordButton::kDotIcon};
+    for (const QString &path : icons) {
+        const QImage one(QStringLiteral(":/") + path);
+        EXPECT_FALSE(one.isNull()) << qPrintable(path);
+        QString twice = path;
+        twice.insert(twice.lastIndexOf(QLatin1Char('.')), QStringLiteral("@2x"));
+        const QImage two(QStringLiteral(":/") + twice);
+        EXPECT_EQ(two.size(), one.size() * 2) << qPrintable(path);
+    }
+}
+
+} // namespace

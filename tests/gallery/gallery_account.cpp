@@ -1,0 +1,192 @@
+#include "tests/gallery/gallery_account.h"
+
+#include "account/src/domain/usecase/usecase.h"
+#include "account/src/presentation/presenter/state_certi_email.h"
+#include "account/src/presentation/view/page_certi_email.h"
+#include "account/src/presentation/view/page_find.h"
+#include "account/src/presentation/view/page_find_result.h"
+#include "account/src/presentation/view/page_leave.h"
+#include "account/src/presentation/view/page_login.h"
+#include "platform/app_config.h"
+#include "tests/account/page_harness.h"
+#include "tools/standin/standin_servers.h"
+
+#include <QDir>
+#include <QJsonDocument>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QTextStream>
+
+using account_testing::PageHarness;
+using namespace vav_auth;
+
+namespace {
+
+// The pages against the stand-in's member service in this process.
+class AccountGallery
+{
+public:
+    explicit AccountGallery(QString outDir)
+        : m_outDir(std::move(outDir))
+        , m_servers(QStringLiteral(DOD_STANDIN_DATA_DIR), QStringLiteral(DOD_STANDIN_MEDIA_DIR))
+    {
+        QString error;
+        if (!m_servers.start({}, &error))
+            QTextStream(stderr) << "gallery: the stand-in did not start: " << error << Qt::endl;
+        platform::setConfig(platform::AppConfig::fromJson(QJsonDocument(m_servers.configJson()).toJson()));
+        VAVAuthUsecase::resetForTesting();
+    }
+    ~AccountGallery()
+    {
+        harness.navigator.reset();
+        VAVAuthUsecase::resetForTesting();
+    }
+
+    fakes::FakeHttpServer &memberService() { return m_servers.server(QStringLiteral("memberService")); }
+    QUrl memberServiceOrigin() const { return m_servers.origin(QStringLiteral("memberService")); }
+
+    void signIn(const QString &id, const QString &password)
+    {
+        testing_support::runTask(VAVAuthUsecase::instance().login(id, password));
+        VAVAuthUsecase::instance().updateUserInfo({.reqAppType = 1});
+    }
+    void waitForDialog()
+    {
+        harness.waitFor([&] { return harness.dialog() != nullptr; });
+        harness.settle();
+    }
+    void shoot(const QString &page, const QString &state)
+    {
+        harness.settle();
+        harness.navigator->grab().save(QDir(m_outDir).filePath(page + QLatin1Char('-') + state + QStringLiteral(".png")));
+    }
+
+private:
+    QString m_outDir;
+    fakes::VirtualTime m_time;
+    StandinServers m_servers;
+
+public:
+    PageHarness harness{m_time};
+};
+
+void fill(QWidget *page, const char *first, const QString &firstText, const char *second, const QString &secondText)
+{
+    PageHarness::type(PageHarness::child<QLineEdit>(page, first), firstText);
+    PageHarness::type(PageHarness::child<QLineEdit>(page, second), secondText);
+}
+
+void renderLogin(AccountGallery &gallery)
+{
+    auto *page = gallery.harness.open<LoginPage>([] { return new LoginPage; });
+    gallery.shoot(QStringLiteral("login"), QStringLiteral("empty"));
+    fill(page, "idField", QStringLiteral("demo"), "pwdField", QStringLiteral("wrong"));
+    gallery.shoot(QStringLiteral("login"), QStringLiteral("filled"));
+    PageHarness::tap(page, "loginButton");
+    gallery.waitForDialog();
+    gallery.shoot(QStringLiteral("login"), QStringLiteral("refused"));
+    gallery.harness.reset();
+}
+
+// Last: the stand-in's login stops answering.
+void renderLoginBusy(AccountGallery &gallery)
+{
+    auto *page = gallery.harness.open<LoginPage>([] { return new LoginPage; });
+    fill(page, "idField", QStringLiteral("demo"), "pwdField", QStringLiteral("demo1234"));
+    gallery.memberService().route(QStringLiteral("/UserInfo_06_Login2.asp"), fakes::FakeReply::never());
+    PageHarness::tap(page, "loginButton");
+    gallery.harness.waitFor([&] { return page->busyLayer()->isBusy(); });
+    gallery.shoot(QStringLiteral("login"), QStringLiteral("busy"));
+}
+
+void renderFind(AccountGallery &gallery)
+{
+    auto *domestic = gallery.harness.open<FindPage>([] { return new FindPage(FindMode::idDomestic); });
+    fill(domestic, "nameField", QStringLiteral("홍길동"), "phoneField", QStringLiteral("01012345678"));
+    gallery.shoot(QStringLiteral("findId"), QStringLiteral("domestic"));
+    PageHarness::tap(domestic, "submitButton");
+    gallery.harness.waitFor([&] { return gallery.harness.top<FindResultPage>() != nullptr; });
+    gallery.shoot(QStringLiteral("findResult"), QStringLiteral("found"));
+    gallery.harness.reset();
+
+    auto *foreign = gallery.harness.open<FindPage>([] { return new FindPage(FindMode::idForeign); });
+    fill(foreign, "nameField", QStringLiteral("Corvan"), "emailField", QStringLiteral("corvan@example.org"));
+    gallery.shoot(QStringLiteral("findId"), QStringLiteral("foreign"));
+    PageHarness::tap(foreign, "submitButton");
+    gallery.waitForDialog();
+    gallery.shoot(QStringLiteral("findId"), QStringLiteral("notFound"));
+    gallery.harness.reset();
+}
+
+void renderLeave(AccountGallery &gallery)
+{
+    gallery.signIn(QStringLiteral("leaver"), QStringLiteral("leave1234"));
+    auto *page = gallery.harness.open<LeavePage>([] { return new LeavePage; });
+    gallery.shoot(QStringLiteral("leave"), QStringLiteral("start"));
+    PageHarness::tap(page, "leaveButton");
+    gallery.waitForDialog();
+    gallery.shoot(QStringLiteral("leave"), QStringLiteral("unchecked"));
+    gallery.harness.answer(true);
+    PageHarness::tap(page, "agreeCheck");
+    PageHarness::tap(page, "leaveButton");
+    gallery.waitForDialog();
+    gallery.shoot(QStringLiteral("leave"), QStringLiteral("confirm"));
+    gallery.harness.answer(true);
+    gallery.waitForDialog();
+    gallery.shoot(QStringLiteral("leave"), QStringLiteral("done"));
+    gallery.harness.reset();
+}
+
+void renderCertiEmail(AccountGallery &gallery)
+{
+    gallery.signIn(QStringLiteral("demo"), QStringLiteral("demo1234"));
+    auto *page = gallery.harness.open<CertiEmailPage>([] { return new CertiEmailPage; });
+    auto *field = PageHarness::child<QLineEdit>(page, "emailField");
+    gallery.shoot(QStringLiteral("certiEmail"), QStringLiteral("normal"));
+    PageHarness::type(field, QStringLiteral("demo@"));
+    gallery.shoot(QStringLiteral("certiEmail"), QStringLiteral("invalid"));
+    PageHarness::type(field, QStringLiteral("example.com"));
+    gallery.harness.settle(1000);
+    PageHarness::tap(page, "emailButton");
+    gallery.harness.answer(true);
+    gallery.shoot(QStringLiteral("certiEmail"), QStringLiteral("dupNotPassed"));
+
+    field->selectAll();
+    PageHarness::type(field, QStringLiteral("listener@example.org"));
+    PageHarness::tap(page, "emailButton");
+    gallery.harness.answer(true);
+    gallery.shoot(QStringLiteral("certiEmail"), QStringLiteral("dupPassed"));
+    PageHarness::tap(page, "emailButton");
+    gallery.harness.answer(true);
+    gallery.shoot(QStringLiteral("certiEmail"), QStringLiteral("certiSended"));
+
+    page->back();
+    gallery.waitForDialog();
+    gallery.shoot(QStringLiteral("certiEmail"), QStringLiteral("backQuestion"));
+    gallery.harness.answer(false);
+
+    // The member opens the mail's link.
+    QUrl link = gallery.memberServiceOrigin();
+    link.setPath(QStringLiteral("/standin/confirm-email"));
+    link.setQuery(QStringLiteral("userNo=") + QString::number(VAVAuthUsecase::instance().loginQuery().userNo));
+    QNetworkAccessManager network;
+    QNetworkReply *opened = network.get(QNetworkRequest(link));
+    gallery.harness.waitFor([&] { return opened->isFinished(); });
+    opened->deleteLater();
+    PageHarness::tap(page, "confirmButton");
+    gallery.harness.waitFor([&] { return page->presenter()->buttonState() == EmailButtonState::certiPassed; });
+    gallery.shoot(QStringLiteral("certiEmail"), QStringLiteral("certiPassed"));
+    gallery.harness.reset();
+}
+
+} // namespace
+
+void renderAccountGallery(const QString &outDir)
+{
+    AccountGallery gallery(outDir);
+    renderLogin(gallery);
+    renderFind(gallery);
+    renderLeave(gallery);
+    renderCertiEmail(gallery);
+    renderLoginBusy(gallery);
+}

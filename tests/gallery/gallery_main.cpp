@@ -1,0 +1,81 @@
+// The gallery: every built screen in its main states, rendered offscreen at the window's
+// size with the application font into one folder (by default "gallery" beside this
+// program), for people to look at. It fails when a screen renders nothing or an image is
+// empty. A screen joins by one line in kScreens.
+#include "app/utils/logger.h"
+#include "platform/animation_ticker.h"
+#include "tests/gallery/gallery_account.h"
+#include "tests/gallery/gallery_player_bar.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QFont>
+#include <QImage>
+#include <QTextStream>
+
+namespace {
+
+struct Screen
+{
+    const char *name;
+    void (*render)(const QString &outDir);
+};
+
+const Screen kScreens[] = {
+    {"account", renderAccountGallery},
+    {"player bar", gallery::renderPlayerBarGallery},
+};
+
+// Something was drawn: the image loads and is not one flat colour.
+bool drawn(const QString &path)
+{
+    const QImage image(path);
+    if (image.isNull())
+        return false;
+    const QRgb first = image.pixel(0, 0);
+    for (int y = 0; y < image.height(); y += 4) {
+        for (int x = 0; x < image.width(); x += 4) {
+            if (image.pixel(x, y) != first)
+                return true;
+        }
+    }
+    return false;
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    QApplication::setFont(QFont(QStringLiteral("Noto Sans CJK KR")));
+    Logger::installToolkitSink();
+    platform::installAnimationTicker();
+
+    const QString outDir = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QCoreApplication::applicationDirPath() + QStringLiteral("/gallery");
+    QDir dir(outDir);
+    dir.mkpath(QStringLiteral("."));
+    for (const QString &old : dir.entryList({QStringLiteral("*.png")}, QDir::Files))
+        dir.remove(old);
+
+    QTextStream out(stdout);
+    int failures = 0;
+    for (const Screen &screen : kScreens) {
+        const QStringList before = dir.entryList({QStringLiteral("*.png")}, QDir::Files);
+        screen.render(outDir);
+        const QStringList after = dir.entryList({QStringLiteral("*.png")}, QDir::Files);
+        if (after.size() <= before.size()) {
+            out << "gallery: " << screen.name << " rendered nothing" << Qt::endl;
+            ++failures;
+        }
+    }
+    for (const QString &file : dir.entryList({QStringLiteral("*.png")}, QDir::Files)) {
+        const bool ok = drawn(dir.filePath(file));
+        out << (ok ? "rendered " : "EMPTY ") << dir.filePath(file) << Qt::endl;
+        failures += ok ? 0 : 1;
+    }
+    out << (failures == 0 ? "gallery: passed" : "gallery: failed") << Qt::endl;
+    return failures == 0 ? 0 : 1;
+}
