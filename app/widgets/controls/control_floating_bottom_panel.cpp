@@ -4,7 +4,9 @@
 #include "app/managers/manager_onair_program_provider.h"
 #include "app/managers/manager_player_provider.h"
 #include "app/managers/manager_program_info_data.h"
+#include "app/widgets/controls/control_banner.h"
 #include "app/widgets/controls/control_radio_expand.h"
+#include "app/widgets/controls/control_radio_player.h"
 
 #include <QPainter>
 #include <QPainterPath>
@@ -15,7 +17,7 @@
 
 namespace {
 
-// A white part of the panel that is not built yet.
+// The live chat's slot until the chat is built: a white strip of its height.
 class WhitePart : public QWidget
 {
 public:
@@ -57,14 +59,6 @@ public:
             m_child->setGeometry(0, visible.height() - m_naturalHeight, visible.width(), m_naturalHeight);
     }
 
-    void setChild(QWidget *child)
-    {
-        delete m_child;
-        m_child = child;
-        child->setParent(this);
-        child->show();
-    }
-
 private:
     QPointer<QWidget> m_child;
     int m_naturalHeight;
@@ -80,14 +74,13 @@ ControlFloatingBottomPanel::ControlFloatingBottomPanel(const toolkit::AppContext
 {
     setObjectName(QStringLiteral("controlFloatingBottomPanel"));
 
-    // Until the live chat is built, its slot is a white strip of its height.
     m_chat = new WhitePart(QStringLiteral("slideChatSlot"), kChatSlotHeight, nullptr);
     m_chatClip = new Clip(m_chat, kChatSlotHeight, this);
     m_timeMachine = new RadioExpandControl(m_playerProvider, context.get<OnairProgramProvider>(), nullptr);
     m_timeMachineClip = new Clip(m_timeMachine, RadioExpandControl::kHeight, this);
-    m_player = new WhitePart(QStringLiteral("slidePlayerSlot"), kPlayerHeight, this);
-    m_adver = new WhitePart(QStringLiteral("adverStrip"), kAdverHeight, nullptr);
-    m_adverClip = new Clip(m_adver, kAdverHeight, this);
+    m_player = new ControlRadioPlayer(context, true, this);
+    m_adver = new ControlBanner(context, bannersOf(m_programs ? m_programs->termBanners() : std::nullopt), this);
+    m_adver->setObjectName(QStringLiteral("adverStrip"));
 
     connect(&m_controller, &FloatingBottomPanelController::frameChanged, this, &ControlFloatingBottomPanel::placeParts);
     connect(&m_controller, &toolkit::ChangeNotifier::changed, this, &ControlFloatingBottomPanel::placeParts);
@@ -118,7 +111,8 @@ QList<ModelSubBanner> ControlFloatingBottomPanel::bannersOf(const std::optional<
 
 void ControlFloatingBottomPanel::followBanners()
 {
-    m_banners = bannersOf(m_programs ? m_programs->termBanners() : std::nullopt);
+    // The same list again changes nothing in the strip.
+    m_adver->setBanners(bannersOf(m_programs ? m_programs->termBanners() : std::nullopt));
 }
 
 ControlFloatingBottomPanel::Geometry ControlFloatingBottomPanel::geometryFor(QSize size, const FloatingBottomPanelController &controller)
@@ -149,15 +143,6 @@ int ControlFloatingBottomPanel::columnHeight() const
     return height() - m_column.top();
 }
 
-void ControlFloatingBottomPanel::setPlayer(QWidget *player)
-{
-    delete m_player;
-    m_player = player;
-    player->setParent(this);
-    player->show();
-    placeParts();
-}
-
 void ControlFloatingBottomPanel::resizeEvent(QResizeEvent *event)
 {
     QWidget::resizeEvent(event);
@@ -170,9 +155,10 @@ void ControlFloatingBottomPanel::placeParts()
     m_chatClip->place(g.chat);
     m_timeMachineClip->place(g.timeMachine);
     m_timeMachineClip->raise();
-    if (m_player)
-        m_player->setGeometry(g.player);
-    m_adverClip->place(g.adver);
+    m_player->setGeometry(g.player);
+    m_adver->setHeightFactor(m_controller.adverAnimation());
+    m_adver->setGeometry(g.adver);
+    m_adver->setVisible(g.adver.height() > 0);
     if (g.column != m_column || g.radius != m_radius || mask().isEmpty()) {
         m_column = g.column;
         m_radius = g.radius;

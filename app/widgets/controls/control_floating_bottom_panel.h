@@ -10,6 +10,8 @@
 
 #include <optional>
 
+class ControlBanner;
+class ControlRadioPlayer;
 class FloatingBottomPanelController;
 class PlayerProvider;
 class ProgramInfoDataManager;
@@ -59,11 +61,9 @@ public:
 
     QWidget *chatSlot() const { return m_chat; }
     RadioExpandControl *timeMachineStrip() const { return m_timeMachine; }
-    QWidget *playerSlot() const { return m_player; }
-    QWidget *adverStrip() const { return m_adver; }
-
-    // Puts the player bar into its slot (the panel owns it).
-    void setPlayer(QWidget *player);
+    // The slide player's slot holds the player bar itself.
+    ControlRadioPlayer *player() const { return m_player; }
+    ControlBanner *adverStrip() const { return m_adver; }
 
 Q_SIGNALS:
     void columnHeightChanged(int height);
@@ -84,12 +84,10 @@ private:
     ProgramInfoDataManager *m_programs;
     Clip *m_chatClip = nullptr;
     Clip *m_timeMachineClip = nullptr;
-    Clip *m_adverClip = nullptr;
     QWidget *m_chat = nullptr;
     RadioExpandControl *m_timeMachine = nullptr;
-    QPointer<QWidget> m_player;
-    QWidget *m_adver = nullptr;
-    QList<ModelSubBanner> m_banners;
+    ControlRadioPlayer *m_player = nullptr;
+    ControlBanner *m_adver = nullptr;
     QRect m_column;
     double m_radius = -1;
     int m_lastColumnHeight = -1;

@@ -3,6 +3,7 @@
 #include "app/managers/manager_app.h"
 #include "app/managers/manager_onair_program_provider.h"
 #include "app/managers/manager_player_provider.h"
+#include "app/widgets/controls/widget_utils.h"
 #include "toolkit/fire_and_forget.h"
 
 #include <QIcon>
@@ -14,7 +15,6 @@
 namespace {
 
 constexpr auto kTag = "RadioExpandControl";
-const QColor kGrey(0x99, 0x99, 0x99);
 const QColor kBorderGrey(0xCC, 0xCC, 0xCC);
 
 // "START" and "LIVE": a word in a box with a grey border and round ends.
@@ -39,15 +39,15 @@ protected:
     {
         QPainter painter(this);
         painter.setRenderHint(QPainter::Antialiasing);
-        painter.setPen(QPen(isEnabled() ? kBorderGrey : kGrey, 1.0));
+        painter.setPen(QPen(kBorderGrey, 1.0));
         painter.setBrush(Qt::NoBrush);
         painter.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 15, 15);
-        painter.setPen(isEnabled() ? QColor(Qt::black) : kGrey);
+        painter.setPen(Qt::black);
         painter.drawText(rect(), Qt::AlignCenter, text());
     }
 };
 
-// The 30 s steps: an icon of the application's assets (24 × 24), greyed while disabled.
+// The 30 s steps: an icon of the application's assets, 24 × 24.
 class StepIcon : public QAbstractButton
 {
 public:
@@ -66,7 +66,7 @@ protected:
     {
         QPainter painter(this);
         const QRect box(QPoint((width() - iconSize().width()) / 2, (height() - iconSize().height()) / 2), iconSize());
-        icon().paint(&painter, box, Qt::AlignCenter, isEnabled() ? QIcon::Normal : QIcon::Disabled);
+        icon().paint(&painter, box, Qt::AlignCenter);
     }
 };
 
@@ -78,14 +78,17 @@ RadioExpandControl::RadioExpandControl(PlayerProvider &player, OnairProgramProvi
     , m_onair(onair)
 {
     setObjectName(QStringLiteral("radioExpandControl"));
-    m_start = new WordBox(QStringLiteral("START"), this);
+    m_row = new QWidget;
+    m_start = new WordBox(QStringLiteral("START"), m_row);
     m_start->setObjectName(QStringLiteral("timeMachineStart"));
-    m_live = new WordBox(QStringLiteral("LIVE"), this);
+    m_live = new WordBox(QStringLiteral("LIVE"), m_row);
     m_live->setObjectName(QStringLiteral("timeMachineLive"));
-    m_back = new StepIcon(QString::fromLatin1(kBackAsset), this);
+    m_back = new StepIcon(QString::fromLatin1(kBackAsset), m_row);
     m_back->setObjectName(QStringLiteral("timeMachineBack"));
-    m_forward = new StepIcon(QString::fromLatin1(kForwardAsset), this);
+    m_forward = new StepIcon(QString::fromLatin1(kForwardAsset), m_row);
     m_forward->setObjectName(QStringLiteral("timeMachineForward"));
+    // Greyed out and deaf while the player loads or buffers.
+    m_disable = new DisableWidget(m_row, false, this);
 
     connect(m_start, &QAbstractButton::clicked, this, [this] { m_player.toStart(programStart()); });
     connect(m_back, &QAbstractButton::clicked, this, [this] { m_player.beforeTo(kStepMs, programStart()); });
@@ -102,15 +105,17 @@ qint64 RadioExpandControl::programStart() const
     return dayStart + start.count();
 }
 
+bool RadioExpandControl::isDisabledState() const
+{
+    return m_disable->isDisabledState();
+}
+
 void RadioExpandControl::followPlayer()
 {
     const PlayerProcessingState state = m_player.processingState();
     const bool disabled = state == PlayerProcessingState::loading || state == PlayerProcessingState::buffering;
-    if (disabled == m_disabled)
-        return;
-    m_disabled = disabled;
-    for (QAbstractButton *button : {m_start, m_back, m_forward, m_live})
-        button->setEnabled(!disabled);
+    if (disabled != m_disable->isDisabledState())
+        m_disable->setDisabledState(disabled);
 }
 
 QSize RadioExpandControl::sizeHint() const
@@ -121,6 +126,7 @@ QSize RadioExpandControl::sizeHint() const
 void RadioExpandControl::resizeEvent(QResizeEvent *event)
 {
     QWidget::resizeEvent(event);
+    m_disable->setGeometry(rect());
     const int w = width();
     const QSize start = m_start->sizeHint();
     const QSize live = m_live->sizeHint();

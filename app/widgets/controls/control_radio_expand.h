@@ -4,6 +4,7 @@
 #include <QPointer>
 #include <QWidget>
 
+class DisableWidget;
 class OnairProgramProvider;
 class PlayerProvider;
 
@@ -26,7 +27,7 @@ public:
     // The start of the programme on air on the current channel, in ms since the epoch: the
     // start of the Korea day plus the programme's "Start".
     qint64 programStart() const;
-    bool isDisabledState() const { return m_disabled; }
+    bool isDisabledState() const;
 
     QAbstractButton *startButton() const { return m_start; }
     QAbstractButton *backButton() const { return m_back; }
@@ -44,7 +45,8 @@ private:
 
     PlayerProvider &m_player;
     OnairProgramProvider &m_onair;
-    bool m_disabled = false;
+    QWidget *m_row = nullptr;
+    DisableWidget *m_disable = nullptr;
     QAbstractButton *m_start = nullptr;
     QAbstractButton *m_back = nullptr;
     QAbstractButton *m_forward = nullptr;
