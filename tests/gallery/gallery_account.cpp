@@ -38,6 +38,9 @@ public:
     }
     ~AccountGallery()
     {
+        // A request still waiting (the busy login never answered) ends with its time-out
+        // before the account state goes: otherwise it would resume into the freed state.
+        harness.settle(60000);
         harness.navigator.reset();
         VAVAuthUsecase::resetForTesting();
     }
