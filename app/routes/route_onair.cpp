@@ -6,13 +6,13 @@
 #include "app/managers/manager_app.h"
 #include "app/managers/manager_app_setting.h"
 #include "app/managers/manager_goto.h"
-#include "app/managers/manager_navigator.h"
 #include "app/managers/manager_onair_program_provider.h"
 #include "app/managers/manager_station.h"
 #include "app/models/model_goto_link.h"
 #include "app/models/model_utils.h"
 #include "app/routes/route_onair_podcast.h"
 #include "app/routes/route_program_home.h"
+#include "app/routes/rozizi_navigator.h"
 #include "app/utils/logger.h"
 #include "app/widgets/controls/control_onair_appbar.h"
 #include "app/widgets/controls/control_pager.h"
@@ -266,13 +266,11 @@ QCoro::Task<void> RouteOnair::openProgramHome(int pid)
         toolkit::fireAndForget(showOnebuttonDialog(QPointer<QWidget>(this), kNoProgramHomeMessage), QString::fromLatin1(kTag));
         co_return;
     }
-    NavigatorManager *navigators = NavigatorManager::of(this);
-    if (!navigators)
-        co_return;
     RouteProgramHome::PanelDocking docking;
     docking.panel = m_context.find<FloatingBottomPanelController>();
     QPointer<RouteOnairController> controller(&m_controller);
     docking.floatAgain = [controller] { return controller && controller->panelFloatsHere(); };
     auto *route = new toolkit::PageRoute([program, docking] { return new RouteProgramHome(program, docking); });
-    toolkit::fireAndForget(navigators->push(route), QString::fromLatin1(kTag));
+    // On the navigator the on-air tab is in: the bottom tabs stay under the programme home.
+    toolkit::fireAndForget(RoziziNavigator::push(this, route), QString::fromLatin1(kTag));
 }

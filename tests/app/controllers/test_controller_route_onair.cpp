@@ -1,9 +1,9 @@
 #include "app/controllers/controller_floating_bottom_panel.h"
 #include "app/controllers/controller_route_onair.h"
-#include "app/controllers/onair_main_screen.h"
 #include "app/managers/manager_app.h"
 #include "app/managers/manager_player_provider.h"
 #include "app/managers/manager_station.h"
+#include "tests/app/controllers/fake_onair_main_screen.h"
 #include "tests/app/managers/player_test_environment.h"
 
 #include <QSignalSpy>
@@ -13,21 +13,6 @@
 using testing_support::runTask;
 
 namespace {
-
-class FakeMainScreen : public IOnairMainScreen
-{
-public:
-    int selectedPage() const override { return selected; }
-    void showPanels() override { calls.append(QStringLiteral("showPanels")); }
-    void hidePanels() override { calls.append(QStringLiteral("hidePanels")); }
-    void closeChatPanel() override { calls.append(QStringLiteral("closeChatPanel")); }
-    void setOnClickOnair(std::function<void()> action) override { onClickOnair = std::move(action); }
-    void removeOnClickOnair() override { onClickOnair = nullptr; }
-
-    int selected = kOnairTab;
-    QStringList calls;
-    std::function<void()> onClickOnair;
-};
 
 class RouteOnairControllerTest : public ::testing::Test
 {
@@ -48,7 +33,7 @@ protected:
     StationManager stations;
     PlayerProvider player{stations, env.connectivity};
     FloatingBottomPanelController panel;
-    FakeMainScreen mainScreen;
+    onair_testing::FakeMainScreen mainScreen;
     std::unique_ptr<RouteOnairController> controller;
 };
 

@@ -1,0 +1,157 @@
+#include "app/routes/route_onair.h"
+
+#include "app/controllers/controller_floating_bottom_panel.h"
+#include "app/controllers/controller_route_onair.h"
+#include "app/routes/route_program_home.h"
+#include "app/routes/rozizi_navigator.h"
+#include "app/routes/rozizi_navigator_state.h"
+#include "app/widgets/controls/control_pager.h"
+#include "app/widgets/dialogs/dialog_onebutton.h"
+#include "app/widgets/panels/panel_onair_channel.h"
+#include "tests/app/controllers/fake_onair_main_screen.h"
+#include "tests/app/controllers/radio_player_fixture.h"
+#include "toolkit/modal_route.h"
+#include "toolkit/page_route.h"
+
+#include <QAbstractButton>
+#include <QJsonArray>
+#include <QLabel>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+using radio_player_testing::koreaMs;
+using testing_support::waitUntil;
+
+namespace {
+
+constexpr auto kProgramItemPath = "/50/01/GetInfo_Program_Item.asp";
+
+// Every channel's programme has a home; the programme fetched for a tap answers by its PID:
+// 900 has a home, 901 has none, 902 fails.
+QJsonObject dayWithHomes(int channel)
+{
+    QJsonObject program = program_data_testing::program(channel, 900, QStringLiteral("홈 있는 방송"), 0, 2359);
+    program.insert(QStringLiteral("UseHome"), 1);
+    return QJsonObject{{"ProgramList", QJsonArray{program}}};
+}
+
+// The on-air screen as the first page of the window, on the main screen's services with the
+// radio playing channel 1.
+class OnairScreenTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(s.ready);
+        s.services.env.server.route(QString::fromLatin1(kProgramItemPath), [](const fakes::RecordedRequest &request) {
+            const int pid = program_data_testing::intQuery(request, "progID");
+            if (pid == 902)
+                return fakes::FakeReply::text("<html>busy</html>", 500, "text/html");
+            QJsonObject program = program_data_testing::program(1, pid, QStringLiteral("프로그램 %1").arg(pid), 0, 2359);
+            program.insert(QStringLiteral("UseHome"), pid == 900 ? 1 : 0);
+            return fakes::FakeReply::json(QJsonDocument(program).toJson(QJsonDocument::Compact));
+        });
+        controller = std::make_unique<RouteOnairController>(s.stations(), s.player(), mainScreen, panel);
+        context.provide<FloatingBottomPanelController>(&panel).provide<RouteOnairController>(controller.get());
+        // In a nested navigator, as on the main screen: the programme home opens on it.
+        window = s.services.show([this] {
+            return new toolkit::PageRoute([this] {
+                RoziziNavigator tabs;
+                tabs.child = [this] { return screen = new RouteOnair(context); };
+                return tabs.build();
+            });
+        });
+        s.services.settle(500);
+    }
+
+    void TearDown() override
+    {
+        s.services.window.reset();
+        controller.reset();
+    }
+
+    // Waits until cond holds, the clock standing still: the fetch runs in real time against
+    // the fake server, its time-out on virtual time.
+    bool settleUntil(const std::function<bool()> &cond)
+    {
+        return waitUntil([&] {
+            s.services.settle(0);
+            return cond();
+        });
+    }
+
+    OnebuttonDialog *shownDialog() const
+    {
+        auto *route = qobject_cast<toolkit::ModalRoute *>(window->currentRoute());
+        return route ? qobject_cast<OnebuttonDialog *>(route->content()) : nullptr;
+    }
+
+    RouteProgramHome *shownProgramHome() const
+    {
+        auto *route = qobject_cast<toolkit::PageRoute *>(toolkit::Navigator::of(screen)->currentRoute());
+        return route ? qobject_cast<RouteProgramHome *>(route->page()) : nullptr;
+    }
+
+    // Runs the fetch and what it opens to its end.
+    void openProgramHome(int pid)
+    {
+        QCoro::Task<void> opening = screen->openProgramHome(pid);
+        ASSERT_TRUE(settleUntil([&] { return opening.isReady(); }));
+        s.services.settle(500);
+    }
+
+    radio_player_testing::PlayingServices s{koreaMs(10, 40), 1, dayWithHomes};
+    FloatingBottomPanelController panel;
+    onair_testing::FakeMainScreen mainScreen;
+    std::unique_ptr<RouteOnairController> controller;
+    toolkit::AppContext context = s.services.context;
+    toolkit::Navigator *window = nullptr;
+    RouteOnair *screen = nullptr;
+};
+
+} // namespace
+
+TEST_F(OnairScreenTest, ATapOnAPageWithAHomeOpensItDockedAndItsPopFloatsThePanelAgain)
+{
+    EXPECT_EQ(controller->tabIndex(), 1);
+    PanelOnairChannel *page = screen->channelPage(1);
+    ASSERT_TRUE(page->isTappable());
+    EXPECT_EQ(page->program().pid, 900);
+    QTest::mouseClick(page, Qt::LeftButton, {}, page->rect().center());
+    ASSERT_TRUE(settleUntil([&] { return shownProgramHome() != nullptr; }));
+    RouteProgramHome *home = shownProgramHome();
+    ASSERT_TRUE(home->program().has_value());
+    EXPECT_EQ(home->programID(), 900);
+    EXPECT_EQ(s.services.env.server.requestsTo(QString::fromLatin1(kProgramItemPath)).last().rawQuery, QByteArray("progID=900"));
+    s.services.settle(500);
+    EXPECT_TRUE(panel.isDocked());
+    EXPECT_EQ(panel.panelState(), FloatingBottomPanelState::inDocked);
+
+    toolkit::Navigator::of(screen)->maybePop();
+    s.services.settle(500);
+    EXPECT_TRUE(panel.isFloating());
+    EXPECT_FALSE(panel.isPanelAnimating());
+    EXPECT_EQ(panel.panelState(), FloatingBottomPanelState::inLive);
+}
+
+TEST_F(OnairScreenTest, AProgrammeWithoutAHomeSaysSoAndAFailedFetchOpensNothing)
+{
+    toolkit::Route *onair = window->currentRoute();
+    openProgramHome(901);
+    OnebuttonDialog *dialog = shownDialog();
+    ASSERT_NE(dialog, nullptr);
+    QStringList texts;
+    for (const QLabel *label : dialog->findChildren<QLabel *>())
+        texts.append(label->text());
+    EXPECT_TRUE(texts.contains(RouteOnair::kNoProgramHomeMessage)) << texts.join(QLatin1Char('|')).toStdString();
+    EXPECT_FALSE(panel.isDocked());
+    QTest::mouseClick(dialog->findChild<QAbstractButton *>(), Qt::LeftButton);
+    s.services.settle(500);
+    ASSERT_EQ(window->currentRoute(), onair);
+
+    openProgramHome(902);
+    EXPECT_EQ(window->currentRoute(), onair);
+    EXPECT_EQ(shownProgramHome(), nullptr);
+    EXPECT_FALSE(panel.isDocked());
+}
