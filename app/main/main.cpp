@@ -1,4 +1,5 @@
 // The entry routine of dod.
+#include "app/main/desktop_scroll_install.h"
 #include "app/main/main_widget.h"
 #include "app/managers/manager_app.h"
 #include "app/utils/desktop_file_manager.h"
@@ -57,6 +58,8 @@ int main(int argc, char **argv)
     // Korean texts, dates and numbers whatever the machine's locale.
     QLocale::setDefault(QLocale(QLocale::Korean, QLocale::SouthKorea));
     Logger::installToolkitSink();
+    // Lists drag with touch, pens and touch pads; the mouse wheel scrolls them.
+    DesktopScrollInstall scrollInstall;
     Logger::debug(kMainWidgetTag, QStringLiteral("main Function Start!"));
     loadNicprobePlugin(QCoreApplication::applicationDirPath());
 

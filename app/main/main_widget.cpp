@@ -84,6 +84,17 @@ AppRouteGenerator MainWidget::applicationRoutes()
                              [](const toolkit::AppContext &context) -> QWidget * { return new RouteMain(context); });
 }
 
+QWidget *MainWidget::onPageBackground(QWidget *page)
+{
+    if (!page->autoFillBackground()) {
+        page->setAutoFillBackground(true);
+        QPalette palette = page->palette();
+        palette.setColor(QPalette::Window, QColor(0x26, 0x26, 0x26));
+        page->setPalette(palette);
+    }
+    return page;
+}
+
 MainWidget::MainWidget(AppRouteGenerator routes, QWidget *parent)
     : QWidget(parent)
     , m_routes(std::move(routes))
@@ -98,16 +109,7 @@ MainWidget::MainWidget(AppRouteGenerator routes, QWidget *parent)
         const QString name = settings.name;
         return new toolkit::PageRoute(
             [this, name] {
-                QWidget *page = m_routes.generate(name, m_manager->appContext());
-                // The window itself is transparent; the page area is not (a page that paints
-                // its own background keeps it).
-                if (!page->autoFillBackground()) {
-                    page->setAutoFillBackground(true);
-                    QPalette palette = page->palette();
-                    palette.setColor(QPalette::Window, QColor(0x26, 0x26, 0x26));
-                    page->setPalette(palette);
-                }
-                return page;
+                return onPageBackground(m_routes.generate(name, m_manager->appContext()));
             },
             settings);
     };

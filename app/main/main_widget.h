@@ -21,6 +21,9 @@ public:
 
     // The application's own pages: the start-up screen and the main page.
     static AppRouteGenerator applicationRoutes();
+    // The window itself is transparent; the page area is not: a page that paints no
+    // background of its own gets the page area's colour. Answers page.
+    static QWidget *onPageBackground(QWidget *page);
 
     NavigatorManager *navigatorManager() const { return m_manager; }
     toolkit::Navigator *rootNavigator() const { return m_rootNavigator; }

@@ -1,24 +1,69 @@
 #include "app/routes/route_main.h"
 
+#include "app/apis/api_app_action_screen.h"
+#include "app/apis/api_info_cache_adver_intro_image.h"
+#include "app/apis/api_report.h"
+#include "app/controllers/control_emoji_container_messenger.h"
+#include "app/controllers/controller_control_slide_chat.h"
+#include "app/controllers/controller_control_slide_player.h"
+#include "app/controllers/controller_floating_bottom_panel.h"
+#include "app/controllers/controller_route_main.h"
+#include "app/controllers/tab_controller.h"
+#include "app/managers/manager_alarm.h"
+#include "app/managers/manager_app.h"
+#include "app/managers/manager_app_setting.h"
+#include "app/managers/manager_auth.h"
+#include "app/managers/manager_auth_sign_in.h"
 #include "app/managers/manager_connectivity.h"
+#include "app/managers/manager_goto.h"
 #include "app/managers/manager_healty_check_service.h"
+#include "app/managers/manager_my_blocked_info.h"
+#include "app/managers/manager_navigator.h"
 #include "app/managers/manager_onair_program_provider.h"
 #include "app/managers/manager_player_provider.h"
 #include "app/managers/manager_program_info_data.h"
 #include "app/managers/manager_station.h"
+#include "app/routes/ad_info.h"
+#include "app/routes/route_ad.h"
+#include "app/routes/route_all_menu.h"
+#include "app/routes/route_event.h"
+#include "app/routes/route_my.h"
+#include "app/routes/route_onair.h"
+#include "app/routes/route_pages.h"
+#include "app/routes/route_program_home.h"
+#include "app/routes/route_program_list.h"
+#include "app/routes/rozizi_navigator.h"
+#include "app/routes/rozizi_navigator_state.h"
+#include "app/utils/desktop_window_size.h"
 #include "app/utils/logger.h"
 #include "app/utils/rozizi_theme.h"
+#include "app/widgets/controls/control_bottom_navigation_bar.h"
+#include "app/widgets/keyboard_height_provider.h"
+#include "app/widgets/panels/panel_main_intro_title.h"
+#include "platform/platform_services.h"
 #include "toolkit/fire_and_forget.h"
+#include "toolkit/navigator.h"
 
-#include <QLabel>
-#include <QPointer>
-#include <QPushButton>
-#include <QStyle>
+#include <QAbstractButton>
+#include <QApplication>
+#include <QEasingCurve>
+#include <QGraphicsOpacityEffect>
+#include <QImage>
+#include <QKeyEvent>
+#include <QPainter>
 #include <QVBoxLayout>
+
+#include <exception>
 
 namespace {
 
 constexpr auto kTag = "RouteMain";
+
+RouteMain::SimpleModePanelBuilder &simpleModePanelBuilder()
+{
+    static RouteMain::SimpleModePanelBuilder builder;
+    return builder;
+}
 
 // The network watch's stop action stops the player through its stop check, as long as the
 // player exists.
@@ -28,68 +73,428 @@ QCoro::Task<void> stopCheck(QPointer<PlayerProvider> player)
         co_await player->checkStop();
 }
 
-QLabel *plainLabel(const QString &name, int pointSize, bool bold, QWidget *parent)
+double easeInOutSine(double t)
 {
-    auto *label = new QLabel(parent);
-    label->setObjectName(name);
-    label->setTextFormat(Qt::PlainText); // server texts are never rich text
-    label->setAlignment(Qt::AlignCenter);
-    label->setWordWrap(true);
-    QFont font = label->font();
-    font.setPointSize(pointSize);
-    font.setBold(bold);
-    label->setFont(font);
-    return label;
+    static const QEasingCurve curve(QEasingCurve::InOutSine);
+    return curve.valueForProgress(t);
 }
 
+// Fades a widget; at full opacity it carries no effect (an effect costs a render pass).
+void applyOpacity(QWidget *widget, double opacity)
+{
+    if (opacity >= 1.0) {
+        widget->setGraphicsEffect(nullptr);
+        return;
+    }
+    auto *effect = qobject_cast<QGraphicsOpacityEffect *>(widget->graphicsEffect());
+    if (!effect) {
+        effect = new QGraphicsOpacityEffect(widget);
+        widget->setGraphicsEffect(effect);
+    }
+    effect->setOpacity(opacity);
+}
+
+QImage asset(const QString &path)
+{
+    return QImage(QStringLiteral(":/") + path);
+}
+
+// The widget the layers are placed in; it places them again when resized.
+class LayerHost final : public QWidget
+{
+public:
+    std::function<void()> onResize;
+
+protected:
+    void resizeEvent(QResizeEvent *event) override
+    {
+        QWidget::resizeEvent(event);
+        if (onResize)
+            onResize();
+    }
+};
+
+// Takes every pointer event over the screen while the intro runs.
+class InputBarrier final : public QWidget
+{
+public:
+    explicit InputBarrier(QWidget *parent)
+        : QWidget(parent)
+    {
+        setObjectName(QStringLiteral("introInputBarrier"));
+    }
+
+protected:
+    bool event(QEvent *event) override
+    {
+        switch (event->type()) {
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonRelease:
+        case QEvent::MouseButtonDblClick:
+        case QEvent::MouseMove:
+        case QEvent::Wheel:
+        case QEvent::TouchBegin:
+        case QEvent::TouchUpdate:
+        case QEvent::TouchEnd:
+            event->accept();
+            return true;
+        default:
+            return QWidget::event(event);
+        }
+    }
+};
+
+// A tap area showing a picture fitted inside it (aspect kept), aligned to its right.
+class PictureButton final : public QAbstractButton
+{
+public:
+    PictureButton(const QString &name, QImage picture, QWidget *parent)
+        : QAbstractButton(parent)
+        , m_picture(std::move(picture))
+    {
+        setObjectName(name);
+        setCursor(Qt::PointingHandCursor);
+    }
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        if (m_picture.isNull())
+            return;
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::SmoothPixmapTransform);
+        const QSizeF shown = QSizeF(m_picture.size()).scaled(QSizeF(size()), Qt::KeepAspectRatio);
+        const QRectF target(QPointF(width() - shown.width(), (height() - shown.height()) / 2), shown);
+        painter.drawImage(target, m_picture);
+    }
+
+private:
+    QImage m_picture;
+};
+
+// The first-use guide: its picture stretched over the screen, which it covers, and its three
+// tap areas (they work during the intro too, the guide lying above the intro's barrier).
+class GuideOverlay final : public QWidget
+{
+public:
+    GuideOverlay(std::function<void()> onMove, std::function<void()> onClose, std::function<void()> onCloseIcon, QWidget *parent)
+        : QWidget(parent)
+        , m_picture(asset(QStringLiteral("assets/images/guide.png")))
+        , m_move(new PictureButton(QStringLiteral("guideMove"), asset(QStringLiteral("assets/images/guide_move.png")), this))
+        , m_close(new PictureButton(QStringLiteral("guideClose"), asset(QStringLiteral("assets/images/guide_close.png")), this))
+        , m_closeIcon(new PictureButton(QStringLiteral("guideCloseIcon"), asset(QStringLiteral("assets/images/ic_main/ic_close_white.png")), this))
+    {
+        setObjectName(QStringLiteral("mainGuide"));
+        connect(m_move, &QAbstractButton::clicked, this, std::move(onMove));
+        connect(m_close, &QAbstractButton::clicked, this, std::move(onClose));
+        connect(m_closeIcon, &QAbstractButton::clicked, this, std::move(onCloseIcon));
+    }
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::SmoothPixmapTransform);
+        painter.drawImage(QRectF(rect()), m_picture);
+    }
+    void resizeEvent(QResizeEvent *event) override
+    {
+        QWidget::resizeEvent(event);
+        const int w = width();
+        const int h = height();
+        const int moveWidth = w / 2;
+        m_move->setGeometry(w - moveWidth, qRound(h - h * 0.10) - 50, moveWidth, 50);
+        const int closeWidth = w / 3;
+        m_close->setGeometry(w - closeWidth, qRound(h - h * 0.04) - 50, closeWidth, 50);
+        m_closeIcon->setGeometry(qRound(w - w * 0.03) - 40, qRound(h * 0.045), 40, 40);
+    }
+    // The guide covers the screen: a tap beside its areas reaches nothing under it.
+    void mousePressEvent(QMouseEvent *event) override { event->accept(); }
+    void mouseReleaseEvent(QMouseEvent *event) override { event->accept(); }
+
+private:
+    QImage m_picture;
+    PictureButton *m_move;
+    PictureButton *m_close;
+    PictureButton *m_closeIcon;
+};
+
+// The nested navigator's first page: the page of the selected tab, made when the tab is
+// chosen and dropped when another is.
+class MainTabHost final : public QWidget
+{
+public:
+    using PageBuilder = std::function<QWidget *(int index)>;
+
+    MainTabHost(PageBuilder builder, int index)
+        : m_builder(std::move(builder))
+    {
+        setObjectName(QStringLiteral("mainTabHost"));
+        auto *layout = new QVBoxLayout(this);
+        layout->setContentsMargins(0, 0, 0, 0);
+        showPage(index);
+    }
+
+    QWidget *page() const { return m_page; }
+
+    void showPage(int index)
+    {
+        if (index == m_index && m_page)
+            return;
+        m_index = index;
+        if (m_page) {
+            m_page->hide();
+            m_page->deleteLater();
+        }
+        m_page = m_builder(index);
+        if (m_page)
+            layout()->addWidget(m_page);
+    }
+
+private:
+    PageBuilder m_builder;
+    int m_index = -1;
+    QPointer<QWidget> m_page;
+};
+
 } // namespace
+
+const QString RouteMain::kGuideLink = QStringLiteral("goto:?screen=cstips");
+
+void RouteMain::setSimpleModePanelBuilder(SimpleModePanelBuilder builder)
+{
+    simpleModePanelBuilder() = std::move(builder);
+}
 
 RouteMain::RouteMain(const toolkit::AppContext &context, QWidget *parent)
     : QWidget(parent)
     , m_context(context)
+    , m_pageContext(context)
+    , m_windowManager(&platform::windowManager())
 {
     setObjectName(QStringLiteral("RouteMain"));
+    setFocusPolicy(Qt::StrongFocus);
+    m_signIn = context.find<SignInService>();
+    if (!m_signIn) {
+        m_ownSignIn = std::make_unique<AuthSignInService>();
+        m_signIn = m_ownSignIn.get();
+    }
+    m_pageContext.provideLazily<ControlEmojiContainerMessenger>([this] { return &emojiMessenger(); })
+        .provideLazily<FloatingBottomPanelController>([this] { return &floatingBottomPanelController(); })
+        .provideLazily<ControlSlideChatController>([this] { return &controlSlideChatController(); })
+        .provideLazily<ControllerControlSlidePlayer>([this] { return &controllerControlSlidePlayer(); })
+        .provideLazily<RouteMainController>([this] { return &routeMainController(); })
+        .provideLazily<MyBlockedInfoProvider>([this] { return &myBlockedInfoProvider(); })
+        .provideLazily<AlarmManager>([this] { return &alarmManager(); });
+
     StationManager &stations = context.get<StationManager>();
     PlayerProvider &player = context.get<PlayerProvider>();
-    ProgramInfoDataManager &programs = context.get<ProgramInfoDataManager>();
-    OnairProgramProvider &onair = context.get<OnairProgramProvider>();
 
-    auto *layout = new QVBoxLayout(this);
-    layout->setContentsMargins(20, 20, 20, 20);
-    layout->setSpacing(12);
-    layout->addStretch(1);
-    m_channel = plainLabel(QStringLiteral("mainChannel"), 14, false, this);
-    m_program = plainLabel(QStringLiteral("mainProgram"), 20, true, this);
-    m_song = plainLabel(QStringLiteral("mainSong"), 13, false, this);
-    m_play = new QPushButton(this);
-    m_play->setObjectName(QStringLiteral("mainPlay"));
-    m_play->setIconSize(QSize(40, 40));
-    m_play->setFixedSize(64, 64);
-    m_play->setCursor(Qt::PointingHandCursor);
-    layout->addWidget(m_channel);
-    layout->addWidget(m_program);
-    layout->addWidget(m_song);
-    layout->addWidget(m_play, 0, Qt::AlignHCenter);
-    layout->addStretch(1);
-
-    connect(&stations, &toolkit::ChangeNotifier::changed, this, &RouteMain::updateChannel);
-    connect(&onair, &toolkit::ChangeNotifier::changed, this, &RouteMain::updateProgram);
-    connect(&programs, &toolkit::ChangeNotifier::changed, this, &RouteMain::updateSong);
-    connect(&player, &toolkit::ChangeNotifier::changed, this, &RouteMain::updatePlayButton);
-    connect(m_play, &QPushButton::clicked, this, &RouteMain::onPlayPause);
-    updateChannel();
-    m_showsPause = !player.isPlaying(); // forces the first update
-    updatePlayButton();
-
-    // What the main screen does as it starts, in its order: the player with its stop check
-    // as the network watch's stop action, then the programme data for the current station
-    // (forced: the start-up ran while such calls did nothing).
+    // The window's events: minimised and restored.
+    connect(m_windowManager, &platform::IWindowManager::blurred, this, &RouteMain::onWindowBlur);
+    connect(m_windowManager, &platform::IWindowManager::focused, this, &RouteMain::onWindowFocus);
+    m_opacityTimer = platform::scheduler().singleShot(
+        kWindowOpacityDelayMs, [this] { toolkit::fireAndForget(applyStoredWindowOpacity(), QString::fromLatin1(kTag)); }, this);
     context.get<ConnectivityManager>().setStopperCallback(
         [guarded = QPointer<PlayerProvider>(&player)] { return stopCheck(guarded); });
-    toolkit::fireAndForget(player.init(), QString::fromLatin1(kTag));
-    toolkit::fireAndForget(programs.onStationChanged(stations.currentChannelIndex(), stations.currentStationIndex(), true),
-                           QString::fromLatin1(kTag));
     QMetaObject::invokeMethod(this, [this] { afterFirstFrame(); }, Qt::QueuedConnection);
+    // Forced: the start-up ran while such calls did nothing.
+    toolkit::fireAndForget(context.get<ProgramInfoDataManager>().onStationChanged(stations.currentChannelIndex(),
+                                                                                 stations.currentStationIndex(), true),
+                           QString::fromLatin1(kTag));
+    m_guideHidden = context.get<GotoManager>().isGuideShown();
+    setScreenAction(2, 1);
+
+    buildContent();
+    if (QCoreApplication *app = QCoreApplication::instance())
+        app->installEventFilter(this);
+}
+
+RouteMain::~RouteMain()
+{
+    // The pages and panels use the providers below: they go first.
+    delete m_root;
+    m_root = nullptr;
+    m_content = nullptr;
+}
+
+ControlEmojiContainerMessenger &RouteMain::emojiMessenger()
+{
+    if (!m_emojiMessenger)
+        m_emojiMessenger = std::make_unique<ControlEmojiContainerMessenger>();
+    return *m_emojiMessenger;
+}
+
+FloatingBottomPanelController &RouteMain::floatingBottomPanelController()
+{
+    if (!m_floatingBottomPanel)
+        m_floatingBottomPanel = std::make_unique<FloatingBottomPanelController>();
+    return *m_floatingBottomPanel;
+}
+
+ControlSlideChatController &RouteMain::controlSlideChatController()
+{
+    if (!m_slideChat) {
+        m_slideChat = std::make_unique<ControlSlideChatController>(emojiMessenger(), floatingBottomPanelController());
+        // Another channel or region closes the chat panel.
+        connect(&m_context.get<StationManager>(), &toolkit::ChangeNotifier::changed, m_slideChat.get(),
+                &ControlSlideChatController::panelClose);
+    }
+    return *m_slideChat;
+}
+
+ControllerControlSlidePlayer &RouteMain::controllerControlSlidePlayer()
+{
+    if (!m_slidePlayer)
+        m_slidePlayer = std::make_unique<ControllerControlSlidePlayer>(m_context.get<PlayerProvider>());
+    return *m_slidePlayer;
+}
+
+RouteMainController &RouteMain::routeMainController()
+{
+    if (!m_controller) {
+        m_tabs = std::make_unique<TabController>(RouteMainController::kTabCount, RouteMainController::kOnairTab);
+        m_controller = std::make_unique<RouteMainController>(*m_tabs, controlSlideChatController(), controllerControlSlidePlayer(),
+                                                             floatingBottomPanelController(), m_context.get<PlayerProvider>(),
+                                                             *m_signIn);
+    }
+    return *m_controller;
+}
+
+MyBlockedInfoProvider &RouteMain::myBlockedInfoProvider()
+{
+    if (!m_blockedInfo)
+        m_blockedInfo = std::make_unique<MyBlockedInfoProvider>();
+    return *m_blockedInfo;
+}
+
+AlarmManager &RouteMain::alarmManager()
+{
+    if (!m_alarmManager)
+        m_alarmManager = std::make_unique<AlarmManager>();
+    return *m_alarmManager;
+}
+
+QWidget *RouteMain::tabPage() const
+{
+    const auto *host = static_cast<const MainTabHost *>(m_tabHost.data());
+    return host ? host->page() : nullptr;
+}
+
+void RouteMain::buildContent()
+{
+    RouteMainController &controller = routeMainController();
+    auto *content = new LayerHost;
+    m_content = content;
+    content->setObjectName(QStringLiteral("mainContent"));
+
+    // The tabs' pages and every screen opened from them.
+    GotoManager &links = m_context.get<GotoManager>();
+    const toolkit::AppContext pages = m_pageContext;
+    RoziziNavigator navigator;
+    navigator.child = [this, pages, &links] {
+        auto *host = new MainTabHost(
+            [pages, &links](int index) -> QWidget * {
+                switch (index) {
+                case RouteMainController::kEventTab: return new RouteEvent(links);
+                case RouteMainController::kProgramListTab: return new RouteProgramList;
+                case RouteMainController::kOnairTab: return new RouteOnair(pages);
+                case RouteMainController::kMyTab: return new RouteMy;
+                case RouteMainController::kAllMenuTab: return new RouteAllMenu;
+                default: return nullptr;
+                }
+            },
+            routeMainController().selectedPage());
+        m_tabHost = host;
+        return host;
+    };
+    navigator.routes.insert(QStringLiteral("/home"), [] { return new RouteProgramHome; });
+    m_navigator = navigator.build(content);
+
+    // The panels' areas: nothing in them takes a tap yet.
+    m_bottomPanelArea = new QWidget(content);
+    m_bottomPanelArea->setObjectName(QStringLiteral("floatingBottomPanelArea"));
+    m_bottomPanelArea->setAttribute(Qt::WA_TransparentForMouseEvents);
+    m_livePanelArea = new QWidget(content);
+    m_livePanelArea->setObjectName(QStringLiteral("floatingLivePanelArea"));
+    m_livePanelArea->setAttribute(Qt::WA_TransparentForMouseEvents);
+
+    // A tap moves the tab controller first: the login question of "MY" puts it back.
+    ControlBottomNavigationBar::Binding binding;
+    binding.currentIndex = [&controller] { return controller.tabController().index(); };
+    binding.switchRoute = [&controller](QWidget *context, int index) {
+        controller.tabController().setIndex(index);
+        controller.switchRoute(context, index);
+    };
+    binding.notifier = &controller;
+    auto *bar = new ControlBottomNavigationBar(std::move(binding), content);
+    connect(&controller.tabController(), &TabController::indexChanged, bar, &ControlBottomNavigationBar::refresh);
+    m_bottomBar = bar;
+
+    if (!controller.introDone()) {
+        StationManager &stations = m_context.get<StationManager>();
+        const ModelProgram &program = m_context.get<OnairProgramProvider>().onairProgram();
+        m_introTitle = new PanelMainIntroTitle(stations.currentChannelInfo().stationName, program.pName, program.dispTime,
+                                               PanelMainIntroTitle::randomBannerUrl(m_context.get<ProgramInfoDataManager>().termBanners()),
+                                               content);
+        m_inputBarrier = new InputBarrier(content);
+        m_intro = controller.curvedAnimation();
+        applyOpacity(m_bottomBar, m_intro);
+        m_introTitle->setOpacity(1.0 - m_intro);
+    }
+    if (!m_guideHidden)
+        showGuide();
+
+    content->onResize = [this] { placeLayers(); };
+    auto *lifecycle = new AppLifecycleDetectWidget(content, [this](AppLifecycleState state) { onLifecycleStateChanged(state); });
+    m_root = new KeyboardHeightProvider(lifecycle, this);
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(m_root);
+
+    links.setRouteMainController(&controller);
+    connect(&controller, &toolkit::ChangeNotifier::changed, this, &RouteMain::onControllerChanged);
+    connect(&controller, &RouteMainController::introProgress, this, [this](double curved) {
+        m_intro = curved;
+        if (m_introTitle)
+            m_introTitle->setOpacity(1.0 - curved);
+        applyOpacity(m_bottomBar, curved);
+        placeLayers();
+    });
+    connect(&floatingBottomPanelController(), &toolkit::ChangeNotifier::changed, this, &RouteMain::onFloatingPanelChanged);
+    connect(&m_context.get<AppSettingManager>(), &toolkit::ChangeNotifier::changed, this, &RouteMain::onSettingsChanged);
+    updateSimpleMode();
+    placeLayers();
+}
+
+void RouteMain::placeLayers()
+{
+    if (!m_content)
+        return;
+    const QRect area = m_content->rect();
+    const int w = area.width();
+    const int h = area.height();
+    m_navigator->setGeometry(area);
+    m_bottomBar->setGeometry(0, h - kBottomBarHeight - kBottomBarRaise, w, kBottomBarHeight + kBottomBarRaise);
+
+    // The panels stand above the bottom bar. The intro lifts the floating bottom panel from
+    // half a screen below its place and moves the live panel's area from left 30, right 0
+    // to left 75, right -60.
+    const int base = h - kBottomBarHeight;
+    const double intro = m_intro;
+    const int panelHeight = qRound(floatingBottomPanelController().floatingBottomPanelSize());
+    const double panelDrop = h / 2.0 * (1.0 - intro) + panelHeight * easeInOutSine(m_panelSlide.value());
+    m_bottomPanelArea->setGeometry(0, qRound(base - panelHeight + panelDrop), w, panelHeight);
+    const double left = 30.0 + 45.0 * intro;
+    const double right = -60.0 * intro;
+    const int liveWidth = qRound(w - left - right);
+    const double liveShift = liveWidth * easeInOutSine(m_livePanelSlide.value());
+    m_livePanelArea->setGeometry(qRound(left + liveShift), kLivePanelTop, liveWidth, std::max(0, base - kLivePanelTop));
+
+    for (QWidget *layer : {static_cast<QWidget *>(m_introTitle.data()), m_inputBarrier.data(), m_guide.data(), m_simpleModePanel.data()}) {
+        if (layer)
+            layer->setGeometry(area);
+    }
 }
 
 void RouteMain::afterFirstFrame()
@@ -97,45 +502,277 @@ void RouteMain::afterFirstFrame()
     Logger::info(kTag, QStringLiteral("main page shown"));
     m_context.get<HealtyCheckService>().heartBeatStart(true);
     m_context.get<RoziziTheme>().changeColor(m_context.get<StationManager>().currentChannelIndex());
+    setFocus(); // the Escape key is the back action
 }
 
-void RouteMain::updateChannel()
+void RouteMain::onControllerChanged()
 {
-    m_channel->setText(m_context.get<StationManager>().currentChannelInfo().stationName);
-    // The programme on air tells only of new programmes, not of another channel chosen, and
-    // the programme data drops the earlier channel's song without telling.
-    updateProgram();
-    updateSong();
+    RouteMainController &controller = routeMainController();
+    m_context.get<GotoManager>().setRouteMainController(&controller);
+    if (auto *host = static_cast<MainTabHost *>(m_tabHost.data()))
+        host->showPage(controller.selectedPage());
+    const double livePanelAway = controller.panelsVisible() ? 0.0 : 1.0;
+    if (livePanelAway != m_livePanelSlide.value() || m_livePanelSlide.isRunning())
+        m_livePanelSlide.run(livePanelAway, kLivePanelSlideMs, [this](double) { placeLayers(); }, {});
+    if (controller.introDone() && (m_introTitle || m_inputBarrier))
+        endIntro();
 }
 
-void RouteMain::updateProgram()
+void RouteMain::onFloatingPanelChanged()
 {
-    m_program->setText(m_context.get<OnairProgramProvider>().onairProgram().pName);
+    const double panelAway = floatingBottomPanelController().panelShowing() ? 0.0 : 1.0;
+    if (panelAway != m_panelSlide.value() || m_panelSlide.isRunning())
+        m_panelSlide.run(panelAway, kPanelSlideMs, [this](double) { placeLayers(); }, {});
+    placeLayers(); // docked or floating: another height
 }
 
-void RouteMain::updateSong()
+void RouteMain::endIntro()
 {
-    const std::optional<ModelSong> &song = m_context.get<ProgramInfoDataManager>().onairSong();
-    if (!song) {
-        m_song->clear();
+    delete m_introTitle;
+    delete m_inputBarrier;
+    m_intro = 1.0;
+    applyOpacity(m_bottomBar, 1.0);
+    placeLayers();
+}
+
+void RouteMain::onSettingsChanged()
+{
+    m_context.get<GotoManager>().setRouteMainController(&routeMainController());
+    updateSimpleMode();
+}
+
+void RouteMain::updateSimpleMode()
+{
+    if (!AppManager::isSimpleMode) {
+        delete m_simpleModePanel;
         return;
     }
-    const QString separator = song->artist.isEmpty() || song->title.isEmpty() ? QString() : QStringLiteral(" - ");
-    m_song->setText(song->artist + separator + song->title);
+    if (m_windowManager)
+        DesktopWindowSize::setKDesktopWindowSize(*m_windowManager, true);
+    if (!m_simpleModePanel && simpleModePanelBuilder()) {
+        m_simpleModePanel = simpleModePanelBuilder()(m_pageContext);
+        if (m_simpleModePanel) {
+            m_simpleModePanel->setParent(m_content);
+            m_simpleModePanel->raise();
+            m_simpleModePanel->show();
+            placeLayers();
+        }
+    }
 }
 
-void RouteMain::updatePlayButton()
+void RouteMain::showGuide()
 {
-    // The player notifies on every tick: the button changes only with the state.
-    const bool playing = m_context.get<PlayerProvider>().isPlaying();
-    if (playing == m_showsPause)
+    GotoManager &links = m_context.get<GotoManager>();
+    auto *guide = new GuideOverlay(
+        [this, &links] {
+            hideGuide(false);
+            toolkit::fireAndForget(links.goto_(this, ModelGotoLink::fromScheme(kGuideLink)), QString::fromLatin1(kTag));
+        },
+        [this] { hideGuide(true); }, [this] { hideGuide(false); }, m_content);
+    m_guide = guide;
+    guide->raise();
+    if (m_simpleModePanel)
+        m_simpleModePanel->raise();
+    placeLayers();
+}
+
+void RouteMain::hideGuide(bool forGood)
+{
+    if (forGood)
+        m_context.get<GotoManager>().setGuideShown();
+    m_guideHidden = true;
+    if (m_guide) {
+        // A tap of its own may be what hides it: it goes once that tap is over.
+        m_guide->hide();
+        m_guide->deleteLater();
+        m_guide = nullptr;
+    }
+}
+
+int RouteMain::pauseValue() const
+{
+    return m_context.get<PlayerProvider>().isPlaying() ? 0 : 1;
+}
+
+void RouteMain::setScreenAction(int pause, int screen)
+{
+    const int channel = m_context.get<StationManager>().currentChannelIndex();
+    const int pid = m_context.get<OnairProgramProvider>().onairProgram().pid;
+    bool isNumber = false;
+    const int appVer = AuthManager::isInitialized() ? AuthManager::appVer().toInt(&isNumber) : 0;
+    apireport::send<APIAppActionScreen>(isNumber ? appVer : 0, channel, pause, pid, screen, AuthManager::userNo());
+}
+
+void RouteMain::backAction()
+{
+    ControllerControlSlidePlayer &slidePlayer = controllerControlSlidePlayer();
+    if (slidePlayer.isPanelAttachedAndOpen()) {
+        slidePlayer.closePanel();
         return;
-    m_showsPause = playing;
-    m_play->setIcon(style()->standardIcon(playing ? QStyle::SP_MediaPause : QStyle::SP_MediaPlay));
+    }
+    if (NavigatorManager *navigators = NavigatorManager::of(this); navigators && navigators->pop())
+        return;
+    RouteMainController &controller = routeMainController();
+    if (controller.selectedPage() == RouteMainController::kOnairTab) {
+        if (!m_guideHidden)
+            hideGuide(false);
+        return;
+    }
+    if (routepages::isMounted(this))
+        controller.switchRoute(this, RouteMainController::kOnairTab);
+    if (m_context.get<PlayerProvider>().mode() == PlayerMode::radioStreaming)
+        floatingBottomPanelController().toFloating();
 }
 
-void RouteMain::onPlayPause()
+bool RouteMain::shortcutsApply()
 {
-    PlayerProvider &player = m_context.get<PlayerProvider>();
-    toolkit::fireAndForget(player.isPlaying() ? player.pause() : player.play(), QString::fromLatin1(kTag));
+    if (const NavigatorManager *navigators = NavigatorManager::of(this); navigators && navigators->attachTable().size() >= 2)
+        return false;
+    if (!m_guideHidden)
+        hideGuide(true);
+    return routeMainController().selectedPage() == RouteMainController::kOnairTab
+        && m_context.get<AppSettingManager>().accessibilityShortcut();
+}
+
+void RouteMain::keyPressEvent(QKeyEvent *event)
+{
+    // The desktop's back key.
+    if (event->key() == Qt::Key_Escape) {
+        backAction();
+        event->accept();
+        return;
+    }
+    QWidget::keyPressEvent(event);
+}
+
+bool RouteMain::eventFilter(QObject *watched, QEvent *event)
+{
+    // Until the accessibility layer wraps the content and asks by itself, the screen asks at
+    // every key press that reaches a widget of it (once per press: where it first lands).
+    if (event->type() == QEvent::KeyPress && watched->isWidgetType() && isVisible()) {
+        auto *target = static_cast<QWidget *>(watched);
+        QWidget *focus = QApplication::focusWidget();
+        // Without a focused widget a key goes to the window, which this screen fills.
+        const bool firstDelivery = focus ? target == focus : (target == window() || target == this);
+        if (firstDelivery && (target == window() || target == this || isAncestorOf(target)))
+            shortcutsApply();
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void RouteMain::onLifecycleStateChanged(AppLifecycleState state)
+{
+    switch (state) {
+    case AppLifecycleState::detached:
+        Logger::debug(kTag, QStringLiteral("RouteMain applifecycle state detached"));
+        toolkit::fireAndForget(m_context.get<PlayerProvider>().pause(), QString::fromLatin1(kTag));
+        break;
+    case AppLifecycleState::resumed:
+        Logger::debug(kTag, QStringLiteral("RouteMain applifecycle state resumed"));
+        toolkit::fireAndForget(onResumed(), QString::fromLatin1(kTag));
+        break;
+    case AppLifecycleState::inactive:
+        Logger::debug(kTag, QStringLiteral("RouteMain applifecycle state inactive"));
+        break;
+    case AppLifecycleState::hidden:
+        break;
+    case AppLifecycleState::paused:
+        Logger::debug(kTag, QStringLiteral("RouteMain applifecycle state paused"));
+        AppManager::setSavedAppRunningState(AppManager::appRunningState());
+        AppManager::setAppRunningState(AppRunningState::background);
+        setScreenAction(pauseValue(), 0);
+        break;
+    }
+}
+
+QCoro::Task<void> RouteMain::onResumed()
+{
+    QPointer<RouteMain> self(this);
+    AppManager::setAppRunningState(AppManager::savedAppRunningState());
+    ProgramInfoDataManager &programs = m_context.get<ProgramInfoDataManager>();
+    programs.notifyListeners();
+    const PlayerProvider &player = m_context.get<PlayerProvider>();
+    if (!player.isPlaying() && player.mode() == PlayerMode::radioStreaming && AppManager::appRunningState() == AppRunningState::normal) {
+        const StationManager &stations = m_context.get<StationManager>();
+        auto download = programs.downloadLiveData(stations.currentChannelIndex(), stations.currentStationIndex());
+        co_await std::move(download);
+        if (!self)
+            co_return;
+        auto ads = showResumeImageAds();
+        co_await std::move(ads);
+        if (!self)
+            co_return;
+    }
+    setScreenAction(pauseValue(), 1);
+}
+
+QCoro::Task<void> RouteMain::showResumeImageAds()
+{
+    if (AppManager::isNoAdMode || m_imageAdShowing)
+        co_return;
+    // One series at a time: set before the list is asked for, cleared after the last
+    // advertisement (every activation of the window is a resume).
+    m_imageAdShowing = true;
+    QPointer<RouteMain> self(this);
+    const toolkit::AppContext context = m_context;
+    try {
+        APIInfoCacheAdverIntroImage api;
+        auto request = api.getList();
+        const QList<ModelIntroAd> ads = co_await std::move(request);
+        for (const ModelIntroAd &ad : ads) {
+            if (!self || !routepages::isMounted(self))
+                break;
+            toolkit::Navigator *navigator = toolkit::Navigator::of(self);
+            if (!navigator)
+                break;
+            auto shown = navigator->push(RouteAd::route(context, AdInfo::fromModelIntroImageAd(ad), true));
+            co_await std::move(shown);
+        }
+    } catch (const std::exception &e) {
+        Logger::error(kTag, QStringLiteral("resume advertisements failed: ") + QString::fromUtf8(e.what()));
+    }
+    if (self)
+        m_imageAdShowing = false;
+}
+
+void RouteMain::onWindowBlur()
+{
+    if (!m_windowManager || !m_windowManager->isFocused() || !m_windowManager->isMinimized())
+        return;
+    AppManager::setSavedAppRunningState(AppManager::appRunningState());
+    AppManager::setAppRunningState(AppRunningState::background);
+    setScreenAction(pauseValue(), 0);
+}
+
+void RouteMain::onWindowFocus()
+{
+    if (m_windowManager && m_windowManager->isMinimized())
+        toolkit::fireAndForget(onRestoredFromMinimized(), QString::fromLatin1(kTag));
+}
+
+QCoro::Task<void> RouteMain::onRestoredFromMinimized()
+{
+    QPointer<RouteMain> self(this);
+    Logger::debug(kTag, QStringLiteral("window minimized -> activated"));
+    const AppRunningState saved = AppManager::savedAppRunningState();
+    if (saved == AppRunningState::background) {
+        AppManager::setSavedAppRunningState(AppRunningState::normal);
+        AppManager::setAppRunningState(AppRunningState::normal);
+    } else {
+        AppManager::setAppRunningState(saved);
+    }
+    const StationManager &stations = m_context.get<StationManager>();
+    auto download = m_context.get<ProgramInfoDataManager>().downloadLiveData(stations.currentChannelIndex(), stations.currentStationIndex());
+    co_await std::move(download);
+    if (self)
+        setScreenAction(pauseValue(), 1);
+}
+
+QCoro::Task<void> RouteMain::applyStoredWindowOpacity()
+{
+    QPointer<RouteMain> self(this);
+    auto load = m_context.get<AppSettingManager>().getWindowOpacity();
+    co_await std::move(load);
+    if (self && m_windowManager)
+        m_windowManager->setOpacity(AppSettingManager::windowOpacity);
 }

@@ -5,6 +5,7 @@
 #include "app/utils/logger.h"
 #include "platform/animation_ticker.h"
 #include "tests/gallery/gallery_account.h"
+#include "tests/gallery/gallery_app_screens.h"
 #include "tests/gallery/gallery_player_bar.h"
 
 #include <QApplication>
@@ -23,6 +24,9 @@ struct Screen
 };
 
 const Screen kScreens[] = {
+    {"main screen", renderMainScreenGallery},
+    {"dialogs", renderDialogGallery},
+    {"start screens", renderStartScreenGallery},
     {"account", renderAccountGallery},
     {"player bar", gallery::renderPlayerBarGallery},
 };

@@ -126,10 +126,12 @@ public:
             && standin.output().contains("standin: ready");
     }
 
-    // Starts the application against the stand-in's configuration, its home folder here.
-    void startApp()
+    // Starts the application against the stand-in's configuration, its home folder here,
+    // with the extra environment variables given.
+    void startApp(const QProcessEnvironment &extra = {})
     {
         QProcessEnvironment env = headlessEnvironment();
+        env.insert(extra);
         env.insert(QStringLiteral("HOME"), home());
         for (const char *name : {"XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_DOCUMENTS_DIR", "XDG_CACHE_HOME"})
             env.remove(QString::fromLatin1(name));

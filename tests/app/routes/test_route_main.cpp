@@ -1,25 +1,49 @@
+#include "app/controllers/controller_control_slide_chat.h"
+#include "app/controllers/controller_control_slide_player.h"
+#include "app/controllers/controller_floating_bottom_panel.h"
+#include "app/controllers/controller_route_main.h"
+#include "app/controllers/tab_controller.h"
+#include "app/managers/manager_goto.h"
 #include "app/managers/manager_healty_check_service.h"
+#include "app/managers/manager_navigator.h"
 #include "app/managers/manager_onair_program_provider.h"
 #include "app/managers/manager_player_provider.h"
 #include "app/managers/manager_program_info_data.h"
 #include "app/managers/manager_station.h"
+#include "app/managers/sign_in_service.h"
 #include "app/managers/station_info.h"
+#include "app/routes/route_ad.h"
+#include "app/routes/route_all_menu.h"
+#include "app/routes/route_event.h"
 #include "app/routes/route_main.h"
+#include "app/routes/route_my.h"
+#include "app/routes/route_onair.h"
+#include "app/routes/route_program_home.h"
+#include "app/routes/route_program_list.h"
+#include "app/routes/rozizi_navigator_state.h"
 #include "app/utils/rozizi_theme.h"
+#include "app/widgets/dialogs/dialog_twobutton.h"
+#include "app/widgets/panels/panel_main_intro_title.h"
 #include "tests/app/managers/program_data_fixture.h"
+#include "tests/support/fake_window_manager.h"
 #include "tests/support/screen_services.h"
 #include "tests/support/test_helpers.h"
+#include "toolkit/fire_and_forget.h"
+#include "toolkit/modal_route.h"
 #include "toolkit/page_route.h"
 
+#include <QGraphicsOpacityEffect>
+#include <QGuiApplication>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QLabel>
 #include <QPushButton>
 #include <QSignalSpy>
-#include <QStyle>
 #include <QTest>
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 using program_data_testing::koreaMs;
 using testing_support::ScreenServices;
@@ -27,23 +51,55 @@ using testing_support::waitUntil;
 
 namespace {
 
+const QString kScreenReportPath = QStringLiteral("/50/99/Data_AppAct_Screen.asp");
+const QString kIntroImagePath = QStringLiteral("/InfoCache_Adver_Intro_Image.asp");
+
 QString programName(int channel)
 {
     return QStringLiteral("채널%1 프로그램").arg(channel);
 }
 
-// The services after the start-up checks: the running state normal, the schedules (one
-// programme a day per channel, named after its channel) served, the programme data made
-// and settled on the current channel.
-struct MainServices
+class FakeSignIn : public SignInService
 {
-    explicit MainServices(int channel = 0)
+public:
+    bool signedIn = false;
+    int loginPages = 0;
+    int signIns = 0;
+
+    bool isSignin() const override { return signedIn; }
+    bool isSignOut() const override { return !signedIn; }
+    QWidget *loginPage() override
+    {
+        ++loginPages;
+        auto *page = new QLabel(QStringLiteral("login page"));
+        page->setObjectName(QStringLiteral("fakeLoginPage"));
+        return page;
+    }
+    QString resultOf(const QVariant &record) const override { return record.toString(); }
+    QCoro::Task<void> signIn(QVariant) override
+    {
+        ++signIns;
+        signedIn = true;
+        co_return;
+    }
+};
+
+// The main screen as the window shows it after the start-up checks: the run's services on
+// virtual time (one programme a day per channel, named after its channel), the window
+// manager faked, the navigator manager with the root navigator, and "/main" as its first
+// page.
+class MainScreen
+{
+public:
+    explicit MainScreen(int channel = 0, bool guideShown = true)
     {
         services.env.server.route(program_data_testing::kProgramPath, [](const fakes::RecordedRequest &request) {
             const int ch = program_data_testing::intQuery(request, "ch");
             const QJsonObject day{{"ProgramList", QJsonArray{program_data_testing::program(ch, 100 + ch, programName(ch), 0, 2359)}}};
             return fakes::FakeReply::json(QJsonDocument(day).toJson(QJsonDocument::Compact));
         });
+        services.env.server.route(kIntroImagePath, fakes::FakeReply::json(R"({"IntroImage": []})"));
+        services.env.prefs.setBool(QStringLiteral("guide_shown"), guideShown);
         root().stationManager().setCurrentChannelIndex(channel);
         AppManager::setAppRunningState(AppRunningState::normal);
         root().programInfoDataManager();
@@ -53,106 +109,526 @@ struct MainServices
         });
     }
 
-    // "/main" shown as the first page of the window.
-    RouteMain *show()
+    // Shows "/main"; with settle, lets its first frame and the intro pass.
+    RouteMain *show(bool settle = true)
     {
-        toolkit::Navigator *window = services.show(
-            [this] { return new toolkit::PageRoute([this] { return new RouteMain(services.context); }); });
-        return window->findChild<RouteMain *>();
+        manager.resize(432, 768);
+        toolkit::Navigator::Options options;
+        options.key = manager.rootNaviKey();
+        options.onGenerateRoute = [this](const toolkit::RouteSettings &) {
+            return new toolkit::PageRoute([this] { return new RouteMain(context); });
+        };
+        rootNavigator = new toolkit::Navigator(options);
+        manager.setChild(rootNavigator);
+        manager.show();
+        main = rootNavigator->findChild<RouteMain *>();
+        if (settle) {
+            services.settle(2500);
+            // The start's screen report has arrived.
+            waitUntil([&] { return !screenReports(QStringLiteral("1")).isEmpty(); });
+        } else {
+            services.settle(0);
+        }
+        return main;
     }
+
     RootProviders &root() { return services.root; }
     ProgramInfoDataManager &programs() { return services.root.programInfoDataManager(); }
     PlayerProvider &player() { return services.root.playerProvider(); }
-    // The player plays the channel's stream, its start finished.
-    bool plays(int channel)
+    RouteMainController &controller() { return main->routeMainController(); }
+    int tab() { return controller().tabController().index(); }
+
+    // A tap where the listener sees the widget: whatever lies on top there takes it.
+    void tap(QWidget *widget)
     {
-        return services.playerStarted(STATION_INFOS().at(channel).stationInfoDetails.at(0).streamingUrl) && player().isPlaying();
+        ASSERT_NE(widget, nullptr);
+        const QPoint at = widget->mapTo(&manager, widget->rect().center());
+        QTest::mouseClick(manager.windowHandle(), Qt::LeftButton, {}, at);
+        services.settle(0);
     }
-    // Whether the player is (or is not) playing once it has told its listeners.
-    bool playing(bool wanted)
+    void tapTab(int index) { tap(main->findChild<QWidget *>(QStringLiteral("bottomTab%1").arg(index))); }
+    // Answers the dialog on top of the root navigator, or taps its barrier with -1.
+    void answer(int button)
     {
-        QSignalSpy ticks(&player(), &toolkit::ChangeNotifier::changed);
+        services.settle();
+        auto *route = qobject_cast<toolkit::ModalRoute *>(rootNavigator->currentRoute());
+        ASSERT_NE(route, nullptr);
+        auto *dialog = qobject_cast<TwobuttonDialog *>(route->content());
+        ASSERT_NE(dialog, nullptr);
+        if (button < 0)
+            QTest::mouseClick(route->barrier(), Qt::LeftButton, {}, QPoint(5, 5));
+        else
+            QTest::mouseClick(button == 0 ? dialog->firstButton() : dialog->secondButton(), Qt::LeftButton);
+        services.settle();
+    }
+    TwobuttonDialog *question()
+    {
+        auto *route = qobject_cast<toolkit::ModalRoute *>(rootNavigator->currentRoute());
+        return route ? qobject_cast<TwobuttonDialog *>(route->content()) : nullptr;
+    }
+    // The player has left the live stream for a podcast episode.
+    bool playPodcast()
+    {
+        toolkit::fireAndForget(player().setSrc(player_testing::PlayerEnvironment::podcastUrl(), std::nullopt, PlayerMode::podcastPlayer),
+                               QStringLiteral("test"));
         return waitUntil([&] {
-            services.settle(PlayerProvider::kTickMs);
-            return !ticks.isEmpty() && player().isPlaying() == wanted;
+            services.settle(0);
+            return player().mode() == PlayerMode::podcastPlayer;
         });
+    }
+    QList<fakes::RecordedRequest> screenReports(const QString &screen)
+    {
+        QList<fakes::RecordedRequest> found;
+        for (const fakes::RecordedRequest &request : services.env.server.requestsTo(kScreenReportPath)) {
+            if (request.queryValue(QStringLiteral("screen")) == screen)
+                found.append(request);
+        }
+        return found;
     }
 
     ScreenServices services{koreaMs(10, 30)};
+    fakes::FakeWindowManager windowManager;
+    FakeSignIn signIn;
+    toolkit::AppContext context = toolkit::AppContext(services.context).provide<SignInService>(&signIn);
     bool settled = false;
+    // Last: the screens go before the services they use.
+    NavigatorManager manager;
+    toolkit::Navigator *rootNavigator = nullptr;
+    QPointer<RouteMain> main;
 };
 
-TEST(RouteMain, SetsUpThePlayerAndTheProgrammeDataAtOnceAndTheHeartbeatAndColourAfterTheFirstFrame)
+double opacityOf(const QWidget *widget)
 {
-    MainServices main(1);
-    ASSERT_TRUE(main.settled);
-    RootProviders &root = main.root();
-    RoziziTheme &theme = root.roziziTheme();
-    theme.changeColor(0); // a colour the page must replace
-    HealtyCheckService &health = root.healtyCheckService();
-    main.services.env.server.clearRequests();
-    ASSERT_FALSE(root.playerProvider().handlerInitialized());
-    ASSERT_FALSE(main.services.env.connectivity.hasStopperCallback());
+    const auto *effect = qobject_cast<const QGraphicsOpacityEffect *>(widget->graphicsEffect());
+    return effect ? effect->opacity() : 1.0;
+}
 
-    RouteMain page(main.services.context);
+TEST(RouteMain, SetsUpThePlayerTheProgrammeDataAndReportsTheScreenAtOnceAndTheHeartbeatAndColourAfterTheFirstFrame)
+{
+    MainScreen screen(1);
+    ASSERT_TRUE(screen.settled);
+    RootProviders &root = screen.root();
+    RoziziTheme &theme = root.roziziTheme();
+    theme.changeColor(0); // a colour the screen must replace
+    HealtyCheckService &health = root.healtyCheckService();
+    screen.services.env.prefs.setDouble(QStringLiteral("WindowOpacity"), 0.49);
+    screen.services.env.server.clearRequests();
+    ASSERT_FALSE(root.playerProvider().handlerInitialized());
+    ASSERT_FALSE(screen.services.env.connectivity.hasStopperCallback());
+
+    RouteMain *main = screen.show(false);
+    ASSERT_NE(main, nullptr);
     // At once: the player with its stop check as the network's stop action.
     EXPECT_TRUE(root.playerProvider().handlerInitialized());
-    EXPECT_TRUE(main.services.env.connectivity.hasStopperCallback());
-    EXPECT_FALSE(health.isHeartBeatRunning());
-    EXPECT_EQ(theme.themeData().primaryColor, RoziziTheme::channelColor(0));
+    EXPECT_TRUE(screen.services.env.connectivity.hasStopperCallback());
+    EXPECT_EQ(screen.root().gotoManager().routeMainController(), &main->routeMainController());
 
-    main.services.settle(0);
+    screen.services.settle(0);
     EXPECT_TRUE(health.isHeartBeatRunning());
     EXPECT_EQ(theme.themeData().primaryColor, RoziziTheme::channelColor(1));
-    EXPECT_TRUE(main.services.env.log.contains(QStringLiteral("[RouteMain] main page shown")));
-    EXPECT_TRUE(main.plays(1));
+    EXPECT_TRUE(screen.services.env.log.contains(QStringLiteral("[RouteMain] main page shown")));
+    EXPECT_DOUBLE_EQ(screen.windowManager.opacity(), 1.0);
+    screen.services.settle(RouteMain::kWindowOpacityDelayMs);
+    EXPECT_DOUBLE_EQ(screen.windowManager.opacity(), 0.49);
+    EXPECT_TRUE(screen.services.playerStarted(STATION_INFOS().at(1).stationInfoDetails.at(0).streamingUrl));
     // The station had not changed: only a forced change fetches the schedules again.
-    EXPECT_TRUE(waitUntil([&] { return !main.services.env.server.requestsTo(program_data_testing::kProgramPath).isEmpty(); }));
+    EXPECT_TRUE(waitUntil([&] { return !screen.services.env.server.requestsTo(program_data_testing::kProgramPath).isEmpty(); }));
+
+    // The start's screen report: pause 2, screen 1, the channel and the programme on air.
+    ASSERT_TRUE(waitUntil([&] { return !screen.screenReports(QStringLiteral("1")).isEmpty(); }));
+    const fakes::RecordedRequest report = screen.screenReports(QStringLiteral("1")).constFirst();
+    EXPECT_EQ(report.queryValue(QStringLiteral("pause")), QStringLiteral("2"));
+    EXPECT_EQ(report.queryValue(QStringLiteral("ch")), QStringLiteral("1"));
+    EXPECT_EQ(report.queryValue(QStringLiteral("pid")), QStringLiteral("101"));
+    EXPECT_EQ(report.queryValue(QStringLiteral("devType")), QStringLiteral("3"));
 
     // A lost connection stops the radio through the player's stop check.
-    main.services.env.network.setKind(platform::ConnectivityKind::none);
-    EXPECT_TRUE(main.playing(false));
+    screen.services.env.network.setKind(platform::ConnectivityKind::none);
+    EXPECT_TRUE(waitUntil([&] {
+        screen.services.settle(PlayerProvider::kTickMs);
+        return !screen.player().isPlaying();
+    }));
 }
 
-TEST(RouteMain, TheLabelsFollowTheChannelTheProgrammeOnAirAndTheSong)
+TEST(RouteMain, EachTabShowsOnlyItsOwnPageAndDocksThePanelsAwayFromTheOnairTab)
 {
-    MainServices main(0);
-    ASSERT_TRUE(main.settled);
-    RouteMain &page = *main.show();
-    for (const int channel : {1, 2, 0}) {
-        SCOPED_TRACE(channel);
-        main.root().stationManager().setCurrentChannelIndex(channel);
-        EXPECT_EQ(page.channelLabel()->text(), STATION_INFOS().at(channel).stationName);
-        EXPECT_TRUE(waitUntil([&] {
-            main.services.settle(0);
-            return page.programLabel()->text() == programName(channel) && main.programs().currentChannelIndex() == channel;
-        }));
-        EXPECT_TRUE(page.songLabel()->text().isEmpty()); // the earlier channel's song is gone
+    MainScreen screen;
+    ASSERT_TRUE(screen.settled);
+    screen.signIn.signedIn = true;
+    RouteMain &main = *screen.show();
+    QSignalSpy chatClosed(&main.controlSlideChatController(), &ControlSlideChatController::panelClosed);
+    FloatingBottomPanelController &panel = main.floatingBottomPanelController();
+    ASSERT_EQ(screen.tab(), 2);
+    EXPECT_NE(qobject_cast<RouteOnair *>(main.tabPage()), nullptr);
 
-        const QString title = QStringLiteral("노래 %1").arg(channel);
-        main.programs().onReceiveOnairSongData(QJsonObject{{"Artist", QStringLiteral("가수")}, {"Title", title}}, 0, channel);
-        main.services.settle(0);
-        EXPECT_EQ(page.songLabel()->text(), QStringLiteral("가수 - ") + title);
+    const struct
+    {
+        int tab;
+        const char *page;
+        bool onair;
+    } cases[] = {{0, "RouteEvent", false}, {1, "RouteProgramList", false}, {3, "RouteMy", false},
+                 {2, "RouteOnair", true},  {4, "RouteAllMenu", false},    {2, "RouteOnair", true}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.page);
+        screen.tapTab(c.tab);
+        screen.services.settle();
+        EXPECT_EQ(screen.tab(), c.tab);
+        EXPECT_EQ(screen.controller().selectedPage(), c.tab);
+        ASSERT_NE(main.tabPage(), nullptr);
+        EXPECT_STREQ(main.tabPage()->metaObject()->className(), c.page);
+        // The earlier tab's page is gone.
+        EXPECT_EQ(main.navigator()->findChildren<RoutePlaceholder *>().size() + main.navigator()->findChildren<RouteOnair *>().size(), 1);
+        EXPECT_EQ(panel.isDocked(), !c.onair);
+        EXPECT_EQ(screen.controller().panelsVisible(), c.onair);
+    }
+    // Each hiding of the panels closed the chat panel.
+    EXPECT_EQ(chatClosed.size(), 4);
+    EXPECT_EQ(screen.signIn.loginPages, 0);
+}
+
+TEST(RouteMain, MyWhileSignedOutAsksToLogInAndCancelOrTheBarrierPutTheTabBack)
+{
+    MainScreen screen;
+    ASSERT_TRUE(screen.settled);
+    RouteMain &main = *screen.show();
+    screen.tapTab(1);
+    screen.services.settle();
+
+    for (const int button : {1, -1}) { // "취소", the barrier
+        SCOPED_TRACE(button);
+        screen.tapTab(3);
+        screen.services.settle();
+        ASSERT_NE(screen.question(), nullptr);
+        const QList<QLabel *> texts = screen.question()->findChildren<QLabel *>();
+        EXPECT_TRUE(std::any_of(texts.begin(), texts.end(), [](const QLabel *text) { return text->text() == RouteMainController::kLoginQuestion; }));
+        // The bar moved before it asked; nothing else changed.
+        EXPECT_EQ(screen.tab(), 3);
+        EXPECT_NE(qobject_cast<RouteProgramList *>(main.tabPage()), nullptr);
+        EXPECT_TRUE(main.floatingBottomPanelController().isDocked());
+
+        screen.answer(button);
+        EXPECT_EQ(screen.question(), nullptr);
+        EXPECT_EQ(screen.tab(), 1);
+        EXPECT_EQ(screen.controller().selectedPage(), 1);
+        EXPECT_NE(qobject_cast<RouteProgramList *>(main.tabPage()), nullptr);
+    }
+    EXPECT_EQ(screen.signIn.loginPages, 0);
+}
+
+TEST(RouteMain, TheLoginActionOpensTheLoginPageAndSignsInOnlyOnSuc)
+{
+    for (const QString &result : {QStringLiteral("SUC"), QStringLiteral("ERR"), QString()}) {
+        SCOPED_TRACE(result.toStdString());
+        MainScreen screen;
+        ASSERT_TRUE(screen.settled);
+        RouteMain &main = *screen.show();
+        screen.tapTab(3);
+        screen.answer(0); // "확인"
+        EXPECT_EQ(screen.tab(), 2); // back before the login page comes
+        auto *login = qobject_cast<toolkit::PageRoute *>(screen.rootNavigator->currentRoute());
+        ASSERT_NE(login, nullptr);
+        ASSERT_EQ(login->page()->objectName(), QStringLiteral("fakeLoginPage"));
+        screen.rootNavigator->pop(result.isNull() ? QVariant() : QVariant(result));
+        screen.services.settle();
+        EXPECT_EQ(screen.signIn.signIns, result == QStringLiteral("SUC") ? 1 : 0);
+        // The tab stays where it was; "MY" is chosen again by the listener.
+        EXPECT_EQ(screen.tab(), 2);
+        EXPECT_NE(qobject_cast<RouteOnair *>(main.tabPage()), nullptr);
     }
 }
 
-TEST(RouteMain, TheButtonPausesAndPlays)
+TEST(RouteMain, TheOnairTabWhileAPodcastPlaysRunsItsActionButNeitherFloatsNorShowsThePanels)
 {
-    MainServices main(0);
-    ASSERT_TRUE(main.settled);
-    RouteMain &page = *main.show();
-    const auto shows = [&](QStyle::StandardPixmap icon) {
-        return page.playButton()->icon().pixmap(40).toImage() == page.style()->standardIcon(icon).pixmap(40).toImage();
+    MainScreen screen;
+    ASSERT_TRUE(screen.settled);
+    RouteMain &main = *screen.show();
+    int onairTaps = 0;
+    screen.controller().setOnClickOnair([&] { ++onairTaps; });
+    screen.tapTab(4);
+    ASSERT_TRUE(screen.playPodcast());
+    screen.tapTab(2);
+    screen.services.settle();
+    EXPECT_EQ(onairTaps, 1);
+    EXPECT_EQ(screen.tab(), 2);
+    EXPECT_NE(qobject_cast<RouteOnair *>(main.tabPage()), nullptr);
+    EXPECT_TRUE(main.floatingBottomPanelController().isDocked());
+    EXPECT_FALSE(screen.controller().panelsVisible());
+    screen.controller().removeOnClickOnair();
+    screen.tapTab(2);
+    EXPECT_EQ(onairTaps, 1);
+}
+
+TEST(RouteMain, ASwitchReturnsTheNestedNavigatorToItsTabPageAndForgetsTheNavigatorsAttachedAfterIt)
+{
+    MainScreen screen;
+    ASSERT_TRUE(screen.settled);
+    RouteMain &main = *screen.show();
+    ASSERT_EQ(screen.manager.attachTable(), QList<toolkit::NavigatorKey>{main.navigator()->navigatorKey()});
+    main.navigator()->navigator()->pushNamed(QStringLiteral("/home"));
+    screen.services.settle();
+    screen.manager.navigatorAttach(toolkit::NavigatorKey::create(QStringLiteral("board")));
+    ASSERT_EQ(main.navigator()->navigator()->routes().size(), 2);
+
+    screen.tapTab(0);
+    screen.services.settle();
+    EXPECT_EQ(main.navigator()->navigator()->routes().size(), 1);
+    EXPECT_EQ(screen.manager.attachTable(), QList<toolkit::NavigatorKey>{main.navigator()->navigator()->key()});
+    EXPECT_NE(qobject_cast<RouteEvent *>(main.tabPage()), nullptr);
+}
+
+TEST(RouteMain, TheIntroSwallowsInputUntilItIsDoneWhileItMovesThePanelsAndFadesTheCardAway)
+{
+    MainScreen screen;
+    ASSERT_TRUE(screen.settled);
+    RouteMain &main = *screen.show(false);
+    screen.services.settle(0);
+    const int h = 768;
+    const int w = 432;
+    const int base = h - RouteMain::kBottomBarHeight;
+    const int panel = static_cast<int>(FloatingBottomPanelController::kFloatingSize);
+    ASSERT_NE(main.introTitle(), nullptr);
+    ASSERT_NE(main.inputBarrier(), nullptr);
+    EXPECT_DOUBLE_EQ(main.introTitle()->opacity(), 1.0);
+    EXPECT_DOUBLE_EQ(opacityOf(main.bottomNavigationBar()), 0.0);
+    EXPECT_EQ(main.floatingBottomPanelArea()->geometry(), QRect(0, base - panel + h / 2, w, panel));
+    EXPECT_EQ(main.floatingLivePanelArea()->geometry(), QRect(30, RouteMain::kLivePanelTop, w - 30, base - RouteMain::kLivePanelTop));
+
+    // Nothing happens before 1,200 ms; taps go nowhere.
+    screen.services.settle(RouteMainController::kIntroDelayMs - 10);
+    EXPECT_FALSE(screen.controller().isIntroRunning());
+    screen.tapTab(0);
+    EXPECT_EQ(screen.tab(), 2);
+
+    // Half-way (the curve is symmetric), everything stands about half-way.
+    screen.services.settle(10 + RouteMainController::kIntroMs / 2);
+    EXPECT_TRUE(screen.controller().isIntroRunning());
+    EXPECT_NEAR(main.introTitle()->opacity(), 0.5, 0.05);
+    EXPECT_NEAR(opacityOf(main.bottomNavigationBar()), 0.5, 0.05);
+    EXPECT_NEAR(main.floatingBottomPanelArea()->y(), base - panel + h / 4, 20);
+    EXPECT_NEAR(main.floatingLivePanelArea()->x(), 52, 3);
+    screen.tapTab(0);
+    EXPECT_EQ(screen.tab(), 2);
+    EXPECT_FALSE(screen.controller().introDone());
+
+    screen.services.settle(RouteMainController::kIntroMs);
+    EXPECT_TRUE(screen.controller().introDone());
+    EXPECT_EQ(main.introTitle(), nullptr);
+    EXPECT_EQ(main.inputBarrier(), nullptr);
+    EXPECT_DOUBLE_EQ(opacityOf(main.bottomNavigationBar()), 1.0);
+    EXPECT_EQ(main.floatingBottomPanelArea()->geometry(), QRect(0, base - panel, w, panel));
+    EXPECT_EQ(main.floatingLivePanelArea()->geometry(), QRect(75, RouteMain::kLivePanelTop, w + 60 - 75, base - RouteMain::kLivePanelTop));
+    screen.tapTab(0);
+    EXPECT_EQ(screen.tab(), 0);
+}
+
+TEST(RouteMain, TheIntroCardShowsTheChannelTheProgrammeAndItsTime)
+{
+    MainScreen screen(2);
+    ASSERT_TRUE(screen.settled);
+    RouteMain &main = *screen.show(false);
+    ASSERT_NE(main.introTitle(), nullptr);
+    EXPECT_EQ(main.introTitle()->channelName(), STATION_INFOS().at(2).stationName);
+    EXPECT_EQ(main.introTitle()->programName(), programName(2));
+    EXPECT_EQ(main.introTitle()->dispTime(), screen.root().onairProgramProvider().onairProgram().dispTime);
+    EXPECT_TRUE(main.introTitle()->testAttribute(Qt::WA_TransparentForMouseEvents));
+}
+
+TEST(RouteMain, TheGuidesTapAreasWorkDuringTheIntroAndOnlyItsClosePictureStoresTheFlag)
+{
+    const struct
+    {
+        const char *area;
+        bool stored;
+        int tab; // the link area follows "goto:?screen=cstips" to the all-menu tab
+    } cases[] = {{"guideClose", true, 2}, {"guideCloseIcon", false, 2}, {"guideMove", false, 4}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.area);
+        MainScreen screen(0, false);
+        ASSERT_TRUE(screen.settled);
+        RouteMain &main = *screen.show(false);
+        screen.services.settle(500);
+        ASSERT_NE(main.guide(), nullptr);
+        ASSERT_FALSE(main.guideHidden());
+        ASSERT_FALSE(screen.controller().introDone());
+
+        screen.tap(main.guide()->findChild<QWidget *>(QString::fromLatin1(c.area)));
+        screen.services.settle();
+        EXPECT_EQ(main.guide(), nullptr);
+        EXPECT_TRUE(main.guideHidden());
+        EXPECT_EQ(screen.services.env.prefs.getBool(QStringLiteral("guide_shown")).value_or(false), c.stored);
+        EXPECT_EQ(screen.tab(), c.tab);
+    }
+}
+
+TEST(RouteMain, AKeyPressHidesTheGuideForGoodUnlessASecondNavigatorIsAttached)
+{
+    for (const bool secondNavigator : {false, true}) {
+        SCOPED_TRACE(secondNavigator);
+        MainScreen screen(0, false);
+        ASSERT_TRUE(screen.settled);
+        RouteMain &main = *screen.show();
+        if (secondNavigator)
+            screen.manager.navigatorAttach(toolkit::NavigatorKey::create(QStringLiteral("board")));
+        ASSERT_NE(main.guide(), nullptr);
+        main.setFocus();
+        QTest::keyClick(&main, Qt::Key_A);
+        screen.services.settle(0);
+        EXPECT_EQ(main.guideHidden(), !secondNavigator);
+        EXPECT_EQ(screen.services.env.prefs.getBool(QStringLiteral("guide_shown")).value_or(false), !secondNavigator);
+        // The shortcuts apply on the on-air tab only, and never with a second navigator.
+        EXPECT_EQ(main.shortcutsApply(), !secondNavigator);
+    }
+}
+
+TEST(RouteMain, TheBackActionNeverPopsTheScreen)
+{
+    MainScreen screen(0, false);
+    ASSERT_TRUE(screen.settled);
+    RouteMain &main = *screen.show();
+    const auto back = [&] {
+        main.backAction();
+        screen.services.settle();
     };
-    ASSERT_TRUE(main.plays(0));
-    ASSERT_TRUE(main.playing(true));
-    EXPECT_TRUE(shows(QStyle::SP_MediaPause));
-    for (const bool playing : {false, true, false}) {
-        SCOPED_TRACE(playing);
-        QTest::mouseClick(page.playButton(), Qt::LeftButton);
-        EXPECT_TRUE(main.playing(playing));
-        EXPECT_TRUE(shows(playing ? QStyle::SP_MediaPause : QStyle::SP_MediaPlay));
-    }
+    toolkit::Navigator &tabs = *main.navigator()->navigator();
+
+    // First the slide player's open panel closes, nothing else.
+    main.controllerControlSlidePlayer().openPanel();
+    tabs.pushNamed(QStringLiteral("/home"));
+    screen.services.settle();
+    back();
+    EXPECT_FALSE(main.controllerControlSlidePlayer().isPanelAttachedAndOpen());
+    EXPECT_EQ(tabs.routes().size(), 2);
+    // Then a page of the nested navigator is popped.
+    back();
+    EXPECT_EQ(tabs.routes().size(), 1);
+    EXPECT_NE(main.guide(), nullptr);
+    // On the on-air tab the guide is hidden for this run.
+    back();
+    EXPECT_EQ(main.guide(), nullptr);
+    EXPECT_FALSE(screen.services.env.prefs.getBool(QStringLiteral("guide_shown")).value_or(false));
+    back();
+    EXPECT_EQ(screen.tab(), 2);
+    // On another tab it goes back to the on-air tab, floating the panel.
+    screen.tapTab(4);
+    ASSERT_TRUE(main.floatingBottomPanelController().isDocked());
+    back();
+    EXPECT_EQ(screen.tab(), 2);
+    EXPECT_FALSE(main.floatingBottomPanelController().isDocked());
+    // The Escape key is the back action.
+    screen.tapTab(1);
+    QTest::keyClick(&main, Qt::Key_Escape);
+    screen.services.settle();
+    EXPECT_EQ(screen.tab(), 2);
+    EXPECT_EQ(screen.rootNavigator->routes().size(), 1);
+    EXPECT_EQ(qobject_cast<toolkit::PageRoute *>(screen.rootNavigator->currentRoute())->page(), &main);
+}
+
+TEST(RouteMain, TwoQuickResumesWithTheRadioStoppedShowOneSeriesOfImageAdvertisements)
+{
+    MainScreen screen;
+    ASSERT_TRUE(screen.settled);
+    QJsonArray ads;
+    for (const int id : {1, 2})
+        ads.append(QJsonObject{{"AdverID", id}, {"AdverURL", QStringLiteral("http://127.0.0.1:9/ad%1.png").arg(id)}, {"Time", 2}});
+    screen.services.env.server.route(kIntroImagePath,
+                                     fakes::FakeReply::json(QJsonDocument(QJsonObject{{"IntroImage", ads}}).toJson(QJsonDocument::Compact)));
+    RouteMain &main = *screen.show();
+    ASSERT_TRUE(screen.services.playerStarted(STATION_INFOS().at(0).stationInfoDetails.at(0).streamingUrl));
+    auto *app = qobject_cast<QGuiApplication *>(QCoreApplication::instance());
+    const auto adsRequested = [&] { return screen.services.env.server.requestsTo(kIntroImagePath).size(); };
+    const auto adOnTop = [&]() -> RouteAd * {
+        auto *route = qobject_cast<toolkit::PageRoute *>(screen.rootNavigator->currentRoute());
+        return route ? qobject_cast<RouteAd *>(route->page()) : nullptr;
+    };
+
+    // While the radio plays a resume only reports the screen.
+    screen.services.env.server.clearRequests();
+    Q_EMIT app->applicationStateChanged(Qt::ApplicationActive);
+    ASSERT_TRUE(waitUntil([&] { return !screen.screenReports(QStringLiteral("1")).isEmpty(); }));
+    EXPECT_EQ(screen.screenReports(QStringLiteral("1")).constFirst().queryValue(QStringLiteral("pause")), QStringLiteral("0"));
+    EXPECT_EQ(adsRequested(), 0);
+
+    toolkit::fireAndForget(screen.player().pause(), QStringLiteral("test"));
+    ASSERT_TRUE(waitUntil([&] {
+        screen.services.settle(PlayerProvider::kTickMs);
+        return !screen.player().isPlaying();
+    }));
+    Q_EMIT app->applicationStateChanged(Qt::ApplicationActive);
+    Q_EMIT app->applicationStateChanged(Qt::ApplicationActive);
+    ASSERT_TRUE(waitUntil([&] {
+        screen.services.settle(0);
+        return adOnTop() != nullptr;
+    }));
+    EXPECT_TRUE(main.imageAdShowing());
+    EXPECT_EQ(adOnTop()->adInfo().adverID, 1);
+    EXPECT_TRUE(adOnTop()->isMainAd());
+    // A resume while the series runs starts none.
+    Q_EMIT app->applicationStateChanged(Qt::ApplicationActive);
+    ASSERT_TRUE(waitUntil([&] {
+        screen.services.settle(0);
+        return screen.screenReports(QStringLiteral("1")).size() >= 2;
+    }));
+
+    ASSERT_TRUE(waitUntil([&] {
+        screen.services.settle(500);
+        return adOnTop() && adOnTop()->adInfo().adverID == 2;
+    }));
+    ASSERT_TRUE(waitUntil([&] {
+        screen.services.settle(500);
+        return !adOnTop();
+    }));
+    EXPECT_FALSE(main.imageAdShowing());
+    EXPECT_EQ(adsRequested(), 1);
+
+    // The next resume shows the series again.
+    Q_EMIT app->applicationStateChanged(Qt::ApplicationActive);
+    EXPECT_TRUE(waitUntil([&] {
+        screen.services.settle(0);
+        return adsRequested() == 2 && adOnTop();
+    }));
+}
+
+TEST(RouteMain, MinimisedTheWindowGoesToTheBackgroundAndRestoredComesBackNormal)
+{
+    MainScreen screen;
+    ASSERT_TRUE(screen.settled);
+    screen.show();
+    fakes::FakeWindowManager &window = screen.windowManager;
+    screen.services.env.server.clearRequests();
+
+    // A blur of a window that is not minimised changes nothing.
+    window.focus();
+    Q_EMIT window.blurred();
+    EXPECT_EQ(AppManager::appRunningState(), AppRunningState::normal);
+
+    window.minimize();
+    Q_EMIT window.blurred();
+    EXPECT_EQ(AppManager::appRunningState(), AppRunningState::background);
+    EXPECT_EQ(AppManager::savedAppRunningState(), AppRunningState::normal);
+    EXPECT_TRUE(waitUntil([&] { return screen.screenReports(QStringLiteral("0")).size() == 1; }));
+
+    // Restored while the saved state is the background, it comes back normal.
+    AppManager::setSavedAppRunningState(AppRunningState::background);
+    Q_EMIT window.focused();
+    EXPECT_EQ(AppManager::appRunningState(), AppRunningState::normal);
+    EXPECT_EQ(AppManager::savedAppRunningState(), AppRunningState::normal);
+    EXPECT_TRUE(waitUntil([&] {
+        screen.services.settle(0);
+        return screen.screenReports(QStringLiteral("1")).size() == 1;
+    }));
+}
+
+TEST(RouteMain, APausedApplicationReportsItsScreenAndRunsInTheBackgroundUntilResumed)
+{
+    MainScreen screen;
+    ASSERT_TRUE(screen.settled);
+    RouteMain &main = *screen.show();
+    screen.services.env.server.clearRequests();
+    main.onLifecycleStateChanged(AppLifecycleState::paused);
+    EXPECT_EQ(AppManager::appRunningState(), AppRunningState::background);
+    EXPECT_TRUE(waitUntil([&] { return screen.screenReports(QStringLiteral("0")).size() == 1; }));
+    main.onLifecycleStateChanged(AppLifecycleState::resumed);
+    EXPECT_EQ(AppManager::appRunningState(), AppRunningState::normal);
 }
 
 } // namespace

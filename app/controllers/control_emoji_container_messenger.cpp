@@ -1,0 +1,1 @@
+#include "app/controllers/control_emoji_container_messenger.h"

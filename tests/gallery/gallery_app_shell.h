@@ -1,0 +1,66 @@
+#pragma once
+
+#include "app/main/main_widget.h"
+#include "app/managers/manager_navigator.h"
+#include "app/utils/rozizi_theme.h"
+#include "tests/app/managers/service_graph.h"
+#include "toolkit/navigator.h"
+#include "toolkit/page_route.h"
+
+#include <QDir>
+
+#include <functional>
+
+// The window as the application builds it, for the gallery: the run's services wired
+// against the stand-in's servers in this process (virtual time from 10:30 Korea time, the
+// fake media engine), the navigator manager and the root navigator in the channel's colours,
+// its first page on the application's page background.
+class GalleryAppShell
+{
+public:
+    using PageBuilder = std::function<QWidget *(const toolkit::AppContext &context)>;
+
+    explicit GalleryAppShell(QString outDir)
+        : m_outDir(std::move(outDir))
+    {
+        graph.start();
+        manager.resize(432, 768);
+        manager.show();
+    }
+
+    toolkit::AppContext context() { return graph.root.appContext().provide(&manager); }
+
+    // A new root navigator whose first page build makes; answers the page.
+    QWidget *show(const PageBuilder &build)
+    {
+        toolkit::Navigator::Options options;
+        options.key = manager.rootNaviKey();
+        options.initialRoute = QStringLiteral("/");
+        options.onGenerateRoute = [this, build](const toolkit::RouteSettings &settings) -> toolkit::Route * {
+            if (settings.name != QLatin1String("/"))
+                return new toolkit::PageRoute([] { return new QWidget; }, settings);
+            return new toolkit::PageRoute([this, build] { return MainWidget::onPageBackground(build(context())); }, settings);
+        };
+        root = new toolkit::Navigator(options);
+        root->setPalette(graph.root.roziziTheme().palette(root->palette()));
+        manager.setChild(root);
+        settle(0);
+        auto *first = qobject_cast<toolkit::PageRoute *>(root->routes().constFirst());
+        return first ? first->page() : nullptr;
+    }
+
+    void settle(qint64 ms = 400) { graph.step(ms); }
+
+    // Saves the window as <outDir>/<screen>-<state>.png.
+    void shoot(const QString &screen, const QString &state)
+    {
+        manager.grab().save(QDir(m_outDir).filePath(screen + QLatin1Char('-') + state + QStringLiteral(".png")));
+    }
+
+    service_graph_testing::ServiceGraph graph{service_graph_testing::koreaMs(10, 30)};
+    NavigatorManager manager;
+    toolkit::Navigator *root = nullptr;
+
+private:
+    QString m_outDir;
+};

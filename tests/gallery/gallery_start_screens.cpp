@@ -1,0 +1,27 @@
+#include "app/routes/route_safe_mode_main_page.h"
+#include "app/routes/route_splash.h"
+#include "tests/gallery/gallery_app_screens.h"
+#include "tests/gallery/gallery_app_shell.h"
+
+void renderStartScreenGallery(const QString &outDir)
+{
+    GalleryAppShell shell(outDir);
+    auto *safeMode = qobject_cast<RouteSafeModeMainPage *>(
+        shell.show([](const toolkit::AppContext &context) { return new RouteSafeModeMainPage(context); }));
+    shell.settle();
+    shell.shoot(QStringLiteral("safeMode"), QStringLiteral("channel0"));
+    if (safeMode) {
+        safeMode->setTabIndex(2);
+        shell.settle();
+        shell.shoot(QStringLiteral("safeMode"), QStringLiteral("channel2"));
+    }
+
+    // The splash starts its start-up checks on the next turn of the event loop, and they
+    // would go on into services this gallery takes down: it is drawn before that turn and
+    // goes with its checks unstarted.
+    {
+        RouteSplash splash(shell.context());
+        splash.resize(shell.manager.size());
+        splash.grab().save(QDir(outDir).filePath(QStringLiteral("splash-logo.png")));
+    }
+}
