@@ -28,6 +28,10 @@ class FloatingBottomPanelController : public toolkit::ChangeNotifier
     Q_OBJECT
 public:
     static constexpr int kAnimationMs = 150;
+    // The panel's height floating with the chat slot and the advertisement strip open (its
+    // tallest), and docked.
+    static constexpr double kFloatingSize = 290.0;
+    static constexpr double kDockedSize = 100.0;
     // The height the on-air page keeps free for the panel; never changed.
     static constexpr double kPanelReserveHeight = 346.0;
     // The player counts as live below this offset behind live.
