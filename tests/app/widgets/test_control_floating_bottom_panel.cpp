@@ -7,6 +7,8 @@
 #include "tests/app/controllers/radio_player_fixture.h"
 #include "toolkit/page_route.h"
 
+#include <QTest>
+
 #include <gtest/gtest.h>
 
 using radio_player_testing::koreaMs;
@@ -68,6 +70,16 @@ TEST(ControlFloatingBottomPanel, TheColumnFollowsTheStates)
     EXPECT_EQ(shown.visible(panel->timeMachineStrip()).height(), RadioExpandControl::kHeight);
     EXPECT_TRUE(shown.visible(panel->chatSlot()).isEmpty());
     EXPECT_EQ(panel->columnHeight(), 10 + 60 + 100 + RadioExpandControl::kHeight);
+
+    // LIVE in the strip: back to live, and the chat slot again.
+    QTest::mouseClick(panel->timeMachineStrip()->liveButton(), Qt::LeftButton);
+    s.settle();
+    shown.settle();
+    EXPECT_LT(s.player().secTimedMachine(), FloatingBottomPanelController::kTimeMachineFromMs);
+    EXPECT_EQ(shown.controller.panelState(), FloatingBottomPanelState::inLive);
+    EXPECT_EQ(shown.visible(panel->chatSlot()).height(), 120);
+    s.behindLive(20 * 1000);
+    shown.settle();
 
     shown.controller.toDock();
     shown.settle();
