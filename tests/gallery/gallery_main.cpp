@@ -6,6 +6,7 @@
 #include "platform/animation_ticker.h"
 #include "tests/gallery/gallery_account.h"
 #include "tests/gallery/gallery_app_screens.h"
+#include "tests/gallery/gallery_onair.h"
 #include "tests/gallery/gallery_player_bar.h"
 
 #include <QApplication>
@@ -25,6 +26,7 @@ struct Screen
 
 const Screen kScreens[] = {
     {"main screen", renderMainScreenGallery},
+    {"on-air screen", renderOnairGallery},
     {"dialogs", renderDialogGallery},
     {"start screens", renderStartScreenGallery},
     {"account", renderAccountGallery},
