@@ -73,6 +73,9 @@ ControlFloatingBottomPanel::ControlFloatingBottomPanel(const toolkit::AppContext
     , m_programs(context.find<ProgramInfoDataManager>())
 {
     setObjectName(QStringLiteral("controlFloatingBottomPanel"));
+    // The column is painted whole and nothing outside it belongs to the panel (the mask): what
+    // lies under it is never drawn again when a part of the panel changes.
+    setAttribute(Qt::WA_OpaquePaintEvent);
 
     m_chat = new WhitePart(QStringLiteral("slideChatSlot"), kChatSlotHeight, nullptr);
     m_chatClip = new Clip(m_chat, kChatSlotHeight, this);

@@ -4,9 +4,11 @@
 #include "app/widgets/controls/control_banner.h"
 #include "app/widgets/controls/control_radio_expand.h"
 #include "app/widgets/controls/control_radio_player.h"
+#include "app/widgets/controls/control_radio_player_marquee.h"
 #include "tests/app/controllers/radio_player_fixture.h"
 #include "toolkit/page_route.h"
 
+#include <QJsonObject>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -15,7 +17,8 @@ using radio_player_testing::koreaMs;
 
 namespace {
 
-// The panel over the whole page of the application's window, as on the main screen.
+// The panel over the whole page of the application's window, over a page of its own, as on
+// the main screen.
 struct ShownPanel
 {
     explicit ShownPanel(radio_player_testing::PlayingServices &s)
@@ -23,7 +26,12 @@ struct ShownPanel
     {
         context.provide<FloatingBottomPanelController>(&controller);
         s.services.show([this] {
-            return new toolkit::PageRoute([this] { return panel = new ControlFloatingBottomPanel(context); });
+            return new toolkit::PageRoute([this] {
+                under = new QWidget;
+                panel = new ControlFloatingBottomPanel(context, under);
+                panel->resize(432, 768);
+                return under;
+            });
         });
         settle();
     }
@@ -37,7 +45,20 @@ struct ShownPanel
     radio_player_testing::PlayingServices &services;
     FloatingBottomPanelController controller;
     toolkit::AppContext context = services.services.context;
+    QWidget *under = nullptr;
     ControlFloatingBottomPanel *panel = nullptr;
+};
+
+// Counts the paint events of the widgets it watches.
+struct PaintCounter : QObject
+{
+    int paints = 0;
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == QEvent::Paint)
+            ++paints;
+        return false;
+    }
 };
 
 } // namespace
@@ -87,4 +108,28 @@ TEST(ControlFloatingBottomPanel, TheColumnFollowsTheStates)
     EXPECT_EQ(shown.visible(panel->player()), QRect(0, h - 100, w, 100));
     EXPECT_TRUE(shown.visible(panel->adverStrip()).isEmpty());
     EXPECT_TRUE(shown.visible(panel->timeMachineStrip()).isEmpty());
+}
+
+// What moves in the panel (the subtitle's scrolling, the player's ticks) repaints nothing
+// under the panel's column: the page under it costs nothing while the radio plays.
+TEST(ControlFloatingBottomPanel, WhatMovesInItRepaintsNothingUnderIt)
+{
+    radio_player_testing::PlayingServices s(koreaMs(10, 40));
+    ASSERT_TRUE(s.ready);
+    s.programs().onReceiveOnairSongData(
+        QJsonObject{{"Artist", QStringLiteral("가수")}, {"Title", QStringLiteral("아주 긴 제목의 노래가 흘러가며 자리를 넘칩니다")}}, 0, 0);
+    ShownPanel shown(s);
+    const auto drawn = [&] {
+        s.services.settle(PlayerProvider::kTickMs);
+        testing_support::waitUntil([] { return false; }, 30);
+    };
+    drawn();
+    PaintCounter under;
+    shown.under->installEventFilter(&under);
+    PaintCounter moving;
+    shown.panel->player()->subtitle()->installEventFilter(&moving);
+    for (int i = 0; i < 5; ++i)
+        drawn();
+    EXPECT_GT(moving.paints, 0);
+    EXPECT_EQ(under.paints, 0);
 }
