@@ -5,7 +5,10 @@
 // compared: the application may spend at most 3 % of one core more than bare libVLC, the
 // rest being what its screens cost while nothing but the radio moves.
 //
-//   bench_screen_cpu [--seconds N] [--settle-ms N]
+//   bench_screen_cpu [--seconds N] [--settle-ms N] [--first-start]
+//
+// The listener has seen the first-use guide before (it is not over the screen) unless
+// --first-start is given.
 //
 // Prints both CPU times, the difference as a share of one core, and "within budget" or
 // "over budget" (the exit code is 1 over budget, 2 when a run failed).
@@ -13,6 +16,7 @@
 #include "tests/app/main/app_process.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QFile>
 #include <QTextStream>
 #include <QThread>
@@ -92,6 +96,15 @@ int main(int argc, char **argv)
         err << "bench_screen_cpu: the stand-in did not start" << Qt::endl;
         return 2;
     }
+    if (!args.contains(QStringLiteral("--first-start"))) {
+        const QString folder = QDir(run.home()).filePath(QStringLiteral(".local/share/VAV dod"));
+        QDir().mkpath(folder);
+        QFile preferences(QDir(folder).filePath(QStringLiteral("preferences.json")));
+        if (!preferences.open(QIODevice::WriteOnly) || preferences.write(R"({"guide_shown": true})") < 0) {
+            err << "bench_screen_cpu: cannot write the preferences in " << folder << Qt::endl;
+            return 2;
+        }
+    }
     run.startApp();
     const auto segmentRequested = [&] { return run.standin.output().contains(".stream/media_"); };
     if (!testing_support::waitUntil([&] { return segmentRequested() || !run.app.isRunning(); }, 120000) || !segmentRequested()) {
@@ -125,6 +138,7 @@ int main(int argc, char **argv)
 
     const double extraShare = double(appCpu - bareCpu) / (seconds * 1000.0);
     const bool within = extraShare <= kBudgetShareOfOneCore;
+    out << (args.contains(QStringLiteral("--first-start")) ? "first start (the guide shown), " : "guide seen before, ");
     out << "stream " << playlist << ", " << seconds << " s measured (" << segments << " live segments requested in all)" << Qt::endl;
     out << "application: " << appCpu << " ms CPU (" << QString::number(100.0 * appCpu / (seconds * 1000.0), 'f', 2) << " % of one core)"
         << Qt::endl;
