@@ -12,6 +12,7 @@
 //
 // Prints both CPU times, the difference as a share of one core, and "within budget" or
 // "over budget" (the exit code is 1 over budget, 2 when a run failed).
+#include "bench/bench_args.h"
 #include "platform/app_config.h"
 #include "tests/app/main/app_process.h"
 
@@ -79,10 +80,7 @@ int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
     const QStringList args = app.arguments();
-    const auto option = [&](const QString &name, const QString &fallback) {
-        const qsizetype at = args.indexOf(name);
-        return at >= 0 && at + 1 < args.size() ? args.at(at + 1) : fallback;
-    };
+    const auto option = [&](const QString &name, const QString &fallback) { return benchOption(args, name, fallback); };
     if (args.contains(QStringLiteral("--bare")))
         return runBare(option(QStringLiteral("--bare"), {}));
     const int seconds = option(QStringLiteral("--seconds"), QStringLiteral("60")).toInt();

@@ -6,6 +6,7 @@
 #include "app/widgets/controls/control_radio_player.h"
 #include "app/widgets/controls/control_radio_player_marquee.h"
 #include "tests/app/controllers/radio_player_fixture.h"
+#include "tests/support/paint_counter.h"
 #include "toolkit/page_route.h"
 
 #include <QJsonObject>
@@ -47,18 +48,6 @@ struct ShownPanel
     toolkit::AppContext context = services.services.context;
     QWidget *under = nullptr;
     ControlFloatingBottomPanel *panel = nullptr;
-};
-
-// Counts the paint events of the widgets it watches.
-struct PaintCounter : QObject
-{
-    int paints = 0;
-    bool eventFilter(QObject *, QEvent *event) override
-    {
-        if (event->type() == QEvent::Paint)
-            ++paints;
-        return false;
-    }
 };
 
 } // namespace
@@ -124,9 +113,9 @@ TEST(ControlFloatingBottomPanel, WhatMovesInItRepaintsNothingUnderIt)
         testing_support::waitUntil([] { return false; }, 30);
     };
     drawn();
-    PaintCounter under;
+    testing_support::PaintCounter under;
     shown.under->installEventFilter(&under);
-    PaintCounter moving;
+    testing_support::PaintCounter moving;
     shown.panel->player()->subtitle()->installEventFilter(&moving);
     for (int i = 0; i < 5; ++i)
         drawn();
