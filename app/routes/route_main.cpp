@@ -431,6 +431,8 @@ void RouteMain::buildContent()
     m_livePanelArea = new QWidget(content);
     m_livePanelArea->setObjectName(QStringLiteral("floatingLivePanelArea"));
     m_livePanelArea->setAttribute(Qt::WA_TransparentForMouseEvents);
+    // Empty until the live panel is built: hidden, it is not drawn over every frame below it.
+    m_livePanelArea->hide();
 
     // A tap moves the tab controller first: the login question of "MY" puts it back.
     ControlBottomNavigationBar::Binding binding;

@@ -82,6 +82,12 @@ ControlFloatingBottomPanel::ControlFloatingBottomPanel(const toolkit::AppContext
     m_timeMachine = new RadioExpandControl(m_playerProvider, context.get<OnairProgramProvider>(), nullptr);
     m_timeMachineClip = new Clip(m_timeMachine, RadioExpandControl::kHeight, this);
     m_player = new ControlRadioPlayer(context, true, this);
+    // On the white column: its own white ground keeps its scrolling subtitle and ticks from
+    // drawing the panel again.
+    m_player->setAutoFillBackground(true);
+    QPalette ground = m_player->palette();
+    ground.setColor(QPalette::Window, Qt::white);
+    m_player->setPalette(ground);
     m_adver = new ControlBanner(context, bannersOf(m_programs ? m_programs->termBanners() : std::nullopt), this);
     m_adver->setObjectName(QStringLiteral("adverStrip"));
 
