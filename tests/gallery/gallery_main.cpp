@@ -8,6 +8,7 @@
 #include "tests/gallery/gallery_app_screens.h"
 #include "tests/gallery/gallery_onair.h"
 #include "tests/gallery/gallery_player_bar.h"
+#include "tests/gallery/gallery_podcast.h"
 
 #include <QApplication>
 #include <QDir>
@@ -31,6 +32,7 @@ const Screen kScreens[] = {
     {"start screens", renderStartScreenGallery},
     {"account", renderAccountGallery},
     {"player bar", gallery::renderPlayerBarGallery},
+    {"podcast", gallery::renderPodcastGallery},
 };
 
 // Something was drawn: the image loads and is not one flat colour.

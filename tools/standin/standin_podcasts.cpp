@@ -3,25 +3,39 @@
 #include <QFile>
 #include <QRegularExpression>
 
-StandinPodcasts::StandinPodcasts(const QString &episodeDir)
+namespace {
+
+// "<dir>/<prefix>_0.mp3", "<dir>/<prefix>_1.mp3" ... up to the first one missing.
+QList<QByteArray> readNumbered(const QString &dir, const QString &prefix)
 {
+    QList<QByteArray> files;
     for (int i = 0;; ++i) {
-        QFile file(QStringLiteral("%1/episode_%2.mp3").arg(episodeDir).arg(i));
+        QFile file(QStringLiteral("%1/%2_%3.mp3").arg(dir, prefix).arg(i));
         if (!file.open(QIODevice::ReadOnly))
             break;
-        m_episodes.append(file.readAll());
+        files.append(file.readAll());
     }
+    return files;
+}
+
+} // namespace
+
+StandinPodcasts::StandinPodcasts(const QString &episodeDir)
+    : m_episodes(readNumbered(episodeDir, QStringLiteral("episode")))
+    , m_shortEpisodes(readNumbered(episodeDir, QStringLiteral("short")))
+{
 }
 
 std::optional<fakes::FakeReply> StandinPodcasts::answer(const fakes::RecordedRequest &request) const
 {
-    static const QRegularExpression path(QStringLiteral("^/podcast/[0-9]{1,9}/([0-9]{1,9})\\.mp3$"));
+    static const QRegularExpression path(QStringLiteral("^/podcast/[0-9]{1,9}/(short/)?([0-9]{1,9})\\.mp3$"));
     const QRegularExpressionMatch match = path.match(request.path);
     if (!match.hasMatch())
         return std::nullopt;
-    if (m_episodes.isEmpty())
+    const QList<QByteArray> &files = match.captured(1).isEmpty() ? m_episodes : m_shortEpisodes;
+    if (files.isEmpty())
         return fakes::FakeReply::text("the podcast episodes were not built", 503);
-    const QByteArray &episode = m_episodes.at(match.captured(1).toInt() % m_episodes.size());
+    const QByteArray &episode = files.at(match.captured(2).toInt() % files.size());
     return ranged(episode, request.header("Range"), "audio/mpeg");
 }
 

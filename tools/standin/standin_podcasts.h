@@ -9,11 +9,13 @@
 #include <optional>
 
 // Podcast episodes as MP3 files, with range requests: every "/podcast/<programme>/<item>.mp3"
-// is one of a few pre-made episodes (made once at build time), chosen by the item number.
+// is one of a few pre-made episodes of a minute or more (made once at build time), chosen by
+// the item number; "/podcast/<programme>/short/<item>.mp3" is one of the short ones (a few
+// seconds, for listening to the end).
 class StandinPodcasts
 {
 public:
-    // episodeDir holds "episode_<i>.mp3".
+    // episodeDir holds "episode_<i>.mp3" and "short_<i>.mp3".
     explicit StandinPodcasts(const QString &episodeDir);
 
     bool isReady() const { return !m_episodes.isEmpty(); }
@@ -27,4 +29,5 @@ public:
 
 private:
     QList<QByteArray> m_episodes;
+    QList<QByteArray> m_shortEpisodes;
 };

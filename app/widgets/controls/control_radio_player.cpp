@@ -11,6 +11,7 @@
 #include "app/widgets/controls/control_radio_player_marquee.h"
 #include "app/widgets/controls/control_radio_player_parts.h"
 #include "app/widgets/controls/control_radio_player_track.h"
+#include "app/widgets/dialogs/dialog_music_scheldule.h"
 #include "app/widgets/dialogs/dialog_onebutton.h"
 #include "toolkit/fire_and_forget.h"
 
@@ -210,6 +211,7 @@ QWidget *ControlRadioPlayer::buildFullRow()
     connect(m_schedule, &QAbstractButton::clicked, this, [this] {
         const ModelProgram &program = m_controller->onairProgram();
         Q_EMIT musicScheduleRequested(program.pid, program.pName);
+        toolkit::fireAndForget(showMusicSchelduleDialog(this, program.pid, program.pName), QString::fromLatin1(kTag));
     });
     return row;
 }

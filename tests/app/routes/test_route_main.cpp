@@ -493,13 +493,19 @@ TEST(RouteMain, TheBackActionNeverPopsTheScreen)
     };
     toolkit::Navigator &tabs = *main.navigator()->navigator();
 
-    // First the slide player's open panel closes, nothing else.
-    main.controllerControlSlidePlayer().openPanel();
+    // First the slide player's open panel closes, nothing else. It is open while an episode
+    // plays.
+    PodcastPanelData episode;
+    episode.episode.itemID = 1;
+    testing_support::runTask(main.controllerControlSlidePlayer().setPodcastSrc(
+        screen.services.env.server.origin().toString() + QStringLiteral("/podcast/1/1.mp3"), {}, episode));
+    ASSERT_TRUE(main.controllerControlSlidePlayer().isPanelAttachedAndOpen());
     tabs.pushNamed(QStringLiteral("/home"));
     screen.services.settle();
     back();
     EXPECT_FALSE(main.controllerControlSlidePlayer().isPanelAttachedAndOpen());
     EXPECT_EQ(tabs.routes().size(), 2);
+    testing_support::runTask(main.controllerControlSlidePlayer().playerProvider().onStationChange()); // the radio again
     // Then a page of the nested navigator is popped.
     back();
     EXPECT_EQ(tabs.routes().size(), 1);

@@ -3,12 +3,14 @@
 #include "app/routes/route_program_home.h"
 #include "app/routes/rozizi_navigator.h"
 #include "app/routes/rozizi_navigator_state.h"
+#include "toolkit/modal_route.h"
 #include "toolkit/navigator.h"
 #include "toolkit/page_route.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QLabel>
+#include <QTest>
 
 namespace testing_support {
 
@@ -39,6 +41,21 @@ UiShell::UiShell(QSize size)
 }
 
 UiShell::~UiShell() = default;
+
+QWidget *UiShell::modalContent() const
+{
+    auto *route = qobject_cast<toolkit::ModalRoute *>(root->currentRoute());
+    return route ? route->content() : nullptr;
+}
+
+bool UiShell::tapBarrier()
+{
+    auto *route = qobject_cast<toolkit::ModalRoute *>(root->currentRoute());
+    if (!route)
+        return false;
+    QTest::mouseClick(route->barrier(), Qt::LeftButton, {}, QPoint(5, 5));
+    return true;
+}
 
 QWidget *UiShell::tabPage() const
 {

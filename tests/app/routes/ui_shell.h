@@ -32,7 +32,19 @@ public:
 
     // Lets transitions and posted work finish.
     void settle(int ms = 400) { time.advance(ms); }
+
+    // The content of the modal route on top of the root navigator (a dialog or a sheet),
+    // once its entrance has finished; nullptr when the top route is no such Content.
+    template<typename Content>
+    Content *shownModal()
+    {
+        settle();
+        return qobject_cast<Content *>(modalContent());
+    }
+    // A tap on the barrier of the modal route on top (false: there is none).
+    bool tapBarrier();
     QWidget *tabPage() const;
+    QWidget *modalContent() const;
 
     static QStringList routeNames(const toolkit::Navigator *navigator);
     // Saves what widget shows as <build>/tests/screenshots/<name>.png; answers the path.

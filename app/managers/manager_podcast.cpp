@@ -1,0 +1,203 @@
+#include "app/managers/manager_podcast.h"
+
+#include "app/apis/api_forms.h"
+#include "app/apis/api_get_info_podcast_episode_item.h"
+#include "app/apis/api_get_info_podcast_list.h"
+#include "app/apis/api_set_info_subscribe_podcast.h"
+#include "app/managers/manager_auth.h"
+#include "app/managers/manager_my_data.h"
+#include "app/utils/logger.h"
+#include "platform/platform_services.h"
+
+#include <QJsonObject>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+const QString kTag = u"PodcastManager"_s;
+
+} // namespace
+
+PodcastManager &PodcastManager::instance()
+{
+    if (!s_instance)
+        s_instance = new PodcastManager;
+    return *s_instance;
+}
+
+void PodcastManager::resetInstanceForTesting()
+{
+    delete s_instance;
+    s_instance = nullptr;
+}
+
+PodcastManager::PodcastManager(QObject *parent)
+    : QObject(parent)
+{
+}
+
+QCoro::Task<void> PodcastManager::fetchDataWithPage(int progID)
+{
+    if (m_page > m_totalPage)
+        co_return;
+    if (m_fetching) {
+        Logger::debug(kTag, u"a page is being fetched; this call is dropped"_s);
+        co_return;
+    }
+    if (m_podcast && m_podcast->progInfo.progID != progID) {
+        Logger::debug(kTag, u"programme %1 is being paged; the call for %2 is dropped"_s.arg(m_podcast->progInfo.progID).arg(progID));
+        co_return;
+    }
+    QPointer<PodcastManager> self(this);
+    const quint64 run = m_run;
+    const int page = m_page;
+    m_fetching = true;
+
+    APIGetInfoPodcastList api;
+    auto request = api.getModelsWithMyLike(page, progID, AuthManager::userNo());
+    std::optional<ModelPodcast> answer;
+    try {
+        answer = co_await std::move(request);
+    } catch (...) {
+        if (self && self->m_run == run)
+            m_fetching = false;
+        throw;
+    }
+    if (!self || m_run != run) {
+        Logger::debug(kTag, u"page %1 arrived after its list was closed; dropped"_s.arg(page));
+        co_return;
+    }
+    if (!answer) {
+        m_fetching = false; // the same page is asked again next time
+        co_return;
+    }
+    if (!m_podcast) {
+        m_podcast = *answer;
+        m_totalPage = answer->totalPage.value_or(1);
+    } else {
+        m_podcast->itemList.append(answer->itemList);
+    }
+    if (page > 1) {
+        co_await platform::scheduler().sleep(kNextPageWaitMs);
+        if (!self || m_run != run)
+            co_return;
+    }
+    m_page = page + 1;
+    m_fetching = false;
+    const ModelPodcast published = *m_podcast;
+    Q_EMIT podcastChanged(published);
+}
+
+void PodcastManager::dispose()
+{
+    ++m_run;
+    m_fetching = false;
+    m_page = 1;
+    m_totalPage = 1;
+    m_podcast.reset();
+}
+
+QCoro::Task<QList<ModelPodcast>> PodcastManager::fetchEpisode(std::optional<QList<ModelPodcast>> list, int userNo)
+{
+    QList<ModelPodcast> result;
+    if (!list)
+        co_return result;
+    for (const ModelPodcast &podcast : *list) {
+        if (podcast.itemList.isEmpty()) {
+            Logger::warning(kTag, u"fetchEpisode: podcast %1 has no episode and is left out"_s.arg(podcast.progInfo.progID));
+            continue;
+        }
+        APIGetInfoPodcastEpisodeItem api;
+        auto request = api.getModelsWithUserNo(podcast.itemList.first().itemID, podcast.progInfo.progID, userNo);
+        const std::optional<ModelPodcast> fetched = co_await std::move(request);
+        if (!fetched)
+            continue;
+        ModelPodcast current;
+        current.progInfo = podcast.progInfo;
+        current.itemList = fetched->itemList;
+        result.append(current);
+    }
+    co_return result;
+}
+
+QCoro::Task<bool> PodcastManager::setSubscribeProgram(ModelPodcastProgram program, int subscribe)
+{
+    if (AuthManager::isSignOut())
+        co_return false;
+    APISetInfoSubscribePodcast api;
+    auto request = api.getData(program.category, program.progID, subscribe, AuthManager::userNo());
+    const APIResponse<QJsonObject> response = co_await std::move(request);
+    const QJsonObject &reply = apiforms::requireValue(api, response);
+    // This endpoint writes its answer under a lower-case key.
+    if (reply.value("result"_L1).toString() != "SUC"_L1)
+        co_return false;
+    if (subscribe == 0)
+        MyDataManager::instance().removeSubscribedPodcasts(program.progID);
+    else
+        MyDataManager::instance().addSubscribedPodcasts(program);
+    co_return true;
+}
+
+QCoro::Task<bool> PodcastManager::checkLogin(QPointer<QWidget> context)
+{
+    if (!m_loginCheck)
+        co_return AuthManager::isSignin();
+    const LoginCheck check = m_loginCheck;
+    co_return co_await check(context);
+}
+
+QCoro::Task<void> PodcastManager::onClickLikeBtn(bool isLiked, ModelPodcastProgram program, ModelPodcastEpisode episode)
+{
+    if (m_likeBusy)
+        co_return;
+    m_likeBusy = true;
+    // Cleared however the request ends: a failed like must not leave the button dead.
+    struct ClearBusy
+    {
+        QPointer<PodcastManager> self;
+        ~ClearBusy()
+        {
+            if (self)
+                self->m_likeBusy = false;
+        }
+    };
+    const ClearBusy clear{this};
+    MyDataManager &myData = MyDataManager::instance();
+    if (isLiked) {
+        auto request = myData.onUnLikeMyPodcast(episode.itemID);
+        co_await std::move(request);
+    } else {
+        const ModelPodcast liked = ModelPodcast::fromSinglePodcastItem(program, episode);
+        auto request = myData.onLikeMyPodcast(liked, episode.itemID);
+        co_await std::move(request);
+    }
+}
+
+QString PodcastManager::getDurationString(int duration)
+{
+    const QString digits = QString::number(duration);
+    switch (digits.size()) {
+    case 3:
+    case 4: {
+        const qsizetype head = digits.size() - 2;
+        return digits.left(head) + u':' + digits.mid(head);
+    }
+    case 5:
+    case 6: {
+        const qsizetype head = digits.size() - 4;
+        return digits.left(head) + u':' + digits.mid(head, 2) + u':' + digits.mid(head + 2);
+    }
+    default:
+        return digits;
+    }
+}
+
+ModelPodcast PodcastManager::dummyPodcast()
+{
+    const QJsonObject json{
+        {u"progID"_s, kDummyProgID}, {u"progName"_s, u"dode du"_s}, {u"subTitle"_s, u""_s},
+        {u"img"_s, u"img_11003.jpg"_s}, {u"thumb"_s, u"thumb_11003.jpg"_s}, {u"desc"_s, u""_s},
+    };
+    return ModelPodcast::fromJson(json);
+}

@@ -1,0 +1,34 @@
+#pragma once
+
+#include <QString>
+#include <QWidget>
+
+class QLabel;
+class QPushButton;
+
+// Stands in for an episode's reply list, in its form inside the slide player, until the
+// podcast pages are built: the episode's title and the programme's name, with the button
+// that closes it.
+class PanelPodReplyList : public QWidget
+{
+    Q_OBJECT
+public:
+    PanelPodReplyList(int progID, int itemID, QString thumb, const QString &title, const QString &programName,
+                      QWidget *parent = nullptr);
+
+    int progID() const { return m_progID; }
+    int itemID() const { return m_itemID; }
+    const QString &thumb() const { return m_thumb; }
+    QLabel *title() const { return m_title; }
+    QPushButton *closeButton() const { return m_close; }
+
+Q_SIGNALS:
+    void closeRequested();
+
+private:
+    int m_progID;
+    int m_itemID;
+    QString m_thumb;
+    QLabel *m_title;
+    QPushButton *m_close;
+};

@@ -1,0 +1,106 @@
+// The podcast player and the dialogs of the later screens in the gallery, on the main
+// screen's services (virtual time, the fake engine) with the radio playing.
+#include "tests/gallery/gallery_podcast.h"
+
+#include "app/controllers/controller_control_slide_player.h"
+#include "app/managers/manager_alarm.h"
+#include "app/managers/manager_goto.h"
+#include "app/utils/desktop_file_manager.h"
+#include "app/widgets/controls/control_podcast_player.h"
+#include "app/widgets/dialogs/dialog_before_onetooneask.h"
+#include "app/widgets/dialogs/dialog_instant_player.h"
+#include "app/widgets/dialogs/dialog_music_scheldule.h"
+#include "app/widgets/dialogs/dialog_program_info.h"
+#include "app/widgets/dialogs/dialog_stopper_time.h"
+#include "tests/app/controllers/radio_player_fixture.h"
+#include "toolkit/navigator.h"
+#include "toolkit/page_route.h"
+
+#include <QDir>
+#include <QVBoxLayout>
+
+namespace gallery {
+
+namespace {
+
+PodcastPanelData demoEpisode()
+{
+    PodcastPanelData data;
+    data.program.progID = 11003;
+    data.program.category = 1;
+    data.program.progName = QStringLiteral("아침 뉴스 브리핑");
+    data.episode.itemID = 30025;
+    data.episode.itemTitle = QStringLiteral("25회 오늘의 뉴스");
+    data.episode.desc = QStringLiteral("출근길에 듣는 오늘의 뉴스, 25회 다시 듣기");
+    data.episode.cntReply = 3;
+    return data;
+}
+
+} // namespace
+
+void renderPodcastGallery(const QString &outDir)
+{
+    using radio_player_testing::koreaMs;
+    radio_player_testing::PlayingServices s(koreaMs(10, 30), 0, radio_player_testing::wholeDay(QStringLiteral("굿모닝 라디오"), 1));
+    const auto save = [&outDir](QWidget *window, const QString &name) {
+        window->grab().save(QDir(outDir).filePath(name + QStringLiteral(".png")));
+    };
+
+    // The podcast player open on an episode, with its details and with its replies.
+    ControllerControlSlidePlayer slidePlayer(s.player());
+    QWidget *page = nullptr;
+    toolkit::Navigator *window = s.services.show([&page] {
+        return new toolkit::PageRoute([&page] {
+            page = new QWidget;
+            page->setAutoFillBackground(true);
+            return page;
+        });
+    });
+    const PodcastPanelData episode = demoEpisode();
+    const QString url = s.services.env.server.origin().toString() + QStringLiteral("/podcast/11003/30025.mp3");
+    auto playing = slidePlayer.setPodcastSrc(url, PlayingContentInfo{episode.program.progName, episode.episode.itemTitle, {}}, episode);
+    s.services.playerStarted(url);
+    s.engine().setDuration(5000000);
+    s.engine().setPosition(754000);
+    auto *podcastPlayer = new ControlPodcastPlayer(s.services.context, slidePlayer, page);
+    podcastPlayer->setGeometry(page->rect());
+    podcastPlayer->show();
+    s.services.settle(1000);
+    save(window, QStringLiteral("podcast_player-details"));
+    slidePlayer.showReplyPage();
+    s.services.settle(400);
+    save(window, QStringLiteral("podcast_player-replies"));
+    delete podcastPlayer;
+
+    // The dialogs, each over the page.
+    const auto dialog = [&](const QString &name, const std::function<void()> &open) {
+        open();
+        s.services.settle(600);
+        save(window, name);
+        window->popUntil([](const toolkit::Route &route) { return route.isFirst(); });
+        s.services.settle(600);
+    };
+    ModelProgram program;
+    program.pName = QStringLiteral("굿모닝 라디오");
+    program.subTitle = QStringLiteral("상쾌한 아침을 여는 음악과 이야기");
+    program.dispTime = QStringLiteral("매일 07:00 ~ 09:00");
+    program.description = QStringLiteral("연출 김하늘 / 작가 이바다 / 진행 박솔");
+    dialog(QStringLiteral("dialog-program_info"), [&] { showProgramInfoDialog(page, program); });
+    dialog(QStringLiteral("dialog-music_scheldule"), [&] { showMusicSchelduleDialog(page, 501, program.pName); });
+    ModelStopper stopper;
+    stopper.stopTime = QTime(23, 30);
+    stopper.enabled = true;
+    dialog(QStringLiteral("dialog-stopper_time"), [&] { showStopperTimeDialog(page, &stopper); });
+    dialog(QStringLiteral("dialog-before_onetooneask"),
+           [&] { showBeforeOneToOneAskDialog(page, &s.root().gotoManager()); });
+    const QString recording = QDir(DesktopFileManager::instance().savedRecordPath()).filePath(QStringLiteral("굿모닝 라디오_20261214073000.mp3"));
+    dialog(QStringLiteral("dialog-instant_player"), [&] {
+        showInstantRecordPlayer(page, s.services.context,
+                                PlayingContentInfo{QStringLiteral("녹음한 방송 듣기"), QStringLiteral("굿모닝 라디오_20261214073000.mp3"), {}},
+                                recording);
+    });
+    s.services.settle(1000);
+    Q_UNUSED(playing);
+}
+
+} // namespace gallery
