@@ -71,6 +71,24 @@ AppConfig AppConfig::fromJson(const QByteArray &json)
     config.streamHost = requireUrl(root, QStringLiteral("streamHost"), {});
     config.updateServer = requireUrl(root, QStringLiteral("updateServer"), {});
 
+    // Optional: an update that cannot be checked is never installed.
+    const QJsonValue signing = root.value(QStringLiteral("codeSigning"));
+    if (!signing.isUndefined() && !signing.isNull()) {
+        if (!signing.isObject())
+            throw ConfigError("configuration: \"codeSigning\" must be an object");
+        const QJsonObject object = signing.toObject();
+        for (const auto &[key, target] : {std::pair{QStringLiteral("caFile"), &config.codeSigningCaFile},
+                                          std::pair{QStringLiteral("publisher"), &config.codeSigningPublisher},
+                                          std::pair{QStringLiteral("leafHash"), &config.codeSigningLeafHash}}) {
+            const QJsonValue value = object.value(key);
+            if (value.isUndefined() || value.isNull())
+                continue;
+            if (!value.isString())
+                throw ConfigError(QStringLiteral("configuration: \"codeSigning.%1\" must be a text").arg(key).toStdString());
+            *target = value.toString();
+        }
+    }
+
     const QJsonValue port = root.value(QStringLiteral("socketPort"));
     if (!port.isDouble() || port.toDouble() != port.toInt() || port.toInt() < 1 || port.toInt() > 65535)
         throw ConfigError("configuration: \"socketPort\" must be a port number");

@@ -26,7 +26,14 @@ struct AppConfig
     QUrl podcastImageHost;     // podcast programme images under /img/
     QUrl streamHost;           // HLS playlists
     int socketPort = 9001;     // real-time socket protocol (the host comes from the app information)
-    QUrl updateServer;         // installer downloads
+    QUrl updateServer;         // installer downloads (https, or plain http to this machine only)
+    // Who may sign a downloaded installer: the trust anchors of its code signature (a PEM
+    // file of code-signing roots) and the publisher, the signer's subject as
+    // "/CN=.../O=..." and/or a pinned hash of the signer's certificate ("sha256:<hex>").
+    // Without a trust file and a publisher no installer is ever launched.
+    QString codeSigningCaFile;
+    QString codeSigningPublisher;
+    QString codeSigningLeafHash;
     QStringList probeAddresses; // reachability probes, tried in order
     QUrl ipLookupUrl;          // public IP-to-country lookup
     QString ipLookupServiceKey; // secret: never logged

@@ -3,6 +3,7 @@
 #include "platform/web_address.h"
 
 #include <QDesktopServices>
+#include <QFileInfo>
 
 namespace platform {
 
@@ -20,6 +21,13 @@ bool IUrlLauncher::canLaunch(const QUrl &url) const
 bool DesktopUrlLauncher::launch(const QUrl &url)
 {
     return canLaunch(url) && QDesktopServices::openUrl(url);
+}
+
+bool DesktopUrlLauncher::openLocalFile(const QString &absolutePath)
+{
+    if (!QFileInfo(absolutePath).isAbsolute() || !QFileInfo(absolutePath).isFile())
+        return false;
+    return QDesktopServices::openUrl(QUrl::fromLocalFile(absolutePath));
 }
 
 IUrlLauncher &urlLauncher()

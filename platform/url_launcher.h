@@ -16,6 +16,10 @@ public:
     virtual bool canLaunch(const QUrl &url) const;
     // Hands url to the browser without waiting for it; false when it was not opened.
     virtual bool launch(const QUrl &url) = 0;
+    // Opens a local file (an absolute path) with the program the system has for it (on
+    // Linux xdg-open), without waiting for it; false when the system could not open it.
+    // Only for files the application has checked itself (a verified installer).
+    virtual bool openLocalFile(const QString &absolutePath) = 0;
 };
 
 // The system's browser through the desktop services.
@@ -23,6 +27,7 @@ class DesktopUrlLauncher final : public IUrlLauncher
 {
 public:
     bool launch(const QUrl &url) override;
+    bool openLocalFile(const QString &absolutePath) override;
 };
 
 // The run's launcher: the desktop one unless one is installed (tests install a fake).

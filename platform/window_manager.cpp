@@ -113,6 +113,14 @@ void QtWindowManager::setMaximumSize(QSize size)
     applyLimits();
 }
 
+void QtWindowManager::setFixedSize(QSize size)
+{
+    m_minimumSize = size;
+    m_maximumSize = size;
+    if (m_window)
+        m_window->setFixedSize(size);
+}
+
 void QtWindowManager::setResizable(bool resizable)
 {
     m_resizable = resizable;

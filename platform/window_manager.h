@@ -65,6 +65,9 @@ public:
     virtual void setSize(QSize size) = 0;
     virtual void setMinimumSize(QSize size) = 0;
     virtual void setMaximumSize(QSize size) = 0;
+    // Gives the window a new fixed size: the minimum and maximum move with it, so a size
+    // outside the limits fixed earlier is not clamped back to them.
+    virtual void setFixedSize(QSize size) = 0;
     virtual bool isResizable() const = 0;
     virtual void setResizable(bool resizable) = 0;
     virtual void setAlignment(WindowAlignment alignment) = 0;
@@ -131,6 +134,7 @@ public:
     void setSize(QSize size) override;
     void setMinimumSize(QSize size) override;
     void setMaximumSize(QSize size) override;
+    void setFixedSize(QSize size) override;
     bool isResizable() const override { return m_resizable; }
     void setResizable(bool resizable) override;
     void setAlignment(WindowAlignment alignment) override;

@@ -2,6 +2,7 @@
 #include "app/main/desktop_scroll_install.h"
 #include "app/main/main_widget.h"
 #include "app/managers/manager_app.h"
+#include "app/services/desktop_updater.h"
 #include "app/utils/desktop_file_manager.h"
 #include "app/utils/desktop_window_startup.h"
 #include "app/utils/logger.h"
@@ -12,8 +13,11 @@
 #include "toolkit/fire_and_forget.h"
 
 #include <QApplication>
+#include <QFont>
 #include <QGuiApplication>
+#include <QLibraryInfo>
 #include <QLocale>
+#include <QTranslator>
 #include <QVBoxLayout>
 #include <QWidget>
 
@@ -40,6 +44,26 @@ void startDesktopFileManager()
     toolkit::fireAndForget(DesktopFileManager::instance().initialize(), QStringLiteral("DesktopFileManager"));
 }
 
+// The toolkit's own texts (its dialogs, context menus and buttons) in Korean.
+void installToolkitTranslations(QApplication &app)
+{
+    static QTranslator translator;
+    if (translator.load(QLocale(QLocale::Korean, QLocale::SouthKorea), QStringLiteral("qtbase"), QStringLiteral("_"),
+                        QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        app.installTranslator(&translator);
+    else
+        Logger::warning(kTag, QStringLiteral("qtbase_ko.qm not found; the toolkit's own texts stay in English"));
+}
+
+// Texts keep the sizes the screens give them whatever the system's text scale: the
+// application font is set in pixels.
+void fixTextScale(QApplication &app)
+{
+    QFont font(QStringLiteral("Noto Sans CJK KR"));
+    font.setPixelSize(13);
+    app.setFont(font);
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -60,6 +84,8 @@ int main(int argc, char **argv)
     Logger::installToolkitSink();
     // Lists drag with touch, pens and touch pads; the mouse wheel scrolls them.
     DesktopScrollInstall scrollInstall;
+    installToolkitTranslations(app);
+    fixTextScale(app);
     Logger::debug(kMainWidgetTag, QStringLiteral("main Function Start!"));
     loadNicprobePlugin(QCoreApplication::applicationDirPath());
 
@@ -89,7 +115,7 @@ int main(int argc, char **argv)
     Logger::debug(kMainWidgetTag, QStringLiteral("main Function : runApp!"));
     auto *layout = new QVBoxLayout(&window);
     layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(new MainWidget(MainWidget::applicationRoutes()));
+    layout->addWidget(new MainWidget(MainWidget::applicationRoutes(), nullptr, &DesktopUpdater::instance()));
     const int exitCode = app.exec();
     platform::installWindowManager(nullptr);
     return exitCode;

@@ -1,6 +1,7 @@
 #include "app/main/main_widget.h"
 
 #include "app/managers/manager_app.h"
+#include "app/managers/manager_app_setting.h"
 #include "app/managers/manager_connectivity.h"
 #include "app/managers/manager_navigator.h"
 #include "app/managers/manager_player_provider.h"
@@ -12,9 +13,11 @@
 #include "app/utils/logger.h"
 #include "app/utils/rozizi_theme.h"
 #include "app/widgets/app_lifecycle_detect_widget.h"
+#include "app/widgets/desk_top_window_title_bar.h"
 #include "app/widgets/dialogs/dialog_onebutton.h"
 #include "app/widgets/dialogs/dialog_sleep_stop.h"
 #include "app/widgets/dialogs/player_dialogs.h"
+#include "app/widgets/panels/panel_simple_mode.h"
 #include "platform/platform_services.h"
 #include "toolkit/fire_and_forget.h"
 #include "toolkit/navigator.h"
@@ -76,10 +79,32 @@ QWidget *pageArea(QWidget *rootNavigator, RootProviders &providers)
     return new DesktopWindowStateDetectWidget(rootNavigator, std::move(release), platform::windowManager());
 }
 
+// A palette part of the way from one to another (t from 0 to 1), colour by colour.
+QPalette mixedPalette(const QPalette &from, const QPalette &to, double t)
+{
+    QPalette mixed = to;
+    for (int g = 0; g < QPalette::NColorGroups; ++g) {
+        const auto group = static_cast<QPalette::ColorGroup>(g);
+        for (int r = 0; r < QPalette::NColorRoles; ++r) {
+            const auto role = static_cast<QPalette::ColorRole>(r);
+            const QColor a = from.color(group, role);
+            const QColor b = to.color(group, role);
+            if (a == b)
+                continue;
+            mixed.setColor(group, role,
+                           QColor::fromRgbF(a.redF() + (b.redF() - a.redF()) * t, a.greenF() + (b.greenF() - a.greenF()) * t,
+                                            a.blueF() + (b.blueF() - a.blueF()) * t, a.alphaF() + (b.alphaF() - a.alphaF()) * t));
+        }
+    }
+    return mixed;
+}
+
 } // namespace
 
 AppRouteGenerator MainWidget::applicationRoutes()
 {
+    // Simple mode lies over the main screen while it is on.
+    RouteMain::setSimpleModePanelBuilder([](const toolkit::AppContext &context) -> QWidget * { return new PanelSimpleMode(context); });
     return AppRouteGenerator([](const toolkit::AppContext &context) -> QWidget * { return new RouteSplash(context); },
                              [](const toolkit::AppContext &context) -> QWidget * { return new RouteMain(context); });
 }
@@ -95,7 +120,7 @@ QWidget *MainWidget::onPageBackground(QWidget *page)
     return page;
 }
 
-MainWidget::MainWidget(AppRouteGenerator routes, QWidget *parent)
+MainWidget::MainWidget(AppRouteGenerator routes, QWidget *parent, DesktopUpdater *updater)
     : QWidget(parent)
     , m_routes(std::move(routes))
     , m_manager(new NavigatorManager)
@@ -116,17 +141,34 @@ MainWidget::MainWidget(AppRouteGenerator routes, QWidget *parent)
     m_rootNavigator = new toolkit::Navigator(options);
     RootProviders &providers = m_manager->providers();
     providers.setScreenHooks(screenHooks(m_rootNavigator.data()));
-    m_manager->setChild(pageArea(m_rootNavigator, providers));
+    // Every page, dialog and overlay of the root navigator lies under the title bar.
+    DeskTopWindowTitleBar::Services bar;
+    bar.windowManager = &platform::windowManager();
+    bar.updater = updater;
+    bar.settings = &providers.appSettingManager();
+    bar.dialogContext = m_rootNavigator.data();
+    bar.runningVersion = QCoreApplication::applicationVersion();
+    m_titleBar = new DeskTopWindowTitleBar(pageArea(m_rootNavigator, providers), std::move(bar));
+    m_manager->setChild(m_titleBar);
     installStopperDialog(m_rootNavigator.data());
 
-    // The application takes the channel's colour whenever the theme changes.
+    // The application takes the channel's colour whenever the theme changes, over 200 ms.
     RoziziTheme &theme = providers.roziziTheme();
-    const auto applyTheme = [navigator = m_rootNavigator, &theme] {
-        if (navigator)
-            navigator->setPalette(theme.palette(navigator->palette()));
-    };
-    applyTheme();
-    connect(&theme, &RoziziTheme::changed, m_rootNavigator, applyTheme);
+    m_rootNavigator->setPalette(theme.palette(m_rootNavigator->palette()));
+    connect(&theme, &RoziziTheme::changed, m_rootNavigator, [this, &theme] {
+        if (!m_rootNavigator)
+            return;
+        const QPalette from = m_rootNavigator->palette();
+        const QPalette to = theme.palette(from);
+        const qint64 start = toolkit::animationTicker().nowMs();
+        m_themeTransition = toolkit::animationTicker().everyFrame([this, from, to, start] {
+            const double t = std::min(1.0, double(toolkit::animationTicker().nowMs() - start) / kThemeChangeMs);
+            if (m_rootNavigator)
+                m_rootNavigator->setPalette(t >= 1.0 ? to : mixedPalette(from, to, t));
+            if (t >= 1.0)
+                QMetaObject::invokeMethod(this, [this] { m_themeTransition.stop(); }, Qt::QueuedConnection);
+        });
+    });
 
     auto *lifecycle = new AppLifecycleDetectWidget(m_manager, [](AppLifecycleState state) {
         if (state == AppLifecycleState::resumed)

@@ -1,23 +1,29 @@
 #pragma once
 
 #include "app/routes/app_route_generator.h"
+#include "toolkit/animation_ticker.h"
 #include "toolkit/navigator.h"
 
 #include <QPointer>
 #include <QWidget>
 
+class DesktopUpdater;
 class NavigatorManager;
 
 // The root of the application's widget tree: the lifecycle watch around the navigator
-// manager, which holds the services of the run (their screen-side parts installed here) and
-// the page area: the window-state watch around the application's root navigator ("/splash"
-// first, then "/main"; dialogs are drawn on it). Pages are built with the services and take
-// the theme's channel colour.
+// manager, which holds the services of the run (their screen-side parts installed here),
+// then the window's own title bar over the page area: the window-state watch around the
+// application's root navigator ("/splash" first, then "/main"; dialogs are drawn on it), with
+// the self-updater's overlay above it when an updater is given. Pages are built with the
+// services and take the theme's channel colour, changing to a new one over 200 ms.
 class MainWidget : public QWidget
 {
     Q_OBJECT
 public:
-    explicit MainWidget(AppRouteGenerator routes = AppRouteGenerator(), QWidget *parent = nullptr);
+    static constexpr int kThemeChangeMs = 200;
+
+    explicit MainWidget(AppRouteGenerator routes = AppRouteGenerator(), QWidget *parent = nullptr,
+                        DesktopUpdater *updater = nullptr);
 
     // The application's own pages: the start-up screen and the main page.
     static AppRouteGenerator applicationRoutes();
@@ -27,9 +33,12 @@ public:
 
     NavigatorManager *navigatorManager() const { return m_manager; }
     toolkit::Navigator *rootNavigator() const { return m_rootNavigator; }
+    class DeskTopWindowTitleBar *titleBar() const { return m_titleBar; }
 
 private:
     AppRouteGenerator m_routes;
     NavigatorManager *m_manager;
     QPointer<toolkit::Navigator> m_rootNavigator;
+    class DeskTopWindowTitleBar *m_titleBar = nullptr;
+    toolkit::AnimationTicker::Handle m_themeTransition;
 };

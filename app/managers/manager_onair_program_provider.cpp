@@ -25,6 +25,13 @@ const ProgramTimeInfoRef &OnairProgramProvider::onairProgramTimeInfo() const
     return m_onairProgramTimeInfos.at(m_currentChannelIndex);
 }
 
+const ModelProgram &OnairProgramProvider::onairProgramOn(int channel) const
+{
+    if (channel >= 0 && channel < m_onairProgramTimeInfos.size() && m_onairProgramTimeInfos.at(channel))
+        return m_onairProgramTimeInfos.at(channel)->program;
+    return onairProgram();
+}
+
 void OnairProgramProvider::checkUpdate(int channel, QList<ProgramTimeInfoRef> infos)
 {
     m_currentChannelIndex = channel;

@@ -24,6 +24,8 @@ public:
     // The current channel's slot and its programme ("VAV 라디오" while no schedule is known).
     const ProgramTimeInfoRef &onairProgramTimeInfo() const;
     const ModelProgram &onairProgram() const { return onairProgramTimeInfo()->program; }
+    // The programme on air on a channel; the current channel's while that one has no slot.
+    const ModelProgram &onairProgramOn(int channel) const;
     // A regional programme is on air on the current channel; live data stays off then.
     bool isRegionalProgram() const { return onairProgram().urbanLocal != 0; }
 

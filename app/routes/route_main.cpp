@@ -4,6 +4,7 @@
 #include "app/apis/api_info_cache_adver_intro_image.h"
 #include "app/apis/api_report.h"
 #include "app/controllers/control_emoji_container_messenger.h"
+#include "app/widgets/controls/control_emoji_container.h"
 #include "app/controllers/controller_control_slide_chat.h"
 #include "app/controllers/controller_control_slide_player.h"
 #include "app/controllers/controller_floating_bottom_panel.h"
@@ -39,6 +40,7 @@
 #include "app/utils/desktop_window_size.h"
 #include "app/utils/logger.h"
 #include "app/utils/rozizi_theme.h"
+#include "app/widgets/desktop_accessibility_shortcut_screen.h"
 #include "app/widgets/controls/control_bottom_navigation_bar.h"
 #include "app/widgets/keyboard_height_provider.h"
 #include "app/widgets/controls/control_floating_bottom_panel.h"
@@ -310,8 +312,6 @@ RouteMain::RouteMain(const toolkit::AppContext &context, QWidget *parent)
     setScreenAction(2, 1);
 
     buildContent();
-    if (QCoreApplication *app = QCoreApplication::instance())
-        app->installEventFilter(this);
 }
 
 RouteMain::~RouteMain()
@@ -324,9 +324,9 @@ RouteMain::~RouteMain()
 
 ControlEmojiContainerMessenger &RouteMain::emojiMessenger()
 {
-    if (!m_emojiMessenger)
-        m_emojiMessenger = std::make_unique<ControlEmojiContainerMessenger>();
-    return *m_emojiMessenger;
+    if (!m_emojiHost)
+        m_emojiHost = new ControlEmojiContainer(this);
+    return m_emojiHost->messenger();
 }
 
 FloatingBottomPanelController &RouteMain::floatingBottomPanelController()
@@ -461,7 +461,15 @@ void RouteMain::buildContent()
         showGuide();
 
     content->onResize = [this] { placeLayers(); };
-    auto *lifecycle = new AppLifecycleDetectWidget(content, [this](AppLifecycleState state) { onLifecycleStateChanged(state); });
+    // The emoji picker covers the bottom of the whole screen.
+    emojiMessenger();
+    m_emojiHost->setChild(content);
+    // The keyboard menu over the whole content, asking this screen at every key.
+    auto *shortcuts = new DesktopAccessibilityShortcutScreen(
+        m_emojiHost, DesktopAccessibilityShortcutScreenController::forMainScreen([this] { return shortcutsApply(); }, this,
+                                                                                 m_context.get<PlayerProvider>(),
+                                                                                 m_context.get<StationManager>()));
+    auto *lifecycle = new AppLifecycleDetectWidget(shortcuts, [this](AppLifecycleState state) { onLifecycleStateChanged(state); });
     m_root = new KeyboardHeightProvider(lifecycle, this);
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -661,21 +669,6 @@ void RouteMain::keyPressEvent(QKeyEvent *event)
         return;
     }
     QWidget::keyPressEvent(event);
-}
-
-bool RouteMain::eventFilter(QObject *watched, QEvent *event)
-{
-    // Until the accessibility layer wraps the content and asks by itself, the screen asks at
-    // every key press that reaches a widget of it (once per press: where it first lands).
-    if (event->type() == QEvent::KeyPress && watched->isWidgetType() && isVisible()) {
-        auto *target = static_cast<QWidget *>(watched);
-        QWidget *focus = QApplication::focusWidget();
-        // Without a focused widget a key goes to the window, which this screen fills.
-        const bool firstDelivery = focus ? target == focus : (target == window() || target == this);
-        if (firstDelivery && (target == window() || target == this || isAncestorOf(target)))
-            shortcutsApply();
-    }
-    return QWidget::eventFilter(watched, event);
 }
 
 void RouteMain::onLifecycleStateChanged(AppLifecycleState state)

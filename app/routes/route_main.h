@@ -15,6 +15,7 @@
 #include <optional>
 
 class AlarmManager;
+class ControlEmojiContainer;
 class ControlEmojiContainerMessenger;
 class ControlSlideChatController;
 class ControllerControlSlidePlayer;
@@ -107,7 +108,6 @@ public:
 
 protected:
     void keyPressEvent(QKeyEvent *event) override;
-    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void buildContent();
@@ -134,7 +134,8 @@ private:
     std::unique_ptr<SignInService> m_ownSignIn;
     SignInService *m_signIn = nullptr;
 
-    std::unique_ptr<ControlEmojiContainerMessenger> m_emojiMessenger;
+    // The emoji picker's host around the screen's content; it owns the picker's messenger.
+    QPointer<ControlEmojiContainer> m_emojiHost;
     std::unique_ptr<FloatingBottomPanelController> m_floatingBottomPanel;
     std::unique_ptr<ControlSlideChatController> m_slideChat;
     std::unique_ptr<ControllerControlSlidePlayer> m_slidePlayer;

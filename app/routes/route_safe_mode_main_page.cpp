@@ -52,14 +52,6 @@ QWidget *shade(const QString &gradientStops, QWidget *parent)
     return widget;
 }
 
-int channelOnairPid(const OnairProgramProvider &onair, int channel)
-{
-    const QList<ProgramTimeInfoRef> &infos = onair.onairProgramTimeInfos();
-    if (channel >= 0 && channel < infos.size() && infos.at(channel))
-        return infos.at(channel)->program.pid;
-    return onair.onairProgram().pid;
-}
-
 } // namespace
 
 const QString RouteSafeModeMainPage::kNotice = QStringLiteral("dod 서버와 연결할 수 없습니다.\n잠시 후 다시 시도해주세요.");
@@ -89,7 +81,7 @@ RouteSafeModeMainPage::RouteSafeModeMainPage(const toolkit::AppContext &context,
     Logger::debug(kTag, QStringLiteral("safemode view count"));
     const int channel = m_stations.currentChannelIndex();
     apireport::send<APIAppActionScreenAccess>(channel, int(APIAppActionScreenAccess::ownScreen),
-                                              channelOnairPid(context.get<OnairProgramProvider>(), channel),
+                                              context.get<OnairProgramProvider>().onairProgramOn(channel).pid,
                                               int(APIAppActionScreenAccess::safeMode), AuthManager::userNo());
 
     m_pages = new QStackedWidget(this);

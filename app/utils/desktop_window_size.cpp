@@ -25,6 +25,7 @@ QSize DesktopWindowSize::updateForCurrentScreen(platform::IWindowManager &window
 QSize DesktopWindowSize::setKDesktopWindowSize(platform::IWindowManager &windowManager, bool simpleMode)
 {
     const QSize size = updateForCurrentScreen(windowManager, simpleMode);
-    windowManager.setSize(size);
+    // The limits fixed at start would clamp the new size back.
+    windowManager.setFixedSize(size);
     return size;
 }

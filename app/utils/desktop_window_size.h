@@ -26,7 +26,7 @@ public:
 
     // Asks the window manager for the current screen and stores the size of the rule.
     static QSize updateForCurrentScreen(platform::IWindowManager &windowManager, bool simpleMode);
-    // The same, and sets the window to that size.
+    // The same, and gives the window that fixed size (its limits move with it).
     static QSize setKDesktopWindowSize(platform::IWindowManager &windowManager, bool simpleMode);
 
     static void resetForTesting() { s_size = kInitialSize; }

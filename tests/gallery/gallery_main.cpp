@@ -6,6 +6,8 @@
 #include "platform/animation_ticker.h"
 #include "tests/gallery/gallery_account.h"
 #include "tests/gallery/gallery_app_screens.h"
+#include "tests/gallery/gallery_chat.h"
+#include "tests/gallery/gallery_chrome.h"
 #include "tests/gallery/gallery_onair.h"
 #include "tests/gallery/gallery_player_bar.h"
 #include "tests/gallery/gallery_podcast.h"
@@ -32,7 +34,9 @@ const Screen kScreens[] = {
     {"start screens", renderStartScreenGallery},
     {"account", renderAccountGallery},
     {"player bar", gallery::renderPlayerBarGallery},
+    {"chat", gallery::renderChatGallery},
     {"podcast", gallery::renderPodcastGallery},
+    {"window chrome", gallery::renderChromeGallery},
 };
 
 // Something was drawn: the image loads and is not one flat colour.

@@ -20,4 +20,10 @@ bool FakeUrlLauncher::launch(const QUrl &url)
     return true;
 }
 
+bool FakeUrlLauncher::openLocalFile(const QString &absolutePath)
+{
+    openedFiles.append(absolutePath);
+    return openFileResult;
+}
+
 } // namespace fakes

@@ -3,6 +3,7 @@
 #include "platform/url_launcher.h"
 
 #include <QList>
+#include <QStringList>
 #include <QUrl>
 
 namespace fakes {
@@ -18,8 +19,12 @@ public:
     FakeUrlLauncher &operator=(const FakeUrlLauncher &) = delete;
 
     bool launch(const QUrl &url) override;
+    // Records the path and answers openFileResult; nothing is ever run.
+    bool openLocalFile(const QString &absolutePath) override;
 
     QList<QUrl> launched;
+    QStringList openedFiles;
+    bool openFileResult = true;
 };
 
 } // namespace fakes

@@ -30,6 +30,18 @@ FakeWindowManager::~FakeWindowManager()
 void FakeWindowManager::setSize(QSize size)
 {
     calls.append(QStringLiteral("setSize ") + sizeText(size));
+    if (minimumSize.isValid())
+        size = size.expandedTo(minimumSize);
+    if (maximumSize.isValid())
+        size = size.boundedTo(maximumSize);
+    m_size = size;
+}
+
+void FakeWindowManager::setFixedSize(QSize size)
+{
+    calls.append(QStringLiteral("setFixedSize ") + sizeText(size));
+    minimumSize = size;
+    maximumSize = size;
     m_size = size;
 }
 

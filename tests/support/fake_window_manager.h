@@ -7,7 +7,8 @@
 namespace fakes {
 
 // A window manager without a window: it keeps the state it is given, answers the screen
-// the test sets and records every operation in order ("setSize 432x768", "show", ...).
+// the test sets and records every operation in order ("setSize 432x768", "show", ...). Like
+// a real window, a size is clamped to the minimum and maximum sizes once they are set.
 // Installed as the platform's while it lives.
 class FakeWindowManager final : public platform::IWindowManager
 {
@@ -34,6 +35,7 @@ public:
     void setSize(QSize size) override;
     void setMinimumSize(QSize size) override;
     void setMaximumSize(QSize size) override;
+    void setFixedSize(QSize size) override;
     bool isResizable() const override { return m_resizable; }
     void setResizable(bool resizable) override;
     void setAlignment(platform::WindowAlignment alignment) override;

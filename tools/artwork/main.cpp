@@ -6,7 +6,10 @@
 //   dod_artwork picture --pictures FILE --theme FILE --stations FILE --mark FILE [--ffmpeg PATH] NAME OUTPUT
 //       The picture NAME of the parameter file (and its @2x); a GIF is assembled from its
 //       frames with ffmpeg.
+//   dod_artwork emoji --font FONT [--ffmpeg PATH] IMAGES_DIR
+//       The chat's emoji pictures drawn from the colour emoji font FONT under IMAGES_DIR.
 
+#include "emoji.h"
 #include "pictures.h"
 #include "sources.h"
 
@@ -122,13 +125,14 @@ int main(int argc, char **argv)
     QGuiApplication app(argc, argv);
 
     QCommandLineParser parser;
-    parser.addPositionalArgument(QStringLiteral("command"), QStringLiteral("icon or picture"));
+    parser.addPositionalArgument(QStringLiteral("command"), QStringLiteral("icon, picture or emoji"));
     parser.addOptions({
         {QStringLiteral("pictures"), QStringLiteral("The pictures' parameter file."), QStringLiteral("file")},
         {QStringLiteral("theme"), QStringLiteral("The source holding the channel colours."), QStringLiteral("file")},
         {QStringLiteral("stations"), QStringLiteral("The source holding the channel names."), QStringLiteral("file")},
         {QStringLiteral("mark"), QStringLiteral("The dod mark's SVG."), QStringLiteral("file")},
         {QStringLiteral("ffmpeg"), QStringLiteral("The ffmpeg program for animations."), QStringLiteral("path"), QStringLiteral("ffmpeg")},
+        {QStringLiteral("font"), QStringLiteral("The colour emoji font."), QStringLiteral("file")},
     });
     parser.process(app);
 
@@ -141,8 +145,16 @@ int main(int argc, char **argv)
             renderIcon(args.at(1), args.at(2));
         } else if (command == QLatin1String("picture")) {
             renderPicture(parser);
+        } else if (command == QLatin1String("emoji")) {
+            if (args.size() != 2 || !parser.isSet(QStringLiteral("font")))
+                throw Failure(QStringLiteral("emoji: expected --font FONT and IMAGES_DIR"));
+            const QString ffmpeg = parser.value(QStringLiteral("ffmpeg"));
+            artwork::renderEmojiSet(parser.value(QStringLiteral("font")), args.at(1),
+                                    {save, [&ffmpeg](const QList<QImage> &frames, int fps, const QString &path) {
+                                         assembleGif(frames, fps, ffmpeg, path);
+                                     }});
         } else {
-            throw Failure(QStringLiteral("expected the command icon or picture"));
+            throw Failure(QStringLiteral("expected the command icon, picture or emoji"));
         }
     } catch (const Failure &failure) {
         std::fprintf(stderr, "dod_artwork: %s\n", failure.what());

@@ -2,6 +2,7 @@
 //
 //   standin [--data DIR] [--port NAME=PORT ...] [--write-config FILE] [--live-by-socket]
 //           [--server-state N] [--app-data-down] [--probes-down] [--faults FAULT ...]
+//           [--update-version X.Y.Z]
 //
 // NAME is appData, statistics, advertising, memberService, media, podcast or socket (the
 // real-time socket server); a server without a port takes a free one. --live-by-socket makes
@@ -12,8 +13,9 @@
 // --probes-down makes the configured reachability probes refuse their connections, as when
 // the internet is out of reach. --faults (repeatable) makes a path answer slowly, never or
 // with broken JSON (PATH=slow, PATH=hang, PATH=broken-json), or the socket server cut its
-// data replies mid-frame and close the connection (socket=drop-mid-frame). Every request is
-// logged to standard output.
+// data replies mid-frame and close the connection (socket=drop-mid-frame).
+// --update-version X.Y.Z offers that version with the installer signed at build time.
+// Every request is logged to standard output.
 #include "tools/standin/standin_servers.h"
 
 #include <QCoreApplication>
@@ -37,6 +39,7 @@ int main(int argc, char **argv)
     bool probesDown = false;
     std::optional<int> serverState;
     StandinFaults faults;
+    std::optional<QString> updateVersion;
     const QStringList args = app.arguments();
     for (qsizetype i = 1; i < args.size(); ++i) {
         const QString &arg = args.at(i);
@@ -64,6 +67,8 @@ int main(int argc, char **argv)
                 err << "standin: " << error << Qt::endl;
                 return 2;
             }
+        } else if (arg == QLatin1String("--update-version") && hasValue) {
+            updateVersion = args.at(++i);
         } else if (arg == QLatin1String("--port") && hasValue) {
             const QStringList parts = args.at(++i).split(QLatin1Char('='));
             bool ok = false;
@@ -77,6 +82,7 @@ int main(int argc, char **argv)
         } else {
             err << "usage: standin [--data DIR] [--port NAME=PORT ...] [--write-config FILE] [--live-by-socket]"
                    " [--server-state N] [--app-data-down] [--probes-down] [--faults FAULT ...]"
+                   " [--update-version X.Y.Z]"
                 << Qt::endl;
             return 2;
         }
@@ -88,6 +94,10 @@ int main(int argc, char **argv)
     servers.setAppDataDown(appDataDown);
     servers.setProbesDown(probesDown);
     servers.setFaults(faults);
+    if (updateVersion && !servers.update().offer(*updateVersion)) {
+        err << "standin: --update-version takes a version like 1.2.3" << Qt::endl;
+        return 2;
+    }
     QString error;
     if (!servers.start(ports, &error)) {
         err << "standin: " << error << Qt::endl;

@@ -128,7 +128,13 @@ fakes::FakeReply StandinServers::plainAnswer(const QString &serverName, const fa
         return (*handler)(request);
     if (const std::optional<QJsonObject> state = m_state->answer(serverName, request, m_now()))
         return jsonReply(QJsonDocument(*state).toJson(QJsonDocument::Compact));
+    if (serverName == QLatin1String("appData") && request.path == StandinUpdate::kInformationPath) {
+        if (auto reply = m_update.information())
+            return *reply;
+    }
     if (serverName == QLatin1String("media")) {
+        if (auto reply = m_update.download(request))
+            return *reply;
         if (auto reply = m_liveStreams->answer(request, QDateTime::currentMSecsSinceEpoch()))
             return *reply;
         if (request.path.startsWith(QLatin1String("/pictures/")))
@@ -201,6 +207,7 @@ QJsonObject StandinServers::configJson() const
         {QStringLiteral("streamHost"), origin(QStringLiteral("media"))},
         {QStringLiteral("socketPort"), m_socket.port()},
         {QStringLiteral("updateServer"), origin(QStringLiteral("media"))},
+        {QStringLiteral("codeSigning"), m_update.codeSigningConfig()},
         {QStringLiteral("probeAddresses"), QJsonArray{probe}},
         {QStringLiteral("ipLookup"),
          QJsonObject{

@@ -7,6 +7,7 @@
 #include "tools/standin/standin_live_streams.h"
 #include "tools/standin/standin_podcasts.h"
 #include "tools/standin/standin_state.h"
+#include "tools/standin/standin_update.h"
 
 #include <QDir>
 #include <QHash>
@@ -80,6 +81,8 @@ public:
     void setProbesDown(bool down) { m_probesDown = down; }
     // Faults of chosen paths and of the socket server (see StandinFaults). Set before start().
     void setFaults(const StandinFaults &faults) { m_faults = faults; }
+    // The update server offers this newer version and its signed installer.
+    StandinUpdate &update() { return m_update; }
     // The clock of the live data and of the dates written (UTC); the machine's by default.
     void setClock(std::function<QDateTime()> utcNow) { m_now = std::move(utcNow); }
 
@@ -125,4 +128,5 @@ private:
     QUrl m_refusingOrigin; // a loopback port nobody listens on, chosen at start
     std::unique_ptr<StandinLiveStreams> m_liveStreams;
     std::unique_ptr<StandinPodcasts> m_podcasts;
+    StandinUpdate m_update;
 };

@@ -82,8 +82,14 @@ TEST(MainWidget, PagesAreBuiltWithTheRootsServicesAndClosingTheWindowMakesNoPlay
     time.advance(400);
     RootProviders &providers = root.navigatorManager()->providers();
     EXPECT_EQ(stationsOfSplash, &providers.stationManager());
-    // The application takes the theme's channel colour.
+    // The application takes the theme's channel colour, over 200 ms.
+    const QColor before = root.rootNavigator()->palette().color(QPalette::Highlight);
     providers.stationManager().setCurrentChannelIndex(1);
+    time.advance(MainWidget::kThemeChangeMs / 2);
+    const QColor midway = root.rootNavigator()->palette().color(QPalette::Highlight);
+    EXPECT_NE(midway, before);
+    EXPECT_NE(midway, RoziziTheme::channelColor(1));
+    time.advance(MainWidget::kThemeChangeMs);
     EXPECT_EQ(root.rootNavigator()->palette().color(QPalette::Highlight), RoziziTheme::channelColor(1));
 
     // Closed during the start-up, before any player exists: nothing is made to be released.

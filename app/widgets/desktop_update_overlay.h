@@ -1,0 +1,43 @@
+#pragma once
+
+#include <QPointer>
+#include <QWidget>
+
+class DesktopUpdater;
+class QLabel;
+class QPushButton;
+class TwobuttonDialog;
+
+// The updater's overlay over the page area: nothing at all (transparent to the pointer and
+// hidden) except while the updater is readyToInstall, when a black layer at 75 % covers the
+// page with the update question in its centre: "나중에 하기" dismisses it for the run,
+// "업데이트" installs. A press is taken once per showing of the dialog.
+class DesktopUpdateOverlay : public QWidget
+{
+    Q_OBJECT
+public:
+    explicit DesktopUpdateOverlay(DesktopUpdater &updater, QWidget *parent = nullptr);
+
+    // nullptr while no dialog is shown.
+    QWidget *dialog() const;
+    QLabel *messageLabel() const { return m_message; }
+    QPushButton *laterButton() const;
+    QPushButton *updateButton() const;
+
+    static QString message(const QString &version);
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+
+private:
+    void sync();
+    void placeDialog();
+    void onLater();
+    void onUpdate();
+
+    QPointer<DesktopUpdater> m_updater;
+    QPointer<TwobuttonDialog> m_dialog;
+    QPointer<QLabel> m_message;
+    bool m_busy = false;
+};

@@ -1,0 +1,210 @@
+#include "app/widgets/dialogs/appeal_write_dialog.h"
+
+#include "app/apis/api_write_appeal.h"
+#include "app/managers/manager_auth.h"
+#include "app/managers/manager_auth_sign_in.h"
+#include "app/utils/logger.h"
+#include "app/widgets/dialogs/dialog_login_check.h"
+#include "app/widgets/dialogs/dialog_nobutton.h"
+#include "app/widgets/dialogs/dialog_parts.h"
+#include "app/widgets/tiles/picture_button.h"
+#include "toolkit/fire_and_forget.h"
+#include "toolkit/modal_route.h"
+#include "toolkit/navigator.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPlainTextDocumentLayout>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace {
+
+constexpr auto kTag = "PanelAppealWriteController";
+constexpr double kSheetHeight = 0.9;
+constexpr int kCornerRadius = 20;
+
+SignInService &defaultSignIn()
+{
+    static AuthSignInService service;
+    return service;
+}
+
+} // namespace
+
+PanelAppealWriteController::PanelAppealWriteController(int programId, int channel, SignInService &signIn, QObject *parent)
+    : ChangeNotifier(parent)
+    , m_programId(programId)
+    , m_channel(channel)
+    , m_signIn(&signIn)
+{
+    // The text field is a plain-text editor, which takes only a document of its own layout.
+    m_text.setDocumentLayout(new QPlainTextDocumentLayout(&m_text));
+}
+
+QCoro::Task<void> PanelAppealWriteController::submit(QPointer<QWidget> context)
+{
+    QPointer<PanelAppealWriteController> self(this);
+    if (m_field && m_field->hasFocus())
+        m_field->clearFocus();
+    if (!m_signIn->isSignin()) {
+        // Signing in here only prepares the next try; this one sends nothing.
+        auto asking = showLoginCheckDialog(context, m_signIn);
+        co_await std::move(asking);
+        co_return;
+    }
+    const QString text = m_text.toPlainText();
+    if (text.isEmpty()) {
+        auto telling = showNobuttonDialog(context, QStringLiteral("내용을 입력해 주십시오."));
+        if (m_field)
+            m_field->setFocus(Qt::OtherFocusReason);
+        co_await std::move(telling);
+        co_return;
+    }
+    const int ch = m_channel;
+    const int pid = m_programId;
+    QString result;
+    try {
+        APIWriteAppeal api;
+        auto sending = api.getModel(ch, text, pid, AuthManager::userNo());
+        const ModelRoziziReturn answer = co_await std::move(sending);
+        result = answer.result;
+    } catch (const std::exception &) {
+        // No answer: the sheet stays with its text, without a message.
+        Logger::warning(kTag, QStringLiteral("appeal ended without an answer"));
+        co_return;
+    }
+    Logger::debug(kTag, result);
+    if (!self || !context)
+        co_return;
+    if (result == QLatin1String("SUC")) {
+        auto telling = showNobuttonDialog(context, QStringLiteral("작성이 완료되었습니다."));
+        co_await std::move(telling);
+        if (context)
+            dialog_parts::closeDialog(context.data());
+        co_return;
+    }
+    co_await showNobuttonDialog(context, QStringLiteral("작성에 실패하였습니다. 잠시 후 다시 시도해 주십시오.\n사유: ") + result);
+}
+
+PanelAppealWrite::PanelAppealWrite(int programId, int channel, SignInService &signIn, QWidget *parent)
+    : QWidget(parent)
+    , m_controller(programId, channel, signIn)
+    , m_field(new QPlainTextEdit(this))
+    , m_counter(new QLabel(this))
+    , m_send(new QPushButton(QStringLiteral("보내기"), this))
+{
+    setObjectName(QStringLiteral("PanelAppealWrite"));
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(20, 0, 20, 20);
+    layout->setSpacing(10);
+
+    auto *box = new QWidget(this);
+    box->setObjectName(QStringLiteral("appealBox"));
+    box->setAttribute(Qt::WA_StyledBackground);
+    box->setStyleSheet(QStringLiteral("#appealBox { background: #F2F2F2; border-radius: 10px; }"));
+    auto *boxLayout = new QVBoxLayout(box);
+    boxLayout->setContentsMargins(12, 12, 12, 8);
+    m_field->setObjectName(QStringLiteral("appealText"));
+    m_field->setDocument(m_controller.textController());
+    m_field->setPlaceholderText(QStringLiteral("내용을 입력해주세요"));
+    m_field->setFrameShape(QFrame::NoFrame);
+    m_field->setStyleSheet(QStringLiteral("QPlainTextEdit { background: transparent; font-size: 14px; }"));
+    m_controller.attachTextField(m_field);
+    boxLayout->addWidget(m_field, 1);
+    m_counter->setObjectName(QStringLiteral("appealCounter"));
+    m_counter->setStyleSheet(QStringLiteral("color: #9E9E9E; font-size: 12px;"));
+    boxLayout->addWidget(m_counter, 0, Qt::AlignRight);
+    layout->addWidget(box, 1);
+
+    m_send->setObjectName(QStringLiteral("appealSend"));
+    m_send->setCursor(Qt::PointingHandCursor);
+    m_send->setFixedHeight(48);
+    m_send->setStyleSheet(QStringLiteral(
+        "QPushButton { color: white; background: #222222; border: none; border-radius: 10px; font-size: 16px; font-weight: bold; }"));
+    layout->addWidget(m_send);
+
+    connect(m_controller.textController(), &QTextDocument::contentsChanged, this, &PanelAppealWrite::onTextChanged);
+    connect(m_send, &QPushButton::clicked, this, [this] {
+        toolkit::fireAndForget(m_controller.submit(QPointer<QWidget>(this)), QString::fromLatin1(kTag));
+    });
+    onTextChanged();
+}
+
+void PanelAppealWrite::onTextChanged()
+{
+    const QString text = m_controller.textController()->toPlainText();
+    if (text.size() > PanelAppealWriteController::kMaxLength) {
+        // The field holds at most kMaxLength characters: what goes beyond is not taken.
+        QTextCursor cursor(m_controller.textController());
+        cursor.setPosition(PanelAppealWriteController::kMaxLength);
+        cursor.movePosition(QTextCursor::End, QTextCursor::KeepAnchor);
+        cursor.removeSelectedText();
+        return;
+    }
+    m_counter->setText(QStringLiteral("%1/%2").arg(text.size()).arg(PanelAppealWriteController::kMaxLength));
+}
+
+void PanelAppealWrite::mousePressEvent(QMouseEvent *event)
+{
+    if (m_field->hasFocus())
+        m_field->clearFocus();
+    QWidget::mousePressEvent(event);
+}
+
+AppealWriteDialog::AppealWriteDialog(int programId, int channel, SignInService &signIn, QWidget *parent)
+    : QWidget(parent)
+    , m_form(new PanelAppealWrite(programId, channel, signIn, this))
+    , m_close(pictureButton(QStringLiteral("assets/images/ic_dialog/ic_close.png"), 20, 10, this))
+{
+    setObjectName(QStringLiteral("AppealWriteDialog"));
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 16, 0, 0);
+    layout->setSpacing(20);
+    auto *titleRow = new QGridLayout;
+    titleRow->setContentsMargins(10, 0, 10, 0);
+    auto *title = new QLabel(QStringLiteral("이의신청"), this);
+    title->setStyleSheet(QStringLiteral("font-size: 24px; font-weight: 800; color: black;"));
+    titleRow->addWidget(title, 0, 0, Qt::AlignCenter);
+    m_close->setObjectName(QStringLiteral("appealClose"));
+    titleRow->addWidget(m_close, 0, 0, Qt::AlignRight | Qt::AlignVCenter);
+    layout->addLayout(titleRow);
+    layout->addWidget(m_form, 1);
+    connect(m_close, &QPushButton::clicked, this, [this] { dialog_parts::closeDialog(this); });
+}
+
+void AppealWriteDialog::paintEvent(QPaintEvent *)
+{
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    QPainterPath path;
+    path.addRoundedRect(QRectF(rect()).adjusted(0, 0, 0, kCornerRadius), kCornerRadius, kCornerRadius);
+    painter.fillPath(path, Qt::white);
+}
+
+QCoro::Task<void> showAppealWriteDialog(QPointer<QWidget> context, int channel, int programId, SignInService *signIn)
+{
+    toolkit::Navigator *navigator = dialog_parts::rootNavigator(context);
+    if (!navigator) {
+        Logger::error("AppealWriteDialog", QStringLiteral("no navigator to show the sheet on"));
+        co_return;
+    }
+    SignInService *service = signIn ? signIn : &defaultSignIn();
+    const int height = int(navigator->height() * kSheetHeight);
+    toolkit::ModalRoute::Options options;
+    options.placement = toolkit::ModalRoute::Placement::bottom;
+    options.barrierDismissible = true;
+    auto *route = new toolkit::ModalRoute(
+        [programId, channel, service, height]() -> QWidget * {
+            auto *sheet = new AppealWriteDialog(programId, channel, *service);
+            sheet->setFixedHeight(height);
+            return sheet;
+        },
+        options);
+    auto shown = navigator->push(route);
+    co_await shown;
+}

@@ -1,0 +1,439 @@
+#include "app/widgets/panels/panel_board_controller.h"
+
+#include "app/apis/api_base.h"
+#include "app/apis/api_write_chat.h"
+#include "app/apis/api_write_notify.h"
+#include "app/controllers/control_emoji_container_messenger.h"
+#include "app/managers/manager_app_setting.h"
+#include "app/managers/manager_auth.h"
+#include "app/managers/manager_auth_sign_in.h"
+#include "app/managers/manager_chat_info.h"
+#include "app/managers/manager_my_blocked_info.h"
+#include "app/managers/manager_my_data.h"
+#include "app/managers/manager_onair_program_provider.h"
+#include "app/managers/manager_station.h"
+#include "app/models/model_my_chat.h"
+#include "app/models/model_program.h"
+#include "app/utils/logger.h"
+#include "app/widgets/dialogs/appeal_write_dialog.h"
+#include "app/widgets/dialogs/dialog_login_check.h"
+#include "app/widgets/dialogs/dialog_onebutton.h"
+#include "app/widgets/dialogs/dialog_radio.h"
+#include "app/widgets/dialogs/dialog_twobutton.h"
+#include "app/widgets/dialogs/dialog_twobutton_popup.h"
+#include "platform/platform_services.h"
+#include "toolkit/fire_and_forget.h"
+
+#include <QDateTime>
+#include <QPlainTextDocumentLayout>
+#include <QEvent>
+#include <QLocale>
+
+const QString PanelBoardController::kBlockedMessage =
+    QStringLiteral("채팅이 차단된 사용자입니다.\n채팅 공지사항 확인 후 이의신청을 통해 문의 바랍니다.");
+
+namespace {
+
+constexpr auto kTag = "PanelBoardController";
+
+// Shows a one-button message without waiting for it.
+void tellOnly(const QPointer<QWidget> &context, const QString &message, DialogIcon icon = DialogIcon::none)
+{
+    if (!context)
+        return;
+    OnebuttonDialogOptions options;
+    options.icon = icon;
+    toolkit::fireAndForget(showOnebuttonDialog(context, message, options), QString::fromLatin1(kTag));
+}
+
+TalkType talkTypeOf(int emoClass, int emoCode, const QString &text)
+{
+    if (emoClass != 0 && emoCode != 0)
+        return text.isEmpty() ? TalkType::emoOnly : TalkType::talkWithEmo;
+    return TalkType::talkOnly;
+}
+
+} // namespace
+
+PanelBoardController::PanelBoardController(const toolkit::AppContext &context, QObject *parent)
+    : ChangeNotifier(parent)
+    , m_chat(&context.get<ChatInfoManager>())
+    , m_emoji(&context.get<ControlEmojiContainerMessenger>())
+    , m_blocked(&context.get<MyBlockedInfoProvider>())
+    , m_stations(&context.get<StationManager>())
+    , m_onair(&context.get<OnairProgramProvider>())
+    , m_myData(&context.get<MyDataManager>())
+    , m_settings(&context.get<AppSettingManager>())
+    , m_signIn(context.find<SignInService>())
+{
+    // The text field is a plain-text editor, which takes only a document of its own layout.
+    m_text.setDocumentLayout(new QPlainTextDocumentLayout(&m_text));
+    if (!m_signIn) {
+        m_ownSignIn = std::make_unique<AuthSignInService>();
+        m_signIn = m_ownSignIn.get();
+    }
+    toolkit::fireAndForget(m_chat->getInitBoardList(), QString::fromLatin1(kTag));
+    update();
+}
+
+PanelBoardController::~PanelBoardController() = default;
+
+void PanelBoardController::setWhisper(int value)
+{
+    m_whisper = value;
+    notifyListeners();
+}
+
+int PanelBoardController::currentChannel() const
+{
+    return m_stations->currentChannelIndex();
+}
+
+int PanelBoardController::onairProgramId() const
+{
+    return m_onair->onairProgram().pid;
+}
+
+QString PanelBoardController::noticeChat() const
+{
+    return m_onair->onairProgram().noticeChat;
+}
+
+void PanelBoardController::attachTextField(QWidget *field)
+{
+    if (m_textField)
+        m_textField->removeEventFilter(this);
+    m_textField = field;
+    if (field)
+        field->installEventFilter(this);
+}
+
+bool PanelBoardController::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_textField && (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut))
+        onCatchTextFieldFocus();
+    return ChangeNotifier::eventFilter(watched, event);
+}
+
+bool PanelBoardController::textFieldHasFocus() const
+{
+    return m_textField && m_textField->hasFocus();
+}
+
+void PanelBoardController::requestTextFieldFocus()
+{
+    if (m_textField)
+        m_textField->setFocus(Qt::OtherFocusReason);
+}
+
+void PanelBoardController::dropTextFieldFocus()
+{
+    if (m_textField && m_textField->hasFocus())
+        m_textField->clearFocus();
+}
+
+void PanelBoardController::update()
+{
+    // The list scrolls only when a view listens.
+    Q_EMIT scrollToNewest(kUpdateScrollMs);
+    Logger::requestBuild(kTag, QStringLiteral("boardList Changed"));
+    notifyListeners();
+}
+
+QCoro::Task<bool> PanelBoardController::refreshBlocked(QPointer<PanelBoardController> self)
+{
+    if (!self)
+        co_return false;
+    const int ch = currentChannel();
+    const int pid = onairProgramId();
+    MyBlockedInfoProvider *blocked = m_blocked;
+    bool answered = true;
+    try {
+        co_await blocked->update(ch, pid);
+    } catch (const APIRequestFailed &) {
+        answered = false;
+    }
+    if (!answered)
+        Logger::warning(kTag, QStringLiteral("the blocked check got no answer"));
+    co_return answered;
+}
+
+QCoro::Task<void> PanelBoardController::checkUserWritePermission(QPointer<QWidget> context)
+{
+    QPointer<PanelBoardController> self(this);
+    auto loginCheck = showLoginCheckDialog(context, m_signIn);
+    const bool signedIn = co_await std::move(loginCheck);
+    if (!self || !signedIn)
+        co_return;
+    if (context) {
+        // Without the server's answer the check ends here, as the flag cannot be trusted.
+        const bool answered = co_await refreshBlocked(self);
+        if (!self || !answered)
+            co_return;
+    }
+    if (m_blocked->isBlocked()) {
+        dropTextFieldFocus();
+        tellOnly(context, kBlockedMessage);
+    }
+    update();
+}
+
+QCoro::Task<bool> PanelBoardController::sendText(QPointer<QWidget> context)
+{
+    QPointer<PanelBoardController> self(this);
+    auto loginCheck = showLoginCheckDialog(context, m_signIn);
+    const bool signedIn = co_await std::move(loginCheck);
+    if (!self || !signedIn)
+        co_return false;
+    if (context) {
+        // Without the server's answer nothing is sent: the flag cannot be trusted.
+        const bool answered = co_await refreshBlocked(self);
+        if (!self || !answered)
+            co_return false;
+    }
+    if (m_blocked->isBlocked()) {
+        dropTextFieldFocus();
+        tellOnly(context, kBlockedMessage);
+        co_return false;
+    }
+
+    // Built apart from the awaits (see the README on coroutine shapes).
+    const OnebuttonDialogOptions plain;
+    const QString text = m_text.toPlainText().trimmed();
+    const int emoClass = m_emoji->emoClass();
+    const int emoCode = m_emoji->emoCode();
+    const TalkType talkType = talkTypeOf(emoClass, emoCode, text);
+    if (talkType != TalkType::emoOnly && text.isEmpty()) {
+        auto asking = showOnebuttonDialog(context, QStringLiteral("채팅을 입력해 주십시오."), plain);
+        co_await std::move(asking);
+        if (self)
+            requestTextFieldFocus();
+        co_return false;
+    }
+    if (m_isSending) {
+        auto telling = showOnebuttonDialog(context, QStringLiteral("전송중입니다"), plain);
+        co_await std::move(telling);
+        co_return false;
+    }
+    const qint64 second = platform::clock().nowMsecsSinceEpoch() / 1000;
+    if (second <= m_lastSendSecond + 1) {
+        auto telling = showOnebuttonDialog(context, QStringLiteral("반복된 채팅은 제한됩니다"), plain);
+        co_await std::move(telling);
+        co_return false;
+    }
+
+    m_isSending = true;
+    m_lastSendSecond = second;
+    const int ch = currentChannel();
+    const int pid = onairProgramId();
+    const int whisper = m_whisper;
+    QString result;
+    try {
+        APIWriteChat api;
+        auto writing = api.getModel(ch, emoClass, emoCode, pid, text, int(talkType), AuthManager::userNo(), whisper);
+        const ModelRoziziReturn answer = co_await std::move(writing);
+        result = answer.result;
+    } catch (const std::exception &error) {
+        // No readable answer: told as a failure, and sending stays possible.
+        Logger::warning(kTag, QStringLiteral("chat write ended without an answer: %1").arg(QString::fromUtf8(error.what())));
+        result = QStringLiteral("ERR");
+    }
+    if (!self)
+        co_return true;
+    m_isSending = false;
+
+    if (result == QLatin1String("SUC")) {
+        const ChatPostType postType = whisper == 1 ? ChatPostType::secret : ChatPostType::normal;
+        m_chat->sendChatServer(ChatInfo::makeMyText(postType, emoClass, emoCode, talkType, text));
+        resetInputData();
+        storeMyChat(talkType, text);
+        Logger::info(kTag, QStringLiteral("게시판 글 발송 완료 ") + result);
+    } else if (result == QLatin1String("ERR")) {
+        tellOnly(context, QStringLiteral("전송에 실패했습니다. 잠시 후 다시 시도해주세요"));
+        Logger::info(kTag, QStringLiteral("게시판 글 발송 실패 ") + result);
+    }
+    update();
+    co_return true;
+}
+
+void PanelBoardController::storeMyChat(TalkType talkType, const QString &text)
+{
+    const ModelProgram &program = m_onair->onairProgram();
+    ModelMyChat chat;
+    chat.textID = 0;
+    chat.textType = int(talkType);
+    chat.station = m_stations->currentStationIndex();
+    chat.ch = m_stations->currentChannelIndex();
+    chat.progID = program.pid;
+    chat.progName = program.pName;
+    const QDateTime now = QDateTime::fromMSecsSinceEpoch(platform::clock().nowMsecsSinceEpoch(), Qt::LocalTime);
+    chat.regDate = QLocale(QLocale::Korean, QLocale::SouthKorea).toString(now, QStringLiteral("yyyy-MM-dd AP h:mm"));
+    // Double quotes would break the stored line's text form.
+    chat.content = QString(text).remove(QLatin1Char('"'));
+    chat.userID = AuthManager::isSignin() ? AuthManager::userID() : QString();
+    chat.dispName = AuthManager::dispName();
+    chat.blocked = 0;
+    toolkit::fireAndForget(m_myData->addMyChat(chat), QString::fromLatin1(kTag));
+}
+
+void PanelBoardController::resetInputData()
+{
+    m_emoji->emojiSettingClear();
+    m_text.clear();
+    Logger::requestBuild(kTag, QStringLiteral("입력 데이터 초기화"));
+    doLostFocus();
+    notifyListeners();
+}
+
+QCoro::Task<void> PanelBoardController::onClickMode(QPointer<QWidget> context)
+{
+    QPointer<PanelBoardController> self(this);
+    const auto setter = [self](int value) -> DialogAction {
+        return [self, value]() -> QCoro::Task<void> {
+            if (self)
+                self->setWhisper(value);
+            co_return;
+        };
+    };
+    const DialogAction normal = setter(0);
+    const DialogAction secret = setter(1);
+    const DialogAction cancel = setter(0);
+    co_await showTwobuttonPopup(context, QStringLiteral("일반"), normal, secret, QStringLiteral("비밀"), cancel);
+}
+
+QCoro::Task<void> PanelBoardController::onOpenEmojiBtn(QPointer<QWidget> context)
+{
+    QPointer<PanelBoardController> self(this);
+    auto loginCheck = showLoginCheckDialog(context, m_signIn);
+    const bool signedIn = co_await std::move(loginCheck);
+    if (!self || !signedIn)
+        co_return;
+    if (textFieldHasFocus()) {
+        m_emoji->openEmojiContainer();
+        Logger::info(kTag, QStringLiteral("이모지 선택창 열림"));
+        dropTextFieldFocus();
+    } else if (m_emoji->isOpen()) {
+        m_emoji->closeEmojiContainer();
+        Logger::info(kTag, QStringLiteral("이모지 선택창 닫힘"));
+    } else {
+        m_emoji->openEmojiContainer();
+        Logger::info(kTag, QStringLiteral("이모지 선택창 열림"));
+    }
+}
+
+void PanelBoardController::onEmojiPreviewClose()
+{
+    m_emoji->emojiSettingClear();
+}
+
+void PanelBoardController::onCatchTextFieldFocus()
+{
+    if (!textFieldHasFocus())
+        return;
+    m_focusTimer = platform::scheduler().singleShot(
+        kFocusCloseDelayMs,
+        [this] {
+            if (m_emoji->isOpen())
+                m_emoji->closeEmojiContainer();
+            notifyListeners();
+        },
+        this);
+}
+
+void PanelBoardController::doLostFocus()
+{
+    dropTextFieldFocus();
+    if (m_emoji->isOpen())
+        m_emoji->closeEmojiContainer();
+}
+
+QCoro::Task<void> PanelBoardController::onClickChat(QPointer<QWidget> context, ChatInfo line)
+{
+    QPointer<PanelBoardController> self(this);
+    if (line.isBlocked) {
+        TwobuttonDialogOptions options;
+        options.barrierDismissible = true;
+        auto asking = showTwobuttonDialog(context, QStringLiteral("차단 해제"), QStringLiteral("취소"),
+                                          QStringLiteral("차단을 해제하시겠습니까?"), options);
+        const std::optional<int> answer = co_await std::move(asking);
+        if (self && answer == 0)
+            m_chat->unblockUserChat(line);
+        co_return;
+    }
+    if (line.userNo == AuthManager::userNo())
+        co_return;
+
+    auto reading = m_settings->hideUser();
+    const bool hideUser = co_await std::move(reading);
+    if (!self || !context)
+        co_return;
+    const DialogAction report = [self, context, line]() -> QCoro::Task<void> {
+        if (!self)
+            co_return;
+        auto choosing = showRadioDialog(context, &self->signIn());
+        const int reason = co_await std::move(choosing);
+        if (!self || reason == -1 || !context)
+            co_return;
+        auto submitting = self->submitUserBlocked(reason, line, context);
+        const bool reported = co_await std::move(submitting);
+        if (!self || !reported)
+            co_return;
+        tellOnly(context, QStringLiteral("신고하였습니다."), DialogIcon::redCheck);
+        self->chat().blockUserChat(line);
+        self->notifyListeners();
+    };
+    const DialogAction hide = [self, context, line, hideUser]() -> QCoro::Task<void> {
+        if (!self)
+            co_return;
+        self->chat().hideUserText(line);
+        tellOnly(context, hideUser ? QStringLiteral("해당 사용자를 가렸습니다.") : QStringLiteral("해당 채팅을 가렸습니다."),
+                 DialogIcon::redCheck);
+        self->notifyListeners();
+        co_return;
+    };
+    co_await showTwobuttonPopup(context, QStringLiteral("신고하기"), report, hide, QStringLiteral("가리기"));
+}
+
+QCoro::Task<bool> PanelBoardController::submitUserBlocked(int reason, ChatInfo line, QPointer<QWidget>)
+{
+    const int ch = currentChannel();
+    const int pid = onairProgramId();
+    try {
+        APIWriteNotify api;
+        auto sending = api.notifyChat(ch, reason, pid, line.talkText, line.userNo, AuthManager::userNo());
+        const ModelRoziziReturn answer = co_await std::move(sending);
+        co_return answer.result == QLatin1String("SUC");
+    } catch (const std::exception &) {
+        co_return false;
+    }
+}
+
+QCoro::Task<void> PanelBoardController::onClickAppealButton(QPointer<QWidget> context)
+{
+    QPointer<PanelBoardController> self(this);
+    auto sheet = showAppealWriteDialog(context, currentChannel(), onairProgramId(), m_signIn);
+    co_await std::move(sheet);
+    if (!self)
+        co_return;
+    // The appeal may have changed the block.
+    const bool answered = co_await refreshBlocked(self);
+    Q_UNUSED(answered);
+    if (self)
+        update();
+}
+
+void PanelBoardController::onScrollPositionChanged(int offset, int minimum, int maximum)
+{
+    const bool away = offset != minimum || offset > maximum;
+    if (away) {
+        if (!m_chat->boardList().isEmpty())
+            m_chat->setIsScrollTop(false);
+    } else {
+        m_chat->setIsScrollTop(true);
+        m_chat->clearTempList();
+    }
+    if (m_chat->isScrollTop() != m_isScrollTop) {
+        m_isScrollTop = m_chat->isScrollTop();
+        notifyListeners();
+    }
+}

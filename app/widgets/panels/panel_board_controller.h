@@ -1,0 +1,117 @@
+#pragma once
+
+#include "app/managers/chat_info.h"
+#include "platform/scheduler.h"
+#include "toolkit/app_context.h"
+#include "toolkit/change_notifier.h"
+
+#include <QCoroTask>
+#include <QPointer>
+#include <QTextDocument>
+#include <QWidget>
+
+#include <memory>
+
+class AppSettingManager;
+class ChatInfoManager;
+class ControlEmojiContainerMessenger;
+class MyBlockedInfoProvider;
+class MyDataManager;
+class OnairProgramProvider;
+class SignInService;
+class StationManager;
+
+// The logic of one chat board: the line being written (text, mode, emoji), the checks and
+// the write request of a send, the report and hiding of other listeners' lines, the appeal
+// of a writing block, and the scroll position that holds new lines back.
+//
+// The board's view attaches its text field (focus) and follows scrollToNewest; the
+// controller works without them too (tests drive it directly).
+class PanelBoardController : public toolkit::ChangeNotifier
+{
+    Q_OBJECT
+public:
+    static const QString kBlockedMessage;
+    static constexpr int kScrollStep = 90;
+    static constexpr int kUpdateScrollMs = 200;
+    static constexpr int kFocusCloseDelayMs = 500;
+
+    // Reads the chat service, the emoji messenger, the blocked flag provider, the station
+    // manager, the programme on air, the personal data, the settings and (when provided) the
+    // sign-in service from context.
+    explicit PanelBoardController(const toolkit::AppContext &context, QObject *parent = nullptr);
+    ~PanelBoardController() override;
+
+    ChatInfoManager &chat() const { return *m_chat; }
+    ControlEmojiContainerMessenger &emojiMessenger() const { return *m_emoji; }
+    MyBlockedInfoProvider &blockedInfo() const { return *m_blocked; }
+    SignInService &signIn() const { return *m_signIn; }
+    // The text being written.
+    QTextDocument *textController() { return &m_text; }
+
+    int whisper() const { return m_whisper; }
+    void setWhisper(int value);
+    bool isScrollTop() const { return m_isScrollTop; }
+    bool isSending() const { return m_isSending; }
+    qint64 lastSendSecond() const { return m_lastSendSecond; }
+    // The channel and the programme on air of it.
+    int currentChannel() const;
+    int onairProgramId() const;
+    QString noticeChat() const;
+
+    // The text field whose focus the board moves; its focus changes are followed.
+    void attachTextField(QWidget *field);
+    bool textFieldHasFocus() const;
+    void requestTextFieldFocus();
+    void dropTextFieldFocus();
+
+    // Scrolls the list to the newest line (when one is attached), notifies.
+    void update();
+    QCoro::Task<void> checkUserWritePermission(QPointer<QWidget> context);
+    // True when a write request was made.
+    QCoro::Task<bool> sendText(QPointer<QWidget> context);
+    void resetInputData();
+    QCoro::Task<void> onClickMode(QPointer<QWidget> context);
+    QCoro::Task<void> onOpenEmojiBtn(QPointer<QWidget> context);
+    void onEmojiPreviewClose();
+    void onCatchTextFieldFocus();
+    void doLostFocus();
+    QCoro::Task<void> onClickChat(QPointer<QWidget> context, ChatInfo line);
+    // True when the server answered "SUC".
+    QCoro::Task<bool> submitUserBlocked(int reason, ChatInfo line, QPointer<QWidget> context);
+    QCoro::Task<void> onClickAppealButton(QPointer<QWidget> context);
+
+    // The list's scroll position (offset from the newest line at minimum): away from the
+    // newest line new lines are held back, at it they are shown.
+    void onScrollPositionChanged(int offset, int minimum, int maximum);
+
+Q_SIGNALS:
+    // The attached list scrolls to its newest line in durationMs.
+    void scrollToNewest(int durationMs);
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    // Asks the server for the blocked flag; false when no answer came.
+    QCoro::Task<bool> refreshBlocked(QPointer<PanelBoardController> self);
+    void storeMyChat(TalkType talkType, const QString &text);
+
+    ChatInfoManager *m_chat;
+    ControlEmojiContainerMessenger *m_emoji;
+    MyBlockedInfoProvider *m_blocked;
+    StationManager *m_stations;
+    OnairProgramProvider *m_onair;
+    MyDataManager *m_myData;
+    AppSettingManager *m_settings;
+    SignInService *m_signIn;
+    std::unique_ptr<SignInService> m_ownSignIn;
+
+    QTextDocument m_text;
+    QPointer<QWidget> m_textField;
+    platform::ScheduledTimer m_focusTimer;
+    int m_whisper = 0;
+    bool m_isScrollTop = true;
+    bool m_isSending = false;
+    qint64 m_lastSendSecond = 0;
+};

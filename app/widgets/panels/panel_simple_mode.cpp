@@ -1,0 +1,426 @@
+#include "app/widgets/panels/panel_simple_mode.h"
+
+#include "app/apis/api_app_action_screen_access.h"
+#include "app/apis/api_report.h"
+#include "app/controllers/controller_panel_simple.h"
+#include "app/controllers/controller_radio_player.h"
+#include "app/managers/manager_app_setting.h"
+#include "app/managers/manager_auth.h"
+#include "app/managers/manager_onair_program_provider.h"
+#include "app/managers/manager_player_provider.h"
+#include "app/managers/manager_program_info_data.h"
+#include "app/managers/manager_station.h"
+#include "app/managers/station_info.h"
+#include "app/models/model_utils.h"
+#include "app/utils/desktop_window_size.h"
+#include "app/utils/logger.h"
+#include "app/widgets/controls/control_desktop_volume_slider.h"
+#include "app/widgets/controls/rozizi_image_view.h"
+#include "app/widgets/dialogs/dialog_quit.h"
+#include "platform/app_control.h"
+#include "platform/platform_services.h"
+#include "toolkit/fire_and_forget.h"
+
+#include <QIcon>
+#include <QKeyEvent>
+#include <QLinearGradient>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPushButton>
+#include <QToolButton>
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+constexpr auto kTag = "PanelSimpleMode";
+
+// One channel's picture, cover fit.
+class ChannelPicture : public QWidget
+{
+public:
+    ChannelPicture(const QString &path, QWidget *parent)
+        : QWidget(parent)
+        , m_picture(path)
+    {
+        setAttribute(Qt::WA_TransparentForMouseEvents);
+    }
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter painter(this);
+        if (m_picture.isNull()) {
+            painter.fillRect(rect(), QColor(0x26, 0x26, 0x26));
+            return;
+        }
+        const QSizeF scaled = QSizeF(m_picture.size()).scaled(size(), Qt::KeepAspectRatioByExpanding);
+        const QRectF target((width() - scaled.width()) / 2, (height() - scaled.height()) / 2, scaled.width(), scaled.height());
+        painter.setRenderHint(QPainter::SmoothPixmapTransform);
+        painter.drawPixmap(target, m_picture, QRectF(m_picture.rect()));
+    }
+
+private:
+    QPixmap m_picture;
+};
+
+// Black at 54 % at the top edge to transparent at a fifth of the height.
+class TopShade : public QWidget
+{
+public:
+    using QWidget::QWidget;
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter painter(this);
+        QLinearGradient gradient(0, 0, 0, height() * 0.2);
+        gradient.setColorAt(0, QColor(0, 0, 0, 138));
+        gradient.setColorAt(1, QColor(0, 0, 0, 0));
+        painter.fillRect(QRectF(0, 0, width(), height() * 0.2), gradient);
+    }
+};
+
+// The progress of the programme being heard: a bar that only shows the position (a white
+// track in 120 steps, no thumb), or a moving line while the stream loads.
+class SimpleProgress : public QWidget
+{
+public:
+    SimpleProgress(RadioPlayerController &radio, QWidget *parent)
+        : QWidget(parent)
+        , m_radio(&radio)
+    {
+        setObjectName(QStringLiteral("라디오 컨트롤러 슬라이드바"));
+        connect(&radio, &RadioPlayerController::changed, this, qOverload<>(&QWidget::update));
+    }
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        if (!m_radio)
+            return;
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        const double y = height() / 2.0;
+        const PlayerProcessingState state = m_radio->playerProcessingState();
+        if (state == PlayerProcessingState::loading || state == PlayerProcessingState::buffering) {
+            const double left = 8;
+            const double right = width() - 8.0;
+            painter.fillRect(QRectF(left, y - 1, right - left, 2), QColor(255, 255, 255, 80));
+            const double phase = std::fmod(double(m_frame++ % 60) / 60.0, 1.0);
+            const double start = left + (right - left) * phase;
+            painter.fillRect(QRectF(start, y - 1, std::min((right - left) * 0.3, right - start), 2), Qt::white);
+            update();
+            return;
+        }
+        const RadioProgessValue value = m_radio->progressValue();
+        const double span = double(value.end - value.start);
+        double fraction = span > 0 ? double(value.current - value.start) / span : 0.0;
+        fraction = std::floor(std::clamp(fraction, 0.0, 1.0) * 120.0) / 120.0; // 120 divisions
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(QColor(255, 255, 255, 90));
+        painter.drawRoundedRect(QRectF(0, y - 2, width(), 4), 2, 2);
+        painter.setBrush(Qt::white);
+        painter.drawRoundedRect(QRectF(0, y - 2, width() * fraction, 4), 2, 2);
+    }
+    // Only shows: no seeking in simple mode.
+    void mousePressEvent(QMouseEvent *event) override { event->accept(); }
+    void mouseMoveEvent(QMouseEvent *event) override { event->accept(); }
+
+private:
+    QPointer<RadioPlayerController> m_radio;
+    int m_frame = 0;
+};
+
+} // namespace
+
+const QString PanelSimpleMode::kExitText = QStringLiteral("간편모드 종료");
+
+const QStringList &PanelSimpleMode::pictures()
+{
+    static const QStringList paths{QStringLiteral(":/assets/images/simple_mfm.jpg"), QStringLiteral(":/assets/images/simple_fm.jpg"),
+                                   QStringLiteral(":/assets/images/simple_vove7.jpg")};
+    return paths;
+}
+
+PanelSimpleMode::PanelSimpleMode(const toolkit::AppContext &context, QWidget *parent)
+    : QWidget(parent)
+    , m_context(context)
+{
+    setObjectName(QStringLiteral("PanelSimpleMode"));
+    setFocusPolicy(Qt::StrongFocus);
+    auto &stations = context.get<StationManager>();
+    auto &player = context.get<PlayerProvider>();
+    auto &onair = context.get<OnairProgramProvider>();
+
+    Logger::debug(kTag, QStringLiteral("simplemode view count"));
+    const int channel = stations.currentChannelIndex();
+    apireport::send<APIAppActionScreenAccess>(channel, int(APIAppActionScreenAccess::ownScreen), onair.onairProgramOn(channel).pid,
+                                              int(APIAppActionScreenAccess::simpleMode), AuthManager::userNo());
+    if (player.mode() != PlayerMode::radioStreaming)
+        toolkit::fireAndForget(player.onStationChange(), QString::fromLatin1(kTag));
+
+    m_tabs = new SimpleModeTabController(channel, this);
+    m_controller = new PanelSimpleController(stations, *m_tabs, this);
+    m_radio = new RadioPlayerController(player, context.get<ProgramInfoDataManager>(), stations, onair, this);
+
+    m_pages = new QWidget(this);
+    m_pages->setObjectName(QStringLiteral("simplePages"));
+    m_pages->installEventFilter(this);
+    for (const QString &path : pictures())
+        m_pictures.append(new ChannelPicture(path, m_pages));
+
+    m_progress = new SimpleProgress(*m_radio, this);
+    m_play = new QToolButton(this);
+    m_play->setObjectName(QStringLiteral("simplePlayButton"));
+    m_play->setAutoRaise(true);
+    m_play->setFocusPolicy(Qt::NoFocus);
+    m_play->setStyleSheet(QStringLiteral("QToolButton { border: none; background: transparent; }"));
+
+    ControlDesktopVolumeSlider::Settings volume;
+    volume.audioHandler = player.audioHandler();
+    volume.activeColor = QColor(255, 255, 255, 204);
+    volume.inactiveColor = QColor(0x99, 0x99, 0x99, 204);
+    volume.thumbColor = QColor(255, 255, 255, 242);
+    volume.isAlwaysShowVolume = true;
+    m_volume = new ControlDesktopVolumeSlider(volume, this);
+
+    m_shade = new TopShade(this);
+    m_shade->setAttribute(Qt::WA_TransparentForMouseEvents);
+
+    m_appbar = new QWidget(this);
+    m_appbar->setObjectName(QStringLiteral("simpleAppbar"));
+    for (int i = 0; i < STATION_INFOS().size() && i < SimpleModeTabController::kLength; ++i) {
+        auto *tab = new QPushButton(STATION_INFOS().at(i).stationName, m_appbar);
+        tab->setObjectName(QStringLiteral("simpleTab%1").arg(i));
+        tab->setFlat(true);
+        tab->setFocusPolicy(Qt::NoFocus);
+        tab->setCursor(Qt::PointingHandCursor);
+        connect(tab, &QPushButton::clicked, this, [this, i] { m_tabs->animateTo(i); });
+        m_tabButtons.append(tab);
+    }
+
+    m_exit = new QPushButton(kExitText, this);
+    m_exit->setObjectName(QStringLiteral("simpleExitButton"));
+    m_exit->setFocusPolicy(Qt::NoFocus);
+    m_exit->setCursor(Qt::PointingHandCursor);
+    connect(m_exit, &QPushButton::clicked, this, [this] {
+        auto *settings = m_context.find<AppSettingManager>();
+        if (settings)
+            toolkit::fireAndForget(leave(*settings, platform::windowManager()), QString::fromLatin1(kTag));
+    });
+
+    connect(m_play, &QToolButton::clicked, m_radio, &RadioPlayerController::onClickPlayBtn);
+    connect(m_radio, &RadioPlayerController::changed, this, &PanelSimpleMode::updatePlayButton);
+    connect(m_tabs, &SimpleModeTabController::positionChanged, this, &PanelSimpleMode::placeChildren);
+    connect(m_tabs, &SimpleModeTabController::indexChanged, this, &PanelSimpleMode::updateTabs);
+    connect(&onair, &OnairProgramProvider::changed, this, &PanelSimpleMode::updateTitlePicture);
+    connect(&stations, &StationManager::changed, this, &PanelSimpleMode::updateTitlePicture);
+    updateTabs();
+    updatePlayButton();
+    updateTitlePicture();
+}
+
+PanelSimpleMode::~PanelSimpleMode()
+{
+    m_controller->dispose();
+}
+
+QCoro::Task<void> PanelSimpleMode::enter(AppSettingManager &settings, platform::IWindowManager &windowManager)
+{
+    QPointer<platform::IWindowManager> window(&windowManager);
+    co_await settings.setSimpleModeWithBuild(true);
+    if (window)
+        DesktopWindowSize::setKDesktopWindowSize(*window, true);
+}
+
+QCoro::Task<void> PanelSimpleMode::leave(AppSettingManager &settings, platform::IWindowManager &windowManager)
+{
+    QPointer<platform::IWindowManager> window(&windowManager);
+    co_await settings.setSimpleModeWithBuild(false);
+    if (window)
+        DesktopWindowSize::setKDesktopWindowSize(*window, false);
+}
+
+void PanelSimpleMode::onBackAction()
+{
+    if (m_quitAsked)
+        return;
+    m_quitAsked = true;
+    auto ask = [](QPointer<PanelSimpleMode> self) -> QCoro::Task<void> {
+        const QPointer<QWidget> context(self.data());
+        const bool quit = co_await askToQuitApp(context, true);
+        if (!self)
+            co_return;
+        self->m_quitAsked = false;
+        if (!quit)
+            co_return;
+        PlayerProvider *player = self->m_context.find<PlayerProvider>();
+        if (player) {
+            QPointer<PlayerProvider> keep(player);
+            co_await player->pause();
+            if (!keep)
+                co_return;
+        }
+        platform::appControl().quit();
+    };
+    toolkit::fireAndForget(ask(QPointer<PanelSimpleMode>(this)), QString::fromLatin1(kTag));
+}
+
+void PanelSimpleMode::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    setFocus(Qt::OtherFocusReason); // the back key reaches the page
+}
+
+void PanelSimpleMode::keyPressEvent(QKeyEvent *event)
+{
+    if (event->key() == Qt::Key_Escape) {
+        onBackAction();
+        event->accept();
+        return;
+    }
+    QWidget::keyPressEvent(event);
+}
+
+void PanelSimpleMode::updateTabs()
+{
+    const double w = width() > 0 ? width() : 300;
+    for (int i = 0; i < m_tabButtons.size(); ++i) {
+        const bool selected = i == m_tabs->index();
+        m_tabButtons.at(i)->setStyleSheet(
+            QStringLiteral("QPushButton { border: none; background: transparent; padding: 0 %1px; color: %2; font-size: %3px; "
+                           "font-weight: %4; }")
+                .arg(int(w * 0.02))
+                .arg(selected ? QStringLiteral("white") : QStringLiteral("rgba(255, 255, 255, 77)"))
+                .arg(std::max(1, int(w * 0.07)))
+                .arg(selected ? QStringLiteral("bold") : QStringLiteral("normal")));
+    }
+    placeChildren();
+}
+
+void PanelSimpleMode::updatePlayButton()
+{
+    // The play symbol while nothing plays, pause while it plays.
+    const bool playing = m_radio->isPlaying();
+    // The player's symbols, drawn in white at the button's size.
+    const QImage symbol(playing ? QStringLiteral(":/assets/images/ic_player/ic_pause@2x.png")
+                                : QStringLiteral(":/assets/images/ic_player/ic_play@2x.png"));
+    QImage white(symbol.size(), QImage::Format_ARGB32_Premultiplied);
+    white.fill(Qt::transparent);
+    QPainter painter(&white);
+    painter.drawImage(0, 0, symbol);
+    painter.setCompositionMode(QPainter::CompositionMode_SourceIn);
+    painter.fillRect(white.rect(), Qt::white);
+    painter.end();
+    m_play->setIcon(QIcon(QPixmap::fromImage(white.scaled(256, 256, Qt::KeepAspectRatio, Qt::SmoothTransformation))));
+    m_play->setToolTip(playing ? QStringLiteral("일시정지") : QStringLiteral("재생"));
+}
+
+void PanelSimpleMode::updateTitlePicture()
+{
+    auto *onair = m_context.find<OnairProgramProvider>();
+    auto *stations = m_context.find<StationManager>();
+    if (!onair || !stations)
+        return;
+    const QString image = onair->onairProgramOn(stations->currentChannelIndex()).imgTitle;
+    const QString path = ModelUtils::roziziImageProgramUrlParser(image);
+    if (m_titlePicture && path == m_titlePath)
+        return;
+    m_titlePath = path;
+    delete m_titlePicture;
+    RoziziImageView::Options options;
+    options.path = path;
+    options.fit = BoxFit::fitHeight;
+    options.alignment = Qt::AlignTop | Qt::AlignHCenter;
+    m_titlePicture = new RoziziImageView(options, this);
+    m_titlePicture->setObjectName(QStringLiteral("simpleTitlePicture"));
+    m_titlePicture->setAttribute(Qt::WA_TransparentForMouseEvents);
+    m_titlePicture->show();
+    placeChildren();
+}
+
+void PanelSimpleMode::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    updateTabs();
+}
+
+void PanelSimpleMode::placeChildren()
+{
+    const double w = width();
+    const double h = height();
+    if (w <= 0 || h <= 0)
+        return;
+    m_pages->setGeometry(rect());
+    const double position = m_tabs->position() - m_dragOffset / w;
+    for (int i = 0; i < m_pictures.size(); ++i)
+        m_pictures.at(i)->setGeometry(int(std::lround((i - position) * w)), 0, int(w), int(h));
+    m_shade->setGeometry(rect());
+
+    // The exit band at the bottom, 10 % high, the volume strip from 75 % to 88 % of H, and the
+    // column of title picture, progress and play button standing on the strip.
+    const int exitHeight = int(h * 0.1);
+    m_exit->setGeometry(0, int(h) - exitHeight, int(w), exitHeight);
+    m_exit->setStyleSheet(QStringLiteral("QPushButton { background: white; color: black; font-weight: bold; font-size: %1px; "
+                                         "border: none; border-top-left-radius: 40px; border-top-right-radius: 40px; }")
+                              .arg(std::max(1, int(w * 0.08))));
+    const int playSize = int(w * 0.2);
+    const double bottom = h * 0.74;
+    const double playTop = bottom - playSize;
+    m_play->setGeometry(int((w - playSize) / 2), int(playTop), playSize, playSize);
+    m_play->setIconSize(QSize(playSize, playSize));
+    const double progressHeight = h * 0.1;
+    const double progressTop = playTop - h * 0.07 - progressHeight;
+    m_progress->setGeometry(int(w * 0.04), int(progressTop), int(w * 0.92), int(progressHeight));
+    if (m_titlePicture)
+        m_titlePicture->setGeometry(0, int(progressTop - h * 0.07 - h * 0.25), int(w), int(h * 0.25));
+    m_volume->setGeometry(int(w * 0.05), int(h * 0.75), int(w * 0.9), std::max(20, int(h * 0.13)));
+
+    int x = 0;
+    int barHeight = 0;
+    for (QPushButton *tab : m_tabButtons) {
+        const QSize hint = tab->sizeHint();
+        tab->setGeometry(x, 0, hint.width(), hint.height());
+        x += hint.width();
+        barHeight = std::max(barHeight, hint.height());
+    }
+    m_appbar->setGeometry(int((w - x) / 2), 0, x, barHeight);
+    m_appbar->raise();
+    m_exit->raise();
+}
+
+bool PanelSimpleMode::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched != m_pages)
+        return QWidget::eventFilter(watched, event);
+    switch (event->type()) {
+    case QEvent::MouseButtonPress:
+        m_pressed = true;
+        m_pressX = static_cast<QMouseEvent *>(event)->position().x();
+        m_dragOffset = 0;
+        return true;
+    case QEvent::MouseMove:
+        if (!m_pressed)
+            return false;
+        m_dragOffset = static_cast<QMouseEvent *>(event)->position().x() - m_pressX;
+        placeChildren();
+        return true;
+    case QEvent::MouseButtonRelease: {
+        if (!m_pressed)
+            return false;
+        m_pressed = false;
+        const double offset = m_dragOffset;
+        m_dragOffset = 0;
+        // A swipe over a quarter of the width goes on to the next page that way.
+        if (std::abs(offset) > width() / 4.0)
+            m_tabs->animateTo(m_tabs->index() + (offset < 0 ? 1 : -1));
+        placeChildren();
+        return true;
+    }
+    default:
+        return false;
+    }
+}

@@ -1,0 +1,284 @@
+#include "app/widgets/tiles/tile_chat.h"
+
+#include "app/utils/logger.h"
+#include "app/widgets/controls/widget_utils.h"
+#include "app/widgets/tiles/emoji_table.h"
+
+#include <QFontMetrics>
+#include <QPaintEvent>
+#include <QPainter>
+#include <QRegularExpression>
+#include <QTextLayout>
+
+#include <algorithm>
+#include <cmath>
+
+const QString TileChatLayout::kHiddenText = QStringLiteral("숨김 / 차단된 사용자입니다.");
+const QString TileChatLayout::kPrivateIcon = QStringLiteral("assets/images/ic_chat/ic_private.png");
+
+namespace {
+
+constexpr auto kTag = "TileChat";
+constexpr int kCompactAuthorGap = 2 + 5;
+constexpr int kRuleGap = 6;
+constexpr int kPrivateGap = 5;
+constexpr int kContentGap = 5;
+
+const QColor kMineColor(0x1E, 0x6B, 0xF0);
+const QColor kNameColor(0x75, 0x75, 0x75);
+const QColor kIdColor(0xAD, 0xAD, 0xAD);
+const QColor kRuleColor(0xD6, 0xD6, 0xD6);
+const QColor kTimeColor(0x9E, 0x9E, 0x9E);
+const QColor kTextColor(Qt::black);
+const QColor kSecretColor(0x67, 0x3A, 0xB7); // deep purple
+const QColor kHiddenColor(0xE5, 0x39, 0x35);
+
+QFont pixelFont(int size, QFont::Weight weight = QFont::Normal)
+{
+    QFont font;
+    font.setPixelSize(size);
+    font.setWeight(weight);
+    return font;
+}
+
+bool showsText(const ChatInfo &line)
+{
+    return line.talkType == TalkType::talkOnly || line.talkType == TalkType::talkWithEmo;
+}
+
+bool showsEmoji(const ChatInfo &line)
+{
+    return line.talkType == TalkType::talkWithEmo || line.talkType == TalkType::emoOnly;
+}
+
+} // namespace
+
+TileChatLayout::TileChatLayout(const TileChatOptions &options, int width, int emojiHeight)
+    : m_options(options)
+    , m_nameFont(pixelFont(kNameSize, options.isMine ? QFont::DemiBold : QFont::Normal))
+    , m_idFont(pixelFont(kSmallSize, options.isMine ? QFont::DemiBold : QFont::Normal))
+    , m_smallFont(pixelFont(kSmallSize))
+    , m_textFont(pixelFont(kTextSize, options.chatInfo.isBlocked ? QFont::Bold : QFont::Normal))
+{
+    const ChatInfo &line = options.chatInfo;
+    m_name = line.dispName;
+    m_maskedId = TileChat::encryptionUserId(line.userID);
+    m_lineHeight = QFontMetrics(m_textFont).height();
+    width = std::max(width, 1);
+
+    QString text;
+    if (line.isBlocked)
+        text = kHiddenText;
+    else if (showsText(line))
+        text = line.talkText;
+
+    if (options.isCompact) {
+        const int authorRight = layoutAuthor(0, 0, width);
+        const int x = std::min(width, authorRight + kCompactAuthorGap);
+        const int rowHeight = std::max(m_nameRect.height(), m_lineHeight);
+        if (!text.isEmpty()) {
+            m_textLines = TileChat::wrapText(text, m_textFont, std::max(width - x, 1), std::max(options.maxLines, 1));
+            m_textRect = QRect(x, 0, width - x, m_lineHeight * int(m_textLines.size()));
+        }
+        m_height = std::max(rowHeight, m_textRect.bottom() + 1);
+        return;
+    }
+
+    m_time = TileChat::makeTimeString(line);
+    int x = layoutAuthor(0, 0, width);
+    const int rowHeight = std::max({m_nameRect.height(), QFontMetrics(m_smallFont).height(), kPrivateIconWidth});
+    m_ruleRect = QRect(x + kRuleGap, (rowHeight - kSmallSize) / 2, 1, kSmallSize);
+    x = m_ruleRect.right() + 1 + kRuleGap;
+    m_timeRect = QRect(x, 0, QFontMetrics(m_smallFont).horizontalAdvance(m_time), rowHeight);
+    if (line.postType == ChatPostType::secret)
+        m_privateRect = QRect(m_timeRect.right() + 1 + kPrivateGap, (rowHeight - kPrivateIconWidth) / 2, kPrivateIconWidth,
+                              kPrivateIconWidth);
+    int y = rowHeight + kContentGap;
+    if (!text.isEmpty()) {
+        m_textLines = TileChat::wrapText(text, m_textFont, width, std::max(options.maxLines, 1));
+        m_textRect = QRect(0, y, width, m_lineHeight * int(m_textLines.size()));
+        y = m_textRect.bottom() + 1;
+    }
+    if (!line.isBlocked && showsEmoji(line) && options.isShowEmoji) {
+        // A code the table does not have keeps the picture's space, empty.
+        m_emojiPath = emoji_table::displayPath(line.emoClass, line.emoCode);
+        m_emojiRect = QRect(0, y, emojiHeight, emojiHeight);
+        y = m_emojiRect.bottom() + 1;
+    }
+    m_height = y;
+}
+
+int TileChatLayout::layoutAuthor(int x, int y, int available)
+{
+    const QFontMetricsF nameMetrics(m_nameFont);
+    const QFontMetricsF idMetrics(m_idFont);
+    const int height = int(std::ceil(std::max(nameMetrics.height(), idMetrics.height())));
+    // A pixel of slack: the painter's text may round up where the metrics did not.
+    const int idWidth = int(std::ceil(idMetrics.horizontalAdvance(m_maskedId))) + 1;
+    const int nameWidth = std::min(int(std::ceil(nameMetrics.horizontalAdvance(m_name))) + 1, std::max(available - idWidth, 0));
+    m_nameRect = QRect(x, y, nameWidth, height);
+    m_idRect = QRect(x + nameWidth, y, idWidth, height);
+    return m_idRect.right() + 1;
+}
+
+void TileChatLayout::paintAuthor(QPainter &painter, QPoint origin) const
+{
+    painter.setFont(m_nameFont);
+    painter.setPen(m_options.isMine ? kMineColor : kNameColor);
+    const QString name = QFontMetrics(m_nameFont).elidedText(m_name, Qt::ElideRight, m_nameRect.width());
+    painter.drawText(m_nameRect.translated(origin), Qt::AlignLeft | Qt::AlignBottom | Qt::TextSingleLine, name);
+    painter.setFont(m_idFont);
+    painter.setPen(m_options.isMine ? kMineColor : kIdColor);
+    painter.drawText(m_idRect.translated(origin), Qt::AlignLeft | Qt::AlignBottom | Qt::TextSingleLine, m_maskedId);
+}
+
+void TileChatLayout::paint(QPainter &painter, QPoint origin, const QPixmap &emoji) const
+{
+    painter.save();
+    paintAuthor(painter, origin);
+    if (!m_options.isCompact) {
+        painter.fillRect(m_ruleRect.translated(origin), kRuleColor);
+        painter.setFont(m_smallFont);
+        painter.setPen(kTimeColor);
+        painter.drawText(m_timeRect.translated(origin), Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, m_time);
+        if (!m_privateRect.isEmpty()) {
+            const QImage icon = assetImage(kPrivateIcon, painter.device() ? painter.device()->devicePixelRatioF() : 1.0);
+            if (!icon.isNull())
+                painter.drawImage(m_privateRect.translated(origin), icon);
+        }
+    }
+    if (!m_textLines.isEmpty()) {
+        const ChatInfo &line = m_options.chatInfo;
+        painter.setFont(m_textFont);
+        painter.setPen(line.isBlocked ? kHiddenColor : line.postType == ChatPostType::secret ? kSecretColor : kTextColor);
+        QRect row(m_textRect.topLeft() + origin, QSize(m_textRect.width(), m_lineHeight));
+        for (const QString &text : m_textLines) {
+            painter.drawText(row, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, text);
+            row.translate(0, m_lineHeight);
+        }
+    }
+    if (!emoji.isNull() && !m_emojiRect.isEmpty()) {
+        const QSize size = emoji.deviceIndependentSize().toSize().scaled(m_emojiRect.size(), Qt::KeepAspectRatio);
+        painter.setRenderHint(QPainter::SmoothPixmapTransform);
+        painter.drawPixmap(QRect(m_emojiRect.topLeft() + origin, size), emoji);
+    }
+    painter.restore();
+}
+
+TileChat::TileChat(TileChatOptions options, QWidget *parent)
+    : QWidget(parent)
+    , m_options(std::move(options))
+{
+    QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    policy.setHeightForWidth(true);
+    setSizePolicy(policy);
+}
+
+QString TileChat::makeTimeString(const ChatInfo &line)
+{
+    static const QRegularExpression wholeNumber(QStringLiteral("\\A[+-]?[0-9]+\\z"));
+    const QStringList parts = line.regTime.split(QLatin1Char(':'));
+    QString error;
+    if (parts.size() < 2)
+        error = QStringLiteral("no \":\" in \"%1\"").arg(line.regTime);
+    bool ok = false;
+    const int hour = error.isEmpty() && wholeNumber.match(parts.constFirst()).hasMatch() ? parts.constFirst().toInt(&ok) : 0;
+    if (error.isEmpty() && !ok)
+        error = QStringLiteral("the hour \"%1\" is not a whole number").arg(parts.constFirst());
+    if (!error.isEmpty()) {
+        Logger::error(kTag, QStringLiteral("makeTimeString func error : ") + error);
+        return QStringLiteral("시간정보오류");
+    }
+    const bool afternoon = hour >= 12;
+    int dial = afternoon ? hour - 12 : hour;
+    if (dial == 0)
+        dial = 12;
+    return (afternoon ? QStringLiteral("오후 ") : QStringLiteral("오전 ")) + QString::number(dial) + QLatin1Char(':') + parts.at(1);
+}
+
+QString TileChat::encryptionUserId(const QString &userID)
+{
+    if (userID.isEmpty())
+        return QStringLiteral("(old***)");
+    const qsizetype kept = userID.size() >= 4 ? 3 : userID.size() - 1;
+    return QLatin1Char('(') + userID.left(kept) + QStringLiteral("***)");
+}
+
+QStringList TileChat::wrapText(const QString &text, const QFont &font, int width, int maxLines)
+{
+    QStringList lines;
+    const QFontMetrics metrics(font);
+    QString flowing = text;
+    flowing.replace(QLatin1Char('\n'), QChar::LineSeparator);
+    QTextLayout layout(flowing, font);
+    QTextOption option;
+    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    layout.setTextOption(option);
+    layout.beginLayout();
+    while (true) {
+        QTextLine line = layout.createLine();
+        if (!line.isValid())
+            break;
+        line.setLineWidth(width);
+        if (lines.size() + 1 == maxLines) {
+            // The last line allowed: the rest of the text, cut with an ellipsis.
+            QString rest = flowing.mid(line.textStart());
+            rest.replace(QChar::LineSeparator, QLatin1Char(' '));
+            const bool more = layout.createLine().isValid();
+            lines.append(more ? metrics.elidedText(rest, Qt::ElideRight, width)
+                              : rest.trimmed());
+            break;
+        }
+        QString part = flowing.mid(line.textStart(), line.textLength());
+        part.remove(QChar::LineSeparator);
+        lines.append(part);
+    }
+    layout.endLayout();
+    return lines;
+}
+
+int TileChat::emojiHeight() const
+{
+    return window() ? window()->width() / 5 : 0;
+}
+
+int TileChat::heightForWidth(int width) const
+{
+    return TileChatLayout(m_options, width, emojiHeight()).height();
+}
+
+QSize TileChat::sizeHint() const
+{
+    const int width = this->width() > 0 ? this->width() : 300;
+    return QSize(width, heightForWidth(width));
+}
+
+void TileChat::paintEvent(QPaintEvent *)
+{
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::TextAntialiasing);
+    const TileChatLayout layout(m_options, width(), emojiHeight());
+    QPixmap emoji;
+    if (!layout.emojiPath().isEmpty())
+        emoji = QPixmap::fromImage(assetImage(layout.emojiPath(), devicePixelRatioF()));
+    layout.paint(painter, QPoint(0, 0), emoji);
+}
+
+TileAlertChat::TileAlertChat(ChatInfo chatInfo, QWidget *parent)
+    : QWidget(parent)
+    , m_chatInfo(std::move(chatInfo))
+{
+}
+
+QSize TileAlertChat::sizeHint() const
+{
+    return QSize(300, QFontMetrics(pixelFont(TileChatLayout::kSmallSize)).height() + 8);
+}
+
+void TileAlertChat::paintEvent(QPaintEvent *)
+{
+    QPainter painter(this);
+    painter.setFont(pixelFont(TileChatLayout::kSmallSize));
+    painter.setPen(kTimeColor);
+    painter.drawText(rect(), Qt::AlignCenter | Qt::TextSingleLine, m_chatInfo.talkText);
+}

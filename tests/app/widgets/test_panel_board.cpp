@@ -1,0 +1,550 @@
+#include "app/models/model_my_chat.h"
+#include "app/widgets/panels/panel_board.h"
+#include "app/widgets/panels/panel_board_controller.h"
+#include "app/widgets/panels/panel_board_list.h"
+#include "app/widgets/panels/panel_board_preview.h"
+#include "app/widgets/dialogs/dialog_radio.h"
+#include "app/widgets/tiles/tile_chat.h"
+#include "tests/app/widgets/chat_fixture.h"
+#include "toolkit/fire_and_forget.h"
+
+#include <QPlainTextEdit>
+#include <QScrollBar>
+
+using namespace chat_testing;
+using fakes::FakeReply;
+
+const QString kFirstLines = QStringLiteral("/50/01/GetInfo_Chat.asp");
+
+namespace {
+
+// Starts a task; the result is there once it has finished.
+template<typename T>
+std::shared_ptr<std::optional<T>> start(QCoro::Task<T> task)
+{
+    auto out = std::make_shared<std::optional<T>>();
+    toolkit::fireAndForget(
+        [](QCoro::Task<T> running, std::shared_ptr<std::optional<T>> result) -> QCoro::Task<void> {
+            const T value = co_await std::move(running);
+            *result = value;
+        }(std::move(task), out),
+        QStringLiteral("test"));
+    return out;
+}
+
+QList<qint64> ids(const QList<ChatInfo> &lines)
+{
+    QList<qint64> out;
+    for (const ChatInfo &line : lines)
+        out.append(line.talkID);
+    return out;
+}
+
+class BoardTest : public ChatTest
+{
+public:
+    void SetUp() override
+    {
+        ChatTest::SetUp();
+        setBlocked(false);
+        server.route(kWriteChat, FakeReply::json(resultBody(QStringLiteral("SUC"), true)));
+        server.route(kWriteNotify, FakeReply::json(resultBody(QStringLiteral("SUC"))));
+    }
+
+    // Opens the board on the first lines the server gives it (and waits for them).
+    PanelBoard *openBoard(const QList<QJsonObject> &firstLines = {})
+    {
+        server.route(kFirstLines, FakeReply::json(QJsonDocument(reply(firstLines)).toJson(QJsonDocument::Compact)));
+        board = show<PanelBoard>([this] { return new PanelBoard(context, false); });
+        waitFor([this] { return !server.requestsTo(kCheckBlocked).isEmpty() && !server.requestsTo(kFirstLines).isEmpty(); });
+        waitFor([this, count = firstLines.size()] { return chat->boardList().size() == count; });
+        settle();
+        return board;
+    }
+    PanelBoardController &controller() const { return board->state()->controller(); }
+    void answerBlockedCheck(const FakeReply &answer) { server.route(kCheckBlocked, answer); }
+    QPointer<QWidget> boardContext() const { return board->state()->inputRow(); }
+    void type(const QString &text) { controller().textController()->setPlainText(text); }
+
+    // Sends and answers the dialog that comes with dialogButton; answers the send's result.
+    std::optional<bool> send(const QString &expectDialog = {}, const QString &dialogButton = QStringLiteral("확인"))
+    {
+        auto result = start(controller().sendText(boardContext()));
+        if (!expectDialog.isEmpty()) {
+            EXPECT_TRUE(waitForDialog(expectDialog)) << expectDialog.toStdString() << " / shown: " << dialogText().toStdString();
+            EXPECT_TRUE(tapDialogButton(dialogButton));
+        }
+        waitFor([&] { return result->has_value(); });
+        settle();
+        return *result;
+    }
+
+    PanelBoard *board = nullptr;
+};
+
+TEST_F(BoardTest, ASendStopsAtEachCheckBeforeTheWriteRequest)
+{
+    struct Case
+    {
+        const char *name;
+        std::function<void(BoardTest &)> setUp;
+        QString text;
+        QString dialog;
+        QString button;
+    };
+    const Case cases[] = {
+        {"signed out: the login question", [](BoardTest &t) { t.signIn(false); }, QStringLiteral("안녕"),
+         QStringLiteral("로그인이 필요합니다."), QStringLiteral("취소")},
+        {"blocked: the blocked message", [](BoardTest &t) { t.setBlocked(true); }, QStringLiteral("안녕"),
+         QStringLiteral("채팅이 차단된 사용자입니다."), QStringLiteral("확인")},
+        {"the blocked check unanswered: nothing is sent", [](BoardTest &t) { t.answerBlockedCheck(FakeReply::closeWithoutAnswer()); },
+         QStringLiteral("안녕"), QString(), QString()},
+        {"white space only and no emoji", [](BoardTest &) {}, QStringLiteral("  \n \t "), QStringLiteral("채팅을 입력해 주십시오."),
+         QStringLiteral("확인")},
+    };
+    openBoard();
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        signIn(true);
+        setBlocked(false);
+        c.setUp(*this);
+        type(c.text);
+        server.clearRequests();
+        const std::optional<bool> sent = send(c.dialog, c.button);
+        EXPECT_EQ(sent, false);
+        EXPECT_TRUE(server.requestsTo(kWriteChat).isEmpty());
+        EXPECT_EQ(controller().textController()->toPlainText(), c.text);
+        settle(3000);
+    }
+    // The blank text gives the focus back to the field.
+    EXPECT_TRUE(board->state()->inputRow()->field()->hasFocus());
+}
+
+TEST_F(BoardTest, TheTalkTypeFollowsTheTextAndTheEmoji)
+{
+    struct Case
+    {
+        const char *name;
+        QString text;
+        int emoClass;
+        int emoCode;
+        QString talkType;
+        QString sentText;
+    };
+    const Case cases[] = {
+        {"emoji only", QStringLiteral("   "), 2, 7, QStringLiteral("1"), QString()},
+        {"text only", QStringLiteral(" 안녕하세요 "), 0, 0, QStringLiteral("0"), QStringLiteral("안녕하세요")},
+        {"text with emoji", QStringLiteral("좋아요"), 1, 41, QStringLiteral("2"), QStringLiteral("좋아요")},
+        {"a class without a code is no emoji", QStringLiteral("글"), 1, 0, QStringLiteral("0"), QStringLiteral("글")},
+    };
+    openBoard();
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        type(c.text);
+        emoji.selectEmoji(c.emoClass, c.emoCode);
+        server.clearRequests();
+        EXPECT_EQ(send(), true);
+        const QList<fakes::RecordedRequest> writes = server.requestsTo(kWriteChat);
+        ASSERT_EQ(writes.size(), 1);
+        EXPECT_EQ(param(writes[0], QStringLiteral("talkType")), c.talkType);
+        EXPECT_EQ(param(writes[0], QStringLiteral("talkText")), c.sentText);
+        EXPECT_EQ(param(writes[0], QStringLiteral("emoClass")), QString::number(c.emoClass));
+        EXPECT_EQ(param(writes[0], QStringLiteral("emoCode")), QString::number(c.emoCode));
+        settle(3000);
+    }
+}
+
+TEST_F(BoardTest, ASuccessfulSendShowsTheOwnLineAtOnceAndStoresACopy)
+{
+    // The afternoon of 19 March 2024 at 15:07, Korea time.
+    time.clock.setLocal(QDateTime(QDate(2024, 3, 19), QTime(15, 7, 3)));
+    openBoard({talk(2), talk(1)});
+    settle();
+    controller().setWhisper(1);
+    emoji.selectEmoji(1, 3);
+    type(QStringLiteral("\"따옴표\" 인사"));
+    EXPECT_EQ(send(), true);
+
+    const QList<fakes::RecordedRequest> writes = server.requestsTo(kWriteChat);
+    ASSERT_EQ(writes.size(), 1);
+    const std::pair<const char *, QString> expected[] = {
+        {"ch", QStringLiteral("0")},       {"pid", QString::number(kOnair)}, {"userNo", QString::number(kMe)},
+        {"whisper", QStringLiteral("1")},  {"talkType", QStringLiteral("2")}, {"emoClass", QStringLiteral("1")},
+        {"emoCode", QStringLiteral("3")},  {"talkText", QStringLiteral("\"따옴표\" 인사")},
+    };
+    for (const auto &[key, value] : expected)
+        EXPECT_EQ(param(writes[0], QString::fromLatin1(key)), value) << key;
+
+    const ChatInfo &own = chat->boardList().constFirst();
+    EXPECT_LT(own.talkID, 0);
+    EXPECT_EQ(own.postType, ChatPostType::secret);
+    EXPECT_EQ(own.talkText, QStringLiteral("\"따옴표\" 인사"));
+    EXPECT_EQ(ids(chat->boardList()).mid(1, 2), (QList<qint64>{2, 1}));
+    // The input is cleared, the mode stays.
+    EXPECT_TRUE(controller().textController()->toPlainText().isEmpty());
+    EXPECT_FALSE(emoji.isSelected());
+    EXPECT_EQ(controller().whisper(), 1);
+
+    settle();
+    const QList<ModelMyChat> chats = testing_support::runTask(myData.getMyChatList());
+    ASSERT_FALSE(chats.isEmpty());
+    const ModelMyChat &stored = chats.constFirst();
+    EXPECT_EQ(stored.content, QStringLiteral("따옴표 인사"));
+    EXPECT_EQ(stored.regDate, QStringLiteral("2024-03-19 오후 3:07"));
+    EXPECT_EQ(stored.textType, 2);
+    EXPECT_EQ(stored.progID, kOnair);
+    EXPECT_EQ(stored.progName, QStringLiteral("아침의 노래"));
+    EXPECT_EQ(stored.userID, QStringLiteral("demo"));
+    EXPECT_EQ(stored.dispName, QStringLiteral("데모"));
+}
+
+TEST_F(BoardTest, OneSendAtATimeAndOneAttemptPerTwoWholeSeconds)
+{
+    openBoard();
+    // 100.9 s into a second: the next whole second is still too early, the one after is not.
+    const qint64 firstSecond = time.clock.nowMsecsSinceEpoch() / 1000 + 1;
+    time.clock.set(firstSecond * 1000 + 900);
+    server.route(kWriteChat, FakeReply::json(resultBody(QStringLiteral("SUC"), true)).delayed(300));
+    type(QStringLiteral("첫 줄"));
+    auto first = start(controller().sendText(boardContext()));
+    ASSERT_TRUE(waitFor([this] { return !server.requestsTo(kWriteChat).isEmpty(); }));
+    EXPECT_TRUE(controller().isSending());
+    type(QStringLiteral("둘째 줄"));
+    EXPECT_EQ(send(QStringLiteral("전송중입니다")), false);
+    ASSERT_TRUE(waitFor([&] { return first->has_value(); }));
+    EXPECT_FALSE(controller().isSending());
+
+    EXPECT_EQ(controller().lastSendSecond(), firstSecond);
+    time.clock.set((firstSecond + 1) * 1000 + 999); // the next whole second
+    type(QStringLiteral("셋째 줄"));
+    EXPECT_EQ(send(QStringLiteral("반복된 채팅은 제한됩니다")), false);
+    time.clock.set((firstSecond + 2) * 1000); // two whole seconds after
+    EXPECT_EQ(send(), true);
+    EXPECT_EQ(server.requestsTo(kWriteChat).size(), 2);
+}
+
+TEST_F(BoardTest, AFailedSendKeepsTheInputAndSendingPossible)
+{
+    struct Case
+    {
+        const char *name;
+        FakeReply reply;
+        QString dialog; // empty: no message
+    };
+    const Case cases[] = {
+        {"refused with ERR", FakeReply::json(resultBody(QStringLiteral("ERR"), true)),
+         QStringLiteral("전송에 실패했습니다. 잠시 후 다시 시도해주세요")},
+        {"no answer at all", FakeReply::closeWithoutAnswer(), QStringLiteral("전송에 실패했습니다. 잠시 후 다시 시도해주세요")},
+        {"an answer without a result", FakeReply::json("{}"), QStringLiteral("전송에 실패했습니다. 잠시 후 다시 시도해주세요")},
+        {"another refusal shows nothing", FakeReply::json(resultBody(QStringLiteral("DUP"), true)), QString()},
+    };
+    openBoard();
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        server.route(kWriteChat, c.reply);
+        emoji.selectEmoji(2, 4);
+        type(QStringLiteral("남아 있어야 할 글"));
+        EXPECT_EQ(send(c.dialog), true);
+        if (c.dialog.isEmpty())
+            EXPECT_EQ(dialog(), nullptr);
+        EXPECT_FALSE(controller().isSending());
+        EXPECT_EQ(controller().textController()->toPlainText(), QStringLiteral("남아 있어야 할 글"));
+        EXPECT_TRUE(emoji.isSelected());
+        settle(3000);
+    }
+    server.route(kWriteChat, FakeReply::json(resultBody(QStringLiteral("SUC"), true)));
+    EXPECT_EQ(send(), true);
+    EXPECT_TRUE(controller().textController()->toPlainText().isEmpty());
+}
+
+TEST_F(BoardTest, AReportSendsOnlyWithAReasonAndHidesOnSuccess)
+{
+    openBoard({talk(3, 2005), talk(1, 2003)});
+    settle();
+    const ChatInfo other = chat->boardList().at(0);
+    const auto tapLine = [this](ChatInfo line) {
+        return start([](BoardTest *t, ChatInfo chatLine) -> QCoro::Task<bool> {
+            co_await t->controller().onClickChat(t->boardContext(), chatLine);
+            co_return true;
+        }(this, line));
+    };
+
+    // The reason dialog closed with its close picture sends nothing.
+    auto closed = tapLine(other);
+    ASSERT_TRUE(waitForDialog(QStringLiteral("신고하기")));
+    ASSERT_TRUE(tapDialogButton(QStringLiteral("신고하기")));
+    ASSERT_TRUE(waitFor([this] { return dialog<RadioDialog>() != nullptr; }));
+    settle(200);
+    QTest::mouseClick(dialog<RadioDialog>()->closeButton(), Qt::LeftButton);
+    settle();
+    EXPECT_TRUE(server.requestsTo(kWriteNotify).isEmpty());
+    EXPECT_FALSE(myData.checkBlockedUser(2005));
+
+    auto reported = tapLine(other);
+    ASSERT_TRUE(waitForDialog(QStringLiteral("신고하기")));
+    ASSERT_TRUE(tapDialogButton(QStringLiteral("신고하기")));
+    ASSERT_TRUE(waitFor([this] { return dialog<RadioDialog>() != nullptr; }));
+    settle(200);
+    QTest::mouseClick(dialog<RadioDialog>()->sendButton(), Qt::LeftButton);
+    ASSERT_TRUE(waitForDialog(QStringLiteral("신고하였습니다.")));
+    const QList<fakes::RecordedRequest> notes = server.requestsTo(kWriteNotify);
+    ASSERT_EQ(notes.size(), 1);
+    const std::pair<const char *, QString> expected[] = {
+        {"ch", QStringLiteral("0")},          {"codeWhy", QStringLiteral("1")},      {"pid", QString::number(kOnair)},
+        {"problemText", other.talkText},      {"suspectUserNo", QStringLiteral("2005")}, {"userNo", QString::number(kMe)},
+    };
+    for (const auto &[key, value] : expected)
+        EXPECT_EQ(param(notes[0], QString::fromLatin1(key)), value) << key;
+    EXPECT_TRUE(waitFor([this] { return myData.checkBlockedUser(2005); }));
+
+    // A refused report hides nobody.
+    server.route(kWriteNotify, FakeReply::json(resultBody(QStringLiteral("ERR"))));
+    auto refused = start(controller().submitUserBlocked(1, chat->boardList().constLast(), boardContext()));
+    ASSERT_TRUE(waitFor([&] { return refused->has_value(); }));
+    EXPECT_FALSE(**refused);
+    server.route(kWriteNotify, FakeReply::closeWithoutAnswer());
+    auto unanswered = start(controller().submitUserBlocked(1, chat->boardList().constLast(), boardContext()));
+    ASSERT_TRUE(waitFor([&] { return unanswered->has_value(); }));
+    EXPECT_FALSE(**unanswered);
+    EXPECT_FALSE(myData.checkBlockedUser(2003));
+}
+
+TEST_F(BoardTest, HidingTellsByTheHideUserSetting)
+{
+    openBoard({talk(30, kMe), talk(21, 3002), talk(11, 3001)});
+    for (const bool hideUser : {true, false}) {
+        SCOPED_TRACE(hideUser);
+        testing_support::runTask(settings.setHideUser(hideUser));
+        settle();
+        const ChatInfo line = chat->boardList().at(ids(chat->boardList()).indexOf(hideUser ? 11 : 21));
+        auto tapped = start([](BoardTest *t, ChatInfo chatLine) -> QCoro::Task<bool> {
+            co_await t->controller().onClickChat(t->boardContext(), chatLine);
+            co_return true;
+        }(this, line));
+        ASSERT_TRUE(waitForDialog(QStringLiteral("가리기")));
+        ASSERT_TRUE(tapDialogButton(QStringLiteral("가리기")));
+        ASSERT_TRUE(waitForDialog(hideUser ? QStringLiteral("해당 사용자를 가렸습니다.") : QStringLiteral("해당 채팅을 가렸습니다.")));
+        ASSERT_TRUE(tapDialogButton(QStringLiteral("확인")));
+        ASSERT_TRUE(waitFor([&] { return myData.checkBlockedUser(line.userNo); }));
+        settle();
+        const bool stays = ids(chat->boardList()).contains(line.talkID);
+        EXPECT_EQ(stays, !hideUser);
+        if (stays) {
+            // A tap on a hidden author's line asks to un-hide.
+            const ChatInfo marked = chat->boardList().at(ids(chat->boardList()).indexOf(21));
+            EXPECT_TRUE(marked.isBlocked);
+            auto unhide = start([](BoardTest *t, ChatInfo chatLine) -> QCoro::Task<bool> {
+                co_await t->controller().onClickChat(t->boardContext(), chatLine);
+                co_return true;
+            }(this, marked));
+            ASSERT_TRUE(waitForDialog(QStringLiteral("차단을 해제하시겠습니까?")));
+            ASSERT_TRUE(tapDialogButton(QStringLiteral("차단 해제")));
+            EXPECT_TRUE(waitFor([&] { return !myData.checkBlockedUser(line.userNo); }));
+        }
+    }
+    // A tap on the listener's own line does nothing.
+    auto own = start([](BoardTest *t, ChatInfo chatLine) -> QCoro::Task<bool> {
+        co_await t->controller().onClickChat(t->boardContext(), chatLine);
+        co_return true;
+    }(this, chat->boardList().at(ids(chat->boardList()).indexOf(30))));
+    waitFor([&] { return own->has_value(); });
+    EXPECT_EQ(dialog(), nullptr);
+}
+
+TEST_F(BoardTest, LinesWaitWhileTheListenerReadsOlderOnesAndTheArrowReleasesThem)
+{
+    QList<QJsonObject> lines;
+    for (int id = 60; id >= 1; --id)
+        lines.append(talk(id));
+    openBoard(lines);
+    ChatLineList *list = board->state()->lineList();
+    QScrollBar *bar = list->verticalScrollBar();
+    ASSERT_GT(bar->maximum(), 0);
+    EXPECT_FALSE(board->state()->arrowButton()->isVisible());
+
+    bar->setValue(bar->maximum() / 2);
+    settle();
+    EXPECT_FALSE(chat->isScrollTop());
+    EXPECT_TRUE(board->state()->arrowButton()->isVisible());
+    chat->onReceiveChatData(reply({talk(62), talk(61)}));
+    settle();
+    EXPECT_EQ(ids(chat->tempList()), (QList<qint64>{62, 61}));
+    EXPECT_EQ(list->lineModel().lines().constFirst().talkID, 60);
+
+    QTest::mouseClick(board->state()->arrowButton(), Qt::LeftButton);
+    settle(PanelBoardState::kScrollToNewestMs + 100);
+    EXPECT_EQ(bar->value(), bar->minimum());
+    EXPECT_TRUE(chat->isScrollTop());
+    EXPECT_TRUE(chat->tempList().isEmpty());
+    EXPECT_EQ(list->lineModel().lines().constFirst().talkID, 62);
+    EXPECT_FALSE(board->state()->arrowButton()->isVisible());
+}
+
+TEST_F(BoardTest, AFullBoardPaintsOnlyTheRowsOnScreenAndAnimatesOnlyThem)
+{
+    QList<QJsonObject> lines;
+    for (int id = 500; id >= 1; --id)
+        lines.append(id == 1 ? talk(id, 2003, 2, 0, 2, 9) : talk(id));
+    lines[0] = talk(500, 2003, 2, 0, 2, 7); // the newest line has an animated emoji
+    openBoard(lines);
+    ChatLineList *list = board->state()->lineList();
+    ASSERT_EQ(list->lineModel().rowCount(), 500);
+    const int before = list->delegate().painted();
+    list->viewport()->repaint();
+    const int painted = list->delegate().painted() - before;
+    int onScreen = 0;
+    for (int row = 0; row < 500; ++row)
+        onScreen += list->visualRect(list->lineModel().index(row)).intersects(list->viewport()->rect());
+    EXPECT_GT(painted, 0);
+    EXPECT_LE(painted, onScreen);
+    EXPECT_LT(onScreen, 30);
+
+    const QString newest = QStringLiteral("assets/images/lumy_move_gif/7.gif");
+    EXPECT_TRUE(list->isPlaying(newest));
+    list->verticalScrollBar()->setValue(list->verticalScrollBar()->maximum());
+    list->viewport()->repaint();
+    EXPECT_FALSE(list->isPlaying(newest));
+    EXPECT_TRUE(list->isPlaying(QStringLiteral("assets/images/lumy_move_gif/9.gif")));
+    board->hide();
+    EXPECT_FALSE(list->isPlaying(QStringLiteral("assets/images/lumy_move_gif/9.gif")));
+}
+
+TEST_F(BoardTest, TheEmojiPreviewAndTheBlockedBanner)
+{
+    setBlocked(true);
+    openBoard();
+    waitFor([this] { return blocked.isBlocked(); });
+    settle();
+    EXPECT_TRUE(board->state()->noticeBar()->appealButton()->isVisibleTo(board));
+    EXPECT_TRUE(board->state()->noticeBar()->text()->toolTip().startsWith(QStringLiteral("demo님은 현재 글쓰기가 차단된 상태입니다.")));
+    EXPECT_FALSE(board->state()->inputRow()->controlsEnabled());
+
+    EXPECT_FALSE(board->state()->emojiPreview()->isVisible());
+    emoji.selectEmoji(2, 7);
+    EXPECT_TRUE(board->state()->emojiPreview()->isVisible());
+    EXPECT_EQ(board->state()->emojiPreview()->path(), QStringLiteral("assets/images/lumy_move_gif/7.gif"));
+    QTest::mouseClick(board->state()->emojiPreview()->closeButton(), Qt::LeftButton);
+    EXPECT_FALSE(emoji.isSelected());
+    EXPECT_FALSE(board->state()->emojiPreview()->isVisible());
+
+    setBlocked(false);
+    testing_support::runTask(blocked.update(0, kOnair));
+    settle();
+    EXPECT_FALSE(board->state()->noticeBar()->appealButton()->isVisibleTo(board));
+    EXPECT_EQ(board->state()->noticeBar()->text()->toolTip(), QStringLiteral("즐거운 채팅 부탁드립니다."));
+    EXPECT_TRUE(board->state()->inputRow()->controlsEnabled());
+}
+
+TEST(PanelBoardLayout, TheColumnRisesAboveThePickerLessWhatCoversIt)
+{
+    struct Case
+    {
+        double covered;
+        bool inSlideChat;
+        double innerChatPadding;
+        int inset;
+    };
+    const Case cases[] = {
+        {250, true, 170, 24},  // floating with the advertisement strip open
+        {250, false, 170, 194}, // the visible-radio screen
+        {250, true, 100, 94},  // docked without the strip
+        {0, true, 170, 0},     // picker closed
+        {100, false, 0, 44},
+        {50, false, 0, 0},     // never below 0
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(PanelBoardState::bottomInsetFor(c.covered, c.inSlideChat, c.innerChatPadding), c.inset);
+}
+
+TEST(PanelBoardPreviewLines, OnlyLinesEverybodyMayReadTwoAtMost)
+{
+    auto line = [](qint64 id, TalkType type, ChatPostType post, int userNo) {
+        ChatInfo info;
+        info.talkID = id;
+        info.talkType = type;
+        info.postType = post;
+        info.userNo = userNo;
+        return info;
+    };
+    const auto hidden = [](int userNo) { return userNo == 66; };
+    const QList<ChatInfo> mixed = {
+        line(6, TalkType::emoOnly, ChatPostType::normal, 1), line(5, TalkType::talkOnly, ChatPostType::secret, 1),
+        line(4, TalkType::talkOnly, ChatPostType::normal, 66), line(3, TalkType::talkWithEmo, ChatPostType::normal, 2),
+        line(2, TalkType::talkOnly, ChatPostType::normal, 3), line(1, TalkType::talkOnly, ChatPostType::normal, 4),
+    };
+    EXPECT_EQ(ids(PanelBoardPreview::previewLines(mixed, hidden)), (QList<qint64>{3, 2}));
+    EXPECT_TRUE(PanelBoardPreview::previewLines(mixed.mid(0, 3), hidden).isEmpty());
+    EXPECT_EQ(ids(PanelBoardPreview::previewLines(mixed.mid(4, 1), hidden)), QList<qint64>{2});
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(BoardTest, TheModeSheetAndTheEmojiButton)
+{
+    openBoard();
+    BoardInputRow *row = board->state()->inputRow();
+    struct Case
+    {
+        const char *name;
+        int before;
+        QString tap; // empty: a tap outside the sheet
+        int after;
+    };
+    const Case cases[] = {
+        {"secret", 0, QStringLiteral("비밀"), 1},
+        {"normal", 1, QStringLiteral("일반"), 0},
+        {"cancel sets normal", 1, QStringLiteral("취소"), 0},
+        {"outside keeps the mode", 1, QString(), 1},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        controller().setWhisper(c.before);
+        QTest::mouseClick(row->modeButton(), Qt::LeftButton);
+        ASSERT_TRUE(waitFor([this] { return dialog() != nullptr; }));
+        if (c.tap.isEmpty())
+            tapBarrier();
+        else
+            ASSERT_TRUE(tapDialogButton(c.tap));
+        settle();
+        EXPECT_EQ(controller().whisper(), c.after);
+        EXPECT_EQ(row->modeButton()->findChild<QLabel *>()->text(), c.after == 1 ? QStringLiteral("비밀") : QStringLiteral("일반"));
+    }
+
+    // The emoji button opens and closes the picker; from a focused field it opens it and
+    // takes the focus away.
+    QTest::mouseClick(row->emojiButton(), Qt::LeftButton);
+    ASSERT_TRUE(waitFor([this] { return emoji.isOpen(); }));
+    EXPECT_EQ(row->emojiButton()->property("picture").toString(), QStringLiteral("assets/images/ic_chat/ic_board_emo_on.png"));
+    EXPECT_EQ(board->state()->bottomInset(), 250 - 56);
+    QTest::mouseClick(row->emojiButton(), Qt::LeftButton);
+    ASSERT_TRUE(waitFor([this] { return !emoji.isOpen(); }));
+    row->field()->setFocus();
+    ASSERT_TRUE(row->field()->hasFocus());
+    QTest::mouseClick(row->emojiButton(), Qt::LeftButton);
+    ASSERT_TRUE(waitFor([this] { return emoji.isOpen(); }));
+    EXPECT_FALSE(row->field()->hasFocus());
+    // Focusing the field closes the picker half a second later.
+    row->field()->setFocus();
+    settle(PanelBoardController::kFocusCloseDelayMs - 100);
+    EXPECT_TRUE(emoji.isOpen());
+    settle(200);
+    EXPECT_FALSE(emoji.isOpen());
+}
+
+TEST_F(BoardTest, ATapOnTheRowOfASignedOutListenerAsksToLogIn)
+{
+    signIn(false);
+    openBoard();
+    BoardInputRow *row = board->state()->inputRow();
+    EXPECT_FALSE(row->controlsEnabled());
+    // The send button ignores the tap (delivered where the listener sees it): the row takes it.
+    QWidget *top = row->window();
+    QTest::mouseClick(top->windowHandle(), Qt::LeftButton, Qt::NoModifier, row->sendButton()->mapTo(top, row->sendButton()->rect().center()));
+    ASSERT_TRUE(waitForDialog(QStringLiteral("로그인이 필요합니다.")));
+    ASSERT_TRUE(tapDialogButton(QStringLiteral("취소")));
+    EXPECT_TRUE(server.requestsTo(kWriteChat).isEmpty());
+}
+
+} // namespace

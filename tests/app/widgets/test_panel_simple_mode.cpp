@@ -1,0 +1,172 @@
+#include "app/controllers/controller_panel_simple.h"
+#include "app/managers/manager_app.h"
+#include "app/managers/manager_app_setting.h"
+#include "app/managers/manager_station.h"
+#include "app/utils/desktop_window_size.h"
+#include "app/widgets/dialogs/dialog_twobutton.h"
+#include "app/widgets/panels/panel_simple_mode.h"
+#include "platform/platform_services.h"
+#include "tests/app/controllers/radio_player_fixture.h"
+#include "tests/support/fake_time.h"
+#include "tests/support/fake_window_manager.h"
+#include "tests/support/test_helpers.h"
+#include "toolkit/modal_route.h"
+#include "toolkit/page_route.h"
+
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+using radio_player_testing::koreaMs;
+using testing_support::runTask;
+
+TEST(PanelSimpleController, TabsAndTheChannelFollowEachOtherWithoutALoop)
+{
+    fakes::VirtualTime time;
+    StationManager stations;
+    SimpleModeTabController tabs(0);
+    PanelSimpleController controller(stations, tabs);
+    QSignalSpy stationChanges(&stations, &StationManager::changed);
+    QSignalSpy tabChanges(&tabs, &SimpleModeTabController::indexChanged);
+
+    tabs.animateTo(1); // a tap or a swipe
+    EXPECT_EQ(stations.currentChannelIndex(), 1);
+    EXPECT_EQ(stationChanges.count(), 1);
+    EXPECT_EQ(tabChanges.count(), 1);
+
+    stations.setCurrentChannelIndex(2); // changed elsewhere
+    EXPECT_EQ(tabs.index(), 2);
+    EXPECT_EQ(tabChanges.count(), 2);
+    EXPECT_EQ(stationChanges.count(), 2);
+    time.advance(SimpleModeTabController::kAnimationMs + 20);
+    EXPECT_DOUBLE_EQ(tabs.position(), 2.0);
+
+    tabs.animateTo(2); // the tab already shown
+    tabs.animateTo(3); // outside the tabs
+    EXPECT_EQ(tabChanges.count(), 2);
+    EXPECT_EQ(stationChanges.count(), 2);
+}
+
+namespace {
+
+struct WindowRig
+{
+    explicit WindowRig(int screenHeight)
+        : window(platform::ScreenInfo{QRect(0, 0, 1920, screenHeight), 1.0})
+    {
+        DesktopWindowSize::resetForTesting();
+        AppManager::isSimpleMode = false;
+        platform::installPreferences(&prefs);
+        // As the start fixes them.
+        const QSize start = DesktopWindowSize::updateForCurrentScreen(window, false);
+        window.setSize(start);
+        window.setMinimumSize(start);
+        window.setMaximumSize(start);
+    }
+    ~WindowRig()
+    {
+        platform::installPreferences(nullptr);
+        DesktopWindowSize::resetForTesting();
+        AppManager::isSimpleMode = false;
+    }
+
+    fakes::VirtualTime time;
+    fakes::FakeWindowManager window;
+    QTemporaryDir dir;
+    platform::Preferences prefs{dir.filePath(QStringLiteral("preferences.json"))};
+    AppSettingManager settings;
+};
+
+} // namespace
+
+TEST(PanelSimpleMode, EnteringAndLeavingThreeTimesEndsAtTheRightSize)
+{
+    struct Case
+    {
+        int screenHeight;
+        QSize small, normal;
+    };
+    for (const Case c : {Case{1080, QSize(300, 450), QSize(432, 768)}, Case{768, QSize(200, 300), QSize(360, 640)}}) {
+        SCOPED_TRACE(c.screenHeight);
+        WindowRig rig(c.screenHeight);
+        ASSERT_EQ(rig.window.size(), c.normal);
+        for (int i = 0; i < 3; ++i) {
+            runTask(PanelSimpleMode::enter(rig.settings, rig.window));
+            EXPECT_TRUE(AppManager::isSimpleMode);
+            EXPECT_EQ(*rig.prefs.getBool(QStringLiteral("SimpleMode")), true);
+            EXPECT_EQ(rig.window.size(), c.small);
+            EXPECT_EQ(DesktopWindowSize::kDesktopWindowSize(), c.small);
+            // The window-state listener's repair keeps it there.
+            rig.window.setSize(DesktopWindowSize::kDesktopWindowSize());
+            EXPECT_EQ(rig.window.size(), c.small);
+
+            runTask(PanelSimpleMode::leave(rig.settings, rig.window));
+            EXPECT_FALSE(AppManager::isSimpleMode);
+            EXPECT_EQ(rig.window.size(), c.normal);
+            rig.window.setSize(QSize(500, 500)); // a stray resize is clamped back
+            EXPECT_EQ(rig.window.size(), c.normal);
+        }
+    }
+}
+
+namespace {
+
+struct SimpleModeScreen
+{
+    explicit SimpleModeScreen(int channel = 0)
+        : s(koreaMs(10, 40), channel)
+    {
+        navigator = s.services.show([this] {
+            return new toolkit::PageRoute([this] {
+                panel = new PanelSimpleMode(s.services.context);
+                return panel;
+            });
+        }, QSize(300, 450));
+        s.services.settle(400);
+    }
+
+    radio_player_testing::PlayingServices s;
+    toolkit::Navigator *navigator = nullptr;
+    PanelSimpleMode *panel = nullptr;
+};
+
+} // namespace
+
+TEST(PanelSimpleMode, StartsByReportingScreen19AndFollowsTheChannel)
+{
+    SimpleModeScreen screen(1);
+    ASSERT_TRUE(screen.s.ready);
+    ASSERT_NE(screen.panel, nullptr);
+    const auto reports = screen.s.services.env.server.requestsTo(QStringLiteral("/50/99/Data_AppAct_ScreenAccess.asp"));
+    ASSERT_EQ(reports.size(), 1);
+    EXPECT_EQ(reports.first().queryValue(QStringLiteral("screen")), QStringLiteral("19"));
+    EXPECT_EQ(reports.first().queryValue(QStringLiteral("from")), QStringLiteral("0"));
+    EXPECT_EQ(reports.first().queryValue(QStringLiteral("ch")), QStringLiteral("1"));
+    EXPECT_EQ(screen.panel->tabs().index(), 1);
+    EXPECT_EQ(screen.panel->tabButtons().size(), 3);
+
+    QTest::mouseClick(screen.panel->tabButtons().at(2), Qt::LeftButton);
+    screen.s.services.settle(400);
+    EXPECT_EQ(screen.s.stations().currentChannelIndex(), 2);
+    EXPECT_EQ(screen.panel->exitButton()->text(), QStringLiteral("간편모드 종료"));
+}
+
+TEST(PanelSimpleMode, EscapeAsksBeforeQuittingAndCancelKeepsSimpleMode)
+{
+    SimpleModeScreen screen;
+    screen.panel->onBackAction();
+    screen.panel->onBackAction(); // one question at a time
+    screen.s.services.settle(400);
+    auto *route = qobject_cast<toolkit::ModalRoute *>(screen.navigator->currentRoute());
+    ASSERT_NE(route, nullptr);
+    auto *dialog = qobject_cast<TwobuttonDialog *>(route->content());
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(screen.navigator->findChildren<TwobuttonDialog *>().size(), 1);
+    QTest::mouseClick(dialog->secondButton(), Qt::LeftButton); // "취소"
+    screen.s.services.settle(400);
+    EXPECT_EQ(qobject_cast<toolkit::ModalRoute *>(screen.navigator->currentRoute()), nullptr);
+    EXPECT_TRUE(screen.s.player().isPlaying());
+}

@@ -1,0 +1,12 @@
+#pragma once
+
+#include <QString>
+
+namespace gallery {
+
+// The live chat: the board with its kinds of lines, the emoji picker on each tab, the
+// blocked banner, the slide chat's preview and the appeal sheet, into outDir as
+// "chat-<state>.png".
+void renderChatGallery(const QString &outDir);
+
+} // namespace gallery

@@ -1,0 +1,115 @@
+// The window's chrome in the gallery: the title bar with the update dialog over a page, the
+// keyboard menu of the on-air screen, each at the application's window size, and simple mode
+// at its own.
+#include "tests/gallery/gallery_chrome.h"
+
+#include "app/managers/manager_app_setting.h"
+#include "app/services/desktop_updater.h"
+#include "app/widgets/desk_top_window_title_bar.h"
+#include "app/widgets/desktop_accessibility_shortcut_screen.h"
+#include "app/widgets/panels/panel_simple_mode.h"
+#include "tests/app/controllers/radio_player_fixture.h"
+#include "toolkit/page_route.h"
+#include "platform/code_signature.h"
+#include "platform/platform_services.h"
+#include "tests/support/fake_http_server.h"
+#include "tests/support/fake_time.h"
+#include "tests/support/fake_window_manager.h"
+#include "tests/support/test_helpers.h"
+
+#include <QDir>
+#include <QLabel>
+#include <QTemporaryDir>
+#include <QVBoxLayout>
+
+namespace gallery {
+
+namespace {
+
+class AcceptingVerifier : public platform::ICodeSignatureVerifier
+{
+public:
+    QCoro::Task<platform::CodeSignatureCheck> verify(QString) override { co_return platform::CodeSignatureCheck{true, {}}; }
+};
+
+QWidget *samplePage(const QString &text)
+{
+    auto *page = new QWidget;
+    page->setAutoFillBackground(true);
+    QPalette palette = page->palette();
+    palette.setColor(QPalette::Window, QColor(0x7B, 0x31, 0xEB));
+    page->setPalette(palette);
+    auto *layout = new QVBoxLayout(page);
+    auto *label = new QLabel(text);
+    label->setAlignment(Qt::AlignCenter);
+    label->setStyleSheet(QStringLiteral("color: white; font-size: 22px;"));
+    layout->addWidget(label);
+    return page;
+}
+
+void save(QWidget *widget, const QString &outDir, const QString &name)
+{
+    widget->grab().save(QDir(outDir).filePath(name + QStringLiteral(".png")));
+}
+
+} // namespace
+
+void renderChromeGallery(const QString &outDir)
+{
+    QTemporaryDir dir;
+    platform::Preferences prefs(dir.filePath(QStringLiteral("preferences.json")));
+    platform::installPreferences(&prefs);
+    fakes::FakeWindowManager window;
+    AppSettingManager settings;
+
+    {
+        fakes::FakeHttpServer server;
+        server.listen();
+        server.route(QStringLiteral("/install_pc/roziziUpdate1_1_0.exe"), fakes::FakeReply::bytes("MZ", "application/octet-stream"));
+        DesktopUpdater::Seams seams;
+        seams.fetchNewestVersion = [](QString) -> QCoro::Task<std::optional<QString>> { co_return QStringLiteral("1.1.0"); };
+        seams.updateServer = server.origin();
+        seams.downloadsFolder = [&dir]() -> std::optional<QString> { return dir.path(); };
+        seams.verifier = std::make_shared<AcceptingVerifier>();
+        DesktopUpdater updater(std::move(seams));
+
+        DeskTopWindowTitleBar::Services services;
+        services.windowManager = &window;
+        services.settings = &settings;
+        services.updater = &updater;
+        services.runningVersion = QStringLiteral("1.0.0+100");
+        DeskTopWindowTitleBar bar(samplePage(QStringLiteral("페이지")), std::move(services));
+        bar.resize(432, 768);
+        bar.show();
+        testing_support::waitUntil([] { return false; }, 50);
+        save(&bar, outDir, QStringLiteral("chrome-title_bar"));
+        testing_support::waitUntil([&] { return updater.status() == UpdateStatus::readyToInstall; });
+        testing_support::waitUntil([] { return false; }, 50);
+        save(&bar, outDir, QStringLiteral("chrome-update_dialog"));
+    }
+    {
+        fakes::VirtualTime time;
+        DesktopAccessibilityShortcutScreenController::Services services;
+        services.enableTest = [] { return true; };
+        services.playNarration = [](int) {};
+        DesktopAccessibilityShortcutScreen screen(samplePage(QStringLiteral("온에어")), std::move(services));
+        screen.resize(432, 738);
+        screen.show();
+        screen.controller().onSubmitKey(DesktopAccessibilityShortcutScreenController::Key::tab);
+        time.advance(400);
+        save(&screen, outDir, QStringLiteral("chrome-shortcut_screen"));
+        time.advance(6000);
+    }
+    platform::installPreferences(nullptr);
+
+    {
+        // Simple mode in its larger window, playing channel 0.
+        radio_player_testing::PlayingServices s(radio_player_testing::koreaMs(10, 40), 0);
+        toolkit::Navigator *navigator = s.services.show(
+            [&s] { return new toolkit::PageRoute([&s] { return new PanelSimpleMode(s.services.context); }); }, QSize(300, 450));
+        s.services.settle(1000);
+        save(navigator, outDir, QStringLiteral("chrome-simple_mode"));
+    }
+}
+
+} // namespace gallery
