@@ -7,6 +7,7 @@
 //
 // The stand-in is started here; playback uses the dummy audio output.
 #include "app/managers/manager_connectivity.h"
+#include "bench/bench_args.h"
 #include "app/managers/manager_player_provider.h"
 #include "app/managers/manager_station.h"
 #include "app/utils/logger.h"
@@ -199,10 +200,7 @@ int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
     const QStringList args = app.arguments();
-    const auto option = [&](const QString &name, const QString &fallback) {
-        const qsizetype at = args.indexOf(name);
-        return at >= 0 && at + 1 < args.size() ? args.at(at + 1) : fallback;
-    };
+    const auto option = [&](const QString &name, const QString &fallback) { return benchOption(args, name, fallback); };
     const int seconds = option(QStringLiteral("--seconds"), QStringLiteral("30")).toInt();
     if (args.contains(QStringLiteral("--child"))) {
         const QString side = option(QStringLiteral("--child"), {});

@@ -8,6 +8,8 @@
 #include "app/controllers/controller_control_slide_chat.h"
 #include "app/controllers/controller_control_slide_player.h"
 #include "app/controllers/controller_floating_bottom_panel.h"
+#include "app/controllers/controller_route_onair.h"
+#include "app/controllers/onair_main_screen.h"
 #include "app/controllers/controller_route_main.h"
 #include "app/controllers/tab_controller.h"
 #include "app/managers/manager_alarm.h"
@@ -41,6 +43,7 @@
 #include "app/widgets/desktop_accessibility_shortcut_screen.h"
 #include "app/widgets/controls/control_bottom_navigation_bar.h"
 #include "app/widgets/keyboard_height_provider.h"
+#include "app/widgets/controls/control_floating_bottom_panel.h"
 #include "app/widgets/panels/panel_main_intro_title.h"
 #include "platform/platform_services.h"
 #include "toolkit/fire_and_forget.h"
@@ -286,6 +289,7 @@ RouteMain::RouteMain(const toolkit::AppContext &context, QWidget *parent)
         .provideLazily<ControlSlideChatController>([this] { return &controlSlideChatController(); })
         .provideLazily<ControllerControlSlidePlayer>([this] { return &controllerControlSlidePlayer(); })
         .provideLazily<RouteMainController>([this] { return &routeMainController(); })
+        .provideLazily<RouteOnairController>([this] { return &routeOnairController(); })
         .provideLazily<MyBlockedInfoProvider>([this] { return &myBlockedInfoProvider(); })
         .provideLazily<AlarmManager>([this] { return &alarmManager(); });
 
@@ -361,6 +365,16 @@ RouteMainController &RouteMain::routeMainController()
     return *m_controller;
 }
 
+RouteOnairController &RouteMain::routeOnairController()
+{
+    if (!m_onairController) {
+        m_onairMainScreen = std::make_unique<MainScreenForOnair>(routeMainController(), controlSlideChatController());
+        m_onairController = std::make_unique<RouteOnairController>(m_context.get<StationManager>(), m_context.get<PlayerProvider>(),
+                                                                   *m_onairMainScreen, floatingBottomPanelController());
+    }
+    return *m_onairController;
+}
+
 MyBlockedInfoProvider &RouteMain::myBlockedInfoProvider()
 {
     if (!m_blockedInfo)
@@ -411,13 +425,14 @@ void RouteMain::buildContent()
     navigator.routes.insert(QStringLiteral("/home"), [] { return new RouteProgramHome; });
     m_navigator = navigator.build(content);
 
-    // The panels' areas: nothing in them takes a tap yet.
-    m_bottomPanelArea = new QWidget(content);
-    m_bottomPanelArea->setObjectName(QStringLiteral("floatingBottomPanelArea"));
-    m_bottomPanelArea->setAttribute(Qt::WA_TransparentForMouseEvents);
+    // The floating bottom panel takes taps only within its column; the live panel's area
+    // takes none yet.
+    m_bottomPanelArea = new ControlFloatingBottomPanel(m_pageContext, content);
     m_livePanelArea = new QWidget(content);
     m_livePanelArea->setObjectName(QStringLiteral("floatingLivePanelArea"));
     m_livePanelArea->setAttribute(Qt::WA_TransparentForMouseEvents);
+    // Empty until the live panel is built: hidden, it is not drawn over every frame below it.
+    m_livePanelArea->hide();
 
     // A tap moves the tab controller first: the login question of "MY" puts it back.
     ControlBottomNavigationBar::Binding binding;
@@ -461,6 +476,7 @@ void RouteMain::buildContent()
     layout->addWidget(m_root);
 
     links.setRouteMainController(&controller);
+    links.setRouteOnairController(&routeOnairController());
     connect(&controller, &toolkit::ChangeNotifier::changed, this, &RouteMain::onControllerChanged);
     connect(&controller, &RouteMainController::introProgress, this, [this](double curved) {
         m_intro = curved;
@@ -490,7 +506,8 @@ void RouteMain::placeLayers()
     // to left 75, right -60.
     const int base = h - kBottomBarHeight;
     const double intro = m_intro;
-    const int panelHeight = qRound(floatingBottomPanelController().floatingBottomPanelSize());
+    // The panel's area is as high as its tallest column; the column stands at its bottom.
+    const int panelHeight = qRound(FloatingBottomPanelController::kFloatingSize);
     const double panelDrop = h / 2.0 * (1.0 - intro) + panelHeight * easeInOutSine(m_panelSlide.value());
     m_bottomPanelArea->setGeometry(0, qRound(base - panelHeight + panelDrop), w, panelHeight);
     const double left = 30.0 + 45.0 * intro;
@@ -517,6 +534,7 @@ void RouteMain::onControllerChanged()
 {
     RouteMainController &controller = routeMainController();
     m_context.get<GotoManager>().setRouteMainController(&controller);
+    m_context.get<GotoManager>().setRouteOnairController(&routeOnairController());
     if (auto *host = static_cast<MainTabHost *>(m_tabHost.data()))
         host->showPage(controller.selectedPage());
     const double livePanelAway = controller.panelsVisible() ? 0.0 : 1.0;
@@ -531,7 +549,7 @@ void RouteMain::onFloatingPanelChanged()
     const double panelAway = floatingBottomPanelController().panelShowing() ? 0.0 : 1.0;
     if (panelAway != m_panelSlide.value() || m_panelSlide.isRunning())
         m_panelSlide.run(panelAway, kPanelSlideMs, [this](double) { placeLayers(); }, {});
-    placeLayers(); // docked or floating: another height
+    placeLayers();
 }
 
 void RouteMain::endIntro()

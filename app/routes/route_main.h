@@ -20,9 +20,11 @@ class ControlEmojiContainerMessenger;
 class ControlSlideChatController;
 class ControllerControlSlidePlayer;
 class FloatingBottomPanelController;
+class MainScreenForOnair;
 class MyBlockedInfoProvider;
 class RoziziNavigatorState;
 class RouteMainController;
+class RouteOnairController;
 class SignInService;
 class TabController;
 
@@ -71,6 +73,7 @@ public:
     ControlSlideChatController &controlSlideChatController();
     ControllerControlSlidePlayer &controllerControlSlidePlayer();
     RouteMainController &routeMainController();
+    RouteOnairController &routeOnairController();
     MyBlockedInfoProvider &myBlockedInfoProvider();
     AlarmManager &alarmManager();
     // The run's services and the providers above, for the pages of the tabs.
@@ -83,6 +86,7 @@ public:
     // The page of the selected tab.
     QWidget *tabPage() const;
     QWidget *bottomNavigationBar() const { return m_bottomBar; }
+    // The floating bottom panel (ControlFloatingBottomPanel).
     QWidget *floatingBottomPanelArea() const { return m_bottomPanelArea; }
     QWidget *floatingLivePanelArea() const { return m_livePanelArea; }
     // nullptr once the intro is done.
@@ -137,6 +141,10 @@ private:
     std::unique_ptr<ControllerControlSlidePlayer> m_slidePlayer;
     std::unique_ptr<TabController> m_tabs;
     std::unique_ptr<RouteMainController> m_controller;
+    // After the main screen's controller: the on-air controller takes its re-tap action back
+    // from it as it goes.
+    std::unique_ptr<MainScreenForOnair> m_onairMainScreen;
+    std::unique_ptr<RouteOnairController> m_onairController;
     std::unique_ptr<MyBlockedInfoProvider> m_blockedInfo;
     std::unique_ptr<AlarmManager> m_alarmManager;
 

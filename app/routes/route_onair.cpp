@@ -1,111 +1,276 @@
 #include "app/routes/route_onair.h"
 
+#include "app/apis/api_get_info_program_item.h"
+#include "app/controllers/controller_floating_bottom_panel.h"
+#include "app/controllers/controller_route_onair.h"
+#include "app/managers/manager_app.h"
+#include "app/managers/manager_app_setting.h"
+#include "app/managers/manager_goto.h"
 #include "app/managers/manager_onair_program_provider.h"
-#include "app/managers/manager_player_provider.h"
-#include "app/managers/manager_program_info_data.h"
 #include "app/managers/manager_station.h"
+#include "app/models/model_goto_link.h"
+#include "app/models/model_utils.h"
+#include "app/routes/route_onair_podcast.h"
+#include "app/routes/route_program_home.h"
+#include "app/routes/rozizi_navigator.h"
+#include "app/utils/logger.h"
+#include "app/widgets/controls/control_onair_appbar.h"
+#include "app/widgets/controls/control_pager.h"
+#include "app/widgets/controls/rozizi_image_view.h"
+#include "app/widgets/dialogs/dialog_onebutton.h"
+#include "app/widgets/panels/panel_onair_channel.h"
+#include "platform/platform_services.h"
 #include "toolkit/fire_and_forget.h"
+#include "toolkit/page_route.h"
 
+#include <QGraphicsOpacityEffect>
 #include <QLabel>
-#include <QPushButton>
-#include <QStyle>
 #include <QVBoxLayout>
+
+#include <cmath>
 
 namespace {
 
 constexpr auto kTag = "RouteOnair";
 
-QLabel *plainLabel(const QString &name, int pointSize, bool bold, QWidget *parent)
-{
-    auto *label = new QLabel(parent);
-    label->setObjectName(name);
-    label->setTextFormat(Qt::PlainText); // server texts are never rich text
-    label->setAlignment(Qt::AlignCenter);
-    label->setWordWrap(true);
-    QFont font = label->font();
-    font.setPointSize(pointSize);
-    font.setBold(bold);
-    label->setFont(font);
-    return label;
-}
-
 } // namespace
+
+const QString RouteOnair::kNoProgramHomeMessage = QStringLiteral("프로그램 홈이\n존재하지 않습니다.");
+
+// The programme on air on the current channel, over every channel page: its title picture
+// (one eighth of the screen high) or its name, and under it the home mark of a programme
+// with a home. It takes no touches; it fades out on the podcast page.
+class RouteOnair::Title : public QWidget
+{
+public:
+    Title(OnairProgramProvider &onair, StationManager &stations, QWidget *parent)
+        : QWidget(parent)
+        , m_onair(onair)
+        , m_stations(stations)
+    {
+        setObjectName(QStringLiteral("onairTitle"));
+        setAttribute(Qt::WA_TransparentForMouseEvents);
+        auto *layout = new QVBoxLayout(this);
+        layout->setContentsMargins(0, 0, 0, static_cast<int>(RouteOnairController::getBottomPadding(0.0, 0.0)));
+        layout->setSpacing(0);
+        layout->addStretch(1);
+        m_slot = new QVBoxLayout;
+        m_slot->setContentsMargins(0, 0, 0, 0);
+        layout->addLayout(m_slot);
+        layout->addSpacing(kTitleGap);
+        auto *homeRow = new QWidget(this);
+        homeRow->setFixedHeight(kHomeMarkSize);
+        auto *row = new QHBoxLayout(homeRow);
+        row->setContentsMargins(0, 0, 0, 0);
+        RoziziImageView::Options home;
+        home.path = QString::fromLatin1(kHomeMarkAsset);
+        home.width = kHomeMarkSize;
+        home.height = kHomeMarkSize;
+        home.fit = BoxFit::contain;
+        m_homeMark = new RoziziImageView(home, homeRow);
+        m_homeMark->setObjectName(QStringLiteral("onairHomeMark"));
+        row->addWidget(m_homeMark, 0, Qt::AlignCenter);
+        layout->addWidget(homeRow);
+        m_fade.set(1.0, {});
+    }
+
+    // Shows the programme on air now; a title already shown stays as it is.
+    void refresh()
+    {
+        const ModelProgram &program = m_onair.onairProgram();
+        const int channel = m_stations.currentChannelIndex();
+        const QString tag = titleTag(channel, program.bgMainObj);
+        const bool simple = AppManager::isSimpleMode;
+        const int pictureHeight = std::max(1, parentWidget() ? parentWidget()->height() / 8 : 96);
+        const bool same = m_shown && tag == m_tag && program.imgTitle == m_program.imgTitle && program.pName == m_program.pName
+            && program.useHome == m_program.useHome && simple == m_simple && pictureHeight == m_pictureHeight;
+        m_program = program;
+        m_tag = tag;
+        m_simple = simple;
+        m_pictureHeight = pictureHeight;
+        setProperty("heroTag", tag);
+        m_homeMark->setVisible(program.useHome == 1);
+        if (same)
+            return;
+        m_shown = true;
+        delete m_content;
+        if (simple)
+            return; // simple mode shows no title
+        if (!program.imgTitle.isEmpty()) {
+            RoziziImageView::Options options;
+            options.path = ModelUtils::roziziImageProgramUrlParser(program.imgTitle);
+            options.height = pictureHeight;
+            options.fit = BoxFit::contain;
+            options.errorWidget = [] { return new QWidget; };
+            auto *picture = new RoziziImageView(options, this);
+            picture->setObjectName(QStringLiteral("onairTitlePicture"));
+            m_content = picture;
+            m_slot->addWidget(picture, 0, Qt::AlignHCenter);
+        } else {
+            auto *name = new QLabel(program.pName, this);
+            name->setObjectName(QStringLiteral("onairTitleName"));
+            name->setTextFormat(Qt::PlainText);
+            name->setAlignment(Qt::AlignCenter);
+            name->setWordWrap(true);
+            name->setMargin(8);
+            QFont font = name->font();
+            font.setPixelSize(24);
+            name->setFont(font);
+            name->setStyleSheet(QStringLiteral("color: white; background: transparent;"));
+            m_content = name;
+            m_slot->addWidget(name);
+        }
+    }
+
+    // Fades in (channel pages) or out (the podcast page) in 300 ms.
+    void setShown(bool shown)
+    {
+        const double target = shown ? 1.0 : 0.0;
+        if (m_fade.value() == target && !m_fade.isRunning())
+            return;
+        show();
+        m_fade.run(target, kTitleFadeMs, [this](double value) { applyOpacity(value); }, {});
+    }
+
+    double opacity() const { return m_fade.value(); }
+
+private:
+    void applyOpacity(double value)
+    {
+        if (value >= 1.0) {
+            setGraphicsEffect(nullptr); // no off-screen drawing while fully shown
+            show();
+            return;
+        }
+        if (value <= 0.0) {
+            hide();
+            return;
+        }
+        auto *effect = qobject_cast<QGraphicsOpacityEffect *>(graphicsEffect());
+        if (!effect) {
+            effect = new QGraphicsOpacityEffect(this);
+            setGraphicsEffect(effect);
+        }
+        effect->setOpacity(value);
+    }
+
+    OnairProgramProvider &m_onair;
+    StationManager &m_stations;
+    QVBoxLayout *m_slot = nullptr;
+    QPointer<QWidget> m_content;
+    RoziziImageView *m_homeMark = nullptr;
+    ModelProgram m_program;
+    QString m_tag;
+    bool m_simple = false;
+    bool m_shown = false;
+    int m_pictureHeight = 0;
+    toolkit::RouteTransition m_fade;
+};
 
 RouteOnair::RouteOnair(const toolkit::AppContext &context, QWidget *parent)
     : QWidget(parent)
     , m_context(context)
+    , m_controller(context.get<RouteOnairController>())
 {
     setObjectName(QStringLiteral("RouteOnair"));
-    StationManager &stations = context.get<StationManager>();
-    PlayerProvider &player = context.get<PlayerProvider>();
-    ProgramInfoDataManager &programs = context.get<ProgramInfoDataManager>();
     OnairProgramProvider &onair = context.get<OnairProgramProvider>();
+    StationManager &stations = context.get<StationManager>();
 
-    auto *layout = new QVBoxLayout(this);
-    layout->setContentsMargins(20, 20, 20, 20);
-    layout->setSpacing(12);
-    layout->addStretch(1);
-    m_channel = plainLabel(QStringLiteral("mainChannel"), 14, false, this);
-    m_program = plainLabel(QStringLiteral("mainProgram"), 20, true, this);
-    m_song = plainLabel(QStringLiteral("mainSong"), 13, false, this);
-    m_play = new QPushButton(this);
-    m_play->setObjectName(QStringLiteral("mainPlay"));
-    m_play->setIconSize(QSize(40, 40));
-    m_play->setFixedSize(64, 64);
-    m_play->setCursor(Qt::PointingHandCursor);
-    layout->addWidget(m_channel);
-    layout->addWidget(m_program);
-    layout->addWidget(m_song);
-    layout->addWidget(m_play, 0, Qt::AlignHCenter);
-    layout->addStretch(1);
-
-    connect(&stations, &toolkit::ChangeNotifier::changed, this, &RouteOnair::updateChannel);
-    connect(&onair, &toolkit::ChangeNotifier::changed, this, &RouteOnair::updateProgram);
-    connect(&programs, &toolkit::ChangeNotifier::changed, this, &RouteOnair::updateSong);
-    connect(&player, &toolkit::ChangeNotifier::changed, this, &RouteOnair::updatePlayButton);
-    connect(m_play, &QPushButton::clicked, this, &RouteOnair::onPlayPause);
-    updateChannel();
-    m_showsPause = !player.isPlaying(); // forces the first update
-    updatePlayButton();
-}
-
-void RouteOnair::updateChannel()
-{
-    m_channel->setText(m_context.get<StationManager>().currentChannelInfo().stationName);
-    // The programme on air tells only of new programmes, not of another channel chosen, and
-    // the programme data drops the earlier channel's song without telling.
-    updateProgram();
-    updateSong();
-}
-
-void RouteOnair::updateProgram()
-{
-    m_program->setText(m_context.get<OnairProgramProvider>().onairProgram().pName);
-}
-
-void RouteOnair::updateSong()
-{
-    const std::optional<ModelSong> &song = m_context.get<ProgramInfoDataManager>().onairSong();
-    if (!song) {
-        m_song->clear();
-        return;
+    m_pager = new ControlPager(m_controller.tabController(), this);
+    for (int channel = 0; channel < RouteOnairController::kChannelCount; ++channel) {
+        m_pager->addPage(new PanelOnairChannel(channel, onair, [this](int pid) {
+            toolkit::fireAndForget(openProgramHome(pid), QString::fromLatin1(kTag));
+        }));
     }
-    const QString separator = song->artist.isEmpty() || song->title.isEmpty() ? QString() : QStringLiteral(" - ");
-    m_song->setText(song->artist + separator + song->title);
+    m_pager->addPage(new RouteOnairPodcast(context.get<GotoManager>()));
+
+    m_title = new Title(onair, stations, this);
+    m_appBar = new ControlOnairAppbar(m_controller, this);
+
+    connect(&onair, &toolkit::ChangeNotifier::changed, this, [this] {
+        m_title->refresh();
+        built();
+    });
+    connect(&stations, &toolkit::ChangeNotifier::changed, m_title, [this] { m_title->refresh(); });
+    if (auto *settings = context.find<AppSettingManager>())
+        connect(settings, &toolkit::ChangeNotifier::changed, m_title, [this] { m_title->refresh(); });
+    connect(&m_controller, &toolkit::ChangeNotifier::changed, this, [this] {
+        onPageChanged();
+        built();
+    });
+    connect(&m_controller.tabController(), &PagerController::indexChanged, this, &RouteOnair::onPageChanged);
+    m_title->refresh();
+    onPageChanged();
+    built();
 }
 
-void RouteOnair::updatePlayButton()
+PanelOnairChannel *RouteOnair::channelPage(int channel) const
 {
-    // The player notifies on every tick: the button changes only with the state.
-    const bool playing = m_context.get<PlayerProvider>().isPlaying();
-    if (playing == m_showsPause)
+    return qobject_cast<PanelOnairChannel *>(m_pager->page(channel));
+}
+
+QWidget *RouteOnair::titleOverlay() const
+{
+    return m_title;
+}
+
+QString RouteOnair::titleTag(int channel, int bgMainObj)
+{
+    return QStringLiteral("oiht%1%2").arg(channel).arg(bgMainObj);
+}
+
+void RouteOnair::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    m_pager->setGeometry(rect());
+    m_title->setGeometry(rect());
+    m_appBar->setGeometry(0, 0, width(), ControlOnairAppbar::kHeight);
+    m_title->refresh();
+}
+
+void RouteOnair::onPageChanged()
+{
+    m_title->setShown(m_controller.isInRadioIndex());
+}
+
+void RouteOnair::built()
+{
+    // Every check armed runs, also when several are armed within the second.
+    platform::scheduler().singleShot(kPendingLinkDelayMs, [this] { followPendingLink(); }, this).detach();
+}
+
+void RouteOnair::followPendingLink()
+{
+    auto *links = m_context.find<GotoManager>();
+    if (!links || links->link().isEmpty() || !isVisible())
         return;
-    m_showsPause = playing;
-    m_play->setIcon(style()->standardIcon(playing ? QStyle::SP_MediaPause : QStyle::SP_MediaPlay));
+    toolkit::fireAndForget(links->goto_(this, ModelGotoLink::fromScheme(links->link())), QString::fromLatin1(kTag));
 }
 
-void RouteOnair::onPlayPause()
+QCoro::Task<void> RouteOnair::openProgramHome(int pid)
 {
-    PlayerProvider &player = m_context.get<PlayerProvider>();
-    toolkit::fireAndForget(player.isPlaying() ? player.pause() : player.play(), QString::fromLatin1(kTag));
+    QPointer<RouteOnair> self(this);
+    APIGetInfoProgramItem api;
+    ModelProgram program;
+    try {
+        auto fetching = api.getItem(pid);
+        program = co_await std::move(fetching);
+    } catch (const std::exception &e) {
+        // Nothing opens and nothing is said.
+        Logger::warning(kTag, QStringLiteral("programme %1 not fetched: ").arg(pid) + QString::fromUtf8(e.what()));
+        co_return;
+    }
+    if (!self || !self->isVisible())
+        co_return;
+    if (program.useHome == 0) {
+        toolkit::fireAndForget(showOnebuttonDialog(QPointer<QWidget>(this), kNoProgramHomeMessage), QString::fromLatin1(kTag));
+        co_return;
+    }
+    RouteProgramHome::PanelDocking docking;
+    docking.panel = m_context.find<FloatingBottomPanelController>();
+    QPointer<RouteOnairController> controller(&m_controller);
+    docking.floatAgain = [controller] { return controller && controller->panelFloatsHere(); };
+    auto *route = new toolkit::PageRoute([program, docking] { return new RouteProgramHome(program, docking); });
+    // On the navigator the on-air tab is in: the bottom tabs stay under the programme home.
+    toolkit::fireAndForget(RoziziNavigator::push(this, route), QString::fromLatin1(kTag));
 }

@@ -1,5 +1,6 @@
 #include "app/routes/route_program_home.h"
 
+#include "app/controllers/controller_floating_bottom_panel.h"
 #include "app/widgets/panels/panel_from_dj_board.h"
 #include "app/widgets/panels/panel_to_dj_board.h"
 
@@ -9,28 +10,58 @@
 #include <QVBoxLayout>
 
 RouteProgramHome::RouteProgramHome(QWidget *parent)
+    : RouteProgramHome(std::nullopt, PanelDocking(), parent)
+{
+}
+
+RouteProgramHome::RouteProgramHome(std::optional<ModelProgram> program, PanelDocking docking, QWidget *parent)
     : RouteAsyncStateBase(parent)
+    , m_program(std::move(program))
+    , m_docking(std::move(docking))
+    , m_programID(m_program ? m_program->pid : 0)
     , m_boards{nullptr, nullptr}
 {
 }
 
 QCoro::Task<void> RouteProgramHome::onReceiveRouteMessage(RouteMessage message)
 {
-    m_programID = message.programID;
+    if (!m_program || m_program->pid == 0)
+        m_programID = message.programID;
     co_return;
 }
 
 ScreenCode RouteProgramHome::screenCode() const
 {
+    if (m_program && !m_program->pName.isEmpty())
+        return ScreenCode(QString(), m_program->pName);
     return ScreenCode(QString(), QStringLiteral("program ") + QString::number(m_programID));
+}
+
+void RouteProgramHome::didPop()
+{
+    RouteAsyncStateBase::didPop();
+    FloatingBottomPanelController *panel = m_docking.panel;
+    if (!panel || !m_docking.floatAgain)
+        return;
+    // After the next frame, when the page under it has come back.
+    QMetaObject::invokeMethod(
+        panel,
+        [panel = m_docking.panel, floatAgain = m_docking.floatAgain] {
+            if (panel && floatAgain())
+                panel->toFloating();
+        },
+        Qt::QueuedConnection);
 }
 
 QWidget *RouteProgramHome::asyncBuild()
 {
+    if (m_docking.panel)
+        m_docking.panel->toDock();
     auto *page = new QWidget;
     auto *layout = new QVBoxLayout(page);
     layout->setContentsMargins(0, 0, 0, 0);
-    auto *title = new QLabel(QStringLiteral("프로그램 홈 #") + QString::number(m_programID));
+    const QString name = m_program && !m_program->pName.isEmpty() ? m_program->pName : QStringLiteral("#") + QString::number(m_programID);
+    auto *title = new QLabel(QStringLiteral("프로그램 홈 ") + name);
     title->setTextFormat(Qt::PlainText);
     layout->addWidget(title);
     m_tabs = new QTabBar;

@@ -15,6 +15,11 @@ DesktopScrollBehavior::DesktopScrollBehavior(QAbstractScrollArea *list)
 
 bool DesktopScrollBehavior::dragsWith(QInputDevice::DeviceType device) const
 {
+    return isDragDevice(device);
+}
+
+bool DesktopScrollBehavior::isDragDevice(QInputDevice::DeviceType device)
+{
     switch (device) {
     case QInputDevice::DeviceType::TouchScreen:
     case QInputDevice::DeviceType::TouchPad:

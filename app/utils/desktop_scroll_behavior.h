@@ -17,6 +17,8 @@ public:
     explicit DesktopScrollBehavior(QAbstractScrollArea *list);
 
     virtual bool dragsWith(QInputDevice::DeviceType device) const;
+    // The devices of the application's scroll behaviour, for controls that drag by themselves.
+    static bool isDragDevice(QInputDevice::DeviceType device);
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;

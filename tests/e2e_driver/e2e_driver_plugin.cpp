@@ -6,8 +6,13 @@
 //   click NAME    "ok" after a left click at the centre of the first visible widget whose
 //                 object or class name is NAME, sent to its window like a real click (so
 //                 whatever lies on top there takes it); "covered by X" when another widget
-//                 X is on top there (nothing is clicked); "missing" when there is none
+//                 X is on top there (nothing is clicked); "disabled" when it takes no input
+//                 (nothing is clicked); "missing" when there is none
 //   visible NAME  "yes" or "no"
+//   drag NAME FROM TO
+//                 "ok" after pressing the left button on the first visible widget whose
+//                 object or class name is NAME at FROM (a share of its width, at half its
+//                 height), moving in ten steps to TO and releasing there; "missing" as above
 #include <QApplication>
 #include <QGenericPlugin>
 #include <QLocalSocket>
@@ -64,6 +69,9 @@ private:
             QString reply;
             if (command == QLatin1String("click"))
                 reply = click(name);
+            else if (command == QLatin1String("drag"))
+                reply = drag(name.section(QLatin1Char(' '), 0, 0), name.section(QLatin1Char(' '), 1, 1).toDouble(),
+                             name.section(QLatin1Char(' '), 2, 2).toDouble());
             else if (command == QLatin1String("visible"))
                 reply = findVisible(name) ? QStringLiteral("yes") : QStringLiteral("no");
             else
@@ -78,12 +86,30 @@ private:
         QWidget *target = findVisible(name);
         if (!target)
             return QStringLiteral("missing");
+        if (!target->isEnabled())
+            return QStringLiteral("disabled");
         QWidget *window = target->window();
         const QPoint at = target->mapTo(window, target->rect().center());
         QWidget *onTop = window->childAt(at);
         if (onTop != target && !target->isAncestorOf(onTop))
             return QStringLiteral("covered by ") + describe(onTop);
         QTest::mouseClick(window->windowHandle(), Qt::LeftButton, {}, at);
+        return QStringLiteral("ok");
+    }
+
+    static QString drag(const QString &name, double from, double to)
+    {
+        QWidget *target = findVisible(name);
+        if (!target)
+            return QStringLiteral("missing");
+        QWidget *window = target->window();
+        const auto at = [&](double share) {
+            return target->mapTo(window, QPoint(qRound(share * (target->width() - 1)), target->height() / 2));
+        };
+        QTest::mousePress(window->windowHandle(), Qt::LeftButton, {}, at(from));
+        for (int step = 1; step <= 10; ++step)
+            QTest::mouseMove(window->windowHandle(), at(from + (to - from) * step / 10.0));
+        QTest::mouseRelease(window->windowHandle(), Qt::LeftButton, {}, at(to));
         return QStringLiteral("ok");
     }
 

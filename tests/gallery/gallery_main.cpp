@@ -8,6 +8,7 @@
 #include "tests/gallery/gallery_app_screens.h"
 #include "tests/gallery/gallery_chat.h"
 #include "tests/gallery/gallery_chrome.h"
+#include "tests/gallery/gallery_onair.h"
 #include "tests/gallery/gallery_player_bar.h"
 #include "tests/gallery/gallery_podcast.h"
 
@@ -28,6 +29,7 @@ struct Screen
 
 const Screen kScreens[] = {
     {"main screen", renderMainScreenGallery},
+    {"on-air screen", renderOnairGallery},
     {"dialogs", renderDialogGallery},
     {"start screens", renderStartScreenGallery},
     {"account", renderAccountGallery},

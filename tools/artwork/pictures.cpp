@@ -482,9 +482,187 @@ void drawSplashFrame(QPainter &p, QSizeF s, const PictureInput &in, double t)
     drawTextAt(p, QPointF(s.width() / 2, s.height() - 22), text(in.params, "wordmark"), word, kWhite, Qt::AlignHCenter);
 }
 
+// The built-in advertisement of the player's banner strip: a band in the channel colours
+// with the mark's waves at the left and one line of text.
+void drawBanner(QPainter &p, QSizeF s, const PictureInput &in, QRandomGenerator &rng)
+{
+    const Channels &c = in.channels;
+    QLinearGradient band(0, 0, s.width(), 0);
+    band.setColorAt(0, c.color(text(in.params, "from")));
+    band.setColorAt(1, c.color(text(in.params, "to")));
+    p.fillRect(QRectF(QPointF(), s), band);
+    p.setCompositionMode(QPainter::CompositionMode_Screen);
+    for (int i = 0; i < 3; ++i)
+        glow(p, QPointF(s.width() * (0.2 + 0.3 * i + 0.1 * rng.generateDouble()), s.height() * rng.generateDouble()), s.height() * 1.6,
+             c.color(text(in.params, "glow")), 0.35);
+    p.setCompositionMode(QPainter::CompositionMode_SourceOver);
+
+    const QPointF waves(s.height() * 0.75, s.height() / 2);
+    rings(p, waves, 6, 7, 5, 0.55);
+    p.setPen(Qt::NoPen);
+    p.setBrush(kWhite);
+    p.drawEllipse(waves, 3.5, 3.5);
+
+    QFont font = appFont(15, QFont::Bold);
+    const QString line = text(in.params, "text");
+    const qreal room = s.width() - s.height() * 1.9;
+    const qreal natural = QFontMetricsF(font).horizontalAdvance(line);
+    if (natural > room)
+        font.setPixelSize(std::max(8, int(15 * room / natural)));
+    const QFontMetricsF metrics(font);
+    const QPointF baseline(s.height() * 1.5 + room / 2, s.height() / 2 + (metrics.ascent() - metrics.descent()) / 2);
+    drawTextAt(p, baseline + QPointF(0, 1), line, font, QColor(0, 0, 0, 40), Qt::AlignHCenter);
+    drawTextAt(p, baseline, line, font, kWhite, Qt::AlignHCenter);
+}
+
+// A radio host at the microphone, in flat shapes: shoulders, head with hair and headphones,
+// and a microphone on its arm, standing at the bottom of a transparent picture.
+void drawPerson(QPainter &p, QSizeF s, const PictureInput &in)
+{
+    const Channels &c = in.channels;
+    const QColor skin = c.color(text(in.params, "skin"));
+    const QColor hair = c.color(text(in.params, "hair"));
+    const QColor shirt = c.color(text(in.params, "shirt"));
+    const QColor accent = c.color(text(in.params, "accent"));
+    const QString style = text(in.params, "style");
+    const QColor ink(0x2A, 0x2A, 0x33);
+    const qreal w = s.width();
+    const qreal h = s.height();
+    const QPointF head(w / 2, h * 0.47);
+    const qreal hr = w * 0.19; // the head's half width
+
+    glow(p, QPointF(w / 2, h * 0.50), w * 0.55, accent, 0.45);
+    p.setPen(Qt::NoPen);
+
+    // Long hair falls behind the shoulders.
+    if (style == QLatin1String("long")) {
+        QPainterPath back;
+        back.addRoundedRect(QRectF(head.x() - hr * 1.25, head.y() - hr * 1.1, hr * 2.5, hr * 3.3), hr, hr);
+        p.setBrush(hair);
+        p.drawPath(back);
+    }
+
+    // Shoulders and a collar.
+    QPainterPath body;
+    const qreal top = h * 0.70;
+    body.moveTo(w * 0.08, h);
+    body.cubicTo(QPointF(w * 0.08, top + 20), QPointF(w * 0.22, top), QPointF(w * 0.38, top));
+    body.lineTo(w * 0.62, top);
+    body.cubicTo(QPointF(w * 0.78, top), QPointF(w * 0.92, top + 20), QPointF(w * 0.92, h));
+    body.closeSubpath();
+    QLinearGradient cloth(0, top, 0, h);
+    cloth.setColorAt(0, shirt);
+    cloth.setColorAt(1, shirt.darker(125));
+    p.setBrush(cloth);
+    p.drawPath(body);
+    p.setBrush(skin.darker(110));
+    p.drawRect(QRectF(head.x() - hr * 0.35, head.y() + hr * 0.8, hr * 0.7, top - head.y() - hr * 0.8 + 4));
+    QPainterPath collar;
+    collar.moveTo(w * 0.42, top);
+    collar.lineTo(w / 2, top + h * 0.07);
+    collar.lineTo(w * 0.58, top);
+    collar.closeSubpath();
+    p.setBrush(skin.darker(110));
+    p.drawPath(collar);
+
+    // The head and the face: closed, smiling eyes and a smile.
+    p.setBrush(skin);
+    p.drawEllipse(head, hr, hr * 1.15);
+    p.setBrush(alpha(QColor(0xF0, 0x80, 0x80), 0.35));
+    p.drawEllipse(head + QPointF(-hr * 0.52, hr * 0.35), hr * 0.17, hr * 0.11);
+    p.drawEllipse(head + QPointF(hr * 0.52, hr * 0.35), hr * 0.17, hr * 0.11);
+    p.setBrush(Qt::NoBrush);
+    p.setPen(QPen(ink, std::max(2.0, w * 0.012), Qt::SolidLine, Qt::RoundCap));
+    for (qreal side : {-1.0, 1.0})
+        p.drawArc(QRectF(head.x() + side * hr * 0.42 - hr * 0.16, head.y() + hr * 0.02, hr * 0.32, hr * 0.22), 20 * 16, 140 * 16);
+    p.drawArc(QRectF(head.x() - hr * 0.22, head.y() + hr * 0.38, hr * 0.44, hr * 0.3), 200 * 16, 140 * 16);
+    p.setPen(Qt::NoPen);
+
+    // Hair over the top of the head.
+    p.setBrush(hair);
+    QPainterPath cap;
+    cap.moveTo(head.x() - hr * 1.06, head.y() + hr * 0.05);
+    cap.cubicTo(QPointF(head.x() - hr * 1.2, head.y() - hr * 1.45), QPointF(head.x() + hr * 1.2, head.y() - hr * 1.45),
+                QPointF(head.x() + hr * 1.06, head.y() + hr * 0.05));
+    cap.cubicTo(QPointF(head.x() + hr * 0.7, head.y() - hr * 0.55), QPointF(head.x() - hr * 0.1, head.y() - hr * 0.35),
+                QPointF(head.x() - hr * 0.35, head.y() - hr * 0.7));
+    cap.cubicTo(QPointF(head.x() - hr * 0.6, head.y() - hr * 0.3), QPointF(head.x() - hr * 0.95, head.y() - hr * 0.2),
+                QPointF(head.x() - hr * 1.06, head.y() + hr * 0.05));
+    p.drawPath(cap);
+    if (style == QLatin1String("bun"))
+        p.drawEllipse(head + QPointF(hr * 0.15, -hr * 1.35), hr * 0.45, hr * 0.4);
+    if (style == QLatin1String("long") || style == QLatin1String("bob")) {
+        const qreal length = style == QLatin1String("bob") ? hr * 1.0 : hr * 1.9;
+        for (qreal side : {-1.0, 1.0})
+            p.drawRoundedRect(QRectF(head.x() + side * hr * 1.02 - hr * 0.2, head.y() - hr * 0.3, hr * 0.4, length), hr * 0.2, hr * 0.2);
+    }
+
+    // Headphones: the band over the hair and a cup on each ear.
+    p.setBrush(Qt::NoBrush);
+    p.setPen(QPen(ink, w * 0.035, Qt::SolidLine, Qt::RoundCap));
+    p.drawArc(QRectF(head.x() - hr * 1.18, head.y() - hr * 1.42, hr * 2.36, hr * 2.5), 10 * 16, 160 * 16);
+    p.setPen(Qt::NoPen);
+    for (qreal side : {-1.0, 1.0}) {
+        const QRectF cup(head.x() + side * hr * 1.1 - hr * 0.26, head.y() - hr * 0.35, hr * 0.52, hr * 0.8);
+        p.setBrush(ink);
+        p.drawRoundedRect(cup, hr * 0.2, hr * 0.2);
+        p.setBrush(accent);
+        p.drawRoundedRect(cup.adjusted(hr * 0.09, hr * 0.1, -hr * 0.09, -hr * 0.1), hr * 0.14, hr * 0.14);
+    }
+
+    // The microphone on its arm, in front at the lower left.
+    const QPointF mic(w * 0.30, h * 0.74);
+    p.setPen(QPen(ink, w * 0.022, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    p.setBrush(Qt::NoBrush);
+    p.drawPolyline(QPolygonF{mic + QPointF(0, hr * 0.7), QPointF(w * 0.16, h * 0.86), QPointF(w * 0.05, h)});
+    p.setPen(Qt::NoPen);
+    QLinearGradient metal(mic.x() - hr * 0.4, 0, mic.x() + hr * 0.4, 0);
+    metal.setColorAt(0, QColor(0x55, 0x58, 0x66));
+    metal.setColorAt(0.45, QColor(0x9A, 0x9E, 0xAC));
+    metal.setColorAt(1, QColor(0x44, 0x46, 0x52));
+    p.setBrush(metal);
+    const QRectF capsule(mic.x() - hr * 0.36, mic.y() - hr * 0.55, hr * 0.72, hr * 1.3);
+    p.drawRoundedRect(capsule, hr * 0.36, hr * 0.36);
+    p.setPen(QPen(alpha(ink, 0.45), 1.2));
+    for (int i = 1; i < 5; ++i) {
+        const qreal y = capsule.top() + capsule.height() * 0.12 * i;
+        p.drawLine(QPointF(capsule.left() + hr * 0.1, y), QPointF(capsule.right() - hr * 0.1, y));
+    }
+    p.setPen(Qt::NoPen);
+    p.setBrush(accent);
+    p.drawRoundedRect(QRectF(capsule.left() - 2, capsule.top() + capsule.height() * 0.62, capsule.width() + 4, hr * 0.14), 2, 2);
+}
+
+// A programme's title as a word mark: the name in heavy white over a short bar in the
+// channel's colour, on a transparent picture; a long name is narrowed to fit.
+void drawTitle(QPainter &p, QSizeF s, const PictureInput &in)
+{
+    const QString name = text(in.params, "text");
+    const QColor accent = in.channels.color(text(in.params, "accent"));
+    QFont font = appFont(38, QFont::Bold);
+    const qreal room = s.width() - 16;
+    const qreal natural = QFontMetricsF(font).horizontalAdvance(name);
+    if (natural > room)
+        font.setPixelSize(std::max(10, int(38 * room / natural)));
+    const QFontMetricsF metrics(font);
+    const qreal width = metrics.horizontalAdvance(name);
+    const qreal baseline = s.height() * 0.62;
+
+    p.setPen(Qt::NoPen);
+    p.setBrush(alpha(accent, 0.9));
+    const qreal barWidth = std::max(width * 0.45, 60.0);
+    p.drawRoundedRect(QRectF(s.width() / 2 - barWidth / 2, baseline + 12, barWidth, 6), 3, 3);
+    for (int i = 0; i < 12; ++i) {
+        const QPointF offset(2.5 * std::cos(M_PI * i / 6), 2 + 2.5 * std::sin(M_PI * i / 6));
+        drawTextAt(p, QPointF(s.width() / 2, baseline) + offset, name, font, QColor(0, 0, 0, 14), Qt::AlignHCenter);
+    }
+    drawTextAt(p, QPointF(s.width() / 2, baseline), name, font, kWhite, Qt::AlignHCenter);
+}
+
 bool isOpaque(const QString &kind)
 {
-    return kind == QLatin1String("background") || kind == QLatin1String("channel") || kind == QLatin1String("splash");
+    return kind == QLatin1String("background") || kind == QLatin1String("channel") || kind == QLatin1String("splash")
+        || kind == QLatin1String("banner");
 }
 
 QImage paint(QSize logical, int scale, bool opaque, const std::function<void(QPainter &, QSizeF)> &draw)
@@ -527,6 +705,12 @@ QImage drawPicture(const PictureInput &input, int scale)
             drawGuide(p, s, input);
         else if (kind == QLatin1String("button"))
             drawButton(p, s, input);
+        else if (kind == QLatin1String("banner"))
+            drawBanner(p, s, input, rng);
+        else if (kind == QLatin1String("person"))
+            drawPerson(p, s, input);
+        else if (kind == QLatin1String("title"))
+            drawTitle(p, s, input);
         else
             throw Failure(QStringLiteral("%1: \"%2\" is not a still picture").arg(input.name, kind));
     });

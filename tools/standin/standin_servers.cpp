@@ -44,6 +44,7 @@ const QStringList &StandinServers::serverNames()
 
 StandinServers::StandinServers(QString dataDir, const QString &mediaDir)
     : m_data(std::move(dataDir))
+    , m_media(mediaDir)
     , m_live(m_data)
 {
     for (const QString &name : serverNames())
@@ -136,6 +137,8 @@ fakes::FakeReply StandinServers::plainAnswer(const QString &serverName, const fa
             return *reply;
         if (auto reply = m_liveStreams->answer(request, QDateTime::currentMSecsSinceEpoch()))
             return *reply;
+        if (request.path.startsWith(QLatin1String("/pictures/")))
+            return answerFromMedia(request);
     } else if (serverName == QLatin1String("podcast")) {
         return m_podcasts->answer(request).value_or(fakes::FakeReply::text("not found", 404));
     }
@@ -168,6 +171,17 @@ fakes::FakeReply StandinServers::answerFromData(const QString &serverName, const
         return StandinPodcasts::ranged(file.readAll(), request.header("Range"), mime.toUtf8());
     }
     return fakes::FakeReply::text("not found", 404);
+}
+
+fakes::FakeReply StandinServers::answerFromMedia(const fakes::RecordedRequest &request) const
+{
+    const QString relative = request.path.mid(1);
+    if (relative.contains(QLatin1String("..")) || relative.contains(QLatin1Char('\\')))
+        return fakes::FakeReply::text("not found", 404);
+    QFile file(m_media.filePath(relative));
+    if (!QFileInfo(file.fileName()).isFile() || !file.open(QIODevice::ReadOnly))
+        return fakes::FakeReply::text("not found", 404);
+    return fakes::FakeReply::bytes(file.readAll(), QMimeDatabase().mimeTypeForFile(file.fileName()).name().toUtf8());
 }
 
 QUrl StandinServers::origin(const QString &name) const

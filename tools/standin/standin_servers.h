@@ -99,6 +99,8 @@ private:
     fakes::FakeReply plainAnswer(const QString &serverName, const fakes::RecordedRequest &request);
     Routes &routes(const QString &serverName) { return m_routes[serverName]; }
     fakes::FakeReply answerFromData(const QString &serverName, const fakes::RecordedRequest &request) const;
+    // A file made at build time into the media folder (the programmes' pictures).
+    fakes::FakeReply answerFromMedia(const fakes::RecordedRequest &request) const;
     // The reply text with the placeholders filled in.
     QByteArray expand(QByteArray json) const;
     fakes::FakeReply jsonReply(QByteArray json) const;
@@ -108,6 +110,7 @@ private:
     void installMemberServiceRoutes();
 
     QDir m_data;
+    QDir m_media;
     // The demo member, its password and the lookup key: "<data>/settings/memberService.json",
     // outside every served folder.
     QJsonObject m_memberSettings;

@@ -48,8 +48,9 @@ public:
     static constexpr int kIconWidth = 25;
     static constexpr int kLabelSize = 12;
     static constexpr int kCycleMs = 4000;
-    // The colour cycle is slow: 25 frames a second are plenty.
-    static constexpr int kCycleFrameMs = 40;
+    // The colour cycle is slow (a second from one colour to the next): ten steps a second are
+    // plenty, and every step repaints what lies under the circle too.
+    static constexpr int kCycleFrameMs = 100;
     static const std::array<QColor, 4> kCycleColors; // blue, green, pink and orange accents
 
     explicit ControlBottomNavigationBar(Binding binding, QWidget *parent = nullptr);

@@ -276,13 +276,15 @@ TEST(RouteMain, EachTabShowsOnlyItsOwnPageAndDocksThePanelsAwayFromTheOnairTab)
         EXPECT_EQ(screen.controller().selectedPage(), c.tab);
         ASSERT_NE(main.tabPage(), nullptr);
         EXPECT_STREQ(main.tabPage()->metaObject()->className(), c.page);
-        // The earlier tab's page is gone.
-        EXPECT_EQ(main.navigator()->findChildren<RoutePlaceholder *>().size() + main.navigator()->findChildren<RouteOnair *>().size(), 1);
+        // The earlier tab's page is gone (the on-air page holds a page of its own).
+        EXPECT_EQ(main.navigator()->findChildren<RouteOnair *>().size(), c.onair ? 1 : 0);
+        for (const RoutePlaceholder *page : main.navigator()->findChildren<RoutePlaceholder *>())
+            EXPECT_TRUE(page == main.tabPage() || main.tabPage()->isAncestorOf(page)) << page->metaObject()->className();
         EXPECT_EQ(panel.isDocked(), !c.onair);
         EXPECT_EQ(screen.controller().panelsVisible(), c.onair);
     }
-    // Each hiding of the panels closed the chat panel.
-    EXPECT_EQ(chatClosed.size(), 4);
+    // Each hiding of the panels closed the chat panel, and so did each choice of the on-air tab.
+    EXPECT_EQ(chatClosed.size(), 4 + 2);
     EXPECT_EQ(screen.signIn.loginPages, 0);
 }
 
@@ -516,6 +518,7 @@ TEST(RouteMain, TheBackActionNeverPopsTheScreen)
     EXPECT_EQ(screen.tab(), 2);
     // On another tab it goes back to the on-air tab, floating the panel.
     screen.tapTab(4);
+    screen.services.settle();
     ASSERT_TRUE(main.floatingBottomPanelController().isDocked());
     back();
     EXPECT_EQ(screen.tab(), 2);

@@ -1,118 +1,157 @@
-#include "app/managers/manager_onair_program_provider.h"
-#include "app/managers/manager_player_provider.h"
-#include "app/managers/manager_program_info_data.h"
-#include "app/managers/manager_station.h"
-#include "app/managers/station_info.h"
 #include "app/routes/route_onair.h"
-#include "tests/app/managers/program_data_fixture.h"
-#include "tests/support/screen_services.h"
-#include "tests/support/test_helpers.h"
-#include "toolkit/fire_and_forget.h"
+
+#include "app/controllers/controller_floating_bottom_panel.h"
+#include "app/controllers/controller_route_onair.h"
+#include "app/routes/route_program_home.h"
+#include "app/routes/rozizi_navigator.h"
+#include "app/routes/rozizi_navigator_state.h"
+#include "app/widgets/controls/control_pager.h"
+#include "app/widgets/dialogs/dialog_onebutton.h"
+#include "app/widgets/panels/panel_onair_channel.h"
+#include "tests/app/controllers/fake_onair_main_screen.h"
+#include "tests/app/controllers/radio_player_fixture.h"
+#include "toolkit/modal_route.h"
 #include "toolkit/page_route.h"
 
+#include <QAbstractButton>
 #include <QJsonArray>
-#include <QJsonDocument>
 #include <QLabel>
-#include <QPushButton>
-#include <QSignalSpy>
-#include <QStyle>
 #include <QTest>
 
 #include <gtest/gtest.h>
 
-using program_data_testing::koreaMs;
-using testing_support::ScreenServices;
+using radio_player_testing::koreaMs;
 using testing_support::waitUntil;
 
 namespace {
 
-QString programName(int channel)
+constexpr auto kProgramItemPath = "/50/01/GetInfo_Program_Item.asp";
+
+// Every channel's programme has a home; the programme fetched for a tap answers by its PID:
+// 900 has a home, 901 has none, 902 fails.
+QJsonObject dayWithHomes(int channel)
 {
-    return QStringLiteral("채널%1 프로그램").arg(channel);
+    QJsonObject program = program_data_testing::program(channel, 900, QStringLiteral("홈 있는 방송"), 0, 2359);
+    program.insert(QStringLiteral("UseHome"), 1);
+    return QJsonObject{{"ProgramList", QJsonArray{program}}};
 }
 
-// The services after the start-up checks: the running state normal, the schedules (one
-// programme a day per channel, named after its channel) served, the programme data made
-// and settled on the current channel, the player started.
-struct OnairServices
+// The on-air screen as the first page of the window, on the main screen's services with the
+// radio playing channel 1.
+class OnairScreenTest : public ::testing::Test
 {
-    OnairServices()
+protected:
+    void SetUp() override
     {
-        services.env.server.route(program_data_testing::kProgramPath, [](const fakes::RecordedRequest &request) {
-            const int ch = program_data_testing::intQuery(request, "ch");
-            const QJsonObject day{{"ProgramList", QJsonArray{program_data_testing::program(ch, 100 + ch, programName(ch), 0, 2359)}}};
-            return fakes::FakeReply::json(QJsonDocument(day).toJson(QJsonDocument::Compact));
+        ASSERT_TRUE(s.ready);
+        s.services.env.server.route(QString::fromLatin1(kProgramItemPath), [](const fakes::RecordedRequest &request) {
+            const int pid = program_data_testing::intQuery(request, "progID");
+            if (pid == 902)
+                return fakes::FakeReply::text("<html>busy</html>", 500, "text/html");
+            QJsonObject program = program_data_testing::program(1, pid, QStringLiteral("프로그램 %1").arg(pid), 0, 2359);
+            program.insert(QStringLiteral("UseHome"), pid == 900 ? 1 : 0);
+            return fakes::FakeReply::json(QJsonDocument(program).toJson(QJsonDocument::Compact));
         });
-        AppManager::setAppRunningState(AppRunningState::normal);
-        settled = waitUntil([&] {
-            services.settle(0);
-            return !programs().isChangingStation();
+        controller = std::make_unique<RouteOnairController>(s.stations(), s.player(), mainScreen, panel);
+        context.provide<FloatingBottomPanelController>(&panel).provide<RouteOnairController>(controller.get());
+        // In a nested navigator, as on the main screen: the programme home opens on it.
+        window = s.services.show([this] {
+            return new toolkit::PageRoute([this] {
+                RoziziNavigator tabs;
+                tabs.child = [this] { return screen = new RouteOnair(context); };
+                return tabs.build();
+            });
         });
-        toolkit::fireAndForget(player().init(), QStringLiteral("test"));
+        s.services.settle(500);
     }
 
-    // The stand-in shown as the first page of the window.
-    RouteOnair *show()
+    void TearDown() override
     {
-        toolkit::Navigator *window = services.show(
-            [this] { return new toolkit::PageRoute([this] { return new RouteOnair(services.context); }); });
-        return window->findChild<RouteOnair *>();
+        s.services.window.reset();
+        controller.reset();
     }
-    ProgramInfoDataManager &programs() { return services.root.programInfoDataManager(); }
-    PlayerProvider &player() { return services.root.playerProvider(); }
-    // Whether the player is (or is not) playing once it has told its listeners.
-    bool playing(bool wanted)
+
+    // Waits until cond holds, the clock standing still: the fetch runs in real time against
+    // the fake server, its time-out on virtual time.
+    bool settleUntil(const std::function<bool()> &cond)
     {
-        QSignalSpy ticks(&player(), &toolkit::ChangeNotifier::changed);
         return waitUntil([&] {
-            services.settle(PlayerProvider::kTickMs);
-            return !ticks.isEmpty() && player().isPlaying() == wanted;
+            s.services.settle(0);
+            return cond();
         });
     }
 
-    ScreenServices services{koreaMs(10, 30)};
-    bool settled = false;
+    OnebuttonDialog *shownDialog() const
+    {
+        auto *route = qobject_cast<toolkit::ModalRoute *>(window->currentRoute());
+        return route ? qobject_cast<OnebuttonDialog *>(route->content()) : nullptr;
+    }
+
+    RouteProgramHome *shownProgramHome() const
+    {
+        auto *route = qobject_cast<toolkit::PageRoute *>(toolkit::Navigator::of(screen)->currentRoute());
+        return route ? qobject_cast<RouteProgramHome *>(route->page()) : nullptr;
+    }
+
+    // Runs the fetch and what it opens to its end.
+    void openProgramHome(int pid)
+    {
+        QCoro::Task<void> opening = screen->openProgramHome(pid);
+        ASSERT_TRUE(settleUntil([&] { return opening.isReady(); }));
+        s.services.settle(500);
+    }
+
+    radio_player_testing::PlayingServices s{koreaMs(10, 40), 1, dayWithHomes};
+    FloatingBottomPanelController panel;
+    onair_testing::FakeMainScreen mainScreen;
+    std::unique_ptr<RouteOnairController> controller;
+    toolkit::AppContext context = s.services.context;
+    toolkit::Navigator *window = nullptr;
+    RouteOnair *screen = nullptr;
 };
 
-TEST(RouteOnairStandIn, TheLabelsFollowTheChannelTheProgrammeOnAirAndTheSong)
-{
-    OnairServices onair;
-    ASSERT_TRUE(onair.settled);
-    RouteOnair &page = *onair.show();
-    for (const int channel : {1, 2, 0}) {
-        SCOPED_TRACE(channel);
-        onair.services.root.stationManager().setCurrentChannelIndex(channel);
-        EXPECT_EQ(page.channelLabel()->text(), STATION_INFOS().at(channel).stationName);
-        EXPECT_TRUE(waitUntil([&] {
-            onair.services.settle(0);
-            return page.programLabel()->text() == programName(channel) && onair.programs().currentChannelIndex() == channel;
-        }));
-        EXPECT_TRUE(page.songLabel()->text().isEmpty()); // the earlier channel's song is gone
-
-        const QString title = QStringLiteral("노래 %1").arg(channel);
-        onair.programs().onReceiveOnairSongData(QJsonObject{{"Artist", QStringLiteral("가수")}, {"Title", title}}, 0, channel);
-        onair.services.settle(0);
-        EXPECT_EQ(page.songLabel()->text(), QStringLiteral("가수 - ") + title);
-    }
-}
-
-TEST(RouteOnairStandIn, TheButtonPausesAndPlays)
-{
-    OnairServices onair;
-    ASSERT_TRUE(onair.settled);
-    RouteOnair &page = *onair.show();
-    const auto shows = [&](QStyle::StandardPixmap icon) {
-        return page.playButton()->icon().pixmap(40).toImage() == page.style()->standardIcon(icon).pixmap(40).toImage();
-    };
-    ASSERT_TRUE(onair.services.playerStarted(STATION_INFOS().at(0).stationInfoDetails.at(0).streamingUrl));
-    ASSERT_TRUE(onair.playing(true));
-    EXPECT_TRUE(shows(QStyle::SP_MediaPause));
-    for (const bool playing : {false, true, false}) {
-        SCOPED_TRACE(playing);
-        QTest::mouseClick(page.playButton(), Qt::LeftButton);
-        EXPECT_TRUE(onair.playing(playing));
-        EXPECT_TRUE(shows(playing ? QStyle::SP_MediaPause : QStyle::SP_MediaPlay));
-    }
-}
-
 } // namespace
+
+TEST_F(OnairScreenTest, ATapOnAPageWithAHomeOpensItDockedAndItsPopFloatsThePanelAgain)
+{
+    EXPECT_EQ(controller->tabIndex(), 1);
+    PanelOnairChannel *page = screen->channelPage(1);
+    ASSERT_TRUE(page->isTappable());
+    EXPECT_EQ(page->program().pid, 900);
+    QTest::mouseClick(page, Qt::LeftButton, {}, page->rect().center());
+    ASSERT_TRUE(settleUntil([&] { return shownProgramHome() != nullptr; }));
+    RouteProgramHome *home = shownProgramHome();
+    ASSERT_TRUE(home->program().has_value());
+    EXPECT_EQ(home->programID(), 900);
+    EXPECT_EQ(s.services.env.server.requestsTo(QString::fromLatin1(kProgramItemPath)).last().rawQuery, QByteArray("progID=900"));
+    s.services.settle(500);
+    EXPECT_TRUE(panel.isDocked());
+    EXPECT_EQ(panel.panelState(), FloatingBottomPanelState::inDocked);
+
+    toolkit::Navigator::of(screen)->maybePop();
+    s.services.settle(500);
+    EXPECT_TRUE(panel.isFloating());
+    EXPECT_FALSE(panel.isPanelAnimating());
+    EXPECT_EQ(panel.panelState(), FloatingBottomPanelState::inLive);
+}
+
+TEST_F(OnairScreenTest, AProgrammeWithoutAHomeSaysSoAndAFailedFetchOpensNothing)
+{
+    toolkit::Route *onair = window->currentRoute();
+    openProgramHome(901);
+    OnebuttonDialog *dialog = shownDialog();
+    ASSERT_NE(dialog, nullptr);
+    QStringList texts;
+    for (const QLabel *label : dialog->findChildren<QLabel *>())
+        texts.append(label->text());
+    EXPECT_TRUE(texts.contains(RouteOnair::kNoProgramHomeMessage)) << texts.join(QLatin1Char('|')).toStdString();
+    EXPECT_FALSE(panel.isDocked());
+    QTest::mouseClick(dialog->findChild<QAbstractButton *>(), Qt::LeftButton);
+    s.services.settle(500);
+    ASSERT_EQ(window->currentRoute(), onair);
+
+    openProgramHome(902);
+    EXPECT_EQ(window->currentRoute(), onair);
+    EXPECT_EQ(shownProgramHome(), nullptr);
+    EXPECT_FALSE(panel.isDocked());
+}

@@ -1,5 +1,7 @@
+#include "app/routes/route_onair.h"
 #include "app/routes/route_safe_mode_main_page.h"
 #include "app/routes/route_splash.h"
+#include "app/widgets/controls/control_floating_bottom_panel.h"
 #include "app/widgets/controls/rozizi_image_view.h"
 #include "app/widgets/dialogs/dialog_icon.h"
 
@@ -56,6 +58,8 @@ QList<Picture> stillPictures()
         {images + QStringLiteral("guide.png"), {432, 768}},
         {images + QStringLiteral("guide_move.png"), {216, 50}},
         {images + QStringLiteral("guide_close.png"), {144, 50}},
+        {QString::fromLatin1(RouteOnair::kHomeMarkAsset), {25, 25}},
+        {QString::fromLatin1(ControlFloatingBottomPanel::kBuiltInBannerPicture), {404, 46}},
     };
     for (DialogIcon icon : {DialogIcon::redCheck, DialogIcon::greyCheck, DialogIcon::exclamation, DialogIcon::question,
                             DialogIcon::report, DialogIcon::hide, DialogIcon::public_, DialogIcon::private_, DialogIcon::alarmEnable})
@@ -67,6 +71,30 @@ QList<Picture> stillPictures()
     for (int n = 1; n <= 3; ++n)
         out.append({images + QStringLiteral("img_program/object/%1.png").arg(n), {432, 576}});
     return out;
+}
+
+void collectTexts(const QJsonValue &value, const QString &key, QSet<QString> &out)
+{
+    if (value.isObject()) {
+        const QJsonObject object = value.toObject();
+        for (auto it = object.begin(); it != object.end(); ++it) {
+            if (it.key() == key && it.value().isString())
+                out.insert(it.value().toString());
+            collectTexts(it.value(), key, out);
+        }
+    } else if (value.isArray()) {
+        for (const QJsonValue &item : value.toArray())
+            collectTexts(item, key, out);
+    }
+}
+
+QJsonValue readJson(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    const QJsonDocument doc = QJsonDocument::fromJson(file.readAll());
+    return doc.isArray() ? QJsonValue(doc.array()) : QJsonValue(doc.object());
 }
 
 void collectInts(const QJsonValue &value, const QString &key, QSet<int> &out)
@@ -109,10 +137,7 @@ TEST(Artwork, EveryBackgroundAndObjectTheStandinsProgrammesUseExists)
     QDirIterator files(QStringLiteral(QT_TESTCASE_SOURCEDIR "/../tools/standin/data/appData"), {QStringLiteral("*.json")}, QDir::Files,
                        QDirIterator::Subdirectories);
     while (files.hasNext()) {
-        QFile file(files.next());
-        ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << qPrintable(file.fileName());
-        const QJsonDocument doc = QJsonDocument::fromJson(file.readAll());
-        const QJsonValue root = doc.isArray() ? QJsonValue(doc.array()) : QJsonValue(doc.object());
+        const QJsonValue root = readJson(files.next());
         collectInts(root, QStringLiteral("BgMain"), backgrounds);
         collectInts(root, QStringLiteral("BgMainObj"), objects);
     }
@@ -122,6 +147,26 @@ TEST(Artwork, EveryBackgroundAndObjectTheStandinsProgrammesUseExists)
     objects.remove(0); // no object
     for (int n : objects)
         EXPECT_FALSE(QImage(QStringLiteral(":/assets/images/img_program/object/%1.png").arg(n)).isNull()) << "object " << n;
+}
+
+// The programmes' host and title pictures are drawn at build time into the media folder the
+// stand-in serves them from.
+TEST(Artwork, EveryProgrammePictureTheStandinServesIsDrawn)
+{
+    QSet<QString> pictures;
+    QDirIterator files(QStringLiteral(QT_TESTCASE_SOURCEDIR "/../tools/standin/data/appData"), {QStringLiteral("*.json")}, QDir::Files,
+                       QDirIterator::Subdirectories);
+    while (files.hasNext()) {
+        const QJsonValue root = readJson(files.next());
+        collectTexts(root, QStringLiteral("Img_Person"), pictures);
+        collectTexts(root, QStringLiteral("Img_Title"), pictures);
+    }
+    ASSERT_FALSE(pictures.isEmpty());
+    const QString served = QStringLiteral("{{media}}/");
+    for (const QString &picture : pictures) {
+        ASSERT_TRUE(picture.startsWith(served)) << qPrintable(picture);
+        EXPECT_FALSE(QImage(QStringLiteral(DOD_STANDIN_MEDIA_DIR "/") + picture.mid(served.size())).isNull()) << qPrintable(picture);
+    }
 }
 
 TEST(Artwork, TheSplashLogoIsAnEndlessAnimation)

@@ -6,6 +6,7 @@
 #include "app/widgets/controls/control_radio_player_track.h"
 #include "app/widgets/dialogs/dialog_onebutton.h"
 #include "tests/app/controllers/radio_player_fixture.h"
+#include "tests/support/paint_counter.h"
 #include "toolkit/modal_route.h"
 #include "toolkit/page_route.h"
 
@@ -350,18 +351,6 @@ TEST(ControlRadioPlayer, TheRecordButtonNamesTheRecordingReportsItAndSaysWhenItC
     EXPECT_FALSE(record->isBlinking());
 }
 
-// Counts the paint events of the widgets it watches.
-struct PaintCounter : QObject
-{
-    int paints = 0;
-    bool eventFilter(QObject *, QEvent *event) override
-    {
-        if (event->type() == QEvent::Paint)
-            ++paints;
-        return false;
-    }
-};
-
 TEST(ControlRadioPlayer, IdleTicksRepaintNothingThatDidNotMove)
 {
     PlayingServices s(koreaMs(10, 30));
@@ -374,12 +363,12 @@ TEST(ControlRadioPlayer, IdleTicksRepaintNothingThatDidNotMove)
     };
     drawn();
 
-    PaintCounter still;
+    testing_support::PaintCounter still;
     for (QWidget *widget : std::initializer_list<QWidget *>{shown.bar->track(), shown.bar->startLabel(), shown.bar->endLabel(),
                                                             shown.bar->playButton(), shown.bar->recordButton(), shown.bar->titleLabel(),
                                                             shown.bar->volume()->iconButton()})
         widget->installEventFilter(&still);
-    PaintCounter moving;
+    testing_support::PaintCounter moving;
     shown.bar->subtitle()->installEventFilter(&moving);
     // Five ticks of live playback within a one-hour programme: no step and no pixel moves,
     // while the subtitle scrolls on.

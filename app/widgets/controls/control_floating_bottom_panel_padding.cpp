@@ -1,0 +1,45 @@
+#include "app/widgets/controls/control_floating_bottom_panel_padding.h"
+
+#include "app/controllers/controller_floating_bottom_panel.h"
+
+#include <algorithm>
+
+ControlFloatingBottomPanelPadding::Metrics ControlFloatingBottomPanelPadding::compute(double systemBottomPadding, double keyboardInset,
+                                                                                     double panelSize)
+{
+    Metrics metrics;
+    metrics.bottomPadding = std::max(0.0, systemBottomPadding + panelSize - keyboardInset);
+    metrics.bottomInset = std::max(0.0, keyboardInset);
+    metrics.bottomGestureInset = std::max(0.0, systemBottomPadding - 56.0);
+    return metrics;
+}
+
+ControlFloatingBottomPanelPadding::ControlFloatingBottomPanelPadding(FloatingBottomPanelController &controller, QWidget *child,
+                                                                     QWidget *parent)
+    : QWidget(parent)
+    , m_controller(controller)
+    , m_child(child)
+{
+    setObjectName(QStringLiteral("controlFloatingBottomPanelPadding"));
+    child->setParent(this);
+    connect(&controller, &toolkit::ChangeNotifier::changed, this, &ControlFloatingBottomPanelPadding::recompute);
+    recompute();
+}
+
+void ControlFloatingBottomPanelPadding::recompute()
+{
+    // A desktop window has no system padding and no on-screen keyboard.
+    const double panel = m_controller.panelShowing() ? m_controller.floatingBottomPanelSize() : 0.0;
+    const Metrics metrics = compute(0.0, 0.0, panel);
+    if (metrics == m_metrics)
+        return;
+    m_metrics = metrics;
+    Q_EMIT metricsChanged(metrics);
+}
+
+void ControlFloatingBottomPanelPadding::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    if (m_child)
+        m_child->setGeometry(rect());
+}

@@ -1,0 +1,128 @@
+#include "app/widgets/controls/control_onair_appbar.h"
+
+#include "app/controllers/controller_route_onair.h"
+#include "app/managers/station_info.h"
+
+#include <QFontMetricsF>
+#include <QPainter>
+#include <QPainterPath>
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+// One label of the bar: painted by how much it is the chosen one.
+class OnairTab : public QAbstractButton
+{
+public:
+    OnairTab(const QString &label, QWidget *parent)
+        : QAbstractButton(parent)
+    {
+        setText(label);
+        setCursor(Qt::PointingHandCursor);
+        setFocusPolicy(Qt::NoFocus);
+    }
+
+    void setSelectedness(double value)
+    {
+        // Drawn in two styles only (chosen or not); the colour moves in 20 steps.
+        const double stepped = std::round(value * 20.0) / 20.0;
+        if (stepped == m_selectedness)
+            return;
+        m_selectedness = stepped;
+        update();
+    }
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        const bool chosen = m_selectedness >= 0.5;
+        QFont font = this->font();
+        font.setPixelSize(ControlOnairAppbar::kFontPixelSize);
+        font.setBold(chosen);
+        const QFontMetricsF metrics(font);
+        // Shrunk to fit on one line, never enlarged.
+        const double natural = metrics.horizontalAdvance(text());
+        const double room = width() - 4.0;
+        const double scale = natural > room && natural > 0 ? room / natural : 1.0;
+        painter.translate(width() / 2.0, height() / 2.0);
+        painter.scale(scale, scale);
+
+        QPainterPath path;
+        path.addText(QPointF(-natural / 2.0, (metrics.ascent() - metrics.descent()) / 2.0), font, text());
+        if (chosen) {
+            // A soft dark shadow: the text's outline spread in faint layers, a pixel lower.
+            painter.setBrush(Qt::NoBrush);
+            for (const double spread : {6.0, 4.0, 2.0}) {
+                painter.setPen(QPen(QColor(0, 0, 0, 28), spread, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+                painter.drawPath(path.translated(0, 1.0));
+            }
+        }
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(QColor(255, 255, 255, static_cast<int>(std::lround(255 * (0.6 + 0.4 * m_selectedness)))));
+        painter.drawPath(path);
+    }
+
+private:
+    double m_selectedness = -1.0;
+};
+
+} // namespace
+
+const QString ControlOnairAppbar::kPodcastLabel = QStringLiteral("팟캐스트 ");
+
+ControlOnairAppbar::ControlOnairAppbar(RouteOnairController &controller, QWidget *parent)
+    : QWidget(parent)
+    , m_controller(controller)
+{
+    setObjectName(QStringLiteral("controlOnairAppbar"));
+    setAttribute(Qt::WA_TranslucentBackground);
+    const QStringList names = labels();
+    for (int i = 0; i < names.size(); ++i) {
+        auto *tab = new OnairTab(names.at(i), this);
+        tab->setObjectName(QStringLiteral("onairTab%1").arg(i));
+        connect(tab, &QAbstractButton::clicked, this, [this, i] { m_controller.setTabIndex(i); });
+        m_tabs.append(tab);
+    }
+    connect(&controller.tabController(), &PagerController::positionChanged, this, &ControlOnairAppbar::follow);
+    follow(controller.tabController().position());
+}
+
+QStringList ControlOnairAppbar::labels()
+{
+    QStringList names;
+    for (const ChannelInfo &channel : STATION_INFOS())
+        names.append(channel.stationName);
+    names.append(kPodcastLabel);
+    return names;
+}
+
+double ControlOnairAppbar::selectedness(int index, double position)
+{
+    return std::clamp(1.0 - std::abs(position - index), 0.0, 1.0);
+}
+
+QSize ControlOnairAppbar::sizeHint() const
+{
+    return QSize(432, kHeight);
+}
+
+void ControlOnairAppbar::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    const int count = static_cast<int>(m_tabs.size());
+    for (int i = 0; i < count; ++i) {
+        const int left = width() * i / count;
+        const int right = width() * (i + 1) / count;
+        m_tabs.at(i)->setGeometry(left, 0, right - left, kHeight);
+    }
+}
+
+void ControlOnairAppbar::follow(double position)
+{
+    for (int i = 0; i < m_tabs.size(); ++i)
+        static_cast<OnairTab *>(m_tabs.at(i).data())->setSelectedness(selectedness(i, position));
+}

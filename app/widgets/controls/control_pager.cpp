@@ -1,0 +1,280 @@
+#include "app/widgets/controls/control_pager.h"
+
+#include "app/utils/desktop_scroll_behavior.h"
+
+#include "platform/platform_services.h"
+#include "toolkit/page_route.h"
+
+#include <QApplication>
+#include <QMouseEvent>
+#include <QPointingDevice>
+#include <QWheelEvent>
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+// Slower than this the end of a swipe counts as a release at rest (pages per second).
+constexpr double kMinFlingVelocity = 0.1;
+// A release this long after the last move is at rest.
+constexpr quint64 kRestAfterMs = 100;
+// A touch pad that reports no scroll phases has ended its swipe after this quiet time.
+constexpr qint64 kWheelQuietMs = 120;
+
+} // namespace
+
+PagerController::PagerController(int length, int initialIndex, QObject *parent)
+    : QObject(parent)
+    , m_length(std::max(1, length))
+    , m_index(std::clamp(initialIndex, 0, m_length - 1))
+    , m_previousIndex(m_index)
+    , m_position(m_index)
+{
+}
+
+void PagerController::animateTo(int index)
+{
+    if (index < 0 || index >= m_length || index == m_index)
+        return;
+    choose(index);
+    moveTo(index);
+}
+
+void PagerController::choose(int index)
+{
+    if (index == m_index)
+        return;
+    m_previousIndex = m_index;
+    m_index = index;
+    Q_EMIT indexChanged(index);
+}
+
+void PagerController::moveTo(double target)
+{
+    m_from = m_position;
+    m_to = target;
+    if (m_from == m_to) {
+        m_transition.stop();
+        return;
+    }
+    m_transition.set(0.0, {});
+    m_transition.run(1.0, kAnimationMs,
+                     [this](double t) { setPosition(m_from + (m_to - m_from) * toolkit::PageRoute::curve(t)); }, {});
+}
+
+void PagerController::setPosition(double position)
+{
+    if (position == m_position)
+        return;
+    m_position = position;
+    Q_EMIT positionChanged(position);
+}
+
+void PagerController::beginDrag()
+{
+    m_transition.stop();
+    m_dragging = true;
+}
+
+void PagerController::dragTo(double position)
+{
+    if (m_dragging)
+        setPosition(std::clamp(position, 0.0, static_cast<double>(m_length - 1)));
+}
+
+void PagerController::endDrag(double velocity)
+{
+    if (!m_dragging)
+        return;
+    m_dragging = false;
+    const int page = settlePage(m_position, velocity, m_length);
+    choose(page);
+    moveTo(page);
+}
+
+int PagerController::settlePage(double position, double velocity, int length)
+{
+    double page = position;
+    if (velocity <= -kMinFlingVelocity)
+        page -= 0.5;
+    else if (velocity >= kMinFlingVelocity)
+        page += 0.5;
+    return std::clamp(static_cast<int>(std::lround(page)), 0, std::max(0, length - 1));
+}
+
+ControlPager::ControlPager(PagerController &controller, QWidget *parent)
+    : QWidget(parent)
+    , m_controller(controller)
+{
+    setObjectName(QStringLiteral("controlPager"));
+    connect(&controller, &PagerController::positionChanged, this, &ControlPager::placePages);
+    // The pages take the pointer first; the pager watches it on its way to them.
+    qApp->installEventFilter(this);
+}
+
+ControlPager::~ControlPager()
+{
+    qApp->removeEventFilter(this);
+}
+
+void ControlPager::addPage(QWidget *page)
+{
+    page->setParent(this);
+    m_pages.append(page);
+    placePages();
+}
+
+bool ControlPager::swipesWith(QInputDevice::DeviceType device)
+{
+    return DesktopScrollBehavior::isDragDevice(device);
+}
+
+void ControlPager::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    placePages();
+}
+
+void ControlPager::placePages()
+{
+    const int w = width();
+    const double position = m_controller.position();
+    for (int i = 0; i < m_pages.size(); ++i) {
+        QWidget *page = m_pages.at(i);
+        if (!page)
+            continue;
+        const double offset = (i - position) * w;
+        // Only the pages in view exist on screen: the others paint and animate nothing.
+        const bool inView = std::abs(i - position) < 1.0;
+        if (inView) {
+            page->setGeometry(static_cast<int>(std::lround(offset)), 0, w, height());
+            if (page->isHidden())
+                page->show();
+        } else if (!page->isHidden()) {
+            page->hide();
+        }
+    }
+}
+
+bool ControlPager::eventFilter(QObject *watched, QEvent *event)
+{
+    switch (event->type()) {
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseMove:
+    case QEvent::MouseButtonRelease:
+    case QEvent::Wheel:
+        break;
+    default:
+        return false;
+    }
+    auto *widget = qobject_cast<QWidget *>(watched);
+    if (!widget || !isVisible() || (widget != this && !isAncestorOf(widget)))
+        return false;
+    return event->type() == QEvent::Wheel ? onWheel(event) : onPointer(event);
+}
+
+bool ControlPager::onPointer(QEvent *event)
+{
+    auto *mouse = static_cast<QMouseEvent *>(event);
+    const QPointF at = mapFromGlobal(mouse->globalPosition());
+    switch (event->type()) {
+    case QEvent::MouseButtonPress: {
+        const QPointingDevice *device = mouse->pointingDevice();
+        m_pressed = mouse->button() == Qt::LeftButton && swipesWith(device ? device->type() : QInputDevice::DeviceType::Unknown);
+        m_swiping = false;
+        m_pressPoint = at;
+        m_lastMoveMs = mouse->timestamp();
+        return false; // a tap still reaches the page
+    }
+    case QEvent::MouseMove: {
+        if (!m_pressed)
+            return false;
+        if (!(mouse->buttons() & Qt::LeftButton)) { // the release was lost
+            m_pressed = false;
+            if (m_swiping)
+                endSwipe();
+            return false;
+        }
+        if (!m_swiping) {
+            const QPointF moved = at - m_pressPoint;
+            if (std::abs(moved.x()) < QApplication::startDragDistance() || std::abs(moved.x()) < std::abs(moved.y()))
+                return false;
+            startSwipe(m_pressPoint.x());
+        }
+        swipeTo(at.x(), mouse->timestamp());
+        return true;
+    }
+    case QEvent::MouseButtonRelease: {
+        const bool wasSwiping = m_swiping;
+        m_pressed = false;
+        if (wasSwiping) {
+            if (mouse->timestamp() > m_lastMoveMs + kRestAfterMs)
+                m_velocity = 0.0;
+            endSwipe();
+        }
+        return wasSwiping; // the end of a swipe is no tap
+    }
+    default:
+        return false;
+    }
+}
+
+bool ControlPager::onWheel(QEvent *event)
+{
+    auto *wheel = static_cast<QWheelEvent *>(event);
+    const QPointingDevice *device = wheel->pointingDevice();
+    const bool touchPad = device && device->type() == QInputDevice::DeviceType::TouchPad;
+    const QPoint delta = wheel->pixelDelta();
+    if (!touchPad || wheel->phase() == Qt::ScrollMomentum)
+        return m_swiping && !m_pressed; // a swipe's own momentum is its settle's
+    if (wheel->phase() == Qt::ScrollEnd) {
+        if (!m_swiping || m_pressed)
+            return false;
+        endSwipe();
+        return true;
+    }
+    if (!m_swiping && (delta.x() == 0 || std::abs(delta.x()) < std::abs(delta.y())))
+        return false; // vertical scrolling belongs to the page
+    if (!m_swiping) {
+        m_wheelX = 0.0;
+        startSwipe(0.0);
+        m_lastMoveMs = wheel->timestamp();
+    }
+    m_wheelX += delta.x();
+    swipeTo(m_wheelX, wheel->timestamp());
+    if (wheel->phase() == Qt::NoScrollPhase)
+        m_wheelEnd = platform::scheduler().singleShot(kWheelQuietMs, [this] {
+            if (m_swiping && !m_pressed)
+                endSwipe();
+        }, this);
+    return true;
+}
+
+void ControlPager::startSwipe(double atX)
+{
+    m_swiping = true;
+    m_swipeStartX = atX;
+    m_lastX = atX;
+    m_velocity = 0.0;
+    m_swipeStartPosition = m_controller.position();
+    m_controller.beginDrag();
+}
+
+void ControlPager::swipeTo(double atX, quint64 timestamp)
+{
+    const double w = std::max(1, width());
+    const qint64 ms = std::max<qint64>(1, static_cast<qint64>(timestamp) - static_cast<qint64>(m_lastMoveMs));
+    m_lastMoveMs = timestamp;
+    const double pagesPerSecond = -(atX - m_lastX) / w * 1000.0 / static_cast<double>(ms);
+    m_velocity = 0.6 * pagesPerSecond + 0.4 * m_velocity;
+    m_lastX = atX;
+    m_controller.dragTo(m_swipeStartPosition - (atX - m_swipeStartX) / w);
+}
+
+void ControlPager::endSwipe()
+{
+    m_swiping = false;
+    m_wheelEnd.cancel();
+    m_controller.endDrag(m_velocity);
+}

@@ -1,0 +1,150 @@
+// Screen CPU benchmark: the whole application against the stand-in, offscreen with dummy
+// audio, resting on the main screen once its intro and the intro advertisements are over and
+// playing a live channel, beside a bare libVLC player on the same live stream. Both run at
+// the same time for the same span; the CPU time (user + system) each process spends in it is
+// compared: the application may spend at most 3 % of one core more than bare libVLC, the
+// rest being what its screens cost while nothing but the radio moves.
+//
+//   bench_screen_cpu [--seconds N] [--settle-ms N] [--first-start]
+//
+// The listener has seen the first-use guide before (it is not over the screen) unless
+// --first-start is given.
+//
+// Prints both CPU times, the difference as a share of one core, and "within budget" or
+// "over budget" (the exit code is 1 over budget, 2 when a run failed).
+#include "bench/bench_args.h"
+#include "platform/app_config.h"
+#include "tests/app/main/app_process.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QTextStream>
+#include <QThread>
+
+#include <vlc/vlc.h>
+
+#include <unistd.h>
+
+namespace {
+
+constexpr double kBudgetShareOfOneCore = 0.03;
+
+// The user and system CPU time of a process so far, in ms; -1 when it is gone.
+qint64 processCpuMs(qint64 pid)
+{
+    QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
+    if (!stat.open(QIODevice::ReadOnly))
+        return -1;
+    const QByteArray line = stat.readAll();
+    // The command name may hold spaces: the fields are counted after its closing parenthesis.
+    const QList<QByteArray> fields = line.mid(line.lastIndexOf(')') + 2).split(' ');
+    if (fields.size() < 13)
+        return -1;
+    const qint64 ticks = fields.at(11).toLongLong() + fields.at(12).toLongLong(); // utime, stime
+    return ticks * 1000 / sysconf(_SC_CLK_TCK);
+}
+
+// The bare side: libVLC alone on the stream until killed.
+int runBare(const QString &url)
+{
+    const char *argv[] = {"--aout=adummy", "--no-video"};
+    libvlc_instance_t *instance = libvlc_new(2, argv);
+    libvlc_media_t *media = libvlc_media_new_location(instance, url.toUtf8().constData());
+    libvlc_media_player_t *player = libvlc_media_player_new_from_media(media);
+    libvlc_media_release(media);
+    libvlc_media_player_play(player);
+    std::printf("bare: playing\n");
+    std::fflush(stdout);
+    for (;;)
+        QThread::sleep(3600);
+}
+
+// The first live playlist the application asked the stand-in for ("" while none).
+QString requestedPlaylist(const QByteArray &standinOutput)
+{
+    static const QByteArray kMark = "[standin media] GET ";
+    qsizetype at = 0;
+    while ((at = standinOutput.indexOf(kMark, at)) >= 0) {
+        at += kMark.size();
+        const QByteArray path = standinOutput.mid(at, standinOutput.indexOf('\n', at) - at).trimmed().split(' ').value(0);
+        if (path.endsWith("/playlist.m3u8"))
+            return QString::fromUtf8(path);
+    }
+    return {};
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    const QStringList args = app.arguments();
+    const auto option = [&](const QString &name, const QString &fallback) { return benchOption(args, name, fallback); };
+    if (args.contains(QStringLiteral("--bare")))
+        return runBare(option(QStringLiteral("--bare"), {}));
+    const int seconds = option(QStringLiteral("--seconds"), QStringLiteral("60")).toInt();
+    // After the first live segment: the main screen's intro and first frames are over.
+    const int settleMs = option(QStringLiteral("--settle-ms"), QStringLiteral("5000")).toInt();
+    QTextStream out(stdout);
+    QTextStream err(stderr);
+
+    apprun::AppRun run(QStringLiteral(DOD_APP_BINARY), QStringLiteral(DOD_STANDIN_BINARY));
+    if (!run.startStandin()) {
+        err << "bench_screen_cpu: the stand-in did not start" << Qt::endl;
+        return 2;
+    }
+    if (!args.contains(QStringLiteral("--first-start"))) {
+        const QString folder = QDir(run.home()).filePath(QStringLiteral(".local/share/VAV dod"));
+        QDir().mkpath(folder);
+        QFile preferences(QDir(folder).filePath(QStringLiteral("preferences.json")));
+        if (!preferences.open(QIODevice::WriteOnly) || preferences.write(R"({"guide_shown": true})") < 0) {
+            err << "bench_screen_cpu: cannot write the preferences in " << folder << Qt::endl;
+            return 2;
+        }
+    }
+    run.startApp();
+    const auto segmentRequested = [&] { return run.standin.output().contains(".stream/media_"); };
+    if (!testing_support::waitUntil([&] { return segmentRequested() || !run.app.isRunning(); }, 120000) || !segmentRequested()) {
+        err << "bench_screen_cpu: the application never played live\n" << run.app.output() << Qt::endl;
+        return 2;
+    }
+    const QString playlist = requestedPlaylist(run.standin.output());
+    const QString url = platform::AppConfig::join(platform::AppConfig::loadFile(run.configPath()).streamHost, playlist).toString();
+
+    apprun::ObservedProcess bare;
+    bare.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--bare"), url}, apprun::headlessEnvironment());
+    if (!testing_support::waitUntil([&] { return bare.output().contains("bare: playing") || !bare.isRunning(); }, 20000)
+        || !bare.isRunning()) {
+        err << "bench_screen_cpu: the bare player did not start\n" << bare.output() << Qt::endl;
+        return 2;
+    }
+    testing_support::waitUntil([] { return false; }, settleMs);
+
+    const qint64 appPid = run.app.processId();
+    const qint64 barePid = bare.processId();
+    const qint64 appStart = processCpuMs(appPid);
+    const qint64 bareStart = processCpuMs(barePid);
+    testing_support::waitUntil([] { return false; }, seconds * 1000);
+    const qint64 appCpu = processCpuMs(appPid) - appStart;
+    const qint64 bareCpu = processCpuMs(barePid) - bareStart;
+    const qsizetype segments = run.standin.output().count(".stream/media_");
+    if (appStart < 0 || bareStart < 0 || appCpu < 0 || bareCpu < 0 || !run.app.isRunning()) {
+        err << "bench_screen_cpu: a process ended while measured\n" << run.app.output() << Qt::endl;
+        return 2;
+    }
+
+    const double extraShare = double(appCpu - bareCpu) / (seconds * 1000.0);
+    const bool within = extraShare <= kBudgetShareOfOneCore;
+    out << (args.contains(QStringLiteral("--first-start")) ? "first start (the guide shown), " : "guide seen before, ");
+    out << "stream " << playlist << ", " << seconds << " s measured (" << segments << " live segments requested in all)" << Qt::endl;
+    out << "application: " << appCpu << " ms CPU (" << QString::number(100.0 * appCpu / (seconds * 1000.0), 'f', 2) << " % of one core)"
+        << Qt::endl;
+    out << "bare libVLC:  " << bareCpu << " ms CPU (" << QString::number(100.0 * bareCpu / (seconds * 1000.0), 'f', 2)
+        << " % of one core)" << Qt::endl;
+    out << "difference: " << QString::number(100.0 * extraShare, 'f', 2) << " % of one core, budget "
+        << QString::number(100.0 * kBudgetShareOfOneCore, 'f', 0) << " %: " << (within ? "within budget" : "over budget") << Qt::endl;
+    bare.stop();
+    run.stop();
+    return within ? 0 : 1;
+}

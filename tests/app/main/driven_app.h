@@ -1,0 +1,90 @@
+#pragma once
+
+// The whole application driven end to end: rozizi_app offscreen against the stand-in, its
+// widgets driven by object name through the test driver plug-in (tests/e2e_driver), checked
+// in its log and in the stand-in's request log.
+#include "tests/app/main/app_process.h"
+
+#include <QLocalServer>
+#include <QLocalSocket>
+#include <QUuid>
+
+#include <gtest/gtest.h>
+
+#include <iostream>
+#include <memory>
+
+namespace apprun {
+
+class DrivenAppTest : public ::testing::Test
+{
+protected:
+    static constexpr int kTimeoutMs = 30000;
+
+    void SetUp() override
+    {
+        ASSERT_TRUE(run.startStandin()) << run.standin.output().toStdString();
+        const QString name = QStringLiteral("dod-e2e-") + QUuid::createUuid().toString(QUuid::Id128);
+        ASSERT_TRUE(server.listen(name)) << server.errorString().toStdString();
+        QProcessEnvironment driver;
+        driver.insert(QStringLiteral("QT_PLUGIN_PATH"), QStringLiteral(DOD_E2E_PLUGIN_DIR));
+        driver.insert(QStringLiteral("QT_QPA_GENERIC_PLUGINS"), QStringLiteral("dode2edriver:") + server.fullServerName());
+        run.startApp(driver);
+        ASSERT_TRUE(testing_support::waitUntil(
+            [&] {
+                if (server.hasPendingConnections())
+                    app.reset(server.nextPendingConnection());
+                return app || !run.app.isRunning();
+            },
+            kTimeoutMs))
+            << "the driver did not connect";
+        ASSERT_TRUE(app);
+    }
+    void TearDown() override
+    {
+        if (HasFailure()) {
+            std::cerr << "--- application output ---\n" << run.app.output().toStdString()
+                      << "--- stand-in output ---\n" << run.standin.output().toStdString();
+        }
+        run.stop();
+    }
+
+    // Sends a driver command and answers its reply.
+    QString ask(const QString &command)
+    {
+        app->write(command.toUtf8() + '\n');
+        app->flush();
+        const bool replied = testing_support::waitUntil([&] { return app->canReadLine() || !run.app.isRunning(); }, kTimeoutMs);
+        return replied && app->canReadLine() ? QString::fromUtf8(app->readLine()).trimmed() : QStringLiteral("no reply");
+    }
+    // Clicks the widget as soon as nothing lies over it (during the intro everything below
+    // the guide is covered).
+    bool click(const QString &name)
+    {
+        QString reply;
+        const bool clicked = testing_support::waitUntil(
+            [&] {
+                reply = ask(QStringLiteral("click ") + name);
+                return reply == QLatin1String("ok") || !run.app.isRunning();
+            },
+            kTimeoutMs);
+        if (!clicked || reply != QLatin1String("ok"))
+            ADD_FAILURE() << "click " << name.toStdString() << ": " << reply.toStdString();
+        return reply == QLatin1String("ok");
+    }
+    bool becomesVisible(const QString &name)
+    {
+        return testing_support::waitUntil([&] { return ask(QStringLiteral("visible ") + name) == QLatin1String("yes"); }, kTimeoutMs);
+    }
+    bool appLogs(const QString &text)
+    {
+        return testing_support::waitUntil([&] { return run.app.output().contains(text.toUtf8()) || !run.app.isRunning(); }, kTimeoutMs)
+            && run.app.output().contains(text.toUtf8());
+    }
+
+    apprun::AppRun run{QStringLiteral(DOD_APP_BINARY), QStringLiteral(DOD_STANDIN_BINARY)};
+    QLocalServer server;
+    std::unique_ptr<QLocalSocket> app;
+};
+
+} // namespace apprun

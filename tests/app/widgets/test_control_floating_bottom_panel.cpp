@@ -1,0 +1,124 @@
+#include "app/widgets/controls/control_floating_bottom_panel.h"
+
+#include "app/controllers/controller_floating_bottom_panel.h"
+#include "app/widgets/controls/control_banner.h"
+#include "app/widgets/controls/control_radio_expand.h"
+#include "app/widgets/controls/control_radio_player.h"
+#include "app/widgets/controls/control_radio_player_marquee.h"
+#include "tests/app/controllers/radio_player_fixture.h"
+#include "tests/support/paint_counter.h"
+#include "toolkit/page_route.h"
+
+#include <QJsonObject>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+using radio_player_testing::koreaMs;
+
+namespace {
+
+// The panel over the whole page of the application's window, over a page of its own, as on
+// the main screen.
+struct ShownPanel
+{
+    explicit ShownPanel(radio_player_testing::PlayingServices &s)
+        : services(s)
+    {
+        context.provide<FloatingBottomPanelController>(&controller);
+        s.services.show([this] {
+            return new toolkit::PageRoute([this] {
+                under = new QWidget;
+                panel = new ControlFloatingBottomPanel(context, under);
+                panel->resize(432, 768);
+                return under;
+            });
+        });
+        settle();
+    }
+
+    void settle() { services.services.settle(500); }
+    QRect visible(const QWidget *part) const
+    {
+        return part->isVisibleTo(panel) ? QRect(part->mapTo(panel, QPoint(0, 0)), part->size()) & panel->rect() : QRect();
+    }
+
+    radio_player_testing::PlayingServices &services;
+    FloatingBottomPanelController controller;
+    toolkit::AppContext context = services.services.context;
+    QWidget *under = nullptr;
+    ControlFloatingBottomPanel *panel = nullptr;
+};
+
+} // namespace
+
+// Floating: margin, chat slot, player bar and the built-in banner, 290 high; behind live the
+// time-machine strip takes the chat slot's place; docked: the player bar alone, flush.
+TEST(ControlFloatingBottomPanel, TheColumnFollowsTheStates)
+{
+    radio_player_testing::PlayingServices s(koreaMs(10, 40));
+    ASSERT_TRUE(s.ready);
+    ShownPanel shown(s);
+    ControlFloatingBottomPanel *panel = shown.panel;
+    const int w = panel->width();
+    const int h = panel->height();
+
+    EXPECT_EQ(panel->columnHeight(), 290);
+    EXPECT_EQ(shown.visible(panel->player()), QRect(10, h - 10 - 60 - 100, w - 20, 100));
+    EXPECT_EQ(shown.visible(panel->adverStrip()), QRect(10, h - 10 - 60, w - 20, 60));
+    EXPECT_EQ(shown.visible(panel->chatSlot()).height(), 120);
+    EXPECT_TRUE(shown.visible(panel->timeMachineStrip()).isEmpty());
+    ASSERT_EQ(panel->adverStrip()->banners().size(), 1);
+    EXPECT_EQ(panel->adverStrip()->banners().first().title, ControlFloatingBottomPanel::kBuiltInBannerTitle);
+    // Taps above the column reach what lies under the panel.
+    EXPECT_FALSE(panel->mask().contains(QPoint(w / 2, h - 291)));
+    EXPECT_TRUE(panel->mask().contains(QPoint(w / 2, h - 200)));
+
+    s.behindLive(20 * 1000);
+    shown.settle();
+    EXPECT_EQ(shown.controller.panelState(), FloatingBottomPanelState::inTimeMachine);
+    EXPECT_EQ(shown.visible(panel->timeMachineStrip()).height(), RadioExpandControl::kHeight);
+    EXPECT_TRUE(shown.visible(panel->chatSlot()).isEmpty());
+    EXPECT_EQ(panel->columnHeight(), 10 + 60 + 100 + RadioExpandControl::kHeight);
+
+    // LIVE in the strip: back to live, and the chat slot again.
+    QTest::mouseClick(panel->timeMachineStrip()->liveButton(), Qt::LeftButton);
+    s.settle();
+    shown.settle();
+    EXPECT_LT(s.player().secTimedMachine(), FloatingBottomPanelController::kTimeMachineFromMs);
+    EXPECT_EQ(shown.controller.panelState(), FloatingBottomPanelState::inLive);
+    EXPECT_EQ(shown.visible(panel->chatSlot()).height(), 120);
+    s.behindLive(20 * 1000);
+    shown.settle();
+
+    shown.controller.toDock();
+    shown.settle();
+    EXPECT_EQ(panel->columnHeight(), 100);
+    EXPECT_EQ(shown.visible(panel->player()), QRect(0, h - 100, w, 100));
+    EXPECT_TRUE(shown.visible(panel->adverStrip()).isEmpty());
+    EXPECT_TRUE(shown.visible(panel->timeMachineStrip()).isEmpty());
+}
+
+// What moves in the panel (the subtitle's scrolling, the player's ticks) repaints nothing
+// under the panel's column: the page under it costs nothing while the radio plays.
+TEST(ControlFloatingBottomPanel, WhatMovesInItRepaintsNothingUnderIt)
+{
+    radio_player_testing::PlayingServices s(koreaMs(10, 40));
+    ASSERT_TRUE(s.ready);
+    s.programs().onReceiveOnairSongData(
+        QJsonObject{{"Artist", QStringLiteral("가수")}, {"Title", QStringLiteral("아주 긴 제목의 노래가 흘러가며 자리를 넘칩니다")}}, 0, 0);
+    ShownPanel shown(s);
+    const auto drawn = [&] {
+        s.services.settle(PlayerProvider::kTickMs);
+        testing_support::waitUntil([] { return false; }, 30);
+    };
+    drawn();
+    testing_support::PaintCounter under;
+    shown.under->installEventFilter(&under);
+    testing_support::PaintCounter moving;
+    shown.panel->player()->subtitle()->installEventFilter(&moving);
+    for (int i = 0; i < 5; ++i)
+        drawn();
+    EXPECT_GT(moving.paints, 0);
+    EXPECT_EQ(under.paints, 0);
+}

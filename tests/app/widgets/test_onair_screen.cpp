@@ -1,0 +1,67 @@
+#include "app/managers/station_info.h"
+#include "app/routes/route_onair.h"
+#include "app/widgets/controls/control_onair_appbar.h"
+#include "app/widgets/panels/panel_onair_channel.h"
+#include "tests/support/test_config.h"
+
+#include <gtest/gtest.h>
+
+TEST(OnairChannelPage, TheDjPictureOnSmallAndLargeScreens)
+{
+    struct Case
+    {
+        double height;
+        int divisor;
+        double shift;
+        double above;
+    };
+    const Case cases[] = {
+        {699, 7, 0.06, (699.0 - 346 - 56) / 7},
+        {700, 4, 0.0, (700.0 - 346 - 56) / 4},
+        {768, 4, 0.0, (768.0 - 346 - 56) / 4},
+        {300, 7, 0.06, 0.0}, // shorter than the panel's reserve: no room above
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.height);
+        const PanelOnairChannel::DjPictureLayout layout = PanelOnairChannel::djPictureLayout(c.height);
+        EXPECT_EQ(layout.divisor, c.divisor);
+        EXPECT_DOUBLE_EQ(layout.shift, c.shift);
+        EXPECT_DOUBLE_EQ(layout.spaceAbove, c.above);
+        EXPECT_DOUBLE_EQ(layout.spaceBelow, 346.0 - 56);
+    }
+}
+
+TEST(OnairChannelPage, PicturesByNumber)
+{
+    EXPECT_EQ(PanelOnairChannel::backgroundAsset(3), QStringLiteral("assets/images/img_program/background/BG_3.jpg"));
+    const std::pair<int, const char *> objects[] = {
+        {0, ""}, {1, "assets/images/img_program/object/1.png"}, {3, "assets/images/img_program/object/3.png"}, {4, ""}, {-1, ""}};
+    for (const auto &[number, asset] : objects)
+        EXPECT_EQ(PanelOnairChannel::objectAsset(number), QString::fromLatin1(asset)) << number;
+}
+
+// The shading's stops never go back: where a later stop would lie above an earlier one it
+// stands where that one stands.
+TEST(OnairChannelPage, ShadingStopsRiseDownThePage)
+{
+    for (const int bgGrad : {0, 40, 100, 200}) {
+        const QList<double> stops = PanelOnairChannel::shadingStops(768, bgGrad);
+        for (int i = 1; i < stops.size(); ++i)
+            EXPECT_GE(stops.at(i), stops.at(i - 1)) << bgGrad << " " << i;
+    }
+    EXPECT_DOUBLE_EQ(PanelOnairChannel::shadingStops(768, 100).last(), 1.5 * 422 / 768);
+}
+
+TEST(OnairScreen, TitleTagsAndTabLabels)
+{
+    EXPECT_EQ(RouteOnair::titleTag(0, 3), QStringLiteral("oiht03"));
+    EXPECT_EQ(RouteOnair::titleTag(2, 1), QStringLiteral("oiht21"));
+    testing_support::ScopedConfig config;
+    resetStationInfosForTesting();
+    EXPECT_EQ(ControlOnairAppbar::labels(),
+              (QStringList{QStringLiteral("zeVU"), QStringLiteral("riZU"), QStringLiteral("VOVE7"), QStringLiteral("팟캐스트 ")}));
+    EXPECT_DOUBLE_EQ(ControlOnairAppbar::selectedness(1, 1.0), 1.0);
+    EXPECT_DOUBLE_EQ(ControlOnairAppbar::selectedness(1, 1.25), 0.75);
+    EXPECT_DOUBLE_EQ(ControlOnairAppbar::selectedness(3, 1.0), 0.0);
+    resetStationInfosForTesting();
+}
