@@ -16,6 +16,8 @@
 #include <QStandardPaths>
 #include <QTimeZone>
 
+#include <algorithm>
+
 namespace {
 
 constexpr auto kChannel2Live = "GET /vrcbrio7/_definst_/vrcbrio7.stream/playlist.m3u8\n";
@@ -118,8 +120,15 @@ TEST_F(OnairEndToEnd, AChannelTimeShiftLiveAgainAndARecording)
     EXPECT_TRUE(standinLogsAfter(mark, kTimeMachineReport));
     ASSERT_TRUE(becomesVisible(QStringLiteral("timeMachineLive")));
     const qsizetype shiftedAt = run.standin.output().indexOf(kChannel2TimeShift, mark);
-    ASSERT_TRUE(testing_support::waitUntil([&] { return !segmentsAfter(shiftedAt).isEmpty(); }, kTimeoutMs));
-    EXPECT_LT(segmentsAfter(shiftedAt).first(), liveEdge);
+    // libVLC may fetch the newest segment of the window before it seeks: what counts is that
+    // the stream goes on from behind the live edge.
+    EXPECT_TRUE(testing_support::waitUntil(
+        [&] {
+            const QList<qint64> numbers = segmentsAfter(shiftedAt);
+            return !numbers.isEmpty() && *std::min_element(numbers.cbegin(), numbers.cend()) < liveEdge;
+        },
+        kTimeoutMs))
+        << "no segment behind " << liveEdge;
 
     // LIVE: the stream from its newest part again, and the strip gives way to the chat slot.
     mark = run.standin.output().size();
