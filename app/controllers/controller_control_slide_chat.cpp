@@ -33,13 +33,13 @@ public:
     {
     }
     toolkit::ChangeNotifier &notifier() override { return m_panel; }
-    double innerChatPaddingSize() const override { return m_panel.isFloating() ? 10.0 + 60.0 + 100.0 : 100.0; }
+    double innerChatPaddingSize() const override { return m_panel.innerChatPaddingSize(); }
     bool dockRequested() const override { return m_panel.dockRequested(); }
-    bool isChatPanelClose() const override { return m_panel.isDocked(); }
-    double dockValue() const override { return m_panel.isDocked() ? 1.0 : 0.0; }
-    void setDockValue(double) override {}
-    void dockForward() override {}
-    void dockReverse() override {}
+    bool isChatPanelClose() const override { return m_panel.isChatPanelClose(); }
+    double dockValue() const override { return m_panel.dockAnimationController().value(); }
+    void setDockValue(double value) override { m_panel.dockAnimationController().setValue(value); }
+    void dockForward() override { m_panel.dockAnimationController().forward(); }
+    void dockReverse() override { m_panel.dockAnimationController().reverse(); }
 
 private:
     FloatingBottomPanelController &m_panel;

@@ -33,8 +33,14 @@ NavigatorManager::NavigatorManager(QWidget *parent)
 
 NavigatorManager::~NavigatorManager()
 {
-    // The screens hold on to the services: they go first.
-    qDeleteAll(findChildren<QWidget *>(Qt::FindDirectChildrenOnly));
+    // The screens hold on to the services: they go first. One at a time: a screen may delete
+    // another child of the window with it (a panel it laid over the window).
+    for (;;) {
+        const QList<QWidget *> screens = findChildren<QWidget *>(Qt::FindDirectChildrenOnly);
+        if (screens.isEmpty())
+            break;
+        delete screens.first();
+    }
     // Chains still waiting for an attach end, later on the event loop, where they find this
     // manager gone.
     toolkit::Completer<void> signal = m_attachSignal;

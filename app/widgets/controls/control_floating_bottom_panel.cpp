@@ -1,5 +1,6 @@
 #include "app/widgets/controls/control_floating_bottom_panel.h"
 
+#include "app/controllers/controller_control_slide_chat.h"
 #include "app/controllers/controller_floating_bottom_panel.h"
 #include "app/managers/manager_onair_program_provider.h"
 #include "app/managers/manager_player_provider.h"
@@ -7,6 +8,9 @@
 #include "app/widgets/controls/control_banner.h"
 #include "app/widgets/controls/control_radio_expand.h"
 #include "app/widgets/controls/control_radio_player.h"
+#include "app/widgets/controls/control_slide_chat.h"
+#include "app/widgets/panels/panel_board.h"
+#include "app/widgets/panels/panel_board_preview.h"
 
 #include <QPainter>
 #include <QPainterPath>
@@ -17,7 +21,8 @@
 
 namespace {
 
-// The live chat's slot until the chat is built: a white strip of its height.
+// The chat's slot where no chat is provided (screens shown without the main screen's
+// controllers): a white strip of its height.
 class WhitePart : public QWidget
 {
 public:
@@ -77,7 +82,12 @@ ControlFloatingBottomPanel::ControlFloatingBottomPanel(const toolkit::AppContext
     // lies under it is never drawn again when a part of the panel changes.
     setAttribute(Qt::WA_OpaquePaintEvent);
 
-    m_chat = new WhitePart(QStringLiteral("slideChatSlot"), kChatSlotHeight, nullptr);
+    if (context.find<ControlSlideChatController>()) {
+        m_chat = new ControlSlideChat(context, nullptr, nullptr);
+        m_chat->setFixedHeight(kChatSlotHeight);
+    } else {
+        m_chat = new WhitePart(QStringLiteral("slideChatSlot"), kChatSlotHeight, nullptr);
+    }
     m_chatClip = new Clip(m_chat, kChatSlotHeight, this);
     m_timeMachine = new RadioExpandControl(m_playerProvider, context.get<OnairProgramProvider>(), nullptr);
     m_timeMachineClip = new Clip(m_timeMachine, RadioExpandControl::kHeight, this);
