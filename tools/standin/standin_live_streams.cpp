@@ -3,6 +3,8 @@
 #include <QFile>
 #include <QRegularExpression>
 
+#include <algorithm>
+
 namespace {
 
 constexpr int kPacketSize = 188;
@@ -125,7 +127,8 @@ QByteArray StandinLiveStreams::segment(int channel, qint64 sequence) const
     QHash<int, int> counterShift;
     for (auto it = source.packetsPerLoop.cbegin(); it != source.packetsPerLoop.cend(); ++it)
         counterShift.insert(it.key(), static_cast<int>((loop % 16) * it.value() % 16));
-    retime(data, static_cast<quint64>(loop) * static_cast<quint64>(source.loopTicks) & kTimestampMask, counterShift);
+    const qint64 timeLoop = std::max<qint64>(0, loop - m_firstLoop.value_or(0));
+    retime(data, static_cast<quint64>(timeLoop) * static_cast<quint64>(source.loopTicks) & kTimestampMask, counterShift);
     return data;
 }
 
@@ -144,6 +147,8 @@ std::optional<fakes::FakeReply> StandinLiveStreams::answer(const fakes::Recorded
 
     const qint64 sequence = match.captured(4).toLongLong();
     const qint64 latest = latestSequence(nowMs);
+    if (!m_firstLoop)
+        m_firstLoop = (latest - kDvrSegments) / kLoopSegments;
     if (sequence > latest || sequence <= latest - kDvrSegments)
         return fakes::FakeReply::text("no such segment", 404);
     return fakes::FakeReply::bytes(segment(m_mounts.value(match.captured(1)), sequence), "video/mp2t");

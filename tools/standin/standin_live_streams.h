@@ -52,4 +52,9 @@ private:
     QHash<QString, int> m_mounts;
     QList<Channel> m_channels;
     bool m_ready = false;
+    // The loop whose time stamps start at 0: the oldest one a run can serve, fixed at the
+    // first request. Time stamps counted from the epoch would wrap (33 bits of 90 kHz
+    // ticks, every 26.5 hours) inside the time-shift window for hours of every day, and
+    // players then jump across the wrap.
+    mutable std::optional<qint64> m_firstLoop;
 };
