@@ -123,11 +123,11 @@ class DodE2eDriverPlugin final : public QGenericPlugin
     Q_OBJECT
     Q_PLUGIN_METADATA(IID QGenericPluginFactoryInterface_iid FILE "e2e_driver.json")
 public:
-    QObject *create(const QString &key, const QString &specification) override
+    QObject *create(const QString &key, const QString &parameters) override
     {
         if (key.compare(QLatin1String("dode2edriver"), Qt::CaseInsensitive) != 0)
             return nullptr;
-        return new Driver(specification);
+        return new Driver(parameters);
     }
 };
 
