@@ -12,6 +12,7 @@ ControlPodcastPlayer::ControlPodcastPlayer(const toolkit::AppContext &context, C
     , m_controller(controller)
     , m_pageArea(new QWidget)
     , m_bar(new ControlRadioPlayer(context, false))
+    , m_context(context)
 {
     setObjectName(QStringLiteral("ControlPodcastPlayer"));
     setAutoFillBackground(true);
@@ -63,7 +64,7 @@ void ControlPodcastPlayer::sync()
         return;
     if (replies) {
         m_replies = new PanelPodReplyList(data->program.progID, data->episode.itemID, data->program.thumb, data->episode.itemTitle,
-                                          data->program.progName);
+                                          data->program.progName, &m_context);
         connect(m_replies, &PanelPodReplyList::closeRequested, &m_controller, &ControllerControlSlidePlayer::closeReplyPage);
         m_pageArea->layout()->addWidget(m_replies);
     } else {

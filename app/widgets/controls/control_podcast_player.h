@@ -36,6 +36,7 @@ private:
     QPointer<PanelPodcastDetail> m_detail;
     QPointer<PanelPodReplyList> m_replies;
     ControlRadioPlayer *m_bar;
+    toolkit::AppContext m_context; // the reply list's services
     int m_shownItemID = -1;
     bool m_shownReplies = false;
 };

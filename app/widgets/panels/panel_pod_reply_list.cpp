@@ -1,5 +1,9 @@
 #include "app/widgets/panels/panel_pod_reply_list.h"
 
+#include "app/managers/manager_my_data.h"
+#include "app/widgets/replies/reply_views.h"
+#include "toolkit/app_context.h"
+
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
@@ -8,7 +12,7 @@
 using namespace Qt::StringLiterals;
 
 PanelPodReplyList::PanelPodReplyList(int progID, int itemID, QString thumb, const QString &title, const QString &programName,
-                                     QWidget *parent)
+                                     const toolkit::AppContext *context, QWidget *parent)
     : QWidget(parent)
     , m_progID(progID)
     , m_itemID(itemID)
@@ -41,6 +45,17 @@ PanelPodReplyList::PanelPodReplyList(int progID, int itemID, QString thumb, cons
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(24, 40, 24, 16);
     layout->addLayout(header);
-    layout->addWidget(empty, 1);
+    if (context && context->find<MyDataManager>()) {
+        ReplyTarget target;
+        target.podcastId = progID;
+        target.parentId = itemID;
+        target.parentName = programName;
+        target.parentTitle = title;
+        m_replyList = new TilePodcastReply(*context, ReplyBackend::Kind::podcastItem, target);
+        delete empty;
+        layout->addWidget(m_replyList, 1);
+    } else {
+        layout->addWidget(empty, 1);
+    }
     connect(m_close, &QPushButton::clicked, this, &PanelPodReplyList::closeRequested);
 }

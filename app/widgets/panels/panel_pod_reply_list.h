@@ -5,22 +5,28 @@
 
 class QLabel;
 class QPushButton;
+class TilePodcastReply;
 
-// Stands in for an episode's reply list, in its form inside the slide player, until the
-// podcast pages are built: the episode's title and the programme's name, with the button
-// that closes it.
+namespace toolkit {
+class AppContext;
+}
+
+// Stands in for an episode's reply page inside the slide player until the podcast pages are
+// built: the episode's title and the programme's name, the button that closes it, and the
+// episode's replies when the services are given.
 class PanelPodReplyList : public QWidget
 {
     Q_OBJECT
 public:
     PanelPodReplyList(int progID, int itemID, QString thumb, const QString &title, const QString &programName,
-                      QWidget *parent = nullptr);
+                      const toolkit::AppContext *context = nullptr, QWidget *parent = nullptr);
 
     int progID() const { return m_progID; }
     int itemID() const { return m_itemID; }
     const QString &thumb() const { return m_thumb; }
     QLabel *title() const { return m_title; }
     QPushButton *closeButton() const { return m_close; }
+    TilePodcastReply *replyList() const { return m_replyList; }
 
 Q_SIGNALS:
     void closeRequested();
@@ -31,4 +37,5 @@ private:
     QString m_thumb;
     QLabel *m_title;
     QPushButton *m_close;
+    TilePodcastReply *m_replyList = nullptr;
 };

@@ -1,0 +1,256 @@
+#include "app/widgets/replies/tile_reply_controller.h"
+
+#include "app/managers/manager_auth.h"
+#include "app/managers/manager_my_blocked_info.h"
+#include "app/managers/manager_my_data.h"
+#include "app/managers/manager_onair_program_provider.h"
+#include "app/managers/sign_in_service.h"
+#include "app/utils/logger.h"
+#include "app/widgets/dialogs/dialog_nobutton.h"
+#include "app/widgets/dialogs/dialog_onebutton.h"
+#include "app/widgets/dialogs/dialog_twobutton.h"
+#include "app/widgets/kit/login_gate.h"
+#include "toolkit/app_context.h"
+#include "toolkit/fire_and_forget.h"
+
+#include <QWidget>
+
+#include <algorithm>
+
+namespace {
+
+constexpr auto kTag = "TileReplyController";
+
+QCoro::Task<QList<ModelReply>> fetchReplies(std::shared_ptr<ReplyBackend> backend, ReplyTarget target,
+    std::optional<int> reqSize, qsizetype skip)
+{
+    auto listing = backend->list(target, reqSize);
+    QList<ModelReply> replies = co_await std::move(listing);
+    co_return replies.mid(skip);
+}
+
+} // namespace
+
+const QString TileReplyController::kBlockedWriter
+    = QStringLiteral("글쓰기 차단된 사용자입니다.\n채팅 공지사항 확인 후 이의신청을 통해 문의 바랍니다.");
+const QString TileReplyController::kBlankReply = QStringLiteral("댓글을 입력해주세요");
+
+TileReplyController::TileReplyController(const toolkit::AppContext &context, ReplyBackend::Kind kind,
+    ReplyTarget target, std::optional<int> reqSize, QObject *parent)
+    : ChangeNotifier(parent)
+    , m_backend(ReplyBackend::make(kind))
+    , m_target(std::move(target))
+    , m_reqSize(reqSize)
+    , m_myData(&context.get<MyDataManager>())
+    , m_blocked(context.find<MyBlockedInfoProvider>())
+    , m_onair(context.find<OnairProgramProvider>())
+    , m_signIn(context.find<SignInService>())
+{
+    // A growing list asks for the first size * (pages shown) replies at once and keeps those
+    // beyond what it has; a plain list is one request.
+    auto fetch = [this](int page) {
+        const int pages = page + m_pagesBefore;
+        const std::optional<int> size = m_reqSize ? std::optional<int>(*m_reqSize * pages) : std::nullopt;
+        const qsizetype skip = (m_reqSize && page > 1) ? qsizetype(*m_reqSize) * (pages - 1) : 0;
+        return fetchReplies(m_backend, m_target, size, skip);
+    };
+    auto hasMore = [this](const QList<ModelReply> &rows, int page) {
+        m_shownPages = page + m_pagesBefore;
+        if (!m_reqSize)
+            return false;
+        const int expected = page == 1 ? *m_reqSize * m_shownPages : *m_reqSize;
+        return rows.size() >= expected;
+    };
+    m_loader = std::make_unique<PagedLoader<ModelReply>>(fetch, hasMore);
+    connect(m_loader.get(), &PagedLoaderBase::changed, this, &TileReplyController::notifyListeners);
+    m_loader->reload();
+}
+
+TileReplyController::~TileReplyController() = default;
+
+bool TileReplyController::isSignedIn() const
+{
+    return LoginGate::service(m_signIn)->isSignin();
+}
+
+bool TileReplyController::isOwn(const ModelReply &reply) const
+{
+    return isSignedIn() && reply.userNo == AuthManager::userNo();
+}
+
+bool TileReplyController::isBlocked(const ModelReply &reply) const
+{
+    return isServerBlocked(reply) || m_myData->checkBlockedUser(reply.userNo);
+}
+
+void TileReplyController::reload()
+{
+    if (m_reqSize)
+        m_pagesBefore = std::max(m_shownPages, 1) - 1;
+    m_loader->reload();
+}
+
+void TileReplyController::update()
+{
+    m_loader->loadMore();
+}
+
+void TileReplyController::onOpenAllReply()
+{
+    m_openAll = true;
+    notifyListeners();
+}
+
+QCoro::Task<bool> TileReplyController::runGuarded(std::function<QCoro::Task<bool>()> work)
+{
+    if (m_busy)
+        co_return false;
+    QPointer<TileReplyController> self(this);
+    m_busy = true;
+    auto running = work();
+    const bool done = co_await std::move(running);
+    if (!self)
+        co_return false;
+    m_busy = false;
+    if (done) {
+        reload();
+        Q_EMIT inputReset();
+    }
+    notifyListeners();
+    co_return done;
+}
+
+QCoro::Task<void> TileReplyController::sendBtnCallback(QPointer<QWidget> context, QString text)
+{
+    if (m_busy || !isSignedIn())
+        co_return;
+    if (text.trimmed().isEmpty()) {
+        co_await showNobuttonDialog(context, kBlankReply);
+        co_return;
+    }
+    QPointer<TileReplyController> self(this);
+    const std::shared_ptr<ReplyBackend> backend = m_backend;
+    const ReplyTarget target = m_target;
+    auto work = [backend, target, text]() -> QCoro::Task<bool> {
+        try {
+            auto writing = backend->write(target, text, AuthManager::dispName(), AuthManager::userID(), AuthManager::userNo());
+            const QString result = co_await std::move(writing);
+            Logger::debug(QString::fromLatin1(kTag), QStringLiteral("write: ") + result);
+            co_return result == QLatin1String("SUC");
+        } catch (const std::exception &e) {
+            Logger::warning(QString::fromLatin1(kTag), QStringLiteral("reply not written: ") + QString::fromUtf8(e.what()));
+            co_return false;
+        }
+    };
+    auto guarded = runGuarded(work);
+    const bool written = co_await std::move(guarded);
+    if (self && written && m_backend->isPodcast())
+        Q_EMIT scrollToTop();
+}
+
+QCoro::Task<void> TileReplyController::onRemoveReply(QPointer<QWidget> context, int replyID)
+{
+    if (m_busy)
+        co_return;
+    QPointer<TileReplyController> self(this);
+    const std::shared_ptr<ReplyBackend> backend = m_backend;
+    const ReplyTarget target = m_target;
+    auto work = [backend, target, replyID, context]() -> QCoro::Task<bool> {
+        TwobuttonDialogOptions options;
+        options.barrierDismissible = true;
+        auto asking = showTwobuttonDialog(context, QStringLiteral("확인"), QStringLiteral("취소"),
+            QStringLiteral("삭제하시겠습니까?"), options);
+        const std::optional<int> answer = co_await std::move(asking);
+        if (answer != 0)
+            co_return false;
+        try {
+            auto removing = backend->remove(target, replyID, AuthManager::userNo());
+            const QString result = co_await std::move(removing);
+            Logger::debug(QString::fromLatin1(kTag), QStringLiteral("delete: ") + result);
+            co_return result == QLatin1String("SUC");
+        } catch (const std::exception &e) {
+            Logger::warning(QString::fromLatin1(kTag), QStringLiteral("reply not deleted: ") + QString::fromUtf8(e.what()));
+            co_return false;
+        }
+    };
+    auto guarded = runGuarded(work);
+    co_await std::move(guarded);
+}
+
+QCoro::Task<void> TileReplyController::onNotifyReply(QPointer<QWidget> row, ModelReply reply)
+{
+    Logger::debug(QString::fromLatin1(kTag), QStringLiteral("onReport"));
+    if (m_busy || (isSignedIn() && reply.userNo == AuthManager::userNo()))
+        co_return;
+    ReportFlow::Content content;
+    content.kind = m_backend->reportKind();
+    if (m_backend->isPodcast()) {
+        content.ch = 0;
+        content.pid = m_target.podcastId.value_or(m_target.parentId);
+    } else {
+        content.ch = m_target.programCh.value_or(0);
+        content.pid = m_target.programPid ? *m_target.programPid : (m_onair ? m_onair->onairProgram().pid : 0);
+    }
+    content.problemText = reply.content;
+    content.authorUserNo = reply.userNo;
+    content.authorDispName = reply.dispName;
+    QPointer<TileReplyController> self(this);
+    m_busy = true;
+    auto reporting = ReportFlow::run(row, m_signIn, m_myData, content);
+    co_await std::move(reporting);
+    if (!self)
+        co_return;
+    m_busy = false;
+    notifyListeners();
+}
+
+QCoro::Task<void> TileReplyController::onTapReply(QPointer<QWidget> row, ModelReply reply)
+{
+    if (!isBlocked(reply)) {
+        auto notifying = onNotifyReply(row, reply);
+        co_await std::move(notifying);
+        co_return;
+    }
+    if (isServerBlocked(reply) || m_busy)
+        co_return;
+    QPointer<TileReplyController> self(this);
+    m_busy = true;
+    TwobuttonDialogOptions options;
+    options.barrierDismissible = true;
+    auto asking = showTwobuttonDialog(row, QStringLiteral("차단 해제"), QStringLiteral("취소"),
+        QStringLiteral("차단을 해제하시겠습니까?"), options);
+    const std::optional<int> answer = co_await std::move(asking);
+    if (answer == 0 && self) {
+        MyDataManager *myData = m_myData;
+        try {
+            auto removing = myData->removeBlockedUser(reply.userNo);
+            co_await std::move(removing);
+        } catch (const std::exception &e) {
+            Logger::warning(QString::fromLatin1(kTag), QStringLiteral("not unblocked: ") + QString::fromUtf8(e.what()));
+        }
+    }
+    if (!self)
+        co_return;
+    m_busy = false;
+    notifyListeners();
+}
+
+bool TileReplyController::onCatchTextFieldFocus(QPointer<QWidget> context)
+{
+    if (!m_target.programPid || !m_blocked)
+        return true;
+    toolkit::fireAndForget(m_blocked->update(m_target.programCh.value_or(0), *m_target.programPid), QString::fromLatin1(kTag));
+    if (!m_blocked->isBlocked())
+        return true;
+    toolkit::fireAndForget(showOnebuttonDialog(context, kBlockedWriter), QString::fromLatin1(kTag));
+    return false;
+}
+
+QCoro::Task<void> TileReplyController::checkLogin(QPointer<QWidget> context)
+{
+    QPointer<TileReplyController> self(this);
+    auto asking = LoginGate::goOn(context, m_signIn);
+    const bool signedIn = co_await std::move(asking);
+    if (self && signedIn)
+        notifyListeners();
+}

@@ -1,0 +1,496 @@
+#include "app/widgets/writing/song_request.h"
+
+#include "app/apis/api_data_app_act_song_search.h"
+#include "app/apis/api_get_song_id_from_search_engine.h"
+#include "app/apis/api_get_tokens_by_auto_complete_song.h"
+#include "app/apis/api_report.h"
+#include "app/managers/manager_auth.h"
+#include "app/utils/logger.h"
+#include "app/widgets/dialogs/dialog_nobutton.h"
+#include "app/widgets/kit/async_content.h"
+#include "app/widgets/kit/counted_text_edit.h"
+#include "app/widgets/kit/login_gate.h"
+#include "app/widgets/kit/paged_loader.h"
+#include "app/widgets/writing/writing_parts.h"
+#include "platform/platform_services.h"
+#include "toolkit/fire_and_forget.h"
+
+#include <QEvent>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScrollArea>
+#include <QStackedLayout>
+#include <QVBoxLayout>
+
+namespace {
+
+constexpr auto kTag = "PanelMusicRequest";
+const QString kNoResult = QStringLiteral("검색 결과가 없습니다");
+
+QString listText(const QList<ModelSong> &songs)
+{
+    QStringList titles;
+    for (const ModelSong &song : songs)
+        titles.append(song.title + QStringLiteral(" - ") + song.artist);
+    return QLatin1Char('[') + titles.join(QStringLiteral(", ")) + QLatin1Char(']');
+}
+
+// The songs of a song-search reply; throws PageFailed when the call failed.
+QCoro::Task<QList<ModelSong>> songsFor(std::shared_ptr<APISongSearchBase> api, QString word)
+{
+    const APIResponse<QJsonObject> response = co_await api->getData(word);
+    QList<ModelSong> songs;
+    for (const QJsonValue &value : pagedList(response, QStringLiteral("Result")))
+        songs.append(ModelSong::fromJson(value.toObject()));
+    co_return songs;
+}
+
+QLabel *songTitleLabel(const ModelSong &song, const QString &term, QWidget *parent)
+{
+    auto *title = new QLabel(highlightedText(song.title, term), parent);
+    title->setTextFormat(Qt::RichText);
+    title->setStyleSheet(QStringLiteral("font-size: 18px; color: #212121;"));
+    return title;
+}
+
+QLabel *artistLabel(const QString &artist, QWidget *parent)
+{
+    auto *label = new QLabel(artist, parent);
+    label->setTextFormat(Qt::PlainText);
+    label->setStyleSheet(QStringLiteral("color: #9E9E9E; font-size: 13px;"));
+    return label;
+}
+
+} // namespace
+
+QString highlightedText(const QString &text, const QString &term)
+{
+    if (term.isEmpty())
+        return text.toHtmlEscaped();
+    QString html;
+    qsizetype from = 0;
+    while (true) {
+        const qsizetype at = text.indexOf(term, from, Qt::CaseInsensitive);
+        if (at < 0)
+            break;
+        html += text.mid(from, at - from).toHtmlEscaped();
+        html += QStringLiteral("<b>") + text.mid(at, term.size()).toHtmlEscaped() + QStringLiteral("</b>");
+        from = at + term.size();
+    }
+    html += text.mid(from).toHtmlEscaped();
+    return html;
+}
+
+// ---- controller ------------------------------------------------------------------------
+
+PanelMusicRequestController::PanelMusicRequestController(const ToDjWriteTarget &target, SignInService *signIn,
+    QObject *parent)
+    : ChangeNotifier(parent)
+    , m_target(target)
+    , m_signIn(signIn)
+    , m_search(new QLineEdit)
+    , m_story(new CountedTextEdit(kStoryMax))
+{
+    m_search->setPlaceholderText(QStringLiteral("검색어를 입력해주세요."));
+    m_story->setPlaceholderText(QStringLiteral("사연을 입력해주세요"));
+    if (target.modifySong)
+        m_search->setText(*target.modifySong);
+    if (target.modifyBody)
+        m_story->setPlainText(*target.modifyBody);
+    connect(m_search, &QLineEdit::textEdited, this, &PanelMusicRequestController::onSearchTextEdited);
+    connect(m_search, &QLineEdit::returnPressed, this,
+        [this] { toolkit::fireAndForget(doSearch(m_search->text()), QString::fromLatin1(kTag)); });
+}
+
+PanelMusicRequestController::~PanelMusicRequestController()
+{
+    if (m_search && !m_search->parent())
+        delete m_search;
+    if (m_story && !m_story->parent())
+        delete m_story;
+}
+
+void PanelMusicRequestController::onSearchTextEdited(const QString &text)
+{
+    const int generation = ++m_suggestGeneration;
+    m_suggestTimer.cancel();
+    if (!m_suggestions.isEmpty()) {
+        m_suggestions.clear();
+        Q_EMIT suggestionsChanged();
+    }
+    if (text.isEmpty())
+        return;
+    m_suggestTimer = platform::scheduler().singleShot(
+        kSuggestDelayMs, [this, text, generation] { toolkit::fireAndForget(suggest(text, generation), QString::fromLatin1(kTag)); },
+        this);
+}
+
+QCoro::Task<void> PanelMusicRequestController::suggest(QString text, int generation)
+{
+    QPointer<PanelMusicRequestController> self(this);
+    auto asking = getSongTokensByAutoComplete(text);
+    const QList<ModelSong> songs = co_await std::move(asking);
+    // An answer for an older text is dropped.
+    if (!self || generation != m_suggestGeneration)
+        co_return;
+    m_suggestions = songs;
+    Q_EMIT suggestionsChanged();
+}
+
+QCoro::Task<QList<ModelSong>> PanelMusicRequestController::getSongTokensByAutoComplete(QString text)
+{
+    if (text.isEmpty())
+        co_return QList<ModelSong>{};
+    QList<ModelSong> songs;
+    try {
+        auto asking = songsFor(std::make_shared<APIGetTokensByAutoCompleteSong>(), text);
+        songs = co_await std::move(asking);
+    } catch (const std::exception &) {
+        // Failed suggestions just show none.
+    }
+    Logger::info(QString::fromLatin1(kTag), QStringLiteral("getTokensByAutoComplete: ") + listText(songs));
+    co_return songs;
+}
+
+void PanelMusicRequestController::onSuggestionSelected(const ModelSong &song)
+{
+    ++m_suggestGeneration;
+    m_suggestTimer.cancel();
+    m_suggestions.clear();
+    Q_EMIT suggestionsChanged();
+    toolkit::fireAndForget(doSearch(song.title), QString::fromLatin1(kTag));
+}
+
+QCoro::Task<void> PanelMusicRequestController::doSearch(QString word)
+{
+    QPointer<PanelMusicRequestController> self(this);
+    if (m_search) {
+        m_search->clearFocus();
+        m_search->setText(word);
+    }
+    ++m_suggestGeneration;
+    m_suggestTimer.cancel();
+    m_suggestions.clear();
+    Q_EMIT suggestionsChanged();
+    m_stage = MusicSearchState::search;
+    m_word = word;
+    const int generation = ++m_searchGeneration;
+    QList<ModelSong> songs;
+    bool failed = false;
+    try {
+        auto searching = songsFor(std::make_shared<APIGetSongIDFromSearchEngine>(), word);
+        songs = co_await std::move(searching);
+        Logger::info(QString::fromLatin1(kTag), QStringLiteral("getTokensByAutoComplete: ") + listText(songs));
+    } catch (const std::exception &) {
+        failed = true;
+    }
+    // An answer for an older word, or one that came after the choice, is dropped.
+    if (!self || generation != m_searchGeneration || m_stage != MusicSearchState::search)
+        co_return;
+    m_results = songs;
+    m_searchFailed = failed;
+    Logger::debug(QString::fromLatin1(kTag), QStringLiteral("search complete"));
+    notifyListeners();
+}
+
+void PanelMusicRequestController::retrySearch()
+{
+    toolkit::fireAndForget(doSearch(m_word), QString::fromLatin1(kTag));
+}
+
+void PanelMusicRequestController::onTempMusicSelected(const SelectedMusic &music)
+{
+    m_candidate = music;
+    notifyListeners();
+}
+
+void PanelMusicRequestController::searchItemCallBack()
+{
+    if (!m_candidate)
+        return;
+    m_stage = MusicSearchState::selected;
+    m_selection = m_candidate;
+    m_candidate.reset();
+    m_results.clear();
+    ++m_searchGeneration;
+    apireport::send<APIDataAppActSongSearch>(m_target.channel, m_target.programId, AuthManager::userNo());
+    notifyListeners();
+}
+
+void PanelMusicRequestController::resetState()
+{
+    m_results = {};
+    m_searchFailed = false;
+    ++m_searchGeneration;
+    if (m_search)
+        m_search->clear();
+    m_stage = MusicSearchState::noSelect;
+    Logger::debug(QString::fromLatin1(kTag), QStringLiteral("searchResult reset"));
+    notifyListeners();
+}
+
+QCoro::Task<void> PanelMusicRequestController::submit(QPointer<QWidget> page)
+{
+    if (m_sending)
+        co_return;
+    QPointer<PanelMusicRequestController> self(this);
+    m_sending = true;
+    auto gate = LoginGate::orStop(page, m_signIn);
+    const bool signedIn = co_await std::move(gate);
+    if (!self)
+        co_return;
+    if (!signedIn) {
+        m_sending = false;
+        co_return;
+    }
+    if (!m_selection) {
+        auto telling = showNobuttonDialog(page, QStringLiteral("선택된 음악이 없습니다."));
+        co_await std::move(telling);
+        if (self)
+            m_sending = false;
+        co_return;
+    }
+    const SelectedMusic chosen = *m_selection;
+    const QString title = chosen.songTitle + QStringLiteral(" - ") + chosen.artist;
+    const QString story = m_story ? m_story->toPlainText() : QString();
+    writing_parts::ToDjSend send;
+    send.textType = int(WriteType::songRequest);
+    send.title = title;
+    send.body = story;
+    send.reqSong = chosen.songTitle;
+    send.doneText = QStringLiteral("신청이 완료되었습니다.");
+    send.failText = QStringLiteral("알 수 없는 오류로 신청에 실패하였습니다. 잠시 후 다시 시도해 주십시오.");
+    auto sending = writing_parts::sendToDj(page, m_target, send);
+    const bool done = co_await std::move(sending);
+    if (!self)
+        co_return;
+    m_sending = false;
+    if (done) {
+        ToDjTextInfo info;
+        info.title = title;
+        info.body = story;
+        Q_EMIT sent(info);
+    }
+}
+
+// ---- page ------------------------------------------------------------------------------
+
+PanelMusicRequest::PanelMusicRequest(const ToDjWriteTarget &target, SignInService *signIn, QWidget *parent)
+    : QWidget(parent)
+    , m_controller(new PanelMusicRequestController(target, signIn, this))
+{
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(20, 16, 20, 16);
+    layout->setSpacing(12);
+
+    m_searchBox = new QWidget(this);
+    m_searchBox->setObjectName(QStringLiteral("searchBox"));
+    m_searchBox->setAttribute(Qt::WA_StyledBackground);
+    m_searchBox->setStyleSheet(QStringLiteral("#searchBox { background: #F5F5F5; border-radius: 8px; }"));
+    m_searchBox->setFixedHeight(40);
+    auto *searchRow = new QHBoxLayout(m_searchBox);
+    searchRow->setContentsMargins(12, 0, 4, 0);
+    QLineEdit *field = m_controller->searchField();
+    field->setStyleSheet(QStringLiteral("background: transparent; border: none; font-size: 14px;"));
+    searchRow->addWidget(field, 1);
+    auto *searchIcon = new QPushButton(QStringLiteral("🔍"), m_searchBox);
+    searchIcon->setObjectName(QStringLiteral("searchIcon"));
+    searchIcon->setFlat(true);
+    searchIcon->setFixedSize(36, 36);
+    searchIcon->setStyleSheet(QStringLiteral("QPushButton { border: none; }"));
+    searchRow->addWidget(searchIcon);
+    connect(searchIcon, &QPushButton::clicked, this, [this] {
+        toolkit::fireAndForget(m_controller->doSearch(m_controller->searchField()->text()), QString::fromLatin1(kTag));
+    });
+    layout->addWidget(m_searchBox);
+
+    auto *stageHost = new QWidget(this);
+    m_stages = new QStackedLayout(stageHost);
+    layout->addWidget(stageHost, 1);
+
+    // noSelect and search: the results, the empty text, or the error with its retry.
+    auto *resultsPage = new QWidget;
+    auto *resultsLayout = new QVBoxLayout(resultsPage);
+    resultsLayout->setContentsMargins(0, 0, 0, 0);
+    auto *scroll = new QScrollArea;
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    auto *resultHostWidget = new QWidget;
+    m_resultHost = new QVBoxLayout(resultHostWidget);
+    m_resultHost->setContentsMargins(0, 0, 0, 0);
+    scroll->setWidget(resultHostWidget);
+    m_resultContent = new AsyncContent(scroll);
+    m_resultContent->setEmptyText(kNoResult);
+    connect(m_resultContent, &AsyncContent::retryRequested, m_controller, &PanelMusicRequestController::retrySearch);
+    resultsLayout->addWidget(m_resultContent, 1);
+    m_choose = writing_parts::darkButton(QStringLiteral("곡선택"));
+    connect(m_choose, &QPushButton::clicked, m_controller, &PanelMusicRequestController::searchItemCallBack);
+    resultsLayout->addWidget(m_choose);
+    m_stages->addWidget(resultsPage);
+
+    // selected: the chosen song, the story and "보내기".
+    m_selectedPage = new QWidget;
+    auto *selectedLayout = new QVBoxLayout(m_selectedPage);
+    selectedLayout->setContentsMargins(0, 0, 0, 0);
+    auto *songBox = new QWidget(m_selectedPage);
+    songBox->setObjectName(QStringLiteral("songBox"));
+    songBox->setAttribute(Qt::WA_StyledBackground);
+    songBox->setStyleSheet(QStringLiteral("#songBox { border: 1px solid #E0E0E0; border-radius: 8px; }"));
+    auto *songRow = new QHBoxLayout(songBox);
+    auto *songText = new QVBoxLayout;
+    m_selectedTitle = new QLabel(songBox);
+    m_selectedTitle->setTextFormat(Qt::RichText);
+    m_selectedTitle->setStyleSheet(QStringLiteral("font-size: 18px; color: #212121;"));
+    m_selectedArtist = artistLabel(QString(), songBox);
+    songText->addWidget(m_selectedTitle);
+    songText->addWidget(m_selectedArtist);
+    songRow->addLayout(songText, 1);
+    auto *unselect = new QPushButton(QStringLiteral("✕"), songBox);
+    unselect->setObjectName(QStringLiteral("unselect"));
+    unselect->setFlat(true);
+    unselect->setFixedSize(32, 32);
+    unselect->setStyleSheet(QStringLiteral("QPushButton { border: none; font-size: 16px; }"));
+    connect(unselect, &QPushButton::clicked, m_controller, &PanelMusicRequestController::resetState);
+    songRow->addWidget(unselect);
+    selectedLayout->addWidget(songBox);
+    CountedTextEdit *story = m_controller->storyField();
+    writing_parts::boxed(story);
+    story->setMinimumHeight(200);
+    selectedLayout->addWidget(story, 1);
+    QLabel *storyCounter = story->counterLabel();
+    storyCounter->setParent(m_selectedPage);
+    selectedLayout->addWidget(storyCounter, 0, Qt::AlignRight);
+    m_send = writing_parts::darkButton(QStringLiteral("보내기"));
+    connect(m_send, &QPushButton::clicked, this, [this] {
+        toolkit::fireAndForget(m_controller->submit(QPointer<QWidget>(this)), QString::fromLatin1(kTag));
+    });
+    selectedLayout->addWidget(m_send);
+    m_stages->addWidget(m_selectedPage);
+
+    // The suggestions are drawn inside the window, over what lies under the field.
+    m_suggestionList = new QListWidget;
+    m_suggestionList->setObjectName(QStringLiteral("suggestions"));
+    m_suggestionList->setStyleSheet(QStringLiteral("QListWidget { background: white; border: 1px solid #E0E0E0; }"));
+    m_suggestionList->hide();
+    connect(m_suggestionList, &QListWidget::itemClicked, this, [this](QListWidgetItem *item) {
+        const int index = m_suggestionList->row(item);
+        const QList<ModelSong> songs = m_controller->suggestions();
+        if (index >= 0 && index < songs.size())
+            m_controller->onSuggestionSelected(songs.at(index));
+    });
+    connect(m_controller, &PanelMusicRequestController::suggestionsChanged, this, &PanelMusicRequest::showSuggestions);
+    connect(m_controller, &PanelMusicRequestController::changed, this, &PanelMusicRequest::rebuild);
+    connect(m_controller, &PanelMusicRequestController::sent, this, &PanelMusicRequest::sent);
+    installEventFilter(this);
+    rebuild();
+}
+
+PanelMusicRequest::~PanelMusicRequest()
+{
+    delete m_suggestionList;
+}
+
+void PanelMusicRequest::mousePressEvent(QMouseEvent *event)
+{
+    if (QWidget *focused = focusWidget())
+        focused->clearFocus();
+    QWidget::mousePressEvent(event);
+}
+
+bool PanelMusicRequest::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == this && event->type() == QEvent::Hide && m_suggestionList)
+        m_suggestionList->hide();
+    return QWidget::eventFilter(watched, event);
+}
+
+void PanelMusicRequest::placeSuggestions()
+{
+    QWidget *top = window();
+    if (m_suggestionList->parentWidget() != top)
+        m_suggestionList->setParent(top);
+    const QPoint at = m_searchBox->mapTo(top, QPoint(0, m_searchBox->height()));
+    const int rows = int(m_suggestionList->count());
+    m_suggestionList->setGeometry(at.x(), at.y(), m_searchBox->width(), std::min(rows, 5) * 52 + 2);
+    m_suggestionList->raise();
+}
+
+void PanelMusicRequest::showSuggestions()
+{
+    m_suggestionList->clear();
+    const QList<ModelSong> songs = m_controller->suggestions();
+    if (songs.isEmpty() || !isVisible()) {
+        m_suggestionList->hide();
+        return;
+    }
+    const QString typed = m_controller->searchField()->text();
+    for (const ModelSong &song : songs) {
+        auto *item = new QListWidgetItem(m_suggestionList);
+        auto *cell = new QWidget;
+        auto *cellLayout = new QVBoxLayout(cell);
+        cellLayout->setContentsMargins(8, 4, 8, 4);
+        cellLayout->setSpacing(0);
+        cellLayout->addWidget(songTitleLabel(song, typed, cell));
+        cellLayout->addWidget(artistLabel(song.artist, cell));
+        item->setSizeHint(QSize(0, 52));
+        m_suggestionList->setItemWidget(item, cell);
+    }
+    placeSuggestions();
+    m_suggestionList->show();
+}
+
+void PanelMusicRequest::rebuild()
+{
+    const MusicSearchState stage = m_controller->stage();
+    m_searchBox->setVisible(stage != MusicSearchState::selected);
+    if (stage == MusicSearchState::selected) {
+        m_suggestionList->hide();
+        const SelectedMusic chosen = m_controller->selection().value_or(SelectedMusic{});
+        m_selectedTitle->setText(highlightedText(chosen.songTitle, m_controller->searchedWord()));
+        m_selectedArtist->setText(chosen.artist);
+        m_stages->setCurrentWidget(m_selectedPage);
+        return;
+    }
+    m_stages->setCurrentIndex(0);
+    if (m_resultList) {
+        m_resultList->hide();
+        m_resultList->deleteLater();
+    }
+    auto *list = new QWidget;
+    auto *listLayout = new QVBoxLayout(list);
+    listLayout->setContentsMargins(0, 0, 0, 0);
+    listLayout->setSpacing(0);
+    const QList<ModelSong> results = m_controller->results();
+    const std::optional<SelectedMusic> candidate = m_controller->candidate();
+    for (const ModelSong &song : results) {
+        const SelectedMusic music = SelectedMusic::of(song);
+        auto *row = new QWidget(list);
+        row->setObjectName(QStringLiteral("resultRow"));
+        row->setStyleSheet(QStringLiteral("#resultRow { border-bottom: 1px solid #EEEEEE; }"));
+        row->setAttribute(Qt::WA_StyledBackground);
+        auto *rowLayout = new QHBoxLayout(row);
+        auto *text = new QVBoxLayout;
+        text->addWidget(songTitleLabel(song, m_controller->searchedWord(), row));
+        text->addWidget(artistLabel(song.artist, row));
+        rowLayout->addLayout(text, 1);
+        auto *radio = new QRadioButton(row);
+        radio->setAutoExclusive(false);
+        radio->setChecked(candidate && *candidate == music);
+        connect(radio, &QRadioButton::clicked, m_controller, [this, music] { m_controller->onTempMusicSelected(music); });
+        rowLayout->addWidget(radio);
+        listLayout->addWidget(row);
+    }
+    listLayout->addStretch(1);
+    m_resultHost->addWidget(list);
+    m_resultList = list;
+    if (stage == MusicSearchState::search && m_controller->searchFailed())
+        m_resultContent->setState(LoadState::error);
+    else
+        m_resultContent->setState(results.isEmpty() ? LoadState::empty : LoadState::ready);
+    m_choose->setVisible(stage == MusicSearchState::search && candidate.has_value());
+}

@@ -1,0 +1,283 @@
+#include "app/widgets/writing/to_dj_write.h"
+
+#include "app/apis/api_write_to_dj_item.h"
+#include "app/managers/manager_auth.h"
+#include "app/utils/logger.h"
+#include "app/widgets/dialogs/bottom_sheet.h"
+#include "app/widgets/dialogs/dialog_nobutton.h"
+#include "app/widgets/kit/counted_line_edit.h"
+#include "app/widgets/kit/counted_text_edit.h"
+#include "app/widgets/kit/login_gate.h"
+#include "app/widgets/kit/tab_strip.h"
+#include "app/widgets/writing/song_request.h"
+#include "app/widgets/writing/writing_parts.h"
+#include "toolkit/fire_and_forget.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QStackedWidget>
+#include <QVBoxLayout>
+
+namespace {
+
+constexpr auto kTag = "ToDJWriteDialog";
+
+const QString kFieldBox = QStringLiteral("background: #F5F5F5; border: none; border-radius: 8px; padding: 8px; font-size: 14px;");
+
+} // namespace
+
+namespace writing_parts {
+
+QPushButton *darkButton(const QString &text, QWidget *parent)
+{
+    auto *button = new QPushButton(text, parent);
+    button->setCursor(Qt::PointingHandCursor);
+    button->setMinimumHeight(48);
+    button->setStyleSheet(QStringLiteral("QPushButton { background: #212121; color: white; border: none; "
+                                         "border-radius: 8px; font-size: 16px; font-weight: bold; }"));
+    return button;
+}
+
+QWidget *boxed(QWidget *field)
+{
+    field->setStyleSheet(kFieldBox);
+    return field;
+}
+
+QCoro::Task<bool> sendToDj(QPointer<QWidget> page, ToDjWriteTarget target, ToDjSend send)
+{
+    APIWriteToDJItem api;
+    auto writing = api.getModel(target.channel, send.body, AuthManager::dispName(), target.programId, send.reqSong,
+        target.station, target.modifyTextId, send.textType, send.title, AuthManager::userID(), AuthManager::userNo());
+    const ModelRoziziReturn answer = co_await std::move(writing);
+    Logger::debug(QString::fromLatin1(kTag), QStringLiteral("write: ") + answer.result);
+    if (!page)
+        co_return false;
+    const bool done = answer.result == QLatin1String("SUC");
+    auto telling = showNobuttonDialog(page, done ? send.doneText : send.failText + QStringLiteral("\n사유: ") + answer.result);
+    co_await std::move(telling);
+    co_return done;
+}
+
+} // namespace writing_parts
+
+// ---- controller ------------------------------------------------------------------------
+
+PanelTextWriteController::PanelTextWriteController(const ToDjWriteTarget &target, WriteType type, SignInService *signIn,
+    QObject *parent)
+    : QObject(parent)
+    , m_target(target)
+    , m_textType(int(type))
+    , m_signIn(signIn)
+    , m_title(new CountedLineEdit(kTitleMax))
+    , m_body(new CountedTextEdit(kBodyMax))
+{
+    m_title->setPlaceholderText(QStringLiteral("제목을 입력해주세요"));
+    m_body->setPlaceholderText(QStringLiteral("내용을 입력해주세요"));
+    if (target.modifyTitle)
+        m_title->setText(*target.modifyTitle);
+    if (target.modifyBody)
+        m_body->setPlainText(*target.modifyBody);
+}
+
+PanelTextWriteController::~PanelTextWriteController()
+{
+    // Fields not placed on a page are the controller's.
+    if (m_title && !m_title->parent())
+        delete m_title;
+    if (m_body && !m_body->parent())
+        delete m_body;
+}
+
+QString PanelTextWriteController::getTitleCountText() const
+{
+    return QStringLiteral("%1 / %2").arg(m_title ? m_title->text().size() : 0).arg(kTitleMax);
+}
+
+QCoro::Task<void> PanelTextWriteController::submit(QPointer<QWidget> page)
+{
+    if (m_sending || !m_title || !m_body)
+        co_return;
+    m_title->clearFocus();
+    m_body->clearFocus();
+    QPointer<PanelTextWriteController> self(this);
+    m_sending = true;
+    auto gate = LoginGate::orStop(page, m_signIn);
+    const bool signedIn = co_await std::move(gate);
+    if (!self)
+        co_return;
+    m_sending = signedIn;
+    if (!signedIn || !m_title || !m_body)
+        co_return;
+    const QString title = m_title->text();
+    const QString body = m_body->toPlainText();
+    if (title.isEmpty() || body.isEmpty()) {
+        const bool noTitle = title.isEmpty();
+        auto telling = showNobuttonDialog(page, noTitle ? QStringLiteral("제목을 입력해 주십시오.") : QStringLiteral("내용을 입력해 주십시오."));
+        co_await std::move(telling);
+        if (!self)
+            co_return;
+        m_sending = false;
+        if (noTitle && m_title)
+            m_title->setFocus();
+        else if (m_body)
+            m_body->setFocus();
+        co_return;
+    }
+    writing_parts::ToDjSend send;
+    send.textType = m_textType;
+    send.title = title;
+    send.body = body;
+    send.doneText = QStringLiteral("작성이 완료되었습니다.");
+    send.failText = QStringLiteral("작성에 실패하였습니다. 잠시 후 다시 시도해 주십시오.");
+    auto sending = writing_parts::sendToDj(page, m_target, send);
+    const bool done = co_await std::move(sending);
+    if (!self)
+        co_return;
+    m_sending = false;
+    if (done) {
+        ToDjTextInfo info;
+        info.title = title;
+        info.body = body;
+        Q_EMIT sent(info);
+    }
+}
+
+// ---- text page -------------------------------------------------------------------------
+
+PanelTextWrite::PanelTextWrite(const ToDjWriteTarget &target, WriteType type, SignInService *signIn, QWidget *parent)
+    : QWidget(parent)
+    , m_controller(new PanelTextWriteController(target, type, signIn, this))
+{
+    auto *outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    auto *scroll = new QScrollArea(this);
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    outer->addWidget(scroll);
+    auto *inner = new QWidget;
+    auto *layout = new QVBoxLayout(inner);
+    layout->setContentsMargins(20, 16, 20, 16);
+    layout->setSpacing(12);
+
+    auto *titleBox = new QWidget(inner);
+    titleBox->setObjectName(QStringLiteral("titleBox"));
+    titleBox->setAttribute(Qt::WA_StyledBackground);
+    titleBox->setStyleSheet(QStringLiteral("#titleBox { background: #F5F5F5; border-radius: 8px; }"));
+    auto *titleRow = new QHBoxLayout(titleBox);
+    titleRow->setContentsMargins(4, 4, 12, 4);
+    CountedLineEdit *title = m_controller->titleField();
+    title->setStyleSheet(QStringLiteral("background: transparent; border: none; padding: 8px; font-size: 14px;"));
+    titleRow->addWidget(title, 1);
+    m_counter = new QLabel(m_controller->getTitleCountText(), titleBox);
+    m_counter->setObjectName(QStringLiteral("titleCounter"));
+    m_counter->setStyleSheet(QStringLiteral("color: #9E9E9E; font-size: 12px;"));
+    titleRow->addWidget(m_counter);
+    connect(title, &QLineEdit::textChanged, this, [this] { m_counter->setText(m_controller->getTitleCountText()); });
+    layout->addWidget(titleBox);
+
+    CountedTextEdit *body = m_controller->bodyField();
+    writing_parts::boxed(body);
+    body->setMinimumHeight(220);
+    layout->addWidget(body);
+    QLabel *bodyCounter = body->counterLabel();
+    bodyCounter->setParent(inner);
+    layout->addWidget(bodyCounter, 0, Qt::AlignRight);
+    layout->addStretch(1);
+    m_send = writing_parts::darkButton(QStringLiteral("보내기"), inner);
+    layout->addWidget(m_send);
+    scroll->setWidget(inner);
+
+    connect(m_send, &QPushButton::clicked, this, [this] {
+        toolkit::fireAndForget(m_controller->submit(QPointer<QWidget>(this)), QString::fromLatin1(kTag));
+    });
+    connect(m_controller, &PanelTextWriteController::sent, this, &PanelTextWrite::sent);
+}
+
+void PanelTextWrite::mousePressEvent(QMouseEvent *event)
+{
+    if (QWidget *focused = focusWidget())
+        focused->clearFocus();
+    QWidget::mousePressEvent(event);
+}
+
+// ---- the sheet -------------------------------------------------------------------------
+
+ToDJWriteDialog::ToDJWriteDialog(const ToDjWriteTarget &target, SignInService *signIn, QWidget *parent)
+    : QWidget(parent)
+{
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 12, 0, 0);
+    layout->setSpacing(0);
+    auto *top = new QWidget(this);
+    auto *topRow = new QHBoxLayout(top);
+    topRow->setContentsMargins(48, 0, 8, 0);
+    auto *title = new QLabel(QStringLiteral("게시판"), top);
+    title->setAlignment(Qt::AlignCenter);
+    title->setStyleSheet(QStringLiteral("font-size: 24px; font-weight: 800; color: #212121;"));
+    topRow->addWidget(title, 1);
+    m_close = new QPushButton(QStringLiteral("✕"), top);
+    m_close->setObjectName(QStringLiteral("sheetClose"));
+    m_close->setFixedSize(40, 40);
+    m_close->setFlat(true);
+    m_close->setStyleSheet(QStringLiteral("QPushButton { border: none; font-size: 20px; color: #212121; }"));
+    topRow->addWidget(m_close);
+    layout->addWidget(top);
+    connect(m_close, &QPushButton::clicked, this, &ToDJWriteDialog::closeRequested);
+
+    m_tabs = new TabStrip(this);
+    layout->addWidget(m_tabs);
+    layout->addWidget(m_tabs->pages(), 1);
+
+    auto textPage = [this, target, signIn](WriteType type) {
+        return [this, target, signIn, type]() -> QWidget * {
+            auto *page = new PanelTextWrite(target, type, signIn);
+            connect(page, &PanelTextWrite::sent, this, &ToDJWriteDialog::sent);
+            return page;
+        };
+    };
+    auto songPage = [this, target, signIn]() -> QWidget * {
+        auto *page = new PanelMusicRequest(target, signIn);
+        connect(page, &PanelMusicRequest::sent, this, &ToDJWriteDialog::sent);
+        return page;
+    };
+    if (!target.kind) {
+        m_tabs->addTab(QStringLiteral("일반"), textPage(WriteType::normal));
+        m_tabs->addTab(QStringLiteral("신청곡"), songPage);
+        m_tabs->addTab(QStringLiteral("비밀"), textPage(WriteType::secret));
+    } else if (*target.kind == WriteType::songRequest) {
+        m_tabs->addTab(QStringLiteral("신청곡"), songPage);
+    } else {
+        const bool secret = *target.kind == WriteType::secret;
+        m_tabs->addTab(secret ? QStringLiteral("비밀") : QStringLiteral("일반"), textPage(*target.kind));
+    }
+    m_tabs->setCurrentIndex(0);
+}
+
+QCoro::Task<std::optional<ToDjTextInfo>> showToDJWriteDialog(QPointer<QWidget> context, ToDjWriteTarget target,
+    SignInService *signIn, std::optional<int> modifyTextType)
+{
+    if (modifyTextType && *modifyTextType >= 0 && *modifyTextType <= int(WriteType::secret))
+        target.kind = WriteType(*modifyTextType);
+    auto result = std::make_shared<std::optional<ToDjTextInfo>>();
+    auto build = [target, signIn, result]() -> BottomSheet * {
+        auto *sheet = new BottomSheet(0.9);
+        auto *layout = new QVBoxLayout(sheet);
+        layout->setContentsMargins(0, 0, 0, 0);
+        auto *dialog = new ToDJWriteDialog(target, signIn, sheet);
+        layout->addWidget(dialog);
+        QObject::connect(dialog, &ToDJWriteDialog::closeRequested, sheet, [sheet] { bottom_sheet::closeSheet(sheet); });
+        QObject::connect(dialog, &ToDJWriteDialog::sent, sheet, [sheet, result](const ToDjTextInfo &info) {
+            *result = info;
+            bottom_sheet::closeSheet(sheet);
+        });
+        return sheet;
+    };
+    auto showing = bottom_sheet::show(context, build, QString::fromLatin1(kTag));
+    co_await std::move(showing);
+    co_return *result;
+}

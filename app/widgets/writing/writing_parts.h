@@ -1,0 +1,36 @@
+#pragma once
+
+#include "app/widgets/writing/to_dj_write.h"
+
+#include <QCoroTask>
+#include <QPointer>
+#include <QString>
+
+class QPushButton;
+class QWidget;
+
+// Pieces shared by the pages of the writing sheet.
+namespace writing_parts {
+
+// White bold text on a dark rounded box ("보내기", "곡선택").
+QPushButton *darkButton(const QString &text, QWidget *parent = nullptr);
+// A field in a rounded grey box.
+QWidget *boxed(QWidget *field);
+
+// One text for the "to DJ" board, as a page sends it.
+struct ToDjSend
+{
+    int textType = 0;
+    QString title;
+    QString body;
+    QString reqSong;
+    QString doneText; // shown on "SUC"
+    QString failText; // shown before "\n사유: " and the server's reason
+};
+
+// Sends the text (untrimmed; "textID" only when editing). On "SUC" shows doneText and, once it
+// has closed by itself, gives true; otherwise shows failText with the reason (empty when the
+// call failed) and gives false. False at once when page went while the text was under way.
+QCoro::Task<bool> sendToDj(QPointer<QWidget> page, ToDjWriteTarget target, ToDjSend send);
+
+} // namespace writing_parts

@@ -1,0 +1,382 @@
+#include "app/widgets/kit/async_content.h"
+#include "app/widgets/kit/counted_line_edit.h"
+#include "app/widgets/kit/counted_text_edit.h"
+#include "app/widgets/kit/tab_strip.h"
+#include "app/widgets/writing/song_request.h"
+#include "app/widgets/writing/to_dj_write.h"
+#include "tests/app/widgets/replies/reply_fixture.h"
+#include "toolkit/fire_and_forget.h"
+
+#include <QInputMethodEvent>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QRadioButton>
+
+using namespace reply_testing;
+using fakes::FakeReply;
+
+namespace {
+
+const QString kWriteItem = QStringLiteral("/50/07/Write_ToDJ_Item.asp");
+const QString kSuggest = QStringLiteral("/50/99/GetTokensByAutoComplete_Song.asp");
+const QString kSearch = QStringLiteral("/50/99/GetSongIDFromSearchEngine.asp");
+const QString kSongReport = QStringLiteral("/50/99/Data_AppAct_SongSearch.asp");
+
+ToDjWriteTarget board()
+{
+    ToDjWriteTarget target;
+    target.programId = 2101;
+    target.channel = 1;
+    target.station = 2;
+    return target;
+}
+
+QJsonObject song(const QString &id, const QString &title, const QString &artist)
+{
+    return QJsonObject{{QStringLiteral("SongID"), id}, {QStringLiteral("Title"), title}, {QStringLiteral("Artist"), artist}};
+}
+
+QByteArray songs(const QList<QJsonObject> &list)
+{
+    QJsonArray array;
+    for (const QJsonObject &one : list)
+        array.append(one);
+    return QJsonDocument(QJsonObject{{QStringLiteral("Result"), array}}).toJson(QJsonDocument::Compact);
+}
+
+class WritingTest : public ReplyTest
+{
+public:
+    // Opens the sheet from a page of the root navigator; its result lands in sheetResult.
+    void openSheet(ToDjWriteTarget target, std::optional<int> textType = std::nullopt)
+    {
+        host = show<QWidget>([] { return new QWidget; });
+        sheetResult = start(showToDJWriteDialog(host, target, &login, textType));
+        ASSERT_TRUE(waitFor([this] { return sheet() != nullptr; }));
+        settle();
+    }
+    ToDJWriteDialog *sheet() const { return window ? window->findChild<ToDJWriteDialog *>() : nullptr; }
+    template<typename Page>
+    Page *page(int index) const
+    {
+        sheet()->tabs()->setCurrentIndex(index);
+        return qobject_cast<Page *>(sheet()->tabs()->page(index));
+    }
+    QString sent(const QString &name, int index = -1) const
+    {
+        const QList<fakes::RecordedRequest> writes = server.requestsTo(kWriteItem);
+        return writes.isEmpty() ? QStringLiteral("<none>") : param(writes.at(index < 0 ? writes.size() - 1 : index), name);
+    }
+
+    template<typename T>
+    static std::shared_ptr<std::optional<T>> start(QCoro::Task<T> task)
+    {
+        auto out = std::make_shared<std::optional<T>>();
+        toolkit::fireAndForget(
+            [](QCoro::Task<T> running, std::shared_ptr<std::optional<T>> result) -> QCoro::Task<void> {
+                const T value = co_await std::move(running);
+                *result = value;
+            }(std::move(task), out),
+            QStringLiteral("test"));
+        return out;
+    }
+
+    QWidget *host = nullptr;
+    std::shared_ptr<std::optional<std::optional<ToDjTextInfo>>> sheetResult;
+};
+
+} // namespace
+
+// A new text offers the three kinds; an edit only its own kind.
+TEST_F(WritingTest, TabsFollowNewTextOrTheEditedKind)
+{
+    const std::pair<std::optional<int>, QStringList> cases[] = {
+        {std::nullopt, {"일반", "신청곡", "비밀"}},
+        {0, {"일반"}},
+        {1, {"신청곡"}},
+        {2, {"비밀"}},
+    };
+    for (const auto &[textType, titles] : cases) {
+        ToDjWriteTarget target = board();
+        if (textType)
+            target.modifyTextId = 77;
+        openSheet(target, textType);
+        EXPECT_EQ(sheet()->tabs()->titles(), titles);
+        QTest::mouseClick(sheet()->closeButton(), Qt::LeftButton);
+        ASSERT_TRUE(waitFor([this] { return sheetResult->has_value(); }));
+        EXPECT_FALSE(sheetResult->value().has_value());
+    }
+}
+
+// The title takes 18 characters, also while a Hangul syllable is composed, and counts them.
+TEST_F(WritingTest, TheTitleStopsAtEighteen)
+{
+    openSheet(board());
+    auto *text = page<PanelTextWrite>(0);
+    CountedLineEdit *title = text->controller().titleField();
+    title->setFocus();
+    QTest::keyClicks(title, QStringLiteral("abcdefghijklmnopqrs"));
+    EXPECT_EQ(title->text().size(), 18);
+    EXPECT_EQ(text->titleCounter()->text(), QStringLiteral("18 / 18"));
+    QInputMethodEvent composing(QStringLiteral("ㄱ"), {});
+    QCoreApplication::sendEvent(title, &composing);
+    QInputMethodEvent committed(QString(), {});
+    committed.setCommitString(QStringLiteral("가"));
+    QCoreApplication::sendEvent(title, &committed);
+    EXPECT_EQ(title->text(), QStringLiteral("abcdefghijklmnopqr"));
+}
+
+// Empty fields are named and nothing is sent; "SUC" closes the sheet after its message with
+// what was sent; a refusal or a failed call keeps the text.
+TEST_F(WritingTest, SubmitChecksSendsAndKeepsTheTextOnARefusal)
+{
+    openSheet(board());
+    auto *secret = page<PanelTextWrite>(2);
+    PanelTextWriteController &controller = secret->controller();
+    QTest::mouseClick(secret->sendButton(), Qt::LeftButton);
+    ASSERT_TRUE(waitForDialog(QStringLiteral("제목을 입력해 주십시오.")));
+    settle(2500);
+    controller.titleField()->setText(QStringLiteral("  "));
+    QTest::mouseClick(secret->sendButton(), Qt::LeftButton);
+    ASSERT_TRUE(waitForDialog(QStringLiteral("내용을 입력해 주십시오.")));
+    settle(2500);
+    EXPECT_TRUE(server.requestsTo(kWriteItem).isEmpty());
+
+    controller.bodyField()->setPlainText(QStringLiteral("사연입니다 "));
+    for (const auto &[reply, reason] : {std::pair{FakeReply::json(resultBody(QStringLiteral("ERR"))), QStringLiteral("ERR")},
+             std::pair{FakeReply::text("down", 500), QString()}}) {
+        server.route(kWriteItem, reply);
+        QTest::mouseClick(secret->sendButton(), Qt::LeftButton);
+        ASSERT_TRUE(waitForDialog(QStringLiteral("작성에 실패하였습니다. 잠시 후 다시 시도해 주십시오.\n사유: ") + reason));
+        settle(2500);
+        EXPECT_EQ(controller.bodyField()->toPlainText(), QStringLiteral("사연입니다 "));
+        EXPECT_FALSE(sheetResult->has_value());
+    }
+
+    server.route(kWriteItem, FakeReply::json(resultBody(QStringLiteral("SUC"))).delayed(200));
+    QTest::mouseClick(secret->sendButton(), Qt::LeftButton);
+    QTest::mouseClick(secret->sendButton(), Qt::LeftButton);
+    ASSERT_TRUE(waitForDialog(QStringLiteral("작성이 완료되었습니다.")));
+    EXPECT_FALSE(sheetResult->has_value());
+    settle(2500);
+    ASSERT_TRUE(waitFor([this] { return sheetResult->has_value(); }));
+    ASSERT_TRUE(sheetResult->value().has_value());
+    EXPECT_EQ(sheetResult->value()->title, QStringLiteral("  "));
+    EXPECT_EQ(server.requestsTo(kWriteItem).size(), 3);
+    const std::pair<const char *, QString> expected[] = {
+        {"station", "2"}, {"ch", "1"}, {"pid", "2101"}, {"userNo", "10001"}, {"textType", "2"}, {"title", "  "},
+        {"comment", "사연입니다 "}, {"reqSong", ""}, {"userID", "demo"}, {"dispName", "데모"}, {"protoVer", "2"},
+    };
+    for (const auto &[key, value] : expected)
+        EXPECT_EQ(sent(QString::fromLatin1(key)), value) << key;
+    EXPECT_FALSE(server.requestsTo(kWriteItem).last().queryKeys().contains(QStringLiteral("textID")));
+    EXPECT_FALSE(personal_data_testing::formValue(server.requestsTo(kWriteItem).last(), QStringLiteral("textID")).size());
+}
+
+// Editing fills the fields and sends the text's ID; signed out only the login question comes.
+TEST_F(WritingTest, EditingSendsTheTextIdAndSignedOutSendsNothing)
+{
+    ToDjWriteTarget target = board();
+    target.modifyTitle = QStringLiteral("옛 제목");
+    target.modifyBody = QStringLiteral("옛 사연");
+    target.modifyTextId = 77;
+    openSheet(target, 0);
+    auto *text = page<PanelTextWrite>(0);
+    EXPECT_EQ(text->controller().titleField()->text(), QStringLiteral("옛 제목"));
+    login.signedIn = false;
+    QTest::mouseClick(text->sendButton(), Qt::LeftButton);
+    ASSERT_TRUE(waitForDialog(QStringLiteral("로그인이 필요합니다.")));
+    ASSERT_TRUE(tapDialogButton(QStringLiteral("취소")));
+    EXPECT_TRUE(server.requestsTo(kWriteItem).isEmpty());
+    login.signedIn = true;
+    QTest::mouseClick(text->sendButton(), Qt::LeftButton);
+    ASSERT_TRUE(waitFor([this] { return !server.requestsTo(kWriteItem).isEmpty(); }));
+    EXPECT_EQ(sent(QStringLiteral("textID")), QStringLiteral("77"));
+    EXPECT_EQ(sent(QStringLiteral("textType")), QStringLiteral("0"));
+}
+
+// ---- song request ----------------------------------------------------------------------
+
+class SongRequestTest : public WritingTest
+{
+public:
+    // Types text as the input method commits it (Hangul included).
+    static void typeText(QWidget *field, const QString &text)
+    {
+        QInputMethodEvent commit;
+        commit.setCommitString(text);
+        QCoreApplication::sendEvent(field, &commit);
+    }
+    PanelMusicRequest *openSongs(ToDjWriteTarget target = board(), std::optional<int> textType = std::nullopt)
+    {
+        openSheet(target, textType);
+        return page<PanelMusicRequest>(textType ? 0 : 1);
+    }
+    QStringList wordsAsked(const QString &path) const
+    {
+        QStringList words;
+        for (const fakes::RecordedRequest &request : server.requestsTo(path))
+            words.append(request.queryValue(QStringLiteral("word")));
+        return words;
+    }
+    void search(PanelMusicRequest *panel, const QString &word)
+    {
+        int answered = 0;
+        const auto counting = QObject::connect(&panel->controller(), &toolkit::ChangeNotifier::changed, [&answered] { ++answered; });
+        panel->controller().searchField()->setText(word);
+        QTest::mouseClick(panel->searchBox()->findChild<QPushButton *>(QStringLiteral("searchIcon")), Qt::LeftButton);
+        waitFor([&] { return answered > 0; });
+        QObject::disconnect(counting);
+        settle();
+    }
+    void mark(PanelMusicRequest *panel, int row)
+    {
+        const QList<QRadioButton *> radios = panel->resultList()->findChildren<QRadioButton *>();
+        ASSERT_GT(radios.size(), row);
+        QTest::mouseClick(radios.at(row), Qt::LeftButton);
+        settle();
+    }
+};
+
+// Suggestions are asked 300 ms after the last key, never for an empty text; an answer for an
+// older text is dropped.
+TEST_F(SongRequestTest, SuggestionsFollowTheLastKeyAndDropStaleAnswers)
+{
+    server.route(kSuggest, [](const fakes::RecordedRequest &request) {
+        const QString word = request.queryValue(QStringLiteral("word"));
+        FakeReply reply = FakeReply::json(songs({song(QStringLiteral("1"), word + QStringLiteral(" 노래"), QStringLiteral("가수"))}));
+        if (word == QStringLiteral("밤"))
+            reply.delayed(600);
+        return reply;
+    });
+    PanelMusicRequest *panel = openSongs();
+    QLineEdit *field = panel->controller().searchField();
+    field->setFocus();
+    typeText(field, QStringLiteral("밤"));
+    settle(200);
+    EXPECT_TRUE(wordsAsked(kSuggest).isEmpty());
+    settle(150);
+    ASSERT_TRUE(waitFor([this] { return wordsAsked(kSuggest).size() == 1; }));
+    typeText(field, QStringLiteral("편"));
+    settle(350);
+    ASSERT_TRUE(waitFor([panel] { return panel->suggestionList()->isVisible(); }));
+    testing_support::waitUntil([] { return false; }, 900);
+    time.advance(0);
+    ASSERT_EQ(panel->controller().suggestions().size(), 1);
+    EXPECT_EQ(panel->controller().suggestions().first().title, QStringLiteral("밤편 노래"));
+
+    field->selectAll();
+    QTest::keyClick(field, Qt::Key_Backspace);
+    settle(500);
+    EXPECT_EQ(wordsAsked(kSuggest).size(), 2);
+    EXPECT_FALSE(panel->suggestionList()->isVisible());
+}
+
+// Choosing a suggestion searches its title; "곡선택" shows only with a candidate; the choice
+// sends the song-search report and the request goes with the song's parameters.
+TEST_F(SongRequestTest, SearchChooseAndSend)
+{
+    server.route(kSuggest, FakeReply::json(songs({song(QStringLiteral("7"), QStringLiteral("밤편지"), QStringLiteral("아이유"))})));
+    server.route(kSearch, FakeReply::json(songs({song(QStringLiteral("7"), QStringLiteral("밤편지"), QStringLiteral("아이유")),
+        song(QStringLiteral("8"), QStringLiteral("<b>x</b> & 밤"), QStringLiteral("누군가"))})));
+    PanelMusicRequest *panel = openSongs();
+    EXPECT_EQ(panel->resultContent()->state(), LoadState::empty);
+    typeText(panel->controller().searchField(), QStringLiteral("밤"));
+    settle(350);
+    ASSERT_TRUE(waitFor([panel] { return panel->suggestionList()->count() == 1; }));
+    QListWidget *list = panel->suggestionList();
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(0)).center());
+    ASSERT_TRUE(waitFor([panel] { return !panel->controller().results().isEmpty(); }));
+    EXPECT_EQ(wordsAsked(kSearch), QStringList{QStringLiteral("밤편지")});
+    settle();
+    EXPECT_EQ(panel->controller().searchField()->text(), QStringLiteral("밤편지"));
+    EXPECT_EQ(panel->controller().stage(), MusicSearchState::search);
+    EXPECT_FALSE(panel->chooseButton()->isVisible());
+
+    // The candidate stays across searches.
+    mark(panel, 1);
+    search(panel, QStringLiteral("밤"));
+    ASSERT_TRUE(panel->controller().candidate().has_value());
+    EXPECT_EQ(panel->controller().candidate()->songID, QStringLiteral("8"));
+    EXPECT_TRUE(panel->resultList()->findChildren<QRadioButton *>().at(1)->isChecked());
+    EXPECT_TRUE(panel->chooseButton()->isVisible());
+    // Markup in a title is shown as written.
+    EXPECT_TRUE(panel->resultList()->findChildren<QLabel *>().at(2)->text().startsWith(QStringLiteral("&lt;b&gt;x&lt;/b&gt;")));
+
+    mark(panel, 0);
+    QTest::mouseClick(panel->chooseButton(), Qt::LeftButton);
+    settle();
+    EXPECT_EQ(panel->controller().stage(), MusicSearchState::selected);
+    ASSERT_TRUE(waitFor([this] { return server.requestsTo(kSongReport).size() == 1; }));
+    EXPECT_EQ(param(server.requestsTo(kSongReport).first(), QStringLiteral("pid")), QStringLiteral("2101"));
+
+    // The close icon goes back to the search, keeping the choice and the story.
+    panel->controller().storyField()->setPlainText(QStringLiteral("들려주세요"));
+    panel->controller().resetState();
+    EXPECT_EQ(panel->controller().stage(), MusicSearchState::noSelect);
+    EXPECT_TRUE(panel->controller().selection().has_value());
+    EXPECT_EQ(panel->controller().storyField()->toPlainText(), QStringLiteral("들려주세요"));
+
+    toolkit::fireAndForget(panel->controller().submit(panel), QStringLiteral("test"));
+    ASSERT_TRUE(waitForDialog(QStringLiteral("신청이 완료되었습니다.")));
+    settle(2500);
+    ASSERT_TRUE(waitFor([this] { return sheetResult->has_value(); }));
+    const std::pair<const char *, QString> expected[] = {
+        {"textType", "1"}, {"title", "밤편지 - 아이유"}, {"reqSong", "밤편지"}, {"comment", "들려주세요"}, {"pid", "2101"}, {"ch", "1"},
+    };
+    for (const auto &[key, value] : expected)
+        EXPECT_EQ(sent(QString::fromLatin1(key)), value) << key;
+    EXPECT_EQ(sheetResult->value()->title, QStringLiteral("밤편지 - 아이유"));
+}
+
+// A failed search shows the error with its retry; sending without a song names it; editing
+// starts in the empty search with the old song and story and sends the text's ID; a refusal
+// keeps the panel.
+TEST_F(SongRequestTest, FailuresAndEditing)
+{
+    server.route(kSearch, FakeReply::text("down", 500));
+    ToDjWriteTarget target = board();
+    target.modifySong = QStringLiteral("밤편지 - 아이유");
+    target.modifyBody = QStringLiteral("옛 사연");
+    target.modifyTextId = 77;
+    PanelMusicRequest *panel = openSongs(target, 1);
+    EXPECT_EQ(panel->controller().stage(), MusicSearchState::noSelect);
+    EXPECT_EQ(panel->controller().searchField()->text(), QStringLiteral("밤편지 - 아이유"));
+    EXPECT_EQ(panel->controller().storyField()->toPlainText(), QStringLiteral("옛 사연"));
+
+    toolkit::fireAndForget(panel->controller().submit(panel), QStringLiteral("test"));
+    ASSERT_TRUE(waitForDialog(QStringLiteral("선택된 음악이 없습니다.")));
+    EXPECT_TRUE(server.requestsTo(kWriteItem).isEmpty());
+    settle(2500);
+
+    search(panel, QStringLiteral("밤편지"));
+    ASSERT_EQ(panel->resultContent()->state(), LoadState::error);
+    server.route(kSearch, FakeReply::json(songs({song(QStringLiteral("7"), QStringLiteral("밤편지"), QStringLiteral("아이유"))})));
+    QTest::mouseClick(panel->resultContent()->retryButton(), Qt::LeftButton);
+    ASSERT_TRUE(waitFor([panel] { return panel->resultContent()->state() == LoadState::ready; }));
+    settle();
+    mark(panel, 0);
+    QTest::mouseClick(panel->chooseButton(), Qt::LeftButton);
+    settle();
+
+    server.route(kWriteItem, FakeReply::json(resultBody(QStringLiteral("ERR"))));
+    QTest::mouseClick(panel->sendButton(), Qt::LeftButton);
+    ASSERT_TRUE(waitForDialog(QStringLiteral("알 수 없는 오류로 신청에 실패하였습니다. 잠시 후 다시 시도해 주십시오.\n사유: ERR")));
+    settle(2500);
+    EXPECT_EQ(panel->controller().stage(), MusicSearchState::selected);
+    EXPECT_EQ(sent(QStringLiteral("textID")), QStringLiteral("77"));
+    EXPECT_FALSE(sheetResult->has_value());
+}
+
+TEST(SongHighlight, EscapesPiecesAndBoldsEveryMatch)
+{
+    const std::pair<std::pair<const char *, const char *>, const char *> cases[] = {
+        {{"<b>x</b>", "x"}, "&lt;b&gt;<b>x</b>&lt;/b&gt;"},
+        {{"Tom & Jerry & tom", "tom"}, "<b>Tom</b> &amp; Jerry &amp; <b>tom</b>"},
+        {{"a<b", ""}, "a&lt;b"},
+        {{"밤편지", "편"}, "밤<b>편</b>지"},
+    };
+    for (const auto &[input, expected] : cases)
+        EXPECT_EQ(highlightedText(QString::fromUtf8(input.first), QString::fromUtf8(input.second)), QString::fromUtf8(expected));
+}
