@@ -15,6 +15,7 @@
 #include "app/utils/desktop_window_size.h"
 #include "app/utils/logger.h"
 #include "app/widgets/controls/control_desktop_volume_slider.h"
+#include "app/widgets/controls/control_pager.h"
 #include "app/widgets/controls/rozizi_image_view.h"
 #include "app/widgets/dialogs/dialog_quit.h"
 #include "platform/app_control.h"
@@ -36,6 +37,8 @@
 namespace {
 
 constexpr auto kTag = "PanelSimpleMode";
+// One tab and one picture per channel.
+constexpr int kChannels = 3;
 
 // One channel's picture, cover fit.
 class ChannelPicture : public QWidget
@@ -162,15 +165,14 @@ PanelSimpleMode::PanelSimpleMode(const toolkit::AppContext &context, QWidget *pa
     if (player.mode() != PlayerMode::radioStreaming)
         toolkit::fireAndForget(player.onStationChange(), QString::fromLatin1(kTag));
 
-    m_tabs = new SimpleModeTabController(channel, this);
+    m_tabs = new PagerController(kChannels, channel, this);
     m_controller = new PanelSimpleController(stations, *m_tabs, this);
     m_radio = new RadioPlayerController(player, context.get<ProgramInfoDataManager>(), stations, onair, this);
 
-    m_pages = new QWidget(this);
-    m_pages->setObjectName(QStringLiteral("simplePages"));
-    m_pages->installEventFilter(this);
+    m_pager = new ControlPager(*m_tabs, this);
+    m_pager->setObjectName(QStringLiteral("simplePages"));
     for (const QString &path : pictures())
-        m_pictures.append(new ChannelPicture(path, m_pages));
+        m_pager->addPage(new ChannelPicture(path, m_pager));
 
     m_progress = new SimpleProgress(*m_radio, this);
     m_play = new QToolButton(this);
@@ -192,7 +194,7 @@ PanelSimpleMode::PanelSimpleMode(const toolkit::AppContext &context, QWidget *pa
 
     m_appbar = new QWidget(this);
     m_appbar->setObjectName(QStringLiteral("simpleAppbar"));
-    for (int i = 0; i < STATION_INFOS().size() && i < SimpleModeTabController::kLength; ++i) {
+    for (int i = 0; i < STATION_INFOS().size() && i < kChannels; ++i) {
         auto *tab = new QPushButton(STATION_INFOS().at(i).stationName, m_appbar);
         tab->setObjectName(QStringLiteral("simpleTab%1").arg(i));
         tab->setFlat(true);
@@ -214,8 +216,7 @@ PanelSimpleMode::PanelSimpleMode(const toolkit::AppContext &context, QWidget *pa
 
     connect(m_play, &QToolButton::clicked, m_radio, &RadioPlayerController::onClickPlayBtn);
     connect(m_radio, &RadioPlayerController::changed, this, &PanelSimpleMode::updatePlayButton);
-    connect(m_tabs, &SimpleModeTabController::positionChanged, this, &PanelSimpleMode::placeChildren);
-    connect(m_tabs, &SimpleModeTabController::indexChanged, this, &PanelSimpleMode::updateTabs);
+    connect(m_tabs, &PagerController::indexChanged, this, &PanelSimpleMode::updateTabs);
     connect(&onair, &OnairProgramProvider::changed, this, &PanelSimpleMode::updateTitlePicture);
     connect(&stations, &StationManager::changed, this, &PanelSimpleMode::updateTitlePicture);
     updateTabs();
@@ -354,10 +355,7 @@ void PanelSimpleMode::placeChildren()
     const double h = height();
     if (w <= 0 || h <= 0)
         return;
-    m_pages->setGeometry(rect());
-    const double position = m_tabs->position() - m_dragOffset / w;
-    for (int i = 0; i < m_pictures.size(); ++i)
-        m_pictures.at(i)->setGeometry(int(std::lround((i - position) * w)), 0, int(w), int(h));
+    m_pager->setGeometry(rect());
     m_shade->setGeometry(rect());
 
     // The exit band at the bottom, 10 % high, the volume strip from 75 % to 88 % of H, and the
@@ -390,37 +388,4 @@ void PanelSimpleMode::placeChildren()
     m_appbar->setGeometry(int((w - x) / 2), 0, x, barHeight);
     m_appbar->raise();
     m_exit->raise();
-}
-
-bool PanelSimpleMode::eventFilter(QObject *watched, QEvent *event)
-{
-    if (watched != m_pages)
-        return QWidget::eventFilter(watched, event);
-    switch (event->type()) {
-    case QEvent::MouseButtonPress:
-        m_pressed = true;
-        m_pressX = static_cast<QMouseEvent *>(event)->position().x();
-        m_dragOffset = 0;
-        return true;
-    case QEvent::MouseMove:
-        if (!m_pressed)
-            return false;
-        m_dragOffset = static_cast<QMouseEvent *>(event)->position().x() - m_pressX;
-        placeChildren();
-        return true;
-    case QEvent::MouseButtonRelease: {
-        if (!m_pressed)
-            return false;
-        m_pressed = false;
-        const double offset = m_dragOffset;
-        m_dragOffset = 0;
-        // A swipe over a quarter of the width goes on to the next page that way.
-        if (std::abs(offset) > width() / 4.0)
-            m_tabs->animateTo(m_tabs->index() + (offset < 0 ? 1 : -1));
-        placeChildren();
-        return true;
-    }
-    default:
-        return false;
-    }
 }

@@ -21,9 +21,11 @@
 #include "app/routes/route_program_home.h"
 #include "app/routes/route_program_list.h"
 #include "app/routes/rozizi_navigator_state.h"
+#include "app/utils/desktop_window_size.h"
 #include "app/utils/rozizi_theme.h"
 #include "app/widgets/dialogs/dialog_twobutton.h"
 #include "app/widgets/panels/panel_main_intro_title.h"
+#include "app/widgets/panels/panel_simple_mode.h"
 #include "tests/app/managers/program_data_fixture.h"
 #include "tests/support/fake_window_manager.h"
 #include "tests/support/screen_services.h"
@@ -38,6 +40,7 @@
 #include <QJsonDocument>
 #include <QLabel>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -638,6 +641,43 @@ TEST(RouteMain, APausedApplicationReportsItsScreenAndRunsInTheBackgroundUntilRes
     EXPECT_TRUE(waitUntil([&] { return screen.screenReports(QStringLiteral("0")).size() == 1; }));
     main.onLifecycleStateChanged(AppLifecycleState::resumed);
     EXPECT_EQ(AppManager::appRunningState(), AppRunningState::normal);
+}
+
+TEST(RouteMain, SimpleModeEnteredThreeTimesLiesOverTheScreenReportsEachEntryAndLeavesAtTheNormalSize)
+{
+    RouteMain::setSimpleModePanelBuilder([](const toolkit::AppContext &context) -> QWidget * { return new PanelSimpleMode(context); });
+    const auto noBuilder = qScopeGuard([] {
+        RouteMain::setSimpleModePanelBuilder({});
+        DesktopWindowSize::resetForTesting();
+    });
+    MainScreen screen;
+    ASSERT_TRUE(screen.settled);
+    screen.show();
+    fakes::FakeWindowManager &window = screen.windowManager; // a screen 1080 high
+    window.setFixedSize(DesktopWindowSize::updateForCurrentScreen(window, false)); // as the start fixes it
+    auto entries = [&] { return screen.services.env.server.requestsTo(QStringLiteral("/50/99/Data_AppAct_ScreenAccess.asp")); };
+
+    for (int i = 1; i <= 3; ++i) {
+        SCOPED_TRACE(i);
+        // What the all-menu's "간편모드" entry does, with the main screen's own settings.
+        testing_support::runTask(PanelSimpleMode::enter(screen.root().appSettingManager(), window));
+        screen.services.settle(400);
+        EXPECT_TRUE(AppManager::isSimpleMode);
+        auto *panel = screen.main->findChild<PanelSimpleMode *>();
+        ASSERT_NE(panel, nullptr);
+        EXPECT_TRUE(panel->isVisible());
+        EXPECT_EQ(window.size(), QSize(300, 450));
+        ASSERT_TRUE(waitUntil([&] { return entries().size() == i; })) << entries().size();
+        EXPECT_EQ(entries().last().queryValue(QStringLiteral("screen")), QStringLiteral("19"));
+
+        screen.tap(panel->exitButton());
+        screen.services.settle(400);
+        EXPECT_EQ(screen.main->findChild<PanelSimpleMode *>(), nullptr);
+        EXPECT_FALSE(AppManager::isSimpleMode);
+        EXPECT_EQ(window.size(), QSize(432, 768));
+    }
+    screen.services.settle(1000);
+    EXPECT_EQ(entries().size(), 3);
 }
 
 } // namespace
