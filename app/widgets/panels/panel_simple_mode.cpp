@@ -16,6 +16,7 @@
 #include "app/utils/logger.h"
 #include "app/widgets/controls/control_desktop_volume_slider.h"
 #include "app/widgets/controls/control_pager.h"
+#include "app/widgets/controls/control_radio_player_parts.h"
 #include "app/widgets/controls/rozizi_image_view.h"
 #include "app/widgets/dialogs/dialog_quit.h"
 #include "platform/app_control.h"
@@ -87,37 +88,43 @@ protected:
 };
 
 // The progress of the programme being heard: a bar that only shows the position (a white
-// track in 120 steps, no thumb), or a moving line while the stream loads.
+// track in 120 steps, no thumb), or the player's moving busy line while the stream loads.
 class SimpleProgress : public QWidget
 {
 public:
+    // The busy line stands this far in from either side.
+    static constexpr int kBusyInset = 8;
+
     SimpleProgress(RadioPlayerController &radio, QWidget *parent)
         : QWidget(parent)
         , m_radio(&radio)
+        , m_busy(new RadioBusyIndicator(RadioBusyIndicator::Shape::line, this))
     {
         setObjectName(QStringLiteral("라디오 컨트롤러 슬라이드바"));
-        connect(&radio, &RadioPlayerController::changed, this, qOverload<>(&QWidget::update));
+        m_busy->setObjectName(QStringLiteral("simpleBusyLine"));
+        m_busy->setColor(Qt::white);
+        connect(&radio, &RadioPlayerController::changed, this, &SimpleProgress::follow);
+        follow();
+    }
+
+    bool isBusy() const
+    {
+        const PlayerProcessingState state = m_radio ? m_radio->playerProcessingState() : PlayerProcessingState::idle;
+        return state == PlayerProcessingState::loading || state == PlayerProcessingState::buffering;
     }
 
 protected:
+    void resizeEvent(QResizeEvent *) override
+    {
+        m_busy->setGeometry(kBusyInset, 0, std::max(0, width() - 2 * kBusyInset), height());
+    }
     void paintEvent(QPaintEvent *) override
     {
-        if (!m_radio)
+        if (!m_radio || isBusy())
             return;
         QPainter painter(this);
         painter.setRenderHint(QPainter::Antialiasing);
         const double y = height() / 2.0;
-        const PlayerProcessingState state = m_radio->playerProcessingState();
-        if (state == PlayerProcessingState::loading || state == PlayerProcessingState::buffering) {
-            const double left = 8;
-            const double right = width() - 8.0;
-            painter.fillRect(QRectF(left, y - 1, right - left, 2), QColor(255, 255, 255, 80));
-            const double phase = std::fmod(double(m_frame++ % 60) / 60.0, 1.0);
-            const double start = left + (right - left) * phase;
-            painter.fillRect(QRectF(start, y - 1, std::min((right - left) * 0.3, right - start), 2), Qt::white);
-            update();
-            return;
-        }
         const RadioProgessValue value = m_radio->progressValue();
         const double span = double(value.end - value.start);
         double fraction = span > 0 ? double(value.current - value.start) / span : 0.0;
@@ -133,8 +140,15 @@ protected:
     void mouseMoveEvent(QMouseEvent *event) override { event->accept(); }
 
 private:
+    void follow()
+    {
+        // The line moves only while it is shown.
+        m_busy->setVisible(isBusy());
+        update();
+    }
+
     QPointer<RadioPlayerController> m_radio;
-    int m_frame = 0;
+    RadioBusyIndicator *m_busy;
 };
 
 } // namespace

@@ -4,6 +4,7 @@
 #include "app/managers/manager_station.h"
 #include "app/utils/desktop_window_size.h"
 #include "app/widgets/controls/control_pager.h"
+#include "app/widgets/controls/control_radio_player_parts.h"
 #include "app/widgets/controls/rozizi_image_view.h"
 #include "app/widgets/dialogs/dialog_twobutton.h"
 #include "app/widgets/panels/panel_simple_mode.h"
@@ -223,4 +224,24 @@ TEST(PanelSimpleMode, ATouchSwipeOnThePicturesChangesTheChannelTheMouseDoesNot)
     EXPECT_DOUBLE_EQ(panel->tabs().position(), 1.0);
     EXPECT_TRUE(panel->pager()->page(1)->isVisible());
     EXPECT_FALSE(panel->pager()->page(0)->isVisible());
+}
+
+TEST(PanelSimpleMode, WhileTheStreamBuffersTheBarGivesWayToTheMovingLine)
+{
+    SimpleModeScreen screen;
+    ASSERT_TRUE(screen.s.ready);
+    auto *line = screen.panel->findChild<RadioBusyIndicator *>(QStringLiteral("simpleBusyLine"));
+    ASSERT_NE(line, nullptr);
+    struct Step
+    {
+        int buffered; // per cent
+        bool moving;
+    };
+    for (const Step step : {Step{100, false}, Step{40, true}, Step{100, false}}) {
+        SCOPED_TRACE(step.buffered);
+        screen.s.engine().setBuffering(step.buffered);
+        screen.s.services.settle(PlayerProvider::kTickMs);
+        EXPECT_EQ(line->isVisible(), step.moving);
+        EXPECT_EQ(line->isRunning(), step.moving);
+    }
 }
