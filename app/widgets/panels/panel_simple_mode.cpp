@@ -18,6 +18,7 @@
 #include "app/widgets/controls/control_pager.h"
 #include "app/widgets/controls/control_radio_player_parts.h"
 #include "app/widgets/controls/rozizi_image_view.h"
+#include "app/widgets/controls/widget_utils.h"
 #include "app/widgets/dialogs/dialog_quit.h"
 #include "platform/app_control.h"
 #include "platform/platform_services.h"
@@ -321,15 +322,12 @@ void PanelSimpleMode::updatePlayButton()
     // The play symbol while nothing plays, pause while it plays.
     const bool playing = m_radio->isPlaying();
     // The player's symbols, drawn in white at the button's size.
-    const QImage symbol(playing ? QStringLiteral(":/assets/images/ic_player/ic_pause@2x.png")
-                                : QStringLiteral(":/assets/images/ic_player/ic_play@2x.png"));
-    QImage white(symbol.size(), QImage::Format_ARGB32_Premultiplied);
-    white.fill(Qt::transparent);
-    QPainter painter(&white);
-    painter.drawImage(0, 0, symbol);
-    painter.setCompositionMode(QPainter::CompositionMode_SourceIn);
-    painter.fillRect(white.rect(), Qt::white);
-    painter.end();
+    QImage white = tintedImage(assetImage(playing ? QStringLiteral("assets/images/ic_player/ic_pause.png")
+                                                  : QStringLiteral("assets/images/ic_player/ic_play.png"),
+                                          2.0),
+                               Qt::white);
+    // Pixel for pixel, scaled up so that the icon only ever scales it down to the button.
+    white.setDevicePixelRatio(1.0);
     m_play->setIcon(QIcon(QPixmap::fromImage(white.scaled(256, 256, Qt::KeepAspectRatio, Qt::SmoothTransformation))));
     m_play->setToolTip(playing ? QStringLiteral("일시정지") : QStringLiteral("재생"));
 }

@@ -21,6 +21,7 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QToolButton>
 
 #include <gtest/gtest.h>
 
@@ -243,5 +244,27 @@ TEST(PanelSimpleMode, WhileTheStreamBuffersTheBarGivesWayToTheMovingLine)
         screen.s.services.settle(PlayerProvider::kTickMs);
         EXPECT_EQ(line->isVisible(), step.moving);
         EXPECT_EQ(line->isRunning(), step.moving);
+    }
+}
+TEST(PanelSimpleMode, ThePlaySymbolFillsItsButtonCentred)
+{
+    SimpleModeScreen screen;
+    ASSERT_TRUE(screen.s.ready);
+    QToolButton *button = screen.panel->playButton();
+    for (int round = 0; round < 2; ++round) { // pause while it plays, then play
+        SCOPED_TRACE(round);
+        const QImage drawn = button->grab().toImage().convertToFormat(QImage::Format_ARGB32);
+        QRect glyph;
+        for (int y = 0; y < drawn.height(); ++y) {
+            for (int x = 0; x < drawn.width(); ++x) {
+                if (qAlpha(drawn.pixel(x, y)) > 128)
+                    glyph |= QRect(x, y, 1, 1);
+            }
+        }
+        ASSERT_FALSE(glyph.isEmpty());
+        EXPECT_LE((glyph.center() - drawn.rect().center()).manhattanLength(), 4) << glyph.x() << "," << glyph.y();
+        EXPECT_GT(glyph.height(), drawn.height() / 2);
+        QTest::mouseClick(button, Qt::LeftButton);
+        screen.s.services.settle(PlayerProvider::kTickMs);
     }
 }
