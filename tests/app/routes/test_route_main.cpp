@@ -3,6 +3,7 @@
 #include "app/controllers/controller_floating_bottom_panel.h"
 #include "app/controllers/controller_route_main.h"
 #include "app/controllers/tab_controller.h"
+#include "app/managers/manager_app_setting.h"
 #include "app/managers/manager_goto.h"
 #include "app/managers/manager_healty_check_service.h"
 #include "app/managers/manager_navigator.h"
@@ -678,6 +679,18 @@ TEST(RouteMain, SimpleModeEnteredThreeTimesLiesOverTheScreenReportsEachEntryAndL
     }
     screen.services.settle(1000);
     EXPECT_EQ(entries().size(), 3);
+}
+
+TEST(RouteMain, TheStoredWindowOpacityReturnsShortlyAfterTheScreenIsShown)
+{
+    const auto opaque = qScopeGuard([] { AppSettingManager::windowOpacity = 1.0; });
+    MainScreen screen;
+    ASSERT_TRUE(screen.settled);
+    screen.services.env.prefs.setDouble(QStringLiteral("WindowOpacity"), 0.49); // set in an earlier run
+    screen.show(false);
+    EXPECT_DOUBLE_EQ(screen.windowManager.opacity(), 1.0);
+    screen.services.settle(RouteMain::kWindowOpacityDelayMs + 50);
+    EXPECT_DOUBLE_EQ(screen.windowManager.opacity(), 0.49);
 }
 
 } // namespace
