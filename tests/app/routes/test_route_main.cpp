@@ -24,6 +24,7 @@
 #include "app/routes/rozizi_navigator_state.h"
 #include "app/utils/desktop_window_size.h"
 #include "app/utils/rozizi_theme.h"
+#include "app/widgets/controls/control_sliding_up_panel.h"
 #include "app/widgets/dialogs/dialog_twobutton.h"
 #include "app/widgets/panels/panel_main_intro_title.h"
 #include "app/widgets/panels/panel_simple_mode.h"
@@ -657,6 +658,13 @@ TEST(RouteMain, SimpleModeEnteredThreeTimesLiesOverTheScreenReportsEachEntryAndL
     fakes::FakeWindowManager &window = screen.windowManager; // a screen 1080 high
     window.setFixedSize(DesktopWindowSize::updateForCurrentScreen(window, false)); // as the start fixes it
     auto entries = [&] { return screen.services.env.server.requestsTo(QStringLiteral("/50/99/Data_AppAct_ScreenAccess.asp")); };
+    // Nothing of the main screen shows over simple mode, not even what its panels lay over
+    // the whole window.
+    auto slideChatShown = [&] {
+        const auto panels = screen.manager.findChildren<ControlSlidingUpPanel *>();
+        return std::any_of(panels.begin(), panels.end(), [](const QWidget *panel) { return panel->isVisible(); });
+    };
+    ASSERT_TRUE(slideChatShown());
 
     for (int i = 1; i <= 3; ++i) {
         SCOPED_TRACE(i);
@@ -668,6 +676,8 @@ TEST(RouteMain, SimpleModeEnteredThreeTimesLiesOverTheScreenReportsEachEntryAndL
         ASSERT_NE(panel, nullptr);
         EXPECT_TRUE(panel->isVisible());
         EXPECT_EQ(window.size(), QSize(300, 450));
+        EXPECT_FALSE(slideChatShown());
+        EXPECT_FALSE(screen.main->floatingBottomPanelArea()->isVisible());
         ASSERT_TRUE(waitUntil([&] { return entries().size() == i; })) << entries().size();
         EXPECT_EQ(entries().last().queryValue(QStringLiteral("screen")), QStringLiteral("19"));
 
@@ -676,6 +686,7 @@ TEST(RouteMain, SimpleModeEnteredThreeTimesLiesOverTheScreenReportsEachEntryAndL
         EXPECT_EQ(screen.main->findChild<PanelSimpleMode *>(), nullptr);
         EXPECT_FALSE(AppManager::isSimpleMode);
         EXPECT_EQ(window.size(), QSize(432, 768));
+        EXPECT_TRUE(slideChatShown());
     }
     screen.services.settle(1000);
     EXPECT_EQ(entries().size(), 3);
