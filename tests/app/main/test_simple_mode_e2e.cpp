@@ -2,8 +2,6 @@
 // all-menu, its channel tabs used and left with its own button.
 #include "tests/app/main/driven_app.h"
 
-#include <QRegularExpression>
-
 namespace {
 
 using SimpleModeEndToEnd = apprun::DrivenAppTest;
@@ -19,17 +17,10 @@ TEST_F(SimpleModeEndToEnd, TheAllMenuEntersItItsTabsChangeTheChannelAndItsButton
     ASSERT_TRUE(becomesVisible(QStringLiteral("PanelSimpleMode")));
     EXPECT_TRUE(appLogs(QStringLiteral("simplemode view count")));
     // Its screen report: screen 19, from 0.
-    const QRegularExpression report(QStringLiteral("\\[standin statistics\\] GET /50/99/Data_AppAct_ScreenAccess\\.asp\\?(\\S*)"));
-    QRegularExpressionMatch found;
-    ASSERT_TRUE(testing_support::waitUntil(
-        [&] {
-            found = report.match(QString::fromUtf8(run.standin.output()));
-            return found.hasMatch();
-        },
-        kTimeoutMs));
-    const QStringList query = found.captured(1).split(QLatin1Char('&'));
+    const QString query = standinQuery(QStringLiteral("statistics"), QStringLiteral("/50/99/Data_AppAct_ScreenAccess.asp"));
+    ASSERT_FALSE(query.isEmpty());
     for (const char *part : {"screen=19", "from=0"})
-        EXPECT_TRUE(query.contains(QLatin1String(part))) << found.captured(1).toStdString();
+        EXPECT_TRUE(query.split(QLatin1Char('&')).contains(QLatin1String(part))) << query.toStdString();
 
     // A tab chooses the channel the station service plays.
     ASSERT_TRUE(click(QStringLiteral("simpleTab1")));
