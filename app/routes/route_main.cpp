@@ -569,6 +569,10 @@ void RouteMain::onSettingsChanged()
 
 void RouteMain::updateSimpleMode()
 {
+    // Simple mode lies over all the rest. The floating bottom panel under it is hidden, so
+    // that what it lays over the whole window (the slide chat's panel) goes with it.
+    if (m_bottomPanelArea)
+        m_bottomPanelArea->setVisible(!AppManager::isSimpleMode);
     if (!AppManager::isSimpleMode) {
         delete m_simpleModePanel;
         return;

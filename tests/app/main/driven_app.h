@@ -7,6 +7,7 @@
 
 #include <QLocalServer>
 #include <QLocalSocket>
+#include <QRegularExpression>
 #include <QUuid>
 
 #include <gtest/gtest.h>
@@ -75,6 +76,21 @@ protected:
     bool becomesVisible(const QString &name)
     {
         return testing_support::waitUntil([&] { return ask(QStringLiteral("visible ") + name) == QLatin1String("yes"); }, kTimeoutMs);
+    }
+    // The query of the stand-in's first logged GET of path on server ("statistics", ...), as
+    // soon as it is logged; empty when none comes.
+    QString standinQuery(const QString &server, const QString &path)
+    {
+        const QRegularExpression request(QStringLiteral("\\[standin ") + QRegularExpression::escape(server) + QStringLiteral("\\] GET ")
+                                         + QRegularExpression::escape(path) + QStringLiteral("\\?(\\S*)"));
+        QRegularExpressionMatch found;
+        testing_support::waitUntil(
+            [&] {
+                found = request.match(QString::fromUtf8(run.standin.output()));
+                return found.hasMatch();
+            },
+            kTimeoutMs);
+        return found.hasMatch() ? found.captured(1) : QString();
     }
     bool appLogs(const QString &text)
     {
