@@ -8,9 +8,10 @@
 //   click NAME    "ok" after a left click at the centre of the widget, sent to its window
 //                 like a real click (so whatever lies on top there takes it: what holds the
 //                 widget where the widget takes no mouse, a button under its label);
-//                 "covered by X" when another widget X is on top there, "covered by nothing"
-//                 when the point is outside the window (nothing is clicked); "disabled" when
-//                 it takes no input (nothing is clicked); "missing" when there is none
+//                 "covered by X" when another widget X (or "Class in X") is on top there,
+//                 "covered by nothing" when the point is outside the window (nothing is
+//                 clicked); "disabled" when it takes no input (nothing is clicked);
+//                 "missing" when there is none
 //   clickat NAME X Y
 //                 the same at X, Y (pixels from the widget's top left corner)
 //   clickrow NAME TEXT
@@ -84,7 +85,15 @@ QString describe(const QWidget *widget)
 {
     if (!widget)
         return QStringLiteral("nothing");
-    return widget->objectName().isEmpty() ? QString::fromLatin1(widget->metaObject()->className()) : widget->objectName();
+    if (!widget->objectName().isEmpty())
+        return widget->objectName();
+    // An unnamed widget is told by the nearest named one holding it.
+    QString text = QString::fromLatin1(widget->metaObject()->className());
+    for (const QWidget *holder = widget->parentWidget(); holder; holder = holder->parentWidget()) {
+        if (!holder->objectName().isEmpty())
+            return text + QStringLiteral(" in ") + holder->objectName();
+    }
+    return text;
 }
 
 QString escaped(QString text)

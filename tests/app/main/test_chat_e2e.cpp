@@ -8,6 +8,7 @@
 #include "app/widgets/tiles/tile_chat.h"
 #include "tests/app/main/driven_app.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QJsonArray>
@@ -16,6 +17,7 @@
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QSet>
+#include <QTimeZone>
 #include <QUrlQuery>
 
 #include <memory>
@@ -26,6 +28,7 @@ namespace {
 constexpr int kDemoMember = 10001;
 constexpr int kChatBlockedMember = 10002; // the stand-in's "blocked" account
 constexpr auto kOnairPage = "onairChannelPage0";
+constexpr qint64 kProgrammeMarginMs = 2 * 60 * 1000;
 
 QJsonObject standinSettings(const QString &name)
 {
@@ -80,6 +83,15 @@ protected:
     QStringList standinOptions() const override { return {QStringLiteral("--live-by-socket")}; }
     void prepareHome() override
     {
+        // The flow stays within one programme: its chat and its programme id.
+        const QJsonArray onair =
+            standinAnswer(QStringLiteral("/50/01/InfoCache_ProgNow.asp?ch=0")).value(QStringLiteral("ProgramList")).toArray();
+        const int end = onair.first()[QStringLiteral("End")].toInt();
+        const QTime koreaNow = QDateTime::currentDateTimeUtc().toTimeZone(QTimeZone("Asia/Seoul")).time();
+        const qint64 left = (end / 100 * 60 + end % 100) * 60 * 1000LL - koreaNow.msecsSinceStartOfDay();
+        if (left > 0 && left < kProgrammeMarginMs)
+            testing_support::waitUntil([] { return false; }, int(left) + 2000);
+
         const QString folder = QDir(run.home()).filePath(QStringLiteral(".local/share/VAV dod"));
         ASSERT_TRUE(QDir().mkpath(folder));
         QFile file(QDir(folder).filePath(QStringLiteral("preferences.json")));
@@ -170,12 +182,34 @@ protected:
         return requestAfter(mark, QStringLiteral("/50/04/Write_Chat.asp"));
     }
 
-    // Taps the row and the sheet's choice.
-    void tapRowAndChoose(const QString &row, const QString &choice)
+    // Taps the first row in view of another listener's line that everybody may read, by an
+    // author not among those given; answers its text (empty when there was none).
+    QString tapOtherListener(const QHash<QString, int> &scripted, const QSet<int> &exceptAuthors)
     {
-        ASSERT_EQ(ask(QStringLiteral("clickrow boardList ") + row), QStringLiteral("ok"));
-        ASSERT_TRUE(click(choice));
+        // As click() does, it waits while something passing lies over the rows.
+        QString tapped;
+        QStringList replies;
+        testing_support::waitUntil(
+            [&] {
+                replies.clear();
+                for (const QString &row : rows()) {
+                    if (!scripted.contains(row) || exceptAuthors.contains(scripted.value(row)))
+                        continue;
+                    const QString reply = ask(QStringLiteral("clickrow boardList ") + row);
+                    if (reply == QLatin1String("ok")) {
+                        tapped = row;
+                        return true;
+                    }
+                    replies.append(row + QStringLiteral(": ") + reply);
+                }
+                return !run.app.isRunning();
+            },
+            kTimeoutMs);
+        if (tapped.isEmpty())
+            ADD_FAILURE() << "no other listener's line to tap: " << replies.join(QStringLiteral(", ")).toStdString();
+        return tapped;
     }
+
     void confirmMessage(const QString &message)
     {
         ASSERT_TRUE(becomesVisible(message));
@@ -204,21 +238,14 @@ TEST_F(ChatEndToEnd, LinesArriveLiveOwnLinesReachTheStandinOthersAreReportedOrHi
     const qsizetype before = rows().size();
     EXPECT_TRUE(testing_support::waitUntil([&] { return rows().size() > before; }, kTimeoutMs)) << before << " rows stayed";
 
-    // Two other listeners in view: the first is reported, the second hidden.
-    QList<QString> others;
-    QSet<int> authors;
-    for (const QString &row : rows()) {
-        if (scripted.contains(row) && !authors.contains(scripted.value(row)) && others.size() < 2) {
-            others.append(row);
-            authors.insert(scripted.value(row));
-        }
-    }
-    ASSERT_EQ(others.size(), 2) << rows().join(QLatin1Char('|')).toStdString();
+    // Another listener is reported, a third one hidden.
     const int pid = onairPid();
     ASSERT_NE(pid, 0);
-
     qsizetype mark = run.standin.output().size();
-    tapRowAndChoose(others.at(0), QStringLiteral("신고하기"));
+    const QString reported = tapOtherListener(scripted, {});
+    ASSERT_FALSE(reported.isEmpty()) << rows().join(QLatin1Char('|')).toStdString();
+    QSet<int> authors{scripted.value(reported)};
+    ASSERT_TRUE(click(QStringLiteral("신고하기")));
     ASSERT_TRUE(click(QStringLiteral("유해 컨텐츠")));
     ASSERT_TRUE(click(QStringLiteral("보내기")));
     const std::optional<QUrlQuery> report = requestAfter(mark, QStringLiteral("/50/04/Write_Notify.asp"));
@@ -227,12 +254,15 @@ TEST_F(ChatEndToEnd, LinesArriveLiveOwnLinesReachTheStandinOthersAreReportedOrHi
     EXPECT_EQ(value(*report, "pid"), QString::number(pid));
     EXPECT_EQ(value(*report, "codeWhere"), QStringLiteral("0"));
     EXPECT_EQ(value(*report, "codeWhy"), QStringLiteral("2"));
-    EXPECT_EQ(value(*report, "problemText"), others.at(0));
-    EXPECT_EQ(value(*report, "suspectUserNo"), QString::number(scripted.value(others.at(0))));
+    EXPECT_EQ(value(*report, "problemText"), reported);
+    EXPECT_EQ(value(*report, "suspectUserNo"), QString::number(scripted.value(reported)));
     EXPECT_EQ(value(*report, "userNo"), QString::number(kDemoMember));
     confirmMessage(QStringLiteral("신고하였습니다."));
 
-    tapRowAndChoose(others.at(1), QStringLiteral("가리기"));
+    const QString hiddenText = tapOtherListener(scripted, authors);
+    ASSERT_FALSE(hiddenText.isEmpty()) << rows().join(QLatin1Char('|')).toStdString();
+    authors.insert(scripted.value(hiddenText));
+    ASSERT_TRUE(click(QStringLiteral("가리기")));
     confirmMessage(QStringLiteral("해당 채팅을 가렸습니다.")); // "HideUser" is off
     // Both authors are the member's hidden users at the stand-in, and their lines show the
     // hidden mark.
@@ -250,7 +280,7 @@ TEST_F(ChatEndToEnd, LinesArriveLiveOwnLinesReachTheStandinOthersAreReportedOrHi
     EXPECT_TRUE(testing_support::waitUntil(
         [&] {
             const QStringList now = rows();
-            return now.contains(TileChatLayout::kHiddenText) && !now.contains(others.at(0)) && !now.contains(others.at(1));
+            return now.contains(TileChatLayout::kHiddenText) && !now.contains(reported) && !now.contains(hiddenText);
         },
         kTimeoutMs))
         << rows().join(QLatin1Char('|')).toStdString();
@@ -328,7 +358,9 @@ TEST_F(BlockedChatEndToEnd, TheBannerOffersTheAppealWhichReachesTheStandin)
 {
     openChat();
     ASSERT_TRUE(becomesVisible(QStringLiteral("appealButton")));
-    EXPECT_EQ(textOf(QStringLiteral("boardNoticeText")).left(7), QStringLiteral("blocked"));
+    EXPECT_TRUE(testing_support::waitUntil(
+        [&] { return textOf(QStringLiteral("boardNoticeText")).startsWith(QStringLiteral("blocked님은")); }, kTimeoutMs))
+        << textOf(QStringLiteral("boardNoticeText")).toStdString();
     // The controls take no input; the row answers with the blocked message.
     EXPECT_EQ(ask(QStringLiteral("type chatField 안녕")), QStringLiteral("disabled"));
 
