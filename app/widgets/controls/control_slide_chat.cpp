@@ -153,7 +153,10 @@ void ControlSlideChat::placePanel()
     QWidget *host = m_panel->parentWidget();
     // The slot may be partly clipped (its slot grows and shrinks anchored at its bottom): the
     // collapsed panel takes only the part that shows.
-    const QRect shown = isVisible() ? visibleRegion().boundingRect() : QRect();
+    // Only the ancestors' bounds count: the panel itself lies over the slot and is no cover.
+    QRect shown = isVisible() ? rect() : QRect();
+    for (QWidget *w = parentWidget(); w && w != host && !shown.isEmpty(); w = w->parentWidget())
+        shown &= QRect(mapFrom(w, QPoint(0, 0)), w->size());
     if (shown.isEmpty()) {
         if (m_controller->panelController().isPanelClosed())
             m_panel->hide();

@@ -22,9 +22,15 @@ class DrivenAppTest : public ::testing::Test
 protected:
     static constexpr int kTimeoutMs = 30000;
 
+    // What a test needs beyond the defaults: the stand-in's options, and what goes into the
+    // application's home before it starts.
+    virtual QStringList standinOptions() const { return {}; }
+    virtual void prepareHome() {}
+
     void SetUp() override
     {
-        ASSERT_TRUE(run.startStandin()) << run.standin.output().toStdString();
+        ASSERT_TRUE(run.startStandin(standinOptions())) << run.standin.output().toStdString();
+        prepareHome();
         const QString name = QStringLiteral("dod-e2e-") + QUuid::createUuid().toString(QUuid::Id128);
         ASSERT_TRUE(server.listen(name)) << server.errorString().toStdString();
         QProcessEnvironment driver;
