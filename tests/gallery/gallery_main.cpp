@@ -8,6 +8,7 @@
 #include "tests/gallery/gallery_app_screens.h"
 #include "tests/gallery/gallery_chat.h"
 #include "tests/gallery/gallery_chrome.h"
+#include "tests/gallery/gallery_live.h"
 #include "tests/gallery/gallery_onair.h"
 #include "tests/gallery/gallery_player_bar.h"
 #include "tests/gallery/gallery_podcast.h"
@@ -37,6 +38,7 @@ const Screen kScreens[] = {
     {"chat", gallery::renderChatGallery},
     {"podcast", gallery::renderPodcastGallery},
     {"window chrome", gallery::renderChromeGallery},
+    {"live panel", gallery::renderLiveGallery},
 };
 
 // Something was drawn: the image loads and is not one flat colour.
