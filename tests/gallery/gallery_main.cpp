@@ -8,6 +8,7 @@
 #include "tests/gallery/gallery_app_screens.h"
 #include "tests/gallery/gallery_chat.h"
 #include "tests/gallery/gallery_chrome.h"
+#include "tests/gallery/gallery_kit.h"
 #include "tests/gallery/gallery_live.h"
 #include "tests/gallery/gallery_onair.h"
 #include "tests/gallery/gallery_player_bar.h"
@@ -39,6 +40,7 @@ const Screen kScreens[] = {
     {"podcast", gallery::renderPodcastGallery},
     {"window chrome", gallery::renderChromeGallery},
     {"live panel", gallery::renderLiveGallery},
+    {"list kit", gallery::renderKitGallery},
 };
 
 // Something was drawn: the image loads and is not one flat colour.

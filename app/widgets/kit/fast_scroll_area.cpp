@@ -1,0 +1,59 @@
+#include "app/widgets/kit/fast_scroll_area.h"
+
+#include "app/utils/desktop_faster_scroll_controller.h"
+
+#include <QLayout>
+#include <QScrollBar>
+#include <QWheelEvent>
+
+FastScrollArea::FastScrollArea(int step, QWidget *parent)
+    : QScrollArea(parent)
+    , m_step(step)
+{
+    setWidgetResizable(true);
+    setFrameShape(QFrame::NoFrame);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    new DesktopFasterScrollController(step, this);
+    // The viewport takes each wheel event once, before the scroll bar moves.
+    viewport()->installEventFilter(this);
+    connect(verticalScrollBar(), &QScrollBar::valueChanged, this, &FastScrollArea::checkEnd);
+    connect(verticalScrollBar(), &QScrollBar::rangeChanged, this, &FastScrollArea::checkEnd);
+}
+
+bool FastScrollArea::scrollToRow(int row)
+{
+    QWidget *content = widget();
+    QLayout *layout = content ? content->layout() : nullptr;
+    QLayoutItem *item = layout && row >= 0 && row < layout->count() ? layout->itemAt(row) : nullptr;
+    if (!item)
+        return false;
+    layout->activate();
+    verticalScrollBar()->setValue(item->geometry().top());
+    return true;
+}
+
+bool FastScrollArea::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::Wheel && watched == viewport() && m_pullToRefresh) {
+        const int dy = static_cast<QWheelEvent *>(event)->angleDelta().y();
+        if (dy > 0 && verticalScrollBar()->value() == verticalScrollBar()->minimum()) {
+            m_pulled += dy;
+            if (m_pulled >= kPullToRefresh) {
+                m_pulled = 0;
+                Q_EMIT refreshRequested();
+            }
+        } else {
+            m_pulled = 0;
+        }
+    }
+    return QScrollArea::eventFilter(watched, event);
+}
+
+void FastScrollArea::checkEnd()
+{
+    const bool atEnd = isAtEnd(verticalScrollBar()->value(), verticalScrollBar()->maximum());
+    // Once per arrival: rows appended below move the end away, and reaching it again counts.
+    if (atEnd && !m_wasAtEnd)
+        Q_EMIT reachedEnd();
+    m_wasAtEnd = atEnd;
+}

@@ -1,0 +1,34 @@
+#pragma once
+
+#include <QCoroTask>
+#include <QPointer>
+#include <QString>
+
+class MyDataManager;
+class QWidget;
+class SignInService;
+
+// Reporting another listener's content: the reason dialog; without a reason nothing is sent.
+// The report of the content's kind; on "SUC" the message "신고하였습니다." (not waited for)
+// and the author hidden locally (MyDataManager::addBlockedUser). Any other answer, or none,
+// shows nothing.
+class ReportFlow
+{
+public:
+    ReportFlow() = delete;
+
+    enum class Kind { chat, fromDjPhoto, toDjText, toDjReply, podcastProgReply, podcastItemReply, eventItemReply };
+
+    struct Content
+    {
+        Kind kind = Kind::toDjText;
+        int ch = 0;
+        int pid = 0; // the programme, podcast or event the content belongs to
+        QString problemText;
+        int authorUserNo = 0;
+        QString authorDispName;
+    };
+
+    // True when the report was taken ("SUC").
+    static QCoro::Task<bool> run(QPointer<QWidget> context, SignInService *signIn, MyDataManager *myData, Content content);
+};
