@@ -9,6 +9,7 @@
 #include "tests/gallery/gallery_chat.h"
 #include "tests/gallery/gallery_chrome.h"
 #include "tests/gallery/gallery_kit.h"
+#include "tests/gallery/gallery_live.h"
 #include "tests/gallery/gallery_onair.h"
 #include "tests/gallery/gallery_player_bar.h"
 #include "tests/gallery/gallery_podcast.h"
@@ -38,6 +39,7 @@ const Screen kScreens[] = {
     {"chat", gallery::renderChatGallery},
     {"podcast", gallery::renderPodcastGallery},
     {"window chrome", gallery::renderChromeGallery},
+    {"live panel", gallery::renderLiveGallery},
     {"list kit", gallery::renderKitGallery},
 };
 
