@@ -186,9 +186,13 @@ void ControlSlideChat::placeContent()
 
 bool ControlSlideChat::eventFilter(QObject *watched, QEvent *event)
 {
+    // Only moves and resizes matter; other events (a hide, a child removed) also arrive while
+    // the panel itself is being taken down, when it must not be touched any more.
+    if (event->type() != QEvent::Move && event->type() != QEvent::Resize)
+        return QWidget::eventFilter(watched, event);
     if (watched == m_column && event->type() == QEvent::Resize)
         placeContent();
-    if (m_panel && (event->type() == QEvent::Move || event->type() == QEvent::Resize)) {
+    if (m_panel) {
         if (watched == m_panel->parentWidget() || m_watched.contains(qobject_cast<QWidget *>(watched))) {
             placePanel();
             placeContent();
