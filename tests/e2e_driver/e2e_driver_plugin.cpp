@@ -9,6 +9,8 @@
 //                 X is on top there (nothing is clicked); "disabled" when it takes no input
 //                 (nothing is clicked); "missing" when there is none
 //   visible NAME  "yes" or "no"
+//   hover NAME    "ok" after moving the mouse, no button held, to the centre of the first
+//                 visible widget whose object or class name is NAME; "missing" as above
 //   drag NAME FROM TO
 //                 "ok" after pressing the left button on the first visible widget whose
 //                 object or class name is NAME at FROM (a share of its width, at half its
@@ -72,6 +74,8 @@ private:
             else if (command == QLatin1String("drag"))
                 reply = drag(name.section(QLatin1Char(' '), 0, 0), name.section(QLatin1Char(' '), 1, 1).toDouble(),
                              name.section(QLatin1Char(' '), 2, 2).toDouble());
+            else if (command == QLatin1String("hover"))
+                reply = hover(name);
             else if (command == QLatin1String("visible"))
                 reply = findVisible(name) ? QStringLiteral("yes") : QStringLiteral("no");
             else
@@ -94,6 +98,16 @@ private:
         if (onTop != target && !target->isAncestorOf(onTop))
             return QStringLiteral("covered by ") + describe(onTop);
         QTest::mouseClick(window->windowHandle(), Qt::LeftButton, {}, at);
+        return QStringLiteral("ok");
+    }
+
+    static QString hover(const QString &name)
+    {
+        QWidget *target = findVisible(name);
+        if (!target)
+            return QStringLiteral("missing");
+        QWidget *window = target->window();
+        QTest::mouseMove(window->windowHandle(), target->mapTo(window, target->rect().center()));
         return QStringLiteral("ok");
     }
 
