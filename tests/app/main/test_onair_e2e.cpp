@@ -88,10 +88,7 @@ protected:
 
 } // namespace
 
-// Disabled: the drag can reach the bar while the switch to channel 2 is still restarting the
-// stream, and the seek is then clamped to the live edge; the flow has to wait for the new
-// stream's window before it drags.
-TEST_F(OnairEndToEnd, DISABLED_AChannelTimeShiftLiveAgainAndARecording)
+TEST_F(OnairEndToEnd, AChannelTimeShiftLiveAgainAndARecording)
 {
     const QString ffprobe = QStandardPaths::findExecutable(QStringLiteral("ffprobe"));
     ASSERT_FALSE(ffprobe.isEmpty()) << "ffprobe is needed to check the recording";
@@ -104,6 +101,9 @@ TEST_F(OnairEndToEnd, DISABLED_AChannelTimeShiftLiveAgainAndARecording)
     ASSERT_TRUE(click(QStringLiteral("onairTab2")));
     ASSERT_TRUE(standinLogsAfter(mark, kChannel2Live));
     ASSERT_TRUE(testing_support::waitUntil([&] { return newestSegment(mark) >= 0; }, kTimeoutMs));
+    // The player bar takes the new channel's programme as its range at its next tick (every
+    // 200 ms); a drag before that is read against the programme of channel 1.
+    pause(1000);
 
     // Back within the programme: the time-shift stream, the time machine reported, the strip
     // with LIVE in the panel.

@@ -499,6 +499,7 @@ TEST(RouteMain, TheBackActionNeverPopsTheScreen)
     episode.episode.itemID = 1;
     testing_support::runTask(main.controllerControlSlidePlayer().setPodcastSrc(
         screen.services.env.server.origin().toString() + QStringLiteral("/podcast/1/1.mp3"), {}, episode));
+    screen.services.settle(); // the panel slides open
     ASSERT_TRUE(main.controllerControlSlidePlayer().isPanelAttachedAndOpen());
     tabs.pushNamed(QStringLiteral("/home"));
     screen.services.settle();
