@@ -244,7 +244,6 @@ TEST(RouteProgramHome, TheNoticeLinkOpensItsPhotoOrSaysTheProgrammeHasNoHome)
         StandinServers standin{QStringLiteral(QT_TESTCASE_SOURCEDIR "/../tools/standin/data"), QStringLiteral(DOD_STANDIN_MEDIA_DIR)};
         standin.setUnknownNoticeProgramme(unknown);
         ASSERT_TRUE(standin.start({}, nullptr));
-        testing_support::ScopedConfig config(platform::AppConfig::fromJson(QJsonDocument(standin.configJson()).toJson()));
         fakes::RecordedRequest ask;
         ask.method = "GET";
         ask.path = QStringLiteral("/50/01/InfoCache_New.asp");
@@ -256,11 +255,19 @@ TEST(RouteProgramHome, TheNoticeLinkOpensItsPhotoOrSaysTheProgrammeHasNoHome)
         EXPECT_EQ(pid == standin_programhome::kUnknownProgramme, unknown);
 
         UiShell shell;
-        shell.programFetch = {}; // the stand-in's
+        // The stand-in's answer for the programme, as the app-data server gives it.
+        shell.programFetch = [&standin](int id) -> QCoro::Task<ModelProgram> {
+            fakes::RecordedRequest item;
+            item.method = QStringLiteral("GET");
+            item.path = QStringLiteral("/50/01/GetInfo_Program_Item.asp");
+            item.query = {{QStringLiteral("progID"), QString::number(id)}};
+            co_return ModelProgram::fromJson(QJsonDocument::fromJson(standin.answer(QStringLiteral("appData"), item).body).object());
+        };
         shell.manager.pushNamed(QStringLiteral("/home?programID=%1&boardID=%2&redirect=\"/programHomePhoto\"").arg(pid).arg(photo));
         RouteProgramHome *home = nullptr;
+        shell.settle();
         ASSERT_TRUE(testing_support::waitUntil([&] {
-            shell.settle(50);
+            shell.settle(0);
             home = homeOf(shell);
             return home && home->shown() != RouteProgramHome::Shown::nothing && home->content();
         }));
