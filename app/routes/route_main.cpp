@@ -423,7 +423,7 @@ void RouteMain::buildContent()
         m_tabHost = host;
         return host;
     };
-    navigator.routes.insert(QStringLiteral("/home"), [] { return new RouteProgramHome; });
+    navigator.routes.insert(QStringLiteral("/home"), [pages] { return new RouteProgramHome(pages); });
     m_navigator = navigator.build(content);
 
     // The floating bottom panel takes taps only within its column, the floating live panel

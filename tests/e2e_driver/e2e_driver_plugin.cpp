@@ -19,6 +19,8 @@
 //                 is TEXT; "missing" also when no such row is in view
 //   size NAME     "W H", the widget's width and height; "missing"
 //   visible NAME  "yes" or "no"
+//   hover NAME    "ok" after moving the mouse, no button held, to the centre of the first
+//                 visible widget whose object or class name is NAME; "missing" as above
 //   text NAME     what the widget shows: a label's or button's text, a text field's content,
 //                 an item view's rows one per line, else its accessible name; line breaks
 //                 and backslashes are written as \n and \\; "missing"
@@ -196,6 +198,8 @@ private:
             const QWidget *target = findVisible(rest);
             return target ? QStringLiteral("%1 %2").arg(target->width()).arg(target->height()) : QStringLiteral("missing");
         }
+        if (command == QLatin1String("hover"))
+            return hover(rest);
         if (command == QLatin1String("visible"))
             return findVisible(rest) ? QStringLiteral("yes") : QStringLiteral("no");
         if (command == QLatin1String("text")) {
@@ -254,6 +258,16 @@ private:
             QApplication::sendEvent(receiver, &press);
             QApplication::sendEvent(receiver, &release);
         }
+        return QStringLiteral("ok");
+    }
+
+    static QString hover(const QString &name)
+    {
+        QWidget *target = findVisible(name);
+        if (!target)
+            return QStringLiteral("missing");
+        QWidget *window = target->window();
+        QTest::mouseMove(window->windowHandle(), target->mapTo(window, target->rect().center()));
         return QStringLiteral("ok");
     }
 

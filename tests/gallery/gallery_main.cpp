@@ -13,6 +13,7 @@
 #include "tests/gallery/gallery_onair.h"
 #include "tests/gallery/gallery_player_bar.h"
 #include "tests/gallery/gallery_podcast.h"
+#include "tests/gallery/gallery_program_home.h"
 
 #include <QApplication>
 #include <QDir>
@@ -41,6 +42,7 @@ const Screen kScreens[] = {
     {"window chrome", gallery::renderChromeGallery},
     {"live panel", gallery::renderLiveGallery},
     {"list kit", gallery::renderKitGallery},
+    {"programme home", gallery::renderProgramHomeGallery},
 };
 
 // Something was drawn: the image loads and is not one flat colour.

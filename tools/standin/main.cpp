@@ -2,7 +2,7 @@
 //
 //   standin [--data DIR] [--port NAME=PORT ...] [--write-config FILE] [--live-by-socket]
 //           [--server-state N] [--app-data-down] [--probes-down] [--faults FAULT ...]
-//           [--update-version X.Y.Z]
+//           [--update-version X.Y.Z] [--notice-unknown-programme]
 //
 // NAME is appData, statistics, advertising, memberService, media, podcast or socket (the
 // real-time socket server); a server without a port takes a free one. --live-by-socket makes
@@ -15,6 +15,7 @@
 // with broken JSON (PATH=slow, PATH=hang, PATH=broken-json), or the socket server cut its
 // data replies mid-frame and close the connection (socket=drop-mid-frame).
 // --update-version X.Y.Z offers that version with the installer signed at build time.
+// --notice-unknown-programme points channel 1's new notice at a programme that does not exist.
 // Every request is logged to standard output.
 #include "tools/standin/standin_servers.h"
 
@@ -35,6 +36,7 @@ int main(int argc, char **argv)
     QString configPath;
     QHash<QString, quint16> ports;
     bool liveBySocket = false;
+    bool unknownNoticeProgramme = false;
     bool appDataDown = false;
     bool probesDown = false;
     std::optional<int> serverState;
@@ -50,6 +52,8 @@ int main(int argc, char **argv)
             configPath = args.at(++i);
         } else if (arg == QLatin1String("--live-by-socket")) {
             liveBySocket = true;
+        } else if (arg == QLatin1String("--notice-unknown-programme")) {
+            unknownNoticeProgramme = true;
         } else if (arg == QLatin1String("--app-data-down")) {
             appDataDown = true;
         } else if (arg == QLatin1String("--probes-down")) {
@@ -81,7 +85,7 @@ int main(int argc, char **argv)
             ports.insert(parts.at(0), static_cast<quint16>(port));
         } else {
             err << "usage: standin [--data DIR] [--port NAME=PORT ...] [--write-config FILE] [--live-by-socket]"
-                   " [--server-state N] [--app-data-down] [--probes-down] [--faults FAULT ...]"
+                   " [--server-state N] [--app-data-down] [--probes-down] [--faults FAULT ...] [--notice-unknown-programme]"
                    " [--update-version X.Y.Z]"
                 << Qt::endl;
             return 2;
@@ -90,6 +94,7 @@ int main(int argc, char **argv)
 
     StandinServers servers(dataDir, QStringLiteral(DOD_STANDIN_MEDIA_DIR));
     servers.setLiveBySocket(liveBySocket);
+    servers.setUnknownNoticeProgramme(unknownNoticeProgramme);
     servers.setServerState(serverState);
     servers.setAppDataDown(appDataDown);
     servers.setProbesDown(probesDown);
