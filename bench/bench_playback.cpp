@@ -40,6 +40,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <functional>
 #include <cstdio>
 
 namespace {
@@ -118,8 +119,9 @@ private:
 constexpr qint64 kStallMs = 1500;
 
 // Channel switches: the time from each switch to the first advance of the new stream, and
-// the stalls while playing. A new stream's position starts again near 0, below where the
-// previous one stood, which tells its positions from late ones of the previous stream.
+// the stalls while playing. A new stream's position starts again where libVLC starts a live
+// stream, seconds below where the previous one stood after playing a whole switch interval:
+// that tells its positions from late ones of the previous stream.
 class SwitchMeasure
 {
 public:
@@ -185,6 +187,25 @@ private:
     int m_stalls = 0;
 };
 
+// Runs the event loop, calling next every switchSeconds and measuring each switch, until
+// the given number of switches is done.
+int switchEvery(int switchSeconds, int switches, SwitchMeasure &measure, const QString &side, const std::function<void()> &next)
+{
+    int done = 0;
+    QTimer timer;
+    QObject::connect(&timer, &QTimer::timeout, [&] {
+        if (done++ == switches) {
+            measure.finish(side);
+            QCoreApplication::quit();
+            return;
+        }
+        measure.switched(measure.lastPosition());
+        next();
+    });
+    timer.start(switchSeconds * 1000);
+    return QCoreApplication::exec();
+}
+
 // The live playlist of each channel's first mount on the stand-in.
 QString channelUrl(const QString &configPath, int channel)
 {
@@ -195,22 +216,35 @@ QString channelUrl(const QString &configPath, int channel)
         .toString();
 }
 
+// The player service as the application has it before anything plays: the connectivity
+// service initialised and the internet probed once.
+struct ServiceSide
+{
+    explicit ServiceSide(const QString &configPath)
+    {
+        platform::setConfig(platform::AppConfig::loadFile(configPath));
+        platform::installPreferences(&prefs);
+        platform::installMediaEngine(&engine);
+        QCoro::waitFor([](ConnectivityManager &c) -> QCoro::Task<void> {
+            co_await c.initialize();
+            co_await c.isConnectionSuccess();
+        }(connectivity));
+    }
+    ~ServiceSide() { platform::installPreferences(nullptr); }
+
+    QTemporaryDir dir;
+    platform::Preferences prefs{dir.filePath(QStringLiteral("preferences.json"))};
+    platform::VlcMediaEngine engine{kEngineArguments};
+    ConnectivityManager connectivity{platform::connectivity()};
+    StationManager stations;
+    PlayerProvider player{stations, connectivity};
+};
+
 int runServiceSwitches(const QString &configPath, int switches, int switchSeconds)
 {
-    platform::setConfig(platform::AppConfig::loadFile(configPath));
-    QTemporaryDir dir;
-    platform::Preferences prefs(dir.filePath(QStringLiteral("preferences.json")));
-    platform::installPreferences(&prefs);
-    platform::VlcMediaEngine engine(kEngineArguments);
-    platform::installMediaEngine(&engine);
-    ConnectivityManager connectivity(platform::connectivity());
-    StationManager stations;
-    PlayerProvider player(stations, connectivity);
-    QCoro::waitFor([](ConnectivityManager &c) -> QCoro::Task<void> {
-        co_await c.initialize();
-        co_await c.isConnectionSuccess();
-    }(connectivity));
-
+    ServiceSide service(configPath);
+    StationManager &stations = service.stations;
+    PlayerProvider &player = service.player;
     SwitchMeasure measure;
     measure.switched(0);
     toolkit::fireAndForget(player.play(), QStringLiteral("bench"));
@@ -219,22 +253,10 @@ int runServiceSwitches(const QString &configPath, int switches, int switchSecond
         return 1;
     }
     QObject::connect(&player.audioHandler()->player(), &platform::IMediaPlayer::positionChanged, [&](qint64 ms) { measure.position(ms); });
-    int done = 0;
-    QTimer timer;
-    QObject::connect(&timer, &QTimer::timeout, [&] {
-        if (done++ == switches) {
-            measure.finish(QStringLiteral("service"));
-            QCoreApplication::quit();
-            return;
-        }
-        measure.switched(measure.lastPosition());
+    return switchEvery(switchSeconds, switches, measure, QStringLiteral("service"), [&] {
         stations.setCurrentChannelIndex((stations.currentChannelIndex() + 1) % 3);
         toolkit::fireAndForget(player.onStationChange(), QStringLiteral("bench"));
     });
-    timer.start(switchSeconds * 1000);
-    const int code = QCoreApplication::exec();
-    platform::installPreferences(nullptr);
-    return code;
 }
 
 int runBareSwitches(const QString &configPath, int switches, int switchSeconds, const QStringList &mediaOptions)
@@ -268,21 +290,11 @@ int runBareSwitches(const QString &configPath, int switches, int switchSeconds, 
     };
     measure.switched(0);
     open();
-    int done = 0;
-    QTimer timer;
-    QObject::connect(&timer, &QTimer::timeout, [&] {
-        if (done++ == switches) {
-            measure.finish(QStringLiteral("bare libVLC"));
-            QCoreApplication::quit();
-            return;
-        }
-        measure.switched(measure.lastPosition());
+    const int code = switchEvery(switchSeconds, switches, measure, QStringLiteral("bare libVLC"), [&] {
         channel = (channel + 1) % 3;
         libvlc_media_player_stop(player);
         open();
     });
-    timer.start(switchSeconds * 1000);
-    const int code = QCoreApplication::exec();
     libvlc_media_player_stop(player);
     libvlc_media_player_release(player);
     libvlc_release(instance);
@@ -291,23 +303,8 @@ int runBareSwitches(const QString &configPath, int switches, int switchSeconds, 
 
 int runService(const QString &configPath, int seconds)
 {
-    platform::setConfig(platform::AppConfig::loadFile(configPath));
-    QTemporaryDir dir;
-    platform::Preferences prefs(dir.filePath(QStringLiteral("preferences.json")));
-    platform::installPreferences(&prefs);
-    platform::VlcMediaEngine engine(kEngineArguments);
-    platform::installMediaEngine(&engine);
-    ConnectivityManager connectivity(platform::connectivity());
-    StationManager stations;
-    PlayerProvider player(stations, connectivity);
-
-    // What the application has done before anything plays: the connectivity service is
-    // initialised and the internet has been probed once.
-    QCoro::waitFor([](ConnectivityManager &c) -> QCoro::Task<void> {
-        co_await c.initialize();
-        co_await c.isConnectionSuccess();
-    }(connectivity));
-
+    ServiceSide service(configPath);
+    PlayerProvider &player = service.player;
     Measure measure(QStringLiteral("service"));
     measure.started();
     toolkit::fireAndForget(player.play(), QStringLiteral("bench")); // before init: initialises and plays the current station
@@ -322,9 +319,7 @@ int runService(const QString &configPath, int seconds)
         measure.finish(player.position().count());
         QCoreApplication::quit();
     });
-    const int code = QCoreApplication::exec();
-    platform::installPreferences(nullptr);
-    return code;
+    return QCoreApplication::exec();
 }
 
 int runBare(const QString &configPath, int seconds)
@@ -382,12 +377,9 @@ QJsonObject runChild(const QString &side, const QString &configPath, int seconds
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
-    QStringList args = app.arguments();
-    QStringList standinOptions;
-    if (const qsizetype dashes = args.indexOf(QStringLiteral("--")); dashes >= 0) {
-        standinOptions = args.mid(dashes + 1);
-        args = args.mid(0, dashes);
-    }
+    const BenchArguments split = splitBenchArguments(app.arguments());
+    const QStringList &args = split.own;
+    QStringList standinOptions = split.standin;
     const auto option = [&](const QString &name, const QString &fallback) { return benchOption(args, name, fallback); };
     const int seconds = option(QStringLiteral("--seconds"), QStringLiteral("30")).toInt();
     const int switches = option(QStringLiteral("--switches"), QStringLiteral("9")).toInt();

@@ -265,12 +265,9 @@ private:
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
-    QStringList args = app.arguments();
-    QStringList standinOptions;
-    if (const qsizetype dashes = args.indexOf(QStringLiteral("--")); dashes >= 0) {
-        standinOptions = args.mid(dashes + 1);
-        args = args.mid(0, dashes);
-    }
+    const BenchArguments split = splitBenchArguments(app.arguments());
+    const QStringList &args = split.own;
+    QStringList standinOptions = split.standin;
     const auto option = [&](const QString &name, const QString &fallback) { return benchOption(args, name, fallback); };
     const int minutes = option(QStringLiteral("--minutes"), QStringLiteral("60")).toInt();
     const int sampleSeconds = option(QStringLiteral("--sample-seconds"), QStringLiteral("30")).toInt();
