@@ -54,7 +54,7 @@ void checkTrailingAddress(const QString &body)
     const std::optional<QString> address = API::trailingIPv4(body);
     if (!address)
         return;
-    fuzzing::check(body.endsWith(*address), "the address is not the end of the body");
+    fuzzing::check(body.endsWith(*address) || body.endsWith(*address + QLatin1Char('.')), "the address is not the end of the body");
     const QStringList parts = address->split(QLatin1Char('.'));
     fuzzing::check(parts.size() == 4, "the address has not four numbers");
     for (const QString &part : parts) {

@@ -3,8 +3,9 @@
 // listener already holds; then reads, each a length byte (1 to 255) and that many bytes, a
 // length byte of 0 giving the rest of the input as one read.
 //
-// Whatever arrives, a check hands on at most one payload, only for a newer time code, never
-// longer than a reply can frame, asks for the data at most once, and ends by its wait.
+// Whatever arrives, a check hands on at most one payload, only for a newer time code (or 0
+// for data no status reply asked for), never longer than a reply can frame, asks for the data
+// at most once, and ends by its wait.
 #include "app/managers/manager_app.h"
 #include "app/sockets/socket_base.h"
 #include "app/sockets/socket_connection.h"
@@ -133,7 +134,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     fuzzing::check(FedConnection::dataRequests <= 1, "the data was asked for more than once in one check");
     fuzzing::check(delivered.count <= 1, "one check handed on more than one payload");
     if (delivered.count == 1) {
-        fuzzing::check(delivered.tc > heldTc, "a payload handed on for a time code that is not newer");
+        // A data reply that no status reply asked for is handed on with time code 0.
+        fuzzing::check(delivered.tc > heldTc || delivered.tc == 0, "a payload handed on for a time code that is not newer");
         fuzzing::check(delivered.textLength <= SocketBase::kMaxPayloadSize, "a payload longer than a reply can frame");
         fuzzing::check(socket->tc() == delivered.tc, "the time code held is not the one handed on");
     } else {

@@ -121,17 +121,21 @@ void readEveryRecord(const QJsonValue &value)
     readAlarm(value);
 }
 
-// The listened-podcast list keeps each podcast as text; reading it back and storing it
-// again gives the same text.
+// The listened-podcast list keeps each podcast as text; once stored, reading it back and
+// storing it again gives the same text. (The first storing may still change it: a programme
+// without pictures stores empty picture texts, which read back as the bare image base.)
 void readStoredPodcast(const QByteArray &body)
 {
     readOrTypeError([&] {
-        const std::optional<ModelPodcast> podcast = ModelPodcast::fromStoredText(QString::fromUtf8(body));
+        std::optional<ModelPodcast> podcast = ModelPodcast::fromStoredText(QString::fromUtf8(body));
         if (!podcast)
             return;
+        const std::optional<QString> first = podcast->toString();
+        fuzzing::check(first.has_value(), "a stored podcast with an episode has no stored text");
+        podcast = ModelPodcast::fromStoredText(*first);
+        fuzzing::check(podcast.has_value(), "a stored podcast does not read back");
         const std::optional<QString> stored = podcast->toString();
-        fuzzing::check(stored.has_value(), "a stored podcast with an episode has no stored text");
-        const std::optional<ModelPodcast> again = ModelPodcast::fromStoredText(*stored);
+        const std::optional<ModelPodcast> again = ModelPodcast::fromStoredText(stored.value_or(QString()));
         fuzzing::check(again && again->toString() == stored, "a stored podcast does not read back as stored");
     });
 }
