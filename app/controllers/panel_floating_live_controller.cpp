@@ -126,17 +126,8 @@ QCoro::Task<void> PanelFloatingLiveController::pollViewDialog(QWidget *context)
     toolkit::Navigator *root = dialog_parts::rootNavigator(QPointer<QWidget>(context));
     if (!root)
         co_return;
-    // The slide chat lies over the whole window, above the root navigator's dialogs: the
-    // floating bottom panel makes way while the poll is open, so that its buttons can be
-    // reached.
-    const QPointer<FloatingBottomPanelController> bottomPanel(m_context.find<FloatingBottomPanelController>());
-    const bool panelWasShowing = bottomPanel && bottomPanel->panelShowing();
-    if (panelWasShowing)
-        bottomPanel->hidePanel();
     toolkit::Route *route = LivePollDialog::route(m_context, *m_programs->poll());
     co_await root->push(route);
-    if (panelWasShowing && bottomPanel)
-        bottomPanel->showingPanel();
 }
 
 QCoro::Task<void> PanelFloatingLiveController::openNotice(QWidget *context)

@@ -122,12 +122,13 @@ TEST(ControlFloatingLivePanel, PollIconOpensTheDialogWithThePollAndNoticeIconOpe
     // At the right edge, 180 from the top, 300 wide.
     EXPECT_EQ(dialog->geometry().topLeft(), QPoint(432 - 300, 180));
     EXPECT_EQ(dialog->width(), 300);
-    // The floating bottom panel (with the chat over the window) makes way while it is open.
-    EXPECT_FALSE(screen.main->floatingBottomPanelController().panelShowing());
+    // Nothing of the main screen (the floating panel, the chat laid over it) covers the poll.
+    QWidget *window = dialog->window();
+    QWidget *onTop = window->childAt(dialog->mapTo(window, dialog->rect().center()));
+    EXPECT_TRUE(onTop == dialog || dialog->isAncestorOf(onTop)) << (onTop ? onTop->metaObject()->className() : "nothing");
     QTest::mouseClick(route->barrier(), Qt::LeftButton, {}, QPoint(5, 5));
     screen.services.settle();
     EXPECT_EQ(screen.root->routes().size(), 1);
-    EXPECT_TRUE(screen.main->floatingBottomPanelController().panelShowing());
 
     screen.tap(screen.panel()->icon(ControlFloatingLivePanel::notice));
     screen.services.settle();
