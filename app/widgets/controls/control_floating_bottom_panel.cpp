@@ -85,7 +85,9 @@ ControlFloatingBottomPanel::ControlFloatingBottomPanel(const toolkit::AppContext
     setAttribute(Qt::WA_OpaquePaintEvent);
 
     if (context.find<ControlSlideChatController>()) {
-        m_chat = new ControlSlideChat(context, nullptr, nullptr);
+        // The open chat is laid over the screen that holds this panel, below whatever that
+        // screen's navigator opens above it (the chat's own sheets and dialogs).
+        m_chat = new ControlSlideChat(context, parent, nullptr);
         m_chat->setFixedHeight(kChatSlotHeight);
     } else {
         m_chat = new WhitePart(QStringLiteral("slideChatSlot"), kChatSlotHeight, nullptr);
