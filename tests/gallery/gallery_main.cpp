@@ -12,6 +12,7 @@
 #include "tests/gallery/gallery_onair.h"
 #include "tests/gallery/gallery_player_bar.h"
 #include "tests/gallery/gallery_podcast.h"
+#include "tests/gallery/gallery_settings.h"
 
 #include <QApplication>
 #include <QDir>
@@ -39,6 +40,7 @@ const Screen kScreens[] = {
     {"podcast", gallery::renderPodcastGallery},
     {"window chrome", gallery::renderChromeGallery},
     {"list kit", gallery::renderKitGallery},
+    {"settings", gallery::renderSettingsGallery},
 };
 
 // Something was drawn: the image loads and is not one flat colour.
