@@ -192,8 +192,9 @@ TEST_F(SettingsScreens, UnblockingAsksThenTheRowGoesOnlyWhenTheServerAgreed)
         ASSERT_NE(dialog, nullptr);
         EXPECT_TRUE(showsText(dialog, QStringLiteral("광고봇님을 차단 해제하시겠습니까?")));
         tap(step.consent ? dialog->firstButton() : dialog->secondButton());
-        if (step.reply)
+        if (step.reply) {
             ASSERT_TRUE(waitUntil([&] { return !server.requestsTo(QString::fromLatin1(kUnhide)).isEmpty(); }));
+        }
         QTest::qWait(50);
         shell.settle();
         EXPECT_EQ(screen->shownUsers(), step.after);
