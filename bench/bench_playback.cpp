@@ -1,11 +1,17 @@
 // Playback benchmark: the player service against a bare libVLC player on the same stand-in
-// live stream. Each side plays in a process of its own, one after the other, and reports
+// live streams. Each side plays in a process of its own, one after the other, and reports
 // the time from play to the first advance of the position, and its CPU time and peak
-// memory over 30 s of playing.
+// memory over 30 s of playing. Then each side switches channels: it plays one channel,
+// switches to the next every few seconds, and reports the time from each switch to the
+// first advance of the new stream's position (the listener hears the new channel), and the
+// stalls (the position standing still for over 1.5 s once playing: an underrun).
 //
-//   bench_playback [--seconds N] [--rounds N]
+//   bench_playback [--seconds N] [--rounds N] [--switches N] [--switch-seconds N]
+//                  [--bare-media-option OPTION ...] [--only service|bare] [-- STANDIN_OPTIONS...]
 //
-// The stand-in is started here; playback uses the dummy audio output.
+// The stand-in is started here, with the options after "--" (say --faults media=jitter);
+// playback uses the dummy audio output. The bare side plays with libVLC's defaults, or with
+// the media options given (say :network-caching=300), to try values out.
 #include "app/managers/manager_connectivity.h"
 #include "bench/bench_args.h"
 #include "app/managers/manager_player_provider.h"
@@ -19,6 +25,7 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
@@ -31,7 +38,9 @@
 #include <sys/resource.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
+#include <functional>
 #include <cstdio>
 
 namespace {
@@ -107,25 +116,195 @@ private:
     std::atomic<qint64> m_firstAdvanceMs{-1};
 };
 
+constexpr qint64 kStallMs = 1500;
+
+// Channel switches: the time from each switch to the first advance of the new stream, and
+// the stalls while playing. A new stream's position starts again where libVLC starts a live
+// stream, seconds below where the previous one stood after playing a whole switch interval:
+// that tells its positions from late ones of the previous stream.
+class SwitchMeasure
+{
+public:
+    void switched(qint64 lastPosition)
+    {
+        m_switchedAt = m_clock.isValid() ? m_clock.elapsed() : 0;
+        if (!m_clock.isValid())
+            m_clock.start();
+        m_previousEnd = lastPosition;
+        m_firstNew = -1;
+        m_waiting = true;
+        m_lastAdvanceAt = -1;
+    }
+    void position(qint64 ms)
+    {
+        if (ms <= 0 || !m_clock.isValid())
+            return;
+        const qint64 at = m_clock.elapsed();
+        if (m_waiting) {
+            if (m_previousEnd > 0 && ms >= m_previousEnd - 1000)
+                return; // the previous stream still
+            if (m_firstNew < 0) {
+                m_firstNew = ms;
+                return;
+            }
+            if (ms == m_firstNew)
+                return;
+            m_times.append(at - m_switchedAt);
+            m_waiting = false;
+            m_lastAdvanceAt = at;
+            m_lastPosition = ms;
+            return;
+        }
+        if (ms == m_lastPosition)
+            return;
+        if (m_lastAdvanceAt >= 0 && at - m_lastAdvanceAt > kStallMs)
+            ++m_stalls;
+        m_lastAdvanceAt = at;
+        m_lastPosition = ms;
+    }
+    // The gap since the last advance counts too when the stream stands still at the end.
+    void finish(const QString &side) const
+    {
+        QJsonArray times;
+        for (qint64 t : m_times)
+            times.append(t);
+        const QJsonObject result{{QStringLiteral("side"), side}, {QStringLiteral("switchMs"), times},
+                                 {QStringLiteral("stalls"), m_stalls}};
+        std::printf("%s\n", QJsonDocument(result).toJson(QJsonDocument::Compact).constData());
+        std::fflush(stdout);
+    }
+    qint64 lastPosition() const { return m_lastPosition; }
+
+private:
+    QElapsedTimer m_clock;
+    qint64 m_switchedAt = 0;
+    qint64 m_previousEnd = 0;
+    qint64 m_firstNew = -1;
+    qint64 m_lastPosition = 0;
+    qint64 m_lastAdvanceAt = -1;
+    bool m_waiting = false;
+    QList<qint64> m_times;
+    int m_stalls = 0;
+};
+
+// Runs the event loop, calling next every switchSeconds and measuring each switch, until
+// the given number of switches is done.
+int switchEvery(int switchSeconds, int switches, SwitchMeasure &measure, const QString &side, const std::function<void()> &next)
+{
+    int done = 0;
+    QTimer timer;
+    QObject::connect(&timer, &QTimer::timeout, [&] {
+        if (done++ == switches) {
+            measure.finish(side);
+            QCoreApplication::quit();
+            return;
+        }
+        measure.switched(measure.lastPosition());
+        next();
+    });
+    timer.start(switchSeconds * 1000);
+    return QCoreApplication::exec();
+}
+
+// The live playlist of each channel's first mount on the stand-in.
+QString channelUrl(const QString &configPath, int channel)
+{
+    static const char *const kMounts[] = {"vav939", "vav981", "vrcbrio7"};
+    const QString mount = QString::fromLatin1(kMounts[channel % 3]);
+    return platform::AppConfig::join(platform::AppConfig::loadFile(configPath).streamHost,
+                                     QStringLiteral("/%1/_definst_/%1.stream/playlist.m3u8").arg(mount))
+        .toString();
+}
+
+// The player service as the application has it before anything plays: the connectivity
+// service initialised and the internet probed once.
+struct ServiceSide
+{
+    explicit ServiceSide(const QString &configPath)
+    {
+        platform::setConfig(platform::AppConfig::loadFile(configPath));
+        platform::installPreferences(&prefs);
+        platform::installMediaEngine(&engine);
+        QCoro::waitFor([](ConnectivityManager &c) -> QCoro::Task<void> {
+            co_await c.initialize();
+            co_await c.isConnectionSuccess();
+        }(connectivity));
+    }
+    ~ServiceSide() { platform::installPreferences(nullptr); }
+
+    QTemporaryDir dir;
+    platform::Preferences prefs{dir.filePath(QStringLiteral("preferences.json"))};
+    platform::VlcMediaEngine engine{kEngineArguments};
+    ConnectivityManager connectivity{platform::connectivity()};
+    StationManager stations;
+    PlayerProvider player{stations, connectivity};
+};
+
+int runServiceSwitches(const QString &configPath, int switches, int switchSeconds)
+{
+    ServiceSide service(configPath);
+    StationManager &stations = service.stations;
+    PlayerProvider &player = service.player;
+    SwitchMeasure measure;
+    measure.switched(0);
+    toolkit::fireAndForget(player.play(), QStringLiteral("bench"));
+    if (!player.audioHandler()) {
+        std::fprintf(stderr, "bench_playback: the player has no audio handler after play\n");
+        return 1;
+    }
+    QObject::connect(&player.audioHandler()->player(), &platform::IMediaPlayer::positionChanged, [&](qint64 ms) { measure.position(ms); });
+    return switchEvery(switchSeconds, switches, measure, QStringLiteral("service"), [&] {
+        stations.setCurrentChannelIndex((stations.currentChannelIndex() + 1) % 3);
+        toolkit::fireAndForget(player.onStationChange(), QStringLiteral("bench"));
+    });
+}
+
+int runBareSwitches(const QString &configPath, int switches, int switchSeconds, const QStringList &mediaOptions)
+{
+    SwitchMeasure measure;
+    std::vector<QByteArray> storage;
+    std::vector<const char *> argv;
+    for (const QString &a : kEngineArguments) {
+        storage.push_back(a.toUtf8());
+        argv.push_back(storage.back().constData());
+    }
+    libvlc_instance_t *instance = libvlc_new(static_cast<int>(argv.size()), argv.data());
+    libvlc_media_player_t *player = libvlc_media_player_new(instance);
+    // Positions come on libVLC's thread; they are measured on this one, in order.
+    libvlc_event_attach(
+        libvlc_media_player_event_manager(player), libvlc_MediaPlayerTimeChanged,
+        [](const libvlc_event_t *event, void *data) {
+            const qint64 ms = event->u.media_player_time_changed.new_time;
+            QMetaObject::invokeMethod(QCoreApplication::instance(), [data, ms] { static_cast<SwitchMeasure *>(data)->position(ms); },
+                                      Qt::QueuedConnection);
+        },
+        &measure);
+    int channel = 0;
+    const auto open = [&] {
+        libvlc_media_t *media = libvlc_media_new_location(instance, channelUrl(configPath, channel).toUtf8().constData());
+        for (const QString &option : mediaOptions)
+            libvlc_media_add_option(media, option.toUtf8().constData());
+        libvlc_media_player_set_media(player, media);
+        libvlc_media_release(media);
+        libvlc_media_player_play(player);
+    };
+    measure.switched(0);
+    open();
+    const int code = switchEvery(switchSeconds, switches, measure, QStringLiteral("bare libVLC"), [&] {
+        channel = (channel + 1) % 3;
+        libvlc_media_player_stop(player);
+        open();
+    });
+    libvlc_media_player_stop(player);
+    libvlc_media_player_release(player);
+    libvlc_release(instance);
+    return code;
+}
+
 int runService(const QString &configPath, int seconds)
 {
-    platform::setConfig(platform::AppConfig::loadFile(configPath));
-    QTemporaryDir dir;
-    platform::Preferences prefs(dir.filePath(QStringLiteral("preferences.json")));
-    platform::installPreferences(&prefs);
-    platform::VlcMediaEngine engine(kEngineArguments);
-    platform::installMediaEngine(&engine);
-    ConnectivityManager connectivity(platform::connectivity());
-    StationManager stations;
-    PlayerProvider player(stations, connectivity);
-
-    // What the application has done before anything plays: the connectivity service is
-    // initialised and the internet has been probed once.
-    QCoro::waitFor([](ConnectivityManager &c) -> QCoro::Task<void> {
-        co_await c.initialize();
-        co_await c.isConnectionSuccess();
-    }(connectivity));
-
+    ServiceSide service(configPath);
+    PlayerProvider &player = service.player;
     Measure measure(QStringLiteral("service"));
     measure.started();
     toolkit::fireAndForget(player.play(), QStringLiteral("bench")); // before init: initialises and plays the current station
@@ -140,9 +319,7 @@ int runService(const QString &configPath, int seconds)
         measure.finish(player.position().count());
         QCoreApplication::quit();
     });
-    const int code = QCoreApplication::exec();
-    platform::installPreferences(nullptr);
-    return code;
+    return QCoreApplication::exec();
 }
 
 int runBare(const QString &configPath, int seconds)
@@ -178,12 +355,13 @@ int runBare(const QString &configPath, int seconds)
     return code;
 }
 
-QJsonObject runChild(const QString &side, const QString &configPath, int seconds)
+QJsonObject runChild(const QString &side, const QString &configPath, int seconds, const QStringList &more = {})
 {
     QProcess child;
     child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    child.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--child"), side, QStringLiteral("--config"), configPath,
-                                                           QStringLiteral("--seconds"), QString::number(seconds)});
+    child.start(QCoreApplication::applicationFilePath(), QStringList{QStringLiteral("--child"), side, QStringLiteral("--config"),
+                                                                     configPath, QStringLiteral("--seconds"), QString::number(seconds)}
+                                                             + more);
     child.waitForFinished(seconds * 1000 + 60000);
     const QList<QByteArray> lines = child.readAllStandardOutput().split('\n');
     for (auto it = lines.crbegin(); it != lines.crend(); ++it) {
@@ -199,12 +377,24 @@ QJsonObject runChild(const QString &side, const QString &configPath, int seconds
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
-    const QStringList args = app.arguments();
+    const BenchArguments split = splitBenchArguments(app.arguments());
+    const QStringList &args = split.own;
+    QStringList standinOptions = split.standin;
     const auto option = [&](const QString &name, const QString &fallback) { return benchOption(args, name, fallback); };
     const int seconds = option(QStringLiteral("--seconds"), QStringLiteral("30")).toInt();
+    const int switches = option(QStringLiteral("--switches"), QStringLiteral("9")).toInt();
+    const int switchSeconds = option(QStringLiteral("--switch-seconds"), QStringLiteral("6")).toInt();
+    QStringList mediaOptions;
+    for (qsizetype i = args.indexOf(QStringLiteral("--bare-media-option")); i >= 0 && i + 1 < args.size();
+         i = args.indexOf(QStringLiteral("--bare-media-option"), i + 2))
+        mediaOptions.append(args.at(i + 1));
     if (args.contains(QStringLiteral("--child"))) {
         const QString side = option(QStringLiteral("--child"), {});
         const QString config = option(QStringLiteral("--config"), {});
+        if (side == QLatin1String("service-switches"))
+            return runServiceSwitches(config, switches, switchSeconds);
+        if (side == QLatin1String("bare-switches"))
+            return runBareSwitches(config, switches, switchSeconds, mediaOptions);
         return side == QLatin1String("service") ? runService(config, seconds) : runBare(config, seconds);
     }
     const int rounds = option(QStringLiteral("--rounds"), QStringLiteral("1")).toInt();
@@ -213,7 +403,7 @@ int main(int argc, char **argv)
     const QString config = dir.filePath(QStringLiteral("standin.json"));
     QProcess standin;
     standin.setStandardOutputFile(QProcess::nullDevice());
-    standin.start(QStringLiteral(DOD_STANDIN_BINARY), {QStringLiteral("--write-config"), config});
+    standin.start(QStringLiteral(DOD_STANDIN_BINARY), QStringList{QStringLiteral("--write-config"), config} + standinOptions);
     QElapsedTimer waited;
     waited.start();
     while (!QFile::exists(config) && waited.elapsed() < 10000)
@@ -224,7 +414,10 @@ int main(int argc, char **argv)
     }
 
     QTextStream out(stdout);
-    out << "playing the stand-in's live stream for " << seconds << " s per side, " << rounds << " round(s)" << Qt::endl;
+    out << "playing the stand-in's live stream for " << seconds << " s per side, " << rounds << " round(s)";
+    if (!standinOptions.isEmpty())
+        out << ", stand-in options: " << standinOptions.join(QLatin1Char(' '));
+    out << Qt::endl;
     double sums[2][4] = {};
     for (int round = 0; round < rounds; ++round) {
         const QJsonObject results[2] = {runChild(QStringLiteral("service"), config, seconds),
@@ -253,6 +446,43 @@ int main(int argc, char **argv)
                .arg(ratio(2), 0, 'f', 3)
                .arg(ratio(3), 0, 'f', 3)
         << Qt::endl;
+    if (switches > 0) {
+        out << switches << " channel switches per side, one every " << switchSeconds << " s" << Qt::endl;
+        QStringList more{QStringLiteral("--switches"), QString::number(switches), QStringLiteral("--switch-seconds"),
+                         QString::number(switchSeconds)};
+        for (const QString &mediaOption : mediaOptions)
+            more << QStringLiteral("--bare-media-option") << mediaOption;
+        if (!mediaOptions.isEmpty())
+            out << "bare side with " << mediaOptions.join(QLatin1Char(' ')) << Qt::endl;
+        const int childSeconds = (switches + 1) * switchSeconds;
+        const QString only = option(QStringLiteral("--only"), {});
+        for (const QString &side : {QStringLiteral("service-switches"), QStringLiteral("bare-switches")}) {
+            if (!only.isEmpty() && !side.startsWith(only))
+                continue;
+            const QJsonObject r = runChild(side, config, childSeconds, more);
+            QList<qint64> times;
+            for (const QJsonValue &t : r.value(QStringLiteral("switchMs")).toArray())
+                times.append(t.toInteger());
+            // The first time is the start, not a switch.
+            const QList<qint64> switched = times.mid(1);
+            QList<qint64> sorted = switched;
+            std::sort(sorted.begin(), sorted.end());
+            QStringList texts;
+            for (qint64 t : switched)
+                texts.append(QString::number(t));
+            out << QStringLiteral("%1: start %2 ms; switch to first advance: median %3 ms, max %4 ms (%5 of %6 switches heard: %7); "
+                                  "stalls %8")
+                       .arg(r.value(QStringLiteral("side")).toString(), -12)
+                       .arg(times.value(0, -1))
+                       .arg(sorted.isEmpty() ? -1 : sorted.at(sorted.size() / 2))
+                       .arg(sorted.isEmpty() ? -1 : sorted.last())
+                       .arg(switched.size())
+                       .arg(switches)
+                       .arg(texts.join(QLatin1Char(' ')))
+                       .arg(r.value(QStringLiteral("stalls")).toInt())
+                << Qt::endl;
+        }
+    }
     standin.kill();
     standin.waitForFinished(5000);
     return 0;

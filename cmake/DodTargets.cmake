@@ -68,10 +68,15 @@ function(dod_test name)
   if(ARG_DEPENDS)
     add_dependencies(${name} ${ARG_DEPENDS})
   endif()
+  # Sanitized code runs several times slower (the tests' own waits stretch the same way).
+  set(timeout 120)
+  if(DOD_SANITIZE)
+    set(timeout 480)
+  endif()
   gtest_discover_tests(${name}
     NO_PRETTY_VALUES
     DISCOVERY_TIMEOUT 60
     PROPERTIES
       ENVIRONMENT "QT_QPA_PLATFORM=offscreen"
-      TIMEOUT 120)
+      TIMEOUT ${timeout})
 endfunction()

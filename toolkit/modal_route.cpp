@@ -100,6 +100,9 @@ void ModalRoute::layout(RouteHost *host, const QRect &area, double value)
                                        : (sheet ? area.width() : content->sizeHint().width());
     width = std::clamp(width, 0, area.width());
     int height = content->hasHeightForWidth() ? content->heightForWidth(width) : content->sizeHint().height();
+    // A content of a fixed height takes that height whatever its hint says; placed by its
+    // hint, a sheet would reach below the navigator.
+    height = std::clamp(height, content->minimumHeight(), std::max(content->maximumHeight(), content->minimumHeight()));
     height = std::clamp(height, 0, area.height());
 
     if (sheet) {

@@ -1,5 +1,6 @@
 #include "app/controllers/controller_program_home_panel_base.h"
 
+#include "app/controllers/controller_route_program_home.h"
 #include "app/managers/manager_navigator.h"
 #include "app/routes/rozizi_navigator.h"
 #include "toolkit/navigator.h"
@@ -7,6 +8,26 @@
 ProgramHomePanelBaseContoller::ProgramHomePanelBaseContoller(QObject *parent)
     : ChangeNotifier(parent)
 {
+}
+
+ProgramHomePanelBaseContoller::ProgramHomePanelBaseContoller(RouteProgramHomeController *home, int tabIndex, QObject *parent)
+    : ChangeNotifier(parent)
+    , m_home(home)
+    , m_tabIndex(tabIndex)
+{
+    if (home)
+        connect(home, &RouteProgramHomeController::tabChanged, this, &ProgramHomePanelBaseContoller::checkTabIsPrimary);
+}
+
+void ProgramHomePanelBaseContoller::checkTabIsPrimary()
+{
+    if (!m_home)
+        return;
+    if (m_home->tabIndex() == m_tabIndex)
+        onActive();
+    else
+        onDeactive();
+    m_home->hideContols();
 }
 
 std::optional<toolkit::NavigatorKey> ProgramHomePanelBaseContoller::navigatorKey()

@@ -4,6 +4,7 @@
 #include "app/managers/manager_app.h"
 #include "app/managers/manager_app_setting.h"
 #include "app/managers/manager_navigator.h"
+#include "app/utils/desktop_window_size.h"
 #include "app/utils/logger.h"
 #include "platform/platform_services.h"
 #include "toolkit/page_route.h"
@@ -129,6 +130,9 @@ QCoro::Task<void> GotoManager::goto_(QWidget *contextArg, ModelGotoLink link)
         co_await std::move(leave);
         if (!self)
             co_return;
+        // The main screen needs its normal window back, as after simple mode's own exit: the
+        // fixed size would otherwise hold the tiny window for the rest of the run.
+        DesktopWindowSize::setKDesktopWindowSize(platform::windowManager(), false);
         if (m_screens)
             m_screens->showNotice(context, kSimpleModeNotice);
     }

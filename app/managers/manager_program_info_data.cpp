@@ -278,6 +278,8 @@ void ProgramInfoDataManager::clearLiveData()
     m_visibleRadio.reset();
     m_poll.reset();
     m_newNotice.reset();
+    // The screens showing these values (the live icons) follow.
+    notifyListenersAfterFrame();
 }
 
 bool ProgramInfoDataManager::isLiveDataConnected() const

@@ -44,6 +44,7 @@
 #include "app/widgets/controls/control_bottom_navigation_bar.h"
 #include "app/widgets/keyboard_height_provider.h"
 #include "app/widgets/controls/control_floating_bottom_panel.h"
+#include "app/widgets/controls/control_floating_live_panel.h"
 #include "app/widgets/panels/panel_main_intro_title.h"
 #include "platform/platform_services.h"
 #include "toolkit/fire_and_forget.h"
@@ -422,17 +423,13 @@ void RouteMain::buildContent()
         m_tabHost = host;
         return host;
     };
-    navigator.routes.insert(QStringLiteral("/home"), [] { return new RouteProgramHome; });
+    navigator.routes.insert(QStringLiteral("/home"), [pages] { return new RouteProgramHome(pages); });
     m_navigator = navigator.build(content);
 
-    // The floating bottom panel takes taps only within its column; the live panel's area
-    // takes none yet.
+    // The floating bottom panel takes taps only within its column, the floating live panel
+    // only on its icons (it hides itself while none is in view).
     m_bottomPanelArea = new ControlFloatingBottomPanel(m_pageContext, content);
-    m_livePanelArea = new QWidget(content);
-    m_livePanelArea->setObjectName(QStringLiteral("floatingLivePanelArea"));
-    m_livePanelArea->setAttribute(Qt::WA_TransparentForMouseEvents);
-    // Empty until the live panel is built: hidden, it is not drawn over every frame below it.
-    m_livePanelArea->hide();
+    m_livePanelArea = new ControlFloatingLivePanel(m_pageContext, content);
 
     // A tap moves the tab controller first: the login question of "MY" puts it back.
     ControlBottomNavigationBar::Binding binding;
@@ -569,6 +566,10 @@ void RouteMain::onSettingsChanged()
 
 void RouteMain::updateSimpleMode()
 {
+    // Simple mode lies over all the rest. The floating bottom panel under it is hidden, so
+    // that what it lays over the whole window (the slide chat's panel) goes with it.
+    if (m_bottomPanelArea)
+        m_bottomPanelArea->setVisible(!AppManager::isSimpleMode);
     if (!AppManager::isSimpleMode) {
         delete m_simpleModePanel;
         return;

@@ -11,6 +11,7 @@
 #include "app/models/model_goto_link.h"
 #include "app/models/model_utils.h"
 #include "app/routes/route_onair_podcast.h"
+#include "app/routes/program_home_opener.h"
 #include "app/routes/route_program_home.h"
 #include "app/routes/rozizi_navigator.h"
 #include "app/utils/logger.h"
@@ -249,28 +250,8 @@ void RouteOnair::followPendingLink()
 
 QCoro::Task<void> RouteOnair::openProgramHome(int pid)
 {
-    QPointer<RouteOnair> self(this);
-    APIGetInfoProgramItem api;
-    ModelProgram program;
-    try {
-        auto fetching = api.getItem(pid);
-        program = co_await std::move(fetching);
-    } catch (const std::exception &e) {
-        // Nothing opens and nothing is said.
-        Logger::warning(kTag, QStringLiteral("programme %1 not fetched: ").arg(pid) + QString::fromUtf8(e.what()));
-        co_return;
-    }
-    if (!self || !self->isVisible())
-        co_return;
-    if (program.useHome == 0) {
-        toolkit::fireAndForget(showOnebuttonDialog(QPointer<QWidget>(this), kNoProgramHomeMessage), QString::fromLatin1(kTag));
-        co_return;
-    }
-    RouteProgramHome::PanelDocking docking;
-    docking.panel = m_context.find<FloatingBottomPanelController>();
     QPointer<RouteOnairController> controller(&m_controller);
-    docking.floatAgain = [controller] { return controller && controller->panelFloatsHere(); };
-    auto *route = new toolkit::PageRoute([program, docking] { return new RouteProgramHome(program, docking); });
-    // On the navigator the on-air tab is in: the bottom tabs stay under the programme home.
-    toolkit::fireAndForget(RoziziNavigator::push(this, route), QString::fromLatin1(kTag));
+    auto floatsHere = [controller] { return controller && controller->panelFloatsHere(); };
+    auto opening = ProgramHomeOpener::open(QPointer<QWidget>(this), m_context, pid, floatsHere);
+    co_await std::move(opening);
 }

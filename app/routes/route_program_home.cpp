@@ -1,53 +1,172 @@
 #include "app/routes/route_program_home.h"
 
+#include "app/apis/api_get_info_program_item.h"
 #include "app/controllers/controller_floating_bottom_panel.h"
+#include "app/controllers/controller_route_onair.h"
+#include "app/controllers/controller_route_program_home.h"
+#include "app/managers/manager_goto.h"
+#include "app/managers/manager_my_blocked_info.h"
+#include "app/managers/manager_my_data.h"
+#include "app/managers/manager_navigator.h"
+#include "app/managers/manager_onair_program_provider.h"
+#include "app/managers/sign_in_service.h"
+#include "app/routes/rozizi_navigator.h"
+#include "app/routes/rozizi_navigator_state.h"
+#include "app/utils/logger.h"
+#include "app/widgets/controls/common_app_bar.h"
+#include "app/widgets/kit/async_content.h"
+#include "app/widgets/kit/tab_strip.h"
 #include "app/widgets/panels/panel_from_dj_board.h"
+#include "app/widgets/panels/panel_program_home_header.h"
+#include "app/widgets/panels/panel_tab_music_schedule.h"
 #include "app/widgets/panels/panel_to_dj_board.h"
+#include "toolkit/fire_and_forget.h"
+#include "toolkit/navigator.h"
 
+#include <QEvent>
 #include <QLabel>
+#include <QStackedLayout>
 #include <QStackedWidget>
-#include <QTabBar>
 #include <QVBoxLayout>
 
+namespace {
+
+constexpr auto kTag = "RouteProgramHome";
+constexpr int kPageTransitionMs = 300;
+
+QWidget *placeholderTab(const QString &title, const QString &name)
+{
+    auto *label = new QLabel(title);
+    label->setObjectName(name);
+    label->setTextFormat(Qt::PlainText);
+    label->setAlignment(Qt::AlignCenter);
+    label->setStyleSheet(QStringLiteral("color: #9E9E9E; font-size: 14px; background: white;"));
+    return label;
+}
+
+} // namespace
+
+const QString RouteProgramHome::kNoProgramHomeMessage = QStringLiteral("프로그램 홈이\n존재하지 않습니다.");
+
 RouteProgramHome::RouteProgramHome(QWidget *parent)
-    : RouteProgramHome(std::nullopt, PanelDocking(), parent)
+    : RouteProgramHome(toolkit::AppContext(), std::nullopt, parent)
 {
 }
 
-RouteProgramHome::RouteProgramHome(std::optional<ModelProgram> program, PanelDocking docking, QWidget *parent)
+RouteProgramHome::RouteProgramHome(toolkit::AppContext context, std::optional<ModelProgram> program, QWidget *parent)
     : RouteAsyncStateBase(parent)
+    , m_context(std::move(context))
     , m_program(std::move(program))
-    , m_docking(std::move(docking))
     , m_programID(m_program ? m_program->pid : 0)
-    , m_boards{nullptr, nullptr}
 {
+    setObjectName(QStringLiteral("RouteProgramHome"));
+    setAutoFillBackground(true);
+    QPalette white = palette();
+    white.setColor(QPalette::Window, Qt::white);
+    setPalette(white);
+    m_fetch = [](int programID) -> QCoro::Task<ModelProgram> {
+        APIGetInfoProgramItem api;
+        auto fetching = api.getItem(programID);
+        co_return co_await std::move(fetching);
+    };
+}
+
+RouteProgramHome::~RouteProgramHome() = default;
+
+ModelProgram RouteProgramHome::modelProgram() const
+{
+    if (m_program && m_program->pid != 0)
+        return *m_program;
+    if (m_fetchedProgram)
+        return *m_fetchedProgram;
+    return ModelProgram::fromJson(QJsonObject());
 }
 
 QCoro::Task<void> RouteProgramHome::onReceiveRouteMessage(RouteMessage message)
 {
-    if (!m_program || m_program->pid == 0)
-        m_programID = message.programID;
-    co_return;
+    // A programme given with the page is shown whatever the link says.
+    if (m_program && m_program->pid != 0)
+        co_return;
+    auto alive = lifeGuard();
+    m_programID = message.programID;
+    if (m_programID == 0) {
+        // Nothing to fetch: no programme was named.
+        m_shown = Shown::unknown;
+        if (!m_fetched.isCompleted())
+            m_fetched.complete();
+        co_return;
+    }
+    if (!m_fetchStarted) {
+        m_fetchStarted = true;
+        toolkit::fireAndForget(runFetch(), QString::fromLatin1(kTag));
+    }
+    // The page is built once the programme is known (or known to be missing).
+    auto waiting = m_fetched.future();
+    co_await std::move(waiting);
+    if (!alive)
+        co_return;
+}
+
+QCoro::Task<void> RouteProgramHome::runFetch()
+{
+    auto alive = lifeGuard();
+    Fetch fetch = m_fetch;
+    const int programID = m_programID;
+    std::optional<ModelProgram> fetched;
+    try {
+        auto fetching = fetch(programID);
+        fetched = co_await std::move(fetching);
+    } catch (const std::exception &e) {
+        if (alive)
+            Logger::warning(kTag, QStringLiteral("programme %1 not fetched: ").arg(programID) + QString::fromUtf8(e.what()));
+    }
+    if (!alive)
+        co_return;
+    if (fetched && fetched->pid != 0) {
+        m_fetchedProgram = fetched;
+        m_shown = Shown::home;
+    } else {
+        m_shown = fetched ? Shown::unknown : Shown::fetchFailed;
+    }
+    if (!m_fetched.isCompleted()) {
+        m_fetched.complete();
+        co_return; // the page builds now
+    }
+    showOutcome(); // a retry
+}
+
+void RouteProgramHome::retryFetch()
+{
+    toolkit::fireAndForget(runFetch(), QString::fromLatin1(kTag));
 }
 
 ScreenCode RouteProgramHome::screenCode() const
 {
-    if (m_program && !m_program->pName.isEmpty())
-        return ScreenCode(QString(), m_program->pName);
-    return ScreenCode(QString(), QStringLiteral("program ") + QString::number(m_programID));
+    return ScreenCode(QString(), modelProgram().pName);
 }
 
 void RouteProgramHome::didPop()
 {
     RouteAsyncStateBase::didPop();
-    FloatingBottomPanelController *panel = m_docking.panel;
-    if (!panel || !m_docking.floatAgain)
+    if (m_controller)
+        m_controller->onPopInvoked();
+    QPointer<FloatingBottomPanelController> panel = m_context.find<FloatingBottomPanelController>();
+    if (!panel)
         return;
-    // After the next frame, when the page under it has come back.
+    std::function<bool()> floatsHere = m_floatsHere;
+    if (!floatsHere) {
+        QPointer<GotoManager> links = m_context.find<GotoManager>();
+        floatsHere = [links] {
+            auto *onair = links ? dynamic_cast<RouteOnairController *>(links->routeOnairController()) : nullptr;
+            return onair && onair->panelFloatsHere();
+        };
+    }
+    // After the next frame, when the page under it has come back; the page itself may be
+    // gone by then.
     QMetaObject::invokeMethod(
         panel,
-        [panel = m_docking.panel, floatAgain = m_docking.floatAgain] {
-            if (panel && floatAgain())
+        [panel, floatsHere] {
+            if (panel && floatsHere())
                 panel->toFloating();
         },
         Qt::QueuedConnection);
@@ -55,53 +174,203 @@ void RouteProgramHome::didPop()
 
 QWidget *RouteProgramHome::asyncBuild()
 {
-    if (m_docking.panel)
-        m_docking.panel->toDock();
+    auto *host = new QWidget;
+    host->setObjectName(QStringLiteral("programHomeHost"));
+    m_host = host;
+    m_hostLayout = new QStackedLayout(host);
+    if (m_shown == Shown::nothing)
+        m_shown = modelProgram().pid != 0 ? Shown::home : Shown::unknown;
+    showOutcome();
+    return host;
+}
+
+void RouteProgramHome::showOutcome()
+{
+    if (!m_hostLayout)
+        return;
+    QWidget *page = nullptr;
+    switch (m_shown) {
+    case Shown::home: page = buildHome(); break;
+    case Shown::fetchFailed: page = buildMessagePage(true); break;
+    case Shown::unknown:
+    case Shown::nothing: page = buildMessagePage(false); break;
+    }
+    if (m_page) {
+        m_hostLayout->removeWidget(m_page);
+        m_page->deleteLater();
+    }
+    m_page = page;
+    m_hostLayout->addWidget(page);
+    m_hostLayout->setCurrentWidget(page);
+}
+
+QWidget *RouteProgramHome::buildMessagePage(bool withRetry)
+{
     auto *page = new QWidget;
+    page->setObjectName(withRetry ? QStringLiteral("programHomeError") : QStringLiteral("programHomeMissing"));
     auto *layout = new QVBoxLayout(page);
     layout->setContentsMargins(0, 0, 0, 0);
-    const QString name = m_program && !m_program->pName.isEmpty() ? m_program->pName : QStringLiteral("#") + QString::number(m_programID);
-    auto *title = new QLabel(QStringLiteral("프로그램 홈 ") + name);
-    title->setTextFormat(Qt::PlainText);
-    layout->addWidget(title);
-    m_tabs = new QTabBar;
-    m_tabs->addTab(QStringLiteral("From DJ"));
-    m_tabs->addTab(QStringLiteral("게시판"));
-    layout->addWidget(m_tabs);
-    m_pages = new QStackedWidget;
-    m_pages->addWidget(new QWidget);
-    m_pages->addWidget(new QWidget);
-    layout->addWidget(m_pages, 1);
-    connect(m_tabs, &QTabBar::currentChanged, this, &RouteProgramHome::selectTab);
-    selectTab(0);
+    layout->setSpacing(0);
+    layout->addWidget(new CommonAppBar(true, QString()));
+    if (withRetry) {
+        auto *content = new AsyncContent;
+        content->setState(LoadState::error);
+        connect(content, &AsyncContent::retryRequested, this, [this, content] {
+            content->setState(LoadState::loading);
+            retryFetch();
+        });
+        layout->addWidget(content, 1);
+    } else {
+        auto *message = new QLabel(kNoProgramHomeMessage);
+        message->setObjectName(QStringLiteral("programHomeMissingText"));
+        message->setTextFormat(Qt::PlainText);
+        message->setAlignment(Qt::AlignCenter);
+        message->setStyleSheet(QStringLiteral("color: #757575; font-size: 14px;"));
+        layout->addWidget(message, 1);
+    }
     return page;
 }
 
-PanelBoardPlaceholder *RouteProgramHome::board(int index) const
+QWidget *RouteProgramHome::buildHome()
 {
-    return index >= 0 && index < m_boards.size() ? m_boards.at(index).data() : nullptr;
+    const ModelProgram program = modelProgram();
+    RouteProgramHomeController::Services services;
+    services.signIn = m_context.find<SignInService>();
+    services.myData = m_context.find<MyDataManager>();
+    services.onair = m_context.find<OnairProgramProvider>();
+    services.panel = m_context.find<FloatingBottomPanelController>();
+
+    auto *page = new QWidget;
+    page->setObjectName(QStringLiteral("programHomePage"));
+    auto *controller = new RouteProgramHomeController(program, services, page);
+    m_controller = controller;
+    controller->setScreenSize(size());
+
+    auto *tabs = new TabStrip;
+    m_tabs = tabs;
+    auto *pages = new QStackedWidget(page);
+    pages->setObjectName(QStringLiteral("programHomeBody"));
+    pages->setAutoFillBackground(true);
+    pages->setAttribute(Qt::WA_Hover);
+    pages->installEventFilter(this);
+    m_body = pages;
+    tabs->setPagesHost(pages);
+    QPointer<RouteProgramHomeController> guard(controller);
+    for (const QString &title : controller->tabTitles()) {
+        if (title == RouteProgramHomeController::fromDJTitle()) {
+            tabs->addTab(title, [guard] { return new PanelFromDJBoard(nullptr, guard, guard ? guard->fromDJIndex() : 0); });
+        } else if (title == RouteProgramHomeController::toDJTitle()) {
+            tabs->addTab(title, [guard] { return new PanelToDJBoard(nullptr, guard, guard ? guard->toDJIndex() : 1); });
+        } else if (title == RouteProgramHomeController::musicTitle()) {
+            const int pid = program.pid;
+            tabs->addTab(title, [pid] { return new PanelTabMusicSchedule(pid, QStringLiteral("home"), true); });
+        } else if (title == RouteProgramHomeController::attendTitle()) {
+            // Made anew whenever it is shown again and after each answered attendance.
+            tabs->addTab(title, [title] { return placeholderTab(title, QStringLiteral("homeTabAttend")); }, TabStrip::Page::recreated);
+            tabs->setKey(tabs->count() - 1, controller->attendKey());
+        } else {
+            tabs->addTab(title, [title] { return placeholderTab(title, QStringLiteral("homeTabReplay")); });
+        }
+    }
+    auto *header = new PanelProgramHomeHeader(*controller, tabs, page);
+    m_header = header;
+
+    connect(tabs, &TabStrip::currentChanged, controller, &RouteProgramHomeController::setTabIndex);
+    connect(tabs, &TabStrip::tapped, this, [this](int, bool changed) { onClickTap(changed); });
+    connect(controller, &RouteProgramHomeController::showAttendTabRequested, tabs, &TabStrip::setCurrentIndex);
+    connect(controller, &RouteProgramHomeController::changed, this, [this] {
+        if (m_controller && m_tabs)
+            m_tabs->setKey(m_controller->attendIndex(), m_controller->attendKey());
+    });
+    connect(controller, &RouteProgramHomeController::frameChanged, this, &RouteProgramHome::layoutHome);
+    connect(header, &PanelProgramHomeHeader::backTapped, this, [this] {
+        if (NavigatorManager *navigators = NavigatorManager::of(this))
+            navigators->pop();
+    });
+
+    controller->initState(subscribedNavigator() ? kPageTransitionMs : RouteProgramHomeController::kHeroFallbackMs);
+    // Once a frame is drawn: whether the listener is blocked on this programme's boards.
+    if (auto *blocked = m_context.find<MyBlockedInfoProvider>()) {
+        QPointer<MyBlockedInfoProvider> blockedGuard(blocked);
+        const int ch = program.ch;
+        const int pid = program.pid;
+        QMetaObject::invokeMethod(
+            page,
+            [blockedGuard, ch, pid] {
+                if (blockedGuard)
+                    toolkit::fireAndForget(blockedGuard->update(ch, pid), QString::fromLatin1(kTag));
+            },
+            Qt::QueuedConnection);
+    }
+    QMetaObject::invokeMethod(page, [this] { layoutHome(); }, Qt::QueuedConnection);
+    return page;
+}
+
+void RouteProgramHome::layoutHome()
+{
+    if (!m_controller || !m_header || !m_body || !m_page)
+        return;
+    const QSize area = m_page->size().isEmpty() ? size() : m_page->size();
+    m_controller->setScreenSize(window() ? window()->size() : area);
+    const int headerHeight = int(std::max(RouteProgramHomeController::kCollapsedHeight, m_controller->headerHeight()));
+    m_header->setGeometry(0, 0, area.width(), headerHeight);
+    m_header->relayout();
+    const int top = headerHeight + int(m_controller->bodyTopMargin());
+    m_body->setGeometry(0, top, area.width(), std::max(0, area.height() - top));
+}
+
+void RouteProgramHome::resizeEvent(QResizeEvent *event)
+{
+    RouteAsyncStateBase::resizeEvent(event);
+    QMetaObject::invokeMethod(this, [this] { layoutHome(); }, Qt::QueuedConnection);
+}
+
+bool RouteProgramHome::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_body && m_controller && (event->type() == QEvent::Enter || event->type() == QEvent::HoverMove))
+        m_controller->collapseAppBar();
+    return RouteAsyncStateBase::eventFilter(watched, event);
+}
+
+void RouteProgramHome::onClickTap(bool changed)
+{
+    // A tap that switched tabs: the board left goes back to its list by itself.
+    if (changed)
+        return;
+    NavigatorManager *navigators = NavigatorManager::of(this);
+    const auto key = navigators ? navigators->getNavigetorKey() : std::nullopt;
+    toolkit::Navigator *attached = key ? key->currentNavigator() : nullptr;
+    RoziziNavigatorState *own = RoziziNavigator::of(this);
+    if (!attached || (own && attached == own->navigator()))
+        return;
+    attached->popUntil([](const toolkit::Route &route) { return route.settings().name == QLatin1String("/"); });
+}
+
+RouteProgramHomeController *RouteProgramHome::controller() const
+{
+    return m_controller.data();
+}
+
+PanelProgramHomeHeader *RouteProgramHome::header() const
+{
+    return m_header.data();
+}
+
+TabStrip *RouteProgramHome::tabs() const
+{
+    return m_tabs.data();
 }
 
 void RouteProgramHome::selectTab(int index)
 {
-    if (!m_pages || index == m_selected || index < 0 || index >= m_boards.size())
-        return;
-    if (PanelBoardPlaceholder *left = board(m_selected))
-        left->controller()->onDeactive();
-    m_selected = index;
-    if (m_tabs->currentIndex() != index)
+    if (m_tabs)
         m_tabs->setCurrentIndex(index);
-    if (PanelBoardPlaceholder *shown = board(index)) {
-        shown->controller()->onActive();
-    } else {
-        // A new board attaches its navigator by itself after its first frame.
-        PanelBoardPlaceholder *created = index == 0 ? static_cast<PanelBoardPlaceholder *>(new PanelFromDJBoard)
-                                                    : static_cast<PanelBoardPlaceholder *>(new PanelToDJBoard);
-        QWidget *old = m_pages->widget(index);
-        m_pages->insertWidget(index, created);
-        m_pages->removeWidget(old);
-        old->deleteLater();
-        m_boards[index] = created;
-    }
-    m_pages->setCurrentIndex(index);
+}
+
+PanelBoardPlaceholder *RouteProgramHome::board(int index) const
+{
+    if (!m_tabs || !m_controller)
+        return nullptr;
+    const int tab = index == 0 ? m_controller->fromDJIndex() : m_controller->toDJIndex();
+    return qobject_cast<PanelBoardPlaceholder *>(m_tabs->page(tab));
 }

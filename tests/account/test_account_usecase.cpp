@@ -165,6 +165,7 @@ TEST_F(AccountUsecaseTest, TheDomesticCheckTakesTheFirstAttemptThatAnswers)
     const Case cases[] = {
         {"KR at once", std::nullopt, {address}, {country("KR")}, true, 1, 1},
         {"abroad at once", std::nullopt, {address}, {country("US")}, false, 1, 1},
+        {"address with a final dot", std::nullopt, {FakeReply::text("Your address: 203.0.113.7.")}, {country("KR")}, true, 1, 1},
         {"lower-case kr is abroad", std::nullopt, {address}, {country("kr")}, false, 1, 1},
         {"page fails, then KR", std::nullopt, {busy, address}, {country("KR")}, true, 2, 1},
         {"lookup fails, then KR", std::nullopt, {address}, {FakeReply::json(R"({"response":{}})"), country("KR")}, true, 2, 2},

@@ -1,31 +1,71 @@
 // Drives a running application's own widgets for the end-to-end tests. Qt loads it as a
 // generic plug-in only when the environment names it (QT_PLUGIN_PATH holding its folder and
 // QT_QPA_GENERIC_PLUGINS=dode2edriver:<local server name>); the application itself knows
-// nothing of it. It connects to the test's local server and answers one line per command:
+// nothing of it. It connects to the test's local server and answers one line per command.
+// A NAME is a widget's object name, its class name or the text it shows (a label's or a
+// button's); the first visible widget so named is meant.
 //
-//   click NAME    "ok" after a left click at the centre of the first visible widget whose
-//                 object or class name is NAME, sent to its window like a real click (so
-//                 whatever lies on top there takes it); "covered by X" when another widget
-//                 X is on top there (nothing is clicked); "disabled" when it takes no input
-//                 (nothing is clicked); "missing" when there is none
+//   click NAME    "ok" after a left click at the centre of the widget, sent to its window
+//                 like a real click (so whatever lies on top there takes it: what holds the
+//                 widget where the widget takes no mouse, a button under its label);
+//                 "covered by X" when another widget X (or "Class in X") is on top there,
+//                 "covered by nothing" when the point is outside the window (nothing is
+//                 clicked); "disabled" when it takes no input (nothing is clicked);
+//                 "missing" when there is none
+//   clickat NAME X Y
+//                 the same at X, Y (pixels from the widget's top left corner)
+//   clickrow NAME TEXT
+//                 the same at the centre of the first row of the item view NAME whose text
+//                 is TEXT; "missing" also when no such row is in view
+//   size NAME     "W H", the widget's width and height; "missing"
 //   visible NAME  "yes" or "no"
+//   hover NAME    "ok" after moving the mouse, no button held, to the centre of the first
+//                 visible widget whose object or class name is NAME; "missing" as above
+//   text NAME     what the widget shows: a label's or button's text, a text field's content,
+//                 an item view's rows one per line, else its accessible name; line breaks
+//                 and backslashes are written as \n and \\; "missing"
+//   type NAME TEXT
+//                 "ok" after the widget took the keyboard focus (as a click gives it) and
+//                 the text was typed into it key by key; "disabled" when it takes no focus
+//                 or input; "missing"
 //   drag NAME FROM TO
-//                 "ok" after pressing the left button on the first visible widget whose
-//                 object or class name is NAME at FROM (a share of its width, at half its
-//                 height), moving in ten steps to TO and releasing there; "missing" as above
+//                 "ok" after pressing the left button on the widget at FROM, moving in ten
+//                 steps to TO and releasing there; FROM and TO are a share of its width (at
+//                 half its height) or "X,Y", shares of its width and height (beyond 0..1
+//                 outside it); "missing" as above
+#include <QAbstractButton>
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QGenericPlugin>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
 #include <QLocalSocket>
+#include <QPlainTextEdit>
 #include <QPointer>
 #include <QTest>
+#include <QTextEdit>
 #include <QWidget>
 #include <QWindow>
 
+#include <optional>
+
 namespace {
+
+// The text a label or a button shows; nothing for other widgets.
+std::optional<QString> shownText(const QWidget *widget)
+{
+    if (const auto *label = qobject_cast<const QLabel *>(widget))
+        return label->text();
+    if (const auto *button = qobject_cast<const QAbstractButton *>(widget))
+        return button->text();
+    return std::nullopt;
+}
 
 bool named(const QWidget *widget, const QString &name)
 {
-    return widget->objectName() == name || QLatin1String(widget->metaObject()->className()) == name;
+    return widget->objectName() == name || QLatin1String(widget->metaObject()->className()) == name
+        || shownText(widget) == name;
 }
 
 QWidget *findVisible(const QString &name)
@@ -47,7 +87,75 @@ QString describe(const QWidget *widget)
 {
     if (!widget)
         return QStringLiteral("nothing");
-    return widget->objectName().isEmpty() ? QString::fromLatin1(widget->metaObject()->className()) : widget->objectName();
+    if (!widget->objectName().isEmpty())
+        return widget->objectName();
+    // An unnamed widget is told by the nearest named one holding it.
+    QString text = QString::fromLatin1(widget->metaObject()->className());
+    for (const QWidget *holder = widget->parentWidget(); holder; holder = holder->parentWidget()) {
+        if (!holder->objectName().isEmpty())
+            return text + QStringLiteral(" in ") + holder->objectName();
+    }
+    return text;
+}
+
+QString escaped(QString text)
+{
+    return text.replace(QLatin1Char('\\'), QLatin1String("\\\\")).replace(QLatin1Char('\n'), QLatin1String("\\n"));
+}
+
+QString textOf(const QWidget *widget)
+{
+    if (const std::optional<QString> text = shownText(widget))
+        return *text;
+    if (const auto *field = qobject_cast<const QLineEdit *>(widget))
+        return field->text();
+    if (const auto *field = qobject_cast<const QPlainTextEdit *>(widget))
+        return field->toPlainText();
+    if (const auto *field = qobject_cast<const QTextEdit *>(widget))
+        return field->toPlainText();
+    if (const auto *view = qobject_cast<const QAbstractItemView *>(widget)) {
+        QStringList rows;
+        if (const QAbstractItemModel *model = view->model()) {
+            for (int row = 0; row < model->rowCount(view->rootIndex()); ++row)
+                rows.append(model->index(row, 0, view->rootIndex()).data(Qt::DisplayRole).toString());
+        }
+        return rows.join(QLatin1Char('\n'));
+    }
+    return widget->accessibleName();
+}
+
+// A left click at a point of the target (its own coordinates), as a real one would come.
+QString clickAt(QWidget *target, QPoint point)
+{
+    if (!target->isEnabled())
+        return QStringLiteral("disabled");
+    QWidget *window = target->window();
+    const QPoint at = target->mapTo(window, point);
+    QWidget *onTop = window->childAt(at);
+    // A part of the target, or what holds it where it takes no mouse (a label on a button),
+    // takes the click as it would take a real one.
+    const bool reached = onTop && (onTop == target || target->isAncestorOf(onTop) || onTop->isAncestorOf(target));
+    if (!reached)
+        return QStringLiteral("covered by ") + describe(onTop);
+    QTest::mouseClick(window->windowHandle(), Qt::LeftButton, {}, at);
+    return QStringLiteral("ok");
+}
+
+// The command's words after the first: the name is all but the last `trailing` of them.
+struct Arguments
+{
+    QString name;
+    QStringList trailing;
+};
+
+Arguments split(const QString &rest, int trailing)
+{
+    QStringList words = rest.split(QLatin1Char(' '));
+    Arguments arguments;
+    while (trailing-- > 0 && words.size() > 1)
+        arguments.trailing.prepend(words.takeLast());
+    arguments.name = words.join(QLatin1Char(' '));
+    return arguments;
 }
 
 class Driver final : public QObject
@@ -63,53 +171,128 @@ private:
     void onReadyRead()
     {
         while (m_socket.canReadLine()) {
-            const QString line = QString::fromUtf8(m_socket.readLine()).trimmed();
-            const QString command = line.section(QLatin1Char(' '), 0, 0);
-            const QString name = line.section(QLatin1Char(' '), 1);
-            QString reply;
-            if (command == QLatin1String("click"))
-                reply = click(name);
-            else if (command == QLatin1String("drag"))
-                reply = drag(name.section(QLatin1Char(' '), 0, 0), name.section(QLatin1Char(' '), 1, 1).toDouble(),
-                             name.section(QLatin1Char(' '), 2, 2).toDouble());
-            else if (command == QLatin1String("visible"))
-                reply = findVisible(name) ? QStringLiteral("yes") : QStringLiteral("no");
-            else
-                reply = QStringLiteral("unknown command");
-            m_socket.write(reply.toUtf8() + '\n');
+            const QString line = QString::fromUtf8(m_socket.readLine()).chopped(1);
+            m_socket.write(answer(line).toUtf8() + '\n');
             m_socket.flush();
         }
     }
 
-    static QString click(const QString &name)
+    static QString answer(const QString &line)
+    {
+        const QString command = line.section(QLatin1Char(' '), 0, 0);
+        const QString rest = line.section(QLatin1Char(' '), 1);
+        if (command == QLatin1String("click")) {
+            QWidget *target = findVisible(rest);
+            return target ? clickAt(target, target->rect().center()) : QStringLiteral("missing");
+        }
+        if (command == QLatin1String("clickat")) {
+            const Arguments arguments = split(rest, 2);
+            QWidget *target = findVisible(arguments.name);
+            if (!target || arguments.trailing.size() != 2)
+                return QStringLiteral("missing");
+            return clickAt(target, QPoint(arguments.trailing.at(0).toInt(), arguments.trailing.at(1).toInt()));
+        }
+        if (command == QLatin1String("clickrow"))
+            return clickRow(rest.section(QLatin1Char(' '), 0, 0), rest.section(QLatin1Char(' '), 1));
+        if (command == QLatin1String("size")) {
+            const QWidget *target = findVisible(rest);
+            return target ? QStringLiteral("%1 %2").arg(target->width()).arg(target->height()) : QStringLiteral("missing");
+        }
+        if (command == QLatin1String("hover"))
+            return hover(rest);
+        if (command == QLatin1String("visible"))
+            return findVisible(rest) ? QStringLiteral("yes") : QStringLiteral("no");
+        if (command == QLatin1String("text")) {
+            const QWidget *target = findVisible(rest);
+            return target ? escaped(textOf(target)) : QStringLiteral("missing");
+        }
+        if (command == QLatin1String("type"))
+            return type(rest.section(QLatin1Char(' '), 0, 0), rest.section(QLatin1Char(' '), 1));
+        if (command == QLatin1String("drag")) {
+            const Arguments arguments = split(rest, 2);
+            return arguments.trailing.size() == 2 ? drag(arguments.name, arguments.trailing.at(0), arguments.trailing.at(1))
+                                                  : QStringLiteral("missing");
+        }
+        return QStringLiteral("unknown command");
+    }
+
+    static QString clickRow(const QString &name, const QString &text)
+    {
+        auto *view = qobject_cast<QAbstractItemView *>(findVisible(name));
+        if (!view || !view->model())
+            return QStringLiteral("missing");
+        const QAbstractItemModel *model = view->model();
+        for (int row = 0; row < model->rowCount(view->rootIndex()); ++row) {
+            const QModelIndex index = model->index(row, 0, view->rootIndex());
+            if (index.data(Qt::DisplayRole).toString() != text)
+                continue;
+            const QRect rect = view->visualRect(index);
+            if (!view->viewport()->rect().contains(rect.center()))
+                return QStringLiteral("missing");
+            return clickAt(view->viewport(), rect.center());
+        }
+        return QStringLiteral("missing");
+    }
+
+    static QString type(const QString &name, const QString &text)
     {
         QWidget *target = findVisible(name);
         if (!target)
             return QStringLiteral("missing");
-        if (!target->isEnabled())
+        if (!target->isEnabled() || target->focusPolicy() == Qt::NoFocus || target->testAttribute(Qt::WA_TransparentForMouseEvents))
             return QStringLiteral("disabled");
-        QWidget *window = target->window();
-        const QPoint at = target->mapTo(window, target->rect().center());
-        QWidget *onTop = window->childAt(at);
-        if (onTop != target && !target->isAncestorOf(onTop))
-            return QStringLiteral("covered by ") + describe(onTop);
-        QTest::mouseClick(window->windowHandle(), Qt::LeftButton, {}, at);
+        target->activateWindow();
+        target->setFocus(Qt::MouseFocusReason);
+        QWidget *receiver = QApplication::focusWidget();
+        if (receiver != target && !target->isAncestorOf(receiver))
+            return QStringLiteral("disabled");
+        // One key per character (a pair of surrogates is one), carrying its text as a
+        // keyboard or an input method hands it over.
+        for (qsizetype i = 0; i < text.size(); ++i) {
+            const qsizetype length = text.at(i).isHighSurrogate() && i + 1 < text.size() ? 2 : 1;
+            const QString key = text.mid(i, length);
+            i += length - 1;
+            const int code = key.size() == 1 && key.at(0).unicode() < 0x80 ? key.at(0).toUpper().unicode() : 0;
+            QKeyEvent press(QEvent::KeyPress, code, Qt::NoModifier, key);
+            QKeyEvent release(QEvent::KeyRelease, code, Qt::NoModifier, key);
+            QApplication::sendEvent(receiver, &press);
+            QApplication::sendEvent(receiver, &release);
+        }
         return QStringLiteral("ok");
     }
 
-    static QString drag(const QString &name, double from, double to)
+    static QString hover(const QString &name)
     {
         QWidget *target = findVisible(name);
         if (!target)
             return QStringLiteral("missing");
         QWidget *window = target->window();
-        const auto at = [&](double share) {
-            return target->mapTo(window, QPoint(qRound(share * (target->width() - 1)), target->height() / 2));
-        };
-        QTest::mousePress(window->windowHandle(), Qt::LeftButton, {}, at(from));
+        QTest::mouseMove(window->windowHandle(), target->mapTo(window, target->rect().center()));
+        return QStringLiteral("ok");
+    }
+
+    // A point of the target as "X,Y" shares of its width and height, or a share of its width
+    // at half its height.
+    static QPoint pointOf(const QWidget *target, const QString &share)
+    {
+        const double x = share.section(QLatin1Char(','), 0, 0).toDouble();
+        const QString y = share.section(QLatin1Char(','), 1, 1);
+        return QPoint(qRound(x * (target->width() - 1)),
+                      y.isEmpty() ? target->height() / 2 : qRound(y.toDouble() * (target->height() - 1)));
+    }
+
+    static QString drag(const QString &name, const QString &from, const QString &to)
+    {
+        QWidget *target = findVisible(name);
+        if (!target)
+            return QStringLiteral("missing");
+        QWidget *window = target->window();
+        const QPoint start = target->mapTo(window, pointOf(target, from));
+        const QPoint end = target->mapTo(window, pointOf(target, to));
+        QTest::mousePress(window->windowHandle(), Qt::LeftButton, {}, start);
         for (int step = 1; step <= 10; ++step)
-            QTest::mouseMove(window->windowHandle(), at(from + (to - from) * step / 10.0));
-        QTest::mouseRelease(window->windowHandle(), Qt::LeftButton, {}, at(to));
+            QTest::mouseMove(window->windowHandle(), start + (end - start) * step / 10);
+        QTest::mouseRelease(window->windowHandle(), Qt::LeftButton, {}, end);
         return QStringLiteral("ok");
     }
 

@@ -17,11 +17,16 @@
 #include "app/widgets/controls/control_slide_chat.h"
 #include "app/widgets/dialogs/appeal_write_dialog.h"
 #include "app/widgets/panels/panel_board.h"
+#include "app/widgets/panels/panel_board_controller.h"
 #include "app/widgets/panels/panel_board_preview.h"
+#include "app/controllers/controller_route_main.h"
+#include "app/routes/route_main.h"
+#include "tests/gallery/gallery_app_shell.h"
 #include "tests/support/screen_services.h"
 #include "toolkit/fire_and_forget.h"
 #include "toolkit/page_route.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QJsonArray>
 #include <QLabel>
@@ -71,9 +76,9 @@ QJsonObject talk(qint64 id, int userNo, const QString &name, const QString &text
     };
 }
 
-} // namespace
-
-void renderChatGallery(const QString &outDir)
+// The board with its kinds of lines on its own, the picker, the banner, the appeal sheet
+// and the slide chat on a plain page.
+void renderBoardPictures(const QString &outDir)
 {
     const auto save = [&outDir](QWidget *window, const QString &name) {
         window->grab().save(QDir(outDir).filePath(QStringLiteral("chat-") + name + QStringLiteral(".png")));
@@ -191,6 +196,62 @@ void renderChatGallery(const QString &outDir)
     services.settle(1000);
     save(slideWindow, QStringLiteral("slide_open"));
     services.window.reset();
+}
+
+// The slide chat in its slot of the floating bottom panel on the on-air tab, for the demo
+// member: collapsed with the preview, open, with the emoji picker and with the mode sheet.
+void renderChatInItsSlot(const QString &outDir)
+{
+    GalleryAppShell shell(outDir);
+    // The stand-in's chat follows the virtual time: its lines are those of the programme on air.
+    shell.graph.standin.setClock([&shell] { return QDateTime::fromMSecsSinceEpoch(shell.graph.now(), Qt::UTC); });
+    shell.graph.env.prefs.setBool(QStringLiteral("guide_shown"), true);
+    shell.graph.env.prefs.setBool(QStringLiteral("signOut"), false);
+    testing_support::runTask(AuthManager::initialize());
+    AuthManager::setUserNo(10001);
+    AuthManager::setUserID(QStringLiteral("demo"));
+    AuthManager::setDispName(QStringLiteral("데모청취자"));
+    auto *main = qobject_cast<RouteMain *>(shell.show([](const toolkit::AppContext &context) { return new RouteMain(context); }));
+    if (!main)
+        return;
+    // The intro, then the chat for a while: one more line.
+    shell.settle(RouteMainController::kIntroDelayMs + RouteMainController::kIntroMs + 100);
+    for (int second = 0; second < 16; ++second)
+        shell.settle(1000);
+    shell.shoot(QStringLiteral("chat"), QStringLiteral("slot_preview"));
+
+    main->controlSlideChatController().panelController().open();
+    shell.settle(1000);
+    // A list view lays its rows out again a tenth of a second (in real time) after its height
+    // changed.
+    const auto layOutLists = [] { testing_support::waitUntil([] { return false; }, 250); };
+    layOutLists();
+    shell.shoot(QStringLiteral("chat"), QStringLiteral("slot_open"));
+
+    auto *board = main->findChild<PanelBoardState *>();
+    if (!board)
+        return;
+    board->controller().emojiMessenger().selectEmoji(1, 5);
+    board->controller().emojiMessenger().openEmojiContainer();
+    shell.settle(600);
+    layOutLists();
+    shell.shoot(QStringLiteral("chat"), QStringLiteral("slot_emoji"));
+    board->controller().emojiMessenger().closeEmojiContainer();
+    board->controller().emojiMessenger().emojiSettingClear();
+    shell.settle();
+
+    toolkit::fireAndForget(board->controller().onClickMode(QPointer<QWidget>(board->inputRow())), QStringLiteral("gallery"));
+    shell.settle(1000);
+    layOutLists();
+    shell.shoot(QStringLiteral("chat"), QStringLiteral("slot_mode"));
+}
+
+} // namespace
+
+void renderChatGallery(const QString &outDir)
+{
+    renderBoardPictures(outDir);
+    renderChatInItsSlot(outDir);
 }
 
 } // namespace gallery

@@ -9,10 +9,12 @@
 #include "tests/gallery/gallery_chat.h"
 #include "tests/gallery/gallery_chrome.h"
 #include "tests/gallery/gallery_kit.h"
+#include "tests/gallery/gallery_live.h"
 #include "tests/gallery/gallery_onair.h"
 #include "tests/gallery/gallery_player_bar.h"
 #include "tests/gallery/gallery_podcast.h"
 #include "tests/gallery/gallery_settings.h"
+#include "tests/gallery/gallery_program_home.h"
 
 #include <QApplication>
 #include <QDir>
@@ -39,8 +41,10 @@ const Screen kScreens[] = {
     {"chat", gallery::renderChatGallery},
     {"podcast", gallery::renderPodcastGallery},
     {"window chrome", gallery::renderChromeGallery},
+    {"live panel", gallery::renderLiveGallery},
     {"list kit", gallery::renderKitGallery},
     {"settings", gallery::renderSettingsGallery},
+    {"programme home", gallery::renderProgramHomeGallery},
 };
 
 // Something was drawn: the image loads and is not one flat colour.

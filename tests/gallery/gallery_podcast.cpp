@@ -3,10 +3,13 @@
 #include "tests/gallery/gallery_podcast.h"
 
 #include "app/controllers/controller_control_slide_player.h"
+#include "app/controllers/controller_floating_bottom_panel.h"
 #include "app/managers/manager_alarm.h"
 #include "app/managers/manager_goto.h"
 #include "app/utils/desktop_file_manager.h"
+#include "app/widgets/controls/control_floating_bottom_panel.h"
 #include "app/widgets/controls/control_podcast_player.h"
+#include "app/widgets/controls/control_slide_player.h"
 #include "app/widgets/dialogs/dialog_before_onetooneask.h"
 #include "app/widgets/dialogs/dialog_instant_player.h"
 #include "app/widgets/dialogs/dialog_music_scheldule.h"
@@ -71,6 +74,25 @@ void renderPodcastGallery(const QString &outDir)
     s.services.settle(400);
     save(window, QStringLiteral("podcast_player-replies"));
     delete podcastPlayer;
+    slidePlayer.closeReplyPage();
+
+    // The slide player in the docked floating bottom panel: collapsed on the episode, then
+    // pulled up into the podcast player.
+    FloatingBottomPanelController dock;
+    toolkit::AppContext panelContext = s.services.context;
+    panelContext.provide<FloatingBottomPanelController>(&dock);
+    panelContext.provide<ControllerControlSlidePlayer>(&slidePlayer);
+    slidePlayer.closePanel();
+    auto *bottomPanel = new ControlFloatingBottomPanel(panelContext, page);
+    bottomPanel->setGeometry(0, 0, page->width(), page->height() - ControlSlidePlayer::kOpenReserve);
+    bottomPanel->show();
+    dock.toDock();
+    s.services.settle(1000);
+    save(window, QStringLiteral("slide_player-docked"));
+    slidePlayer.openPanel();
+    s.services.settle(1000);
+    save(window, QStringLiteral("slide_player-open"));
+    delete bottomPanel;
 
     // The dialogs, each over the page.
     const auto dialog = [&](const QString &name, const std::function<void()> &open) {

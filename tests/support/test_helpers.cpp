@@ -19,9 +19,14 @@ int waitScale()
 }
 } // namespace
 
+int scaledWaitMs(int ms)
+{
+    return ms * waitScale();
+}
+
 bool waitUntil(const std::function<bool()> &pred, int timeoutMs)
 {
-    timeoutMs *= waitScale();
+    timeoutMs = scaledWaitMs(timeoutMs);
     QElapsedTimer timer;
     timer.start();
     while (!pred()) {

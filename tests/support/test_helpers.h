@@ -46,6 +46,8 @@ T runTask(QCoro::Task<T> task)
 // Processes real events until pred holds or timeoutMs of wall time pass. For waiting on
 // sockets; timing behaviour is tested on virtual time instead.
 bool waitUntil(const std::function<bool()> &pred, int timeoutMs = 5000);
+// A real-time wait stretched like waitUntil's for slower (sanitized) builds.
+int scaledWaitMs(int ms);
 
 // Captures every Logger line for one test (level Debug, console form, no time stamps) and
 // restores the previous settings at the end.

@@ -9,7 +9,8 @@
 // Read by AddressSanitizer at start in sanitizer builds (and ignored otherwise): libVLC's
 // HLS module trips a false alarm, and waits still pending when a test process exits are
 // not leaks worth reporting.
-extern "C" const char *__asan_default_options()
+// Weak, so a test program that links a library with its own false alarms can add to it.
+extern "C" __attribute__((weak)) const char *__asan_default_options()
 {
     return "alloc_dealloc_mismatch=0:detect_leaks=0";
 }

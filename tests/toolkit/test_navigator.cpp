@@ -228,6 +228,35 @@ TEST(Navigator, ModalRouteSitsOverABarrierThatDismissesOnlyWhenAllowed)
     EXPECT_TRUE(dismissible.isReady());
 }
 
+TEST(Navigator, ABottomSheetRisesWholeIntoViewAtItsFixedHeight)
+{
+    // The sheet's height against its content's size hint: fixed above it, fixed below it,
+    // and free (the hint).
+    struct Case
+    {
+        int fixedHeight; // 0: none
+        int expected;
+    };
+    for (const Case &c : {Case{540, 540}, Case{10, 10}, Case{0, -1}}) {
+        Fixture f;
+        ModalRoute::Options options;
+        options.placement = ModalRoute::Placement::bottom;
+        f.navigator->push(new ModalRoute(
+            [c] {
+                QWidget *sheet = label(QStringLiteral("sheet"));
+                if (c.fixedHeight > 0)
+                    sheet->setFixedHeight(c.fixedHeight);
+                return sheet;
+            },
+            options));
+        f.time.advance(300);
+        const QWidget *sheet = static_cast<ModalRoute *>(f.navigator->currentRoute())->content();
+        const int expected = c.expected > 0 ? c.expected : sheet->sizeHint().height();
+        EXPECT_EQ(sheet->height(), expected) << c.fixedHeight;
+        EXPECT_EQ(sheet->geometry().bottom(), 600 - 1) << c.fixedHeight;
+    }
+}
+
 TEST(Navigator, RemovingARouteUnderTheTopLeavesTheTopAlone)
 {
     Fixture f;

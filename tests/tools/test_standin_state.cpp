@@ -152,7 +152,7 @@ TEST_F(StandinStateTest, ChatLinesShowOnTheirProgrammeOverHttpAndSocket)
     const QJsonObject newest = chat.value("Talk").toArray().first().toObject();
     EXPECT_EQ(newest.value("talkText").toString(), QStringLiteral("DJ님 안녕하세요"));
     EXPECT_EQ(newest.value("userID").toString(), QStringLiteral("demo"));
-    EXPECT_EQ(newest.value("regTime").toString(), QStringLiteral("2026-12-14 10:05:00"));
+    EXPECT_EQ(newest.value("regTime").toString(), QStringLiteral("10:05:00")); // hours first, as the chat row reads it
     EXPECT_GT(socketTimeCode(0xFE, 0), before); // socket listeners fetch it too
     const QJsonArray otherChannel = ask(QStringLiteral("/50/01/InfoCache_Chat.asp"), {{"ch", "1"}}).value("Talk").toArray();
     for (const QJsonValue &line : otherChannel)

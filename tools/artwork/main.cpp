@@ -32,7 +32,8 @@ using artwork::Failure;
 void save(const QImage &image, const QString &path)
 {
     QDir().mkpath(QFileInfo(path).absolutePath());
-    const bool jpeg = path.endsWith(QLatin1String(".jpg"), Qt::CaseInsensitive);
+    const bool jpeg = path.endsWith(QLatin1String(".jpg"), Qt::CaseInsensitive)
+        || path.endsWith(QLatin1String(".jpeg"), Qt::CaseInsensitive);
     QImageWriter writer(path, jpeg ? "jpg" : "png");
     if (jpeg) {
         writer.setQuality(90);

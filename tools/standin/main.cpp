@@ -2,7 +2,7 @@
 //
 //   standin [--data DIR] [--port NAME=PORT ...] [--write-config FILE] [--live-by-socket]
 //           [--server-state N] [--app-data-down] [--probes-down] [--faults FAULT ...]
-//           [--update-version X.Y.Z]
+//           [--update-version X.Y.Z] [--notice-unknown-programme] [--live-data-speed N]
 //
 // NAME is appData, statistics, advertising, memberService, media, podcast or socket (the
 // real-time socket server); a server without a port takes a free one. --live-by-socket makes
@@ -15,10 +15,14 @@
 // with broken JSON (PATH=slow, PATH=hang, PATH=broken-json), or the socket server cut its
 // data replies mid-frame and close the connection (socket=drop-mid-frame).
 // --update-version X.Y.Z offers that version with the installer signed at build time.
+// --notice-unknown-programme points channel 1's new notice at a programme that does not exist.
+// --live-data-speed N runs the live data's clock N times as fast from the start (a soak's
+// song every few seconds); the streams' audio keeps real time.
 // Every request is logged to standard output.
 #include "tools/standin/standin_servers.h"
 
 #include <QCoreApplication>
+#include <QDateTime>
 #include <QJsonDocument>
 #include <QSaveFile>
 #include <QTextStream>
@@ -35,11 +39,13 @@ int main(int argc, char **argv)
     QString configPath;
     QHash<QString, quint16> ports;
     bool liveBySocket = false;
+    bool unknownNoticeProgramme = false;
     bool appDataDown = false;
     bool probesDown = false;
     std::optional<int> serverState;
     StandinFaults faults;
     std::optional<QString> updateVersion;
+    int liveDataSpeed = 1;
     const QStringList args = app.arguments();
     for (qsizetype i = 1; i < args.size(); ++i) {
         const QString &arg = args.at(i);
@@ -50,6 +56,8 @@ int main(int argc, char **argv)
             configPath = args.at(++i);
         } else if (arg == QLatin1String("--live-by-socket")) {
             liveBySocket = true;
+        } else if (arg == QLatin1String("--notice-unknown-programme")) {
+            unknownNoticeProgramme = true;
         } else if (arg == QLatin1String("--app-data-down")) {
             appDataDown = true;
         } else if (arg == QLatin1String("--probes-down")) {
@@ -67,6 +75,13 @@ int main(int argc, char **argv)
                 err << "standin: " << error << Qt::endl;
                 return 2;
             }
+        } else if (arg == QLatin1String("--live-data-speed") && hasValue) {
+            bool ok = false;
+            liveDataSpeed = args.at(++i).toInt(&ok);
+            if (!ok || liveDataSpeed < 1) {
+                err << "standin: --live-data-speed takes a whole number from 1" << Qt::endl;
+                return 2;
+            }
         } else if (arg == QLatin1String("--update-version") && hasValue) {
             updateVersion = args.at(++i);
         } else if (arg == QLatin1String("--port") && hasValue) {
@@ -81,8 +96,8 @@ int main(int argc, char **argv)
             ports.insert(parts.at(0), static_cast<quint16>(port));
         } else {
             err << "usage: standin [--data DIR] [--port NAME=PORT ...] [--write-config FILE] [--live-by-socket]"
-                   " [--server-state N] [--app-data-down] [--probes-down] [--faults FAULT ...]"
-                   " [--update-version X.Y.Z]"
+                   " [--server-state N] [--app-data-down] [--probes-down] [--faults FAULT ...] [--notice-unknown-programme]"
+                   " [--update-version X.Y.Z] [--live-data-speed N]"
                 << Qt::endl;
             return 2;
         }
@@ -90,10 +105,17 @@ int main(int argc, char **argv)
 
     StandinServers servers(dataDir, QStringLiteral(DOD_STANDIN_MEDIA_DIR));
     servers.setLiveBySocket(liveBySocket);
+    servers.setUnknownNoticeProgramme(unknownNoticeProgramme);
     servers.setServerState(serverState);
     servers.setAppDataDown(appDataDown);
     servers.setProbesDown(probesDown);
     servers.setFaults(faults);
+    if (liveDataSpeed > 1) {
+        const QDateTime started = QDateTime::currentDateTimeUtc();
+        servers.setClock([started, liveDataSpeed] {
+            return started.addMSecs(started.msecsTo(QDateTime::currentDateTimeUtc()) * liveDataSpeed);
+        });
+    }
     if (updateVersion && !servers.update().offer(*updateVersion)) {
         err << "standin: --update-version takes a version like 1.2.3" << Qt::endl;
         return 2;

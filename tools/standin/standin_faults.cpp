@@ -1,5 +1,9 @@
 #include "tools/standin/standin_faults.h"
 
+#include <QRandomGenerator>
+
+#include <algorithm>
+
 bool StandinFaults::add(const QString &spec, QString *error)
 {
     const qsizetype eq = spec.lastIndexOf(QLatin1Char('='));
@@ -18,6 +22,15 @@ bool StandinFaults::add(const QString &spec, QString *error)
         m_socketDropsMidFrame = true;
         return true;
     }
+    if (target == QLatin1String("media")) {
+        if (mode == QLatin1String("slow"))
+            m_mediaSlow = true;
+        else if (mode == QLatin1String("jitter"))
+            m_mediaJitter = true;
+        else
+            return fail(QStringLiteral("the live streams may be slow or jitter"));
+        return true;
+    }
     if (!target.startsWith(QLatin1Char('/')))
         return fail(QStringLiteral("a path starts with /"));
     if (mode == QLatin1String("slow"))
@@ -33,11 +46,18 @@ bool StandinFaults::add(const QString &spec, QString *error)
 
 QString StandinFaults::usage()
 {
-    return QStringLiteral("use PATH=slow|hang|broken-json or socket=drop-mid-frame");
+    return QStringLiteral("use PATH=slow|hang|broken-json, socket=drop-mid-frame or media=slow|jitter");
 }
 
 fakes::FakeReply StandinFaults::apply(const QString &path, fakes::FakeReply reply) const
 {
+    if ((m_mediaSlow || m_mediaJitter) && path.contains(QLatin1String(".stream/"))) {
+        // A fixed seed: two runs see the same delays.
+        static QRandomGenerator random(29);
+        reply.delayMs = std::max(reply.delayMs, m_mediaSlow ? kMediaSlowMs : 0)
+            + (m_mediaJitter ? static_cast<int>(random.bounded(kMediaJitterMs + 1)) : 0);
+        return reply;
+    }
     const auto it = m_http.constFind(path);
     if (it == m_http.constEnd())
         return reply;

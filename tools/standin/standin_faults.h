@@ -8,16 +8,20 @@
 // Faults asked for on the command line, so that a run can show the application surviving
 // them: a chosen HTTP path answers only after the application's 5 s wait, never, or with
 // JSON cut in the middle; the socket server cuts its data replies in the middle of the frame
-// and closes the connection.
+// and closes the connection; the live streams answer late, always or by chance.
 //
 //   PATH=slow | PATH=hang | PATH=broken-json   (PATH as requested, e.g. /50/01/InfoCache_Chat.asp,
 //                                               on whichever server it is asked of)
 //   socket=drop-mid-frame
+//   media=slow      every playlist and segment of a live stream after kMediaSlowMs
+//   media=jitter    each of them after a delay drawn from 0 to kMediaJitterMs
 class StandinFaults
 {
 public:
     enum class HttpFault { slow, hang, brokenJson };
     static constexpr int kSlowMs = 8000;
+    static constexpr int kMediaSlowMs = 400;
+    static constexpr int kMediaJitterMs = 1200;
 
     // Adds one fault; false (with the reason) for a text of another form.
     bool add(const QString &spec, QString *error);
@@ -30,4 +34,6 @@ public:
 private:
     QHash<QString, HttpFault> m_http;
     bool m_socketDropsMidFrame = false;
+    bool m_mediaSlow = false;
+    bool m_mediaJitter = false;
 };

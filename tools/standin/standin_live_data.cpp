@@ -134,7 +134,7 @@ StandinLiveData::Stream StandinLiveData::chat(int ch, const QDateTime &utc, int 
         QJsonObject line = script.at((index + ch) % script.size()).toObject();
         line.insert(QStringLiteral("talkID"), index);
         const QDateTime sent = koreaTime(QDateTime::fromSecsSinceEpoch(index * kChatSeconds, Qt::UTC));
-        line.insert(QStringLiteral("regTime"), sent.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")));
+        line.insert(QStringLiteral("regTime"), sent.toString(QStringLiteral("HH:mm:ss")));
         candidates.append({index * kChatSeconds, line});
     }
     std::stable_sort(candidates.begin(), candidates.end(), [](const auto &a, const auto &b) { return a.first > b.first; });
@@ -149,7 +149,7 @@ int StandinLiveData::addChatLine(int ch, int pid, QJsonObject line, const QDateT
 {
     const int talkID = kWrittenTalkIDs + static_cast<int>(m_writtenLines.size());
     line.insert(QStringLiteral("talkID"), talkID);
-    line.insert(QStringLiteral("regTime"), koreaTime(utc).toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")));
+    line.insert(QStringLiteral("regTime"), koreaTime(utc).toString(QStringLiteral("HH:mm:ss")));
     // Newest first, as the replies list them.
     m_writtenLines.prepend(WrittenLine{ch, pid, utc.toSecsSinceEpoch(), line});
     return talkID;

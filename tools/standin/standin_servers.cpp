@@ -1,6 +1,7 @@
 #include "tools/standin/standin_servers.h"
 
 #include "tools/standin/standin_member_service.h"
+#include "tools/standin/standin_programhome.h"
 
 #include <QDateTime>
 #include <QFile>
@@ -105,8 +106,10 @@ bool StandinServers::start(const QHash<QString, quint16> &ports, QString *error)
         if (!stream)
             return std::nullopt;
         fakes::SocketStreamData data{stream->timeCode, {}};
-        if (!stream->data.isEmpty())
-            data.payload = expand(QJsonDocument(stream->data).toJson(QJsonDocument::Compact));
+        const QJsonObject shown = statusCode == 0xFB ? standin_programhome::newNotice(stream->data, channel, m_unknownNoticeProgramme)
+                                                     : stream->data;
+        if (!shown.isEmpty())
+            data.payload = expand(QJsonDocument(shown).toJson(QJsonDocument::Compact));
         return data;
     });
     QObject::connect(&m_socket, &fakes::FakeSocketServer::messageReceived, [](const QByteArray &message) {
@@ -280,7 +283,9 @@ void StandinServers::installLiveRoutes()
     };
     for (const auto &[path, read] : streams) {
         appData.route(QString::fromLatin1(path), [this, channelOf, read](const fakes::RecordedRequest &request) {
-            const QJsonObject data = (m_live.*read)(channelOf(request), m_now()).data;
+            QJsonObject data = (m_live.*read)(channelOf(request), m_now()).data;
+            if (read == &StandinLiveData::newNotice)
+                data = standin_programhome::newNotice(data, channelOf(request), m_unknownNoticeProgramme);
             return jsonReply(QJsonDocument(data).toJson(QJsonDocument::Compact));
         });
     }

@@ -81,6 +81,8 @@ public:
     void setProbesDown(bool down) { m_probesDown = down; }
     // Faults of chosen paths and of the socket server (see StandinFaults). Set before start().
     void setFaults(const StandinFaults &faults) { m_faults = faults; }
+    // Channel 1's new notice names a programme the stand-in does not know.
+    void setUnknownNoticeProgramme(bool on) { m_unknownNoticeProgramme = on; }
     // The update server offers this newer version and its signed installer.
     StandinUpdate &update() { return m_update; }
     // The clock of the live data and of the dates written (UTC); the machine's by default.
@@ -122,6 +124,7 @@ private:
     StandinFaults m_faults;
     fakes::FakeSocketServer m_socket;
     bool m_liveBySocket = false;
+    bool m_unknownNoticeProgramme = false;
     std::optional<int> m_serverState;
     bool m_appDataDown = false;
     bool m_probesDown = false;

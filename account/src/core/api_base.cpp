@@ -258,7 +258,11 @@ std::optional<QString> API::trailingIPv4(const QString &body)
     const QRegularExpressionMatch match = clientIpPattern().match(body);
     if (!match.hasMatch())
         return std::nullopt;
-    return match.captured(0);
+    // The pattern lets the last number be followed by a dot too; the address is without it.
+    QString address = match.captured(0);
+    if (address.endsWith(QLatin1Char('.')))
+        address.chop(1);
+    return address;
 }
 
 QString API::paramText(const ParamValue &value)

@@ -1,6 +1,7 @@
 #include "app/widgets/controls/control_floating_bottom_panel.h"
 
 #include "app/controllers/controller_control_slide_chat.h"
+#include "app/controllers/controller_control_slide_player.h"
 #include "app/controllers/controller_floating_bottom_panel.h"
 #include "app/managers/manager_onair_program_provider.h"
 #include "app/managers/manager_player_provider.h"
@@ -9,6 +10,7 @@
 #include "app/widgets/controls/control_radio_expand.h"
 #include "app/widgets/controls/control_radio_player.h"
 #include "app/widgets/controls/control_slide_chat.h"
+#include "app/widgets/controls/control_slide_player.h"
 #include "app/widgets/panels/panel_board.h"
 #include "app/widgets/panels/panel_board_preview.h"
 
@@ -83,7 +85,9 @@ ControlFloatingBottomPanel::ControlFloatingBottomPanel(const toolkit::AppContext
     setAttribute(Qt::WA_OpaquePaintEvent);
 
     if (context.find<ControlSlideChatController>()) {
-        m_chat = new ControlSlideChat(context, nullptr, nullptr);
+        // The open chat is laid over the screen that holds this panel, below whatever that
+        // screen's navigator opens above it (the chat's own sheets and dialogs).
+        m_chat = new ControlSlideChat(context, parent, nullptr);
         m_chat->setFixedHeight(kChatSlotHeight);
     } else {
         m_chat = new WhitePart(QStringLiteral("slideChatSlot"), kChatSlotHeight, nullptr);
@@ -91,19 +95,28 @@ ControlFloatingBottomPanel::ControlFloatingBottomPanel(const toolkit::AppContext
     m_chatClip = new Clip(m_chat, kChatSlotHeight, this);
     m_timeMachine = new RadioExpandControl(m_playerProvider, context.get<OnairProgramProvider>(), nullptr);
     m_timeMachineClip = new Clip(m_timeMachine, RadioExpandControl::kHeight, this);
-    m_player = new ControlRadioPlayer(context, true, this);
-    // On the white column: its own white ground keeps its scrolling subtitle and ticks from
-    // drawing the panel again.
-    m_player->setAutoFillBackground(true);
-    QPalette ground = m_player->palette();
-    ground.setColor(QPalette::Window, Qt::white);
-    m_player->setPalette(ground);
+    if (context.find<ControllerControlSlidePlayer>()) {
+        // The slide player's panel grows over the page the panel lies on.
+        m_slidePlayer = new ControlSlidePlayer(context, parentWidget(), this);
+        m_playerSlot = m_slidePlayer;
+        m_player = m_slidePlayer->playerBar();
+    } else {
+        m_player = new ControlRadioPlayer(context, true, this);
+        m_playerSlot = m_player;
+        // On the white column: its own white ground keeps its scrolling subtitle and ticks
+        // from drawing the panel again.
+        m_player->setAutoFillBackground(true);
+        QPalette ground = m_player->palette();
+        ground.setColor(QPalette::Window, Qt::white);
+        m_player->setPalette(ground);
+    }
     m_adver = new ControlBanner(context, bannersOf(m_programs ? m_programs->termBanners() : std::nullopt), this);
     m_adver->setObjectName(QStringLiteral("adverStrip"));
 
     connect(&m_controller, &FloatingBottomPanelController::frameChanged, this, &ControlFloatingBottomPanel::placeParts);
     connect(&m_controller, &toolkit::ChangeNotifier::changed, this, &ControlFloatingBottomPanel::placeParts);
-    connect(&m_playerProvider, &toolkit::ChangeNotifier::changed, &m_controller,
+    // Tied to the panel: the lambda reads the panel, which may go before the controller.
+    connect(&m_playerProvider, &toolkit::ChangeNotifier::changed, this,
             [this] { m_controller.checkTimeMachineMode(m_playerProvider); });
     if (m_programs)
         connect(m_programs, &toolkit::ChangeNotifier::changed, this, &ControlFloatingBottomPanel::followBanners);
@@ -174,7 +187,7 @@ void ControlFloatingBottomPanel::placeParts()
     m_chatClip->place(g.chat);
     m_timeMachineClip->place(g.timeMachine);
     m_timeMachineClip->raise();
-    m_player->setGeometry(g.player);
+    m_playerSlot->setGeometry(g.player);
     m_adver->setHeightFactor(m_controller.adverAnimation());
     m_adver->setGeometry(g.adver);
     m_adver->setVisible(g.adver.height() > 0);

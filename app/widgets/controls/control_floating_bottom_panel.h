@@ -12,6 +12,7 @@
 
 class ControlBanner;
 class ControlRadioPlayer;
+class ControlSlidePlayer;
 class FloatingBottomPanelController;
 class PlayerProvider;
 class ProgramInfoDataManager;
@@ -61,8 +62,12 @@ public:
 
     QWidget *chatSlot() const { return m_chat; }
     RadioExpandControl *timeMachineStrip() const { return m_timeMachine; }
-    // The slide player's slot holds the player bar itself.
+    // The player bar in its full layout: the slide player's, or (where no slide player's
+    // controller is provided) the bar sitting directly in the slot.
     ControlRadioPlayer *player() const { return m_player; }
+    QWidget *playerSlot() const { return m_playerSlot; }
+    // nullptr where no slide player's controller is provided.
+    ControlSlidePlayer *slidePlayer() const { return m_slidePlayer; }
     ControlBanner *adverStrip() const { return m_adver; }
 
 Q_SIGNALS:
@@ -87,6 +92,8 @@ private:
     QWidget *m_chat = nullptr;
     RadioExpandControl *m_timeMachine = nullptr;
     ControlRadioPlayer *m_player = nullptr;
+    QWidget *m_playerSlot = nullptr;
+    ControlSlidePlayer *m_slidePlayer = nullptr;
     ControlBanner *m_adver = nullptr;
     QRect m_column;
     double m_radius = -1;

@@ -153,7 +153,10 @@ void ControlSlideChat::placePanel()
     QWidget *host = m_panel->parentWidget();
     // The slot may be partly clipped (its slot grows and shrinks anchored at its bottom): the
     // collapsed panel takes only the part that shows.
-    const QRect shown = isVisible() ? visibleRegion().boundingRect() : QRect();
+    // Only the ancestors' bounds count: the panel itself lies over the slot and is no cover.
+    QRect shown = isVisible() ? rect() : QRect();
+    for (QWidget *w = parentWidget(); w && w != host && !shown.isEmpty(); w = w->parentWidget())
+        shown &= QRect(mapFrom(w, QPoint(0, 0)), w->size());
     if (shown.isEmpty()) {
         if (m_controller->panelController().isPanelClosed())
             m_panel->hide();
@@ -183,9 +186,13 @@ void ControlSlideChat::placeContent()
 
 bool ControlSlideChat::eventFilter(QObject *watched, QEvent *event)
 {
+    // Only moves and resizes matter; other events (a hide, a child removed) also arrive while
+    // the panel itself is being taken down, when it must not be touched any more.
+    if (event->type() != QEvent::Move && event->type() != QEvent::Resize)
+        return QWidget::eventFilter(watched, event);
     if (watched == m_column && event->type() == QEvent::Resize)
         placeContent();
-    if (m_panel && (event->type() == QEvent::Move || event->type() == QEvent::Resize)) {
+    if (m_panel) {
         if (watched == m_panel->parentWidget() || m_watched.contains(qobject_cast<QWidget *>(watched))) {
             placePanel();
             placeContent();

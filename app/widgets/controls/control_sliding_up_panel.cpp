@@ -82,6 +82,21 @@ void ControlSlidingUpPanel::setMaxHeight(int height)
     place();
 }
 
+void ControlSlidingUpPanel::setRadius(double radius)
+{
+    if (radius == m_options.radius)
+        return;
+    m_options.radius = radius;
+    update();
+}
+
+void ControlSlidingUpPanel::setDraggable(bool draggable)
+{
+    m_draggable = draggable;
+    if (!draggable && m_dragging)
+        release();
+}
+
 int ControlSlidingUpPanel::heightAt(double position, int minHeight, int maxHeight)
 {
     const double span = std::max(maxHeight - minHeight, 0);
@@ -150,6 +165,8 @@ void ControlSlidingUpPanel::close()
 
 bool ControlSlidingUpPanel::press(QPointF globalPos, QWidget *area)
 {
+    if (!m_draggable)
+        return false;
     // Moves without a button reach the area only while it tracks the mouse: they end a drag
     // whose release was lost.
     if (m_trackedArea)
@@ -166,7 +183,7 @@ bool ControlSlidingUpPanel::press(QPointF globalPos, QWidget *area)
 
 bool ControlSlidingUpPanel::move(QPointF globalPos, Qt::MouseButtons buttons)
 {
-    if (!m_pressed)
+    if (!m_pressed || !m_draggable)
         return false;
     if (!(buttons & Qt::LeftButton)) {
         // The release was lost somewhere: the drag ends where it stands.

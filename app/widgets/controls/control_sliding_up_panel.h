@@ -71,6 +71,12 @@ public:
     void setMaxHeight(int height);
     int minHeight() const { return m_options.minHeight; }
     int maxHeight() const { return m_options.maxHeight; }
+    void setRadius(double radius);
+    double radius() const { return m_options.radius; }
+    // Not draggable, presses go to the areas under them as taps; open() and close() still
+    // move it.
+    void setDraggable(bool draggable);
+    bool isDraggable() const { return m_draggable; }
 
     double position() const { return m_position.value(); }
     bool isAnimating() const { return m_position.isRunning(); }
@@ -111,6 +117,7 @@ private:
     double m_reported = 0.0;
     bool m_pressed = false;
     bool m_dragging = false;
+    bool m_draggable = true;
     double m_pressY = 0;
     double m_pressPosition = 0;
     QPointer<QWidget> m_trackedArea;

@@ -7,18 +7,14 @@
 #include "app/widgets/dialogs/dialog_login_check.h"
 #include "app/widgets/dialogs/dialog_nobutton.h"
 #include "app/widgets/dialogs/dialog_parts.h"
+#include "app/widgets/kit/counted_text_edit.h"
 #include "app/widgets/tiles/picture_button.h"
 #include "toolkit/fire_and_forget.h"
-#include "toolkit/modal_route.h"
-#include "toolkit/navigator.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMouseEvent>
-#include <QPainter>
-#include <QPainterPath>
 #include <QPlainTextDocumentLayout>
-#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -26,7 +22,6 @@ namespace {
 
 constexpr auto kTag = "PanelAppealWriteController";
 constexpr double kSheetHeight = 0.9;
-constexpr int kCornerRadius = 20;
 
 SignInService &defaultSignIn()
 {
@@ -94,8 +89,7 @@ QCoro::Task<void> PanelAppealWriteController::submit(QPointer<QWidget> context)
 PanelAppealWrite::PanelAppealWrite(int programId, int channel, SignInService &signIn, QWidget *parent)
     : QWidget(parent)
     , m_controller(programId, channel, signIn)
-    , m_field(new QPlainTextEdit(this))
-    , m_counter(new QLabel(this))
+    , m_field(new CountedTextEdit(PanelAppealWriteController::kMaxLength, this))
     , m_send(new QPushButton(QStringLiteral("보내기"), this))
 {
     setObjectName(QStringLiteral("PanelAppealWrite"));
@@ -116,9 +110,9 @@ PanelAppealWrite::PanelAppealWrite(int programId, int channel, SignInService &si
     m_field->setStyleSheet(QStringLiteral("QPlainTextEdit { background: transparent; font-size: 14px; }"));
     m_controller.attachTextField(m_field);
     boxLayout->addWidget(m_field, 1);
-    m_counter->setObjectName(QStringLiteral("appealCounter"));
-    m_counter->setStyleSheet(QStringLiteral("color: #9E9E9E; font-size: 12px;"));
-    boxLayout->addWidget(m_counter, 0, Qt::AlignRight);
+    QLabel *counter = m_field->counterLabel();
+    counter->setObjectName(QStringLiteral("appealCounter"));
+    boxLayout->addWidget(counter, 0, Qt::AlignRight);
     layout->addWidget(box, 1);
 
     m_send->setObjectName(QStringLiteral("appealSend"));
@@ -128,25 +122,9 @@ PanelAppealWrite::PanelAppealWrite(int programId, int channel, SignInService &si
         "QPushButton { color: white; background: #222222; border: none; border-radius: 10px; font-size: 16px; font-weight: bold; }"));
     layout->addWidget(m_send);
 
-    connect(m_controller.textController(), &QTextDocument::contentsChanged, this, &PanelAppealWrite::onTextChanged);
     connect(m_send, &QPushButton::clicked, this, [this] {
         toolkit::fireAndForget(m_controller.submit(QPointer<QWidget>(this)), QString::fromLatin1(kTag));
     });
-    onTextChanged();
-}
-
-void PanelAppealWrite::onTextChanged()
-{
-    const QString text = m_controller.textController()->toPlainText();
-    if (text.size() > PanelAppealWriteController::kMaxLength) {
-        // The field holds at most kMaxLength characters: what goes beyond is not taken.
-        QTextCursor cursor(m_controller.textController());
-        cursor.setPosition(PanelAppealWriteController::kMaxLength);
-        cursor.movePosition(QTextCursor::End, QTextCursor::KeepAnchor);
-        cursor.removeSelectedText();
-        return;
-    }
-    m_counter->setText(QStringLiteral("%1/%2").arg(text.size()).arg(PanelAppealWriteController::kMaxLength));
 }
 
 void PanelAppealWrite::mousePressEvent(QMouseEvent *event)
@@ -157,7 +135,7 @@ void PanelAppealWrite::mousePressEvent(QMouseEvent *event)
 }
 
 AppealWriteDialog::AppealWriteDialog(int programId, int channel, SignInService &signIn, QWidget *parent)
-    : QWidget(parent)
+    : BottomSheet(kSheetHeight, parent)
     , m_form(new PanelAppealWrite(programId, channel, signIn, this))
     , m_close(pictureButton(QStringLiteral("assets/images/ic_dialog/ic_close.png"), 20, 10, this))
 {
@@ -177,34 +155,11 @@ AppealWriteDialog::AppealWriteDialog(int programId, int channel, SignInService &
     connect(m_close, &QPushButton::clicked, this, [this] { dialog_parts::closeDialog(this); });
 }
 
-void AppealWriteDialog::paintEvent(QPaintEvent *)
-{
-    QPainter painter(this);
-    painter.setRenderHint(QPainter::Antialiasing);
-    QPainterPath path;
-    path.addRoundedRect(QRectF(rect()).adjusted(0, 0, 0, kCornerRadius), kCornerRadius, kCornerRadius);
-    painter.fillPath(path, Qt::white);
-}
-
 QCoro::Task<void> showAppealWriteDialog(QPointer<QWidget> context, int channel, int programId, SignInService *signIn)
 {
-    toolkit::Navigator *navigator = dialog_parts::rootNavigator(context);
-    if (!navigator) {
-        Logger::error("AppealWriteDialog", QStringLiteral("no navigator to show the sheet on"));
-        co_return;
-    }
     SignInService *service = signIn ? signIn : &defaultSignIn();
-    const int height = int(navigator->height() * kSheetHeight);
-    toolkit::ModalRoute::Options options;
-    options.placement = toolkit::ModalRoute::Placement::bottom;
-    options.barrierDismissible = true;
-    auto *route = new toolkit::ModalRoute(
-        [programId, channel, service, height]() -> QWidget * {
-            auto *sheet = new AppealWriteDialog(programId, channel, *service);
-            sheet->setFixedHeight(height);
-            return sheet;
-        },
-        options);
-    auto shown = navigator->push(route);
-    co_await shown;
+    auto shown = bottom_sheet::show(
+        context, [programId, channel, service]() -> BottomSheet * { return new AppealWriteDialog(programId, channel, *service); },
+        QStringLiteral("AppealWriteDialog"));
+    co_await std::move(shown);
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "app/widgets/dialogs/bottom_sheet.h"
+#include "app/widgets/kit/counted_text_edit.h"
 #include "toolkit/change_notifier.h"
 
 #include <QCoroTask>
@@ -7,7 +9,7 @@
 #include <QTextDocument>
 #include <QWidget>
 
-class QLabel;
+
 class QPlainTextEdit;
 class QPushButton;
 class SignInService;
@@ -56,16 +58,14 @@ protected:
     void mousePressEvent(QMouseEvent *event) override;
 
 private:
-    void onTextChanged();
-
     PanelAppealWriteController m_controller;
-    QPlainTextEdit *m_field;
-    QLabel *m_counter;
+    CountedTextEdit *m_field;
     QPushButton *m_send;
 };
 
-// The sheet: the title "이의신청" with its close picture, and the form below it.
-class AppealWriteDialog : public QWidget
+// The sheet (90 % of the window's height): the title "이의신청" with its close picture, and
+// the form below it.
+class AppealWriteDialog : public BottomSheet
 {
     Q_OBJECT
 public:
@@ -73,9 +73,6 @@ public:
 
     PanelAppealWrite *form() const { return m_form; }
     QPushButton *closeButton() const { return m_close; }
-
-protected:
-    void paintEvent(QPaintEvent *event) override;
 
 private:
     PanelAppealWrite *m_form;

@@ -14,6 +14,7 @@ OnebuttonDialog::OnebuttonDialog(DialogIcon icon, const QString &message, QWidge
     dialog_parts::addMessage(layouts.body, icon, 25, message);
     layouts.card->addWidget(dialog_parts::divider());
     layouts.card->addWidget(m_button);
+    m_button->setObjectName(QStringLiteral("dialogButton"));
     connect(m_button, &QPushButton::clicked, this, &OnebuttonDialog::tapped);
 }
 

@@ -23,6 +23,8 @@ TwobuttonDialog::TwobuttonDialog(DialogIcon icon, const QString &message, const 
     buttons->addWidget(dialog_parts::divider(Qt::Vertical, 25), 0, Qt::AlignVCenter);
     buttons->addWidget(m_first, 1);
     layouts.card->addLayout(buttons);
+    m_first->setObjectName(QStringLiteral("dialogFirstButton"));
+    m_second->setObjectName(QStringLiteral("dialogSecondButton"));
     connect(m_first, &QPushButton::clicked, this, &TwobuttonDialog::firstTapped);
     connect(m_second, &QPushButton::clicked, this, &TwobuttonDialog::secondTapped);
 }

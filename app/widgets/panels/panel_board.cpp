@@ -78,6 +78,7 @@ BoardNoticeBar::BoardNoticeBar(PanelBoardController &controller, QWidget *parent
     m_text->setStyleSheet(QStringLiteral("font-size: 14px; color: #616161;"));
     m_text->setMinimumWidth(1);
     m_text->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    m_text->installEventFilter(this);
     m_appeal->setObjectName(QStringLiteral("appealButton"));
     m_appeal->setCursor(Qt::PointingHandCursor);
     m_appeal->setStyleSheet(QStringLiteral(
@@ -107,14 +108,22 @@ void BoardNoticeBar::refresh()
         m_fullText = m_controller.noticeChat();
     }
     m_appeal->parentWidget()->setVisible(blocked);
-    m_text->setText(m_text->fontMetrics().elidedText(m_fullText, Qt::ElideRight, std::max(m_text->width(), 1)));
     m_text->setToolTip(m_fullText);
+    elide();
 }
 
-void BoardNoticeBar::resizeEvent(QResizeEvent *event)
+void BoardNoticeBar::elide()
 {
-    QWidget::resizeEvent(event);
-    QTimer::singleShot(0, this, [this] { refresh(); });
+    m_text->setText(m_text->fontMetrics().elidedText(m_fullText, Qt::ElideRight, std::max(m_text->width(), 1)));
+}
+
+bool BoardNoticeBar::eventFilter(QObject *watched, QEvent *event)
+{
+    // The label's width changes also when the bar keeps its own (the appeal button comes or
+    // goes beside it).
+    if (watched == m_text && event->type() == QEvent::Resize)
+        elide();
+    return QWidget::eventFilter(watched, event);
 }
 
 void BoardNoticeBar::paintEvent(QPaintEvent *)

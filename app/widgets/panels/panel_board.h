@@ -27,10 +27,13 @@ public:
     void refresh();
 
 protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
-    void resizeEvent(QResizeEvent *event) override;
 
 private:
+    // Cuts the text to the label's width with an ellipsis.
+    void elide();
+
     PanelBoardController &m_controller;
     QLabel *m_title;
     QLabel *m_text;

@@ -57,7 +57,7 @@ QVariant ChatLineModel::data(const QModelIndex &index, int role) const
     if (role == ChatInfoRole)
         return QVariant::fromValue(m_lines.at(index.row()));
     if (role == Qt::DisplayRole)
-        return m_lines.at(index.row()).talkText;
+        return TileChat::shownText(m_lines.at(index.row()));
     return {};
 }
 

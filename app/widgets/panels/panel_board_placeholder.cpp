@@ -8,9 +8,10 @@
 #include <QPointer>
 #include <QVBoxLayout>
 
-PanelBoardPlaceholder::PanelBoardPlaceholder(QString title, QString entryRoute, QWidget *parent)
+PanelBoardPlaceholder::PanelBoardPlaceholder(QString title, QString entryRoute, QWidget *parent, RouteProgramHomeController *home,
+                                             int tabIndex)
     : QWidget(parent)
-    , m_controller(new ProgramHomePanelBaseContoller(this))
+    , m_controller(new ProgramHomePanelBaseContoller(home, tabIndex, this))
 {
     QPointer<ProgramHomePanelBaseContoller> controller(m_controller);
     RoziziNavigator navigator;

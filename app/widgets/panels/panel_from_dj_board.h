@@ -6,8 +6,8 @@
 class PanelFromDJBoard : public PanelBoardPlaceholder
 {
 public:
-    explicit PanelFromDJBoard(QWidget *parent = nullptr)
-        : PanelBoardPlaceholder(QStringLiteral("From DJ"), QStringLiteral("/programHomePhoto"), parent)
+    explicit PanelFromDJBoard(QWidget *parent = nullptr, RouteProgramHomeController *home = nullptr, int tabIndex = -1)
+        : PanelBoardPlaceholder(QStringLiteral("From DJ"), QStringLiteral("/programHomePhoto"), parent, home, tabIndex)
     {
     }
 };

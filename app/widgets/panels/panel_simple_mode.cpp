@@ -15,7 +15,10 @@
 #include "app/utils/desktop_window_size.h"
 #include "app/utils/logger.h"
 #include "app/widgets/controls/control_desktop_volume_slider.h"
+#include "app/widgets/controls/control_pager.h"
+#include "app/widgets/controls/control_radio_player_parts.h"
 #include "app/widgets/controls/rozizi_image_view.h"
+#include "app/widgets/controls/widget_utils.h"
 #include "app/widgets/dialogs/dialog_quit.h"
 #include "platform/app_control.h"
 #include "platform/platform_services.h"
@@ -36,6 +39,8 @@
 namespace {
 
 constexpr auto kTag = "PanelSimpleMode";
+// One tab and one picture per channel.
+constexpr int kChannels = 3;
 
 // One channel's picture, cover fit.
 class ChannelPicture : public QWidget
@@ -84,37 +89,43 @@ protected:
 };
 
 // The progress of the programme being heard: a bar that only shows the position (a white
-// track in 120 steps, no thumb), or a moving line while the stream loads.
+// track in 120 steps, no thumb), or the player's moving busy line while the stream loads.
 class SimpleProgress : public QWidget
 {
 public:
+    // The busy line stands this far in from either side.
+    static constexpr int kBusyInset = 8;
+
     SimpleProgress(RadioPlayerController &radio, QWidget *parent)
         : QWidget(parent)
         , m_radio(&radio)
+        , m_busy(new RadioBusyIndicator(RadioBusyIndicator::Shape::line, this))
     {
         setObjectName(QStringLiteral("라디오 컨트롤러 슬라이드바"));
-        connect(&radio, &RadioPlayerController::changed, this, qOverload<>(&QWidget::update));
+        m_busy->setObjectName(QStringLiteral("simpleBusyLine"));
+        m_busy->setColor(Qt::white);
+        connect(&radio, &RadioPlayerController::changed, this, &SimpleProgress::follow);
+        follow();
+    }
+
+    bool isBusy() const
+    {
+        const PlayerProcessingState state = m_radio ? m_radio->playerProcessingState() : PlayerProcessingState::idle;
+        return state == PlayerProcessingState::loading || state == PlayerProcessingState::buffering;
     }
 
 protected:
+    void resizeEvent(QResizeEvent *) override
+    {
+        m_busy->setGeometry(kBusyInset, 0, std::max(0, width() - 2 * kBusyInset), height());
+    }
     void paintEvent(QPaintEvent *) override
     {
-        if (!m_radio)
+        if (!m_radio || isBusy())
             return;
         QPainter painter(this);
         painter.setRenderHint(QPainter::Antialiasing);
         const double y = height() / 2.0;
-        const PlayerProcessingState state = m_radio->playerProcessingState();
-        if (state == PlayerProcessingState::loading || state == PlayerProcessingState::buffering) {
-            const double left = 8;
-            const double right = width() - 8.0;
-            painter.fillRect(QRectF(left, y - 1, right - left, 2), QColor(255, 255, 255, 80));
-            const double phase = std::fmod(double(m_frame++ % 60) / 60.0, 1.0);
-            const double start = left + (right - left) * phase;
-            painter.fillRect(QRectF(start, y - 1, std::min((right - left) * 0.3, right - start), 2), Qt::white);
-            update();
-            return;
-        }
         const RadioProgessValue value = m_radio->progressValue();
         const double span = double(value.end - value.start);
         double fraction = span > 0 ? double(value.current - value.start) / span : 0.0;
@@ -130,8 +141,15 @@ protected:
     void mouseMoveEvent(QMouseEvent *event) override { event->accept(); }
 
 private:
+    void follow()
+    {
+        // The line moves only while it is shown.
+        m_busy->setVisible(isBusy());
+        update();
+    }
+
     QPointer<RadioPlayerController> m_radio;
-    int m_frame = 0;
+    RadioBusyIndicator *m_busy;
 };
 
 } // namespace
@@ -162,15 +180,14 @@ PanelSimpleMode::PanelSimpleMode(const toolkit::AppContext &context, QWidget *pa
     if (player.mode() != PlayerMode::radioStreaming)
         toolkit::fireAndForget(player.onStationChange(), QString::fromLatin1(kTag));
 
-    m_tabs = new SimpleModeTabController(channel, this);
+    m_tabs = new PagerController(kChannels, channel, this);
     m_controller = new PanelSimpleController(stations, *m_tabs, this);
     m_radio = new RadioPlayerController(player, context.get<ProgramInfoDataManager>(), stations, onair, this);
 
-    m_pages = new QWidget(this);
-    m_pages->setObjectName(QStringLiteral("simplePages"));
-    m_pages->installEventFilter(this);
+    m_pager = new ControlPager(*m_tabs, this);
+    m_pager->setObjectName(QStringLiteral("simplePages"));
     for (const QString &path : pictures())
-        m_pictures.append(new ChannelPicture(path, m_pages));
+        m_pager->addPage(new ChannelPicture(path, m_pager));
 
     m_progress = new SimpleProgress(*m_radio, this);
     m_play = new QToolButton(this);
@@ -192,7 +209,7 @@ PanelSimpleMode::PanelSimpleMode(const toolkit::AppContext &context, QWidget *pa
 
     m_appbar = new QWidget(this);
     m_appbar->setObjectName(QStringLiteral("simpleAppbar"));
-    for (int i = 0; i < STATION_INFOS().size() && i < SimpleModeTabController::kLength; ++i) {
+    for (int i = 0; i < STATION_INFOS().size() && i < kChannels; ++i) {
         auto *tab = new QPushButton(STATION_INFOS().at(i).stationName, m_appbar);
         tab->setObjectName(QStringLiteral("simpleTab%1").arg(i));
         tab->setFlat(true);
@@ -214,8 +231,7 @@ PanelSimpleMode::PanelSimpleMode(const toolkit::AppContext &context, QWidget *pa
 
     connect(m_play, &QToolButton::clicked, m_radio, &RadioPlayerController::onClickPlayBtn);
     connect(m_radio, &RadioPlayerController::changed, this, &PanelSimpleMode::updatePlayButton);
-    connect(m_tabs, &SimpleModeTabController::positionChanged, this, &PanelSimpleMode::placeChildren);
-    connect(m_tabs, &SimpleModeTabController::indexChanged, this, &PanelSimpleMode::updateTabs);
+    connect(m_tabs, &PagerController::indexChanged, this, &PanelSimpleMode::updateTabs);
     connect(&onair, &OnairProgramProvider::changed, this, &PanelSimpleMode::updateTitlePicture);
     connect(&stations, &StationManager::changed, this, &PanelSimpleMode::updateTitlePicture);
     updateTabs();
@@ -306,15 +322,12 @@ void PanelSimpleMode::updatePlayButton()
     // The play symbol while nothing plays, pause while it plays.
     const bool playing = m_radio->isPlaying();
     // The player's symbols, drawn in white at the button's size.
-    const QImage symbol(playing ? QStringLiteral(":/assets/images/ic_player/ic_pause@2x.png")
-                                : QStringLiteral(":/assets/images/ic_player/ic_play@2x.png"));
-    QImage white(symbol.size(), QImage::Format_ARGB32_Premultiplied);
-    white.fill(Qt::transparent);
-    QPainter painter(&white);
-    painter.drawImage(0, 0, symbol);
-    painter.setCompositionMode(QPainter::CompositionMode_SourceIn);
-    painter.fillRect(white.rect(), Qt::white);
-    painter.end();
+    QImage white = tintedImage(assetImage(playing ? QStringLiteral("assets/images/ic_player/ic_pause.png")
+                                                  : QStringLiteral("assets/images/ic_player/ic_play.png"),
+                                          2.0),
+                               Qt::white);
+    // Pixel for pixel, scaled up so that the icon only ever scales it down to the button.
+    white.setDevicePixelRatio(1.0);
     m_play->setIcon(QIcon(QPixmap::fromImage(white.scaled(256, 256, Qt::KeepAspectRatio, Qt::SmoothTransformation))));
     m_play->setToolTip(playing ? QStringLiteral("일시정지") : QStringLiteral("재생"));
 }
@@ -354,10 +367,7 @@ void PanelSimpleMode::placeChildren()
     const double h = height();
     if (w <= 0 || h <= 0)
         return;
-    m_pages->setGeometry(rect());
-    const double position = m_tabs->position() - m_dragOffset / w;
-    for (int i = 0; i < m_pictures.size(); ++i)
-        m_pictures.at(i)->setGeometry(int(std::lround((i - position) * w)), 0, int(w), int(h));
+    m_pager->setGeometry(rect());
     m_shade->setGeometry(rect());
 
     // The exit band at the bottom, 10 % high, the volume strip from 75 % to 88 % of H, and the
@@ -390,37 +400,4 @@ void PanelSimpleMode::placeChildren()
     m_appbar->setGeometry(int((w - x) / 2), 0, x, barHeight);
     m_appbar->raise();
     m_exit->raise();
-}
-
-bool PanelSimpleMode::eventFilter(QObject *watched, QEvent *event)
-{
-    if (watched != m_pages)
-        return QWidget::eventFilter(watched, event);
-    switch (event->type()) {
-    case QEvent::MouseButtonPress:
-        m_pressed = true;
-        m_pressX = static_cast<QMouseEvent *>(event)->position().x();
-        m_dragOffset = 0;
-        return true;
-    case QEvent::MouseMove:
-        if (!m_pressed)
-            return false;
-        m_dragOffset = static_cast<QMouseEvent *>(event)->position().x() - m_pressX;
-        placeChildren();
-        return true;
-    case QEvent::MouseButtonRelease: {
-        if (!m_pressed)
-            return false;
-        m_pressed = false;
-        const double offset = m_dragOffset;
-        m_dragOffset = 0;
-        // A swipe over a quarter of the width goes on to the next page that way.
-        if (std::abs(offset) > width() / 4.0)
-            m_tabs->animateTo(m_tabs->index() + (offset < 0 ? 1 : -1));
-        placeChildren();
-        return true;
-    }
-    default:
-        return false;
-    }
 }

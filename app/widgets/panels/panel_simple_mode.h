@@ -9,7 +9,8 @@
 class AppSettingManager;
 class PanelSimpleController;
 class RadioPlayerController;
-class SimpleModeTabController;
+class ControlPager;
+class PagerController;
 class QPushButton;
 class QToolButton;
 
@@ -18,7 +19,8 @@ class IWindowManager;
 }
 
 // Simple mode: the window shrunk to a tiny live-radio player over the main screen. The
-// current channel's picture fills it (a horizontal swipe or a tab changes the channel), with
+// current channel's picture fills it (a swipe on the on-air screen's pager or a tab changes
+// the channel), with
 // the channel tabs on top, the title picture of the programme on air, a progress bar that
 // only shows the position, play/pause, the volume slider, and "간편모드 종료" at the bottom,
 // which leaves simple mode and gives the window its normal size back. Escape asks whether to
@@ -34,7 +36,8 @@ public:
     ~PanelSimpleMode() override;
 
     PanelSimpleController &controller() const { return *m_controller; }
-    SimpleModeTabController &tabs() const { return *m_tabs; }
+    PagerController &tabs() const { return *m_tabs; }
+    ControlPager *pager() const { return m_pager; }
     RadioPlayerController &radioPlayerController() const { return *m_radio; }
     QList<QPushButton *> tabButtons() const { return m_tabButtons; }
     QToolButton *playButton() const { return m_play; }
@@ -52,7 +55,6 @@ protected:
     void resizeEvent(QResizeEvent *event) override;
     void showEvent(QShowEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
-    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void placeChildren();
@@ -61,11 +63,10 @@ private:
     void updatePlayButton();
 
     toolkit::AppContext m_context;
-    SimpleModeTabController *m_tabs;
+    PagerController *m_tabs;
     PanelSimpleController *m_controller;
     RadioPlayerController *m_radio;
-    QWidget *m_pages;
-    QList<QWidget *> m_pictures;
+    ControlPager *m_pager;
     QWidget *m_shade;
     QWidget *m_titlePicture = nullptr;
     QString m_titlePath;
@@ -76,8 +77,4 @@ private:
     QList<QPushButton *> m_tabButtons;
     QPushButton *m_exit;
     bool m_quitAsked = false;
-    // The swipe in progress.
-    bool m_pressed = false;
-    double m_pressX = 0.0;
-    double m_dragOffset = 0.0;
 };

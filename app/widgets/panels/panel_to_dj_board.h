@@ -6,8 +6,8 @@
 class PanelToDJBoard : public PanelBoardPlaceholder
 {
 public:
-    explicit PanelToDJBoard(QWidget *parent = nullptr)
-        : PanelBoardPlaceholder(QStringLiteral("게시판"), QStringLiteral("/programHomeToDj"), parent)
+    explicit PanelToDJBoard(QWidget *parent = nullptr, RouteProgramHomeController *home = nullptr, int tabIndex = -1)
+        : PanelBoardPlaceholder(QStringLiteral("게시판"), QStringLiteral("/programHomeToDj"), parent, home, tabIndex)
     {
     }
 };

@@ -172,6 +172,15 @@ TileChat::TileChat(TileChatOptions options, QWidget *parent)
     QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     policy.setHeightForWidth(true);
     setSizePolicy(policy);
+    // What the row reads as to assistive tools (and to the end-to-end driver).
+    setAccessibleName(shownText(m_options.chatInfo));
+}
+
+QString TileChat::shownText(const ChatInfo &line)
+{
+    if (line.isBlocked)
+        return TileChatLayout::kHiddenText;
+    return line.talkType == TalkType::emoOnly ? QString() : line.talkText;
 }
 
 QString TileChat::makeTimeString(const ChatInfo &line)

@@ -91,6 +91,9 @@ public:
     // Up to maxLines lines of text wrapped at width, the last one cut with an ellipsis when
     // the text goes on.
     static QStringList wrapText(const QString &text, const QFont &font, int width, int maxLines);
+    // The text a row shows for the line: the hidden mark for a hidden author, else its text
+    // (empty for an emoji alone).
+    static QString shownText(const ChatInfo &line);
 
     bool hasHeightForWidth() const override { return true; }
     int heightForWidth(int width) const override;

@@ -7,6 +7,7 @@
 
 #include <QLocalServer>
 #include <QLocalSocket>
+#include <QRegularExpression>
 #include <QUuid>
 
 #include <gtest/gtest.h>
@@ -21,9 +22,15 @@ class DrivenAppTest : public ::testing::Test
 protected:
     static constexpr int kTimeoutMs = 30000;
 
+    // What a test needs beyond the defaults: the stand-in's options, and what goes into the
+    // application's home before it starts.
+    virtual QStringList standinOptions() const { return {}; }
+    virtual void prepareHome() {}
+
     void SetUp() override
     {
-        ASSERT_TRUE(run.startStandin()) << run.standin.output().toStdString();
+        ASSERT_TRUE(run.startStandin(standinOptions())) << run.standin.output().toStdString();
+        prepareHome();
         const QString name = QStringLiteral("dod-e2e-") + QUuid::createUuid().toString(QUuid::Id128);
         ASSERT_TRUE(server.listen(name)) << server.errorString().toStdString();
         QProcessEnvironment driver;
@@ -75,6 +82,21 @@ protected:
     bool becomesVisible(const QString &name)
     {
         return testing_support::waitUntil([&] { return ask(QStringLiteral("visible ") + name) == QLatin1String("yes"); }, kTimeoutMs);
+    }
+    // The query of the stand-in's first logged GET of path on server ("statistics", ...), as
+    // soon as it is logged; empty when none comes.
+    QString standinQuery(const QString &server, const QString &path)
+    {
+        const QRegularExpression request(QStringLiteral("\\[standin ") + QRegularExpression::escape(server) + QStringLiteral("\\] GET ")
+                                         + QRegularExpression::escape(path) + QStringLiteral("\\?(\\S*)"));
+        QRegularExpressionMatch found;
+        testing_support::waitUntil(
+            [&] {
+                found = request.match(QString::fromUtf8(run.standin.output()));
+                return found.hasMatch();
+            },
+            kTimeoutMs);
+        return found.hasMatch() ? found.captured(1) : QString();
     }
     bool appLogs(const QString &text)
     {

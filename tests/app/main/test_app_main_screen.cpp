@@ -14,15 +14,8 @@ TEST_F(MainScreenEndToEnd, ReachesTheMainScreenReportsItAndSwitchesTabsWithTheLo
     ASSERT_TRUE(appLogs(QStringLiteral("main page shown")));
 
     // The start's screen report: pause 2, screen 1, channel 0 and the programme on air.
-    const QRegularExpression report(QStringLiteral("\\[standin statistics\\] GET /50/99/Data_AppAct_Screen\\.asp\\?(\\S*)"));
-    QRegularExpressionMatch found;
-    ASSERT_TRUE(testing_support::waitUntil(
-        [&] {
-            found = report.match(QString::fromUtf8(run.standin.output()));
-            return found.hasMatch();
-        },
-        kTimeoutMs));
-    const QString query = found.captured(1);
+    const QString query = standinQuery(QStringLiteral("statistics"), QStringLiteral("/50/99/Data_AppAct_Screen.asp"));
+    ASSERT_FALSE(query.isEmpty());
     for (const char *part : {"screen=1", "pause=2", "ch=0", "devType=3"})
         EXPECT_TRUE(query.split(QLatin1Char('&')).contains(QLatin1String(part))) << query.toStdString();
     const QRegularExpressionMatch pid = QRegularExpression(QStringLiteral("(?:^|&)pid=(\\d+)")).match(query);

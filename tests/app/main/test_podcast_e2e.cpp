@@ -6,12 +6,22 @@
 #include "app/controllers/controller_control_slide_player.h"
 #include "app/managers/manager_app.h"
 #include "app/managers/manager_auth.h"
+#include "app/managers/manager_cache_data_api.h"
 #include "app/managers/manager_connectivity.h"
+#include "app/managers/manager_healty_check_service.h"
 #include "app/managers/manager_my_data.h"
+#include "app/managers/manager_onair_program_provider.h"
 #include "app/managers/manager_player_provider.h"
+#include "app/managers/manager_program_info_data.h"
+#include "app/managers/manager_socket.h"
 #include "app/managers/manager_station.h"
 #include "app/managers/station_info.h"
 #include "app/utils/desktop_file_manager.h"
+#include "app/widgets/controls/control_podcast_player.h"
+#include "app/widgets/controls/control_radio_player.h"
+#include "app/widgets/controls/control_slide_player.h"
+#include "app/widgets/controls/control_sliding_up_panel.h"
+#include "app/widgets/panels/panel_podcast_detail.h"
 #include "platform/media_engine/vlc_media_engine.h"
 #include "platform/platform_services.h"
 #include "tests/support/fake_connectivity.h"
@@ -20,7 +30,9 @@
 #include "tests/support/test_config.h"
 #include "tests/support/test_helpers.h"
 
+#include <QLabel>
 #include <QRegularExpression>
+#include <QTest>
 #include <QUrlQuery>
 #include <QTemporaryDir>
 
@@ -164,6 +176,75 @@ TEST_F(PodcastEndToEnd, AShortEpisodePlayedToItsEndIsReportedWholeAndStartsAgain
     ASSERT_TRUE(waitUntil([&] { return listened(34003).has_value(); }, kPlaybackWaitMs));
     EXPECT_EQ(listened(34003)->savedTime, 0);
     EXPECT_EQ(listened(34003)->playbackTime, 6);
+}
+
+// The slide player on screen, as at the bottom of the main screen with the panel docked: the
+// episode opens the podcast player; the listener lets it down to the player bar, pulls it up
+// again with the mouse and lets it down, while the episode plays on.
+TEST_F(PodcastEndToEnd, TheListenerPullsThePodcastPlayerUpAndLetsItDown)
+{
+    SocketManager sockets;
+    CacheDataApiManager cache;
+    HealtyCheckService health(*player);
+    ProgramInfoDataManager programs(sockets, cache, health);
+    OnairProgramProvider onair({});
+    toolkit::AppContext context;
+    context.provide<PlayerProvider>(player.get())
+        .provide<StationManager>(&stations)
+        .provide<ProgramInfoDataManager>(&programs)
+        .provide<OnairProgramProvider>(&onair)
+        .provide<ControllerControlSlidePlayer>(controller.get());
+    QWidget screen;
+    screen.resize(432, 768);
+    auto *slot = new ControlSlidePlayer(context, nullptr, &screen);
+    slot->setGeometry(0, 768 - ControlSlidePlayer::kOpenReserve - 100, 432, 100);
+    screen.show();
+    ControlSlidingUpPanel *panel = slot->panel();
+    ASSERT_NE(panel, nullptr);
+    const auto settled = [&](double position) {
+        return waitUntil([&] { return !panel->isAnimating() && panel->position() == position; }, kPlaybackWaitMs);
+    };
+    // A drag on the layer shown, by dy pixels upwards.
+    const auto drag = [&](int dy) {
+        QWidget *grip = slot->playerBar()->isVisible() ? static_cast<QWidget *>(slot->playerBar()) : slot->podcastPlayer();
+        const QPoint at = grip->mapFrom(panel, QPoint(200, 40));
+        const QPointF global = grip->mapToGlobal(QPointF(at));
+        QTest::mousePress(grip, Qt::LeftButton, {}, at);
+        for (const int step : {dy / 2, dy}) {
+            QMouseEvent move(QEvent::MouseMove, grip->mapFromGlobal(global - QPointF(0, step)), global - QPointF(0, step),
+                             Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+            QCoreApplication::sendEvent(grip, &move);
+        }
+        QTest::mouseRelease(grip, Qt::LeftButton, {}, grip->mapFromGlobal(global - QPointF(0, dy)).toPoint());
+    };
+
+    const PodcastPanelData news = episode(11003, 30025);
+    ASSERT_FALSE(news.episode.streamUrl.isEmpty());
+    play(news);
+    ASSERT_TRUE(settled(1.0));
+    EXPECT_EQ(panel->height(), 768 - ControlSlidePlayer::kOpenReserve);
+    ASSERT_NE(slot->podcastPlayer(), nullptr);
+    ASSERT_NE(slot->podcastPlayer()->detail(), nullptr);
+    EXPECT_EQ(slot->podcastPlayer()->detail()->title()->text(), news.episode.itemTitle);
+    ASSERT_TRUE(positionReaches(1000));
+
+    controller->closePanel();
+    ASSERT_TRUE(settled(0.0));
+    EXPECT_TRUE(slot->playerBar()->isVisible());
+    EXPECT_FALSE(slot->podcastPlayer()->isVisible());
+
+    drag(400);
+    ASSERT_TRUE(settled(1.0));
+    EXPECT_TRUE(controller->isPanelAttachedAndOpen());
+    EXPECT_TRUE(slot->podcastPlayer()->isVisible());
+    EXPECT_FALSE(slot->playerBar()->isVisible());
+
+    drag(-400);
+    ASSERT_TRUE(settled(0.0));
+    EXPECT_FALSE(controller->isPanelAttachedAndOpen());
+    EXPECT_EQ(player->mode(), PlayerMode::podcastPlayer);
+    const qint64 before = player->position().count();
+    EXPECT_TRUE(positionReaches(before + 500)); // it plays on
 }
 
 } // namespace

@@ -12,10 +12,12 @@
 #include "app/routes/route_preferences.h"
 #include "app/routes/route_tips_list.h"
 #include "app/routes/rozizi_navigator_state.h"
+#include "app/utils/desktop_window_size.h"
 #include "app/widgets/dialogs/dialog_onebutton.h"
 #include "platform/platform_services.h"
 #include "tests/app/routes/ui_shell.h"
 #include "tests/support/fake_http_server.h"
+#include "tests/support/fake_window_manager.h"
 #include "tests/support/test_config.h"
 #include "tests/support/test_helpers.h"
 #include "toolkit/modal_route.h"
@@ -24,6 +26,7 @@
 
 #include <QLabel>
 #include <QPointer>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -263,11 +266,18 @@ TEST_F(GotoLinksTest, LinksThatLeadNowhereOnlyReturnToTheTabPage)
 
 TEST_F(GotoLinksTest, AnyLinkLeavesSimpleModeWithANotice)
 {
+    fakes::FakeWindowManager window(platform::ScreenInfo{QRect(0, 0, 1920, 1080), 1.0});
+    const auto normalSize = qScopeGuard([] { DesktopWindowSize::resetForTesting(); });
     AppManager::isSimpleMode = true;
+    DesktopWindowSize::setKDesktopWindowSize(window, true);
+    ASSERT_EQ(window.size(), QSize(300, 450));
     int rebuilt = 0;
     QObject::connect(&settings, &AppSettingManager::changed, [&] { ++rebuilt; });
     follow(QStringLiteral("goto:?screen=nowhere"));
     EXPECT_FALSE(AppManager::isSimpleMode);
+    // The main screen gets its normal window back, and keeps it.
+    EXPECT_EQ(window.size(), QSize(432, 768));
+    EXPECT_EQ(DesktopWindowSize::kDesktopWindowSize(), QSize(432, 768));
     EXPECT_EQ(prefs.getBool(QStringLiteral("SimpleMode")), false);
     EXPECT_EQ(rebuilt, 1);
     auto *route = qobject_cast<toolkit::ModalRoute *>(shell.root->currentRoute());

@@ -3,6 +3,7 @@
 #include "app/controllers/controller_floating_bottom_panel.h"
 #include "app/controllers/controller_route_main.h"
 #include "app/controllers/tab_controller.h"
+#include "app/managers/manager_app_setting.h"
 #include "app/managers/manager_goto.h"
 #include "app/managers/manager_healty_check_service.h"
 #include "app/managers/manager_navigator.h"
@@ -21,9 +22,12 @@
 #include "app/routes/route_program_home.h"
 #include "app/routes/route_program_list.h"
 #include "app/routes/rozizi_navigator_state.h"
+#include "app/utils/desktop_window_size.h"
 #include "app/utils/rozizi_theme.h"
+#include "app/widgets/controls/control_sliding_up_panel.h"
 #include "app/widgets/dialogs/dialog_twobutton.h"
 #include "app/widgets/panels/panel_main_intro_title.h"
+#include "app/widgets/panels/panel_simple_mode.h"
 #include "tests/app/managers/program_data_fixture.h"
 #include "tests/support/fake_window_manager.h"
 #include "tests/support/screen_services.h"
@@ -38,6 +42,7 @@
 #include <QJsonDocument>
 #include <QLabel>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -499,6 +504,7 @@ TEST(RouteMain, TheBackActionNeverPopsTheScreen)
     episode.episode.itemID = 1;
     testing_support::runTask(main.controllerControlSlidePlayer().setPodcastSrc(
         screen.services.env.server.origin().toString() + QStringLiteral("/podcast/1/1.mp3"), {}, episode));
+    screen.services.settle(); // the panel slides open
     ASSERT_TRUE(main.controllerControlSlidePlayer().isPanelAttachedAndOpen());
     tabs.pushNamed(QStringLiteral("/home"));
     screen.services.settle();
@@ -638,6 +644,65 @@ TEST(RouteMain, APausedApplicationReportsItsScreenAndRunsInTheBackgroundUntilRes
     EXPECT_TRUE(waitUntil([&] { return screen.screenReports(QStringLiteral("0")).size() == 1; }));
     main.onLifecycleStateChanged(AppLifecycleState::resumed);
     EXPECT_EQ(AppManager::appRunningState(), AppRunningState::normal);
+}
+
+TEST(RouteMain, SimpleModeEnteredThreeTimesLiesOverTheScreenReportsEachEntryAndLeavesAtTheNormalSize)
+{
+    RouteMain::setSimpleModePanelBuilder([](const toolkit::AppContext &context) -> QWidget * { return new PanelSimpleMode(context); });
+    const auto noBuilder = qScopeGuard([] {
+        RouteMain::setSimpleModePanelBuilder({});
+        DesktopWindowSize::resetForTesting();
+    });
+    MainScreen screen;
+    ASSERT_TRUE(screen.settled);
+    screen.show();
+    fakes::FakeWindowManager &window = screen.windowManager; // a screen 1080 high
+    window.setFixedSize(DesktopWindowSize::updateForCurrentScreen(window, false)); // as the start fixes it
+    auto entries = [&] { return screen.services.env.server.requestsTo(QStringLiteral("/50/99/Data_AppAct_ScreenAccess.asp")); };
+    // Nothing of the main screen shows over simple mode, not even what its panels lay over
+    // the whole window.
+    auto slideChatShown = [&] {
+        const auto panels = screen.manager.findChildren<ControlSlidingUpPanel *>();
+        return std::any_of(panels.begin(), panels.end(), [](const QWidget *panel) { return panel->isVisible(); });
+    };
+    ASSERT_TRUE(slideChatShown());
+
+    for (int i = 1; i <= 3; ++i) {
+        SCOPED_TRACE(i);
+        // What the all-menu's "간편모드" entry does, with the main screen's own settings.
+        testing_support::runTask(PanelSimpleMode::enter(screen.root().appSettingManager(), window));
+        screen.services.settle(400);
+        EXPECT_TRUE(AppManager::isSimpleMode);
+        auto *panel = screen.main->findChild<PanelSimpleMode *>();
+        ASSERT_NE(panel, nullptr);
+        EXPECT_TRUE(panel->isVisible());
+        EXPECT_EQ(window.size(), QSize(300, 450));
+        EXPECT_FALSE(slideChatShown());
+        EXPECT_FALSE(screen.main->floatingBottomPanelArea()->isVisible());
+        ASSERT_TRUE(waitUntil([&] { return entries().size() == i; })) << entries().size();
+        EXPECT_EQ(entries().last().queryValue(QStringLiteral("screen")), QStringLiteral("19"));
+
+        screen.tap(panel->exitButton());
+        screen.services.settle(400);
+        EXPECT_EQ(screen.main->findChild<PanelSimpleMode *>(), nullptr);
+        EXPECT_FALSE(AppManager::isSimpleMode);
+        EXPECT_EQ(window.size(), QSize(432, 768));
+        EXPECT_TRUE(slideChatShown());
+    }
+    screen.services.settle(1000);
+    EXPECT_EQ(entries().size(), 3);
+}
+
+TEST(RouteMain, TheStoredWindowOpacityReturnsShortlyAfterTheScreenIsShown)
+{
+    const auto opaque = qScopeGuard([] { AppSettingManager::windowOpacity = 1.0; });
+    MainScreen screen;
+    ASSERT_TRUE(screen.settled);
+    screen.services.env.prefs.setDouble(QStringLiteral("WindowOpacity"), 0.49); // set in an earlier run
+    screen.show(false);
+    EXPECT_DOUBLE_EQ(screen.windowManager.opacity(), 1.0);
+    screen.services.settle(RouteMain::kWindowOpacityDelayMs + 50);
+    EXPECT_DOUBLE_EQ(screen.windowManager.opacity(), 0.49);
 }
 
 } // namespace

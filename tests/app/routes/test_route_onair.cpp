@@ -150,8 +150,10 @@ TEST_F(OnairScreenTest, AProgrammeWithoutAHomeSaysSoAndAFailedFetchOpensNothing)
     s.services.settle(500);
     ASSERT_EQ(window->currentRoute(), onair);
 
+    // No answer: nothing opens; the common error text shows for a moment.
     openProgramHome(902);
-    EXPECT_EQ(window->currentRoute(), onair);
     EXPECT_EQ(shownProgramHome(), nullptr);
+    s.services.settle(2500);
+    EXPECT_EQ(window->currentRoute(), onair);
     EXPECT_FALSE(panel.isDocked());
 }

@@ -28,7 +28,12 @@ UiShell::UiShell(QSize size)
                     tab->setObjectName(QStringLiteral("tabPage"));
                     return tab;
                 };
-                navigator.routes.insert(QStringLiteral("/home"), [] { return new RouteProgramHome; });
+                navigator.routes.insert(QStringLiteral("/home"), [this] {
+                    auto *home = new RouteProgramHome;
+                    if (programFetch)
+                        home->setFetch(programFetch);
+                    return home;
+                });
                 main = navigator.build();
                 return main;
             },

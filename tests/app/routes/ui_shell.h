@@ -1,11 +1,15 @@
 #pragma once
 
 #include "app/managers/manager_navigator.h"
+#include "app/models/model_program.h"
 #include "tests/support/fake_time.h"
 
+#include <QCoroTask>
 #include <QSize>
 #include <QString>
 #include <QStringList>
+
+#include <functional>
 
 class RoziziNavigatorState;
 class QWidget;
@@ -26,6 +30,15 @@ public:
     ~UiShell();
 
     fakes::VirtualTime time;
+    // How "/home" fetches the programme its link names: by default a programme of that
+    // number with a home, at once; empty: the app-data server's.
+    std::function<QCoro::Task<ModelProgram>(int programID)> programFetch = [](int programID) -> QCoro::Task<ModelProgram> {
+        ModelProgram program;
+        program.pid = programID;
+        program.pName = QStringLiteral("프로그램 %1").arg(programID);
+        program.useHome = 1;
+        co_return program;
+    };
     NavigatorManager manager;
     toolkit::Navigator *root = nullptr;
     RoziziNavigatorState *main = nullptr;

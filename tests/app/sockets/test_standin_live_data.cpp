@@ -63,7 +63,7 @@ TEST(StandinLiveData, TimeCodesAdvanceExactlyWhenTheDataChanges)
     const QJsonArray talk = chat.value("Talk").toArray();
     ASSERT_EQ(talk.size(), StandinLiveData::kChatReplyLines);
     EXPECT_GT(talk.at(0).toObject().value("talkID").toInteger(), talk.at(1).toObject().value("talkID").toInteger());
-    EXPECT_EQ(talk.at(0).toObject().value("regTime").toString(), QStringLiteral("2026-12-14 10:05:00"));
+    EXPECT_EQ(talk.at(0).toObject().value("regTime").toString(), QStringLiteral("10:05:00")); // hours first, as the chat row reads it
 }
 
 // The stand-in's socket server, at the port its configuration names, tells what its HTTP

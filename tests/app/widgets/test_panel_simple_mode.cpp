@@ -3,6 +3,9 @@
 #include "app/managers/manager_app_setting.h"
 #include "app/managers/manager_station.h"
 #include "app/utils/desktop_window_size.h"
+#include "app/widgets/controls/control_pager.h"
+#include "app/widgets/controls/control_radio_player_parts.h"
+#include "app/widgets/controls/rozizi_image_view.h"
 #include "app/widgets/dialogs/dialog_twobutton.h"
 #include "app/widgets/panels/panel_simple_mode.h"
 #include "platform/platform_services.h"
@@ -13,10 +16,12 @@
 #include "toolkit/modal_route.h"
 #include "toolkit/page_route.h"
 
+#include <QPointingDevice>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QToolButton>
 
 #include <gtest/gtest.h>
 
@@ -27,10 +32,10 @@ TEST(PanelSimpleController, TabsAndTheChannelFollowEachOtherWithoutALoop)
 {
     fakes::VirtualTime time;
     StationManager stations;
-    SimpleModeTabController tabs(0);
+    PagerController tabs(3, 0);
     PanelSimpleController controller(stations, tabs);
     QSignalSpy stationChanges(&stations, &StationManager::changed);
-    QSignalSpy tabChanges(&tabs, &SimpleModeTabController::indexChanged);
+    QSignalSpy tabChanges(&tabs, &PagerController::indexChanged);
 
     tabs.animateTo(1); // a tap or a swipe
     EXPECT_EQ(stations.currentChannelIndex(), 1);
@@ -41,7 +46,7 @@ TEST(PanelSimpleController, TabsAndTheChannelFollowEachOtherWithoutALoop)
     EXPECT_EQ(tabs.index(), 2);
     EXPECT_EQ(tabChanges.count(), 2);
     EXPECT_EQ(stationChanges.count(), 2);
-    time.advance(SimpleModeTabController::kAnimationMs + 20);
+    time.advance(PagerController::kAnimationMs + 20);
     EXPECT_DOUBLE_EQ(tabs.position(), 2.0);
 
     tabs.animateTo(2); // the tab already shown
@@ -116,8 +121,8 @@ namespace {
 
 struct SimpleModeScreen
 {
-    explicit SimpleModeScreen(int channel = 0)
-        : s(koreaMs(10, 40), channel)
+    explicit SimpleModeScreen(int channel = 0, radio_player_testing::DayOf day = {})
+        : s(koreaMs(10, 40), channel, std::move(day))
     {
         navigator = s.services.show([this] {
             return new toolkit::PageRoute([this] {
@@ -169,4 +174,97 @@ TEST(PanelSimpleMode, EscapeAsksBeforeQuittingAndCancelKeepsSimpleMode)
     screen.s.services.settle(400);
     EXPECT_EQ(qobject_cast<toolkit::ModalRoute *>(screen.navigator->currentRoute()), nullptr);
     EXPECT_TRUE(screen.s.player().isPlaying());
+}
+
+TEST(PanelSimpleMode, ATouchSwipeOnThePicturesChangesTheChannelTheMouseDoesNot)
+{
+    // Each channel's programme has a title picture of its own.
+    SimpleModeScreen screen(0, [](int ch) {
+        QJsonObject program = program_data_testing::program(ch, 500 + ch, QStringLiteral("종일"), 0, 2359);
+        program.insert(QStringLiteral("Img_Title"), QStringLiteral("title_ch%1.png").arg(ch));
+        return QJsonObject{{"ProgramList", QJsonArray{program}}};
+    });
+    ASSERT_TRUE(screen.s.ready);
+    PanelSimpleMode *panel = screen.panel;
+    auto titlePath = [panel] {
+        auto *view = panel->findChild<RoziziImageView *>(QStringLiteral("simpleTitlePicture"));
+        return view ? view->options().path : QString();
+    };
+    EXPECT_TRUE(titlePath().endsWith(QStringLiteral("title_ch0.png"))) << titlePath().toStdString();
+    QWidget *window = panel->window();
+    const QPoint right = panel->mapTo(window, QPoint(250, 100));
+    const QPoint left = panel->mapTo(window, QPoint(50, 100));
+
+    // Neither a mouse drag on the pictures nor one on the progress bar changes anything.
+    QWidget *picture = panel->pager()->page(0);
+    QTest::mousePress(picture, Qt::LeftButton, {}, QPoint(250, 100));
+    QTest::mouseMove(picture, QPoint(50, 100));
+    QTest::mouseRelease(picture, Qt::LeftButton, {}, QPoint(50, 100));
+    QWidget *progress = panel->progressBar();
+    QTest::mousePress(progress, Qt::LeftButton, {}, QPoint(progress->width() - 2, 5));
+    QTest::mouseMove(progress, QPoint(2, 5));
+    QTest::mouseRelease(progress, Qt::LeftButton, {}, QPoint(2, 5));
+    screen.s.services.settle(400);
+    EXPECT_EQ(screen.s.stations().currentChannelIndex(), 0);
+    EXPECT_DOUBLE_EQ(panel->tabs().position(), 0.0);
+
+    // A finger moving to the left brings channel 1: its stream plays and its title shows.
+    QPointingDevice *touch = QTest::createTouchDevice();
+    QTest::touchEvent(window, touch).press(0, right);
+    QTest::touchEvent(window, touch).move(0, right - QPoint(50, 0));
+    QTest::touchEvent(window, touch).move(0, left);
+    QTest::touchEvent(window, touch).release(0, left);
+    EXPECT_TRUE(screen.s.services.playerStarted(radio_player_testing::PlayingServices::liveUrl(1)));
+    EXPECT_TRUE(testing_support::waitUntil([&] {
+        screen.s.services.settle(100);
+        return titlePath().endsWith(QStringLiteral("title_ch1.png"));
+    })) << titlePath().toStdString();
+    screen.s.services.settle(PagerController::kAnimationMs + 100);
+    EXPECT_EQ(screen.s.stations().currentChannelIndex(), 1);
+    EXPECT_EQ(panel->tabs().index(), 1);
+    EXPECT_DOUBLE_EQ(panel->tabs().position(), 1.0);
+    EXPECT_TRUE(panel->pager()->page(1)->isVisible());
+    EXPECT_FALSE(panel->pager()->page(0)->isVisible());
+}
+
+TEST(PanelSimpleMode, WhileTheStreamBuffersTheBarGivesWayToTheMovingLine)
+{
+    SimpleModeScreen screen;
+    ASSERT_TRUE(screen.s.ready);
+    auto *line = screen.panel->findChild<RadioBusyIndicator *>(QStringLiteral("simpleBusyLine"));
+    ASSERT_NE(line, nullptr);
+    struct Step
+    {
+        int buffered; // per cent
+        bool moving;
+    };
+    for (const Step step : {Step{100, false}, Step{40, true}, Step{100, false}}) {
+        SCOPED_TRACE(step.buffered);
+        screen.s.engine().setBuffering(step.buffered);
+        screen.s.services.settle(PlayerProvider::kTickMs);
+        EXPECT_EQ(line->isVisible(), step.moving);
+        EXPECT_EQ(line->isRunning(), step.moving);
+    }
+}
+TEST(PanelSimpleMode, ThePlaySymbolFillsItsButtonCentred)
+{
+    SimpleModeScreen screen;
+    ASSERT_TRUE(screen.s.ready);
+    QToolButton *button = screen.panel->playButton();
+    for (int round = 0; round < 2; ++round) { // pause while it plays, then play
+        SCOPED_TRACE(round);
+        const QImage drawn = button->grab().toImage().convertToFormat(QImage::Format_ARGB32);
+        QRect glyph;
+        for (int y = 0; y < drawn.height(); ++y) {
+            for (int x = 0; x < drawn.width(); ++x) {
+                if (qAlpha(drawn.pixel(x, y)) > 128)
+                    glyph |= QRect(x, y, 1, 1);
+            }
+        }
+        ASSERT_FALSE(glyph.isEmpty());
+        EXPECT_LE((glyph.center() - drawn.rect().center()).manhattanLength(), 4) << glyph.x() << "," << glyph.y();
+        EXPECT_GT(glyph.height(), drawn.height() / 2);
+        QTest::mouseClick(button, Qt::LeftButton);
+        screen.s.services.settle(PlayerProvider::kTickMs);
+    }
 }

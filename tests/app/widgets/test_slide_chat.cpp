@@ -317,26 +317,37 @@ namespace {
 
 TEST_F(SlideChatViewTest, APartlyClosedSlotShowsOnlyItsVisiblePart)
 {
-    QWidget *clip = nullptr;
-    ControlSlideChat *view = nullptr;
-    show<QWidget>([&] {
-        auto *page = new QWidget;
-        page->setFixedHeight(700);
-        clip = new QWidget(page);
-        clip->setGeometry(10, 600, 412, 60);
-        view = new ControlSlideChat(context, nullptr, clip);
-        view->setGeometry(0, 60 - 120, 412, 120); // anchored at the clip's bottom
-        return page;
-    });
-    settle();
-    ASSERT_NE(view->panel(), nullptr);
-    EXPECT_EQ(view->panel()->height(), 60);
-    EXPECT_EQ(view->panel()->geometry().bottom(), clip->mapTo(view->panel()->parentWidget(), QPoint(0, 59)).y());
-    // Fully closed, nothing of it shows.
-    clip->setGeometry(10, 660, 412, 0);
-    view->move(0, -120);
-    settle();
-    EXPECT_FALSE(view->panel()->isVisible());
+    // Laid over the window, or over the page holding the slot: the panel over the slot does
+    // not count as a cover of the slot.
+    for (const bool overPage : {false, true}) {
+        QWidget *clip = nullptr;
+        ControlSlideChat *view = nullptr;
+        show<QWidget>([&] {
+            auto *page = new QWidget;
+            page->setFixedHeight(700);
+            clip = new QWidget(page);
+            clip->setGeometry(10, 600, 412, 60);
+            view = new ControlSlideChat(context, overPage ? page : nullptr, clip);
+            view->setGeometry(0, 60 - 120, 412, 120); // anchored at the clip's bottom
+            return page;
+        });
+        settle();
+        ASSERT_NE(view->panel(), nullptr);
+        EXPECT_EQ(view->panel()->size(), QSize(412, 60)) << overPage;
+        EXPECT_EQ(view->panel()->geometry().bottom(), clip->mapTo(view->panel()->parentWidget(), QPoint(0, 59)).y());
+        slideChat->panelController().open();
+        settle(ControlSlidingUpPanel::kAnimationMs + 100);
+        EXPECT_EQ(view->panel()->width(), 412) << overPage;
+        slideChat->panelClose();
+        settle(ControlSlidingUpPanel::kAnimationMs + 100);
+        EXPECT_EQ(view->panel()->size(), QSize(412, 60)) << overPage;
+        // Fully closed, nothing of it shows.
+        clip->setGeometry(10, 660, 412, 0);
+        view->move(0, -120);
+        settle();
+        EXPECT_FALSE(view->panel()->isVisible()) << overPage;
+        window.reset();
+    }
 }
 
 } // namespace

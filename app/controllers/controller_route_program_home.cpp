@@ -1,0 +1,341 @@
+#include "app/controllers/controller_route_program_home.h"
+
+#include "app/apis/api_set_info_attend.h"
+#include "app/apis/api_set_info_subscribe_prog.h"
+#include "app/controllers/controller_floating_bottom_panel.h"
+#include "app/managers/manager_auth.h"
+#include "app/managers/manager_my_data.h"
+#include "app/managers/manager_onair_program_provider.h"
+#include "app/models/model_subscribe_prog.h"
+#include "app/utils/logger.h"
+#include "app/widgets/dialogs/dialog_nobutton.h"
+#include "app/widgets/dialogs/dialog_onebutton.h"
+#include "app/widgets/dialogs/dialog_program_info.h"
+#include "app/widgets/dialogs/dialog_twobutton.h"
+#include "app/widgets/kit/login_gate.h"
+#include "platform/platform_services.h"
+#include "platform/scheduler.h"
+
+#include <QEasingCurve>
+#include <QWidget>
+
+namespace {
+
+constexpr auto kTag = "RouteProgramHomeController";
+
+bool shown(const QPointer<QWidget> &context)
+{
+    return context && context->isVisible();
+}
+
+// The reason a refused or failed request gives: the server's result, or the error kind.
+QString reasonOf(const APIResponse<QJsonObject> &response)
+{
+    if (response.success && response.value)
+        return response.value->value(QStringLiteral("result")).toString();
+    return toString(response.errorType);
+}
+
+QCoro::Task<bool> changeSubscription(RouteProgramHomeController::Services services, ModelProgram program,
+                                     QPointer<QWidget> context, bool subscribe)
+{
+    auto asking = LoginGate::goOn(context, services.signIn);
+    const bool signedIn = co_await std::move(asking);
+    if (!signedIn)
+        co_return false;
+    APISetInfoSubscribeProg api;
+    auto sending = api.getData(program.ch, program.pid, subscribe ? 1 : 0, AuthManager::userNo());
+    const APIResponse<QJsonObject> response = co_await std::move(sending);
+    const bool taken = response.success && response.value
+                       && response.value->value(QStringLiteral("result")).toString() == QLatin1String("SUC");
+    if (!taken) {
+        // A refused subscription says nothing; a refused or failed cancel tells why.
+        if (!subscribe && shown(context)) {
+            co_await showNobuttonDialog(context, QStringLiteral("구독 해제에 실패하였습니다. 잠시 후 다시 시도해 주십시오.\n 사유: ")
+                                                     + reasonOf(response));
+        }
+        co_return false;
+    }
+    // The local list follows the server also when the page has closed meanwhile.
+    if (services.myData) {
+        if (subscribe) {
+            ModelSubscribeProg entry;
+            entry.ch = program.ch;
+            entry.pid = program.pid;
+            entry.progName = program.pName;
+            entry.dispTime = program.dispTime;
+            entry.thumb = program.imgThumb;
+            try {
+                services.myData->addSubscribedPrograms(entry);
+            } catch (const std::exception &e) {
+                Logger::debug(kTag, QStringLiteral("MyDataManager.addSubscribedPrograms failed! err : ") + QString::fromUtf8(e.what()));
+            }
+        } else {
+            services.myData->removeSubscribedPrograms(program.pid);
+        }
+    }
+    if (shown(context)) {
+        OnebuttonDialogOptions options;
+        options.barrierDismissible = true;
+        auto telling = showOnebuttonDialog(context, subscribe ? QStringLiteral("구독 설정했습니다.") : QStringLiteral("구독 해제했습니다."), options);
+        co_await std::move(telling);
+    }
+    co_return true;
+}
+
+} // namespace
+
+AsyncToggle::Action RouteProgramHomeController::subscribeAction()
+{
+    // Holds no pointer into the controller past its first step: the answer may come after
+    // the page closed, and still updates the local list.
+    return [services = m_services, program = m_program, self = QPointer<RouteProgramHomeController>(this)](bool target) {
+        const QPointer<QWidget> context = self ? self->m_actionContext : QPointer<QWidget>();
+        return changeSubscription(services, program, context, target);
+    };
+}
+
+RouteProgramHomeController::RouteProgramHomeController(ModelProgram program, Services services, QObject *parent)
+    : ChangeNotifier(parent)
+    , m_program(std::move(program))
+    , m_services(services)
+    , m_tabTitles(tabTitlesFor(m_program))
+    , m_subscribe(services.myData && services.myData->checkSubscribedPrograms(m_program.pid), subscribeAction())
+{
+    // The label and icon change when the toggle settles (after its message has closed).
+    connect(&m_subscribe, &AsyncToggle::changed, this, &RouteProgramHomeController::notifyListeners);
+    if (m_services.onair)
+        connect(m_services.onair, &OnairProgramProvider::changed, this, &RouteProgramHomeController::notifyListeners);
+}
+
+RouteProgramHomeController::~RouteProgramHomeController() = default;
+
+QStringList RouteProgramHomeController::tabTitlesFor(const ModelProgram &program)
+{
+    QStringList titles{fromDJTitle(), toDJTitle()};
+    if (program.music == 1)
+        titles << musicTitle();
+    if (program.replayID != 0)
+        titles << replayTitle();
+    titles << attendTitle();
+    return titles;
+}
+
+void RouteProgramHomeController::setTabIndex(int index)
+{
+    if (index == m_tabIndex || index < 0 || index >= m_tabTitles.size())
+        return;
+    m_tabIndex = index;
+    collapseAppBar();
+    Q_EMIT tabChanged(index);
+}
+
+RouteProgramHomeController::HeaderSizes RouteProgramHomeController::headerSizes(double height)
+{
+    HeaderSizes sizes;
+    sizes.homeWidgetSize = height * 0.7;
+    sizes.appBarExpandedHeight = height * 0.7 / 1.5;
+    sizes.collapseTarget = sizes.appBarExpandedHeight - kCollapsedHeight;
+    sizes.lookSwitch = sizes.homeWidgetSize * 0.35;
+    return sizes;
+}
+
+double RouteProgramHomeController::bodyTopMargin(bool entryRunning, double remaining, double topInset)
+{
+    const double a = kCollapsedHeight + topInset;
+    if (entryRunning || remaining > a)
+        return 0;
+    return a - remaining;
+}
+
+double RouteProgramHomeController::bodyTopMargin(double topInset) const
+{
+    // The outer scroll reaches as far as the whole expanded header.
+    return bodyTopMargin(m_entry.isRunning(), sizes().appBarExpandedHeight - m_offset, topInset);
+}
+
+void RouteProgramHomeController::setScreenSize(QSize size)
+{
+    if (size == m_screenSize)
+        return;
+    m_screenSize = size;
+    // A collapsed header stays collapsed at the new size.
+    if (!m_scroll.isRunning() && m_offset > 0)
+        m_offset = sizes().collapseTarget;
+}
+
+void RouteProgramHomeController::initState(int transitionMs)
+{
+    m_entry.set(0, {});
+    m_entry.run(1, kEntryMs, [this](double) { Q_EMIT frameChanged(); }, [this] { Q_EMIT frameChanged(); });
+    if (m_services.panel)
+        m_services.panel->toDock();
+    QPointer<RouteProgramHomeController> self(this);
+    platform::scheduler()
+        .singleShot(transitionMs > 0 ? transitionMs : kHeroFallbackMs, [self] {
+            if (self)
+                self->onHeroEnd();
+        }, this)
+        .detach();
+}
+
+void RouteProgramHomeController::onHeroEnd()
+{
+    m_heroEnded = true;
+    notifyListeners();
+}
+
+void RouteProgramHomeController::animateOffsetTo(double target)
+{
+    m_offsetFrom = m_offset;
+    m_offsetTo = target;
+    static const QEasingCurve easeInOut = [] {
+        QEasingCurve curve(QEasingCurve::BezierSpline);
+        curve.addCubicBezierSegment(QPointF(0.42, 0.0), QPointF(0.58, 1.0), QPointF(1.0, 1.0));
+        return curve;
+    }();
+    m_scroll.set(0, {});
+    m_scroll.run(
+        1, kHeaderMs,
+        [this](double t) {
+            m_offset = m_offsetFrom + (m_offsetTo - m_offsetFrom) * easeInOut.valueForProgress(t);
+            Q_EMIT frameChanged();
+        },
+        [this] {
+            m_offset = m_offsetTo;
+            Q_EMIT frameChanged();
+        });
+}
+
+void RouteProgramHomeController::collapseAppBar()
+{
+    const double target = sizes().collapseTarget;
+    if (m_offset < target)
+        animateOffsetTo(target);
+}
+
+void RouteProgramHomeController::expandAppBar()
+{
+    if (m_offset >= sizes().collapseTarget && m_offset > 0)
+        animateOffsetTo(0);
+}
+
+void RouteProgramHomeController::onPopInvoked()
+{
+    m_entry.set(0, {});
+    notifyListeners();
+}
+
+bool RouteProgramHomeController::attendEnabled() const
+{
+    if (!m_services.onair)
+        return false;
+    for (const auto &info : m_services.onair->onairProgramTimeInfos()) {
+        if (info && info->program.pid == m_program.pid)
+            return true;
+    }
+    return false;
+}
+
+QCoro::Task<void> RouteProgramHomeController::onClickProgramInfoBtn(QPointer<QWidget> context)
+{
+    co_await showProgramInfoDialog(context, m_program);
+}
+
+QCoro::Task<void> RouteProgramHomeController::onClickSubscribeBtn(QPointer<QWidget> context)
+{
+    if (m_subscribe.isBusy())
+        co_return; // a double click asks once
+    m_actionContext = context;
+    auto toggling = m_subscribe.toggle();
+    co_await std::move(toggling);
+}
+
+QCoro::Task<void> RouteProgramHomeController::onClickAttendBtn(QPointer<QWidget> context)
+{
+    if (m_attending)
+        co_return; // a double click asks once
+    QPointer<RouteProgramHomeController> self(this);
+    m_attending = true;
+    const int pid = m_program.pid;
+    const int attendTab = attendIndex();
+    SignInService *signIn = m_services.signIn;
+    auto asking = LoginGate::goOn(context, signIn);
+    const bool signedIn = co_await std::move(asking);
+    if (!self)
+        co_return;
+    if (!signedIn) {
+        m_attending = false;
+        co_return;
+    }
+    APISetInfoAttend api;
+    auto sending = api.getData(AuthManager::dispName(), AuthManager::gender(), pid, AuthManager::regiName(), AuthManager::regiZone(),
+                               AuthManager::userID(), AuthManager::userNo());
+    const APIResponse<QJsonObject> response = co_await std::move(sending);
+    if (!self)
+        co_return;
+    if (!response.success) {
+        m_attending = false;
+        if (shown(context)) {
+            co_await showNobuttonDialog(context, QStringLiteral("출석체크에 실패하였습니다. 잠시 후 다시 시도해 주십시오.\n 사유: ")
+                                                     + toString(response.errorType));
+        }
+        co_return;
+    }
+    const bool recorded = response.value && response.value->value(QStringLiteral("result")).toString() == QLatin1String("SUC");
+    if (shown(context)) {
+        TwobuttonDialogOptions options;
+        options.barrierDismissible = true;
+        options.icon = DialogIcon::redCheck;
+        auto asked = showTwobuttonDialog(context, QStringLiteral("출석랭킹 보기"), QStringLiteral("확인"),
+                                         recorded ? QStringLiteral("오늘의 출석체크를 완료했습니다.") : QStringLiteral("이미 출석체크를 완료했습니다."),
+                                         options);
+        const std::optional<int> chosen = co_await std::move(asked);
+        if (!self)
+            co_return;
+        if (chosen == 0)
+            Q_EMIT showAttendTabRequested(attendTab);
+    }
+    m_attending = false;
+    m_isAttended = true;
+    ++m_attendKey;
+    notifyListeners();
+}
+
+void RouteProgramHomeController::showContols(TextDetailControlType type, Callback deleteCallback, EditCallback editCallback,
+                                             Callback reportCallback)
+{
+    m_deleteCallback = std::move(deleteCallback);
+    m_editCallback = std::move(editCallback);
+    m_reportCallback = std::move(reportCallback);
+    m_controlsVisible = true;
+    m_controlType = type;
+    notifyListeners();
+}
+
+void RouteProgramHomeController::hideContols()
+{
+    m_deleteCallback = {};
+    m_editCallback = {};
+    m_reportCallback = {};
+    m_controlsVisible = false;
+    notifyListeners();
+}
+
+void RouteProgramHomeController::runEdit(QWidget *context) const
+{
+    if (m_editCallback)
+        m_editCallback(context);
+}
+
+void RouteProgramHomeController::runDelete() const
+{
+    if (m_deleteCallback)
+        m_deleteCallback();
+}
+
+void RouteProgramHomeController::runReport() const
+{
+    if (m_reportCallback)
+        m_reportCallback();
+}

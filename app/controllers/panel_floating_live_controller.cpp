@@ -1,0 +1,141 @@
+#include "app/controllers/panel_floating_live_controller.h"
+
+#include "app/controllers/controller_floating_bottom_panel.h"
+#include "app/controllers/controller_route_main.h"
+#include "app/managers/manager_app.h"
+#include "app/managers/manager_navigator.h"
+#include "app/managers/manager_player_provider.h"
+#include "app/managers/manager_program_info_data.h"
+#include "app/routes/route_desktop_visible_radio.h"
+#include "app/routes/rozizi_navigator.h"
+#include "app/utils/int_extension.h"
+#include "app/utils/logger.h"
+#include "app/widgets/dialogs/dialog_parts.h"
+#include "app/widgets/dialogs/live_poll_dialog.h"
+#include "toolkit/navigator.h"
+#include "toolkit/page_route.h"
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+constexpr auto kTag = "PanelFloatingLiveController";
+
+} // namespace
+
+PanelFloatingLiveController::PanelFloatingLiveController(const toolkit::AppContext &context, QObject *parent)
+    : toolkit::ChangeNotifier(parent)
+    , m_context(context)
+    , m_programs(&context.get<ProgramInfoDataManager>())
+{
+    m_animation.set(1.0, {});
+    connect(m_programs.data(), &toolkit::ChangeNotifier::changed, this, [this] { notifyListeners(); });
+}
+
+PanelFloatingLiveController::~PanelFloatingLiveController()
+{
+    dispose();
+}
+
+void PanelFloatingLiveController::dispose()
+{
+    if (m_programs)
+        disconnect(m_programs.data(), nullptr, this, nullptr);
+    m_programs = nullptr;
+    m_animation.stop();
+}
+
+bool PanelFloatingLiveController::visibleRadioIsEmpty() const
+{
+    return !m_programs || !m_programs->visibleRadio().has_value();
+}
+
+bool PanelFloatingLiveController::pollIsEmpty() const
+{
+    return !m_programs || !m_programs->poll().has_value();
+}
+
+bool PanelFloatingLiveController::noticeIsEmpty() const
+{
+    return !m_programs || !m_programs->newNotice().has_value();
+}
+
+std::optional<ModelNotice> PanelFloatingLiveController::noticeInfo() const
+{
+    return m_programs ? m_programs->newNotice() : std::nullopt;
+}
+
+void PanelFloatingLiveController::openLivePanle()
+{
+    m_animation.run(1.0, kAnimationMs, [this](double) { notifyListeners(); }, {});
+}
+
+void PanelFloatingLiveController::closeLivePanel()
+{
+    m_animation.run(0.0, kAnimationMs, [this](double) { notifyListeners(); }, {});
+}
+
+PanelFloatingLiveController::Window PanelFloatingLiveController::visibleRadioWindow(const ModelVisibleRadio &record,
+                                                                                   const QDateTime &koreaNow)
+{
+    const QDateTime midnight(koreaNow.date(), QTime(0, 0), Qt::OffsetFromUTC, koreaNow.offsetFromUtc());
+    int endTime = record.endTime;
+    const auto nowOfDay = std::chrono::milliseconds(koreaNow.time().msecsSinceStartOfDay());
+    if (IntExtension::roziziTime(endTime) < nowOfDay)
+        endTime += 2400;
+    const auto at = [&midnight](int hhmm) {
+        return midnight.addMSecs(std::chrono::duration_cast<std::chrono::milliseconds>(IntExtension::roziziTime(hhmm)).count());
+    };
+    return {at(record.startTime), at(endTime)};
+}
+
+QString PanelFloatingLiveController::noticeRoute(const ModelNotice &notice)
+{
+    return u"/home?programID="_s + QString::number(notice.pid) + u"&boardID="_s + QString::number(notice.photoID)
+        + u"&redirect=\"/programHomePhoto\""_s;
+}
+
+QCoro::Task<void> PanelFloatingLiveController::openVisibleRadio(QWidget *context)
+{
+    if (!m_programs || !m_programs->visibleRadio())
+        co_return;
+    const ModelVisibleRadio record = *m_programs->visibleRadio();
+    const Window window = visibleRadioWindow(record, AppManager::currentDate());
+    auto *navigator = qobject_cast<toolkit::Navigator *>(RoziziNavigator::getRootNavigatorContext(context));
+    if (!navigator) {
+        Logger::warning(kTag, u"no main navigator: the visible radio is not opened"_s);
+        co_return;
+    }
+    RouteDesktopVisibleRadio::Settings settings;
+    settings.url = record.url1;
+    settings.title = record.title;
+    settings.start = window.start;
+    settings.end = window.end;
+    settings.playerProvider = &m_context.get<PlayerProvider>();
+    settings.routeMainController = &m_context.get<RouteMainController>();
+    settings.floatingBottomPanelController = &m_context.get<FloatingBottomPanelController>();
+    const toolkit::AppContext services = m_context;
+    auto *route = new toolkit::PageRoute([services, settings] { return new RouteDesktopVisibleRadio(services, settings); });
+    co_await navigator->push(route);
+}
+
+QCoro::Task<void> PanelFloatingLiveController::pollViewDialog(QWidget *context)
+{
+    if (!m_programs || !m_programs->poll())
+        co_return;
+    toolkit::Navigator *root = dialog_parts::rootNavigator(QPointer<QWidget>(context));
+    if (!root)
+        co_return;
+    toolkit::Route *route = LivePollDialog::route(m_context, *m_programs->poll());
+    co_await root->push(route);
+}
+
+QCoro::Task<void> PanelFloatingLiveController::openNotice(QWidget *context)
+{
+    const std::optional<ModelNotice> notice = noticeInfo();
+    NavigatorManager *manager = NavigatorManager::of(context);
+    if (!notice || !manager)
+        co_return;
+    manager->returnToFirstNavigator();
+    co_await manager->pushNamed(noticeRoute(*notice));
+}

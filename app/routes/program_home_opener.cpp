@@ -1,0 +1,52 @@
+#include "app/routes/program_home_opener.h"
+
+#include "app/apis/api_get_info_program_item.h"
+#include "app/routes/rozizi_navigator.h"
+#include "app/routes/route_program_home.h"
+#include "app/utils/logger.h"
+#include "app/widgets/dialogs/dialog_nobutton.h"
+#include "app/widgets/dialogs/dialog_onebutton.h"
+#include "app/widgets/kit/load_state.h"
+#include "toolkit/fire_and_forget.h"
+#include "toolkit/page_route.h"
+
+#include <QWidget>
+
+namespace {
+
+constexpr auto kTag = "ProgramHomeOpener";
+
+} // namespace
+
+QCoro::Task<void> ProgramHomeOpener::open(QPointer<QWidget> context, toolkit::AppContext services, int pid,
+                                          std::function<bool()> floatsHere)
+{
+    APIGetInfoProgramItem api;
+    std::optional<ModelProgram> program;
+    try {
+        auto fetching = api.getItem(pid);
+        program = co_await std::move(fetching);
+    } catch (const std::exception &e) {
+        Logger::warning(kTag, QStringLiteral("programme %1 not fetched: ").arg(pid) + QString::fromUtf8(e.what()));
+    }
+    if (!context || !context->isVisible())
+        co_return;
+    // The messages are not waited for: the opening is over once they show.
+    if (!program) {
+        toolkit::fireAndForget(showNobuttonDialog(context, loadstate::errorText()), QString::fromLatin1(kTag));
+        co_return;
+    }
+    if (program->useHome == 0) {
+        toolkit::fireAndForget(showOnebuttonDialog(context, RouteProgramHome::kNoProgramHomeMessage), QString::fromLatin1(kTag));
+        co_return;
+    }
+    const ModelProgram shown = *program;
+    auto *route = new toolkit::PageRoute([services, shown, floatsHere] {
+        auto *home = new RouteProgramHome(services, shown);
+        if (floatsHere)
+            home->setFloatsHere(floatsHere);
+        return home;
+    });
+    // On the navigator that holds context: the bottom tabs stay under the programme home.
+    toolkit::fireAndForget(RoziziNavigator::push(context, route), QString::fromLatin1(kTag));
+}

@@ -1,0 +1,26 @@
+#pragma once
+
+#include <QAbstractButton>
+#include <QPixmap>
+#include <QString>
+
+// One icon of the floating live panel: its picture fitted to its width, 45 high; a tap runs
+// its action (the clicked signal).
+class LivePanel : public QAbstractButton
+{
+    Q_OBJECT
+public:
+    static constexpr int kHeight = 45;
+
+    // assetPath: "assets/images/…png".
+    explicit LivePanel(const QString &assetPath, QWidget *parent = nullptr);
+
+    const QString &assetPath() const { return m_assetPath; }
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+
+private:
+    QString m_assetPath;
+    QPixmap m_picture;
+};

@@ -1,0 +1,301 @@
+#include "app/widgets/dialogs/live_poll_dialog.h"
+
+#include "app/apis/api_info_cache_poll_count.h"
+#include "app/apis/api_set_info_poll_click.h"
+#include "app/managers/manager_auth.h"
+#include "app/managers/manager_my_data.h"
+#include "app/utils/logger.h"
+#include "app/widgets/controls/rozizi_image_view.h"
+#include "app/widgets/dialogs/dialog_onebutton.h"
+#include "app/widgets/dialogs/dialog_parts.h"
+#include "app/widgets/tiles/tile_live_poll_result_view.h"
+#include "app/widgets/tiles/tile_poll_info_view.h"
+#include "toolkit/fire_and_forget.h"
+#include "toolkit/modal_route.h"
+#include "toolkit/navigator.h"
+
+#include <QEasingCurve>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include <algorithm>
+#include <cmath>
+#include <exception>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+constexpr auto kTag = "LivePollDialog";
+
+// The poll's card at the right edge, 180 from the top, sliding in from one full width to the
+// right; the barrier fades with the slide.
+class LivePollRoute final : public toolkit::ModalRoute
+{
+public:
+    using ModalRoute::ModalRoute;
+
+protected:
+    void layout(toolkit::RouteHost *host, const QRect &area, double value) override
+    {
+        host->setGeometry(area);
+        if (QWidget *barrier = this->barrier()) {
+            barrier->setGeometry(QRect(QPoint(0, 0), area.size()));
+            applyOpacity(barrier, value);
+        }
+        QWidget *card = content();
+        if (!card)
+            return;
+        const int width = std::min(LivePollDialog::kWidth, area.width());
+        const int height = std::clamp(card->heightForWidth(width) > 0 ? card->heightForWidth(width) : card->sizeHint().height(), 0,
+                                      std::max(0, area.height() - LivePollDialog::kTop));
+        const int away = static_cast<int>(std::lround(area.width() * (1.0 - LivePollDialog::curve(value))));
+        card->setGeometry(area.width() - width + away, LivePollDialog::kTop, width, height);
+    }
+};
+
+QLabel *plainLabel(const QString &text, const QString &style)
+{
+    auto *label = new QLabel(text);
+    label->setTextFormat(Qt::PlainText);
+    label->setStyleSheet(style);
+    return label;
+}
+
+} // namespace
+
+const QString LivePollDialog::kHeaderPicture = u"assets/images/설문조사1.jpeg"_s;
+const QString LivePollDialog::kFailure = u"서버와의 통신이 실패하였습니다."_s;
+
+double LivePollDialog::curve(double t)
+{
+    static const QEasingCurve fastLinearToSlowEaseIn = [] {
+        QEasingCurve c(QEasingCurve::BezierSpline);
+        c.addCubicBezierSegment(QPointF(0.18, 1.0), QPointF(0.04, 1.0), QPointF(1.0, 1.0));
+        return c;
+    }();
+    if (t <= 0.0)
+        return 0.0;
+    if (t >= 1.0)
+        return 1.0;
+    return fastLinearToSlowEaseIn.valueForProgress(t);
+}
+
+toolkit::Route *LivePollDialog::route(const toolkit::AppContext &context, ModelPoll poll)
+{
+    toolkit::ModalRoute::Options options;
+    options.barrierDismissible = true;
+    options.barrierColor = QColor(0, 0, 0, 128);
+    options.transitionMs = kTransitionMs;
+    options.reverseTransitionMs = kTransitionMs;
+    return new LivePollRoute([context, poll] { return new LivePollDialog(context, poll); }, options);
+}
+
+LivePollDialog::LivePollDialog(const toolkit::AppContext &context, ModelPoll poll, QWidget *parent)
+    : QWidget(parent)
+    , m_myData(context.get<MyDataManager>())
+    , m_poll(std::move(poll))
+{
+    setObjectName(u"livePollDialog"_s);
+    setAccessibleName(u"투표"_s);
+    auto *outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    auto *card = new QWidget(this);
+    card->setObjectName(u"livePollCard"_s);
+    card->setAttribute(Qt::WA_StyledBackground);
+    card->setStyleSheet(u"#livePollCard { background: white; border-top-left-radius: %1px; border-bottom-left-radius: %1px; }"_s
+                            .arg(kRadius));
+    outer->addWidget(card);
+    m_cardLayout = new QVBoxLayout(card);
+    m_cardLayout->setContentsMargins(0, 0, 0, 0);
+    m_cardLayout->setSpacing(0);
+
+    // The header strip with its picture and "투표중".
+    auto *header = new QWidget(card);
+    header->setFixedHeight(40);
+    auto *headerLayout = new QHBoxLayout(header);
+    headerLayout->setContentsMargins(15, 0, 15, 0);
+    headerLayout->setSpacing(8);
+    headerLayout->addWidget(new RoziziImageView(RoziziImageView::Options{.path = kHeaderPicture, .fit = BoxFit::contain, .height = 30}));
+    headerLayout->addWidget(plainLabel(u"투표중"_s, u"color: #E62E3D; font-size: 13px; font-weight: bold;"_s));
+    headerLayout->addStretch(1);
+    m_cardLayout->addWidget(header);
+
+    auto *title = plainLabel(m_poll.eventTitle, u"color: #222222; font-size: 15px; font-weight: bold;"_s);
+    title->setObjectName(u"pollTitle"_s);
+    title->setAlignment(Qt::AlignCenter);
+    title->setWordWrap(true);
+    title->setContentsMargins(15, 6, 15, 6);
+    m_cardLayout->addWidget(title);
+
+    m_mySelect = m_myData.getMyPollSelect(m_poll.eventID);
+    rebuild();
+    toolkit::fireAndForget(loadCountPoll(), QString::fromLatin1(kTag));
+}
+
+LivePollDialog::~LivePollDialog() = default;
+
+// The poll's current counts; none when the request failed.
+static QCoro::Task<std::optional<ModelPoll>> fetchCounts(int channel)
+{
+    APIInfoCachePollCount api;
+    std::optional<ModelPoll> counts;
+    try {
+        counts = co_await api.getModel(channel);
+    } catch (const std::exception &error) {
+        Logger::warning(kTag, u"poll counts failed: "_s + QString::fromUtf8(error.what()));
+    }
+    co_return counts;
+}
+
+QCoro::Task<void> LivePollDialog::loadCountPoll()
+{
+    QPointer<LivePollDialog> self(this);
+    const std::optional<ModelPoll> counts = co_await fetchCounts(m_poll.ch);
+    if (!self || !counts)
+        co_return;
+    m_countPoll = counts;
+    if (isVotingView())
+        rebuild();
+}
+
+QCoro::Task<void> LivePollDialog::loadResultCounts()
+{
+    QPointer<LivePollDialog> self(this);
+    const quint64 request = ++m_resultRequest;
+    m_resultState = Counts::loading;
+    m_resultCounts.reset();
+    const std::optional<ModelPoll> counts = co_await fetchCounts(m_poll.ch);
+    if (!self || request != m_resultRequest)
+        co_return;
+    m_resultCounts = counts;
+    m_resultState = counts ? Counts::loaded : Counts::failed;
+    if (!isVotingView())
+        rebuild();
+}
+
+QCoro::Task<void> LivePollDialog::vote()
+{
+    const int choice = m_choice;
+    if (choice == 0 || m_voting)
+        co_return; // nothing chosen: nothing is sent or recorded
+    QPointer<LivePollDialog> self(this);
+    if (choice != m_previous) {
+        m_voting = true;
+        const int pollID = m_poll.eventID;
+        const std::optional<int> previous = m_previous;
+        APISetInfoPollClick api;
+        const APIResponse<QJsonObject> response = co_await api.getData(pollID, choice, previous, AuthManager::userNo());
+        if (!self)
+            co_return;
+        m_voting = false;
+        if (!response.success || !response.value) {
+            Logger::warning(kTag, u"vote failed: "_s + toString(response.errorType));
+            toolkit::fireAndForget(showOnebuttonDialog(QPointer<QWidget>(this), kFailure), QString::fromLatin1(kTag));
+            co_return;
+        }
+    }
+    m_mySelect = choice;
+    m_myData.setMyPollSelect(m_poll.eventID, m_mySelect);
+    refreshCounts();
+}
+
+void LivePollDialog::voteAgain()
+{
+    m_choice = m_mySelect;
+    m_previous = m_mySelect;
+    m_mySelect = -1;
+    rebuild();
+}
+
+void LivePollDialog::refreshCounts()
+{
+    toolkit::fireAndForget(loadResultCounts(), QString::fromLatin1(kTag));
+    rebuild();
+}
+
+QWidget *LivePollDialog::buttonRow(const QString &action, const QString &actionName)
+{
+    auto *row = new QWidget;
+    auto *layout = new QHBoxLayout(row);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    QPushButton *close = dialog_parts::textButton(u"닫기"_s);
+    close->setObjectName(u"pollCloseButton"_s);
+    connect(close, &QPushButton::clicked, this, [this] { dialog_parts::closeDialog(this); });
+    layout->addWidget(close, 1);
+    layout->addWidget(dialog_parts::divider(Qt::Vertical, 24), 0, Qt::AlignVCenter);
+    QPushButton *button = dialog_parts::textButton(action);
+    button->setObjectName(actionName);
+    layout->addWidget(button, 1);
+    if (isVotingView())
+        connect(button, &QPushButton::clicked, this, [this] { toolkit::fireAndForget(vote(), QString::fromLatin1(kTag)); });
+    else
+        connect(button, &QPushButton::clicked, this, [this] { voteAgain(); });
+    return row;
+}
+
+void LivePollDialog::rebuild()
+{
+    // The old body goes at once from the tree (a button of it may be the one being pressed)
+    // and is deleted afterwards.
+    if (QWidget *old = m_body.data()) {
+        old->hide();
+        old->setParent(nullptr);
+        old->deleteLater();
+    }
+    auto *body = new QWidget;
+    body->setObjectName(u"pollBody"_s);
+    auto *layout = new QVBoxLayout(body);
+    layout->setContentsMargins(0, 4, 0, 0);
+    layout->setSpacing(6);
+    if (isVotingView()) {
+        layout->addWidget(new TilePollInfoView(m_poll, m_countPoll, m_choice, [this](int choice) { setChoice(choice); }));
+        layout->addWidget(dialog_parts::divider());
+        layout->addWidget(buttonRow(u"투표하기"_s, u"pollVoteButton"_s));
+    } else {
+        if (m_resultRequest == 0)
+            toolkit::fireAndForget(loadResultCounts(), QString::fromLatin1(kTag));
+        switch (m_resultState) {
+        case Counts::loading: {
+            auto *progress = new QProgressBar;
+            progress->setObjectName(u"pollLoading"_s);
+            progress->setRange(0, 0);
+            progress->setTextVisible(false);
+            progress->setFixedHeight(4);
+            layout->addWidget(progress);
+            break;
+        }
+        case Counts::failed: {
+            auto *failure = plainLabel(kFailure, u"color: #666666; font-size: 13px;"_s);
+            failure->setObjectName(u"pollCountsFailed"_s);
+            failure->setAlignment(Qt::AlignCenter);
+            layout->addWidget(failure);
+            break;
+        }
+        case Counts::loaded:
+            layout->addWidget(new TileLivePollResultView(m_poll, *m_resultCounts, m_mySelect, m_previous));
+            break;
+        }
+        auto *refresh = new QPushButton(u"업데이트"_s);
+        refresh->setObjectName(u"pollUpdateButton"_s);
+        refresh->setFlat(true);
+        refresh->setCursor(Qt::PointingHandCursor);
+        refresh->setIcon(QIcon(u":/assets/images/ic_live/ic_refresh.png"_s));
+        refresh->setStyleSheet(u"QPushButton { border: none; color: #666666; font-size: 12px; }"_s);
+        connect(refresh, &QPushButton::clicked, this, [this] { refreshCounts(); });
+        layout->addWidget(refresh, 0, Qt::AlignHCenter);
+        layout->addWidget(dialog_parts::divider());
+        layout->addWidget(buttonRow(u"재투표하기"_s, u"pollRevoteButton"_s));
+    }
+    m_body = body;
+    m_cardLayout->addWidget(body);
+    body->show();
+    // Shown, the card takes its new height where it stands.
+    if (parentWidget())
+        resize(width() > 0 ? width() : kWidth, sizeHint().height());
+    Q_EMIT redrawn();
+}

@@ -1,0 +1,91 @@
+#pragma once
+
+#include "app/models/model_poll.h"
+#include "toolkit/app_context.h"
+
+#include <QCoroTask>
+#include <QPointer>
+#include <QString>
+#include <QWidget>
+
+#include <optional>
+
+class MyDataManager;
+class QPushButton;
+class QVBoxLayout;
+
+namespace toolkit {
+class Route;
+}
+
+// The live poll, opened from the floating live panel with the poll the live data held then
+// (later changes of the live poll are not followed). The voting view shows the options with
+// their current shares and "투표하기"; the result view shows the counts with the listener's
+// vote counted in, "업데이트" and "재투표하기". A poll this user answered before (as this
+// machine remembers) opens in the result view.
+//
+// A vote is sent only for a chosen option, and recorded (and the result view shown) only
+// when the server took it; otherwise "서버와의 통신이 실패하였습니다." is shown and the
+// voting view stays. Voting again for the same option sends nothing.
+class LivePollDialog : public QWidget
+{
+    Q_OBJECT
+public:
+    static constexpr int kWidth = 300;
+    static constexpr int kTop = 180;
+    static constexpr int kRadius = 15;
+    static constexpr int kTransitionMs = 300;
+    static const QString kHeaderPicture; // "assets/images/설문조사1.jpeg"
+    static const QString kFailure;       // "서버와의 통신이 실패하였습니다."
+
+    // What the result view shows of its counts.
+    enum class Counts { loading, failed, loaded };
+
+    LivePollDialog(const toolkit::AppContext &context, ModelPoll poll, QWidget *parent = nullptr);
+    ~LivePollDialog() override;
+
+    // The dialog as a route sliding in from the right edge over a half-black barrier that a
+    // tap dismisses.
+    static toolkit::Route *route(const toolkit::AppContext &context, ModelPoll poll);
+    // The slide's curve: fast at first, then easing in slowly, cubic (0.18, 1.0, 0.04, 1.0).
+    static double curve(double t);
+
+    const ModelPoll &poll() const { return m_poll; }
+    int mySelect() const { return m_mySelect; }
+    int choice() const { return m_choice; }
+    std::optional<int> previous() const { return m_previous; }
+    bool isVotingView() const { return m_mySelect == -1; }
+    // The counts of the voting view (none until they arrive, or when they failed).
+    const std::optional<ModelPoll> &countPoll() const { return m_countPoll; }
+    Counts resultCounts() const { return m_resultState; }
+
+    void setChoice(int choice) { m_choice = choice; }
+    // "투표하기", "재투표하기", "업데이트".
+    QCoro::Task<void> vote();
+    void voteAgain();
+    void refreshCounts();
+
+Q_SIGNALS:
+    // After every redraw.
+    void redrawn();
+
+private:
+    void rebuild();
+    QWidget *buttonRow(const QString &action, const QString &actionName);
+    QCoro::Task<void> loadCountPoll();
+    QCoro::Task<void> loadResultCounts();
+
+    MyDataManager &m_myData;
+    const ModelPoll m_poll;
+    int m_mySelect = -1;
+    int m_choice = 0;
+    std::optional<int> m_previous;
+    std::optional<ModelPoll> m_countPoll;
+    Counts m_resultState = Counts::loading;
+    std::optional<ModelPoll> m_resultCounts;
+    // Counts the result requests, so that only the newest one is shown.
+    quint64 m_resultRequest = 0;
+    bool m_voting = false;
+    QVBoxLayout *m_cardLayout = nullptr;
+    QPointer<QWidget> m_body;
+};

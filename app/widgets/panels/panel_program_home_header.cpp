@@ -1,0 +1,351 @@
+#include "app/widgets/panels/panel_program_home_header.h"
+
+#include "app/controllers/controller_route_program_home.h"
+#include "app/models/model_utils.h"
+#include "app/widgets/controls/rozizi_image_view.h"
+#include "app/widgets/controls/widget_utils.h"
+#include "app/widgets/kit/tab_strip.h"
+#include "toolkit/fire_and_forget.h"
+
+#include <QEvent>
+#include <QHBoxLayout>
+#include <QIcon>
+#include <QLabel>
+#include <QLinearGradient>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPushButton>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include <algorithm>
+
+namespace {
+
+constexpr auto kTag = "PanelProgramHomeHeader";
+constexpr int kButtonRowHeight = 45;
+constexpr int kBottomGap = 45;
+const QColor kDarkYellow(0xC9, 0x9A, 0x06);
+
+QPixmap tinted(const QString &path, const QColor &colour)
+{
+    return QPixmap::fromImage(tintedImage(QImage(path), colour));
+}
+
+// A header button's look at a share of its full size (the row is scaled down as a whole).
+void styleHeaderButton(QPushButton *button, double scale)
+{
+    button->setIconSize(QSize(qRound(25 * scale), qRound(25 * scale)));
+    button->setStyleSheet(QStringLiteral("QPushButton { color: white; background: transparent; border: none; font-weight: bold;"
+                                         " font-size: %1pt; padding: 0 %2px; }"
+                                         "QPushButton:disabled { color: rgba(255,255,255,90); }")
+                              .arg(17 * scale, 0, 'f', 1)
+                              .arg(qRound(10 * scale)));
+}
+
+QPushButton *headerButton(const QString &name, QWidget *parent)
+{
+    auto *button = new QPushButton(parent);
+    button->setObjectName(name);
+    button->setCursor(Qt::PointingHandCursor);
+    styleHeaderButton(button, 1.0);
+    return button;
+}
+
+QFrame *whiteLine(QWidget *parent)
+{
+    auto *line = new QFrame(parent);
+    line->setFixedSize(1, 20);
+    line->setStyleSheet(QStringLiteral("background: rgba(255,255,255,160);"));
+    return line;
+}
+
+} // namespace
+
+PanelProgramHomeHeader::PanelProgramHomeHeader(RouteProgramHomeController &controller, TabStrip *tabs, QWidget *parent)
+    : QWidget(parent)
+    , m_controller(controller)
+    , m_tabs(tabs)
+{
+    setObjectName(QStringLiteral("PanelProgramHomeHeader"));
+    const ModelProgram &program = controller.program();
+    m_background = QPixmap(QStringLiteral(":/assets/images/img_program/background/BG_%1.jpg").arg(program.bgMain));
+    if (program.bgMainObj >= 1 && program.bgMainObj <= 3)
+        m_decoration = QPixmap(QStringLiteral(":/assets/images/img_program/object/%1.png").arg(program.bgMainObj));
+
+    if (!program.imgPerson.isEmpty()) {
+        RoziziImageView::Options options;
+        options.path = ModelUtils::roziziImageProgramUrlParser(program.imgPerson);
+        options.fit = BoxFit::contain;
+        options.alignment = Qt::AlignBottom | Qt::AlignHCenter;
+        options.errorWidget = [] { return new QWidget; };
+        m_person = new RoziziImageView(options, this);
+        m_person->setObjectName(QStringLiteral("homePerson"));
+        m_person->setAttribute(Qt::WA_TransparentForMouseEvents);
+    }
+    if (!program.imgTitle.isEmpty()) {
+        RoziziImageView::Options options;
+        options.path = ModelUtils::roziziImageProgramUrlParser(program.imgTitle);
+        options.fit = BoxFit::fitHeight;
+        options.height = 60;
+        options.alignment = Qt::AlignBottom | Qt::AlignHCenter;
+        options.errorWidget = [] { return new QWidget; };
+        m_titlePicture = new RoziziImageView(options, this);
+        m_titlePicture->setObjectName(QStringLiteral("homeTitlePicture"));
+        m_titlePicture->setAttribute(Qt::WA_TransparentForMouseEvents);
+    }
+
+    // The three buttons.
+    m_buttonRow = new QWidget(this);
+    m_buttonRow->setObjectName(QStringLiteral("homeButtons"));
+    auto *row = new QHBoxLayout(m_buttonRow);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(0);
+    m_info = headerButton(QStringLiteral("homeInfo"), m_buttonRow);
+    m_info->setText(QStringLiteral("프로그램 정보"));
+    m_info->setIcon(QIcon(QStringLiteral(":/assets/images/ic_programhome/ic_proginfo.png")));
+    m_subscribe = headerButton(QStringLiteral("homeSubscribe"), m_buttonRow);
+    m_attend = headerButton(QStringLiteral("homeAttend"), m_buttonRow);
+    m_attend->setText(QStringLiteral("출석체크"));
+    m_attend->setIcon(QIcon(QStringLiteral(":/assets/images/ic_programhome/ic_attend.png")));
+    row->addWidget(m_info);
+    row->addWidget(whiteLine(m_buttonRow), 0, Qt::AlignVCenter);
+    row->addWidget(m_subscribe);
+    row->addWidget(whiteLine(m_buttonRow), 0, Qt::AlignVCenter);
+    row->addWidget(m_attend);
+    connect(m_info, &QPushButton::clicked, this, [this] {
+        toolkit::fireAndForget(m_controller.onClickProgramInfoBtn(QPointer<QWidget>(this)), QString::fromLatin1(kTag));
+    });
+    connect(m_subscribe, &QPushButton::clicked, this, [this] {
+        toolkit::fireAndForget(m_controller.onClickSubscribeBtn(QPointer<QWidget>(this)), QString::fromLatin1(kTag));
+    });
+    connect(m_attend, &QPushButton::clicked, this, [this] {
+        toolkit::fireAndForget(m_controller.onClickAttendBtn(QPointer<QWidget>(this)), QString::fromLatin1(kTag));
+    });
+
+    // The collapsed title: the round person picture, the air time over the name.
+    m_collapsedTitle = new QWidget(this);
+    m_collapsedTitle->setObjectName(QStringLiteral("homeCollapsedTitle"));
+    m_collapsedTitle->setAttribute(Qt::WA_Hover);
+    m_collapsedTitle->installEventFilter(this);
+    auto *titleRow = new QHBoxLayout(m_collapsedTitle);
+    titleRow->setContentsMargins(0, 0, 0, 0);
+    titleRow->setSpacing(8);
+    if (!program.imgPerson.isEmpty()) {
+        RoziziImageView::Options options;
+        options.path = ModelUtils::roziziImageProgramUrlParser(program.imgPerson);
+        options.fit = BoxFit::cover;
+        options.width = 40;
+        options.height = 40;
+        options.shape = BoxShape::circle;
+        options.errorWidget = [] { return new QWidget; };
+        auto *circle = new RoziziImageView(options, m_collapsedTitle);
+        circle->setFixedSize(40, 40);
+        titleRow->addWidget(circle);
+    }
+    auto *texts = new QVBoxLayout;
+    texts->setSpacing(0);
+    auto *time = new QLabel(program.dispTime, m_collapsedTitle);
+    time->setObjectName(QStringLiteral("homeDispTime"));
+    time->setTextFormat(Qt::PlainText);
+    time->setFixedWidth(185);
+    time->setStyleSheet(QStringLiteral("color: white; font-size: 12pt;"));
+    auto *name = new QLabel(m_collapsedTitle);
+    name->setObjectName(QStringLiteral("homeName"));
+    name->setTextFormat(Qt::PlainText);
+    name->setStyleSheet(QStringLiteral("color: white; font-size: 16pt; font-weight: bold;"));
+    name->setText(name->fontMetrics().elidedText(program.pName, Qt::ElideRight, 260));
+    texts->addWidget(time);
+    texts->addWidget(name);
+    titleRow->addLayout(texts);
+
+    m_back = new QToolButton(this);
+    m_back->setObjectName(QStringLiteral("homeBack"));
+    m_back->setCursor(Qt::PointingHandCursor);
+    m_back->setAutoRaise(true);
+    m_back->setStyleSheet(QStringLiteral("QToolButton { border: none; background: transparent; }"));
+    m_back->setIcon(QIcon(tinted(QStringLiteral(":/assets/images/ic_appBar/ic_action_bar_back.png"), Qt::white)));
+    m_back->setIconSize(QSize(12, 24));
+    connect(m_back, &QToolButton::clicked, this, &PanelProgramHomeHeader::backTapped);
+
+    m_controls = new QWidget(this);
+    m_controls->setObjectName(QStringLiteral("homeDetailControls"));
+    new QHBoxLayout(m_controls);
+
+    m_tabs->setParent(this);
+    m_tabs->show();
+    connect(&m_controller, &RouteProgramHomeController::changed, this, &PanelProgramHomeHeader::refresh);
+    connect(&m_controller, &RouteProgramHomeController::frameChanged, this, &PanelProgramHomeHeader::relayout);
+    refresh();
+}
+
+void PanelProgramHomeHeader::refresh()
+{
+    const bool subscribed = m_controller.isSubscribed();
+    m_subscribe->setText(subscribed ? QStringLiteral("구독해제") : QStringLiteral("구독하기"));
+    m_subscribe->setIcon(subscribed ? QIcon(tinted(QStringLiteral(":/assets/images/ic_programhome/ic_subscribe_active.png"), kDarkYellow))
+                                    : QIcon(QStringLiteral(":/assets/images/ic_programhome/ic_subscribe_normal.png")));
+    m_attend->setEnabled(m_controller.attendEnabled());
+    rebuildControls();
+    relayout();
+}
+
+void PanelProgramHomeHeader::rebuildControls()
+{
+    QLayout *layout = m_controls->layout();
+    while (QLayoutItem *item = layout->takeAt(0)) {
+        // A control may be the one whose tap is running now.
+        if (QWidget *old = item->widget()) {
+            old->hide();
+            old->deleteLater();
+        }
+        delete item;
+    }
+    layout->setContentsMargins(0, 0, 0, 0);
+    static_cast<QHBoxLayout *>(layout)->setSpacing(8);
+    auto textButton = [this, layout](const QString &text, const QString &name, const QString &colour) {
+        auto *button = new QPushButton(text, m_controls);
+        button->setObjectName(name);
+        button->setCursor(Qt::PointingHandCursor);
+        button->setStyleSheet(QStringLiteral("QPushButton { color: %1; background: transparent; border: none; font-size: 14px; }").arg(colour));
+        layout->addWidget(button);
+        return button;
+    };
+    if (m_controller.controlsVisible()) {
+        switch (m_controller.controlType()) {
+        case TextDetailControlType::normal: {
+            auto *report = textButton(QStringLiteral("신고"), QStringLiteral("homeReport"), QStringLiteral("white"));
+            connect(report, &QPushButton::clicked, this, [this] { m_controller.runReport(); });
+            break;
+        }
+        case TextDetailControlType::my: {
+            auto *edit = textButton(QStringLiteral("수정"), QStringLiteral("homeEdit"), QStringLiteral("white"));
+            connect(edit, &QPushButton::clicked, this, [this] { m_controller.runEdit(this); });
+            auto *line = new QFrame(m_controls);
+            line->setFixedSize(1, 14);
+            line->setStyleSheet(QStringLiteral("background: #9E9E9E;"));
+            layout->addWidget(line);
+            auto *remove = textButton(QStringLiteral("삭제"), QStringLiteral("homeDelete"), QStringLiteral("#EB4438"));
+            connect(remove, &QPushButton::clicked, this, [this] { m_controller.runDelete(); });
+            break;
+        }
+        case TextDetailControlType::notice: break;
+        }
+    }
+    m_controls->adjustSize();
+}
+
+void PanelProgramHomeHeader::relayout()
+{
+    const int w = width();
+    const int h = height();
+    const auto sizes = m_controller.sizes();
+    const double offset = m_controller.offset();
+    const bool expanded = m_controller.expandedLook();
+    const int picturesBottom = int(sizes.appBarExpandedHeight - offset);
+
+    // The tab strip along the bottom edge, inset by a thirtieth of the width.
+    const int inset = w / 30;
+    m_tabs->setGeometry(inset, h - int(RouteProgramHomeController::kTabStripHeight), w - 2 * inset,
+                        int(RouteProgramHomeController::kTabStripHeight));
+    m_back->setGeometry(0, 0, 30, int(RouteProgramHomeController::kToolbarHeight));
+    m_controls->adjustSize();
+    m_controls->move(w - m_controls->width() - 16, (int(RouteProgramHomeController::kToolbarHeight) - m_controls->height()) / 2);
+
+    // The buttons just above the tab strip, scaled down as a whole to fit.
+    if (m_rowScale != 1.0) {
+        for (QPushButton *button : {m_info, m_subscribe, m_attend})
+            styleHeaderButton(button, 1.0);
+        m_rowScale = 1.0;
+    }
+    const int natural = m_buttonRow->sizeHint().width();
+    if (natural > w - 60 && natural > 0) {
+        m_rowScale = double(w - 60) / natural;
+        for (QPushButton *button : {m_info, m_subscribe, m_attend})
+            styleHeaderButton(button, m_rowScale);
+    }
+    const int rowWidth = std::min(m_buttonRow->sizeHint().width(), w - 60);
+    const int rowTop = std::min(std::max(picturesBottom - kBottomGap - kButtonRowHeight, 0), 230);
+    m_buttonRow->setGeometry((w - rowWidth) / 2, rowTop, rowWidth, kButtonRowHeight);
+    m_buttonRow->setVisible(expanded);
+
+    if (m_person) {
+        // Behind the buttons, standing on the tab strip.
+        const int boxBottom = picturesBottom - kBottomGap;
+        const int shift = int((280 - 25) * 0.05);
+        m_person->setGeometry(w / 15, boxBottom - (280 - 25) + shift, w - 2 * (w / 15), 280 - 25 - shift);
+        m_person->setVisible(expanded);
+        m_person->lower();
+    }
+    // The title: a box 140 high ending 45 above the header's bottom edge; its picture sits
+    // above the buttons.
+    const int titleBottom = h - kBottomGap;
+    if (m_titlePicture) {
+        m_titlePicture->setGeometry(0, rowTop - 15 - 60, w, 60);
+        m_titlePicture->setVisible(expanded);
+    }
+    m_collapsedTitle->adjustSize();
+    m_collapsedTitle->move(30, std::max(0, (titleBottom - m_collapsedTitle->height()) / 2));
+    m_collapsedTitle->setVisible(!expanded);
+    m_back->raise();
+    m_controls->raise();
+    update();
+}
+
+void PanelProgramHomeHeader::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    relayout();
+}
+
+bool PanelProgramHomeHeader::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_collapsedTitle && (event->type() == QEvent::Enter || event->type() == QEvent::HoverMove))
+        m_controller.expandAppBar();
+    return QWidget::eventFilter(watched, event);
+}
+
+void PanelProgramHomeHeader::paintEvent(QPaintEvent *)
+{
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    const int w = width();
+    const int windowHeight = m_controller.screenSize().height() > 0 ? m_controller.screenSize().height() : 768;
+    const auto sizes = m_controller.sizes();
+    const double top = -m_controller.offset();
+    const double picturesHeight = sizes.appBarExpandedHeight;
+    painter.fillRect(rect(), QColor(0x22, 0x22, 0x22));
+
+    // The background covers a box as wide as the window and half as high.
+    const QRectF backgroundBox(0, top, w, windowHeight / 2.0);
+    if (!m_background.isNull()) {
+        const QSizeF size = QSizeF(m_background.size()).scaled(backgroundBox.size(), Qt::KeepAspectRatioByExpanding);
+        const QRectF source((size.width() - backgroundBox.width()) / 2 * m_background.width() / size.width(), 0,
+                            backgroundBox.width() * m_background.width() / size.width(),
+                            backgroundBox.height() * m_background.height() / size.height());
+        painter.drawPixmap(backgroundBox, m_background, source);
+    }
+    if (!m_decoration.isNull()) {
+        const double height = std::min(windowHeight / 1.3, double(w) * m_decoration.height() / std::max(1, m_decoration.width()));
+        painter.drawPixmap(QRectF(0, top, w, height), m_decoration, QRectF(0, 0, m_decoration.width(),
+                                                                           height * m_decoration.width() / w));
+    }
+    // A shade from the middle upwards, and one over the lower part.
+    QLinearGradient upper(0, top + picturesHeight / 2, 0, top);
+    upper.setColorAt(0, QColor(0, 0, 0, 51));
+    upper.setColorAt(1, Qt::transparent);
+    painter.fillRect(QRectF(0, top, w, picturesHeight / 2), upper);
+    QLinearGradient lower(0, top, 0, top + picturesHeight);
+    lower.setColorAt(0.55, Qt::transparent);
+    lower.setColorAt(0.65, QColor(0, 0, 0, 26));
+    lower.setColorAt(0.95, Qt::black);
+    lower.setColorAt(1.0, Qt::black);
+    painter.fillRect(QRectF(0, top, w, picturesHeight), lower);
+
+    // The tab strip's white ground with its rounded upper corners.
+    const QRect strip = m_tabs->geometry();
+    QPainterPath path;
+    path.addRoundedRect(QRectF(strip).adjusted(0, 0, 0, 20), 20, 20);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.fillPath(path, Qt::white);
+}

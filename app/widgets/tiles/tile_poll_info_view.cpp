@@ -1,0 +1,212 @@
+#include "app/widgets/tiles/tile_poll_info_view.h"
+
+#include <QButtonGroup>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPainter>
+#include <QPainterPath>
+#include <QRadioButton>
+#include <QTextLayout>
+#include <QVBoxLayout>
+
+#include <algorithm>
+
+namespace {
+
+constexpr int kBarHeight = 8;
+const QColor kBarFill(0x9A, 0x9A, 0x9A);
+const QColor kBarTrack(0xEC, 0xEC, 0xEC);
+const QColor kText(0x22, 0x22, 0x22);
+
+class ShareBar final : public QWidget
+{
+public:
+    ShareBar(double share, QColor fill, QWidget *parent)
+        : QWidget(parent)
+        , m_share(std::clamp(share, 0.0, 1.0))
+        , m_fill(std::move(fill))
+    {
+        setFixedHeight(kBarHeight);
+        setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+        setProperty("share", m_share);
+    }
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setPen(Qt::NoPen);
+        const QRectF track = rect();
+        const qreal radius = track.height() / 2;
+        painter.setBrush(kBarTrack);
+        painter.drawRoundedRect(track, radius, radius);
+        if (m_share > 0) {
+            painter.setBrush(m_fill);
+            painter.drawRoundedRect(QRectF(track.topLeft(), QSizeF(std::max(track.height(), track.width() * m_share), track.height())),
+                                    radius, radius);
+        }
+    }
+
+private:
+    double m_share;
+    QColor m_fill;
+};
+
+// Wraps text into at most two lines of width, the second cut with an ellipsis.
+class TwoLineText final : public QLabel
+{
+public:
+    TwoLineText(const QString &text, QWidget *parent)
+        : QLabel(parent)
+        , m_text(text)
+    {
+        setTextFormat(Qt::PlainText);
+        setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+        setMinimumWidth(1);
+        setToolTip(text);
+        relayout();
+    }
+
+protected:
+    void resizeEvent(QResizeEvent *event) override
+    {
+        QLabel::resizeEvent(event);
+        relayout();
+    }
+
+private:
+    void relayout()
+    {
+        const int width = std::max(1, contentsRect().width());
+        QTextLayout layout(m_text, font());
+        layout.beginLayout();
+        QStringList lines;
+        for (int i = 0; i < 2; ++i) {
+            QTextLine line = layout.createLine();
+            if (!line.isValid())
+                break;
+            line.setLineWidth(width);
+            if (i == 1)
+                lines.append(fontMetrics().elidedText(m_text.mid(line.textStart()), Qt::ElideRight, width));
+            else
+                lines.append(m_text.mid(line.textStart(), line.textLength()).trimmed());
+        }
+        layout.endLayout();
+        const QString shown = lines.join(QLatin1Char('\n'));
+        if (shown != text())
+            setText(shown);
+    }
+
+    QString m_text;
+};
+
+} // namespace
+
+QWidget *poll_parts::shareBar(double share, const QColor &fill, QWidget *parent)
+{
+    return new ShareBar(share, fill, parent);
+}
+
+QWidget *poll_parts::optionText(const QString &text, QWidget *parent)
+{
+    return new TwoLineText(text, parent);
+}
+
+QLayout *poll_parts::optionColumn(QWidget *line, const QString &text, double share, const QColor &fill, const QString &percentName,
+                                  const QColor &percentColor)
+{
+    auto *column = new QVBoxLayout;
+    column->setSpacing(4);
+    column->addWidget(optionText(text, line));
+    auto *barRow = new QHBoxLayout;
+    barRow->setSpacing(6);
+    barRow->addWidget(shareBar(share, fill, line), 1);
+    auto *percent = new QLabel(TilePollInfoView::percentText(share), line);
+    percent->setObjectName(percentName);
+    percent->setMinimumWidth(44);
+    percent->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    percent->setStyleSheet(QStringLiteral("color: %1;").arg(percentColor.name()));
+    barRow->addWidget(percent);
+    column->addLayout(barRow);
+    return column;
+}
+
+QString TilePollInfoView::itemText(const ModelPoll &poll, int item)
+{
+    switch (item) {
+    case 1: return poll.item1;
+    case 2: return poll.item2;
+    case 3: return poll.item3;
+    default: return {};
+    }
+}
+
+int TilePollInfoView::itemCount(const ModelPoll &poll, int item)
+{
+    switch (item) {
+    case 1: return poll.countItem1;
+    case 2: return poll.countItem2;
+    case 3: return poll.countItem3;
+    default: return 0;
+    }
+}
+
+QList<TilePollInfoView::Row> TilePollInfoView::rowsFor(const ModelPoll &poll, const std::optional<ModelPoll> &counts)
+{
+    int total = 0;
+    for (int item = 1; item <= 3; ++item)
+        total += counts ? itemCount(*counts, item) : 0;
+    QList<Row> rows;
+    for (int item = 1; item <= 3; ++item) {
+        const QString text = itemText(poll, item);
+        if (text.isEmpty())
+            continue;
+        const int count = counts ? itemCount(*counts, item) : 0;
+        rows.append({item, text, std::clamp(static_cast<double>(count) / std::max(total, 1), 0.0, 1.0)});
+    }
+    return rows;
+}
+
+QString TilePollInfoView::percentText(double share)
+{
+    return QString::number(share * 100.0, 'f', 1) + QLatin1Char('%');
+}
+
+TilePollInfoView::TilePollInfoView(const ModelPoll &poll, const std::optional<ModelPoll> &counts, int choice, OnChoice onChoice,
+                                   QWidget *parent)
+    : QWidget(parent)
+{
+    setObjectName(QStringLiteral("tilePollInfoView"));
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(15, 5, 15, 5);
+    layout->setSpacing(8);
+    auto *group = new QButtonGroup(this);
+    for (const Row &row : rowsFor(poll, counts)) {
+        auto *line = new QWidget(this);
+        auto *rowLayout = new QHBoxLayout(line);
+        rowLayout->setContentsMargins(0, 0, 0, 0);
+        rowLayout->setSpacing(6);
+        auto *radio = new QRadioButton(line);
+        radio->setObjectName(QStringLiteral("pollOption%1").arg(row.item));
+        radio->setChecked(row.item == choice);
+        group->addButton(radio, row.item);
+        rowLayout->addWidget(radio, 0, Qt::AlignTop);
+        rowLayout->addLayout(
+            poll_parts::optionColumn(line, row.text, row.share, kBarFill, QStringLiteral("pollShare%1").arg(row.item), kText), 1);
+        layout->addWidget(line);
+    }
+    connect(group, &QButtonGroup::idToggled, this, [group, onChoice = std::move(onChoice)](int id, bool checked) {
+        if (!onChoice)
+            return;
+        if (checked)
+            onChoice(id);
+        else if (group->checkedId() < 0)
+            onChoice(0);
+    });
+}
+
+QRadioButton *TilePollInfoView::optionButton(int item) const
+{
+    return findChild<QRadioButton *>(QStringLiteral("pollOption%1").arg(item));
+}

@@ -1,0 +1,306 @@
+#include "app/controllers/controller_route_program_home.h"
+#include "tests/app/widgets/chat_fixture.h"
+#include "tests/support/fake_time.h"
+#include "toolkit/fire_and_forget.h"
+
+#include <QSignalSpy>
+
+using namespace chat_testing;
+using fakes::FakeReply;
+
+namespace {
+
+const QString kSubscribe = QStringLiteral("/50/05/SetInfo_Subscribe_Prog.asp");
+const QString kAttend = QStringLiteral("/50/05/SetInfo_Attend.asp");
+constexpr int kHomePid = 2005;
+
+ModelProgram programme(int music, int replayID, int pid = kHomePid)
+{
+    ModelProgram p;
+    p.ch = 1;
+    p.pid = pid;
+    p.pName = QStringLiteral("런치 박스 라디오");
+    p.dispTime = QStringLiteral("12:00 ~ 14:00");
+    p.music = music;
+    p.replayID = replayID;
+    p.useHome = 1;
+    p.start = 1200;
+    p.end = 1400;
+    return p;
+}
+
+QByteArray resultOf(const QString &result)
+{
+    return QJsonDocument(QJsonObject{{QStringLiteral("result"), result}}).toJson(QJsonDocument::Compact);
+}
+
+TEST(RouteProgramHomeController, TabsFollowTheProgrammesMusicAndReplay)
+{
+    struct Case
+    {
+        int music;
+        int replayID;
+        QStringList titles;
+        int attendIndex;
+    };
+    const Case cases[] = {
+        {1, 0, {"From DJ", "게시판", "선곡표", "출석랭킹"}, 3},
+        {2, 0, {"From DJ", "게시판", "출석랭킹"}, 2},
+        {1, 5204, {"From DJ", "게시판", "선곡표", "팟캐스트", "출석랭킹"}, 4},
+        {0, 5204, {"From DJ", "게시판", "팟캐스트", "출석랭킹"}, 3},
+    };
+    for (const Case &c : cases) {
+        RouteProgramHomeController controller(programme(c.music, c.replayID), {});
+        EXPECT_EQ(controller.tabTitles(), c.titles) << c.music << "/" << c.replayID;
+        EXPECT_EQ(controller.attendIndex(), c.attendIndex);
+        EXPECT_EQ(controller.fromDJIndex(), 0);
+        EXPECT_EQ(controller.toDJIndex(), 1);
+        EXPECT_EQ(controller.showMusicSchedule(), c.music == 1);
+        EXPECT_EQ(controller.showReplay(), c.replayID != 0);
+    }
+}
+
+TEST(RouteProgramHomeController, HeaderSizesOfAWindow768High)
+{
+    const auto sizes = RouteProgramHomeController::headerSizes(768);
+    EXPECT_NEAR(sizes.homeWidgetSize, 537.6, 1e-9);
+    EXPECT_NEAR(sizes.appBarExpandedHeight, 358.4, 1e-9);
+    EXPECT_NEAR(sizes.collapseTarget, 257.4, 1e-9);
+    EXPECT_NEAR(sizes.lookSwitch, 188.16, 1e-9);
+
+    struct Case
+    {
+        bool entryRunning;
+        double remaining;
+        double inset;
+        double margin;
+    };
+    const Case cases[] = {{true, 0, 0, 0}, {false, 358.4, 0, 0}, {false, 101, 0, 0}, {false, 40, 0, 61}, {false, 0, 0, 101},
+                          {false, 100, 30, 31}};
+    for (const Case &c : cases)
+        EXPECT_NEAR(RouteProgramHomeController::bodyTopMargin(c.entryRunning, c.remaining, c.inset), c.margin, 1e-9) << c.remaining;
+}
+
+TEST(RouteProgramHomeController, TheHeaderCollapsesAndExpandsOnlyFromItsEnds)
+{
+    fakes::VirtualTime time;
+    RouteProgramHomeController controller(programme(1, 5204), {});
+    controller.setScreenSize(QSize(432, 768));
+    controller.initState();
+    time.advance(100);
+    EXPECT_TRUE(controller.isEntryRunning());
+    EXPECT_EQ(controller.bodyTopMargin(), 0);
+    EXPECT_TRUE(controller.expandedLook());
+
+    controller.collapseAppBar();
+    time.advance(100);
+    const double midway = controller.offset();
+    EXPECT_GT(midway, 0);
+    EXPECT_LT(midway, 257.4);
+    controller.expandAppBar(); // below the collapse target: nothing
+    time.advance(150);
+    EXPECT_NEAR(controller.offset(), 257.4, 1e-9);
+    EXPECT_FALSE(controller.expandedLook());
+    EXPECT_NEAR(controller.headerHeight(), 101, 1e-9);
+    controller.collapseAppBar(); // collapsed already: nothing
+    EXPECT_FALSE(controller.isHeaderAnimating());
+
+    controller.expandAppBar();
+    time.advance(250);
+    EXPECT_EQ(controller.offset(), 0);
+    // A tab change collapses it.
+    QSignalSpy tabs(&controller, &RouteProgramHomeController::tabChanged);
+    controller.setTabIndex(2);
+    time.advance(250);
+    EXPECT_NEAR(controller.offset(), 257.4, 1e-9);
+    EXPECT_EQ(tabs.count(), 1);
+}
+
+TEST(RouteProgramHomeController, HeroEndsAfterTheTransitionAndAPopStopsTheEntry)
+{
+    fakes::VirtualTime time;
+    RouteProgramHomeController controller(programme(1, 0), {});
+    controller.setScreenSize(QSize(432, 768));
+    controller.initState(); // no route: 500 ms
+    time.advance(499);
+    EXPECT_FALSE(controller.heroEnded());
+    time.advance(1);
+    EXPECT_TRUE(controller.heroEnded());
+
+    RouteProgramHomeController popped(programme(1, 0), {});
+    popped.initState(300);
+    time.advance(100);
+    popped.onPopInvoked();
+    EXPECT_FALSE(popped.isEntryRunning());
+    EXPECT_EQ(popped.entryValue(), 0);
+}
+
+TEST(RouteProgramHomeController, DetailControlsComeWithADetailPageAndGoAtATabChange)
+{
+    RouteProgramHomeController controller(programme(1, 0), {});
+    int deletes = 0;
+    controller.showContols(TextDetailControlType::my, [&deletes] { ++deletes; }, {}, {});
+    EXPECT_TRUE(controller.controlsVisible());
+    EXPECT_EQ(controller.controlType(), TextDetailControlType::my);
+    controller.runDelete();
+    controller.runEdit(nullptr); // none set: nothing
+    EXPECT_EQ(deletes, 1);
+    controller.hideContols();
+    EXPECT_FALSE(controller.controlsVisible());
+    controller.runDelete();
+    EXPECT_EQ(deletes, 1);
+}
+
+class ProgramHomeButtonsTest : public ChatTest
+{
+protected:
+    void SetUp() override
+    {
+        ChatTest::SetUp();
+        anchor = show<QWidget>([] { return new QWidget; });
+        make();
+    }
+    void make()
+    {
+        RouteProgramHomeController::Services services;
+        services.myData = &myData;
+        services.onair = &onair;
+        controller = std::make_unique<RouteProgramHomeController>(programme(1, 5204), services);
+    }
+    void subscribeTap() { toolkit::fireAndForget(controller->onClickSubscribeBtn(anchor), QStringLiteral("test")); }
+    void attendTap() { toolkit::fireAndForget(controller->onClickAttendBtn(anchor), QStringLiteral("test")); }
+    int sent(const QString &path) const { return int(server.requestsTo(path).size()); }
+
+    QWidget *anchor = nullptr;
+    std::unique_ptr<RouteProgramHomeController> controller;
+};
+
+TEST_F(ProgramHomeButtonsTest, SubscribeAndCancelCountOnlyOnSucAndOnlyACancelSaysWhyItFailed)
+{
+    struct Case
+    {
+        const char *name;
+        bool subscribedBefore;
+        FakeReply reply;
+        bool subscribedAfter;
+        QString message; // "" for none
+    };
+    const Case cases[] = {
+        {"subscribe SUC", false, FakeReply::json(resultOf("SUC")), true, QStringLiteral("구독 설정했습니다.")},
+        {"subscribe ERR", false, FakeReply::json(resultOf("ERR")), false, QString()},
+        {"subscribe HTTP error", false, FakeReply::text("down", 500), false, QString()},
+        {"cancel SUC", true, FakeReply::json(resultOf("SUC")), false, QStringLiteral("구독 해제했습니다.")},
+        {"cancel ERR", true, FakeReply::json(resultOf("ERR")), true,
+         QStringLiteral("구독 해제에 실패하였습니다. 잠시 후 다시 시도해 주십시오.\n 사유: ERR")},
+        {"cancel timed out", true, FakeReply::never(), true,
+         QStringLiteral("구독 해제에 실패하였습니다. 잠시 후 다시 시도해 주십시오.\n 사유: APIErrorType.timeout")},
+    };
+    for (const Case &c : cases) {
+        server.route(kSubscribe, c.reply);
+        if (c.subscribedBefore)
+            myData.addSubscribedPrograms(ModelSubscribeProg{1, kHomePid, QStringLiteral("런치"), {}, {}});
+        else
+            myData.removeSubscribedPrograms(kHomePid);
+        make();
+        ASSERT_EQ(controller->isSubscribed(), c.subscribedBefore) << c.name;
+        const int before = sent(kSubscribe);
+        subscribeTap();
+        subscribeTap(); // a double click asks once
+        ASSERT_TRUE(waitFor([&] { return sent(kSubscribe) > before; })) << c.name;
+        if (c.reply.kind == FakeReply::Kind::NeverAnswer)
+            settle(5100); // the request's time-out
+        if (!c.message.isEmpty()) {
+            EXPECT_TRUE(waitForDialog(c.message)) << c.name << ": " << dialogText().toStdString();
+        } else {
+            ASSERT_TRUE(waitFor([&] { return !controller->isSubscribing(); })) << c.name;
+            settle(500);
+            EXPECT_EQ(dialog(), nullptr) << c.name;
+        }
+        EXPECT_EQ(sent(kSubscribe), before + 1) << c.name;
+        EXPECT_EQ(param(server.requestsTo(kSubscribe).last(), QStringLiteral("subscribe")), c.subscribedBefore ? "0" : "1") << c.name;
+        if (dialog())
+            tapBarrier();
+        settle(3000);
+        EXPECT_EQ(controller->isSubscribed(), c.subscribedAfter) << c.name;
+        EXPECT_EQ(myData.checkSubscribedPrograms(kHomePid), c.subscribedAfter) << c.name;
+        EXPECT_FALSE(controller->isSubscribing()) << c.name;
+    }
+}
+
+TEST_F(ProgramHomeButtonsTest, SignedOutTheQuestionComesFirstAndDecliningSendsNothing)
+{
+    signIn(false);
+    server.route(kSubscribe, FakeReply::json(resultOf("SUC")));
+    subscribeTap();
+    ASSERT_TRUE(waitForDialog(QStringLiteral("로그인이 필요합니다.")));
+    ASSERT_TRUE(tapDialogButton(QStringLiteral("취소")));
+    settle(500);
+    EXPECT_EQ(sent(kSubscribe), 0);
+    EXPECT_FALSE(controller->isSubscribed());
+    EXPECT_FALSE(controller->isSubscribing());
+}
+
+TEST_F(ProgramHomeButtonsTest, ASubscriptionAnsweredAfterThePageClosedStillReachesTheLocalList)
+{
+    server.route(kSubscribe, FakeReply::json(resultOf("SUC")).delayed(300));
+    subscribeTap();
+    ASSERT_TRUE(waitFor([&] { return sent(kSubscribe) == 1; }));
+    controller.reset();
+    delete anchor; // the page is gone
+    ASSERT_TRUE(waitFor([&] { return myData.checkSubscribedPrograms(kHomePid); }));
+    settle(500);
+    EXPECT_EQ(dialog(), nullptr);
+}
+
+TEST_F(ProgramHomeButtonsTest, AttendanceTellsWhetherItWasTodaysFirstAndRenewsTheRankingTab)
+{
+    struct Case
+    {
+        QString result;
+        QString message;
+    };
+    const Case cases[] = {{QStringLiteral("SUC"), QStringLiteral("오늘의 출석체크를 완료했습니다.")},
+                          {QStringLiteral("DUP"), QStringLiteral("이미 출석체크를 완료했습니다.")}};
+    for (const Case &c : cases) {
+        make();
+        server.route(kAttend, FakeReply::json(resultOf(c.result)));
+        QSignalSpy toRanking(controller.get(), &RouteProgramHomeController::showAttendTabRequested);
+        const int key = controller->attendKey();
+        attendTap();
+        attendTap(); // a double click asks once
+        ASSERT_TRUE(waitForDialog(c.message)) << dialogText().toStdString();
+        EXPECT_FALSE(controller->isAttended()); // until the dialog closes
+        ASSERT_TRUE(tapDialogButton(QStringLiteral("출석랭킹 보기")));
+        settle(500);
+        ASSERT_EQ(toRanking.count(), 1);
+        EXPECT_EQ(toRanking.at(0).at(0).toInt(), 4);
+        EXPECT_TRUE(controller->isAttended());
+        EXPECT_NE(controller->attendKey(), key);
+    }
+    EXPECT_EQ(sent(kAttend), 2);
+
+    // A failed request says why and changes nothing.
+    make();
+    server.route(kAttend, FakeReply::never());
+    const int key = controller->attendKey();
+    attendTap();
+    ASSERT_TRUE(waitFor([&] { return sent(kAttend) == 3; }));
+    settle(5100);
+    ASSERT_TRUE(waitForDialog(QStringLiteral("출석체크에 실패하였습니다. 잠시 후 다시 시도해 주십시오.\n 사유: APIErrorType.timeout")))
+        << dialogText().toStdString();
+    settle(3000);
+    EXPECT_FALSE(controller->isAttended());
+    EXPECT_EQ(controller->attendKey(), key);
+}
+
+TEST_F(ProgramHomeButtonsTest, AttendanceIsGreyedUntilTheProgrammeIsOnAir)
+{
+    EXPECT_FALSE(controller->attendEnabled()); // kOnair is on air, not this programme
+    int notified = 0;
+    QObject::connect(controller.get(), &RouteProgramHomeController::changed, [&notified] { ++notified; });
+    onair.checkUpdate(1, {ProgramTimeInfo::fromModelProgram(programme(1, 5204))});
+    EXPECT_TRUE(controller->attendEnabled());
+    EXPECT_GT(notified, 0);
+}
+
+} // namespace

@@ -1,0 +1,82 @@
+// The programme home end to end, the demo member stored: the on-air title opens the home
+// with the floating panel docked; the mouse moving into the tabs collapses the header and
+// onto the collapsed title expands it; subscribing is stored by the stand-in; the attendance
+// check offers the ranking tab; the back button closes the home and the panel floats again.
+#include "tests/app/main/driven_app.h"
+#include "tests/app/managers/personal_data_fixture.h"
+
+#include "platform/preferences.h"
+
+#include <QDir>
+#include <QJsonDocument>
+
+namespace {
+
+class ProgramHomeEndToEnd : public apprun::DrivenAppTest
+{
+protected:
+    ProgramHomeEndToEnd()
+    {
+        // The demo member is stored as signed in before the application starts.
+        const QString folder = QDir(run.home()).filePath(QStringLiteral(".local/share/VAV dod"));
+        QDir().mkpath(folder);
+        platform::Preferences prefs(QDir(folder).filePath(QStringLiteral("preferences.json")));
+        const QJsonObject demo = personal_data_testing::demoMember().toJson();
+        prefs.setString(QStringLiteral("user"), QString::fromUtf8(QJsonDocument(demo).toJson(QJsonDocument::Compact)));
+        prefs.setBool(QStringLiteral("signOut"), false);
+    }
+
+    bool becomesHidden(const QString &name)
+    {
+        return testing_support::waitUntil([&] { return ask(QStringLiteral("visible ") + name) == QLatin1String("no"); }, kTimeoutMs);
+    }
+    bool standinLogs(const char *text)
+    {
+        return testing_support::waitUntil([&] { return run.standin.output().contains(text) || !run.app.isRunning(); }, kTimeoutMs)
+            && run.standin.output().contains(text);
+    }
+};
+
+TEST_F(ProgramHomeEndToEnd, TheOnairTitleOpensTheHomeAndItsButtonsReachTheStandin)
+{
+    ASSERT_TRUE(becomesVisible(QStringLiteral("RouteOnair")));
+    ASSERT_TRUE(becomesVisible(QStringLiteral("mainGuide")));
+    ASSERT_TRUE(click(QStringLiteral("guideCloseIcon")));
+    // Channel 1: every programme of it has a home.
+    ASSERT_TRUE(click(QStringLiteral("onairTab1")));
+    ASSERT_TRUE(becomesVisible(QStringLiteral("adverStrip")));
+    ASSERT_TRUE(click(QStringLiteral("onairChannelPage1")));
+    ASSERT_TRUE(becomesVisible(QStringLiteral("programHomePage")));
+    EXPECT_TRUE(standinLogs("GET /50/01/GetInfo_Program_Item.asp?progID="));
+    EXPECT_TRUE(becomesHidden(QStringLiteral("adverStrip"))); // docked
+
+    // The mouse into the tabs' content collapses the header; onto the collapsed title
+    // expands it again.
+    ASSERT_EQ(ask(QStringLiteral("hover programHomeBody")), QStringLiteral("ok"));
+    ASSERT_TRUE(becomesVisible(QStringLiteral("homeCollapsedTitle")));
+    // The collapsed look shows before the collapse has ended, and a collapse under way is
+    // not reversed.
+    testing_support::waitUntil([] { return false; }, 500);
+    ASSERT_EQ(ask(QStringLiteral("hover homeCollapsedTitle")), QStringLiteral("ok"));
+    ASSERT_TRUE(becomesVisible(QStringLiteral("homeSubscribe")));
+
+    ASSERT_TRUE(click(QStringLiteral("homeSubscribe")));
+    ASSERT_TRUE(standinLogs("/50/05/SetInfo_Subscribe_Prog.asp"));
+    ASSERT_TRUE(becomesVisible(QStringLiteral("dialogButton")));
+    ASSERT_TRUE(click(QStringLiteral("dialogButton")));
+    const QByteArray log = run.standin.output();
+    const qsizetype asked = log.indexOf("/50/05/SetInfo_Subscribe_Prog.asp");
+    EXPECT_TRUE(log.mid(asked, log.indexOf('\n', asked) - asked).contains("subscribe=1"));
+
+    ASSERT_TRUE(click(QStringLiteral("homeAttend")));
+    ASSERT_TRUE(standinLogs("/50/05/SetInfo_Attend.asp"));
+    ASSERT_TRUE(becomesVisible(QStringLiteral("dialogFirstButton")));
+    ASSERT_TRUE(click(QStringLiteral("dialogFirstButton")));
+    ASSERT_TRUE(becomesVisible(QStringLiteral("homeTabAttend")));
+
+    ASSERT_TRUE(click(QStringLiteral("homeBack")));
+    ASSERT_TRUE(becomesHidden(QStringLiteral("programHomePage")));
+    EXPECT_TRUE(becomesVisible(QStringLiteral("adverStrip"))); // floating again
+}
+
+} // namespace

@@ -1,0 +1,374 @@
+#include "app/controllers/panel_floating_live_controller.h"
+#include "app/managers/manager_app.h"
+#include "app/routes/route_desktop_visible_radio.h"
+#include "app/routes/route_program_home.h"
+#include "app/routes/rozizi_navigator_state.h"
+#include "app/utils/desktop_audio_handler.h"
+#include "app/widgets/controls/control_player_icon_button.h"
+#include "app/widgets/controls/live_panel.h"
+#include "app/widgets/controls/player_widget.h"
+#include "app/managers/player_dialog_presenter.h"
+#include "app/widgets/dialogs/live_poll_dialog.h"
+#include "tests/app/routes/live_main_screen.h"
+#include "toolkit/modal_route.h"
+
+#include <QPushButton>
+
+#include <gtest/gtest.h>
+
+using live_testing::LiveMainScreen;
+using program_data_testing::koreaMs;
+
+namespace {
+
+QDateTime korea(int hour, int minute, int second = 0, int dayOffset = 0)
+{
+    return QDateTime(QDate(2026, 12, 14).addDays(dayOffset), QTime(hour, minute, second), Qt::OffsetFromUTC, 9 * 3600);
+}
+
+ModelVisibleRadio record(int start, int end)
+{
+    ModelVisibleRadio r;
+    r.startTime = start;
+    r.endTime = end;
+    return r;
+}
+
+} // namespace
+
+TEST(PanelFloatingLiveController, VisibleRadioWindowMovesAnEndBeforeNowToTheNextDay)
+{
+    struct Case
+    {
+        const char *name;
+        int start;
+        int end;
+        QDateTime now;
+        QDateTime expectedStart;
+        QDateTime expectedEnd;
+    };
+    const QList<Case> cases{
+        {"inside the day", 900, 1100, korea(10, 0), korea(9, 0), korea(11, 0)},
+        {"across midnight, opened before it", 2300, 100, korea(23, 30), korea(23, 0), korea(1, 0, 0, 1)},
+        {"end at this minute, seconds past", 1000, 1230, korea(12, 30, 1), korea(10, 0), korea(12, 30, 0, 1)},
+        {"end at this minute, at its start", 1000, 1230, korea(12, 30, 0), korea(10, 0), korea(12, 30)},
+        {"all day", 0, 2400, korea(12, 0), korea(0, 0), korea(0, 0, 0, 1)},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto window = PanelFloatingLiveController::visibleRadioWindow(record(c.start, c.end), c.now);
+        EXPECT_EQ(window.start, c.expectedStart);
+        EXPECT_EQ(window.end, c.expectedEnd);
+    }
+}
+
+TEST(PanelFloatingLiveController, NoticeRouteNamesTheProgrammeThePhotoAndTheQuotedRedirect)
+{
+    ModelNotice notice;
+    notice.pid = 123;
+    notice.photoID = 45;
+    EXPECT_EQ(PanelFloatingLiveController::noticeRoute(notice),
+              QStringLiteral("/home?programID=123&boardID=45&redirect=\"/programHomePhoto\""));
+}
+
+TEST(ControlFloatingLivePanel, SlidesEachIconInWhileItsDataIsThereAndTakesTapsOnlyOnIcons)
+{
+    LiveMainScreen screen;
+    ControlFloatingLivePanel *panel = screen.panel();
+    ASSERT_NE(panel, nullptr);
+    EXPECT_TRUE(panel->controller().visibleRadioIsEmpty());
+    EXPECT_TRUE(panel->controller().pollIsEmpty());
+    EXPECT_TRUE(panel->controller().noticeIsEmpty());
+    EXPECT_FALSE(panel->isVisible());
+
+    screen.setLive({}, live_testing::livePoll(), {});
+    screen.downloadLive();
+    EXPECT_DOUBLE_EQ(panel->iconValue(ControlFloatingLivePanel::visibleRadio), 0.0);
+    EXPECT_DOUBLE_EQ(panel->iconValue(ControlFloatingLivePanel::poll), 1.0);
+    EXPECT_DOUBLE_EQ(panel->iconValue(ControlFloatingLivePanel::notice), 0.0);
+    EXPECT_TRUE(panel->isVisible());
+    // The column: 110 from the top, from the screen width less 150 to 50 inside the right edge.
+    LivePanel *poll = panel->icon(ControlFloatingLivePanel::poll);
+    EXPECT_EQ(poll->geometry(), QRect(432 - 150, 110 + 45 + 3, panel->width() - 50 - (432 - 150), 45));
+    EXPECT_EQ(panel->mask(), QRegion(poll->geometry()));
+
+    screen.setLive(live_testing::visibleRadio(1200, 1400), live_testing::livePoll(), live_testing::newNotice());
+    screen.downloadLive();
+    for (auto icon : {ControlFloatingLivePanel::visibleRadio, ControlFloatingLivePanel::poll, ControlFloatingLivePanel::notice})
+        EXPECT_DOUBLE_EQ(panel->iconValue(icon), 1.0);
+
+    screen.programs().clearLiveData();
+    screen.services.settle(150);
+    EXPECT_GT(panel->iconValue(ControlFloatingLivePanel::poll), 0.0); // on its way out
+    screen.services.settle(300);
+    for (auto icon : {ControlFloatingLivePanel::visibleRadio, ControlFloatingLivePanel::poll, ControlFloatingLivePanel::notice})
+        EXPECT_DOUBLE_EQ(panel->iconValue(icon), 0.0);
+    EXPECT_FALSE(panel->isVisible());
+}
+
+TEST(ControlFloatingLivePanel, PollIconOpensTheDialogWithThePollAndNoticeIconOpensTheProgrammeHomeAtThePhoto)
+{
+    LiveMainScreen screen;
+    screen.setLive({}, live_testing::livePoll(), live_testing::newNotice());
+    screen.downloadLive();
+
+    screen.tap(screen.panel()->icon(ControlFloatingLivePanel::poll));
+    screen.services.settle();
+    auto *route = qobject_cast<toolkit::ModalRoute *>(screen.root->currentRoute());
+    ASSERT_NE(route, nullptr);
+    auto *dialog = qobject_cast<LivePollDialog *>(route->content());
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(dialog->poll().eventID, 9102);
+    // At the right edge, 180 from the top, 300 wide.
+    EXPECT_EQ(dialog->geometry().topLeft(), QPoint(432 - 300, 180));
+    EXPECT_EQ(dialog->width(), 300);
+    // Nothing of the main screen (the floating panel, the chat laid over it) covers the poll.
+    QWidget *window = dialog->window();
+    QWidget *onTop = window->childAt(dialog->mapTo(window, dialog->rect().center()));
+    EXPECT_TRUE(onTop == dialog || dialog->isAncestorOf(onTop)) << (onTop ? onTop->metaObject()->className() : "nothing");
+    QTest::mouseClick(route->barrier(), Qt::LeftButton, {}, QPoint(5, 5));
+    screen.services.settle();
+    EXPECT_EQ(screen.root->routes().size(), 1);
+
+    screen.tap(screen.panel()->icon(ControlFloatingLivePanel::notice));
+    screen.services.settle();
+    toolkit::Navigator *nested = screen.manager.attachTable().constFirst().currentNavigator();
+    ASSERT_NE(nested, nullptr);
+    ASSERT_EQ(nested->routes().size(), 2);
+    const toolkit::Route *home = nested->currentRoute();
+    EXPECT_EQ(home->settings().name, QStringLiteral("/home"));
+    const auto message = home->settings().arguments.value<RouteMessage>();
+    EXPECT_EQ(message.programID, 123);
+    EXPECT_EQ(message.boardID, 45);
+    EXPECT_EQ(message.redirect, QStringLiteral("\"/programHomePhoto\""));
+}
+
+namespace {
+
+// The visible radio opened from its icon, with the audio player started.
+class VisibleRadioScreen : public LiveMainScreen
+{
+public:
+    explicit VisibleRadioScreen(QJsonObject record = live_testing::visibleRadio(1200, 1231), qint64 at = koreaMs(12, 30))
+        : LiveMainScreen(at)
+    {
+        setLive(record, {}, {});
+        downloadLive();
+    }
+
+    RouteDesktopVisibleRadio *open()
+    {
+        tap(panel()->icon(ControlFloatingLivePanel::visibleRadio));
+        services.settle();
+        return radio();
+    }
+    RouteDesktopVisibleRadio *radio() const { return main->findChild<RouteDesktopVisibleRadio *>(); }
+    DesktopAudioHandler *audio() { return player().audioHandler(); }
+    fakes::FakeMediaPlayer *video() const
+    {
+        for (const QPointer<fakes::FakeMediaPlayer> &p : services.env.engine.players) {
+            if (p && p->id() == RouteDesktopVisibleRadio::kPlayerId)
+                return p.data();
+        }
+        return nullptr;
+    }
+    bool panelsShown() { return main->routeMainController().panelsVisible() && main->floatingBottomPanelController().panelShowing(); }
+    bool panelsHidden() { return !main->routeMainController().panelsVisible() && !main->floatingBottomPanelController().panelShowing(); }
+};
+
+} // namespace
+
+TEST(RouteDesktopVisibleRadio, OpensThePlayerPausesTheRadioAndHidesThePanelsAndUndoesItOnceOnEveryExit)
+{
+    enum class Exit { timer, lifecyclePaused, lifecycleHidden, lifecycleDetached, backButton };
+    for (Exit exit : {Exit::timer, Exit::lifecyclePaused, Exit::lifecycleHidden, Exit::lifecycleDetached, Exit::backButton}) {
+        SCOPED_TRACE(static_cast<int>(exit));
+        VisibleRadioScreen screen;
+        ASSERT_TRUE(screen.audio());
+        RouteDesktopVisibleRadio *radio = screen.open();
+        ASSERT_NE(radio, nullptr);
+        fakes::FakeMediaPlayer *video = screen.video();
+        ASSERT_NE(video, nullptr);
+        EXPECT_EQ(video->userAgent(), RouteDesktopVisibleRadio::kUserAgent);
+        EXPECT_EQ(video->opened.constFirst().address, QStringLiteral("http://127.0.0.1:9/studio/playlist.m3u8"));
+        EXPECT_EQ(radio->screenCode().screenName(), QStringLiteral("VisibleRadio-http://127.0.0.1:9/studio/playlist.m3u8"));
+        EXPECT_EQ(radio->settings().end, korea(12, 31));
+        EXPECT_TRUE(screen.wakeLock.enabled);
+        EXPECT_TRUE(screen.audio()->videoPlaying());
+        EXPECT_FALSE(screen.audio()->player().playbackState().playing);
+        EXPECT_TRUE(screen.panelsHidden());
+        ASSERT_NE(radio->chatBoard(), nullptr);
+
+        QPointer<RouteDesktopVisibleRadio> guard(radio);
+        switch (exit) {
+        case Exit::timer: screen.services.settle(61 * 1000); break;
+        case Exit::lifecyclePaused: radio->onLifecycleStateChanged(AppLifecycleState::paused); break;
+        case Exit::lifecycleHidden: radio->onLifecycleStateChanged(AppLifecycleState::hidden); break;
+        case Exit::lifecycleDetached: radio->onLifecycleStateChanged(AppLifecycleState::detached); break;
+        case Exit::backButton: screen.tap(radio->playerWidget()->backButton()); break;
+        }
+        screen.services.settle();
+        testing_support::waitUntil([&] {
+            screen.services.settle(0);
+            return screen.audio()->player().playbackState().playing;
+        });
+        EXPECT_TRUE(guard.isNull());
+        EXPECT_EQ(screen.wakeLock.enables, 1);
+        EXPECT_EQ(screen.wakeLock.disables, 1);
+        EXPECT_FALSE(screen.audio()->videoPlaying());
+        EXPECT_TRUE(screen.audio()->player().playbackState().playing);
+        EXPECT_TRUE(screen.panelsShown());
+        EXPECT_EQ(screen.root->routes().size(), 1);
+    }
+}
+
+TEST(RouteDesktopVisibleRadio, StaysOpenUntilTheNextDaysEndAcrossMidnight)
+{
+    VisibleRadioScreen screen(live_testing::visibleRadio(2300, 1), koreaMs(23, 59, 30));
+    QPointer<RouteDesktopVisibleRadio> radio = screen.open();
+    ASSERT_FALSE(radio.isNull());
+    EXPECT_EQ(radio->settings().end, korea(0, 1, 0, 1));
+    screen.services.settle(90 * 1000 - 1000 - 400 - 2900);
+    EXPECT_FALSE(radio.isNull());
+    EXPECT_TRUE(radio->isExitTimerActive());
+    screen.services.settle(1400);
+    EXPECT_TRUE(radio.isNull());
+}
+
+TEST(RouteDesktopVisibleRadio, FullScreenPageLeavesOnlyMainOnTheRootNavigatorHoweverItEnds)
+{
+    enum class End { pageBackThenTimer, pageActionThenBack, timerWhileFullScreen };
+    for (End end : {End::pageBackThenTimer, End::pageActionThenBack, End::timerWhileFullScreen}) {
+        SCOPED_TRACE(static_cast<int>(end));
+        VisibleRadioScreen screen;
+        QPointer<RouteDesktopVisibleRadio> radio = screen.open();
+        ASSERT_FALSE(radio.isNull());
+        screen.tap(radio->playerWidget()->fullScreenButton());
+        screen.services.settle();
+        EXPECT_TRUE(screen.windowManager.isFullScreen());
+        EXPECT_TRUE(radio->isFullScreen());
+        ASSERT_EQ(screen.root->routes().size(), 2);
+        auto *page = qobject_cast<toolkit::PageRoute *>(screen.root->currentRoute());
+        ASSERT_NE(page, nullptr);
+        auto *full = qobject_cast<PlayerWidget *>(page->page());
+        ASSERT_NE(full, nullptr);
+        EXPECT_TRUE(full->isFullScreen());
+
+        switch (end) {
+        case End::pageBackThenTimer:
+            screen.tap(full->backButton());
+            screen.services.settle();
+            EXPECT_FALSE(screen.windowManager.isFullScreen());
+            EXPECT_FALSE(radio->isFullScreen());
+            screen.services.settle(61 * 1000);
+            break;
+        case End::pageActionThenBack:
+            screen.tap(full->fullScreenButton());
+            screen.services.settle();
+            EXPECT_FALSE(screen.windowManager.isFullScreen());
+            screen.tap(radio->playerWidget()->backButton());
+            break;
+        case End::timerWhileFullScreen: screen.services.settle(61 * 1000); break;
+        }
+        screen.services.settle();
+        EXPECT_TRUE(radio.isNull());
+        EXPECT_FALSE(screen.windowManager.isFullScreen());
+        ASSERT_EQ(screen.root->routes().size(), 1);
+        EXPECT_EQ(screen.root->currentRoute()->settings().name, QStringLiteral("/main"));
+        EXPECT_FALSE(screen.main.isNull());
+        EXPECT_EQ(screen.wakeLock.disables, 1);
+    }
+}
+
+TEST(RouteDesktopVisibleRadio, DecliningToStopTheRecordingKeepsTheRadioPlayingUnderTheVideo)
+{
+    // The listener answers the stop-recording question with "아니오".
+    class Declining final : public PlayerDialogPresenter
+    {
+    public:
+        QStringList asked;
+        QCoro::Task<std::optional<int>> showTwobuttonDialog(QString message, QString, QString, bool) override
+        {
+            asked.append(message);
+            co_return 1;
+        }
+        bool showOnebuttonDialog(QString) override { return true; }
+    };
+    VisibleRadioScreen screen;
+    auto dialogs = std::make_shared<Declining>();
+    screen.player().setDialogPresenter(dialogs);
+    ASSERT_EQ(testing_support::runTask(screen.player().startRecord(QStringLiteral("아침 방송_20261214123000"))), 0);
+    ASSERT_TRUE(screen.audio()->player().playbackState().playing);
+    ASSERT_NE(screen.open(), nullptr);
+    EXPECT_EQ(dialogs->asked, QStringList{PlayerProvider::kStopRecordingQuestion});
+    EXPECT_TRUE(screen.audio()->isRecording());
+    EXPECT_TRUE(screen.audio()->player().playbackState().playing);
+    EXPECT_TRUE(screen.audio()->videoPlaying());
+}
+
+TEST(RouteDesktopVisibleRadio, OpensOnlyWebAddresses)
+{
+    VisibleRadioScreen screen(live_testing::visibleRadio(1200, 1400, QStringLiteral("file:///etc/passwd")));
+    ASSERT_NE(screen.open(), nullptr);
+    ASSERT_NE(screen.video(), nullptr);
+    EXPECT_TRUE(screen.video()->opened.isEmpty());
+}
+
+TEST(PlayerWidget, ProgressFollowsTheClockInAWindowAndTheEngineWithout)
+{
+    struct Case
+    {
+        const char *name;
+        QDateTime start;
+        QDateTime end;
+        QDateTime now;
+        qint64 position;
+        qint64 duration;
+        qint64 value;    // from the minimum
+        qint64 range;    // maximum - minimum
+        QString startLabel;
+        QString endLabel;
+    };
+    const QList<Case> cases{
+        {"clock inside", korea(12, 0), korea(14, 0), korea(12, 30), 0, 0, 30 * 60000, 120 * 60000, "12:00:00", "14:00:00"},
+        {"clock before the start", korea(12, 0), korea(14, 0), korea(11, 0), 0, 0, 0, 120 * 60000, "12:00:00", "14:00:00"},
+        {"clock after the end", korea(12, 0), korea(14, 0), korea(15, 0), 0, 0, 120 * 60000, 120 * 60000, "12:00:00", "14:00:00"},
+        {"engine", korea(12, 0), korea(12, 0), korea(12, 30), 65000, 3723500, 65000, 3723500, "0:01:05.000000", "1:02:03.500000"},
+        {"engine past its duration", korea(12, 0), korea(12, 0), korea(12, 30), 9000, 5000, 5000, 5000, "0:00:09.000000", "0:00:05.000000"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto p = PlayerWidget::progressFor(c.start, c.end, c.now, c.position, c.duration);
+        EXPECT_EQ(p.value - p.minimum, c.value);
+        EXPECT_EQ(p.maximum - p.minimum, c.range);
+        EXPECT_EQ(p.startLabel, c.startLabel);
+        EXPECT_EQ(p.endLabel, c.endLabel);
+    }
+}
+
+TEST(PlayerWidget, ControlsHideAfterThreeSecondsAndATapTogglesThem)
+{
+    testing_support::ScreenServices services(koreaMs(12, 30));
+    fakes::FakeMediaEngine &engine = services.env.engine;
+    auto player = engine.createPlayer(1, {});
+    PlayerWidget::Settings settings;
+    settings.player = player.get();
+    settings.start = korea(12, 0);
+    settings.end = korea(14, 0);
+    PlayerWidget widget(settings);
+    widget.resize(432, 243);
+    widget.show();
+    services.settle(2900);
+    EXPECT_FALSE(widget.controlsHidden());
+    services.settle(500);
+    EXPECT_TRUE(widget.controlsHidden());
+    EXPECT_FALSE(widget.controls()->isVisible()); // faded out: it takes no input
+    QTest::mouseClick(&widget, Qt::LeftButton, {}, QPoint(200, 120));
+    EXPECT_FALSE(widget.controlsHidden());
+    EXPECT_TRUE(widget.controls()->isVisible());
+    services.settle(1000);
+    QTest::mouseClick(&widget, Qt::LeftButton, {}, QPoint(200, 120));
+    EXPECT_TRUE(widget.controlsHidden());
+    services.settle(5000);
+    EXPECT_TRUE(widget.controlsHidden());
+}

@@ -1,0 +1,289 @@
+#include "app/controllers/controller_floating_bottom_panel.h"
+#include "app/controllers/controller_route_program_home.h"
+#include "app/routes/rozizi_navigator.h"
+#include "app/routes/rozizi_navigator_state.h"
+#include "app/routes/route_program_home.h"
+#include "app/widgets/kit/tab_strip.h"
+#include "app/widgets/panels/panel_board_entry_placeholder.h"
+#include "app/widgets/panels/panel_board_placeholder.h"
+#include "app/widgets/panels/panel_program_home_header.h"
+#include "platform/app_config.h"
+#include "tests/app/routes/ui_shell.h"
+#include "tests/support/test_config.h"
+#include "tests/support/test_helpers.h"
+#include "tools/standin/standin_programhome.h"
+#include "tools/standin/standin_servers.h"
+#include "toolkit/navigator.h"
+#include "toolkit/page_route.h"
+
+#include <QJsonDocument>
+#include <QLabel>
+#include <QPushButton>
+#include <QTest>
+#include <QToolButton>
+#include <QWindow>
+
+#include <gtest/gtest.h>
+
+using testing_support::UiShell;
+
+namespace {
+
+QVariant messageFor(int programID)
+{
+    RouteMessage message;
+    message.programID = programID;
+    return QVariant::fromValue(message);
+}
+
+ModelProgram programme(int pid)
+{
+    ModelProgram p;
+    p.ch = 1;
+    p.pid = pid;
+    p.pName = QStringLiteral("런치 박스 라디오");
+    p.music = 1;
+    p.useHome = 1;
+    return p;
+}
+
+RouteProgramHome *homeOf(const UiShell &shell)
+{
+    return shell.main->findChildren<RouteProgramHome *>().value(0);
+}
+
+TEST(RouteProgramHome, FetchesOnlyWithoutAProgrammeOrWithPidZero)
+{
+    struct Case
+    {
+        const char *name;
+        std::optional<int> givenPid;
+        std::vector<int> fetched;
+        int shownPid;
+    };
+    const Case cases[] = {
+        {"given a programme", 2005, {}, 2005},
+        {"given none", std::nullopt, {77}, 77},
+        {"given PID 0", 0, {77}, 77},
+    };
+    for (const Case &c : cases) {
+        UiShell shell;
+        std::vector<int> fetched;
+        RouteProgramHome *home = nullptr;
+        const std::optional<int> given = c.givenPid;
+        RoziziNavigator::push(shell.tabPage(), new toolkit::PageRoute(
+                                                   [&] {
+                                                       std::optional<ModelProgram> program;
+                                                       if (given)
+                                                           program = programme(*given);
+                                                       home = new RouteProgramHome(toolkit::AppContext(), program);
+                                                       home->setFetch([&fetched](int id) -> QCoro::Task<ModelProgram> {
+                                                           fetched.push_back(id);
+                                                           co_return programme(id);
+                                                       });
+                                                       return home;
+                                                   },
+                                                   toolkit::RouteSettings{QStringLiteral("/home"), messageFor(77)}));
+        shell.settle();
+        ASSERT_NE(home, nullptr) << c.name;
+        EXPECT_EQ(fetched, c.fetched) << c.name;
+        EXPECT_EQ(home->shown(), RouteProgramHome::Shown::home) << c.name;
+        EXPECT_EQ(home->modelProgram().pid, c.shownPid) << c.name;
+        EXPECT_EQ(home->screenCode().screenName(), QStringLiteral("런치 박스 라디오")) << c.name;
+    }
+}
+
+TEST(RouteProgramHome, AFailedFetchOffersRetryAndBackAnUnknownProgrammeOnlyBack)
+{
+    UiShell shell;
+    int calls = 0;
+    bool failing = true;
+    shell.programFetch = [&](int id) -> QCoro::Task<ModelProgram> {
+        ++calls;
+        if (failing)
+            throw std::runtime_error("no reply");
+        co_return id == 9999 ? ModelProgram::fromJson(QJsonObject()) : programme(id);
+    };
+    shell.manager.pushNamed(QStringLiteral("/home?programID=2005"));
+    shell.settle();
+    RouteProgramHome *home = homeOf(shell);
+    ASSERT_NE(home, nullptr);
+    EXPECT_EQ(home->shown(), RouteProgramHome::Shown::fetchFailed);
+    ASSERT_NE(home->findChild<QToolButton *>(QStringLiteral("appBarBack")), nullptr);
+    auto *retry = home->findChild<QPushButton *>(QStringLiteral("asyncRetry"));
+    ASSERT_NE(retry, nullptr);
+    ASSERT_TRUE(retry->isVisible());
+    EXPECT_EQ(home->findChild<QLabel *>(QStringLiteral("asyncErrorText"))->text(),
+              QStringLiteral("불러오지 못했습니다.\n잠시 후 다시 시도해 주십시오."));
+    failing = false;
+    QTest::mouseClick(retry, Qt::LeftButton);
+    shell.settle();
+    EXPECT_EQ(calls, 2);
+    EXPECT_EQ(home->shown(), RouteProgramHome::Shown::home);
+    ASSERT_NE(home->header(), nullptr);
+
+    // Back: the home goes.
+    QTest::mouseClick(home->header()->backButton(), Qt::LeftButton);
+    shell.settle();
+    EXPECT_EQ(UiShell::routeNames(shell.main->navigator()), QStringList{"/"});
+
+    shell.manager.pushNamed(QStringLiteral("/home?programID=9999"));
+    shell.settle();
+    home = homeOf(shell);
+    ASSERT_NE(home, nullptr);
+    EXPECT_EQ(home->shown(), RouteProgramHome::Shown::unknown);
+    EXPECT_EQ(home->findChild<QLabel *>(QStringLiteral("programHomeMissingText"))->text(), RouteProgramHome::kNoProgramHomeMessage);
+    EXPECT_EQ(home->findChild<QPushButton *>(QStringLiteral("asyncRetry")), nullptr);
+    QTest::mouseClick(home->findChild<QToolButton *>(QStringLiteral("appBarBack")), Qt::LeftButton);
+    shell.settle();
+    EXPECT_EQ(UiShell::routeNames(shell.main->navigator()), QStringList{"/"});
+}
+
+TEST(RouteProgramHome, ItsPopFloatsThePanelOnlyWhereItFloats)
+{
+    for (const bool floatsHere : {true, false}) {
+        UiShell shell;
+        FloatingBottomPanelController panel;
+        toolkit::AppContext context;
+        context.provide<FloatingBottomPanelController>(&panel);
+        RoziziNavigator::push(shell.tabPage(), new toolkit::PageRoute([&] {
+            auto *home = new RouteProgramHome(context, programme(2005));
+            home->setFloatsHere([floatsHere] { return floatsHere; });
+            return home;
+        }));
+        shell.settle(500);
+        EXPECT_TRUE(panel.isDocked());
+        EXPECT_TRUE(shell.manager.pop());
+        shell.settle(500);
+        EXPECT_EQ(panel.isFloating(), floatsHere) << floatsHere;
+    }
+}
+
+class HomeWithBoardPage : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        shell.manager.pushNamed(QStringLiteral("/home?programID=3"));
+        shell.settle();
+        home = homeOf(shell);
+        ASSERT_NE(home, nullptr);
+        openPhoto();
+    }
+    void openPhoto()
+    {
+        PanelBoardPlaceholder *board = home->board(0);
+        RoziziNavigator::pushNamed(board->navigatorState()->navigator()->currentRoute()->host()->findChild<QLabel *>(),
+                                   QStringLiteral("/programHomePhoto?boardID=8"));
+        shell.settle();
+        home->controller()->showContols(TextDetailControlType::normal, {}, {}, {});
+        ASSERT_EQ(boardRoutes(), (QStringList{"/", "/programHomePhoto"}));
+    }
+    QStringList boardRoutes() const { return UiShell::routeNames(home->board(0)->navigatorState()->navigator()); }
+    void tapTab(int index)
+    {
+        TabStrip *tabs = home->tabs();
+        const int x = (2 * index + 1) * tabs->width() / (2 * tabs->count());
+        QTest::mouseClick(tabs, Qt::LeftButton, {}, QPoint(x, tabs->height() / 2));
+        shell.settle();
+    }
+
+    UiShell shell;
+    RouteProgramHome *home = nullptr;
+};
+
+TEST_F(HomeWithBoardPage, ReTappingTheTabReturnsTheBoardToItsList)
+{
+    tapTab(0);
+    EXPECT_EQ(boardRoutes(), QStringList{"/"});
+    EXPECT_EQ(UiShell::routeNames(shell.main->navigator()), (QStringList{"/", "/home"}));
+}
+
+TEST_F(HomeWithBoardPage, AnotherTabReturnsTheBoardToItsListAndClearsTheHeaderControls)
+{
+    ASSERT_TRUE(home->controller()->controlsVisible());
+    tapTab(2);
+    EXPECT_EQ(boardRoutes(), QStringList{"/"});
+    EXPECT_FALSE(home->controller()->controlsVisible());
+    EXPECT_EQ(home->controller()->tabIndex(), 2);
+}
+
+TEST_F(HomeWithBoardPage, TheMouseInTheTabsCollapsesTheHeaderAndOnTheCollapsedTitleExpandsIt)
+{
+    QWindow *window = shell.manager.windowHandle();
+    ASSERT_NE(window, nullptr);
+    const auto moveTo = [&](QWidget *widget) {
+        QTest::mouseMove(window, widget->mapTo(&shell.manager, widget->rect().center()));
+        shell.settle(300);
+    };
+    moveTo(home->body());
+    EXPECT_FALSE(home->controller()->expandedLook());
+    ASSERT_TRUE(home->header()->collapsedTitle()->isVisible());
+    moveTo(home->header()->collapsedTitle());
+    EXPECT_TRUE(home->controller()->expandedLook());
+    EXPECT_EQ(home->controller()->offset(), 0);
+}
+
+TEST_F(HomeWithBoardPage, BackClosesTheBoardPageFirstThenTheHome)
+{
+    QTest::mouseClick(home->header()->backButton(), Qt::LeftButton);
+    shell.settle();
+    EXPECT_EQ(boardRoutes(), QStringList{"/"});
+    ASSERT_EQ(UiShell::routeNames(shell.main->navigator()), (QStringList{"/", "/home"}));
+    QTest::mouseClick(home->header()->backButton(), Qt::LeftButton);
+    shell.settle();
+    EXPECT_EQ(UiShell::routeNames(shell.main->navigator()), QStringList{"/"});
+}
+
+// The live panel's notice link, pushed as the panel pushes it, against the stand-in's
+// programmes: its photo opens inside the "From DJ" tab; with the stand-in's option the
+// notice names an unknown programme, whose page says it has no home.
+TEST(RouteProgramHome, TheNoticeLinkOpensItsPhotoOrSaysTheProgrammeHasNoHome)
+{
+    for (const bool unknown : {false, true}) {
+        StandinServers standin{QStringLiteral(QT_TESTCASE_SOURCEDIR "/../tools/standin/data"), QStringLiteral(DOD_STANDIN_MEDIA_DIR)};
+        standin.setUnknownNoticeProgramme(unknown);
+        ASSERT_TRUE(standin.start({}, nullptr));
+        fakes::RecordedRequest ask;
+        ask.method = "GET";
+        ask.path = QStringLiteral("/50/01/InfoCache_New.asp");
+        ask.rawQuery = "ch=1";
+        ask.query = {{QStringLiteral("ch"), QStringLiteral("1")}};
+        const QJsonObject notice = QJsonDocument::fromJson(standin.answer(QStringLiteral("appData"), ask).body).object();
+        const int pid = notice.value(QStringLiteral("PID")).toInt();
+        const int photo = notice.value(QStringLiteral("photoID")).toInt();
+        EXPECT_EQ(pid == standin_programhome::kUnknownProgramme, unknown);
+
+        UiShell shell;
+        // The stand-in's answer for the programme, as the app-data server gives it.
+        shell.programFetch = [&standin](int id) -> QCoro::Task<ModelProgram> {
+            fakes::RecordedRequest item;
+            item.method = QStringLiteral("GET");
+            item.path = QStringLiteral("/50/01/GetInfo_Program_Item.asp");
+            item.query = {{QStringLiteral("progID"), QString::number(id)}};
+            co_return ModelProgram::fromJson(QJsonDocument::fromJson(standin.answer(QStringLiteral("appData"), item).body).object());
+        };
+        shell.manager.pushNamed(QStringLiteral("/home?programID=%1&boardID=%2&redirect=\"/programHomePhoto\"").arg(pid).arg(photo));
+        RouteProgramHome *home = nullptr;
+        shell.settle();
+        ASSERT_TRUE(testing_support::waitUntil([&] {
+            shell.settle(0);
+            home = homeOf(shell);
+            return home && home->shown() != RouteProgramHome::Shown::nothing && home->content();
+        }));
+        shell.settle();
+        if (unknown) {
+            EXPECT_EQ(home->shown(), RouteProgramHome::Shown::unknown);
+            ASSERT_NE(home->findChild<QToolButton *>(QStringLiteral("appBarBack")), nullptr);
+            continue;
+        }
+        ASSERT_EQ(home->shown(), RouteProgramHome::Shown::home);
+        EXPECT_EQ(home->modelProgram().pid, pid);
+        PanelBoardPlaceholder *board = home->board(0);
+        ASSERT_NE(board, nullptr);
+        EXPECT_EQ(UiShell::routeNames(board->navigatorState()->navigator()), (QStringList{"/", "/programHomePhoto"}));
+        EXPECT_EQ(board->findChild<PanelBoardEntryPlaceholder *>()->boardID(), photo);
+    }
+}
+
+} // namespace

@@ -1,0 +1,113 @@
+// The live icons, the poll and the visible radio in the gallery, on the main screen against
+// the stand-in's data (channel 1 carries a visible radio, a poll and a new notice all day).
+#include "tests/gallery/gallery_live.h"
+
+#include "app/controllers/controller_route_main.h"
+#include "app/managers/manager_auth.h"
+#include "app/managers/manager_program_info_data.h"
+#include "app/routes/route_desktop_visible_radio.h"
+#include "app/routes/route_main.h"
+#include "app/widgets/controls/control_floating_live_panel.h"
+#include "app/widgets/controls/live_panel.h"
+#include "app/widgets/dialogs/live_poll_dialog.h"
+#include "tests/gallery/gallery_app_shell.h"
+#include "app/managers/manager_station.h"
+#include "tests/support/fake_media_engine.h"
+#include "tests/support/test_helpers.h"
+#include "toolkit/fire_and_forget.h"
+#include "toolkit/modal_route.h"
+
+#include <QLinearGradient>
+#include <QPainter>
+#include <QRadioButton>
+#include <QTest>
+
+namespace gallery {
+
+namespace {
+
+// A frame of the studio's video for the fake engine: the stand-in's moving colours.
+QImage studioFrame()
+{
+    QImage frame(640, 360, QImage::Format_RGB32);
+    QPainter painter(&frame);
+    QLinearGradient colours(0, 0, 640, 360);
+    colours.setColorAt(0, QColor(0xE6, 0x2E, 0x3D));
+    colours.setColorAt(0.55, QColor(0x00, 0x5B, 0xAA));
+    colours.setColorAt(1, QColor(0x5B, 0x2A, 0x86));
+    painter.fillRect(frame.rect(), colours);
+    return frame;
+}
+
+void click(GalleryAppShell &shell, QWidget *widget)
+{
+    if (!widget)
+        return;
+    QTest::mouseClick(shell.manager.windowHandle(), Qt::LeftButton, {}, widget->mapTo(&shell.manager, widget->rect().center()));
+    shell.settle();
+}
+
+} // namespace
+
+void renderLiveGallery(const QString &outDir)
+{
+    GalleryAppShell shell(outDir);
+    auto &graph = shell.graph;
+    graph.root.stationManager().setCurrentChannelIndex(1);
+    testing_support::runTask(graph.root.programInfoDataManager().onStationChanged(1, 0, true));
+    shell.graph.env.prefs.setBool(QStringLiteral("guide_shown"), true);
+    auto *main = qobject_cast<RouteMain *>(shell.show([](const toolkit::AppContext &context) { return new RouteMain(context); }));
+    if (!main)
+        return;
+    shell.settle(RouteMainController::kIntroDelayMs + RouteMainController::kIntroMs + 400);
+    ProgramInfoDataManager &programs = graph.root.programInfoDataManager();
+    testing_support::waitUntil([&] {
+        toolkit::fireAndForget(programs.downloadLiveData(1, 0), QStringLiteral("gallery"));
+        shell.settle(100);
+        return programs.visibleRadio() && programs.poll() && programs.newNotice();
+    });
+    shell.settle();
+    shell.shoot(QStringLiteral("live"), QStringLiteral("panel"));
+
+    auto *panel = qobject_cast<ControlFloatingLivePanel *>(main->floatingLivePanelArea());
+    if (!panel)
+        return;
+    AuthManager::setUserNo(10001);
+    click(shell, panel->icon(ControlFloatingLivePanel::poll));
+    testing_support::waitUntil([&] {
+        shell.settle(50);
+        auto *route = qobject_cast<toolkit::ModalRoute *>(shell.root->currentRoute());
+        auto *dialog = route ? qobject_cast<LivePollDialog *>(route->content()) : nullptr;
+        return dialog && dialog->countPoll().has_value();
+    });
+    auto *route = qobject_cast<toolkit::ModalRoute *>(shell.root->currentRoute());
+    auto *dialog = route ? qobject_cast<LivePollDialog *>(route->content()) : nullptr;
+    if (dialog) {
+        if (auto *option = dialog->findChild<QRadioButton *>(QStringLiteral("pollOption2")))
+            option->click();
+        shell.shoot(QStringLiteral("live"), QStringLiteral("pollVoting"));
+        dialog->findChild<QAbstractButton *>(QStringLiteral("pollVoteButton"))->click();
+        testing_support::waitUntil([&] {
+            shell.settle(50);
+            return !dialog->isVotingView() && dialog->resultCounts() != LivePollDialog::Counts::loading;
+        });
+        shell.settle();
+        shell.shoot(QStringLiteral("live"), QStringLiteral("pollResult"));
+        shell.root->pop();
+        shell.settle();
+    }
+    AuthManager::setUserNo(0);
+
+    click(shell, panel->icon(ControlFloatingLivePanel::visibleRadio));
+    shell.settle();
+    if (auto *radio = main->findChild<RouteDesktopVisibleRadio *>()) {
+        if (auto *video = qobject_cast<fakes::FakeMediaPlayer *>(radio->player()))
+            video->setFrame(studioFrame());
+        shell.settle(500);
+        shell.shoot(QStringLiteral("live"), QStringLiteral("visibleRadio"));
+        radio->exitVisibleRadio();
+        shell.settle();
+    }
+}
+
+} // namespace gallery
