@@ -32,12 +32,15 @@
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QLabel>
+#include <QPointer>
 #include <QPushButton>
 #include <QSlider>
 #include <QTemporaryDir>
 #include <QTest>
 
 #include <gtest/gtest.h>
+
+#include <memory>
 
 using testing_support::UiShell;
 using testing_support::waitUntil;
@@ -86,14 +89,19 @@ protected:
         AppManager::resetForTesting();
     }
 
+    // The screen pushed, even when it has already pushed a page of its own over itself.
     template<typename Screen>
     Screen *open()
     {
         const toolkit::AppContext context = shell.manager.appContext();
-        shell.main->navigator()->push(new toolkit::PageRoute([context] { return new Screen(context); }));
+        auto made = std::make_shared<QPointer<Screen>>();
+        shell.main->navigator()->push(new toolkit::PageRoute([context, made] {
+            auto *screen = new Screen(context);
+            *made = screen;
+            return screen;
+        }));
         shell.settle();
-        auto *route = qobject_cast<toolkit::PageRoute *>(shell.main->navigator()->currentRoute());
-        return route ? qobject_cast<Screen *>(route->page()) : nullptr;
+        return made->data();
     }
     QWidget *topPage() const
     {
