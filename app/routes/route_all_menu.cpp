@@ -66,14 +66,18 @@ void RouteAllMenu::addSettingsEntries()
         {QStringLiteral("이용팁"), QStringLiteral("allMenuTips"),
          [](const toolkit::AppContext &c) -> QWidget * { return new RouteTipsList(c); }},
     };
+    // Under "간편모드", in the middle of the page: the player bar covers its foot.
+    auto *column = new QVBoxLayout;
     for (const Entry &e : entries) {
         auto *entry = new QPushButton(e.title);
         entry->setObjectName(e.name);
         const Build build = e.build;
         entry->setCursor(Qt::PointingHandCursor);
-        layout()->addWidget(entry);
+        column->addWidget(entry, 0, Qt::AlignHCenter);
         connect(entry, &QPushButton::clicked, this, [this, build] { openScreen(build); });
     }
+    auto *page = qobject_cast<QVBoxLayout *>(layout());
+    page->insertLayout(page->indexOf(m_simpleMode) + 1, column);
 }
 
 void RouteAllMenu::openScreen(const std::function<QWidget *(const toolkit::AppContext &)> &build)

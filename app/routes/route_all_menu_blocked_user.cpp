@@ -8,6 +8,7 @@
 #include "app/widgets/dialogs/dialog_twobutton.h"
 #include "app/widgets/kit/async_content.h"
 #include "app/widgets/kit/expandable_row.h"
+#include "app/widgets/tiles/tile_record.h"
 #include "toolkit/app_context.h"
 #include "toolkit/fire_and_forget.h"
 
@@ -114,9 +115,8 @@ void RouteAllMenuBlockedUser::showRows()
         name->setTextFormat(Qt::PlainText);
         name->setStyleSheet(QStringLiteral("color: black; font-size: 15px;"));
         line->addWidget(name, 1);
-        auto *button = new QPushButton(QStringLiteral("차단 해제"));
+        QPushButton *button = rowActionButton(QStringLiteral("차단 해제"));
         button->setObjectName(QStringLiteral("unblockButton"));
-        button->setCursor(Qt::PointingHandCursor);
         line->addWidget(button);
         connect(button, &QPushButton::clicked, this, [this, user] { toolkit::fireAndForget(unblock(user), tag()); });
         m_rowColumn->addWidget(row);

@@ -3,6 +3,7 @@
 #include "app/routes/settings_page.h"
 #include "app/utils/desktop_file_manager.h"
 #include "app/utils/logger.h"
+#include "app/widgets/controls/widget_utils.h"
 #include "app/widgets/kit/async_content.h"
 #include "app/widgets/tiles/tile_record.h"
 #include "platform/media_engine/media_duration.h"
@@ -12,6 +13,8 @@
 
 #include <QFileInfo>
 #include <QFileSystemWatcher>
+#include <QIcon>
+#include <QPixmap>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -21,6 +24,7 @@
 namespace {
 
 constexpr auto kTag = "RouteDesktopAllMenuStorage";
+constexpr auto kFolderAsset = "assets/images/ic_setting/ic_folder.png";
 
 } // namespace
 
@@ -36,6 +40,13 @@ RouteDesktopAllMenuStorage::RouteDesktopAllMenuStorage(const toolkit::AppContext
     m_folder->setText(QStringLiteral("폴더 열기"));
     m_folder->setToolTip(QStringLiteral("폴더 열기"));
     m_folder->setCursor(Qt::PointingHandCursor);
+    const QImage folderIcon = assetImage(QString::fromLatin1(kFolderAsset), devicePixelRatioF());
+    if (!folderIcon.isNull()) {
+        m_folder->setIcon(QIcon(QPixmap::fromImage(folderIcon)));
+        m_folder->setIconSize(QSize(24, 24));
+        m_folder->setToolButtonStyle(Qt::ToolButtonIconOnly);
+    }
+    m_folder->setAutoRaise(true);
     connect(m_folder, &QToolButton::clicked, this, [this] { platform::urlLauncher().openLocalFolder(folderPath()); });
 
     m_rows->setObjectName(QStringLiteral("recordRows"));

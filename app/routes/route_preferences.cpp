@@ -146,6 +146,10 @@ RoutePreferences::RoutePreferences(const toolkit::AppContext &context, QWidget *
                         static_cast<int>(std::lround(DesktopWindowOpacityManager::kMax * kOpacityScale)));
     m_opacity->setValue(static_cast<int>(std::lround(AppSettingManager::windowOpacity * kOpacityScale)));
     m_opacity->setMinimumWidth(200);
+    m_opacity->setStyleSheet(QStringLiteral(
+        "QSlider::groove:horizontal { height: 4px; background: rgba(0, 0, 0, 31); border-radius: 2px; }"
+        "QSlider::sub-page:horizontal { background: #007FE1; border-radius: 2px; }"
+        "QSlider::handle:horizontal { background: #007FE1; width: 14px; margin: -5px 0; border-radius: 7px; }"));
     connect(m_opacity, &QSlider::valueChanged, this, [this](int value) {
         const double opacity = static_cast<double>(value) / kOpacityScale;
         if (std::lround(m_opacityManager->opacity() * kOpacityScale) != value)

@@ -10,13 +10,19 @@
 #include "app/routes/route_regions.h"
 #include "app/routes/route_tips_list.h"
 #include "app/utils/desktop_file_manager.h"
+#include "app/widgets/controls/rozizi_image_view.h"
+#include "app/widgets/kit/async_content.h"
 #include "app/widgets/kit/expandable_row.h"
 #include "platform/media_engine/media_duration.h"
 #include "tests/gallery/gallery_app_shell.h"
+#include "tests/support/test_helpers.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+
+#include <algorithm>
 
 namespace gallery {
 
@@ -36,6 +42,13 @@ Screen *showScreen(GalleryAppShell &shell)
     shell.settle(1500);
     if (!page)
         return nullptr;
+    // The stand-in answers in real time: wait until every loading body has its answer.
+    testing_support::waitUntil([&] {
+        shell.settle(100);
+        const QList<AsyncContent *> bodies = page->findChildren<AsyncContent *>();
+        return std::none_of(bodies.begin(), bodies.end(), [](const AsyncContent *body) { return body->state() == LoadState::loading; });
+    });
+    shell.settle(400);
     if (auto *shown = qobject_cast<Screen *>(page))
         return shown;
     return page->findChild<Screen *>();
@@ -50,16 +63,25 @@ void renderSettingsGallery(const QString &outDir)
         GalleryAppShell shell(outDir);
         showScreen<RouteRegions>(shell);
         shell.shoot(screen, QStringLiteral("regions"));
+        // The version row shows the build number, as the application sets it at its start.
+        const QString version = QCoreApplication::applicationVersion();
+        QCoreApplication::setApplicationVersion(QStringLiteral(DOD_PRODUCT_VERSION));
+        AuthManager::initializeDevice();
         showScreen<RoutePreferences>(shell);
         shell.shoot(screen, QStringLiteral("preferences"));
-        showScreen<RouteTipsList>(shell);
+        QCoreApplication::setApplicationVersion(version);
+        AuthManager::initializeDevice();
+        auto *tips = showScreen<RouteTipsList>(shell);
         shell.shoot(screen, QStringLiteral("tips"));
-        ModelCSQuestion tip;
-        tip.itemID = 11;
-        tip.title = QStringLiteral("방송 녹음하기");
-        tip.modDate = QStringLiteral("2026-09-15");
-        shell.show([tip](const toolkit::AppContext &) { return new RouteOneTip(tip); });
+        // The stand-in's first tip, with its picture.
+        const ModelCSQuestion tip = tips ? tips->tips().value(0) : ModelCSQuestion{};
+        QWidget *tipPage = shell.show([tip](const toolkit::AppContext &) { return new RouteOneTip(tip); });
         shell.settle(1000);
+        testing_support::waitUntil([&] {
+            shell.settle(100);
+            const auto *picture = tipPage ? tipPage->findChild<RoziziImageView *>(QStringLiteral("tipPicture")) : nullptr;
+            return !picture || picture->state() != RoziziImageView::State::loading;
+        });
         shell.shoot(screen, QStringLiteral("tip"));
     }
     {

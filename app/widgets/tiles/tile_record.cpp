@@ -21,6 +21,16 @@ constexpr auto kTag = "TileRecord";
 
 } // namespace
 
+QPushButton *rowActionButton(const QString &text, QWidget *parent)
+{
+    auto *button = new QPushButton(text, parent);
+    button->setCursor(Qt::PointingHandCursor);
+    button->setStyleSheet(QStringLiteral("QPushButton { border: 1px solid #CCCCCC; border-radius: 14px; background: white;"
+                                         " color: #555555; font-size: 13px; padding: 4px 12px; }"
+                                         "QPushButton:pressed { background: #EEEEEE; }"));
+    return button;
+}
+
 TileRecord::TileRecord(const toolkit::AppContext &context, ModelRecord record, std::function<void()> onDeleted, QWidget *parent)
     : QWidget(parent)
     , m_context(context)
@@ -28,7 +38,7 @@ TileRecord::TileRecord(const toolkit::AppContext &context, ModelRecord record, s
     , m_onDeleted(std::move(onDeleted))
     , m_title(new QPushButton(m_record.fileName))
     , m_length(new QLabel(QStringLiteral("녹음길이 - ") + lengthText(m_record.duration)))
-    , m_delete(new QPushButton(QStringLiteral("삭제")))
+    , m_delete(rowActionButton(QStringLiteral("삭제")))
 {
     setObjectName(QStringLiteral("TileRecord"));
     auto *note = new QLabel(QStringLiteral("♪"));
@@ -40,7 +50,6 @@ TileRecord::TileRecord(const toolkit::AppContext &context, ModelRecord record, s
     m_length->setTextFormat(Qt::PlainText);
     m_length->setStyleSheet(QStringLiteral("color: #8C8C8C; font-size: 12px;"));
     m_delete->setObjectName(QStringLiteral("recordDelete"));
-    m_delete->setCursor(Qt::PointingHandCursor);
 
     auto *texts = new QVBoxLayout;
     texts->setSpacing(2);

@@ -11,6 +11,9 @@
 class QLabel;
 class QPushButton;
 
+// The small outlined button at the end of a list row ("삭제", "차단 해제").
+QPushButton *rowActionButton(const QString &text, QWidget *parent = nullptr);
+
 // A row of the recorded-broadcast list: the file name (a tap plays the recording in the
 // instant player) over its length, and "삭제", which asks first, deletes the file and then
 // runs the list's refresh.

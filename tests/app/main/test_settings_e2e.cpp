@@ -1,6 +1,7 @@
 // The settings screens end to end, as a listener reaches them from the all-menu: the region
 // map changes the station (the player asks for that region's stream), a recording made from
-// the player bar shows in the recordings, and a usage tip opened counts its view at the
+// the player bar shows first in the recordings and plays there, the live stream coming back
+// after it, and a usage tip opened counts its view at the
 // stand-in.
 #include "tests/app/main/driven_app.h"
 
@@ -33,6 +34,15 @@ protected:
             largest = std::max(largest, file.size());
         return largest;
     }
+    // The name of the recording with the latest stamp (names end in "_yyyyMMddHHmmss.mp3").
+    QString newestRecording() const
+    {
+        QStringList names = QDir(recordingsFolder()).entryList({QStringLiteral("*.mp3")}, QDir::Files, QDir::Name);
+        std::sort(names.begin(), names.end(), [](const QString &a, const QString &b) {
+            return a.section(QLatin1Char('_'), -1) > b.section(QLatin1Char('_'), -1);
+        });
+        return names.value(0);
+    }
     void openFromAllMenu(const QString &entry, const QString &screen)
     {
         ASSERT_TRUE(click(QStringLiteral("bottomTab4")));
@@ -62,6 +72,21 @@ TEST_F(SettingsEndToEnd, ARegionARecordingAndATip)
         << "the recording has " << largestRecording() << " bytes";
     ASSERT_TRUE(click(QStringLiteral("radioPlayerRecord")));
     openFromAllMenu(QStringLiteral("allMenuStorage"), QStringLiteral("recordTitle"));
+    EXPECT_EQ(ask(QStringLiteral("text recordTitle")), newestRecording());
+
+    // Played in its sheet; once the sheet is closed the live stream is asked for again.
+    ASSERT_TRUE(click(QStringLiteral("recordTitle")));
+    ASSERT_TRUE(becomesVisible(QStringLiteral("instantPlayerTitle")));
+    ASSERT_TRUE(appLogs(QStringLiteral("start prepareAudioContent url : ") + recordingsFolder()));
+    const qsizetype playedMark = run.standin.output().size();
+    // Dragged down once it has risen (a drag while it still rises may miss it).
+    ASSERT_TRUE(testing_support::waitUntil(
+        [&] {
+            ask(QStringLiteral("drag ControlInstantPlayer 0.5,0.05 0.5,0.6"));
+            return ask(QStringLiteral("visible instantPlayerTitle")) == QLatin1String("no");
+        },
+        kTimeoutMs));
+    ASSERT_TRUE(standinLogsAfter(playedMark, kBusanLive));
     ASSERT_TRUE(click(QStringLiteral("appBarBack")));
 
     // A usage tip: its view reaches the stand-in.
