@@ -89,6 +89,14 @@ TEST_F(SettingsEndToEnd, ARegionARecordingAndATip)
     ASSERT_TRUE(standinLogsAfter(playedMark, kBusanLive));
     ASSERT_TRUE(click(QStringLiteral("appBarBack")));
 
+    // The preferences and the blocked users open and go back.
+    openFromAllMenu(QStringLiteral("allMenuPreferences"), QStringLiteral("versionText"));
+    ASSERT_TRUE(click(QStringLiteral("appBarBack")));
+    openFromAllMenu(QStringLiteral("allMenuBlockedUsers"), QStringLiteral("채팅창에서 닉네임 가리기"));
+    ASSERT_TRUE(click(QStringLiteral("채팅창에서 닉네임 가리기")));
+    ASSERT_TRUE(becomesVisible(QStringLiteral("hideUserSwitch")));
+    ASSERT_TRUE(click(QStringLiteral("appBarBack")));
+
     // A usage tip: its view reaches the stand-in.
     const qsizetype tipsMark = run.standin.output().size();
     openFromAllMenu(QStringLiteral("allMenuTips"), QStringLiteral("tipRow"));
