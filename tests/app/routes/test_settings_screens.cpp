@@ -395,6 +395,19 @@ TEST_F(TipsList, APendingLinkOpensItsTipAndIsClearedOnlyAfterTheTipCloses)
     }
 }
 
+TEST_F(TipsList, AListClosedUnderItsLinkedTipRunsNoFurther)
+{
+    ASSERT_TRUE(links().gotoParse(QStringLiteral("goto:?screen=cstips&id=11")));
+    QPointer<RouteTipsList> screen = open<RouteTipsList>();
+    ASSERT_NE(screen, nullptr);
+    ASSERT_NE(qobject_cast<RouteOneTip *>(topPage()), nullptr);
+    // Back to the tab page in one go: the tip and the list close together.
+    shell.main->navigator()->popUntil([](const toolkit::Route &route) { return route.settings().name == QLatin1String("/"); });
+    shell.settle();
+    EXPECT_TRUE(screen.isNull());
+    EXPECT_EQ(topPage(), shell.tabPage());
+}
+
 TEST_F(TipsList, AFailedRequestShowsTheErrorUntilARetrySucceeds)
 {
     server.route(QString::fromLatin1(kTips), fakes::FakeReply::closeWithoutAnswer());
