@@ -7,6 +7,12 @@
 #include "app/managers/manager_station.h"
 #include "app/managers/route_main_controller_interface.h"
 #include "app/managers/route_onair_controller_interface.h"
+#include "app/routes/route_all_menu_blocked_user.h"
+#include "app/routes/route_desktop_all_menu_storage.h"
+#include "app/routes/route_preferences.h"
+#include "app/routes/route_regions.h"
+#include "app/routes/route_tips_list.h"
+#include "app/routes/rozizi_navigator.h"
 #include "app/widgets/panels/panel_simple_mode.h"
 #include "platform/platform_services.h"
 #include "toolkit/fire_and_forget.h"
@@ -35,7 +41,53 @@ RouteAllMenu::RouteAllMenu(QWidget *parent)
     m_memberData->setObjectName(QStringLiteral("memberDataEntry"));
     layout()->addWidget(m_memberData);
     connect(m_memberData, &QPushButton::clicked, this, [this] { toolkit::fireAndForget(openMemberData(), QString::fromLatin1(kTag)); });
+    addSettingsEntries();
     showMember();
+}
+
+void RouteAllMenu::addSettingsEntries()
+{
+    using Build = std::function<QWidget *(const toolkit::AppContext &)>;
+    struct Entry
+    {
+        QString title;
+        QString name;
+        Build build;
+    };
+    const Entry entries[] = {
+        {QStringLiteral("방송국 선택"), QStringLiteral("allMenuRegions"),
+         [](const toolkit::AppContext &c) -> QWidget * { return new RouteRegions(c); }},
+        {QStringLiteral("차단 목록"), QStringLiteral("allMenuBlockedUsers"),
+         [](const toolkit::AppContext &c) -> QWidget * { return new RouteAllMenuBlockedUser(c); }},
+        {QStringLiteral("환경설정"), QStringLiteral("allMenuPreferences"),
+         [](const toolkit::AppContext &c) -> QWidget * { return new RoutePreferences(c); }},
+        {QStringLiteral("내 저장소"), QStringLiteral("allMenuStorage"),
+         [](const toolkit::AppContext &c) -> QWidget * { return new RouteDesktopAllMenuStorage(c); }},
+        {QStringLiteral("이용팁"), QStringLiteral("allMenuTips"),
+         [](const toolkit::AppContext &c) -> QWidget * { return new RouteTipsList(c); }},
+    };
+    // Under "간편모드", in the middle of the page: the player bar covers its foot.
+    auto *column = new QVBoxLayout;
+    for (const Entry &e : entries) {
+        auto *entry = new QPushButton(e.title);
+        entry->setObjectName(e.name);
+        const Build build = e.build;
+        entry->setCursor(Qt::PointingHandCursor);
+        column->addWidget(entry, 0, Qt::AlignHCenter);
+        connect(entry, &QPushButton::clicked, this, [this, build] { openScreen(build); });
+    }
+    auto *page = qobject_cast<QVBoxLayout *>(layout());
+    page->insertLayout(page->indexOf(m_simpleMode) + 1, column);
+}
+
+void RouteAllMenu::openScreen(const std::function<QWidget *(const toolkit::AppContext &)> &build)
+{
+    NavigatorManager *manager = NavigatorManager::of(this);
+    if (!manager)
+        return;
+    const toolkit::AppContext context = manager->appContext();
+    auto *route = new toolkit::PageRoute([build, context] { return build(context); });
+    toolkit::fireAndForget(RoziziNavigator::push(this, route), QString::fromLatin1(kTag));
 }
 
 void RouteAllMenu::onSimpleMode()

@@ -25,7 +25,8 @@ TEST_F(CsManagerTest, ListsReadTheirKeyAndAFailedRequestGivesAnEmptyList)
 
     for (const char *path : {"/mobile/cs/GetInfo_CS_Tips.asp", "/mobile/cs/GetInfo_CS_Faq.asp", "/mobile/cs/GetInfo_CS.asp"})
         server.route(path, failingReply());
-    EXPECT_TRUE(runTask(CsManager::getTipList()).isEmpty());
+    // The tips screen tells a failure (with its retry) from an empty list.
+    EXPECT_THROW(runTask(CsManager::getTipList()), APIRequestFailed);
     EXPECT_TRUE(runTask(CsManager::getFaqList()).isEmpty());
     EXPECT_TRUE(runTask(CsManager::getOneToOneList(1042)).isEmpty());
 }

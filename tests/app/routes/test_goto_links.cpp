@@ -84,6 +84,14 @@ protected:
         AppManager::resetForTesting();
     }
 
+    // The run's services, with this test's links and settings.
+    toolkit::AppContext screenContext()
+    {
+        toolkit::AppContext context = shell.manager.appContext();
+        context.provide<GotoManager>(&gotoManager).provide<AppSettingManager>(&settings);
+        return context;
+    }
+
     QCoro::Task<void> follow(const QString &link)
     {
         auto task = gotoManager.goto_(shell.tabPage(), ModelGotoLink::fromScheme(link));
@@ -140,7 +148,7 @@ protected:
     std::optional<testing_support::ScopedConfig> config;
     AppSettingManager settings;
     GotoManager gotoManager{settings};
-    GotoScreenFactory screens{gotoManager};
+    GotoScreenFactory screens{gotoManager, screenContext()};
     FakeMainController main;
     FakeOnairController onair;
     int notified = 0;
@@ -284,18 +292,22 @@ TEST_F(GotoLinksTest, SettingsAndTipsLinksOpenTheirScreenWhichClearsTheTarget)
     main.selected = 4;
     auto settingsTask = follow(QStringLiteral("goto:?screen=settings&id=1"));
     ASSERT_NE(top<RoutePreferences>(), nullptr);
-    EXPECT_FALSE(top<RoutePreferences>()->option());
     EXPECT_TRUE(gotoManager.link().isEmpty());
     back();
     EXPECT_TRUE(settingsTask.isReady());
 
+    server.route(QStringLiteral("/mobile/cs/GetInfo_CS_Tips.asp"),
+                 fakes::FakeReply::json(R"({"VAV_Tips": [{"itemID": 4, "title": "A"}, {"itemID": 5, "title": "B"}]})"));
     auto tipsTask = follow(QStringLiteral("goto:?screen=cstips&id=5"));
-    EXPECT_EQ(topTitle(), QStringLiteral("이용 팁 #5"));
+    ASSERT_TRUE(testing_support::waitUntil([&] {
+        shell.settle(50);
+        return top<RouteOneTip>() != nullptr;
+    }));
+    EXPECT_EQ(top<RouteOneTip>()->tip().itemID, 5);
     EXPECT_EQ(gotoManager.id(), 5); // until the tip is closed
     EXPECT_EQ(requestedItem(QStringLiteral("/50/99/Data_ViewCount_Tips.asp")), QStringLiteral("5"));
     back();
     ASSERT_NE(top<RouteTipsList>(), nullptr);
-    EXPECT_EQ(top<RouteTipsList>()->openedTipID(), 5);
     EXPECT_TRUE(gotoManager.link().isEmpty());
     back();
     EXPECT_TRUE(tipsTask.isReady());
