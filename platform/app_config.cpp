@@ -111,6 +111,19 @@ AppConfig AppConfig::fromJson(const QByteArray &json)
     if (!key.isString())
         throw ConfigError("configuration: \"ipLookup.serviceKey\" is missing or not a text");
     config.ipLookupServiceKey = key.toString();
+
+    // Optional: the outside podcast host's marker word and listener page, both or neither.
+    const QJsonValue hostValue = root.value(QStringLiteral("podcastHost"));
+    if (!hostValue.isUndefined() && !hostValue.isNull()) {
+        if (!hostValue.isObject())
+            throw ConfigError("configuration: \"podcastHost\" must be an object");
+        const QJsonObject host = hostValue.toObject();
+        const QJsonValue marker = host.value(QStringLiteral("marker"));
+        if (!marker.isString() || marker.toString().isEmpty())
+            throw ConfigError("configuration: \"podcastHost.marker\" is missing or not a text");
+        config.podcastHostMarker = marker.toString();
+        config.podcastHostPage = requireUrl(host, QStringLiteral("listenerPage"), QStringLiteral("podcastHost."));
+    }
     return config;
 }
 

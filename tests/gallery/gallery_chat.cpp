@@ -28,6 +28,7 @@
 
 #include <QDateTime>
 #include <QDir>
+#include <QScopeGuard>
 #include <QJsonArray>
 #include <QLabel>
 #include <QPushButton>
@@ -203,6 +204,8 @@ void renderBoardPictures(const QString &outDir)
 void renderChatInItsSlot(const QString &outDir)
 {
     GalleryAppShell shell(outDir);
+    // The member's state reads the shell's preferences: it forgets them before the shell goes.
+    const auto forget = qScopeGuard([] { AuthManager::resetForTesting(); });
     // The stand-in's chat follows the virtual time: its lines are those of the programme on air.
     shell.graph.standin.setClock([&shell] { return QDateTime::fromMSecsSinceEpoch(shell.graph.now(), Qt::UTC); });
     shell.graph.env.prefs.setBool(QStringLiteral("guide_shown"), true);

@@ -15,6 +15,7 @@
 #include "tests/gallery/gallery_podcast.h"
 #include "tests/gallery/gallery_replies.h"
 #include "tests/gallery/gallery_program_home.h"
+#include "tests/gallery/gallery_schedule.h"
 
 #include <QApplication>
 #include <QDir>
@@ -45,6 +46,7 @@ const Screen kScreens[] = {
     {"list kit", gallery::renderKitGallery},
     {"replies", gallery::renderRepliesGallery},
     {"programme home", gallery::renderProgramHomeGallery},
+    {"programme schedule", gallery::renderScheduleGallery},
 };
 
 // Something was drawn: the image loads and is not one flat colour.
