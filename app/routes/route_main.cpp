@@ -412,7 +412,7 @@ void RouteMain::buildContent()
             [pages, &links](int index) -> QWidget * {
                 switch (index) {
                 case RouteMainController::kEventTab: return new RouteEvent(links);
-                case RouteMainController::kProgramListTab: return new RouteProgramList;
+                case RouteMainController::kProgramListTab: return new RouteProgramList(pages);
                 case RouteMainController::kOnairTab: return new RouteOnair(pages);
                 case RouteMainController::kMyTab: return new RouteMy;
                 case RouteMainController::kAllMenuTab: return new RouteAllMenu;

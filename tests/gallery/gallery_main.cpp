@@ -16,6 +16,7 @@
 #include "tests/gallery/gallery_replies.h"
 #include "tests/gallery/gallery_settings.h"
 #include "tests/gallery/gallery_program_home.h"
+#include "tests/gallery/gallery_schedule.h"
 
 #include <QApplication>
 #include <QDir>
@@ -47,6 +48,7 @@ const Screen kScreens[] = {
     {"replies", gallery::renderRepliesGallery},
     {"settings", gallery::renderSettingsGallery},
     {"programme home", gallery::renderProgramHomeGallery},
+    {"programme schedule", gallery::renderScheduleGallery},
 };
 
 // Something was drawn: the image loads and is not one flat colour.
