@@ -9,7 +9,6 @@
 #include "app/widgets/boards/panel_to_dj_board.h"
 #include "app/widgets/boards/panel_to_dj_board_controller.h"
 #include "app/widgets/controls/rozizi_image_view.h"
-#include "app/widgets/kit/fast_scroll_area.h"
 #include "tests/gallery/gallery_app_shell.h"
 #include "toolkit/fire_and_forget.h"
 #include "toolkit/navigator.h"
@@ -157,14 +156,11 @@ void renderBoardsGallery(const QString &outDir)
     shell.settle(700);
 
     // A section whose list failed shows the error with its retry, the others as they are.
-    shell.graph.standin.server(QStringLiteral("appData")).route(QStringLiteral("/50/06/GetInfo_FromDJ_Notice_List.asp"),
+    shell.graph.standin.server(QStringLiteral("appData")).route(QStringLiteral("/50/06/GetInfo_FromDJ_Photo_List.asp"),
                                                                 fakes::FakeReply::text("down", 500));
     if ((home = openHome(shell, main))) {
         home->controller()->collapseAppBar();
         shell.settle(400);
-        if (auto *board = qobject_cast<PanelFromDJBoard *>(home->board(0)); board && board->page())
-            board->page()->scrollArea()->ensureWidgetVisible(board->page()->findChild<QPushButton *>(QStringLiteral("asyncRetry")));
-        shell.settle(200);
         shell.shoot(QStringLiteral("boards"), QStringLiteral("sectionError"));
     }
     main->navigator()->navigator()->maybePop();

@@ -110,7 +110,7 @@ PanelFromDJPhotoItem::PanelFromDJPhotoItem(PanelFromDJBoardController &controlle
         // Two columns of cells 1.3 times as wide as high, in a 432-wide window.
         const int cellWidth = (432 - 32 - 12) / 2;
         for (qsizetype at = 0; at < photos.size(); ++at) {
-            auto *tile = new TileFromDJPhotoItem(photos.at(at));
+            auto *tile = new TileFromDJPhotoItem(photos.at(at), cellWidth);
             tile->setFixedHeight(int(cellWidth / kCellRatio));
             QObject::connect(tile, &TileFromDJPhotoItem::tapped, list, [board, list, photos, at] {
                 if (board)

@@ -75,25 +75,31 @@ bool TileFromDJNoticeItem::eventFilter(QObject *watched, QEvent *event)
     return QWidget::eventFilter(watched, event);
 }
 
-TileFromDJPhotoItem::TileFromDJPhotoItem(const ModelProgPhoto &photo, QWidget *parent)
+TileFromDJPhotoItem::TileFromDJPhotoItem(const ModelProgPhoto &photo, int width, QWidget *parent)
     : QWidget(parent)
     , m_photo(photo)
 {
     setObjectName(QStringLiteral("fromDjPhoto"));
     setCursor(Qt::PointingHandCursor);
-    setMinimumWidth(80);
+    setFixedWidth(width);
     RoziziImageView::Options picture;
     picture.path = ModelUtils::roziziImagePhotoUrlParser(photo.thumb);
     picture.fit = BoxFit::cover;
-    m_thumb = new RoziziImageView(picture);
-    m_thumb->setObjectName(QStringLiteral("fromDjPhotoThumb"));
-    m_thumb->setAttribute(Qt::WA_TransparentForMouseEvents);
+    auto *thumb = new RoziziImageView(picture);
+    thumb->setObjectName(QStringLiteral("fromDjPhotoThumb"));
+    thumb->setAttribute(Qt::WA_TransparentForMouseEvents);
+    const int height = int(width / 1.7777777777777777);
+    thumb->setFixedSize(width, height);
+    QPainterPath rounded;
+    rounded.addRoundedRect(QRectF(0, 0, width, height), 8, 8);
+    thumb->setMask(QRegion(rounded.toFillPolygon().toPolygon()));
     m_title = plain(photo.title, QStringLiteral("color: #212121; font-size: 13px;"), QStringLiteral("fromDjPhotoTitle"));
+    m_title->setText(m_title->fontMetrics().elidedText(photo.title, Qt::ElideRight, width));
     m_date = plain(boardDatePart(photo.modDate), QStringLiteral("color: #9E9E9E; font-size: 11px;"), QStringLiteral("fromDjPhotoDate"));
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(4);
-    layout->addWidget(m_thumb);
+    layout->addWidget(thumb);
     layout->addWidget(m_title);
     auto *line = new QHBoxLayout;
     line->setSpacing(3);
@@ -110,18 +116,7 @@ TileFromDJPhotoItem::TileFromDJPhotoItem(const ModelProgPhoto &photo, QWidget *p
     line->addWidget(icon);
     line->addWidget(plain(QString::number(photo.cntReply), QStringLiteral("color: #9E9E9E; font-size: 11px;"), QStringLiteral("fromDjPhotoReplies")));
     layout->addLayout(line);
-}
-
-void TileFromDJPhotoItem::resizeEvent(QResizeEvent *event)
-{
-    QWidget::resizeEvent(event);
-    const int w = width();
-    const int h = int(w / 1.7777777777777777);
-    m_thumb->setFixedSize(w, h);
-    QPainterPath rounded;
-    rounded.addRoundedRect(QRectF(0, 0, w, h), 8, 8);
-    m_thumb->setMask(QRegion(rounded.toFillPolygon().toPolygon()));
-    m_title->setText(m_title->fontMetrics().elidedText(m_photo.title, Qt::ElideRight, w));
+    layout->addStretch(1);
 }
 
 void TileFromDJPhotoItem::mouseReleaseEvent(QMouseEvent *event)

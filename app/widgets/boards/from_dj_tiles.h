@@ -36,14 +36,15 @@ private:
 };
 
 // One photo: its thumbnail (16:9, corners rounded by 8, cropped to fill), the title on one
-// line, the date and the reply count. 160 wide unless the cell sets another width.
+// line, the date and the reply count; 160 wide in the board's row, a grid cell's width on
+// the photo page.
 class TileFromDJPhotoItem : public QWidget
 {
     Q_OBJECT
 public:
     static constexpr int kWidth = 160;
 
-    explicit TileFromDJPhotoItem(const ModelProgPhoto &photo, QWidget *parent = nullptr);
+    explicit TileFromDJPhotoItem(const ModelProgPhoto &photo, int width = kWidth, QWidget *parent = nullptr);
     const ModelProgPhoto &photo() const { return m_photo; }
     QLabel *titleLabel() const { return m_title; }
     QLabel *dateLabel() const { return m_date; }
@@ -53,11 +54,9 @@ Q_SIGNALS:
 
 protected:
     void mouseReleaseEvent(QMouseEvent *event) override;
-    void resizeEvent(QResizeEvent *event) override;
 
 private:
     ModelProgPhoto m_photo;
-    QWidget *m_thumb;
     QLabel *m_title;
     QLabel *m_date;
 };

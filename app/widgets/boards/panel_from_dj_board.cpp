@@ -133,7 +133,6 @@ QWidget *PanelFromDJBoardPage::photoRow()
     QPointer<PanelFromDJBoardController> board(&m_controller);
     for (qsizetype at = 0; at < shown.size(); ++at) {
         auto *tile = new TileFromDJPhotoItem(shown.at(at));
-        tile->setFixedWidth(TileFromDJPhotoItem::kWidth);
         connect(tile, &TileFromDJPhotoItem::tapped, this, [this, board, shown, at] {
             // The neighbours among the photos of the row.
             if (board)
