@@ -6,6 +6,7 @@
 #include "platform/animation_ticker.h"
 #include "tests/gallery/gallery_account.h"
 #include "tests/gallery/gallery_app_screens.h"
+#include "tests/gallery/gallery_boards.h"
 #include "tests/gallery/gallery_chat.h"
 #include "tests/gallery/gallery_chrome.h"
 #include "tests/gallery/gallery_kit.h"
@@ -49,6 +50,7 @@ const Screen kScreens[] = {
     {"settings", gallery::renderSettingsGallery},
     {"programme home", gallery::renderProgramHomeGallery},
     {"programme schedule", gallery::renderScheduleGallery},
+    {"programme boards", gallery::renderBoardsGallery},
 };
 
 // Something was drawn: the image loads and is not one flat colour.
