@@ -111,6 +111,11 @@ AppConfig AppConfig::fromJson(const QByteArray &json)
     if (!key.isString())
         throw ConfigError("configuration: \"ipLookup.serviceKey\" is missing or not a text");
     config.ipLookupServiceKey = key.toString();
+
+    const QJsonValue helpDesk = root.value(QStringLiteral("helpDeskEmail"));
+    if (!helpDesk.isString() || !helpDesk.toString().contains(QLatin1Char('@')))
+        throw ConfigError("configuration: \"helpDeskEmail\" is missing or not an e-mail address");
+    config.helpDeskEmail = helpDesk.toString();
     return config;
 }
 

@@ -37,6 +37,7 @@ struct AppConfig
     QStringList probeAddresses; // reachability probes, tried in order
     QUrl ipLookupUrl;          // public IP-to-country lookup
     QString ipLookupServiceKey; // secret: never logged
+    QString helpDeskEmail;      // the help desk's address the settings show and copy
 
     // Parses the JSON text of a configuration file. Throws ConfigError with a clear message
     // for a malformed file, a missing key, an address that is not a web address

@@ -8,6 +8,7 @@
 #include "tests/gallery/gallery_app_screens.h"
 #include "tests/gallery/gallery_chat.h"
 #include "tests/gallery/gallery_chrome.h"
+#include "tests/gallery/gallery_cs.h"
 #include "tests/gallery/gallery_kit.h"
 #include "tests/gallery/gallery_live.h"
 #include "tests/gallery/gallery_onair.h"
@@ -45,6 +46,7 @@ const Screen kScreens[] = {
     {"list kit", gallery::renderKitGallery},
     {"replies", gallery::renderRepliesGallery},
     {"programme home", gallery::renderProgramHomeGallery},
+    {"customer service", gallery::renderCsGallery},
 };
 
 // Something was drawn: the image loads and is not one flat colour.

@@ -87,7 +87,8 @@ QJsonObject validConfig()
                     "advertising": "http://127.0.0.1:8003", "memberService": "https://member.test/base/"},
         "podcastImageHost": "http://img.test", "streamHost": "https://stream.test", "socketPort": 9001,
         "updateServer": "http://update.test", "probeAddresses": ["https://a.test", "https://b.test"],
-        "ipLookup": {"url": "https://ip.test/B551505/whois/ipas_country_code", "serviceKey": "k+y/=="}
+        "ipLookup": {"url": "https://ip.test/B551505/whois/ipas_country_code", "serviceKey": "k+y/=="},
+        "helpDeskEmail": "help@desk.test"
     })").object();
 }
 
@@ -98,6 +99,7 @@ TEST(AppConfig, ReadsEveryKeyAndJoinsPathsToOrigins)
     EXPECT_EQ(config.socketPort, 9001);
     EXPECT_EQ(config.probeAddresses, (QStringList{"https://a.test", "https://b.test"}));
     EXPECT_EQ(config.ipLookupServiceKey, QStringLiteral("k+y/=="));
+    EXPECT_EQ(config.helpDeskEmail, QStringLiteral("help@desk.test"));
     EXPECT_EQ(platform::AppConfig::join(config.appDataOrigin, QStringLiteral("/50/01/AppInfo_Check.asp")).toString(),
               QStringLiteral("http://127.0.0.1:8001/50/01/AppInfo_Check.asp"));
     EXPECT_EQ(platform::AppConfig::join(config.memberServiceOrigin, QStringLiteral("/mobile/cs/x.asp")).toString(),
@@ -120,6 +122,8 @@ TEST(AppConfig, RejectsBrokenFilesWithAClearMessage)
         {"port", [](QJsonObject &o) { o["socketPort"] = 70000; }, "socketPort"},
         {"probes", [](QJsonObject &o) { o["probeAddresses"] = QJsonArray(); }, "probeAddresses"},
         {"key", [](QJsonObject &o) { o["ipLookup"] = QJsonObject{{"url", "https://ip.test"}}; }, "ipLookup.serviceKey"},
+        {"help desk", [](QJsonObject &o) { o.remove("helpDeskEmail"); }, "helpDeskEmail"},
+        {"help desk no address", [](QJsonObject &o) { o["helpDeskEmail"] = "help desk"; }, "helpDeskEmail"},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);

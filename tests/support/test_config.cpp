@@ -16,6 +16,7 @@ platform::AppConfig testConfig()
     config.probeAddresses = {QStringLiteral("https://probe1.test"), QStringLiteral("https://probe2.test")};
     config.ipLookupUrl = QUrl(QStringLiteral("https://ip.test/B551505/whois/ipas_country_code"));
     config.ipLookupServiceKey = QStringLiteral("dGVzdC1zZXJ2aWNlLWtleQ==");
+    config.helpDeskEmail = QStringLiteral("help@desk.test");
     return config;
 }
 

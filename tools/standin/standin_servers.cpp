@@ -217,6 +217,7 @@ QJsonObject StandinServers::configJson() const
              {QStringLiteral("url"), origin(QStringLiteral("memberService")) + QStringLiteral("/B551505/whois/ipas_country_code")},
              {QStringLiteral("serviceKey"), m_memberSettings.value(QStringLiteral("ipLookupServiceKey")).toString()},
          }},
+        {QStringLiteral("helpDeskEmail"), QStringLiteral("help@standin.test")},
     };
 }
 

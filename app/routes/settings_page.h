@@ -1,0 +1,26 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+
+class AsyncContent;
+class CommonAppBar;
+class FastScrollArea;
+class QVBoxLayout;
+class QWidget;
+
+namespace settingspage {
+
+// Lays screen out as the settings screens are: the common app bar with its back button and
+// title on top, body under it on white. Answers the app bar.
+CommonAppBar *build(QWidget *screen, const QString &title, QWidget *body, QList<QWidget *> actions = {});
+
+// content in a frameless list area whose wheel steps move step more.
+FastScrollArea *scrolling(QWidget *content, int step);
+
+// Makes rows the scrolled content of body; answers the rows' column.
+QVBoxLayout *rowList(AsyncContent *body, QWidget *rows, int step);
+// Deletes every row of column.
+void clearRows(QVBoxLayout *column);
+
+} // namespace settingspage
