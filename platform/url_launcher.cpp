@@ -18,6 +18,28 @@ bool IUrlLauncher::canLaunch(const QUrl &url) const
     return isWebAddress(url);
 }
 
+bool IUrlLauncher::canOpenStartupAppsSettings() const
+{
+#ifdef Q_OS_WIN
+    return true;
+#else
+    return false;
+#endif
+}
+
+bool IUrlLauncher::openStartupAppsSettings()
+{
+    return canOpenStartupAppsSettings() && QDesktopServices::openUrl(QUrl(QString::fromLatin1(kStartupAppsSettings)));
+}
+
+bool IUrlLauncher::openLocalFolder(const QString &absolutePath)
+{
+    const QFileInfo folder(absolutePath);
+    if (!folder.isAbsolute() || !folder.isDir())
+        return false;
+    return QDesktopServices::openUrl(QUrl::fromLocalFile(absolutePath));
+}
+
 bool DesktopUrlLauncher::launch(const QUrl &url)
 {
     return canLaunch(url) && QDesktopServices::openUrl(url);

@@ -20,6 +20,15 @@ public:
     // Linux xdg-open), without waiting for it; false when the system could not open it.
     // Only for files the application has checked itself (a verified installer).
     virtual bool openLocalFile(const QString &absolutePath) = 0;
+
+    // The system's own page of the applications started at sign-in: the one system address
+    // ever opened. Whether this system has it (never on Linux), and opening it.
+    static constexpr auto kStartupAppsSettings = "ms-settings:startupapps";
+    virtual bool canOpenStartupAppsSettings() const;
+    virtual bool openStartupAppsSettings();
+    // Opens a folder of the application's own (an absolute path) in the file explorer;
+    // false when it is no folder or the system could not open it.
+    virtual bool openLocalFolder(const QString &absolutePath);
 };
 
 // The system's browser through the desktop services.

@@ -57,7 +57,9 @@ RootProviders::ScreenHooks screenHooks(QPointer<QWidget> rootNavigator)
 {
     RootProviders::ScreenHooks hooks;
     hooks.playerDialogs = [rootNavigator] { return std::make_shared<RootNavigatorPlayerDialogs>(rootNavigator.data()); };
-    hooks.gotoScreens = [](GotoManager &links) { return std::make_unique<GotoScreenFactory>(links); };
+    hooks.gotoScreens = [](GotoManager &links, toolkit::AppContext context) {
+        return std::make_unique<GotoScreenFactory>(links, std::move(context));
+    };
     hooks.showStopDialog = [rootNavigator](QString message) { return showSleepStopDialog(rootNavigator, std::move(message)); };
     hooks.quit = []() -> QCoro::Task<void> {
         QCoreApplication::quit();

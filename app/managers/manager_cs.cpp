@@ -18,7 +18,7 @@ QCoro::Task<QList<ModelCSQuestion>> CsManager::getTipList()
     APIGetCSTipsList api;
     auto request = api.getData();
     const APIResponse<QJsonObject> response = co_await std::move(request);
-    co_return apiforms::listOrEmpty(response, "VAV_Tips", &ModelCSQuestion::fromJson);
+    co_return apiforms::listRequired(api, response, "VAV_Tips", &ModelCSQuestion::fromJson);
 }
 
 QCoro::Task<QList<ModelCSQuestion>> CsManager::getFaqList()

@@ -253,20 +253,20 @@ QCoro::Task<QList<ModelMyText>> MyDataManager::getMyTextList()
     return fetchInto<APIGetInfoMyText>(&MyDataManager::m_myTexts);
 }
 
-QCoro::Task<QList<ModelBlockedUser>> MyDataManager::getMyBlockedUserList()
+QCoro::Task<std::optional<QList<ModelBlockedUser>>> MyDataManager::getMyBlockedUserList()
 {
     QPointer<MyDataManager> self(this);
     const quint64 session = m_session;
     APIGetInfoMyHideUser api;
     const std::optional<QList<ModelBlockedUser>> fetched = co_await api.getListIfAnswered(AuthManager::userNo());
-    if (!self)
-        co_return fetched.value_or(QList<ModelBlockedUser>());
-    if (!isCurrent(self, session))
-        co_return copyOf(m_blockedUsers);
     if (!fetched) {
         Logger::warning(kTag, u"hidden users could not be fetched; the list held before is kept"_s);
-        co_return copyOf(m_blockedUsers);
+        co_return std::nullopt;
     }
+    if (!self)
+        co_return fetched;
+    if (!isCurrent(self, session))
+        co_return copyOf(m_blockedUsers);
     m_blockedUsers = *fetched;
     co_return copyOf(m_blockedUsers);
 }

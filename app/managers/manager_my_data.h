@@ -69,8 +69,9 @@ public:
     // Fetched on every call.
     QCoro::Task<QList<ModelMyReply>> getMyReplyList();
     QCoro::Task<QList<ModelMyText>> getMyTextList();
-    // A failed call keeps the list held before.
-    QCoro::Task<QList<ModelBlockedUser>> getMyBlockedUserList();
+    // A failed call keeps the list held before and answers nothing, so that a screen can
+    // tell a failure from an empty list.
+    QCoro::Task<std::optional<QList<ModelBlockedUser>>> getMyBlockedUserList();
     // Not kept.
     QCoro::Task<QList<ModelMyAttend>> getMyAttendList();
 

@@ -340,7 +340,7 @@ void RootProviders::installGotoScreens()
 {
     if (!m_hooks.gotoScreens)
         return;
-    std::unique_ptr<GotoScreens> screens = m_hooks.gotoScreens(*m_goto);
+    std::unique_ptr<GotoScreens> screens = m_hooks.gotoScreens(*m_goto, appContext());
     m_goto->setScreens(screens.get());
     m_gotoScreens = std::move(screens);
 }

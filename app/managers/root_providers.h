@@ -46,7 +46,7 @@ public:
         // The player's dialogs.
         std::function<std::shared_ptr<PlayerDialogPresenter>()> playerDialogs;
         // The screens in-app links open; kept as long as the services.
-        std::function<std::unique_ptr<GotoScreens>(GotoManager &)> gotoScreens;
+        std::function<std::unique_ptr<GotoScreens>(GotoManager &, toolkit::AppContext)> gotoScreens;
         // The sleep timer's stop dialog on the root navigator; answers whether it was shown.
         std::function<QCoro::Task<bool>(QString message)> showStopDialog;
         // Quits the application.

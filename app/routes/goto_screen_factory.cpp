@@ -12,8 +12,9 @@ namespace {
 constexpr auto kTag = "GotoManager";
 }
 
-GotoScreenFactory::GotoScreenFactory(GotoManager &gotoManager)
+GotoScreenFactory::GotoScreenFactory(GotoManager &gotoManager, toolkit::AppContext context)
     : m_goto(gotoManager)
+    , m_context(std::move(context))
 {
 }
 
@@ -26,11 +27,11 @@ QWidget *GotoScreenFactory::buildPage(GotoLinkType type)
 {
     switch (type) {
     case GotoLinkType::settingsLink:
-        return new RoutePreferences(false, m_goto);
+        return new RoutePreferences(m_context);
     case GotoLinkType::tipsLink:
-        return new RouteTipsList(m_goto);
+        return new RouteTipsList(m_context);
     case GotoLinkType::faqLink:
-        return new RouteCSCenter(toolkit::AppContext().provide(&m_goto));
+        return new RouteCSCenter(m_context);
     default:
         return nullptr;
     }

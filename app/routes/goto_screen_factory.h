@@ -1,20 +1,22 @@
 #pragma once
 
 #include "app/managers/goto_screens.h"
+#include "toolkit/app_context.h"
 
 class GotoManager;
 
 // The screens in-app links open and the notice they show, for GotoManager::setScreens: the
-// preferences (opened with option false), the usage tips and the customer-service centre;
-// the notice is the one-button dialog.
+// preferences, the usage tips and the customer-service centre, built with the services of
+// context; the notice is the one-button dialog.
 class GotoScreenFactory : public GotoScreens
 {
 public:
-    explicit GotoScreenFactory(GotoManager &gotoManager);
+    GotoScreenFactory(GotoManager &gotoManager, toolkit::AppContext context);
 
     void showNotice(QWidget *context, const QString &message) override;
     QWidget *buildPage(GotoLinkType type) override;
 
 private:
     GotoManager &m_goto;
+    toolkit::AppContext m_context;
 };

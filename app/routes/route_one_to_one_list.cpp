@@ -1,8 +1,10 @@
 #include "app/routes/route_one_to_one_list.h"
 
+#include "app/controllers/controller_floating_bottom_panel.h"
 #include "app/managers/manager_auth.h"
 #include "app/managers/manager_cs.h"
 #include "app/managers/manager_goto.h"
+#include "app/routes/route_main.h"
 #include "app/routes/route_one_to_one_ask.h"
 #include "app/routes/rozizi_navigator.h"
 #include "app/routes/settings_page.h"
@@ -232,8 +234,22 @@ void RouteOneToOneList::resizeEvent(QResizeEvent *event)
 
 void RouteOneToOneList::placeAskButton()
 {
+    // Inside the main screen the bottom bar and the floating panel lie over the page's foot.
+    int covered = 0;
+    for (QWidget *holder = parentWidget(); holder; holder = holder->parentWidget()) {
+        if (qobject_cast<RouteMain *>(holder)) {
+            covered = RouteMain::kBottomBarHeight + RouteMain::kBottomBarRaise + int(FloatingBottomPanelController::kDockedSize);
+            break;
+        }
+    }
     m_ask->adjustSize();
     const QSize size(m_ask->sizeHint().width(), kButtonHeight);
-    m_ask->setGeometry(QRect(QPoint((width() - size.width()) / 2, height() - size.height() - 20), size));
+    m_ask->setGeometry(QRect(QPoint((width() - size.width()) / 2, height() - covered - size.height() - 20), size));
     m_ask->raise();
+}
+
+void RouteOneToOneList::showEvent(QShowEvent *event)
+{
+    RouteStateBase::showEvent(event);
+    placeAskButton();
 }

@@ -1,15 +1,249 @@
 #include "app/routes/route_preferences.h"
 
+#include "app/managers/manager_alarm.h"
+#include "app/managers/manager_app_setting.h"
+#include "app/managers/manager_auth.h"
 #include "app/managers/manager_goto.h"
+#include "app/managers/manager_player_provider.h"
+#include "app/managers/manager_station.h"
+#include "app/managers/station_info.h"
+#include "app/routes/settings_page.h"
+#include "app/utils/desktop_window_opacity_manager.h"
+#include "app/widgets/controls/control_desktop_volume_slider.h"
+#include "app/widgets/controls/control_switches.h"
+#include "app/widgets/copy_to_clipboard.h"
+#include "app/widgets/dialogs/dialog_icon.h"
+#include "app/widgets/dialogs/dialog_onebutton.h"
+#include "app/widgets/dialogs/dialog_stopper_time.h"
+#include "app/widgets/kit/fast_scroll_area.h"
+#include "platform/app_config.h"
+#include "platform/platform_services.h"
+#include "platform/url_launcher.h"
+#include "toolkit/app_context.h"
+#include "toolkit/fire_and_forget.h"
 
-RoutePreferences::RoutePreferences(bool option, GotoManager &gotoManager, QWidget *parent)
-    : RoutePlaceholder(QStringLiteral("환경설정"), parent)
-    , m_option(option)
-    , m_goto(gotoManager)
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLocale>
+#include <QPushButton>
+#include <QSlider>
+#include <QVBoxLayout>
+
+#include <cmath>
+
+namespace {
+
+QLabel *plainLabel(const QString &text, const QString &style)
 {
+    auto *label = new QLabel(text);
+    label->setTextFormat(Qt::PlainText);
+    label->setStyleSheet(style);
+    return label;
 }
 
-void RoutePreferences::afterFirstFrame()
+QWidget *header(const QString &title)
 {
-    m_goto.clear();
+    auto *bar = new QWidget;
+    bar->setFixedHeight(30);
+    bar->setAutoFillBackground(true);
+    bar->setStyleSheet(QStringLiteral("background: #F2F2F2;"));
+    auto *line = new QHBoxLayout(bar);
+    line->setContentsMargins(15, 0, 15, 0);
+    line->addWidget(plainLabel(title, QStringLiteral("color: #8C8C8C; font-size: 14px; font-weight: bold;")));
+    return bar;
+}
+
+QLabel *greyText(const QString &text)
+{
+    return plainLabel(text, QStringLiteral("color: #8C8C8C; font-size: 12px;"));
+}
+
+// A row: the title at the left, right at the right. A row that takes taps is a flat button.
+QWidget *row(const QString &title, QWidget *right, bool tappable = false)
+{
+    QWidget *box = tappable ? new QPushButton : new QWidget;
+    box->setMinimumHeight(56);
+    if (tappable) {
+        box->setCursor(Qt::PointingHandCursor);
+        box->setStyleSheet(QStringLiteral("QPushButton { border: none; background: white; text-align: left; }"));
+    }
+    auto *line = new QHBoxLayout(box);
+    line->setContentsMargins(15, 8, 15, 8);
+    QLabel *name = plainLabel(title, QStringLiteral("color: black; font-size: 16px; font-weight: 600;"));
+    name->setAttribute(Qt::WA_TransparentForMouseEvents);
+    line->addWidget(name);
+    line->addStretch();
+    if (tappable)
+        right->setAttribute(Qt::WA_TransparentForMouseEvents);
+    line->addWidget(right);
+    return box;
+}
+
+} // namespace
+
+RoutePreferences::RoutePreferences(const toolkit::AppContext &context, QWidget *parent)
+    : RouteStateBase(parent)
+    , m_goto(context.get<GotoManager>())
+    , m_settings(context.get<AppSettingManager>())
+    , m_stations(context.get<StationManager>())
+    , m_opacityManager(new DesktopWindowOpacityManager(m_settings, this))
+{
+    auto *list = new QWidget;
+    auto *column = new QVBoxLayout(list);
+    column->setContentsMargins(0, 0, 0, 66);
+    column->setSpacing(0);
+
+    // 정보
+    column->addWidget(header(QStringLiteral("정보")));
+    m_version = greyText(AuthManager::appVer());
+    m_version->setObjectName(QStringLiteral("versionText"));
+    column->addWidget(row(QStringLiteral("버전정보"), m_version));
+    m_emailRow = row(QStringLiteral("이메일"), greyText(platform::config().helpDeskEmail), true);
+    m_emailRow->setObjectName(QStringLiteral("emailRow"));
+    connect(static_cast<QPushButton *>(m_emailRow), &QPushButton::clicked, this,
+            [this] { toolkit::fireAndForget(copyEmail(), tag()); });
+    column->addWidget(m_emailRow);
+
+    // 일반
+    column->addWidget(header(QStringLiteral("일반")));
+    ControlDesktopVolumeSlider::Settings volume;
+    volume.audioHandler = context.get<PlayerProvider>().audioHandler();
+    volume.activeColor = QColor(0x00, 0x7F, 0xE1);
+    volume.inactiveColor = QColor(0, 0, 0, 31);
+    volume.backgroundColor = Qt::white;
+    volume.thumbColor = QColor(0x00, 0x7F, 0xE1);
+    volume.isAlwaysShowVolume = true;
+    auto *volumeSlider = new ControlDesktopVolumeSlider(volume);
+    volumeSlider->setObjectName(QStringLiteral("preferencesVolume"));
+    column->addWidget(row(QStringLiteral("음량"), volumeSlider));
+
+    QStringList channels;
+    for (const ChannelInfo &channel : STATION_INFOS())
+        channels.append(channel.stationName);
+    StationManager *stations = &m_stations;
+    m_startChannel = new MultiStateSwitch(
+        channels,
+        [stations](int index) -> QCoro::Task<void> {
+            // Only the next start changes: the channel playing stays.
+            stations->setUserChannelIndex(index);
+            co_return;
+        },
+        m_stations.userChannelIndex());
+    m_startChannel->setObjectName(QStringLiteral("startChannel"));
+    column->addWidget(row(QStringLiteral("시작 채널"), m_startChannel));
+
+    AppSettingManager *settings = &m_settings;
+    m_shortcut = new TwoStateSwitch(m_settings.accessibilityShortcut(), [settings](bool value) -> QCoro::Task<std::optional<bool>> {
+        settings->setAccessibilityShortcut(value);
+        co_return value;
+    });
+    m_shortcut->setObjectName(QStringLiteral("shortcutSwitch"));
+    column->addWidget(row(QStringLiteral("탭 단축키 활성화"), m_shortcut));
+
+    m_opacity = new QSlider(Qt::Horizontal);
+    m_opacity->setObjectName(QStringLiteral("opacitySlider"));
+    m_opacity->setRange(static_cast<int>(std::lround(DesktopWindowOpacityManager::kMin * kOpacityScale)),
+                        static_cast<int>(std::lround(DesktopWindowOpacityManager::kMax * kOpacityScale)));
+    m_opacity->setValue(static_cast<int>(std::lround(AppSettingManager::windowOpacity * kOpacityScale)));
+    m_opacity->setMinimumWidth(200);
+    m_opacity->setStyleSheet(QStringLiteral(
+        "QSlider::groove:horizontal { height: 4px; background: rgba(0, 0, 0, 31); border-radius: 2px; }"
+        "QSlider::sub-page:horizontal { background: #007FE1; border-radius: 2px; }"
+        "QSlider::handle:horizontal { background: #007FE1; width: 14px; margin: -5px 0; border-radius: 7px; }"));
+    connect(m_opacity, &QSlider::valueChanged, this, [this](int value) {
+        const double opacity = static_cast<double>(value) / kOpacityScale;
+        if (std::lround(m_opacityManager->opacity() * kOpacityScale) != value)
+            m_opacityManager->setWindowOpacity(opacity);
+    });
+    connect(m_opacityManager, &DesktopWindowOpacityManager::changed, this, [this] {
+        const QSignalBlocker quiet(m_opacity);
+        m_opacity->setValue(static_cast<int>(std::lround(m_opacityManager->opacity() * kOpacityScale)));
+    });
+    column->addWidget(row(QStringLiteral("불투명도"), m_opacity));
+
+    // 정지 설정
+    column->addWidget(header(QStringLiteral("정지 설정")));
+    m_stopper = new TwoStateSwitch(AlarmManager::stopper().enabled, [](bool value) -> QCoro::Task<std::optional<bool>> {
+        auto enabling = AlarmManager::enableStopper(value);
+        co_await std::move(enabling);
+        co_return value;
+    });
+    m_stopper->setObjectName(QStringLiteral("stopperSwitch"));
+    column->addWidget(row(QStringLiteral("자동 정지 사용"), m_stopper));
+    m_stopTime = greyText(QString());
+    m_stopTime->setObjectName(QStringLiteral("stopTimeText"));
+    m_stopTimeRow = row(QStringLiteral("정지 시각"), m_stopTime, true);
+    m_stopTimeRow->setObjectName(QStringLiteral("stopTimeRow"));
+    connect(static_cast<QPushButton *>(m_stopTimeRow), &QPushButton::clicked, this,
+            [this] { toolkit::fireAndForget(editStopTime(), tag()); });
+    column->addWidget(m_stopTimeRow);
+
+    // 자동 실행
+    column->addWidget(header(QStringLiteral("자동 실행")));
+    m_startupRow = row(QStringLiteral("자동 실행 설정"), greyText(QStringLiteral("설정 앱에서 설정해주세요")), true);
+    m_startupRow->setObjectName(QStringLiteral("startupRow"));
+    connect(static_cast<QPushButton *>(m_startupRow), &QPushButton::clicked, this,
+            [this] { toolkit::fireAndForget(explainStartup(), tag()); });
+    column->addWidget(m_startupRow);
+    column->addStretch();
+
+    settingspage::build(this, QStringLiteral("환경설정"), settingspage::scrolling(list, kScrollStep));
+    showValues();
+    m_opacityManager->initialize();
+}
+
+QString RoutePreferences::stopTimeLabel(const std::optional<QTime> &time)
+{
+    if (!time)
+        return QStringLiteral("시각 설정");
+    return QLocale().toString(*time, QLocale::ShortFormat);
+}
+
+void RoutePreferences::showValues()
+{
+    m_stopper->setValue(AlarmManager::stopper().enabled);
+    m_stopTime->setText(stopTimeLabel(AlarmManager::stopper().stopTime));
+    // A link that opened this screen is followed only once.
+    QPointer<GotoManager> links(&m_goto);
+    QMetaObject::invokeMethod(
+        this, [links] {
+            if (links)
+                links->clear();
+        },
+        Qt::QueuedConnection);
+}
+
+QCoro::Task<void> RoutePreferences::copyEmail()
+{
+    auto copying = copyToClipboard(this, platform::config().helpDeskEmail);
+    co_await std::move(copying);
+}
+
+QCoro::Task<void> RoutePreferences::editStopTime()
+{
+    auto alive = lifeGuard();
+    auto editing = showStopperTimeDialog(this, &AlarmManager::stopper());
+    co_await std::move(editing);
+    if (!alive)
+        co_return;
+    if (!AlarmManager::stopper().enabled) {
+        OnebuttonDialogOptions options;
+        options.icon = DialogIcon::exclamation;
+        auto warning = showOnebuttonDialog(this, QStringLiteral("\"자동 정지 사용\"을\n허용하여야 작동합니다."), options);
+        co_await std::move(warning);
+        if (!alive)
+            co_return;
+    }
+    showValues();
+}
+
+QCoro::Task<void> RoutePreferences::explainStartup()
+{
+    OnebuttonDialogOptions options;
+    options.icon = DialogIcon::exclamation;
+    auto explaining = showOnebuttonDialog(this, QStringLiteral("[설정] - [앱] - [시작 프로그램]에서 자동 실행 여부를 선택할 수 있습니다."), options);
+    co_await std::move(explaining);
+    platform::IUrlLauncher &launcher = platform::urlLauncher();
+    if (launcher.canOpenStartupAppsSettings())
+        launcher.openStartupAppsSettings();
 }

@@ -1,24 +1,73 @@
 #pragma once
 
-#include "app/routes/route_placeholder.h"
+#include "app/routes/route_state_base.h"
 
+#include <QCoroTask>
+#include <QTime>
+
+#include <optional>
+
+class AppSettingManager;
+class DesktopWindowOpacityManager;
 class GotoManager;
+class MultiStateSwitch;
+class QLabel;
+class QSlider;
+class QVBoxLayout;
+class StationManager;
+class TwoStateSwitch;
 
-// Stands in for the preferences screen until it is built. After its first frame it clears
-// the pending link target.
-class RoutePreferences : public RoutePlaceholder
+namespace toolkit {
+class AppContext;
+}
+
+// The settings of the desktop application: version and help-desk address, volume, the
+// channel of the next start, keyboard shortcuts, window opacity, the sleep timer and a
+// pointer to the system's start-up settings. Each setting takes effect and is stored at
+// once by the service that owns it.
+class RoutePreferences : public RouteStateBase
 {
     Q_OBJECT
 public:
-    // Links and the all-menu both pass false for option; nothing depends on it yet.
-    RoutePreferences(bool option, GotoManager &gotoManager, QWidget *parent = nullptr);
+    static constexpr int kScrollStep = 100;
+    static constexpr int kOpacityScale = 100; // the slider's units per 1.0 of opacity
 
-    bool option() const { return m_option; }
+    explicit RoutePreferences(const toolkit::AppContext &context, QWidget *parent = nullptr);
 
-protected:
-    void afterFirstFrame() override;
+    QWidget *emailRow() const { return m_emailRow; }
+    QLabel *versionText() const { return m_version; }
+    MultiStateSwitch *startChannel() const { return m_startChannel; }
+    TwoStateSwitch *shortcutSwitch() const { return m_shortcut; }
+    QSlider *opacitySlider() const { return m_opacity; }
+    DesktopWindowOpacityManager *opacityManager() const { return m_opacityManager; }
+    TwoStateSwitch *stopperSwitch() const { return m_stopper; }
+    QWidget *stopTimeRow() const { return m_stopTimeRow; }
+    QLabel *stopTimeText() const { return m_stopTime; }
+    QWidget *startupRow() const { return m_startupRow; }
+
+    // The stop time for the locale, or "시각 설정" without one.
+    static QString stopTimeLabel(const std::optional<QTime> &time);
+
+    QCoro::Task<void> copyEmail();
+    // The stop-time dialog, then the warning while the stopper is off.
+    QCoro::Task<void> editStopTime();
+    // The explanation, then the system's start-up settings where it has them.
+    QCoro::Task<void> explainStartup();
 
 private:
-    bool m_option;
+    void showValues();
+
     GotoManager &m_goto;
+    AppSettingManager &m_settings;
+    StationManager &m_stations;
+    DesktopWindowOpacityManager *m_opacityManager;
+    QWidget *m_emailRow = nullptr;
+    QLabel *m_version = nullptr;
+    MultiStateSwitch *m_startChannel = nullptr;
+    TwoStateSwitch *m_shortcut = nullptr;
+    QSlider *m_opacity = nullptr;
+    TwoStateSwitch *m_stopper = nullptr;
+    QWidget *m_stopTimeRow = nullptr;
+    QLabel *m_stopTime = nullptr;
+    QWidget *m_startupRow = nullptr;
 };

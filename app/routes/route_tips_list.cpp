@@ -2,30 +2,161 @@
 
 #include "app/apis/api_add_view_count_tips.h"
 #include "app/apis/api_report.h"
+#include "app/managers/manager_cs.h"
 #include "app/managers/manager_goto.h"
+#include "app/routes/rozizi_navigator.h"
+#include "app/routes/settings_page.h"
+#include "app/utils/logger.h"
+#include "app/widgets/controls/rozizi_image_view.h"
+#include "app/widgets/controls/widget_utils.h"
+#include "app/widgets/kit/async_content.h"
+#include "app/widgets/kit/fast_scroll_area.h"
+#include "toolkit/app_context.h"
 #include "toolkit/fire_and_forget.h"
+#include "toolkit/page_route.h"
 
-#include <QPointer>
+#include <QHBoxLayout>
+#include <QJsonDocument>
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
 
-RouteTipsList::RouteTipsList(GotoManager &gotoManager, QWidget *parent)
-    : RoutePlaceholder(QStringLiteral("이용 팁"), parent)
-    , m_goto(gotoManager)
+#include <exception>
+
+namespace {
+
+constexpr auto kTag = "RouteTipsList";
+
+} // namespace
+
+RouteTipsList::RouteTipsList(const toolkit::AppContext &context, QWidget *parent)
+    : RouteStateBase(parent)
+    , m_goto(context.get<GotoManager>())
+    , m_content(new AsyncContent)
+    , m_rows(new QWidget)
 {
+    m_rows->setObjectName(QStringLiteral("tipRows"));
+    m_rowColumn = settingspage::rowList(m_content, m_rows, kScrollStep);
+    connect(m_content, &AsyncContent::retryRequested, this, [this] { toolkit::fireAndForget(load(), tag()); });
+    settingspage::build(this, QStringLiteral("이용팁"), m_content);
+    toolkit::fireAndForget(load(), tag());
 }
 
-void RouteTipsList::afterFirstFrame()
+QCoro::Task<void> RouteTipsList::load()
 {
-    if (const std::optional<int> id = m_goto.id())
-        toolkit::fireAndForget(openTip(*id), tag());
+    auto alive = lifeGuard();
+    m_content->setState(LoadState::loading);
+    QList<ModelCSQuestion> tips;
+    try {
+        auto fetching = CsManager::getTipList();
+        tips = co_await std::move(fetching);
+    } catch (const std::exception &error) {
+        if (!alive)
+            co_return;
+        Logger::warning(kTag, QStringLiteral("the tips could not be fetched: %1").arg(QString::fromUtf8(error.what())));
+        m_content->setState(LoadState::error);
+        co_return;
+    }
+    if (!alive)
+        co_return;
+    m_tips = tips;
+    showRows();
+    // Once the list has been drawn, a pending link to a tip opens it.
+    QPointer<RouteTipsList> self(this);
+    QMetaObject::invokeMethod(
+        this, [self] {
+            if (self)
+                toolkit::fireAndForget(self->followLink(), QString::fromLatin1(kTag));
+        },
+        Qt::QueuedConnection);
 }
 
-QCoro::Task<void> RouteTipsList::openTip(int id)
+void RouteTipsList::showRows()
 {
-    QPointer<GotoManager> gotoManager(&m_goto); // the service outlives the page
-    m_openedTipID = id;
-    apireport::send<APIAddViewCountTips>(id);
-    auto closed = openPlaceholder(QStringLiteral("이용 팁 #") + QString::number(id));
-    co_await std::move(closed);
-    if (gotoManager)
-        gotoManager->clear();
+    settingspage::clearRows(m_rowColumn);
+    for (const ModelCSQuestion &tip : std::as_const(m_tips)) {
+        Logger::debug(kTag, QStringLiteral("list view making.. data : ")
+                                + QString::fromUtf8(QJsonDocument(tip.toJson()).toJson(QJsonDocument::Compact)));
+        auto *row = new QPushButton;
+        row->setObjectName(QStringLiteral("tipRow"));
+        row->setProperty("itemID", tip.itemID);
+        row->setCursor(Qt::PointingHandCursor);
+        row->setMinimumHeight(56);
+        row->setStyleSheet(QStringLiteral("QPushButton { border: none; border-bottom: 1px solid #E0E0E0; background: white; }"));
+        auto *line = new QHBoxLayout(row);
+        line->setContentsMargins(15, 8, 15, 8);
+        QLabel *title = titleText(tip.title);
+        title->setAttribute(Qt::WA_TransparentForMouseEvents);
+        line->addWidget(title, 1);
+        RoziziImageView::Options arrow;
+        arrow.path = QString::fromLatin1(kNextAsset);
+        arrow.width = 25;
+        auto *next = new RoziziImageView(arrow);
+        next->setAttribute(Qt::WA_TransparentForMouseEvents);
+        line->addWidget(next);
+        connect(row, &QPushButton::clicked, this, [this, tip] { toolkit::fireAndForget(openTip(tip), tag()); });
+        m_rowColumn->addWidget(row);
+    }
+    m_rowColumn->addStretch();
+    m_content->setState(m_tips.isEmpty() ? LoadState::empty : LoadState::ready);
+}
+
+QList<QPushButton *> RouteTipsList::rows() const
+{
+    return m_rows->findChildren<QPushButton *>(QStringLiteral("tipRow"));
+}
+
+QCoro::Task<void> RouteTipsList::openTip(ModelCSQuestion tip)
+{
+    apireport::send<APIAddViewCountTips>(tip.itemID);
+    auto *route = new toolkit::PageRoute([tip] { return new RouteOneTip(tip); });
+    auto pushing = RoziziNavigator::push(this, route);
+    co_await std::move(pushing);
+}
+
+QCoro::Task<void> RouteTipsList::followLink()
+{
+    auto alive = lifeGuard();
+    QPointer<GotoManager> links(&m_goto); // the service outlives the page
+    // Only a link to the tips is this page's; another screen's link stays for that screen.
+    if (m_goto.screen() != QLatin1String(kLinkScreen))
+        co_return;
+    if (const std::optional<int> id = m_goto.id()) {
+        const QList<ModelCSQuestion> tips = m_tips;
+        for (const ModelCSQuestion &tip : tips) {
+            if (tip.itemID != *id)
+                continue;
+            auto opening = openTip(tip);
+            co_await std::move(opening);
+            if (!alive)
+                co_return;
+        }
+    }
+    if (alive && links && isVisible())
+        links->clear();
+}
+
+RouteOneTip::RouteOneTip(const ModelCSQuestion &tip, QWidget *parent)
+    : QWidget(parent)
+    , m_tip(tip)
+{
+    setObjectName(QStringLiteral("RouteOneTip"));
+    auto *page = new QWidget;
+    auto *column = new QVBoxLayout(page);
+    column->setContentsMargins(15, 10, 15, 10);
+    column->setSpacing(0);
+    auto *date = new QLabel(tip.modDate);
+    date->setObjectName(QStringLiteral("tipDate"));
+    date->setTextFormat(Qt::PlainText);
+    date->setAlignment(Qt::AlignRight);
+    date->setStyleSheet(QStringLiteral("color: #8C8C8C; font-size: 12px;"));
+    column->addWidget(date);
+    column->addSpacing(16);
+    RoziziImageView::Options picture;
+    picture.path = tip.img;
+    auto *image = new RoziziImageView(picture);
+    image->setObjectName(QStringLiteral("tipPicture"));
+    column->addWidget(image);
+    column->addStretch();
+    settingspage::build(this, tip.title, settingspage::scrolling(page, RouteTipsList::kScrollStep));
 }

@@ -1,30 +1,63 @@
 #pragma once
 
-#include "app/routes/route_placeholder.h"
+#include "app/models/model_cs_question.h"
+#include "app/routes/route_state_base.h"
 
 #include <QCoroTask>
+#include <QList>
 
 #include <optional>
 
+class AsyncContent;
 class GotoManager;
+class QPushButton;
+class QVBoxLayout;
 
-// Stands in for the usage-tips list until it is built. After its first frame, when the
-// pending link target names a tip (id), it counts a view of that tip, opens it and, once it
-// is closed, clears the target.
-class RouteTipsList : public RoutePlaceholder
+namespace toolkit {
+class AppContext;
+}
+
+// The help desk's usage tips by title; a tap counts a view and opens the tip. A pending
+// "cstips" link that names a tip opens it as soon as the list is there, and is cleared once
+// the tip has been closed.
+class RouteTipsList : public RouteStateBase
 {
     Q_OBJECT
 public:
-    explicit RouteTipsList(GotoManager &gotoManager, QWidget *parent = nullptr);
+    static constexpr int kScrollStep = 80;
+    static constexpr auto kLinkScreen = "cstips";
+    static constexpr auto kNextAsset = "assets/images/ic_setting/ic_next.png";
 
-    std::optional<int> openedTipID() const { return m_openedTipID; }
+    explicit RouteTipsList(const toolkit::AppContext &context, QWidget *parent = nullptr);
 
-protected:
-    void afterFirstFrame() override;
+    AsyncContent *content() const { return m_content; }
+    const QList<ModelCSQuestion> &tips() const { return m_tips; }
+    QList<QPushButton *> rows() const;
+
+    QCoro::Task<void> load();
+    // Counts the tip's view and shows its page; completes when the page is closed.
+    QCoro::Task<void> openTip(ModelCSQuestion tip);
 
 private:
-    QCoro::Task<void> openTip(int id);
+    void showRows();
+    QCoro::Task<void> followLink();
 
     GotoManager &m_goto;
-    std::optional<int> m_openedTipID;
+    AsyncContent *m_content;
+    QWidget *m_rows;
+    QVBoxLayout *m_rowColumn;
+    QList<ModelCSQuestion> m_tips;
+};
+
+// One usage tip: its date at the right over its picture.
+class RouteOneTip : public QWidget
+{
+    Q_OBJECT
+public:
+    explicit RouteOneTip(const ModelCSQuestion &tip, QWidget *parent = nullptr);
+
+    const ModelCSQuestion &tip() const { return m_tip; }
+
+private:
+    ModelCSQuestion m_tip;
 };

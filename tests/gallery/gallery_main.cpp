@@ -15,6 +15,7 @@
 #include "tests/gallery/gallery_player_bar.h"
 #include "tests/gallery/gallery_podcast.h"
 #include "tests/gallery/gallery_replies.h"
+#include "tests/gallery/gallery_settings.h"
 #include "tests/gallery/gallery_program_home.h"
 
 #include <QApplication>
@@ -45,6 +46,7 @@ const Screen kScreens[] = {
     {"live panel", gallery::renderLiveGallery},
     {"list kit", gallery::renderKitGallery},
     {"replies", gallery::renderRepliesGallery},
+    {"settings", gallery::renderSettingsGallery},
     {"programme home", gallery::renderProgramHomeGallery},
     {"customer service", gallery::renderCsGallery},
 };

@@ -26,4 +26,18 @@ bool FakeUrlLauncher::openLocalFile(const QString &absolutePath)
     return openFileResult;
 }
 
+bool FakeUrlLauncher::openStartupAppsSettings()
+{
+    if (!startupAppsSettings)
+        return false;
+    openedSystemPages.append(QString::fromLatin1(kStartupAppsSettings));
+    return true;
+}
+
+bool FakeUrlLauncher::openLocalFolder(const QString &absolutePath)
+{
+    openedFolders.append(absolutePath);
+    return true;
+}
+
 } // namespace fakes

@@ -21,10 +21,18 @@ public:
     bool launch(const QUrl &url) override;
     // Records the path and answers openFileResult; nothing is ever run.
     bool openLocalFile(const QString &absolutePath) override;
+    // Answer startupAppsSettings; opening records the address.
+    bool canOpenStartupAppsSettings() const override { return startupAppsSettings; }
+    bool openStartupAppsSettings() override;
+    // Records the path and answers true; nothing is opened.
+    bool openLocalFolder(const QString &absolutePath) override;
 
     QList<QUrl> launched;
     QStringList openedFiles;
     bool openFileResult = true;
+    bool startupAppsSettings = true;
+    QStringList openedSystemPages;
+    QStringList openedFolders;
 };
 
 } // namespace fakes

@@ -8,7 +8,7 @@ namespace {
 
 using CsManagerTest = EndpointTest;
 
-TEST_F(CsManagerTest, ListsReadTheirKeyAndOnlyTheTipsAreEmptyWhenTheRequestFails)
+TEST_F(CsManagerTest, ListsReadTheirKeyAndFailWhenTheRequestFails)
 {
     reply("/mobile/cs/GetInfo_CS_Tips.asp", R"({"VAV_Tips":[{"itemID":3,"title":"녹음하기"}]})");
     reply("/mobile/cs/GetInfo_CS_Faq.asp", R"({"CS_FAQ":[{"itemID":7,"question":"소리가 안 나요"},{"itemID":8}]})");
@@ -25,8 +25,8 @@ TEST_F(CsManagerTest, ListsReadTheirKeyAndOnlyTheTipsAreEmptyWhenTheRequestFails
 
     for (const char *path : {"/mobile/cs/GetInfo_CS_Tips.asp", "/mobile/cs/GetInfo_CS_Faq.asp", "/mobile/cs/GetInfo_CS.asp"})
         server.route(path, failingReply());
-    EXPECT_TRUE(runTask(CsManager::getTipList()).isEmpty());
-    // The FAQ and the questions tell a failure (with their retry) from an empty list.
+    // Every list's screen tells a failure (with its retry) from an empty list.
+    EXPECT_THROW(runTask(CsManager::getTipList()), APIRequestFailed);
     EXPECT_THROW(runTask(CsManager::getFaqList()), APIRequestFailed);
     EXPECT_THROW(runTask(CsManager::getOneToOneList(1042)), APIRequestFailed);
 }

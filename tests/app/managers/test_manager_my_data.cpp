@@ -116,10 +116,11 @@ TEST_F(PersonalDataServiceTest, ServerListsAreKeptWhileNonEmptyAndDroppedByReset
 
 TEST_F(PersonalDataServiceTest, AFailedFetchKeepsTheListHeldBefore)
 {
-    ASSERT_EQ(runTask(data->getMyBlockedUserList()).size(), 1);
+    ASSERT_EQ(runTask(data->getMyBlockedUserList()).value_or(QList<ModelBlockedUser>()).size(), 3);
     EXPECT_TRUE(data->checkBlockedUser(7301));
     server.route(kHiddenUsers, failing());
-    EXPECT_EQ(runTask(data->getMyBlockedUserList()).size(), 1);
+    // The caller is told of the failure; the app's block list stays.
+    EXPECT_EQ(runTask(data->getMyBlockedUserList()), std::nullopt);
     EXPECT_TRUE(data->checkBlockedUser(7301));
 
     // Liked podcasts stay unfetched, so the next call asks again.
@@ -355,7 +356,7 @@ TEST_F(PersonalDataServiceTest, WhatALoadStartedBeforeAResetBringsIsNotKept)
          [&] { return !data->likedPodcasts().has_value(); }},
         {"texts", kMyTexts, [&] { EXPECT_TRUE(runTask(data->getMyTextList()).isEmpty()); },
          [&] { return data->myTexts().isEmpty(); }},
-        {"hidden users", kHiddenUsers, [&] { EXPECT_TRUE(runTask(data->getMyBlockedUserList()).isEmpty()); },
+        {"hidden users", kHiddenUsers, [&] { EXPECT_TRUE(runTask(data->getMyBlockedUserList()).value_or(QList<ModelBlockedUser>()).isEmpty()); },
          [&] { return data->blockedUsers().isEmpty(); }},
         {"a user hidden", kHide, [&] { runTask(data->addBlockedUser(hidden)); }, [&] { return data->blockedUsers().isEmpty(); }},
         // The like is recorded on the server; the liked list of the session that ended is not

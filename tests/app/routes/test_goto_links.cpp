@@ -16,6 +16,7 @@
 #include "app/utils/desktop_window_size.h"
 #include "app/widgets/dialogs/dialog_onebutton.h"
 #include "platform/platform_services.h"
+#include "tests/app/routes/fake_route_controllers.h"
 #include "tests/app/routes/ui_shell.h"
 #include "tests/support/fake_http_server.h"
 #include "tests/support/fake_window_manager.h"
@@ -38,26 +39,8 @@ using testing_support::UiShell;
 
 namespace {
 
-class FakeMainController : public QObject, public IRouteMainController
-{
-public:
-    int selected = 2;
-    QList<int> switches;
-
-    int selectedPage() const override { return selected; }
-    void switchRoute(QWidget *, int index) override
-    {
-        switches.append(index);
-        selected = index;
-    }
-};
-
-class FakeOnairController : public IRouteOnairController
-{
-public:
-    QList<int> moves;
-    void moveTabController(int index) override { moves.append(index); }
-};
+using testing_support::FakeMainController;
+using testing_support::FakeOnairController;
 
 class GotoLinksTest : public ::testing::Test
 {
@@ -83,6 +66,14 @@ protected:
         AuthManager::resetForTesting();
         platform::installPreferences(nullptr);
         AppManager::resetForTesting();
+    }
+
+    // The run's services, with this test's links and settings.
+    toolkit::AppContext screenContext()
+    {
+        toolkit::AppContext context = shell.manager.appContext();
+        context.provide<GotoManager>(&gotoManager).provide<AppSettingManager>(&settings);
+        return context;
     }
 
     QCoro::Task<void> follow(const QString &link)
@@ -141,7 +132,7 @@ protected:
     std::optional<testing_support::ScopedConfig> config;
     AppSettingManager settings;
     GotoManager gotoManager{settings};
-    GotoScreenFactory screens{gotoManager};
+    GotoScreenFactory screens{gotoManager, screenContext()};
     FakeMainController main;
     FakeOnairController onair;
     int notified = 0;
@@ -293,18 +284,22 @@ TEST_F(GotoLinksTest, SettingsAndTipsLinksOpenTheirScreenWhichClearsTheTarget)
     main.selected = 4;
     auto settingsTask = follow(QStringLiteral("goto:?screen=settings&id=1"));
     ASSERT_NE(top<RoutePreferences>(), nullptr);
-    EXPECT_FALSE(top<RoutePreferences>()->option());
     EXPECT_TRUE(gotoManager.link().isEmpty());
     back();
     EXPECT_TRUE(settingsTask.isReady());
 
+    server.route(QStringLiteral("/mobile/cs/GetInfo_CS_Tips.asp"),
+                 fakes::FakeReply::json(R"({"VAV_Tips": [{"itemID": 4, "title": "A"}, {"itemID": 5, "title": "B"}]})"));
     auto tipsTask = follow(QStringLiteral("goto:?screen=cstips&id=5"));
-    EXPECT_EQ(topTitle(), QStringLiteral("이용 팁 #5"));
+    ASSERT_TRUE(testing_support::waitUntil([&] {
+        shell.settle(50);
+        return top<RouteOneTip>() != nullptr;
+    }));
+    EXPECT_EQ(top<RouteOneTip>()->tip().itemID, 5);
     EXPECT_EQ(gotoManager.id(), 5); // until the tip is closed
     EXPECT_EQ(requestedItem(QStringLiteral("/50/99/Data_ViewCount_Tips.asp")), QStringLiteral("5"));
     back();
     ASSERT_NE(top<RouteTipsList>(), nullptr);
-    EXPECT_EQ(top<RouteTipsList>()->openedTipID(), 5);
     EXPECT_TRUE(gotoManager.link().isEmpty());
     back();
     EXPECT_TRUE(tipsTask.isReady());

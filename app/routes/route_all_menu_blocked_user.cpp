@@ -1,0 +1,157 @@
+#include "app/routes/route_all_menu_blocked_user.h"
+
+#include "app/managers/manager_app_setting.h"
+#include "app/managers/manager_my_data.h"
+#include "app/routes/settings_page.h"
+#include "app/utils/logger.h"
+#include "app/widgets/controls/control_switches.h"
+#include "app/widgets/dialogs/dialog_twobutton.h"
+#include "app/widgets/kit/async_content.h"
+#include "app/widgets/kit/expandable_row.h"
+#include "app/widgets/tiles/tile_record.h"
+#include "toolkit/app_context.h"
+#include "toolkit/fire_and_forget.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+
+#include <exception>
+#include <utility>
+
+namespace {
+
+QWidget *divider()
+{
+    auto *line = new QWidget;
+    line->setFixedHeight(1);
+    line->setStyleSheet(QStringLiteral("background: #E0E0E0;"));
+    return line;
+}
+
+} // namespace
+
+RouteAllMenuBlockedUser::RouteAllMenuBlockedUser(const toolkit::AppContext &context, QWidget *parent)
+    : RouteStateBase(parent)
+    , m_myData(context.get<MyDataManager>())
+    , m_settings(context.get<AppSettingManager>())
+    , m_content(new AsyncContent)
+    , m_rows(new QWidget)
+{
+    auto *explanation = new QWidget;
+    auto *explanationRow = new QHBoxLayout(explanation);
+    explanationRow->setContentsMargins(15, 8, 15, 8);
+    auto *text = new QLabel(QStringLiteral("차단한 사용자를 채팅창에서 완전히 가립니다."));
+    text->setTextFormat(Qt::PlainText);
+    text->setWordWrap(true);
+    explanationRow->addWidget(text, 1);
+    QPointer<RouteAllMenuBlockedUser> self(this);
+    m_hideSwitch = new TwoStateSwitch(false, [self](bool value) -> QCoro::Task<std::optional<bool>> {
+        if (!self)
+            co_return std::nullopt;
+        auto storing = self->m_settings.setHideUser(value);
+        co_await std::move(storing);
+        co_return value;
+    });
+    m_hideSwitch->setObjectName(QStringLiteral("hideUserSwitch"));
+    explanationRow->addWidget(m_hideSwitch);
+    m_hideRow = new ExpandableRow(QStringLiteral("채팅창에서 닉네임 가리기"), explanation);
+
+    m_rows->setObjectName(QStringLiteral("blockedRows"));
+    m_rowColumn = settingspage::rowList(m_content, m_rows, kScrollStep);
+    m_content->setEmptyText(QStringLiteral("차단한 유저가 없습니다."));
+    connect(m_content, &AsyncContent::retryRequested, this, [this] { toolkit::fireAndForget(load(), tag()); });
+
+    auto *body = new QWidget;
+    auto *column = new QVBoxLayout(body);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    column->addWidget(m_hideRow);
+    column->addWidget(divider());
+    column->addWidget(m_content, 1);
+    settingspage::build(this, QStringLiteral("차단 목록"), body);
+
+    // The list is the member-data service's: an accepted unblock changes it there.
+    connect(&m_myData, &MyDataManager::changed, this, [this] {
+        if (m_content->state() == LoadState::ready || m_content->state() == LoadState::empty) {
+            m_users = m_myData.blockedUsers();
+            showRows();
+        }
+    });
+    toolkit::fireAndForget(load(), tag());
+}
+
+QCoro::Task<void> RouteAllMenuBlockedUser::load()
+{
+    auto alive = lifeGuard();
+    m_content->setState(LoadState::loading);
+    auto reading = m_settings.hideUser();
+    const bool hide = co_await std::move(reading);
+    if (!alive)
+        co_return;
+    m_hideSwitch->setValue(hide);
+    auto fetching = m_myData.getMyBlockedUserList();
+    const std::optional<QList<ModelBlockedUser>> users = co_await std::move(fetching);
+    if (!alive)
+        co_return;
+    if (!users) {
+        // The block list the app holds stays as it was; only this page shows the failure.
+        m_content->setState(LoadState::error);
+        co_return;
+    }
+    m_users = *users;
+    showRows();
+}
+
+void RouteAllMenuBlockedUser::showRows()
+{
+    settingspage::clearRows(m_rowColumn);
+    for (const ModelBlockedUser &user : std::as_const(m_users)) {
+        auto *row = new QWidget;
+        row->setObjectName(QStringLiteral("blockedUser%1").arg(user.hideUserNo));
+        auto *line = new QHBoxLayout(row);
+        line->setContentsMargins(15, 10, 15, 10);
+        auto *name = new QLabel(user.hideDispName);
+        name->setTextFormat(Qt::PlainText);
+        name->setStyleSheet(QStringLiteral("color: black; font-size: 15px;"));
+        line->addWidget(name, 1);
+        QPushButton *button = rowActionButton(QStringLiteral("차단 해제"));
+        button->setObjectName(QStringLiteral("unblockButton"));
+        line->addWidget(button);
+        connect(button, &QPushButton::clicked, this, [this, user] { toolkit::fireAndForget(unblock(user), tag()); });
+        m_rowColumn->addWidget(row);
+        m_rowColumn->addWidget(divider());
+    }
+    m_rowColumn->addStretch();
+    m_content->setState(m_users.isEmpty() ? LoadState::empty : LoadState::ready);
+}
+
+QList<int> RouteAllMenuBlockedUser::shownUsers() const
+{
+    QList<int> numbers;
+    if (m_content->state() != LoadState::ready)
+        return numbers;
+    for (const ModelBlockedUser &user : m_users)
+        numbers.append(user.hideUserNo);
+    return numbers;
+}
+
+QCoro::Task<void> RouteAllMenuBlockedUser::unblock(ModelBlockedUser user)
+{
+    auto alive = lifeGuard();
+    TwobuttonDialogOptions options;
+    options.barrierDismissible = true;
+    auto asking = showTwobuttonDialog(this, QStringLiteral("확인"), QStringLiteral("취소"),
+                                      user.hideDispName + QStringLiteral("님을 차단 해제하시겠습니까?"), options);
+    const std::optional<int> answer = co_await std::move(asking);
+    if (!alive || answer != 0)
+        co_return;
+    try {
+        auto removing = m_myData.removeBlockedUser(user.hideUserNo);
+        co_await std::move(removing);
+    } catch (const std::exception &error) {
+        // No reply: the row stays, as after a refusal.
+        Logger::warning(QStringLiteral("RouteAllMenuBlockedUser"),
+                        QStringLiteral("unblocking %1 got no reply: %2").arg(user.hideUserNo).arg(QString::fromUtf8(error.what())));
+    }
+}

@@ -1,0 +1,183 @@
+#include "app/routes/route_desktop_all_menu_storage.h"
+
+#include "app/routes/settings_page.h"
+#include "app/utils/desktop_file_manager.h"
+#include "app/utils/logger.h"
+#include "app/widgets/controls/widget_utils.h"
+#include "app/widgets/kit/async_content.h"
+#include "app/widgets/tiles/tile_record.h"
+#include "platform/media_engine/media_duration.h"
+#include "platform/platform_services.h"
+#include "platform/url_launcher.h"
+#include "toolkit/fire_and_forget.h"
+
+#include <QFileInfo>
+#include <QFileSystemWatcher>
+#include <QIcon>
+#include <QPixmap>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include <algorithm>
+#include <exception>
+
+namespace {
+
+constexpr auto kTag = "RouteDesktopAllMenuStorage";
+constexpr auto kFolderAsset = "assets/images/ic_setting/ic_folder.png";
+
+} // namespace
+
+RouteDesktopAllMenuStorage::RouteDesktopAllMenuStorage(const toolkit::AppContext &context, QWidget *parent)
+    : RouteStateBase(parent)
+    , m_context(context)
+    , m_content(new AsyncContent)
+    , m_rows(new QWidget)
+    , m_folder(new QToolButton)
+    , m_watcher(new QFileSystemWatcher(this))
+{
+    m_folder->setObjectName(QStringLiteral("recordFolderButton"));
+    m_folder->setText(QStringLiteral("폴더 열기"));
+    m_folder->setToolTip(QStringLiteral("폴더 열기"));
+    m_folder->setCursor(Qt::PointingHandCursor);
+    const QImage folderIcon = assetImage(QString::fromLatin1(kFolderAsset), devicePixelRatioF());
+    if (!folderIcon.isNull()) {
+        m_folder->setIcon(QIcon(QPixmap::fromImage(folderIcon)));
+        m_folder->setIconSize(QSize(24, 24));
+        m_folder->setToolButtonStyle(Qt::ToolButtonIconOnly);
+    }
+    m_folder->setAutoRaise(true);
+    connect(m_folder, &QToolButton::clicked, this, [this] { platform::urlLauncher().openLocalFolder(folderPath()); });
+
+    m_rows->setObjectName(QStringLiteral("recordRows"));
+    m_rowColumn = settingspage::rowList(m_content, m_rows, kScrollStep);
+    m_content->setEmptyText(QStringLiteral("녹음한 방송이 없습니다."));
+    settingspage::build(this, QStringLiteral("녹음한 방송"), m_content, {m_folder});
+
+    connect(m_watcher, &QFileSystemWatcher::directoryChanged, this, &RouteDesktopAllMenuStorage::scheduleReload);
+    connect(m_watcher, &QFileSystemWatcher::fileChanged, this, &RouteDesktopAllMenuStorage::scheduleReload);
+    toolkit::fireAndForget(onRefresh(), QString::fromLatin1(kTag));
+}
+
+RouteDesktopAllMenuStorage::~RouteDesktopAllMenuStorage() = default;
+
+QString RouteDesktopAllMenuStorage::folderPath() const
+{
+    return DesktopFileManager::instance().savedRecordPath();
+}
+
+qint64 RouteDesktopAllMenuStorage::stampOf(const QString &fileName)
+{
+    QString stamp = QString(fileName).remove(QStringLiteral(".mp3")).split(QLatin1Char('_')).last();
+    // An hour written with one digit ("yyyyMMddHmmss").
+    if (stamp.size() == 13)
+        stamp.insert(8, QLatin1Char('0'));
+    bool ok = false;
+    const qint64 value = stamp.toLongLong(&ok);
+    return ok ? value : 0;
+}
+
+void RouteDesktopAllMenuStorage::alignDatas(QList<ModelRecord> &records)
+{
+    std::stable_sort(records.begin(), records.end(),
+                     [](const ModelRecord &a, const ModelRecord &b) { return stampOf(a.fileName) > stampOf(b.fileName); });
+}
+
+QCoro::Task<void> RouteDesktopAllMenuStorage::getDatas()
+{
+    auto alive = lifeGuard();
+    DesktopFileManager &files = DesktopFileManager::instance();
+    if (!files.isInitialized()) {
+        auto starting = files.initialize();
+        co_await std::move(starting);
+        if (!alive)
+            co_return;
+    }
+    const QFileInfoList listing = files.getRecordFileList();
+    QList<ModelRecord> shown;
+    for (int i = 0; i < listing.size(); ++i) {
+        const QFileInfo &entry = listing.at(i);
+        if (!entry.isFile() || entry.fileName().section(QLatin1Char('.'), -1) != QLatin1String("mp3"))
+            continue;
+        const QString path = entry.filePath();
+        if (const auto known = m_known.constFind(path); known != m_known.constEnd()) {
+            shown.append(*known);
+            continue;
+        }
+        if (entry.size() < kMinimumSize)
+            continue;
+        auto reading = platform::mediaDurationReader().durationOf(path);
+        const std::optional<qint64> duration = co_await std::move(reading);
+        if (!alive)
+            co_return;
+        if (!duration) {
+            Logger::error(kTag, QStringLiteral("cannot read the length of %1; it is left out").arg(path));
+            continue;
+        }
+        const ModelRecord record = ModelRecord::fromFile(i, path, *duration);
+        Logger::debug(kTag, QStringLiteral("%1 lasts %2 ms").arg(record.fileName).arg(record.duration));
+        m_known.insert(path, record);
+        shown.append(record);
+    }
+    m_shown = shown;
+    watch();
+}
+
+void RouteDesktopAllMenuStorage::watch()
+{
+    if (const QStringList watched = m_watcher->files() + m_watcher->directories(); !watched.isEmpty())
+        m_watcher->removePaths(watched);
+    QStringList paths{folderPath()};
+    for (const ModelRecord &record : std::as_const(m_shown))
+        paths.append(record.relativePath);
+    m_watcher->addPaths(paths);
+}
+
+void RouteDesktopAllMenuStorage::scheduleReload()
+{
+    // A file being written fires constantly: reload once the folder has been quiet a while.
+    m_settle = platform::scheduler().singleShot(
+        kSettleMs, [this] { toolkit::fireAndForget(onRefresh(), QString::fromLatin1(kTag)); }, this);
+}
+
+QCoro::Task<void> RouteDesktopAllMenuStorage::onRefresh()
+{
+    if (m_loading) {
+        m_reloadAgain = true;
+        co_return;
+    }
+    auto alive = lifeGuard();
+    m_loading = true;
+    do {
+        m_reloadAgain = false;
+        try {
+            auto reading = getDatas();
+            co_await std::move(reading);
+        } catch (const std::exception &error) {
+            if (!alive)
+                co_return;
+            Logger::error(kTag, QStringLiteral("the recordings folder cannot be read: %1").arg(QString::fromUtf8(error.what())));
+        }
+        if (!alive)
+            co_return;
+    } while (m_reloadAgain);
+    m_loading = false;
+    alignDatas(m_shown);
+    showRows();
+}
+
+void RouteDesktopAllMenuStorage::showRows()
+{
+    settingspage::clearRows(m_rowColumn);
+    for (const ModelRecord &record : std::as_const(m_shown)) {
+        auto *tile = new TileRecord(m_context, record, [this] { toolkit::fireAndForget(onRefresh(), QString::fromLatin1(kTag)); });
+        m_rowColumn->addWidget(tile);
+    }
+    m_rowColumn->addStretch();
+    m_content->setState(m_shown.isEmpty() ? LoadState::empty : LoadState::ready);
+}
+
+QList<TileRecord *> RouteDesktopAllMenuStorage::tiles() const
+{
+    return m_rows->findChildren<TileRecord *>();
+}

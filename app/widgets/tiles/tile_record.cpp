@@ -1,0 +1,109 @@
+#include "app/widgets/tiles/tile_record.h"
+
+#include "app/utils/desktop_audio_handler.h"
+#include "app/utils/logger.h"
+#include "app/widgets/dialogs/dialog_instant_player.h"
+#include "app/widgets/dialogs/dialog_twobutton.h"
+#include "toolkit/fire_and_forget.h"
+
+#include <QFile>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPointer>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include <algorithm>
+
+namespace {
+
+constexpr auto kTag = "TileRecord";
+
+} // namespace
+
+QPushButton *rowActionButton(const QString &text, QWidget *parent)
+{
+    auto *button = new QPushButton(text, parent);
+    button->setCursor(Qt::PointingHandCursor);
+    button->setStyleSheet(QStringLiteral("QPushButton { border: 1px solid #CCCCCC; border-radius: 14px; background: white;"
+                                         " color: #555555; font-size: 13px; padding: 4px 12px; }"
+                                         "QPushButton:pressed { background: #EEEEEE; }"));
+    return button;
+}
+
+TileRecord::TileRecord(const toolkit::AppContext &context, ModelRecord record, std::function<void()> onDeleted, QWidget *parent)
+    : QWidget(parent)
+    , m_context(context)
+    , m_record(std::move(record))
+    , m_onDeleted(std::move(onDeleted))
+    , m_title(new QPushButton(m_record.fileName))
+    , m_length(new QLabel(QStringLiteral("녹음길이 - ") + lengthText(m_record.duration)))
+    , m_delete(rowActionButton(QStringLiteral("삭제")))
+{
+    setObjectName(QStringLiteral("TileRecord"));
+    auto *note = new QLabel(QStringLiteral("♪"));
+    note->setStyleSheet(QStringLiteral("color: #007FE1; font-size: 20px;"));
+    m_title->setObjectName(QStringLiteral("recordTitle"));
+    m_title->setCursor(Qt::PointingHandCursor);
+    m_title->setStyleSheet(QStringLiteral("QPushButton { border: none; text-align: left; color: black; font-size: 15px; }"));
+    m_length->setObjectName(QStringLiteral("recordLength"));
+    m_length->setTextFormat(Qt::PlainText);
+    m_length->setStyleSheet(QStringLiteral("color: #8C8C8C; font-size: 12px;"));
+    m_delete->setObjectName(QStringLiteral("recordDelete"));
+
+    auto *texts = new QVBoxLayout;
+    texts->setSpacing(2);
+    texts->addWidget(m_title);
+    texts->addWidget(m_length);
+    auto *line = new QHBoxLayout;
+    line->setContentsMargins(15, 10, 15, 10);
+    line->addWidget(note);
+    line->addLayout(texts, 1);
+    line->addWidget(m_delete);
+    auto *divider = new QWidget;
+    divider->setFixedHeight(1);
+    divider->setStyleSheet(QStringLiteral("background: #E0E0E0;"));
+    auto *column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    column->addLayout(line);
+    column->addWidget(divider);
+
+    connect(m_title, &QPushButton::clicked, this, [this] { toolkit::fireAndForget(play(), QString::fromLatin1(kTag)); });
+    connect(m_delete, &QPushButton::clicked, this, [this] { toolkit::fireAndForget(askAndDelete(), QString::fromLatin1(kTag)); });
+}
+
+QString TileRecord::lengthText(qint64 durationMs)
+{
+    const qint64 seconds = std::max<qint64>(durationMs, 0) / 1000;
+    const auto two = [](qint64 value) { return QString::number(value).rightJustified(2, QLatin1Char('0')); };
+    return two(seconds / 3600) + QLatin1Char(':') + two(seconds / 60 % 60) + QLatin1Char(':') + two(seconds % 60);
+}
+
+QCoro::Task<void> TileRecord::play()
+{
+    PlayingContentInfo info;
+    info.title = QStringLiteral("녹음한 방송 듣기");
+    info.subTitle = m_record.fileName;
+    auto playing = showInstantRecordPlayer(this, m_context, info, m_record.relativePath);
+    co_await std::move(playing);
+}
+
+QCoro::Task<void> TileRecord::askAndDelete()
+{
+    QPointer<TileRecord> self(this);
+    TwobuttonDialogOptions options;
+    options.barrierDismissible = true;
+    auto asking = showTwobuttonDialog(this, QStringLiteral("확인"), QStringLiteral("취소"), QStringLiteral("파일을 삭제하시겠습니까?"), options);
+    const std::optional<int> answer = co_await std::move(asking);
+    if (!self || answer != 0)
+        co_return;
+    QFile file(m_record.relativePath);
+    if (!file.remove())
+        Logger::warning(kTag, QStringLiteral("could not delete %1: %2").arg(m_record.relativePath, file.errorString()));
+    // The list is read again either way, so that it shows what the folder holds.
+    // The refresh may rebuild the list and delete this row: call a copy.
+    const std::function<void()> refresh = m_onDeleted;
+    if (refresh)
+        refresh();
+}

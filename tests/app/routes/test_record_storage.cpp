@@ -1,0 +1,213 @@
+#include "app/managers/manager_app.h"
+#include "app/routes/route_desktop_all_menu_storage.h"
+#include "app/routes/rozizi_navigator_state.h"
+#include "app/utils/desktop_file_manager.h"
+#include "app/widgets/dialogs/dialog_twobutton.h"
+#include "app/widgets/kit/async_content.h"
+#include "app/widgets/tiles/tile_record.h"
+#include "platform/media_engine/media_duration.h"
+#include "platform/platform_services.h"
+#include "tests/app/routes/ui_shell.h"
+#include "tests/support/fake_url_launcher.h"
+#include "tests/support/test_config.h"
+#include "tests/support/test_helpers.h"
+#include "toolkit/navigator.h"
+#include "toolkit/page_route.h"
+
+#include <QDir>
+#include <QFile>
+#include <QHash>
+#include <QLabel>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QToolButton>
+
+#include <gtest/gtest.h>
+
+using testing_support::UiShell;
+using testing_support::waitUntil;
+
+namespace {
+
+// Reads no audio: every file lasts lengthMs unless it is named in unreadable.
+class FakeDurations final : public platform::IMediaDurationReader
+{
+public:
+    FakeDurations() { platform::installMediaDurationReader(this); }
+    ~FakeDurations() override { platform::installMediaDurationReader(nullptr); }
+
+    QCoro::Task<std::optional<qint64>> durationOf(QString path) override
+    {
+        asked.append(QFileInfo(path).fileName());
+        if (unreadable.contains(QFileInfo(path).fileName()))
+            co_return std::nullopt;
+        co_return lengthMs;
+    }
+
+    qint64 lengthMs = 3723000;
+    QStringList unreadable;
+    QStringList asked;
+};
+
+TEST(RecordOrder, NewestFirstByTheStampAtTheEndOfTheName)
+{
+    auto record = [](const char *name) {
+        ModelRecord r;
+        r.fileName = QString::fromUtf8(name);
+        return r;
+    };
+    struct Case
+    {
+        const char *name;
+        qint64 stamp;
+    };
+    const Case stamps[] = {
+        {"방송_20261215093000.mp3", 20261215093000},
+        {"방송_2026121593000.mp3", 20261215093000}, // the hour with one digit
+        {"20261215100000.mp3", 20261215100000},     // no "_": the whole name
+        {"방송_녹음.mp3", 0},                        // no number
+    };
+    for (const Case &c : stamps)
+        EXPECT_EQ(RouteDesktopAllMenuStorage::stampOf(QString::fromUtf8(c.name)), c.stamp) << c.name;
+
+    QList<ModelRecord> records{record("방송_녹음.mp3"), record("방송_2026121593000.mp3"), record("방송_20261215100000.mp3"),
+                               record("방송_20261215093000.mp3")};
+    RouteDesktopAllMenuStorage::alignDatas(records);
+    QStringList names;
+    for (const ModelRecord &r : records)
+        names.append(r.fileName);
+    EXPECT_EQ(names, (QStringList{"방송_20261215100000.mp3", "방송_2026121593000.mp3", "방송_20261215093000.mp3", "방송_녹음.mp3"}));
+}
+
+TEST(RecordTile, ShowsTheLengthAsHoursMinutesAndSeconds)
+{
+    const std::pair<qint64, const char *> cases[] = {
+        {3723000, "01:02:03"}, {59999, "00:00:59"}, {36000000, "10:00:00"}, {0, "00:00:00"}};
+    for (const auto &[ms, text] : cases)
+        EXPECT_EQ(TileRecord::lengthText(ms), QString::fromLatin1(text)) << ms;
+}
+
+class RecordStorage : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        AppManager::resetForTesting();
+        platform::installPreferences(&prefs);
+        DesktopFileManager::setDocumentsFolderForTesting(documents.path());
+        testing_support::runTask(files.initialize());
+    }
+    void TearDown() override
+    {
+        files.resetForTesting();
+        DesktopFileManager::setDocumentsFolderForTesting(std::nullopt);
+        platform::installPreferences(nullptr);
+        AppManager::resetForTesting();
+    }
+
+    void write(const QString &name, qint64 size)
+    {
+        QFile file(QDir(files.savedRecordPath()).filePath(name));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(QByteArray(size, 'x'));
+    }
+    RouteDesktopAllMenuStorage *open()
+    {
+        const toolkit::AppContext context = shell.manager.appContext();
+        shell.main->navigator()->push(new toolkit::PageRoute([context] { return new RouteDesktopAllMenuStorage(context); }));
+        shell.settle();
+        auto *route = qobject_cast<toolkit::PageRoute *>(shell.main->navigator()->currentRoute());
+        return route ? qobject_cast<RouteDesktopAllMenuStorage *>(route->page()) : nullptr;
+    }
+    static QStringList shownNames(const RouteDesktopAllMenuStorage *screen)
+    {
+        QStringList names;
+        for (const ModelRecord &record : screen->shownRecords())
+            names.append(record.fileName);
+        return names;
+    }
+    void tap(QWidget *widget)
+    {
+        QTest::mouseClick(widget, Qt::LeftButton, {}, widget->rect().center());
+        shell.settle();
+    }
+
+    QTemporaryDir dir;
+    QTemporaryDir documents;
+    platform::Preferences prefs{dir.filePath(QStringLiteral("preferences.json"))};
+    testing_support::ScopedConfig config;
+    DesktopFileManager &files = DesktopFileManager::instance();
+    FakeDurations durations;
+    fakes::FakeUrlLauncher launcher;
+    UiShell shell;
+};
+
+TEST_F(RecordStorage, ListsMp3FilesOfAtLeast100000BytesWhoseLengthCanBeRead)
+{
+    write(QStringLiteral("a_20261215100000.mp3"), 100000);
+    write(QStringLiteral("b_20261215110000.mp3"), 99999);
+    write(QStringLiteral("c_20261215120000.MP3"), 200000);
+    write(QStringLiteral("d_20261215130000.mp3"), 200000);
+    write(QStringLiteral("e_20261215140000.mp3.txt"), 200000);
+    write(QStringLiteral("f_20261215150000.mp3"), 200000);
+    durations.unreadable = {QStringLiteral("d_20261215130000.mp3")};
+    testing_support::LogCapture log;
+
+    auto *screen = open();
+    ASSERT_TRUE(waitUntil([&] { return screen->content()->state() != LoadState::loading; }));
+    EXPECT_EQ(shownNames(screen), (QStringList{"f_20261215150000.mp3", "a_20261215100000.mp3"}));
+    EXPECT_TRUE(log.lines.filter(QStringLiteral("d_20261215130000.mp3")).size() > 0);
+    ASSERT_EQ(screen->tiles().size(), 2);
+    EXPECT_EQ(screen->tiles().at(0)->lengthLabel()->text(), QStringLiteral("녹음길이 - 01:02:03"));
+
+    // A file read once is not read again.
+    durations.asked.clear();
+    testing_support::runTask(screen->onRefresh());
+    EXPECT_EQ(durations.asked, QStringList{"d_20261215130000.mp3"});
+}
+
+TEST_F(RecordStorage, AnEmptyFolderShowsTheEmptyTextAndTheFolderButtonAsksTheLauncher)
+{
+    auto *screen = open();
+    ASSERT_TRUE(waitUntil([&] { return screen->content()->state() == LoadState::empty; }));
+    EXPECT_EQ(screen->content()->findChild<QLabel *>(QStringLiteral("asyncEmpty"))->text(), QStringLiteral("녹음한 방송이 없습니다."));
+    tap(screen->folderButton());
+    EXPECT_EQ(launcher.openedFolders, QStringList{files.savedRecordPath()});
+}
+
+TEST_F(RecordStorage, ANewFileAppearsOnceTheFolderHasSettled)
+{
+    auto *screen = open();
+    ASSERT_TRUE(waitUntil([&] { return screen->content()->state() == LoadState::empty; }));
+    write(QStringLiteral("new_20261215100000.mp3"), 150000);
+    QTest::qWait(300); // the watcher's events arrive
+    EXPECT_TRUE(screen->shownRecords().isEmpty());
+    ASSERT_TRUE(waitUntil([&] {
+        shell.time.advance(RouteDesktopAllMenuStorage::kSettleMs);
+        return shownNames(screen) == QStringList{"new_20261215100000.mp3"};
+    }));
+}
+
+TEST_F(RecordStorage, DeletingARowAsksThenRemovesTheFileAndRefreshes)
+{
+    write(QStringLiteral("a_20261215100000.mp3"), 100000);
+    write(QStringLiteral("b_20261215110000.mp3"), 100000);
+    auto *screen = open();
+    ASSERT_TRUE(waitUntil([&] { return screen->tiles().size() == 2; }));
+
+    for (const bool consent : {false, true}) {
+        SCOPED_TRACE(consent);
+        TileRecord *first = screen->tiles().at(0);
+        const QString path = first->record().relativePath;
+        tap(first->deleteButton());
+        auto *dialog = shell.shownModal<TwobuttonDialog>();
+        ASSERT_NE(dialog, nullptr);
+        tap(consent ? dialog->firstButton() : dialog->secondButton());
+        ASSERT_TRUE(waitUntil([&] { return screen->tiles().size() == (consent ? 1 : 2); }));
+        EXPECT_EQ(QFile::exists(path), !consent);
+    }
+    EXPECT_EQ(shownNames(screen), QStringList{"a_20261215100000.mp3"});
+}
+
+} // namespace
