@@ -3,6 +3,7 @@
 #include "tests/gallery/gallery_cs.h"
 
 #include "app/managers/manager_auth.h"
+#include "app/routes/route_all_menu.h"
 #include "app/routes/route_cs_center.h"
 #include "app/routes/route_faq.h"
 #include "app/routes/route_one_to_one_ask.h"
@@ -10,6 +11,7 @@
 #include "app/widgets/kit/counted_line_edit.h"
 #include "app/widgets/kit/counted_text_edit.h"
 #include "app/widgets/kit/expandable_row.h"
+#include "platform/platform_services.h"
 #include "tests/gallery/gallery_app_shell.h"
 
 namespace gallery {
@@ -40,6 +42,14 @@ void renderCsGallery(const QString &outDir)
 {
     const QString screen = QStringLiteral("cs");
     GalleryAppShell shell(outDir);
+    // The all-menu signed out, then signed in.
+    platform::preferences().setBool(QStringLiteral("signOut"), true);
+    showScreen<RouteAllMenu>(shell);
+    shell.shoot(screen, QStringLiteral("allmenu-signed-out"));
+    platform::preferences().setBool(QStringLiteral("signOut"), false);
+    showScreen<RouteAllMenu>(shell);
+    shell.shoot(screen, QStringLiteral("allmenu-signed-in"));
+
     AuthManager::setUserNo(10001);
     showScreen<RouteCSCenter>(shell);
     shell.shoot(screen, QStringLiteral("centre"));
