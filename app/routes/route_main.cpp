@@ -415,7 +415,7 @@ void RouteMain::buildContent()
                 case RouteMainController::kProgramListTab: return new RouteProgramList(pages);
                 case RouteMainController::kOnairTab: return new RouteOnair(pages);
                 case RouteMainController::kMyTab: return new RouteMy;
-                case RouteMainController::kAllMenuTab: return new RouteAllMenu;
+                case RouteMainController::kAllMenuTab: return new RouteAllMenu(pages);
                 default: return nullptr;
                 }
             },

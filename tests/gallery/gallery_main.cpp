@@ -9,6 +9,7 @@
 #include "tests/gallery/gallery_boards.h"
 #include "tests/gallery/gallery_chat.h"
 #include "tests/gallery/gallery_chrome.h"
+#include "tests/gallery/gallery_cs.h"
 #include "tests/gallery/gallery_kit.h"
 #include "tests/gallery/gallery_live.h"
 #include "tests/gallery/gallery_onair.h"
@@ -51,6 +52,7 @@ const Screen kScreens[] = {
     {"programme home", gallery::renderProgramHomeGallery},
     {"programme schedule", gallery::renderScheduleGallery},
     {"programme boards", gallery::renderBoardsGallery},
+    {"customer service", gallery::renderCsGallery},
 };
 
 // Something was drawn: the image loads and is not one flat colour.
