@@ -14,6 +14,7 @@
 #include "tests/gallery/gallery_player_bar.h"
 #include "tests/gallery/gallery_podcast.h"
 #include "tests/gallery/gallery_replies.h"
+#include "tests/gallery/gallery_tiles.h"
 #include "tests/gallery/gallery_program_home.h"
 
 #include <QApplication>
@@ -45,6 +46,7 @@ const Screen kScreens[] = {
     {"list kit", gallery::renderKitGallery},
     {"replies", gallery::renderRepliesGallery},
     {"programme home", gallery::renderProgramHomeGallery},
+    {"list tiles", gallery::renderTilesGallery},
 };
 
 // Something was drawn: the image loads and is not one flat colour.

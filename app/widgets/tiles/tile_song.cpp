@@ -99,6 +99,11 @@ TileSong::TileSong(const toolkit::AppContext &context, Song song, Options option
     auto *detail = subTitleText(detailLine(*m_song), 1);
     detail->setObjectName(u"songDetail"_s);
     detail->setVisible(!detail->text().isEmpty());
+    // The texts are cut to the row's width; they never widen the row.
+    for (QLabel *label : {title, detail}) {
+        label->setMinimumWidth(1);
+        label->setSizePolicy(QSizePolicy::Ignored, label->sizePolicy().verticalPolicy());
+    }
 
     auto *texts = new QVBoxLayout;
     texts->setSpacing(2);

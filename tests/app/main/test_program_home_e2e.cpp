@@ -72,7 +72,7 @@ TEST_F(ProgramHomeEndToEnd, TheOnairTitleOpensTheHomeAndItsButtonsReachTheStandi
     ASSERT_TRUE(standinLogs("/50/05/SetInfo_Attend.asp"));
     ASSERT_TRUE(becomesVisible(QStringLiteral("dialogFirstButton")));
     ASSERT_TRUE(click(QStringLiteral("dialogFirstButton")));
-    ASSERT_TRUE(becomesVisible(QStringLiteral("homeTabAttend")));
+    ASSERT_TRUE(becomesVisible(QStringLiteral("panelAttendanceRank")));
 
     ASSERT_TRUE(click(QStringLiteral("homeBack")));
     ASSERT_TRUE(becomesHidden(QStringLiteral("programHomePage")));
