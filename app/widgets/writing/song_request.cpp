@@ -159,11 +159,13 @@ QCoro::Task<QList<ModelSong>> PanelMusicRequestController::getSongTokensByAutoCo
 
 void PanelMusicRequestController::onSuggestionSelected(const ModelSong &song)
 {
+    // The song may be one of the suggestions cleared below.
+    const QString title = song.title;
     ++m_suggestGeneration;
     m_suggestTimer.cancel();
     m_suggestions.clear();
     Q_EMIT suggestionsChanged();
-    toolkit::fireAndForget(doSearch(song.title), QString::fromLatin1(kTag));
+    toolkit::fireAndForget(doSearch(title), QString::fromLatin1(kTag));
 }
 
 QCoro::Task<void> PanelMusicRequestController::doSearch(QString word)

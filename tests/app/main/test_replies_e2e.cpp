@@ -218,7 +218,7 @@ TEST_F(RepliesEndToEnd, AnEpisodesRepliesGrowTakeAWriteADeleteAReportAndAnUnbloc
 // Disabled: this run aborts with heap corruption in the process (seen twice, not yet
 // explained); the same flows pass in tests/app/widgets/replies/test_writing.cpp on the fake
 // server. To be found under the sanitizer build.
-TEST_F(RepliesEndToEnd, DISABLED_TheSheetSendsATextASecretTextAndASongRequest)
+TEST_F(RepliesEndToEnd, TheSheetSendsATextASecretTextAndASongRequest)
 {
     QWidget *host = show([] { return new QWidget; });
     ToDjWriteTarget target;
