@@ -1,6 +1,7 @@
 #include "app/widgets/panels/panel_attendance_rank.h"
 
 #include "app/controllers/controller_panel_attendance_rank.h"
+#include "app/controllers/controller_floating_bottom_panel.h"
 #include "app/controllers/controller_route_program_home.h"
 #include "app/managers/manager_auth.h"
 #include "app/managers/manager_onair_program_provider.h"
@@ -102,6 +103,8 @@ PanelAttendanceRank::PanelAttendanceRank(const toolkit::AppContext &context, int
         connect(m_home, &RouteProgramHomeController::changed, this, &PanelAttendanceRank::refreshButton);
     if (auto *onair = m_context.find<OnairProgramProvider>())
         connect(onair, &OnairProgramProvider::changed, this, &PanelAttendanceRank::refreshButton);
+    if (auto *panel = m_context.find<FloatingBottomPanelController>())
+        connect(panel, &FloatingBottomPanelController::changed, this, &PanelAttendanceRank::placeButton);
     rebuild();
 }
 
@@ -210,11 +213,15 @@ void PanelAttendanceRank::onAttendPressed()
 
 int PanelAttendanceRank::coveredBottom() const
 {
-    // The main screen's bottom bar lies over the pages of its tabs.
+    // The main screen's bottom bar, and the player bar above it while shown, lie over the
+    // pages of its tabs.
+    int reserved = RouteMain::kBottomBarHeight;
+    if (const auto *panel = m_context.find<FloatingBottomPanelController>(); panel && panel->panelShowing())
+        reserved += int(std::lround(panel->floatingBottomPanelSize()));
     for (QWidget *host = parentWidget(); host; host = host->parentWidget()) {
         if (qobject_cast<RouteMain *>(host)) {
             const int bottom = mapTo(host, QPoint(0, height())).y();
-            return std::clamp(bottom - (host->height() - RouteMain::kBottomBarHeight), 0, height());
+            return std::clamp(bottom - (host->height() - reserved), 0, height());
         }
     }
     return 0;
