@@ -2,34 +2,15 @@
 // member stored: the home of the programme on air on channel 1 shows yesterday's songs and a
 // like reaches the stand-in and the heart; the ranking reports its banner and grows by the
 // listener's attendance; an event's page counts its view and takes and deletes a reply.
-#include "tests/app/main/driven_app.h"
-#include "tests/app/managers/personal_data_fixture.h"
+#include "tests/app/main/demo_member_app.h"
 
-#include "platform/preferences.h"
-
-#include <QDir>
-#include <QJsonDocument>
 #include <QTimeZone>
 
 namespace {
 
-class TilesEndToEnd : public apprun::DrivenAppTest
+class TilesEndToEnd : public apprun::DemoMemberAppTest
 {
 protected:
-    TilesEndToEnd()
-    {
-        const QString folder = QDir(run.home()).filePath(QStringLiteral(".local/share/VAV dod"));
-        QDir().mkpath(folder);
-        platform::Preferences prefs(QDir(folder).filePath(QStringLiteral("preferences.json")));
-        const QJsonObject demo = personal_data_testing::demoMember().toJson();
-        prefs.setString(QStringLiteral("user"), QString::fromUtf8(QJsonDocument(demo).toJson(QJsonDocument::Compact)));
-        prefs.setBool(QStringLiteral("signOut"), false);
-    }
-
-    bool becomesHidden(const QString &name)
-    {
-        return testing_support::waitUntil([&] { return ask(QStringLiteral("visible ") + name) == QLatin1String("no"); }, kTimeoutMs);
-    }
     // The stand-in's log line of a request holding every part.
     bool standinLogs(const QStringList &parts)
     {
