@@ -151,6 +151,12 @@ void renderTilesGallery(const QString &outDir)
     const auto page = [&](const std::function<QWidget *()> &build, const QString &name, qint64 settleMs = 1000) {
         toolkit::Navigator *window = services.show([build] { return new toolkit::PageRoute([build] { return build(); }); });
         services.settle(settleMs);
+        // The fake server's answers come in real time.
+        testing_support::waitUntil([&] {
+            services.settle(0);
+            return false;
+        }, 400);
+        services.settle(settleMs);
         save(window, name);
     };
 

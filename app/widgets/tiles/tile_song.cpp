@@ -100,10 +100,9 @@ TileSong::TileSong(const toolkit::AppContext &context, Song song, Options option
     detail->setObjectName(u"songDetail"_s);
     detail->setVisible(!detail->text().isEmpty());
     // The texts are cut to the row's width; they never widen the row.
-    for (QLabel *label : {title, detail}) {
-        label->setMinimumWidth(1);
-        label->setSizePolicy(QSizePolicy::Ignored, label->sizePolicy().verticalPolicy());
-    }
+    title->setMinimumWidth(1);
+    detail->setMinimumWidth(1);
+    detail->setSizePolicy(QSizePolicy::Ignored, detail->sizePolicy().verticalPolicy());
 
     auto *texts = new QVBoxLayout;
     texts->setSpacing(2);
