@@ -18,6 +18,7 @@
 #include "app/widgets/controls/common_app_bar.h"
 #include "app/widgets/kit/async_content.h"
 #include "app/widgets/kit/tab_strip.h"
+#include "app/widgets/panels/panel_attendance_rank.h"
 #include "app/widgets/panels/panel_program_home_header.h"
 #include "app/widgets/panels/panel_tab_music_schedule.h"
 #include "toolkit/fire_and_forget.h"
@@ -269,10 +270,15 @@ QWidget *RouteProgramHome::buildHome()
             });
         } else if (title == RouteProgramHomeController::musicTitle()) {
             const int pid = program.pid;
-            tabs->addTab(title, [pid] { return new PanelTabMusicSchedule(pid, QStringLiteral("home"), true); });
+            const toolkit::AppContext services = m_context;
+            tabs->addTab(title, [services, pid] { return new PanelTabMusicSchedule(services, pid, QStringLiteral("home"), true); });
         } else if (title == RouteProgramHomeController::attendTitle()) {
             // Made anew whenever it is shown again and after each answered attendance.
-            tabs->addTab(title, [title] { return placeholderTab(title, QStringLiteral("homeTabAttend")); }, TabStrip::Page::recreated);
+            const toolkit::AppContext services = m_context;
+            const int pid = program.pid;
+            auto savedOffset = std::make_shared<int>(0); // the ranking's place, across its rebuilds
+            tabs->addTab(title, [services, pid, guard, savedOffset] { return new PanelAttendanceRank(services, pid, guard, savedOffset); },
+                         TabStrip::Page::recreated);
             tabs->setKey(tabs->count() - 1, controller->attendKey());
         } else {
             tabs->addTab(title, [title] { return placeholderTab(title, QStringLiteral("homeTabReplay")); });

@@ -17,6 +17,7 @@
 #include "tests/gallery/gallery_podcast.h"
 #include "tests/gallery/gallery_replies.h"
 #include "tests/gallery/gallery_settings.h"
+#include "tests/gallery/gallery_tiles.h"
 #include "tests/gallery/gallery_program_home.h"
 #include "tests/gallery/gallery_schedule.h"
 
@@ -53,6 +54,7 @@ const Screen kScreens[] = {
     {"programme schedule", gallery::renderScheduleGallery},
     {"programme boards", gallery::renderBoardsGallery},
     {"customer service", gallery::renderCsGallery},
+    {"list tiles", gallery::renderTilesGallery},
 };
 
 // Something was drawn: the image loads and is not one flat colour.

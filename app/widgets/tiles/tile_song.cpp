@@ -99,6 +99,10 @@ TileSong::TileSong(const toolkit::AppContext &context, Song song, Options option
     auto *detail = subTitleText(detailLine(*m_song), 1);
     detail->setObjectName(u"songDetail"_s);
     detail->setVisible(!detail->text().isEmpty());
+    // The texts are cut to the row's width; they never widen the row.
+    title->setMinimumWidth(1);
+    detail->setMinimumWidth(1);
+    detail->setSizePolicy(QSizePolicy::Ignored, detail->sizePolicy().verticalPolicy());
 
     auto *texts = new QVBoxLayout;
     texts->setSpacing(2);

@@ -6,6 +6,7 @@
 #include "app/routes/goto_screen_factory.h"
 #include "app/routes/route_cs_center.h"
 #include "app/routes/route_event.h"
+#include "app/routes/route_event_detail.h"
 #include "app/routes/route_faq.h"
 #include "app/routes/route_onair_podcast.h"
 #include "app/routes/route_podcast_episode_list.h"
@@ -209,12 +210,19 @@ TEST_F(GotoLinksTest, EventLinkLeavesTheIdForTheEventsTabOrClearsAtOnceWithoutOn
     EXPECT_EQ(gotoManager.id(), 7);
     EXPECT_EQ(notified, 1);
 
+    // The events tab opens the event once its list has arrived.
+    server.route(QStringLiteral("/50/09/GetInfo_VAVEvent.asp"),
+                 fakes::FakeReply::json(R"({"VAV_Event":[{"eventID":7,"eventType":1,"title":"7"},{"eventID":8,"eventType":2,"title":"8"}]})"));
     show<RouteEvent>();
+    ASSERT_TRUE(testing_support::waitUntil([&] {
+        shell.settle(50);
+        return top<RouteEventDetail>() != nullptr;
+    }));
     ASSERT_EQ(mainNavigator()->routes().size(), 3);
     QPointer<RouteEvent> events = qobject_cast<RouteEvent *>(qobject_cast<toolkit::PageRoute *>(mainNavigator()->routes().at(1))->page());
     ASSERT_NE(events, nullptr);
     EXPECT_EQ(events->openedEventID(), 7);
-    EXPECT_EQ(topTitle(), QStringLiteral("이벤트 #7"));
+    EXPECT_EQ(top<RouteEventDetail>()->event().eventID, 7);
     EXPECT_TRUE(gotoManager.link().isEmpty());
 
     // While the events tab is shown, a further event link reaches it too. (This stand-in
