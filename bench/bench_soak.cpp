@@ -45,6 +45,12 @@ struct Sample
     qint64 cpuMs = 0;
     int fds = 0;
     int threads = 0;
+    // From inside the process (the driver's "memory"): what the allocator has handed out and
+    // holds free, and the live widgets and objects; -1 when unknown.
+    qint64 heapKb = -1;
+    qint64 heapFreeKb = -1;
+    qint64 widgets = -1;
+    qint64 objects = -1;
 };
 
 std::optional<Sample> sampleProcess(qint64 pid, double minutes)
@@ -174,7 +180,8 @@ public:
             err << "bench_soak: cannot write " << m_csv << Qt::endl;
             return false;
         }
-        m_file.write("minutes,rss_kb,cpu_ms,fds,threads\n");
+        m_file.write("minutes,rss_kb,cpu_ms,fds,threads,heap_kb,heap_free_kb,widgets,objects\n");
+        QTextStream(stdout) << "application process " << run.app.processId() << Qt::endl;
         m_startedAt = apprun::nowMs();
         m_nextSampleAt = m_startedAt;
         return sample();
@@ -218,6 +225,50 @@ public:
     {
         return testing_support::waitUntil([&] { return ask(QStringLiteral("visible ") + name) == QLatin1String("yes"); }, 5000);
     }
+    bool becomesHidden(const QString &name)
+    {
+        return testing_support::waitUntil([&] { return ask(QStringLiteral("visible ") + name) == QLatin1String("no"); }, 5000);
+    }
+    bool standinLogsAfter(qsizetype from, const QByteArray &text, int timeoutMs)
+    {
+        return testing_support::waitUntil([&] { return run.standin.output().indexOf(text, from) >= 0 || !run.app.isRunning(); },
+                                          timeoutMs)
+            && run.standin.output().indexOf(text, from) >= 0;
+    }
+    // A click on the programme home's tab strip at a share of its width.
+    bool clickTabs(double share)
+    {
+        const QStringList size = ask(QStringLiteral("size TabStrip")).split(QLatin1Char(' '));
+        if (size.size() != 2)
+            return false;
+        const int x = std::min(int(size.at(0).toInt() * share), size.at(0).toInt() - 5);
+        const QString reply = ask(QStringLiteral("clickat TabStrip %1 %2").arg(x).arg(size.at(1).toInt() / 2));
+        note(QStringLiteral("tab at %1: %2").arg(share).arg(reply));
+        return reply == QLatin1String("ok");
+    }
+    // An episode of the on-air programme of the channel shown, from its home's replay tab:
+    // it plays in the slide player, whose panel the listener lets down before leaving the
+    // home. The radio comes back with the next channel tab.
+    void playEpisode(int channel)
+    {
+        if (!click(QStringLiteral("onairChannelPage%1").arg(channel)) || !becomesVisible(QStringLiteral("programHomePage"))) {
+            note(QStringLiteral("episode: no programme home"));
+            return;
+        }
+        // The replay tab is the last but one of four or five: at 0.7 of the strip in both.
+        if (!clickTabs(0.7) || !becomesVisible(QStringLiteral("replayPlay"))) {
+            note(QStringLiteral("episode: no replay on this programme"));
+            click(QStringLiteral("homeBack"));
+            return;
+        }
+        const qsizetype from = run.standin.output().size();
+        if (click(QStringLiteral("replayPlay")))
+            note(QStringLiteral("episode playing: %1").arg(standinLogsAfter(from, "/podcast/", 30000) ? "yes" : "no"));
+        if (becomesVisible(QStringLiteral("ControlPodcastPlayer")))
+            note(QStringLiteral("let the player down: %1").arg(ask(QStringLiteral("drag ControlPodcastPlayer 0.5,0.1 0.5,0.95"))));
+        if (becomesHidden(QStringLiteral("ControlPodcastPlayer")))
+            click(QStringLiteral("homeBack"));
+    }
     void note(const QString &what)
     {
         QTextStream(stdout) << QString::number((apprun::nowMs() - m_startedAt) / 60000.0, 'f', 1) << " min  " << what << Qt::endl;
@@ -232,18 +283,29 @@ private:
     bool sample()
     {
         m_nextSampleAt += m_sampleMs;
-        const std::optional<Sample> s = sampleProcess(run.app.processId(), minutesRun());
+        std::optional<Sample> s = sampleProcess(run.app.processId(), minutesRun());
         if (!s) {
             m_failed = true;
             return false;
         }
+        const QStringList memory = ask(QStringLiteral("memory")).split(QLatin1Char(' '));
+        if (memory.size() == 4) {
+            s->heapKb = memory.at(0).toLongLong();
+            s->heapFreeKb = memory.at(1).toLongLong();
+            s->widgets = memory.at(2).toLongLong();
+            s->objects = memory.at(3).toLongLong();
+        }
         m_samples.push_back(*s);
-        m_file.write(QStringLiteral("%1,%2,%3,%4,%5\n")
+        m_file.write(QStringLiteral("%1,%2,%3,%4,%5,%6,%7,%8,%9\n")
                          .arg(s->minutes, 0, 'f', 2)
                          .arg(s->rssKb)
                          .arg(s->cpuMs)
                          .arg(s->fds)
                          .arg(s->threads)
+                         .arg(s->heapKb)
+                         .arg(s->heapFreeKb)
+                         .arg(s->widgets)
+                         .arg(s->objects)
                          .toUtf8());
         m_file.flush();
         return true;
@@ -305,15 +367,24 @@ int main(int argc, char **argv)
         soak.click(QStringLiteral("onairTab3"));
         soak.idleUntil(at + cycleSeconds * 1000LL * 3 / 6);
         soak.click(QStringLiteral("onairTab%1").arg((cycle + 1) % 3));
+        soak.idleUntil(at + cycleSeconds * 1000LL * 4 / 6);
         if (!recorded && cycle == 1) {
             // One minute of recording, once.
-            soak.idleUntil(at + cycleSeconds * 1000LL * 4 / 6);
             if (soak.click(QStringLiteral("radioPlayerRecord"))) {
                 soak.idleUntil(at + cycleSeconds * 1000LL * 4 / 6 + 60000);
                 soak.click(QStringLiteral("radioPlayerRecord"));
             }
             recorded = true;
+            continue;
         }
+        // An episode, then live again by way of the podcast page.
+        soak.playEpisode((cycle + 1) % 3);
+        soak.idleUntil(at + cycleSeconds * 1000LL * 5 / 6);
+        soak.click(QStringLiteral("onairTab3"));
+        soak.idleUntil(at + cycleSeconds * 1000LL * 5 / 6 + 5000);
+        const qsizetype from = soak.run.standin.output().size();
+        soak.click(QStringLiteral("onairTab%1").arg((cycle + 1) % 3));
+        soak.note(QStringLiteral("live again: %1").arg(soak.standinLogsAfter(from, ".stream/media_", 30000) ? "yes" : "no"));
     }
     soak.idleUntil(endMs);
 
@@ -328,6 +399,9 @@ int main(int argc, char **argv)
     const double fdSlope = slopePerHour(samples, [](const Sample &s) { return double(s.fds); });
     const double threadSlope = slopePerHour(samples, [](const Sample &s) { return double(s.threads); });
     const double cpuSlope = slopePerHour(samples, [](const Sample &s) { return double(s.cpuMs); });
+    const double heapSlope = slopePerHour(samples, [](const Sample &s) { return double(s.heapKb); });
+    const double widgetSlope = slopePerHour(samples, [](const Sample &s) { return double(s.widgets); });
+    const double objectSlope = slopePerHour(samples, [](const Sample &s) { return double(s.objects); });
     const Sample &first = samples.front();
     const Sample &last = samples.back();
     out << "samples: " << samples.size() << ", first " << first.rssKb << " KiB / " << first.fds << " fds / " << first.threads
@@ -335,6 +409,12 @@ int main(int argc, char **argv)
     out << "slope over the last three quarters, per hour: memory " << QString::number(rssSlope / 1024.0, 'f', 2) << " MB, fds "
         << QString::number(fdSlope, 'f', 1) << ", threads " << QString::number(threadSlope, 'f', 1) << "; CPU "
         << QString::number(cpuSlope / 3600000.0 * 100.0, 'f', 1) << " % of one core" << Qt::endl;
+    // Memory in use growing with the resident size is live data kept; resident size growing
+    // alone is the allocator keeping what was freed.
+    out << "inside, per hour: memory in use " << QString::number(heapSlope / 1024.0, 'f', 2) << " MB (first " << first.heapKb
+        << " KiB, last " << last.heapKb << " KiB, free in the arenas last " << last.heapFreeKb << " KiB), widgets "
+        << QString::number(widgetSlope, 'f', 1) << " (last " << last.widgets << "), objects " << QString::number(objectSlope, 'f', 1)
+        << " (last " << last.objects << ")" << Qt::endl;
     out << "segments requested: " << soak.run.standin.output().count(".stream/media_") << Qt::endl;
 
     const QStringList errors = errorLines(appOutput);

@@ -33,6 +33,10 @@
 //                 steps to TO and releasing there; FROM and TO are a share of its width (at
 //                 half its height) or "X,Y", shares of its width and height (beyond 0..1
 //                 outside it); "missing" as above
+//   memory        "IN_USE FREE WIDGETS OBJECTS": the kilobytes the allocator has handed out
+//                 (its arenas and its own mappings) and holds free in its arenas, the live
+//                 widgets and the QObjects under the top-level widgets, for telling growth
+//                 of live data from the allocator's keeping of freed memory
 #include <QAbstractButton>
 #include <QAbstractItemView>
 #include <QApplication>
@@ -47,6 +51,8 @@
 #include <QTextEdit>
 #include <QWidget>
 #include <QWindow>
+
+#include <malloc.h>
 
 #include <optional>
 
@@ -213,7 +219,22 @@ private:
             return arguments.trailing.size() == 2 ? drag(arguments.name, arguments.trailing.at(0), arguments.trailing.at(1))
                                                   : QStringLiteral("missing");
         }
+        if (command == QLatin1String("memory"))
+            return memory();
         return QStringLiteral("unknown command");
+    }
+
+    static QString memory()
+    {
+        const struct mallinfo2 heap = mallinfo2();
+        qsizetype objects = 0;
+        for (const QWidget *top : QApplication::topLevelWidgets())
+            objects += 1 + top->findChildren<QObject *>().size();
+        return QStringLiteral("%1 %2 %3 %4")
+            .arg((heap.uordblks + heap.hblkhd) / 1024)
+            .arg(heap.fordblks / 1024)
+            .arg(QApplication::allWidgets().size())
+            .arg(objects);
     }
 
     static QString clickRow(const QString &name, const QString &text)
