@@ -6,7 +6,9 @@
 // time, open file descriptors and threads are written to a CSV file under the build tree.
 //
 //   bench_soak [--minutes N] [--sample-seconds N] [--cycle-seconds N] [--live-speed N]
-//              [-- STANDIN_OPTIONS...]
+//              [--app APPLICATION] [-- STANDIN_OPTIONS...]
+//
+// --app soaks another build of the application (this build's by default).
 //
 // At the end it prints the slope of each measure over the last three quarters of the run
 // and the application's error lines, and fails (exit code 1) when the memory grows by 2 MB
@@ -82,11 +84,12 @@ std::optional<Sample> sampleProcess(qint64 pid, double minutes)
     return s;
 }
 
-// The least-squares slope of value over the samples from the first quarter's end on, per hour.
+// The least-squares slope of value over the samples after the first `skipped` share of them
+// (the first quarter unless told), per hour.
 template<typename F>
-double slopePerHour(const std::vector<Sample> &samples, F value)
+double slopePerHour(const std::vector<Sample> &samples, F value, double skipped = 0.25)
 {
-    const std::size_t from = samples.size() / 4;
+    const std::size_t from = static_cast<std::size_t>(samples.size() * skipped);
     const std::size_t n = samples.size() - from;
     if (n < 2)
         return 0;
@@ -128,8 +131,9 @@ QStringList errorLines(const QByteArray &output)
 class Soak
 {
 public:
-    Soak(int sampleSeconds, QString csvPath)
-        : m_sampleMs(sampleSeconds * 1000LL)
+    Soak(int sampleSeconds, QString csvPath, const QString &appBinary)
+        : run(appBinary, QStringLiteral(DOD_STANDIN_BINARY))
+        , m_sampleMs(sampleSeconds * 1000LL)
         , m_csv(std::move(csvPath))
     {
     }
@@ -201,12 +205,28 @@ public:
         }
     }
 
+    // Sends a driver command and answers its reply. The driver answers every command in
+    // order, so replies that come after their wait ended are skipped here: were one read as
+    // the next reply, every later reply would answer the command before it.
     QString ask(const QString &command)
     {
         m_app->write(command.toUtf8() + '\n');
         m_app->flush();
-        const bool replied = testing_support::waitUntil([&] { return m_app->canReadLine() || !run.app.isRunning(); }, 30000);
-        return replied && m_app->canReadLine() ? QString::fromUtf8(m_app->readLine()).trimmed() : QStringLiteral("no reply");
+        ++m_owed;
+        QString reply = QStringLiteral("no reply");
+        testing_support::waitUntil(
+            [&] {
+                while (m_app->canReadLine()) {
+                    const QString line = QString::fromUtf8(m_app->readLine()).trimmed();
+                    if (--m_owed == 0) {
+                        reply = line;
+                        return true;
+                    }
+                }
+                return !run.app.isRunning();
+            },
+            30000);
+        return reply;
     }
     // Clicks a widget, retrying for a while when something lies over it; logs what failed.
     bool click(const QString &name)
@@ -277,7 +297,7 @@ public:
     double minutesRun() const { return (apprun::nowMs() - m_startedAt) / 60000.0; }
     const std::vector<Sample> &samples() const { return m_samples; }
 
-    apprun::AppRun run{QStringLiteral(DOD_APP_BINARY), QStringLiteral(DOD_STANDIN_BINARY)};
+    apprun::AppRun run;
 
 private:
     bool sample()
@@ -319,6 +339,7 @@ private:
     qint64 m_startedAt = 0;
     qint64 m_nextSampleAt = 0;
     bool m_failed = false;
+    int m_owed = 0; // replies the driver has yet to send
     std::vector<Sample> m_samples;
 };
 
@@ -344,7 +365,7 @@ int main(int argc, char **argv)
     const QString folder = QStringLiteral(DOD_BENCH_OUTPUT_DIR "/soak");
     QDir().mkpath(folder);
     const QString csv = QDir(folder).filePath(QDateTime::currentDateTimeUtc().toString(QStringLiteral("yyyyMMdd-HHmmss")) + QStringLiteral(".csv"));
-    Soak soak(sampleSeconds, csv);
+    Soak soak(sampleSeconds, csv, option(QStringLiteral("--app"), QStringLiteral(DOD_APP_BINARY)));
     out << "soak: " << minutes << " min, a sample every " << sampleSeconds << " s into " << csv << ", live data " << liveSpeed
         << " times as fast" << Qt::endl;
     if (!soak.start(standinOptions))
@@ -399,6 +420,7 @@ int main(int argc, char **argv)
     const double fdSlope = slopePerHour(samples, [](const Sample &s) { return double(s.fds); });
     const double threadSlope = slopePerHour(samples, [](const Sample &s) { return double(s.threads); });
     const double cpuSlope = slopePerHour(samples, [](const Sample &s) { return double(s.cpuMs); });
+    const double rssHalfSlope = slopePerHour(samples, [](const Sample &s) { return double(s.rssKb); }, 0.5);
     const double heapSlope = slopePerHour(samples, [](const Sample &s) { return double(s.heapKb); });
     const double widgetSlope = slopePerHour(samples, [](const Sample &s) { return double(s.widgets); });
     const double objectSlope = slopePerHour(samples, [](const Sample &s) { return double(s.objects); });
@@ -408,13 +430,20 @@ int main(int argc, char **argv)
         << " threads, last " << last.rssKb << " KiB / " << last.fds << " fds / " << last.threads << " threads" << Qt::endl;
     out << "slope over the last three quarters, per hour: memory " << QString::number(rssSlope / 1024.0, 'f', 2) << " MB, fds "
         << QString::number(fdSlope, 'f', 1) << ", threads " << QString::number(threadSlope, 'f', 1) << "; CPU "
-        << QString::number(cpuSlope / 3600000.0 * 100.0, 'f', 1) << " % of one core" << Qt::endl;
+        << QString::number(cpuSlope / 3600000.0 * 100.0, 'f', 1) << " % of one core; memory over the last half "
+        << QString::number(rssHalfSlope / 1024.0, 'f', 2) << " MB" << Qt::endl;
     // Memory in use growing with the resident size is live data kept; resident size growing
     // alone is the allocator keeping what was freed.
     out << "inside, per hour: memory in use " << QString::number(heapSlope / 1024.0, 'f', 2) << " MB (first " << first.heapKb
         << " KiB, last " << last.heapKb << " KiB, free in the arenas last " << last.heapFreeKb << " KiB), widgets "
         << QString::number(widgetSlope, 'f', 1) << " (last " << last.widgets << "), objects " << QString::number(objectSlope, 'f', 1)
         << " (last " << last.objects << ")" << Qt::endl;
+    // What the allocator gives back when asked was kept for reuse, not in use.
+    if (soak.ask(QStringLiteral("trim")) == QLatin1String("ok")) {
+        if (const std::optional<Sample> trimmed = sampleProcess(soak.run.app.processId(), soak.minutesRun()))
+            out << "resident after the allocator gave back its free memory: " << trimmed->rssKb << " KiB ("
+                << last.rssKb - trimmed->rssKb << " KiB less)" << Qt::endl;
+    }
     out << "segments requested: " << soak.run.standin.output().count(".stream/media_") << Qt::endl;
 
     const QStringList errors = errorLines(appOutput);

@@ -40,6 +40,8 @@
 //                 (its arenas and its own mappings) and holds free in its arenas, the live
 //                 widgets and the QObjects under the top-level widgets, for telling growth
 //                 of live data from the allocator's keeping of freed memory
+//   trim          "ok" after the allocator has given the free memory it can back to the
+//                 system (malloc_trim): what the resident memory loses then was kept, not used
 #include <QAbstractButton>
 #include <QAbstractItemView>
 #include <QApplication>
@@ -226,6 +228,10 @@ private:
         }
         if (command == QLatin1String("memory"))
             return memory();
+        if (command == QLatin1String("trim")) {
+            malloc_trim(0);
+            return QStringLiteral("ok");
+        }
         return QStringLiteral("unknown command");
     }
 
