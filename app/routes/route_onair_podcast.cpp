@@ -8,9 +8,10 @@
 #include "toolkit/fire_and_forget.h"
 #include "toolkit/page_route.h"
 
-RouteOnairPodcast::RouteOnairPodcast(GotoManager &gotoManager, QWidget *parent)
+RouteOnairPodcast::RouteOnairPodcast(const toolkit::AppContext &context, QWidget *parent)
     : RoutePlaceholder(QStringLiteral("팟캐스트"), parent)
-    , m_goto(gotoManager)
+    , m_context(context)
+    , m_goto(context.get<GotoManager>())
 {
 }
 
@@ -26,9 +27,9 @@ void RouteOnairPodcast::followTarget()
         return;
     if (const std::optional<int> prog = m_goto.prog()) {
         apireport::send<APIAddViewCountPodcastBanner>(QVariant(*prog));
-        GotoManager *gotoManager = &m_goto;
+        const toolkit::AppContext context = m_context;
         const int progID = *prog;
-        auto *route = new toolkit::PageRoute([gotoManager, progID] { return new RoutePodcastEpisodeList(progID, *gotoManager); });
+        auto *route = new toolkit::PageRoute([context, progID] { return new RoutePodcastEpisodeList(context, progID); });
         toolkit::fireAndForget(RoziziNavigator::push(this, route), tag());
         return;
     }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/routes/route_placeholder.h"
+#include "toolkit/app_context.h"
 
 class GotoManager;
 
@@ -13,7 +14,7 @@ class RouteOnairPodcast : public RoutePlaceholder
 {
     Q_OBJECT
 public:
-    explicit RouteOnairPodcast(GotoManager &gotoManager, QWidget *parent = nullptr);
+    explicit RouteOnairPodcast(const toolkit::AppContext &context, QWidget *parent = nullptr);
 
 protected:
     void afterFirstFrame() override;
@@ -21,5 +22,6 @@ protected:
 private:
     void followTarget();
 
+    toolkit::AppContext m_context;
     GotoManager &m_goto;
 };

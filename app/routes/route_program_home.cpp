@@ -19,6 +19,7 @@
 #include "app/widgets/panels/panel_from_dj_board.h"
 #include "app/widgets/panels/panel_program_home_header.h"
 #include "app/widgets/panels/panel_tab_music_schedule.h"
+#include "app/widgets/podcasts/panel_podcast_replay.h"
 #include "app/widgets/panels/panel_to_dj_board.h"
 #include "toolkit/fire_and_forget.h"
 #include "toolkit/navigator.h"
@@ -269,7 +270,10 @@ QWidget *RouteProgramHome::buildHome()
             tabs->addTab(title, [title] { return placeholderTab(title, QStringLiteral("homeTabAttend")); }, TabStrip::Page::recreated);
             tabs->setKey(tabs->count() - 1, controller->attendKey());
         } else {
-            tabs->addTab(title, [title] { return placeholderTab(title, QStringLiteral("homeTabReplay")); });
+            // Made once and kept over tab switches, with its rows and its place.
+            const toolkit::AppContext context = m_context;
+            const int replayID = program.replayID;
+            tabs->addTab(title, [context, replayID] { return new PanelPodcastReplay(context, replayID); });
         }
     }
     auto *header = new PanelProgramHomeHeader(*controller, tabs, page);

@@ -13,6 +13,7 @@
 #include "tests/gallery/gallery_onair.h"
 #include "tests/gallery/gallery_player_bar.h"
 #include "tests/gallery/gallery_podcast.h"
+#include "tests/gallery/gallery_podcasts.h"
 #include "tests/gallery/gallery_replies.h"
 #include "tests/gallery/gallery_settings.h"
 #include "tests/gallery/gallery_program_home.h"
@@ -47,6 +48,7 @@ const Screen kScreens[] = {
     {"replies", gallery::renderRepliesGallery},
     {"settings", gallery::renderSettingsGallery},
     {"programme home", gallery::renderProgramHomeGallery},
+    {"podcast lists", gallery::renderPodcastListsGallery},
 };
 
 // Something was drawn: the image loads and is not one flat colour.

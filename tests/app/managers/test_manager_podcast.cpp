@@ -140,7 +140,7 @@ TEST_F(PodcastManagerTest, AFirstPageWithoutTotalStopsAndAFailedPageIsAskedAgain
     EXPECT_EQ(manager().page(), 1);
     EXPECT_FALSE(manager().podcast());
     server.route(kList, failing());
-    runTask(manager().fetchDataWithPage(12010));
+    EXPECT_FALSE(runTask(manager().fetchDataWithPage(12010))); // the list hears of it
     EXPECT_EQ(manager().page(), 1);
     EXPECT_FALSE(manager().isFetching());
     servePages(2);

@@ -122,6 +122,11 @@ protected:
         mainNavigator()->push(new toolkit::PageRoute([this] { return new Page(gotoManager); }));
         shell.settle();
     }
+    void showPodcastPage()
+    {
+        mainNavigator()->push(new toolkit::PageRoute([this] { return new RouteOnairPodcast(screenContext()); }));
+        shell.settle();
+    }
     void back()
     {
         ASSERT_TRUE(shell.manager.pop());
@@ -192,7 +197,7 @@ TEST_F(GotoLinksTest, ReplayLinkMovesTheOnAirTabsToThePodcastPageWhichCompletesI
     EXPECT_EQ(gotoManager.category(), 1); // pending for the podcast page
     EXPECT_EQ(notified, 1);
 
-    show<RouteOnairPodcast>();
+    showPodcastPage();
     EXPECT_EQ(topTitle(), QStringLiteral("팟캐스트 카테고리 1"));
     EXPECT_TRUE(gotoManager.link().isEmpty());
 
@@ -200,7 +205,7 @@ TEST_F(GotoLinksTest, ReplayLinkMovesTheOnAirTabsToThePodcastPageWhichCompletesI
     shell.manager.returnToFirstNavigator();
     shell.settle();
     follow(QStringLiteral("goto:?screen=replay&category=0&prog=345&id=9"));
-    show<RouteOnairPodcast>();
+    showPodcastPage();
     auto *episodes = top<RoutePodcastEpisodeList>();
     ASSERT_NE(episodes, nullptr);
     EXPECT_EQ(episodes->progID(), 345);
