@@ -116,6 +116,18 @@ AppConfig AppConfig::fromJson(const QByteArray &json)
     if (!helpDesk.isString() || !helpDesk.toString().contains(QLatin1Char('@')))
         throw ConfigError("configuration: \"helpDeskEmail\" is missing or not an e-mail address");
     config.helpDeskEmail = helpDesk.toString();
+    // Optional: the outside podcast host's marker word and listener page, both or neither.
+    const QJsonValue hostValue = root.value(QStringLiteral("podcastHost"));
+    if (!hostValue.isUndefined() && !hostValue.isNull()) {
+        if (!hostValue.isObject())
+            throw ConfigError("configuration: \"podcastHost\" must be an object");
+        const QJsonObject host = hostValue.toObject();
+        const QJsonValue marker = host.value(QStringLiteral("marker"));
+        if (!marker.isString() || marker.toString().isEmpty())
+            throw ConfigError("configuration: \"podcastHost.marker\" is missing or not a text");
+        config.podcastHostMarker = marker.toString();
+        config.podcastHostPage = requireUrl(host, QStringLiteral("listenerPage"), QStringLiteral("podcastHost."));
+    }
     return config;
 }
 

@@ -38,6 +38,11 @@ struct AppConfig
     QUrl ipLookupUrl;          // public IP-to-country lookup
     QString ipLookupServiceKey; // secret: never logged
     QString helpDeskEmail;      // the help desk's address the settings show and copy
+    // An outside podcast host: an episode whose stream address holds its marker word links
+    // to the host's listener page (an http or https address). Optional; without a marker no
+    // episode shows the link.
+    QString podcastHostMarker;
+    QUrl podcastHostPage;
 
     // Parses the JSON text of a configuration file. Throws ConfigError with a clear message
     // for a malformed file, a missing key, an address that is not a web address

@@ -26,7 +26,7 @@ QCoro::Task<QList<ModelCSQuestion>> CsManager::getFaqList()
     APIGetInfoCSFAQ api;
     auto request = api.getData();
     const APIResponse<QJsonObject> response = co_await std::move(request);
-    co_return apiforms::listOrEmpty(response, "CS_FAQ", &ModelCSQuestion::fromJson);
+    co_return apiforms::listRequired(api, response, "CS_FAQ", &ModelCSQuestion::fromJson);
 }
 
 QCoro::Task<QList<ModelCSQuestion>> CsManager::getOneToOneList(int userNo)
@@ -34,7 +34,7 @@ QCoro::Task<QList<ModelCSQuestion>> CsManager::getOneToOneList(int userNo)
     APIGetInfoCSMyQuestion api;
     auto request = api.getData(userNo);
     const APIResponse<QJsonObject> response = co_await std::move(request);
-    co_return apiforms::listOrEmpty(response, "My_CS_List", &ModelCSQuestion::fromJson);
+    co_return apiforms::listRequired(api, response, "My_CS_List", &ModelCSQuestion::fromJson);
 }
 
 QCoro::Task<bool> CsManager::writeOneToOneQuestion(int appVer, QString devName, int osVer, QString question, QString title,
@@ -43,7 +43,8 @@ QCoro::Task<bool> CsManager::writeOneToOneQuestion(int appVer, QString devName, 
     APIWriteCSQuestion api;
     auto request = api.getData(appVer, std::move(devName), osVer, std::move(question), std::move(title), userNo);
     const APIResponse<QJsonObject> response = co_await std::move(request);
-    co_return apiforms::recordRequired(api, response, nullptr, &ModelRoziziReturn::fromJson).isSuccess();
+    // A question that got no reply was not stored either: the form offers the e-mail.
+    co_return apiforms::recordOrNone(response, nullptr, &ModelRoziziReturn::fromJson).value_or(ModelRoziziReturn{}).isSuccess();
 }
 
 QCoro::Task<bool> CsManager::delOneToOneQuestion(int itemID, int userNo)

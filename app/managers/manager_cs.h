@@ -12,8 +12,10 @@
 // (per instance: the question form and the list of one's own questions each hold one for
 // their lifetime). It keeps no state and never notifies.
 //
-// A list whose request fails is empty. Writing and deleting answer whether the server said
-// "SUC"; a call that gets no readable reply fails with APIRequestFailed.
+// A list whose request fails fails with APIRequestFailed, so that its screen can tell a
+// failure from an empty list. Writing and
+// deleting answer whether the server said "SUC"; a question that gets no reply is false, a
+// deletion that gets none fails with APIRequestFailed.
 class CsManager : public toolkit::ChangeNotifier
 {
     Q_OBJECT

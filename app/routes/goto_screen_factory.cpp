@@ -1,9 +1,11 @@
 #include "app/routes/goto_screen_factory.h"
 
+#include "app/managers/manager_goto.h"
 #include "app/routes/route_cs_center.h"
 #include "app/routes/route_preferences.h"
 #include "app/routes/route_tips_list.h"
 #include "app/widgets/dialogs/dialog_onebutton.h"
+#include "toolkit/app_context.h"
 #include "toolkit/fire_and_forget.h"
 
 namespace {
@@ -29,7 +31,7 @@ QWidget *GotoScreenFactory::buildPage(GotoLinkType type)
     case GotoLinkType::tipsLink:
         return new RouteTipsList(m_context);
     case GotoLinkType::faqLink:
-        return new RouteCSCenter(m_goto);
+        return new RouteCSCenter(m_context);
     default:
         return nullptr;
     }

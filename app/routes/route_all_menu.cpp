@@ -3,102 +3,216 @@
 #include "app/managers/manager_app_setting.h"
 #include "app/managers/manager_auth.h"
 #include "app/managers/manager_goto.h"
-#include "app/managers/manager_navigator.h"
 #include "app/managers/manager_station.h"
 #include "app/managers/route_main_controller_interface.h"
 #include "app/managers/route_onair_controller_interface.h"
+#include "app/managers/sign_in_service.h"
 #include "app/routes/route_all_menu_blocked_user.h"
+#include "app/routes/route_cs_center.h"
 #include "app/routes/route_desktop_all_menu_storage.h"
 #include "app/routes/route_preferences.h"
 #include "app/routes/route_regions.h"
 #include "app/routes/route_tips_list.h"
 #include "app/routes/rozizi_navigator.h"
+#include "app/routes/settings_page.h"
+#include "app/widgets/controls/common_app_bar.h"
+#include "app/widgets/controls/rozizi_image_view.h"
+#include "app/widgets/controls/widget_utils.h"
+#include "app/widgets/kit/fast_scroll_area.h"
+#include "app/widgets/kit/login_gate.h"
+#include "app/widgets/kit/reports.h"
 #include "app/widgets/panels/panel_simple_mode.h"
+#include "app/utils/logger.h"
 #include "platform/platform_services.h"
 #include "toolkit/fire_and_forget.h"
 #include "toolkit/navigator.h"
 #include "toolkit/page_route.h"
 
+#include <QHBoxLayout>
+#include <QLabel>
 #include <QPushButton>
 #include <QVBoxLayout>
 
 namespace {
 
 constexpr auto kTag = "RouteAllMenu";
+constexpr int kAllMenuScreen = 12;
+
+template<typename Screen>
+QWidget *build(const toolkit::AppContext &context)
+{
+    return new Screen(context);
+}
 
 } // namespace
 
-RouteAllMenu::RouteAllMenu(QWidget *parent)
-    : RoutePlaceholder(QStringLiteral("전체"), parent)
-    , m_simpleMode(new QPushButton(QStringLiteral("간편모드")))
-    , m_memberData(new QPushButton(QStringLiteral("회원정보 변경")))
+RouteAllMenu::RouteAllMenu(const toolkit::AppContext &context, QWidget *parent)
+    : RouteStateBase(parent)
+    , m_context(context)
+    , m_signIn(LoginGate::service(context.find<SignInService>()))
+    , m_region(new QLabel)
+    , m_change(new QPushButton(QStringLiteral("변경")))
 {
-    m_simpleMode->setObjectName(QStringLiteral("allMenuSimpleMode"));
-    m_simpleMode->setCursor(Qt::PointingHandCursor);
-    if (auto *column = qobject_cast<QVBoxLayout *>(layout()))
-        column->insertWidget(column->count() - 1, m_simpleMode, 0, Qt::AlignHCenter);
-    connect(m_simpleMode, &QPushButton::clicked, this, &RouteAllMenu::onSimpleMode);
-    m_memberData->setObjectName(QStringLiteral("memberDataEntry"));
-    layout()->addWidget(m_memberData);
-    connect(m_memberData, &QPushButton::clicked, this, [this] { toolkit::fireAndForget(openMemberData(), QString::fromLatin1(kTag)); });
-    addSettingsEntries();
-    showMember();
+    Reports::screenAccess(m_context, kAllMenuScreen);
+    Logger::debug(kTag, QStringLiteral("main-allmenu view count"));
+
+    setAutoFillBackground(true);
+    QPalette palette = this->palette();
+    palette.setColor(QPalette::Window, Qt::white);
+    setPalette(palette);
+    auto *column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    column->addWidget(new CommonAppBar(false, QStringLiteral("전체")));
+
+    auto *station = new QWidget;
+    station->setObjectName(QStringLiteral("stationRow"));
+    station->setFixedHeight(kStationRowHeight);
+    auto *line = new QHBoxLayout(station);
+    line->setContentsMargins(15, 0, 15, 0);
+    line->setSpacing(6);
+    auto *brand = new QLabel(QStringLiteral("VAV"));
+    brand->setStyleSheet(QStringLiteral("color: black; font-size: 16px; font-weight: bold;"));
+    auto *dot = new QLabel(QStringLiteral("•"));
+    dot->setStyleSheet(QStringLiteral("color: black; font-size: 10px;"));
+    m_region->setObjectName(QStringLiteral("stationRegion"));
+    m_region->setTextFormat(Qt::PlainText);
+    m_region->setStyleSheet(QStringLiteral("color: #007FE1; font-size: 16px; font-weight: bold;"));
+    m_change->setObjectName(QStringLiteral("allMenuRegions"));
+    m_change->setCursor(Qt::PointingHandCursor);
+    m_change->setStyleSheet(QStringLiteral("QPushButton { border: 1px solid #CCCCCC; border-radius: 14px; padding: 4px 14px;"
+                                           " background: white; color: black; font-size: 13px; }"));
+    line->addWidget(brand);
+    line->addWidget(dot);
+    line->addWidget(m_region);
+    line->addStretch();
+    line->addWidget(m_change);
+    column->addWidget(station);
+    connect(m_change, &QPushButton::clicked, this,
+            [this] { toolkit::fireAndForget(openScreen(&build<RouteRegions>, false), tag()); });
+
+    auto *rows = new QWidget;
+    rows->setObjectName(QStringLiteral("allMenuRows"));
+    m_rowColumn = new QVBoxLayout(rows);
+    m_rowColumn->setContentsMargins(0, 0, 0, 0);
+    m_rowColumn->setSpacing(0);
+    column->addWidget(settingspage::scrolling(rows, kScrollStep), 1);
+
+    if (auto *stations = m_context.find<StationManager>())
+        connect(stations, &StationManager::changed, this, &RouteAllMenu::rebuild);
+    rebuild();
 }
 
-void RouteAllMenu::addSettingsEntries()
+QList<RouteAllMenu::Row> RouteAllMenu::rowsForState(bool signedIn)
 {
-    using Build = std::function<QWidget *(const toolkit::AppContext &)>;
-    struct Entry
-    {
-        QString title;
-        QString name;
-        Build build;
+    const auto open = [this](std::function<QWidget *(const toolkit::AppContext &)> make, bool rebuildAfter) {
+        return [this, make, rebuildAfter] { toolkit::fireAndForget(openScreen(make, rebuildAfter), tag()); };
     };
-    const Entry entries[] = {
-        {QStringLiteral("방송국 선택"), QStringLiteral("allMenuRegions"),
-         [](const toolkit::AppContext &c) -> QWidget * { return new RouteRegions(c); }},
-        {QStringLiteral("차단 목록"), QStringLiteral("allMenuBlockedUsers"),
-         [](const toolkit::AppContext &c) -> QWidget * { return new RouteAllMenuBlockedUser(c); }},
-        {QStringLiteral("환경설정"), QStringLiteral("allMenuPreferences"),
-         [](const toolkit::AppContext &c) -> QWidget * { return new RoutePreferences(c); }},
-        {QStringLiteral("내 저장소"), QStringLiteral("allMenuStorage"),
-         [](const toolkit::AppContext &c) -> QWidget * { return new RouteDesktopAllMenuStorage(c); }},
-        {QStringLiteral("이용팁"), QStringLiteral("allMenuTips"),
-         [](const toolkit::AppContext &c) -> QWidget * { return new RouteTipsList(c); }},
-    };
-    // Under "간편모드", in the middle of the page: the player bar covers its foot.
-    auto *column = new QVBoxLayout;
-    for (const Entry &e : entries) {
-        auto *entry = new QPushButton(e.title);
-        entry->setObjectName(e.name);
-        const Build build = e.build;
-        entry->setCursor(Qt::PointingHandCursor);
-        column->addWidget(entry, 0, Qt::AlignHCenter);
-        connect(entry, &QPushButton::clicked, this, [this, build] { openScreen(build); });
+    QList<Row> rows;
+    rows.append({QStringLiteral("간편모드"), QStringLiteral("ic_simple"), QStringLiteral("allMenuSimpleMode"), [this] { onSimpleMode(); }});
+    if (signedIn) {
+        rows.append({QStringLiteral("내 정보"), QStringLiteral("ic_my"), QStringLiteral("memberDataEntry"),
+                     [this] { toolkit::fireAndForget(openMemberData(), tag()); }});
     }
-    auto *page = qobject_cast<QVBoxLayout *>(layout());
-    page->insertLayout(page->indexOf(m_simpleMode) + 1, column);
+    rows.append({QStringLiteral("내 저장소"), QStringLiteral("ic_my_storage"), QStringLiteral("allMenuStorage"),
+                 open(&build<RouteDesktopAllMenuStorage>, false)});
+    rows.append({QStringLiteral("차단 목록"), QStringLiteral("ic_blocked"), QStringLiteral("allMenuBlockedUsers"),
+                 open(&build<RouteAllMenuBlockedUser>, true)});
+    rows.append({QStringLiteral("환경설정"), QStringLiteral("ic_settings"), QStringLiteral("allMenuPreferences"),
+                 open(&build<RoutePreferences>, false)});
+    rows.append({QStringLiteral("이용팁"), QStringLiteral("ic_tips"), QStringLiteral("allMenuTips"), open(&build<RouteTipsList>, false)});
+    rows.append({QStringLiteral("고객센터"), QStringLiteral("ic_callcenter"), QStringLiteral("allMenuCsCenter"),
+                 open(&build<RouteCSCenter>, false)});
+    if (signedIn) {
+        rows.append({QStringLiteral("로그아웃"), QStringLiteral("ic_logout"), QStringLiteral("allMenuLogout"),
+                     [this] { toolkit::fireAndForget(logOut(), tag()); }});
+    } else {
+        rows.append({QStringLiteral("로그인"), QStringLiteral("ic_logout"), QStringLiteral("allMenuLogin"),
+                     [this] { toolkit::fireAndForget(logIn(), tag()); }});
+    }
+    return rows;
 }
 
-void RouteAllMenu::openScreen(const std::function<QWidget *(const toolkit::AppContext &)> &build)
+void RouteAllMenu::rebuild()
 {
-    NavigatorManager *manager = NavigatorManager::of(this);
-    if (!manager)
-        return;
-    const toolkit::AppContext context = manager->appContext();
-    auto *route = new toolkit::PageRoute([build, context] { return build(context); });
-    toolkit::fireAndForget(RoziziNavigator::push(this, route), QString::fromLatin1(kTag));
+    if (const auto *stations = m_context.find<StationManager>())
+        m_region->setText(stations->currentStationInfo().regionName.section(QLatin1Char(' '), 0, 0));
+    settingspage::clearRows(m_rowColumn);
+    const QList<Row> rows = rowsForState(m_signIn->isSignin());
+    for (qsizetype i = 0; i < rows.size(); ++i)
+        m_rowColumn->addWidget(makeRow(rows.at(i), i + 1 == rows.size()));
+    m_rowColumn->addStretch();
+}
+
+void RouteAllMenu::scheduleRebuild()
+{
+    // Never inside the tapped row's own signal: the rebuild replaces the rows.
+    QMetaObject::invokeMethod(this, &RouteAllMenu::rebuild, Qt::QueuedConnection);
+}
+
+QPushButton *RouteAllMenu::makeRow(const Row &row, bool last)
+{
+    auto *entry = new QPushButton;
+    entry->setObjectName(row.name);
+    entry->setProperty("title", row.title);
+    entry->setCursor(Qt::PointingHandCursor);
+    entry->setMinimumHeight(56);
+    entry->setStyleSheet(last ? QStringLiteral("QPushButton { border: none; background: white; }")
+                              : QStringLiteral("QPushButton { border: none; border-bottom: 1px solid #E0E0E0; background: white; }"));
+    auto *line = new QHBoxLayout(entry);
+    line->setContentsMargins(15, 8, 15, 8);
+    line->setSpacing(12);
+    RoziziImageView::Options icon;
+    icon.path = QStringLiteral("assets/images/ic_setting/%1.png").arg(row.icon);
+    icon.width = kIconSize;
+    icon.height = kIconSize;
+    icon.color = QColor(Qt::black);
+    auto *picture = new RoziziImageView(icon);
+    picture->setAttribute(Qt::WA_TransparentForMouseEvents);
+    line->addWidget(picture);
+    QLabel *title = titleText(row.title);
+    title->setAttribute(Qt::WA_TransparentForMouseEvents);
+    line->addWidget(title, 1);
+    connect(entry, &QPushButton::clicked, this, row.action);
+    return entry;
+}
+
+QStringList RouteAllMenu::rowTitles() const
+{
+    QStringList titles;
+    for (int i = 0; i < m_rowColumn->count(); ++i) {
+        if (QWidget *entry = m_rowColumn->itemAt(i)->widget())
+            titles.append(entry->property("title").toString());
+    }
+    return titles;
+}
+
+QPushButton *RouteAllMenu::row(const QString &title) const
+{
+    for (int i = 0; i < m_rowColumn->count(); ++i) {
+        auto *entry = qobject_cast<QPushButton *>(m_rowColumn->itemAt(i)->widget());
+        if (entry && entry->property("title").toString() == title)
+            return entry;
+    }
+    return nullptr;
+}
+
+QCoro::Task<void> RouteAllMenu::openScreen(std::function<QWidget *(const toolkit::AppContext &)> make, bool rebuildAfter)
+{
+    auto alive = lifeGuard();
+    const toolkit::AppContext context = m_context;
+    auto *route = new toolkit::PageRoute([make, context] { return make(context); });
+    auto pushing = RoziziNavigator::push(this, route);
+    co_await std::move(pushing);
+    if (alive && rebuildAfter)
+        scheduleRebuild();
 }
 
 void RouteAllMenu::onSimpleMode()
 {
-    NavigatorManager *manager = NavigatorManager::of(this);
-    if (!manager)
-        return;
-    RootProviders &providers = manager->providers();
-    GotoManager &links = providers.gotoManager();
-    const int channel = providers.stationManager().currentChannelIndex();
-    AppSettingManager &settings = providers.appSettingManager();
+    GotoManager &links = m_context.get<GotoManager>();
+    const int channel = m_context.get<StationManager>().currentChannelIndex();
+    AppSettingManager &settings = m_context.get<AppSettingManager>();
     // The main screen shows its on-air tab on the current channel under simple mode.
     if (IRouteMainController *main = links.routeMainController())
         main->switchRoute(this, 2);
@@ -107,18 +221,13 @@ void RouteAllMenu::onSimpleMode()
     toolkit::fireAndForget(PanelSimpleMode::enter(settings, platform::windowManager()), QString::fromLatin1(kTag));
 }
 
-void RouteAllMenu::showMember()
-{
-    setDetail(AuthManager::isSignin() ? AuthManager::dispName() : QString());
-}
-
 QCoro::Task<void> RouteAllMenu::openMemberData()
 {
     auto alive = lifeGuard();
-    QWidget *context = this;
+    QPointer<QWidget> context(this);
     // The account package's pages stand on the root navigator, above the tabs.
     const AuthManager::PagePusher pushPage = [context](std::unique_ptr<QWidget> page) -> QCoro::Task<QVariant> {
-        toolkit::Navigator *root = toolkit::Navigator::rootOf(context);
+        toolkit::Navigator *root = context ? toolkit::Navigator::rootOf(context.data()) : nullptr;
         if (!root)
             return []() -> QCoro::Task<QVariant> { co_return QVariant(); }();
         QWidget *built = page.release();
@@ -126,7 +235,32 @@ QCoro::Task<void> RouteAllMenu::openMemberData()
     };
     auto modifying = AuthManager::modify(pushPage);
     co_await std::move(modifying);
-    if (!alive)
+    if (alive)
+        scheduleRebuild();
+}
+
+QCoro::Task<void> RouteAllMenu::logIn()
+{
+    auto alive = lifeGuard();
+    toolkit::Navigator *root = toolkit::Navigator::rootOf(this);
+    if (!root)
         co_return;
-    showMember();
+    SignInService *members = m_signIn;
+    auto login = root->push(new toolkit::PageRoute([members] { return members->loginPage(); }));
+    const QVariant record = co_await std::move(login);
+    if (!alive || members->resultOf(record) != QLatin1String("SUC"))
+        co_return;
+    auto signingIn = members->signIn(record);
+    co_await std::move(signingIn);
+    if (alive)
+        scheduleRebuild();
+}
+
+QCoro::Task<void> RouteAllMenu::logOut()
+{
+    auto alive = lifeGuard();
+    auto signingOut = AuthManager::signOut();
+    co_await std::move(signingOut);
+    if (alive)
+        scheduleRebuild();
 }

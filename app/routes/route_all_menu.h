@@ -1,43 +1,66 @@
 #pragma once
 
-#include "app/routes/route_placeholder.h"
+#include "app/routes/route_state_base.h"
+#include "toolkit/app_context.h"
 
 #include <QCoroTask>
+#include <QList>
+#include <QStringList>
 
 #include <functional>
 
+class QLabel;
 class QPushButton;
+class QVBoxLayout;
+class SignInService;
 
-namespace toolkit {
-class AppContext;
-}
-
-// Stands in for the all-menu tab (tab 4 of the main screen) until it is built, with the
-// entries that are already needed: "간편모드" switches the main screen to the on-air tab on
-// the current channel and turns simple mode on with its small window; "회원정보 변경" opens
-// the member data, and the page shows the signed-in member's nickname; the settings
-// entries open the region map, the blocked users, the preferences, the recordings and the
-// usage tips.
-class RouteAllMenu : public RoutePlaceholder
+// The all-menu tab (tab 4 of the main screen): the listener's station with "변경" to the
+// region map, and the menu rows by sign-in state: simple mode, the member data (signed in),
+// the recordings, the blocked users, the preferences, the usage tips, the customer-service
+// centre, and logout or login. Screens open on the tab's navigator, the account pages on
+// the root navigator; the rows follow the sign-in state after the member data, logout,
+// login and the blocked users.
+class RouteAllMenu : public RouteStateBase
 {
     Q_OBJECT
 public:
-    explicit RouteAllMenu(QWidget *parent = nullptr);
+    static constexpr int kScrollStep = 80;
+    static constexpr int kStationRowHeight = 50;
+    static constexpr int kIconSize = 25;
 
-    QPushButton *simpleModeButton() const { return m_simpleMode; }
-    QPushButton *memberDataEntry() const { return m_memberData; }
+    explicit RouteAllMenu(const toolkit::AppContext &context, QWidget *parent = nullptr);
 
+    QStringList rowTitles() const;
+    // The row titled title, when it is shown.
+    QPushButton *row(const QString &title) const;
+    QLabel *regionLabel() const { return m_region; }
+    QPushButton *changeButton() const { return m_change; }
+
+    // Rebuilds the rows from the sign-in state and the station row from the current station.
+    void rebuild();
+    // "간편모드": the on-air tab on the current channel, simple mode on, the small window.
     void onSimpleMode();
-    // Opens the account package's member-data page on the root navigator and shows the
-    // member it closes with.
     QCoro::Task<void> openMemberData();
+    QCoro::Task<void> logIn();
+    QCoro::Task<void> logOut();
 
 private:
-    void showMember();
-    void addSettingsEntries();
-    // Pushes the screen build makes on the nearest navigator (the main screen's nested one).
-    void openScreen(const std::function<QWidget *(const toolkit::AppContext &)> &build);
+    struct Row
+    {
+        QString title;
+        QString icon;
+        QString name;
+        std::function<void()> action;
+    };
+    QList<Row> rowsForState(bool signedIn);
+    QPushButton *makeRow(const Row &row, bool last);
+    void scheduleRebuild();
+    // Pushes the screen build makes on the tab's navigator; rebuilt after it when asked.
+    QCoro::Task<void> openScreen(std::function<QWidget *(const toolkit::AppContext &)> build, bool rebuildAfter);
 
-    QPushButton *m_simpleMode;
-    QPushButton *m_memberData;
+    toolkit::AppContext m_context;
+    SignInService *m_signIn;
+    QLabel *m_region;
+    QPushButton *m_change;
+    QVBoxLayout *m_rowColumn;
 };

@@ -1,21 +1,41 @@
 #pragma once
 
-#include "app/routes/route_placeholder.h"
+#include "app/routes/route_state_base.h"
+#include "toolkit/app_context.h"
+
+#include <QCoroTask>
 
 class GotoManager;
+class QPushButton;
 
-// Stands in for the customer-service centre until it is built. After its first frame, when
-// the pending link target's screen is "faq", it opens the FAQ list, and clears the target
-// when it names no entry (id).
-class RouteCSCenter : public RoutePlaceholder
+// The customer-service centre: the FAQ, the listener's one-to-one questions (after a login
+// question when signed out), the privacy policy in the browser and the help desk's e-mail
+// address, copied on a tap. A pending "faq" link opens the FAQ once the centre is shown; a
+// link without an entry is cleared here, one with an entry by the FAQ.
+class RouteCSCenter : public RouteStateBase
 {
     Q_OBJECT
 public:
-    explicit RouteCSCenter(GotoManager &gotoManager, QWidget *parent = nullptr);
+    static constexpr auto kPrivacyPath = "/mobile/policy/privacy.asp";
 
-protected:
-    void afterFirstFrame() override;
+    explicit RouteCSCenter(const toolkit::AppContext &context, QWidget *parent = nullptr);
+
+    QPushButton *faqRow() const { return m_faq; }
+    QPushButton *questionsRow() const { return m_questions; }
+    QPushButton *privacyRow() const { return m_privacy; }
+    QPushButton *emailRow() const { return m_email; }
+
+    QCoro::Task<void> openFaq();
+    QCoro::Task<void> openQuestions();
 
 private:
+    QPushButton *row(const QString &title, const QString &subtitle = {});
+    void followLink();
+
+    toolkit::AppContext m_context;
     GotoManager &m_goto;
+    QPushButton *m_faq;
+    QPushButton *m_questions;
+    QPushButton *m_privacy;
+    QPushButton *m_email;
 };

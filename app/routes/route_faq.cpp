@@ -1,17 +1,125 @@
 #include "app/routes/route_faq.h"
 
+#include "app/apis/api_add_view_count_faq.h"
+#include "app/managers/manager_cs.h"
 #include "app/managers/manager_goto.h"
+#include "app/routes/settings_page.h"
+#include "app/utils/logger.h"
+#include "app/widgets/kit/async_content.h"
+#include "app/widgets/kit/expandable_row.h"
+#include "app/widgets/kit/fast_scroll_area.h"
+#include "app/widgets/kit/pending_link.h"
+#include "app/widgets/kit/reports.h"
+#include "toolkit/app_context.h"
+#include "toolkit/fire_and_forget.h"
 
-RouteFaq::RouteFaq(GotoManager &gotoManager, QWidget *parent)
-    : RoutePlaceholder(QStringLiteral("자주 묻는 질문"), parent)
-    , m_goto(gotoManager)
-    , m_targetID(gotoManager.id())
+#include <QLabel>
+#include <QScrollBar>
+#include <QVBoxLayout>
+
+#include <exception>
+
+namespace {
+
+constexpr auto kTag = "RouteFaq";
+
+QWidget *answerBox(const QString &answer)
 {
-    if (m_targetID)
-        setDetail(QStringLiteral("#") + QString::number(*m_targetID));
+    auto *box = new QWidget;
+    auto *margin = new QVBoxLayout(box);
+    margin->setContentsMargins(15, 0, 15, 12);
+    auto *text = new QLabel(answer);
+    text->setObjectName(QStringLiteral("faqAnswer"));
+    text->setTextFormat(Qt::PlainText);
+    text->setWordWrap(true);
+    text->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    text->setStyleSheet(QStringLiteral("color: #757575; font-size: 16px; background: #F5F5F5; border-radius: 8px; padding: 12px;"));
+    margin->addWidget(text);
+    return box;
 }
 
-void RouteFaq::afterFirstFrame()
+} // namespace
+
+RouteFaq::RouteFaq(const toolkit::AppContext &context, QWidget *parent)
+    : RouteStateBase(parent)
+    , m_goto(context.get<GotoManager>())
+    , m_content(new AsyncContent)
+    , m_rows(new QWidget)
 {
-    m_goto.clear();
+    m_rows->setObjectName(QStringLiteral("faqRows"));
+    m_rowColumn = settingspage::rowList(m_content, m_rows, kScrollStep);
+    m_scroll = qobject_cast<FastScrollArea *>(m_content->content());
+    connect(m_content, &AsyncContent::retryRequested, this, [this] { toolkit::fireAndForget(load(), tag()); });
+    settingspage::build(this, QStringLiteral("자주 묻는 질문"), m_content);
+    toolkit::fireAndForget(load(), tag());
+}
+
+QList<ExpandableRow *> RouteFaq::rows() const
+{
+    return m_rows->findChildren<ExpandableRow *>();
+}
+
+QCoro::Task<void> RouteFaq::load()
+{
+    auto alive = lifeGuard();
+    m_content->setState(LoadState::loading);
+    QList<ModelCSQuestion> entries;
+    try {
+        auto fetching = CsManager::getFaqList();
+        entries = co_await std::move(fetching);
+    } catch (const std::exception &error) {
+        if (!alive)
+            co_return;
+        Logger::warning(kTag, QStringLiteral("the FAQ could not be fetched: %1").arg(QString::fromUtf8(error.what())));
+        m_content->setState(LoadState::error);
+        co_return;
+    }
+    if (!alive)
+        co_return;
+    m_entries = entries;
+    // Only a link to the FAQ names one of its entries; another screen's link stays pending.
+    const std::optional<PendingLink::Target> link = PendingLink::take(m_goto, QString::fromLatin1(kLinkScreen));
+    showRows(link ? link->id : std::nullopt);
+}
+
+void RouteFaq::showRows(std::optional<int> targetID)
+{
+    settingspage::clearRows(m_rowColumn);
+    int target = -1;
+    for (int i = 0; i < m_entries.size(); ++i) {
+        if (targetID && m_entries.at(i).itemID == *targetID)
+            target = i; // of several, the last
+    }
+    for (int i = 0; i < m_entries.size(); ++i) {
+        const ModelCSQuestion &entry = m_entries.at(i);
+        auto *row = new ExpandableRow(QStringLiteral("Q. ") + entry.question, answerBox(entry.answer));
+        row->setProperty("itemID", entry.itemID);
+        row->setStyleSheet(i + 1 < m_entries.size() ? QStringLiteral("#ExpandableRow { border-bottom: 1px solid #E0E0E0; }") : QString());
+        row->setAttribute(Qt::WA_StyledBackground);
+        row->setExpanded(i == target);
+        const int itemID = entry.itemID;
+        connect(row, &ExpandableRow::expandedChanged, this, [itemID](bool expanded) {
+            if (expanded)
+                Reports::viewCount<APIAddViewCountFAQ>(itemID);
+        });
+        m_rowColumn->addWidget(row);
+    }
+    m_rowColumn->addStretch();
+    m_content->setState(m_entries.isEmpty() ? LoadState::empty : LoadState::ready);
+    if (target > 0)
+        bringToTop(target);
+}
+
+void RouteFaq::bringToTop(int row)
+{
+    // The rows get their places only when the list is laid out: the entry goes to the top
+    // as soon as the range lets it, once.
+    const auto scroll = [this, row] {
+        m_scroll->scrollToRow(row);
+        QLayoutItem *item = m_rowColumn->itemAt(row);
+        if (item && m_scroll->verticalScrollBar()->value() == item->geometry().top())
+            disconnect(m_bringing);
+    };
+    m_bringing = connect(m_scroll->verticalScrollBar(), &QScrollBar::rangeChanged, this, scroll);
+    QMetaObject::invokeMethod(this, scroll, Qt::QueuedConnection);
 }

@@ -1,26 +1,51 @@
 #pragma once
 
-#include "app/routes/route_placeholder.h"
+#include "app/models/model_cs_question.h"
+#include "app/routes/route_state_base.h"
+
+#include <QCoroTask>
+#include <QList>
 
 #include <optional>
 
+class AsyncContent;
+class ExpandableRow;
+class FastScrollArea;
 class GotoManager;
+class QVBoxLayout;
 
-// Stands in for the FAQ list until it is built. It takes the entry the pending link target
-// names (id) when it is built, as the entry to show, and clears the target after its first
-// frame.
-class RouteFaq : public RoutePlaceholder
+namespace toolkit {
+class AppContext;
+}
+
+// The help desk's frequently asked questions: each entry a question that opens to show its
+// answer (plain text); every opening by the listener counts a view. A pending "faq" link
+// that names an entry opens the page with that entry (the last with its ID) open, scrolled
+// to the top; the link is cleared once the list is there.
+class RouteFaq : public RouteStateBase
 {
     Q_OBJECT
 public:
-    explicit RouteFaq(GotoManager &gotoManager, QWidget *parent = nullptr);
+    static constexpr int kScrollStep = 80;
+    static constexpr auto kLinkScreen = "faq";
 
-    std::optional<int> targetID() const { return m_targetID; }
+    explicit RouteFaq(const toolkit::AppContext &context, QWidget *parent = nullptr);
 
-protected:
-    void afterFirstFrame() override;
+    AsyncContent *content() const { return m_content; }
+    FastScrollArea *scrollArea() const { return m_scroll; }
+    QList<ExpandableRow *> rows() const;
+
+    QCoro::Task<void> load();
 
 private:
+    void showRows(std::optional<int> targetID);
+    void bringToTop(int row);
+
     GotoManager &m_goto;
-    std::optional<int> m_targetID;
+    AsyncContent *m_content;
+    FastScrollArea *m_scroll;
+    QWidget *m_rows;
+    QVBoxLayout *m_rowColumn;
+    QList<ModelCSQuestion> m_entries;
+    QMetaObject::Connection m_bringing;
 };

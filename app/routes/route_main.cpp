@@ -411,11 +411,11 @@ void RouteMain::buildContent()
         auto *host = new MainTabHost(
             [pages, &links](int index) -> QWidget * {
                 switch (index) {
-                case RouteMainController::kEventTab: return new RouteEvent(links);
-                case RouteMainController::kProgramListTab: return new RouteProgramList;
+                case RouteMainController::kEventTab: return new RouteEvent(links, pages);
+                case RouteMainController::kProgramListTab: return new RouteProgramList(pages);
                 case RouteMainController::kOnairTab: return new RouteOnair(pages);
                 case RouteMainController::kMyTab: return new RouteMy;
-                case RouteMainController::kAllMenuTab: return new RouteAllMenu;
+                case RouteMainController::kAllMenuTab: return new RouteAllMenu(pages);
                 default: return nullptr;
                 }
             },

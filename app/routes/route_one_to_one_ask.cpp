@@ -1,8 +1,127 @@
 #include "app/routes/route_one_to_one_ask.h"
 
-const QString RouteOneToOneAsk::kTitle = QStringLiteral("1:1 문의하기");
+#include "app/managers/manager_auth.h"
+#include "app/managers/manager_cs.h"
+#include "app/routes/rozizi_navigator.h"
+#include "app/routes/settings_page.h"
+#include "app/widgets/controls/widget_utils.h"
+#include "app/widgets/dialogs/dialog_onebutton.h"
+#include "app/widgets/kit/counted_line_edit.h"
+#include "app/widgets/kit/counted_text_edit.h"
+#include "app/widgets/kit/fast_scroll_area.h"
+#include "platform/app_config.h"
+#include "toolkit/fire_and_forget.h"
+
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace {
+
+const QString kSent = QStringLiteral("문의글을 전송하였습니다.");
+const QString kNotSent = QStringLiteral("전송에 실패하였습니다.\n이메일로 문의해주세요.");
+
+} // namespace
 
 RouteOneToOneAsk::RouteOneToOneAsk(QWidget *parent)
-    : RoutePlaceholder(kTitle, parent)
+    : RouteStateBase(parent)
+    , m_title(new CountedLineEdit(kTitleLength))
+    , m_body(new CountedTextEdit(kBodyLength))
+    , m_send(new QPushButton(QStringLiteral("보내기")))
 {
+    auto *form = new QWidget;
+    auto *column = new QVBoxLayout(form);
+    column->setContentsMargins(15, 10, 15, 20);
+    column->setSpacing(0);
+    m_title->setObjectName(QStringLiteral("questionTitle"));
+    m_title->setPlaceholderText(QStringLiteral("제목을 적어주세요."));
+    m_title->setMinimumHeight(44);
+    column->addWidget(m_title);
+    column->addSpacing(8);
+    m_body->setObjectName(QStringLiteral("questionBody"));
+    m_body->setPlaceholderText(QStringLiteral("자세한 내용을 적어주세요."));
+    m_body->setMinimumHeight(240);
+    column->addWidget(m_body);
+    column->addSpacing(12);
+    QLabel *email = subTitleText(platform::config().helpDeskEmail);
+    email->setObjectName(QStringLiteral("helpDeskEmail"));
+    column->addWidget(email);
+    column->addSpacing(16);
+    m_send->setObjectName(QStringLiteral("sendQuestion"));
+    m_send->setCursor(Qt::PointingHandCursor);
+    m_send->setFixedHeight(60);
+    m_send->setStyleSheet(QStringLiteral("QPushButton { background: black; color: white; border: none; border-radius: 8px;"
+                                         " font-size: 16px; font-weight: 600; }"));
+    column->addWidget(m_send);
+    column->addStretch();
+    settingspage::build(this, QStringLiteral("1:1 문의"), settingspage::scrolling(form, 80));
+    connect(m_send, &QPushButton::clicked, this, [this] { toolkit::fireAndForget(send(), tag()); });
+}
+
+toolkit::ChangeNotifier &RouteOneToOneAsk::questionsWritten()
+{
+    static toolkit::ChangeNotifier notifier;
+    return notifier;
+}
+
+int RouteOneToOneAsk::majorVersion(const QString &osVer)
+{
+    return osVer.section(QLatin1Char('.'), 0, 0).toInt();
+}
+
+QCoro::Task<void> RouteOneToOneAsk::tell(QString message)
+{
+    auto alive = lifeGuard();
+    OnebuttonDialogOptions options;
+    options.icon = DialogIcon::exclamation;
+    auto telling = showOnebuttonDialog(this, message, options);
+    co_await std::move(telling);
+    if (alive)
+        m_busy = false;
+}
+
+QCoro::Task<void> RouteOneToOneAsk::send()
+{
+    if (m_busy)
+        co_return;
+    m_busy = true;
+    auto alive = lifeGuard();
+    // A title of blanks counts as written.
+    if (m_title->text().isEmpty()) {
+        auto telling = tell(QStringLiteral("제목을 작성해주세요."));
+        co_await std::move(telling);
+        co_return;
+    }
+    const QString body = m_body->toPlainText();
+    if (body.isEmpty()) {
+        auto telling = tell(QStringLiteral("내용을 작성해주세요."));
+        co_await std::move(telling);
+        co_return;
+    }
+    const int userNo = AuthManager::userNo();
+    bool sent = false;
+    // A question is never sent without a member: it would have no one to be answered to.
+    if (userNo > 0) {
+        CsManager manager;
+        auto writing = manager.writeOneToOneQuestion(AuthManager::appVer().toInt(), AuthManager::deviceName(),
+                                                     majorVersion(AuthManager::osVer()), body, m_title->text(), userNo);
+        sent = co_await std::move(writing);
+        if (!alive)
+            co_return;
+    }
+    if (!sent) {
+        auto telling = tell(kNotSent);
+        co_await std::move(telling);
+        co_return;
+    }
+    m_body->clear();
+    questionsWritten().notifyListeners();
+    OnebuttonDialogOptions options;
+    options.icon = DialogIcon::greyCheck;
+    auto telling = showOnebuttonDialog(this, kSent, options);
+    co_await std::move(telling);
+    if (!alive)
+        co_return;
+    m_busy = false;
+    RoziziNavigator::pop(this);
 }

@@ -1,13 +1,44 @@
 #pragma once
 
-#include "app/routes/route_placeholder.h"
+#include "app/routes/route_state_base.h"
+#include "toolkit/change_notifier.h"
 
-// Stands in for the one-to-one question form until it is built.
-class RouteOneToOneAsk : public RoutePlaceholder
+#include <QCoroTask>
+
+class CountedLineEdit;
+class CountedTextEdit;
+class QPushButton;
+
+// The form of a new one-to-one question: a title (at most 40 characters), the text (at most
+// 600) and "보내기", with the help desk's e-mail address for what the form cannot carry. One
+// send at a time: the form stays busy from "보내기" until its message has closed; a question
+// the server took empties the text and, once its message is closed, closes the form.
+class RouteOneToOneAsk : public RouteStateBase
 {
     Q_OBJECT
 public:
-    static const QString kTitle; // "1:1 문의하기"
+    static constexpr int kTitleLength = 40;
+    static constexpr int kBodyLength = 600;
 
     explicit RouteOneToOneAsk(QWidget *parent = nullptr);
+
+    CountedLineEdit *titleField() const { return m_title; }
+    CountedTextEdit *bodyField() const { return m_body; }
+    QPushButton *sendButton() const { return m_send; }
+    bool isBusy() const { return m_busy; }
+
+    QCoro::Task<void> send();
+
+    // Announced after each question the server took, for the lists that show them.
+    static toolkit::ChangeNotifier &questionsWritten();
+    // The major version of the system as a number: the part of osVer before its first ".".
+    static int majorVersion(const QString &osVer);
+
+private:
+    QCoro::Task<void> tell(QString message);
+
+    CountedLineEdit *m_title;
+    CountedTextEdit *m_body;
+    QPushButton *m_send;
+    bool m_busy = false;
 };

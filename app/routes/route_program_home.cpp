@@ -13,14 +13,15 @@
 #include "app/routes/rozizi_navigator.h"
 #include "app/routes/rozizi_navigator_state.h"
 #include "app/utils/logger.h"
+#include "app/widgets/boards/panel_from_dj_board.h"
+#include "app/widgets/boards/panel_to_dj_board.h"
 #include "app/widgets/controls/common_app_bar.h"
 #include "app/widgets/kit/async_content.h"
 #include "app/widgets/kit/tab_strip.h"
-#include "app/widgets/panels/panel_from_dj_board.h"
+#include "app/widgets/panels/panel_attendance_rank.h"
 #include "app/widgets/panels/panel_program_home_header.h"
 #include "app/widgets/panels/panel_tab_music_schedule.h"
 #include "app/widgets/podcasts/panel_podcast_replay.h"
-#include "app/widgets/panels/panel_to_dj_board.h"
 #include "toolkit/fire_and_forget.h"
 #include "toolkit/navigator.h"
 
@@ -259,15 +260,26 @@ QWidget *RouteProgramHome::buildHome()
     QPointer<RouteProgramHomeController> guard(controller);
     for (const QString &title : controller->tabTitles()) {
         if (title == RouteProgramHomeController::fromDJTitle()) {
-            tabs->addTab(title, [guard] { return new PanelFromDJBoard(nullptr, guard, guard ? guard->fromDJIndex() : 0); });
+            const toolkit::AppContext context = m_context;
+            tabs->addTab(title, [context, guard, program] {
+                return new PanelFromDJBoard(context, guard, program, guard ? guard->fromDJIndex() : 0);
+            });
         } else if (title == RouteProgramHomeController::toDJTitle()) {
-            tabs->addTab(title, [guard] { return new PanelToDJBoard(nullptr, guard, guard ? guard->toDJIndex() : 1); });
+            const toolkit::AppContext context = m_context;
+            tabs->addTab(title, [context, guard, program] {
+                return new PanelToDJBoard(context, guard, program, guard ? guard->toDJIndex() : 1);
+            });
         } else if (title == RouteProgramHomeController::musicTitle()) {
             const int pid = program.pid;
-            tabs->addTab(title, [pid] { return new PanelTabMusicSchedule(pid, QStringLiteral("home"), true); });
+            const toolkit::AppContext services = m_context;
+            tabs->addTab(title, [services, pid] { return new PanelTabMusicSchedule(services, pid, QStringLiteral("home"), true); });
         } else if (title == RouteProgramHomeController::attendTitle()) {
             // Made anew whenever it is shown again and after each answered attendance.
-            tabs->addTab(title, [title] { return placeholderTab(title, QStringLiteral("homeTabAttend")); }, TabStrip::Page::recreated);
+            const toolkit::AppContext services = m_context;
+            const int pid = program.pid;
+            auto savedOffset = std::make_shared<int>(0); // the ranking's place, across its rebuilds
+            tabs->addTab(title, [services, pid, guard, savedOffset] { return new PanelAttendanceRank(services, pid, guard, savedOffset); },
+                         TabStrip::Page::recreated);
             tabs->setKey(tabs->count() - 1, controller->attendKey());
         } else {
             // Made once and kept over tab switches, with its rows and its place.
@@ -371,10 +383,10 @@ void RouteProgramHome::selectTab(int index)
         m_tabs->setCurrentIndex(index);
 }
 
-PanelBoardPlaceholder *RouteProgramHome::board(int index) const
+ProgramHomeBoard *RouteProgramHome::board(int index) const
 {
     if (!m_tabs || !m_controller)
         return nullptr;
     const int tab = index == 0 ? m_controller->fromDJIndex() : m_controller->toDJIndex();
-    return qobject_cast<PanelBoardPlaceholder *>(m_tabs->page(tab));
+    return qobject_cast<ProgramHomeBoard *>(m_tabs->page(tab));
 }

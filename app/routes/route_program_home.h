@@ -10,8 +10,8 @@
 #include <functional>
 #include <optional>
 
-class PanelBoardPlaceholder;
 class PanelProgramHomeHeader;
+class ProgramHomeBoard;
 class QStackedLayout;
 class RouteProgramHomeController;
 class TabStrip;
@@ -65,7 +65,7 @@ public:
     QWidget *body() const { return m_body.data(); }
     void selectTab(int index);
     // The board of the "From DJ" (0) or "게시판" (1) tab, once shown.
-    PanelBoardPlaceholder *board(int index) const;
+    ProgramHomeBoard *board(int index) const;
 
 protected:
     QWidget *asyncBuild() override;

@@ -1,6 +1,372 @@
 #include "app/routes/route_program_list.h"
 
-RouteProgramList::RouteProgramList(QWidget *parent)
-    : RoutePlaceholder(QStringLiteral("편성표"), parent)
+#include "app/apis/api_get_info_program_date.h"
+#include "app/apis/api_get_info_song_list.h"
+#include "app/managers/channel_time_table.h"
+#include "app/managers/manager_app.h"
+#include "app/managers/manager_auth.h"
+#include "app/managers/manager_my_data.h"
+#include "app/managers/manager_station.h"
+#include "app/routes/program_date_picker.h"
+#include "app/routes/rozizi_navigator.h"
+#include "app/routes/route_program_search.h"
+#include "app/utils/logger.h"
+#include "app/widgets/controls/common_app_bar.h"
+#include "app/widgets/kit/async_content.h"
+#include "app/widgets/kit/fast_scroll_area.h"
+#include "app/widgets/kit/load_state.h"
+#include "app/widgets/kit/reports.h"
+#include "app/widgets/kit/tab_strip.h"
+#include "app/widgets/tiles/tile_program.h"
+#include "platform/platform_services.h"
+#include "toolkit/fire_and_forget.h"
+#include "toolkit/page_route.h"
+
+#include <QHBoxLayout>
+#include <QIcon>
+#include <QLabel>
+#include <QLocale>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QVBoxLayout>
+
+#include <algorithm>
+#include <stdexcept>
+
+namespace {
+
+constexpr auto kTag = "RouteProgramList";
+
+QLocale korean()
 {
+    return QLocale(QLocale::Korean, QLocale::SouthKorea);
+}
+
+QString fetchDate(const QDateTime &day)
+{
+    return korean().toString(day.date(), QStringLiteral("yyyy-MM-dd"));
+}
+
+ProgramTimeInfo::Duration koreaTimeOfDay()
+{
+    return std::chrono::duration_cast<ProgramTimeInfo::Duration>(AppManager::currentTime());
+}
+
+// One channel's slots of a day and the row on air now by the Korea time of day (whatever day
+// it is); onAir keeps its value when no slot is on air.
+QCoro::Task<QList<ProgramTimeInfoRef>> programList(int channel, QDateTime day, int station, int *onAir)
+{
+    APIGetInfoProgramDate api;
+    auto fetching = api.getList(channel, fetchDate(day), station);
+    const QList<ModelProgram> programs = co_await std::move(fetching);
+    const ChannelTimeTable table(programs);
+    const QList<ProgramTimeInfoRef> timeInfos = table.timeInfos();
+    const auto now = koreaTimeOfDay();
+    for (qsizetype i = 0; i < timeInfos.size(); ++i) {
+        if (timeInfos.at(i)->isOnAir(now))
+            *onAir = int(i);
+    }
+    co_return timeInfos;
+}
+
+} // namespace
+
+QCoro::Task<QList<ModelSong>> getSongList(QDateTime day, int pid)
+{
+    APIGetInfoSongList api;
+    auto loading = api.getModels(fetchDate(day), pid, AuthManager::userNo());
+    const APIGetInfoSongList::Models models = co_await std::move(loading);
+    if (!models.first)
+        throw std::runtime_error("the song list was not answered");
+    co_return models.second;
+}
+
+const QStringList &RouteProgramList::tabTitles()
+{
+    static const QStringList titles{QStringLiteral("zeVU"), QStringLiteral("riZU"), QStringLiteral("VOVE7")};
+    return titles;
+}
+
+QString RouteProgramList::dateText(const QDate &date)
+{
+    // The weekday as its one-syllable name before "요일".
+    return korean().toString(date, QStringLiteral("M월 d일 ddd")) + QStringLiteral("요일");
+}
+
+std::pair<QDate, QDate> RouteProgramList::pickerBounds(const QDate &today)
+{
+    return {QDate(today.year() - 2, 1, 1), today};
+}
+
+RouteProgramList::RouteProgramList(toolkit::AppContext context, QWidget *parent)
+    : RouteStateBase(parent)
+    , m_context(std::move(context))
+{
+    setObjectName(QStringLiteral("RouteProgramList"));
+    setAutoFillBackground(true);
+    QPalette palette = this->palette();
+    palette.setColor(QPalette::Window, Qt::white);
+    setPalette(palette);
+
+    Logger::debug(kTag, QStringLiteral("main-program schedule view count"));
+    Reports::screenAccess(m_context, kScreenCode);
+
+    m_search = new QPushButton;
+    m_search->setObjectName(QStringLiteral("programSearchButton"));
+    m_search->setCursor(Qt::PointingHandCursor);
+    m_search->setFlat(true);
+    m_search->setIcon(QIcon(QStringLiteral(":/assets/images/ic_schedule/ic_search.png")));
+    m_search->setIconSize(QSize(30, 30));
+    m_search->setStyleSheet(QStringLiteral("QPushButton { border: none; background: transparent; }"));
+    auto *appBar = new CommonAppBar(false, QStringLiteral("편성표"), {m_search}, false, this);
+    connect(m_search, &QPushButton::clicked, this, [this] {
+        // The lists as they are now; the search asks for nothing itself.
+        const auto lists = m_lists;
+        const QList<ModelSubscribeProg> subscribed = m_subscribed;
+        const toolkit::AppContext context = m_context;
+        auto *route = new toolkit::PageRoute([context, lists, subscribed] {
+            return new RouteProgramSearch(context, lists[0], lists[1], lists[2], subscribed);
+        });
+        toolkit::fireAndForget(RoziziNavigator::push(this, route), QString::fromLatin1(kTag));
+    });
+
+    m_body = new AsyncContent(nullptr, this);
+    m_body->setObjectName(QStringLiteral("programListBody"));
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(appBar);
+    layout->addWidget(m_body, 1);
+    connect(m_body, &AsyncContent::retryRequested, this, [this] {
+        toolkit::fireAndForget(load(Load::start, m_selectedDate, m_startTab), QString::fromLatin1(kTag));
+    });
+
+    // The day shown is now, taken at the start of the first load.
+    m_selectedDate = platform::clock().nowLocal();
+    toolkit::fireAndForget(load(Load::start, m_selectedDate, m_startTab), QString::fromLatin1(kTag));
+}
+
+int RouteProgramList::startingTab() const
+{
+    if (m_datePicked)
+        return m_startTab;
+    const auto *stations = m_context.find<StationManager>();
+    return stations ? stations->currentChannelIndex() : 0;
+}
+
+FastScrollArea *RouteProgramList::listArea(int channel) const
+{
+    return channel >= 0 && channel < 3 ? m_areas.at(channel).data() : nullptr;
+}
+
+QCoro::Task<void> RouteProgramList::load(Load kind, QDateTime day, int tab)
+{
+    auto alive = lifeGuard();
+    const quint64 generation = ++m_generation;
+    const auto *stations = m_context.find<StationManager>();
+    const int station = stations ? stations->currentStationIndex() : 0;
+    auto *myData = m_context.find<MyDataManager>();
+    if (kind == Load::start && !m_loaded)
+        m_body->setState(LoadState::loading);
+
+    std::array<QList<ProgramTimeInfoRef>, 3> lists;
+    std::array<int, 3> onAir = m_onAirIndex;
+    bool failed = false;
+    for (const int channel : kRequestOrder) {
+        try {
+            auto fetching = programList(channel, day, station, &onAir[channel]);
+            lists[channel] = co_await std::move(fetching);
+        } catch (const std::exception &e) {
+            Logger::warning(kTag, QStringLiteral("schedule of channel %1 not loaded: ").arg(channel) + QString::fromUtf8(e.what()));
+            failed = true;
+        }
+        if (!alive)
+            co_return;
+        if (failed)
+            break;
+    }
+    if (generation != m_generation)
+        co_return; // a newer load is running
+    if (failed) {
+        showLoadError(kind, day, tab);
+        co_return;
+    }
+
+    QList<ModelSubscribeProg> subscribed = m_subscribed;
+    if (kind != Load::pick && AuthManager::isSignin() && myData) {
+        try {
+            auto asking = myData->getMySubscribeProgramList();
+            subscribed = co_await std::move(asking);
+        } catch (const std::exception &e) {
+            Logger::warning(kTag, QStringLiteral("subscriptions not loaded: ") + QString::fromUtf8(e.what()));
+        }
+        if (!alive || generation != m_generation)
+            co_return;
+    }
+
+    m_lists = lists;
+    m_onAirIndex = onAir;
+    m_subscribed = subscribed;
+    m_selectedDate = day;
+    if (kind == Load::pick) {
+        m_startTab = tab;
+        m_datePicked = true;
+    }
+    m_loaded = true;
+    m_loading = false;
+    rebuild();
+}
+
+void RouteProgramList::showLoadError(Load kind, QDateTime day, int tab)
+{
+    m_loading = false;
+    if (!m_loaded) {
+        m_body->setState(LoadState::error);
+        return;
+    }
+    // The shown day, lists and tab stay; the line offers the same load again.
+    if (!m_pickError)
+        return;
+    m_pickError->show();
+    auto *retry = m_pickError->findChild<QPushButton *>(QStringLiteral("programListRetry"));
+    retry->disconnect(this);
+    connect(retry, &QPushButton::clicked, this, [this, kind, day, tab] {
+        if (m_pickError)
+            m_pickError->hide();
+        toolkit::fireAndForget(load(kind, day, tab), QString::fromLatin1(kTag));
+    });
+}
+
+void RouteProgramList::rebuild()
+{
+    const int starting = startingTab();
+    m_areas = {};
+    auto *content = new QWidget;
+    content->setObjectName(QStringLiteral("programListContent"));
+    auto *layout = new QVBoxLayout(content);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+
+    auto *dateRow = new QPushButton(content);
+    dateRow->setObjectName(QStringLiteral("programDate"));
+    dateRow->setCursor(Qt::PointingHandCursor);
+    dateRow->setFlat(true);
+    dateRow->setText(dateText(m_selectedDate.date()));
+    dateRow->setIcon(QIcon(QStringLiteral(":/assets/images/ic_schedule/ic_programlist_calendar.png")));
+    dateRow->setIconSize(QSize(25, 25));
+    dateRow->setLayoutDirection(Qt::RightToLeft); // the icon after the text
+    dateRow->setStyleSheet(QStringLiteral("QPushButton { border: none; border-bottom: 1px solid black; background: transparent;"
+                                          " font-size: 18pt; font-weight: bold; color: black; padding: 4px 2px; }"));
+    layout->addWidget(dateRow, 0, Qt::AlignHCenter);
+    connect(dateRow, &QPushButton::clicked, this, [this] { toolkit::fireAndForget(selectDatePicker(), QString::fromLatin1(kTag)); });
+
+    auto *errorLine = new QWidget(content);
+    errorLine->setObjectName(QStringLiteral("programListError"));
+    auto *errorLayout = new QHBoxLayout(errorLine);
+    errorLayout->setContentsMargins(16, 6, 16, 6);
+    auto *errorText = new QLabel(loadstate::errorText(), errorLine);
+    errorText->setTextFormat(Qt::PlainText);
+    errorText->setStyleSheet(QStringLiteral("color: #757575; font-size: 12px;"));
+    errorLayout->addWidget(errorText, 1);
+    auto *retry = new QPushButton(loadstate::retryText(), errorLine);
+    retry->setObjectName(QStringLiteral("programListRetry"));
+    retry->setCursor(Qt::PointingHandCursor);
+    retry->setStyleSheet(QStringLiteral("QPushButton { color: #222222; background: white; border: 1px solid #BDBDBD;"
+                                        " border-radius: 6px; padding: 6px 16px; font-size: 13px; }"));
+    errorLayout->addWidget(retry);
+    errorLine->hide();
+    layout->addWidget(errorLine);
+
+    auto *tabs = new TabStrip(content);
+    tabs->setObjectName(QStringLiteral("programListTabs"));
+    tabs->setFixedHeight(50);
+    for (int channel = 0; channel < 3; ++channel)
+        tabs->addTab(tabTitles().at(channel), [this, channel] { return buildList(channel); });
+    layout->addWidget(tabs);
+    layout->addWidget(tabs->pages(), 1);
+
+    m_dateButton = dateRow;
+    m_pickError = errorLine;
+    m_tabs = tabs;
+    m_content = content;
+    m_body->setContent(content);
+    m_body->setState(LoadState::ready);
+
+    tabs->setCurrentIndex(starting);
+    connect(tabs, &TabStrip::currentChanged, this, &RouteProgramList::moveOnairProgram);
+    // A second after the lists show (a rebuild before then starts the wait again).
+    m_moveTimer = platform::scheduler().singleShot(kMoveDelayMs, [this, starting] { moveOnairProgram(starting); }, this);
+}
+
+QWidget *RouteProgramList::buildList(int channel)
+{
+    auto *area = new FastScrollArea(kScrollStep);
+    area->setObjectName(QStringLiteral("programList%1").arg(channel));
+    area->setWidgetResizable(true);
+    area->setFrameShape(QFrame::NoFrame);
+    auto *rows = new QWidget;
+    rows->setAutoFillBackground(true);
+    QPalette palette = rows->palette();
+    palette.setColor(QPalette::Window, Qt::white);
+    rows->setPalette(palette);
+    auto *layout = new QVBoxLayout(rows);
+    // The last rows stay above the main screen's floating panels.
+    layout->setContentsMargins(0, 0, 0, kBottomMargin);
+    layout->setSpacing(0);
+    const QDateTime day = m_selectedDate;
+    const auto now = koreaTimeOfDay();
+    const toolkit::AppContext context = m_context;
+    const QPointer<RouteProgramList> self(this);
+    for (const ProgramTimeInfoRef &slot : m_lists.at(channel)) {
+        const int pid = slot->program.pid;
+        const bool subscribed = std::any_of(m_subscribed.cbegin(), m_subscribed.cend(),
+                                            [pid](const ModelSubscribeProg &entry) { return entry.pid == pid; });
+        auto songs = [day, pid]() { return getSongList(day, pid); };
+        auto refresh = [self] {
+            if (!self)
+                return;
+            self->m_loading = true; // the lists stay shown until the reload ends
+            toolkit::fireAndForget(self->load(Load::refresh, self->m_selectedDate, self->m_startTab), QString::fromLatin1(kTag));
+        };
+        layout->addWidget(tileProgramProfile(channel, context, songs, day, slot->isOnAir(now), subscribed, slot->program, refresh));
+    }
+    layout->addStretch(1);
+    area->setWidget(rows);
+    m_areas[channel] = area;
+    return area;
+}
+
+void RouteProgramList::moveOnairProgram(int channel)
+{
+    FastScrollArea *area = listArea(channel);
+    if (!area)
+        return;
+    const QDate today = platform::clock().nowLocal().date();
+    if (today == m_selectedDate.date()) {
+        if (m_onAirIndex.at(channel) > 0) {
+            // Laid out first: a list just made has no geometry yet.
+            if (QWidget *rows = area->widget())
+                rows->adjustSize();
+            area->scrollToRow(m_onAirIndex.at(channel));
+        }
+        return;
+    }
+    area->verticalScrollBar()->setValue(0);
+}
+
+QCoro::Task<void> RouteProgramList::selectDatePicker()
+{
+    auto alive = lifeGuard();
+    const QDate today = platform::clock().nowLocal().date();
+    const auto [first, last] = pickerBounds(today);
+    auto picking = showProgramDatePicker(this, m_selectedDate.date(), first, last);
+    const std::optional<QDate> picked = co_await std::move(picking);
+    if (!alive || !picked)
+        co_return;
+    const QDateTime day(*picked, QTime(0, 0));
+    if (day == m_selectedDate)
+        co_return; // the same point in time: nothing changes
+    const int tab = m_tabs ? m_tabs->currentIndex() : startingTab();
+    auto loading = load(Load::pick, day, tab);
+    co_await std::move(loading);
 }

@@ -1,11 +1,105 @@
 #pragma once
 
-#include "app/routes/route_placeholder.h"
+#include "app/managers/program_time_info.h"
+#include "app/models/model_song.h"
+#include "app/models/model_subscribe_prog.h"
+#include "app/routes/route_state_base.h"
+#include "app/widgets/kit/tab_strip.h"
+#include "platform/scheduler.h"
+#include "toolkit/app_context.h"
 
-// Stands in for the programme schedule (tab 1 of the main screen) until it is built.
-class RouteProgramList : public RoutePlaceholder
+#include <QCoroTask>
+#include <QDateTime>
+#include <QList>
+#include <QPointer>
+#include <QPushButton>
+
+#include <array>
+#include <optional>
+
+class AsyncContent;
+class FastScrollArea;
+class QLabel;
+
+// The songs a programme played on a day (the day's date counts). Throws when the request got
+// no reply or a reply without its result.
+QCoro::Task<QList<ModelSong>> getSongList(QDateTime day, int pid);
+
+// The programme schedule, tab 1 of the main screen: one day of the current station's three
+// channels, a tab each, every programme an expandable tile; a day picker and the search.
+//
+// The three lists of a day are asked channel 1, 0, 2, one after the other, and applied only
+// when all three arrived: a failure at the start shows the error with its retry, a failure of
+// a later load (a picked day, a refresh after a login) keeps the day, lists and tab shown with
+// an error line and its retry. Each load that applies rebuilds the lists on the starting tab
+// (the channel on air, or the tab of the last pick) and a second later scrolls that list to
+// the programme on air (for today).
+class RouteProgramList : public RouteStateBase
 {
     Q_OBJECT
 public:
-    explicit RouteProgramList(QWidget *parent = nullptr);
+    static constexpr int kScreenCode = 10;
+    static constexpr int kScrollStep = 80;
+    static constexpr int kBottomMargin = 156;
+    static constexpr qint64 kMoveDelayMs = 1000;
+    // The channels in the order their lists are asked.
+    static constexpr std::array<int, 3> kRequestOrder{1, 0, 2};
+    static const QStringList &tabTitles();
+
+    explicit RouteProgramList(toolkit::AppContext context = {}, QWidget *parent = nullptr);
+
+    bool isLoading() const { return m_loading; }
+    const QDateTime &selectedDate() const { return m_selectedDate; }
+    const QList<ProgramTimeInfoRef> &list(int channel) const { return m_lists.at(channel); }
+    int onAirIndex(int channel) const { return m_onAirIndex.at(channel); }
+    const QList<ModelSubscribeProg> &subscribedList() const { return m_subscribed; }
+    bool datePicked() const { return m_datePicked; }
+    int startTab() const { return m_startTab; }
+    // The tab that a rebuild starts on.
+    int startingTab() const;
+
+    AsyncContent *body() const { return m_body; }
+    TabStrip *tabs() const { return m_tabs; }
+    FastScrollArea *listArea(int channel) const;
+    QPushButton *dateButton() const { return m_dateButton; }
+    QPushButton *searchButton() const { return m_search; }
+    QWidget *pickErrorLine() const { return m_pickError; }
+    // "3월 5일 화요일"
+    static QString dateText(const QDate &date);
+    // The days the picker offers on a day: 1 January of the year before last up to it.
+    static std::pair<QDate, QDate> pickerBounds(const QDate &today);
+
+    // The date row's action.
+    QCoro::Task<void> selectDatePicker();
+    // Scrolls one channel's list: to the row on air when today is shown (not for row 0),
+    // else to the top.
+    void moveOnairProgram(int channel);
+
+private:
+    enum class Load { start, refresh, pick };
+    QCoro::Task<void> load(Load kind, QDateTime day, int tab);
+    void rebuild();
+    QWidget *buildList(int channel);
+    void showLoadError(Load kind, QDateTime day, int tab);
+
+    toolkit::AppContext m_context;
+    QDateTime m_selectedDate;
+    std::array<QList<ProgramTimeInfoRef>, 3> m_lists;
+    std::array<int, 3> m_onAirIndex{0, 0, 0};
+    QList<ModelSubscribeProg> m_subscribed;
+    bool m_loading = true;
+    bool m_datePicked = false;
+    int m_startTab = 0;
+    bool m_loaded = false;
+    // Counts the loads: the answers of an older one are dropped.
+    quint64 m_generation = 0;
+
+    AsyncContent *m_body = nullptr;
+    QPushButton *m_search = nullptr;
+    QPointer<QWidget> m_content;
+    QPointer<TabStrip> m_tabs;
+    QPointer<QPushButton> m_dateButton;
+    QPointer<QWidget> m_pickError;
+    std::array<QPointer<FastScrollArea>, 3> m_areas;
+    platform::ScheduledTimer m_moveTimer;
 };

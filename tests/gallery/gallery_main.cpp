@@ -6,8 +6,10 @@
 #include "platform/animation_ticker.h"
 #include "tests/gallery/gallery_account.h"
 #include "tests/gallery/gallery_app_screens.h"
+#include "tests/gallery/gallery_boards.h"
 #include "tests/gallery/gallery_chat.h"
 #include "tests/gallery/gallery_chrome.h"
+#include "tests/gallery/gallery_cs.h"
 #include "tests/gallery/gallery_kit.h"
 #include "tests/gallery/gallery_live.h"
 #include "tests/gallery/gallery_onair.h"
@@ -16,7 +18,9 @@
 #include "tests/gallery/gallery_podcasts.h"
 #include "tests/gallery/gallery_replies.h"
 #include "tests/gallery/gallery_settings.h"
+#include "tests/gallery/gallery_tiles.h"
 #include "tests/gallery/gallery_program_home.h"
+#include "tests/gallery/gallery_schedule.h"
 
 #include <QApplication>
 #include <QDir>
@@ -49,6 +53,10 @@ const Screen kScreens[] = {
     {"settings", gallery::renderSettingsGallery},
     {"programme home", gallery::renderProgramHomeGallery},
     {"podcast lists", gallery::renderPodcastListsGallery},
+    {"programme schedule", gallery::renderScheduleGallery},
+    {"programme boards", gallery::renderBoardsGallery},
+    {"customer service", gallery::renderCsGallery},
+    {"list tiles", gallery::renderTilesGallery},
 };
 
 // Something was drawn: the image loads and is not one flat colour.

@@ -100,6 +100,12 @@ TEST(AppConfig, ReadsEveryKeyAndJoinsPathsToOrigins)
     EXPECT_EQ(config.probeAddresses, (QStringList{"https://a.test", "https://b.test"}));
     EXPECT_EQ(config.ipLookupServiceKey, QStringLiteral("k+y/=="));
     EXPECT_EQ(config.helpDeskEmail, QStringLiteral("help@desk.test"));
+    EXPECT_TRUE(config.podcastHostMarker.isEmpty()); // optional
+    QJsonObject withHost = validConfig();
+    withHost["podcastHost"] = QJsonObject{{"marker", "podhost"}, {"listenerPage", "https://host.test/listener"}};
+    const auto hosted = platform::AppConfig::fromJson(QJsonDocument(withHost).toJson());
+    EXPECT_EQ(hosted.podcastHostMarker, QStringLiteral("podhost"));
+    EXPECT_EQ(hosted.podcastHostPage, QUrl(QStringLiteral("https://host.test/listener")));
     EXPECT_EQ(platform::AppConfig::join(config.appDataOrigin, QStringLiteral("/50/01/AppInfo_Check.asp")).toString(),
               QStringLiteral("http://127.0.0.1:8001/50/01/AppInfo_Check.asp"));
     EXPECT_EQ(platform::AppConfig::join(config.memberServiceOrigin, QStringLiteral("/mobile/cs/x.asp")).toString(),
@@ -124,6 +130,10 @@ TEST(AppConfig, RejectsBrokenFilesWithAClearMessage)
         {"key", [](QJsonObject &o) { o["ipLookup"] = QJsonObject{{"url", "https://ip.test"}}; }, "ipLookup.serviceKey"},
         {"help desk", [](QJsonObject &o) { o.remove("helpDeskEmail"); }, "helpDeskEmail"},
         {"help desk no address", [](QJsonObject &o) { o["helpDeskEmail"] = "help desk"; }, "helpDeskEmail"},
+        {"host page", [](QJsonObject &o) { o["podcastHost"] = QJsonObject{{"marker", "m"}, {"listenerPage", "javascript:x"}}; },
+         "podcastHost.listenerPage"},
+        {"host marker", [](QJsonObject &o) { o["podcastHost"] = QJsonObject{{"listenerPage", "https://host.test"}}; },
+         "podcastHost.marker"},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);

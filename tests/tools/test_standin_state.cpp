@@ -276,7 +276,8 @@ TEST_F(StandinStateTest, ListsFilterByTheirParametersAndEndEmpty)
     EXPECT_EQ(page(4, 11003)->progInfo.progID, 11003);
     EXPECT_TRUE(page(1, 99999)->itemList.isEmpty());
     EXPECT_EQ(page(1, 12010)->itemList.first().itemID, 31007);
-    EXPECT_EQ(ask(QStringLiteral("/50/09/GetInfo_VAVEvent_Reply.asp"), {{"eventID", "31"}, {"page", "2"}}),
+    EXPECT_EQ(ask(QStringLiteral("/50/09/GetInfo_VAVEvent_Reply.asp"), {{"eventID", "31"}, {"page", "2"}}).value("Event_Reply").toArray().size(), 3);
+    EXPECT_EQ(ask(QStringLiteral("/50/09/GetInfo_VAVEvent_Reply.asp"), {{"eventID", "31"}, {"page", "3"}}),
               QJsonObject({{"Event_Reply", QJsonArray()}}));
     for (const QJsonValue &programme : ask(QStringLiteral("/50/03/GetInfo_Podcast_Program.asp"), {{"category", "2"}}).value("Podcast_Program").toArray())
         EXPECT_EQ(programme.toObject().value("category").toInt(), 2);

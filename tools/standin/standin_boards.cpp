@@ -1,4 +1,5 @@
 // The boards, replies, song lists and podcasts of the stand-in's memory.
+#include "tools/standin/standin_boards.h"
 #include "tools/standin/standin_state.h"
 
 #include <algorithm>
@@ -231,8 +232,8 @@ void StandinState::installBoardRoutes()
         return QJsonObject{{QStringLiteral("My_Text"), list}};
     });
 
-    // Every programme has the demo notices, polls and photos; the polls carry the
-    // programme's channel and id and the listeners' votes.
+    // Every programme has the demo notices, polls and photos (one programme only the
+    // notices); the polls carry the programme's channel and id and the listeners' votes.
     const std::pair<const char *, const char *> fromDJ[] = {
         {"/50/06/GetInfo_FromDJ_Notice_List.asp", "Prog_Notice"},
         {"/50/06/GetInfo_FromDJ_Poll_List.asp", "Prog_Poll"},
@@ -240,9 +241,10 @@ void StandinState::installBoardRoutes()
     };
     for (const auto &[path, key] : fromDJ) {
         route(kAppData, QString::fromLatin1(path), [this, path = QString::fromLatin1(path), key = QString::fromLatin1(key)](const Call &call) {
-            const std::optional<QJsonObject> p = programme(call.number("pid").value_or(0));
+            const int pid = call.number("pid").value_or(0);
+            const std::optional<QJsonObject> p = programme(pid);
             QJsonArray list;
-            if (p) {
+            if (p && (pid != standin_boards::kNoticesOnlyProgramme || key == QLatin1String("Prog_Notice"))) {
                 for (const QJsonValue &value : fileList(QStringLiteral("appData") + path + QStringLiteral(".json"), key)) {
                     QJsonObject item = value.toObject();
                     if (item.contains(QStringLiteral("poll_ID"))) {

@@ -1,5 +1,8 @@
 #include "tools/standin/standin_faults.h"
 
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QRandomGenerator>
 
 #include <algorithm>
@@ -39,14 +42,16 @@ bool StandinFaults::add(const QString &spec, QString *error)
         m_http.insert(target, HttpFault::hang);
     else if (mode == QLatin1String("broken-json"))
         m_http.insert(target, HttpFault::brokenJson);
+    else if (mode == QLatin1String("untitled"))
+        m_http.insert(target, HttpFault::untitled);
     else
-        return fail(QStringLiteral("a path may be slow, hang or broken-json"));
+        return fail(QStringLiteral("a path may be slow, hang, broken-json or untitled"));
     return true;
 }
 
 QString StandinFaults::usage()
 {
-    return QStringLiteral("use PATH=slow|hang|broken-json, socket=drop-mid-frame or media=slow|jitter");
+    return QStringLiteral("use PATH=slow|hang|broken-json|untitled, socket=drop-mid-frame or media=slow|jitter");
 }
 
 fakes::FakeReply StandinFaults::apply(const QString &path, fakes::FakeReply reply) const
@@ -72,6 +77,22 @@ fakes::FakeReply StandinFaults::apply(const QString &path, fakes::FakeReply repl
         const QByteArray whole = reply.body.trimmed();
         const QByteArray cut = whole.left(whole.size() / 2);
         return fakes::FakeReply::json(cut.isEmpty() ? QByteArray("{") : cut, reply.status);
+    }
+    case HttpFault::untitled: {
+        // The records of the answer's lists without their "title".
+        QJsonObject body = QJsonDocument::fromJson(reply.body).object();
+        for (auto list = body.begin(); list != body.end(); ++list) {
+            if (!list->isArray())
+                continue;
+            QJsonArray records = list->toArray();
+            for (qsizetype i = 0; i < records.size(); ++i) {
+                QJsonObject record = records.at(i).toObject();
+                record.remove(QStringLiteral("title"));
+                records.replace(i, record);
+            }
+            *list = records;
+        }
+        return fakes::FakeReply::json(QJsonDocument(body).toJson(QJsonDocument::Compact), reply.status);
     }
     }
     return reply;

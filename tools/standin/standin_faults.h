@@ -12,13 +12,14 @@
 //
 //   PATH=slow | PATH=hang | PATH=broken-json   (PATH as requested, e.g. /50/01/InfoCache_Chat.asp,
 //                                               on whichever server it is asked of)
+//   PATH=untitled   the records of the path's lists lose their "title" (an unreadable photo list)
 //   socket=drop-mid-frame
 //   media=slow      every playlist and segment of a live stream after kMediaSlowMs
 //   media=jitter    each of them after a delay drawn from 0 to kMediaJitterMs
 class StandinFaults
 {
 public:
-    enum class HttpFault { slow, hang, brokenJson };
+    enum class HttpFault { slow, hang, brokenJson, untitled };
     static constexpr int kSlowMs = 8000;
     static constexpr int kMediaSlowMs = 400;
     static constexpr int kMediaJitterMs = 1200;

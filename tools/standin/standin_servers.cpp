@@ -2,6 +2,7 @@
 
 #include "tools/standin/standin_member_service.h"
 #include "tools/standin/standin_programhome.h"
+#include "tools/standin/standin_schedule.h"
 
 #include <QDateTime>
 #include <QFile>
@@ -211,6 +212,9 @@ QJsonObject StandinServers::configJson() const
         {QStringLiteral("socketPort"), m_socket.port()},
         {QStringLiteral("updateServer"), origin(QStringLiteral("media"))},
         {QStringLiteral("codeSigning"), m_update.codeSigningConfig()},
+        {QStringLiteral("podcastHost"),
+         QJsonObject{{QStringLiteral("marker"), QStringLiteral("podhost")},
+                     {QStringLiteral("listenerPage"), origin(QStringLiteral("media")) + QStringLiteral("/podhost/listener")}}},
         {QStringLiteral("probeAddresses"), QJsonArray{probe}},
         {QStringLiteral("ipLookup"),
          QJsonObject{
@@ -248,7 +252,9 @@ void StandinServers::installRoutes()
     };
     Routes &appData = routes(QStringLiteral("appData"));
     appData.route(QStringLiteral("/50/01/GetInfo_Program_Date.asp"), [this, channelOf, programList](const fakes::RecordedRequest &request) {
-        return programList(m_live.daySchedule(channelOf(request)));
+        const QDate date = QDate::fromString(request.queryValue(QStringLiteral("fetchDate")), QStringLiteral("yyyy-MM-dd"));
+        const QDate today = StandinLiveData::koreaTime(m_now()).date();
+        return programList(standin_schedule::dayOf(m_live.daySchedule(channelOf(request)), channelOf(request), date, today));
     });
     appData.route(QStringLiteral("/50/01/GetInfo_Program_Item.asp"), [this](const fakes::RecordedRequest &request) {
         const int pid = request.queryValue(QStringLiteral("progID")).toInt();

@@ -64,11 +64,11 @@ void ControlPodcastPlayer::sync()
         return;
     if (replies) {
         m_replies = new PanelPodReplyList(data->program.progID, data->episode.itemID, data->program.thumb, data->episode.itemTitle,
-                                          data->program.progName, &m_context);
+                                          data->program.progName, m_context, true);
         connect(m_replies, &PanelPodReplyList::closeRequested, &m_controller, &ControllerControlSlidePlayer::closeReplyPage);
         m_pageArea->layout()->addWidget(m_replies);
     } else {
-        m_detail = new PanelPodcastDetail(data->program, data->episode);
+        m_detail = new PanelPodcastDetail(data->program, data->episode, m_context);
         connect(m_detail, &PanelPodcastDetail::replyRequested, &m_controller, &ControllerControlSlidePlayer::showReplyPage);
         m_pageArea->layout()->addWidget(m_detail);
     }

@@ -75,6 +75,7 @@ const QString ControlRadioPlayer::kSkipNextIcon = QStringLiteral("assets/images/
 
 ControlRadioPlayer::ControlRadioPlayer(const toolkit::AppContext &context, bool isRadioBar, QWidget *parent)
     : QWidget(parent)
+    , m_services(context)
     , m_isRadioBar(isRadioBar)
 {
     setObjectName(QStringLiteral("ControlRadioPlayer"));
@@ -211,7 +212,7 @@ QWidget *ControlRadioPlayer::buildFullRow()
     connect(m_schedule, &QAbstractButton::clicked, this, [this] {
         const ModelProgram &program = m_controller->onairProgram();
         Q_EMIT musicScheduleRequested(program.pid, program.pName);
-        toolkit::fireAndForget(showMusicSchelduleDialog(this, program.pid, program.pName), QString::fromLatin1(kTag));
+        toolkit::fireAndForget(showMusicSchelduleDialog(this, program.pid, program.pName, m_services), QString::fromLatin1(kTag));
     });
     return row;
 }

@@ -74,6 +74,7 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    toolkit::AppContext m_services;
     QWidget *buildProgressRow();
     QWidget *buildLabelsRow();
     QWidget *buildFullRow();

@@ -1,14 +1,11 @@
 #include "app/widgets/controls/two_state_button.h"
 
-#include "app/utils/logger.h"
 #include "toolkit/fire_and_forget.h"
 
 #include <QFontMetricsF>
 #include <QPainter>
-#include <QPointer>
 
 #include <cmath>
-#include <exception>
 
 namespace {
 
@@ -17,40 +14,49 @@ const QColor kBlue(0x00, 0x7F, 0xE1);
 const QColor kLightGrey(0xF2, 0xF2, 0xF2);
 const QColor kGreyText(0x99, 0x99, 0x99);
 
-QString describe(const std::exception_ptr &error)
+// The toggle's action: the caller's action for the shown state (the target is its opposite).
+AsyncToggle::Action actionFor(TwoStateButton::Action turnOff, TwoStateButton::Action turnOn)
 {
-    try {
-        std::rethrow_exception(error);
-    } catch (const std::exception &e) {
-        return QString::fromUtf8(e.what());
-    } catch (...) {
-        return QStringLiteral("unknown error");
-    }
+    return [turnOff = std::move(turnOff), turnOn = std::move(turnOn)](bool target) -> QCoro::Task<bool> {
+        // Copied before the first suspension: the button may go while the action runs.
+        const TwoStateButton::Action action = target ? turnOn : turnOff;
+        if (!action)
+            co_return false;
+        auto running = action();
+        co_return co_await std::move(running);
+    };
 }
 
 } // namespace
 
-TwoStateButton::TwoStateButton(bool state, QString onText, QString offText, OnAction onAction, OffAction offAction,
-                               QWidget *parent)
+TwoStateButton::TwoStateButton(bool state, QString onText, QString offText, Action turnOff, Action turnOn, QWidget *parent)
     : QAbstractButton(parent)
-    , m_state(state)
     , m_onText(std::move(onText))
     , m_offText(std::move(offText))
-    , m_onAction(std::move(onAction))
-    , m_offAction(std::move(offAction))
+    , m_toggle(state, actionFor(std::move(turnOff), std::move(turnOn)))
 {
     setObjectName(QStringLiteral("twoStateButton"));
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     setCursor(Qt::PointingHandCursor);
     setText(shownText());
-    connect(this, &QAbstractButton::clicked, this, [this] { toolkit::fireAndForget(onTap(), QString::fromLatin1(kTag)); });
+    connect(&m_toggle, &AsyncToggle::changed, this, &TwoStateButton::showState);
+    connect(this, &QAbstractButton::clicked, this, [this] {
+        // The toggle ignores a tap while one runs; what it answers is shown through changed.
+        toolkit::fireAndForget(m_toggle.toggle(), QString::fromLatin1(kTag));
+    });
 }
 
 void TwoStateButton::setState(bool state)
 {
-    m_state = state;
-    setText(shownText()); // also lays out and repaints
-    updateGeometry();
+    m_toggle.setValue(state);
+}
+
+void TwoStateButton::showState()
+{
+    if (text() != shownText()) {
+        setText(shownText()); // also lays out and repaints
+        updateGeometry();
+    }
 }
 
 QFont TwoStateButton::textFont() const
@@ -66,48 +72,12 @@ QSize TwoStateButton::sizeHint() const
     return QSize(int(std::ceil(textWidth + 2 * kPadding)), int(std::ceil(kHeight)));
 }
 
-QCoro::Task<void> TwoStateButton::onTap()
-{
-    QPointer<TwoStateButton> self(this);
-    std::exception_ptr error;
-    if (m_state) {
-        const OnAction action = m_onAction; // outlives the button while it runs
-        if (action) {
-            try {
-                auto running = action();
-                co_await std::move(running);
-            } catch (...) {
-                error = std::current_exception();
-            }
-        }
-        if (error)
-            Logger::error(kTag, QStringLiteral("on action failed: ") + describe(error));
-        if (self)
-            setState(false);
-        co_return;
-    }
-    const OffAction action = m_offAction;
-    std::optional<bool> answer;
-    if (action) {
-        try {
-            auto running = action();
-            answer = co_await std::move(running);
-        } catch (...) {
-            error = std::current_exception();
-        }
-    }
-    if (error)
-        Logger::error(kTag, QStringLiteral("off action failed: ") + describe(error));
-    if (self && answer.value_or(false))
-        setState(true);
-}
-
 void TwoStateButton::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     const QRectF chip(0.5, (height() - kHeight) / 2 + 0.5, width() - 1.0, kHeight - 1.0);
-    if (m_state) {
+    if (state()) {
         painter.setPen(QPen(kLightGrey, 1.0));
         painter.setBrush(Qt::white);
     } else {
@@ -116,6 +86,6 @@ void TwoStateButton::paintEvent(QPaintEvent *)
     }
     painter.drawRoundedRect(chip, kRadius, kRadius);
     painter.setFont(textFont());
-    painter.setPen(m_state ? kGreyText : QColor(Qt::white));
+    painter.setPen(state() ? kGreyText : QColor(Qt::white));
     painter.drawText(rect(), Qt::AlignCenter | Qt::TextSingleLine, shownText());
 }

@@ -1,33 +1,34 @@
 #pragma once
 
+#include "app/widgets/kit/async_toggle.h"
+
 #include <QAbstractButton>
 #include <QCoroTask>
 #include <QString>
 
 #include <functional>
-#include <optional>
 
 // The subscribe button of programme and podcast tiles: a rounded chip showing the on text
-// (white with a light grey border, grey text) or the off text (blue, white text). A tap in
-// the on state runs the on-action and then shows off, whatever the action did; a tap in the
-// off state runs the off-action and shows on only when it answers true.
+// (white with a light grey border, grey text) or the off text (blue, white text). A tap runs
+// the action of the shown state (turnOff while on, turnOn while off) and the button changes
+// only when that action answers true; an action that fails or answers false leaves it as it
+// was. While an action runs further taps are ignored (a double click asks once).
 class TwoStateButton : public QAbstractButton
 {
     Q_OBJECT
 public:
-    using OnAction = std::function<QCoro::Task<void>()>;
-    // Answers whether the button turns on; nothing counts as no.
-    using OffAction = std::function<QCoro::Task<std::optional<bool>>()>;
+    // Answers whether the state changes.
+    using Action = std::function<QCoro::Task<bool>()>;
 
     static constexpr qreal kHeight = 25.2;
     static constexpr int kRadius = 14;
     static constexpr int kPadding = 12;
     static constexpr int kTextSize = 12;
 
-    TwoStateButton(bool state, QString onText, QString offText, OnAction onAction, OffAction offAction,
-                   QWidget *parent = nullptr);
+    TwoStateButton(bool state, QString onText, QString offText, Action turnOff, Action turnOn, QWidget *parent = nullptr);
 
-    bool state() const { return m_state; }
+    bool state() const { return m_toggle.value(); }
+    bool isBusy() const { return m_toggle.isBusy(); }
     // Shows state (a parent that rebuilds with another state); no action.
     void setState(bool state);
 
@@ -37,13 +38,11 @@ protected:
     void paintEvent(QPaintEvent *event) override;
 
 private:
-    QCoro::Task<void> onTap();
+    void showState();
     QFont textFont() const;
-    const QString &shownText() const { return m_state ? m_onText : m_offText; }
+    const QString &shownText() const { return state() ? m_onText : m_offText; }
 
-    bool m_state;
     QString m_onText;
     QString m_offText;
-    OnAction m_onAction;
-    OffAction m_offAction;
+    AsyncToggle m_toggle;
 };

@@ -10,11 +10,11 @@
 
 using namespace Qt::StringLiterals;
 
-MusicSchelduleDialog::MusicSchelduleDialog(int pid, const QString &programName, QWidget *parent)
+MusicSchelduleDialog::MusicSchelduleDialog(int pid, const QString &programName, const toolkit::AppContext &services, QWidget *parent)
     : BottomSheet(kHeightShare, parent)
     , m_title(new QLabel(programName))
     , m_close(new QPushButton)
-    , m_schedule(new PanelTabMusicSchedule(pid, u"main"_s, false))
+    , m_schedule(new PanelTabMusicSchedule(services, pid, u"main"_s, false))
 {
     m_title->setObjectName(u"musicScheduleTitle"_s);
     m_title->setTextFormat(Qt::PlainText);
@@ -40,12 +40,12 @@ MusicSchelduleDialog::MusicSchelduleDialog(int pid, const QString &programName, 
     connect(m_close, &QPushButton::clicked, this, &MusicSchelduleDialog::closeTapped);
 }
 
-QCoro::Task<void> showMusicSchelduleDialog(QPointer<QWidget> context, int pid, QString programName)
+QCoro::Task<void> showMusicSchelduleDialog(QPointer<QWidget> context, int pid, QString programName, toolkit::AppContext services)
 {
     return bottom_sheet::show(
         context,
-        [pid, programName]() -> BottomSheet * {
-            auto *sheet = new MusicSchelduleDialog(pid, programName);
+        [pid, programName, services]() -> BottomSheet * {
+            auto *sheet = new MusicSchelduleDialog(pid, programName, services);
             QObject::connect(sheet, &MusicSchelduleDialog::closeTapped, sheet, [sheet] { bottom_sheet::closeSheet(sheet); });
             return sheet;
         },

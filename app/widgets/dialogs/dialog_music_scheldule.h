@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/widgets/dialogs/bottom_sheet.h"
+#include "toolkit/app_context.h"
 
 #include <QCoroTask>
 #include <QPointer>
@@ -20,7 +21,7 @@ public:
     // The sheet's share of the window's height.
     static constexpr double kHeightShare = 0.9;
 
-    MusicSchelduleDialog(int pid, const QString &programName, QWidget *parent = nullptr);
+    MusicSchelduleDialog(int pid, const QString &programName, const toolkit::AppContext &services = {}, QWidget *parent = nullptr);
 
     QLabel *title() const { return m_title; }
     QPushButton *closeButton() const { return m_close; }
@@ -37,4 +38,6 @@ private:
 
 // Shows the sheet on the root navigator; a tap outside it, a downward drag or the close
 // symbol closes it. Completes when it has closed.
-QCoro::Task<void> showMusicSchelduleDialog(QPointer<QWidget> context, int pid, QString programName);
+// services: the screen's, for the schedule's report and song rows.
+QCoro::Task<void> showMusicSchelduleDialog(QPointer<QWidget> context, int pid, QString programName,
+                                           toolkit::AppContext services = {});

@@ -36,7 +36,21 @@ ExpandableRow::ExpandableRow(const QString &title, QWidget *body, QWidget *paren
     layout->addWidget(m_body);
     m_body->hide();
     m_arrow->setText(QStringLiteral("▼"));
-    connect(m_header, &QPushButton::clicked, this, [this] { setExpanded(!m_expanded); });
+    connect(m_header, &QPushButton::clicked, this, [this] {
+        if (m_expandable)
+            setExpanded(!m_expanded);
+    });
+}
+
+ExpandableRow::ExpandableRow(QWidget *headerContent, QWidget *body, QWidget *parent)
+    : ExpandableRow(QString(), body, parent)
+{
+    m_title->hide();
+    m_arrow->hide();
+    auto *row = static_cast<QHBoxLayout *>(m_header->layout());
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSizeConstraint(QLayout::SetMinimumSize); // as high as the content
+    row->insertWidget(0, headerContent, 1);
 }
 
 void ExpandableRow::setExpanded(bool expanded)

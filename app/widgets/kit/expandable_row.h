@@ -12,9 +12,15 @@ class ExpandableRow : public QWidget
     Q_OBJECT
 public:
     ExpandableRow(const QString &title, QWidget *body, QWidget *parent = nullptr);
+    // A row whose header is the caller's content in place of the title and arrow (the
+    // content shows its own open/closed mark).
+    ExpandableRow(QWidget *headerContent, QWidget *body, QWidget *parent = nullptr);
 
     bool isExpanded() const { return m_expanded; }
     void setExpanded(bool expanded);
+    // A row that is not expandable ignores taps on its header (it can still be set).
+    void setExpandable(bool expandable) { m_expandable = expandable; }
+    bool isExpandable() const { return m_expandable; }
     QPushButton *header() const { return m_header; }
     QWidget *body() const { return m_body; }
 
@@ -27,4 +33,5 @@ private:
     QLabel *m_arrow;
     QWidget *m_body;
     bool m_expanded = false;
+    bool m_expandable = true;
 };

@@ -1,61 +1,118 @@
 #include "app/widgets/panels/panel_pod_reply_list.h"
 
 #include "app/managers/manager_my_data.h"
+#include "app/utils/logger.h"
+#include "app/widgets/controls/rozizi_image_view.h"
+#include "app/widgets/dialogs/bottom_sheet.h"
 #include "app/widgets/replies/reply_views.h"
-#include "toolkit/app_context.h"
 
+#include <QFrame>
 #include <QHBoxLayout>
+#include <QIcon>
 #include <QLabel>
 #include <QPushButton>
 #include <QVBoxLayout>
 
-using namespace Qt::StringLiterals;
+namespace {
 
-PanelPodReplyList::PanelPodReplyList(int progID, int itemID, QString thumb, const QString &title, const QString &programName,
-                                     const toolkit::AppContext *context, QWidget *parent)
+constexpr auto kTag = "PanelPodReplyList";
+constexpr int kPictureHeight = 70;
+constexpr double kSheetShare = 0.9;
+
+} // namespace
+
+PanelPodReplyList::PanelPodReplyList(int progID, std::optional<int> itemID, QString picture, const QString &title,
+                                     const QString &programName, const toolkit::AppContext &context, bool inPlayer, QWidget *parent)
     : QWidget(parent)
     , m_progID(progID)
     , m_itemID(itemID)
-    , m_thumb(std::move(thumb))
+    , m_picture(std::move(picture))
+    , m_inPlayer(inPlayer)
     , m_title(new QLabel(title))
-    , m_close(new QPushButton(u"닫기"_s))
+    , m_close(new QPushButton)
 {
-    auto *programme = new QLabel(programName);
-    programme->setStyleSheet(u"color: #757575; font-size: 14px;"_s);
-    m_title->setObjectName(u"podReplyTitle"_s);
-    m_title->setStyleSheet(u"color: #222222; font-size: 18px; font-weight: bold;"_s);
-    auto *empty = new QLabel(u"댓글"_s);
-    empty->setAlignment(Qt::AlignCenter);
-    empty->setStyleSheet(u"color: #9E9E9E; font-size: 15px;"_s);
-    for (QLabel *label : {programme, m_title, empty}) {
-        label->setTextFormat(Qt::PlainText);
-        label->setWordWrap(true);
-    }
-    m_close->setObjectName(u"podReplyClose"_s);
+    setObjectName(QStringLiteral("PanelPodReplyList"));
+    Logger::debug(kTag, QStringLiteral("PanelPodReplyList build / item id : ")
+                            + (itemID ? QString::number(*itemID) : QStringLiteral("null")));
+
+    // The programme's replies without an item, the episode's with one.
+    ReplyTarget target;
+    target.podcastId = progID;
+    target.parentName = programName;
+    target.parentTitle = title;
+    target.parentId = itemID.value_or(progID);
+    const auto kind = itemID ? ReplyBackend::Kind::podcastItem : ReplyBackend::Kind::podcastProg;
+    if (context.find<MyDataManager>())
+        m_replyList = new TilePodcastReply(context, kind, target);
+
+    RoziziImageView::Options options;
+    options.path = m_picture;
+    options.fit = BoxFit::contain;
+    options.height = kPictureHeight;
+    auto *image = new RoziziImageView(options);
+    image->setObjectName(QStringLiteral("podReplyPicture"));
+    image->setMaximumHeight(kPictureHeight);
+    m_title->setObjectName(QStringLiteral("podReplyTitle"));
+    m_title->setTextFormat(Qt::PlainText);
+    m_title->setWordWrap(true);
+    m_title->setAlignment(Qt::AlignHCenter);
+    m_title->setStyleSheet(QStringLiteral("color: black; font-size: 18pt; font-weight: 600;"));
+    m_title->setVisible(!title.isEmpty());
+    auto *programme = new QLabel;
+    programme->setObjectName(QStringLiteral("podReplyProgramme"));
+    programme->setTextFormat(Qt::PlainText);
+    programme->setAlignment(Qt::AlignHCenter);
+    programme->setStyleSheet(QStringLiteral("color: #9E9E9E; font-size: 13pt;"));
+    programme->setText(programme->fontMetrics().elidedText(programName, Qt::ElideRight, 360));
+
+    m_close->setObjectName(QStringLiteral("podReplyClose"));
     m_close->setCursor(Qt::PointingHandCursor);
     m_close->setFlat(true);
-    m_close->setStyleSheet(u"QPushButton { color: #222222; border: none; background: transparent; font-size: 15px; }"_s);
+    m_close->setIcon(QIcon(QStringLiteral(":/assets/images/ic_dialog/ic_close.png")));
+    m_close->setIconSize(QSize(15, 15));
+    m_close->setFixedSize(31, 31);
+    m_close->setStyleSheet(QStringLiteral("QPushButton { border: none; background: transparent; }"));
 
-    auto *header = new QHBoxLayout;
-    auto *texts = new QVBoxLayout;
-    texts->addWidget(programme);
-    texts->addWidget(m_title);
-    header->addLayout(texts, 1);
-    header->addWidget(m_close, 0, Qt::AlignTop);
+    auto *listBox = new QFrame;
+    listBox->setObjectName(QStringLiteral("podReplyListBox"));
+    listBox->setStyleSheet(QStringLiteral("#podReplyListBox { background: #F7F7F7; border-top: 1px solid #E0E0E0;"
+                                          " border-bottom: 1px solid #E0E0E0; }"));
+    auto *boxLayout = new QVBoxLayout(listBox);
+    boxLayout->setContentsMargins(0, 0, 0, 0);
+    if (m_replyList)
+        boxLayout->addWidget(m_replyList);
+
     auto *layout = new QVBoxLayout(this);
-    layout->setContentsMargins(24, 40, 24, 16);
-    layout->addLayout(header);
-    if (context && context->find<MyDataManager>()) {
-        ReplyTarget target;
-        target.podcastId = progID;
-        target.parentId = itemID;
-        target.parentName = programName;
-        target.parentTitle = title;
-        m_replyList = new TilePodcastReply(*context, ReplyBackend::Kind::podcastItem, target);
-        delete empty;
-        layout->addWidget(m_replyList, 1);
-    } else {
-        layout->addWidget(empty, 1);
-    }
-    connect(m_close, &QPushButton::clicked, this, &PanelPodReplyList::closeRequested);
+    layout->setContentsMargins(0, 12, 0, 0);
+    layout->setSpacing(6);
+    auto *top = new QHBoxLayout;
+    top->setContentsMargins(16, 0, 12, 0);
+    top->addStretch(1);
+    top->addWidget(m_close);
+    layout->addLayout(top);
+    layout->addWidget(image, 0, Qt::AlignHCenter);
+    layout->addWidget(m_title);
+    layout->addWidget(programme);
+    layout->addWidget(listBox, 1);
+
+    connect(m_close, &QPushButton::clicked, this, [this] {
+        if (m_inPlayer)
+            Q_EMIT closeRequested();
+        else
+            bottom_sheet::closeSheet(this);
+    });
+}
+
+QCoro::Task<void> showPodcastReplyListPanel(QPointer<QWidget> context, toolkit::AppContext services, QString picture, QString title,
+                                            int progID, QString progName, std::optional<int> itemID)
+{
+    auto build = [services, picture, title, progID, progName, itemID]() -> BottomSheet * {
+        auto *sheet = new BottomSheet(kSheetShare);
+        auto *layout = new QVBoxLayout(sheet);
+        layout->setContentsMargins(0, 0, 0, 0);
+        layout->addWidget(new PanelPodReplyList(progID, itemID, picture, title, progName, services, false));
+        return sheet;
+    };
+    auto showing = bottom_sheet::show(context, build, QString::fromLatin1(kTag));
+    co_await std::move(showing);
 }

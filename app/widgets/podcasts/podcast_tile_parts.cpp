@@ -4,8 +4,7 @@
 #include "app/managers/manager_my_data.h"
 #include "app/routes/route_podcast_episode_list.h"
 #include "app/routes/rozizi_navigator.h"
-#include "app/widgets/dialogs/bottom_sheet.h"
-#include "app/widgets/replies/reply_views.h"
+#include "app/widgets/panels/panel_pod_reply_list.h"
 #include "toolkit/page_route.h"
 
 #include <QHBoxLayout>
@@ -50,46 +49,7 @@ QCoro::Task<void> openEpisodeList(QPointer<QWidget> context, const toolkit::AppC
 QCoro::Task<void> showReplySheet(QPointer<QWidget> context, const toolkit::AppContext &services, ModelPodcastProgram program,
                                  QString title, std::optional<int> itemID)
 {
-    const toolkit::AppContext copied = services;
-    auto build = [copied, program, title, itemID]() -> BottomSheet * {
-        auto *sheet = new BottomSheet(0.9);
-        sheet->setObjectName(u"podcastReplySheet"_s);
-        auto *name = new QLabel(program.progName);
-        name->setStyleSheet(u"color: #757575; font-size: 14px;"_s);
-        auto *heading = new QLabel(title);
-        heading->setStyleSheet(u"color: #222222; font-size: 18px; font-weight: bold;"_s);
-        for (QLabel *label : {name, heading}) {
-            label->setTextFormat(Qt::PlainText);
-            label->setWordWrap(true);
-        }
-        auto *close = new QPushButton(u"닫기"_s);
-        close->setObjectName(u"podcastReplyClose"_s);
-        close->setFlat(true);
-        close->setCursor(Qt::PointingHandCursor);
-        auto *texts = new QVBoxLayout;
-        texts->addWidget(name);
-        texts->addWidget(heading);
-        auto *header = new QHBoxLayout;
-        header->addLayout(texts, 1);
-        header->addWidget(close, 0, Qt::AlignTop);
-        auto *layout = new QVBoxLayout(sheet);
-        layout->setContentsMargins(24, 24, 24, 16);
-        layout->addLayout(header);
-        if (copied.find<MyDataManager>()) {
-            ReplyTarget target;
-            target.podcastId = program.progID;
-            target.parentId = itemID.value_or(program.progID);
-            target.parentName = program.progName;
-            target.parentTitle = title;
-            const auto kind = itemID ? ReplyBackend::Kind::podcastItem : ReplyBackend::Kind::podcastProg;
-            layout->addWidget(new TilePodcastReply(copied, kind, target), 1);
-        } else {
-            layout->addStretch(1);
-        }
-        QObject::connect(close, &QPushButton::clicked, sheet, [sheet] { bottom_sheet::closeSheet(sheet); });
-        return sheet;
-    };
-    auto shown = bottom_sheet::show(context, build, u"PodcastReplySheet"_s);
+    auto shown = showPodcastReplyListPanel(context, services, program.thumb, title, program.progID, program.progName, itemID);
     co_await std::move(shown);
 }
 

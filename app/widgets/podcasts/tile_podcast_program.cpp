@@ -63,7 +63,7 @@ TilePodcastProgram::TilePodcastProgram(const toolkit::AppContext &context, Model
     row->addLayout(texts, 1);
 }
 
-QCoro::Task<std::optional<bool>> TilePodcastProgram::subscribe()
+QCoro::Task<bool> TilePodcastProgram::subscribe()
 {
     QPointer<TilePodcastProgram> self(this);
     auto gate = LoginGate::orStop(this, m_context.find<SignInService>());
@@ -79,13 +79,14 @@ QCoro::Task<std::optional<bool>> TilePodcastProgram::subscribe()
     }
 }
 
-QCoro::Task<void> TilePodcastProgram::unsubscribe()
+QCoro::Task<bool> TilePodcastProgram::unsubscribe()
 {
     auto request = PodcastManager::setSubscribeProgram(m_program, 0);
     try {
-        co_await std::move(request);
+        const bool done = co_await std::move(request);
+        co_return done;
     } catch (...) {
-        // Shown as not subscribed all the same, as the button does after this action.
+        co_return false;
     }
 }
 

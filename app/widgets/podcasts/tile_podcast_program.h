@@ -6,8 +6,6 @@
 #include <QCoroTask>
 #include <QWidget>
 
-#include <optional>
-
 class TwoStateButton;
 
 // A podcast programme with its subscribe button ("구독중" / "구독하기+"); a signed-out
@@ -24,8 +22,8 @@ public:
     const ModelPodcastProgram &program() const { return m_program; }
     TwoStateButton *subscribeButton() const { return m_button; }
 
-    QCoro::Task<std::optional<bool>> subscribe();
-    QCoro::Task<void> unsubscribe();
+    QCoro::Task<bool> subscribe();
+    QCoro::Task<bool> unsubscribe();
     QCoro::Task<void> openEpisodes();
 
 protected:

@@ -3,6 +3,7 @@
 #include "app/utils/desktop_audio_handler.h"
 #include "app/utils/logger.h"
 #include "app/widgets/dialogs/dialog_instant_player.h"
+#include "app/widgets/dialogs/dialog_nobutton.h"
 #include "app/widgets/dialogs/dialog_twobutton.h"
 #include "toolkit/fire_and_forget.h"
 
@@ -98,12 +99,16 @@ QCoro::Task<void> TileRecord::askAndDelete()
     const std::optional<int> answer = co_await std::move(asking);
     if (!self || answer != 0)
         co_return;
-    QFile file(m_record.relativePath);
-    if (!file.remove())
-        Logger::warning(kTag, QStringLiteral("could not delete %1: %2").arg(m_record.relativePath, file.errorString()));
     // The list is read again either way, so that it shows what the folder holds.
-    // The refresh may rebuild the list and delete this row: call a copy.
+    // The refresh may rebuild the list and delete this row: keep a copy.
     const std::function<void()> refresh = m_onDeleted;
+    QFile file(m_record.relativePath);
+    // A file already gone counts as deleted; one the system keeps is said so.
+    if (!file.remove() && file.exists()) {
+        Logger::warning(kTag, QStringLiteral("could not delete %1: %2").arg(m_record.relativePath, file.errorString()));
+        auto telling = showNobuttonDialog(this, QStringLiteral("파일을 삭제하지 못했습니다."));
+        co_await std::move(telling);
+    }
     if (refresh)
         refresh();
 }

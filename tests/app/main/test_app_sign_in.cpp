@@ -174,11 +174,12 @@ TEST_F(SignInAgainstStandin, TheDemoMemberChangesTheNicknameFromTheAllMenu)
     ASSERT_TRUE(AuthManager::isSignin());
 
     showScreen();
-    toolkit::fireAndForget(root->push(new toolkit::PageRoute([] { return new RouteAllMenu; })), QStringLiteral("test"));
+    const toolkit::AppContext context = window->appContext();
+    toolkit::fireAndForget(root->push(new toolkit::PageRoute([context] { return new RouteAllMenu(context); })), QStringLiteral("test"));
     time.advance(400);
     auto *allMenu = onTop<RouteAllMenu>();
     ASSERT_NE(allMenu, nullptr);
-    EXPECT_EQ(allMenu->detail(), QStringLiteral("데모청취자"));
+    EXPECT_NE(allMenu->row(QStringLiteral("내 정보")), nullptr);
     const auto closeMessage = [&] {
         if (!waitFor([&] { return onTop<vav_auth::SimpleDialog>() != nullptr; }))
             return QStringLiteral("(no message)");
@@ -191,7 +192,7 @@ TEST_F(SignInAgainstStandin, TheDemoMemberChangesTheNicknameFromTheAllMenu)
     };
 
     // The member data, filled in once the domestic check has answered.
-    QTest::mouseClick(allMenu->memberDataEntry(), Qt::LeftButton);
+    QTest::mouseClick(allMenu->row(QStringLiteral("내 정보")), Qt::LeftButton);
     time.advance(400);
     auto *page = onTop<vav_auth::ModifyPage>();
     ASSERT_NE(page, nullptr);
@@ -208,13 +209,12 @@ TEST_F(SignInAgainstStandin, TheDemoMemberChangesTheNicknameFromTheAllMenu)
     ASSERT_TRUE(waitFor([&] { return onTop<RouteAllMenu>() == allMenu; }));
     time.advance(400);
     EXPECT_EQ(AuthManager::dispName(), QStringLiteral("새별명"));
-    EXPECT_EQ(allMenu->detail(), QStringLiteral("새별명"));
     EXPECT_TRUE(prefs.getString(QStringLiteral("user")).value_or(QString()).contains(QStringLiteral("\"dispName\":\"새별명\"")));
     EXPECT_EQ(runTask(vav_auth::VAVAuthUsecase::instance().login(QStringLiteral("demo"), QStringLiteral("demo1234"))).dispName,
               QStringLiteral("새별명"));
 
     // From the member data the leave page opens.
-    QTest::mouseClick(allMenu->memberDataEntry(), Qt::LeftButton);
+    QTest::mouseClick(allMenu->row(QStringLiteral("내 정보")), Qt::LeftButton);
     time.advance(400);
     page = onTop<vav_auth::ModifyPage>();
     ASSERT_NE(page, nullptr);

@@ -2,34 +2,13 @@
 // with the floating panel docked; the mouse moving into the tabs collapses the header and
 // onto the collapsed title expands it; subscribing is stored by the stand-in; the attendance
 // check offers the ranking tab; the back button closes the home and the panel floats again.
-#include "tests/app/main/driven_app.h"
-#include "tests/app/managers/personal_data_fixture.h"
-
-#include "platform/preferences.h"
-
-#include <QDir>
-#include <QJsonDocument>
+#include "tests/app/main/demo_member_app.h"
 
 namespace {
 
-class ProgramHomeEndToEnd : public apprun::DrivenAppTest
+class ProgramHomeEndToEnd : public apprun::DemoMemberAppTest
 {
 protected:
-    ProgramHomeEndToEnd()
-    {
-        // The demo member is stored as signed in before the application starts.
-        const QString folder = QDir(run.home()).filePath(QStringLiteral(".local/share/VAV dod"));
-        QDir().mkpath(folder);
-        platform::Preferences prefs(QDir(folder).filePath(QStringLiteral("preferences.json")));
-        const QJsonObject demo = personal_data_testing::demoMember().toJson();
-        prefs.setString(QStringLiteral("user"), QString::fromUtf8(QJsonDocument(demo).toJson(QJsonDocument::Compact)));
-        prefs.setBool(QStringLiteral("signOut"), false);
-    }
-
-    bool becomesHidden(const QString &name)
-    {
-        return testing_support::waitUntil([&] { return ask(QStringLiteral("visible ") + name) == QLatin1String("no"); }, kTimeoutMs);
-    }
     bool standinLogs(const char *text)
     {
         return testing_support::waitUntil([&] { return run.standin.output().contains(text) || !run.app.isRunning(); }, kTimeoutMs)
@@ -72,7 +51,7 @@ TEST_F(ProgramHomeEndToEnd, TheOnairTitleOpensTheHomeAndItsButtonsReachTheStandi
     ASSERT_TRUE(standinLogs("/50/05/SetInfo_Attend.asp"));
     ASSERT_TRUE(becomesVisible(QStringLiteral("dialogFirstButton")));
     ASSERT_TRUE(click(QStringLiteral("dialogFirstButton")));
-    ASSERT_TRUE(becomesVisible(QStringLiteral("homeTabAttend")));
+    ASSERT_TRUE(becomesVisible(QStringLiteral("panelAttendanceRank")));
 
     ASSERT_TRUE(click(QStringLiteral("homeBack")));
     ASSERT_TRUE(becomesHidden(QStringLiteral("programHomePage")));

@@ -13,6 +13,7 @@
 #include "app/widgets/writing/song_request.h"
 #include "app/widgets/writing/to_dj_write.h"
 #include "platform/platform_services.h"
+#include "tests/support/page_window.h"
 #include "tests/support/fake_sign_in.h"
 #include "tests/support/fresh_process_state.h"
 #include "tests/support/standin_process.h"
@@ -74,22 +75,7 @@ protected:
 
     QWidget *show(std::function<QWidget *()> build)
     {
-        QWidget *made = nullptr;
-        toolkit::Navigator::Options options;
-        options.onGenerateRoute = [&made, build](const toolkit::RouteSettings &) {
-            return new toolkit::PageRoute([&made, build] {
-                auto *page = new QWidget;
-                auto *layout = new QVBoxLayout(page);
-                layout->setContentsMargins(0, 0, 0, 0);
-                made = build();
-                layout->addWidget(made);
-                return page;
-            });
-        };
-        window = std::make_unique<toolkit::Navigator>(options);
-        window->resize(432, 768);
-        window->show();
-        return made;
+        return testing_support::showAsFirstPage<QWidget>(window, std::move(build));
     }
     template<typename T = QWidget>
     T *dialog() const
@@ -97,47 +83,10 @@ protected:
         auto *route = qobject_cast<toolkit::ModalRoute *>(window->currentRoute());
         return route ? qobject_cast<T *>(route->content()) : nullptr;
     }
-    bool dialogSays(const QString &text)
-    {
-        return waitUntil(
-            [&] {
-                QWidget *shown = dialog();
-                if (!shown)
-                    return false;
-                for (const QLabel *label : shown->findChildren<QLabel *>()) {
-                    if (label->text().contains(text))
-                        return true;
-                }
-                return false;
-            },
-            kWaitMs);
-    }
-    bool tapButton(const QString &text)
-    {
-        QTest::qWait(400);
-        QWidget *shown = dialog();
-        for (QPushButton *button : shown ? shown->findChildren<QPushButton *>() : QList<QPushButton *>{}) {
-            const QLabel *label = button->findChild<QLabel *>();
-            if (button->text() == text || (label && label->text() == text)) {
-                QTest::mouseClick(button, Qt::LeftButton);
-                return true;
-            }
-        }
-        return false;
-    }
+    bool dialogSays(const QString &text) { return testing_support::dialogSays(window.get(), text, kWaitMs); }
+    bool tapButton(const QString &text) { return testing_support::tapDialogButton(window.get(), text); }
     // The query of every request to path the stand-in logged.
-    QList<QUrlQuery> sentTo(const QString &path)
-    {
-        QList<QUrlQuery> queries;
-        const QString marker = QStringLiteral(" ") + path + QStringLiteral("?");
-        for (const QByteArray &line : standin.output().split('\n')) {
-            const QString text = QString::fromUtf8(line);
-            const qsizetype at = text.indexOf(marker);
-            if (at >= 0)
-                queries.append(QUrlQuery(text.mid(at + marker.size())));
-        }
-        return queries;
-    }
+    QList<QUrlQuery> sentTo(const QString &path) { return testing_support::queriesSentTo(standin.output(), path); }
     ReplyRow *rowWith(ReplyViewBase *view, const std::function<bool(const ModelReply &)> &pred)
     {
         for (ReplyRow *row : view->listView() ? view->listView()->rows() : QList<ReplyRow *>{}) {

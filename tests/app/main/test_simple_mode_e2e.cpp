@@ -16,11 +16,10 @@ TEST_F(SimpleModeEndToEnd, TheAllMenuEntersItItsTabsChangeTheChannelAndItsButton
     ASSERT_TRUE(click(QStringLiteral("allMenuSimpleMode")));
     ASSERT_TRUE(becomesVisible(QStringLiteral("PanelSimpleMode")));
     EXPECT_TRUE(appLogs(QStringLiteral("simplemode view count")));
-    // Its screen report: screen 19, from 0.
-    const QString query = standinQuery(QStringLiteral("statistics"), QStringLiteral("/50/99/Data_AppAct_ScreenAccess.asp"));
-    ASSERT_FALSE(query.isEmpty());
-    for (const char *part : {"screen=19", "from=0"})
-        EXPECT_TRUE(query.split(QLatin1Char('&')).contains(QLatin1String(part))) << query.toStdString();
+    // Its screen report: screen 19, from 0 (the all-menu has sent its own, screen 12).
+    const QRegularExpression report(QStringLiteral("Data_AppAct_ScreenAccess\\.asp\\?\\S*&screen=19&from=0&"));
+    EXPECT_TRUE(testing_support::waitUntil([&] { return report.match(QString::fromUtf8(run.standin.output())).hasMatch(); },
+                                           kTimeoutMs));
 
     // A tab chooses the channel the station service plays.
     ASSERT_TRUE(click(QStringLiteral("simpleTab1")));

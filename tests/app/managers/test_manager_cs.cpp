@@ -8,7 +8,7 @@ namespace {
 
 using CsManagerTest = EndpointTest;
 
-TEST_F(CsManagerTest, ListsReadTheirKeyAndAFailedRequestGivesAnEmptyList)
+TEST_F(CsManagerTest, ListsReadTheirKeyAndFailWhenTheRequestFails)
 {
     reply("/mobile/cs/GetInfo_CS_Tips.asp", R"({"VAV_Tips":[{"itemID":3,"title":"녹음하기"}]})");
     reply("/mobile/cs/GetInfo_CS_Faq.asp", R"({"CS_FAQ":[{"itemID":7,"question":"소리가 안 나요"},{"itemID":8}]})");
@@ -25,13 +25,13 @@ TEST_F(CsManagerTest, ListsReadTheirKeyAndAFailedRequestGivesAnEmptyList)
 
     for (const char *path : {"/mobile/cs/GetInfo_CS_Tips.asp", "/mobile/cs/GetInfo_CS_Faq.asp", "/mobile/cs/GetInfo_CS.asp"})
         server.route(path, failingReply());
-    // The tips screen tells a failure (with its retry) from an empty list.
+    // Every list's screen tells a failure (with its retry) from an empty list.
     EXPECT_THROW(runTask(CsManager::getTipList()), APIRequestFailed);
-    EXPECT_TRUE(runTask(CsManager::getFaqList()).isEmpty());
-    EXPECT_TRUE(runTask(CsManager::getOneToOneList(1042)).isEmpty());
+    EXPECT_THROW(runTask(CsManager::getFaqList()), APIRequestFailed);
+    EXPECT_THROW(runTask(CsManager::getOneToOneList(1042)), APIRequestFailed);
 }
 
-TEST_F(CsManagerTest, WriteAndDeleteAreTrueOnlyForSucAndFailWithoutAReply)
+TEST_F(CsManagerTest, WriteAndDeleteAreTrueOnlyForSucAndADeletionFailsWithoutAReply)
 {
     CsManager manager;
     auto write = [&] { return runTask(manager.writeOneToOneQuestion(100, "DESKTOP-1", 10, "소리가 안 나요", "재생 문의", 1042)); };
@@ -53,7 +53,7 @@ TEST_F(CsManagerTest, WriteAndDeleteAreTrueOnlyForSucAndFailWithoutAReply)
     }
 
     answerAll(failingReply());
-    EXPECT_THROW(write(), APIRequestFailed);
+    EXPECT_FALSE(write());
     EXPECT_THROW(del(), APIRequestFailed);
 }
 

@@ -6,15 +6,18 @@
 #include "app/routes/goto_screen_factory.h"
 #include "app/routes/route_cs_center.h"
 #include "app/routes/route_event.h"
+#include "app/routes/route_event_detail.h"
 #include "app/routes/route_faq.h"
 #include "app/routes/route_onair_podcast.h"
 #include "app/routes/route_podcast_episode_list.h"
 #include "app/routes/route_preferences.h"
 #include "app/routes/route_tips_list.h"
+#include "app/widgets/kit/expandable_row.h"
 #include "app/routes/rozizi_navigator_state.h"
 #include "app/utils/desktop_window_size.h"
 #include "app/widgets/dialogs/dialog_onebutton.h"
 #include "platform/platform_services.h"
+#include "tests/app/routes/fake_route_controllers.h"
 #include "tests/app/routes/ui_shell.h"
 #include "tests/support/fake_http_server.h"
 #include "tests/support/fake_window_manager.h"
@@ -37,26 +40,8 @@ using testing_support::UiShell;
 
 namespace {
 
-class FakeMainController : public QObject, public IRouteMainController
-{
-public:
-    int selected = 2;
-    QList<int> switches;
-
-    int selectedPage() const override { return selected; }
-    void switchRoute(QWidget *, int index) override
-    {
-        switches.append(index);
-        selected = index;
-    }
-};
-
-class FakeOnairController : public IRouteOnairController
-{
-public:
-    QList<int> moves;
-    void moveTabController(int index) override { moves.append(index); }
-};
+using testing_support::FakeMainController;
+using testing_support::FakeOnairController;
 
 class GotoLinksTest : public ::testing::Test
 {
@@ -161,11 +146,18 @@ protected:
 
 TEST_F(GotoLinksTest, FaqLinkOpensTheCustomerServiceCentreAndItsFaqOnTheAllMenuTab)
 {
+    server.route(QStringLiteral("/mobile/cs/GetInfo_CS_Faq.asp"),
+                 fakes::FakeReply::json(R"({"CS_FAQ": [{"itemID": 11, "question": "A"}, {"itemID": 12, "question": "B"}]})"));
+    const auto faqShown = [this] {
+        return testing_support::waitUntil([&] {
+            shell.settle(50);
+            return top<RouteFaq>() && top<RouteFaq>()->rows().size() == 2;
+        });
+    };
     main.selected = 4;
     auto task = follow(QStringLiteral("goto:?screen=faq"));
     EXPECT_TRUE(main.switches.isEmpty()); // already on the all-menu tab
-    ASSERT_NE(top<RouteFaq>(), nullptr);
-    EXPECT_EQ(top<RouteFaq>()->targetID(), std::nullopt);
+    ASSERT_TRUE(faqShown());
     EXPECT_EQ(UiShell::routeNames(mainNavigator()).size(), 3); // tab page, centre, FAQ
     EXPECT_TRUE(gotoManager.link().isEmpty());
     EXPECT_FALSE(task.isReady()); // until the centre is closed
@@ -177,13 +169,14 @@ TEST_F(GotoLinksTest, FaqLinkOpensTheCustomerServiceCentreAndItsFaqOnTheAllMenuT
     EXPECT_TRUE(task.isReady());
     EXPECT_EQ(notified, 1);
 
-    // From another tab it switches to the all-menu first; the FAQ takes the entry and
-    // clears the target after its first frame.
+    // From another tab it switches to the all-menu first; the FAQ opens the entry and
+    // clears the target once its list is there.
     main.selected = 2;
     auto withEntry = follow(QStringLiteral("goto:?screen=faq&id=12"));
     EXPECT_EQ(main.switches, QList<int>{4});
-    ASSERT_NE(top<RouteFaq>(), nullptr);
-    EXPECT_EQ(top<RouteFaq>()->targetID(), 12);
+    ASSERT_TRUE(faqShown());
+    EXPECT_FALSE(top<RouteFaq>()->rows().at(0)->isExpanded());
+    EXPECT_TRUE(top<RouteFaq>()->rows().at(1)->isExpanded());
     EXPECT_TRUE(gotoManager.link().isEmpty());
 }
 
@@ -222,12 +215,19 @@ TEST_F(GotoLinksTest, EventLinkLeavesTheIdForTheEventsTabOrClearsAtOnceWithoutOn
     EXPECT_EQ(gotoManager.id(), 7);
     EXPECT_EQ(notified, 1);
 
+    // The events tab opens the event once its list has arrived.
+    server.route(QStringLiteral("/50/09/GetInfo_VAVEvent.asp"),
+                 fakes::FakeReply::json(R"({"VAV_Event":[{"eventID":7,"eventType":1,"title":"7"},{"eventID":8,"eventType":2,"title":"8"}]})"));
     show<RouteEvent>();
+    ASSERT_TRUE(testing_support::waitUntil([&] {
+        shell.settle(50);
+        return top<RouteEventDetail>() != nullptr;
+    }));
     ASSERT_EQ(mainNavigator()->routes().size(), 3);
     QPointer<RouteEvent> events = qobject_cast<RouteEvent *>(qobject_cast<toolkit::PageRoute *>(mainNavigator()->routes().at(1))->page());
     ASSERT_NE(events, nullptr);
     EXPECT_EQ(events->openedEventID(), 7);
-    EXPECT_EQ(topTitle(), QStringLiteral("이벤트 #7"));
+    EXPECT_EQ(top<RouteEventDetail>()->event().eventID, 7);
     EXPECT_TRUE(gotoManager.link().isEmpty());
 
     // While the events tab is shown, a further event link reaches it too. (This stand-in

@@ -2,9 +2,11 @@
 #include "app/routes/route_desktop_all_menu_storage.h"
 #include "app/routes/rozizi_navigator_state.h"
 #include "app/utils/desktop_file_manager.h"
+#include "app/widgets/dialogs/dialog_nobutton.h"
 #include "app/widgets/dialogs/dialog_twobutton.h"
 #include "app/widgets/kit/async_content.h"
 #include "app/widgets/tiles/tile_record.h"
+#include "app/models/model_record.h"
 #include "platform/media_engine/media_duration.h"
 #include "platform/platform_services.h"
 #include "tests/app/routes/ui_shell.h"
@@ -16,6 +18,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QHash>
 #include <QLabel>
 #include <QPushButton>
@@ -208,6 +211,45 @@ TEST_F(RecordStorage, DeletingARowAsksThenRemovesTheFileAndRefreshes)
         EXPECT_EQ(QFile::exists(path), !consent);
     }
     EXPECT_EQ(shownNames(screen), QStringList{"a_20261215100000.mp3"});
+}
+
+TEST_F(RecordStorage, AFileAlreadyGoneCountsAsDeletedAndOneTheSystemKeepsIsSaidSo)
+{
+    const QString gone = dir.filePath(QStringLiteral("gone_20261215100000.mp3"));
+    // A folder with something in it cannot be removed as a file, even by root.
+    const QString kept = dir.filePath(QStringLiteral("kept_20261215110000.mp3"));
+    ASSERT_TRUE(QDir().mkpath(kept + QStringLiteral("/inside")));
+    for (const auto &[path, refused] : {std::pair{gone, false}, std::pair{kept, true}}) {
+        SCOPED_TRACE(path.toStdString());
+        int refreshed = 0;
+        TileRecord *tile = nullptr;
+        const toolkit::AppContext context = shell.manager.appContext();
+        const ModelRecord record = ModelRecord::fromFile(0, path, 100000, 1000, 0);
+        shell.main->navigator()->push(new toolkit::PageRoute([&, context, record] {
+            tile = new TileRecord(context, record, [&refreshed] { ++refreshed; });
+            return tile;
+        }));
+        shell.settle();
+        ASSERT_NE(tile, nullptr);
+        tap(tile->deleteButton());
+        auto *question = shell.shownModal<TwobuttonDialog>();
+        ASSERT_NE(question, nullptr);
+        tap(question->firstButton());
+        auto *message = qobject_cast<NobuttonDialog *>(shell.modalContent());
+        EXPECT_EQ(message != nullptr, refused);
+        bool said = false;
+        for (const QLabel *label : message ? message->findChildren<QLabel *>() : QList<QLabel *>{})
+            said = said || label->text() == QStringLiteral("파일을 삭제하지 못했습니다.");
+        EXPECT_EQ(said, refused);
+        // The list is read again either way, after the message.
+        ASSERT_TRUE(waitUntil([&] {
+            shell.settle(NobuttonDialog::kAutoCloseMs);
+            return refreshed == 1;
+        }));
+        shell.main->navigator()->pop();
+        shell.settle();
+    }
+    EXPECT_TRUE(QFileInfo(kept).isDir());
 }
 
 } // namespace

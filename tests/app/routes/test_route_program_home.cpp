@@ -4,8 +4,9 @@
 #include "app/routes/rozizi_navigator_state.h"
 #include "app/routes/route_program_home.h"
 #include "app/widgets/kit/tab_strip.h"
-#include "app/widgets/panels/panel_board_entry_placeholder.h"
-#include "app/widgets/panels/panel_board_placeholder.h"
+#include "app/routes/rozizi_navigator_state.h"
+#include "app/widgets/boards/board_entry_route.h"
+#include "app/widgets/boards/program_home_board.h"
 #include "app/widgets/panels/panel_program_home_header.h"
 #include "platform/app_config.h"
 #include "tests/app/routes/ui_shell.h"
@@ -172,7 +173,7 @@ protected:
     }
     void openPhoto()
     {
-        PanelBoardPlaceholder *board = home->board(0);
+        ProgramHomeBoard *board = home->board(0);
         RoziziNavigator::pushNamed(board->navigatorState()->navigator()->currentRoute()->host()->findChild<QLabel *>(),
                                    QStringLiteral("/programHomePhoto?boardID=8"));
         shell.settle();
@@ -279,10 +280,10 @@ TEST(RouteProgramHome, TheNoticeLinkOpensItsPhotoOrSaysTheProgrammeHasNoHome)
         }
         ASSERT_EQ(home->shown(), RouteProgramHome::Shown::home);
         EXPECT_EQ(home->modelProgram().pid, pid);
-        PanelBoardPlaceholder *board = home->board(0);
+        ProgramHomeBoard *board = home->board(0);
         ASSERT_NE(board, nullptr);
         EXPECT_EQ(UiShell::routeNames(board->navigatorState()->navigator()), (QStringList{"/", "/programHomePhoto"}));
-        EXPECT_EQ(board->findChild<PanelBoardEntryPlaceholder *>()->boardID(), photo);
+        EXPECT_EQ(board->findChild<BoardEntryRoute *>()->boardID(), photo);
     }
 }
 

@@ -4,8 +4,9 @@
 #include "app/routes/route_wrong_page.h"
 #include "app/routes/rozizi_navigator.h"
 #include "app/routes/rozizi_navigator_state.h"
-#include "app/widgets/panels/panel_board_entry_placeholder.h"
-#include "app/widgets/panels/panel_board_placeholder.h"
+#include "app/routes/rozizi_navigator_state.h"
+#include "app/widgets/boards/board_entry_route.h"
+#include "app/widgets/boards/program_home_board.h"
 #include "tests/app/routes/ui_shell.h"
 #include "tests/support/test_helpers.h"
 #include "toolkit/completer.h"
@@ -245,12 +246,12 @@ TEST(RouteStateBase, RouteEventsReachOnlyScreensOfTheSameNavigator)
     shell.settle();
     auto *home = qobject_cast<RouteProgramHome *>(shell.main->findChildren<RouteProgramHome *>().value(0));
     ASSERT_NE(home, nullptr);
-    PanelBoardPlaceholder *board = home->board(0);
+    ProgramHomeBoard *board = home->board(0);
     ASSERT_NE(board, nullptr);
     RoziziNavigator::pushNamed(board->navigatorState()->navigator()->currentRoute()->host()->findChild<QLabel *>(),
                                QStringLiteral("/programHomePhoto?boardID=8"));
     shell.settle();
-    auto *photo = board->findChild<PanelBoardEntryPlaceholder *>();
+    auto *photo = board->findChild<BoardEntryRoute *>();
     ASSERT_NE(photo, nullptr);
     EXPECT_EQ(photo->boardID(), 8);
     events.clear();
@@ -325,11 +326,11 @@ TEST(RoziziNavigator, RedirectChainOpensThePhotoInsideTheProgrammeHomesBoard)
     auto *home = shell.main->findChildren<RouteProgramHome *>().value(0);
     ASSERT_NE(home, nullptr);
     EXPECT_EQ(home->programID(), 77);
-    PanelBoardPlaceholder *board = home->board(0);
+    ProgramHomeBoard *board = home->board(0);
     ASSERT_EQ(shell.manager.attachTable().size(), 2);
     EXPECT_EQ(shell.manager.attachTable().constLast(), board->navigatorState()->navigatorKey());
     EXPECT_EQ(UiShell::routeNames(board->navigatorState()->navigator()), (QStringList{"/", "/programHomePhoto"}));
-    EXPECT_EQ(board->findChild<PanelBoardEntryPlaceholder *>()->boardID(), 501);
+    EXPECT_EQ(board->findChild<BoardEntryRoute *>()->boardID(), 501);
     UiShell::saveGrab(&shell.manager, QStringLiteral("navigator_redirect_chain"));
 
     // Leaving the tab takes its board back to its list and out of the table; coming back

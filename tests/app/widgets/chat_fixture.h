@@ -11,6 +11,7 @@
 #include "app/managers/program_time_info.h"
 #include "app/models/model_program.h"
 #include "tests/app/managers/personal_data_fixture.h"
+#include "tests/support/page_window.h"
 #include "toolkit/app_context.h"
 #include "toolkit/modal_route.h"
 #include "toolkit/navigator.h"
@@ -125,21 +126,7 @@ public:
     template<typename W>
     W *show(std::function<W *()> build)
     {
-        W *made = nullptr;
-        toolkit::Navigator::Options options;
-        options.onGenerateRoute = [&made, build](const toolkit::RouteSettings &) {
-            return new toolkit::PageRoute([&made, build] {
-                auto *page = new QWidget;
-                auto *layout = new QVBoxLayout(page);
-                layout->setContentsMargins(0, 0, 0, 0);
-                made = build();
-                layout->addWidget(made);
-                return page;
-            });
-        };
-        window = std::make_unique<toolkit::Navigator>(options);
-        window->resize(432, 768);
-        window->show();
+        W *made = testing_support::showAsFirstPage<W>(window, std::move(build));
         settle();
         return made;
     }

@@ -11,6 +11,7 @@
 #include "app/widgets/panels/panel_tab_music_schedule.h"
 #include "platform/platform_services.h"
 #include "tests/app/routes/ui_shell.h"
+#include "tests/support/test_config.h"
 #include "tests/support/test_helpers.h"
 #include "toolkit/modal_route.h"
 #include "toolkit/navigator.h"
@@ -170,6 +171,7 @@ TEST(MusicSchelduleDialog, ASheetOfNineTenthsWithTheProgrammesScheduleThatItsSym
 
 TEST(BeforeOneToOneAskDialog, OnlyItsButtonsAndLinksCloseItAndEachLeadsOn)
 {
+    const testing_support::ScopedConfig config; // the form shows the help desk's address
     UiShell shell;
     GotoManager &links = shell.manager.providers().gotoManager();
 

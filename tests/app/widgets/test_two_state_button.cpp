@@ -1,30 +1,30 @@
 #include "app/widgets/controls/two_state_button.h"
 #include "tests/support/fake_time.h"
+#include "toolkit/completer.h"
 
 #include <QTest>
 
 #include <gtest/gtest.h>
 
-#include <optional>
 #include <stdexcept>
 
 namespace {
 
-enum class Outcome { answersTrue, answersFalse, answersNothing, fails, absent };
+enum class Outcome { answersTrue, answersFalse, fails, absent };
 
 const char *name(Outcome outcome)
 {
     switch (outcome) {
     case Outcome::answersTrue: return "true";
     case Outcome::answersFalse: return "false";
-    case Outcome::answersNothing: return "nothing";
     case Outcome::fails: return "fails";
     case Outcome::absent: return "absent";
     }
     return "";
 }
 
-TEST(TwoStateButton, OnTurnsOffWhateverTheActionDidAndOffTurnsOnOnlyOnTrue)
+// Either state changes only when its action answers true: a cancel that fails keeps "구독중".
+TEST(TwoStateButton, EitherStateTurnsOnlyWhenItsActionAnswersTrue)
 {
     struct Case
     {
@@ -33,35 +33,26 @@ TEST(TwoStateButton, OnTurnsOffWhateverTheActionDidAndOffTurnsOnOnlyOnTrue)
         bool after;
     };
     const Case cases[] = {
-        {false, Outcome::answersTrue, true},     {false, Outcome::answersFalse, false}, {false, Outcome::answersNothing, false},
-        {false, Outcome::fails, false},          {false, Outcome::absent, false},       {true, Outcome::answersTrue, false},
-        {true, Outcome::fails, false},           {true, Outcome::absent, false},
+        {false, Outcome::answersTrue, true}, {false, Outcome::answersFalse, false}, {false, Outcome::fails, false},
+        {false, Outcome::absent, false},     {true, Outcome::answersTrue, false},   {true, Outcome::answersFalse, true},
+        {true, Outcome::fails, true},        {true, Outcome::absent, true},
     };
     for (const Case &c : cases) {
         fakes::VirtualTime time;
         int onRuns = 0;
         int offRuns = 0;
         const Outcome outcome = c.action;
-        TwoStateButton::OnAction onAction;
-        TwoStateButton::OffAction offAction;
-        if (outcome != Outcome::absent) {
-            onAction = [&onRuns, outcome]() -> QCoro::Task<void> {
-                ++onRuns;
+        auto action = [outcome](int &runs) -> TwoStateButton::Action {
+            if (outcome == Outcome::absent)
+                return {};
+            return [&runs, outcome]() -> QCoro::Task<bool> {
+                ++runs;
                 if (outcome == Outcome::fails)
                     throw std::runtime_error("no network");
-                co_return;
+                co_return outcome == Outcome::answersTrue;
             };
-            offAction = [&offRuns, outcome]() -> QCoro::Task<std::optional<bool>> {
-                ++offRuns;
-                switch (outcome) {
-                case Outcome::answersTrue: co_return true;
-                case Outcome::answersFalse: co_return false;
-                case Outcome::fails: throw std::runtime_error("no network");
-                default: co_return std::nullopt;
-                }
-            };
-        }
-        TwoStateButton button(c.before, QStringLiteral("구독중"), QStringLiteral("구독하기+"), onAction, offAction);
+        };
+        TwoStateButton button(c.before, QStringLiteral("구독중"), QStringLiteral("구독하기+"), action(onRuns), action(offRuns));
         button.show();
         QTest::mouseClick(&button, Qt::LeftButton);
         time.advance(0);
@@ -70,7 +61,31 @@ TEST(TwoStateButton, OnTurnsOffWhateverTheActionDidAndOffTurnsOnOnlyOnTrue)
         EXPECT_EQ(button.text(), c.after ? QStringLiteral("구독중") : QStringLiteral("구독하기+")) << label;
         EXPECT_EQ(c.before ? onRuns : offRuns, outcome == Outcome::absent ? 0 : 1) << label;
         EXPECT_EQ(c.before ? offRuns : onRuns, 0) << label;
+        EXPECT_FALSE(button.isBusy()) << label;
     }
+}
+
+TEST(TwoStateButton, IgnoresTapsWhileItsActionRuns)
+{
+    fakes::VirtualTime time;
+    toolkit::Completer<bool> answer;
+    int runs = 0;
+    TwoStateButton button(false, QStringLiteral("구독중"), QStringLiteral("구독하기+"), {}, [&]() -> QCoro::Task<bool> {
+        ++runs;
+        auto waiting = answer.future();
+        co_return co_await std::move(waiting);
+    });
+    button.show();
+    QTest::mouseClick(&button, Qt::LeftButton);
+    QTest::mouseClick(&button, Qt::LeftButton);
+    time.advance(0);
+    EXPECT_TRUE(button.isBusy());
+    EXPECT_EQ(button.text(), QStringLiteral("구독하기+"));
+    answer.complete(true);
+    time.advance(0);
+    EXPECT_EQ(runs, 1);
+    EXPECT_TRUE(button.state());
+    EXPECT_EQ(button.text(), QStringLiteral("구독중"));
 }
 
 } // namespace

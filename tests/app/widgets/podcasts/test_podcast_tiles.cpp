@@ -1,5 +1,6 @@
 #include "app/routes/route_podcast_episode_list.h"
 #include "app/widgets/controls/two_state_button.h"
+#include "app/widgets/panels/panel_pod_reply_list.h"
 #include "app/widgets/podcasts/podcast_tile_parts.h"
 #include "app/widgets/podcasts/tile_podcast_item.h"
 #include "app/widgets/podcasts/tile_podcast_listen.h"
@@ -93,7 +94,7 @@ TEST_F(PodcastTileTest, AReplyTapOnARowThatIsNotInThePlayerOpensTheEpisodesReply
     EXPECT_EQ(rows[0]->replyButton()->text(), QStringLiteral("3"));
     QTest::mouseClick(rows[0]->replyButton(), Qt::LeftButton);
     settle();
-    EXPECT_TRUE(waitFor([this] { return window->findChild<QWidget *>(QStringLiteral("podcastReplySheet")) != nullptr; }));
+    EXPECT_TRUE(waitFor([this] { return window->findChild<PanelPodReplyList *>() != nullptr; }));
 }
 
 TEST_F(PodcastTileTest, ARecommendationCardCountsAViewOnlyFromItsThumbnailAndHasNoLikeForAListenedRecord)

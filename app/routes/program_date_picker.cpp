@@ -1,0 +1,70 @@
+#include "app/routes/program_date_picker.h"
+
+#include "app/utils/logger.h"
+#include "app/widgets/dialogs/dialog_parts.h"
+#include "toolkit/modal_route.h"
+#include "toolkit/navigator.h"
+
+#include <QCalendarWidget>
+#include <QHBoxLayout>
+#include <QLocale>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include <algorithm>
+
+namespace {
+
+constexpr int kPickerWidth = 340;
+
+} // namespace
+
+ProgramDatePicker::ProgramDatePicker(QDate initial, QDate first, QDate last, QWidget *parent)
+    : QWidget(parent)
+    , m_calendar(new QCalendarWidget)
+    , m_ok(dialog_parts::textButton(QStringLiteral("확인")))
+    , m_cancel(dialog_parts::textButton(QStringLiteral("취소")))
+{
+    setObjectName(QStringLiteral("ProgramDatePicker"));
+    const auto layouts = dialog_parts::fillWithCard(this, QMargins(8, 12, 8, 8));
+    m_calendar->setObjectName(QStringLiteral("programDateCalendar"));
+    m_calendar->setLocale(QLocale(QLocale::Korean, QLocale::SouthKorea));
+    m_calendar->setVerticalHeaderFormat(QCalendarWidget::NoVerticalHeader);
+    m_calendar->setGridVisible(false);
+    m_calendar->setDateRange(first, last);
+    m_calendar->setSelectedDate(initial);
+    m_calendar->setMinimumHeight(260);
+    layouts.body->addWidget(m_calendar);
+    layouts.card->addWidget(dialog_parts::divider());
+    auto *buttons = new QHBoxLayout;
+    buttons->setContentsMargins(0, 0, 0, 0);
+    buttons->setSpacing(0);
+    m_cancel->setObjectName(QStringLiteral("programDateCancel"));
+    m_ok->setObjectName(QStringLiteral("programDateOk"));
+    buttons->addWidget(m_cancel);
+    buttons->addWidget(dialog_parts::divider(Qt::Vertical));
+    buttons->addWidget(m_ok);
+    layouts.card->addLayout(buttons);
+    connect(m_cancel, &QPushButton::clicked, this, [this] { dialog_parts::closeDialog(this); });
+    connect(m_ok, &QPushButton::clicked, this, [this] { dialog_parts::closeDialog(this, m_calendar->selectedDate()); });
+}
+
+QCoro::Task<std::optional<QDate>> showProgramDatePicker(QPointer<QWidget> context, QDate initial, QDate first, QDate last)
+{
+    toolkit::Navigator *navigator = dialog_parts::rootNavigator(context);
+    if (!navigator) {
+        Logger::error("ProgramDatePicker", QStringLiteral("no navigator to show the picker on"));
+        co_return std::nullopt;
+    }
+    // Wider than the message dialogs: a month's grid needs the room.
+    toolkit::ModalRoute::Options options;
+    options.barrierDismissible = true;
+    options.contentWidth = [](int navigatorWidth) { return std::clamp(navigatorWidth - 24, 0, kPickerWidth); };
+    auto *route = new toolkit::ModalRoute([initial, first, last]() -> QWidget * { return new ProgramDatePicker(initial, first, last); },
+                                          options);
+    auto shown = navigator->push(route);
+    const QVariant picked = co_await std::move(shown);
+    if (!picked.canConvert<QDate>() || !picked.toDate().isValid())
+        co_return std::nullopt;
+    co_return picked.toDate();
+}

@@ -1,0 +1,485 @@
+#include "app/routes/route_event_detail.h"
+
+#include "app/apis/api_add_view_count_event.h"
+#include "app/apis/api_del_vav_event_reply.h"
+#include "app/apis/api_get_info_vav_event_reply_list.h"
+#include "app/apis/api_write_vav_event_reply.h"
+#include "app/managers/manager_auth.h"
+#include "app/managers/manager_my_data.h"
+#include "app/managers/sign_in_service.h"
+#include "app/models/model_utils.h"
+#include "app/utils/logger.h"
+#include "app/widgets/controls/common_app_bar.h"
+#include "app/widgets/controls/rozizi_image_view.h"
+#include "app/widgets/dialogs/dialog_nobutton.h"
+#include "app/widgets/dialogs/dialog_onebutton.h"
+#include "app/widgets/dialogs/dialog_twobutton.h"
+#include "app/widgets/kit/async_content.h"
+#include "app/widgets/kit/fast_scroll_area.h"
+#include "app/widgets/kit/login_gate.h"
+#include "app/widgets/kit/report_flow.h"
+#include "app/widgets/kit/reports.h"
+#include "app/widgets/tiles/tile_event.h"
+#include "platform/url_launcher.h"
+#include "toolkit/fire_and_forget.h"
+
+#include "app/widgets/tiles/list_divider.h"
+
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QIcon>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QUrl>
+#include <QVBoxLayout>
+
+using namespace Qt::StringLiterals;
+
+const QString RouteEventDetail::kBlockedReply = u"차단된 사용자의 댓글입니다."_s;
+const QString RouteEventDetail::kWriteFailed = u"댓글 작성에 실패했습니다.\n잠시 후 다시 시도해주세요."_s;
+const QString RouteEventDetail::kDeleteFailed = u"댓글 삭제에 실패했습니다.\n잠시 후 다시 시도해주세요."_s;
+
+namespace {
+
+constexpr auto kTag = "RouteEventDetailState";
+const QString kSuccess = u"SUC"_s;
+
+QCoro::Task<QList<ModelVavEventReply>> fetchReplies(int eventID, int page)
+{
+    APIGetInfoVAVEventReplyList api;
+    const APIResponse<QJsonObject> response = co_await api.getData(eventID, page);
+    const QJsonArray list = pagedList(response, u"Event_Reply"_s);
+    co_return ModelUtils::modelListCreater(list, &ModelVavEventReply::fromJson);
+}
+
+// One reply: "name | date" with "삭제" on the listener's own, then the text (or that its
+// author is blocked). A tap on the row outside "삭제" is the row's tap.
+class EventReplyRow : public QWidget
+{
+public:
+    EventReplyRow(const ModelVavEventReply &reply, bool own, bool blocked, std::function<void()> onTap,
+                  std::function<void()> onDelete)
+        : m_onTap(std::move(onTap))
+    {
+        setObjectName(u"eventReplyRow"_s);
+        setCursor(Qt::PointingHandCursor);
+        auto *name = new QLabel(reply.dispName);
+        name->setTextFormat(Qt::PlainText);
+        name->setStyleSheet(u"color: #222222; font-size: 13px; font-weight: 600;"_s);
+        auto *bar = new QFrame;
+        bar->setFixedSize(1, 10);
+        bar->setStyleSheet(u"background: #CCCCCC;"_s);
+        auto *date = new QLabel(reply.modDate);
+        date->setTextFormat(Qt::PlainText);
+        date->setStyleSheet(u"color: #9E9E9E; font-size: 12px;"_s);
+        auto *header = new QHBoxLayout;
+        header->setSpacing(6);
+        header->addWidget(name);
+        header->addWidget(bar);
+        header->addWidget(date);
+        header->addStretch(1);
+        if (own) {
+            auto *remove = new QPushButton(u"삭제"_s);
+            remove->setObjectName(u"replyDelete"_s);
+            remove->setFlat(true);
+            remove->setCursor(Qt::PointingHandCursor);
+            remove->setStyleSheet(u"QPushButton { border: none; color: #757575; font-size: 12px; }"_s);
+            QObject::connect(remove, &QPushButton::clicked, remove, [onDelete = std::move(onDelete)] { onDelete(); });
+            header->addWidget(remove);
+        }
+        auto *text = new QLabel(blocked ? RouteEventDetail::kBlockedReply : reply.content);
+        text->setObjectName(u"replyText"_s);
+        text->setTextFormat(Qt::PlainText);
+        text->setWordWrap(true);
+        text->setStyleSheet(blocked ? u"color: #9E9E9E; font-size: 14px;"_s : u"color: #000000; font-size: 14px;"_s);
+        auto *column = new QVBoxLayout(this);
+        column->setContentsMargins(12, 8, 12, 8);
+        column->setSpacing(4);
+        column->addLayout(header);
+        column->addWidget(text);
+    }
+
+protected:
+    void mouseReleaseEvent(QMouseEvent *event) override
+    {
+        event->accept();
+        if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()))
+            m_onTap();
+    }
+
+private:
+    std::function<void()> m_onTap;
+};
+
+} // namespace
+
+RouteEventDetail::RouteEventDetail(const toolkit::AppContext &context, ModelVavEvent event, QWidget *parent)
+    : QWidget(parent)
+    , m_context(context)
+    , m_event(std::move(event))
+    , m_myData(context.find<MyDataManager>() ? context.find<MyDataManager>() : &MyDataManager::instance())
+    , m_signIn(context.find<SignInService>())
+{
+    setObjectName(u"RouteEventDetail"_s);
+    setAutoFillBackground(true);
+    QPalette white = palette();
+    white.setColor(QPalette::Window, Qt::white);
+    setPalette(white);
+
+    const int eventID = m_event.eventID;
+    m_loader = std::make_unique<PagedLoader<ModelVavEventReply>>(
+        [eventID](int page) { return fetchReplies(eventID, page); },
+        // A full page may have a next one; a short page is the last.
+        [](const QList<ModelVavEventReply> &rows, int) { return rows.size() == kPageSize; });
+
+    m_page = new FastScrollArea(kScrollStep);
+    m_page->setObjectName(u"eventDetailScroll"_s);
+    m_page->setWidgetResizable(true);
+    m_page->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_page->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    auto *column = new QWidget;
+    column->setObjectName(u"eventDetailColumn"_s);
+    auto *columnLayout = new QVBoxLayout(column);
+    columnLayout->setContentsMargins(0, 0, 0, 16);
+    columnLayout->setSpacing(12);
+    columnLayout->addWidget(buildEventPart());
+    columnLayout->addWidget(buildReplyField());
+
+    m_replyScroll = new FastScrollArea(kScrollStep);
+    m_replyScroll->setObjectName(u"eventReplyScroll"_s);
+    m_replyScroll->setWidgetResizable(true);
+    m_rows = new QWidget;
+    m_rowsLayout = new QVBoxLayout(m_rows);
+    m_rowsLayout->setContentsMargins(0, 0, 0, 0);
+    m_rowsLayout->setSpacing(0);
+    m_replyScroll->setWidget(m_rows);
+    m_replyContent = new AsyncContent(m_replyScroll);
+    m_replyContent->setObjectName(u"eventReplies"_s);
+    m_replyContent->setFixedHeight(kReplyBoxHeight);
+    m_replyContent->setEmptyText(QString());
+    m_replyContent->bind(m_loader.get());
+    columnLayout->addWidget(m_replyContent);
+    columnLayout->addStretch(1);
+    m_page->setWidget(column);
+
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(new CommonAppBar(true, u"이벤트 내용"_s));
+    layout->addWidget(m_page, 1);
+
+    connect(m_replyScroll, &FastScrollArea::reachedEnd, m_loader.get(), &PagedLoaderBase::loadMore);
+    connect(m_loader.get(), &PagedLoaderBase::pageArrived, this, [this](int page) {
+        rebuildRows();
+        if (page == 1 && m_scrollToTopOnReload) {
+            m_scrollToTopOnReload = false;
+            m_replyScroll->verticalScrollBar()->setValue(0);
+        }
+    });
+    if (m_myData)
+        connect(m_myData, &MyDataManager::changed, this, &RouteEventDetail::rebuildRows);
+
+    m_loader->reload();
+    Reports::viewCount<APIAddViewCountEvent>(eventID);
+}
+
+RouteEventDetail::~RouteEventDetail() = default;
+
+QWidget *RouteEventDetail::buildEventPart()
+{
+    auto *part = new QWidget;
+    auto *column = new QVBoxLayout(part);
+    column->setContentsMargins(16, 12, 16, 0);
+    column->setSpacing(10);
+
+    auto *title = new QLabel(m_event.title);
+    title->setObjectName(u"eventDetailTitle"_s);
+    title->setTextFormat(Qt::PlainText);
+    title->setWordWrap(true);
+    title->setMaximumHeight(2 * title->fontMetrics().lineSpacing() + 16);
+    title->setStyleSheet(u"color: #222222; font-size: 17px; font-weight: 700;"_s);
+    auto *titleRow = new QHBoxLayout;
+    titleRow->setSpacing(8);
+    titleRow->addWidget(TileEvent::badge(m_event.eventType, 10), 0, Qt::AlignTop);
+    titleRow->addWidget(title, 1);
+    column->addLayout(titleRow);
+
+    auto *date = new QLabel(m_event.modDate);
+    date->setObjectName(u"eventDetailDate"_s);
+    date->setTextFormat(Qt::PlainText);
+    date->setAlignment(Qt::AlignRight);
+    date->setStyleSheet(u"color: #9E9E9E; font-size: 12px;"_s);
+    column->addWidget(date);
+
+    RoziziImageView::Options options;
+    options.path = ModelUtils::roziziImageEventUrlParser(m_event.img);
+    options.fit = BoxFit::fitWidth;
+    auto *picture = new RoziziImageView(options);
+    picture->setObjectName(u"eventDetailPicture"_s);
+    if (!m_event.linkURL.isEmpty())
+        picture->setCursor(Qt::PointingHandCursor);
+    picture->installEventFilter(this);
+    m_picture = picture;
+    column->addWidget(picture);
+
+    auto *content = new QLabel(m_event.content);
+    content->setObjectName(u"eventDetailContent"_s);
+    content->setTextFormat(Qt::PlainText);
+    content->setWordWrap(true);
+    content->setStyleSheet(u"color: #222222; font-size: 14px;"_s);
+    column->addWidget(content);
+
+    if (!m_event.linkURL.isEmpty()) {
+        m_linkButton = new QPushButton(u"✓ 클릭하여 링크로 이동"_s);
+        m_linkButton->setObjectName(u"eventDetailLink"_s);
+        m_linkButton->setCursor(Qt::PointingHandCursor);
+        m_linkButton->setStyleSheet(u"QPushButton { border: 1px solid #DDDDDD; border-radius: 6px; padding: 8px; color: #222222; }"_s);
+        connect(m_linkButton, &QPushButton::clicked, this, &RouteEventDetail::openLink);
+        column->addWidget(m_linkButton);
+    }
+    return part;
+}
+
+QWidget *RouteEventDetail::buildReplyField()
+{
+    auto *field = new QWidget;
+    auto *row = new QHBoxLayout(field);
+    row->setContentsMargins(16, 0, 16, 0);
+    row->setSpacing(8);
+    m_input = new QPlainTextEdit;
+    m_input->setObjectName(u"eventReplyInput"_s);
+    m_input->setPlaceholderText(u"댓글을 입력하세요"_s);
+    m_input->setFixedHeight(64);
+    m_input->setStyleSheet(u"QPlainTextEdit { border: 1px solid #DDDDDD; border-radius: 6px; font-size: 14px; }"_s);
+    m_send = new QPushButton;
+    m_send->setObjectName(u"eventReplySend"_s);
+    m_send->setIcon(QIcon(u":/assets/images/icon_chat_send.png"_s));
+    m_send->setIconSize(QSize(20, 20));
+    m_send->setFixedSize(40, 40);
+    m_send->setCursor(Qt::PointingHandCursor);
+    m_send->setStyleSheet(u"QPushButton { border: none; border-radius: 20px; background: #2F80ED; }"_s);
+    connect(m_send, &QPushButton::clicked, this, [this] { toolkit::fireAndForget(onSend(), QString::fromLatin1(kTag)); });
+    row->addWidget(m_input, 1);
+    row->addWidget(m_send, 0, Qt::AlignVCenter);
+    return field;
+}
+
+QList<QWidget *> RouteEventDetail::replyRows() const
+{
+    QList<QWidget *> rows;
+    for (int i = 0; i < m_rowsLayout->count(); ++i) {
+        QWidget *widget = m_rowsLayout->itemAt(i)->widget();
+        if (widget && widget->objectName() == QLatin1String("eventReplyRow"))
+            rows.append(widget);
+    }
+    return rows;
+}
+
+QLabel *RouteEventDetail::rowText(QWidget *row)
+{
+    return row ? row->findChild<QLabel *>(u"replyText"_s) : nullptr;
+}
+
+QPushButton *RouteEventDetail::rowDelete(QWidget *row)
+{
+    return row ? row->findChild<QPushButton *>(u"replyDelete"_s) : nullptr;
+}
+
+bool RouteEventDetail::isOwn(const ModelVavEventReply &reply) const
+{
+    return LoginGate::service(m_signIn)->isSignin() && reply.userNo == AuthManager::userNo();
+}
+
+bool RouteEventDetail::isBlocked(const ModelVavEventReply &reply) const
+{
+    return m_myData && m_myData->checkBlockedUser(reply.userNo);
+}
+
+void RouteEventDetail::rebuildRows()
+{
+    while (QLayoutItem *item = m_rowsLayout->takeAt(0)) {
+        delete item->widget();
+        delete item;
+    }
+    bool first = true;
+    for (const ModelVavEventReply &reply : m_loader->rows()) {
+        if (!first)
+            m_rowsLayout->addWidget(listDivider(u"replyDivider"_s));
+        first = false;
+        m_rowsLayout->addWidget(new EventReplyRow(
+            reply, isOwn(reply), isBlocked(reply),
+            [this, reply] { toolkit::fireAndForget(onTapReply(reply), QString::fromLatin1(kTag)); },
+            [this, reply] { toolkit::fireAndForget(onDelete(reply), QString::fromLatin1(kTag)); }));
+    }
+    m_rowsLayout->addStretch(1);
+}
+
+void RouteEventDetail::reloadReplies()
+{
+    m_scrollToTopOnReload = true;
+    m_loader->reload();
+}
+
+void RouteEventDetail::openLink()
+{
+    // Links from the server open only as web pages.
+    const QUrl url(m_event.linkURL);
+    if (!platform::urlLauncher().canLaunch(url)) {
+        if (!m_event.linkURL.isEmpty())
+            Logger::warning(kTag, u"event %1: link is not a web address; not opened"_s.arg(m_event.eventID));
+        return;
+    }
+    platform::urlLauncher().launch(url);
+}
+
+QCoro::Task<void> RouteEventDetail::onSend()
+{
+    if (m_busy)
+        co_return;
+    QPointer<RouteEventDetail> self(this);
+    const QString text = m_input->toPlainText();
+    if (text.trimmed().isEmpty()) {
+        co_await showNobuttonDialog(this, u"댓글을 입력해주세요"_s);
+        co_return;
+    }
+    m_input->clearFocus();
+    SignInService *signIn = LoginGate::service(m_signIn);
+    if (signIn->isSignOut()) {
+        // Ask, log in, stop: the listener sends again.
+        auto asking = LoginGate::orStop(this, signIn);
+        co_await std::move(asking);
+        co_return;
+    }
+    m_busy = true;
+    QString result;
+    try {
+        APIWriteVavEventReply api;
+        auto writing = api.getModel(text, AuthManager::dispName(), m_event.eventID, AuthManager::userID(), AuthManager::userNo());
+        const ModelRoziziReturn written = co_await std::move(writing);
+        result = written.result;
+    } catch (const std::exception &e) {
+        Logger::warning(kTag, u"reply not written: "_s + QString::fromUtf8(e.what()));
+    }
+    if (!self)
+        co_return;
+    if (result == kSuccess) {
+        m_input->clear();
+        reloadReplies();
+        m_busy = false;
+        co_return;
+    }
+    OnebuttonDialogOptions options;
+    options.icon = DialogIcon::redCheck;
+    auto telling = showOnebuttonDialog(this, kWriteFailed, options);
+    co_await std::move(telling);
+    if (self)
+        m_busy = false;
+}
+
+QCoro::Task<void> RouteEventDetail::onDelete(ModelVavEventReply reply)
+{
+    if (m_busy || !isOwn(reply))
+        co_return;
+    QPointer<RouteEventDetail> self(this);
+    m_busy = true;
+    TwobuttonDialogOptions options;
+    options.barrierDismissible = true;
+    options.icon = DialogIcon::question;
+    auto asking = showTwobuttonDialog(this, u"삭제"_s, u"취소"_s, u"댓글을 삭제할까요?"_s, options);
+    const std::optional<int> answer = co_await std::move(asking);
+    if (!self)
+        co_return;
+    if (answer != 0) {
+        m_busy = false;
+        co_return;
+    }
+    QString result;
+    try {
+        APIDelVAVEventReply api;
+        auto removing = api.getModel(m_event.eventID, reply.replyID, AuthManager::userNo());
+        const ModelRoziziReturn removed = co_await std::move(removing);
+        result = removed.result;
+    } catch (const std::exception &e) {
+        Logger::warning(kTag, u"reply not deleted: "_s + QString::fromUtf8(e.what()));
+    }
+    if (!self)
+        co_return;
+    if (result == kSuccess) {
+        reloadReplies();
+        m_busy = false;
+        co_return;
+    }
+    OnebuttonDialogOptions failed;
+    failed.icon = DialogIcon::redCheck;
+    auto telling = showOnebuttonDialog(this, kDeleteFailed, failed);
+    co_await std::move(telling);
+    if (self)
+        m_busy = false;
+}
+
+QCoro::Task<void> RouteEventDetail::onTapReply(ModelVavEventReply reply)
+{
+    if (isBlocked(reply)) {
+        auto unblocking = unblock(reply);
+        co_await std::move(unblocking);
+        co_return;
+    }
+    auto reporting = report(reply);
+    co_await std::move(reporting);
+}
+
+QCoro::Task<void> RouteEventDetail::report(ModelVavEventReply reply)
+{
+    Logger::debug(kTag, u"onReport"_s);
+    if (m_busy || isOwn(reply))
+        co_return;
+    QPointer<RouteEventDetail> self(this);
+    ReportFlow::Content content;
+    content.kind = ReportFlow::Kind::eventItemReply;
+    content.ch = 0;
+    content.pid = m_event.eventID;
+    content.problemText = reply.content;
+    content.authorUserNo = reply.userNo;
+    content.authorDispName = reply.dispName;
+    m_busy = true;
+    auto reporting = ReportFlow::run(this, m_signIn, m_myData, content);
+    co_await std::move(reporting);
+    if (self)
+        m_busy = false;
+}
+
+QCoro::Task<void> RouteEventDetail::unblock(ModelVavEventReply reply)
+{
+    if (m_busy)
+        co_return;
+    QPointer<RouteEventDetail> self(this);
+    m_busy = true;
+    TwobuttonDialogOptions options;
+    options.barrierDismissible = true;
+    auto asking = showTwobuttonDialog(this, u"차단 해제"_s, u"취소"_s, u"차단을 해제하시겠습니까?"_s, options);
+    const std::optional<int> answer = co_await std::move(asking);
+    if (!self)
+        co_return;
+    QPointer<MyDataManager> myData = m_myData;
+    if (answer == 0 && myData) {
+        try {
+            auto removing = myData->removeBlockedUser(reply.userNo);
+            co_await std::move(removing);
+        } catch (const std::exception &e) {
+            Logger::warning(kTag, u"not unblocked: "_s + QString::fromUtf8(e.what()));
+        }
+    }
+    if (self)
+        m_busy = false;
+}
+
+bool RouteEventDetail::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_picture && event->type() == QEvent::MouseButtonRelease
+        && static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton && !m_event.linkURL.isEmpty())
+        openLink();
+    return QWidget::eventFilter(watched, event);
+}

@@ -1,0 +1,93 @@
+#pragma once
+
+#include "app/models/model_vav_event.h"
+#include "app/models/model_vav_event_reply.h"
+#include "app/widgets/kit/paged_loader.h"
+#include "toolkit/app_context.h"
+
+#include <QCoroTask>
+#include <QPointer>
+#include <QWidget>
+
+#include <memory>
+
+class AsyncContent;
+class FastScrollArea;
+class MyDataManager;
+class QLabel;
+class QPlainTextEdit;
+class QPushButton;
+class QVBoxLayout;
+class SignInService;
+
+// The page of one event: its kind, title, date, picture, text and link, then its replies,
+// ten a page in a box of their own, with the field to write one. A listener deletes their
+// own reply, reports another's (which hides its author) and lifts the hiding of an author.
+// Opening the page counts one view of the event. One write, delete or report runs at a time.
+class RouteEventDetail : public QWidget
+{
+    Q_OBJECT
+public:
+    static constexpr int kPageSize = 10;
+    static constexpr int kScrollStep = 100;
+    static constexpr int kReplyBoxHeight = 250;
+    static const QString kBlockedReply; // "차단된 사용자의 댓글입니다."
+    static const QString kWriteFailed;
+    static const QString kDeleteFailed;
+
+    RouteEventDetail(const toolkit::AppContext &context, ModelVavEvent event, QWidget *parent = nullptr);
+    ~RouteEventDetail() override;
+
+    const ModelVavEvent &event() const { return m_event; }
+    PagedLoader<ModelVavEventReply> &loader() const { return *m_loader; }
+    const QList<ModelVavEventReply> &replies() const { return m_loader->rows(); }
+    bool isBusy() const { return m_busy; }
+
+    QPlainTextEdit *input() const { return m_input; }
+    QPushButton *sendButton() const { return m_send; }
+    QPushButton *linkButton() const { return m_linkButton; }
+    QWidget *picture() const { return m_picture; }
+    FastScrollArea *replyScroll() const { return m_replyScroll; }
+    AsyncContent *replyContent() const { return m_replyContent; }
+    // The shown rows, in order.
+    QList<QWidget *> replyRows() const;
+    // A row's parts.
+    static QLabel *rowText(QWidget *row);
+    static QPushButton *rowDelete(QWidget *row);
+
+    // The operations of the page (the taps call them).
+    QCoro::Task<void> onSend();
+    QCoro::Task<void> onDelete(ModelVavEventReply reply);
+    QCoro::Task<void> onTapReply(ModelVavEventReply reply);
+    void openLink();
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    QWidget *buildEventPart();
+    QWidget *buildReplyField();
+    void rebuildRows();
+    bool isOwn(const ModelVavEventReply &reply) const;
+    bool isBlocked(const ModelVavEventReply &reply) const;
+    QCoro::Task<void> report(ModelVavEventReply reply);
+    QCoro::Task<void> unblock(ModelVavEventReply reply);
+    void reloadReplies();
+
+    toolkit::AppContext m_context;
+    ModelVavEvent m_event;
+    QPointer<MyDataManager> m_myData;
+    SignInService *m_signIn;
+    std::unique_ptr<PagedLoader<ModelVavEventReply>> m_loader;
+    bool m_busy = false;
+    bool m_scrollToTopOnReload = false;
+    FastScrollArea *m_page = nullptr;
+    QPlainTextEdit *m_input = nullptr;
+    QPushButton *m_send = nullptr;
+    QPushButton *m_linkButton = nullptr;
+    QWidget *m_picture = nullptr;
+    FastScrollArea *m_replyScroll = nullptr;
+    AsyncContent *m_replyContent = nullptr;
+    QWidget *m_rows = nullptr;
+    QVBoxLayout *m_rowsLayout = nullptr;
+};

@@ -1,0 +1,255 @@
+#include "app/routes/route_one_to_one_list.h"
+
+#include "app/controllers/controller_floating_bottom_panel.h"
+#include "app/managers/manager_auth.h"
+#include "app/managers/manager_cs.h"
+#include "app/managers/manager_goto.h"
+#include "app/routes/route_main.h"
+#include "app/routes/route_one_to_one_ask.h"
+#include "app/routes/rozizi_navigator.h"
+#include "app/routes/settings_page.h"
+#include "app/utils/logger.h"
+#include "app/widgets/cs/answer_rich_text.h"
+#include "app/widgets/dialogs/dialog_before_onetooneask.h"
+#include "app/widgets/dialogs/dialog_onebutton.h"
+#include "app/widgets/dialogs/dialog_twobutton.h"
+#include "app/widgets/kit/async_content.h"
+#include "app/widgets/kit/expandable_row.h"
+#include "platform/url_launcher.h"
+#include "toolkit/fire_and_forget.h"
+
+#include <QHBoxLayout>
+#include <QIcon>
+#include <QLabel>
+#include <QPushButton>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include <exception>
+
+namespace {
+
+constexpr auto kTag = "RouteOneToOneList";
+constexpr auto kDeleteAsset = ":/assets/images/ic_setting/ic_delete.png";
+
+QLabel *stateBadge(bool answered)
+{
+    auto *badge = new QLabel(answered ? QStringLiteral("답변완료") : QStringLiteral("대기"));
+    badge->setObjectName(QStringLiteral("questionState"));
+    badge->setAlignment(Qt::AlignCenter);
+    badge->setFixedWidth(70);
+    badge->setAttribute(Qt::WA_TransparentForMouseEvents);
+    badge->setStyleSheet(answered ? QStringLiteral("color: white; background: #007FE1; font-size: 13px; border-radius: 4px; padding: 2px;")
+                                  : QStringLiteral("color: #999999; background: #F2F2F2; font-size: 13px; border-radius: 4px; padding: 2px;"));
+    return badge;
+}
+
+} // namespace
+
+RouteOneToOneList::RouteOneToOneList(const toolkit::AppContext &context, QWidget *parent)
+    : RouteStateBase(parent)
+    , m_goto(context.get<GotoManager>())
+    , m_content(new AsyncContent)
+    , m_rows(new QWidget)
+    , m_ask(new QPushButton(QStringLiteral("문의하기"), this))
+{
+    m_rows->setObjectName(QStringLiteral("questionRows"));
+    m_rowColumn = settingspage::rowList(m_content, m_rows, kScrollStep);
+    m_content->setEmptyText(QStringLiteral("문의 내역이 없습니다."));
+    connect(m_content, &AsyncContent::retryRequested, this, [this] { toolkit::fireAndForget(load(), tag()); });
+    settingspage::build(this, QStringLiteral("1:1 문의"), m_content);
+
+    m_ask->setObjectName(QStringLiteral("askButton"));
+    m_ask->setCursor(Qt::PointingHandCursor);
+    m_ask->setFixedHeight(kButtonHeight);
+    m_ask->setStyleSheet(QStringLiteral("QPushButton { background: black; color: white; border: none; border-radius: 30px;"
+                                        " font-size: 16px; font-weight: 600; padding: 0 40px; }"));
+    m_ask->raise();
+    connect(m_ask, &QPushButton::clicked, this, [this] {
+        toolkit::fireAndForget(showBeforeOneToOneAskDialog(this, &m_goto), tag());
+    });
+    // A question sent from the form shows when the list is back.
+    connect(&RouteOneToOneAsk::questionsWritten(), &toolkit::ChangeNotifier::changed, this,
+            [this] { toolkit::fireAndForget(load(), tag()); });
+    toolkit::fireAndForget(load(), tag());
+}
+
+QList<ExpandableRow *> RouteOneToOneList::rows() const
+{
+    return m_rows->findChildren<ExpandableRow *>();
+}
+
+QCoro::Task<void> RouteOneToOneList::load()
+{
+    auto alive = lifeGuard();
+    m_content->setState(LoadState::loading);
+    const int userNo = AuthManager::userNo();
+    if (userNo < 1) {
+        // Without a member there is no list of one's own to ask for.
+        m_content->setState(LoadState::error);
+        co_return;
+    }
+    QList<ModelCSQuestion> questions;
+    try {
+        auto fetching = CsManager::getOneToOneList(userNo);
+        questions = co_await std::move(fetching);
+    } catch (const std::exception &error) {
+        if (!alive)
+            co_return;
+        Logger::warning(kTag, QStringLiteral("the questions could not be fetched: %1").arg(QString::fromUtf8(error.what())));
+        m_content->setState(LoadState::error);
+        co_return;
+    }
+    if (!alive)
+        co_return;
+    m_questions = questions;
+    showRows();
+}
+
+void RouteOneToOneList::showRows()
+{
+    settingspage::clearRows(m_rowColumn);
+    for (int i = 0; i < m_questions.size(); ++i) {
+        ExpandableRow *row = questionRow(m_questions.at(i));
+        if (i + 1 < m_questions.size())
+            row->setStyleSheet(QStringLiteral("#ExpandableRow { border-bottom: 1px solid #E0E0E0; }"));
+        m_rowColumn->addWidget(row);
+    }
+    // Room for the last row to scroll clear of the button.
+    m_rowColumn->addSpacing(kButtonHeight + 10);
+    m_rowColumn->addStretch();
+    m_content->setState(m_questions.isEmpty() ? LoadState::empty : LoadState::ready);
+    m_ask->raise();
+}
+
+ExpandableRow *RouteOneToOneList::questionRow(const ModelCSQuestion &question)
+{
+    auto *body = new QWidget;
+    auto *margin = new QVBoxLayout(body);
+    margin->setContentsMargins(15, 0, 15, 12);
+    auto *box = new QWidget;
+    box->setObjectName(QStringLiteral("questionBox"));
+    box->setAttribute(Qt::WA_StyledBackground);
+    box->setStyleSheet(QStringLiteral("#questionBox { background: #FAFAFA; border-radius: 8px; }"));
+    margin->addWidget(box);
+    auto *column = new QVBoxLayout(box);
+    column->setContentsMargins(12, 12, 12, 12);
+    auto *text = new QLabel(answertext::questionText(question.question));
+    text->setObjectName(QStringLiteral("questionText"));
+    text->setTextFormat(Qt::PlainText);
+    text->setWordWrap(true);
+    text->setStyleSheet(QStringLiteral("color: #757575; font-size: 14px;"));
+    column->addWidget(text);
+    auto *remove = new QToolButton;
+    remove->setObjectName(QStringLiteral("deleteQuestion"));
+    remove->setCursor(Qt::PointingHandCursor);
+    remove->setIcon(QIcon(QString::fromLatin1(kDeleteAsset)));
+    remove->setIconSize(QSize(20, 20));
+    remove->setAutoRaise(true);
+    remove->setToolTip(QStringLiteral("삭제"));
+    column->addWidget(remove, 0, Qt::AlignRight);
+    connect(remove, &QToolButton::clicked, this, [this, question] { toolkit::fireAndForget(deleteQuestion(question), tag()); });
+    if (question.csStatus == 1) {
+        auto *label = new QLabel(QStringLiteral("답변"));
+        label->setStyleSheet(QStringLiteral("color: #757575; font-size: 16px;"));
+        column->addWidget(label);
+        auto *answer = new QWidget;
+        answer->setObjectName(QStringLiteral("answerBox"));
+        answer->setAttribute(Qt::WA_StyledBackground);
+        answer->setStyleSheet(QStringLiteral("#answerBox { background: #EEEEEE; border-radius: 8px; }"));
+        auto *views = new QVBoxLayout(answer);
+        views->setContentsMargins(12, 12, 12, 12);
+        QPointer<RouteOneToOneList> self(this);
+        const AnswerLinkTap onTap = [self](const ModelGotoLink &link) {
+            if (self)
+                self->followAnswerLink(link);
+        };
+        for (QWidget *view : answerRichText(question, onTap))
+            views->addWidget(view);
+        column->addWidget(answer);
+    }
+
+    auto *row = new ExpandableRow(question.title, body);
+    row->setAttribute(Qt::WA_StyledBackground);
+    row->setProperty("itemID", question.itemID);
+    if (auto *line = qobject_cast<QHBoxLayout *>(row->header()->layout()))
+        line->insertWidget(0, stateBadge(question.csStatus == 1));
+    return row;
+}
+
+void RouteOneToOneList::followAnswerLink(const ModelGotoLink &link)
+{
+    switch (link.type()) {
+    case GotoLinkType::none:
+    case GotoLinkType::img:
+        return;
+    case GotoLinkType::external: {
+        platform::IUrlLauncher &launcher = platform::urlLauncher();
+        const QUrl address(link.link());
+        if (launcher.canLaunch(address))
+            launcher.launch(address);
+        return;
+    }
+    default:
+        toolkit::fireAndForget(m_goto.goto_(this, link), tag());
+    }
+}
+
+QCoro::Task<void> RouteOneToOneList::deleteQuestion(ModelCSQuestion question)
+{
+    auto alive = lifeGuard();
+    TwobuttonDialogOptions options;
+    options.barrierDismissible = true;
+    const QString message = QStringLiteral("다음 1:1 문의를 삭제하시겠습니까?\n\"%1\"").arg(question.title);
+    auto asking = showTwobuttonDialog(this, QStringLiteral("확인"), QStringLiteral("취소"), message, options);
+    const std::optional<int> choice = co_await std::move(asking);
+    if (!alive || choice != 0)
+        co_return;
+    bool deleted = false;
+    try {
+        CsManager manager;
+        auto deleting = manager.delOneToOneQuestion(question.itemID, AuthManager::userNo());
+        deleted = co_await std::move(deleting);
+    } catch (const std::exception &error) {
+        // No reply is a failure as well: the listener is told so.
+        Logger::warning(kTag, QStringLiteral("the question could not be deleted: %1").arg(QString::fromUtf8(error.what())));
+    }
+    if (!alive)
+        co_return;
+    OnebuttonDialogOptions told;
+    told.icon = deleted ? DialogIcon::greyCheck : DialogIcon::exclamation;
+    auto telling = showOnebuttonDialog(this, deleted ? QStringLiteral("삭제하였습니다.")
+                                                     : QStringLiteral("삭제에 실패하였습니다.\n잠시 후 다시 시도해 주십시오."),
+                                       told);
+    co_await std::move(telling);
+    if (alive && deleted)
+        RoziziNavigator::pop(this);
+}
+
+void RouteOneToOneList::resizeEvent(QResizeEvent *event)
+{
+    RouteStateBase::resizeEvent(event);
+    placeAskButton();
+}
+
+void RouteOneToOneList::placeAskButton()
+{
+    // Inside the main screen the bottom bar and the floating panel lie over the page's foot.
+    int covered = 0;
+    for (QWidget *holder = parentWidget(); holder; holder = holder->parentWidget()) {
+        if (qobject_cast<RouteMain *>(holder)) {
+            covered = RouteMain::kBottomBarHeight + RouteMain::kBottomBarRaise + int(FloatingBottomPanelController::kDockedSize);
+            break;
+        }
+    }
+    m_ask->adjustSize();
+    const QSize size(m_ask->sizeHint().width(), kButtonHeight);
+    m_ask->setGeometry(QRect(QPoint((width() - size.width()) / 2, height() - covered - size.height() - 20), size));
+    m_ask->raise();
+}
+
+void RouteOneToOneList::showEvent(QShowEvent *event)
+{
+    RouteStateBase::showEvent(event);
+    placeAskButton();
+}

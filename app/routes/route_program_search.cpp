@@ -1,0 +1,142 @@
+#include "app/routes/route_program_search.h"
+
+#include "app/managers/manager_app.h"
+#include "app/routes/route_program_list.h"
+#include "app/utils/logger.h"
+#include "app/widgets/controls/common_app_bar.h"
+#include "app/widgets/kit/fast_scroll_area.h"
+#include "app/widgets/tiles/tile_program.h"
+#include "platform/platform_services.h"
+
+#include <QAction>
+#include <QIcon>
+#include <QLineEdit>
+#include <QVBoxLayout>
+
+#include <algorithm>
+
+namespace {
+
+constexpr auto kTag = "RouteProgramSearch";
+
+} // namespace
+
+RouteProgramSearch::RouteProgramSearch(toolkit::AppContext context, QList<ProgramTimeInfoRef> channel0,
+                                       QList<ProgramTimeInfoRef> channel1, QList<ProgramTimeInfoRef> channel2,
+                                       QList<ModelSubscribeProg> subscribed, QWidget *parent)
+    : RouteStateBase(parent)
+    , m_context(std::move(context))
+    , m_lists{std::move(channel0), std::move(channel1), std::move(channel2)}
+    , m_subscribed(std::move(subscribed))
+    , m_field(new QLineEdit)
+    , m_area(new FastScrollArea(RouteProgramList::kScrollStep))
+{
+    setObjectName(QStringLiteral("RouteProgramSearch"));
+    setAutoFillBackground(true);
+    QPalette palette = this->palette();
+    palette.setColor(QPalette::Window, Qt::white);
+    setPalette(palette);
+
+    auto *appBar = new CommonAppBar(true, QStringLiteral("프로그램 검색"), {}, false, this);
+    m_field->setObjectName(QStringLiteral("programSearchField"));
+    m_field->setPlaceholderText(QStringLiteral("검색어를 입력해주세요"));
+    m_field->addAction(QIcon(QStringLiteral(":/assets/images/ic_schedule/ic_search.png")), QLineEdit::TrailingPosition);
+    m_field->setStyleSheet(QStringLiteral("QLineEdit { background: #F2F2F2; border: none; border-radius: 15px; padding: 10px 14px;"
+                                          " font-size: 14px; }"));
+    m_area->setObjectName(QStringLiteral("programSearchList"));
+    m_area->setWidgetResizable(true);
+    m_area->setFrameShape(QFrame::NoFrame);
+
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(8);
+    layout->addWidget(appBar);
+    auto *fieldRow = new QVBoxLayout;
+    fieldRow->setContentsMargins(15, 0, 15, 0);
+    fieldRow->addWidget(m_field);
+    layout->addLayout(fieldRow);
+    layout->addWidget(m_area, 1);
+
+    // Every slot of channel 0, then 1, then 2, each in its list's order.
+    for (const auto &list : m_lists)
+        m_allList.append(list);
+    m_resultList = m_allList;
+    rebuildRows();
+
+    connect(m_field, &QLineEdit::textChanged, this, [this](const QString &text) {
+        if (text == m_lastQuery)
+            return;
+        m_lastQuery = text;
+        filterSearchResults(text);
+    });
+}
+
+QList<TileProgram *> RouteProgramSearch::rows() const
+{
+    return m_rows ? m_rows->findChildren<TileProgram *>(QString(), Qt::FindDirectChildrenOnly) : QList<TileProgram *>();
+}
+
+int RouteProgramSearch::channelOf(const ProgramTimeInfoRef &slot) const
+{
+    const int pid = slot->program.pid;
+    for (int channel = 0; channel < 2; ++channel) {
+        const auto &list = m_lists.at(channel);
+        if (std::any_of(list.cbegin(), list.cend(), [pid](const ProgramTimeInfoRef &other) { return other->program.pid == pid; }))
+            return channel;
+    }
+    return 2;
+}
+
+void RouteProgramSearch::filterSearchResults(const QString &text)
+{
+    if (text.isEmpty()) {
+        m_resultList = m_allList;
+    } else {
+        QList<ProgramTimeInfoRef> found;
+        for (const ProgramTimeInfoRef &slot : m_allList) {
+            if (slot->program.pName.contains(text, Qt::CaseSensitive)) {
+                Logger::debug(kTag, slot->program.pName);
+                found.append(slot);
+            }
+        }
+        m_resultList = found;
+    }
+    // Every change rebuilds on its own, half a second later.
+    platform::scheduler().singleShot(kRebuildDelayMs, [this] { rebuildRows(); }, this).detach();
+}
+
+void RouteProgramSearch::rebuildRows()
+{
+    auto *rows = new QWidget;
+    rows->setObjectName(QStringLiteral("programSearchRows"));
+    auto *layout = new QVBoxLayout(rows);
+    layout->setContentsMargins(0, 0, 0, RouteProgramList::kBottomMargin);
+    layout->setSpacing(0);
+    const QDateTime today = platform::clock().nowLocal();
+    const auto now = std::chrono::duration_cast<ProgramTimeInfo::Duration>(AppManager::currentTime());
+    QPointer<QLineEdit> field(m_field);
+    for (const ProgramTimeInfoRef &slot : m_resultList) {
+        const ModelProgram &program = slot->program;
+        Logger::debug(kTag, QStringLiteral("data 확인 : ") + program.pName);
+        const int pid = program.pid;
+        const bool subscribed = std::any_of(m_subscribed.cbegin(), m_subscribed.cend(),
+                                            [pid](const ModelSubscribeProg &entry) { return entry.pid == pid; });
+        // Today's songs, asked when the row expands.
+        auto songs = [field, pid]() {
+            if (field)
+                field->clearFocus();
+            return getSongList(platform::clock().nowLocal(), pid);
+        };
+        // A login made from a row reloads nothing here.
+        layout->addWidget(tileProgramProfile(channelOf(slot), m_context, songs, today, slot->isOnAir(now), subscribed, program, {}));
+    }
+    layout->addStretch(1);
+    m_area->setWidget(rows); // deletes the old rows
+    m_rows = rows;
+}
+
+void RouteProgramSearch::mousePressEvent(QMouseEvent *event)
+{
+    m_field->clearFocus();
+    RouteStateBase::mousePressEvent(event);
+}

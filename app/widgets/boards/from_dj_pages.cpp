@@ -1,0 +1,169 @@
+#include "app/widgets/boards/from_dj_pages.h"
+
+#include "app/routes/rozizi_navigator.h"
+#include "app/widgets/boards/from_dj_section_view.h"
+#include "app/widgets/boards/from_dj_tiles.h"
+#include "app/widgets/boards/panel_detail_text.h"
+#include "app/widgets/boards/program_home_board.h"
+#include "app/widgets/kit/fast_scroll_area.h"
+#include "toolkit/fire_and_forget.h"
+#include "toolkit/page_route.h"
+
+#include <QFrame>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPointer>
+#include <QVBoxLayout>
+
+namespace {
+
+constexpr auto kTag = "FromDJPages";
+constexpr int kPageStep = 100;
+
+QLabel *pageTitle(const QString &text)
+{
+    auto *title = new QLabel(text);
+    title->setTextFormat(Qt::PlainText);
+    title->setObjectName(QStringLiteral("fromDjPageTitle"));
+    title->setStyleSheet(QStringLiteral("color: #212121; font-size: 16px; font-weight: 600; padding: 16px 16px 8px 16px;"));
+    return title;
+}
+
+// Makes section, over a stretch, the scrolling column of page; pulled down at its top, the
+// page reloads the board.
+FastScrollArea *refreshingPage(PanelFromDJBoardController &controller, QWidget *page, QWidget *section)
+{
+    auto *column = new QWidget;
+    auto *layout = new QVBoxLayout(column);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(section);
+    layout->addStretch(1);
+    auto *scroll = fillWithScroll(whiteBackground(page), new FastScrollArea(kPageStep), column);
+    scroll->setPullToRefresh(true);
+    QObject::connect(scroll, &FastScrollArea::refreshRequested, &controller, &PanelFromDJBoardController::update);
+    return scroll;
+}
+
+void pushDetail(PanelFromDJBoardController &controller, QWidget *context, DetailTextValues values)
+{
+    const toolkit::AppContext appContext = controller.appContext();
+    QPointer<RouteProgramHomeController> home = controller.home();
+    auto *route = new toolkit::PageRoute([appContext, home, values] { return new PanelDetailText(appContext, home, values); });
+    toolkit::fireAndForget(RoziziNavigator::push(context, route), QString::fromLatin1(kTag));
+}
+
+} // namespace
+
+const QString PanelFromDJPollItem::kNoPolls = QStringLiteral("진행된 투표가 없습니다.");
+
+void openNoticeDetail(PanelFromDJBoardController &controller, QWidget *context, const ModelProgNotice &notice)
+{
+    pushDetail(controller, context, controller.noticeDetail(notice));
+}
+
+void openPhotoDetail(PanelFromDJBoardController &controller, QWidget *context, const QList<ModelProgPhoto> &photos, qsizetype at,
+                     bool withShortcuts)
+{
+    pushDetail(controller, context, controller.photoDetail(photos, at, withShortcuts));
+}
+
+PanelFromDJNoticeItem::PanelFromDJNoticeItem(PanelFromDJBoardController &controller, QWidget *parent)
+    : QWidget(parent)
+{
+    setObjectName(QStringLiteral("PanelFromDJNoticeItem"));
+    QPointer<PanelFromDJBoardController> board(&controller);
+    m_section = new FromDJSectionView(controller, PanelFromDJBoardController::Section::notice, [board]() -> QWidget * {
+        auto *list = new QWidget;
+        auto *layout = new QVBoxLayout(list);
+        layout->setContentsMargins(0, 0, 0, 0);
+        layout->setSpacing(0);
+        layout->addWidget(pageTitle(QStringLiteral("공지")));
+        if (board) {
+            layout->addWidget(new TileFromDJNoticeItem(board->noticeList().value_or(QList<ModelProgNotice>{}),
+                                                       [board, list](const ModelProgNotice &notice) {
+                                                           if (board)
+                                                               openNoticeDetail(*board, list, notice);
+                                                       }));
+        }
+        return list;
+    }, false);
+    m_scroll = refreshingPage(controller, this, m_section);
+}
+
+PanelFromDJPhotoItem::PanelFromDJPhotoItem(PanelFromDJBoardController &controller, QWidget *parent)
+    : QWidget(parent)
+{
+    setObjectName(QStringLiteral("PanelFromDJPhotoItem"));
+    QPointer<PanelFromDJBoardController> board(&controller);
+    m_section = new FromDJSectionView(controller, PanelFromDJBoardController::Section::photo, [board]() -> QWidget * {
+        auto *list = new QWidget;
+        auto *layout = new QVBoxLayout(list);
+        layout->setContentsMargins(0, 0, 0, 16);
+        layout->setSpacing(0);
+        layout->addWidget(pageTitle(QStringLiteral("사진")));
+        auto *grid = new QGridLayout;
+        grid->setContentsMargins(16, 0, 16, 0);
+        grid->setHorizontalSpacing(12);
+        grid->setVerticalSpacing(12);
+        const QList<ModelProgPhoto> photos = board ? board->photoList().value_or(QList<ModelProgPhoto>{}) : QList<ModelProgPhoto>{};
+        // Two columns of cells 1.3 times as wide as high, in a 432-wide window.
+        const int cellWidth = (432 - 32 - 12) / 2;
+        for (qsizetype at = 0; at < photos.size(); ++at) {
+            auto *tile = new TileFromDJPhotoItem(photos.at(at), cellWidth);
+            tile->setFixedHeight(int(cellWidth / kCellRatio));
+            QObject::connect(tile, &TileFromDJPhotoItem::tapped, list, [board, list, photos, at] {
+                if (board)
+                    openPhotoDetail(*board, list, photos, at, false);
+            });
+            grid->addWidget(tile, int(at / 2), int(at % 2));
+        }
+        grid->setColumnStretch(0, 1);
+        grid->setColumnStretch(1, 1);
+        layout->addLayout(grid);
+        return list;
+    }, false);
+    m_scroll = refreshingPage(controller, this, m_section);
+}
+
+PanelFromDJPollItem::PanelFromDJPollItem(PanelFromDJBoardController &controller, QWidget *parent)
+    : QWidget(parent)
+{
+    setObjectName(QStringLiteral("PanelFromDJPollItem"));
+    QPointer<PanelFromDJBoardController> board(&controller);
+    QPointer<QWidget> self(this);
+    m_section = new FromDJSectionView(controller, PanelFromDJBoardController::Section::poll, [board, self]() -> QWidget * {
+        auto *scroll = new FastScrollArea(kPageStep);
+        scroll->setFrameShape(QFrame::NoFrame);
+        scroll->setWidgetResizable(true);
+        auto *list = new QWidget;
+        auto *layout = new QVBoxLayout(list);
+        layout->setContentsMargins(0, 0, 0, 30);
+        layout->setSpacing(0);
+        layout->addWidget(pageTitle(QStringLiteral("투표")));
+        const int screenWidth = self && self->window() ? self->window()->width() : 432;
+        bool first = true;
+        for (const ModelPoll &poll : board ? board->pollList().value_or(QList<ModelPoll>{}) : QList<ModelPoll>{}) {
+            if (!first) {
+                auto *divider = new QFrame;
+                divider->setFixedHeight(1);
+                divider->setStyleSheet(QStringLiteral("background: #EEEEEE;"));
+                layout->addWidget(divider);
+            }
+            first = false;
+            auto *row = new QHBoxLayout;
+            row->setContentsMargins(0, 12, 0, 12);
+            row->addStretch(1);
+            row->addWidget(new TileFromDJPollResultItem(poll, TileFromDJPollResultItem::widthFor(screenWidth)));
+            row->addStretch(1);
+            layout->addLayout(row);
+        }
+        layout->addStretch(1);
+        scroll->setWidget(whiteBackground(list));
+        return scroll;
+    }, false);
+    m_section->setEmptyText(kNoPolls);
+    auto *outer = new QVBoxLayout(whiteBackground(this));
+    outer->setContentsMargins(0, 0, 0, 0);
+    outer->addWidget(m_section);
+}

@@ -1,0 +1,161 @@
+#include "app/widgets/boards/from_dj_tiles.h"
+
+#include "app/models/model_utils.h"
+#include "app/widgets/boards/panel_from_dj_board_controller.h"
+#include "app/widgets/controls/rozizi_image_view.h"
+#include "app/widgets/controls/widget_utils.h"
+#include "app/widgets/tiles/tile_live_poll_result_view.h"
+
+#include <QEvent>
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPainterPath>
+#include <QRegion>
+#include <QVBoxLayout>
+
+namespace {
+
+QLabel *plain(const QString &text, const QString &style, const QString &name = {})
+{
+    auto *label = new QLabel(text);
+    label->setTextFormat(Qt::PlainText);
+    label->setStyleSheet(style);
+    label->setAttribute(Qt::WA_TransparentForMouseEvents);
+    if (!name.isEmpty())
+        label->setObjectName(name);
+    return label;
+}
+
+} // namespace
+
+QString boardDatePart(const QString &dateTime)
+{
+    return dateTime.section(QLatin1Char(' '), 0, 0);
+}
+
+TileFromDJNoticeItem::TileFromDJNoticeItem(const QList<ModelProgNotice> &notices, Open open, QWidget *parent)
+    : QWidget(parent)
+    , m_notices(notices)
+    , m_open(std::move(open))
+{
+    setObjectName(QStringLiteral("fromDjNotices"));
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    for (const ModelProgNotice &notice : m_notices) {
+        auto *line = new QFrame;
+        line->setFixedHeight(1);
+        line->setStyleSheet(QStringLiteral("background: #EEEEEE;"));
+        layout->addWidget(line);
+        auto *row = new QWidget;
+        row->setObjectName(QStringLiteral("fromDjNoticeRow"));
+        row->setCursor(Qt::PointingHandCursor);
+        row->installEventFilter(this);
+        auto *rowLayout = new QVBoxLayout(row);
+        rowLayout->setContentsMargins(16, 10, 16, 10);
+        rowLayout->setSpacing(4);
+        rowLayout->addWidget(plain(notice.title, QStringLiteral("color: #212121; font-size: 14px;"), QStringLiteral("fromDjNoticeTitle")));
+        rowLayout->addWidget(plain(notice.writer + QStringLiteral("  ") + boardDatePart(notice.regDate),
+                                   QStringLiteral("color: #9E9E9E; font-size: 12px;"), QStringLiteral("fromDjNoticeByline")));
+        layout->addWidget(row);
+        m_rows.append(row);
+    }
+}
+
+bool TileFromDJNoticeItem::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::MouseButtonRelease) {
+        const qsizetype at = m_rows.indexOf(static_cast<QWidget *>(watched));
+        const auto *mouse = static_cast<QMouseEvent *>(event);
+        if (at >= 0 && mouse->button() == Qt::LeftButton && m_rows.at(at)->rect().contains(mouse->position().toPoint()) && m_open)
+            m_open(m_notices.at(at));
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+TileFromDJPhotoItem::TileFromDJPhotoItem(const ModelProgPhoto &photo, int width, QWidget *parent)
+    : QWidget(parent)
+    , m_photo(photo)
+{
+    setObjectName(QStringLiteral("fromDjPhoto"));
+    setCursor(Qt::PointingHandCursor);
+    setFixedWidth(width);
+    RoziziImageView::Options picture;
+    picture.path = ModelUtils::roziziImagePhotoUrlParser(photo.thumb);
+    picture.fit = BoxFit::cover;
+    auto *thumb = new RoziziImageView(picture);
+    thumb->setObjectName(QStringLiteral("fromDjPhotoThumb"));
+    thumb->setAttribute(Qt::WA_TransparentForMouseEvents);
+    const int height = int(width / 1.7777777777777777);
+    thumb->setFixedSize(width, height);
+    QPainterPath rounded;
+    rounded.addRoundedRect(QRectF(0, 0, width, height), 8, 8);
+    thumb->setMask(QRegion(rounded.toFillPolygon().toPolygon()));
+    m_title = plain(photo.title, QStringLiteral("color: #212121; font-size: 13px;"), QStringLiteral("fromDjPhotoTitle"));
+    m_title->setText(m_title->fontMetrics().elidedText(photo.title, Qt::ElideRight, width));
+    m_date = plain(boardDatePart(photo.modDate), QStringLiteral("color: #9E9E9E; font-size: 11px;"), QStringLiteral("fromDjPhotoDate"));
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(4);
+    layout->addWidget(thumb);
+    layout->addWidget(m_title);
+    auto *line = new QHBoxLayout;
+    line->setSpacing(3);
+    line->addWidget(m_date, 1);
+    auto *icon = new QLabel;
+    const QImage reply = assetImage(QStringLiteral("assets/images/ic_programhome/ic_reply.png"), 2.0);
+    if (!reply.isNull()) {
+        QPixmap pixmap = QPixmap::fromImage(tintedImage(reply, QColor(0x9E, 0x9E, 0x9E)).scaledToHeight(30, Qt::SmoothTransformation));
+        pixmap.setDevicePixelRatio(2.0);
+        icon->setPixmap(pixmap);
+    }
+    icon->setFixedHeight(15);
+    icon->setAttribute(Qt::WA_TransparentForMouseEvents);
+    line->addWidget(icon);
+    line->addWidget(plain(QString::number(photo.cntReply), QStringLiteral("color: #9E9E9E; font-size: 11px;"), QStringLiteral("fromDjPhotoReplies")));
+    layout->addLayout(line);
+    layout->addStretch(1);
+}
+
+void TileFromDJPhotoItem::mouseReleaseEvent(QMouseEvent *event)
+{
+    if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()))
+        Q_EMIT tapped();
+    QWidget::mouseReleaseEvent(event);
+}
+
+TileFromDJPollResultItem::TileFromDJPollResultItem(const ModelPoll &poll, int width, QWidget *parent)
+    : QWidget(parent)
+{
+    setObjectName(QStringLiteral("fromDjPoll"));
+    setFixedWidth(width);
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(8);
+    auto *card = new QFrame;
+    card->setObjectName(QStringLiteral("fromDjPollCard"));
+    card->setStyleSheet(QStringLiteral("#fromDjPollCard { background: white; border: 1px solid #E0E0E0; border-radius: 20px; }"));
+    auto *cardLayout = new QVBoxLayout(card);
+    cardLayout->setContentsMargins(0, 0, 0, 12);
+    cardLayout->setSpacing(8);
+    QLabel *question = plain(poll.eventTitle, QStringLiteral("background: #F2F2F2; color: #212121; font-size: 14px; "
+                                                             "border-top-left-radius: 20px; border-top-right-radius: 20px; padding: 12px;"),
+                             QStringLiteral("fromDjPollQuestion"));
+    question->setWordWrap(true);
+    question->setAlignment(Qt::AlignCenter);
+    question->setMaximumHeight(question->fontMetrics().lineSpacing() * 3 + 24);
+    cardLayout->addWidget(question);
+    auto *result = new TileLivePollResultView(poll, poll, std::nullopt, std::nullopt);
+    auto *resultBox = new QHBoxLayout;
+    resultBox->setContentsMargins(12, 0, 12, 0);
+    resultBox->addWidget(result);
+    cardLayout->addLayout(resultBox);
+    layout->addWidget(card);
+    // Never scaled with the system's text size: a pixel size.
+    m_caption = plain(PanelFromDJBoardController::pollCaption(poll.eventDate), QStringLiteral("color: #757575; font-size: 12px;"),
+                      QStringLiteral("fromDjPollCaption"));
+    m_caption->setAlignment(Qt::AlignCenter);
+    layout->addWidget(m_caption);
+}

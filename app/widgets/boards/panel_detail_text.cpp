@@ -1,0 +1,149 @@
+#include "app/widgets/boards/panel_detail_text.h"
+
+#include "app/models/model_utils.h"
+#include "app/widgets/boards/program_home_board.h"
+#include "app/widgets/boards/tile_previous_next_board_bar.h"
+#include "app/widgets/controls/rozizi_image_view.h"
+#include "app/widgets/kit/board_date.h"
+#include "app/widgets/kit/fast_scroll_area.h"
+#include "app/widgets/replies/reply_views.h"
+#include "toolkit/fire_and_forget.h"
+#include "toolkit/route.h"
+
+#include <QEvent>
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QVBoxLayout>
+
+namespace {
+
+constexpr auto kTag = "PanelDetailText";
+
+QLabel *plainLabel(const QString &text, const QString &style, const QString &name = {})
+{
+    auto *label = new QLabel(text);
+    label->setTextFormat(Qt::PlainText);
+    label->setWordWrap(true);
+    label->setStyleSheet(style);
+    if (!name.isEmpty())
+        label->setObjectName(name);
+    return label;
+}
+
+} // namespace
+
+PanelDetailText::PanelDetailText(const toolkit::AppContext &context, RouteProgramHomeController *home, DetailTextValues values,
+                                 QWidget *parent)
+    : QWidget(parent)
+    , m_controller(new PanelDetailTextController(context, home, values, this, this))
+    , m_scroll(new FastScrollArea(PanelDetailTextController::kScrollStep))
+    , m_head(new QWidget)
+    , m_title(plainLabel(values.title, QStringLiteral("color: #212121; font-size: 18px; font-weight: 600;"), QStringLiteral("detailTitle")))
+    , m_date(plainLabel(BoardDate::date(values.date) + QStringLiteral(" ") + BoardDate::time(values.date),
+                        QStringLiteral("color: #9E9E9E; font-size: 12px;"), QStringLiteral("detailDate")))
+    , m_body(plainLabel(values.body, QStringLiteral("color: #212121; font-size: 14px;"), QStringLiteral("detailBody")))
+    , m_bar(new TilePreviousNextBoardBar(values.previous, values.next))
+{
+    setObjectName(QStringLiteral("PanelDetailText"));
+    setFocusPolicy(Qt::ClickFocus);
+    whiteBackground(this);
+
+    m_head->setObjectName(QStringLiteral("detailHead"));
+    m_head->installEventFilter(this);
+    auto *headLayout = new QVBoxLayout(m_head);
+    headLayout->setContentsMargins(16, 16, 16, 12);
+    headLayout->setSpacing(6);
+    headLayout->addWidget(m_title);
+    auto *byline = new QHBoxLayout;
+    byline->setSpacing(8);
+    byline->addWidget(plainLabel(values.author, QStringLiteral("color: #9E9E9E; font-size: 12px;"), QStringLiteral("detailAuthor")));
+    byline->addWidget(m_date, 1);
+    headLayout->addLayout(byline);
+
+    auto *column = new QWidget;
+    column->setObjectName(QStringLiteral("detailColumn"));
+    auto *layout = new QVBoxLayout(column);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(m_head);
+    auto *divider = new QFrame;
+    divider->setFixedHeight(1);
+    divider->setStyleSheet(QStringLiteral("background: #EEEEEE;"));
+    layout->addWidget(divider);
+    auto *bodyBox = new QWidget;
+    auto *bodyLayout = new QVBoxLayout(bodyBox);
+    bodyLayout->setContentsMargins(16, 16, 16, 16);
+    bodyLayout->setSpacing(12);
+    if (values.photo) {
+        RoziziImageView::Options picture;
+        picture.path = ModelUtils::roziziImagePhotoUrlParser(*values.photo);
+        picture.fit = BoxFit::fitWidth;
+        auto *image = new RoziziImageView(picture);
+        image->setObjectName(QStringLiteral("detailPhoto"));
+        bodyLayout->addWidget(image);
+    }
+    m_body->setMinimumHeight(120);
+    m_body->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    m_body->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    bodyLayout->addWidget(m_body);
+    layout->addWidget(bodyBox);
+    if (values.showReplies && values.id) {
+        ReplyTarget target;
+        target.parentId = *values.id;
+        target.parentTitle = values.title;
+        target.parentName = values.programName;
+        target.programPid = values.pid;
+        target.programCh = values.ch;
+        target.programStation = values.station;
+        const ReplyBackend::Kind kind = values.photo ? ReplyBackend::Kind::fromDjPhoto : ReplyBackend::Kind::toDj;
+        m_replies = new TileReply(context, kind, target);
+        layout->addWidget(m_replies);
+    }
+    layout->addWidget(m_bar);
+    layout->addStretch(1);
+
+    fillWithScroll(this, m_scroll, column);
+
+    connect(m_controller, &PanelDetailTextController::changed, this, &PanelDetailText::refresh);
+    // After the first frame: the header's controls, and the route's leaving through the
+    // controller.
+    QMetaObject::invokeMethod(this, &PanelDetailText::firstFrame, Qt::QueuedConnection);
+}
+
+void PanelDetailText::firstFrame()
+{
+    if (toolkit::Route *route = toolkit::Route::of(this)) {
+        QPointer<PanelDetailTextController> controller(m_controller);
+        route->setWillPop([controller] {
+            if (controller)
+                controller->onPopInvoked();
+            return false;
+        });
+    }
+    m_controller->showControls();
+}
+
+void PanelDetailText::refresh()
+{
+    m_title->setText(m_controller->title());
+    m_body->setText(m_controller->body());
+}
+
+bool PanelDetailText::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_head && event->type() == QEvent::MouseButtonRelease) {
+        const auto *mouse = static_cast<QMouseEvent *>(event);
+        if (mouse->button() == Qt::LeftButton && m_head->rect().contains(mouse->position().toPoint()))
+            toolkit::fireAndForget(m_controller->onReport(), QString::fromLatin1(kTag));
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void PanelDetailText::mousePressEvent(QMouseEvent *event)
+{
+    // A tap outside the reply field takes the focus from it.
+    setFocus(Qt::MouseFocusReason);
+    QWidget::mousePressEvent(event);
+}

@@ -1,0 +1,167 @@
+#include "app/widgets/boards/panel_detail_text_controller.h"
+
+#include "app/apis/api_del_to_dj_item.h"
+#include "app/managers/manager_auth.h"
+#include "app/managers/manager_my_data.h"
+#include "app/managers/sign_in_service.h"
+#include "app/utils/logger.h"
+#include "app/widgets/dialogs/dialog_nobutton.h"
+#include "app/widgets/dialogs/dialog_twobutton.h"
+#include "app/widgets/kit/login_gate.h"
+#include "app/widgets/kit/report_flow.h"
+#include "app/widgets/writing/to_dj_write.h"
+#include "toolkit/fire_and_forget.h"
+#include "toolkit/navigator.h"
+#include "toolkit/route.h"
+
+namespace {
+
+constexpr auto kTag = "PanelDetailTextController";
+
+} // namespace
+
+PanelDetailTextController::PanelDetailTextController(const toolkit::AppContext &context, RouteProgramHomeController *home,
+                                                     DetailTextValues values, QWidget *page, QObject *parent)
+    : ChangeNotifier(parent)
+    , m_values(std::move(values))
+    , m_home(home)
+    , m_page(page)
+    , m_signIn(context.find<SignInService>())
+    , m_myData(context.find<MyDataManager>())
+{
+}
+
+bool PanelDetailTextController::isSignedIn() const
+{
+    return LoginGate::service(m_signIn)->isSignin();
+}
+
+TextDetailControlType PanelDetailTextController::controlTypeFor(std::optional<int> authorUserNo, bool signedIn, int userNo)
+{
+    if (!authorUserNo)
+        return TextDetailControlType::notice;
+    if (signedIn && *authorUserNo == userNo)
+        return TextDetailControlType::my;
+    return TextDetailControlType::normal;
+}
+
+TextDetailControlType PanelDetailTextController::controlType() const
+{
+    return controlTypeFor(m_values.authorUserNo, isSignedIn(), AuthManager::userNo());
+}
+
+void PanelDetailTextController::showControls()
+{
+    if (!m_home || m_popped)
+        return;
+    QPointer<PanelDetailTextController> self(this);
+    m_home->showContols(
+        controlType(),
+        [self] {
+            if (self)
+                toolkit::fireAndForget(self->onDelete(), QString::fromLatin1(kTag));
+        },
+        [self](QWidget *context) {
+            if (self)
+                toolkit::fireAndForget(self->onEdit(context), QString::fromLatin1(kTag));
+        },
+        [self] {
+            if (self)
+                toolkit::fireAndForget(self->onReport(), QString::fromLatin1(kTag));
+        });
+}
+
+void PanelDetailTextController::onPopInvoked()
+{
+    if (m_popped)
+        return;
+    m_popped = true;
+    if (m_home)
+        m_home->hideContols();
+    toolkit::Route *route = m_page ? toolkit::Route::of(m_page) : nullptr;
+    toolkit::Navigator *navigator = route ? route->navigator() : nullptr;
+    if (!navigator || !route->isActive())
+        return;
+    if (route->isCurrent())
+        navigator->pop(QVariant(m_changed));
+    else
+        navigator->removeRoute(route, QVariant(m_changed));
+}
+
+QCoro::Task<void> PanelDetailTextController::onReport()
+{
+    Logger::debug(kTag, QStringLiteral("onReport"));
+    if (!m_values.authorUserNo) {
+        Logger::warning(kTag, QStringLiteral("textUserNo is null"));
+        co_return;
+    }
+    if (isSignedIn() && *m_values.authorUserNo == AuthManager::userNo())
+        co_return;
+    QPointer<PanelDetailTextController> self(this);
+    ReportFlow::Content content;
+    content.kind = ReportFlow::Kind::toDjText;
+    content.ch = m_values.ch;
+    content.pid = m_values.pid;
+    content.problemText = m_values.body;
+    content.authorUserNo = *m_values.authorUserNo;
+    content.authorDispName = m_values.author;
+    auto reporting = ReportFlow::run(m_page, m_signIn, m_myData, content);
+    const bool reported = co_await std::move(reporting);
+    if (!self || !reported)
+        co_return;
+    m_changed = true;
+    if (m_page)
+        onPopInvoked();
+}
+
+QCoro::Task<void> PanelDetailTextController::onDelete()
+{
+    if (!m_values.id)
+        co_return;
+    QPointer<PanelDetailTextController> self(this);
+    TwobuttonDialogOptions options;
+    options.barrierDismissible = true;
+    auto asking = showTwobuttonDialog(m_page, QStringLiteral("확인"), QStringLiteral("취소"), QStringLiteral("게시글을 삭제하시겠습니까?"),
+                                      options);
+    const std::optional<int> answer = co_await std::move(asking);
+    if (!self || answer != 0 || !m_page)
+        co_return;
+    const int textID = *m_values.id;
+    APIDelToDJItem api;
+    auto deleting = api.getModel(textID, AuthManager::userNo());
+    const ModelRoziziReturn answered = co_await std::move(deleting);
+    if (!self || !m_page)
+        co_return;
+    if (answered.result == QLatin1String("SUC")) {
+        toolkit::fireAndForget(showNobuttonDialog(m_page, QStringLiteral("삭제되었습니다.")), QString::fromLatin1(kTag));
+        m_changed = true;
+        onPopInvoked();
+        co_return;
+    }
+    toolkit::fireAndForget(showNobuttonDialog(m_page, QStringLiteral("삭제에 실패하였습니다. 잠시 후 다시 시도해 주십시오.\n사유: ") + answered.result),
+                           QString::fromLatin1(kTag));
+}
+
+QCoro::Task<void> PanelDetailTextController::onEdit(QPointer<QWidget> context)
+{
+    QPointer<PanelDetailTextController> self(this);
+    ToDjWriteTarget target;
+    target.programId = m_values.pid;
+    target.channel = m_values.ch;
+    target.station = m_values.station;
+    if (m_values.textType)
+        target.kind = WriteType(*m_values.textType);
+    target.modifyTextId = m_values.id;
+    target.modifyBody = m_values.body;
+    target.modifyTitle = m_values.title;
+    if (m_values.textType == 1)
+        target.modifySong = m_values.title;
+    auto editing = showToDJWriteDialog(context ? context : m_page, target, m_signIn, m_values.textType);
+    const std::optional<ToDjTextInfo> edited = co_await std::move(editing);
+    if (!self || !edited)
+        co_return;
+    m_changed = true;
+    m_values.title = edited->title;
+    m_values.body = edited->body;
+    notifyListeners();
+}

@@ -1,0 +1,130 @@
+#include "app/widgets/tiles/tile_event.h"
+
+#include "app/models/model_utils.h"
+#include "app/routes/rozizi_navigator.h"
+#include "app/routes/route_event_detail.h"
+#include "app/widgets/controls/rozizi_image_view.h"
+#include "toolkit/app_context.h"
+#include "toolkit/fire_and_forget.h"
+#include "toolkit/page_route.h"
+
+#include <QBitmap>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPainterPath>
+#include <QVBoxLayout>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+constexpr auto kTag = "TileEvent";
+constexpr int kRadius = 8;
+
+QRegion roundedRegion(const QSize &size)
+{
+    QBitmap mask(size);
+    mask.fill(Qt::color0);
+    QPainter painter(&mask);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setBrush(Qt::color1);
+    painter.setPen(Qt::NoPen);
+    painter.drawRoundedRect(QRect(QPoint(0, 0), size), kRadius, kRadius);
+    return QRegion(mask);
+}
+
+} // namespace
+
+TileEvent::TileEvent(const toolkit::AppContext &context, ModelVavEvent event, QWidget *parent)
+    : QWidget(parent)
+    , m_services(context)
+    , m_event(std::move(event))
+{
+    setObjectName(u"tileEvent"_s);
+    setCursor(Qt::PointingHandCursor);
+
+    RoziziImageView::Options options;
+    options.path = ModelUtils::roziziImageEventUrlParser(m_event.thumb);
+    options.fit = BoxFit::cover;
+    auto *picture = new RoziziImageView(options);
+    picture->setObjectName(u"eventThumb"_s);
+    m_picture = picture;
+
+    auto *title = new QLabel;
+    title->setObjectName(u"eventTitle"_s);
+    title->setTextFormat(Qt::PlainText);
+    title->setText(m_event.title);
+    title->setStyleSheet(u"color: #222222; font-size: 16pt; font-weight: 600;"_s);
+    title->setMinimumWidth(1);
+
+    auto *under = new QHBoxLayout;
+    under->setContentsMargins(0, 8, 0, 0);
+    under->setSpacing(8);
+    under->addWidget(badge(m_event.eventType, 12), 0, Qt::AlignVCenter);
+    under->addWidget(title, 3);
+    under->addStretch(1);
+
+    auto *column = new QVBoxLayout(this);
+    column->setContentsMargins(16, 12, 16, 12);
+    column->setSpacing(0);
+    column->addWidget(picture);
+    column->addLayout(under);
+    connect(this, &TileEvent::tapped, this, [this] {
+        toolkit::fireAndForget([](QPointer<TileEvent> self, toolkit::AppContext services, ModelVavEvent event) -> QCoro::Task<void> {
+            if (self)
+                co_await openEvent(self, services, event);
+        }(this, m_services, m_event), QString::fromLatin1(kTag));
+    });
+}
+
+QString TileEvent::badgeText(int eventType)
+{
+    switch (eventType) {
+    case 2: return u"공연"_s;
+    case 3: return u"공지"_s;
+    default: return u"이벤트"_s;
+    }
+}
+
+QWidget *TileEvent::badge(int eventType, int pointSize)
+{
+    auto *label = new QLabel(badgeText(eventType));
+    label->setObjectName(u"eventBadge"_s);
+    label->setTextFormat(Qt::PlainText);
+    label->setStyleSheet(u"color: white; background: rgba(0, 0, 0, 0.6); border-radius: 4px; padding: 2px 6px; font-size: %1pt;"_s.arg(pointSize));
+    label->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    return label;
+}
+
+QCoro::Task<QVariant> TileEvent::openEvent(QWidget *context, const toolkit::AppContext &services, ModelVavEvent event)
+{
+    const toolkit::AppContext captured = services;
+    auto *route = new toolkit::PageRoute([captured, event] { return new RouteEventDetail(captured, event); });
+    return RoziziNavigator::push(context, route);
+}
+
+void TileEvent::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    // As wide as the card, half as high, the corners rounded.
+    const int width = std::max(1, this->width() - 32);
+    const QSize size(width, width / 2);
+    if (m_picture->size() != size) {
+        m_picture->setFixedSize(size);
+        m_picture->setMask(roundedRegion(size));
+    }
+}
+
+void TileEvent::mouseReleaseEvent(QMouseEvent *event)
+{
+    event->accept();
+    if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()))
+        Q_EMIT tapped();
+}
+
+TileEvent *tileEvent(const toolkit::AppContext &context, const ModelVavEvent &event)
+{
+    return new TileEvent(context, event);
+}

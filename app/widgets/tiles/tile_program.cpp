@@ -1,0 +1,502 @@
+#include "app/widgets/tiles/tile_program.h"
+
+#include "app/widgets/tiles/list_divider.h"
+#include "app/widgets/tiles/tile_song.h"
+#include "app/apis/api_set_info_subscribe_prog.h"
+#include "app/managers/manager_auth.h"
+#include "app/managers/manager_my_data.h"
+#include "app/managers/sign_in_service.h"
+#include "app/models/model_utils.h"
+#include "app/routes/program_home_opener.h"
+#include "app/utils/logger.h"
+#include "app/widgets/controls/rozizi_image_view.h"
+#include "app/widgets/controls/two_state_button.h"
+#include "app/widgets/kit/async_content.h"
+#include "app/widgets/kit/expandable_row.h"
+#include "app/widgets/kit/fast_scroll_area.h"
+#include "app/widgets/kit/login_gate.h"
+#include "app/widgets/dialogs/dialog_onebutton.h"
+#include "platform/platform_services.h"
+#include "toolkit/fire_and_forget.h"
+
+#include <QEvent>
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPainterPath>
+#include <QPushButton>
+#include <QRegion>
+#include <QVBoxLayout>
+
+namespace {
+
+constexpr auto kTag = "TileProgram";
+constexpr int kRowInset = 16;
+constexpr int kCornerRadius = 8;
+constexpr int kExpandIconSize = 30;
+constexpr int kSongScrollStep = 80;
+constexpr int kSongRowHeight = 75;
+
+bool shown(const QPointer<QWidget> &widget)
+{
+    return widget && widget->isVisible();
+}
+
+// A picture with rounded corners: the view is clipped by a mask that follows its size.
+class RoundedPicture : public QWidget
+{
+public:
+    RoundedPicture(const QString &path, int width, std::optional<int> height, QWidget *parent)
+        : QWidget(parent)
+    {
+        RoziziImageView::Options options;
+        options.path = path;
+        options.fit = height ? BoxFit::cover : BoxFit::fitWidth;
+        options.width = width;
+        options.height = height;
+        m_view = new RoziziImageView(options, this);
+        m_view->setAttribute(Qt::WA_TransparentForMouseEvents);
+        auto *layout = new QVBoxLayout(this);
+        layout->setContentsMargins(0, 0, 0, 0);
+        layout->addWidget(m_view);
+        setAttribute(Qt::WA_TransparentForMouseEvents);
+    }
+
+    // A label kept at the bottom centre of the picture.
+    void setBadge(QLabel *badge)
+    {
+        m_badge = badge;
+        placeBadge();
+    }
+
+protected:
+    void resizeEvent(QResizeEvent *event) override
+    {
+        QWidget::resizeEvent(event);
+        placeBadge();
+        QPainterPath path;
+        path.addRoundedRect(QRectF(rect()), kCornerRadius, kCornerRadius);
+        setMask(QRegion(path.toFillPolygon().toPolygon()));
+    }
+
+private:
+    void placeBadge()
+    {
+        if (!m_badge)
+            return;
+        m_badge->adjustSize();
+        m_badge->move((width() - m_badge->width()) / 2, height() - m_badge->height());
+        m_badge->raise();
+    }
+
+    RoziziImageView *m_view;
+    QLabel *m_badge = nullptr;
+};
+
+// Opens the programme's home from a tile, not waited for.
+void openHome(QWidget *tile, const toolkit::AppContext &context, int pid)
+{
+    toolkit::fireAndForget(ProgramHomeOpener::open(QPointer<QWidget>(tile), context, pid), QString::fromLatin1(kTag));
+}
+
+bool isToday(const QDateTime &day)
+{
+    return day.date() == platform::clock().nowLocal().date();
+}
+
+// One song of the expanded list: the shared song row with its heart and count, for the
+// tile's programme and day.
+QWidget *songRow(const toolkit::AppContext &context, const ModelSong &song, int pid, const QDateTime &day, QWidget *parent)
+{
+    TileSong::Options options;
+    options.pid = pid;
+    options.date = day.toString(QStringLiteral("yyyy-MM-dd"));
+    options.showLike = true;
+    options.showLikeCount = true;
+    auto *row = new TileSong(context, std::make_shared<ModelSong>(song), options, parent);
+    row->setObjectName(QStringLiteral("programSongRow"));
+    row->setFixedHeight(kSongRowHeight - 1);
+    return row;
+}
+
+} // namespace
+
+const QString &TileProgram::defaultPicture()
+{
+    static const QString path = QStringLiteral("assets/images/img_program/img_program_default.png");
+    return path;
+}
+
+const QString &TileProgram::noSongsText()
+{
+    static const QString text = QStringLiteral("선곡된 내용이 없습니다");
+    return text;
+}
+
+int TileProgram::listHeightFor(int songs)
+{
+    if (songs <= 0)
+        return kEmptyHeight;
+    if (songs >= 5)
+        return 306;
+    return kSongRowHeight * songs + 6;
+}
+
+TileProgram::TileProgram(const toolkit::AppContext &context, ProgramTileData data, Callbacks callbacks,
+                         std::function<void()> refresh, QWidget *parent)
+    : QWidget(parent)
+    , m_context(context)
+    , m_data(std::move(data))
+    , m_callbacks(callbacks)
+    , m_refresh(std::move(refresh))
+{
+    setObjectName(QStringLiteral("TileProgram"));
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+
+    auto *body = new QWidget;
+    auto *bodyLayout = new QVBoxLayout(body);
+    bodyLayout->setContentsMargins(kRowInset, 0, kRowInset, 8);
+    m_songBox = new AsyncContent(nullptr, body);
+    m_songBox->setObjectName(QStringLiteral("programSongBox"));
+    m_songBox->setEmptyText(noSongsText());
+    m_songBox->setStyleSheet(QStringLiteral("#programSongBox { background: white; border: 1px solid #EEEEEE; }"));
+    m_songBox->hide(); // before a first expansion: nothing
+    bodyLayout->addWidget(m_songBox);
+    connect(m_songBox, &AsyncContent::retryRequested, this,
+            [this] { toolkit::fireAndForget(loadSongs(), QString::fromLatin1(kTag)); });
+
+    m_row = new ExpandableRow(buildHeader(), body, this);
+    m_row->setExpandable(bool(m_data.songs));
+    connect(m_row, &ExpandableRow::expandedChanged, this, &TileProgram::onExpandedChanged);
+    layout->addWidget(m_row);
+    layout->addWidget(listDivider(QStringLiteral("programTileDivider")));
+}
+
+QWidget *TileProgram::buildHeader()
+{
+    auto *header = new QWidget;
+    header->setObjectName(QStringLiteral("programTileHeader"));
+    auto *row = new QHBoxLayout(header);
+    row->setContentsMargins(kRowInset, kRowInset, kRowInset, kRowInset);
+    row->setSpacing(16);
+
+    // The picture: a flat button, so that its tap opens the home and does not expand the row.
+    auto *picture = new QPushButton(header);
+    picture->setObjectName(QStringLiteral("programPicture"));
+    picture->setCursor(Qt::PointingHandCursor);
+    picture->setFlat(true);
+    picture->setStyleSheet(QStringLiteral("QPushButton { border: none; background: transparent; padding: 0; }"));
+    picture->setFixedWidth(kPictureWidth);
+    auto *pictureLayout = new QVBoxLayout(picture);
+    pictureLayout->setContentsMargins(0, 0, 0, 0);
+    pictureLayout->setSpacing(0);
+    auto *image = new RoundedPicture(m_data.picture, kPictureWidth, std::nullopt, picture);
+    pictureLayout->addWidget(image);
+    m_badge = new QLabel(QStringLiteral("ON-AIR"), image);
+    m_badge->setObjectName(QStringLiteral("programOnAirBadge"));
+    m_badge->setAlignment(Qt::AlignCenter);
+    m_badge->setStyleSheet(QStringLiteral("color: white; background: #007FE1; font-size: 10pt; font-weight: bold;"
+                                          " padding: 1px 8px; border-top-left-radius: 6px; border-top-right-radius: 6px;"));
+    m_badge->setAttribute(Qt::WA_TransparentForMouseEvents);
+    m_badge->setVisible(showsOnAir());
+    image->setBadge(m_badge);
+    m_picture = picture;
+    connect(picture, &QPushButton::clicked, this, [this] { openHome(this, m_context, m_data.pid); });
+    row->addWidget(picture, 0, Qt::AlignTop);
+
+    auto *column = new QVBoxLayout;
+    column->setSpacing(4);
+    m_time = new QLabel(m_data.timeText, header);
+    m_time->setObjectName(QStringLiteral("programTime"));
+    m_time->setTextFormat(Qt::PlainText);
+    m_time->setStyleSheet(showsOnAir() ? QStringLiteral("color: #EB4438; font-size: 12pt; font-weight: bold;")
+                                       : QStringLiteral("color: #9E9E9E; font-size: 12pt;"));
+    m_time->setVisible(!m_data.timeText.isEmpty());
+    column->addWidget(m_time);
+    m_name = new QLabel(m_data.name, header);
+    m_name->setObjectName(QStringLiteral("programName"));
+    m_name->setTextFormat(Qt::PlainText);
+    m_name->setWordWrap(true);
+    m_name->setMaximumHeight(m_name->fontMetrics().lineSpacing() * 2 + 8);
+    m_name->setStyleSheet(QStringLiteral("color: black; font-size: 16pt; font-weight: 800;"));
+    column->addWidget(m_name);
+    if (m_data.subscribed) {
+        const QPointer<TileProgram> self(this);
+        auto turnOn = [self]() -> QCoro::Task<bool> {
+            if (!self)
+                co_return false;
+            auto asking = self->subscribe();
+            co_return co_await std::move(asking);
+        };
+        auto turnOff = [self]() -> QCoro::Task<bool> {
+            if (!self)
+                co_return false;
+            auto asking = self->cancel();
+            co_return co_await std::move(asking);
+        };
+        m_subscribe = new TwoStateButton(*m_data.subscribed, QStringLiteral("구독중"), QStringLiteral("구독하기+"), turnOff,
+                                         turnOn, header);
+        m_subscribe->setObjectName(QStringLiteral("programSubscribe"));
+        column->addWidget(m_subscribe, 0, Qt::AlignLeft);
+    }
+    column->addStretch(1);
+    row->addLayout(column, 1);
+
+    if (m_data.songs) {
+        m_expandIcon = new QLabel(header);
+        m_expandIcon->setObjectName(QStringLiteral("programExpandIcon"));
+        m_expandIcon->setFixedSize(kExpandIconSize, kExpandIconSize);
+        m_expandIcon->setScaledContents(true);
+        m_expandIcon->setPixmap(QPixmap(QStringLiteral(":/assets/images/img_program/ic_expand_open.png")));
+        row->addWidget(m_expandIcon, 0, Qt::AlignVCenter);
+    }
+    return header;
+}
+
+bool TileProgram::isExpanded() const
+{
+    return m_row->isExpanded();
+}
+
+bool TileProgram::showsOnAir() const
+{
+    return m_data.onAir && isToday(m_data.day);
+}
+
+void TileProgram::onExpandedChanged(bool expanded)
+{
+    if (m_expandIcon) {
+        m_expandIcon->setPixmap(QPixmap(expanded ? QStringLiteral(":/assets/images/img_program/ic_expand_close.png")
+                                                 : QStringLiteral(":/assets/images/img_program/ic_expand_open.png")));
+    }
+    if (!expanded) {
+        ++m_generation; // an answer still on its way is for a closed row
+        m_loading = false;
+        m_listHeight = kEmptyHeight;
+        return;
+    }
+    toolkit::fireAndForget(loadSongs(), QString::fromLatin1(kTag));
+}
+
+QCoro::Task<void> TileProgram::loadSongs()
+{
+    if (!m_data.songs)
+        co_return;
+    const quint64 generation = ++m_generation;
+    const QPointer<TileProgram> self(this);
+    m_loading = true;
+    m_songBox->show();
+    m_songBox->setState(LoadState::loading);
+    m_songBox->setFixedHeight(kEmptyHeight);
+    const SongListLoader loader = m_data.songs;
+    std::optional<QList<ModelSong>> songs;
+    try {
+        auto loading = loader();
+        songs = co_await std::move(loading);
+    } catch (const std::exception &e) {
+        Logger::warning(kTag, QStringLiteral("songs of %1 not loaded: ").arg(m_data.pid) + QString::fromUtf8(e.what()));
+    }
+    if (!self || generation != m_generation)
+        co_return;
+    m_loading = false;
+    if (!songs) {
+        // The error stays until the row is expanded again (or retried).
+        m_songBox->setState(LoadState::error);
+        m_songBox->setFixedHeight(kErrorHeight);
+        co_return;
+    }
+    showSongs(*songs);
+}
+
+void TileProgram::showSongs(const QList<ModelSong> &songs)
+{
+    m_songs = songs;
+    m_listHeight = listHeightFor(int(songs.size()));
+    m_songBox->setFixedHeight(m_listHeight);
+    if (songs.isEmpty()) {
+        m_songBox->setContent(nullptr);
+        m_songBox->setState(LoadState::empty);
+        return;
+    }
+    auto *scroll = new FastScrollArea(kSongScrollStep);
+    scroll->setObjectName(QStringLiteral("programSongList"));
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    auto *list = new QWidget;
+    auto *listLayout = new QVBoxLayout(list);
+    listLayout->setContentsMargins(15, 0, 0, 0);
+    listLayout->setSpacing(0);
+    for (qsizetype i = 0; i < songs.size(); ++i) {
+        if (i > 0)
+            listLayout->addWidget(listDivider(QStringLiteral("programSongDivider")));
+        listLayout->addWidget(songRow(m_context, songs.at(i), m_data.pid, m_data.day, list));
+    }
+    listLayout->addStretch(1);
+    scroll->setWidget(list);
+    m_songBox->setContent(scroll);
+    m_songBox->setState(LoadState::ready);
+}
+
+QCoro::Task<bool> TileProgram::subscribe()
+{
+    const QPointer<QWidget> context(this);
+    const ProgramTileData data = m_data;
+    const Callbacks callbacks = m_callbacks;
+    const std::function<void()> refresh = m_refresh;
+    auto *myData = m_context.find<MyDataManager>();
+    if (callbacks == Callbacks::profile) {
+        SignInService *members = LoginGate::service(m_context.find<SignInService>());
+        if (!members->isSignin()) {
+            // Ask, log in and stop: the button stays unsubscribed and the screen reloads.
+            auto asking = LoginGate::orStop(context, members);
+            co_await std::move(asking);
+            if (members->isSignin() && refresh)
+                refresh();
+            co_return false;
+        }
+    }
+    auto sending = setSubscribe(data.channel, data.pid, 1);
+    const bool taken = co_await std::move(sending);
+    if (!taken)
+        co_return false;
+    if (myData) {
+        ModelSubscribeProg entry;
+        entry.ch = data.channel;
+        entry.pid = data.pid;
+        entry.progName = data.name;
+        entry.dispTime = data.timeText;
+        entry.thumb = data.thumb;
+        myData->addSubscribedPrograms(entry);
+    }
+    if (callbacks == Callbacks::profile && shown(context)) {
+        OnebuttonDialogOptions options;
+        options.barrierDismissible = true;
+        toolkit::fireAndForget(showOnebuttonDialog(context, QStringLiteral("구독 설정했습니다."), options), QString::fromLatin1(kTag));
+    }
+    co_return true;
+}
+
+QCoro::Task<bool> TileProgram::cancel()
+{
+    const QPointer<QWidget> context(this);
+    const ProgramTileData data = m_data;
+    const Callbacks callbacks = m_callbacks;
+    auto *myData = m_context.find<MyDataManager>();
+    auto sending = setSubscribe(data.channel, data.pid, 0);
+    const bool taken = co_await std::move(sending);
+    if (!taken)
+        co_return false;
+    if (myData)
+        myData->removeSubscribedPrograms(data.pid);
+    if (callbacks == Callbacks::profile && shown(context)) {
+        OnebuttonDialogOptions options;
+        options.barrierDismissible = true;
+        toolkit::fireAndForget(showOnebuttonDialog(context, QStringLiteral("구독 해제했습니다."), options), QString::fromLatin1(kTag));
+    }
+    co_return true;
+}
+
+namespace {
+
+// What both programme tiles show of a programme.
+ProgramTileData programmeData(int channel, int pid, const QString &timeText, const QString &name, const QString &thumb)
+{
+    ProgramTileData data;
+    data.channel = channel;
+    data.pid = pid;
+    data.timeText = timeText;
+    data.name = name;
+    data.thumb = thumb;
+    data.picture = thumb.isEmpty() ? TileProgram::defaultPicture() : ModelUtils::roziziImageProgramUrlParser(thumb);
+    return data;
+}
+
+} // namespace
+
+TileProgram *tileProgramProfile(int channel, const toolkit::AppContext &context, SongListLoader songs, QDateTime day, bool onAir,
+                                bool subscribed, const ModelProgram &program, std::function<void()> refresh)
+{
+    ProgramTileData data = programmeData(channel, program.pid, program.dispTime, program.pName, program.imgThumb);
+    data.day = std::move(day);
+    data.onAir = onAir;
+    if (program.useHome == 1)
+        data.subscribed = subscribed;
+    if (program.music == 1)
+        data.songs = std::move(songs);
+    return new TileProgram(context, std::move(data), TileProgram::Callbacks::profile, std::move(refresh));
+}
+
+TileProgram *tileMySubscribedProgram(const toolkit::AppContext &context, const ModelSubscribeProg &subscription)
+{
+    ProgramTileData data =
+        programmeData(subscription.ch, subscription.pid, subscription.dispTime, subscription.progName, subscription.thumb);
+    data.day = platform::clock().nowLocal();
+    data.subscribed = true;
+    return new TileProgram(context, std::move(data), TileProgram::Callbacks::subscription);
+}
+
+namespace {
+
+// The square card: the picture over the name; a tap anywhere opens the home.
+class SquareProgramTile : public QPushButton
+{
+public:
+    static constexpr int kSide = 120;
+
+    SquareProgramTile(const toolkit::AppContext &context, const ModelSubscribeProg &subscription)
+        : m_context(context)
+        , m_pid(subscription.pid)
+    {
+        setObjectName(QStringLiteral("programSquare"));
+        setCursor(Qt::PointingHandCursor);
+        setFlat(true);
+        setStyleSheet(QStringLiteral("QPushButton { border: none; background: transparent; padding: 0; }"));
+        setFixedWidth(kSide + 10);
+        auto *layout = new QVBoxLayout(this);
+        layout->setContentsMargins(0, 0, 10, 0);
+        layout->setSpacing(6);
+        auto *picture = new RoundedPicture(subscription.thumb.isEmpty() ? TileProgram::defaultPicture()
+                                                                         : ModelUtils::roziziImageProgramUrlParser(subscription.thumb),
+                                           kSide, kSide, this);
+        picture->setFixedSize(kSide, kSide);
+        layout->addWidget(picture);
+        auto *name = new QLabel(subscription.progName, this);
+        name->setObjectName(QStringLiteral("programSquareName"));
+        name->setTextFormat(Qt::PlainText);
+        name->setWordWrap(true);
+        name->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+        name->setFixedWidth(kSide);
+        name->setMaximumHeight(name->fontMetrics().lineSpacing() * 2 + 10);
+        name->setStyleSheet(QStringLiteral("color: black; font-size: 14pt; font-weight: 600;"));
+        name->setAttribute(Qt::WA_TransparentForMouseEvents);
+        layout->addWidget(name);
+        layout->addStretch(1);
+        setMinimumHeight(layout->sizeHint().height());
+        connect(this, &QPushButton::clicked, this, [this] { openHome(this, m_context, m_pid); });
+    }
+
+private:
+    toolkit::AppContext m_context;
+    int m_pid;
+};
+
+} // namespace
+
+QAbstractButton *tileProgramSubscribeSquare(const toolkit::AppContext &context, const ModelSubscribeProg &subscription)
+{
+    return new SquareProgramTile(context, subscription);
+}
+
+QCoro::Task<bool> setSubscribe(int ch, int pid, int subscribe)
+{
+    APISetInfoSubscribeProg api;
+    auto sending = api.getData(ch, pid, subscribe, AuthManager::userNo());
+    const APIResponse<QJsonObject> response = co_await std::move(sending);
+    if (!response.success || !response.value) {
+        Logger::warning(kTag, QStringLiteral("subscription of %1 not answered").arg(pid));
+        co_return false;
+    }
+    co_return response.value->value(QStringLiteral("result")).toString() == QLatin1String("SUC");
+}

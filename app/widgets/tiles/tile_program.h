@@ -1,0 +1,120 @@
+#pragma once
+
+#include "app/models/model_program.h"
+#include "app/models/model_song.h"
+#include "app/models/model_subscribe_prog.h"
+#include "toolkit/app_context.h"
+
+#include <QAbstractButton>
+#include <QCoroTask>
+#include <QDateTime>
+#include <QList>
+#include <QPointer>
+#include <QWidget>
+
+#include <functional>
+#include <optional>
+
+class AsyncContent;
+class ExpandableRow;
+class QLabel;
+class TwoStateButton;
+
+// Loads the songs a programme played on a tile's day; throws when they could not be had (no
+// reply, or a reply without its result).
+using SongListLoader = std::function<QCoro::Task<QList<ModelSong>>()>;
+
+// What a programme tile shows, fixed when it is built.
+struct ProgramTileData
+{
+    int channel = 0;         // the channel the subscription is made on
+    int pid = 0;
+    QString timeText;        // "DispTime"
+    QString name;            // "PName"
+    QString picture;         // a full image address or the default programme asset
+    QDateTime day;           // the day the row stands for
+    bool onAir = false;      // on air now (the caller's word)
+    std::optional<bool> subscribed; // the subscribe button's first state; none: no button
+    QString thumb;           // the picture as the server wrote it (kept in a new subscription)
+    SongListLoader songs;    // none: the tile does not expand
+};
+
+// A programme row that expands to the songs it played on its day: the picture (which opens
+// the programme's home), the air time, the name and the subscribe button, and at the right the
+// expand icon when it has songs. Built by tileProgramProfile and tileMySubscribedProgram.
+class TileProgram : public QWidget
+{
+    Q_OBJECT
+public:
+    // Which subscribe callbacks the button runs: the schedule's (login question, messages)
+    // or the subscription list's (neither).
+    enum class Callbacks { profile, subscription };
+
+    static constexpr int kPictureWidth = 108;
+    static constexpr int kEmptyHeight = 50;
+    static constexpr int kErrorHeight = 110;
+    static const QString &defaultPicture();
+    static const QString &noSongsText();
+    // The song box's height for a number of songs: 75 a song and 6, at most five songs' worth
+    // (306); 50 for none.
+    static int listHeightFor(int songs);
+
+    TileProgram(const toolkit::AppContext &context, ProgramTileData data, Callbacks callbacks,
+                std::function<void()> refresh = {}, QWidget *parent = nullptr);
+
+    const ProgramTileData &data() const { return m_data; }
+    ExpandableRow *row() const { return m_row; }
+    QAbstractButton *pictureButton() const { return m_picture; }
+    QLabel *onAirBadge() const { return m_badge; }
+    QLabel *timeLabel() const { return m_time; }
+    QLabel *nameLabel() const { return m_name; }
+    TwoStateButton *subscribeButton() const { return m_subscribe; }
+    QLabel *expandIcon() const { return m_expandIcon; }
+    AsyncContent *songBox() const { return m_songBox; }
+    bool isExpanded() const;
+    bool isLoading() const { return m_loading; }
+    int listHeight() const { return m_listHeight; }
+    const std::optional<QList<ModelSong>> &songs() const { return m_songs; }
+    // Whether the on-air marks show: on air and the day is today by the local date.
+    bool showsOnAir() const;
+
+private:
+    void onExpandedChanged(bool expanded);
+    QCoro::Task<void> loadSongs();
+    void showSongs(const QList<ModelSong> &songs);
+    QCoro::Task<bool> subscribe();
+    QCoro::Task<bool> cancel();
+    QWidget *buildHeader();
+
+    toolkit::AppContext m_context;
+    ProgramTileData m_data;
+    Callbacks m_callbacks;
+    std::function<void()> m_refresh;
+    ExpandableRow *m_row = nullptr;
+    QAbstractButton *m_picture = nullptr;
+    QLabel *m_badge = nullptr;
+    QLabel *m_time = nullptr;
+    QLabel *m_name = nullptr;
+    TwoStateButton *m_subscribe = nullptr;
+    QLabel *m_expandIcon = nullptr;
+    AsyncContent *m_songBox = nullptr;
+    bool m_loading = false;
+    int m_listHeight = 0;
+    std::optional<QList<ModelSong>> m_songs;
+    // Counts the expansions: a list answered for an earlier one is dropped.
+    quint64 m_generation = 0;
+};
+
+// The programme tile of a schedule slot. channel: the list's channel (subscriptions are made
+// on it); songs: the loader of the day's songs (used only when the programme publishes songs);
+// refresh: called after a login made from the subscribe button.
+TileProgram *tileProgramProfile(int channel, const toolkit::AppContext &context, SongListLoader songs, QDateTime day, bool onAir,
+                                bool subscribed, const ModelProgram &program, std::function<void()> refresh);
+// The programme tile of a subscription: subscribed, never on air, no songs, today.
+TileProgram *tileMySubscribedProgram(const toolkit::AppContext &context, const ModelSubscribeProg &subscription);
+// The small square card of a subscription (picture and name); a tap opens the programme's home.
+QAbstractButton *tileProgramSubscribeSquare(const toolkit::AppContext &context, const ModelSubscribeProg &subscription);
+
+// Subscribes (1) to a programme or ends the subscription (0) for the signed-in member: true
+// when the server answered "SUC"; false for any other answer and when none came.
+QCoro::Task<bool> setSubscribe(int ch, int pid, int subscribe);

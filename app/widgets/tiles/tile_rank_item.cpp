@@ -1,0 +1,104 @@
+#include "app/widgets/tiles/tile_rank_item.h"
+
+#include "app/managers/manager_auth.h"
+#include "app/widgets/controls/widget_utils.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+
+using namespace Qt::StringLiterals;
+
+TileRankItem::TileRankItem(const QString &displayName, int rank, const QString &userID, const QString &area, int count,
+                           QWidget *parent)
+    : QWidget(parent)
+    , m_name(nameText(displayName, userID))
+    , m_place(new QLabel(this))
+    , m_medal(new QLabel(this))
+{
+    setObjectName(u"tileRankItem"_s);
+    setFixedHeight(kHeight);
+
+    auto *placeCell = new QWidget;
+    placeCell->setFixedWidth(kPlaceWidth);
+    auto *placeLayout = new QHBoxLayout(placeCell);
+    placeLayout->setContentsMargins(0, 0, 10, 0);
+    placeLayout->addStretch(1);
+    const QString medal = medalAsset(rank);
+    if (!medal.isEmpty()) {
+        m_medal->setObjectName(u"rankMedal"_s);
+        const QPixmap picture(u":/"_s + medal);
+        m_medal->setPixmap(picture.scaledToWidth(30 * int(picture.devicePixelRatio()), Qt::SmoothTransformation));
+        m_place->hide();
+        placeLayout->addWidget(m_medal);
+    } else {
+        m_medal->hide();
+        m_place->setObjectName(u"rankPlace"_s);
+        m_place->setTextFormat(Qt::PlainText);
+        m_place->setText(u"%1위"_s.arg(rank));
+        QFont font = m_place->font();
+        font.setWeight(QFont::DemiBold);
+        font.setPixelSize(14);
+        // Scaled down to fit the cell.
+        const int room = kPlaceWidth - 10;
+        while (font.pixelSize() > 6 && QFontMetrics(font).horizontalAdvance(m_place->text()) > room)
+            font.setPixelSize(font.pixelSize() - 1);
+        m_place->setFont(font);
+        placeLayout->addWidget(m_place);
+    }
+
+    auto *name = subTitleText(m_name, 1);
+    name->setObjectName(u"rankName"_s);
+    QPalette dark = name->palette();
+    dark.setColor(QPalette::WindowText, QColor(0x22, 0x22, 0x22));
+    name->setPalette(dark);
+    QFont nameFont = name->font();
+    nameFont.setPixelSize(14);
+    name->setFont(nameFont);
+    name->setMinimumWidth(1); // cut to its share, never widening the row
+    name->setSizePolicy(QSizePolicy::Ignored, name->sizePolicy().verticalPolicy());
+
+    auto *region = new QLabel(area);
+    region->setObjectName(u"rankArea"_s);
+    region->setTextFormat(Qt::PlainText);
+    region->setStyleSheet(u"color: #757575; font-size: 13px;"_s);
+    region->setContentsMargins(0, 0, 10, 0);
+
+    auto *counted = new QLabel(countText(count));
+    counted->setObjectName(u"rankCount"_s);
+    counted->setTextFormat(Qt::PlainText);
+    counted->setAlignment(Qt::AlignCenter);
+    counted->setStyleSheet(u"color: #222222; font-size: 14px; font-weight: 600;"_s);
+
+    auto *row = new QHBoxLayout(this);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(0);
+    row->addWidget(placeCell);
+    row->addWidget(name, 12);
+    row->addWidget(region);
+    row->addWidget(counted, 5);
+}
+
+QString TileRankItem::medalAsset(int rank)
+{
+    switch (rank) {
+    case 1: return u"assets/images/gold.png"_s;
+    case 2: return u"assets/images/silver.png"_s;
+    case 3: return u"assets/images/bronze.png"_s;
+    default: return {};
+    }
+}
+
+QString TileRankItem::nameText(const QString &displayName, const QString &userID)
+{
+    return displayName + u"("_s + AuthManager::nonIdentify(userID) + u")"_s;
+}
+
+QString TileRankItem::countText(int count)
+{
+    return u"%1회"_s.arg(count);
+}
+
+QString TileRankItem::placeText() const
+{
+    return m_medal->isHidden() ? m_place->text() : QString();
+}

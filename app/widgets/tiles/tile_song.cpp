@@ -1,0 +1,295 @@
+#include "app/widgets/tiles/tile_song.h"
+
+#include "app/apis/api_set_info_song_feel.h"
+#include "app/apis/api_set_modify_song_like.h"
+#include "app/managers/manager_auth.h"
+#include "app/managers/manager_my_data.h"
+#include "app/managers/sign_in_service.h"
+#include "app/utils/logger.h"
+#include "app/widgets/controls/rozizi_image_view.h"
+#include "app/widgets/controls/widget_utils.h"
+#include "app/widgets/kit/login_gate.h"
+#include "platform/url_launcher.h"
+#include "platform/web_address.h"
+#include "toolkit/app_context.h"
+#include "toolkit/fire_and_forget.h"
+
+#include <QHBoxLayout>
+#include <QIcon>
+#include <QJsonValue>
+#include <QLabel>
+#include <QPushButton>
+#include <QRegion>
+#include <QUrl>
+#include <QVBoxLayout>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+constexpr auto kTag = "TileSong";
+const QString kSuccess = u"SUC"_s;
+const QString kDuplicate = u"DUP"_s;
+const QString kDataError = u"data_error"_s;
+const QString kNotLoggedIn = u"did_not_login"_s;
+
+QIcon assetIcon(const char *asset)
+{
+    return QIcon(u":/"_s + QLatin1String(asset));
+}
+
+QPushButton *iconButton(const char *asset, const QString &name)
+{
+    auto *button = new QPushButton;
+    button->setObjectName(name);
+    button->setIcon(assetIcon(asset));
+    button->setIconSize(QSize(TileSong::kIconSize, TileSong::kIconSize));
+    button->setFixedSize(TileSong::kIconSize + 6, TileSong::kIconSize + 6);
+    button->setFlat(true);
+    button->setCursor(Qt::PointingHandCursor);
+    button->setStyleSheet(u"QPushButton { border: none; background: transparent; padding: 0; }"_s);
+    return button;
+}
+
+// The song's picture in a circle; the default picture when it cannot be shown.
+QWidget *songPicture(const QString &path)
+{
+    RoziziImageView::Options options;
+    options.path = path;
+    options.fit = BoxFit::cover;
+    options.width = TileSong::kPictureSize;
+    options.height = TileSong::kPictureSize;
+    options.shape = BoxShape::circle;
+    options.errorWidget = [] {
+        auto *fallback = new QLabel;
+        fallback->setObjectName(u"songDefaultPicture"_s);
+        fallback->setPixmap(QPixmap(u":/"_s + QLatin1String(TileSong::kDefaultPicture)));
+        fallback->setScaledContents(true);
+        return fallback;
+    };
+    auto *view = new RoziziImageView(options);
+    view->setObjectName(u"songPicture"_s);
+    view->setFixedSize(TileSong::kPictureSize, TileSong::kPictureSize);
+    view->setMask(QRegion(0, 0, TileSong::kPictureSize, TileSong::kPictureSize, QRegion::Ellipse));
+    view->setStyleSheet(u"background: white;"_s);
+    return view;
+}
+
+} // namespace
+
+TileSong::TileSong(const toolkit::AppContext &context, Song song, Options options, QWidget *parent)
+    : QWidget(parent)
+    , m_song(song ? std::move(song) : std::make_shared<ModelSong>())
+    , m_options(std::move(options))
+    , m_myData(context.find<MyDataManager>() ? context.find<MyDataManager>() : &MyDataManager::instance())
+    , m_signIn(context.find<SignInService>())
+{
+    setObjectName(u"tileSong"_s);
+    m_liked = m_song->myLike == 1 || (m_myData && m_myData->findMyLikeSong(m_song->songProgPK).has_value());
+
+    auto *title = subTitleText(shownTitle(*m_song), 2);
+    title->setObjectName(u"songTitle"_s);
+    QFont titleFont = title->font();
+    titleFont.setPixelSize(15);
+    titleFont.setWeight(QFont::Medium);
+    title->setFont(titleFont);
+    QPalette black = title->palette();
+    black.setColor(QPalette::WindowText, QColor(0x22, 0x22, 0x22));
+    title->setPalette(black);
+    auto *detail = subTitleText(detailLine(*m_song), 1);
+    detail->setObjectName(u"songDetail"_s);
+    detail->setVisible(!detail->text().isEmpty());
+    // The texts are cut to the row's width; they never widen the row.
+    title->setMinimumWidth(1);
+    detail->setMinimumWidth(1);
+    detail->setSizePolicy(QSizePolicy::Ignored, detail->sizePolicy().verticalPolicy());
+
+    auto *texts = new QVBoxLayout;
+    texts->setSpacing(2);
+    texts->addStretch(1);
+    texts->addWidget(title);
+    texts->addWidget(detail);
+    texts->addStretch(1);
+
+    auto *row = new QHBoxLayout(this);
+    row->setContentsMargins(16, 10, 12, 10);
+    row->setSpacing(12);
+    row->addWidget(songPicture(m_song->image), 0, Qt::AlignVCenter);
+    row->addLayout(texts, 1);
+
+    if (m_options.showLike) {
+        auto *likes = new QVBoxLayout;
+        likes->setSpacing(0);
+        likes->addStretch(1);
+        m_heart = iconButton(kNotLikedIcon, u"songHeart"_s);
+        connect(m_heart, &QPushButton::clicked, this, [this] { toolkit::fireAndForget(onTapHeart(), QString::fromLatin1(kTag)); });
+        likes->addWidget(m_heart, 0, Qt::AlignHCenter);
+        if (m_options.showLikeCount) {
+            m_count = new QLabel;
+            m_count->setObjectName(u"songLikeCount"_s);
+            m_count->setAlignment(Qt::AlignCenter);
+            m_count->setStyleSheet(u"color: #757575; font-size: 10pt;"_s);
+            likes->addWidget(m_count, 0, Qt::AlignHCenter);
+        }
+        likes->addStretch(1);
+        row->addLayout(likes);
+    }
+    if (!songLink(*m_song).isEmpty()) {
+        m_link = iconButton(kLinkIcon, u"songLink"_s);
+        connect(m_link, &QPushButton::clicked, this, &TileSong::openLink);
+        row->addWidget(m_link, 0, Qt::AlignVCenter);
+    }
+    rebuild();
+}
+
+QString TileSong::shownTitle(const ModelSong &song)
+{
+    return song.songID == QLatin1String("0") ? song.alterTitle : song.title;
+}
+
+QString TileSong::detailLine(const ModelSong &song)
+{
+    QStringList parts;
+    if (song.songID != QLatin1String("0") && !song.artist.isEmpty())
+        parts.append(song.artist);
+    const QString time = airTime(song.startTime);
+    if (!time.isEmpty())
+        parts.append(time);
+    return parts.join(u"  "_s);
+}
+
+QString TileSong::airTime(const QString &startTime)
+{
+    const QStringList parts = startTime.split(QLatin1Char(':'));
+    if (parts.size() < 2)
+        return {};
+    return parts.at(0) + u"시 "_s + parts.at(1) + u"분"_s;
+}
+
+QString TileSong::songLink(const ModelSong &song)
+{
+    return song.link.isEmpty() ? song.linkURL : song.link;
+}
+
+QString TileSong::heartIcon() const
+{
+    return QString::fromLatin1(m_liked ? kLikedIcon : kNotLikedIcon);
+}
+
+void TileSong::rebuild()
+{
+    if (m_heart) {
+        m_heart->setIcon(assetIcon(m_liked ? kLikedIcon : kNotLikedIcon));
+        m_heart->setProperty("liked", m_liked);
+        m_heart->setCursor(m_busy ? Qt::ArrowCursor : Qt::PointingHandCursor);
+    }
+    if (m_count)
+        m_count->setText(QString::number(m_song->likeCnt));
+    Q_EMIT changed();
+}
+
+void TileSong::openLink()
+{
+    const QString link = songLink(*m_song);
+    // Addresses from the server open only as web pages: another scheme could start a program.
+    if (!platform::isWebAddress(link)) {
+        Logger::warning(kTag, u"song link is not a web address; not opened"_s);
+        return;
+    }
+    platform::urlLauncher().launch(QUrl(link));
+}
+
+void TileSong::isLikeChanged(ModelSong &song, bool liked)
+{
+    song.likeCnt += liked ? 1 : -1;
+}
+
+QCoro::Task<void> TileSong::onTapHeart()
+{
+    if (m_busy || !m_options.showLike)
+        co_return;
+    QPointer<TileSong> self(this);
+    const Song song = m_song;
+    const Options options = m_options;
+    const QPointer<MyDataManager> myData = m_myData;
+    const bool wasLiked = m_liked;
+    m_busy = true;
+    rebuild();
+
+    bool nowLiked = wasLiked;
+    if (!wasLiked) {
+        auto feeling = setSongFeel(QPointer<QWidget>(this), m_signIn, options.date, *song, options.pid);
+        const Feel feel = co_await std::move(feeling);
+        if (feel.first && feel.second == kSuccess) {
+            nowLiked = true;
+            if (myData)
+                myData->addMyLikeSong(*song);
+        } else if (feel.first && feel.second == kDuplicate) {
+            const bool modified = co_await modifySongLike(*song);
+            if (modified) {
+                nowLiked = true;
+                if (myData)
+                    myData->modifyMyLikeSong(*song, true);
+            }
+        }
+    } else {
+        const bool modified = co_await modifySongLike(*song);
+        if (modified) {
+            nowLiked = false;
+            if (myData)
+                myData->modifyMyLikeSong(*song, false);
+        }
+    }
+    if (nowLiked != wasLiked)
+        isLikeChanged(*song, nowLiked);
+    // A row taken away meanwhile: the server's answer is kept in the song and the liked
+    // songs, and nothing is shown.
+    if (!self)
+        co_return;
+    m_liked = nowLiked;
+    if (options.onChanged)
+        options.onChanged();
+    if (!self)
+        co_return;
+    m_busy = false;
+    rebuild();
+}
+
+QCoro::Task<TileSong::Feel> TileSong::setSongFeel(QPointer<QWidget> context, SignInService *signIn, std::optional<QString> date,
+                                                   ModelSong song, std::optional<int> pid)
+{
+    bool numericID = false;
+    const int songID = song.songID.toInt(&numericID);
+    if (!pid || !date || !numericID)
+        co_return Feel{false, kDataError};
+    const bool signedIn = co_await LoginGate::goOn(context, LoginGate::service(signIn));
+    if (!signedIn || !context)
+        co_return Feel{false, kNotLoggedIn};
+    APISetInfoSongFeel api;
+    QString result;
+    try {
+        const APIResponse<QJsonObject> response = co_await api.getData(*pid, songID, song.songProgPK, *date, AuthManager::userNo());
+        if (response.value)
+            result = response.value->value(u"Result"_s).toObject().value(u"RetVal"_s).toString();
+    } catch (const std::exception &e) {
+        Logger::error(kTag, u"like not read: "_s + QString::fromUtf8(e.what()));
+    }
+    co_return Feel{result == kSuccess || result == kDuplicate, result};
+}
+
+QCoro::Task<bool> TileSong::modifySongLike(ModelSong song)
+{
+    APISetModifySongLike api;
+    QString result;
+    try {
+        const APIResponse<QJsonObject> response = co_await api.getData(song.songProgPK, AuthManager::userNo());
+        if (response.value)
+            result = response.value->value(u"RetVal"_s).toString();
+    } catch (const std::exception &e) {
+        Logger::error(kTag, u"like change not read: "_s + QString::fromUtf8(e.what()));
+    }
+    if (result == kSuccess)
+        co_return true;
+    Logger::error(kTag, u"data: "_s + result);
+    co_return false;
+}

@@ -1,0 +1,34 @@
+#pragma once
+
+// The whole application driven end to end with the stand-in's demo member stored as signed
+// in before it starts.
+#include "tests/app/main/driven_app.h"
+#include "tests/app/managers/personal_data_fixture.h"
+
+#include "platform/preferences.h"
+
+#include <QDir>
+#include <QJsonDocument>
+
+namespace apprun {
+
+class DemoMemberAppTest : public DrivenAppTest
+{
+protected:
+    DemoMemberAppTest()
+    {
+        const QString folder = QDir(run.home()).filePath(QStringLiteral(".local/share/VAV dod"));
+        QDir().mkpath(folder);
+        platform::Preferences prefs(QDir(folder).filePath(QStringLiteral("preferences.json")));
+        const QJsonObject demo = personal_data_testing::demoMember().toJson();
+        prefs.setString(QStringLiteral("user"), QString::fromUtf8(QJsonDocument(demo).toJson(QJsonDocument::Compact)));
+        prefs.setBool(QStringLiteral("signOut"), false);
+    }
+
+    bool becomesHidden(const QString &name)
+    {
+        return testing_support::waitUntil([&] { return ask(QStringLiteral("visible ") + name) == QLatin1String("no"); }, kTimeoutMs);
+    }
+};
+
+} // namespace apprun

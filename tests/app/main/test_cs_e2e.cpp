@@ -1,0 +1,101 @@
+// Customer service end to end: rozizi_app offscreen against the stand-in, the demo member
+// logged in from the all-menu, a one-to-one question sent and deleted, and the links of an
+// answer followed to the FAQ.
+#include "tests/app/main/driven_app.h"
+
+#include <QUrlQuery>
+
+namespace {
+
+class CsEndToEnd : public apprun::DrivenAppTest
+{
+protected:
+    // The query of the stand-in's last logged GET of path on server, once one is logged.
+    QUrlQuery lastQuery(const QString &server, const QString &path)
+    {
+        const QRegularExpression request(QStringLiteral("\\[standin ") + QRegularExpression::escape(server) + QStringLiteral("\\] GET ")
+                                         + QRegularExpression::escape(path) + QStringLiteral("\\?(\\S*)"));
+        QString query;
+        testing_support::waitUntil(
+            [&] {
+                for (const QRegularExpressionMatch &match : request.globalMatch(QString::fromUtf8(run.standin.output())))
+                    query = match.captured(1);
+                return !query.isEmpty();
+            },
+            kTimeoutMs);
+        return QUrlQuery(query);
+    }
+    bool becomesHidden(const QString &name)
+    {
+        return testing_support::waitUntil([&] { return ask(QStringLiteral("visible ") + name) == QLatin1String("no"); }, kTimeoutMs);
+    }
+    // Opens the centre from the all-menu and its list of questions with the answered one open.
+    void openQuestions()
+    {
+        ASSERT_TRUE(click(QStringLiteral("allMenuCsCenter")));
+        ASSERT_TRUE(click(QStringLiteral("csQuestions")));
+        ASSERT_TRUE(becomesVisible(QStringLiteral("소리가 끊겨요")));
+    }
+};
+
+TEST_F(CsEndToEnd, AQuestionIsSentAndDeletedAndAnAnswersLinkLeadsToTheFaq)
+{
+    ASSERT_TRUE(appLogs(QStringLiteral("main page shown")));
+    ASSERT_TRUE(becomesVisible(QStringLiteral("mainGuide")));
+    ASSERT_TRUE(click(QStringLiteral("guideCloseIcon")));
+
+    // Logged in on the all-menu, whose rows then follow.
+    ASSERT_TRUE(click(QStringLiteral("bottomTab4")));
+    ASSERT_TRUE(click(QStringLiteral("allMenuLogin")));
+    ASSERT_TRUE(becomesVisible(QStringLiteral("LoginPage")));
+    ASSERT_EQ(ask(QStringLiteral("type idField demo")), QStringLiteral("ok"));
+    ASSERT_EQ(ask(QStringLiteral("type pwdField demo1234")), QStringLiteral("ok"));
+    ASSERT_TRUE(click(QStringLiteral("loginButton")));
+    ASSERT_TRUE(becomesVisible(QStringLiteral("allMenuLogout")));
+
+    // A question: the stand-in gets it with the device's data and the list shows it first.
+    openQuestions();
+    ASSERT_TRUE(click(QStringLiteral("askButton")));
+    ASSERT_TRUE(click(QStringLiteral("oneToOneConfirm")));
+    ASSERT_TRUE(becomesVisible(QStringLiteral("questionTitle")));
+    ASSERT_EQ(ask(QStringLiteral("type questionTitle 녹음 문의")), QStringLiteral("ok"));
+    ASSERT_EQ(ask(QStringLiteral("type questionBody 녹음이 멈춰요")), QStringLiteral("ok"));
+    ASSERT_TRUE(click(QStringLiteral("sendQuestion")));
+    ASSERT_TRUE(becomesVisible(QStringLiteral("문의글을 전송하였습니다.")));
+    const QUrlQuery sent = lastQuery(QStringLiteral("memberService"), QStringLiteral("/mobile/cs/SetInfo_CS.asp"));
+    EXPECT_EQ(sent.queryItemValue(QStringLiteral("title"), QUrl::FullyDecoded), QStringLiteral("녹음 문의"));
+    EXPECT_EQ(sent.queryItemValue(QStringLiteral("question"), QUrl::FullyDecoded), QStringLiteral("녹음이 멈춰요"));
+    EXPECT_EQ(sent.queryItemValue(QStringLiteral("userNo")), QStringLiteral("10001"));
+    for (const char *device : {"devName", "appVer", "osVer"})
+        EXPECT_FALSE(sent.queryItemValue(QLatin1String(device)).isEmpty()) << device;
+    ASSERT_TRUE(click(QStringLiteral("dialogButton")));
+    ASSERT_TRUE(becomesHidden(QStringLiteral("questionTitle")));
+    ASSERT_TRUE(becomesVisible(QStringLiteral("녹음 문의")));
+
+    // Deleted: the message's button returns to the centre.
+    ASSERT_TRUE(click(QStringLiteral("녹음 문의")));
+    ASSERT_TRUE(click(QStringLiteral("deleteQuestion")));
+    ASSERT_TRUE(click(QStringLiteral("dialogFirstButton")));
+    ASSERT_TRUE(becomesVisible(QStringLiteral("삭제하였습니다.")));
+    ASSERT_TRUE(click(QStringLiteral("dialogButton")));
+    ASSERT_TRUE(becomesHidden(QStringLiteral("askButton")));
+    ASSERT_TRUE(becomesVisible(QStringLiteral("csQuestions")));
+
+    // The answer's link to the FAQ: its second entry open, on top.
+    ASSERT_TRUE(click(QStringLiteral("csQuestions")));
+    ASSERT_TRUE(click(QStringLiteral("소리가 끊겨요")));
+    ASSERT_TRUE(becomesVisible(QStringLiteral("answerText0")));
+    ASSERT_EQ(ask(QStringLiteral("clickat answerText0 6 8")), QStringLiteral("ok"));
+    ASSERT_TRUE(becomesVisible(QStringLiteral("faqAnswer")));
+    EXPECT_TRUE(ask(QStringLiteral("text faqAnswer")).contains(QStringLiteral("자동 정지")));
+
+    // Back through the FAQ and the centre the link opened: the all-menu is there.
+    ASSERT_TRUE(click(QStringLiteral("appBarBack")));
+    ASSERT_TRUE(becomesHidden(QStringLiteral("faqAnswer")));
+    ASSERT_TRUE(click(QStringLiteral("appBarBack")));
+    ASSERT_TRUE(becomesVisible(QStringLiteral("allMenuCsCenter")));
+
+    EXPECT_TRUE(run.app.isRunning());
+}
+
+} // namespace

@@ -1,0 +1,94 @@
+// The programme schedule end to end, the demo member stored: tab 1 asks the three channels'
+// day schedules in turn; the search finds a programme by part of its name; its subscribe
+// button, its songs and its picture reach the stand-in.
+#include "tests/app/main/driven_app.h"
+#include "tests/app/managers/personal_data_fixture.h"
+
+#include "platform/preferences.h"
+
+#include <QDir>
+#include <QJsonDocument>
+#include <QUrlQuery>
+
+namespace {
+
+class ScheduleEndToEnd : public apprun::DrivenAppTest
+{
+protected:
+    ScheduleEndToEnd()
+    {
+        const QString folder = QDir(run.home()).filePath(QStringLiteral(".local/share/VAV dod"));
+        QDir().mkpath(folder);
+        platform::Preferences prefs(QDir(folder).filePath(QStringLiteral("preferences.json")));
+        const QJsonObject demo = personal_data_testing::demoMember().toJson();
+        prefs.setString(QStringLiteral("user"), QString::fromUtf8(QJsonDocument(demo).toJson(QJsonDocument::Compact)));
+        prefs.setBool(QStringLiteral("signOut"), false);
+    }
+
+    // The queries of the stand-in's logged GETs of path on the app-data server, in order.
+    QList<QUrlQuery> queries(const char *path)
+    {
+        const QRegularExpression request(QStringLiteral("\\[standin appData\\] GET ") + QRegularExpression::escape(QLatin1String(path))
+                                         + QStringLiteral("\\?(\\S*)"));
+        QList<QUrlQuery> found;
+        auto it = request.globalMatch(QString::fromUtf8(run.standin.output()));
+        while (it.hasNext())
+            found.append(QUrlQuery(it.next().captured(1)));
+        return found;
+    }
+    bool logged(const char *path, int count)
+    {
+        return testing_support::waitUntil([&] { return queries(path).size() >= count || !run.app.isRunning(); }, kTimeoutMs)
+            && queries(path).size() >= count;
+    }
+};
+
+TEST_F(ScheduleEndToEnd, TheScheduleAndItsSearchReachTheStandin)
+{
+    ASSERT_TRUE(becomesVisible(QStringLiteral("mainGuide")));
+    ASSERT_TRUE(click(QStringLiteral("guideCloseIcon")));
+    ASSERT_TRUE(click(QStringLiteral("bottomTab1")));
+    ASSERT_TRUE(becomesVisible(QStringLiteral("programListTabs")));
+
+    // Channel 1, 0, 2, one date, the same station.
+    ASSERT_TRUE(logged("/50/01/GetInfo_Program_Date.asp", 3));
+    const QList<QUrlQuery> days = queries("/50/01/GetInfo_Program_Date.asp");
+    QStringList channels;
+    for (const QUrlQuery &day : days.mid(0, 3)) {
+        channels.append(day.queryItemValue(QStringLiteral("ch")));
+        EXPECT_EQ(day.queryItemValue(QStringLiteral("fetchDate")), days.first().queryItemValue(QStringLiteral("fetchDate")));
+        EXPECT_EQ(day.queryItemValue(QStringLiteral("station")), QStringLiteral("0"));
+    }
+    EXPECT_EQ(channels, QStringList({"1", "0", "2"}));
+    // The programme on air carries its mark.
+    EXPECT_TRUE(becomesVisible(QStringLiteral("programOnAirBadge")));
+
+    // The search by part of a name: channel 1's lunch programme alone.
+    ASSERT_TRUE(click(QStringLiteral("programSearchButton")));
+    ASSERT_TRUE(becomesVisible(QStringLiteral("RouteProgramSearch")));
+    ASSERT_EQ(ask(QStringLiteral("type programSearchField 런치")), QStringLiteral("ok"));
+    ASSERT_TRUE(testing_support::waitUntil(
+        [&] { return ask(QStringLiteral("text programName")) == QStringLiteral("런치 박스 라디오"); }, kTimeoutMs));
+
+    // Subscribing is sent on its channel.
+    ASSERT_TRUE(click(QStringLiteral("programSubscribe")));
+    ASSERT_TRUE(logged("/50/05/SetInfo_Subscribe_Prog.asp", 1));
+    const QUrlQuery subscribed = queries("/50/05/SetInfo_Subscribe_Prog.asp").first();
+    EXPECT_EQ(subscribed.queryItemValue(QStringLiteral("pid")), QStringLiteral("2005"));
+    EXPECT_EQ(subscribed.queryItemValue(QStringLiteral("subscribe")), QStringLiteral("1"));
+    ASSERT_TRUE(becomesVisible(QStringLiteral("dialogButton")));
+    ASSERT_TRUE(click(QStringLiteral("dialogButton")));
+
+    // Expanding asks for today's songs of the programme.
+    ASSERT_TRUE(click(QStringLiteral("programExpandIcon")));
+    ASSERT_TRUE(logged("/50/02/GetInfo_Song_List.asp", 1));
+    EXPECT_EQ(queries("/50/02/GetInfo_Song_List.asp").last().queryItemValue(QStringLiteral("pid")), QStringLiteral("2005"));
+
+    // The picture opens the programme's home.
+    ASSERT_TRUE(click(QStringLiteral("programPicture")));
+    ASSERT_TRUE(becomesVisible(QStringLiteral("programHomePage")));
+    ASSERT_TRUE(logged("/50/01/GetInfo_Program_Item.asp", 1));
+    EXPECT_EQ(queries("/50/01/GetInfo_Program_Item.asp").last().queryItemValue(QStringLiteral("progID")), QStringLiteral("2005"));
+}
+
+} // namespace

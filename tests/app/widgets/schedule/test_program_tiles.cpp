@@ -1,0 +1,247 @@
+#include "app/routes/route_program_home.h"
+#include "app/routes/route_program_list.h"
+#include "app/widgets/kit/async_content.h"
+#include "app/widgets/kit/expandable_row.h"
+#include "tests/app/widgets/schedule/schedule_fixture.h"
+#include "toolkit/completer.h"
+
+#include <QAbstractButton>
+
+using namespace schedule_testing;
+using fakes::FakeReply;
+
+namespace {
+
+ProgramTileData tileData(SongListLoader songs, QDateTime day, bool onAir = false)
+{
+    ProgramTileData data;
+    data.channel = 1;
+    data.pid = 2004;
+    data.timeText = QStringLiteral("09:00 ~ 12:00");
+    data.name = QStringLiteral("오전의 음악 정원");
+    data.picture = TileProgram::defaultPicture();
+    data.day = std::move(day);
+    data.onAir = onAir;
+    data.subscribed = false;
+    data.songs = std::move(songs);
+    return data;
+}
+
+TEST(ProgramTile, ListHeightFollowsTheSongCount)
+{
+    const std::pair<int, int> cases[] = {{0, 50}, {1, 81}, {4, 306}, {5, 306}, {7, 306}};
+    for (const auto &[songs, height] : cases)
+        EXPECT_EQ(TileProgram::listHeightFor(songs), height) << songs;
+}
+
+class ProgramTileTest : public ScheduleTest
+{
+};
+
+TEST_F(ProgramTileTest, UseHomeGivesTheButtonAndMusicTheExpandIcon)
+{
+    struct Case
+    {
+        int useHome;
+        int music;
+    };
+    for (const Case c : {Case{1, 1}, Case{0, 1}, Case{2, 0}, Case{1, 0}}) {
+        int loads = 0;
+        SongListLoader songs = [&loads]() -> QCoro::Task<QList<ModelSong>> {
+            ++loads;
+            co_return QList<ModelSong>{};
+        };
+        showTile([&] { return tileProgramProfile(1, context, songs, now(), false, false, programme(2004, c.useHome, c.music), {}); });
+        const std::string label = "UseHome " + std::to_string(c.useHome) + ", Music " + std::to_string(c.music);
+        EXPECT_EQ(tile->subscribeButton() != nullptr, c.useHome == 1) << label;
+        EXPECT_EQ(tile->expandIcon() != nullptr, c.music == 1) << label;
+        tapHeader(tile);
+        EXPECT_EQ(tile->isExpanded(), c.music == 1) << label;
+        EXPECT_EQ(loads, c.music == 1 ? 1 : 0) << label;
+    }
+}
+
+TEST_F(ProgramTileTest, OnAirMarksShowOnlyForTodayWhileOnAir)
+{
+    struct Case
+    {
+        bool onAir;
+        int daysAgo;
+        bool marks;
+    };
+    for (const Case c : {Case{true, 0, true}, Case{true, 1, false}, Case{false, 0, false}}) {
+        showTile([&] { return new TileProgram(context, tileData({}, now().addDays(-c.daysAgo), c.onAir), TileProgram::Callbacks::profile); });
+        const std::string label = std::string(c.onAir ? "on air, " : "off air, ") + std::to_string(c.daysAgo) + " days ago";
+        EXPECT_EQ(tile->onAirBadge()->isVisibleTo(tile), c.marks) << label;
+        EXPECT_EQ(tile->timeLabel()->styleSheet().contains(QStringLiteral("#EB4438")), c.marks) << label;
+    }
+}
+
+// Expanding again asks again; an answer for an earlier expansion is dropped.
+TEST_F(ProgramTileTest, ExpandCollapseExpandShowsOnlyTheLastAnswer)
+{
+    QList<toolkit::Completer<QList<ModelSong>>> answers;
+    SongListLoader songs = [&answers]() -> QCoro::Task<QList<ModelSong>> {
+        answers.append(toolkit::Completer<QList<ModelSong>>());
+        auto waiting = answers.last().future();
+        co_return co_await std::move(waiting);
+    };
+    showTile([&] { return new TileProgram(context, tileData(songs, now()), TileProgram::Callbacks::profile); });
+    tapHeader(tile);
+    EXPECT_TRUE(tile->isLoading());
+    EXPECT_EQ(tile->songBox()->state(), LoadState::loading);
+    tapHeader(tile);
+    tapHeader(tile);
+    ASSERT_EQ(answers.size(), 2);
+    answers[1].complete(QList<ModelSong>{ModelSong::fromJson(songJson(1))});
+    settle(0);
+    answers[0].complete(QList<ModelSong>{});
+    settle(0);
+    ASSERT_TRUE(tile->songs());
+    EXPECT_EQ(tile->songs()->size(), 1);
+    EXPECT_EQ(tile->listHeight(), 81);
+    EXPECT_EQ(tile->songBox()->height(), 81);
+    EXPECT_EQ(tile->songBox()->state(), LoadState::ready);
+    EXPECT_FALSE(tile->isLoading());
+}
+
+// A failed request and a reply without its result end in the error; expanding again asks again.
+TEST_F(ProgramTileTest, SongsThatFailOrCannotBeReadShowTheErrorUntilExpandedAgain)
+{
+    for (const FakeReply &failure : {FakeReply::closeWithoutAnswer(), FakeReply::json(songsBody(2, false))}) {
+        server.route(kSongList, failure);
+        const QDateTime day = now();
+        SongListLoader songs = [day]() { return getSongList(day, 2004); };
+        showTile([&] { return new TileProgram(context, tileData(songs, day), TileProgram::Callbacks::profile); });
+        tapHeader(tile);
+        ASSERT_TRUE(waitFor([this] { return !tile->isLoading(); }));
+        EXPECT_EQ(tile->songBox()->state(), LoadState::error);
+
+        server.route(kSongList, FakeReply::json(songsBody(0)));
+        server.clearRequests();
+        tapHeader(tile);
+        tapHeader(tile);
+        ASSERT_TRUE(waitFor([this] { return !tile->isLoading(); }));
+        EXPECT_EQ(tile->songBox()->state(), LoadState::empty);
+        EXPECT_EQ(tile->findChild<QLabel *>(QStringLiteral("asyncEmpty"))->text(), QStringLiteral("선곡된 내용이 없습니다"));
+        EXPECT_EQ(tile->listHeight(), 50);
+        EXPECT_EQ(server.requestsTo(kSongList).size(), 1);
+    }
+}
+
+TEST_F(ProgramTileTest, SignedOutSubscribeAsksToLogInThenRefreshesAndStaysOff)
+{
+    login.signedIn = false;
+    int refreshes = 0;
+    showTile([&] {
+        return tileProgramProfile(1, context, {}, now(), false, false, programme(2004), [&refreshes] { ++refreshes; });
+    });
+    QTest::mouseClick(tile->subscribeButton(), Qt::LeftButton);
+    ASSERT_TRUE(waitForDialog(QStringLiteral("로그인이 필요합니다.")));
+    ASSERT_TRUE(tapDialogButton(QStringLiteral("확인")));
+    ASSERT_EQ(login.loginPages, 1);
+    window->pop(QVariant(QVariantMap{{QStringLiteral("Result"), QStringLiteral("SUC")}}));
+    ASSERT_TRUE(waitFor([&] { return refreshes == 1; }));
+    EXPECT_EQ(tile->subscribeButton()->text(), QStringLiteral("구독하기+"));
+    EXPECT_TRUE(server.requestsTo(kSubscribe).isEmpty());
+}
+
+TEST_F(ProgramTileTest, SubscribeTurnsOnlyOnSucAndSaysSoWhileShown)
+{
+    struct Case
+    {
+        const char *name;
+        FakeReply reply;
+        bool subscribed;
+    };
+    const Case cases[] = {
+        {"SUC", FakeReply::json(subscribeBody(QStringLiteral("SUC"))), true},
+        {"refused", FakeReply::json(subscribeBody(QStringLiteral("ERR"))), false},
+        {"no reply", FakeReply::closeWithoutAnswer(), false},
+    };
+    for (const Case &c : cases) {
+        myData.removeSubscribedPrograms(2004);
+        server.route(kSubscribe, c.reply);
+        showTile([&] { return tileProgramProfile(2, context, {}, now(), false, false, programme(2004), {}); });
+        QTest::mouseClick(tile->subscribeButton(), Qt::LeftButton);
+        ASSERT_TRUE(waitFor([this] { return !tile->subscribeButton()->isBusy(); })) << c.name;
+        settle();
+        EXPECT_EQ(tile->subscribeButton()->state(), c.subscribed) << c.name;
+        EXPECT_EQ(myData.checkSubscribedPrograms(2004), c.subscribed) << c.name;
+        EXPECT_EQ(dialogText().contains(QStringLiteral("구독 설정했습니다.")), c.subscribed) << c.name;
+        const QList<fakes::RecordedRequest> sent = server.requestsTo(kSubscribe);
+        ASSERT_FALSE(sent.isEmpty()) << c.name; // a request without an answer is tried again
+        EXPECT_EQ(param(sent.first(), QStringLiteral("ch")), QStringLiteral("2")) << c.name;
+        EXPECT_EQ(param(sent.first(), QStringLiteral("subscribe")), QStringLiteral("1")) << c.name;
+        server.clearRequests();
+    }
+}
+
+TEST_F(ProgramTileTest, AFailingCancelStaysSubscribedAndASucceedingOneSaysSo)
+{
+    for (const bool taken : {false, true}) {
+        ModelSubscribeProg mine;
+        mine.pid = 2004;
+        myData.addSubscribedPrograms(mine);
+        server.route(kSubscribe, FakeReply::json(subscribeBody(taken ? QStringLiteral("SUC") : QStringLiteral("ERR"))));
+        showTile([&] { return tileProgramProfile(1, context, {}, now(), false, true, programme(2004), {}); });
+        EXPECT_EQ(tile->subscribeButton()->text(), QStringLiteral("구독중"));
+        QTest::mouseClick(tile->subscribeButton(), Qt::LeftButton);
+        ASSERT_TRUE(waitFor([this] { return !tile->subscribeButton()->isBusy(); }));
+        settle();
+        EXPECT_EQ(tile->subscribeButton()->text(), taken ? QStringLiteral("구독하기+") : QStringLiteral("구독중"));
+        EXPECT_EQ(myData.checkSubscribedPrograms(2004), !taken);
+        EXPECT_EQ(dialogText().contains(QStringLiteral("구독 해제했습니다.")), taken);
+        myData.removeSubscribedPrograms(2004);
+    }
+}
+
+TEST_F(ProgramTileTest, ATapWhileASubscriptionRunsSendsNothingMore)
+{
+    server.route(kSubscribe, FakeReply::never());
+    showTile([&] { return tileProgramProfile(1, context, {}, now(), false, false, programme(2004), {}); });
+    QTest::mouseClick(tile->subscribeButton(), Qt::LeftButton);
+    ASSERT_TRUE(waitFor([this] { return server.requestsTo(kSubscribe).size() == 1; }));
+    QTest::mouseClick(tile->subscribeButton(), Qt::LeftButton);
+    settle();
+    EXPECT_EQ(server.requestsTo(kSubscribe).size(), 1);
+    EXPECT_TRUE(tile->subscribeButton()->isBusy());
+}
+
+// The picture opens the home, says there is none, or (no reply) pushes nothing.
+TEST_F(ProgramTileTest, ThePictureOpensTheHomeOnlyWhenThereIsOne)
+{
+    struct Case
+    {
+        const char *name;
+        FakeReply reply;
+        bool home;
+        QString message;
+    };
+    const QJsonObject withHome{{QStringLiteral("PID"), 2004}, {QStringLiteral("PName"), QStringLiteral("오전의 음악 정원")},
+                               {QStringLiteral("UseHome"), 1}};
+    QJsonObject withoutHome = withHome;
+    withoutHome.insert(QStringLiteral("UseHome"), 0);
+    const Case cases[] = {
+        {"home", FakeReply::json(QJsonDocument(withHome).toJson()), true, QString()},
+        {"no home", FakeReply::json(QJsonDocument(withoutHome).toJson()), false, RouteProgramHome::kNoProgramHomeMessage},
+        {"no reply", FakeReply::closeWithoutAnswer(), false, QStringLiteral("불러오지 못했습니다.")},
+    };
+    for (const Case &c : cases) {
+        server.route(kProgramItem, c.reply);
+        showTile([&] { return new TileProgram(context, tileData({}, now()), TileProgram::Callbacks::profile); });
+        QTest::mouseClick(tile->pictureButton(), Qt::LeftButton);
+        ASSERT_TRUE(waitFor([this] { return !server.requestsTo(kProgramItem).isEmpty(); })) << c.name;
+        settle();
+        if (c.home) {
+            ASSERT_TRUE(waitFor([this] { return !window->findChildren<RouteProgramHome *>().isEmpty(); })) << c.name;
+        } else {
+            ASSERT_TRUE(waitForDialog(c.message)) << c.name;
+            EXPECT_TRUE(window->findChildren<RouteProgramHome *>().isEmpty()) << c.name;
+        }
+        EXPECT_FALSE(tile->isExpanded()) << c.name; // the picture's tap is not the row's
+        server.clearRequests();
+    }
+}
+
+} // namespace

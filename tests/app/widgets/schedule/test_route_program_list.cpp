@@ -1,0 +1,270 @@
+#include "app/routes/program_date_picker.h"
+#include "app/routes/route_program_list.h"
+#include "app/widgets/kit/async_content.h"
+#include "app/widgets/kit/fast_scroll_area.h"
+#include "app/widgets/kit/tab_strip.h"
+#include "tests/app/widgets/schedule/schedule_fixture.h"
+
+#include <QCalendarWidget>
+#include <QScrollBar>
+#include <QTimeZone>
+
+using namespace schedule_testing;
+using fakes::FakeReply;
+
+namespace {
+
+// Korea 10:30 on Thursday 5 March 2026: the fourth of eight three-hour slots is on air.
+const QDateTime kKoreaNow(QDate(2026, 3, 5), QTime(10, 30), QTimeZone(9 * 3600));
+constexpr int kOnAirRow = 3;
+
+QJsonArray daySlots(int ch, int count = 8)
+{
+    QJsonArray list;
+    for (int i = 0; i < count; ++i) {
+        const int start = i * 24 / count * 100;
+        const int end = i == count - 1 ? 2359 : (i + 1) * 24 / count * 100;
+        list.append(QJsonObject{{QStringLiteral("PID"), 1000 * (ch + 1) + i},
+                                {QStringLiteral("PName"), QStringLiteral("채널%1 프로그램 %2").arg(ch).arg(i)},
+                                {QStringLiteral("Start"), start},
+                                {QStringLiteral("End"), end},
+                                {QStringLiteral("DispTime"), QStringLiteral("%1 ~ %2").arg(start).arg(end)},
+                                {QStringLiteral("UseHome"), 1},
+                                {QStringLiteral("Music"), 1}});
+    }
+    return list;
+}
+
+class ProgramListTest : public ScheduleTest
+{
+public:
+    void SetUp() override
+    {
+        ScheduleTest::SetUp();
+        time.clock.set(kKoreaNow.toMSecsSinceEpoch());
+        server.route(kProgramDate, [this](const fakes::RecordedRequest &request) {
+            if (failing)
+                return FakeReply::closeWithoutAnswer();
+            const int ch = request.queryValue(QStringLiteral("ch")).toInt();
+            return FakeReply::json(QJsonDocument(QJsonObject{{QStringLiteral("ProgramList"), daySlots(ch)}}).toJson());
+        });
+    }
+
+    RouteProgramList *showList()
+    {
+        screen = show<RouteProgramList>([this] { return new RouteProgramList(context); });
+        waitFor([this] { return !screen->isLoading(); });
+        settle(0);
+        return screen;
+    }
+
+    QList<std::pair<QString, QString>> scheduleRequests() const
+    {
+        QList<std::pair<QString, QString>> made;
+        for (const fakes::RecordedRequest &request : server.requestsTo(kProgramDate))
+            made.append({request.queryValue(QStringLiteral("ch")), request.queryValue(QStringLiteral("fetchDate"))});
+        return made;
+    }
+
+    int scrollOf(int channel) const { return screen->listArea(channel)->verticalScrollBar()->value(); }
+
+    void pick(const QDate &day)
+    {
+        QTest::mouseClick(screen->dateButton(), Qt::LeftButton);
+        ASSERT_TRUE(waitFor([this] { return dialog<ProgramDatePicker>() != nullptr; }));
+        settle();
+        dialog<ProgramDatePicker>()->calendar()->setSelectedDate(day);
+        QTest::mouseClick(dialog<ProgramDatePicker>()->okButton(), Qt::LeftButton);
+        settle();
+        waitFor([this] { return !screen->isLoading(); });
+        settle(0);
+    }
+
+    bool failing = false;
+    RouteProgramList *screen = nullptr;
+};
+
+TEST(ProgramListTexts, DateRowAndPickerBounds)
+{
+    EXPECT_EQ(RouteProgramList::dateText(QDate(2024, 3, 5)), QStringLiteral("3월 5일 화요일"));
+    EXPECT_EQ(RouteProgramList::dateText(QDate(2026, 12, 20)), QStringLiteral("12월 20일 일요일"));
+    for (const QDate today : {QDate(2026, 1, 1), QDate(2026, 12, 31)}) {
+        const auto [first, last] = RouteProgramList::pickerBounds(today);
+        EXPECT_EQ(first, QDate(2024, 1, 1));
+        EXPECT_EQ(last, today);
+    }
+}
+
+TEST_F(ProgramListTest, EachChannelIsAskedOnlyAfterThePreviousAnswer)
+{
+    server.route(kProgramDate, FakeReply::never());
+    screen = show<RouteProgramList>([this] { return new RouteProgramList(context); });
+    ASSERT_TRUE(waitFor([this] { return server.requestsTo(kProgramDate).size() == 1; }));
+    settle();
+    EXPECT_EQ(server.requestsTo(kProgramDate).size(), 1);
+    EXPECT_TRUE(screen->isLoading());
+}
+
+TEST_F(ProgramListTest, AsksChannelOneZeroTwoWithOneDateAndStation)
+{
+    stations.setCurrentStationIndex(3);
+    showList();
+    const QList<std::pair<QString, QString>> expected{
+        {QStringLiteral("1"), QStringLiteral("2026-03-05")},
+        {QStringLiteral("0"), QStringLiteral("2026-03-05")},
+        {QStringLiteral("2"), QStringLiteral("2026-03-05")},
+    };
+    EXPECT_EQ(scheduleRequests(), expected);
+    for (const fakes::RecordedRequest &request : server.requestsTo(kProgramDate))
+        EXPECT_EQ(request.queryValue(QStringLiteral("station")), QStringLiteral("3"));
+    for (int ch = 0; ch < 3; ++ch) {
+        EXPECT_EQ(screen->list(ch).size(), 8);
+        EXPECT_EQ(screen->onAirIndex(ch), kOnAirRow);
+    }
+    // The demo member's subscriptions were asked for.
+    EXPECT_FALSE(server.requestsTo(QStringLiteral("/50/05/GetInfo_Subscribe_Prog.asp")).isEmpty());
+}
+
+TEST_F(ProgramListTest, StartsOnTheCurrentChannelAndBringsTheRowOnAirToTheTopASecondLater)
+{
+    stations.setCurrentChannelIndex(1);
+    showList();
+    EXPECT_EQ(screen->tabs()->currentIndex(), 1);
+    EXPECT_EQ(screen->tabs()->titles(), QStringList({"zeVU", "riZU", "VOVE7"}));
+    EXPECT_EQ(scrollOf(1), 0);
+    settle(RouteProgramList::kMoveDelayMs);
+    QWidget *onAir = screen->listArea(1)->widget()->layout()->itemAt(kOnAirRow)->widget();
+    EXPECT_GT(scrollOf(1), 0);
+    EXPECT_EQ(scrollOf(1), onAir->y());
+    // Switching tabs today moves the new tab's list to its programme on air.
+    screen->tabs()->setCurrentIndex(2);
+    settle(0);
+    EXPECT_EQ(scrollOf(2), screen->listArea(2)->widget()->layout()->itemAt(kOnAirRow)->widget()->y());
+}
+
+TEST_F(ProgramListTest, TheFirstRowOnAirIsNotMoved)
+{
+    time.clock.set(QDateTime(QDate(2026, 3, 5), QTime(1, 0), QTimeZone(9 * 3600)).toMSecsSinceEpoch());
+    showList();
+    settle(RouteProgramList::kMoveDelayMs);
+    EXPECT_EQ(screen->onAirIndex(0), 0);
+    EXPECT_EQ(scrollOf(0), 0);
+}
+
+// Another day: tabs show their lists from the top, and the picked tab stays at every rebuild.
+TEST_F(ProgramListTest, APickedDayLoadsItsDateAndKeepsThePickedTab)
+{
+    showList();
+    screen->tabs()->setCurrentIndex(2);
+    settle(RouteProgramList::kMoveDelayMs);
+    server.clearRequests();
+    pick(QDate(2026, 3, 4));
+    const QList<std::pair<QString, QString>> expected{
+        {QStringLiteral("1"), QStringLiteral("2026-03-04")},
+        {QStringLiteral("0"), QStringLiteral("2026-03-04")},
+        {QStringLiteral("2"), QStringLiteral("2026-03-04")},
+    };
+    EXPECT_EQ(scheduleRequests(), expected);
+    EXPECT_TRUE(server.requestsTo(QStringLiteral("/50/05/GetInfo_Subscribe_Prog.asp")).isEmpty());
+    EXPECT_EQ(screen->dateButton()->text(), QStringLiteral("3월 4일 수요일"));
+    EXPECT_EQ(screen->tabs()->currentIndex(), 2);
+    EXPECT_TRUE(screen->datePicked());
+    settle(RouteProgramList::kMoveDelayMs);
+    EXPECT_EQ(scrollOf(2), 0);
+    screen->listArea(2)->verticalScrollBar()->setValue(100);
+    screen->tabs()->setCurrentIndex(0);
+    settle(0);
+    EXPECT_EQ(scrollOf(0), 0);
+}
+
+// The first load carries the time of day, a picked day is midnight: today reloads once.
+TEST_F(ProgramListTest, TheFirstPickOfTodayReloadsAndTheSameDayAgainDoesNothing)
+{
+    showList();
+    server.clearRequests();
+    pick(QDate(2026, 3, 5));
+    EXPECT_EQ(scheduleRequests().size(), 3);
+    pick(QDate(2026, 3, 5));
+    EXPECT_EQ(scheduleRequests().size(), 3);
+}
+
+TEST_F(ProgramListTest, PickerOffersFromTheYearBeforeLastUpToToday)
+{
+    showList();
+    QTest::mouseClick(screen->dateButton(), Qt::LeftButton);
+    ASSERT_TRUE(waitFor([this] { return dialog<ProgramDatePicker>() != nullptr; }));
+    QCalendarWidget *calendar = dialog<ProgramDatePicker>()->calendar();
+    EXPECT_EQ(calendar->minimumDate(), QDate(2024, 1, 1));
+    EXPECT_EQ(calendar->maximumDate(), QDate(2026, 3, 5));
+    EXPECT_EQ(calendar->selectedDate(), QDate(2026, 3, 5));
+    QTest::mouseClick(dialog<ProgramDatePicker>()->cancelButton(), Qt::LeftButton);
+    settle();
+    EXPECT_FALSE(screen->datePicked());
+}
+
+TEST_F(ProgramListTest, AFailureAtTheStartOffersRetry)
+{
+    failing = true;
+    screen = show<RouteProgramList>([this] { return new RouteProgramList(context); });
+    ASSERT_TRUE(waitFor([this] { return screen->body()->state() == LoadState::error; }));
+    // The first channel's failure ends the load: the others are not asked.
+    for (const fakes::RecordedRequest &request : server.requestsTo(kProgramDate))
+        EXPECT_EQ(request.queryValue(QStringLiteral("ch")), QStringLiteral("1"));
+    failing = false;
+    QTest::mouseClick(screen->body()->retryButton(), Qt::LeftButton);
+    ASSERT_TRUE(waitFor([this] { return screen->body()->state() == LoadState::ready; }));
+    EXPECT_EQ(screen->list(1).size(), 8);
+}
+
+// A failed pick keeps the day, lists and tab shown with an error line; its retry loads the day.
+TEST_F(ProgramListTest, AFailedPickKeepsWhatWasShownUntilItsRetry)
+{
+    showList();
+    screen->tabs()->setCurrentIndex(2);
+    failing = true;
+    pick(QDate(2026, 3, 1));
+    ASSERT_TRUE(waitFor([this] { return screen->pickErrorLine()->isVisible(); }));
+    EXPECT_EQ(screen->selectedDate().date(), QDate(2026, 3, 5));
+    EXPECT_EQ(screen->dateButton()->text(), QStringLiteral("3월 5일 목요일"));
+    EXPECT_FALSE(screen->datePicked());
+    EXPECT_EQ(screen->list(0).size(), 8);
+    failing = false;
+    QTest::mouseClick(screen->pickErrorLine()->findChild<QPushButton *>(QStringLiteral("programListRetry")), Qt::LeftButton);
+    ASSERT_TRUE(waitFor([this] { return screen->selectedDate().date() == QDate(2026, 3, 1); }));
+    settle(0);
+    EXPECT_EQ(screen->dateButton()->text(), QStringLiteral("3월 1일 일요일"));
+    EXPECT_EQ(screen->tabs()->currentIndex(), 2);
+}
+
+TEST_F(ProgramListTest, SignedOutNoSubscriptionsAreAskedAndButtonsStartOff)
+{
+    signIn(false);
+    myData.addSubscribedPrograms(ModelSubscribeProg::fromJson(QJsonObject{{QStringLiteral("pid"), 1001}}));
+    showList();
+    EXPECT_TRUE(server.requestsTo(QStringLiteral("/50/05/GetInfo_Subscribe_Prog.asp")).isEmpty());
+    auto *first = screen->listArea(0)->widget()->layout()->itemAt(0)->widget();
+    auto *tile = qobject_cast<TileProgram *>(first);
+    ASSERT_NE(tile, nullptr);
+    EXPECT_FALSE(tile->subscribeButton()->state());
+}
+
+// A login made from a tile's subscribe button reloads the lists and the subscriptions.
+TEST_F(ProgramListTest, ALoginFromATileReloadsEverything)
+{
+    signIn(false);
+    login.signedIn = false;
+    showList();
+    server.clearRequests();
+    auto *tile = qobject_cast<TileProgram *>(screen->listArea(0)->widget()->layout()->itemAt(0)->widget());
+    ASSERT_NE(tile, nullptr);
+    QTest::mouseClick(tile->subscribeButton(), Qt::LeftButton);
+    ASSERT_TRUE(waitForDialog(QStringLiteral("로그인이 필요합니다.")));
+    ASSERT_TRUE(tapDialogButton(QStringLiteral("확인")));
+    signIn(true); // what the login page's record does
+    window->pop(QVariant(QVariantMap{{QStringLiteral("Result"), QStringLiteral("SUC")}}));
+    ASSERT_TRUE(waitFor([this] { return scheduleRequests().size() == 3 && !screen->isLoading(); }));
+    ASSERT_TRUE(waitFor([this] { return !server.requestsTo(QStringLiteral("/50/05/GetInfo_Subscribe_Prog.asp")).isEmpty(); }));
+    EXPECT_TRUE(server.requestsTo(kSubscribe).isEmpty());
+}
+
+} // namespace

@@ -1,0 +1,312 @@
+#include "app/routes/route_event_detail.h"
+#include "app/widgets/kit/async_content.h"
+#include "app/widgets/kit/fast_scroll_area.h"
+#include "app/widgets/tiles/tile_event.h"
+#include "tests/app/widgets/replies/reply_fixture.h"
+#include "tests/support/fake_url_launcher.h"
+
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QScrollBar>
+
+using namespace reply_testing;
+using fakes::FakeReply;
+
+namespace {
+
+const QString kList = QStringLiteral("/50/09/GetInfo_VAVEvent_Reply.asp");
+const QString kWrite = QStringLiteral("/50/09/Write_VAVEvent_Reply.asp");
+const QString kDelete = QStringLiteral("/50/09/Del_VAVEvent_Reply.asp");
+const QString kView = QStringLiteral("/50/99/Data_ViewCount_Event.asp");
+const QString kHide = QStringLiteral("/50/08/SetInfo_HideUser.asp");
+const QString kUnhide = QStringLiteral("/50/08/DelInfo_HideUser.asp");
+constexpr int kEvent = 31;
+
+ModelVavEvent event(QString link = QStringLiteral("https://www.example.org/events/31"))
+{
+    ModelVavEvent made;
+    made.eventID = kEvent;
+    made.eventType = 1;
+    made.title = QStringLiteral("연말 감사 이벤트");
+    made.content = QStringLiteral("댓글로 응모해 주세요.");
+    made.linkURL = std::move(link);
+    return made;
+}
+
+// Pages of replies: total replies in all, ten a page, reply n by listener 2000 + n (the
+// demo member writes reply 1 when own is set).
+FakeReply page(int total, int pageNo, bool own = false)
+{
+    QList<QJsonObject> rows;
+    for (int n = (pageNo - 1) * 10 + 1; n <= std::min(total, pageNo * 10); ++n)
+        rows.append(replyJson(n, own && n == 1 ? kMe : 2000 + n));
+    return FakeReply::json(listBody(QStringLiteral("Event_Reply"), rows));
+}
+
+class EventDetailTest : public ReplyTest
+{
+public:
+    void SetUp() override
+    {
+        ReplyTest::SetUp();
+        serveReplies(13);
+        server.route(kWrite, FakeReply::json(resultBody(QStringLiteral("SUC"))));
+        server.route(kDelete, FakeReply::json(resultBody(QStringLiteral("SUC"))));
+    }
+    void serveReplies(int total, bool own = false)
+    {
+        server.route(kList, [total, own](const fakes::RecordedRequest &request) {
+            return page(total, request.queryValue(QStringLiteral("page")).toInt(), own);
+        });
+    }
+    RouteEventDetail *showPage(ModelVavEvent shown = event())
+    {
+        detail = show<RouteEventDetail>([this, shown] { return new RouteEventDetail(context, shown); });
+        idle();
+        return detail;
+    }
+    void idle()
+    {
+        ASSERT_TRUE(waitFor([this] { return !detail->loader().isLoading() && !detail->isBusy(); }));
+        settle();
+    }
+    QList<int> pagesAsked() const
+    {
+        QList<int> pages;
+        for (const fakes::RecordedRequest &request : server.requestsTo(kList))
+            pages.append(request.queryValue(QStringLiteral("page")).toInt());
+        return pages;
+    }
+    void toEnd()
+    {
+        QScrollBar *bar = detail->replyScroll()->verticalScrollBar();
+        bar->setValue(bar->maximum());
+        idle();
+    }
+    void send(const QString &text)
+    {
+        detail->input()->setPlainText(text);
+        QTest::mouseClick(detail->sendButton(), Qt::LeftButton);
+    }
+
+    RouteEventDetail *detail = nullptr;
+};
+
+} // namespace
+
+TEST(TileEventBadge, KindsAndUnknownKinds)
+{
+    const std::pair<int, const char *> kinds[] = {{0, "이벤트"}, {1, "이벤트"}, {2, "공연"}, {3, "공지"}, {4, "이벤트"}};
+    for (const auto &[type, text] : kinds)
+        EXPECT_EQ(TileEvent::badgeText(type), QString::fromUtf8(text)) << type;
+}
+
+// Opening counts one view; ten on the first page may have more, nine end the list; a page
+// is asked at the list's exact end only.
+TEST_F(EventDetailTest, PagesOfTenAtTheExactEnd)
+{
+    for (const auto &[total, pages] : {std::pair{13, QList<int>{1, 2}}, std::pair{9, QList<int>{1}}}) {
+        SCOPED_TRACE(total);
+        server.clearRequests();
+        serveReplies(total);
+        showPage();
+        QScrollBar *bar = detail->replyScroll()->verticalScrollBar();
+        bar->setValue(bar->maximum() - 1);
+        idle();
+        EXPECT_EQ(pagesAsked(), QList<int>{1});
+        toEnd();
+        toEnd();
+        EXPECT_EQ(pagesAsked(), pages);
+        EXPECT_EQ(detail->replies().size(), total);
+        ASSERT_TRUE(waitFor([this] { return server.requestsTo(kView).size() == 1; }));
+        EXPECT_EQ(param(server.requestsTo(kView).first(), QStringLiteral("itemID")), QString::number(kEvent));
+    }
+}
+
+// A failed further page keeps the rows and is asked again at the next end.
+TEST_F(EventDetailTest, AFailedFurtherPageIsAskedAgain)
+{
+    showPage();
+    server.route(kList, [](const fakes::RecordedRequest &request) {
+        const int pageNo = request.queryValue(QStringLiteral("page")).toInt();
+        return pageNo == 2 ? FakeReply::text("down", 500) : page(13, pageNo);
+    });
+    toEnd();
+    EXPECT_EQ(detail->replies().size(), 10);
+    EXPECT_TRUE(detail->replyContent()->retryLine()->isVisible());
+    serveReplies(13);
+    QTest::mouseClick(detail->replyContent()->findChild<QPushButton *>(), Qt::LeftButton);
+    idle();
+    EXPECT_EQ(pagesAsked(), (QList<int>{1, 2, 2}));
+    EXPECT_EQ(detail->replies().size(), 13);
+}
+
+// A written reply reloads page 1 only and empties the field; blank text, a refusal and no
+// answer send nothing more and keep the text; a second press while one runs is ignored.
+TEST_F(EventDetailTest, WritingAReply)
+{
+    showPage();
+    toEnd();
+    ASSERT_EQ(detail->replies().size(), 13);
+    server.clearRequests();
+    send(QStringLiteral("응모합니다"));
+    idle();
+    EXPECT_EQ(pagesAsked(), QList<int>{1});
+    EXPECT_EQ(detail->replies().size(), 10);
+    EXPECT_TRUE(detail->input()->toPlainText().isEmpty());
+    const fakes::RecordedRequest written = server.requestsTo(kWrite).first();
+    EXPECT_EQ(param(written, QStringLiteral("comment")), QStringLiteral("응모합니다"));
+    EXPECT_EQ(param(written, QStringLiteral("eventID")), QString::number(kEvent));
+
+    struct Case
+    {
+        const char *name;
+        QString text;
+        std::optional<FakeReply> reply;
+        QString message;
+    };
+    const Case cases[] = {
+        {"blank", QStringLiteral("   "), {}, QStringLiteral("댓글을 입력해주세요")},
+        {"refused", QStringLiteral("두 번째"), FakeReply::json(resultBody(QStringLiteral("ERR"))), RouteEventDetail::kWriteFailed},
+        {"no answer", QStringLiteral("세 번째"), FakeReply::closeWithoutAnswer(), RouteEventDetail::kWriteFailed},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        server.clearRequests();
+        if (c.reply)
+            server.route(kWrite, *c.reply);
+        send(c.text);
+        ASSERT_TRUE(waitForDialog(c.message));
+        EXPECT_EQ(!server.requestsTo(kWrite).isEmpty(), c.reply.has_value());
+        EXPECT_EQ(detail->input()->toPlainText(), c.text);
+        if (c.reply)
+            ASSERT_TRUE(tapDialogButton(QStringLiteral("확인")));
+        idle();
+        EXPECT_TRUE(pagesAsked().isEmpty());
+    }
+
+    server.clearRequests();
+    server.route(kWrite, FakeReply::json(resultBody(QStringLiteral("SUC"))).delayed(300));
+    send(QStringLiteral("한 번만"));
+    QTest::mouseClick(detail->sendButton(), Qt::LeftButton);
+    idle();
+    EXPECT_EQ(server.requestsTo(kWrite).size(), 1);
+}
+
+// Signed out the field takes text and send asks to log in; nothing is sent.
+TEST_F(EventDetailTest, SendingSignedOutAsksToLogIn)
+{
+    login.signedIn = false;
+    showPage();
+    send(QStringLiteral("응모합니다"));
+    ASSERT_TRUE(waitForDialog(QStringLiteral("로그인이 필요합니다.")));
+    ASSERT_TRUE(tapDialogButton(QStringLiteral("확인")));
+    EXPECT_EQ(login.loginPages, 1);
+    EXPECT_TRUE(server.requestsTo(kWrite).isEmpty());
+    EXPECT_EQ(detail->input()->toPlainText(), QStringLiteral("응모합니다"));
+}
+
+// "삭제" only on the own reply while signed in; the question, then the delete and page 1.
+TEST_F(EventDetailTest, DeletingTheOwnReply)
+{
+    serveReplies(5, true);
+    login.signedIn = false;
+    showPage();
+    for (QWidget *row : detail->replyRows())
+        EXPECT_EQ(RouteEventDetail::rowDelete(row), nullptr);
+
+    login.signedIn = true;
+    showPage();
+    const QList<QWidget *> rows = detail->replyRows();
+    ASSERT_NE(RouteEventDetail::rowDelete(rows.first()), nullptr);
+    EXPECT_EQ(RouteEventDetail::rowDelete(rows.at(1)), nullptr);
+
+    QTest::mouseClick(RouteEventDetail::rowDelete(rows.first()), Qt::LeftButton);
+    ASSERT_TRUE(waitForDialog(QStringLiteral("댓글을 삭제할까요?")));
+    ASSERT_TRUE(tapDialogButton(QStringLiteral("취소")));
+    EXPECT_TRUE(server.requestsTo(kDelete).isEmpty());
+
+    server.clearRequests();
+    server.route(kDelete, FakeReply::closeWithoutAnswer());
+    QTest::mouseClick(RouteEventDetail::rowDelete(detail->replyRows().first()), Qt::LeftButton);
+    ASSERT_TRUE(waitForDialog(QStringLiteral("댓글을 삭제할까요?")));
+    ASSERT_TRUE(tapDialogButton(QStringLiteral("삭제")));
+    ASSERT_TRUE(waitForDialog(RouteEventDetail::kDeleteFailed));
+    ASSERT_TRUE(tapDialogButton(QStringLiteral("확인")));
+    EXPECT_TRUE(pagesAsked().isEmpty());
+
+    server.route(kDelete, FakeReply::json(resultBody(QStringLiteral("SUC"))));
+    QTest::mouseClick(RouteEventDetail::rowDelete(detail->replyRows().first()), Qt::LeftButton);
+    ASSERT_TRUE(waitForDialog(QStringLiteral("댓글을 삭제할까요?")));
+    ASSERT_TRUE(tapDialogButton(QStringLiteral("삭제")));
+    idle();
+    const fakes::RecordedRequest removed = server.requestsTo(kDelete).last();
+    EXPECT_EQ(param(removed, QStringLiteral("replyID")), QStringLiteral("1"));
+    EXPECT_EQ(pagesAsked(), QList<int>{1});
+}
+
+// A report needs a reason (signed out nothing is sent); on "SUC" every reply of the author
+// shows as blocked and a tap offers to unblock.
+TEST_F(EventDetailTest, ReportingHidesTheAuthorAndUnblockingShowsThemAgain)
+{
+    server.route(kList, FakeReply::json(listBody(QStringLiteral("Event_Reply"), {replyJson(1, 2001), replyJson(2, 2002), replyJson(3, 2001)})));
+    server.route(kWriteNotify, FakeReply::json(resultBody(QStringLiteral("SUC"))));
+    server.route(kHide, FakeReply::json(resultBody(QStringLiteral("SUC"))));
+    server.route(kUnhide, FakeReply::json(resultBody(QStringLiteral("SUC"))));
+
+    signIn(false);
+    login.signedIn = false;
+    showPage();
+    QTest::mouseClick(detail->replyRows().first(), Qt::LeftButton);
+    ASSERT_TRUE(waitForDialog(QStringLiteral("로그인이 필요한 기능입니다.")));
+    tapBarrier();
+    settle(1000);
+    EXPECT_TRUE(server.requestsTo(kWriteNotify).isEmpty());
+
+    signIn(true);
+    login.signedIn = true;
+    showPage();
+    QTest::mouseClick(detail->replyRows().first(), Qt::LeftButton);
+    sendReason();
+    ASSERT_TRUE(waitFor([this] { return RouteEventDetail::rowText(detail->replyRows().at(2))->text() == RouteEventDetail::kBlockedReply; }));
+    const fakes::RecordedRequest report = server.requestsTo(kWriteNotify).first();
+    EXPECT_EQ(param(report, QStringLiteral("codeWhere")), QStringLiteral("7"));
+    EXPECT_EQ(param(report, QStringLiteral("pid")), QString::number(kEvent));
+    EXPECT_EQ(param(report, QStringLiteral("suspectUserNo")), QStringLiteral("2001"));
+    EXPECT_EQ(RouteEventDetail::rowText(detail->replyRows().at(1))->text(), QStringLiteral("댓글 2"));
+    if (waitForDialog(QStringLiteral("신고하였습니다.")))
+        tapDialogButton(QStringLiteral("확인"));
+    idle();
+
+    QTest::mouseClick(detail->replyRows().first(), Qt::LeftButton);
+    ASSERT_TRUE(waitForDialog(QStringLiteral("차단을 해제하시겠습니까?")));
+    ASSERT_TRUE(tapDialogButton(QStringLiteral("차단 해제")));
+    ASSERT_TRUE(waitFor([this] { return RouteEventDetail::rowText(detail->replyRows().first())->text() == QStringLiteral("댓글 1"); }));
+}
+
+// The link opens only as a web address; without a link there is no button.
+TEST_F(EventDetailTest, TheEventsLink)
+{
+    fakes::FakeUrlLauncher browser;
+    struct Case
+    {
+        QString link;
+        bool button;
+        bool opened;
+    };
+    const Case cases[] = {
+        {QStringLiteral("https://www.example.org/events/31"), true, true},
+        {QString(), false, false},
+        {QStringLiteral("file:///etc/passwd"), true, false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.link.toStdString());
+        browser.launched.clear();
+        showPage(event(c.link));
+        ASSERT_EQ(detail->linkButton() != nullptr, c.button);
+        QTest::mouseClick(detail->picture(), Qt::LeftButton);
+        if (c.button)
+            QTest::mouseClick(detail->linkButton(), Qt::LeftButton);
+        EXPECT_EQ(browser.launched.size(), c.opened ? 2 : 0);
+    }
+}

@@ -1,0 +1,170 @@
+#include "tests/gallery/gallery_boards.h"
+
+#include "app/controllers/controller_route_main.h"
+#include "app/routes/rozizi_navigator.h"
+#include "app/routes/rozizi_navigator_state.h"
+#include "app/routes/route_main.h"
+#include "app/routes/route_program_home.h"
+#include "app/widgets/boards/panel_from_dj_board.h"
+#include "app/widgets/boards/panel_to_dj_board.h"
+#include "app/widgets/boards/panel_to_dj_board_controller.h"
+#include "app/widgets/controls/rozizi_image_view.h"
+#include "tests/gallery/gallery_app_shell.h"
+#include "toolkit/fire_and_forget.h"
+#include "toolkit/navigator.h"
+
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTest>
+
+namespace gallery {
+
+namespace {
+
+constexpr int kProgramme = 1008;
+
+// Lets the board's answers and pictures arrive.
+void arrive(GalleryAppShell &shell, QWidget *within)
+{
+    testing_support::waitUntil(
+        [&] {
+            shell.settle(0);
+            for (RoziziImageView *view : within->findChildren<RoziziImageView *>()) {
+                if (view->state() == RoziziImageView::State::loading)
+                    return false;
+            }
+            return true;
+        },
+        3000);
+    shell.settle(700);
+}
+
+RouteProgramHome *openHome(GalleryAppShell &shell, RouteMain *main)
+{
+    toolkit::fireAndForget(shell.manager.pushNamed(QStringLiteral("/home?programID=%1").arg(kProgramme)), QStringLiteral("gallery"));
+    RouteProgramHome *home = nullptr;
+    testing_support::waitUntil([&] {
+        shell.settle(0);
+        const auto homes = main->findChildren<RouteProgramHome *>();
+        home = homes.isEmpty() ? nullptr : homes.constLast();
+        return home && home->content() && home->controller();
+    });
+    if (home)
+        arrive(shell, home);
+    return home;
+}
+
+toolkit::Navigator *boardNavigator(RouteProgramHome *home, int which)
+{
+    ProgramHomeBoard *board = home->board(which);
+    return board ? board->navigatorState()->navigator() : nullptr;
+}
+
+// The page on top of a board's navigator.
+QWidget *topPage(toolkit::Navigator *navigator)
+{
+    return navigator && navigator->currentRoute() ? navigator->currentRoute()->host() : nullptr;
+}
+
+void back(GalleryAppShell &shell, toolkit::Navigator *navigator)
+{
+    navigator->maybePop();
+    shell.settle(700);
+}
+
+void click(GalleryAppShell &shell, QWidget *widget)
+{
+    if (!widget)
+        return;
+    QTest::mouseClick(widget, Qt::LeftButton, {}, QPoint(5, 5));
+    shell.settle(100);
+}
+
+} // namespace
+
+void renderBoardsGallery(const QString &outDir)
+{
+    GalleryAppShell shell(outDir);
+    shell.graph.env.prefs.setBool(QStringLiteral("guide_shown"), true);
+    auto *main = qobject_cast<RouteMain *>(shell.show([](const toolkit::AppContext &context) { return new RouteMain(context); }));
+    if (!main)
+        return;
+    shell.settle(RouteMainController::kIntroDelayMs + RouteMainController::kIntroMs + 100);
+    RouteProgramHome *home = openHome(shell, main);
+    if (!home)
+        return;
+
+    // From DJ: the board, a photo by its link, the see-all pages and a notice.
+    home->controller()->collapseAppBar();
+    shell.settle(400);
+    shell.shoot(QStringLiteral("boards"), QStringLiteral("fromDj"));
+    toolkit::Navigator *fromDj = boardNavigator(home, 0);
+    if (fromDj) {
+        RoziziNavigator::pushNamed(topPage(fromDj), QStringLiteral("/programHomePhoto?boardID=503"));
+        arrive(shell, home);
+        shell.shoot(QStringLiteral("boards"), QStringLiteral("photoDetail"));
+        back(shell, fromDj);
+        for (const auto &[button, state] : {std::pair{"fromDjSeeAllPhoto", "photos"}, std::pair{"fromDjSeeAllPoll", "polls"},
+                                            std::pair{"fromDjSeeAllNotice", "notices"}}) {
+            auto *header = topPage(fromDj)->findChild<QPushButton *>(QString::fromLatin1(button));
+            if (!header)
+                continue;
+            header->click();
+            arrive(shell, home);
+            shell.shoot(QStringLiteral("boards"), QString::fromLatin1(state));
+            if (QString::fromLatin1(state) == QLatin1String("notices")) {
+                click(shell, topPage(fromDj)->findChild<QWidget *>(QStringLiteral("fromDjNoticeRow")));
+                arrive(shell, home);
+                shell.shoot(QStringLiteral("boards"), QStringLiteral("noticeDetail"));
+                back(shell, fromDj);
+            }
+            back(shell, fromDj);
+        }
+    }
+
+    // To DJ: every kind of row, the song requests, and the details with the header's controls.
+    home->selectTab(1);
+    arrive(shell, home);
+    auto *toDj = qobject_cast<PanelToDJBoard *>(home->board(1));
+    if (toDj && toDj->list()) {
+        shell.shoot(QStringLiteral("boards"), QStringLiteral("toDj"));
+        click(shell, toDj->list()->songFilter());
+        arrive(shell, home);
+        shell.shoot(QStringLiteral("boards"), QStringLiteral("toDjSongs"));
+        click(shell, toDj->list()->normalFilter());
+        arrive(shell, home);
+        const auto open = [&](const std::function<bool(const ModelToDJText &)> &pred, const QString &state) {
+            for (ToDJBoardRow *row : toDj->list()->rows()) {
+                if (!pred(row->text()))
+                    continue;
+                click(shell, row);
+                arrive(shell, home);
+                shell.shoot(QStringLiteral("boards"), state);
+                back(shell, toDj->navigatorState()->navigator());
+                return;
+            }
+        };
+        open([](const ModelToDJText &text) { return text.userNo == 10001 && text.textType == 2; }, QStringLiteral("detailMy"));
+        open([](const ModelToDJText &text) { return text.userNo != 10001 && text.textType == 1 && text.blocked == 0; },
+             QStringLiteral("detailNormal"));
+        click(shell, toDj->list()->rows().value(3));
+        shell.settle(300);
+        shell.shoot(QStringLiteral("boards"), QStringLiteral("secretRefused"));
+        shell.settle(2500);
+    }
+    main->navigator()->navigator()->maybePop();
+    shell.settle(700);
+
+    // A section whose list failed shows the error with its retry, the others as they are.
+    shell.graph.standin.server(QStringLiteral("appData")).route(QStringLiteral("/50/06/GetInfo_FromDJ_Photo_List.asp"),
+                                                                fakes::FakeReply::text("down", 500));
+    if ((home = openHome(shell, main))) {
+        home->controller()->collapseAppBar();
+        shell.settle(400);
+        shell.shoot(QStringLiteral("boards"), QStringLiteral("sectionError"));
+    }
+    main->navigator()->navigator()->maybePop();
+    shell.settle(700);
+}
+
+} // namespace gallery

@@ -1,0 +1,79 @@
+// The customer-service screens, the all-menu and the events in the gallery, each as the
+// window shows it over the stand-in.
+#include "tests/gallery/gallery_cs.h"
+
+#include "app/managers/manager_auth.h"
+#include "app/routes/route_all_menu.h"
+#include "app/routes/route_cs_center.h"
+#include "app/routes/route_faq.h"
+#include "app/routes/route_one_to_one_ask.h"
+#include "app/routes/route_one_to_one_list.h"
+#include "app/widgets/kit/counted_line_edit.h"
+#include "app/widgets/kit/counted_text_edit.h"
+#include "app/widgets/kit/expandable_row.h"
+#include "platform/platform_services.h"
+#include "tests/gallery/gallery_app_shell.h"
+
+namespace gallery {
+
+namespace {
+
+template<typename Screen>
+Screen *showScreen(GalleryAppShell &shell, const std::function<Screen *(const toolkit::AppContext &)> &build)
+{
+    QWidget *page = shell.show([build](const toolkit::AppContext &context) -> QWidget * { return build(context); });
+    shell.settle(1500);
+    if (!page)
+        return nullptr;
+    if (auto *shown = qobject_cast<Screen *>(page))
+        return shown;
+    return page->findChild<Screen *>();
+}
+
+template<typename Screen>
+Screen *showScreen(GalleryAppShell &shell)
+{
+    return showScreen<Screen>(shell, [](const toolkit::AppContext &context) { return new Screen(context); });
+}
+
+} // namespace
+
+void renderCsGallery(const QString &outDir)
+{
+    const QString screen = QStringLiteral("cs");
+    GalleryAppShell shell(outDir);
+    // The all-menu signed out, then signed in.
+    platform::preferences().setBool(QStringLiteral("signOut"), true);
+    showScreen<RouteAllMenu>(shell);
+    shell.shoot(screen, QStringLiteral("allmenu-signed-out"));
+    platform::preferences().setBool(QStringLiteral("signOut"), false);
+    showScreen<RouteAllMenu>(shell);
+    shell.shoot(screen, QStringLiteral("allmenu-signed-in"));
+
+    AuthManager::setUserNo(10001);
+    showScreen<RouteCSCenter>(shell);
+    shell.shoot(screen, QStringLiteral("centre"));
+
+    if (auto *faq = showScreen<RouteFaq>(shell); faq && faq->rows().size() > 1) {
+        faq->rows().at(1)->setExpanded(true);
+        shell.settle(400);
+    }
+    shell.shoot(screen, QStringLiteral("faq"));
+
+    if (auto *questions = showScreen<RouteOneToOneList>(shell); questions && !questions->rows().isEmpty()) {
+        questions->rows().first()->setExpanded(true);
+        shell.settle(1500);
+    }
+    shell.shoot(screen, QStringLiteral("questions"));
+
+    auto *form = showScreen<RouteOneToOneAsk>(shell, [](const toolkit::AppContext &) { return new RouteOneToOneAsk; });
+    if (form) {
+        form->titleField()->setText(QStringLiteral("녹음이 중간에 멈춰요"));
+        form->bodyField()->setPlainText(QStringLiteral("한 시간쯤 녹음하면 파일이 더 이상 커지지 않습니다."));
+        shell.settle(200);
+    }
+    shell.shoot(screen, QStringLiteral("form"));
+    AuthManager::setUserNo(0);
+}
+
+} // namespace gallery

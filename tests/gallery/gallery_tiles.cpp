@@ -1,0 +1,215 @@
+// The tabs, rows and event page of the programme home's lists and the events, on the
+// screens' services (virtual time, the fake server) with demo data of every state.
+#include "tests/gallery/gallery_tiles.h"
+
+#include "app/managers/manager_auth.h"
+#include "app/managers/manager_my_data.h"
+#include "app/models/model_blocked_user.h"
+#include "app/routes/route_event_detail.h"
+#include "app/widgets/panels/panel_attendance_rank.h"
+#include "app/widgets/panels/panel_tab_music_schedule.h"
+#include "app/widgets/tiles/tile_event.h"
+#include "app/widgets/tiles/tile_rank_item.h"
+#include "app/widgets/tiles/tile_song.h"
+#include "tests/support/fake_sign_in.h"
+#include "tests/support/screen_services.h"
+#include "toolkit/page_route.h"
+
+#include <QDir>
+#include <QJsonArray>
+#include <QVBoxLayout>
+
+namespace gallery {
+
+namespace {
+
+using fakes::FakeReply;
+
+QByteArray json(const QJsonObject &object)
+{
+    return QJsonDocument(object).toJson(QJsonDocument::Compact);
+}
+
+QJsonObject song(int n, const QString &songID, const QString &title, const QString &artist, const QString &time, int likes, int myLike,
+                 const QString &link = {})
+{
+    return QJsonObject{{QStringLiteral("Order"), n},          {QStringLiteral("SongProgPK"), 7000 + n},
+                       {QStringLiteral("SongID"), songID},    {QStringLiteral("Title"), title},
+                       {QStringLiteral("AlterTitle"), title}, {QStringLiteral("Artist"), artist},
+                       {QStringLiteral("StartTime"), time},   {QStringLiteral("likeCnt"), likes},
+                       {QStringLiteral("myLike"), myLike},    {QStringLiteral("Link"), link},
+                       {QStringLiteral("Image"), QString()}};
+}
+
+QByteArray songs(const QString &fetchDate)
+{
+    QJsonArray list;
+    if (fetchDate.endsWith(QLatin1String("14"))) {
+        list = {song(1, QStringLiteral("101"), QStringLiteral("봄날의 산책"), QStringLiteral("하늘밴드"), QStringLiteral("09:05"), 12, 1,
+                     QStringLiteral("https://music.example/101")),
+                song(2, QStringLiteral("0"), QStringLiteral("청취자 신청곡 (라이브)"), QString(), QStringLiteral("09:12"), 3, 0),
+                song(3, QStringLiteral("103"), QStringLiteral("아주 긴 제목의 노래는 두 줄까지 보이고 그 뒤는 말줄임표로 끝납니다 정말로"),
+                     QStringLiteral("가수"), QStringLiteral("09:20"), 0, 0)};
+    }
+    return json(QJsonObject{{QStringLiteral("Result"), QJsonObject{{QStringLiteral("Result"), QStringLiteral("SUC")}}},
+                            {QStringLiteral("SongList"), list}});
+}
+
+QJsonObject rank(int n, const QString &name, const QString &id, const QString &area, int count)
+{
+    return QJsonObject{{QStringLiteral("rankNo"), n},   {QStringLiteral("userNo"), 5000 + n}, {QStringLiteral("dispName"), name},
+                       {QStringLiteral("userID"), id},  {QStringLiteral("area"), area},      {QStringLiteral("attendCnt"), count}};
+}
+
+QJsonObject eventReply(int id, int userNo, const QString &name, const QString &text)
+{
+    return QJsonObject{{QStringLiteral("replyID"), id},  {QStringLiteral("userNo"), userNo}, {QStringLiteral("dispName"), name},
+                       {QStringLiteral("content"), text}, {QStringLiteral("modDate"), QStringLiteral("2026-12-14 09:%1:00").arg(10 + id)}};
+}
+
+QWidget *whiteColumn(const QList<QWidget *> &children)
+{
+    auto *page = new QWidget;
+    page->setAutoFillBackground(true);
+    QPalette palette = page->palette();
+    palette.setColor(QPalette::Window, Qt::white);
+    page->setPalette(palette);
+    auto *layout = new QVBoxLayout(page);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    for (QWidget *child : children)
+        layout->addWidget(child);
+    layout->addStretch(1);
+    return page;
+}
+
+} // namespace
+
+void renderTilesGallery(const QString &outDir)
+{
+    testing_support::ScreenServices services(QDateTime(QDate(2026, 12, 14), QTime(10, 30)).toMSecsSinceEpoch());
+    const auto save = [&outDir](QWidget *window, const QString &name) {
+        window->grab().save(QDir(outDir).filePath(QStringLiteral("tiles-") + name + QStringLiteral(".png")));
+    };
+    AuthManager::setUserNo(10001);
+    AuthManager::setUserID(QStringLiteral("demo"));
+    AuthManager::setDispName(QStringLiteral("데모"));
+    services.env.prefs.setBool(QStringLiteral("signOut"), false);
+    auto &server = services.env.server;
+    server.route(QStringLiteral("/InfoCache_Adver_Banner.asp"), [](const fakes::RecordedRequest &) {
+        QJsonArray list{QJsonObject{{QStringLiteral("AdverID"), 1},
+                                    {QStringLiteral("AdverURL"), QStringLiteral("assets/images/img_program/object/1.png")},
+                                    {QStringLiteral("LinkURL"), QStringLiteral("https://ads.example/1")}}};
+        return FakeReply::json(json(QJsonObject{{QStringLiteral("Banner"), list}}));
+    });
+    server.route(QStringLiteral("/50/02/GetInfo_Song_List.asp"), [](const fakes::RecordedRequest &request) {
+        const int pid = request.queryValue(QStringLiteral("pid")).toInt();
+        if (pid == 3)
+            return FakeReply::text("down", 500);
+        return FakeReply::json(songs(pid == 2 ? QStringLiteral("none") : request.queryValue(QStringLiteral("fetchDate"))));
+    });
+    server.route(QStringLiteral("/50/05/GetInfo_Attend_Top100.asp"), [](const fakes::RecordedRequest &request) {
+        const int pid = request.queryValue(QStringLiteral("pid")).toInt();
+        if (pid == 3)
+            return FakeReply::text("down", 500);
+        QJsonArray list;
+        if (pid == 1) {
+            list = {rank(1, QStringLiteral("새벽별"), QStringLiteral("dawnstar12"), QStringLiteral("부산"), 120),
+                    rank(2, QStringLiteral("라디오키드"), QStringLiteral("radiok"), QStringLiteral("서울"), 118),
+                    rank(3, QStringLiteral("달빛"), QStringLiteral("moo"), QStringLiteral("대구"), 97),
+                    rank(4, QStringLiteral("아침햇살"), QStringLiteral("morningsun"), QStringLiteral("광주"), 80),
+                    rank(100, QStringLiteral("백번째"), QStringLiteral("hundredth"), QStringLiteral("제주"), 12)};
+        }
+        return FakeReply::json(json(QJsonObject{{QStringLiteral("Prog_Attend_Top100"), list}}));
+    });
+    server.route(QStringLiteral("/50/05/GetInfo_Attend_My_Cnt.asp"),
+                 FakeReply::json(json(QJsonObject{{QStringLiteral("myDispName"), QStringLiteral("데모")},
+                                                  {QStringLiteral("myUserID"), QStringLiteral("demo")},
+                                                  {QStringLiteral("myArea"), QStringLiteral("서울")},
+                                                  {QStringLiteral("myAttendCnt"), 12}})));
+    server.route(QStringLiteral("/50/09/GetInfo_VAVEvent_Reply.asp"), [](const fakes::RecordedRequest &) {
+        QJsonArray list{eventReply(1, 10001, QStringLiteral("데모"), QStringLiteral("제 댓글은 지울 수 있어요")),
+                        eventReply(2, 2003, QStringLiteral("가려진 청취자"), QStringLiteral("보이지 않는 댓글")),
+                        eventReply(3, 2004, QStringLiteral("햇살"), QStringLiteral("응모합니다! 꼭 당첨되고 싶어요."))};
+        return FakeReply::json(json(QJsonObject{{QStringLiteral("Event_Reply"), list}}));
+    });
+    server.route(QStringLiteral("/50/08/SetInfo_HideUser.asp"), FakeReply::json("{\"Result\":\"SUC\"}"));
+
+    testing_support::FakeSignIn signIn;
+    toolkit::AppContext context = services.context;
+    context.provide<SignInService>(&signIn);
+    ModelBlockedUser hidden;
+    hidden.hideUserNo = 2003;
+    hidden.hideProtoVer = 2;
+    hidden.hideDispName = QStringLiteral("가려진 청취자");
+    try {
+        testing_support::runTask(services.context.get<MyDataManager>().addBlockedUser(hidden));
+    } catch (const std::exception &) {
+        // Without the server's answer the row shows unmarked.
+    }
+
+    const auto page = [&](const std::function<QWidget *()> &build, const QString &name, qint64 settleMs = 1000) {
+        toolkit::Navigator *window = services.show([build] { return new toolkit::PageRoute([build] { return build(); }); });
+        services.settle(settleMs);
+        // The fake server's answers come in real time.
+        testing_support::waitUntil([&] {
+            services.settle(0);
+            return false;
+        }, 400);
+        services.settle(settleMs);
+        save(window, name);
+    };
+
+    // The tabs: programme 1 has songs and a ranking, 2 has none, 3 cannot be had.
+    for (const auto &[pid, state] : {std::pair{1, "list"}, std::pair{2, "empty"}, std::pair{3, "error"}}) {
+        page([&, pid = pid] { return new PanelTabMusicSchedule(context, pid, QStringLiteral("home"), true); },
+             QStringLiteral("music_schedule_") + QLatin1String(state));
+        page([&, pid = pid] { return new PanelAttendanceRank(context, pid); }, QStringLiteral("attendance_") + QLatin1String(state));
+    }
+    page([&] { return new PanelTabMusicSchedule(context, 1, QStringLiteral("main"), false); }, QStringLiteral("music_schedule_sheet"));
+
+    // The rows.
+    page(
+        [&] {
+            QList<QWidget *> rows;
+            TileSong::Options options;
+            options.pid = 1;
+            options.date = QStringLiteral("2026-12-14");
+            options.showLike = true;
+            options.showLikeCount = true;
+            const QJsonArray list = QJsonDocument::fromJson(songs(QStringLiteral("2026-12-14"))).object().value(QStringLiteral("SongList")).toArray();
+            for (const QJsonValue &value : list)
+                rows.append(new TileSong(context, std::make_shared<ModelSong>(ModelSong::fromJson(value.toObject())), options));
+            rows.append(new TileSong(context, std::make_shared<ModelSong>(ModelSong::fromJson(list.at(0).toObject())), TileSong::Options{}));
+            for (int n : {1, 2, 3, 4, 100})
+                rows.append(new TileRankItem(QStringLiteral("청취자%1").arg(n), n, QStringLiteral("listener%1").arg(n), QStringLiteral("서울"), 130 - n));
+            return whiteColumn(rows);
+        },
+        QStringLiteral("rows"));
+    page(
+        [&] {
+            QList<QWidget *> cards;
+            for (int type : {1, 2, 3, 0}) {
+                ModelVavEvent event;
+                event.eventID = 30 + type;
+                event.eventType = type;
+                event.title = QStringLiteral("카드 %1: 연말 감사 이벤트와 공개방송 안내").arg(type);
+                cards.append(tileEvent(context, event));
+            }
+            return whiteColumn(cards);
+        },
+        QStringLiteral("event_cards"));
+
+    // The event page with the listener's own reply and a hidden author's.
+    ModelVavEvent event;
+    event.eventID = 31;
+    event.eventType = 1;
+    event.title = QStringLiteral("연말 감사 이벤트");
+    event.modDate = QStringLiteral("2026-12-01");
+    event.content = QStringLiteral("한 해 동안 함께해 주신 청취자 여러분께 감사의 선물을 드립니다.\n댓글로 응모해 주세요.");
+    event.linkURL = QStringLiteral("https://www.example.org/events/31");
+    page([&] { return new RouteEventDetail(context, event); }, QStringLiteral("event_detail"));
+    services.window.reset();
+}
+
+} // namespace gallery

@@ -1,0 +1,93 @@
+#pragma once
+
+#include "tests/support/test_helpers.h"
+#include "toolkit/modal_route.h"
+#include "toolkit/navigator.h"
+#include "toolkit/page_route.h"
+
+#include <QLabel>
+#include <QPushButton>
+#include <QTest>
+#include <QUrlQuery>
+#include <QVBoxLayout>
+
+#include <functional>
+#include <memory>
+
+namespace testing_support {
+
+// Shows what build makes as the first page of a new root navigator, in a window of the
+// application's size; window holds the navigator.
+template<typename W>
+W *showAsFirstPage(std::unique_ptr<toolkit::Navigator> &window, std::function<W *()> build)
+{
+    W *made = nullptr;
+    toolkit::Navigator::Options options;
+    options.onGenerateRoute = [&made, build](const toolkit::RouteSettings &) {
+        return new toolkit::PageRoute([&made, build] {
+            auto *page = new QWidget;
+            auto *layout = new QVBoxLayout(page);
+            layout->setContentsMargins(0, 0, 0, 0);
+            made = build();
+            layout->addWidget(made);
+            return page;
+        });
+    };
+    window = std::make_unique<toolkit::Navigator>(options);
+    window->resize(432, 768);
+    window->show();
+    return made;
+}
+
+// The content of the dialog on top of the navigator, if one is.
+inline QWidget *topDialog(const toolkit::Navigator *window)
+{
+    auto *route = window ? qobject_cast<toolkit::ModalRoute *>(window->currentRoute()) : nullptr;
+    return route ? route->content() : nullptr;
+}
+
+// Waits until the dialog on top shows a label holding text.
+inline bool dialogSays(const toolkit::Navigator *window, const QString &text, int timeoutMs)
+{
+    return waitUntil(
+        [&] {
+            QWidget *shown = topDialog(window);
+            for (const QLabel *label : shown ? shown->findChildren<QLabel *>() : QList<QLabel *>{}) {
+                if (label->text().contains(text))
+                    return true;
+            }
+            return false;
+        },
+        timeoutMs);
+}
+
+// Taps the dialog's button named text (its own text or its label's), once it has settled.
+inline bool tapDialogButton(const toolkit::Navigator *window, const QString &text)
+{
+    QTest::qWait(400);
+    QWidget *shown = topDialog(window);
+    for (QPushButton *button : shown ? shown->findChildren<QPushButton *>() : QList<QPushButton *>{}) {
+        const QLabel *label = button->findChild<QLabel *>();
+        if (button->text() == text || (label && label->text() == text)) {
+            QTest::mouseClick(button, Qt::LeftButton);
+            return true;
+        }
+    }
+    return false;
+}
+
+// The query of every request to path that a stand-in's log shows.
+inline QList<QUrlQuery> queriesSentTo(const QByteArray &standinLog, const QString &path)
+{
+    QList<QUrlQuery> queries;
+    const QString marker = QStringLiteral(" ") + path + QStringLiteral("?");
+    for (const QByteArray &line : standinLog.split('\n')) {
+        const QString text = QString::fromUtf8(line);
+        const qsizetype at = text.indexOf(marker);
+        if (at >= 0)
+            queries.append(QUrlQuery(text.mid(at + marker.size())));
+    }
+    return queries;
+}
+
+} // namespace testing_support
