@@ -59,6 +59,7 @@ public:
     int headerExtent() const { return m_extent; }
     HeaderShape shownHeaderShape() const { return headerShape(m_extent); }
     QPushButton *subscribeButton() const { return m_subscribeButton; }
+    AsyncToggle *subscribeToggle() const { return m_subscribe; }
     QPushButton *replyButton() const { return m_replyButton; }
     QList<TilePodcastItem *> rows() const { return m_rows; }
 

@@ -1,4 +1,5 @@
 #include "app/routes/route_podcast_episode_list.h"
+#include "app/widgets/kit/async_toggle.h"
 #include "app/widgets/kit/async_content.h"
 #include "app/widgets/kit/fast_scroll_area.h"
 #include "app/widgets/podcasts/tile_podcast_item.h"
@@ -166,7 +167,8 @@ TEST_F(EpisodeListTest, SubscribingAsksASignedOutListenerToLogInAndFlipsOnlyOnSu
     server.route(kSubscribe, FakeReply::json(R"({"result":"ERR"})"));
     QTest::mouseClick(list->subscribeButton(), Qt::LeftButton);
     ASSERT_TRUE(waitFor([this] { return server.requestsTo(kSubscribe).size() == 1; }));
-    settle();
+    // The refusal has been answered once the toggle takes taps again.
+    ASSERT_TRUE(waitFor([this] { return !list->subscribeToggle()->isBusy(); }));
     EXPECT_EQ(list->subscribeButton()->text(), QStringLiteral("구독"));
 
     server.route(kSubscribe, FakeReply::json(R"({"result":"SUC"})"));

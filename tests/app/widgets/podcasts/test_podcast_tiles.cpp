@@ -166,7 +166,8 @@ TEST_F(PodcastTileTest, AProgrammeRowSubscribesOnlyASignedInListener)
     server.route(kSubscribe, FakeReply::json(R"({"result":"ERR"})"));
     QTest::mouseClick(button, Qt::LeftButton);
     EXPECT_TRUE(waitFor([this] { return server.requestsTo(kSubscribe).size() == 1; }));
-    settle();
+    // The refusal has been answered once the button takes taps again.
+    EXPECT_TRUE(waitFor([&] { return !button->isBusy(); }));
     EXPECT_FALSE(button->state());
 
     server.route(kSubscribe, FakeReply::json(R"({"result":"SUC"})"));
