@@ -1,9 +1,11 @@
 #pragma once
 
 #include "app/main/main_widget.h"
+#include "app/managers/manager_auth.h"
 #include "app/managers/manager_navigator.h"
 #include "app/utils/rozizi_theme.h"
 #include "tests/app/managers/service_graph.h"
+#include "tests/support/test_helpers.h"
 #include "toolkit/navigator.h"
 #include "toolkit/page_route.h"
 
@@ -63,4 +65,15 @@ public:
 
 private:
     QString m_outDir;
+};
+
+// The member's sign-in state, read from the preferences installed now (a shell's), while this
+// lives; cleared afterwards so that screens rendered later never read preferences that are
+// gone. Declare it after the shell it reads.
+struct GallerySignInState
+{
+    GallerySignInState() { testing_support::runTask(AuthManager::initialize()); }
+    ~GallerySignInState() { AuthManager::resetForTesting(); }
+    GallerySignInState(const GallerySignInState &) = delete;
+    GallerySignInState &operator=(const GallerySignInState &) = delete;
 };

@@ -207,13 +207,7 @@ void renderChatInItsSlot(const QString &outDir)
     shell.graph.standin.setClock([&shell] { return QDateTime::fromMSecsSinceEpoch(shell.graph.now(), Qt::UTC); });
     shell.graph.env.prefs.setBool(QStringLiteral("guide_shown"), true);
     shell.graph.env.prefs.setBool(QStringLiteral("signOut"), false);
-    // The sign-in state keeps the shell's preferences: clear it before they go, so the
-    // screens rendered after this one do not read freed preferences.
-    struct SignedInForThisScreen
-    {
-        ~SignedInForThisScreen() { AuthManager::resetForTesting(); }
-    } signedIn;
-    testing_support::runTask(AuthManager::initialize());
+    const GallerySignInState signInState;
     AuthManager::setUserNo(10001);
     AuthManager::setUserID(QStringLiteral("demo"));
     AuthManager::setDispName(QStringLiteral("데모청취자"));

@@ -42,6 +42,7 @@ void renderCsGallery(const QString &outDir)
 {
     const QString screen = QStringLiteral("cs");
     GalleryAppShell shell(outDir);
+    const GallerySignInState signInState;
     // The all-menu signed out, then signed in.
     platform::preferences().setBool(QStringLiteral("signOut"), true);
     showScreen<RouteAllMenu>(shell);

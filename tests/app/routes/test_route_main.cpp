@@ -110,7 +110,9 @@ public:
         root().programInfoDataManager();
         settled = waitUntil([&] {
             services.settle(0);
-            return !programs().isChangingStation() && programs().currentChannelIndex() == channel;
+            // The on-air programme too: the intro card reads it when the screen shows.
+            return !programs().isChangingStation() && programs().currentChannelIndex() == channel
+                   && root().onairProgramProvider().onairProgram().pName == programName(channel);
         });
     }
 
