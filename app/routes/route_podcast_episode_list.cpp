@@ -196,12 +196,12 @@ QCoro::Task<void> RoutePodcastEpisodeList::fetchPage()
     m_requesting = false;
     if (arrived)
         co_return;
-    if (!m_podcast) {
+    // A further page that failed is still to come: its loading row stays, so the retry line
+    // under the list moves the end away and reaching it again asks once more.
+    if (!m_podcast)
         m_body->setState(LoadState::error);
-    } else {
-        m_loadingRow->hide();
+    else
         m_body->retryLine()->show();
-    }
 }
 
 void RoutePodcastEpisodeList::onPodcast(const ModelPodcast &podcast)

@@ -137,6 +137,7 @@ TEST_F(EpisodeListTest, AFailedPageShowsTheErrorAndIsAskedAgain)
     toEnd();
     ASSERT_TRUE(waitFor([this] { return !list->body()->retryLine()->isHidden(); }));
     EXPECT_EQ(list->rows().size(), 10);
+    EXPECT_TRUE(loadingRowShown());
     servePages(3);
     toEnd();
     ASSERT_TRUE(waitFor([] { return PodcastManager::instance().podcast()->itemList.size() == 20; }));
