@@ -10,6 +10,7 @@
 #include "app/routes/route_faq.h"
 #include "app/routes/route_onair_podcast.h"
 #include "app/routes/route_podcast_episode_list.h"
+#include "app/routes/route_podcast_lists.h"
 #include "app/routes/route_preferences.h"
 #include "app/routes/route_tips_list.h"
 #include "app/widgets/kit/expandable_row.h"
@@ -191,7 +192,8 @@ TEST_F(GotoLinksTest, ReplayLinkMovesTheOnAirTabsToThePodcastPageWhichCompletesI
     EXPECT_EQ(notified, 1);
 
     showPodcastPage();
-    EXPECT_EQ(topTitle(), QStringLiteral("팟캐스트 카테고리 1"));
+    ASSERT_NE(top<RoutePodcastProgramList>(), nullptr);
+    EXPECT_EQ(top<RoutePodcastProgramList>()->category(), 1);
     EXPECT_TRUE(gotoManager.link().isEmpty());
 
     // A programme: a banner view is counted and its episode list takes the episode on.
