@@ -16,7 +16,7 @@
 
 using namespace Qt::StringLiterals;
 
-RoutePodcastListBase::RoutePodcastListBase(const toolkit::AppContext &context, CommonAppBar *appBar, int margin, QWidget *parent)
+RouteListFrame::RouteListFrame(const toolkit::AppContext &context, CommonAppBar *appBar, int margin, QWidget *parent)
     : RouteStateBase(parent)
     , m_context(context)
     , m_appBar(appBar)
@@ -44,18 +44,18 @@ RoutePodcastListBase::RoutePodcastListBase(const toolkit::AppContext &context, C
     connect(m_body, &AsyncContent::retryRequested, this, [this] { toolkit::fireAndForget(load(), tag()); });
 }
 
-void RoutePodcastListBase::setNote(QWidget *note)
+void RouteListFrame::setNote(QWidget *note)
 {
     static_cast<QVBoxLayout *>(layout())->insertWidget(1, note);
 }
 
-void RoutePodcastListBase::showEvent(QShowEvent *event)
+void RouteListFrame::showEvent(QShowEvent *event)
 {
     RouteStateBase::showEvent(event);
     toolkit::fireAndForget(load(), tag());
 }
 
-QCoro::Task<void> RoutePodcastListBase::load()
+QCoro::Task<void> RouteListFrame::load()
 {
     if (m_loading)
         co_return;
@@ -85,7 +85,7 @@ QCoro::Task<void> RoutePodcastListBase::load()
     qDeleteAll(m_rows);
     m_rows = *rows;
     for (qsizetype i = 0; i < m_rows.size(); ++i) {
-        if (i > 0 && (qobject_cast<TilePodcastRecommend *>(m_rows.at(i)) || qobject_cast<TilePodcastListen *>(m_rows.at(i)))) {
+        if (i > 0 && m_dividers) {
             auto *divider = new QWidget;
             divider->setFixedHeight(1);
             divider->setStyleSheet(u"background: #EEEEEE;"_s);
@@ -98,10 +98,11 @@ QCoro::Task<void> RoutePodcastListBase::load()
 }
 
 RouteMyListenPodcast::RouteMyListenPodcast(const toolkit::AppContext &context, QList<ModelPodcast> listened, QWidget *parent)
-    : RoutePodcastListBase(context, new CommonAppBar(true, u"최근에 청취한 팟캐스트"_s), 0, parent)
+    : RouteListFrame(context, new CommonAppBar(true, u"최근에 청취한 팟캐스트"_s), 0, parent)
     , m_listened(std::move(listened))
 {
     setObjectName(u"RouteMyListenPodcast"_s);
+    setDividers(true);
     auto *note = new QLabel(u"최근에 청취하신 20개까지 저장됩니다."_s);
     note->setObjectName(u"listenNote"_s);
     note->setContentsMargins(16, 8, 16, 8);
@@ -118,7 +119,7 @@ QCoro::Task<std::optional<QList<QWidget *>>> RouteMyListenPodcast::fetchRows()
 }
 
 RouteMySubPodcast::RouteMySubPodcast(const toolkit::AppContext &context, QList<ModelPodcastProgram> subscribed, QWidget *parent)
-    : RoutePodcastListBase(context, new CommonAppBar(true, u"구독한 팟캐스트"_s), 0, parent)
+    : RouteListFrame(context, new CommonAppBar(true, u"구독한 팟캐스트"_s), 0, parent)
     , m_subscribed(std::move(subscribed))
 {
     setObjectName(u"RouteMySubPodcast"_s);
@@ -133,7 +134,7 @@ QCoro::Task<std::optional<QList<QWidget *>>> RouteMySubPodcast::fetchRows()
 }
 
 RoutePodcastProgramList::RoutePodcastProgramList(const toolkit::AppContext &context, QString title, int category, QWidget *parent)
-    : RoutePodcastListBase(context, new CommonAppBar(true, title), 0, parent)
+    : RouteListFrame(context, new CommonAppBar(true, title), 0, parent)
     , m_category(category)
 {
     setObjectName(u"RoutePodcastProgramList"_s);
@@ -155,10 +156,11 @@ QCoro::Task<std::optional<QList<QWidget *>>> RoutePodcastProgramList::fetchRows(
 
 RoutePodcastRecommendList::RoutePodcastRecommendList(const toolkit::AppContext &context, QList<ModelPodcast> recommended,
                                                      QWidget *parent)
-    : RoutePodcastListBase(context, new CommonAppBar(true, u"회원님을 위한 추천"_s, {}, true), 10, parent)
+    : RouteListFrame(context, new CommonAppBar(true, u"회원님을 위한 추천"_s, {}, true), 10, parent)
     , m_recommended(std::move(recommended))
 {
     setObjectName(u"RoutePodcastRecommendList"_s);
+    setDividers(true);
 }
 
 QCoro::Task<std::optional<QList<QWidget *>>> RoutePodcastRecommendList::fetchRows()

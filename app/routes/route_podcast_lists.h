@@ -12,9 +12,9 @@ class AsyncContent;
 class CommonAppBar;
 class QVBoxLayout;
 
-// The frame of the podcast page's full lists: the app bar with its way back over a body that
-// loads each time the screen is shown, with the kit's error and retry when it cannot.
-class RoutePodcastListBase : public RouteStateBase
+// The frame of the full lists of the podcast page and my page: the app bar with its way back
+// over a body that loads each time the screen is shown, with the kit's error and retry when it cannot.
+class RouteListFrame : public RouteStateBase
 {
     Q_OBJECT
 public:
@@ -28,12 +28,14 @@ public:
     QCoro::Task<void> load();
 
 protected:
-    RoutePodcastListBase(const toolkit::AppContext &context, CommonAppBar *appBar, int margin, QWidget *parent);
+    RouteListFrame(const toolkit::AppContext &context, CommonAppBar *appBar, int margin, QWidget *parent);
     // The rows of the list; none when it could not be had.
     virtual QCoro::Task<std::optional<QList<QWidget *>>> fetchRows() = 0;
     void showEvent(QShowEvent *event) override;
     // Puts a line between the app bar and the list.
     void setNote(QWidget *note);
+    // Separates the rows by thin lines.
+    void setDividers(bool on) { m_dividers = on; }
 
     toolkit::AppContext m_context;
 
@@ -43,11 +45,12 @@ private:
     QVBoxLayout *m_rowsLayout;
     QList<QWidget *> m_rows;
     bool m_loading = false;
+    bool m_dividers = false;
 };
 
 // The podcasts the listener heard last (at most 20 are kept), newest first, under a line
 // that says so.
-class RouteMyListenPodcast : public RoutePodcastListBase
+class RouteMyListenPodcast : public RouteListFrame
 {
     Q_OBJECT
 public:
@@ -62,7 +65,7 @@ private:
 
 // The podcast programmes the listener subscribed to. The rows are made from a copy of the
 // list, which their own subscribe buttons change underneath.
-class RouteMySubPodcast : public RoutePodcastListBase
+class RouteMySubPodcast : public RouteListFrame
 {
     Q_OBJECT
 public:
@@ -77,7 +80,7 @@ private:
 
 // The podcast programmes of one category, each with its subscribe button; every row carries
 // the screen's category.
-class RoutePodcastProgramList : public RoutePodcastListBase
+class RoutePodcastProgramList : public RouteListFrame
 {
     Q_OBJECT
 public:
@@ -94,7 +97,7 @@ private:
 
 // The podcasts recommended to the listener, each with its newest episode fetched again with
 // the listener's marks, in the order given; those whose episode cannot be had are left out.
-class RoutePodcastRecommendList : public RoutePodcastListBase
+class RoutePodcastRecommendList : public RouteListFrame
 {
     Q_OBJECT
 public:
