@@ -112,7 +112,8 @@ QCoro::Task<QList<ModelPodcast>> PodcastManager::fetchEpisode(std::optional<QLis
         APIGetInfoPodcastEpisodeItem api;
         auto request = api.getModelsWithUserNo(podcast.itemList.first().itemID, podcast.progInfo.progID, userNo);
         const std::optional<ModelPodcast> fetched = co_await std::move(request);
-        if (!fetched)
+        // An answer without the episode (one the server no longer has) is no episode either.
+        if (!fetched || fetched->itemList.isEmpty())
             continue;
         ModelPodcast current;
         current.progInfo = podcast.progInfo;
