@@ -124,6 +124,10 @@ ChatLineList::ChatLineList(std::function<bool(const ChatInfo &)> isMine, QWidget
     setObjectName(QStringLiteral("boardList"));
     setModel(&m_model);
     setItemDelegate(m_delegate);
+    // A reset replaces the lines (another programme, the first lines again, hidden authors
+    // gone): the sizes of the lines before would otherwise be kept for as long as the board
+    // is open, a new one for every line the chat ever showed.
+    connect(&m_model, &QAbstractItemModel::modelReset, this, [this] { m_delegate->clearSizes(); });
     setFrameShape(QFrame::NoFrame);
     setSelectionMode(QAbstractItemView::NoSelection);
     setEditTriggers(QAbstractItemView::NoEditTriggers);

@@ -53,6 +53,8 @@ public:
     TileChatOptions optionsFor(const ChatInfo &line) const;
     int painted() const { return m_painted; }
     void clearSizes() { m_heights.clear(); }
+    // How many lines' sizes are kept (tests).
+    qsizetype keptSizes() const { return m_heights.size(); }
 
 private:
     ChatLineList *m_list;

@@ -456,6 +456,45 @@ TEST(PanelBoardLayout, TheColumnRisesAboveThePickerLessWhatCoversIt)
         EXPECT_EQ(PanelBoardState::bottomInsetFor(c.covered, c.inSlideChat, c.innerChatPadding), c.inset);
 }
 
+// The list keeps the sizes of the lines it holds, and no more: an open board that lives
+// through many programmes would otherwise keep one for every line it ever showed.
+TEST(ChatLineListSizes, TheSizesKeptAreThoseOfTheLinesHeld)
+{
+    const auto lines = [](qint64 firstID, int count) {
+        QList<ChatInfo> out;
+        for (int i = count - 1; i >= 0; --i) {
+            ChatInfo line;
+            line.talkID = firstID + i;
+            line.dispName = QStringLiteral("청취자");
+            line.talkText = QStringLiteral("안녕하세요 %1").arg(i);
+            out.append(line);
+        }
+        return out;
+    };
+    struct Step
+    {
+        const char *name;
+        QList<ChatInfo> lines;
+    };
+    const Step steps[] = {
+        {"the first lines", lines(1, 30)},
+        {"new lines in front", lines(1, 45)},
+        {"the next programme's lines", lines(1000, 20)},
+        {"its first lines again, fewer", lines(1000, 5)},
+        {"nothing", {}},
+    };
+    ChatLineList list([](const ChatInfo &) { return false; });
+    list.resize(400, 3000); // every row on screen: every size asked for
+    list.show();
+    for (const Step &step : steps) {
+        SCOPED_TRACE(step.name);
+        list.lineModel().set(step.lines);
+        list.doItemsLayout();
+        QCoreApplication::processEvents();
+        EXPECT_LE(list.delegate().keptSizes(), step.lines.size());
+    }
+}
+
 TEST(PanelBoardPreviewLines, OnlyLinesEverybodyMayReadTwoAtMost)
 {
     auto line = [](qint64 id, TalkType type, ChatPostType post, int userNo) {
