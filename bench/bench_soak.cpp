@@ -241,9 +241,9 @@ public:
         note(QStringLiteral("click %1: %2").arg(name, reply));
         return reply == QLatin1String("ok");
     }
-    bool becomesVisible(const QString &name)
+    bool becomesVisible(const QString &name, int timeoutMs = 5000)
     {
-        return testing_support::waitUntil([&] { return ask(QStringLiteral("visible ") + name) == QLatin1String("yes"); }, 5000);
+        return testing_support::waitUntil([&] { return ask(QStringLiteral("visible ") + name) == QLatin1String("yes"); }, timeoutMs);
     }
     bool becomesHidden(const QString &name)
     {
@@ -276,7 +276,8 @@ public:
             return;
         }
         // The replay tab is the last but one of four or five: at 0.7 of the strip in both.
-        if (!clickTabs(0.7) || !becomesVisible(QStringLiteral("replayPlay"))) {
+        // Its episodes come from the server: a loaded machine may take a while.
+        if (!clickTabs(0.7) || !becomesVisible(QStringLiteral("replayPlay"), 20000)) {
             note(QStringLiteral("episode: no replay on this programme"));
             click(QStringLiteral("homeBack"));
             return;
