@@ -284,6 +284,8 @@ void RouteOnairPodcast::showBanner()
     picture.fit = BoxFit::cover;
     auto *image = new RoziziImageView(picture);
     image->setAttribute(Qt::WA_TransparentForMouseEvents);
+    image->setObjectName(u"podcastBannerImage"_s);
+    image->setAccessibleName(m_shownBanner ? m_shownBanner->progInfo.progName : PodcastManager::dummyPodcast().progInfo.progName);
     m_banner->layout()->addWidget(image);
     m_bannerImage = image;
 }

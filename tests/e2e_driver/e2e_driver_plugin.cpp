@@ -36,6 +36,8 @@
 //                 steps to TO and releasing there; FROM and TO are a share of its width (at
 //                 half its height) or "X,Y", shares of its width and height (beyond 0..1
 //                 outside it); "missing" as above
+//   scrollto NAME "ok" after every scroll area holding the widget scrolled it to its middle
+//                 (as far as its range goes: its end for a widget at the end); "missing" as above
 #include <QAbstractButton>
 #include <QAbstractItemView>
 #include <QApplication>
@@ -46,11 +48,13 @@
 #include <QLocalSocket>
 #include <QPlainTextEdit>
 #include <QPointer>
+#include <QScrollArea>
 #include <QTest>
 #include <QTextEdit>
 #include <QWidget>
 #include <QWindow>
 
+#include <algorithm>
 #include <optional>
 
 namespace {
@@ -217,6 +221,17 @@ private:
             const Arguments arguments = split(rest, 2);
             return arguments.trailing.size() == 2 ? drag(arguments.name, arguments.trailing.at(0), arguments.trailing.at(1))
                                                   : QStringLiteral("missing");
+        }
+        if (command == QLatin1String("scrollto")) {
+            QWidget *target = findVisible(rest);
+            if (!target)
+                return QStringLiteral("missing");
+            for (QWidget *holder = target->parentWidget(); holder; holder = holder->parentWidget()) {
+                // To the middle of the area, clear of bars laid over its edges.
+                if (auto *area = qobject_cast<QScrollArea *>(holder))
+                    area->ensureWidgetVisible(target, 50, std::max(50, (area->viewport()->height() - target->height()) / 2));
+            }
+            return QStringLiteral("ok");
         }
         return QStringLiteral("unknown command");
     }
