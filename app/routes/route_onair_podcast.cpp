@@ -85,6 +85,7 @@ RouteOnairPodcast::RouteOnairPodcast(const toolkit::AppContext &context, QWidget
     m_banner->setFlat(true);
     m_banner->setCursor(Qt::PointingHandCursor);
     m_banner->setStyleSheet(u"QPushButton { border: none; background: #F2F2F2; }"_s);
+    m_banner->installEventFilter(this);
     auto *bannerLayout = new QVBoxLayout(m_banner);
     bannerLayout->setContentsMargins(0, 0, 0, 0);
     m_column->addWidget(m_banner);
@@ -271,9 +272,14 @@ void RouteOnairPodcast::showCards(QWidget *holder, const QList<QWidget *> &cards
     auto *row = new QHBoxLayout(holder);
     row->setContentsMargins(16, 8, 16, 8);
     row->setSpacing(12);
-    for (QWidget *card : cards)
+    for (QWidget *card : cards) {
         row->addWidget(card, 0, Qt::AlignTop);
+        // Shown now, so that the row's size below counts it.
+        card->setVisible(true);
+    }
     row->addStretch(1);
+    // The strip scrolls its row at the row's own size.
+    holder->adjustSize();
 }
 
 void RouteOnairPodcast::showBanner()
@@ -316,7 +322,15 @@ void RouteOnairPodcast::hideEvent(QHideEvent *event)
 void RouteOnairPodcast::resizeEvent(QResizeEvent *event)
 {
     RouteStateBase::resizeEvent(event);
-    m_banner->setFixedHeight(m_scroll->viewport()->width());
+    m_banner->setFixedHeight(m_banner->width());
+}
+
+bool RouteOnairPodcast::eventFilter(QObject *watched, QEvent *event)
+{
+    // The banner is a square: as high as it is wide.
+    if (watched == m_banner && event->type() == QEvent::Resize && m_banner->height() != m_banner->width())
+        m_banner->setFixedHeight(m_banner->width());
+    return RouteStateBase::eventFilter(watched, event);
 }
 
 void RouteOnairPodcast::reloadSections()
