@@ -106,6 +106,15 @@ TEST_F(PodcastsEndToEnd, FromThePodcastPageToAProgrammesEpisodesAndBack)
             return std::any_of(ends.begin(), ends.end(), [](const QUrlQuery &end) { return end.queryItemValue(QStringLiteral("itemID")) == QLatin1String("30026"); });
         },
         kPlaybackWaitMs));
+
+    // The podcast player dragged down to its bar; back on the podcast page, the episode is the
+    // first of those listened last.
+    ASSERT_EQ(ask(QStringLiteral("drag ControlSlidingUpPanel 0.5,0.02 0.5,1.5")), QStringLiteral("ok"));
+    ASSERT_TRUE(click(QStringLiteral("episodeListBack")));
+    ASSERT_TRUE(becomesHidden(QStringLiteral("RoutePodcastEpisodeList")));
+    ASSERT_TRUE(click(QStringLiteral("appBarBack")));
+    ASSERT_TRUE(becomesVisible(QStringLiteral("podcastListenSection")));
+    EXPECT_TRUE(textBecomes(QStringLiteral("listenTitle"), QStringLiteral("26회 짧은 속보")));
 }
 
 } // namespace
