@@ -10,8 +10,9 @@
 //                 widget where the widget takes no mouse, a button under its label);
 //                 "covered by X" when another widget X (or "Class in X") is on top there,
 //                 "covered by nothing" when the point is outside the window (nothing is
-//                 clicked); "disabled" when it takes no input (nothing is clicked);
-//                 "missing" when there is none
+//                 clicked); "hidden" when that point of it is cut off by what holds
+//                 it, such as a list's viewport; "disabled" when it takes no input
+//                 (nothing is clicked); "missing" when there is none
 //   clickat NAME X Y
 //                 the same at X, Y (pixels from the widget's top left corner)
 //   clickrow NAME TEXT
@@ -136,6 +137,9 @@ QString clickAt(QWidget *target, QPoint point)
 {
     if (!target->isEnabled())
         return QStringLiteral("disabled");
+    // A part cut off by what holds it (a row below a list's viewport) cannot be clicked.
+    if (!target->visibleRegion().contains(point))
+        return QStringLiteral("hidden");
     QWidget *window = target->window();
     const QPoint at = target->mapTo(window, point);
     QWidget *onTop = window->childAt(at);
