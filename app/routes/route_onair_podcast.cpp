@@ -173,18 +173,7 @@ RouteOnairPodcast::RouteOnairPodcast(const toolkit::AppContext &context, QWidget
     m_recommendSection->setVisible(hasRecommends);
     if (hasRecommends) {
         // Until the refreshed list is in, the one loaded at start-up.
-        QList<QWidget *> cards;
-        for (const ModelPodcast &podcast : *m_recommends) {
-            if (podcast.itemList.isEmpty()) {
-                cards.append(new TilePodcastSquare(m_context, podcast.progInfo));
-                continue;
-            }
-            const ModelPodcastProgram program = podcast.progInfo;
-            const ModelPodcastEpisode episode = podcast.itemList.first();
-            cards.append(new TilePodcastSquare(m_context, program, episode, [this, program, episode] { return playRecommended(program, episode); }));
-        }
-        showCards(m_recommendRow, cards);
-        m_recommendBody->setState(LoadState::ready);
+        showRecommends(*m_recommends);
     }
     if (m_banners && !m_banners->isEmpty())
         m_shownBanner = m_banners->first();
@@ -364,18 +353,13 @@ QCoro::Task<void> RouteOnairPodcast::onBannerTapped()
     // Nothing plays once the page is gone or out of view, nor when the episode cannot be had.
     if (!alive || !isVisible() || current.isEmpty() || current.first().itemList.isEmpty())
         co_return;
-    ControllerControlSlidePlayer *player = m_context.find<ControllerControlSlidePlayer>();
-    if (!player)
-        co_return;
     const ModelPodcastProgram program = current.first().progInfo;
     const ModelPodcastEpisode episode = current.first().itemList.first();
+    // A banner's episode goes by its own title alone.
     PlayingContentInfo info;
     info.title = episode.itemTitle;
     info.thumb = program.thumb;
-    PodcastPanelData panel;
-    panel.program = program;
-    panel.episode = episode;
-    auto playing = player->setPodcastSrc(episode.streamUrl, info, panel);
+    auto playing = podcasttiles::play(m_context, program, episode, info);
     co_await std::move(playing);
 }
 
@@ -404,10 +388,18 @@ QCoro::Task<void> RouteOnairPodcast::loadRecommends()
         m_recommendBody->setState(LoadState::error);
         co_return;
     }
+    showRecommends(current);
+}
+
+void RouteOnairPodcast::showRecommends(const QList<ModelPodcast> &recommends)
+{
+    // A podcast with an episode plays it; one without shows its programme, which opens its list.
     QList<QWidget *> cards;
-    for (const ModelPodcast &podcast : current) {
-        if (podcast.itemList.isEmpty())
+    for (const ModelPodcast &podcast : recommends) {
+        if (podcast.itemList.isEmpty()) {
+            cards.append(new TilePodcastSquare(m_context, podcast.progInfo));
             continue;
+        }
         const ModelPodcastProgram program = podcast.progInfo;
         const ModelPodcastEpisode episode = podcast.itemList.first();
         cards.append(new TilePodcastSquare(m_context, program, episode, [this, program, episode] { return playRecommended(program, episode); }));

@@ -87,6 +87,7 @@ private:
     QCoro::Task<void> loadCategory(int category);
     QCoro::Task<void> playRecommended(ModelPodcastProgram program, ModelPodcastEpisode episode);
     void showCards(QWidget *holder, const QList<QWidget *> &cards);
+    void showRecommends(const QList<ModelPodcast> &recommends);
 
     toolkit::AppContext m_context;
     GotoManager *m_goto;
