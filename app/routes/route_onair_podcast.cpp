@@ -85,6 +85,7 @@ RouteOnairPodcast::RouteOnairPodcast(const toolkit::AppContext &context, QWidget
     m_banner->setFlat(true);
     m_banner->setCursor(Qt::PointingHandCursor);
     m_banner->setStyleSheet(u"QPushButton { border: none; background: #F2F2F2; }"_s);
+    m_banner->installEventFilter(this);
     auto *bannerLayout = new QVBoxLayout(m_banner);
     bannerLayout->setContentsMargins(0, 0, 0, 0);
     m_column->addWidget(m_banner);
@@ -172,18 +173,7 @@ RouteOnairPodcast::RouteOnairPodcast(const toolkit::AppContext &context, QWidget
     m_recommendSection->setVisible(hasRecommends);
     if (hasRecommends) {
         // Until the refreshed list is in, the one loaded at start-up.
-        QList<QWidget *> cards;
-        for (const ModelPodcast &podcast : *m_recommends) {
-            if (podcast.itemList.isEmpty()) {
-                cards.append(new TilePodcastSquare(m_context, podcast.progInfo));
-                continue;
-            }
-            const ModelPodcastProgram program = podcast.progInfo;
-            const ModelPodcastEpisode episode = podcast.itemList.first();
-            cards.append(new TilePodcastSquare(m_context, program, episode, [this, program, episode] { return playRecommended(program, episode); }));
-        }
-        showCards(m_recommendRow, cards);
-        m_recommendBody->setState(LoadState::ready);
+        showRecommends(*m_recommends);
     }
     if (m_banners && !m_banners->isEmpty())
         m_shownBanner = m_banners->first();
@@ -271,9 +261,14 @@ void RouteOnairPodcast::showCards(QWidget *holder, const QList<QWidget *> &cards
     auto *row = new QHBoxLayout(holder);
     row->setContentsMargins(16, 8, 16, 8);
     row->setSpacing(12);
-    for (QWidget *card : cards)
+    for (QWidget *card : cards) {
         row->addWidget(card, 0, Qt::AlignTop);
+        // Shown now, so that the row's size below counts it.
+        card->setVisible(true);
+    }
     row->addStretch(1);
+    // The strip scrolls its row at the row's own size.
+    holder->adjustSize();
 }
 
 void RouteOnairPodcast::showBanner()
@@ -284,6 +279,8 @@ void RouteOnairPodcast::showBanner()
     picture.fit = BoxFit::cover;
     auto *image = new RoziziImageView(picture);
     image->setAttribute(Qt::WA_TransparentForMouseEvents);
+    image->setObjectName(u"podcastBannerImage"_s);
+    image->setAccessibleName(m_shownBanner ? m_shownBanner->progInfo.progName : PodcastManager::dummyPodcast().progInfo.progName);
     m_banner->layout()->addWidget(image);
     m_bannerImage = image;
 }
@@ -314,7 +311,15 @@ void RouteOnairPodcast::hideEvent(QHideEvent *event)
 void RouteOnairPodcast::resizeEvent(QResizeEvent *event)
 {
     RouteStateBase::resizeEvent(event);
-    m_banner->setFixedHeight(m_scroll->viewport()->width());
+    m_banner->setFixedHeight(m_banner->width());
+}
+
+bool RouteOnairPodcast::eventFilter(QObject *watched, QEvent *event)
+{
+    // The banner is a square: as high as it is wide.
+    if (watched == m_banner && event->type() == QEvent::Resize && m_banner->height() != m_banner->width())
+        m_banner->setFixedHeight(m_banner->width());
+    return RouteStateBase::eventFilter(watched, event);
 }
 
 void RouteOnairPodcast::reloadSections()
@@ -348,18 +353,13 @@ QCoro::Task<void> RouteOnairPodcast::onBannerTapped()
     // Nothing plays once the page is gone or out of view, nor when the episode cannot be had.
     if (!alive || !isVisible() || current.isEmpty() || current.first().itemList.isEmpty())
         co_return;
-    ControllerControlSlidePlayer *player = m_context.find<ControllerControlSlidePlayer>();
-    if (!player)
-        co_return;
     const ModelPodcastProgram program = current.first().progInfo;
     const ModelPodcastEpisode episode = current.first().itemList.first();
+    // A banner's episode goes by its own title alone.
     PlayingContentInfo info;
     info.title = episode.itemTitle;
     info.thumb = program.thumb;
-    PodcastPanelData panel;
-    panel.program = program;
-    panel.episode = episode;
-    auto playing = player->setPodcastSrc(episode.streamUrl, info, panel);
+    auto playing = podcasttiles::play(m_context, program, episode, info);
     co_await std::move(playing);
 }
 
@@ -388,10 +388,18 @@ QCoro::Task<void> RouteOnairPodcast::loadRecommends()
         m_recommendBody->setState(LoadState::error);
         co_return;
     }
+    showRecommends(current);
+}
+
+void RouteOnairPodcast::showRecommends(const QList<ModelPodcast> &recommends)
+{
+    // A podcast with an episode plays it; one without shows its programme, which opens its list.
     QList<QWidget *> cards;
-    for (const ModelPodcast &podcast : current) {
-        if (podcast.itemList.isEmpty())
+    for (const ModelPodcast &podcast : recommends) {
+        if (podcast.itemList.isEmpty()) {
+            cards.append(new TilePodcastSquare(m_context, podcast.progInfo));
             continue;
+        }
         const ModelPodcastProgram program = podcast.progInfo;
         const ModelPodcastEpisode episode = podcast.itemList.first();
         cards.append(new TilePodcastSquare(m_context, program, episode, [this, program, episode] { return playRecommended(program, episode); }));

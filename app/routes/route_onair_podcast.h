@@ -72,6 +72,7 @@ protected:
     void showEvent(QShowEvent *event) override;
     void hideEvent(QHideEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     QWidget *sectionHeader(const QString &title, const QString &seeAllName, std::function<void()> seeAll);
@@ -86,6 +87,7 @@ private:
     QCoro::Task<void> loadCategory(int category);
     QCoro::Task<void> playRecommended(ModelPodcastProgram program, ModelPodcastEpisode episode);
     void showCards(QWidget *holder, const QList<QWidget *> &cards);
+    void showRecommends(const QList<ModelPodcast> &recommends);
 
     toolkit::AppContext m_context;
     GotoManager *m_goto;

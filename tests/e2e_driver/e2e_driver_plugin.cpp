@@ -43,6 +43,8 @@
 //                 of live data from the allocator's keeping of freed memory
 //   trim          "ok" after the allocator has given the free memory it can back to the
 //                 system (malloc_trim): what the resident memory loses then was kept, not used
+//   scrollto NAME "ok" after every scroll area holding the widget scrolled it to its middle
+//                 (as far as its range goes: its end for a widget at the end); "missing" as above
 #include <QAbstractButton>
 #include <QAbstractItemView>
 #include <QApplication>
@@ -53,6 +55,7 @@
 #include <QLocalSocket>
 #include <QPlainTextEdit>
 #include <QPointer>
+#include <QScrollArea>
 #include <QTest>
 #include <QTextEdit>
 #include <QWidget>
@@ -60,6 +63,7 @@
 
 #include <malloc.h>
 
+#include <algorithm>
 #include <optional>
 
 namespace {
@@ -234,6 +238,17 @@ private:
             return memory();
         if (command == QLatin1String("trim")) {
             malloc_trim(0);
+            return QStringLiteral("ok");
+        }
+        if (command == QLatin1String("scrollto")) {
+            QWidget *target = findVisible(rest);
+            if (!target)
+                return QStringLiteral("missing");
+            for (QWidget *holder = target->parentWidget(); holder; holder = holder->parentWidget()) {
+                // To the middle of the area, clear of bars laid over its edges.
+                if (auto *area = qobject_cast<QScrollArea *>(holder))
+                    area->ensureWidgetVisible(target, 50, std::max(50, (area->viewport()->height() - target->height()) / 2));
+            }
             return QStringLiteral("ok");
         }
         return QStringLiteral("unknown command");

@@ -1,7 +1,11 @@
 // The podcast lists and tiles in the gallery, each as the window shows it over the stand-in.
 #include "tests/gallery/gallery_podcasts.h"
 
+#include "app/managers/manager_auth.h"
 #include "app/managers/manager_podcast.h"
+#include "app/managers/manager_program_info_data.h"
+#include "app/routes/route_my_lists.h"
+#include "app/routes/route_onair_podcast.h"
 #include "app/routes/route_podcast_episode_list.h"
 #include "app/widgets/kit/async_content.h"
 #include "app/widgets/kit/fast_scroll_area.h"
@@ -13,9 +17,13 @@
 #include "tests/gallery/gallery_app_shell.h"
 #include "tests/support/test_helpers.h"
 
+#include <QPushButton>
+
 #include <QHBoxLayout>
 #include <QScrollBar>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace gallery {
 
@@ -91,6 +99,54 @@ void renderPodcastListsGallery(const QString &outDir)
         });
         shell.settle(1500);
         shell.shoot(screen, QStringLiteral("tiles"));
+        // A first page that failed.
+        if (auto *list = showEpisodes(shell, kPagedProgramme)) {
+            list->body()->setState(LoadState::error);
+            shell.settle(100);
+            shell.shoot(screen, QStringLiteral("episodes-error"));
+        }
+    }
+    {
+        // The on-air screen's podcast page with the stand-in's banners and recommendations, for
+        // the demo member: its top, its categories (the Christian one without programmes), and
+        // a category that could not be had.
+        GalleryAppShell shell(outDir);
+        shell.graph.env.prefs.setBool(QStringLiteral("signOut"), false);
+        const GallerySignInState signInState;
+        AuthManager::setUserNo(10001);
+        ProgramInfoDataManager &programs = shell.graph.root.programInfoDataManager();
+        testing_support::runTask(programs.updatePodcastBanner());
+        testing_support::runTask(programs.updatePodcastRecommend());
+        auto *page = qobject_cast<RouteOnairPodcast *>(shell.show([](const toolkit::AppContext &context) { return new RouteOnairPodcast(context); }));
+        if (page) {
+            testing_support::waitUntil([&] {
+                shell.settle(100);
+                return std::all_of(std::begin(RouteOnairPodcast::kCategories), std::end(RouteOnairPodcast::kCategories),
+                                   [page](int category) { return page->categoryBody(category)->state() != LoadState::loading; });
+            });
+            shell.settle(1500);
+            shell.shoot(screen, QStringLiteral("page"));
+            const QString last = QStringLiteral("seeAllCategory3");
+            page->scrollArea()->ensureWidgetVisible(page->seeAllButton(last), 0, 400);
+            shell.settle(400);
+            shell.shoot(screen, QStringLiteral("page-categories"));
+            page->categoryBody(2)->setState(LoadState::error);
+            shell.settle(100);
+            shell.shoot(screen, QStringLiteral("page-category-error"));
+        }
+        // The attendance record, and the same when it could not be had.
+        auto *attend = qobject_cast<RouteMyAttend *>(shell.show([](const toolkit::AppContext &context) { return new RouteMyAttend(context); }));
+        if (attend) {
+            testing_support::waitUntil([&] {
+                shell.settle(100);
+                return attend->body()->state() != LoadState::loading;
+            });
+            shell.settle(1000);
+            shell.shoot(screen, QStringLiteral("my-attend"));
+            attend->body()->setState(LoadState::error);
+            shell.settle(100);
+            shell.shoot(screen, QStringLiteral("my-attend-error"));
+        }
     }
 }
 

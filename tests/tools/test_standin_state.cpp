@@ -271,7 +271,7 @@ TEST_F(StandinStateTest, ListsFilterByTheirParametersAndEndEmpty)
 
     APIGetInfoPodcastList podcasts;
     const auto page = [&](int number, int progID) { return runTask(podcasts.getModelsWithMyLike(number, progID, kDemo)); };
-    EXPECT_EQ(page(3, 11003)->itemList.size(), 5);
+    EXPECT_EQ(page(3, 11003)->itemList.size(), 6); // 26 episodes, 10 a page
     EXPECT_TRUE(page(4, 11003)->itemList.isEmpty());
     EXPECT_EQ(page(4, 11003)->progInfo.progID, 11003);
     EXPECT_TRUE(page(1, 99999)->itemList.isEmpty());

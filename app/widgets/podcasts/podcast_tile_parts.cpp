@@ -20,19 +20,23 @@ using namespace Qt::StringLiterals;
 
 namespace podcasttiles {
 
-QCoro::Task<void> play(const toolkit::AppContext &context, ModelPodcastProgram program, ModelPodcastEpisode episode)
+QCoro::Task<void> play(const toolkit::AppContext &context, ModelPodcastProgram program, ModelPodcastEpisode episode,
+                       std::optional<PlayingContentInfo> info)
 {
     ControllerControlSlidePlayer *player = context.find<ControllerControlSlidePlayer>();
     if (!player)
         co_return;
-    PlayingContentInfo info;
-    info.title = program.progName;
-    info.subTitle = episode.itemTitle;
-    info.thumb = program.thumb;
+    if (!info) {
+        info.emplace();
+        info->title = program.progName;
+        info->subTitle = episode.itemTitle;
+        info->thumb = program.thumb;
+    }
     PodcastPanelData panel;
     panel.program = program;
     panel.episode = episode;
-    auto playing = player->setPodcastSrc(episode.streamUrl, info, panel);
+    const PlayingContentInfo shown = *info;
+    auto playing = player->setPodcastSrc(episode.streamUrl, shown, panel);
     co_await std::move(playing);
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/models/model_podcast.h"
+#include "app/utils/desktop_audio_handler.h"
 #include "toolkit/app_context.h"
 
 #include <QCoroTask>
@@ -8,6 +9,7 @@
 #include <QWidget>
 
 #include <functional>
+#include <optional>
 
 class QLabel;
 
@@ -16,8 +18,10 @@ class QLabel;
 namespace podcasttiles {
 
 // Plays episode of program in the slide player (which resumes a listened episode where it
-// stopped). Nothing when the screens have no slide player.
-QCoro::Task<void> play(const toolkit::AppContext &context, ModelPodcastProgram program, ModelPodcastEpisode episode);
+// stopped), under the programme's name and the episode's title unless info says otherwise.
+// Nothing when the screens have no slide player.
+QCoro::Task<void> play(const toolkit::AppContext &context, ModelPodcastProgram program, ModelPodcastEpisode episode,
+                       std::optional<PlayingContentInfo> info = std::nullopt);
 
 // Pushes the programme's episode list onto the navigator nearest to context.
 QCoro::Task<void> openEpisodeList(QPointer<QWidget> context, const toolkit::AppContext &services, int progID);

@@ -224,6 +224,11 @@ TEST_F(OnairPodcastTest, RecommendationsShowRefreshedOrTheErrorWhenEveryOneFails
         };
         ASSERT_TRUE(waitFor([&] { return page->recommendBody()->state() == c.state && (c.titles.isEmpty() || titles() == c.titles); }))
             << c.failing.size();
+        if (c.state == LoadState::ready) {
+            EXPECT_TRUE(page->recommendCards().first()->isVisible());
+            // The strip's row holds its cards side by side, also after it was rebuilt.
+            EXPECT_GE(page->recommendCards().first()->parentWidget()->width(), TilePodcastSquare::kSize * c.titles.size());
+        }
     }
 }
 

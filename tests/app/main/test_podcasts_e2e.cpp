@@ -1,0 +1,120 @@
+// The podcast pages end to end, the demo member stored: the on-air screen's podcast page turns
+// its banners, a category's full list leads to a programme whose episodes come page by page
+// (one request each), the programme is subscribed (the stand-in lists it), a short episode
+// plays to its end and then shows among the podcasts listened last.
+#include "tests/app/main/demo_member_app.h"
+#include "tests/support/page_window.h"
+
+#include "platform/app_config.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QUrlQuery>
+
+#include <algorithm>
+#include <memory>
+
+namespace {
+
+constexpr int kPlaybackWaitMs = 60000;
+
+class PodcastsEndToEnd : public apprun::DemoMemberAppTest
+{
+protected:
+    QList<QUrlQuery> sent(const QString &path) { return testing_support::queriesSentTo(run.standin.output(), path); }
+    // The pages of programme progID asked so far, in order.
+    QStringList pagesAsked(int progID)
+    {
+        QStringList pages;
+        for (const QUrlQuery &query : sent(QStringLiteral("/50/03/GetInfo_Podcast_List.asp"))) {
+            if (query.queryItemValue(QStringLiteral("progID")) == QString::number(progID))
+                pages.append(query.queryItemValue(QStringLiteral("bPage")));
+        }
+        return pages;
+    }
+    bool pagesBecome(int progID, const QStringList &pages)
+    {
+        return testing_support::waitUntil([&] { return pagesAsked(progID) == pages || !run.app.isRunning(); }, kTimeoutMs)
+            && pagesAsked(progID) == pages;
+    }
+    bool textBecomes(const QString &name, const QString &text, int timeoutMs = kTimeoutMs)
+    {
+        return testing_support::waitUntil([&] { return ask(QStringLiteral("text ") + name) == text || !run.app.isRunning(); }, timeoutMs)
+            && ask(QStringLiteral("text ") + name) == text;
+    }
+    bool scrollTo(const QString &name) { return ask(QStringLiteral("scrollto ") + name) == QLatin1String("ok"); }
+    // The member's subscribed podcast programmes as the stand-in lists them.
+    QList<int> subscribedPodcasts()
+    {
+        QNetworkAccessManager network;
+        const QUrl origin = platform::AppConfig::loadFile(run.configPath()).appDataOrigin;
+        const QString path = QStringLiteral("/50/05/GetInfo_Subscribe_Podcast.asp?userNo=%1").arg(personal_data_testing::demoMember().userNo);
+        std::unique_ptr<QNetworkReply> listed(network.get(QNetworkRequest(origin.resolved(QUrl(path)))));
+        testing_support::waitUntil([&] { return listed->isFinished(); }, kTimeoutMs);
+        QList<int> programmes;
+        for (const QJsonValue &entry : QJsonDocument::fromJson(listed->readAll()).object().value(QStringLiteral("Subscribe_Podcast")).toArray())
+            programmes.append(entry.toObject().value(QStringLiteral("progID")).toInt());
+        return programmes;
+    }
+};
+
+TEST_F(PodcastsEndToEnd, FromThePodcastPageToAProgrammesEpisodesAndBack)
+{
+    ASSERT_TRUE(becomesVisible(QStringLiteral("RouteOnair")));
+    ASSERT_TRUE(becomesVisible(QStringLiteral("mainGuide")));
+    ASSERT_TRUE(click(QStringLiteral("guideCloseIcon")));
+    ASSERT_TRUE(click(QStringLiteral("onairTab3")));
+    ASSERT_TRUE(becomesVisible(QStringLiteral("RouteOnairPodcast")));
+
+    // The banners turn: the first, then the second.
+    ASSERT_TRUE(textBecomes(QStringLiteral("podcastBannerImage"), QStringLiteral("오리지널 라디오 드라마")));
+    ASSERT_TRUE(textBecomes(QStringLiteral("podcastBannerImage"), QStringLiteral("아침 뉴스 브리핑")));
+
+    // "시사" in full, and its programme.
+    ASSERT_TRUE(scrollTo(QStringLiteral("seeAllCategory1")));
+    ASSERT_TRUE(click(QStringLiteral("seeAllCategory1")));
+    ASSERT_TRUE(becomesVisible(QStringLiteral("RoutePodcastProgramList")));
+    ASSERT_TRUE(textBecomes(QStringLiteral("programName"), QStringLiteral("아침 뉴스 브리핑")));
+    ASSERT_TRUE(click(QStringLiteral("programName")));
+    ASSERT_TRUE(becomesVisible(QStringLiteral("RoutePodcastEpisodeList")));
+    ASSERT_TRUE(pagesBecome(11003, {"1"}));
+
+    // Subscribed: the button turns and the stand-in lists the programme.
+    ASSERT_TRUE(textBecomes(QStringLiteral("episodeListSubscribe"), QStringLiteral("구독")));
+    ASSERT_TRUE(click(QStringLiteral("episodeListSubscribe")));
+    ASSERT_TRUE(textBecomes(QStringLiteral("episodeListSubscribe"), QStringLiteral("구독중")));
+    EXPECT_TRUE(subscribedPodcasts().contains(11003));
+
+    // The further pages, each asked once as the end of the list is reached.
+    for (const QStringList &pages : {QStringList{"1", "2"}, QStringList{"1", "2", "3"}}) {
+        ASSERT_TRUE(testing_support::waitUntil([&] { return scrollTo(QStringLiteral("episodeLoadingRow")) && pagesAsked(11003) == pages; }, kTimeoutMs))
+            << pagesAsked(11003).join(u',').toStdString();
+    }
+    ASSERT_TRUE(becomesHidden(QStringLiteral("episodeLoadingRow")));
+    testing_support::waitUntil([] { return false; }, 1000);
+    EXPECT_EQ(pagesAsked(11003), (QStringList{"1", "2", "3"}));
+
+    // The newest episode, a short one, plays to its end.
+    ASSERT_TRUE(scrollTo(QStringLiteral("podcastItemPlay")));
+    ASSERT_TRUE(click(QStringLiteral("podcastItemPlay")));
+    ASSERT_TRUE(textBecomes(QStringLiteral("podcastItemPlay"), QStringLiteral("❚❚"), kPlaybackWaitMs));
+    ASSERT_TRUE(testing_support::waitUntil(
+        [&] {
+            const QList<QUrlQuery> ends = testing_support::queriesSentTo(run.standin.output(), QStringLiteral("/50/99/Data_AppAct_PlayEnd_Podcast.asp"));
+            return std::any_of(ends.begin(), ends.end(), [](const QUrlQuery &end) { return end.queryItemValue(QStringLiteral("itemID")) == QLatin1String("30026"); });
+        },
+        kPlaybackWaitMs));
+
+    // The podcast player dragged down to its bar; back on the podcast page, the episode is the
+    // first of those listened last.
+    ASSERT_EQ(ask(QStringLiteral("drag ControlSlidingUpPanel 0.5,0.02 0.5,1.5")), QStringLiteral("ok"));
+    ASSERT_TRUE(click(QStringLiteral("episodeListBack")));
+    ASSERT_TRUE(becomesHidden(QStringLiteral("RoutePodcastEpisodeList")));
+    ASSERT_TRUE(click(QStringLiteral("appBarBack")));
+    ASSERT_TRUE(becomesVisible(QStringLiteral("podcastListenSection")));
+    EXPECT_TRUE(textBecomes(QStringLiteral("listenTitle"), QStringLiteral("26회 짧은 속보")));
+}
+
+} // namespace
