@@ -414,7 +414,7 @@ void RouteMain::buildContent()
                 case RouteMainController::kEventTab: return new RouteEvent(links, pages);
                 case RouteMainController::kProgramListTab: return new RouteProgramList(pages);
                 case RouteMainController::kOnairTab: return new RouteOnair(pages);
-                case RouteMainController::kMyTab: return new RouteMy;
+                case RouteMainController::kMyTab: return new RouteMy(pages);
                 case RouteMainController::kAllMenuTab: return new RouteAllMenu(pages);
                 default: return nullptr;
                 }
