@@ -81,8 +81,8 @@ public:
     QCoro::Task<std::optional<QList<ModelPodcast>>> getMyLikePodcastListIfAnswered();
     QCoro::Task<std::optional<QList<ModelMyText>>> getMyTextListIfAnswered();
     QCoro::Task<std::optional<QList<ModelMyReply>>> getMyReplyListIfAnswered();
-    // Not kept.
-    QCoro::Task<QList<ModelMyAttend>> getMyAttendList();
+    // Not kept; nothing when the record could not be fetched (a failure, not an empty record).
+    QCoro::Task<std::optional<QList<ModelMyAttend>>> getMyAttendList();
 
     void addSubscribedPrograms(const ModelSubscribeProg &program);
     void removeSubscribedPrograms(int pid);

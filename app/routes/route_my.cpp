@@ -4,7 +4,8 @@
 #include "app/routes/rozizi_navigator.h"
 #include "app/routes/route_my_history.h"
 #include "app/routes/route_my_like.h"
-#include "app/routes/route_placeholder.h"
+#include "app/routes/route_my_lists.h"
+#include "app/routes/route_podcast_lists.h"
 #include "app/routes/settings_page.h"
 #include "app/widgets/banner_strip.h"
 #include "app/widgets/controls/common_app_bar.h"
@@ -13,6 +14,7 @@
 #include "app/widgets/kit/horizontal_strip.h"
 #include "app/widgets/kit/reports.h"
 #include "app/widgets/my/my_tiles.h"
+#include "app/widgets/podcasts/tile_podcast_square.h"
 #include "app/widgets/tiles/list_divider.h"
 #include "app/widgets/tiles/tile_program.h"
 #include "app/widgets/tiles/tile_song.h"
@@ -63,15 +65,6 @@ std::optional<QDateTime> serverMoment(const QString &stamp)
     return QDateTime(read.date(), read.time(), QTimeZone(9 * 3600));
 }
 
-QWidget *rowsHost(QVBoxLayout **column)
-{
-    auto *rows = new QWidget;
-    rows->setStyleSheet(QStringLiteral("background: white;"));
-    *column = new QVBoxLayout(rows);
-    (*column)->setContentsMargins(0, 0, 0, 0);
-    (*column)->setSpacing(0);
-    return rows;
-}
 
 // A row of cards 200 px high that the mouse drags sideways.
 HorizontalStrip *cardStrip(const QList<QWidget *> &cards)
@@ -151,25 +144,25 @@ RouteMy::RouteMy(const toolkit::AppContext &context, QWidget *parent)
     auto run = [this](QCoro::Task<void> (RouteMy::*open)()) {
         return [this, open] { toolkit::fireAndForget((this->*open)(), tag()); };
     };
-    m_programs = section(column, QStringLiteral("myPrograms"), QStringLiteral("구독한 프로그램"), QStringLiteral("구독한 프로그램이 없습니다."),
+    m_programs = section(column, QStringLiteral("mySubProgramEntry"), QStringLiteral("구독한 프로그램"), QStringLiteral("구독한 프로그램이 없습니다."),
         run(&RouteMy::openSubscribedPrograms));
     column->addWidget(listDivider(QStringLiteral("myDivider")));
     // The strip brings its own divider, and takes no room without banners.
     m_strip = new BannerStrip(m_rotator, 1.0, false, page);
     column->addWidget(m_strip);
-    m_podcasts = section(column, QStringLiteral("myPodcasts"), QStringLiteral("구독한 팟캐스트"), QStringLiteral("구독한 팟캐스트가 없습니다."),
+    m_podcasts = section(column, QStringLiteral("mySubPodcastEntry"), QStringLiteral("구독한 팟캐스트"), QStringLiteral("구독한 팟캐스트가 없습니다."),
         run(&RouteMy::openSubscribedPodcasts));
     column->addWidget(listDivider(QStringLiteral("myDivider")));
-    m_songs = section(column, QStringLiteral("mySongs"), QStringLiteral("내가 좋아요한 음악"), QStringLiteral("좋아요한 음악이 없습니다."), run(&RouteMy::openLikes));
+    m_songs = section(column, QStringLiteral("myLikeEntry"), QStringLiteral("내가 좋아요한 음악"), QStringLiteral("좋아요한 음악이 없습니다."), run(&RouteMy::openLikes));
     column->addWidget(listDivider(QStringLiteral("myDivider")));
-    m_activity = section(column, QStringLiteral("myActivity"), QStringLiteral("나의 활동"), QStringLiteral("활동 내역이 없습니다."), run(&RouteMy::openHistory));
+    m_activity = section(column, QStringLiteral("myHistoryEntry"), QStringLiteral("나의 활동"), QStringLiteral("활동 내역이 없습니다."), run(&RouteMy::openHistory));
     column->addWidget(listDivider(QStringLiteral("myDivider")));
 
     auto *attendRow = new QHBoxLayout;
     attendRow->setContentsMargins(16, 16, 8, 16);
     attendRow->addWidget(header(QStringLiteral("나의 출석기록"), page), 1);
     m_attend = new QPushButton(QStringLiteral("〉"), page);
-    m_attend->setObjectName(QStringLiteral("myAttendArrow"));
+    m_attend->setObjectName(QStringLiteral("myAttendEntry"));
     m_attend->setFlat(true);
     m_attend->setCursor(Qt::PointingHandCursor);
     m_attend->setStyleSheet(QStringLiteral("QPushButton { border: none; font-size: 18px; color: #757575; }"));
@@ -181,9 +174,14 @@ RouteMy::RouteMy(const toolkit::AppContext &context, QWidget *parent)
 
     // Every entry into the tab makes the page anew and loads again.
     m_rotator->start();
-    toolkit::fireAndForget(loadPrograms(), tag());
-    toolkit::fireAndForget(loadPodcasts(), tag());
-    toolkit::fireAndForget(loadSongs(), tag());
+    toolkit::fireAndForget(loadList(m_myData.getMySubscribeProgramListIfAnswered(), &RouteMy::m_programList, &RouteMy::m_programs,
+                               &RouteMy::showPrograms),
+        tag());
+    toolkit::fireAndForget(loadList(m_myData.getMySubscribePodcastListIfAnswered(), &RouteMy::m_podcastList, &RouteMy::m_podcasts,
+                               &RouteMy::showPodcasts),
+        tag());
+    toolkit::fireAndForget(
+        loadList(m_myData.getMyLikeSongListIfAnswered(), &RouteMy::m_songList, &RouteMy::m_songs, &RouteMy::showSongs), tag());
     toolkit::fireAndForget(loadActivity(), tag());
     Reports::screenAccess(m_context, kScreenCode, 0);
 }
@@ -196,7 +194,7 @@ RouteMy::Section RouteMy::section(QVBoxLayout *page, const QString &name, const 
     top->setContentsMargins(16, 16, 8, 8);
     top->addWidget(header(title, nullptr), 1);
     made.seeAll = new QPushButton(QStringLiteral("모두보기"));
-    made.seeAll->setObjectName(name + QStringLiteral("All"));
+    made.seeAll->setObjectName(name);
     made.seeAll->setFlat(true);
     made.seeAll->setCursor(Qt::PointingHandCursor);
     made.seeAll->setStyleSheet(QStringLiteral("QPushButton { border: none; color: #757575; font-size: 13px; }"));
@@ -204,62 +202,29 @@ RouteMy::Section RouteMy::section(QVBoxLayout *page, const QString &name, const 
     top->addWidget(made.seeAll);
     page->addLayout(top);
     connect(made.seeAll, &QPushButton::clicked, this, std::move(seeAll));
-    made.rows = rowsHost(&made.column);
+    made.rows = my_tiles::rowColumn(&made.column);
     made.content = new AsyncContent(made.rows);
     made.content->setEmptyText(emptyText);
     page->addWidget(made.content);
     return made;
 }
 
-QCoro::Task<void> RouteMy::loadPrograms()
+template<typename T>
+QCoro::Task<void> RouteMy::loadList(QCoro::Task<std::optional<QList<T>>> fetching, QList<T> RouteMy::*list, Section RouteMy::*section,
+    void (RouteMy::*show)())
 {
     auto alive = lifeGuard();
     ++m_loads;
-    auto fetching = m_myData.getMySubscribeProgramListIfAnswered();
-    const std::optional<QList<ModelSubscribeProg>> programs = co_await std::move(fetching);
+    const std::optional<QList<T>> loaded = co_await std::move(fetching);
     if (!alive)
         co_return;
     --m_loads;
-    if (!programs) {
-        m_programs.content->setState(LoadState::error);
+    if (!loaded) {
+        (this->*section).content->setState(LoadState::error);
         co_return;
     }
-    m_programList = *programs;
-    showPrograms();
-}
-
-QCoro::Task<void> RouteMy::loadPodcasts()
-{
-    auto alive = lifeGuard();
-    ++m_loads;
-    auto fetching = m_myData.getMySubscribePodcastListIfAnswered();
-    const std::optional<QList<ModelPodcastProgram>> podcasts = co_await std::move(fetching);
-    if (!alive)
-        co_return;
-    --m_loads;
-    if (!podcasts) {
-        m_podcasts.content->setState(LoadState::error);
-        co_return;
-    }
-    m_podcastList = *podcasts;
-    showPodcasts();
-}
-
-QCoro::Task<void> RouteMy::loadSongs()
-{
-    auto alive = lifeGuard();
-    ++m_loads;
-    auto fetching = m_myData.getMyLikeSongListIfAnswered();
-    const std::optional<QList<ModelSong>> songs = co_await std::move(fetching);
-    if (!alive)
-        co_return;
-    --m_loads;
-    if (!songs) {
-        m_songs.content->setState(LoadState::error);
-        co_return;
-    }
-    m_songList = *songs;
-    showSongs();
+    this->*list = *loaded;
+    (this->*show)();
 }
 
 QCoro::Task<void> RouteMy::loadActivity()
@@ -316,10 +281,7 @@ void RouteMy::showPodcasts()
     }
     QList<QWidget *> cards;
     for (const ModelPodcastProgram &program : std::as_const(m_podcastList)) {
-        auto *card = new QLabel(program.progName);
-        card->setTextFormat(Qt::PlainText);
-        card->setObjectName(QStringLiteral("myPodcastCard"));
-        cards.append(card);
+        cards.append(new TilePodcastSquare(m_context, program));
     }
     m_podcasts.column->addWidget(cardStrip(cards));
     m_podcasts.content->setState(LoadState::ready);
@@ -385,7 +347,9 @@ void RouteMy::rereadLists()
 QCoro::Task<void> RouteMy::openSubscribedPrograms()
 {
     auto alive = lifeGuard();
-    auto *route = new toolkit::PageRoute([] { return new RoutePlaceholder(QStringLiteral("구독한 프로그램")); });
+    const toolkit::AppContext context = m_context;
+    const QList<ModelSubscribeProg> programs = m_programList;
+    auto *route = new toolkit::PageRoute([context, programs] { return new RouteMySubProgram(context, programs); });
     auto pushing = RoziziNavigator::push(this, route);
     co_await std::move(pushing);
     if (alive)
@@ -395,7 +359,9 @@ QCoro::Task<void> RouteMy::openSubscribedPrograms()
 QCoro::Task<void> RouteMy::openSubscribedPodcasts()
 {
     auto alive = lifeGuard();
-    auto *route = new toolkit::PageRoute([] { return new RoutePlaceholder(QStringLiteral("구독한 팟캐스트")); });
+    const toolkit::AppContext context = m_context;
+    const QList<ModelPodcastProgram> podcasts = m_podcastList;
+    auto *route = new toolkit::PageRoute([context, podcasts] { return new RouteMySubPodcast(context, podcasts); });
     auto pushing = RoziziNavigator::push(this, route);
     co_await std::move(pushing);
     if (alive)
@@ -431,7 +397,8 @@ QCoro::Task<void> RouteMy::openHistory()
 
 QCoro::Task<void> RouteMy::openAttendance()
 {
-    auto *route = new toolkit::PageRoute([] { return new RoutePlaceholder(QStringLiteral("나의 출석기록")); });
+    const toolkit::AppContext context = m_context;
+    auto *route = new toolkit::PageRoute([context] { return new RouteMyAttend(context); });
     auto pushing = RoziziNavigator::push(this, route);
     co_await std::move(pushing);
 }

@@ -79,12 +79,13 @@ public:
     QCoro::Task<void> openAttendance();
 
 private:
-    // name: the object name of its parts ("<name>All" for "모두보기").
+    // name: the object name of its "모두보기".
     Section section(QVBoxLayout *page, const QString &name, const QString &title, const QString &emptyText,
         std::function<void()> seeAll);
-    QCoro::Task<void> loadPrograms();
-    QCoro::Task<void> loadPodcasts();
-    QCoro::Task<void> loadSongs();
+    // Shows the list that fetching gives in its section, or the section's error.
+    template<typename T>
+    QCoro::Task<void> loadList(QCoro::Task<std::optional<QList<T>>> fetching, QList<T> RouteMy::*list, Section RouteMy::*section,
+        void (RouteMy::*show)());
     void showPrograms();
     void showPodcasts();
     void showSongs();

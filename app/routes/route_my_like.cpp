@@ -8,6 +8,8 @@
 #include "app/widgets/kit/fast_scroll_area.h"
 #include "app/widgets/kit/tab_strip.h"
 #include "app/widgets/my/my_tab_bar.h"
+#include "app/widgets/my/my_tiles.h"
+#include "app/widgets/podcasts/tile_podcast_item.h"
 #include "app/widgets/tiles/list_divider.h"
 #include "app/widgets/tiles/tile_song.h"
 #include "platform/platform_services.h"
@@ -22,25 +24,6 @@
 
 namespace {
 
-QWidget *column(QVBoxLayout **layout)
-{
-    auto *rows = new QWidget;
-    rows->setStyleSheet(QStringLiteral("background: white;"));
-    *layout = new QVBoxLayout(rows);
-    (*layout)->setContentsMargins(0, 0, 0, 0);
-    (*layout)->setSpacing(0);
-    return rows;
-}
-
-// The episode rows of a liked programme.
-QWidget *episodeRow(const toolkit::AppContext &, const ModelPodcastEpisode &episode, const ModelPodcastProgram &)
-{
-    auto *row = new QLabel(episode.itemTitle);
-    row->setTextFormat(Qt::PlainText);
-    row->setContentsMargins(16, 12, 16, 12);
-    row->setStyleSheet(QStringLiteral("font-size: 14px; color: #212121;"));
-    return row;
-}
 
 } // namespace
 
@@ -96,7 +79,7 @@ SubTilePodcastTitle::SubTilePodcastTitle(const toolkit::AppContext &context, QLi
     for (qsizetype i = 0; i < episodes.size(); ++i) {
         if (i > 0)
             layout->addWidget(listDivider(QStringLiteral("episodeDivider")));
-        layout->addWidget(episodeRow(context, episodes.at(i), program));
+        layout->addWidget(new TilePodcastItem(context, episodes.at(i), program));
     }
 }
 
@@ -134,13 +117,13 @@ RouteMyLike::RouteMyLike(const toolkit::AppContext &context, QWidget *parent)
     m_export->hide();
     top->addWidget(m_export);
     musicLayout->addLayout(top);
-    m_songRows = column(&m_songColumn);
+    m_songRows = my_tiles::rowColumn(&m_songColumn);
     musicLayout->addWidget(settingspage::scrolling(m_songRows, kScrollStep), 1);
     m_music->setContent(music);
     connect(m_export, &QPushButton::clicked, this, [this] { toolkit::fireAndForget(onExport(), tag()); });
     connect(m_music, &AsyncContent::retryRequested, this, [this] { toolkit::fireAndForget(loadSongs(), tag()); });
 
-    m_podcastRows = column(&m_podcastColumn);
+    m_podcastRows = my_tiles::rowColumn(&m_podcastColumn);
     m_podcasts->setContent(settingspage::scrolling(m_podcastRows, kScrollStep));
     m_podcasts->setEmptyText(kPodcastEmpty);
     connect(m_podcasts, &AsyncContent::retryRequested, this, [this] { toolkit::fireAndForget(getData(), tag()); });

@@ -92,6 +92,16 @@ QHBoxLayout *badgeRow(const my_tiles::Badge &badge, QWidget *parent, QVBoxLayout
 
 namespace my_tiles {
 
+QWidget *rowColumn(QVBoxLayout **column)
+{
+    auto *rows = new QWidget;
+    rows->setStyleSheet(QStringLiteral("background: white;"));
+    *column = new QVBoxLayout(rows);
+    (*column)->setContentsMargins(0, 0, 0, 0);
+    (*column)->setSpacing(0);
+    return rows;
+}
+
 Badge textBadge(int textType)
 {
     switch (textType) {

@@ -13,6 +13,7 @@
 
 class QLabel;
 class QPushButton;
+class QVBoxLayout;
 class SignInService;
 
 // The rows of the listener's own writing: a chat line, a "to DJ" text and a reply. Given a
@@ -25,6 +26,9 @@ struct Badge
     QString text;
     QColor colour;
 };
+
+// A white widget holding a column of rows, without margins or spacing; column is its layout.
+QWidget *rowColumn(QVBoxLayout **column);
 
 // The badge of a text by "textType" and of a reply by "replyType".
 Badge textBadge(int textType);
