@@ -19,6 +19,13 @@ QCoro::Task<APIResponse<QJsonObject>> APIGetInfoMyReply::getData(int userNo)
 
 QCoro::Task<QList<ModelMyReply>> APIGetInfoMyReply::getList(int userNo)
 {
+    co_return (co_await getListIfAnswered(userNo)).value_or(QList<ModelMyReply>());
+}
+
+QCoro::Task<std::optional<QList<ModelMyReply>>> APIGetInfoMyReply::getListIfAnswered(int userNo)
+{
     const APIResponse<QJsonObject> response = co_await getData(userNo);
+    if (!response.success)
+        co_return std::nullopt;
     co_return apiforms::listOrEmpty(response, "My_Reply", &ModelMyReply::fromJson);
 }

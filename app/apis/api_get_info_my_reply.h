@@ -1,5 +1,7 @@
 #pragma once
 
+#include <optional>
+
 #include "app/apis/api_base.h"
 #include "app/models/model_my_reply.h"
 
@@ -16,4 +18,6 @@ public:
 
     QCoro::Task<APIResponse<QJsonObject>> getData(int userNo);
     QCoro::Task<QList<ModelMyReply>> getList(int userNo);
+    // None when the request failed (no reply, an HTTP error, an unreadable body).
+    QCoro::Task<std::optional<QList<ModelMyReply>>> getListIfAnswered(int userNo);
 };

@@ -22,5 +22,13 @@ QCoro::Task<APIResponse<QJsonObject>> APIGetInfoMySongList::getData(int userNo)
 
 QCoro::Task<QList<ModelSong>> APIGetInfoMySongList::getList(int userNo)
 {
-    co_return apiforms::listOrEmpty(co_await getData(userNo), "MySongList", &ModelSong::fromJson);
+    co_return (co_await getListIfAnswered(userNo)).value_or(QList<ModelSong>());
+}
+
+QCoro::Task<std::optional<QList<ModelSong>>> APIGetInfoMySongList::getListIfAnswered(int userNo)
+{
+    const APIResponse<QJsonObject> response = co_await getData(userNo);
+    if (!response.success)
+        co_return std::nullopt;
+    co_return apiforms::listOrEmpty(response, "MySongList", &ModelSong::fromJson);
 }

@@ -19,6 +19,13 @@ QCoro::Task<APIResponse<QJsonObject>> APIGetInfoMyText::getData(int userNo)
 
 QCoro::Task<QList<ModelMyText>> APIGetInfoMyText::getList(int userNo)
 {
+    co_return (co_await getListIfAnswered(userNo)).value_or(QList<ModelMyText>());
+}
+
+QCoro::Task<std::optional<QList<ModelMyText>>> APIGetInfoMyText::getListIfAnswered(int userNo)
+{
     const APIResponse<QJsonObject> response = co_await getData(userNo);
+    if (!response.success)
+        co_return std::nullopt;
     co_return apiforms::listOrEmpty(response, "My_Text", &ModelMyText::fromJson);
 }

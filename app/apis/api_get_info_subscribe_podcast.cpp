@@ -21,5 +21,13 @@ QCoro::Task<APIResponse<QJsonObject>> APIGetInfoSubscribePodcast::getData(int us
 
 QCoro::Task<QList<ModelPodcastProgram>> APIGetInfoSubscribePodcast::getList(int userNo)
 {
-    co_return apiforms::listOrEmpty(co_await getData(userNo), "Subscribe_Podcast", &ModelPodcastProgram::fromJson);
+    co_return (co_await getListIfAnswered(userNo)).value_or(QList<ModelPodcastProgram>());
+}
+
+QCoro::Task<std::optional<QList<ModelPodcastProgram>>> APIGetInfoSubscribePodcast::getListIfAnswered(int userNo)
+{
+    const APIResponse<QJsonObject> response = co_await getData(userNo);
+    if (!response.success)
+        co_return std::nullopt;
+    co_return apiforms::listOrEmpty(response, "Subscribe_Podcast", &ModelPodcastProgram::fromJson);
 }

@@ -19,6 +19,13 @@ QCoro::Task<APIResponse<QJsonObject>> APIGetInfoSubscribeProg::getData(int userN
 
 QCoro::Task<QList<ModelSubscribeProg>> APIGetInfoSubscribeProg::getList(int userNo)
 {
+    co_return (co_await getListIfAnswered(userNo)).value_or(QList<ModelSubscribeProg>());
+}
+
+QCoro::Task<std::optional<QList<ModelSubscribeProg>>> APIGetInfoSubscribeProg::getListIfAnswered(int userNo)
+{
     const APIResponse<QJsonObject> response = co_await getData(userNo);
+    if (!response.success)
+        co_return std::nullopt;
     co_return apiforms::listOrEmpty(response, "Subscribe_Prog", &ModelSubscribeProg::fromJson);
 }

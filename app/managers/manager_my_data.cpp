@@ -225,22 +225,9 @@ QCoro::Task<QList<ModelSong>> MyDataManager::getMyLikeSongList()
 
 QCoro::Task<QList<ModelPodcast>> MyDataManager::getMyLikePodcastList()
 {
-    if (m_likedPodcasts)
-        co_return copyOf(*m_likedPodcasts);
-    QPointer<MyDataManager> self(this);
-    const quint64 session = m_session;
-    APIGetInfoMyPodcastList api;
-    const std::optional<QList<ModelPodcast>> fetched = co_await api.getListIfAnswered(AuthManager::userNo());
-    if (!fetched) {
-        Logger::warning(kTag, u"liked podcasts could not be fetched; they are asked for again next time"_s);
-        co_return {};
-    }
-    if (!self)
-        co_return *fetched;
-    if (!isCurrent(self, session))
-        co_return m_likedPodcasts.value_or(QList<ModelPodcast>());
-    m_likedPodcasts = *fetched;
-    co_return *fetched;
+    auto fetching = getMyLikePodcastListIfAnswered();
+    const std::optional<QList<ModelPodcast>> liked = co_await std::move(fetching);
+    co_return liked.value_or(QList<ModelPodcast>());
 }
 
 QCoro::Task<QList<ModelMyReply>> MyDataManager::getMyReplyList()
@@ -251,6 +238,72 @@ QCoro::Task<QList<ModelMyReply>> MyDataManager::getMyReplyList()
 QCoro::Task<QList<ModelMyText>> MyDataManager::getMyTextList()
 {
     return fetchInto<APIGetInfoMyText>(&MyDataManager::m_myTexts);
+}
+
+template<typename Endpoint, typename T>
+QCoro::Task<std::optional<QList<T>>> MyDataManager::fetchIfAnswered(QList<T> MyDataManager::*list, bool whileEmpty)
+{
+    if (whileEmpty && !(this->*list).isEmpty())
+        co_return copyOf(this->*list);
+    QPointer<MyDataManager> self(this);
+    const quint64 session = m_session;
+    Endpoint api;
+    const std::optional<QList<T>> fetched = co_await api.getListIfAnswered(AuthManager::userNo());
+    if (!fetched) {
+        Logger::warning(kTag, u"a list of the member could not be fetched; the one held before is kept"_s);
+        co_return std::nullopt;
+    }
+    if (!self)
+        co_return fetched;
+    if (!isCurrent(self, session))
+        co_return copyOf(this->*list);
+    this->*list = *fetched;
+    co_return fetched;
+}
+
+QCoro::Task<std::optional<QList<ModelSubscribeProg>>> MyDataManager::getMySubscribeProgramListIfAnswered()
+{
+    return fetchIfAnswered<APIGetInfoSubscribeProg>(&MyDataManager::m_subscribedPrograms, true);
+}
+
+QCoro::Task<std::optional<QList<ModelPodcastProgram>>> MyDataManager::getMySubscribePodcastListIfAnswered()
+{
+    return fetchIfAnswered<APIGetInfoSubscribePodcast>(&MyDataManager::m_subscribedPodcasts, true);
+}
+
+QCoro::Task<std::optional<QList<ModelSong>>> MyDataManager::getMyLikeSongListIfAnswered()
+{
+    return fetchIfAnswered<APIGetInfoMySongList>(&MyDataManager::m_likedSongs, true);
+}
+
+QCoro::Task<std::optional<QList<ModelMyText>>> MyDataManager::getMyTextListIfAnswered()
+{
+    return fetchIfAnswered<APIGetInfoMyText>(&MyDataManager::m_myTexts, false);
+}
+
+QCoro::Task<std::optional<QList<ModelMyReply>>> MyDataManager::getMyReplyListIfAnswered()
+{
+    return fetchIfAnswered<APIGetInfoMyReply>(&MyDataManager::m_myReplies, false);
+}
+
+QCoro::Task<std::optional<QList<ModelPodcast>>> MyDataManager::getMyLikePodcastListIfAnswered()
+{
+    if (m_likedPodcasts)
+        co_return copyOf(*m_likedPodcasts);
+    QPointer<MyDataManager> self(this);
+    const quint64 session = m_session;
+    APIGetInfoMyPodcastList api;
+    const std::optional<QList<ModelPodcast>> fetched = co_await api.getListIfAnswered(AuthManager::userNo());
+    if (!fetched) {
+        Logger::warning(kTag, u"liked podcasts could not be fetched; they are asked for again next time"_s);
+        co_return std::nullopt;
+    }
+    if (!self)
+        co_return fetched;
+    if (!isCurrent(self, session))
+        co_return m_likedPodcasts.value_or(QList<ModelPodcast>());
+    m_likedPodcasts = *fetched;
+    co_return fetched;
 }
 
 QCoro::Task<std::optional<QList<ModelBlockedUser>>> MyDataManager::getMyBlockedUserList()

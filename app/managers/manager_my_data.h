@@ -72,6 +72,15 @@ public:
     // A failed call keeps the list held before and answers nothing, so that a screen can
     // tell a failure from an empty list.
     QCoro::Task<std::optional<QList<ModelBlockedUser>>> getMyBlockedUserList();
+    // The lists above as a screen that tells a failure from an empty list reads them: none
+    // when the request failed, which leaves the list held before (so an empty cache is asked
+    // for again next time).
+    QCoro::Task<std::optional<QList<ModelSubscribeProg>>> getMySubscribeProgramListIfAnswered();
+    QCoro::Task<std::optional<QList<ModelPodcastProgram>>> getMySubscribePodcastListIfAnswered();
+    QCoro::Task<std::optional<QList<ModelSong>>> getMyLikeSongListIfAnswered();
+    QCoro::Task<std::optional<QList<ModelPodcast>>> getMyLikePodcastListIfAnswered();
+    QCoro::Task<std::optional<QList<ModelMyText>>> getMyTextListIfAnswered();
+    QCoro::Task<std::optional<QList<ModelMyReply>>> getMyReplyListIfAnswered();
     // Not kept; nothing when the record could not be fetched (a failure, not an empty record).
     QCoro::Task<std::optional<QList<ModelMyAttend>>> getMyAttendList();
 
@@ -127,6 +136,10 @@ private:
     // Fetches the list and keeps it, unless a reset() ran meanwhile.
     template<typename Endpoint, typename T>
     QCoro::Task<QList<T>> fetchInto(QList<T> MyDataManager::*list);
+    // Fetches the list (only while empty when whileEmpty) and keeps what arrived; none when
+    // the request failed.
+    template<typename Endpoint, typename T>
+    QCoro::Task<std::optional<QList<T>>> fetchIfAnswered(QList<T> MyDataManager::*list, bool whileEmpty);
     // Whether the service still exists and no reset() has run since session was read.
     static bool isCurrent(const QPointer<MyDataManager> &self, quint64 session);
 

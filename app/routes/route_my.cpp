@@ -1,39 +1,404 @@
 #include "app/routes/route_my.h"
 
 #include "app/managers/manager_my_data.h"
-#include "app/routes/route_my_lists.h"
 #include "app/routes/rozizi_navigator.h"
+#include "app/routes/route_my_history.h"
+#include "app/routes/route_my_like.h"
+#include "app/routes/route_my_lists.h"
+#include "app/routes/route_podcast_lists.h"
+#include "app/routes/settings_page.h"
+#include "app/widgets/banner_strip.h"
+#include "app/widgets/controls/common_app_bar.h"
+#include "app/widgets/kit/async_content.h"
+#include "app/widgets/kit/fast_scroll_area.h"
+#include "app/widgets/kit/horizontal_strip.h"
+#include "app/widgets/kit/reports.h"
+#include "app/widgets/my/my_tiles.h"
+#include "app/widgets/podcasts/tile_podcast_square.h"
+#include "app/widgets/tiles/list_divider.h"
+#include "app/widgets/tiles/tile_program.h"
+#include "app/widgets/tiles/tile_song.h"
 #include "toolkit/fire_and_forget.h"
 #include "toolkit/page_route.h"
 
+#include <QAbstractButton>
+#include <QHBoxLayout>
+#include <QLabel>
 #include <QPushButton>
+#include <QTimeZone>
 #include <QVBoxLayout>
 
-#include <functional>
+#include <algorithm>
+#include <memory>
+#include <type_traits>
+#include <variant>
+
+namespace {
+
+constexpr int kStripHeight = 200;
+
+QString regDateOf(const MyActivity &record)
+{
+    return std::visit([](const auto &held) { return held.regDate; }, record);
+}
+
+// A chat line's stamp: "yyyy-MM-dd", "오전" or "오후", "h:mm", in this machine's time.
+std::optional<QDateTime> chatMoment(const QString &stamp)
+{
+    const QStringList parts = stamp.split(QLatin1Char(' '));
+    if (parts.size() != 3)
+        return std::nullopt;
+    const QDate day = QDate::fromString(parts.at(0), QStringLiteral("yyyy-MM-dd"));
+    const QTime clock = QTime::fromString(parts.at(2), QStringLiteral("h:mm"));
+    const bool morning = parts.at(1) == QStringLiteral("오전");
+    if (!day.isValid() || !clock.isValid() || clock.hour() > 12 || (!morning && parts.at(1) != QStringLiteral("오후")))
+        return std::nullopt;
+    const int hour = clock.hour() % 12 + (morning ? 0 : 12);
+    return QDateTime(day, QTime(hour, clock.minute()), Qt::LocalTime);
+}
+
+std::optional<QDateTime> serverMoment(const QString &stamp)
+{
+    const QDateTime read = QDateTime::fromString(stamp, QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+    if (!read.isValid())
+        return std::nullopt;
+    return QDateTime(read.date(), read.time(), QTimeZone(9 * 3600));
+}
+
+
+// A row of cards 200 px high that the mouse drags sideways.
+HorizontalStrip *cardStrip(const QList<QWidget *> &cards)
+{
+    auto *content = new QWidget;
+    content->setStyleSheet(QStringLiteral("background: white;"));
+    auto *row = new QHBoxLayout(content);
+    row->setContentsMargins(16, 0, 16, 0);
+    row->setSpacing(8);
+    for (QWidget *card : cards)
+        row->addWidget(card);
+    row->addStretch(1);
+    auto *strip = new HorizontalStrip;
+    strip->setFixedHeight(kStripHeight);
+    strip->setStripWidget(content);
+    return strip;
+}
+
+QLabel *header(const QString &title, QWidget *parent)
+{
+    auto *label = new QLabel(title, parent);
+    label->setStyleSheet(QStringLiteral("font-size: 16px; font-weight: bold; color: #212121;"));
+    return label;
+}
+
+} // namespace
+
+namespace my_activity {
+
+std::optional<QDateTime> moment(const MyActivity &record)
+{
+    const QString stamp = regDateOf(record);
+    return std::holds_alternative<ModelMyChat>(record) ? chatMoment(stamp) : serverMoment(stamp);
+}
+
+QList<MyActivity> merged(const QList<ModelMyChat> &chats, const QList<ModelMyText> &texts, const QList<ModelMyReply> &replies)
+{
+    QList<std::pair<std::optional<QDateTime>, MyActivity>> dated;
+    for (const ModelMyChat &chat : chats)
+        dated.append({moment(chat), chat});
+    for (const ModelMyText &text : texts)
+        dated.append({moment(text), text});
+    for (const ModelMyReply &reply : replies)
+        dated.append({moment(reply), reply});
+    std::stable_sort(dated.begin(), dated.end(), [](const auto &a, const auto &b) {
+        if (!a.first || !b.first)
+            return a.first.has_value() && !b.first.has_value();
+        return *a.first > *b.first;
+    });
+    QList<MyActivity> records;
+    for (const auto &entry : std::as_const(dated))
+        records.append(entry.second);
+    return records;
+}
+
+} // namespace my_activity
 
 RouteMy::RouteMy(const toolkit::AppContext &context, QWidget *parent)
-    : RoutePlaceholder(QStringLiteral("MY"), parent)
+    : RouteStateBase(parent)
     , m_context(context)
+    , m_myData(context.get<MyDataManager>())
+    , m_rotator(new BannerRotator(kBannerKind, this))
 {
-    const auto entry = [this](const QString &name, const QString &text, std::function<QWidget *()> build) {
-        auto *button = new QPushButton(text);
-        button->setObjectName(name);
-        button->setFlat(true);
-        button->setCursor(Qt::PointingHandCursor);
-        auto *column = static_cast<QVBoxLayout *>(layout());
-        column->insertWidget(column->count() - 1, button, 0, Qt::AlignHCenter);
-        connect(button, &QPushButton::clicked, this, [this, build] {
-            toolkit::fireAndForget(RoziziNavigator::push(this, new toolkit::PageRoute(build)), QStringLiteral("RouteMy"));
-        });
+    setObjectName(QStringLiteral("routeMy"));
+    setAttribute(Qt::WA_StyledBackground);
+    setStyleSheet(QStringLiteral("#routeMy { background: white; }"));
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(new CommonAppBar(false, QStringLiteral("마이 dod"), {}, false, this));
+
+    auto *page = new QWidget;
+    page->setStyleSheet(QStringLiteral("background: white;"));
+    auto *column = new QVBoxLayout(page);
+    column->setContentsMargins(0, 0, 0, 24);
+    column->setSpacing(0);
+    auto run = [this](QCoro::Task<void> (RouteMy::*open)()) {
+        return [this, open] { toolkit::fireAndForget((this->*open)(), tag()); };
     };
-    entry(QStringLiteral("myAttendEntry"), QStringLiteral("나의 출석기록"), [context] { return new RouteMyAttend(context); });
-    // The lists as they are now: the rows' subscribe buttons change MyDataManager's own.
-    entry(QStringLiteral("mySubPodcastEntry"), QStringLiteral("구독한 팟캐스트"), [context] {
-        const MyDataManager *myData = context.find<MyDataManager>();
-        return new RouteMySubPodcast(context, myData ? myData->subscribedPodcasts() : QList<ModelPodcastProgram>{});
-    });
-    entry(QStringLiteral("mySubProgramEntry"), QStringLiteral("구독한 프로그램"), [context] {
-        const MyDataManager *myData = context.find<MyDataManager>();
-        return new RouteMySubProgram(context, myData ? myData->subscribedPrograms() : QList<ModelSubscribeProg>{});
-    });
+    m_programs = section(column, QStringLiteral("mySubProgramEntry"), QStringLiteral("구독한 프로그램"), QStringLiteral("구독한 프로그램이 없습니다."),
+        run(&RouteMy::openSubscribedPrograms));
+    column->addWidget(listDivider(QStringLiteral("myDivider")));
+    // The strip brings its own divider, and takes no room without banners.
+    m_strip = new BannerStrip(m_rotator, 1.0, false, page);
+    column->addWidget(m_strip);
+    m_podcasts = section(column, QStringLiteral("mySubPodcastEntry"), QStringLiteral("구독한 팟캐스트"), QStringLiteral("구독한 팟캐스트가 없습니다."),
+        run(&RouteMy::openSubscribedPodcasts));
+    column->addWidget(listDivider(QStringLiteral("myDivider")));
+    m_songs = section(column, QStringLiteral("myLikeEntry"), QStringLiteral("내가 좋아요한 음악"), QStringLiteral("좋아요한 음악이 없습니다."), run(&RouteMy::openLikes));
+    column->addWidget(listDivider(QStringLiteral("myDivider")));
+    m_activity = section(column, QStringLiteral("myHistoryEntry"), QStringLiteral("나의 활동"), QStringLiteral("활동 내역이 없습니다."), run(&RouteMy::openHistory));
+    column->addWidget(listDivider(QStringLiteral("myDivider")));
+
+    auto *attendRow = new QHBoxLayout;
+    attendRow->setContentsMargins(16, 16, 8, 16);
+    attendRow->addWidget(header(QStringLiteral("나의 출석기록"), page), 1);
+    m_attend = new QPushButton(QStringLiteral("〉"), page);
+    m_attend->setObjectName(QStringLiteral("myAttendEntry"));
+    m_attend->setFlat(true);
+    m_attend->setCursor(Qt::PointingHandCursor);
+    m_attend->setStyleSheet(QStringLiteral("QPushButton { border: none; font-size: 18px; color: #757575; }"));
+    attendRow->addWidget(m_attend);
+    column->addLayout(attendRow);
+    column->addStretch(1);
+    connect(m_attend, &QPushButton::clicked, this, run(&RouteMy::openAttendance));
+    layout->addWidget(settingspage::scrolling(page, kScrollStep), 1);
+
+    // Every entry into the tab makes the page anew and loads again.
+    m_rotator->start();
+    toolkit::fireAndForget(loadList(m_myData.getMySubscribeProgramListIfAnswered(), &RouteMy::m_programList, &RouteMy::m_programs,
+                               &RouteMy::showPrograms),
+        tag());
+    toolkit::fireAndForget(loadList(m_myData.getMySubscribePodcastListIfAnswered(), &RouteMy::m_podcastList, &RouteMy::m_podcasts,
+                               &RouteMy::showPodcasts),
+        tag());
+    toolkit::fireAndForget(
+        loadList(m_myData.getMyLikeSongListIfAnswered(), &RouteMy::m_songList, &RouteMy::m_songs, &RouteMy::showSongs), tag());
+    toolkit::fireAndForget(loadActivity(), tag());
+    Reports::screenAccess(m_context, kScreenCode, 0);
+}
+
+RouteMy::Section RouteMy::section(QVBoxLayout *page, const QString &name, const QString &title, const QString &emptyText,
+    std::function<void()> seeAll)
+{
+    Section made;
+    auto *top = new QHBoxLayout;
+    top->setContentsMargins(16, 16, 8, 8);
+    top->addWidget(header(title, nullptr), 1);
+    made.seeAll = new QPushButton(QStringLiteral("모두보기"));
+    made.seeAll->setObjectName(name);
+    made.seeAll->setFlat(true);
+    made.seeAll->setCursor(Qt::PointingHandCursor);
+    made.seeAll->setStyleSheet(QStringLiteral("QPushButton { border: none; color: #757575; font-size: 13px; }"));
+    made.seeAll->hide();
+    top->addWidget(made.seeAll);
+    page->addLayout(top);
+    connect(made.seeAll, &QPushButton::clicked, this, std::move(seeAll));
+    made.rows = my_tiles::rowColumn(&made.column);
+    made.content = new AsyncContent(made.rows);
+    made.content->setEmptyText(emptyText);
+    page->addWidget(made.content);
+    return made;
+}
+
+template<typename T>
+QCoro::Task<void> RouteMy::loadList(QCoro::Task<std::optional<QList<T>>> fetching, QList<T> RouteMy::*list, Section RouteMy::*section,
+    void (RouteMy::*show)())
+{
+    auto alive = lifeGuard();
+    ++m_loads;
+    const std::optional<QList<T>> loaded = co_await std::move(fetching);
+    if (!alive)
+        co_return;
+    --m_loads;
+    if (!loaded) {
+        (this->*section).content->setState(LoadState::error);
+        co_return;
+    }
+    this->*list = *loaded;
+    (this->*show)();
+}
+
+QCoro::Task<void> RouteMy::loadActivity()
+{
+    auto alive = lifeGuard();
+    ++m_loads;
+    auto chatting = m_myData.getMyChatList();
+    const QList<ModelMyChat> chats = co_await std::move(chatting);
+    if (!alive)
+        co_return;
+    auto writing = m_myData.getMyTextListIfAnswered();
+    const std::optional<QList<ModelMyText>> texts = co_await std::move(writing);
+    if (!alive)
+        co_return;
+    auto replying = m_myData.getMyReplyListIfAnswered();
+    const std::optional<QList<ModelMyReply>> replies = co_await std::move(replying);
+    if (!alive)
+        co_return;
+    --m_loads;
+    if (!texts || !replies) {
+        m_activity.content->setState(LoadState::error);
+        m_activity.seeAll->hide();
+        co_return;
+    }
+    m_chats = chats;
+    m_texts = *texts;
+    m_replies = *replies;
+    m_records = my_activity::merged(m_chats, m_texts, m_replies);
+    showActivity();
+}
+
+void RouteMy::showPrograms()
+{
+    settingspage::clearRows(m_programs.column);
+    m_programs.seeAll->setVisible(!m_programList.isEmpty());
+    if (m_programList.isEmpty()) {
+        m_programs.content->setState(LoadState::empty);
+        return;
+    }
+    QList<QWidget *> cards;
+    for (const ModelSubscribeProg &program : std::as_const(m_programList))
+        cards.append(tileProgramSubscribeSquare(m_context, program));
+    m_programs.column->addWidget(cardStrip(cards));
+    m_programs.content->setState(LoadState::ready);
+}
+
+void RouteMy::showPodcasts()
+{
+    settingspage::clearRows(m_podcasts.column);
+    m_podcasts.seeAll->setVisible(!m_podcastList.isEmpty());
+    if (m_podcastList.isEmpty()) {
+        m_podcasts.content->setState(LoadState::empty);
+        return;
+    }
+    QList<QWidget *> cards;
+    for (const ModelPodcastProgram &program : std::as_const(m_podcastList)) {
+        cards.append(new TilePodcastSquare(m_context, program));
+    }
+    m_podcasts.column->addWidget(cardStrip(cards));
+    m_podcasts.content->setState(LoadState::ready);
+}
+
+void RouteMy::showSongs()
+{
+    settingspage::clearRows(m_songs.column);
+    m_songs.seeAll->setVisible(!m_songList.isEmpty());
+    if (m_songList.isEmpty()) {
+        m_songs.content->setState(LoadState::empty);
+        return;
+    }
+    for (qsizetype i = 0; i < std::min<qsizetype>(kSongsShown, m_songList.size()); ++i) {
+        TileSong::Options options;
+        options.showLike = false;
+        m_songs.column->addWidget(new TileSong(m_context, std::make_shared<ModelSong>(m_songList.at(i)), options));
+    }
+    m_songs.content->setState(LoadState::ready);
+}
+
+void RouteMy::showActivity()
+{
+    settingspage::clearRows(m_activity.column);
+    m_activity.seeAll->setVisible(!m_records.isEmpty());
+    if (m_records.isEmpty()) {
+        m_activity.content->setState(LoadState::empty);
+        return;
+    }
+    // The preview's rows have no callbacks: no count, no dialog, no deletion.
+    for (qsizetype i = 0; i < std::min<qsizetype>(kActivityShown, m_records.size()); ++i) {
+        if (i > 0)
+            m_activity.column->addWidget(listDivider(QStringLiteral("activityDivider")));
+        QWidget *row = std::visit(
+            [](const auto &record) -> QWidget * {
+                using T = std::decay_t<decltype(record)>;
+                if constexpr (std::is_same_v<T, ModelMyChat>)
+                    return new TileMyChat(record);
+                else if constexpr (std::is_same_v<T, ModelMyText>)
+                    return new TileMyText(record, {});
+                else
+                    return new TileMyReply(record, {});
+            },
+            m_records.at(i));
+        m_activity.column->addWidget(row);
+    }
+    m_activity.content->setState(LoadState::ready);
+}
+
+void RouteMy::rereadLists()
+{
+    m_programList = m_myData.subscribedPrograms();
+    m_podcastList = m_myData.subscribedPodcasts();
+    m_songList = m_myData.likedSongs();
+    if (m_programs.content->state() != LoadState::error)
+        showPrograms();
+    if (m_podcasts.content->state() != LoadState::error)
+        showPodcasts();
+    if (m_songs.content->state() != LoadState::error)
+        showSongs();
+}
+
+QCoro::Task<void> RouteMy::openSubscribedPrograms()
+{
+    auto alive = lifeGuard();
+    const toolkit::AppContext context = m_context;
+    const QList<ModelSubscribeProg> programs = m_programList;
+    auto *route = new toolkit::PageRoute([context, programs] { return new RouteMySubProgram(context, programs); });
+    auto pushing = RoziziNavigator::push(this, route);
+    co_await std::move(pushing);
+    if (alive)
+        rereadLists();
+}
+
+QCoro::Task<void> RouteMy::openSubscribedPodcasts()
+{
+    auto alive = lifeGuard();
+    const toolkit::AppContext context = m_context;
+    const QList<ModelPodcastProgram> podcasts = m_podcastList;
+    auto *route = new toolkit::PageRoute([context, podcasts] { return new RouteMySubPodcast(context, podcasts); });
+    auto pushing = RoziziNavigator::push(this, route);
+    co_await std::move(pushing);
+    if (alive)
+        rereadLists();
+}
+
+QCoro::Task<void> RouteMy::openLikes()
+{
+    auto alive = lifeGuard();
+    const toolkit::AppContext context = m_context;
+    auto *route = new toolkit::PageRoute([context] { return new RouteMyLike(context); });
+    auto pushing = RoziziNavigator::push(this, route);
+    co_await std::move(pushing);
+    if (alive)
+        rereadLists();
+}
+
+QCoro::Task<void> RouteMy::openHistory()
+{
+    auto alive = lifeGuard();
+    const toolkit::AppContext context = m_context;
+    const QList<ModelMyChat> chats = m_chats;
+    const QList<ModelMyReply> replies = m_replies;
+    const QList<ModelMyText> texts = m_texts;
+    auto *route = new toolkit::PageRoute([context, chats, replies, texts] { return new RouteMyHistory(context, chats, replies, texts); });
+    auto pushing = RoziziNavigator::push(this, route);
+    co_await std::move(pushing);
+    if (!alive)
+        co_return;
+    auto loading = loadActivity();
+    co_await std::move(loading);
+}
+
+QCoro::Task<void> RouteMy::openAttendance()
+{
+    const toolkit::AppContext context = m_context;
+    auto *route = new toolkit::PageRoute([context] { return new RouteMyAttend(context); });
+    auto pushing = RoziziNavigator::push(this, route);
+    co_await std::move(pushing);
 }

@@ -12,6 +12,7 @@
 #include "tests/gallery/gallery_cs.h"
 #include "tests/gallery/gallery_kit.h"
 #include "tests/gallery/gallery_live.h"
+#include "tests/gallery/gallery_my.h"
 #include "tests/gallery/gallery_onair.h"
 #include "tests/gallery/gallery_player_bar.h"
 #include "tests/gallery/gallery_podcast.h"
@@ -57,6 +58,7 @@ const Screen kScreens[] = {
     {"programme boards", gallery::renderBoardsGallery},
     {"customer service", gallery::renderCsGallery},
     {"list tiles", gallery::renderTilesGallery},
+    {"my page", gallery::renderMyGallery},
 };
 
 // Something was drawn: the image loads and is not one flat colour.

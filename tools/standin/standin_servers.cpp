@@ -55,6 +55,7 @@ StandinServers::StandinServers(QString dataDir, const QString &mediaDir)
     if (settings.open(QIODevice::ReadOnly))
         m_memberSettings = QJsonDocument::fromJson(settings.readAll()).object();
     m_state = std::make_unique<StandinState>(m_data, m_live, m_memberSettings.value(QStringLiteral("demoMember")).toObject());
+    m_my = std::make_unique<StandinMy>(m_data, m_memberSettings.value(QStringLiteral("demoMember")).toObject().value(QStringLiteral("userNo")).toInt());
 
     QHash<QString, int> mounts;
     const QJsonObject live = QJsonDocument::fromJson(readFile(m_data.filePath(QStringLiteral("settings/liveStreams.json")))).object();
@@ -130,8 +131,10 @@ fakes::FakeReply StandinServers::plainAnswer(const QString &serverName, const fa
 {
     if (const fakes::FakeHandler *handler = routes(serverName).find(request.path))
         return (*handler)(request);
-    if (const std::optional<QJsonObject> state = m_state->answer(serverName, request, m_now()))
+    if (std::optional<QJsonObject> state = m_state->answer(serverName, request, m_now())) {
+        m_my->decorate(serverName, request, *state);
         return jsonReply(QJsonDocument(*state).toJson(QJsonDocument::Compact));
+    }
     if (serverName == QLatin1String("appData") && request.path == StandinUpdate::kInformationPath) {
         if (auto reply = m_update.information())
             return *reply;

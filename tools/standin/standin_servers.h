@@ -5,6 +5,7 @@
 #include "tools/standin/standin_faults.h"
 #include "tools/standin/standin_live_data.h"
 #include "tools/standin/standin_live_streams.h"
+#include "tools/standin/standin_my.h"
 #include "tools/standin/standin_podcasts.h"
 #include "tools/standin/standin_state.h"
 #include "tools/standin/standin_update.h"
@@ -121,6 +122,7 @@ private:
     std::function<QDateTime()> m_now = [] { return QDateTime::currentDateTimeUtc(); };
     StandinLiveData m_live;
     std::unique_ptr<StandinState> m_state;
+    std::unique_ptr<StandinMy> m_my;
     StandinFaults m_faults;
     fakes::FakeSocketServer m_socket;
     bool m_liveBySocket = false;

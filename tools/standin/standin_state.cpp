@@ -87,6 +87,14 @@ QJsonArray StandinState::fileList(const QString &path, const QString &key) const
     return readObject(m_data.filePath(path)).value(key).toArray();
 }
 
+QJsonArray StandinState::demoList(const QString &path, const QString &key) const
+{
+    QJsonArray list = fileList(path, key);
+    for (const QJsonValue &value : fileList(QStringLiteral("settings/myPage.json"), key))
+        list.append(value);
+    return list;
+}
+
 // The state at the start of the run: the demo member's lists are the files of its pages.
 void StandinState::seed(const QDir &data)
 {
@@ -110,7 +118,7 @@ void StandinState::seed(const QDir &data)
     };
     for (const QJsonValue &value : boards.value(QStringLiteral("toDJTexts")).toArray())
         m_texts.append(readText(value.toObject()));
-    for (const QJsonValue &value : fileList(QStringLiteral("appData/50/08/GetInfo_MyText.asp.json"), QStringLiteral("My_Text"))) {
+    for (const QJsonValue &value : demoList(QStringLiteral("appData/50/08/GetInfo_MyText.asp.json"), QStringLiteral("My_Text"))) {
         Text text = readText(value.toObject());
         text.userNo = m_demoNo;
         m_texts.append(text);
@@ -144,7 +152,7 @@ void StandinState::seed(const QDir &data)
         for (const QJsonValue &value : boards.value(QLatin1String(key)).toArray())
             m_replies.append(readReply(kind, value.toObject(), parentKey));
     }
-    for (const QJsonValue &value : fileList(QStringLiteral("appData/50/08/GetInfo_MyReply.asp.json"), QStringLiteral("My_Reply"))) {
+    for (const QJsonValue &value : demoList(QStringLiteral("appData/50/08/GetInfo_MyReply.asp.json"), QStringLiteral("My_Reply"))) {
         const QJsonObject o = value.toObject();
         const int type = o.value(QStringLiteral("replyType")).toInt();
         const ReplyKind kind = type == 1 ? ReplyKind::photo
@@ -171,11 +179,11 @@ void StandinState::seed(const QDir &data)
         demo.podcasts.append(value.toObject().value(QStringLiteral("progID")).toInt());
     for (const QJsonValue &value : fileList(QStringLiteral("appData/50/08/GetInfo_HideUser.asp.json"), QStringLiteral("HideUser")))
         demo.hidden.append(value.toObject());
-    for (const QJsonValue &value : fileList(QStringLiteral("appData/50/02/GetInfo_MySong_List.asp.json"), QStringLiteral("MySongList"))) {
+    for (const QJsonValue &value : demoList(QStringLiteral("appData/50/02/GetInfo_MySong_List.asp.json"), QStringLiteral("MySongList"))) {
         const QJsonObject song = value.toObject();
         demo.songLikes.append(Like{song.value(QStringLiteral("SongProgPK")).toInteger(), song, true});
     }
-    for (const QJsonValue &value : fileList(QStringLiteral("appData/50/03/GetInfo_Podcast_LikeList.asp.json"), QStringLiteral("MyPodcast"))) {
+    for (const QJsonValue &value : demoList(QStringLiteral("appData/50/03/GetInfo_Podcast_LikeList.asp.json"), QStringLiteral("MyPodcast"))) {
         // Nested (the episode under "itemList") or flat.
         const QJsonObject podcast = value.toObject();
         const QJsonArray items = podcast.value(QStringLiteral("itemList")).toArray();

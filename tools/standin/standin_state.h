@@ -135,6 +135,9 @@ private:
     std::optional<std::pair<QJsonObject, int>> episode(int itemID) const;
     QJsonObject episodeFor(const QJsonObject &episode, int userNo) const;
     QJsonArray fileList(const QString &path, const QString &key) const;
+    // A list of the demo member's pages: the file's, then the same key's in settings/myPage.json
+    // (what the my page shows besides).
+    QJsonArray demoList(const QString &path, const QString &key) const;
     Member &member(int userNo) { return m_members[userNo]; }
     const Member *findMember(int userNo) const;
     QString userIdOf(int userNo, const Call &call) const;

@@ -1,0 +1,129 @@
+#include "app/routes/route_my_history.h"
+
+#include "app/managers/sign_in_service.h"
+#include "app/routes/settings_page.h"
+#include "app/widgets/kit/fast_scroll_area.h"
+#include "app/widgets/kit/tab_strip.h"
+#include "app/widgets/my/my_tab_bar.h"
+#include "app/widgets/my/my_tiles.h"
+#include "app/widgets/tiles/list_divider.h"
+#include "toolkit/app_context.h"
+
+#include <QLabel>
+#include <QVBoxLayout>
+
+namespace {
+
+// A list of rows separated by dividers, or the centred empty text.
+QWidget *rowPage(const QList<QWidget *> &rows, const QString &emptyText)
+{
+    if (rows.isEmpty()) {
+        auto *empty = new QLabel(emptyText);
+        empty->setObjectName(QStringLiteral("myEmpty"));
+        empty->setAlignment(Qt::AlignCenter);
+        empty->setStyleSheet(QStringLiteral("background: white; color: #757575; font-size: 14px;"));
+        return empty;
+    }
+    auto *body = new QWidget;
+    body->setStyleSheet(QStringLiteral("background: white;"));
+    auto *column = new QVBoxLayout(body);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    for (qsizetype i = 0; i < rows.size(); ++i) {
+        if (i > 0)
+            column->addWidget(listDivider(QStringLiteral("myDivider")));
+        column->addWidget(rows.at(i));
+    }
+    column->addStretch(1);
+    return settingspage::scrolling(body, RouteMyHistory::kScrollStep);
+}
+
+} // namespace
+
+RouteMyHistory::RouteMyHistory(const toolkit::AppContext &context, QList<ModelMyChat> chats, QList<ModelMyReply> replies,
+    QList<ModelMyText> texts, QWidget *parent)
+    : QWidget(parent)
+    , m_signIn(context.find<SignInService>())
+    , m_chats(std::move(chats))
+    , m_texts(std::move(texts))
+    , m_replies(std::move(replies))
+    , m_bar(new MyTabBar(this))
+{
+    setObjectName(QStringLiteral("routeMyHistory"));
+    setAttribute(Qt::WA_StyledBackground);
+    setStyleSheet(QStringLiteral("#routeMyHistory { background: white; }"));
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(m_bar);
+    auto *note = new QLabel(QStringLiteral("최근에 작성한 50개까지 저장됩니다."), this);
+    note->setContentsMargins(16, 8, 16, 8);
+    note->setStyleSheet(QStringLiteral("color: #757575; font-size: 13px;"));
+    layout->addWidget(note);
+    TabStrip *strip = m_bar->tabs();
+    layout->addWidget(strip->pages(), 1);
+    strip->addTab(QStringLiteral("채팅"), [this] { return chatPage(); }, TabStrip::Page::recreated);
+    strip->addTab(QStringLiteral("게시글"), [this] { return textPage(); }, TabStrip::Page::recreated);
+    strip->addTab(QStringLiteral("댓글"), [this] { return replyPage(); }, TabStrip::Page::recreated);
+    strip->setCurrentIndex(0);
+}
+
+TabStrip *RouteMyHistory::tabs() const
+{
+    return m_bar->tabs();
+}
+
+QWidget *RouteMyHistory::chatPage()
+{
+    QList<QWidget *> rows;
+    for (const ModelMyChat &chat : std::as_const(m_chats))
+        rows.append(new TileMyChat(chat));
+    return rowPage(rows, QStringLiteral("작성한 채팅이 없습니다."));
+}
+
+QWidget *RouteMyHistory::textPage()
+{
+    QList<QWidget *> rows;
+    for (const ModelMyText &text : std::as_const(m_texts)) {
+        auto *tile = new TileMyText(text, [this](int textID) { onMyTextCallBack(textID); }, m_signIn);
+        connect(tile, &TileMyText::edited, this, [this](const ModelMyText &edited) {
+            for (ModelMyText &held : m_texts) {
+                if (held.textID == edited.textID)
+                    held = edited;
+            }
+        });
+        rows.append(tile);
+    }
+    return rowPage(rows, QStringLiteral("작성한 게시글이 없습니다."));
+}
+
+QWidget *RouteMyHistory::replyPage()
+{
+    QList<QWidget *> rows;
+    for (const ModelMyReply &reply : std::as_const(m_replies))
+        rows.append(new TileMyReply(reply, [this](int replyID) { onMyReplyCallBack(replyID); }));
+    return rowPage(rows, QStringLiteral("작성한 댓글이 없습니다."));
+}
+
+void RouteMyHistory::refresh(int tab)
+{
+    // Remade after the row that asked has finished: the page goes with its rows.
+    ++m_generation;
+    QMetaObject::invokeMethod(this, [this, tab, key = m_generation] { tabs()->setKey(tab, key); }, Qt::QueuedConnection);
+}
+
+void RouteMyHistory::onMyReplyCallBack(int replyID)
+{
+    if (replyID <= 0)
+        return;
+    m_replies.removeIf([replyID](const ModelMyReply &reply) { return reply.replyID == replyID; });
+    refresh(2);
+}
+
+void RouteMyHistory::onMyTextCallBack(int textID)
+{
+    if (textID <= 0)
+        return;
+    m_texts.removeIf([textID](const ModelMyText &text) { return text.textID == textID; });
+    refresh(1);
+}

@@ -1,0 +1,94 @@
+#pragma once
+
+#include "app/models/model_podcast.h"
+#include "app/models/model_podcast_episode.h"
+#include "app/models/model_podcast_program.h"
+#include "app/models/model_song.h"
+#include "app/routes/route_state_base.h"
+#include "toolkit/app_context.h"
+
+#include <QCoroTask>
+#include <QDate>
+#include <QList>
+#include <QMap>
+
+#include <optional>
+
+class AsyncContent;
+class MyDataManager;
+class MyTabBar;
+class QPushButton;
+class QVBoxLayout;
+class TabStrip;
+class TileSong;
+
+// The liked podcast entries grouped by programme name: one programme per name, in the order
+// of first appearance, with the liked episodes of that name in the entries' order. An entry
+// without an episode adds nothing.
+struct LikedPodcastGroups
+{
+    QList<ModelPodcastProgram> programs;
+    QMap<QString, QList<ModelPodcastEpisode>> episodes;
+
+    static LikedPodcastGroups of(const QList<ModelPodcast> &liked);
+};
+
+// One programme's block of liked episodes: its round picture and name over one row per episode.
+class SubTilePodcastTitle : public QWidget
+{
+    Q_OBJECT
+public:
+    SubTilePodcastTitle(const toolkit::AppContext &context, QList<ModelPodcastEpisode> episodes, ModelPodcastProgram program,
+        QWidget *parent = nullptr);
+};
+
+// What the listener liked, in two tabs: the songs (with the export of the list as text) and
+// the podcast episodes by programme. Every refresh (after a like or unlike on a row) loads
+// both again.
+class RouteMyLike : public RouteStateBase
+{
+    Q_OBJECT
+public:
+    static constexpr int kScrollStep = 100;
+    static const QString kPodcastEmpty;
+
+    explicit RouteMyLike(const toolkit::AppContext &context, QWidget *parent = nullptr);
+
+    // The export of songs as the listener takes it away, dated day.
+    static QString exportText(const QList<ModelSong> &songs, const QDate &day);
+
+    TabStrip *tabs() const;
+    AsyncContent *musicContent() const { return m_music; }
+    AsyncContent *podcastContent() const { return m_podcasts; }
+    QPushButton *exportButton() const { return m_export; }
+    QList<TileSong *> songRows() const;
+    QList<SubTilePodcastTitle *> podcastBlocks() const;
+    const QList<ModelSong> &songs() const { return m_songs; }
+    const LikedPodcastGroups &groups() const { return m_groups; }
+    bool isLoading() const { return m_loads > 0; }
+
+    // Loads both pages again.
+    QCoro::Task<void> onRefresh();
+    // Copies the shown songs' export to the clipboard.
+    QCoro::Task<void> onExport();
+
+private:
+    QCoro::Task<void> loadSongs();
+    QCoro::Task<void> getData();
+    void showSongs();
+    void showPodcasts();
+
+    toolkit::AppContext m_context;
+    MyDataManager &m_myData;
+    MyTabBar *m_bar;
+    AsyncContent *m_music;
+    AsyncContent *m_podcasts;
+    QWidget *m_songRows;
+    QVBoxLayout *m_songColumn;
+    QPushButton *m_export;
+    QWidget *m_podcastRows;
+    QVBoxLayout *m_podcastColumn;
+    QList<ModelSong> m_songs;
+    LikedPodcastGroups m_groups;
+    int m_loads = 0;
+};

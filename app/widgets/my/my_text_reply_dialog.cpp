@@ -1,0 +1,420 @@
+#include "app/widgets/my/my_text_reply_dialog.h"
+
+#include "app/apis/api_del_to_dj_item.h"
+#include "app/apis/api_del_to_dj_reply.h"
+#include "app/apis/api_get_info_to_dj_reply.h"
+#include "app/apis/api_write_to_dj_item.h"
+#include "app/apis/api_write_to_dj_reply.h"
+#include "app/managers/manager_auth.h"
+#include "app/managers/sign_in_service.h"
+#include "app/utils/logger.h"
+#include "app/widgets/controls/widget_utils.h"
+#include "app/widgets/dialogs/bottom_sheet.h"
+#include "app/widgets/dialogs/dialog_nobutton.h"
+#include "app/widgets/dialogs/dialog_onebutton.h"
+#include "app/widgets/dialogs/dialog_twobutton.h"
+#include "app/widgets/kit/board_date.h"
+#include "app/widgets/kit/counted_line_edit.h"
+#include "app/widgets/kit/counted_text_edit.h"
+#include "app/widgets/kit/fast_scroll_area.h"
+#include "app/widgets/kit/login_gate.h"
+#include "app/widgets/replies/reply_views.h"
+#include "app/widgets/replies/tile_reply_controller.h"
+#include "toolkit/fire_and_forget.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include <memory>
+
+namespace {
+
+constexpr auto kTag = "MyTextReplyDialog";
+constexpr int kScrollStep = 100;
+
+const QString kGrey = QStringLiteral("QPushButton { border: none; color: #9E9E9E; font-size: 12px; }");
+
+QPushButton *textButton(const QString &text, const QString &style, QWidget *parent)
+{
+    auto *button = new QPushButton(text, parent);
+    button->setFlat(true);
+    button->setCursor(Qt::PointingHandCursor);
+    button->setStyleSheet(style);
+    return button;
+}
+
+QWidget *divider(QWidget *parent)
+{
+    auto *line = new QWidget(parent);
+    line->setFixedHeight(1);
+    line->setAttribute(Qt::WA_StyledBackground);
+    line->setStyleSheet(QStringLiteral("background: #E0E0E0;"));
+    return line;
+}
+
+} // namespace
+
+const QString MyTextReplyDialog::kWriteFailed = QStringLiteral("작성에 실패하였습니다. 잠시 후 다시 시도해 주십시오.");
+const QString MyTextReplyDialog::kTextDeleteFailed
+    = QStringLiteral("게시글 삭제에 실패했습니다. 잠시 후 다시 시도해주시기 바랍니다.");
+const QString MyTextReplyDialog::kReplyDeleteFailed
+    = QStringLiteral("댓글 삭제에 실패했습니다. 잠시후 다시 시도해주시길 바랍니다.");
+
+MyTextReplyDialog::MyTextReplyDialog(const ModelMyText &text, SignInService *signIn, QWidget *parent)
+    : QWidget(parent)
+    , m_text(text)
+    , m_signIn(signIn)
+    , m_lastTitle(text.title)
+{
+    setObjectName(QStringLiteral("myTextReplyDialog"));
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 8, 0, 0);
+    layout->setSpacing(0);
+
+    auto *closeRow = new QHBoxLayout;
+    closeRow->setContentsMargins(0, 0, 8, 0);
+    closeRow->addStretch(1);
+    m_close = textButton(QStringLiteral("✕"), QStringLiteral("QPushButton { border: none; font-size: 20px; color: #212121; }"), this);
+    m_close->setObjectName(QStringLiteral("sheetClose"));
+    m_close->setFixedSize(40, 40);
+    closeRow->addWidget(m_close);
+    layout->addLayout(closeRow);
+    connect(m_close, &QPushButton::clicked, this, &MyTextReplyDialog::closeRequested);
+
+    auto *scroll = new FastScrollArea(kScrollStep, this);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidgetResizable(true);
+    auto *body = new QWidget;
+    body->setStyleSheet(QStringLiteral("background: white;"));
+    auto *column = new QVBoxLayout(body);
+    column->setContentsMargins(16, 0, 16, 16);
+    column->setSpacing(8);
+
+    auto *titleRow = new QHBoxLayout;
+    m_title = new CountedLineEdit(kTitleMax, body);
+    m_title->setObjectName(QStringLiteral("myTextTitle"));
+    m_title->setText(text.title);
+    m_title->setFrame(false);
+    m_title->setStyleSheet(QStringLiteral("QLineEdit { border: none; background: white; font-size: 16px; font-weight: 800; }"));
+    titleRow->addWidget(m_title, 1);
+    m_titleCounter = new QLabel(body);
+    m_titleCounter->setStyleSheet(QStringLiteral("color: #9E9E9E; font-size: 12px;"));
+    titleRow->addWidget(m_titleCounter);
+    column->addLayout(titleRow);
+    connect(m_title, &QLineEdit::textChanged, this, &MyTextReplyDialog::onTitleEdited);
+
+    auto *author = new QHBoxLayout;
+    author->setSpacing(6);
+    const QString when = BoardDate::date(text.regDate) + QLatin1Char(' ') + BoardDate::time(text.regDate);
+    for (const QString &part : {text.dispName, when}) {
+        auto *label = new QLabel(part, body);
+        label->setTextFormat(Qt::PlainText);
+        label->setStyleSheet(QStringLiteral("color: #9E9E9E; font-size: 12px;"));
+        author->addWidget(label);
+    }
+    author->addStretch(1);
+    m_modify = textButton(QStringLiteral("수정"), kGrey, body);
+    m_delete = textButton(QStringLiteral("삭제"), kGrey, body);
+    m_save = textButton(QStringLiteral("수정하기"), QStringLiteral("QPushButton { border: none; color: #F44336; font-size: 12px; }"), body);
+    m_modify->setObjectName(QStringLiteral("myTextModify"));
+    m_delete->setObjectName(QStringLiteral("myTextDelete"));
+    m_save->setObjectName(QStringLiteral("myTextSave"));
+    for (QPushButton *button : {m_modify, m_delete, m_save})
+        author->addWidget(button);
+    column->addLayout(author);
+    connect(m_modify, &QPushButton::clicked, this, [this] {
+        if (m_busy)
+            return;
+        setEditing(true);
+        m_title->setFocus();
+    });
+    connect(m_save, &QPushButton::clicked, this, [this] { toolkit::fireAndForget(onModifyText(), QString::fromLatin1(kTag)); });
+    connect(m_delete, &QPushButton::clicked, this, [this] { toolkit::fireAndForget(onRemoveText(), QString::fromLatin1(kTag)); });
+
+    column->addWidget(divider(body));
+    m_body = new CountedTextEdit(kBodyMax, body);
+    m_body->setObjectName(QStringLiteral("myTextBody"));
+    m_body->setPlainText(text.content);
+    m_body->setFrameShape(QFrame::NoFrame);
+    m_body->setMinimumHeight(150);
+    m_body->setStyleSheet(QStringLiteral("QPlainTextEdit { background: white; font-size: 14px; }"));
+    column->addWidget(m_body);
+    auto *bodyCounter = m_body->counterLabel();
+    bodyCounter->setStyleSheet(QStringLiteral("color: #9E9E9E; font-size: 12px;"));
+    column->addWidget(bodyCounter, 0, Qt::AlignRight);
+    column->addWidget(divider(body));
+
+    auto *replyLine = new QHBoxLayout;
+    auto *icon = new QLabel(body);
+    icon->setPixmap(QPixmap::fromImage(assetImage(QStringLiteral("assets/images/ic_programhome/ic_reply.png")))
+                        .scaled(25, 25, Qt::KeepAspectRatio, Qt::SmoothTransformation));
+    replyLine->addWidget(icon);
+    m_replyCount = new QLabel(QStringLiteral("0"), body);
+    replyLine->addWidget(m_replyCount);
+    m_reply = new CountedLineEdit(kReplyMax, body);
+    m_reply->setObjectName(QStringLiteral("myTextReplyField"));
+    m_reply->setPlaceholderText(QStringLiteral("새로운 댓글을 남겨보세요"));
+    m_reply->setStyleSheet(QStringLiteral("QLineEdit { border: 1px solid #BDBDBD; border-radius: 4px; padding: 6px; font-size: 14px; }"
+                                          "QLineEdit:focus { border-color: #2196F3; }"));
+    replyLine->addWidget(m_reply, 1);
+    auto *replyCounter = m_reply->counterLabel();
+    replyCounter->setStyleSheet(QStringLiteral("color: #9E9E9E; font-size: 12px;"));
+    replyLine->addWidget(replyCounter);
+    m_send = textButton(QStringLiteral("➤"), QStringLiteral("QPushButton { border: none; font-size: 18px; color: #2196F3; }"), body);
+    m_send->setObjectName(QStringLiteral("myTextReplySend"));
+    m_send->setFixedSize(36, 36);
+    replyLine->addWidget(m_send);
+    column->addLayout(replyLine);
+    connect(m_send, &QPushButton::clicked, this, [this] { toolkit::fireAndForget(sendReply(), QString::fromLatin1(kTag)); });
+    connect(m_reply, &QLineEdit::returnPressed, this, [this] { toolkit::fireAndForget(sendReply(), QString::fromLatin1(kTag)); });
+
+    m_replyHost = new QWidget(body);
+    m_replyRows = new QVBoxLayout(m_replyHost);
+    m_replyRows->setContentsMargins(0, 0, 0, 0);
+    m_replyRows->setSpacing(0);
+    column->addWidget(m_replyHost);
+    column->addStretch(1);
+    scroll->setWidget(body);
+    layout->addWidget(scroll, 1);
+
+    setEditing(false);
+    rebuildReplies();
+    // A text without replies asks for none, even when the server holds some.
+    if (text.cntReply > 0)
+        toolkit::fireAndForget(getReplyList(), QString::fromLatin1(kTag));
+}
+
+QList<ReplyRow *> MyTextReplyDialog::replyRows() const
+{
+    return m_replyHost->findChildren<ReplyRow *>(Qt::FindDirectChildrenOnly);
+}
+
+void MyTextReplyDialog::setEditing(bool editing)
+{
+    m_editing = editing;
+    m_title->setReadOnly(!editing);
+    m_body->setReadOnly(!editing);
+    m_titleCounter->setVisible(editing);
+    m_body->counterLabel()->setVisible(editing);
+    m_modify->setVisible(!editing);
+    m_delete->setVisible(!editing);
+    m_save->setVisible(editing);
+    m_titleCounter->setText(QString::number(m_lastTitle.size()) + QStringLiteral("/18"));
+}
+
+void MyTextReplyDialog::onTitleEdited(const QString &title)
+{
+    Logger::info(kTag, QStringLiteral("확인합니다 : ") + QString::number(title.size()));
+    // The field itself never takes more than the limit; this keeps the last title it took.
+    if (title.size() <= kTitleMax)
+        m_lastTitle = title;
+    else
+        m_title->setText(m_lastTitle);
+    m_titleCounter->setText(QString::number(m_lastTitle.size()) + QStringLiteral("/18"));
+}
+
+bool MyTextReplyDialog::isOwn(const ModelReply &reply) const
+{
+    return LoginGate::service(m_signIn)->isSignin() && reply.userNo == AuthManager::userNo();
+}
+
+void MyTextReplyDialog::rebuildReplies()
+{
+    for (ReplyRow *row : replyRows())
+        delete row;
+    m_replyCount->setText(QString::number(m_replies.size()));
+    ReplyRowOptions options;
+    for (const ModelReply &reply : std::as_const(m_replies)) {
+        ModelReply shown = reply;
+        shown.dispName = QStringLiteral("닉네임 : ") + reply.dispName;
+        auto *row = new ReplyRow(shown, isOwn(reply), options, m_replyHost);
+        row->setCursor(Qt::ArrowCursor);
+        if (row->deleteButton()) {
+            connect(row, &ReplyRow::deleteTapped, this, [this, reply] {
+                toolkit::fireAndForget(onRemoveReply(reply), QString::fromLatin1(kTag));
+            });
+        }
+        m_replyRows->addWidget(row);
+    }
+}
+
+QCoro::Task<void> MyTextReplyDialog::getReplyList()
+{
+    QPointer<MyTextReplyDialog> self(this);
+    m_replies.clear();
+    APIGetInfoToDJReply api;
+    const QList<ModelReply> loaded = co_await api.getList(m_text.textID);
+    if (!self)
+        co_return;
+    m_replies = loaded;
+    rebuildReplies();
+}
+
+QCoro::Task<void> MyTextReplyDialog::sendReply()
+{
+    if (m_busy)
+        co_return;
+    QPointer<MyTextReplyDialog> self(this);
+    const QString comment = m_reply->text();
+    if (comment.trimmed().isEmpty()) {
+        co_await showNobuttonDialog(this, TileReplyController::kBlankReply);
+        co_return;
+    }
+    m_busy = true;
+    const ModelMyText text = m_text;
+    QString result;
+    try {
+        APIWriteToDJReply api;
+        auto writing = api.getModel(text.ch, comment, AuthManager::dispName(), text.progName, text.title, text.progID,
+            text.station, text.textID, AuthManager::userID(), AuthManager::userNo());
+        const ModelRoziziReturn answer = co_await std::move(writing);
+        result = answer.result;
+    } catch (const std::exception &e) {
+        Logger::warning(kTag, QStringLiteral("reply not written: ") + QString::fromUtf8(e.what()));
+    }
+    if (!self)
+        co_return;
+    if (result != QLatin1String("SUC")) {
+        // The text stays in the field to be sent again.
+        m_busy = false;
+        co_await showNobuttonDialog(this, kWriteFailed + QStringLiteral("\n사유: ") + result);
+        co_return;
+    }
+    m_reply->clear();
+    auto loading = getReplyList();
+    co_await std::move(loading);
+    if (!self)
+        co_return;
+    m_busy = false;
+    m_reply->clearFocus();
+}
+
+QCoro::Task<void> MyTextReplyDialog::onRemoveReply(ModelReply reply)
+{
+    if (m_busy)
+        co_return;
+    QPointer<MyTextReplyDialog> self(this);
+    m_busy = true;
+    TwobuttonDialogOptions options;
+    options.barrierDismissible = true;
+    auto asking = showTwobuttonDialog(this, QStringLiteral("확인"), QStringLiteral("취소"), QStringLiteral("댓글을 삭제하시겠습니까?"), options);
+    const std::optional<int> answer = co_await std::move(asking);
+    if (!self)
+        co_return;
+    if (answer != 0) {
+        m_busy = false;
+        co_return;
+    }
+    std::optional<QString> result;
+    try {
+        APIDelToDJReply api;
+        auto removing = api.getModel(m_text.textID, reply.replyID, AuthManager::userNo());
+        const ModelRoziziReturn removed = co_await std::move(removing);
+        result = removed.result;
+    } catch (const std::exception &e) {
+        Logger::warning(kTag, QStringLiteral("reply not deleted: ") + QString::fromUtf8(e.what()));
+    }
+    if (!self)
+        co_return;
+    if (result == QStringLiteral("SUC")) {
+        auto loading = getReplyList();
+        co_await std::move(loading);
+        if (self)
+            m_busy = false;
+        co_return;
+    }
+    m_busy = false;
+    // A request that got no answer shows nothing; a refusal says so.
+    if (result)
+        co_await showOnebuttonDialog(this, kReplyDeleteFailed);
+}
+
+QCoro::Task<void> MyTextReplyDialog::onRemoveText()
+{
+    if (m_busy)
+        co_return;
+    QPointer<MyTextReplyDialog> self(this);
+    m_busy = true;
+    TwobuttonDialogOptions options;
+    options.barrierDismissible = true;
+    auto asking = showTwobuttonDialog(this, QStringLiteral("확인"), QStringLiteral("취소"), QStringLiteral("게시글을 삭제하시겠습니까?"), options);
+    const std::optional<int> answer = co_await std::move(asking);
+    if (!self)
+        co_return;
+    if (answer != 0) {
+        m_busy = false;
+        co_return;
+    }
+    APIDelToDJItem api;
+    auto removing = api.getModel(m_text.textID, AuthManager::userNo());
+    const ModelRoziziReturn removed = co_await std::move(removing);
+    if (!self)
+        co_return;
+    m_busy = false;
+    if (removed.result == QLatin1String("SUC")) {
+        m_outcome.deleted = true;
+        Q_EMIT outcomeChanged(m_outcome);
+        Q_EMIT closeRequested();
+        co_return;
+    }
+    co_await showOnebuttonDialog(this, kTextDeleteFailed);
+}
+
+QCoro::Task<void> MyTextReplyDialog::onModifyText()
+{
+    if (m_busy)
+        co_return;
+    QPointer<MyTextReplyDialog> self(this);
+    m_busy = true;
+    TwobuttonDialogOptions options;
+    options.barrierDismissible = true;
+    auto asking = showTwobuttonDialog(this, QStringLiteral("확인"), QStringLiteral("취소"), QStringLiteral("수정하시겠습니까?"), options);
+    const std::optional<int> answer = co_await std::move(asking);
+    if (!self)
+        co_return;
+    if (answer != 0) {
+        // The texts stay editable as they are.
+        m_busy = false;
+        co_return;
+    }
+    ModelMyText edited = m_text;
+    edited.title = m_title->text();
+    edited.content = m_body->toPlainText();
+    APIWriteToDJItem api;
+    auto writing = api.getModel(edited.ch, edited.content, edited.dispName, edited.progID, edited.reqSong, edited.station,
+        edited.textID, edited.textType, edited.title, edited.userID, AuthManager::userNo());
+    const ModelRoziziReturn written = co_await std::move(writing);
+    if (!self)
+        co_return;
+    m_busy = false;
+    if (written.result == QLatin1String("SUC")) {
+        m_text = edited;
+        m_outcome.edited = edited;
+        Q_EMIT outcomeChanged(m_outcome);
+        setEditing(false);
+        co_return;
+    }
+    // Not saved: the edit stays open with its texts, to be saved again.
+    co_await showNobuttonDialog(this, kWriteFailed + QStringLiteral("\n사유: ") + written.result);
+}
+
+QCoro::Task<MyTextOutcome> showMyTextReplyDialog(QPointer<QWidget> context, ModelMyText text, SignInService *signIn)
+{
+    auto outcome = std::make_shared<MyTextOutcome>();
+    auto build = [text, signIn, outcome]() -> BottomSheet * {
+        auto *sheet = new BottomSheet(0.9);
+        auto *layout = new QVBoxLayout(sheet);
+        layout->setContentsMargins(0, 0, 0, 0);
+        auto *dialog = new MyTextReplyDialog(text, signIn, sheet);
+        layout->addWidget(dialog);
+        QObject::connect(dialog, &MyTextReplyDialog::closeRequested, sheet, [sheet] { bottom_sheet::closeSheet(sheet); });
+        // Kept as it changes, so that a sheet closed by a drag or a tap outside tells it too.
+        QObject::connect(dialog, &MyTextReplyDialog::outcomeChanged, sheet, [outcome](const MyTextOutcome &now) { *outcome = now; });
+        return sheet;
+    };
+    auto showing = bottom_sheet::show(context, build, QString::fromLatin1(kTag));
+    co_await std::move(showing);
+    co_return *outcome;
+}

@@ -1,0 +1,326 @@
+#include "app/widgets/my/my_tiles.h"
+
+#include "app/apis/api_del_from_dj_photo_reply.h"
+#include "app/apis/api_del_podcast_item_reply.h"
+#include "app/apis/api_del_podcast_prog_reply.h"
+#include "app/apis/api_del_to_dj_reply.h"
+#include "app/apis/api_del_vav_event_reply.h"
+#include "app/managers/manager_auth.h"
+#include "app/utils/logger.h"
+#include "app/widgets/controls/widget_utils.h"
+#include "app/widgets/dialogs/dialog_onebutton.h"
+#include "app/widgets/dialogs/dialog_twobutton.h"
+#include "app/widgets/kit/board_date.h"
+#include "app/widgets/my/my_text_reply_dialog.h"
+#include "toolkit/fire_and_forget.h"
+
+#include <QDateTime>
+#include <QFontMetrics>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include <exception>
+
+namespace {
+
+constexpr auto kTag = "MyTiles";
+
+const QColor kPurple(0xCE, 0x93, 0xD8);
+const QColor kBlue(0x90, 0xCA, 0xF9);
+const QColor kGreen(0xA5, 0xD6, 0xA7);
+const QColor kYellow(0xFF, 0xF5, 0x9D);
+const QColor kOrange(0xFF, 0x98, 0x00);
+
+QLabel *badgeLabel(const my_tiles::Badge &badge, QWidget *parent)
+{
+    auto *label = new QLabel(badge.text, parent);
+    label->setObjectName(QStringLiteral("myBadge"));
+    label->setAlignment(Qt::AlignCenter);
+    label->setStyleSheet(QStringLiteral("background: %1; border-radius: 10px; padding: 2px 8px; font-size: 12px; color: #212121;")
+                             .arg(badge.colour.name()));
+    label->setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Maximum);
+    return label;
+}
+
+QLabel *textLabel(const QString &text, int maxLines, const QString &style, QWidget *parent)
+{
+    auto *label = new QLabel(parent);
+    label->setTextFormat(Qt::PlainText);
+    label->setWordWrap(maxLines > 1);
+    label->setStyleSheet(style);
+    // At most maxLines lines, cut with an ellipsis.
+    const QFontMetrics metrics(label->font());
+    label->setText(text);
+    label->setMaximumHeight(metrics.lineSpacing() * maxLines + 4);
+    return label;
+}
+
+QLabel *footLabel(const QString &text, QWidget *parent)
+{
+    auto *label = new QLabel(text, parent);
+    label->setTextFormat(Qt::PlainText);
+    label->setObjectName(QStringLiteral("myFoot"));
+    label->setStyleSheet(QStringLiteral("color: #757575; font-size: 12px;"));
+    label->setMinimumWidth(0);
+    label->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    return label;
+}
+
+QVBoxLayout *tileColumn(QWidget *tile)
+{
+    tile->setAttribute(Qt::WA_StyledBackground);
+    tile->setStyleSheet(QStringLiteral("background: white;"));
+    auto *column = new QVBoxLayout(tile);
+    column->setContentsMargins(16, 12, 16, 12);
+    column->setSpacing(6);
+    return column;
+}
+
+QHBoxLayout *badgeRow(const my_tiles::Badge &badge, QWidget *parent, QVBoxLayout *column)
+{
+    auto *row = new QHBoxLayout;
+    row->addWidget(badgeLabel(badge, parent));
+    row->addStretch(1);
+    column->addLayout(row);
+    return row;
+}
+
+} // namespace
+
+namespace my_tiles {
+
+QWidget *rowColumn(QVBoxLayout **column)
+{
+    auto *rows = new QWidget;
+    rows->setStyleSheet(QStringLiteral("background: white;"));
+    *column = new QVBoxLayout(rows);
+    (*column)->setContentsMargins(0, 0, 0, 0);
+    (*column)->setSpacing(0);
+    return rows;
+}
+
+Badge textBadge(int textType)
+{
+    switch (textType) {
+    case 0: return {QStringLiteral("일반"), kPurple};
+    case 1: return {QStringLiteral("곡신청"), kBlue};
+    case 2: return {QStringLiteral("비밀"), kGreen};
+    case 3: return {QStringLiteral("사연"), kYellow};
+    default: return {QStringLiteral("일반"), Qt::white};
+    }
+}
+
+Badge replyBadge(int replyType)
+{
+    switch (replyType) {
+    case 1: return {QStringLiteral("포토"), kPurple};
+    case 4: return {QStringLiteral("게시판"), kBlue};
+    case 5: return {QStringLiteral("팟캐스트\n프로그램"), kGreen};
+    case 6: return {QStringLiteral("팟캐스트\n에피소드"), kYellow};
+    default: return {QStringLiteral("이벤트"), Qt::white};
+    }
+}
+
+QString dateLine(const QString &regDate)
+{
+    const QString date = BoardDate::date(regDate);
+    const QString time = BoardDate::time(regDate);
+    if (date == regDate || time == regDate)
+        return regDate;
+    return date + QLatin1Char(' ') + time;
+}
+
+QString replyDeleteFailure(int replyType)
+{
+    const QString where = [replyType] {
+        switch (replyType) {
+        case 1: return QStringLiteral("포토");
+        case 4: return QStringLiteral("게시판");
+        case 5: return QStringLiteral("팟캐스트");
+        case 6: return QStringLiteral("에피소드");
+        default: return QStringLiteral("이벤트");
+        }
+    }();
+    return where + QStringLiteral("에 남기신 댓글 삭제에 실패했습니다. 잠시후 다시 시도해주시길 바랍니다.");
+}
+
+QCoro::Task<QString> deleteReply(ModelMyReply reply, int userNo)
+{
+    try {
+        ModelRoziziReturn answer;
+        switch (reply.replyType) {
+        case 1: {
+            APIDelFromDJPhotoReply api;
+            answer = co_await api.getModel(reply.parentID, reply.replyID, userNo);
+            break;
+        }
+        case 4: {
+            APIDelToDJReply api;
+            answer = co_await api.getModel(reply.parentID, reply.replyID, userNo);
+            break;
+        }
+        case 5: {
+            APIDelPodcastProgReply api;
+            answer = co_await api.getModel(reply.parentID, reply.replyID, userNo);
+            break;
+        }
+        case 6: {
+            APIDelPodcastItemReply api;
+            answer = co_await api.getModel(reply.parentID, reply.replyID, userNo);
+            break;
+        }
+        default: {
+            // Every other kind is an event's reply, deleted as the event page deletes it.
+            APIDelVAVEventReply api;
+            answer = co_await api.getModel(reply.parentID, reply.replyID, userNo);
+            break;
+        }
+        }
+        co_return answer.result;
+    } catch (const std::exception &e) {
+        Logger::warning(kTag, QStringLiteral("reply not deleted: ") + QString::fromUtf8(e.what()));
+        co_return QString();
+    }
+}
+
+} // namespace my_tiles
+
+// ---- chat ------------------------------------------------------------------------------
+
+TileMyChat::TileMyChat(const ModelMyChat &chat, QWidget *parent)
+    : QWidget(parent)
+{
+    setObjectName(QStringLiteral("tileMyChat"));
+    auto *column = tileColumn(this);
+    badgeRow({QStringLiteral("채팅"), kOrange}, this, column);
+    column->addWidget(textLabel(chat.content, 3, QStringLiteral("font-size: 14px; color: #212121;"), this));
+    // The chat lines carry their local stamp, shown as it is.
+    column->addWidget(footLabel(chat.progName + QLatin1Char(' ') + chat.regDate, this));
+}
+
+// ---- text ------------------------------------------------------------------------------
+
+TileMyText::TileMyText(const ModelMyText &text, Callback callback, SignInService *signIn, QWidget *parent)
+    : QWidget(parent)
+    , m_text(text)
+    , m_callback(std::move(callback))
+    , m_signIn(signIn)
+{
+    setObjectName(QStringLiteral("tileMyText"));
+    if (m_callback)
+        setCursor(Qt::PointingHandCursor);
+    auto *column = tileColumn(this);
+    badgeRow(my_tiles::textBadge(text.textType), this, column);
+    m_title = textLabel(QString(), 2, QStringLiteral("font-size: 15px; font-weight: bold; color: #212121;"), this);
+    column->addWidget(m_title);
+    m_content = textLabel(QString(), 3, QStringLiteral("font-size: 14px; color: #424242;"), this);
+    column->addWidget(m_content);
+    auto *foot = new QHBoxLayout;
+    foot->addWidget(footLabel(text.progName + QLatin1Char(' ') + my_tiles::dateLine(text.regDate), this), 1);
+    if (m_callback) {
+        auto *icon = new QLabel(this);
+        icon->setPixmap(QPixmap::fromImage(assetImage(QStringLiteral("assets/images/ic_programhome/ic_reply.png")))
+                            .scaled(15, 15, Qt::KeepAspectRatio, Qt::SmoothTransformation));
+        foot->addWidget(icon);
+        m_count = new QLabel(QString::number(text.cntReply), this);
+        m_count->setStyleSheet(QStringLiteral("color: #999999; font-size: 12px;"));
+        foot->addWidget(m_count);
+    }
+    column->addLayout(foot);
+    showText();
+}
+
+void TileMyText::showText()
+{
+    m_title->setText(m_text.title);
+    m_content->setText(m_text.content);
+}
+
+void TileMyText::mouseReleaseEvent(QMouseEvent *event)
+{
+    if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()) && m_callback && !m_opening)
+        toolkit::fireAndForget(open(), QString::fromLatin1(kTag));
+    QWidget::mouseReleaseEvent(event);
+}
+
+QCoro::Task<void> TileMyText::open()
+{
+    QPointer<TileMyText> self(this);
+    m_opening = true;
+    auto showing = showMyTextReplyDialog(this, m_text, m_signIn);
+    const MyTextOutcome outcome = co_await std::move(showing);
+    if (!self)
+        co_return;
+    m_opening = false;
+    if (outcome.edited) {
+        m_text = *outcome.edited;
+        showText();
+        Q_EMIT edited(m_text);
+    }
+    // Only a text that was deleted leaves the list.
+    // The callback may drop this row: it runs from a copy, and nothing follows it.
+    if (outcome.deleted && m_callback) {
+        const Callback callback = m_callback;
+        callback(m_text.textID);
+    }
+}
+
+// ---- reply -----------------------------------------------------------------------------
+
+TileMyReply::TileMyReply(const ModelMyReply &reply, Callback callback, QWidget *parent)
+    : QWidget(parent)
+    , m_reply(reply)
+    , m_callback(std::move(callback))
+{
+    setObjectName(QStringLiteral("tileMyReply"));
+    auto *column = tileColumn(this);
+    QHBoxLayout *top = badgeRow(my_tiles::replyBadge(reply.replyType), this, column);
+    if (m_callback) {
+        m_delete = new QPushButton(QStringLiteral("삭제"), this);
+        m_delete->setObjectName(QStringLiteral("myReplyDelete"));
+        m_delete->setFlat(true);
+        m_delete->setCursor(Qt::PointingHandCursor);
+        m_delete->setStyleSheet(QStringLiteral("QPushButton { border: none; color: #757575; font-size: 12px; font-weight: 300; }"));
+        top->addWidget(m_delete);
+        connect(m_delete, &QPushButton::clicked, this, [this] {
+            if (!m_deleting)
+                toolkit::fireAndForget(remove(), QString::fromLatin1(kTag));
+        });
+    }
+    column->addWidget(textLabel(reply.content, 3, QStringLiteral("font-size: 14px; color: #212121;"), this));
+    column->addWidget(footLabel(reply.progName + QLatin1Char(' ') + my_tiles::dateLine(reply.regDate), this));
+}
+
+QCoro::Task<void> TileMyReply::remove()
+{
+    QPointer<TileMyReply> self(this);
+    m_deleting = true;
+    TwobuttonDialogOptions options;
+    options.barrierDismissible = true;
+    auto asking = showTwobuttonDialog(this, QStringLiteral("확인"), QStringLiteral("취소"), QStringLiteral("댓글을 삭제하시겠습니까?"), options);
+    const std::optional<int> answer = co_await std::move(asking);
+    if (!self)
+        co_return;
+    if (answer != 0) {
+        m_deleting = false;
+        co_return;
+    }
+    const ModelMyReply reply = m_reply;
+    auto removing = my_tiles::deleteReply(reply, AuthManager::userNo());
+    const QString result = co_await std::move(removing);
+    if (!self)
+        co_return;
+    m_deleting = false;
+    if (result == QLatin1String("SUC")) {
+        // The callback may drop this row: it runs from a copy, and nothing follows it.
+        if (m_callback) {
+            const Callback callback = m_callback;
+            callback(reply.replyID);
+        }
+        co_return;
+    }
+    co_await showOnebuttonDialog(this, my_tiles::replyDeleteFailure(reply.replyType));
+}

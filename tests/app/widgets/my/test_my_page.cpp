@@ -1,0 +1,297 @@
+#include "app/routes/route_my.h"
+#include "app/widgets/banner_strip.h"
+#include "app/routes/route_my_history.h"
+#include "app/routes/route_my_like.h"
+#include "app/widgets/kit/async_content.h"
+#include "app/widgets/kit/tab_strip.h"
+#include "app/widgets/my/my_tab_bar.h"
+#include "app/widgets/my/my_tiles.h"
+#include "app/widgets/tiles/tile_song.h"
+#include "tests/app/widgets/replies/reply_fixture.h"
+
+#include <QJsonArray>
+#include <ctime>
+#include <QPushButton>
+#include <QToolButton>
+
+using namespace reply_testing;
+using fakes::FakeReply;
+
+namespace {
+
+const QString kSongs = QStringLiteral("/50/02/GetInfo_MySong_List.asp");
+const QString kModifyLike = QStringLiteral("/50/02/ModifyInfo_Song_Like.asp");
+const QString kTexts = QStringLiteral("/50/08/GetInfo_MyText.asp");
+const QString kReplies = QStringLiteral("/50/08/GetInfo_MyReply.asp");
+const QString kPrograms = QStringLiteral("/50/05/GetInfo_Subscribe_Prog.asp");
+const QString kPodcasts = QStringLiteral("/50/05/GetInfo_Subscribe_Podcast.asp");
+const QString kDelToDjReply = QStringLiteral("/50/07/Del_ToDJ_Reply.asp");
+
+FakeReply listOf(const char *key, const QList<QJsonObject> &rows)
+{
+    QJsonArray list;
+    for (const QJsonObject &row : rows)
+        list.append(row);
+    return FakeReply::json(QJsonDocument(QJsonObject{{QString::fromLatin1(key), list}}).toJson());
+}
+
+QList<QJsonObject> songRows(int count)
+{
+    QList<QJsonObject> rows;
+    for (int n = 1; n <= count; ++n) {
+        rows.append(QJsonObject{{QStringLiteral("SongProgPK"), n}, {QStringLiteral("SongID"), QString::number(100 + n)},
+            {QStringLiteral("Artist"), QStringLiteral("가수%1").arg(n)}, {QStringLiteral("Title"), QStringLiteral("노래%1").arg(n)},
+            {QStringLiteral("myLike"), 1}});
+    }
+    return rows;
+}
+
+QJsonObject textRow(int textID, const QString &regDate)
+{
+    return QJsonObject{{QStringLiteral("textID"), textID}, {QStringLiteral("textType"), 0}, {QStringLiteral("title"), QStringLiteral("글%1").arg(textID)},
+        {QStringLiteral("regDate"), regDate}, {QStringLiteral("cntReply"), 2}};
+}
+
+QJsonObject replyRow(int replyID, const QString &regDate, int replyType = 4)
+{
+    return QJsonObject{{QStringLiteral("replyID"), replyID}, {QStringLiteral("parentID"), 900 + replyID},
+        {QStringLiteral("replyType"), replyType}, {QStringLiteral("content"), QStringLiteral("댓글%1").arg(replyID)},
+        {QStringLiteral("regDate"), regDate}};
+}
+
+QList<QJsonObject> replyRows(int count)
+{
+    QList<QJsonObject> rows;
+    for (int n = 1; n <= count; ++n)
+        rows.append(replyRow(n, QStringLiteral("2026-12-%1 10:00:00").arg(n, 2, 10, QLatin1Char('0'))));
+    return rows;
+}
+
+ModelMyChat chatAt(const QString &stamp)
+{
+    ModelMyChat chat;
+    chat.content = stamp;
+    chat.regDate = stamp;
+    return chat;
+}
+
+ModelMyText textAt(int id, const QString &stamp)
+{
+    ModelMyText text;
+    text.textID = id;
+    text.regDate = stamp;
+    return text;
+}
+
+ModelMyReply replyAt(int id, const QString &stamp)
+{
+    ModelMyReply reply;
+    reply.replyID = id;
+    reply.regDate = stamp;
+    return reply;
+}
+
+// "c", "t" or "r" with the record's stamp.
+QStringList describe(const QList<MyActivity> &records)
+{
+    QStringList shown;
+    for (const MyActivity &record : records) {
+        shown.append(std::visit(
+            [](const auto &held) {
+                using T = std::decay_t<decltype(held)>;
+                const char *kind = std::is_same_v<T, ModelMyChat> ? "c " : std::is_same_v<T, ModelMyText> ? "t " : "r ";
+                return QString::fromLatin1(kind) + held.regDate;
+            },
+            record));
+    }
+    return shown;
+}
+
+class MyPageTest : public ReplyTest
+{
+public:
+    void SetUp() override
+    {
+        ReplyTest::SetUp();
+        server.route(kSongs, listOf("MySongList", {}));
+        server.route(kTexts, listOf("My_Text", {}));
+        server.route(kReplies, listOf("My_Reply", {}));
+        server.route(kPrograms, listOf("Subscribe_Prog", {}));
+        server.route(kPodcasts, listOf("Subscribe_Podcast", {}));
+    }
+    RouteMy *open()
+    {
+        page = show<RouteMy>([this] { return new RouteMy(context); });
+        idle();
+        return page;
+    }
+    void idle()
+    {
+        waitFor([this] { return !page || !page->isLoading(); });
+        settle();
+    }
+    static QList<QWidget *> rowsOf(const RouteMy::Section &section)
+    {
+        QList<QWidget *> rows;
+        for (QWidget *row : section.rows->findChildren<QWidget *>(Qt::FindDirectChildrenOnly)) {
+            if (qobject_cast<TileSong *>(row) || qobject_cast<TileMyChat *>(row) || qobject_cast<TileMyText *>(row)
+                || qobject_cast<TileMyReply *>(row))
+                rows.append(row);
+        }
+        return rows;
+    }
+    template<typename W>
+    W *pushed()
+    {
+        W *found = nullptr;
+        waitFor([&] { return (found = window->findChild<W *>()) != nullptr; });
+        settle();
+        return found;
+    }
+
+    RouteMy *page = nullptr;
+};
+
+} // namespace
+
+// Newest first by the moment written: a chat's morning stamp against a text's evening one on
+// the same day; noon; unreadable stamps last in their order. The machine keeps Korea time here.
+TEST(MyActivityOrder, ByMomentNewestFirst)
+{
+    const QByteArray zone = qgetenv("TZ");
+    qputenv("TZ", "Asia/Seoul");
+    tzset();
+    const QList<MyActivity> records = my_activity::merged(
+        {chatAt(QStringLiteral("2024-05-02 오전 9:05")), chatAt(QStringLiteral("2024-05-02 오후 12:30")), chatAt(QStringLiteral("어제"))},
+        {textAt(1, QStringLiteral("2024-05-02 23:10:00")), textAt(2, QStringLiteral("2024-05-02 12:05:00"))},
+        {replyAt(1, QStringLiteral("2024-05-01 23:59:59")), replyAt(2, QStringLiteral("2024-05-02"))});
+    EXPECT_EQ(describe(records), (QStringList{QStringLiteral("t 2024-05-02 23:10:00"), QStringLiteral("c 2024-05-02 오후 12:30"),
+                                     QStringLiteral("t 2024-05-02 12:05:00"), QStringLiteral("c 2024-05-02 오전 9:05"),
+                                     QStringLiteral("r 2024-05-01 23:59:59"), QStringLiteral("c 어제"), QStringLiteral("r 2024-05-02")}));
+    // Elsewhere a chat's local stamp is later in Korea: 09:05 in London is 18:05 there.
+    qputenv("TZ", "Europe/London");
+    tzset();
+    const QList<MyActivity> london = my_activity::merged({chatAt(QStringLiteral("2024-01-02 오전 9:05"))},
+        {textAt(1, QStringLiteral("2024-01-02 12:05:00")), textAt(2, QStringLiteral("2024-01-02 18:10:00"))}, {});
+    EXPECT_EQ(describe(london), (QStringList{QStringLiteral("t 2024-01-02 18:10:00"), QStringLiteral("c 2024-01-02 오전 9:05"),
+                                    QStringLiteral("t 2024-01-02 12:05:00")}));
+    if (zone.isNull())
+        qunsetenv("TZ");
+    else
+        qputenv("TZ", zone);
+    tzset();
+}
+
+// Ten songs show three rows without a heart, ten activities five inert rows; "모두보기" with
+// something to show; the attendance row always.
+TEST_F(MyPageTest, PreviewsAreShortAndInert)
+{
+    server.route(kSongs, listOf("MySongList", songRows(10)));
+    server.route(kReplies, listOf("My_Reply", replyRows(8)));
+    server.route(kTexts, listOf("My_Text", {textRow(1, QStringLiteral("2026-12-14 09:00:00")), textRow(2, QStringLiteral("2026-12-13 09:00:00"))}));
+    open();
+    const QList<QWidget *> songs = rowsOf(page->songs());
+    ASSERT_EQ(songs.size(), 3);
+    for (QWidget *row : songs)
+        EXPECT_FALSE(static_cast<TileSong *>(row)->heart() && static_cast<TileSong *>(row)->heart()->isVisible());
+    const QList<QWidget *> activity = rowsOf(page->activity());
+    ASSERT_EQ(activity.size(), 5);
+    EXPECT_EQ(page->activityRecords().size(), 10);
+    auto *text = qobject_cast<TileMyText *>(activity.first());
+    ASSERT_NE(text, nullptr);
+    EXPECT_EQ(text->replyCount(), nullptr);
+    QTest::mouseClick(text, Qt::LeftButton);
+    settle();
+    EXPECT_EQ(dialog(), nullptr);
+    for (QWidget *row : activity) {
+        if (auto *reply = qobject_cast<TileMyReply *>(row))
+            EXPECT_EQ(reply->deleteButton(), nullptr);
+    }
+    EXPECT_TRUE(page->songs().seeAll->isVisible());
+    EXPECT_TRUE(page->activity().seeAll->isVisible());
+    EXPECT_FALSE(page->programs().seeAll->isVisible());
+    EXPECT_TRUE(page->attendButton()->isVisible());
+}
+
+// With nothing at all every section says so, without "모두보기"; a failed list shows the
+// error instead of its empty text.
+TEST_F(MyPageTest, EmptyAndFailedSections)
+{
+    open();
+    for (const RouteMy::Section *section : {&page->programs(), &page->podcasts(), &page->songs(), &page->activity()}) {
+        EXPECT_EQ(section->content->state(), LoadState::empty);
+        EXPECT_FALSE(section->seeAll->isVisible());
+    }
+    EXPECT_TRUE(page->attendButton()->isVisible());
+    EXPECT_FALSE(page->bannerStrip()->isVisible());
+
+    server.route(kSongs, FakeReply::text("down", 500));
+    server.route(kReplies, FakeReply::closeWithoutAnswer());
+    open();
+    EXPECT_EQ(page->songs().content->state(), LoadState::error);
+    EXPECT_EQ(page->activity().content->state(), LoadState::error);
+    EXPECT_EQ(page->programs().content->state(), LoadState::empty);
+}
+
+// A like taken back on the likes screen is gone from the preview on return.
+TEST_F(MyPageTest, AnUnlikeShowsOnReturn)
+{
+    server.route(kSongs, listOf("MySongList", songRows(2)));
+    // The like switch answers under "RetVal".
+    server.route(kModifyLike, FakeReply::json(R"({"RetVal":"SUC"})"));
+    open();
+    ASSERT_EQ(rowsOf(page->songs()).size(), 2);
+    QTest::mouseClick(page->songs().seeAll, Qt::LeftButton);
+    RouteMyLike *likes = pushed<RouteMyLike>();
+    ASSERT_NE(likes, nullptr);
+    waitFor([&] { return likes->songRows().size() == 2; });
+    QTest::mouseClick(likes->songRows().first()->heart(), Qt::LeftButton);
+    ASSERT_TRUE(waitFor([&] { return likes->songRows().size() == 1; }));
+    settle();
+    QTest::mouseClick(likes->findChild<MyTabBar *>()->backButton(), Qt::LeftButton);
+    settle(1000);
+    ASSERT_TRUE(waitFor([this] { return rowsOf(page->songs()).size() == 1; }));
+    EXPECT_EQ(static_cast<TileSong *>(rowsOf(page->songs()).first())->song()->songProgPK, 2);
+}
+
+// The history gets the page's lists; a reply deleted there is gone after the return, which
+// loads the activity again.
+TEST_F(MyPageTest, TheActivityReloadsAfterTheHistory)
+{
+    server.route(kReplies, listOf("My_Reply", replyRows(2)));
+    server.route(kDelToDjReply, FakeReply::json(resultBody(QStringLiteral("SUC"))));
+    open();
+    ASSERT_EQ(server.requestsTo(kReplies).size(), 1);
+    QTest::mouseClick(page->activity().seeAll, Qt::LeftButton);
+    RouteMyHistory *history = pushed<RouteMyHistory>();
+    ASSERT_NE(history, nullptr);
+    EXPECT_EQ(history->replies().size(), 2);
+    history->tabs()->setCurrentIndex(2);
+    settle();
+    QList<TileMyReply *> tiles = history->findChildren<TileMyReply *>();
+    ASSERT_EQ(tiles.size(), 2);
+    server.route(kReplies, listOf("My_Reply", {replyRows(2).at(1)}));
+    QTest::mouseClick(tiles.first()->deleteButton(), Qt::LeftButton);
+    ASSERT_TRUE(tapDialogButton(QStringLiteral("확인")));
+    ASSERT_TRUE(waitFor([&] { return history->replies().size() == 1; }));
+    settle();
+    QTest::mouseClick(history->bar()->backButton(), Qt::LeftButton);
+    ASSERT_TRUE(waitFor([this] { return server.requestsTo(kReplies).size() == 2; }));
+    idle();
+    EXPECT_EQ(page->activityRecords().size(), 1);
+}
+
+// Answers that come after the tab was left change nothing, and the rest of the chain ends.
+TEST_F(MyPageTest, ALoadEndingAfterTheTabWasLeft)
+{
+    server.route(kTexts, listOf("My_Text", {}).delayed(300));
+    page = show<RouteMy>([this] { return new RouteMy(context); });
+    QPointer<RouteMy> shown(page);
+    window.reset();
+    page = nullptr;
+    EXPECT_TRUE(shown.isNull());
+    ASSERT_TRUE(waitFor([this] { return server.requestsTo(kTexts).size() == 1; }));
+    QTest::qWait(500);
+    settle();
+    EXPECT_TRUE(server.requestsTo(kReplies).isEmpty());
+}

@@ -1,0 +1,311 @@
+#include "app/widgets/kit/counted_line_edit.h"
+#include "app/widgets/kit/counted_text_edit.h"
+#include "app/widgets/my/my_text_reply_dialog.h"
+#include "app/widgets/replies/reply_views.h"
+#include "tests/app/widgets/my/my_fixture.h"
+#include "tests/app/widgets/replies/reply_fixture.h"
+#include "toolkit/fire_and_forget.h"
+
+#include <QPushButton>
+
+using namespace reply_testing;
+using fakes::FakeReply;
+
+namespace {
+
+const QString kReplies = QStringLiteral("/50/07/GetInfo_ToDJ_Reply.asp");
+const QString kWriteReply = QStringLiteral("/50/07/Write_ToDJ_Reply.asp");
+const QString kDelReply = QStringLiteral("/50/07/Del_ToDJ_Reply.asp");
+const QString kDelText = QStringLiteral("/50/07/Del_ToDJ_Item.asp");
+const QString kWriteText = QStringLiteral("/50/07/Write_ToDJ_Item.asp");
+constexpr int kText = 90120;
+
+ModelMyText myText(int cntReply = 2)
+{
+    ModelMyText text;
+    text.textID = kText;
+    text.textType = 3;
+    text.station = 1;
+    text.ch = 2;
+    text.progID = 1008;
+    text.progName = QStringLiteral("점심 한 곡 어때요");
+    text.regDate = QStringLiteral("2026-12-14 12:05:00");
+    text.title = QStringLiteral("오늘의 사연");
+    text.content = QStringLiteral("점심시간에 듣는 노래가 좋아요");
+    text.reqSong = QStringLiteral("");
+    text.cntReply = cntReply;
+    text.userID = QStringLiteral("demo");
+    text.dispName = QStringLiteral("데모청취자");
+    return text;
+}
+
+FakeReply result(const char *text)
+{
+    return FakeReply::json(resultBody(QString::fromLatin1(text)));
+}
+
+class MyTextDialogTest : public ReplyTest
+{
+public:
+    void SetUp() override
+    {
+        ReplyTest::SetUp();
+        // One own reply among another listener's.
+        server.route(kReplies, FakeReply::json(listBody(QStringLiteral("ToDJ_Reply"), {replyJson(1, 2001), replyJson(2, kMe)})));
+        server.route(kWriteReply, result("SUC"));
+        server.route(kDelReply, result("SUC"));
+        server.route(kDelText, result("SUC"));
+        server.route(kWriteText, result("SUC"));
+    }
+
+    void open(const ModelMyText &text = myText())
+    {
+        host = show<QWidget>([] { return new QWidget; });
+        closed = false;
+        toolkit::fireAndForgetCall(
+            [this](ModelMyText shown) -> QCoro::Task<void> {
+                outcome = co_await showMyTextReplyDialog(host, shown, &login);
+                closed = true;
+            },
+            QStringLiteral("test"), text);
+        ASSERT_TRUE(waitFor([this] { return sheet() != nullptr; }));
+        settle();
+        idle();
+    }
+    MyTextReplyDialog *sheet() const
+    {
+        return my_testing::shownTextDialog(window.get());
+    }
+    void idle()
+    {
+        waitFor([this] { return !sheet() || !sheet()->isBusy(); });
+        settle();
+    }
+    void tap(QPushButton *button)
+    {
+        ASSERT_TRUE(button && button->isVisible());
+        QTest::mouseClick(button, Qt::LeftButton);
+        settle();
+    }
+    void sendReply(const QString &text)
+    {
+        sheet()->replyField()->setText(text);
+        tap(sheet()->sendButton());
+    }
+
+    QWidget *host = nullptr;
+    MyTextOutcome outcome;
+    bool closed = false;
+};
+
+} // namespace
+
+// Replies are asked only when the text has some; "삭제" only on the listener's own; the
+// author line reads the noon time as afternoon.
+TEST_F(MyTextDialogTest, RepliesAskedOnlyWhenCountedAndOwnOnesDeletable)
+{
+    open(myText(0));
+    EXPECT_TRUE(server.requestsTo(kReplies).isEmpty());
+    EXPECT_TRUE(sheet()->replyRows().isEmpty());
+    bool noonShown = false;
+    for (const QLabel *label : sheet()->findChildren<QLabel *>())
+        noonShown = noonShown || label->text() == QStringLiteral("2026-12-14 오후 12:05");
+    EXPECT_TRUE(noonShown);
+    tap(sheet()->closeButton());
+    ASSERT_TRUE(waitFor([this] { return closed; }));
+    EXPECT_FALSE(outcome.deleted);
+    EXPECT_FALSE(outcome.edited);
+
+    open();
+    ASSERT_EQ(server.requestsTo(kReplies).size(), 1);
+    EXPECT_EQ(param(server.requestsTo(kReplies).first(), QStringLiteral("textID")), QString::number(kText));
+    const QList<ReplyRow *> rows = sheet()->replyRows();
+    ASSERT_EQ(rows.size(), 2);
+    EXPECT_EQ(rows.at(0)->deleteButton(), nullptr);
+    EXPECT_NE(rows.at(1)->deleteButton(), nullptr);
+    EXPECT_EQ(sheet()->replyCount()->text(), QStringLiteral("2"));
+    bool nicknameShown = false;
+    for (const QLabel *label : rows.at(0)->findChildren<QLabel *>())
+        nicknameShown = nicknameShown || label->text() == QStringLiteral("닉네임 : 청취자2001");
+    EXPECT_TRUE(nicknameShown);
+}
+
+// The title never passes 18 characters (the count stays at 18) and shows its count only
+// while editing.
+TEST_F(MyTextDialogTest, TheTitleStopsAtEighteen)
+{
+    open();
+    EXPECT_TRUE(sheet()->titleField()->isReadOnly());
+    EXPECT_FALSE(sheet()->titleCounter()->isVisible());
+    tap(sheet()->modifyButton());
+    EXPECT_TRUE(sheet()->isEditing());
+    EXPECT_TRUE(sheet()->titleCounter()->isVisible());
+    EXPECT_FALSE(sheet()->modifyButton()->isVisible());
+    EXPECT_TRUE(sheet()->saveButton()->isVisible());
+    const QString eighteen = QStringLiteral("가나다라마바사아자차카타파하가나다라");
+    sheet()->titleField()->setText(eighteen);
+    EXPECT_EQ(sheet()->titleCounter()->text(), QStringLiteral("18/18"));
+    sheet()->titleField()->setFocus();
+    sheet()->titleField()->end(false);
+    QTest::keyClicks(sheet()->titleField(), QStringLiteral("X"));
+    EXPECT_EQ(sheet()->titleField()->text(), eighteen);
+    EXPECT_EQ(sheet()->titleCounter()->text(), QStringLiteral("18/18"));
+}
+
+// "취소" keeps editing; a refusal keeps editing with the texts and says why; a saved edit shows
+// read-only, is the outcome, and a second edit sends the saved title.
+TEST_F(MyTextDialogTest, ModifyingTheText)
+{
+    open();
+    tap(sheet()->modifyButton());
+    sheet()->titleField()->setText(QStringLiteral("고친 제목"));
+    sheet()->bodyField()->setPlainText(QStringLiteral("고친 내용"));
+
+    tap(sheet()->saveButton());
+    ASSERT_TRUE(waitForDialog(QStringLiteral("수정하시겠습니까?")));
+    ASSERT_TRUE(tapDialogButton(QStringLiteral("취소")));
+    EXPECT_TRUE(server.requestsTo(kWriteText).isEmpty());
+    EXPECT_TRUE(sheet()->isEditing());
+
+    server.route(kWriteText, result("ERR"));
+    tap(sheet()->saveButton());
+    ASSERT_TRUE(waitForDialog(QStringLiteral("수정하시겠습니까?")));
+    ASSERT_TRUE(tapDialogButton(QStringLiteral("확인")));
+    ASSERT_TRUE(waitForDialog(MyTextReplyDialog::kWriteFailed + QStringLiteral("\n사유: ERR")));
+    EXPECT_TRUE(sheet()->isEditing());
+    EXPECT_EQ(sheet()->titleField()->text(), QStringLiteral("고친 제목"));
+    EXPECT_EQ(sheet()->bodyField()->toPlainText(), QStringLiteral("고친 내용"));
+    settle(2500);
+
+    server.route(kWriteText, result("SUC"));
+    server.clearRequests();
+    tap(sheet()->saveButton());
+    ASSERT_TRUE(tapDialogButton(QStringLiteral("확인")));
+    idle();
+    ASSERT_EQ(server.requestsTo(kWriteText).size(), 1);
+    const fakes::RecordedRequest written = server.requestsTo(kWriteText).first();
+    const std::pair<const char *, QString> sent[] = {
+        {"textID", QString::number(kText)}, {"title", QStringLiteral("고친 제목")}, {"comment", QStringLiteral("고친 내용")},
+        {"textType", QStringLiteral("3")}, {"pid", QStringLiteral("1008")}, {"ch", QStringLiteral("2")},
+        {"station", QStringLiteral("1")}, {"userNo", QString::number(kMe)}};
+    for (const auto &[name, value] : sent)
+        EXPECT_EQ(param(written, QString::fromLatin1(name)), value) << name;
+    EXPECT_FALSE(sheet()->isEditing());
+    EXPECT_TRUE(sheet()->titleField()->isReadOnly());
+
+    tap(sheet()->modifyButton());
+    sheet()->bodyField()->setPlainText(QStringLiteral("두 번째"));
+    tap(sheet()->saveButton());
+    ASSERT_TRUE(tapDialogButton(QStringLiteral("확인")));
+    idle();
+    EXPECT_EQ(param(server.requestsTo(kWriteText).last(), QStringLiteral("title")), QStringLiteral("고친 제목"));
+    tap(sheet()->closeButton());
+    ASSERT_TRUE(waitFor([this] { return closed; }));
+    ASSERT_TRUE(outcome.edited.has_value());
+    EXPECT_EQ(outcome.edited->title, QStringLiteral("고친 제목"));
+    EXPECT_EQ(outcome.edited->content, QStringLiteral("두 번째"));
+    EXPECT_FALSE(outcome.deleted);
+}
+
+// Deleting: "취소" sends nothing; a refusal says so and keeps the sheet; "SUC" closes it with
+// the text deleted.
+TEST_F(MyTextDialogTest, DeletingTheText)
+{
+    open();
+    tap(sheet()->deleteButton());
+    ASSERT_TRUE(waitForDialog(QStringLiteral("게시글을 삭제하시겠습니까?")));
+    ASSERT_TRUE(tapDialogButton(QStringLiteral("취소")));
+    EXPECT_TRUE(server.requestsTo(kDelText).isEmpty());
+
+    server.route(kDelText, result("ERR"));
+    tap(sheet()->deleteButton());
+    ASSERT_TRUE(tapDialogButton(QStringLiteral("확인")));
+    ASSERT_TRUE(waitForDialog(MyTextReplyDialog::kTextDeleteFailed));
+    ASSERT_TRUE(tapDialogButton(QStringLiteral("확인")));
+    ASSERT_NE(sheet(), nullptr);
+
+    server.route(kDelText, result("SUC"));
+    tap(sheet()->deleteButton());
+    ASSERT_TRUE(tapDialogButton(QStringLiteral("확인")));
+    ASSERT_TRUE(waitFor([this] { return closed; }));
+    EXPECT_TRUE(outcome.deleted);
+    EXPECT_EQ(param(server.requestsTo(kDelText).last(), QStringLiteral("textID")), QString::number(kText));
+}
+
+// A written reply empties the field and reloads; blank, refused and unanswered ones keep the
+// text (blank sends nothing) with their message; a second send while one runs is ignored.
+TEST_F(MyTextDialogTest, WritingAReply)
+{
+    open();
+    server.clearRequests();
+    sendReply(QStringLiteral("고마워요"));
+    idle();
+    ASSERT_EQ(server.requestsTo(kWriteReply).size(), 1);
+    const fakes::RecordedRequest written = server.requestsTo(kWriteReply).first();
+    const std::pair<const char *, QString> sent[] = {{"comment", QStringLiteral("고마워요")}, {"textID", QString::number(kText)},
+        {"parentName", QStringLiteral("점심 한 곡 어때요")}, {"parentTitle", QStringLiteral("오늘의 사연")},
+        {"pid", QStringLiteral("1008")}, {"userNo", QString::number(kMe)}};
+    for (const auto &[name, value] : sent)
+        EXPECT_EQ(param(written, QString::fromLatin1(name)), value) << name;
+    EXPECT_TRUE(sheet()->replyField()->text().isEmpty());
+    EXPECT_EQ(server.requestsTo(kReplies).size(), 1);
+
+    struct Case
+    {
+        const char *name;
+        QString text;
+        std::optional<FakeReply> reply;
+        QString message;
+    };
+    const Case cases[] = {
+        {"blank", QStringLiteral("  "), {}, QStringLiteral("댓글을 입력해주세요")},
+        {"refused", QStringLiteral("두 번째"), result("ERR"), MyTextReplyDialog::kWriteFailed + QStringLiteral("\n사유: ERR")},
+        {"no answer", QStringLiteral("세 번째"), FakeReply::closeWithoutAnswer(), MyTextReplyDialog::kWriteFailed},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        server.clearRequests();
+        if (c.reply)
+            server.route(kWriteReply, *c.reply);
+        sendReply(c.text);
+        ASSERT_TRUE(waitForDialog(c.message));
+        EXPECT_EQ(!server.requestsTo(kWriteReply).isEmpty(), c.reply.has_value());
+        EXPECT_EQ(sheet()->replyField()->text(), c.text);
+        EXPECT_TRUE(server.requestsTo(kReplies).isEmpty());
+        settle(2500);
+    }
+
+    server.clearRequests();
+    server.route(kWriteReply, result("SUC").delayed(300));
+    sendReply(QStringLiteral("한 번만"));
+    QTest::mouseClick(sheet()->sendButton(), Qt::LeftButton);
+    idle();
+    EXPECT_EQ(server.requestsTo(kWriteReply).size(), 1);
+}
+
+// Deleting an own reply: "취소" sends nothing, a refusal says so, "SUC" reloads.
+TEST_F(MyTextDialogTest, DeletingAnOwnReply)
+{
+    open();
+    auto own = [this] { return sheet()->replyRows().at(1)->deleteButton(); };
+    tap(own());
+    ASSERT_TRUE(waitForDialog(QStringLiteral("댓글을 삭제하시겠습니까?")));
+    ASSERT_TRUE(tapDialogButton(QStringLiteral("취소")));
+    EXPECT_TRUE(server.requestsTo(kDelReply).isEmpty());
+
+    server.route(kDelReply, result("ERR"));
+    tap(own());
+    ASSERT_TRUE(tapDialogButton(QStringLiteral("확인")));
+    ASSERT_TRUE(waitForDialog(MyTextReplyDialog::kReplyDeleteFailed));
+    ASSERT_TRUE(tapDialogButton(QStringLiteral("확인")));
+
+    server.clearRequests();
+    server.route(kDelReply, result("SUC"));
+    tap(own());
+    ASSERT_TRUE(tapDialogButton(QStringLiteral("확인")));
+    idle();
+    ASSERT_EQ(server.requestsTo(kDelReply).size(), 1);
+    EXPECT_EQ(param(server.requestsTo(kDelReply).first(), QStringLiteral("replyID")), QStringLiteral("2"));
+    EXPECT_EQ(param(server.requestsTo(kDelReply).first(), QStringLiteral("textID")), QString::number(kText));
+    EXPECT_EQ(server.requestsTo(kReplies).size(), 1);
+}
