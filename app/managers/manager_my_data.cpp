@@ -271,10 +271,16 @@ QCoro::Task<std::optional<QList<ModelBlockedUser>>> MyDataManager::getMyBlockedU
     co_return copyOf(m_blockedUsers);
 }
 
-QCoro::Task<QList<ModelMyAttend>> MyDataManager::getMyAttendList()
+QCoro::Task<std::optional<QList<ModelMyAttend>>> MyDataManager::getMyAttendList()
 {
     APIGetInfoAttendProgAll api;
-    co_return co_await api.getList(AuthManager::userNo());
+    auto request = api.getData(AuthManager::userNo());
+    const APIResponse<QJsonObject> response = co_await std::move(request);
+    if (!response.success || !response.value) {
+        Logger::warning(kTag, u"the attendance record could not be fetched"_s);
+        co_return std::nullopt;
+    }
+    co_return apiforms::listOrEmpty(response, "Prog_Attend", &ModelMyAttend::fromJson);
 }
 
 void MyDataManager::addSubscribedPrograms(const ModelSubscribeProg &program)

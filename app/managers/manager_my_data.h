@@ -72,8 +72,8 @@ public:
     // A failed call keeps the list held before and answers nothing, so that a screen can
     // tell a failure from an empty list.
     QCoro::Task<std::optional<QList<ModelBlockedUser>>> getMyBlockedUserList();
-    // Not kept.
-    QCoro::Task<QList<ModelMyAttend>> getMyAttendList();
+    // Not kept; nothing when the record could not be fetched (a failure, not an empty record).
+    QCoro::Task<std::optional<QList<ModelMyAttend>>> getMyAttendList();
 
     void addSubscribedPrograms(const ModelSubscribeProg &program);
     void removeSubscribedPrograms(int pid);

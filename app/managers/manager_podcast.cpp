@@ -37,17 +37,17 @@ PodcastManager::PodcastManager(QObject *parent)
 {
 }
 
-QCoro::Task<void> PodcastManager::fetchDataWithPage(int progID)
+QCoro::Task<bool> PodcastManager::fetchDataWithPage(int progID)
 {
     if (m_page > m_totalPage)
-        co_return;
+        co_return true;
     if (m_fetching) {
         Logger::debug(kTag, u"a page is being fetched; this call is dropped"_s);
-        co_return;
+        co_return true;
     }
     if (m_podcast && m_podcast->progInfo.progID != progID) {
         Logger::debug(kTag, u"programme %1 is being paged; the call for %2 is dropped"_s.arg(m_podcast->progInfo.progID).arg(progID));
-        co_return;
+        co_return true;
     }
     QPointer<PodcastManager> self(this);
     const quint64 run = m_run;
@@ -66,11 +66,11 @@ QCoro::Task<void> PodcastManager::fetchDataWithPage(int progID)
     }
     if (!self || m_run != run) {
         Logger::debug(kTag, u"page %1 arrived after its list was closed; dropped"_s.arg(page));
-        co_return;
+        co_return true;
     }
     if (!answer) {
         m_fetching = false; // the same page is asked again next time
-        co_return;
+        co_return false;
     }
     if (!m_podcast) {
         m_podcast = *answer;
@@ -81,12 +81,13 @@ QCoro::Task<void> PodcastManager::fetchDataWithPage(int progID)
     if (page > 1) {
         co_await platform::scheduler().sleep(kNextPageWaitMs);
         if (!self || m_run != run)
-            co_return;
+            co_return true;
     }
     m_page = page + 1;
     m_fetching = false;
     const ModelPodcast published = *m_podcast;
     Q_EMIT podcastChanged(published);
+    co_return true;
 }
 
 void PodcastManager::dispose()
@@ -111,7 +112,8 @@ QCoro::Task<QList<ModelPodcast>> PodcastManager::fetchEpisode(std::optional<QLis
         APIGetInfoPodcastEpisodeItem api;
         auto request = api.getModelsWithUserNo(podcast.itemList.first().itemID, podcast.progInfo.progID, userNo);
         const std::optional<ModelPodcast> fetched = co_await std::move(request);
-        if (!fetched)
+        // An answer without the episode (one the server no longer has) is no episode either.
+        if (!fetched || fetched->itemList.isEmpty())
             continue;
         ModelPodcast current;
         current.progInfo = podcast.progInfo;

@@ -47,8 +47,10 @@ public:
     bool isFetching() const { return m_fetching; }
 
     // Fetches the next page of the programme's episodes; nothing once every page has been
-    // fetched. A failed request leaves the page where it was, so the next call asks again.
-    QCoro::Task<void> fetchDataWithPage(int progID);
+    // fetched. A failed request leaves the page where it was, so the next call asks again,
+    // and answers false (or throws, for a request that could not be made) so that the list
+    // can say so; a call that asks nothing answers true.
+    QCoro::Task<bool> fetchDataWithPage(int progID);
     // Ends the paging run: back to page 1 of 1 and no podcast (likeBusy stays).
     void dispose();
 

@@ -44,6 +44,7 @@
 #include "app/widgets/controls/control_bottom_navigation_bar.h"
 #include "app/widgets/keyboard_height_provider.h"
 #include "app/widgets/controls/control_floating_bottom_panel.h"
+#include "app/widgets/controls/control_floating_bottom_panel_padding.h"
 #include "app/widgets/controls/control_floating_live_panel.h"
 #include "app/widgets/panels/panel_main_intro_title.h"
 #include "platform/platform_services.h"
@@ -414,7 +415,7 @@ void RouteMain::buildContent()
                 case RouteMainController::kEventTab: return new RouteEvent(links, pages);
                 case RouteMainController::kProgramListTab: return new RouteProgramList(pages);
                 case RouteMainController::kOnairTab: return new RouteOnair(pages);
-                case RouteMainController::kMyTab: return new RouteMy;
+                case RouteMainController::kMyTab: return new RouteMy(pages);
                 case RouteMainController::kAllMenuTab: return new RouteAllMenu(pages);
                 default: return nullptr;
                 }
@@ -425,6 +426,9 @@ void RouteMain::buildContent()
     };
     navigator.routes.insert(QStringLiteral("/home"), [pages] { return new RouteProgramHome(pages); });
     m_navigator = navigator.build(content);
+    // The bottom bar and the floating bottom panel lie over the pages: their lists keep
+    // their last rows clear of both.
+    m_navigatorPadding = new ControlFloatingBottomPanelPadding(floatingBottomPanelController(), m_navigator, kBottomBarHeight, content);
 
     // The floating bottom panel takes taps only within its column, the floating live panel
     // only on its icons (it hides itself while none is in view).
@@ -495,7 +499,7 @@ void RouteMain::placeLayers()
     const QRect area = m_content->rect();
     const int w = area.width();
     const int h = area.height();
-    m_navigator->setGeometry(area);
+    m_navigatorPadding->setGeometry(area);
     m_bottomBar->setGeometry(0, h - kBottomBarHeight - kBottomBarRaise, w, kBottomBarHeight + kBottomBarRaise);
 
     // The panels stand above the bottom bar. The intro lifts the floating bottom panel from

@@ -151,6 +151,7 @@ private:
     QWidget *m_root = nullptr;    // everything the screen shows
     QWidget *m_content = nullptr; // the layers
     RoziziNavigatorState *m_navigator = nullptr;
+    QWidget *m_navigatorPadding = nullptr;
     QWidget *m_bottomPanelArea = nullptr;
     QWidget *m_livePanelArea = nullptr;
     QWidget *m_bottomBar = nullptr;

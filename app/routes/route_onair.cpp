@@ -183,7 +183,7 @@ RouteOnair::RouteOnair(const toolkit::AppContext &context, QWidget *parent)
             toolkit::fireAndForget(openProgramHome(pid), QString::fromLatin1(kTag));
         }));
     }
-    m_pager->addPage(new RouteOnairPodcast(context.get<GotoManager>()));
+    m_pager->addPage(new RouteOnairPodcast(context));
 
     m_title = new Title(onair, stations, this);
     m_appBar = new ControlOnairAppbar(m_controller, this);

@@ -1,38 +1,499 @@
 #include "app/routes/route_onair_podcast.h"
 
 #include "app/apis/api_add_view_count_podcast_banner.h"
+#include "app/apis/api_forms.h"
+#include "app/apis/api_get_info_podcast_program_top5.h"
 #include "app/apis/api_report.h"
+#include "app/controllers/controller_control_slide_player.h"
+#include "app/controllers/controller_route_onair.h"
+#include "app/managers/manager_auth.h"
 #include "app/managers/manager_goto.h"
+#include "app/managers/manager_my_data.h"
+#include "app/managers/manager_podcast.h"
+#include "app/managers/manager_program_info_data.h"
 #include "app/routes/route_podcast_episode_list.h"
+#include "app/routes/route_podcast_lists.h"
 #include "app/routes/rozizi_navigator.h"
+#include "app/utils/logger.h"
+#include "app/widgets/controls/rozizi_image_view.h"
+#include "app/widgets/kit/async_content.h"
+#include "app/widgets/kit/fast_scroll_area.h"
+#include "app/widgets/kit/horizontal_strip.h"
+#include "app/widgets/podcasts/podcast_tile_parts.h"
+#include "app/widgets/podcasts/tile_podcast_listen.h"
+#include "app/widgets/podcasts/tile_podcast_square.h"
+#include "platform/platform_services.h"
 #include "toolkit/fire_and_forget.h"
 #include "toolkit/page_route.h"
 
-RouteOnairPodcast::RouteOnairPodcast(GotoManager &gotoManager, QWidget *parent)
-    : RoutePlaceholder(QStringLiteral("팟캐스트"), parent)
-    , m_goto(gotoManager)
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QVBoxLayout>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+const QString kTag = u"RouteOnairPodcast"_s;
+
+QLabel *boldText(const QString &text, int size)
 {
+    auto *label = new QLabel(text);
+    label->setTextFormat(Qt::PlainText);
+    label->setStyleSheet(u"color: black; font-size: %1px; font-weight: 700;"_s.arg(size));
+    return label;
 }
 
-void RouteOnairPodcast::afterFirstFrame()
+} // namespace
+
+RouteOnairPodcast::RouteOnairPodcast(const toolkit::AppContext &context, QWidget *parent)
+    : RouteStateBase(parent)
+    , m_context(context)
+    , m_goto(context.find<GotoManager>())
 {
-    followLinksTo(m_goto, QStringLiteral("replay"), [this] { followTarget(); });
+    setObjectName(kTag);
+    Logger::debug(kTag, u"RouteOnairPodcast initState"_s);
+    if (const ProgramInfoDataManager *programs = context.find<ProgramInfoDataManager>()) {
+        m_banners = programs->podcastBanners();
+        m_recommends = programs->podcastRecommends();
+    }
+    setAutoFillBackground(true);
+    QPalette palette = this->palette();
+    palette.setColor(QPalette::Window, Qt::white);
+    setPalette(palette);
+
+    auto *content = new QWidget;
+    content->setObjectName(u"onairPodcastContent"_s);
+    m_column = new QVBoxLayout(content);
+    m_column->setContentsMargins(0, 0, 0, kBottomMargin);
+    m_column->setSpacing(0);
+
+    // Every banner's picture is fetched at once, so that the rotation shows it from the cache.
+    for (const ModelPodcast &banner : m_banners.value_or(QList<ModelPodcast>{})) {
+        RoziziImageView::Options picture;
+        picture.path = banner.progInfo.img;
+        picture.width = 0;
+        picture.height = 0;
+        auto *preload = new RoziziImageView(picture, content);
+        preload->setFixedSize(0, 0);
+    }
+
+    m_banner = new QPushButton;
+    m_banner->setObjectName(u"podcastBanner"_s);
+    m_banner->setFlat(true);
+    m_banner->setCursor(Qt::PointingHandCursor);
+    m_banner->setStyleSheet(u"QPushButton { border: none; background: #F2F2F2; }"_s);
+    auto *bannerLayout = new QVBoxLayout(m_banner);
+    bannerLayout->setContentsMargins(0, 0, 0, 0);
+    m_column->addWidget(m_banner);
+    connect(m_banner, &QPushButton::clicked, this, [this] { toolkit::fireAndForget(onBannerTapped(), tag()); });
+
+    auto *titleRow = new QWidget;
+    auto *titleLayout = new QHBoxLayout(titleRow);
+    titleLayout->setContentsMargins(16, 16, 16, 8);
+    titleLayout->addWidget(boldText(u"팟캐스트"_s, 18));
+    titleLayout->addStretch(1);
+    // Podcast search is not offered: the icon has no action (and is drawn white on white).
+    RoziziImageView::Options searchIcon;
+    searchIcon.path = u"assets/images/ic_schedule/ic_search.png"_s;
+    searchIcon.width = 30;
+    searchIcon.height = 30;
+    searchIcon.color = Qt::white;
+    auto *search = new RoziziImageView(searchIcon);
+    search->setObjectName(u"podcastSearchIcon"_s);
+    search->setFixedSize(30, 30);
+    titleLayout->addWidget(search);
+    m_column->addWidget(titleRow);
+
+    m_recommendSection = new QWidget;
+    m_recommendSection->setObjectName(u"podcastRecommendSection"_s);
+    auto *recommendLayout = new QVBoxLayout(m_recommendSection);
+    recommendLayout->setContentsMargins(0, 0, 0, 0);
+    recommendLayout->setSpacing(0);
+    recommendLayout->addWidget(divider());
+    recommendLayout->addWidget(sectionHeader(u"회원님을 위한 추천"_s, u"seeAllRecommend"_s, [this] {
+        const toolkit::AppContext services = m_context;
+        const QList<ModelPodcast> recommended = m_recommends.value_or(QList<ModelPodcast>{});
+        push([services, recommended] { return new RoutePodcastRecommendList(services, recommended); });
+    }));
+    auto *recommendStrip = new HorizontalStrip;
+    m_recommendRow = new QWidget;
+    recommendStrip->setStripWidget(m_recommendRow);
+    m_recommendBody = new AsyncContent(recommendStrip);
+    m_recommendBody->setFixedHeight(kRecommendHeight);
+    recommendLayout->addWidget(m_recommendBody);
+    m_column->addWidget(m_recommendSection);
+    connect(m_recommendBody, &AsyncContent::retryRequested, this, [this] { toolkit::fireAndForget(loadRecommends(), tag()); });
+
+    m_listenSection = new QWidget;
+    m_listenSection->setObjectName(u"podcastListenSection"_s);
+    auto *listenLayout = new QVBoxLayout(m_listenSection);
+    listenLayout->setContentsMargins(0, 0, 0, 0);
+    listenLayout->setSpacing(0);
+    listenLayout->addWidget(divider());
+    listenLayout->addWidget(sectionHeader(u"최근에 청취한 팟캐스트"_s, u"seeAllListen"_s,
+                                          [this] { toolkit::fireAndForget(openListened(), tag()); }));
+    m_listenRows = new QVBoxLayout;
+    m_listenRows->setSpacing(0);
+    listenLayout->addLayout(m_listenRows);
+    m_listenSection->hide();
+    m_column->addWidget(m_listenSection);
+
+    for (const int category : kCategories) {
+        const QString title = categoryTitle(category);
+        m_column->addWidget(divider());
+        m_column->addWidget(sectionHeader(title, u"seeAllCategory%1"_s.arg(category), [this, title, category] {
+            const toolkit::AppContext services = m_context;
+            push([services, title, category] { return new RoutePodcastProgramList(services, title, category); });
+        }));
+        auto *strip = new HorizontalStrip;
+        auto *row = new QWidget;
+        strip->setStripWidget(row);
+        auto *body = new AsyncContent(strip);
+        body->setObjectName(u"podcastCategory%1"_s.arg(category));
+        body->setEmptyText(title + u" 팟캐스트가 없습니다."_s);
+        body->setFixedHeight(kCategoryHeight);
+        m_column->addWidget(body);
+        m_categoryBodies.insert(category, body);
+        m_categoryRows.insert(category, row);
+        connect(body, &AsyncContent::retryRequested, this, [this, category] { toolkit::fireAndForget(loadCategory(category), tag()); });
+    }
+    m_column->addStretch(1);
+
+    m_scroll = new FastScrollArea(RouteOnairController::kFasterScrollStep);
+    m_scroll->setWidget(content);
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(m_scroll);
+
+    const bool hasRecommends = m_recommends && !m_recommends->isEmpty();
+    m_recommendSection->setVisible(hasRecommends);
+    if (hasRecommends) {
+        // Until the refreshed list is in, the one loaded at start-up.
+        QList<QWidget *> cards;
+        for (const ModelPodcast &podcast : *m_recommends) {
+            if (podcast.itemList.isEmpty()) {
+                cards.append(new TilePodcastSquare(m_context, podcast.progInfo));
+                continue;
+            }
+            const ModelPodcastProgram program = podcast.progInfo;
+            const ModelPodcastEpisode episode = podcast.itemList.first();
+            cards.append(new TilePodcastSquare(m_context, program, episode, [this, program, episode] { return playRecommended(program, episode); }));
+        }
+        showCards(m_recommendRow, cards);
+        m_recommendBody->setState(LoadState::ready);
+    }
+    if (m_banners && !m_banners->isEmpty())
+        m_shownBanner = m_banners->first();
+    showBanner();
+
+    // The pending link after the first frame, and each link to this page while it lives.
+    QMetaObject::invokeMethod(this, [this] { followLink(); }, Qt::QueuedConnection);
+    if (m_goto) {
+        connect(m_goto, &GotoManager::changed, this, [this] {
+            if (m_goto->screen() == u"replay"_s)
+                followLink();
+        });
+    }
+    connect(this, &QObject::destroyed, [] { Logger::debug(kTag, u"RouteOnairPodcast dispose"_s); });
 }
 
-void RouteOnairPodcast::followTarget()
+QString RouteOnairPodcast::categoryTitle(int category)
 {
-    const std::optional<int> category = m_goto.category();
-    if (!category)
+    switch (category) {
+    case 0:
+        return u"오리지널"_s;
+    case 1:
+        return u"시사"_s;
+    case 2:
+        return u"음악"_s;
+    case 3:
+        return u"크리스천"_s;
+    default:
+        return QString();
+    }
+}
+
+QWidget *RouteOnairPodcast::divider() const
+{
+    auto *line = new QWidget;
+    line->setFixedHeight(1);
+    line->setStyleSheet(u"background: #EEEEEE;"_s);
+    return line;
+}
+
+QWidget *RouteOnairPodcast::sectionHeader(const QString &title, const QString &seeAllName, std::function<void()> seeAll)
+{
+    auto *header = new QWidget;
+    auto *row = new QHBoxLayout(header);
+    row->setContentsMargins(16, 12, 8, 4);
+    row->addWidget(boldText(title, 16));
+    row->addStretch(1);
+    auto *button = new QPushButton(u"모두보기"_s);
+    button->setObjectName(seeAllName);
+    button->setFlat(true);
+    button->setFixedSize(100, 30);
+    button->setCursor(Qt::PointingHandCursor);
+    button->setStyleSheet(u"QPushButton { border: none; color: black; font-size: 14px; font-weight: 300; text-align: right; }"_s);
+    row->addWidget(button);
+    connect(button, &QPushButton::clicked, this, std::move(seeAll));
+    return header;
+}
+
+QPushButton *RouteOnairPodcast::seeAllButton(const QString &section) const
+{
+    return findChild<QPushButton *>(section);
+}
+
+QList<TilePodcastSquare *> RouteOnairPodcast::recommendCards() const
+{
+    return m_recommendRow->findChildren<TilePodcastSquare *>();
+}
+
+QList<TilePodcastListen *> RouteOnairPodcast::listenRows() const
+{
+    return m_listenSection->findChildren<TilePodcastListen *>();
+}
+
+QList<TilePodcastSquare *> RouteOnairPodcast::categoryCards(int category) const
+{
+    const QWidget *row = m_categoryRows.value(category);
+    return row ? row->findChildren<TilePodcastSquare *>() : QList<TilePodcastSquare *>{};
+}
+
+void RouteOnairPodcast::showCards(QWidget *holder, const QList<QWidget *> &cards)
+{
+    for (QWidget *old : holder->findChildren<TilePodcastSquare *>(Qt::FindDirectChildrenOnly))
+        delete old;
+    delete holder->layout();
+    auto *row = new QHBoxLayout(holder);
+    row->setContentsMargins(16, 8, 16, 8);
+    row->setSpacing(12);
+    for (QWidget *card : cards)
+        row->addWidget(card, 0, Qt::AlignTop);
+    row->addStretch(1);
+}
+
+void RouteOnairPodcast::showBanner()
+{
+    delete m_bannerImage;
+    RoziziImageView::Options picture;
+    picture.path = m_shownBanner ? m_shownBanner->progInfo.img : PodcastManager::dummyPodcast().progInfo.img;
+    picture.fit = BoxFit::cover;
+    auto *image = new RoziziImageView(picture);
+    image->setAttribute(Qt::WA_TransparentForMouseEvents);
+    m_banner->layout()->addWidget(image);
+    m_bannerImage = image;
+}
+
+void RouteOnairPodcast::tick()
+{
+    if (!m_banners || m_banners->isEmpty())
         return;
-    if (const std::optional<int> prog = m_goto.prog()) {
-        apireport::send<APIAddViewCountPodcastBanner>(QVariant(*prog));
-        GotoManager *gotoManager = &m_goto;
-        const int progID = *prog;
-        auto *route = new toolkit::PageRoute([gotoManager, progID] { return new RoutePodcastEpisodeList(progID, *gotoManager); });
-        toolkit::fireAndForget(RoziziNavigator::push(this, route), tag());
+    m_shownBanner = m_banners->at(m_bannerIndex % m_banners->size());
+    ++m_bannerIndex;
+    showBanner();
+}
+
+void RouteOnairPodcast::showEvent(QShowEvent *event)
+{
+    RouteStateBase::showEvent(event);
+    if (m_banners && !m_banners->isEmpty() && !m_rotation.isActive())
+        m_rotation = platform::scheduler().periodic(kRotationMs, [this] { tick(); }, this);
+    reloadSections();
+}
+
+void RouteOnairPodcast::hideEvent(QHideEvent *event)
+{
+    RouteStateBase::hideEvent(event);
+    m_rotation.cancel();
+}
+
+void RouteOnairPodcast::resizeEvent(QResizeEvent *event)
+{
+    RouteStateBase::resizeEvent(event);
+    m_banner->setFixedHeight(m_scroll->viewport()->width());
+}
+
+void RouteOnairPodcast::reloadSections()
+{
+    if (m_recommends && !m_recommends->isEmpty())
+        toolkit::fireAndForget(loadRecommends(), tag());
+    toolkit::fireAndForget(loadListened(), tag());
+    for (const int category : kCategories)
+        toolkit::fireAndForget(loadCategory(category), tag());
+}
+
+void RouteOnairPodcast::push(std::function<QWidget *()> build)
+{
+    toolkit::fireAndForget(RoziziNavigator::push(this, new toolkit::PageRoute(std::move(build))), tag());
+}
+
+QCoro::Task<void> RouteOnairPodcast::onBannerTapped()
+{
+    if (!m_shownBanner || m_shownBanner->itemList.isEmpty()) {
+        const int progID = m_shownBanner ? m_shownBanner->progInfo.progID : PodcastManager::kDummyProgID;
+        apireport::send<APIAddViewCountPodcastBanner>(QVariant(progID));
+        auto opening = podcasttiles::openEpisodeList(this, m_context, progID);
+        co_await std::move(opening);
+        co_return;
+    }
+    const ModelPodcast banner = *m_shownBanner;
+    apireport::send<APIAddViewCountPodcastBanner>(QVariant(banner.itemList.first().itemID));
+    auto alive = lifeGuard();
+    auto fetching = PodcastManager::fetchEpisode(QList<ModelPodcast>{banner}, AuthManager::userNo());
+    const QList<ModelPodcast> current = co_await std::move(fetching);
+    // Nothing plays once the page is gone or out of view, nor when the episode cannot be had.
+    if (!alive || !isVisible() || current.isEmpty() || current.first().itemList.isEmpty())
+        co_return;
+    ControllerControlSlidePlayer *player = m_context.find<ControllerControlSlidePlayer>();
+    if (!player)
+        co_return;
+    const ModelPodcastProgram program = current.first().progInfo;
+    const ModelPodcastEpisode episode = current.first().itemList.first();
+    PlayingContentInfo info;
+    info.title = episode.itemTitle;
+    info.thumb = program.thumb;
+    PodcastPanelData panel;
+    panel.program = program;
+    panel.episode = episode;
+    auto playing = player->setPodcastSrc(episode.streamUrl, info, panel);
+    co_await std::move(playing);
+}
+
+QCoro::Task<void> RouteOnairPodcast::playRecommended(ModelPodcastProgram program, ModelPodcastEpisode episode)
+{
+    apireport::send<APIAddViewCountPodcastBanner>(QVariant(episode.itemID));
+    auto playing = podcasttiles::play(m_context, program, episode);
+    co_await std::move(playing);
+}
+
+QCoro::Task<void> RouteOnairPodcast::loadRecommends()
+{
+    if (m_loading.contains(u"recommend"_s) || !m_recommends || m_recommends->isEmpty())
+        co_return;
+    m_loading.insert(u"recommend"_s);
+    if (m_recommendBody->state() == LoadState::error)
+        m_recommendBody->setState(LoadState::loading);
+    auto alive = lifeGuard();
+    auto fetching = PodcastManager::fetchEpisode(m_recommends, AuthManager::userNo());
+    const QList<ModelPodcast> current = co_await std::move(fetching);
+    if (!alive)
+        co_return;
+    m_loading.remove(u"recommend"_s);
+    // Every one failing is a failure of the row, not a row without recommendations.
+    if (current.isEmpty()) {
+        m_recommendBody->setState(LoadState::error);
+        co_return;
+    }
+    QList<QWidget *> cards;
+    for (const ModelPodcast &podcast : current) {
+        if (podcast.itemList.isEmpty())
+            continue;
+        const ModelPodcastProgram program = podcast.progInfo;
+        const ModelPodcastEpisode episode = podcast.itemList.first();
+        cards.append(new TilePodcastSquare(m_context, program, episode, [this, program, episode] { return playRecommended(program, episode); }));
+    }
+    showCards(m_recommendRow, cards);
+    m_recommendBody->setState(LoadState::ready);
+}
+
+QCoro::Task<void> RouteOnairPodcast::loadListened()
+{
+    MyDataManager *myData = m_context.find<MyDataManager>();
+    if (!myData || m_loading.contains(u"listen"_s))
+        co_return;
+    m_loading.insert(u"listen"_s);
+    auto alive = lifeGuard();
+    auto reading = myData->getListenPodcastList();
+    const QList<ModelPodcast> listened = co_await std::move(reading);
+    if (!alive)
+        co_return;
+    m_loading.remove(u"listen"_s);
+    m_listened = listened;
+    while (QLayoutItem *item = m_listenRows->takeAt(0)) {
+        delete item->widget();
+        delete item;
+    }
+    for (qsizetype i = 0; i < listened.size() && i < kListenedShown; ++i)
+        m_listenRows->addWidget(new TilePodcastListen(m_context, listened.at(i)));
+    m_listenSection->setVisible(!listened.isEmpty());
+}
+
+QCoro::Task<void> RouteOnairPodcast::openListened()
+{
+    auto alive = lifeGuard();
+    const toolkit::AppContext services = m_context;
+    const QList<ModelPodcast> listened = m_listened;
+    auto *route = new toolkit::PageRoute([services, listened] { return new RouteMyListenPodcast(services, listened); });
+    auto pushing = RoziziNavigator::push(this, route);
+    co_await std::move(pushing);
+    if (!alive)
+        co_return;
+    auto reading = loadListened();
+    co_await std::move(reading);
+}
+
+QCoro::Task<void> RouteOnairPodcast::loadCategory(int category)
+{
+    const QString key = u"category%1"_s.arg(category);
+    AsyncContent *body = m_categoryBodies.value(category);
+    if (!body || m_loading.contains(key))
+        co_return;
+    m_loading.insert(key);
+    if (body->state() != LoadState::ready)
+        body->setState(LoadState::loading);
+    auto alive = lifeGuard();
+    std::optional<QList<ModelPodcastProgram>> programs;
+    try {
+        APIGetInfoPodcastProgramTop5 api;
+        auto request = api.getData(category);
+        const APIResponse<QJsonObject> response = co_await std::move(request);
+        programs = apiforms::listRequired(api, response, "Podcast_Program", &ModelPodcastProgram::fromJson);
+    } catch (...) {
+        programs.reset();
+    }
+    if (!alive)
+        co_return;
+    m_loading.remove(key);
+    if (!programs) {
+        // Programmes shown before stay; without them the error with its retry.
+        if (body->state() != LoadState::ready)
+            body->setState(LoadState::error);
+        co_return;
+    }
+    QList<QWidget *> cards;
+    for (ModelPodcastProgram program : *programs) {
+        program.category = category;
+        cards.append(new TilePodcastSquare(m_context, program));
+    }
+    showCards(m_categoryRows.value(category), cards);
+    body->setState(programs->isEmpty() ? LoadState::empty : LoadState::ready);
+}
+
+void RouteOnairPodcast::followLink()
+{
+    if (!m_goto || m_goto->link().isEmpty() || m_goto->screen() != u"replay"_s)
+        return;
+    const std::optional<int> category = m_goto->category();
+    if (!category) {
+        // A programme without a category leads nowhere: it is dropped, not left for later.
+        m_goto->clear();
         return;
     }
-    if (*category >= 0 && *category <= 2)
-        toolkit::fireAndForget(openPlaceholder(QStringLiteral("팟캐스트 카테고리 ") + QString::number(*category)), tag());
-    m_goto.clear();
+    if (const std::optional<int> prog = m_goto->prog()) {
+        // The episode list takes the link (and its episode) on.
+        apireport::send<APIAddViewCountPodcastBanner>(QVariant(*prog));
+        toolkit::fireAndForget(podcasttiles::openEpisodeList(this, m_context, *prog), tag());
+        return;
+    }
+    m_goto->clear();
+    const QString title = categoryTitle(*category);
+    if (title.isEmpty())
+        return;
+    const toolkit::AppContext services = m_context;
+    const int chosen = *category;
+    push([services, title, chosen] { return new RoutePodcastProgramList(services, title, chosen); });
 }

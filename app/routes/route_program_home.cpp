@@ -21,6 +21,7 @@
 #include "app/widgets/panels/panel_attendance_rank.h"
 #include "app/widgets/panels/panel_program_home_header.h"
 #include "app/widgets/panels/panel_tab_music_schedule.h"
+#include "app/widgets/podcasts/panel_podcast_replay.h"
 #include "toolkit/fire_and_forget.h"
 #include "toolkit/navigator.h"
 
@@ -281,7 +282,10 @@ QWidget *RouteProgramHome::buildHome()
                          TabStrip::Page::recreated);
             tabs->setKey(tabs->count() - 1, controller->attendKey());
         } else {
-            tabs->addTab(title, [title] { return placeholderTab(title, QStringLiteral("homeTabReplay")); });
+            // Made once and kept over tab switches, with its rows and its place.
+            const toolkit::AppContext context = m_context;
+            const int replayID = program.replayID;
+            tabs->addTab(title, [context, replayID] { return new PanelPodcastReplay(context, replayID); });
         }
     }
     auto *header = new PanelProgramHomeHeader(*controller, tabs, page);

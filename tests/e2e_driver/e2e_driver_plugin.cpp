@@ -10,13 +10,17 @@
 //                 widget where the widget takes no mouse, a button under its label);
 //                 "covered by X" when another widget X (or "Class in X") is on top there,
 //                 "covered by nothing" when the point is outside the window (nothing is
-//                 clicked); "disabled" when it takes no input (nothing is clicked);
-//                 "missing" when there is none
+//                 clicked); "hidden" when that point of it is cut off by what holds
+//                 it, such as a list's viewport; "disabled" when it takes no input
+//                 (nothing is clicked); "missing" when there is none
 //   clickat NAME X Y
 //                 the same at X, Y (pixels from the widget's top left corner)
 //   clickrow NAME TEXT
 //                 the same at the centre of the first row of the item view NAME whose text
 //                 is TEXT; "missing" also when no such row is in view
+//   clickcell NAME TEXT
+//                 the same at the first enabled cell, row by row and column by column,
+//                 of the item view NAME whose text is TEXT (a calendar's day, say)
 //   size NAME     "W H", the widget's width and height; "missing"
 //   visible NAME  "yes" or "no"
 //   hover NAME    "ok" after moving the mouse, no button held, to the centre of the first
@@ -129,6 +133,9 @@ QString clickAt(QWidget *target, QPoint point)
 {
     if (!target->isEnabled())
         return QStringLiteral("disabled");
+    // A part cut off by what holds it (a row below a list's viewport) cannot be clicked.
+    if (!target->visibleRegion().contains(point))
+        return QStringLiteral("hidden");
     QWidget *window = target->window();
     const QPoint at = target->mapTo(window, point);
     QWidget *onTop = window->childAt(at);
@@ -194,6 +201,8 @@ private:
         }
         if (command == QLatin1String("clickrow"))
             return clickRow(rest.section(QLatin1Char(' '), 0, 0), rest.section(QLatin1Char(' '), 1));
+        if (command == QLatin1String("clickcell"))
+            return clickCell(rest.section(QLatin1Char(' '), 0, 0), rest.section(QLatin1Char(' '), 1));
         if (command == QLatin1String("size")) {
             const QWidget *target = findVisible(rest);
             return target ? QStringLiteral("%1 %2").arg(target->width()).arg(target->height()) : QStringLiteral("missing");
@@ -216,20 +225,30 @@ private:
         return QStringLiteral("unknown command");
     }
 
-    static QString clickRow(const QString &name, const QString &text)
+    static QString clickRow(const QString &name, const QString &text) { return clickItem(name, text, false); }
+    static QString clickCell(const QString &name, const QString &text) { return clickItem(name, text, true); }
+
+    // The first item of column 0 (or of any column, for cells) showing text, clicked where
+    // it lies in the view's viewport.
+    static QString clickItem(const QString &name, const QString &text, bool anyEnabledCell)
     {
         auto *view = qobject_cast<QAbstractItemView *>(findVisible(name));
         if (!view || !view->model())
             return QStringLiteral("missing");
         const QAbstractItemModel *model = view->model();
+        const int columns = anyEnabledCell ? model->columnCount(view->rootIndex()) : 1;
         for (int row = 0; row < model->rowCount(view->rootIndex()); ++row) {
-            const QModelIndex index = model->index(row, 0, view->rootIndex());
-            if (index.data(Qt::DisplayRole).toString() != text)
-                continue;
-            const QRect rect = view->visualRect(index);
-            if (!view->viewport()->rect().contains(rect.center()))
-                return QStringLiteral("missing");
-            return clickAt(view->viewport(), rect.center());
+            for (int column = 0; column < columns; ++column) {
+                const QModelIndex index = model->index(row, column, view->rootIndex());
+                if (index.data(Qt::DisplayRole).toString() != text)
+                    continue;
+                if (anyEnabledCell && !(model->flags(index) & Qt::ItemIsEnabled))
+                    continue;
+                const QRect rect = view->visualRect(index);
+                if (!view->viewport()->rect().contains(rect.center()))
+                    return QStringLiteral("missing");
+                return clickAt(view->viewport(), rect.center());
+            }
         }
         return QStringLiteral("missing");
     }

@@ -15,6 +15,7 @@
 #include "tests/gallery/gallery_onair.h"
 #include "tests/gallery/gallery_player_bar.h"
 #include "tests/gallery/gallery_podcast.h"
+#include "tests/gallery/gallery_podcasts.h"
 #include "tests/gallery/gallery_replies.h"
 #include "tests/gallery/gallery_settings.h"
 #include "tests/gallery/gallery_tiles.h"
@@ -51,6 +52,7 @@ const Screen kScreens[] = {
     {"replies", gallery::renderRepliesGallery},
     {"settings", gallery::renderSettingsGallery},
     {"programme home", gallery::renderProgramHomeGallery},
+    {"podcast lists", gallery::renderPodcastListsGallery},
     {"programme schedule", gallery::renderScheduleGallery},
     {"programme boards", gallery::renderBoardsGallery},
     {"customer service", gallery::renderCsGallery},

@@ -15,10 +15,11 @@ ControlFloatingBottomPanelPadding::Metrics ControlFloatingBottomPanelPadding::co
 }
 
 ControlFloatingBottomPanelPadding::ControlFloatingBottomPanelPadding(FloatingBottomPanelController &controller, QWidget *child,
-                                                                     QWidget *parent)
+                                                                     double systemBottomPadding, QWidget *parent)
     : QWidget(parent)
     , m_controller(controller)
     , m_child(child)
+    , m_systemBottomPadding(systemBottomPadding)
 {
     setObjectName(QStringLiteral("controlFloatingBottomPanelPadding"));
     child->setParent(this);
@@ -28,13 +29,22 @@ ControlFloatingBottomPanelPadding::ControlFloatingBottomPanelPadding(FloatingBot
 
 void ControlFloatingBottomPanelPadding::recompute()
 {
-    // A desktop window has no system padding and no on-screen keyboard.
+    // A desktop window has no on-screen keyboard.
     const double panel = m_controller.panelShowing() ? m_controller.floatingBottomPanelSize() : 0.0;
-    const Metrics metrics = compute(0.0, 0.0, panel);
+    const Metrics metrics = compute(m_systemBottomPadding, 0.0, panel);
     if (metrics == m_metrics)
         return;
     m_metrics = metrics;
     Q_EMIT metricsChanged(metrics);
+}
+
+ControlFloatingBottomPanelPadding *ControlFloatingBottomPanelPadding::of(const QWidget *widget)
+{
+    for (QWidget *up = widget ? widget->parentWidget() : nullptr; up; up = up->parentWidget()) {
+        if (auto *padding = qobject_cast<ControlFloatingBottomPanelPadding *>(up))
+            return padding;
+    }
+    return nullptr;
 }
 
 void ControlFloatingBottomPanelPadding::resizeEvent(QResizeEvent *event)

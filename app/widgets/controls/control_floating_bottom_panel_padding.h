@@ -26,8 +26,13 @@ public:
     // is slid away).
     static Metrics compute(double systemBottomPadding, double keyboardInset, double panelSize);
 
-    // Takes the child over.
-    ControlFloatingBottomPanelPadding(FloatingBottomPanelController &controller, QWidget *child, QWidget *parent = nullptr);
+    // Takes the child over. systemBottomPadding is what else covers the child's bottom for
+    // good (the main screen's bottom bar, which lies over its pages here).
+    ControlFloatingBottomPanelPadding(FloatingBottomPanelController &controller, QWidget *child, double systemBottomPadding = 0,
+                                      QWidget *parent = nullptr);
+
+    // The nearest one holding widget, or null.
+    static ControlFloatingBottomPanelPadding *of(const QWidget *widget);
 
     Metrics metrics() const { return m_metrics; }
     QWidget *child() const { return m_child; }
@@ -43,5 +48,6 @@ private:
 
     FloatingBottomPanelController &m_controller;
     QPointer<QWidget> m_child;
+    double m_systemBottomPadding;
     Metrics m_metrics;
 };

@@ -1,10 +1,13 @@
 #include "app/widgets/kit/fast_scroll_area.h"
 
 #include "app/utils/desktop_faster_scroll_controller.h"
+#include "app/widgets/controls/control_floating_bottom_panel_padding.h"
 
 #include <QLayout>
 #include <QScrollBar>
 #include <QWheelEvent>
+
+#include <cmath>
 
 FastScrollArea::FastScrollArea(int step, QWidget *parent)
     : QScrollArea(parent)
@@ -30,6 +33,23 @@ bool FastScrollArea::scrollToRow(int row)
     layout->activate();
     verticalScrollBar()->setValue(item->geometry().top());
     return true;
+}
+
+void FastScrollArea::showEvent(QShowEvent *event)
+{
+    QScrollArea::showEvent(event);
+    if (m_followsBottomPanel)
+        return;
+    // Known only once the area stands in its page.
+    ControlFloatingBottomPanelPadding *padding = ControlFloatingBottomPanelPadding::of(this);
+    if (!padding)
+        return;
+    m_followsBottomPanel = true;
+    const auto apply = [this](const ControlFloatingBottomPanelPadding::Metrics &metrics) {
+        setViewportMargins(0, 0, 0, int(std::lround(metrics.bottomPadding)));
+    };
+    apply(padding->metrics());
+    connect(padding, &ControlFloatingBottomPanelPadding::metricsChanged, this, apply);
 }
 
 bool FastScrollArea::eventFilter(QObject *watched, QEvent *event)

@@ -5,7 +5,9 @@
 // The vertical list area of the screens: each wheel step moves the platform's amount plus
 // the list's own step; reachedEnd only when the list stands exactly at its end (a page
 // loader's trigger); scrollToRow brings a row of the content's layout to the top; with
-// pull-to-refresh on, wheeling further up while at the top asks for a refresh.
+// pull-to-refresh on, wheeling further up while at the top asks for a refresh. Inside the
+// main screen its viewport ends where the bottom bar and the floating panel begin, so the
+// last rows can always be scrolled into sight.
 class FastScrollArea : public QScrollArea
 {
     Q_OBJECT
@@ -31,6 +33,7 @@ Q_SIGNALS:
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
+    void showEvent(QShowEvent *event) override;
 
 private:
     void checkEnd();
@@ -38,5 +41,6 @@ private:
     int m_step;
     bool m_pullToRefresh = false;
     bool m_wasAtEnd = false;
+    bool m_followsBottomPanel = false;
     int m_pulled = 0;
 };

@@ -4,11 +4,18 @@
 #include "tests/app/main/driven_app.h"
 #include "tests/app/managers/personal_data_fixture.h"
 
+#include "platform/app_config.h"
 #include "platform/preferences.h"
 
 #include <QDir>
+#include <QJsonArray>
 #include <QJsonDocument>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
 #include <QUrlQuery>
+
+#include <algorithm>
+#include <memory>
 
 namespace {
 
@@ -63,6 +70,28 @@ TEST_F(ScheduleEndToEnd, TheScheduleAndItsSearchReachTheStandin)
     // The programme on air carries its mark.
     EXPECT_TRUE(becomesVisible(QStringLiteral("programOnAirBadge")));
 
+    // Another day from the calendar: the 1st of the month shown (of the month before on a
+    // 1st), asked of the three channels again.
+    const QDate today = QDate::fromString(days.first().queryItemValue(QStringLiteral("fetchDate")), QStringLiteral("yyyy-MM-dd"));
+    ASSERT_TRUE(today.isValid());
+    ASSERT_TRUE(click(QStringLiteral("programDate")));
+    ASSERT_TRUE(becomesVisible(QStringLiteral("ProgramDatePicker")));
+    QDate picked(today.year(), today.month(), 1);
+    if (today.day() == 1) {
+        picked = picked.addMonths(-1);
+        ASSERT_EQ(ask(QStringLiteral("click qt_calendar_prevmonth")), QStringLiteral("ok"));
+    }
+    ASSERT_EQ(ask(QStringLiteral("clickcell qt_calendar_calendarview 1")), QStringLiteral("ok"));
+    ASSERT_TRUE(click(QStringLiteral("programDateOk")));
+    ASSERT_TRUE(logged("/50/01/GetInfo_Program_Date.asp", 6));
+    for (const QUrlQuery &day : queries("/50/01/GetInfo_Program_Date.asp").mid(3, 3))
+        EXPECT_EQ(day.queryItemValue(QStringLiteral("fetchDate")), picked.toString(QStringLiteral("yyyy-MM-dd")));
+    EXPECT_TRUE(testing_support::waitUntil(
+        [&] { return ask(QStringLiteral("text programDate")).startsWith(picked.toString(QStringLiteral("M월 d일 "))); }, kTimeoutMs))
+        << ask(QStringLiteral("text programDate")).toStdString();
+    // No programme is on air on a past day.
+    EXPECT_EQ(ask(QStringLiteral("visible programOnAirBadge")), QStringLiteral("no"));
+
     // The search by part of a name: channel 1's lunch programme alone.
     ASSERT_TRUE(click(QStringLiteral("programSearchButton")));
     ASSERT_TRUE(becomesVisible(QStringLiteral("RouteProgramSearch")));
@@ -78,6 +107,15 @@ TEST_F(ScheduleEndToEnd, TheScheduleAndItsSearchReachTheStandin)
     EXPECT_EQ(subscribed.queryItemValue(QStringLiteral("subscribe")), QStringLiteral("1"));
     ASSERT_TRUE(becomesVisible(QStringLiteral("dialogButton")));
     ASSERT_TRUE(click(QStringLiteral("dialogButton")));
+    // The stand-in now lists it among the member's subscriptions.
+    QNetworkAccessManager network;
+    const QUrl origin = platform::AppConfig::loadFile(run.configPath()).appDataOrigin;
+    const QString listPath = QStringLiteral("/50/05/GetInfo_Subscribe_Prog.asp?userNo=%1").arg(personal_data_testing::demoMember().userNo);
+    std::unique_ptr<QNetworkReply> listed(network.get(QNetworkRequest(origin.resolved(QUrl(listPath)))));
+    ASSERT_TRUE(testing_support::waitUntil([&] { return listed->isFinished(); }, kTimeoutMs));
+    const QJsonArray subscriptions = QJsonDocument::fromJson(listed->readAll()).object().value(QStringLiteral("Subscribe_Prog")).toArray();
+    EXPECT_TRUE(std::any_of(subscriptions.begin(), subscriptions.end(),
+                            [](const QJsonValue &entry) { return entry.toObject().value(QStringLiteral("pid")).toInt() == 2005; }));
 
     // Expanding asks for today's songs of the programme.
     ASSERT_TRUE(click(QStringLiteral("programExpandIcon")));

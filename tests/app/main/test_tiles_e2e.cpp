@@ -28,11 +28,20 @@ protected:
     // evenly: the third of four or five at 0.55, the last at the right end).
     bool clickTabs(double share)
     {
-        const QStringList size = ask(QStringLiteral("size TabStrip")).split(QLatin1Char(' '));
-        if (size.size() != 2)
+        QString reply;
+        const auto clicked = [&] {
+            const QStringList size = ask(QStringLiteral("size TabStrip")).split(QLatin1Char(' '));
+            if (size.size() != 2)
+                return false;
+            const int x = std::min(int(size.at(0).toInt() * share), size.at(0).toInt() - 5);
+            reply = ask(QStringLiteral("clickat TabStrip %1 %2").arg(x).arg(size.at(1).toInt() / 2));
+            return reply == QLatin1String("ok") || !run.app.isRunning();
+        };
+        if (!testing_support::waitUntil(clicked, kTimeoutMs) || reply != QLatin1String("ok")) {
+            ADD_FAILURE() << "clickat TabStrip: " << reply.toStdString();
             return false;
-        const int x = std::min(int(size.at(0).toInt() * share), size.at(0).toInt() - 5);
-        return ask(QStringLiteral("clickat TabStrip %1 %2").arg(x).arg(size.at(1).toInt() / 2)) == QLatin1String("ok");
+        }
+        return true;
     }
     int shownNumber(const QString &name)
     {

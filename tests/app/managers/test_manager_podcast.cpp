@@ -140,7 +140,7 @@ TEST_F(PodcastManagerTest, AFirstPageWithoutTotalStopsAndAFailedPageIsAskedAgain
     EXPECT_EQ(manager().page(), 1);
     EXPECT_FALSE(manager().podcast());
     server.route(kList, failing());
-    runTask(manager().fetchDataWithPage(12010));
+    EXPECT_FALSE(runTask(manager().fetchDataWithPage(12010))); // the list hears of it
     EXPECT_EQ(manager().page(), 1);
     EXPECT_FALSE(manager().isFetching());
     servePages(2);
@@ -195,12 +195,14 @@ TEST_F(PodcastManagerTest, FetchEpisodeKeepsTheProgrammeAndLeavesOutWhatItCannot
         const int itemID = request.queryValue(QStringLiteral("itemID")).toInt();
         if (itemID == 2)
             return failing();
+        if (itemID == 4) // an episode the server no longer has: an answer without one
+            return FakeReply::json("{}");
         return FakeReply::json(QJsonDocument(QJsonObject{{"progID", 1}, {"progName", QStringLiteral("서버의 이름")}, {"itemID", itemID},
                                                          {"myLike", 1}})
                                    .toJson());
     });
     QList<ModelPodcast> list;
-    for (int itemID : {1, 2, 0, 3}) {
+    for (int itemID : {1, 2, 0, 3, 4}) {
         ModelPodcast podcast;
         podcast.progInfo = programme(itemID + 10);
         if (itemID != 0)
@@ -212,7 +214,7 @@ TEST_F(PodcastManagerTest, FetchEpisodeKeepsTheProgrammeAndLeavesOutWhatItCannot
     EXPECT_EQ(fetched[0].progInfo, programme(11)); // the given programme, not the reply's
     EXPECT_EQ(fetched[0].itemList.first().myLike, 1);
     EXPECT_EQ(fetched[1].itemList.first().itemID, 3);
-    EXPECT_EQ(server.requestsTo(kItem).size(), 3);
+    EXPECT_EQ(server.requestsTo(kItem).size(), 4);
     EXPECT_EQ(server.requestsTo(kItem).first().queryValue(QStringLiteral("progID")), QStringLiteral("11"));
     EXPECT_TRUE(log.contains(QStringLiteral("podcast 10 has no episode")));
     EXPECT_TRUE(runTask(PodcastManager::fetchEpisode(std::nullopt, 10001)).isEmpty());

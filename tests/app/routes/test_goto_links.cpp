@@ -10,6 +10,7 @@
 #include "app/routes/route_faq.h"
 #include "app/routes/route_onair_podcast.h"
 #include "app/routes/route_podcast_episode_list.h"
+#include "app/routes/route_podcast_lists.h"
 #include "app/routes/route_preferences.h"
 #include "app/routes/route_tips_list.h"
 #include "app/widgets/kit/expandable_row.h"
@@ -107,6 +108,11 @@ protected:
         mainNavigator()->push(new toolkit::PageRoute([this] { return new Page(gotoManager); }));
         shell.settle();
     }
+    void showPodcastPage()
+    {
+        mainNavigator()->push(new toolkit::PageRoute([this] { return new RouteOnairPodcast(screenContext()); }));
+        shell.settle();
+    }
     void back()
     {
         ASSERT_TRUE(shell.manager.pop());
@@ -185,15 +191,16 @@ TEST_F(GotoLinksTest, ReplayLinkMovesTheOnAirTabsToThePodcastPageWhichCompletesI
     EXPECT_EQ(gotoManager.category(), 1); // pending for the podcast page
     EXPECT_EQ(notified, 1);
 
-    show<RouteOnairPodcast>();
-    EXPECT_EQ(topTitle(), QStringLiteral("팟캐스트 카테고리 1"));
+    showPodcastPage();
+    ASSERT_NE(top<RoutePodcastProgramList>(), nullptr);
+    EXPECT_EQ(top<RoutePodcastProgramList>()->category(), 1);
     EXPECT_TRUE(gotoManager.link().isEmpty());
 
     // A programme: a banner view is counted and its episode list takes the episode on.
     shell.manager.returnToFirstNavigator();
     shell.settle();
     follow(QStringLiteral("goto:?screen=replay&category=0&prog=345&id=9"));
-    show<RouteOnairPodcast>();
+    showPodcastPage();
     auto *episodes = top<RoutePodcastEpisodeList>();
     ASSERT_NE(episodes, nullptr);
     EXPECT_EQ(episodes->progID(), 345);

@@ -26,6 +26,7 @@
 #include "app/utils/rozizi_theme.h"
 #include "app/widgets/controls/control_sliding_up_panel.h"
 #include "app/widgets/dialogs/dialog_twobutton.h"
+#include "app/widgets/kit/fast_scroll_area.h"
 #include "app/widgets/panels/panel_main_intro_title.h"
 #include "app/widgets/panels/panel_simple_mode.h"
 #include "tests/app/managers/program_data_fixture.h"
@@ -293,6 +294,32 @@ TEST(RouteMain, EachTabShowsOnlyItsOwnPageAndDocksThePanelsAwayFromTheOnairTab)
     // Each hiding of the panels closed the chat panel, and so did each choice of the on-air tab.
     EXPECT_EQ(chatClosed.size(), 4 + 2);
     EXPECT_EQ(screen.signIn.loginPages, 0);
+}
+
+TEST(RouteMain, APagesListEndsAboveTheBottomBarAndThePanelAndFollowsThePanel)
+{
+    MainScreen screen;
+    ASSERT_TRUE(screen.settled);
+    RouteMain &main = *screen.show();
+    screen.tapTab(4);
+    screen.services.settle();
+    QPointer<FastScrollArea> list;
+    toolkit::fireAndForget(main.navigator()->navigator()->push(new toolkit::PageRoute([&list] {
+        list = new FastScrollArea(10);
+        return list.data();
+    })),
+                            QStringLiteral("test"));
+    screen.services.settle(2000);
+    ASSERT_TRUE(list && list->isVisible());
+    const auto viewportBottom = [&] { return list->viewport()->mapTo(&main, QPoint(0, list->viewport()->height())).y(); };
+    const int docked = RouteMain::kBottomBarHeight + int(FloatingBottomPanelController::kDockedSize);
+    EXPECT_EQ(viewportBottom(), main.height() - docked);
+
+    // With the panel slid away only the bar covers the list.
+    main.floatingBottomPanelController().hidePanel();
+    EXPECT_EQ(viewportBottom(), main.height() - RouteMain::kBottomBarHeight);
+    main.floatingBottomPanelController().showingPanel();
+    EXPECT_EQ(viewportBottom(), main.height() - docked);
 }
 
 TEST(RouteMain, MyWhileSignedOutAsksToLogInAndCancelOrTheBarrierPutTheTabBack)

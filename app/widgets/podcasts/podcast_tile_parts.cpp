@@ -1,0 +1,127 @@
+#include "app/widgets/podcasts/podcast_tile_parts.h"
+
+#include "app/controllers/controller_control_slide_player.h"
+#include "app/managers/manager_my_data.h"
+#include "app/routes/route_podcast_episode_list.h"
+#include "app/routes/rozizi_navigator.h"
+#include "app/widgets/panels/panel_pod_reply_list.h"
+#include "toolkit/page_route.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPainter>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include <algorithm>
+#include <cmath>
+
+using namespace Qt::StringLiterals;
+
+namespace podcasttiles {
+
+QCoro::Task<void> play(const toolkit::AppContext &context, ModelPodcastProgram program, ModelPodcastEpisode episode)
+{
+    ControllerControlSlidePlayer *player = context.find<ControllerControlSlidePlayer>();
+    if (!player)
+        co_return;
+    PlayingContentInfo info;
+    info.title = program.progName;
+    info.subTitle = episode.itemTitle;
+    info.thumb = program.thumb;
+    PodcastPanelData panel;
+    panel.program = program;
+    panel.episode = episode;
+    auto playing = player->setPodcastSrc(episode.streamUrl, info, panel);
+    co_await std::move(playing);
+}
+
+QCoro::Task<void> openEpisodeList(QPointer<QWidget> context, const toolkit::AppContext &services, int progID)
+{
+    if (!context)
+        co_return;
+    const toolkit::AppContext copied = services;
+    auto *route = new toolkit::PageRoute([copied, progID] { return new RoutePodcastEpisodeList(copied, progID); });
+    auto pushing = RoziziNavigator::push(context, route);
+    co_await std::move(pushing);
+}
+
+QCoro::Task<void> showReplySheet(QPointer<QWidget> context, const toolkit::AppContext &services, ModelPodcastProgram program,
+                                 QString title, std::optional<int> itemID)
+{
+    auto shown = showPodcastReplyListPanel(context, services, program.thumb, title, program.progID, program.progName, itemID);
+    co_await std::move(shown);
+}
+
+QCoro::Task<void> askLiked(const toolkit::AppContext &context, int itemID, QPointer<QObject> owner, std::function<void(bool)> show)
+{
+    MyDataManager *myData = context.find<MyDataManager>();
+    if (!myData)
+        co_return;
+    auto asking = myData->matchMyLikePodcastList(itemID);
+    const bool liked = co_await std::move(asking);
+    if (owner)
+        show(liked);
+}
+
+int likeCount(int cntLike, bool likedBefore, bool liked)
+{
+    if (liked && !likedBefore)
+        return cntLike + 1;
+    if (!liked && likedBefore)
+        return cntLike - 1;
+    return cntLike;
+}
+
+double ratio(int part, int whole)
+{
+    if (whole == 0)
+        return part == 0 ? 0.0 : 1.0;
+    const double value = double(part) / double(whole);
+    if (std::isnan(value))
+        return 0.0;
+    return std::clamp(value, 0.0, 1.0);
+}
+
+ProgressBar::ProgressBar(QWidget *parent)
+    : QWidget(parent)
+{
+    setFixedHeight(kHeight);
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+}
+
+void ProgressBar::setValue(double value)
+{
+    value = std::clamp(value, 0.0, 1.0);
+    if (value == m_value)
+        return;
+    m_value = value;
+    update();
+}
+
+void ProgressBar::paintEvent(QPaintEvent *)
+{
+    QPainter painter(this);
+    painter.fillRect(rect(), QColor(0xEE, 0xEE, 0xEE));
+    painter.fillRect(QRectF(0, 0, width() * m_value, height()), QColor(0xF7, 0x8C, 0x9C));
+}
+
+QWidget *shortDivider()
+{
+    auto *line = new QWidget;
+    line->setFixedSize(1, 12);
+    line->setStyleSheet(u"background: #C8C8C8;"_s);
+    return line;
+}
+
+QLabel *iconLabel(const QString &asset, int width)
+{
+    auto *label = new QLabel;
+    const QPixmap picture(u":/"_s + asset);
+    if (!picture.isNull())
+        label->setPixmap(picture.scaledToWidth(width, Qt::SmoothTransformation));
+    label->setFixedWidth(width);
+    return label;
+}
+
+} // namespace podcasttiles

@@ -1,0 +1,104 @@
+#include "app/widgets/podcasts/tile_podcast_program.h"
+
+#include "app/managers/manager_my_data.h"
+#include "app/managers/manager_podcast.h"
+#include "app/managers/sign_in_service.h"
+#include "app/widgets/controls/rozizi_image_view.h"
+#include "app/widgets/podcasts/podcast_tile_parts.h"
+#include "app/widgets/controls/two_state_button.h"
+#include "app/widgets/kit/login_gate.h"
+#include "toolkit/fire_and_forget.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPointer>
+#include <QVBoxLayout>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+const QString kTag = u"TilePodcastProgram"_s;
+
+} // namespace
+
+TilePodcastProgram::TilePodcastProgram(const toolkit::AppContext &context, ModelPodcastProgram program, QWidget *parent)
+    : QWidget(parent)
+    , m_context(context)
+    , m_program(std::move(program))
+{
+    setObjectName(u"TilePodcastProgram"_s);
+    setFixedHeight(kHeight);
+    setCursor(Qt::PointingHandCursor);
+    setAttribute(Qt::WA_StyledBackground);
+    setStyleSheet(u"#TilePodcastProgram { background: white; border-bottom: 1px solid #EEEEEE; }"_s);
+    const MyDataManager *myData = m_context.find<MyDataManager>();
+    const bool subscribed = myData && myData->checkSubscribedPodcasts(m_program.progID);
+    m_button = new TwoStateButton(
+        subscribed, u"구독중"_s, u"구독하기+"_s, [this] { return unsubscribe(); }, [this] { return subscribe(); });
+    m_button->setObjectName(u"programSubscribe"_s);
+
+    RoziziImageView::Options picture;
+    picture.path = m_program.thumb;
+    picture.fit = BoxFit::fitWidth;
+    picture.width = 108;
+    auto *thumb = new RoziziImageView(picture);
+    thumb->setFixedWidth(108);
+    auto *name = new QLabel(m_program.progName);
+    name->setObjectName(u"programName"_s);
+    name->setTextFormat(Qt::PlainText);
+    name->setWordWrap(true);
+    name->setMaximumHeight(46);
+    name->setStyleSheet(u"color: black; font-size: 16px; font-weight: 800;"_s);
+    auto *texts = new QVBoxLayout;
+    texts->addStretch(1);
+    texts->addWidget(name);
+    texts->addWidget(m_button, 0, Qt::AlignLeft);
+    texts->addStretch(1);
+    auto *row = new QHBoxLayout(this);
+    row->setContentsMargins(16, 16, 16, 16);
+    row->setSpacing(16);
+    row->addWidget(thumb);
+    row->addLayout(texts, 1);
+}
+
+QCoro::Task<bool> TilePodcastProgram::subscribe()
+{
+    QPointer<TilePodcastProgram> self(this);
+    auto gate = LoginGate::orStop(this, m_context.find<SignInService>());
+    const bool signedIn = co_await std::move(gate);
+    if (!self || !signedIn)
+        co_return false;
+    auto request = PodcastManager::setSubscribeProgram(m_program, 1);
+    try {
+        const bool done = co_await std::move(request);
+        co_return done;
+    } catch (...) {
+        co_return false;
+    }
+}
+
+QCoro::Task<bool> TilePodcastProgram::unsubscribe()
+{
+    auto request = PodcastManager::setSubscribeProgram(m_program, 0);
+    try {
+        const bool done = co_await std::move(request);
+        co_return done;
+    } catch (...) {
+        co_return false;
+    }
+}
+
+QCoro::Task<void> TilePodcastProgram::openEpisodes()
+{
+    auto opening = podcasttiles::openEpisodeList(this, m_context, m_program.progID);
+    co_await std::move(opening);
+}
+
+void TilePodcastProgram::mouseReleaseEvent(QMouseEvent *event)
+{
+    if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()))
+        toolkit::fireAndForget(openEpisodes(), kTag);
+    QWidget::mouseReleaseEvent(event);
+}

@@ -1,0 +1,36 @@
+#pragma once
+
+#include "app/models/model_podcast_program.h"
+#include "toolkit/app_context.h"
+
+#include <QCoroTask>
+#include <QWidget>
+
+class TwoStateButton;
+
+// A podcast programme with its subscribe button ("구독중" / "구독하기+"); a signed-out
+// listener is asked to log in and nothing is subscribed. A tap on the row opens the
+// programme's episode list.
+class TilePodcastProgram : public QWidget
+{
+    Q_OBJECT
+public:
+    static constexpr int kHeight = 140;
+
+    TilePodcastProgram(const toolkit::AppContext &context, ModelPodcastProgram program, QWidget *parent = nullptr);
+
+    const ModelPodcastProgram &program() const { return m_program; }
+    TwoStateButton *subscribeButton() const { return m_button; }
+
+    QCoro::Task<bool> subscribe();
+    QCoro::Task<bool> unsubscribe();
+    QCoro::Task<void> openEpisodes();
+
+protected:
+    void mouseReleaseEvent(QMouseEvent *event) override;
+
+private:
+    toolkit::AppContext m_context;
+    ModelPodcastProgram m_program;
+    TwoStateButton *m_button;
+};

@@ -1,0 +1,142 @@
+#include "app/widgets/podcasts/tile_podcast_recommend.h"
+
+#include "app/apis/api_add_view_count_podcast_recommend.h"
+#include "app/apis/api_report.h"
+#include "app/managers/manager_my_data.h"
+#include "app/managers/manager_podcast.h"
+#include "app/widgets/podcasts/podcast_tile_parts.h"
+#include "toolkit/fire_and_forget.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPointer>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+const QString kTag = u"TilePodcastRecommend"_s;
+
+} // namespace
+
+TilePodcastRecommend::TilePodcastRecommend(const toolkit::AppContext &context, ModelPodcast podcast, QWidget *parent)
+    : QWidget(parent)
+    , m_context(context)
+    , m_program(podcast.progInfo)
+    , m_episode(podcast.itemList.value(0))
+    , m_thumb(new QPushButton)
+    , m_duration(new QLabel(PodcastManager::getDurationString(m_episode.duration)))
+    , m_title(new QPushButton(m_episode.itemTitle))
+{
+    setObjectName(u"TilePodcastRecommend"_s);
+    setFixedHeight(kHeight);
+    m_thumb->setObjectName(u"recommendThumb"_s);
+    m_thumb->setFixedSize(60, 60);
+    m_thumb->setCursor(Qt::PointingHandCursor);
+    m_thumb->setStyleSheet(u"QPushButton { border: none; border-radius: 7px; background: #E8E8E8; }"_s);
+    m_duration->setObjectName(u"recommendDuration"_s);
+    m_duration->setStyleSheet(u"color: #8C8C8C; font-size: 12px;"_s);
+    m_duration->setAlignment(Qt::AlignCenter);
+    m_title->setObjectName(u"recommendTitle"_s);
+    m_title->setFlat(true);
+    m_title->setCursor(Qt::PointingHandCursor);
+    m_title->setStyleSheet(u"QPushButton { border: none; text-align: left; color: black; font-size: 14px; font-weight: 600; }"_s);
+    auto *name = new QLabel(m_program.progName);
+    name->setTextFormat(Qt::PlainText);
+    name->setStyleSheet(u"color: #8C8C8C; font-size: 12px;"_s);
+
+    auto *left = new QVBoxLayout;
+    left->addWidget(m_thumb);
+    left->addWidget(m_duration);
+    left->addStretch(1);
+    auto *right = new QVBoxLayout;
+    right->addWidget(m_title);
+    right->addWidget(name);
+    right->addStretch(1);
+    if (!podcast.playbackTime) {
+        m_like = new QPushButton(u"좋아요"_s);
+        m_like->setObjectName(u"recommendLike"_s);
+        m_like->setFlat(true);
+        m_like->setCursor(Qt::PointingHandCursor);
+        m_replies = new QPushButton(replyText(m_episode.cntReply));
+        m_replies->setObjectName(u"recommendReplies"_s);
+        m_replies->setFlat(true);
+        m_replies->setCursor(Qt::PointingHandCursor);
+        m_replies->setIcon(QIcon(u":/assets/images/ic_podcast/ic_reply.png"_s));
+        m_replies->setStyleSheet(u"QPushButton { border: none; color: #8C8C8C; font-size: 12px; }"_s);
+        auto *bottom = new QHBoxLayout;
+        bottom->addStretch(1);
+        bottom->addWidget(m_like);
+        bottom->addWidget(podcasttiles::shortDivider());
+        bottom->addWidget(m_replies);
+        right->addLayout(bottom);
+        connect(m_like, &QPushButton::clicked, this, [this] { toolkit::fireAndForget(onClickLike(m_liked), kTag); });
+        connect(m_replies, &QPushButton::clicked, this, [this] {
+            toolkit::fireAndForget(podcasttiles::showReplySheet(this, m_context, m_program, m_episode.itemTitle, m_episode.itemID), kTag);
+        });
+        showLike();
+        toolkit::fireAndForget(readLike(), kTag);
+    }
+    auto *row = new QHBoxLayout(this);
+    row->setContentsMargins(0, 8, 0, 8);
+    row->setSpacing(12);
+    row->addLayout(left);
+    row->addLayout(right, 1);
+
+    connect(m_thumb, &QPushButton::clicked, this, [this] {
+        apireport::send<APIAddViewCountPodcastRecommend>(m_episode.itemID);
+        toolkit::fireAndForget(play(), kTag);
+    });
+    connect(m_title, &QPushButton::clicked, this, [this] { toolkit::fireAndForget(play(), kTag); });
+}
+
+QString TilePodcastRecommend::replyText(int cntReply)
+{
+    return cntReply < 1 ? u"댓글"_s : u"댓글 %1개"_s.arg(cntReply);
+}
+
+void TilePodcastRecommend::showLike()
+{
+    if (!m_like)
+        return;
+    m_like->setIcon(QIcon(m_liked ? u":/assets/images/ic_podcast/ic_like_active.png"_s : u":/assets/images/ic_podcast/ic_like_grey.png"_s));
+    m_like->setStyleSheet(m_liked ? u"QPushButton { border: none; color: #F0405A; font-size: 12px; }"_s
+                                  : u"QPushButton { border: none; color: #BDBDBD; font-size: 12px; }"_s);
+    // No taps while a like request of any card runs.
+    m_like->setEnabled(!PodcastManager::instance().likeBusy());
+}
+
+QCoro::Task<void> TilePodcastRecommend::readLike()
+{
+    auto asking = podcasttiles::askLiked(m_context, m_episode.itemID, this, [this](bool liked) {
+        m_liked = liked;
+        showLike();
+    });
+    co_await std::move(asking);
+}
+
+QCoro::Task<void> TilePodcastRecommend::onClickLike(bool liked)
+{
+    QPointer<TilePodcastRecommend> self(this);
+    auto liking = PodcastManager::instance().onClickLikeBtn(liked, m_program, m_episode);
+    if (m_like)
+        m_like->setEnabled(false);
+    try {
+        co_await std::move(liking);
+    } catch (...) {
+        // A failed like changes nothing on the card.
+    }
+    if (!self)
+        co_return;
+    showLike();
+    auto reading = readLike();
+    co_await std::move(reading);
+}
+
+QCoro::Task<void> TilePodcastRecommend::play()
+{
+    auto playing = podcasttiles::play(m_context, m_program, m_episode);
+    co_await std::move(playing);
+}

@@ -1,0 +1,114 @@
+#include "app/routes/route_my.h"
+#include "app/routes/route_my_lists.h"
+#include "app/widgets/controls/two_state_button.h"
+#include "app/widgets/kit/async_content.h"
+#include "app/widgets/kit/load_state.h"
+#include "app/widgets/tiles/tile_program.h"
+#include "tests/app/widgets/podcasts/podcast_fixture.h"
+
+#include <QLabel>
+#include <QPushButton>
+
+using namespace podcast_testing;
+using fakes::FakeReply;
+
+namespace {
+
+const QString kAttend = QStringLiteral("/50/05/GetInfo_Attend_Prog_All.asp");
+const QString kProgramItem = QStringLiteral("/50/01/GetInfo_Program_Item.asp");
+const QString kSubscribeProgram = QStringLiteral("/50/05/SetInfo_Subscribe_Prog.asp");
+
+class MyListTest : public PodcastTest
+{
+public:
+    RouteMyAttend *openAttend()
+    {
+        return show<RouteMyAttend>([this] { return new RouteMyAttend(context); });
+    }
+    QList<TileMyAttend *> attendRows(const RouteMyAttend *list) const
+    {
+        QList<TileMyAttend *> rows;
+        for (QWidget *row : list->rows())
+            rows.append(qobject_cast<TileMyAttend *>(row));
+        return rows;
+    }
+};
+
+TEST_F(MyListTest, TheAttendanceRecordCountsEachProgrammeAndIsFetchedEachTimeItShows)
+{
+    server.route(kAttend, FakeReply::json(R"({"Prog_Attend":[{"pid":"2101","attendCnt":12,"progName":"아침의 노래"},)"
+                                          R"({"pid":"x7","attendCnt":1,"progName":"이름 없는 번호"}]})"));
+    auto *list = openAttend();
+    ASSERT_TRUE(waitFor([&] { return list->rows().size() == 2; }));
+    EXPECT_EQ(attendRows(list).at(0)->countLabel()->text(), QStringLiteral("12회"));
+    EXPECT_EQ(server.requestsTo(kAttend).first().queryValue(QStringLiteral("userNo")), QStringLiteral("10001"));
+
+    // A "pid" that is no number asks for nothing.
+    testing_support::runTask(attendRows(list).at(1)->open());
+    settle();
+    EXPECT_TRUE(server.requestsTo(kProgramItem).isEmpty());
+
+    // A programme request without an answer: the opener's error.
+    server.route(kProgramItem, FakeReply::text("busy", 500, "text/plain"));
+    QTest::mouseClick(attendRows(list).at(0), Qt::LeftButton);
+    ASSERT_TRUE(waitForDialog(loadstate::errorText()));
+
+    // Shown again (as when a programme home it opened closes): fetched anew.
+    list->hide();
+    list->show();
+    ASSERT_TRUE(waitFor([this] { return server.requestsTo(kAttend).size() == 2; }));
+}
+
+TEST_F(MyListTest, AFailedAttendanceRecordShowsTheErrorAndItsRetryAsksAgain)
+{
+    server.route(kAttend, FakeReply::text("busy", 500, "text/plain"));
+    auto *list = openAttend();
+    ASSERT_TRUE(waitFor([&] { return list->body()->state() == LoadState::error; }));
+    server.route(kAttend, FakeReply::json(R"({"Prog_Attend":[]})"));
+    QTest::mouseClick(list->body()->retryButton(), Qt::LeftButton);
+    ASSERT_TRUE(waitFor([&] { return list->body()->state() == LoadState::ready; }));
+    EXPECT_TRUE(list->rows().isEmpty());
+}
+
+TEST_F(MyListTest, SubscribedProgrammesOutliveTheirRowsUnsubscribing)
+{
+    MyDataManager &myData = MyDataManager::instance();
+    for (const int pid : {2102, 2101}) {
+        ModelSubscribeProg subscription;
+        subscription.ch = 0;
+        subscription.pid = pid;
+        subscription.progName = QStringLiteral("프로그램 %1").arg(pid);
+        myData.addSubscribedPrograms(subscription);
+    }
+    auto *list = show<RouteMySubProgram>([this, &myData] { return new RouteMySubProgram(context, myData.subscribedPrograms()); });
+    ASSERT_TRUE(waitFor([&] { return list->rows().size() == 2; }));
+    server.route(kSubscribeProgram, FakeReply::json(R"({"result":"SUC"})"));
+    for (QWidget *row : list->rows()) {
+        auto *tile = qobject_cast<TileProgram *>(row);
+        ASSERT_TRUE(tile->subscribeButton()->state());
+        QTest::mouseClick(tile->subscribeButton(), Qt::LeftButton);
+        ASSERT_TRUE(waitFor([&] { return !tile->subscribeButton()->state(); }));
+    }
+    EXPECT_TRUE(myData.subscribedPrograms().isEmpty());
+    list->hide();
+    list->show();
+    settle();
+    EXPECT_EQ(list->rows().size(), 2);
+}
+
+TEST_F(MyListTest, TheMyTabOpensTheAttendanceRecordAndTheSubscriptions)
+{
+    server.route(kAttend, FakeReply::json(R"({"Prog_Attend":[]})"));
+    const struct
+    {
+        const char *entry;
+        const char *screen;
+    } cases[] = {{"myAttendEntry", "RouteMyAttend"}, {"mySubPodcastEntry", "RouteMySubPodcast"}, {"mySubProgramEntry", "RouteMySubProgram"}};
+    for (const auto &c : cases) {
+        auto *my = show<RouteMy>([this] { return new RouteMy(context); });
+        QTest::mouseClick(my->findChild<QPushButton *>(QLatin1String(c.entry)), Qt::LeftButton);
+        EXPECT_TRUE(waitFor([&] { return window->findChild<QWidget *>(QLatin1String(c.screen)) != nullptr; })) << c.entry;
+    }
+}
+
+} // namespace

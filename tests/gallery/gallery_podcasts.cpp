@@ -1,0 +1,97 @@
+// The podcast lists and tiles in the gallery, each as the window shows it over the stand-in.
+#include "tests/gallery/gallery_podcasts.h"
+
+#include "app/managers/manager_podcast.h"
+#include "app/routes/route_podcast_episode_list.h"
+#include "app/widgets/kit/async_content.h"
+#include "app/widgets/kit/fast_scroll_area.h"
+#include "app/widgets/podcasts/tile_podcast_item.h"
+#include "app/widgets/podcasts/tile_podcast_listen.h"
+#include "app/widgets/podcasts/tile_podcast_program.h"
+#include "app/widgets/podcasts/tile_podcast_recommend.h"
+#include "app/widgets/podcasts/tile_podcast_square.h"
+#include "tests/gallery/gallery_app_shell.h"
+#include "tests/support/test_helpers.h"
+
+#include <QHBoxLayout>
+#include <QScrollBar>
+#include <QVBoxLayout>
+
+namespace gallery {
+
+namespace {
+
+// The stand-in's programme with three pages of episodes.
+constexpr int kPagedProgramme = 11003;
+
+RoutePodcastEpisodeList *showEpisodes(GalleryAppShell &shell, int progID)
+{
+    PodcastManager::instance().dispose();
+    QWidget *page = shell.show([progID](const toolkit::AppContext &context) { return new RoutePodcastEpisodeList(context, progID); });
+    auto *list = qobject_cast<RoutePodcastEpisodeList *>(page);
+    if (!list)
+        return nullptr;
+    testing_support::waitUntil([&] {
+        shell.settle(100);
+        return list->body()->state() != LoadState::loading;
+    });
+    shell.settle(600);
+    return list;
+}
+
+ModelPodcast samplePodcast(std::optional<int> saved = std::nullopt, std::optional<int> length = std::nullopt)
+{
+    ModelPodcast podcast;
+    podcast.progInfo.progID = kPagedProgramme;
+    podcast.progInfo.progName = QStringLiteral("아침 뉴스 브리핑");
+    podcast.progInfo.thumb = QStringLiteral("pc_11003_t.jpg");
+    ModelPodcastEpisode episode;
+    episode.itemID = 30024;
+    episode.itemTitle = QStringLiteral("24회 오늘의 주요 뉴스와 날씨");
+    episode.duration = 4900;
+    episode.cntLike = 34;
+    episode.cntReply = 12;
+    podcast.itemList = {episode};
+    podcast.savedTime = saved;
+    podcast.playbackTime = length;
+    return podcast;
+}
+
+} // namespace
+
+void renderPodcastListsGallery(const QString &outDir)
+{
+    const QString screen = QStringLiteral("podcasts");
+    {
+        GalleryAppShell shell(outDir);
+        if (auto *list = showEpisodes(shell, kPagedProgramme)) {
+            shell.shoot(screen, QStringLiteral("episodes"));
+            list->scrollArea()->verticalScrollBar()->setValue(400);
+            shell.settle(400);
+            shell.shoot(screen, QStringLiteral("episodes-folded"));
+        }
+        // Every tile once, on one page.
+        shell.show([](const toolkit::AppContext &context) {
+            auto *page = new QWidget;
+            page->setAutoFillBackground(true);
+            auto *column = new QVBoxLayout(page);
+            column->setSpacing(0);
+            const ModelPodcast podcast = samplePodcast();
+            column->addWidget(new TilePodcastItem(context, podcast.itemList.first(), podcast.progInfo));
+            column->addWidget(new TilePodcastRecommend(context, podcast));
+            column->addWidget(new TilePodcastProgram(context, podcast.progInfo));
+            column->addWidget(new TilePodcastListen(context, samplePodcast(300, 600)));
+            auto *squares = new QHBoxLayout;
+            squares->addWidget(new TilePodcastSquare(context, podcast.progInfo));
+            squares->addWidget(new TilePodcastSquare(context, podcast.progInfo, podcast.itemList.first()));
+            squares->addStretch(1);
+            column->addLayout(squares);
+            column->addStretch(1);
+            return page;
+        });
+        shell.settle(1500);
+        shell.shoot(screen, QStringLiteral("tiles"));
+    }
+}
+
+} // namespace gallery
