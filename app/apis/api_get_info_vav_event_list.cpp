@@ -16,5 +16,5 @@ QCoro::Task<APIResponse<QJsonObject>> APIGetInfoVAVEventList::getData()
 QCoro::Task<QList<ModelVavEvent>> APIGetInfoVAVEventList::getList()
 {
     const APIResponse<QJsonObject> response = co_await getData();
-    co_return apiforms::listOrEmpty(response, "VAV_Event", &ModelVavEvent::fromJson);
+    co_return apiforms::listRequired(*this, response, "VAV_Event", &ModelVavEvent::fromJson);
 }

@@ -3,7 +3,8 @@
 #include "app/apis/api_base.h"
 #include "app/models/model_vav_event.h"
 
-// Every published event, performance and notice. The address is requested as it is.
+// Every published event, performance and notice. The address is requested as it is. A failed
+// call fails the operation (APIRequestFailed).
 class APIGetInfoVAVEventList : public API<>
 {
 public:

@@ -15,7 +15,6 @@
 #include "app/routes/route_tips_list.h"
 #include "app/routes/rozizi_navigator.h"
 #include "app/routes/settings_page.h"
-#include "app/widgets/controls/common_app_bar.h"
 #include "app/widgets/controls/rozizi_image_view.h"
 #include "app/widgets/controls/widget_utils.h"
 #include "app/widgets/kit/fast_scroll_area.h"
@@ -56,14 +55,7 @@ RouteAllMenu::RouteAllMenu(const toolkit::AppContext &context, QWidget *parent)
     Reports::screenAccess(m_context, kAllMenuScreen);
     Logger::debug(kTag, QStringLiteral("main-allmenu view count"));
 
-    setAutoFillBackground(true);
-    QPalette palette = this->palette();
-    palette.setColor(QPalette::Window, Qt::white);
-    setPalette(palette);
-    auto *column = new QVBoxLayout(this);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(0);
-    column->addWidget(new CommonAppBar(false, QStringLiteral("전체")));
+    QVBoxLayout *column = settingspage::tabColumn(this, QStringLiteral("전체"));
 
     auto *station = new QWidget;
     station->setObjectName(QStringLiteral("stationRow"));

@@ -2,81 +2,159 @@
 
 #include "app/apis/api_get_info_vav_event_list.h"
 #include "app/managers/manager_goto.h"
+#include "app/routes/settings_page.h"
+#include "app/utils/logger.h"
+#include "app/widgets/kit/async_content.h"
 #include "app/widgets/kit/fast_scroll_area.h"
+#include "app/widgets/kit/pending_link.h"
+#include "app/widgets/kit/reports.h"
+#include "app/widgets/kit/tab_strip.h"
+#include "app/widgets/tiles/list_divider.h"
 #include "app/widgets/tiles/tile_event.h"
 #include "toolkit/fire_and_forget.h"
 
-#include <QFrame>
+#include <QLabel>
+#include <QStackedWidget>
 #include <QVBoxLayout>
 
-RouteEvent::RouteEvent(GotoManager &gotoManager, toolkit::AppContext pages, QWidget *parent)
-    : RoutePlaceholder(QStringLiteral("이벤트"), parent)
+#include <exception>
+#include <iterator>
+
+namespace {
+
+constexpr auto kTag = "RouteEvent";
+
+// A tab: its title, the kind of event it lists (0: every kind) and its text without events.
+struct Tab
+{
+    const char *title;
+    int type;
+    const char *empty;
+};
+constexpr Tab kTabs[] = {{"전체", 0, "전체 목록이 없습니다."},
+                         {"이벤트", 1, "이벤트 목록이 없습니다."},
+                         {"공연", 2, "공연 목록이 없습니다."},
+                         {"공지", 3, "공지 목록이 없습니다."}};
+
+} // namespace
+
+RouteEvent::RouteEvent(GotoManager &gotoManager, toolkit::AppContext pages, BannerRotator::Sources banners, QWidget *parent)
+    : RouteStateBase(parent)
     , m_goto(gotoManager)
     , m_pages(std::move(pages))
+    , m_banners(new BannerRotator(kBannerKind, this, std::move(banners)))
+    , m_tabs(new TabStrip)
+    , m_content(new AsyncContent)
 {
+    Reports::screenAccess(m_pages, kScreen);
+    Logger::debug(kTag, QStringLiteral("main-event view count"));
+
+    QVBoxLayout *column = settingspage::tabColumn(this, QStringLiteral("이벤트"));
+    m_tabs->setObjectName(QStringLiteral("eventTabs"));
+    column->addWidget(m_tabs);
+    for (int tab = 0; tab < int(std::size(kTabs)); ++tab)
+        m_tabs->addTab(QString::fromUtf8(kTabs[tab].title), [this, tab] { return tabPage(tab); }, TabStrip::Page::recreated);
+    m_content->setObjectName(QStringLiteral("eventContent"));
+    m_content->setContent(m_tabs->pages());
+    column->addWidget(m_content, 1);
+    connect(m_content, &AsyncContent::retryRequested, this, [this] { toolkit::fireAndForget(load(), tag()); });
+    // A link followed while the tab is shown reaches it here.
+    connect(&m_goto, &GotoManager::changed, this, [this] { followLink(); });
+
+    m_banners->start();
+    m_tabs->setCurrentIndex(0);
+    toolkit::fireAndForget(load(), tag());
 }
 
 const QList<ModelVavEvent> &RouteEvent::events() const
 {
     static const QList<ModelVavEvent> none;
-    return m_events ? *m_events : none;
+    return m_all ? *m_all : none;
 }
 
-void RouteEvent::afterFirstFrame()
+QList<ModelVavEvent> RouteEvent::eventsOfTab(int tab) const
 {
-    toolkit::fireAndForget(load(), tag());
-    followLinksTo(m_goto, QStringLiteral("event"), [this] { followTarget(); });
+    if (tab <= 0 || tab >= int(std::size(kTabs)))
+        return events();
+    QList<ModelVavEvent> listed;
+    for (const ModelVavEvent &event : events()) {
+        if (event.eventType == kTabs[tab].type)
+            listed.append(event);
+    }
+    return listed;
 }
 
 QCoro::Task<void> RouteEvent::load()
 {
     auto alive = lifeGuard();
-    APIGetInfoVAVEventList api;
-    QList<ModelVavEvent> list = co_await api.getList();
+    m_content->setState(LoadState::loading);
+    QList<ModelVavEvent> list;
+    try {
+        APIGetInfoVAVEventList api;
+        auto fetching = api.getList();
+        list = co_await std::move(fetching);
+    } catch (const std::exception &error) {
+        if (!alive)
+            co_return;
+        Logger::warning(kTag, QStringLiteral("the events could not be fetched: %1").arg(QString::fromUtf8(error.what())));
+        m_content->setState(LoadState::error);
+        co_return;
+    }
     if (!alive)
         co_return;
-    m_events = list;
-    showCards();
-    followTarget();
+    m_all = list;
+    // Every tab is made anew from the list.
+    ++m_generation;
+    for (int tab = 0; tab < m_tabs->count(); ++tab)
+        m_tabs->setKey(tab, m_generation);
+    m_content->setState(LoadState::ready);
+    followLink();
 }
 
-void RouteEvent::showCards()
+QWidget *RouteEvent::tabPage(int tab)
 {
-    auto *scroll = new FastScrollArea(80);
-    scroll->setObjectName(QStringLiteral("eventCards"));
-    scroll->setWidgetResizable(true);
-    scroll->setFrameShape(QFrame::NoFrame);
-    auto *column = new QWidget;
-    m_cards = new QVBoxLayout(column);
-    m_cards->setContentsMargins(0, 0, 0, 0);
-    m_cards->setSpacing(0);
-    for (const ModelVavEvent &event : *m_events)
-        m_cards->addWidget(tileEvent(m_pages, event));
-    m_cards->addStretch(1);
-    scroll->setWidget(column);
-    if (auto *box = qobject_cast<QVBoxLayout *>(layout())) {
-        // The cards take the page; the title stays above them.
-        while (box->count() > 0 && box->itemAt(box->count() - 1)->spacerItem())
-            delete box->takeAt(box->count() - 1);
-        if (box->count() > 0 && box->itemAt(0)->spacerItem())
-            delete box->takeAt(0);
-        box->addWidget(scroll, 1);
+    const QList<ModelVavEvent> listed = eventsOfTab(tab);
+    if (listed.isEmpty()) {
+        auto *empty = new QLabel(isLoading() ? QString() : QString::fromUtf8(kTabs[tab].empty));
+        empty->setObjectName(QStringLiteral("eventsEmpty"));
+        empty->setAlignment(Qt::AlignCenter);
+        empty->setStyleSheet(QStringLiteral("color: #999999; font-size: 14px;"));
+        return empty;
     }
+    auto *rows = new QWidget;
+    rows->setObjectName(QStringLiteral("eventRows%1").arg(tab));
+    auto *column = new QVBoxLayout(rows);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    for (qsizetype i = 0; i < listed.size(); ++i) {
+        if (i > 0)
+            column->addWidget(listDivider(QStringLiteral("eventDivider")));
+        // The banner block (its own divider under it; hidden without banners) precedes the
+        // second row of all events.
+        if (tab == 0 && i == 1)
+            column->addWidget(new BannerStrip(m_banners));
+        column->addWidget(tileEvent(m_pages, listed.at(i)));
+    }
+    column->addStretch();
+    FastScrollArea *scroll = settingspage::scrolling(rows, kScrollStep);
+    scroll->setObjectName(QStringLiteral("eventList%1").arg(tab));
+    return scroll;
 }
 
-void RouteEvent::followTarget()
+void RouteEvent::followLink()
 {
     // The link waits for the list.
-    if (!m_events)
+    if (isLoading())
         return;
-    if (const std::optional<int> id = m_goto.id()) {
-        for (const ModelVavEvent &event : *m_events) {
-            if (event.eventID == *id) {
-                m_openedEventID = id;
-                toolkit::fireAndForget(TileEvent::openEvent(this, m_pages, event), tag());
-                break;
-            }
+    // Only a link to the events names one of them; another screen's link stays pending.
+    const std::optional<PendingLink::Target> target = PendingLink::take(m_goto, QString::fromLatin1(kLinkScreen));
+    if (!target || !target->id)
+        return;
+    for (const ModelVavEvent &event : events()) {
+        if (event.eventID == *target->id) {
+            m_openedEventID = event.eventID;
+            toolkit::fireAndForget(TileEvent::openEvent(this, m_pages, event), tag());
+            return;
         }
     }
-    m_goto.clear();
 }

@@ -1,43 +1,59 @@
 #pragma once
 
 #include "app/models/model_vav_event.h"
-#include "app/routes/route_placeholder.h"
+#include "app/routes/route_state_base.h"
+#include "app/widgets/banner_strip.h"
 #include "toolkit/app_context.h"
 
+#include <QCoroTask>
 #include <QList>
 
 #include <optional>
 
+class AsyncContent;
 class GotoManager;
-class QVBoxLayout;
+class TabStrip;
 
-// Stands in for the events tab (tab 0 of the main screen) until it is built: it lists the
-// events as cards that open their pages. Once the list has arrived, and whenever a link to
-// the events tab is followed while it is shown, it opens the event the pending target's id
-// names (when the list holds it) and clears the target; a link that comes while the list is
-// still loading waits for it.
-class RouteEvent : public RoutePlaceholder
+// The events tab (tab 0 of the main screen): the broadcaster's events in the tabs "전체",
+// "이벤트", "공연" and "공지" (an event of another kind only under "전체"), fetched once, with
+// the rotating advertising banner before the second row of "전체". Nothing shows under the
+// tabs while the list loads; a failed list shows the error with its retry. A pending "event"
+// link is taken once the list is there (also when it comes while the tab is shown): the
+// first event with its ID opens, and the link is cleared whether or not one matched.
+class RouteEvent : public RouteStateBase
 {
     Q_OBJECT
 public:
-    explicit RouteEvent(GotoManager &gotoManager, toolkit::AppContext pages = {}, QWidget *parent = nullptr);
+    static constexpr int kScrollStep = 80;
+    static constexpr int kBannerKind = 10;
+    static constexpr int kScreen = 9;
+    static constexpr auto kLinkScreen = "event";
 
+    explicit RouteEvent(GotoManager &gotoManager, toolkit::AppContext pages = {}, BannerRotator::Sources banners = {},
+                        QWidget *parent = nullptr);
+
+    TabStrip *tabs() const { return m_tabs; }
+    AsyncContent *content() const { return m_content; }
+    BannerRotator *banners() const { return m_banners; }
+    bool isLoading() const { return !m_all.has_value(); }
+    const QList<ModelVavEvent> &events() const;
+    // The events under a tab, in the server's order.
+    QList<ModelVavEvent> eventsOfTab(int tab) const;
     // The event last opened from a link.
     std::optional<int> openedEventID() const { return m_openedEventID; }
-    bool isLoading() const { return !m_events.has_value(); }
-    const QList<ModelVavEvent> &events() const;
 
-protected:
-    void afterFirstFrame() override;
+    QCoro::Task<void> load();
 
 private:
-    QCoro::Task<void> load();
-    void showCards();
-    void followTarget();
+    QWidget *tabPage(int tab);
+    void followLink();
 
     GotoManager &m_goto;
     toolkit::AppContext m_pages;
-    std::optional<QList<ModelVavEvent>> m_events;
+    BannerRotator *m_banners;
+    TabStrip *m_tabs;
+    AsyncContent *m_content;
+    std::optional<QList<ModelVavEvent>> m_all;
     std::optional<int> m_openedEventID;
-    QVBoxLayout *m_cards = nullptr;
+    int m_generation = 0;
 };

@@ -8,19 +8,34 @@
 
 namespace settingspage {
 
-CommonAppBar *build(QWidget *screen, const QString &title, QWidget *body, QList<QWidget *> actions)
+namespace {
+
+// screen on white with a column of its own, bar on top.
+QVBoxLayout *underBar(QWidget *screen, CommonAppBar *bar)
 {
     screen->setAutoFillBackground(true);
     QPalette palette = screen->palette();
     palette.setColor(QPalette::Window, Qt::white);
     screen->setPalette(palette);
-    auto *bar = new CommonAppBar(true, title, std::move(actions));
     auto *column = new QVBoxLayout(screen);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
     column->addWidget(bar);
-    column->addWidget(body, 1);
+    return column;
+}
+
+} // namespace
+
+CommonAppBar *build(QWidget *screen, const QString &title, QWidget *body, QList<QWidget *> actions)
+{
+    auto *bar = new CommonAppBar(true, title, std::move(actions));
+    underBar(screen, bar)->addWidget(body, 1);
     return bar;
+}
+
+QVBoxLayout *tabColumn(QWidget *screen, const QString &title)
+{
+    return underBar(screen, new CommonAppBar(false, title));
 }
 
 FastScrollArea *scrolling(QWidget *content, int step)

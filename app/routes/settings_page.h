@@ -15,6 +15,10 @@ namespace settingspage {
 // title on top, body under it on white. Answers the app bar.
 CommonAppBar *build(QWidget *screen, const QString &title, QWidget *body, QList<QWidget *> actions = {});
 
+// Lays a bottom tab's screen out: on white, the common app bar with the title and no back
+// button on top. Answers the column for what goes under it.
+QVBoxLayout *tabColumn(QWidget *screen, const QString &title);
+
 // content in a frameless list area whose wheel steps move step more.
 FastScrollArea *scrolling(QWidget *content, int step);
 

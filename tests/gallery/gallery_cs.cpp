@@ -3,14 +3,17 @@
 #include "tests/gallery/gallery_cs.h"
 
 #include "app/managers/manager_auth.h"
+#include "app/managers/manager_goto.h"
 #include "app/routes/route_all_menu.h"
 #include "app/routes/route_cs_center.h"
+#include "app/routes/route_event.h"
 #include "app/routes/route_faq.h"
 #include "app/routes/route_one_to_one_ask.h"
 #include "app/routes/route_one_to_one_list.h"
 #include "app/widgets/kit/counted_line_edit.h"
 #include "app/widgets/kit/counted_text_edit.h"
 #include "app/widgets/kit/expandable_row.h"
+#include "app/widgets/kit/tab_strip.h"
 #include "platform/platform_services.h"
 #include "tests/gallery/gallery_app_shell.h"
 
@@ -75,6 +78,21 @@ void renderCsGallery(const QString &outDir)
     }
     shell.shoot(screen, QStringLiteral("form"));
     AuthManager::setUserNo(0);
+
+    // The events tab, each of its tabs, the banners in the server's order.
+    BannerRotator::Sources inOrder;
+    inOrder.shuffle = [](QList<ModelSubBanner> &) {};
+    auto *events = showScreen<RouteEvent>(shell, [inOrder](const toolkit::AppContext &context) {
+        return new RouteEvent(context.get<GotoManager>(), context, inOrder);
+    });
+    const QStringList tabs{QStringLiteral("all"), QStringLiteral("events"), QStringLiteral("performances"), QStringLiteral("notices")};
+    for (int tab = 0; tab < tabs.size(); ++tab) {
+        if (events) {
+            events->tabs()->setCurrentIndex(tab);
+            shell.settle(1500);
+        }
+        shell.shoot(QStringLiteral("events"), tabs.at(tab));
+    }
 }
 
 } // namespace gallery

@@ -52,6 +52,8 @@ TEST_F(EventApiTest, ListsReadTheirRecords)
     server.route("/50/09/GetInfo_VAVEvent_Reply.asp", FakeReply::json(R"({"Event_Reply":[]})"));
     EXPECT_TRUE(runTask(replies.getList(31, 1)).isEmpty());
     server.route("/50/09/GetInfo_VAVEvent.asp", failingReply());
+    EXPECT_THROW(runTask(events.getList()), APIRequestFailed);
+    server.route("/50/09/GetInfo_VAVEvent.asp", FakeReply::json(R"({"Result":"SUC"})"));
     EXPECT_TRUE(runTask(events.getList()).isEmpty());
     server.route("/50/09/GetInfo_VAVEvent.asp", FakeReply::json(R"({"VAV_Event":[{"eventID":"31"}]})"));
     EXPECT_THROW(runTask(events.getList()), JsonTypeError);

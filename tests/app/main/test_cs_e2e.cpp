@@ -1,6 +1,6 @@
 // Customer service end to end: rozizi_app offscreen against the stand-in, the demo member
 // logged in from the all-menu, a one-to-one question sent and deleted, and the links of an
-// answer followed to the FAQ.
+// answer followed to the FAQ and to an event on the events tab.
 #include "tests/app/main/driven_app.h"
 
 #include <QUrlQuery>
@@ -38,7 +38,7 @@ protected:
     }
 };
 
-TEST_F(CsEndToEnd, AQuestionIsSentAndDeletedAndAnAnswersLinkLeadsToTheFaq)
+TEST_F(CsEndToEnd, AQuestionIsSentAndDeletedAndAnAnswersLinksLeadToTheFaqAndAnEvent)
 {
     ASSERT_TRUE(appLogs(QStringLiteral("main page shown")));
     ASSERT_TRUE(becomesVisible(QStringLiteral("mainGuide")));
@@ -94,6 +94,17 @@ TEST_F(CsEndToEnd, AQuestionIsSentAndDeletedAndAnAnswersLinkLeadsToTheFaq)
     ASSERT_TRUE(becomesHidden(QStringLiteral("faqAnswer")));
     ASSERT_TRUE(click(QStringLiteral("appBarBack")));
     ASSERT_TRUE(becomesVisible(QStringLiteral("allMenuCsCenter")));
+
+    // The answer's link to an event (the text after its picture): the events tab opens it.
+    openQuestions();
+    ASSERT_TRUE(click(QStringLiteral("소리가 끊겨요")));
+    ASSERT_TRUE(becomesVisible(QStringLiteral("answerText1")));
+    ASSERT_EQ(ask(QStringLiteral("clickat answerText1 6 8")), QStringLiteral("ok"));
+    ASSERT_TRUE(becomesVisible(QStringLiteral("eventDetailTitle")));
+    EXPECT_EQ(ask(QStringLiteral("text eventDetailTitle")), QStringLiteral("연말 감사 이벤트"));
+    ASSERT_TRUE(becomesHidden(QStringLiteral("allMenuCsCenter")));
+    ASSERT_TRUE(click(QStringLiteral("appBarBack")));
+    ASSERT_TRUE(becomesVisible(QStringLiteral("eventTabs")));
 
     EXPECT_TRUE(run.app.isRunning());
 }

@@ -18,11 +18,11 @@
 #include "app/widgets/kit/fast_scroll_area.h"
 #include "platform/platform_services.h"
 #include "platform/url_launcher.h"
+#include "tests/app/routes/fake_server_state.h"
 #include "tests/app/routes/ui_shell.h"
 #include "tests/support/fake_http_server.h"
 #include "tests/support/fake_sign_in.h"
 #include "tests/support/fake_url_launcher.h"
-#include "tests/support/test_config.h"
 #include "tests/support/test_helpers.h"
 #include "toolkit/navigator.h"
 #include "toolkit/page_route.h"
@@ -32,7 +32,6 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QScrollBar>
-#include <QTemporaryDir>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -173,26 +172,15 @@ class CsScreens : public ::testing::Test
 protected:
     void SetUp() override
     {
-        AppManager::resetForTesting();
-        platform::installPreferences(&prefs);
-        AuthManager::resetForTesting();
-        APIBase::resetDefaultHttpHeaderForTesting();
-        AuthManager::initializeDevice();
+        ASSERT_TRUE(state.listening);
         AuthManager::setUserNo(10001);
         platform::installUrlLauncher(&launcher);
-        ASSERT_TRUE(server.listen());
-        config.emplace(testing_support::ScopedConfig::allAt(server.origin()));
     }
     void TearDown() override
     {
         shell.manager.returnToFirstNavigator();
         shell.settle();
-        config.reset();
         platform::installUrlLauncher(nullptr);
-        APIBase::resetDefaultHttpHeaderForTesting();
-        AuthManager::resetForTesting();
-        platform::installPreferences(nullptr);
-        AppManager::resetForTesting();
     }
 
     toolkit::AppContext context()
@@ -255,11 +243,9 @@ protected:
     void answer(const char *path, const QByteArray &json) { server.route(QString::fromLatin1(path), fakes::FakeReply::json(json)); }
     qsizetype requestsTo(const char *path) const { return server.requestsTo(QString::fromLatin1(path)).size(); }
 
-    QTemporaryDir dir;
-    platform::Preferences prefs{dir.filePath(QStringLiteral("preferences.json"))};
-    fakes::FakeHttpServer server;
+    testing_support::FakeServerState state;
+    fakes::FakeHttpServer &server = state.server;
     fakes::FakeUrlLauncher launcher;
-    std::optional<testing_support::ScopedConfig> config;
     testing_support::FakeSignIn signIn;
     UiShell shell;
 };

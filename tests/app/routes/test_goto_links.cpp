@@ -96,11 +96,6 @@ protected:
     {
         return qobject_cast<Page *>(topPage());
     }
-    QString topTitle() const
-    {
-        auto *page = top<RoutePlaceholder>();
-        return page ? page->title() : QString();
-    }
     // A stand-in page shown in the main screen's navigator, as its tab would show it.
     template<typename Page>
     void show()
