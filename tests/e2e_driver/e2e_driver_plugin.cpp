@@ -21,9 +21,6 @@
 //   clickcell NAME TEXT
 //                 the same at the first enabled cell, row by row and column by column,
 //                 of the item view NAME whose text is TEXT (a calendar's day, say)
-//   wheel NAME STEPS
-//                 "ok" after turning the mouse wheel STEPS notches (below 0: down, towards
-//                 the end of a list) with the pointer at the centre of the widget; "missing"
 //   size NAME     "W H", the widget's width and height; "missing"
 //   visible NAME  "yes" or "no"
 //   hover NAME    "ok" after moving the mouse, no button held, to the centre of the first
@@ -68,7 +65,6 @@
 #include <malloc.h>
 
 #include <algorithm>
-#include <cstdlib>
 #include <optional>
 
 namespace {
@@ -220,10 +216,6 @@ private:
             return clickRow(rest.section(QLatin1Char(' '), 0, 0), rest.section(QLatin1Char(' '), 1));
         if (command == QLatin1String("clickcell"))
             return clickCell(rest.section(QLatin1Char(' '), 0, 0), rest.section(QLatin1Char(' '), 1));
-        if (command == QLatin1String("wheel")) {
-            const Arguments arguments = split(rest, 1);
-            return arguments.trailing.size() == 1 ? wheel(arguments.name, arguments.trailing.first().toInt()) : QStringLiteral("missing");
-        }
         if (command == QLatin1String("size")) {
             const QWidget *target = findVisible(rest);
             return target ? QStringLiteral("%1 %2").arg(target->width()).arg(target->height()) : QStringLiteral("missing");
@@ -302,27 +294,6 @@ private:
             }
         }
         return QStringLiteral("missing");
-    }
-
-    static QString wheel(const QString &name, int steps)
-    {
-        QWidget *target = findVisible(name);
-        if (!target)
-            return QStringLiteral("missing");
-        QWidget *window = target->window();
-        const QPoint at = target->mapTo(window, target->rect().center());
-        QWidget *receiver = window->childAt(at);
-        if (!receiver)
-            receiver = target;
-        const QPoint local = receiver->mapFrom(window, at);
-        // Each notch as its own event; what the widget under the pointer ignores goes to what
-        // holds it, as a real wheel's would.
-        for (int notch = 0; notch < std::abs(steps); ++notch) {
-            QWheelEvent event(local, receiver->mapToGlobal(local), QPoint(), QPoint(0, steps < 0 ? -120 : 120), Qt::NoButton,
-                Qt::NoModifier, Qt::NoScrollPhase, false);
-            QApplication::sendEvent(receiver, &event);
-        }
-        return QStringLiteral("ok");
     }
 
     static QString type(const QString &name, const QString &text)

@@ -21,32 +21,34 @@ protected:
             kTimeoutMs);
         return queries;
     }
-    // Clicks a part of the my page, scrolling down to it from the top a notch at a time.
+    // Clicks a part of the my page once it has been scrolled into sight.
     bool clickOnPage(const QString &name)
     {
-        if (ask(QStringLiteral("wheel RouteMy 40")) != QLatin1String("ok"))
-            return false;
-        for (int notch = 0; notch < 40; ++notch) {
-            if (ask(QStringLiteral("click ") + name) == QLatin1String("ok"))
-                return true;
-            ask(QStringLiteral("wheel RouteMy -1"));
-        }
-        return false;
+        return testing_support::waitUntil(
+            [&] { return ask(QStringLiteral("scrollto ") + name) == QLatin1String("ok") && ask(QStringLiteral("click ") + name) == QLatin1String("ok"); },
+            kTimeoutMs);
     }
-    // Taps the tab of index among count tabs of the shown tab bar.
+    // Taps the tab of index among count tabs of the shown tab bar, once it takes the tap.
     bool tapTab(int index, int count)
     {
-        const QStringList size = ask(QStringLiteral("size myTabs")).split(QLatin1Char(' '));
-        if (size.size() != 2)
-            return false;
-        const int width = size.at(0).toInt();
-        const int x = width * (2 * index + 1) / (2 * count);
-        return ask(QStringLiteral("clickat myTabs %1 %2").arg(x).arg(size.at(1).toInt() / 2)) == QLatin1String("ok");
+        QString reply;
+        const bool tapped = testing_support::waitUntil(
+            [&] {
+                const QStringList size = ask(QStringLiteral("size myTabs")).split(QLatin1Char(' '));
+                if (size.size() != 2)
+                    return false;
+                const int x = size.at(0).toInt() * (2 * index + 1) / (2 * count);
+                reply = ask(QStringLiteral("clickat myTabs %1 %2").arg(x).arg(size.at(1).toInt() / 2));
+                return reply == QLatin1String("ok");
+            },
+            kTimeoutMs);
+        if (!tapped)
+            ADD_FAILURE() << "clickat myTabs: " << reply.toStdString();
+        return tapped;
     }
 };
 
-// Not yet passing: the page is not scrolled to its "모두보기" by the driver's wheel.
-TEST_F(MyEndToEnd, DISABLED_AReplyDeletedATitleEditedAndALikeTakenBack)
+TEST_F(MyEndToEnd, AReplyDeletedATitleEditedAndALikeTakenBack)
 {
     ASSERT_TRUE(appLogs(QStringLiteral("main page shown")));
     ASSERT_TRUE(becomesVisible(QStringLiteral("mainGuide")));
@@ -83,7 +85,8 @@ TEST_F(MyEndToEnd, DISABLED_AReplyDeletedATitleEditedAndALikeTakenBack)
     ASSERT_TRUE(tapTab(1, 3));
     ASSERT_TRUE(click(QStringLiteral("데모의 비밀 사연")));
     ASSERT_TRUE(click(QStringLiteral("myTextModify")));
-    ASSERT_EQ(ask(QStringLiteral("type myTextTitle  수정")), QStringLiteral("ok"));
+    // The title takes the keyboard once the dialog is in edit mode.
+    ASSERT_TRUE(testing_support::waitUntil([&] { return ask(QStringLiteral("type myTextTitle  수정")) == QLatin1String("ok"); }, kTimeoutMs));
     ASSERT_TRUE(click(QStringLiteral("myTextSave")));
     ASSERT_TRUE(click(QStringLiteral("dialogFirstButton")));
     const QList<QUrlQuery> written = sent(QStringLiteral("/50/07/Write_ToDJ_Item.asp"), 1);

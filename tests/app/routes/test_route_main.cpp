@@ -286,8 +286,11 @@ TEST(RouteMain, EachTabShowsOnlyItsOwnPageAndDocksThePanelsAwayFromTheOnairTab)
         EXPECT_STREQ(main.tabPage()->metaObject()->className(), c.page);
         // The earlier tab's page is gone (the on-air page holds a page of its own).
         EXPECT_EQ(main.navigator()->findChildren<RouteOnair *>().size(), c.onair ? 1 : 0);
-        for (const RoutePlaceholder *page : main.navigator()->findChildren<RoutePlaceholder *>())
-            EXPECT_TRUE(page == main.tabPage() || main.tabPage()->isAncestorOf(page)) << page->metaObject()->className();
+        for (const char *kind : {"RouteEvent", "RouteProgramList", "RouteMy", "RouteAllMenu"}) {
+            const QList<QWidget *> all = main.navigator()->findChildren<QWidget *>();
+            const auto pages = std::count_if(all.cbegin(), all.cend(), [kind](const QWidget *w) { return qstrcmp(w->metaObject()->className(), kind) == 0; });
+            EXPECT_EQ(pages, qstrcmp(kind, c.page) == 0 ? 1 : 0) << kind;
+        }
         EXPECT_EQ(panel.isDocked(), !c.onair);
         EXPECT_EQ(screen.controller().panelsVisible(), c.onair);
     }
