@@ -50,7 +50,6 @@
 #include <QApplication>
 #include <QGenericPlugin>
 #include <QKeyEvent>
-#include <QWheelEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QLocalSocket>
