@@ -390,8 +390,11 @@ TEST_F(StandinStateTest, LikesAreSwitchedOnAndOffAndShowInTheLists)
     const auto likedEpisodes = [] {
         APIGetInfoMyPodcastList api;
         QList<int> ids;
-        for (const ModelPodcast &podcast : runTask(api.getList(kDemo)))
-            ids.append(podcast.itemList.first().itemID);
+        // The demo member's list also holds a programme without its episode.
+        for (const ModelPodcast &podcast : runTask(api.getList(kDemo))) {
+            if (!podcast.itemList.isEmpty())
+                ids.append(podcast.itemList.first().itemID);
+        }
         return ids;
     };
     EXPECT_EQ(feelEpisode(30020), kSuc);
@@ -402,7 +405,7 @@ TEST_F(StandinStateTest, LikesAreSwitchedOnAndOffAndShowInTheLists)
     const auto firstPage = runTask(pages.getModelsWithMyLike(1, 11003, kDemo));
     ASSERT_TRUE(firstPage);
     for (const ModelPodcastEpisode &episode : firstPage->itemList)
-        EXPECT_EQ(episode.myLike, episode.itemID == 30020 || episode.itemID == 30024 ? 1 : 0) << episode.itemID;
+        EXPECT_EQ(episode.myLike, episode.itemID == 30020 || episode.itemID == 30023 || episode.itemID == 30024 ? 1 : 0) << episode.itemID;
     EXPECT_EQ(modifyEpisode(2, 30020), kSuc);
     EXPECT_FALSE(likedEpisodes().contains(30020));
     EXPECT_EQ(modifyEpisode(0, 30019), kErr); // no like record to switch

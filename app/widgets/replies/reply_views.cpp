@@ -101,12 +101,14 @@ TextFieldArea::TextFieldArea(QWidget *parent)
     row->setContentsMargins(8, 1, 0, 1);
     row->setSpacing(4);
     m_field = new QPlainTextEdit(this);
+    m_field->setObjectName(QStringLiteral("textFieldAreaInput"));
     m_field->setFrameShape(QFrame::NoFrame);
     m_field->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_field->setStyleSheet(QStringLiteral("QPlainTextEdit { background: white; font-size: 14px; }"));
     m_field->installEventFilter(this);
     row->addWidget(m_field, 1);
     m_send = new QPushButton(this);
+    m_send->setObjectName(QStringLiteral("textFieldAreaSend"));
     m_send->setFixedSize(43, 43);
     m_send->setIconSize(QSize(25, 25));
     m_send->setIcon(QIcon(QPixmap::fromImage(assetImage(QStringLiteral("assets/images/icon_chat_send.png")))));

@@ -1,7 +1,8 @@
 // The podcast pages end to end, the demo member stored: the on-air screen's podcast page turns
 // its banners, a category's full list leads to a programme whose episodes come page by page
 // (one request each), the programme is subscribed (the stand-in lists it), a short episode
-// plays to its end and then shows among the podcasts listened last.
+// plays to its end, is liked and gets a reply in the podcast player, and then shows
+// among the podcasts listened last.
 #include "tests/app/main/demo_member_app.h"
 #include "tests/support/page_window.h"
 
@@ -106,6 +107,31 @@ TEST_F(PodcastsEndToEnd, FromThePodcastPageToAProgrammesEpisodesAndBack)
             return std::any_of(ends.begin(), ends.end(), [](const QUrlQuery &end) { return end.queryItemValue(QStringLiteral("itemID")) == QLatin1String("30026"); });
         },
         kPlaybackWaitMs));
+
+    // In the podcast player the episode's like reaches the stand-in, and its replies open and
+    // close again.
+    ASSERT_TRUE(click(QStringLiteral("podcastDetailLike")));
+    ASSERT_TRUE(testing_support::waitUntil(
+        [&] {
+            const QList<QUrlQuery> likes = sent(QStringLiteral("/50/03/SetInfo_Podcast_Item_Feel.asp"));
+            return std::any_of(likes.begin(), likes.end(), [](const QUrlQuery &like) { return like.queryItemValue(QStringLiteral("itemID")) == QLatin1String("30026"); });
+        },
+        kTimeoutMs));
+    ASSERT_TRUE(click(QStringLiteral("podcastDetailReply")));
+    ASSERT_TRUE(becomesVisible(QStringLiteral("PanelPodReplyList")));
+    // A reply written there is in the stand-in's next list.
+    const QString reply = QStringLiteral("짧아서좋아요");
+    ASSERT_TRUE(testing_support::waitUntil([&] { return ask(QStringLiteral("type textFieldAreaInput ") + reply) == QLatin1String("ok"); }, kTimeoutMs));
+    ASSERT_TRUE(click(QStringLiteral("textFieldAreaSend")));
+    ASSERT_TRUE(testing_support::waitUntil(
+        [&] {
+            const QList<QUrlQuery> writes = sent(QStringLiteral("/50/03/Write_Podcast_Item_Reply.asp"));
+            return std::any_of(writes.begin(), writes.end(), [](const QUrlQuery &write) { return write.queryItemValue(QStringLiteral("itemID")) == QLatin1String("30026"); });
+        },
+        kTimeoutMs));
+    ASSERT_TRUE(becomesVisible(reply));
+    ASSERT_TRUE(click(QStringLiteral("podReplyClose")));
+    ASSERT_TRUE(becomesHidden(QStringLiteral("PanelPodReplyList")));
 
     // The podcast player dragged down to its bar; back on the podcast page, the episode is the
     // first of those listened last.
