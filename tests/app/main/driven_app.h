@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <iostream>
 #include <memory>
 
@@ -77,6 +78,25 @@ protected:
             kTimeoutMs);
         if (!clicked || reply != QLatin1String("ok"))
             ADD_FAILURE() << "click " << name.toStdString() << ": " << reply.toStdString();
+        return reply == QLatin1String("ok");
+    }
+    // A click at a share of the widget's width (at most 5 px from its right end), at half its
+    // height, once the widget takes it: a tab of a strip whose tabs share it evenly.
+    bool clickAcross(const QString &name, double share)
+    {
+        QString reply;
+        const bool clicked = testing_support::waitUntil(
+            [&] {
+                const QStringList size = ask(QStringLiteral("size ") + name).split(QLatin1Char(' '));
+                if (size.size() != 2)
+                    return !run.app.isRunning();
+                const int x = std::min(int(size.at(0).toInt() * share), size.at(0).toInt() - 5);
+                reply = ask(QStringLiteral("clickat %1 %2 %3").arg(name).arg(x).arg(size.at(1).toInt() / 2));
+                return reply == QLatin1String("ok") || !run.app.isRunning();
+            },
+            kTimeoutMs);
+        if (!clicked || reply != QLatin1String("ok"))
+            ADD_FAILURE() << "clickat " << name.toStdString() << ": " << reply.toStdString();
         return reply == QLatin1String("ok");
     }
     bool becomesVisible(const QString &name)

@@ -28,24 +28,8 @@ protected:
             [&] { return ask(QStringLiteral("scrollto ") + name) == QLatin1String("ok") && ask(QStringLiteral("click ") + name) == QLatin1String("ok"); },
             kTimeoutMs);
     }
-    // Taps the tab of index among count tabs of the shown tab bar, once it takes the tap.
-    bool tapTab(int index, int count)
-    {
-        QString reply;
-        const bool tapped = testing_support::waitUntil(
-            [&] {
-                const QStringList size = ask(QStringLiteral("size myTabs")).split(QLatin1Char(' '));
-                if (size.size() != 2)
-                    return false;
-                const int x = size.at(0).toInt() * (2 * index + 1) / (2 * count);
-                reply = ask(QStringLiteral("clickat myTabs %1 %2").arg(x).arg(size.at(1).toInt() / 2));
-                return reply == QLatin1String("ok");
-            },
-            kTimeoutMs);
-        if (!tapped)
-            ADD_FAILURE() << "clickat myTabs: " << reply.toStdString();
-        return tapped;
-    }
+    // Taps the tab of index among count tabs of the shown tab bar.
+    bool tapTab(int index, int count) { return clickAcross(QStringLiteral("myTabs"), (2.0 * index + 1) / (2.0 * count)); }
 };
 
 TEST_F(MyEndToEnd, AReplyDeletedATitleEditedAndALikeTakenBack)

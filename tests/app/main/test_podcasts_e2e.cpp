@@ -2,7 +2,7 @@
 // its banners, a category's full list leads to a programme whose episodes come page by page
 // (one request each), the programme is subscribed (the stand-in lists it), a short episode
 // plays to its end, is liked and gets a reply in the podcast player, and then shows
-// among the podcasts listened last.
+// among the podcasts listened last; a programme home's replay tab plays its episode.
 #include "tests/app/main/demo_member_app.h"
 #include "tests/support/page_window.h"
 
@@ -141,6 +141,17 @@ TEST_F(PodcastsEndToEnd, FromThePodcastPageToAProgrammesEpisodesAndBack)
     ASSERT_TRUE(click(QStringLiteral("appBarBack")));
     ASSERT_TRUE(becomesVisible(QStringLiteral("podcastListenSection")));
     EXPECT_TRUE(textBecomes(QStringLiteral("listenTitle"), QStringLiteral("26회 짧은 속보")));
+
+    // A programme home's replay tab plays its programme's episode.
+    ASSERT_TRUE(click(QStringLiteral("onairTab1")));
+    ASSERT_TRUE(click(QStringLiteral("onairChannelPage1")));
+    ASSERT_TRUE(becomesVisible(QStringLiteral("programHomePage")));
+    // The replay tab is the last but one of four or five.
+    ASSERT_TRUE(clickAcross(QStringLiteral("TabStrip"), 0.7));
+    ASSERT_TRUE(becomesVisible(QStringLiteral("replayPlay")));
+    const qsizetype before = run.standin.output().size();
+    ASSERT_TRUE(click(QStringLiteral("replayPlay")));
+    EXPECT_TRUE(testing_support::waitUntil([&] { return run.standin.output().mid(before).contains("/podcast/"); }, kPlaybackWaitMs));
 }
 
 } // namespace

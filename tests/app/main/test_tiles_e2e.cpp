@@ -26,23 +26,7 @@ protected:
     }
     // A click on the programme home's tab strip at a share of its width (its tabs share it
     // evenly: the third of four or five at 0.55, the last at the right end).
-    bool clickTabs(double share)
-    {
-        QString reply;
-        const auto clicked = [&] {
-            const QStringList size = ask(QStringLiteral("size TabStrip")).split(QLatin1Char(' '));
-            if (size.size() != 2)
-                return false;
-            const int x = std::min(int(size.at(0).toInt() * share), size.at(0).toInt() - 5);
-            reply = ask(QStringLiteral("clickat TabStrip %1 %2").arg(x).arg(size.at(1).toInt() / 2));
-            return reply == QLatin1String("ok") || !run.app.isRunning();
-        };
-        if (!testing_support::waitUntil(clicked, kTimeoutMs) || reply != QLatin1String("ok")) {
-            ADD_FAILURE() << "clickat TabStrip: " << reply.toStdString();
-            return false;
-        }
-        return true;
-    }
+    bool clickTabs(double share) { return clickAcross(QStringLiteral("TabStrip"), share); }
     int shownNumber(const QString &name)
     {
         return ask(QStringLiteral("text ") + name).remove(QStringLiteral("회")).toInt();
