@@ -139,12 +139,9 @@ QList<int> RouteAllMenuBlockedUser::shownUsers() const
 QCoro::Task<void> RouteAllMenuBlockedUser::unblock(ModelBlockedUser user)
 {
     auto alive = lifeGuard();
-    TwobuttonDialogOptions options;
-    options.barrierDismissible = true;
-    auto asking = showTwobuttonDialog(this, QStringLiteral("확인"), QStringLiteral("취소"),
-                                      user.hideDispName + QStringLiteral("님을 차단 해제하시겠습니까?"), options);
-    const std::optional<int> answer = co_await std::move(asking);
-    if (!alive || answer != 0)
+    auto asking = askToConfirm(this, user.hideDispName + QStringLiteral("님을 차단 해제하시겠습니까?"));
+    const bool confirmed = co_await std::move(asking);
+    if (!alive || !confirmed)
         co_return;
     try {
         auto removing = m_myData.removeBlockedUser(user.hideUserNo);

@@ -198,12 +198,10 @@ void RouteOneToOneList::followAnswerLink(const ModelGotoLink &link)
 QCoro::Task<void> RouteOneToOneList::deleteQuestion(ModelCSQuestion question)
 {
     auto alive = lifeGuard();
-    TwobuttonDialogOptions options;
-    options.barrierDismissible = true;
     const QString message = QStringLiteral("다음 1:1 문의를 삭제하시겠습니까?\n\"%1\"").arg(question.title);
-    auto asking = showTwobuttonDialog(this, QStringLiteral("확인"), QStringLiteral("취소"), message, options);
-    const std::optional<int> choice = co_await std::move(asking);
-    if (!alive || choice != 0)
+    auto asking = askToConfirm(this, message);
+    const bool confirmed = co_await std::move(asking);
+    if (!alive || !confirmed)
         co_return;
     bool deleted = false;
     try {

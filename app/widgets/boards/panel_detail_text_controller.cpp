@@ -119,12 +119,9 @@ QCoro::Task<void> PanelDetailTextController::onDelete()
     if (!m_values.id)
         co_return;
     QPointer<PanelDetailTextController> self(this);
-    TwobuttonDialogOptions options;
-    options.barrierDismissible = true;
-    auto asking = showTwobuttonDialog(m_page, QStringLiteral("확인"), QStringLiteral("취소"), QStringLiteral("게시글을 삭제하시겠습니까?"),
-                                      options);
-    const std::optional<int> answer = co_await std::move(asking);
-    if (!self || answer != 0 || !m_page)
+    auto asking = askToConfirm(m_page, QStringLiteral("게시글을 삭제하시겠습니까?"));
+    const bool confirmed = co_await std::move(asking);
+    if (!self || !confirmed || !m_page)
         co_return;
     const int textID = *m_values.id;
     APIDelToDJItem api;

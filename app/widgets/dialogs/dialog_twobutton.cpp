@@ -53,3 +53,12 @@ QCoro::Task<std::optional<int>> showTwobuttonDialog(QPointer<QWidget> context, Q
         co_return std::nullopt;
     co_return result.toInt();
 }
+
+QCoro::Task<bool> askToConfirm(QPointer<QWidget> context, QString question)
+{
+    TwobuttonDialogOptions options;
+    options.barrierDismissible = true;
+    auto asking = showTwobuttonDialog(context, QStringLiteral("확인"), QStringLiteral("취소"), question, options);
+    const std::optional<int> answer = co_await std::move(asking);
+    co_return answer == 0;
+}

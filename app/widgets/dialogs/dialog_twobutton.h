@@ -40,3 +40,6 @@ struct TwobuttonDialogOptions
 // shown (context not mounted). Callers take only 0 as consent.
 QCoro::Task<std::optional<int>> showTwobuttonDialog(QPointer<QWidget> context, QString firstText, QString secondText, QString message,
                                                     TwobuttonDialogOptions options = {});
+
+// The question with "확인" and "취소", closed also by a tap beside it: true only for "확인".
+QCoro::Task<bool> askToConfirm(QPointer<QWidget> context, QString question);

@@ -297,13 +297,11 @@ QCoro::Task<void> MyTextReplyDialog::onRemoveReply(ModelReply reply)
         co_return;
     QPointer<MyTextReplyDialog> self(this);
     m_busy = true;
-    TwobuttonDialogOptions options;
-    options.barrierDismissible = true;
-    auto asking = showTwobuttonDialog(this, QStringLiteral("확인"), QStringLiteral("취소"), QStringLiteral("댓글을 삭제하시겠습니까?"), options);
-    const std::optional<int> answer = co_await std::move(asking);
+    auto asking = askToConfirm(this, QStringLiteral("댓글을 삭제하시겠습니까?"));
+    const bool confirmed = co_await std::move(asking);
     if (!self)
         co_return;
-    if (answer != 0) {
+    if (!confirmed) {
         m_busy = false;
         co_return;
     }
@@ -337,13 +335,11 @@ QCoro::Task<void> MyTextReplyDialog::onRemoveText()
         co_return;
     QPointer<MyTextReplyDialog> self(this);
     m_busy = true;
-    TwobuttonDialogOptions options;
-    options.barrierDismissible = true;
-    auto asking = showTwobuttonDialog(this, QStringLiteral("확인"), QStringLiteral("취소"), QStringLiteral("게시글을 삭제하시겠습니까?"), options);
-    const std::optional<int> answer = co_await std::move(asking);
+    auto asking = askToConfirm(this, QStringLiteral("게시글을 삭제하시겠습니까?"));
+    const bool confirmed = co_await std::move(asking);
     if (!self)
         co_return;
-    if (answer != 0) {
+    if (!confirmed) {
         m_busy = false;
         co_return;
     }
@@ -368,13 +364,11 @@ QCoro::Task<void> MyTextReplyDialog::onModifyText()
         co_return;
     QPointer<MyTextReplyDialog> self(this);
     m_busy = true;
-    TwobuttonDialogOptions options;
-    options.barrierDismissible = true;
-    auto asking = showTwobuttonDialog(this, QStringLiteral("확인"), QStringLiteral("취소"), QStringLiteral("수정하시겠습니까?"), options);
-    const std::optional<int> answer = co_await std::move(asking);
+    auto asking = askToConfirm(this, QStringLiteral("수정하시겠습니까?"));
+    const bool confirmed = co_await std::move(asking);
     if (!self)
         co_return;
-    if (answer != 0) {
+    if (!confirmed) {
         // The texts stay editable as they are.
         m_busy = false;
         co_return;

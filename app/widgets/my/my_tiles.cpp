@@ -298,13 +298,11 @@ QCoro::Task<void> TileMyReply::remove()
 {
     QPointer<TileMyReply> self(this);
     m_deleting = true;
-    TwobuttonDialogOptions options;
-    options.barrierDismissible = true;
-    auto asking = showTwobuttonDialog(this, QStringLiteral("확인"), QStringLiteral("취소"), QStringLiteral("댓글을 삭제하시겠습니까?"), options);
-    const std::optional<int> answer = co_await std::move(asking);
+    auto asking = askToConfirm(this, QStringLiteral("댓글을 삭제하시겠습니까?"));
+    const bool confirmed = co_await std::move(asking);
     if (!self)
         co_return;
-    if (answer != 0) {
+    if (!confirmed) {
         m_deleting = false;
         co_return;
     }

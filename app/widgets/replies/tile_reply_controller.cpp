@@ -156,12 +156,9 @@ QCoro::Task<void> TileReplyController::onRemoveReply(QPointer<QWidget> context, 
     const std::shared_ptr<ReplyBackend> backend = m_backend;
     const ReplyTarget target = m_target;
     auto work = [backend, target, replyID, context]() -> QCoro::Task<bool> {
-        TwobuttonDialogOptions options;
-        options.barrierDismissible = true;
-        auto asking = showTwobuttonDialog(context, QStringLiteral("확인"), QStringLiteral("취소"),
-            QStringLiteral("삭제하시겠습니까?"), options);
-        const std::optional<int> answer = co_await std::move(asking);
-        if (answer != 0)
+        auto asking = askToConfirm(context, QStringLiteral("삭제하시겠습니까?"));
+        const bool confirmed = co_await std::move(asking);
+        if (!confirmed)
             co_return false;
         try {
             auto removing = backend->remove(target, replyID, AuthManager::userNo());

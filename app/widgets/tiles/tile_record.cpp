@@ -93,11 +93,9 @@ QCoro::Task<void> TileRecord::play()
 QCoro::Task<void> TileRecord::askAndDelete()
 {
     QPointer<TileRecord> self(this);
-    TwobuttonDialogOptions options;
-    options.barrierDismissible = true;
-    auto asking = showTwobuttonDialog(this, QStringLiteral("확인"), QStringLiteral("취소"), QStringLiteral("파일을 삭제하시겠습니까?"), options);
-    const std::optional<int> answer = co_await std::move(asking);
-    if (!self || answer != 0)
+    auto asking = askToConfirm(this, QStringLiteral("파일을 삭제하시겠습니까?"));
+    const bool confirmed = co_await std::move(asking);
+    if (!self || !confirmed)
         co_return;
     // The list is read again either way, so that it shows what the folder holds.
     // The refresh may rebuild the list and delete this row: keep a copy.
