@@ -17,6 +17,8 @@
 
 #include <QPushButton>
 
+#include <algorithm>
+
 namespace gallery {
 
 namespace {
@@ -31,6 +33,15 @@ Screen *showScreen(GalleryAppShell &shell, const std::function<Screen *(const to
     shell.settle(1500);
     if (!page)
         return nullptr;
+    // The stand-in answers in real time: the picture waits until every section has loaded.
+    const auto loading = [page] {
+        const QList<QWidget *> spinners = page->findChildren<QWidget *>(QStringLiteral("asyncLoading"));
+        return std::any_of(spinners.cbegin(), spinners.cend(), [](const QWidget *spinner) { return spinner->isVisible(); });
+    };
+    testing_support::waitUntil([&] {
+        shell.settle(100);
+        return !loading();
+    });
     if (auto *shown = qobject_cast<Screen *>(page))
         return shown;
     return page->findChild<Screen *>();
