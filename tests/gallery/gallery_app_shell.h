@@ -11,6 +11,7 @@
 
 #include <QDir>
 
+#include <algorithm>
 #include <functional>
 
 // The window as the application builds it, for the gallery: the run's services wired
@@ -52,6 +53,36 @@ public:
     }
 
     void settle(qint64 ms = 400) { graph.step(ms); }
+
+    // Settles, then waits (the stand-in answers in real time) until no section of page shows
+    // the loading row any more.
+    void settleLoaded(QWidget *page, qint64 ms = 1500)
+    {
+        settle(ms);
+        if (!page)
+            return;
+        const auto loading = [page] {
+            const QList<QWidget *> rows = page->findChildren<QWidget *>(QStringLiteral("asyncLoading"));
+            return std::any_of(rows.cbegin(), rows.cend(), [](const QWidget *row) { return row->isVisible(); });
+        };
+        testing_support::waitUntil([&] {
+            settle(100);
+            return !loading();
+        });
+    }
+
+    // A new first page as show() makes it, once loaded; Screen is the page or a widget in it.
+    template<typename Screen>
+    Screen *showLoaded(const std::function<Screen *(const toolkit::AppContext &)> &build)
+    {
+        QWidget *page = show([build](const toolkit::AppContext &context) -> QWidget * { return build(context); });
+        settleLoaded(page);
+        if (!page)
+            return nullptr;
+        if (auto *shown = qobject_cast<Screen *>(page))
+            return shown;
+        return page->findChild<Screen *>();
+    }
 
     // Saves the window as <outDir>/<screen>-<state>.png.
     void shoot(const QString &screen, const QString &state)

@@ -24,13 +24,7 @@ namespace {
 template<typename Screen>
 Screen *showScreen(GalleryAppShell &shell, const std::function<Screen *(const toolkit::AppContext &)> &build)
 {
-    QWidget *page = shell.show([build](const toolkit::AppContext &context) -> QWidget * { return build(context); });
-    shell.settle(1500);
-    if (!page)
-        return nullptr;
-    if (auto *shown = qobject_cast<Screen *>(page))
-        return shown;
-    return page->findChild<Screen *>();
+    return shell.showLoaded<Screen>(build);
 }
 
 template<typename Screen>
@@ -89,7 +83,7 @@ void renderCsGallery(const QString &outDir)
     for (int tab = 0; tab < tabs.size(); ++tab) {
         if (events) {
             events->tabs()->setCurrentIndex(tab);
-            shell.settle(1500);
+            shell.settleLoaded(events);
         }
         shell.shoot(QStringLiteral("events"), tabs.at(tab));
     }

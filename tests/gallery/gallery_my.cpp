@@ -17,8 +17,6 @@
 
 #include <QPushButton>
 
-#include <algorithm>
-
 namespace gallery {
 
 namespace {
@@ -29,22 +27,7 @@ constexpr int kMemberWithNothing = 10999;
 template<typename Screen>
 Screen *showScreen(GalleryAppShell &shell, const std::function<Screen *(const toolkit::AppContext &)> &build)
 {
-    QWidget *page = shell.show([build](const toolkit::AppContext &context) -> QWidget * { return build(context); });
-    shell.settle(1500);
-    if (!page)
-        return nullptr;
-    // The stand-in answers in real time: the picture waits until every section has loaded.
-    const auto loading = [page] {
-        const QList<QWidget *> spinners = page->findChildren<QWidget *>(QStringLiteral("asyncLoading"));
-        return std::any_of(spinners.cbegin(), spinners.cend(), [](const QWidget *spinner) { return spinner->isVisible(); });
-    };
-    testing_support::waitUntil([&] {
-        shell.settle(100);
-        return !loading();
-    });
-    if (auto *shown = qobject_cast<Screen *>(page))
-        return shown;
-    return page->findChild<Screen *>();
+    return shell.showLoaded<Screen>(build);
 }
 
 void asMember(GalleryAppShell &shell, int userNo)
