@@ -255,14 +255,21 @@ public:
                                           timeoutMs)
             && run.standin.output().indexOf(text, from) >= 0;
     }
-    // A click on the programme home's tab strip at a share of its width.
+    // A click on the programme home's tab strip at a share of its width, once the strip takes
+    // it: the live panel's icons float over its right part now and then.
     bool clickTabs(double share)
     {
-        const QStringList size = ask(QStringLiteral("size TabStrip")).split(QLatin1Char(' '));
-        if (size.size() != 2)
-            return false;
-        const int x = std::min(int(size.at(0).toInt() * share), size.at(0).toInt() - 5);
-        const QString reply = ask(QStringLiteral("clickat TabStrip %1 %2").arg(x).arg(size.at(1).toInt() / 2));
+        QString reply;
+        testing_support::waitUntil(
+            [&] {
+                const QStringList size = ask(QStringLiteral("size TabStrip")).split(QLatin1Char(' '));
+                if (size.size() != 2)
+                    return !run.app.isRunning();
+                const int x = std::min(int(size.at(0).toInt() * share), size.at(0).toInt() - 5);
+                reply = ask(QStringLiteral("clickat TabStrip %1 %2").arg(x).arg(size.at(1).toInt() / 2));
+                return reply == QLatin1String("ok") || !run.app.isRunning();
+            },
+            10000);
         note(QStringLiteral("tab at %1: %2").arg(share).arg(reply));
         return reply == QLatin1String("ok");
     }
