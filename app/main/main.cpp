@@ -24,6 +24,10 @@
 
 #include <cstdio>
 
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
+
 namespace {
 
 constexpr auto kTag = "main";
@@ -65,10 +69,23 @@ void fixTextScale(QApplication &app)
     app.setFont(font);
 }
 
+// The player allocates and frees buffers of a few hundred KiB all the time (stream segments,
+// decoded pictures). By default the allocator raises its threshold for mapping such blocks
+// each time one is freed, after which they come from the heap and their memory stays with
+// the process; over an hour that kept some 15 MB more than a fixed threshold does. Fixing it
+// at the allocator's default start value gives them back to the system when freed.
+void keepLargeBlocksMapped()
+{
+#ifdef __GLIBC__
+    mallopt(M_MMAP_THRESHOLD, 128 * 1024);
+#endif
+}
+
 } // namespace
 
 int main(int argc, char **argv)
 {
+    keepLargeBlocksMapped();
     AppManager::isFirstStart = true;
 
     // Every line of every kind goes to the console with its time stamp.
