@@ -12,7 +12,8 @@
 //
 // At the end it prints the slope of each measure over the last three quarters of the run
 // and the application's error lines, and fails (exit code 1) when the memory grows by 2 MB
-// an hour or more, or the descriptors or threads keep growing; 2 when the run itself failed.
+// an hour or more over both the last three quarters and the last half, or the descriptors
+// or threads keep growing; 2 when the run itself failed.
 #include "bench/bench_args.h"
 #include "tests/app/main/app_process.h"
 
@@ -35,7 +36,7 @@
 
 namespace {
 
-// Growth an hour over the last three quarters that counts as unbounded.
+// Growth an hour that counts as unbounded.
 constexpr double kMemoryBudgetKbPerHour = 2048;
 constexpr double kFdsPerHour = 10;
 constexpr double kThreadsPerHour = 5;
@@ -460,7 +461,11 @@ int main(int argc, char **argv)
     for (const QString &line : distinct)
         out << "  " << line.left(300) << Qt::endl;
 
-    const bool bounded = rssSlope < kMemoryBudgetKbPerHour && fdSlope < kFdsPerHour && threadSlope < kThreadsPerHour;
+    // Memory that keeps growing grows over the last half as over the last three quarters; a
+    // step that levels off (a cache filling to its limit, say Qt's pixmap cache as new
+    // programme pictures come) raises only the longer slope.
+    const bool memoryBounded = rssSlope < kMemoryBudgetKbPerHour || rssHalfSlope < kMemoryBudgetKbPerHour;
+    const bool bounded = memoryBounded && fdSlope < kFdsPerHour && threadSlope < kThreadsPerHour;
     out << (bounded ? "bounded" : "unbounded growth") << Qt::endl;
     soak.run.stop();
     return bounded ? 0 : 1;
