@@ -25,6 +25,16 @@ class PodcastsEndToEnd : public apprun::DemoMemberAppTest
 {
 protected:
     QList<QUrlQuery> sent(const QString &path) { return testing_support::queriesSentTo(run.standin.output(), path); }
+    // Whether a request to path about episode itemID has reached the stand-in, once it has.
+    bool sentForEpisode(const QString &path, const QString &itemID, int timeoutMs = kTimeoutMs)
+    {
+        const auto isSent = [&] {
+            const QList<QUrlQuery> queries = sent(path);
+            return std::any_of(queries.begin(), queries.end(),
+                               [&](const QUrlQuery &query) { return query.queryItemValue(QStringLiteral("itemID")) == itemID; });
+        };
+        return testing_support::waitUntil([&] { return isSent() || !run.app.isRunning(); }, timeoutMs) && isSent();
+    }
     // The pages of programme progID asked so far, in order.
     QStringList pagesAsked(int progID)
     {
@@ -101,34 +111,19 @@ TEST_F(PodcastsEndToEnd, FromThePodcastPageToAProgrammesEpisodesAndBack)
     ASSERT_TRUE(scrollTo(QStringLiteral("podcastItemPlay")));
     ASSERT_TRUE(click(QStringLiteral("podcastItemPlay")));
     ASSERT_TRUE(textBecomes(QStringLiteral("podcastItemPlay"), QStringLiteral("❚❚"), kPlaybackWaitMs));
-    ASSERT_TRUE(testing_support::waitUntil(
-        [&] {
-            const QList<QUrlQuery> ends = testing_support::queriesSentTo(run.standin.output(), QStringLiteral("/50/99/Data_AppAct_PlayEnd_Podcast.asp"));
-            return std::any_of(ends.begin(), ends.end(), [](const QUrlQuery &end) { return end.queryItemValue(QStringLiteral("itemID")) == QLatin1String("30026"); });
-        },
-        kPlaybackWaitMs));
+    ASSERT_TRUE(sentForEpisode(QStringLiteral("/50/99/Data_AppAct_PlayEnd_Podcast.asp"), QStringLiteral("30026"), kPlaybackWaitMs));
 
     // In the podcast player the episode's like reaches the stand-in, and its replies open and
     // close again.
     ASSERT_TRUE(click(QStringLiteral("podcastDetailLike")));
-    ASSERT_TRUE(testing_support::waitUntil(
-        [&] {
-            const QList<QUrlQuery> likes = sent(QStringLiteral("/50/03/SetInfo_Podcast_Item_Feel.asp"));
-            return std::any_of(likes.begin(), likes.end(), [](const QUrlQuery &like) { return like.queryItemValue(QStringLiteral("itemID")) == QLatin1String("30026"); });
-        },
-        kTimeoutMs));
+    ASSERT_TRUE(sentForEpisode(QStringLiteral("/50/03/SetInfo_Podcast_Item_Feel.asp"), QStringLiteral("30026")));
     ASSERT_TRUE(click(QStringLiteral("podcastDetailReply")));
     ASSERT_TRUE(becomesVisible(QStringLiteral("PanelPodReplyList")));
     // A reply written there is in the stand-in's next list.
     const QString reply = QStringLiteral("짧아서좋아요");
     ASSERT_TRUE(testing_support::waitUntil([&] { return ask(QStringLiteral("type textFieldAreaInput ") + reply) == QLatin1String("ok"); }, kTimeoutMs));
     ASSERT_TRUE(click(QStringLiteral("textFieldAreaSend")));
-    ASSERT_TRUE(testing_support::waitUntil(
-        [&] {
-            const QList<QUrlQuery> writes = sent(QStringLiteral("/50/03/Write_Podcast_Item_Reply.asp"));
-            return std::any_of(writes.begin(), writes.end(), [](const QUrlQuery &write) { return write.queryItemValue(QStringLiteral("itemID")) == QLatin1String("30026"); });
-        },
-        kTimeoutMs));
+    ASSERT_TRUE(sentForEpisode(QStringLiteral("/50/03/Write_Podcast_Item_Reply.asp"), QStringLiteral("30026")));
     ASSERT_TRUE(becomesVisible(reply));
     ASSERT_TRUE(click(QStringLiteral("podReplyClose")));
     ASSERT_TRUE(becomesHidden(QStringLiteral("PanelPodReplyList")));
