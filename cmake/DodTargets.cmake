@@ -10,6 +10,35 @@ set(DOD_PCH_QT <QString> <QByteArray> <QList> <QObject> <QPointer> <QUrl> <QVari
 set(DOD_PCH_WIDGETS <QWidget>)
 set(DOD_PCH_TEST <gtest/gtest.h>)
 
+# Unity builds: each library and test program compiles its sources a batch at a time, so
+# the headers, the templates they instantiate and the coroutine machinery are compiled once
+# per batch instead of once per file; on a 2-core machine this is most of a clean build.
+# DOD_UNITY_BUILD=OFF compiles file by file (quicker when editing one file of a large batch).
+# Every source file names its log tag `kTag` in an anonymous namespace; inside a batch those
+# would clash, so each file's `kTag` gets a name of its own there (DOD_UNIT_ID is unique per
+# file). Other file-local names must be unique within their library or test program: a
+# folder configured with -DDOD_UNITY_BATCH_SIZE=0 (one batch a target) shows every clash.
+option(DOD_UNITY_BUILD "Compile each library and test program in batches of sources" ON)
+set(DOD_UNITY_BATCH_SIZE 16 CACHE STRING "Sources per unity batch")
+set(DOD_UNITY_BEFORE [=[#define DOD_UNIT_CAT_(a, b) a##_##b
+#define DOD_UNIT_CAT(a, b) DOD_UNIT_CAT_(a, b)
+#define kTag DOD_UNIT_CAT(kTag, DOD_UNIT_ID)]=])
+function(dod_unity_build target)
+  if(DOD_UNITY_BUILD)
+    set_target_properties(${target} PROPERTIES
+      UNITY_BUILD ON
+      UNITY_BUILD_BATCH_SIZE ${DOD_UNITY_BATCH_SIZE}
+      UNITY_BUILD_UNIQUE_ID DOD_UNIT_ID
+      UNITY_BUILD_CODE_BEFORE_INCLUDE "${DOD_UNITY_BEFORE}"
+      UNITY_BUILD_CODE_AFTER_INCLUDE "#undef kTag")
+    # g++ takes every file of a batch for a header and warns of a type in an anonymous
+    # namespace used by a test fixture's class outside it; in a source file that is harmless.
+    if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+      target_compile_options(${target} PRIVATE -Wno-subobject-linkage)
+    endif()
+  endif()
+endfunction()
+
 # dod_library(NAME GLOBS <patterns...> [EXCLUDE <substrings...>] LINKS <targets...>)
 function(dod_library name)
   cmake_parse_arguments(ARG "NO_PCH" "" "GLOBS;EXCLUDE;LINKS" ${ARGN})
@@ -34,6 +63,7 @@ function(dod_library name)
     set(sources "${stub}")
   endif()
   add_library(${name} STATIC ${sources})
+  dod_unity_build(${name})
   target_include_directories(${name} PUBLIC "${CMAKE_SOURCE_DIR}")
   target_link_libraries(${name} PUBLIC ${ARG_LINKS})
   if(DOD_PRECOMPILED_HEADERS AND NOT ARG_NO_PCH)
@@ -58,6 +88,7 @@ function(dod_test name)
     return()
   endif()
   add_executable(${name} ${sources})
+  dod_unity_build(${name})
   target_link_libraries(${name} PRIVATE dod_test_support ${ARG_LINKS})
   if(DOD_PRECOMPILED_HEADERS)
     target_precompile_headers(${name} PRIVATE ${DOD_PCH_QT} ${DOD_PCH_WIDGETS} ${DOD_PCH_TEST})

@@ -12,7 +12,7 @@ namespace {
 
 constexpr auto kTag = "AppControl";
 
-IAppControl *g_installed = nullptr;
+IAppControl *g_installedControl = nullptr;
 
 } // namespace
 
@@ -35,15 +35,15 @@ void ProcessAppControl::quit()
 
 IAppControl &appControl()
 {
-    if (g_installed)
-        return *g_installed;
+    if (g_installedControl)
+        return *g_installedControl;
     static ProcessAppControl control;
     return control;
 }
 
 void installAppControl(IAppControl *control)
 {
-    g_installed = control;
+    g_installedControl = control;
 }
 
 } // namespace platform

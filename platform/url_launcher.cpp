@@ -9,7 +9,7 @@ namespace platform {
 
 namespace {
 
-IUrlLauncher *g_installed = nullptr;
+IUrlLauncher *g_installedLauncher = nullptr;
 
 } // namespace
 
@@ -54,15 +54,15 @@ bool DesktopUrlLauncher::openLocalFile(const QString &absolutePath)
 
 IUrlLauncher &urlLauncher()
 {
-    if (g_installed)
-        return *g_installed;
+    if (g_installedLauncher)
+        return *g_installedLauncher;
     static DesktopUrlLauncher launcher;
     return launcher;
 }
 
 void installUrlLauncher(IUrlLauncher *launcher)
 {
-    g_installed = launcher;
+    g_installedLauncher = launcher;
 }
 
 } // namespace platform

@@ -27,7 +27,7 @@ bool serviceAvailable()
     return bus.interface()->isServiceRegistered(kService).value();
 }
 
-IWakeLock *s_installed = nullptr;
+IWakeLock *s_installedLock = nullptr;
 
 } // namespace
 
@@ -84,8 +84,8 @@ void DBusWakeLock::release(uint cookie)
 
 IWakeLock &wakeLock()
 {
-    if (s_installed)
-        return *s_installed;
+    if (s_installedLock)
+        return *s_installedLock;
     // Never destroyed: at exit the bus connection goes, and with it any lock still held.
     static auto *lock = new DBusWakeLock;
     return *lock;
@@ -93,7 +93,7 @@ IWakeLock &wakeLock()
 
 void installWakeLock(IWakeLock *lock)
 {
-    s_installed = lock;
+    s_installedLock = lock;
 }
 
 } // namespace platform

@@ -23,7 +23,7 @@ namespace {
 
 constexpr auto kTag = "RouteProgramHomeController";
 
-bool shown(const QPointer<QWidget> &context)
+bool homeShown(const QPointer<QWidget> &context)
 {
     return context && context->isVisible();
 }
@@ -50,7 +50,7 @@ QCoro::Task<bool> changeSubscription(RouteProgramHomeController::Services servic
                        && response.value->value(QStringLiteral("result")).toString() == QLatin1String("SUC");
     if (!taken) {
         // A refused subscription says nothing; a refused or failed cancel tells why.
-        if (!subscribe && shown(context)) {
+        if (!subscribe && homeShown(context)) {
             co_await showNobuttonDialog(context, QStringLiteral("구독 해제에 실패하였습니다. 잠시 후 다시 시도해 주십시오.\n 사유: ")
                                                      + reasonOf(response));
         }
@@ -74,7 +74,7 @@ QCoro::Task<bool> changeSubscription(RouteProgramHomeController::Services servic
             services.myData->removeSubscribedPrograms(program.pid);
         }
     }
-    if (shown(context)) {
+    if (homeShown(context)) {
         OnebuttonDialogOptions options;
         options.barrierDismissible = true;
         auto telling = showOnebuttonDialog(context, subscribe ? QStringLiteral("구독 설정했습니다.") : QStringLiteral("구독 해제했습니다."), options);
@@ -276,14 +276,14 @@ QCoro::Task<void> RouteProgramHomeController::onClickAttendBtn(QPointer<QWidget>
         co_return;
     if (!response.success) {
         m_attending = false;
-        if (shown(context)) {
+        if (homeShown(context)) {
             co_await showNobuttonDialog(context, QStringLiteral("출석체크에 실패하였습니다. 잠시 후 다시 시도해 주십시오.\n 사유: ")
                                                      + toString(response.errorType));
         }
         co_return;
     }
     const bool recorded = response.value && response.value->value(QStringLiteral("result")).toString() == QLatin1String("SUC");
-    if (shown(context)) {
+    if (homeShown(context)) {
         TwobuttonDialogOptions options;
         options.barrierDismissible = true;
         options.icon = DialogIcon::redCheck;

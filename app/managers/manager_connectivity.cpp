@@ -17,10 +17,6 @@ namespace {
 constexpr auto kTag = "ConnectivityManager";
 const QString kRestrictionKey = QStringLiteral("RoziziDataNetworkAllow");
 
-QString boolText(bool value)
-{
-    return value ? QStringLiteral("true") : QStringLiteral("false");
-}
 
 // The failure code of a probe that ended without a response.
 int probeFailureCode(QNetworkReply::NetworkError error)

@@ -11,7 +11,7 @@ namespace {
 
 constexpr auto kTag = "NavigatorManager";
 
-QCoro::Task<QVariant> nothing()
+QCoro::Task<QVariant> noRoute()
 {
     co_return QVariant();
 }
@@ -136,11 +136,11 @@ toolkit::Navigator *NavigatorManager::pushTarget(bool rootNavigator)
 QCoro::Task<QVariant> NavigatorManager::push(toolkit::Route *route, bool rootNavigator)
 {
     if (!route)
-        return nothing();
+        return noRoute();
     toolkit::Navigator *target = pushTarget(rootNavigator);
     if (!target) {
         route->deleteLater();
-        return nothing();
+        return noRoute();
     }
     return target->push(route);
 }

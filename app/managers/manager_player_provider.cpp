@@ -24,12 +24,8 @@ constexpr qint64 kMsPerMinute = 60000;
 constexpr qint64 kMaxScaledOffset = 30;
 constexpr qint64 kDayMs = 24LL * 3600 * 1000;
 
-QString boolText(bool value)
-{
-    return value ? QStringLiteral("true") : QStringLiteral("false");
-}
 
-bool startsWithHttp(const QString &url)
+bool looksLikeHttp(const QString &url)
 {
     return url.startsWith(QLatin1String("http"));
 }
@@ -151,7 +147,7 @@ QCoro::Task<void> PlayerProvider::setSrc(QString url, std::optional<int> initPos
         if (!self || !m_audioHandler)
             co_return;
 
-        if (startsWithHttp(url)) {
+        if (looksLikeHttp(url)) {
             const QString connection = co_await m_connectivity.isConnectionSuccess();
             if (!self)
                 co_return;
@@ -224,7 +220,7 @@ QCoro::Task<void> PlayerProvider::play()
         co_await init();
         co_return;
     }
-    if (startsWithHttp(m_audioHandler->url())
+    if (looksLikeHttp(m_audioHandler->url())
         && (m_connectivity.connectivityResult() == platform::ConnectivityKind::none || !m_connectivity.communicationAllowed())) {
         co_await checkStop();
         co_return;
@@ -276,7 +272,7 @@ QCoro::Task<void> PlayerProvider::checkStop()
     m_isCheckingStop = true;
     Logger::debug(kTag, QStringLiteral("f: checkStop"));
     m_checkStopGuard = platform::scheduler().singleShot(kCheckStopGuardMs, [this] { m_isCheckingStop = false; }, this);
-    if (m_audioHandler && startsWithHttp(m_audioHandler->url()))
+    if (m_audioHandler && looksLikeHttp(m_audioHandler->url()))
         co_await m_audioHandler->pause();
 }
 

@@ -31,7 +31,7 @@ QCoro::Task<bool> notShown()
     co_return false;
 }
 
-QCoro::Task<void> nothing()
+QCoro::Task<void> noQuitAction()
 {
     co_return;
 }
@@ -365,7 +365,7 @@ void RootProviders::startIsolate()
         if (m_hooks.quit)
             return m_hooks.quit();
         Logger::warning(kTag, QStringLiteral("no quit action"));
-        return nothing();
+        return noQuitAction();
     };
     m_isolate = std::make_unique<IsolateManager>(stationManager(), std::move(actions));
 }

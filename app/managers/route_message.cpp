@@ -1,5 +1,7 @@
 #include "app/managers/route_message.h"
 
+#include "app/utils/logger.h"
+
 namespace {
 
 int readInt(const QMap<QString, QString> &map, const QString &key)
@@ -9,10 +11,6 @@ int readInt(const QMap<QString, QString> &map, const QString &key)
     return ok ? value : 0;
 }
 
-QString boolText(bool value)
-{
-    return value ? QStringLiteral("true") : QStringLiteral("false");
-}
 
 } // namespace
 

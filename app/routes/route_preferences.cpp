@@ -33,7 +33,7 @@
 
 namespace {
 
-QLabel *plainLabel(const QString &text, const QString &style)
+QLabel *preferenceLabel(const QString &text, const QString &style)
 {
     auto *label = new QLabel(text);
     label->setTextFormat(Qt::PlainText);
@@ -49,13 +49,13 @@ QWidget *header(const QString &title)
     bar->setStyleSheet(QStringLiteral("background: #F2F2F2;"));
     auto *line = new QHBoxLayout(bar);
     line->setContentsMargins(15, 0, 15, 0);
-    line->addWidget(plainLabel(title, QStringLiteral("color: #8C8C8C; font-size: 14px; font-weight: bold;")));
+    line->addWidget(preferenceLabel(title, QStringLiteral("color: #8C8C8C; font-size: 14px; font-weight: bold;")));
     return bar;
 }
 
 QLabel *greyText(const QString &text)
 {
-    return plainLabel(text, QStringLiteral("color: #8C8C8C; font-size: 12px;"));
+    return preferenceLabel(text, QStringLiteral("color: #8C8C8C; font-size: 12px;"));
 }
 
 // A row: the title at the left, right at the right. A row that takes taps is a flat button.
@@ -69,7 +69,7 @@ QWidget *row(const QString &title, QWidget *right, bool tappable = false)
     }
     auto *line = new QHBoxLayout(box);
     line->setContentsMargins(15, 8, 15, 8);
-    QLabel *name = plainLabel(title, QStringLiteral("color: black; font-size: 16px; font-weight: 600;"));
+    QLabel *name = preferenceLabel(title, QStringLiteral("color: black; font-size: 16px; font-weight: 600;"));
     name->setAttribute(Qt::WA_TransparentForMouseEvents);
     line->addWidget(name);
     line->addStretch();

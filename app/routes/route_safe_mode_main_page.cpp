@@ -37,7 +37,7 @@ constexpr int kSwipeDistance = 40;
 
 // The network watch's stop action stops the player through its stop check, as long as the
 // player exists.
-QCoro::Task<void> stopCheck(QPointer<PlayerProvider> player)
+QCoro::Task<void> stopPlayerCheck(QPointer<PlayerProvider> player)
 {
     if (player)
         co_await player->checkStop();
@@ -157,7 +157,7 @@ void RouteSafeModeMainPage::afterFirstFrame()
     // The radio plays in safe mode too; a lost or forbidden network stops it.
     PlayerProvider &player = m_context.get<PlayerProvider>();
     m_context.get<ConnectivityManager>().setStopperCallback(
-        [guarded = QPointer<PlayerProvider>(&player)] { return stopCheck(guarded); });
+        [guarded = QPointer<PlayerProvider>(&player)] { return stopPlayerCheck(guarded); });
     toolkit::fireAndForget(player.init(), QString::fromLatin1(kTag));
     setFocus();
 }

@@ -55,6 +55,11 @@ const QString Logger::buildStyle = kEsc + QStringLiteral("[90m");
 const QString Logger::requestBuildStyle = kEsc + QStringLiteral("[91m");
 const QString Logger::resetStyle = kEsc + QStringLiteral("[0m");
 
+QString boolText(bool value)
+{
+    return value ? QStringLiteral("true") : QStringLiteral("false");
+}
+
 QString toString(LoggingLevel level)
 {
     static const char *names[] = {"Critical", "Error", "Warning", "Info", "Debug"};

@@ -14,6 +14,8 @@ enum class BuildLoggingLevel { Route, Panel, Item };
 QString toString(LoggingLevel level);
 QString toString(LoggingMode mode);
 QString toString(BuildLoggingLevel level);
+// "true" or "false", as log lines write a flag.
+QString boolText(bool value);
 
 // The application's one log. Static only; the entry routine sets it up before the first
 // line. Every caller passes its class name as the tag.

@@ -15,7 +15,7 @@ namespace platform {
 
 namespace {
 
-IMediaDurationReader *s_installed = nullptr;
+IMediaDurationReader *s_installedReader = nullptr;
 
 // One parse: libVLC reports its end on one of its threads; the report is handed to the UI
 // thread as the finished signal.
@@ -88,15 +88,15 @@ private:
 
 IMediaDurationReader &mediaDurationReader()
 {
-    if (s_installed)
-        return *s_installed;
+    if (s_installedReader)
+        return *s_installedReader;
     static VlcMediaDurationReader reader;
     return reader;
 }
 
 void installMediaDurationReader(IMediaDurationReader *reader)
 {
-    s_installed = reader;
+    s_installedReader = reader;
 }
 
 } // namespace platform

@@ -8,7 +8,7 @@ namespace platform {
 
 namespace {
 
-IMediaEngine *s_installed = nullptr;
+IMediaEngine *s_installedEngine = nullptr;
 
 } // namespace
 
@@ -40,15 +40,15 @@ QString VlcMediaEngine::version()
 
 IMediaEngine &mediaEngine()
 {
-    if (s_installed)
-        return *s_installed;
+    if (s_installedEngine)
+        return *s_installedEngine;
     static VlcMediaEngine engine;
     return engine;
 }
 
 void installMediaEngine(IMediaEngine *engine)
 {
-    s_installed = engine;
+    s_installedEngine = engine;
 }
 
 } // namespace platform

@@ -18,7 +18,7 @@ namespace {
 
 const QString kTag = QStringLiteral("VlcMediaPlayer");
 
-constexpr libvlc_event_type_t kEvents[] = {
+constexpr libvlc_event_type_t kPlayerEvents[] = {
     libvlc_MediaPlayerOpening,     libvlc_MediaPlayerBuffering,      libvlc_MediaPlayerPlaying,
     libvlc_MediaPlayerPaused,      libvlc_MediaPlayerStopped,        libvlc_MediaPlayerEndReached,
     libvlc_MediaPlayerEncounteredError, libvlc_MediaPlayerTimeChanged, libvlc_MediaPlayerSeekableChanged,
@@ -107,7 +107,7 @@ void VlcMediaPlayer::fallBackToNoAudioOutput()
 
 void VlcMediaPlayer::setEventsAttached(bool attached)
 {
-    setVlcEventsAttached(m_player, kEvents, &VlcMediaPlayer::onEvent, this, attached);
+    setVlcEventsAttached(m_player, kPlayerEvents, &VlcMediaPlayer::onEvent, this, attached);
 }
 
 void VlcMediaPlayer::open(const MediaSource &source)

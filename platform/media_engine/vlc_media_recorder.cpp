@@ -15,7 +15,7 @@ const QString kTag = QStringLiteral("VlcMediaRecorder");
 
 // The events after which the recorder has stopped on its own: a live source ends when its
 // server goes away, a file source at its end; an error when the source or the file fails.
-constexpr libvlc_event_type_t kEvents[] = {libvlc_MediaPlayerEndReached, libvlc_MediaPlayerEncounteredError};
+constexpr libvlc_event_type_t kRecorderEvents[] = {libvlc_MediaPlayerEndReached, libvlc_MediaPlayerEncounteredError};
 
 } // namespace
 
@@ -95,7 +95,7 @@ void VlcMediaRecorder::dispose()
 
 void VlcMediaRecorder::setEventsAttached(bool attached)
 {
-    setVlcEventsAttached(m_player, kEvents, &VlcMediaRecorder::onEvent, this, attached);
+    setVlcEventsAttached(m_player, kRecorderEvents, &VlcMediaRecorder::onEvent, this, attached);
 }
 
 // On libVLC's threads.

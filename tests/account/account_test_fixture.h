@@ -22,6 +22,9 @@ inline const QString kServiceKey =
 // A piece of the key that no encoding changes: no line may ever contain it.
 inline const QString kServiceKeyPiece = QStringLiteral("KCkqKywtLi8wMTIz");
 inline const QString kWhoisPath = QStringLiteral("/B551505/whois/ipas_country_code");
+inline const QString kDupPath = QStringLiteral("/UserInfo_03_Email_DupCheck.asp");
+inline const QString kCheckPath = QStringLiteral("/UserInfo_01_Check2.asp");
+inline const QString kLoginPath = QStringLiteral("/UserInfo_06_Login2.asp");
 
 // Captures the account package's developer log for one test.
 class DevLogCapture

@@ -14,7 +14,6 @@ using fakes::FakeReply;
 
 namespace {
 
-const QString kDupPath = QStringLiteral("/UserInfo_03_Email_DupCheck.asp");
 const QString kSendPath = QStringLiteral("/mobile/send_email.asp");
 const QString kCertPath = QStringLiteral("/UserInfo_05_Check_UserCert.asp");
 const QString kAddress = QStringLiteral("new@example.com");

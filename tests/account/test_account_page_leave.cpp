@@ -14,7 +14,6 @@ using fakes::FakeReply;
 namespace {
 
 const QString kLeavePath = QStringLiteral("/UserInfo_11_Leave.asp");
-const QString kCheckPath = QStringLiteral("/UserInfo_01_Check2.asp");
 
 class LeavePageTest : public AccountTest
 {

@@ -13,7 +13,6 @@ using fakes::FakeReply;
 
 namespace {
 
-const QString kLoginPath = QStringLiteral("/UserInfo_06_Login2.asp");
 const QString kCommunicationFailure = QStringLiteral("통신에 실패하였습니다. 앱을 완전히 종료하신 뒤 다시 시도하세요.");
 
 class LoginPageTest : public AccountTest

@@ -20,7 +20,6 @@ namespace {
 
 const QString kModifyPath = QStringLiteral("/UserInfo_09_Modify.asp");
 const QString kFindPath = QStringLiteral("/UserInfo_16_Find2.asp");
-const QString kDupPath = QStringLiteral("/UserInfo_03_Email_DupCheck.asp");
 
 class ModifyPageTest : public AccountTest
 {

@@ -15,8 +15,6 @@ using fakes::FakeReply;
 
 namespace {
 
-const QString kCheckPath = QStringLiteral("/UserInfo_01_Check2.asp");
-const QString kLoginPath = QStringLiteral("/UserInfo_06_Login2.asp");
 const QString kIpPath = QStringLiteral("/mobile/get_client_ip.asp");
 
 QJsonObject envelope(const QString &key, const QJsonObject &content)

@@ -98,6 +98,13 @@ private:
     QString m_outDir;
 };
 
+// A new first page as the shell shows it, once loaded; Screen is the page or a widget in it.
+template<typename Screen>
+Screen *showScreen(GalleryAppShell &shell, const std::function<Screen *(const toolkit::AppContext &)> &build)
+{
+    return shell.showLoaded<Screen>(build);
+}
+
 // The member's sign-in state, read from the preferences installed now (a shell's), while this
 // lives; cleared afterwards so that screens rendered later never read preferences that are
 // gone. Declare it after the shell it reads.

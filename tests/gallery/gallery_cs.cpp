@@ -21,11 +21,7 @@ namespace gallery {
 
 namespace {
 
-template<typename Screen>
-Screen *showScreen(GalleryAppShell &shell, const std::function<Screen *(const toolkit::AppContext &)> &build)
-{
-    return shell.showLoaded<Screen>(build);
-}
+using ::showScreen;
 
 template<typename Screen>
 Screen *showScreen(GalleryAppShell &shell)

@@ -17,7 +17,7 @@
 namespace {
 
 // A listener who is signed in, for the dialogs that ask first.
-class SignedIn final : public SignInService
+class AlwaysSignedIn final : public SignInService
 {
 public:
     bool isSignin() const override { return true; }
@@ -42,7 +42,7 @@ void renderDialogGallery(const QString &outDir)
     shell.show([](const toolkit::AppContext &context) { return new RouteMain(context); });
     shell.settle(RouteMainController::kIntroDelayMs + RouteMainController::kIntroMs + 400);
     QPointer<QWidget> root = shell.root;
-    SignedIn signIn;
+    AlwaysSignedIn signIn;
 
     const struct
     {

@@ -37,7 +37,7 @@ QWidget *whitePage()
     return page;
 }
 
-void save(QWidget *widget, const QString &outDir, const QString &name)
+void saveKit(QWidget *widget, const QString &outDir, const QString &name)
 {
     widget->resize(kWindow);
     widget->show();
@@ -75,7 +75,7 @@ void renderKitGallery(const QString &outDir)
         const QString name = state == LoadState::loading ? QStringLiteral("loading")
                              : state == LoadState::error ? QStringLiteral("error")
                                                          : QStringLiteral("empty");
-        save(content, outDir, name);
+        saveKit(content, outDir, name);
         delete content;
     }
 
@@ -95,7 +95,7 @@ void renderKitGallery(const QString &outDir)
         answers.back().complete({1, 2, 3});
         loader.loadMore();
         answers.back().completeError(std::make_exception_ptr(PageFailed(APIErrorType::timeout)));
-        save(content, outDir, QStringLiteral("retry-line"));
+        saveKit(content, outDir, QStringLiteral("retry-line"));
         delete content;
     }
 
@@ -140,7 +140,7 @@ void renderKitGallery(const QString &outDir)
         strip->setFixedHeight(100);
         layout->addWidget(strip);
         layout->addStretch(1);
-        save(page, outDir, QStringLiteral("controls"));
+        saveKit(page, outDir, QStringLiteral("controls"));
         delete page;
     }
 
@@ -161,7 +161,7 @@ void renderKitGallery(const QString &outDir)
         sheetLayout->addWidget(field->counterLabel(), 0, Qt::AlignRight);
         const int height = int(kWindow.height() * 0.9);
         sheet->setGeometry(0, kWindow.height() - height, kWindow.width(), height);
-        save(page, outDir, QStringLiteral("sheet"));
+        saveKit(page, outDir, QStringLiteral("sheet"));
         delete page;
     }
 }

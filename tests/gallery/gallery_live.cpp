@@ -39,7 +39,7 @@ QImage studioFrame()
     return frame;
 }
 
-void click(GalleryAppShell &shell, QWidget *widget)
+void clickThroughWindow(GalleryAppShell &shell, QWidget *widget)
 {
     if (!widget)
         return;
@@ -73,7 +73,7 @@ void renderLiveGallery(const QString &outDir)
     if (!panel)
         return;
     AuthManager::setUserNo(10001);
-    click(shell, panel->icon(ControlFloatingLivePanel::poll));
+    clickThroughWindow(shell, panel->icon(ControlFloatingLivePanel::poll));
     testing_support::waitUntil([&] {
         shell.settle(50);
         auto *route = qobject_cast<toolkit::ModalRoute *>(shell.root->currentRoute());
@@ -98,7 +98,7 @@ void renderLiveGallery(const QString &outDir)
     }
     AuthManager::setUserNo(0);
 
-    click(shell, panel->icon(ControlFloatingLivePanel::visibleRadio));
+    clickThroughWindow(shell, panel->icon(ControlFloatingLivePanel::visibleRadio));
     shell.settle();
     if (auto *radio = main->findChild<RouteDesktopVisibleRadio *>()) {
         if (auto *video = qobject_cast<fakes::FakeMediaPlayer *>(radio->player()))

@@ -24,11 +24,7 @@ namespace {
 constexpr int kDemoMember = 10001;
 constexpr int kMemberWithNothing = 10999;
 
-template<typename Screen>
-Screen *showScreen(GalleryAppShell &shell, const std::function<Screen *(const toolkit::AppContext &)> &build)
-{
-    return shell.showLoaded<Screen>(build);
-}
+using ::showScreen;
 
 void asMember(GalleryAppShell &shell, int userNo)
 {

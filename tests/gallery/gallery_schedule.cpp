@@ -30,7 +30,7 @@ namespace gallery {
 
 namespace {
 
-QWidget *whitePage()
+QWidget *whiteSheet()
 {
     auto *page = new QWidget;
     page->setAutoFillBackground(true);
@@ -135,7 +135,7 @@ void renderScheduleGallery(const QString &outDir)
     const toolkit::AppContext context = shell.context();
     const QString origin = shell.graph.standin.origin(QStringLiteral("appData")).toString();
     shell.show([context](const toolkit::AppContext &) {
-        auto *page = whitePage();
+        auto *page = whiteSheet();
         auto *layout = new QVBoxLayout(page);
         layout->setContentsMargins(0, 0, 0, 0);
         ModelProgram program;
@@ -185,7 +185,7 @@ void renderScheduleGallery(const QString &outDir)
         const ModelPodcastEpisode episode =
             podcastEpisode(itemID, podcastOrigin + QStringLiteral("/podcast/12010/%1.mp3%2").arg(itemID).arg(QString::fromLatin1(itemID == 31007 ? "?from=podhost" : "")));
         shell.show([&](const toolkit::AppContext &) {
-            auto *page = whitePage();
+            auto *page = whiteSheet();
             auto *layout = new QVBoxLayout(page);
             layout->setContentsMargins(0, 120, 0, 150);
             layout->addWidget(new PanelPodcastDetail(podcastProgram(origin), episode, context));
@@ -197,7 +197,7 @@ void renderScheduleGallery(const QString &outDir)
 
     // The reply panels: an episode's in the player's place, a programme's in its sheet.
     shell.show([&](const toolkit::AppContext &) {
-        auto *page = whitePage();
+        auto *page = whiteSheet();
         auto *layout = new QVBoxLayout(page);
         layout->setContentsMargins(0, 120, 0, 150);
         layout->addWidget(new PanelPodReplyList(12010, 31007, podcastProgram(origin).thumb, QStringLiteral("7회 바다로 가는 길"),
@@ -206,7 +206,7 @@ void renderScheduleGallery(const QString &outDir)
     });
     shell.settle(1500);
     shell.shoot(QStringLiteral("schedule"), QStringLiteral("podReplyInPlayer"));
-    QWidget *host = shell.show([](const toolkit::AppContext &) { return whitePage(); });
+    QWidget *host = shell.show([](const toolkit::AppContext &) { return whiteSheet(); });
     toolkit::fireAndForget(showPodcastReplyListPanel(host, context, podcastProgram(origin).thumb, QString(), 12010,
                                                      QStringLiteral("주말 음악 여행")),
                            QStringLiteral("gallery"));

@@ -36,7 +36,7 @@ public:
 };
 
 template<typename Screen>
-Screen *showScreen(GalleryAppShell &shell)
+Screen *showAnswered(GalleryAppShell &shell)
 {
     QWidget *page = shell.show([](const toolkit::AppContext &context) { return new Screen(context); });
     shell.settle(1500);
@@ -61,17 +61,17 @@ void renderSettingsGallery(const QString &outDir)
     const QString screen = QStringLiteral("settings");
     {
         GalleryAppShell shell(outDir);
-        showScreen<RouteRegions>(shell);
+        showAnswered<RouteRegions>(shell);
         shell.shoot(screen, QStringLiteral("regions"));
         // The version row shows the build number, as the application sets it at its start.
         const QString version = QCoreApplication::applicationVersion();
         QCoreApplication::setApplicationVersion(QStringLiteral(DOD_PRODUCT_VERSION));
         AuthManager::initializeDevice();
-        showScreen<RoutePreferences>(shell);
+        showAnswered<RoutePreferences>(shell);
         shell.shoot(screen, QStringLiteral("preferences"));
         QCoreApplication::setApplicationVersion(version);
         AuthManager::initializeDevice();
-        auto *tips = showScreen<RouteTipsList>(shell);
+        auto *tips = showAnswered<RouteTipsList>(shell);
         shell.shoot(screen, QStringLiteral("tips"));
         // The stand-in's first tip, with its picture.
         const ModelCSQuestion tip = tips ? tips->tips().value(0) : ModelCSQuestion{};
@@ -88,7 +88,7 @@ void renderSettingsGallery(const QString &outDir)
         // The demo member's list, then none.
         GalleryAppShell shell(outDir);
         AuthManager::setUserNo(10001);
-        auto *blocked = showScreen<RouteAllMenuBlockedUser>(shell);
+        auto *blocked = showAnswered<RouteAllMenuBlockedUser>(shell);
         shell.shoot(screen, QStringLiteral("blocked-full"));
         if (blocked) {
             blocked->hideRow()->setExpanded(true);
@@ -96,7 +96,7 @@ void renderSettingsGallery(const QString &outDir)
             shell.shoot(screen, QStringLiteral("blocked-switch"));
         }
         AuthManager::setUserNo(424242);
-        showScreen<RouteAllMenuBlockedUser>(shell);
+        showAnswered<RouteAllMenuBlockedUser>(shell);
         shell.shoot(screen, QStringLiteral("blocked-empty"));
         AuthManager::setUserNo(0);
     }
@@ -106,7 +106,7 @@ void renderSettingsGallery(const QString &outDir)
         platform::installMediaDurationReader(&durations);
         DesktopFileManager::setDocumentsFolderForTesting(documents.path());
         GalleryAppShell shell(outDir);
-        showScreen<RouteDesktopAllMenuStorage>(shell);
+        showAnswered<RouteDesktopAllMenuStorage>(shell);
         shell.shoot(screen, QStringLiteral("storage-empty"));
         const QDir folder(DesktopFileManager::instance().savedRecordPath());
         for (const char *name : {"zeVU 서울_20261215093000.mp3", "riZU 부산_20261214180500.mp3", "VOVE7 대구_20261213070000.mp3"}) {
@@ -114,7 +114,7 @@ void renderSettingsGallery(const QString &outDir)
             if (file.open(QIODevice::WriteOnly))
                 file.write(QByteArray(RouteDesktopAllMenuStorage::kMinimumSize, 'x'));
         }
-        showScreen<RouteDesktopAllMenuStorage>(shell);
+        showAnswered<RouteDesktopAllMenuStorage>(shell);
         shell.shoot(screen, QStringLiteral("storage-full"));
         DesktopFileManager::instance().resetForTesting();
         DesktopFileManager::setDocumentsFolderForTesting(std::nullopt);

@@ -7,6 +7,9 @@
 
 namespace testing_support {
 
+// The number of the stand-in's demo member (ID "demo").
+inline constexpr int kDemoUserNo = 10001;
+
 // The stand-in servers in a process of their own (headless), for tests that run against
 // them. The process is killed when this object goes.
 class StandinProcess

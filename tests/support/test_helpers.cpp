@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QJsonDocument>
 #include <QRegularExpression>
 #include <QThread>
 
@@ -22,6 +23,11 @@ int waitScale()
 int scaledWaitMs(int ms)
 {
     return ms * waitScale();
+}
+
+QJsonObject jsonObject(const char *json)
+{
+    return QJsonDocument::fromJson(json).object();
 }
 
 bool waitUntil(const std::function<bool()> &pred, int timeoutMs)

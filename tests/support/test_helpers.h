@@ -3,6 +3,7 @@
 #include "app/utils/logger.h"
 
 #include <QCoroTask>
+#include <QJsonObject>
 #include <QString>
 #include <QStringList>
 
@@ -42,6 +43,9 @@ T runTask(QCoro::Task<T> task)
         return std::move(*result);
     }
 }
+
+// The object of a JSON text (empty when the text holds none).
+QJsonObject jsonObject(const char *json);
 
 // Processes real events until pred holds or timeoutMs of wall time pass. For waiting on
 // sockets; timing behaviour is tested on virtual time instead.

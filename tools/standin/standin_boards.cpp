@@ -1,15 +1,17 @@
 // The boards, replies, song lists and podcasts of the stand-in's memory.
 #include "tools/standin/standin_boards.h"
 #include "tools/standin/standin_state.h"
+#include "tools/standin/standin_common.h"
 
 #include <algorithm>
 
 namespace {
 
-const QString kSuc = QStringLiteral("SUC");
-const QString kDup = QStringLiteral("DUP");
-const QString kErr = QStringLiteral("ERR");
-const QString kAppData = QStringLiteral("appData");
+using standin::kSuc;
+using standin::kDup;
+using standin::kErr;
+using standin::kAppData;
+
 constexpr int kBoardPageSize = 10;
 constexpr int kEventReplyPageSize = 10;
 constexpr int kPodcastPageSize = 10;

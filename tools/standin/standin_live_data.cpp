@@ -1,17 +1,13 @@
 #include "tools/standin/standin_live_data.h"
+#include "tools/standin/standin_common.h"
 
 #include <QFile>
 #include <QJsonDocument>
 
 namespace {
 
-QJsonObject readObject(const QString &path)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return {};
-    return QJsonDocument::fromJson(file.readAll()).object();
-}
+using standin::readObject;
+
 
 qint32 daysSinceEpoch(const QDateTime &korea)
 {

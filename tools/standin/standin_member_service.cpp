@@ -1,4 +1,5 @@
 #include "tools/standin/standin_member_service.h"
+#include "tools/standin/standin_common.h"
 
 #include "tools/standin/standin_verification.h"
 
@@ -16,14 +17,8 @@ namespace standin_member_service {
 
 namespace {
 
-QString formValue(const fakes::RecordedRequest &request, const QString &name)
-{
-    for (const auto &[key, value] : fakes::parseQuery(request.body, true)) {
-        if (key == name)
-            return value;
-    }
-    return {};
-}
+using standin::formValue;
+
 
 bool hasFormValue(const fakes::RecordedRequest &request, const QString &name)
 {

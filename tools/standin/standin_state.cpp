@@ -1,4 +1,5 @@
 #include "tools/standin/standin_state.h"
+#include "tools/standin/standin_common.h"
 
 #include <QFile>
 #include <QJsonDocument>
@@ -8,17 +9,14 @@
 
 namespace {
 
-const QString kSuc = QStringLiteral("SUC");
-const QString kDup = QStringLiteral("DUP");
-const QString kErr = QStringLiteral("ERR");
-const QString kAppData = QStringLiteral("appData");
+using standin::kSuc;
+using standin::kDup;
+using standin::kErr;
+using standin::kAppData;
+using standin::readObject;
+
 const QString kMemberService = QStringLiteral("memberService");
 
-QJsonObject readObject(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? QJsonDocument::fromJson(file.readAll()).object() : QJsonObject();
-}
 
 QJsonObject result(const QString &key, const QString &text)
 {

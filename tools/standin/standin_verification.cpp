@@ -1,4 +1,5 @@
 #include "tools/standin/standin_verification.h"
+#include "tools/standin/standin_common.h"
 
 #include <QHash>
 #include <QJsonDocument>
@@ -10,6 +11,8 @@ namespace standin_verification {
 
 namespace {
 
+using standin::formValue;
+
 constexpr auto kDiPrefix = "standin-DI-";
 
 struct Sessions
@@ -18,14 +21,6 @@ struct Sessions
     int next = 1;
 };
 
-QString formValue(const fakes::RecordedRequest &request, const QString &name)
-{
-    for (const auto &[key, value] : fakes::parseQuery(request.body, true)) {
-        if (key == name)
-            return value;
-    }
-    return {};
-}
 
 fakes::FakeReply html(const QString &title, const QString &body)
 {

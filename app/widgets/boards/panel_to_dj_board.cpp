@@ -32,7 +32,7 @@ QColor channelColour(int ch)
     return kChannelColours[ch >= 0 && ch < 3 ? ch : 0];
 }
 
-QLabel *plain(const QString &text, const QString &style)
+QLabel *boardLabel(const QString &text, const QString &style)
 {
     auto *label = new QLabel(text);
     label->setTextFormat(Qt::PlainText);
@@ -71,16 +71,16 @@ ToDJBoardRow::ToDJBoardRow(const ModelToDJText &text, bool blocked, QWidget *par
     layout->setContentsMargins(16, 12, 16, 10);
     layout->setSpacing(6);
     if (blocked) {
-        QLabel *hidden = plain(kBlockedText, QStringLiteral("color: #9E9E9E; font-size: 14px;"));
+        QLabel *hidden = boardLabel(kBlockedText, QStringLiteral("color: #9E9E9E; font-size: 14px;"));
         hidden->setObjectName(QStringLiteral("toDjRowBlocked"));
         hidden->setWordWrap(true);
         hidden->setMaximumHeight(hidden->fontMetrics().lineSpacing() * 2 + 4);
         layout->addWidget(hidden);
     } else {
         auto *byline = new QHBoxLayout;
-        QLabel *author = plain(text.dispName, QStringLiteral("color: #9E9E9E; font-size: 12px;"));
+        QLabel *author = boardLabel(text.dispName, QStringLiteral("color: #9E9E9E; font-size: 12px;"));
         author->setObjectName(QStringLiteral("toDjRowAuthor"));
-        QLabel *date = plain(BoardDate::date(text.modDate), QStringLiteral("color: #9E9E9E; font-size: 12px;"));
+        QLabel *date = boardLabel(BoardDate::date(text.modDate), QStringLiteral("color: #9E9E9E; font-size: 12px;"));
         date->setObjectName(QStringLiteral("toDjRowDate"));
         byline->addWidget(author, 1);
         byline->addWidget(date);
@@ -93,7 +93,7 @@ ToDJBoardRow::ToDJBoardRow(const ModelToDJText &text, bool blocked, QWidget *par
             kind->setObjectName(text.textType == 1 ? QStringLiteral("toDjRowSongIcon") : QStringLiteral("toDjRowSecretIcon"));
             titleLine->addWidget(kind);
         }
-        QLabel *title = plain(text.title, QStringLiteral("color: #212121; font-size: 15px;"));
+        QLabel *title = boardLabel(text.title, QStringLiteral("color: #212121; font-size: 15px;"));
         title->setObjectName(QStringLiteral("toDjRowTitle"));
         titleLine->addWidget(title, 1);
         layout->addLayout(titleLine);
@@ -102,7 +102,7 @@ ToDJBoardRow::ToDJBoardRow(const ModelToDJText &text, bool blocked, QWidget *par
     replies->setSpacing(4);
     replies->addStretch(1);
     replies->addWidget(iconLabel(QStringLiteral("assets/images/ic_programhome/ic_reply.png"), 15));
-    QLabel *count = plain(QString::number(text.cntReply), QStringLiteral("color: #9E9E9E; font-size: 13px;"));
+    QLabel *count = boardLabel(QString::number(text.cntReply), QStringLiteral("color: #9E9E9E; font-size: 13px;"));
     count->setObjectName(QStringLiteral("toDjRowReplies"));
     replies->addWidget(count);
     layout->addLayout(replies);
@@ -190,10 +190,10 @@ QWidget *PanelToDJBoardList::buildHead()
     auto *boxLayout = new QHBoxLayout(box);
     boxLayout->setContentsMargins(12, 10, 12, 10);
     boxLayout->setSpacing(8);
-    QLabel *word = plain(QStringLiteral("공지"), QStringLiteral("color: #212121; font-size: 13px; font-weight: bold;"));
+    QLabel *word = boardLabel(QStringLiteral("공지"), QStringLiteral("color: #212121; font-size: 13px; font-weight: bold;"));
     boxLayout->addWidget(word, 1);
     const RouteProgramHomeController *home = m_controller.home();
-    m_notice = plain(home ? home->program().noticeProg : m_controller.program().noticeProg, QStringLiteral("color: #9E9E9E; font-size: 13px;"));
+    m_notice = boardLabel(home ? home->program().noticeProg : m_controller.program().noticeProg, QStringLiteral("color: #9E9E9E; font-size: 13px;"));
     m_notice->setObjectName(QStringLiteral("toDjNotice"));
     m_notice->setWordWrap(true);
     boxLayout->addWidget(m_notice, 5);

@@ -12,8 +12,8 @@
 namespace {
 
 constexpr int kChipPadding = 8;
-const QColor kBlue(0x00, 0x7F, 0xE1);
-const QColor kGrey(0x99, 0x99, 0x99);
+const QColor kPinBlue(0x00, 0x7F, 0xE1);
+const QColor kPinGrey(0x99, 0x99, 0x99);
 const QColor kBorder(0xE0, 0xE0, 0xE0);
 
 } // namespace
@@ -79,10 +79,10 @@ void ControlRegionPin::paintEvent(QPaintEvent *)
     painter.setRenderHint(QPainter::Antialiasing);
     const QRectF chip(0.5, 0.5, width() - 1.0, kChipHeight - 1.0);
     painter.setPen(current ? QPen(Qt::NoPen) : QPen(kBorder, 1.0));
-    painter.setBrush(current ? kBlue : QColor(Qt::white));
+    painter.setBrush(current ? kPinBlue : QColor(Qt::white));
     painter.drawRoundedRect(chip, kChipRadius, kChipRadius);
     painter.setFont(textFont());
-    painter.setPen(current ? QColor(Qt::white) : kGrey);
+    painter.setPen(current ? QColor(Qt::white) : kPinGrey);
     painter.drawText(QRect(0, 0, width(), kChipHeight), Qt::AlignCenter | Qt::TextSingleLine, text());
     if (!current)
         return;

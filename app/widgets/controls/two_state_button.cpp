@@ -10,9 +10,9 @@
 namespace {
 
 constexpr auto kTag = "TwoStateButton";
-const QColor kBlue(0x00, 0x7F, 0xE1);
-const QColor kLightGrey(0xF2, 0xF2, 0xF2);
-const QColor kGreyText(0x99, 0x99, 0x99);
+const QColor kButtonBlue(0x00, 0x7F, 0xE1);
+const QColor kButtonLightGrey(0xF2, 0xF2, 0xF2);
+const QColor kButtonGreyText(0x99, 0x99, 0x99);
 
 // The toggle's action: the caller's action for the shown state (the target is its opposite).
 AsyncToggle::Action actionFor(TwoStateButton::Action turnOff, TwoStateButton::Action turnOn)
@@ -78,14 +78,14 @@ void TwoStateButton::paintEvent(QPaintEvent *)
     painter.setRenderHint(QPainter::Antialiasing);
     const QRectF chip(0.5, (height() - kHeight) / 2 + 0.5, width() - 1.0, kHeight - 1.0);
     if (state()) {
-        painter.setPen(QPen(kLightGrey, 1.0));
+        painter.setPen(QPen(kButtonLightGrey, 1.0));
         painter.setBrush(Qt::white);
     } else {
         painter.setPen(Qt::NoPen);
-        painter.setBrush(kBlue);
+        painter.setBrush(kButtonBlue);
     }
     painter.drawRoundedRect(chip, kRadius, kRadius);
     painter.setFont(textFont());
-    painter.setPen(state() ? kGreyText : QColor(Qt::white));
+    painter.setPen(state() ? kButtonGreyText : QColor(Qt::white));
     painter.drawText(rect(), Qt::AlignCenter | Qt::TextSingleLine, shownText());
 }

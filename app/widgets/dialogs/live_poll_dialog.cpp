@@ -57,7 +57,7 @@ protected:
     }
 };
 
-QLabel *plainLabel(const QString &text, const QString &style)
+QLabel *pollLabel(const QString &text, const QString &style)
 {
     auto *label = new QLabel(text);
     label->setTextFormat(Qt::PlainText);
@@ -120,11 +120,11 @@ LivePollDialog::LivePollDialog(const toolkit::AppContext &context, ModelPoll pol
     headerLayout->setContentsMargins(15, 0, 15, 0);
     headerLayout->setSpacing(8);
     headerLayout->addWidget(new RoziziImageView(RoziziImageView::Options{.path = kHeaderPicture, .fit = BoxFit::contain, .height = 30}));
-    headerLayout->addWidget(plainLabel(u"투표중"_s, u"color: #E62E3D; font-size: 13px; font-weight: bold;"_s));
+    headerLayout->addWidget(pollLabel(u"투표중"_s, u"color: #E62E3D; font-size: 13px; font-weight: bold;"_s));
     headerLayout->addStretch(1);
     m_cardLayout->addWidget(header);
 
-    auto *title = plainLabel(m_poll.eventTitle, u"color: #222222; font-size: 15px; font-weight: bold;"_s);
+    auto *title = pollLabel(m_poll.eventTitle, u"color: #222222; font-size: 15px; font-weight: bold;"_s);
     title->setObjectName(u"pollTitle"_s);
     title->setAlignment(Qt::AlignCenter);
     title->setWordWrap(true);
@@ -270,7 +270,7 @@ void LivePollDialog::rebuild()
             break;
         }
         case Counts::failed: {
-            auto *failure = plainLabel(kFailure, u"color: #666666; font-size: 13px;"_s);
+            auto *failure = pollLabel(kFailure, u"color: #666666; font-size: 13px;"_s);
             failure->setObjectName(u"pollCountsFailed"_s);
             failure->setAlignment(Qt::AlignCenter);
             layout->addWidget(failure);

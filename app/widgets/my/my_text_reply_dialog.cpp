@@ -32,9 +32,9 @@
 namespace {
 
 constexpr auto kTag = "MyTextReplyDialog";
-constexpr int kScrollStep = 100;
+constexpr int kDialogScrollStep = 100;
 
-const QString kGrey = QStringLiteral("QPushButton { border: none; color: #9E9E9E; font-size: 12px; }");
+const QString kGreyButtonStyle = QStringLiteral("QPushButton { border: none; color: #9E9E9E; font-size: 12px; }");
 
 QPushButton *textButton(const QString &text, const QString &style, QWidget *parent)
 {
@@ -83,7 +83,7 @@ MyTextReplyDialog::MyTextReplyDialog(const ModelMyText &text, SignInService *sig
     layout->addLayout(closeRow);
     connect(m_close, &QPushButton::clicked, this, &MyTextReplyDialog::closeRequested);
 
-    auto *scroll = new FastScrollArea(kScrollStep, this);
+    auto *scroll = new FastScrollArea(kDialogScrollStep, this);
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setWidgetResizable(true);
     auto *body = new QWidget;
@@ -115,8 +115,8 @@ MyTextReplyDialog::MyTextReplyDialog(const ModelMyText &text, SignInService *sig
         author->addWidget(label);
     }
     author->addStretch(1);
-    m_modify = textButton(QStringLiteral("수정"), kGrey, body);
-    m_delete = textButton(QStringLiteral("삭제"), kGrey, body);
+    m_modify = textButton(QStringLiteral("수정"), kGreyButtonStyle, body);
+    m_delete = textButton(QStringLiteral("삭제"), kGreyButtonStyle, body);
     m_save = textButton(QStringLiteral("수정하기"), QStringLiteral("QPushButton { border: none; color: #F44336; font-size: 12px; }"), body);
     m_modify->setObjectName(QStringLiteral("myTextModify"));
     m_delete->setObjectName(QStringLiteral("myTextDelete"));

@@ -29,7 +29,7 @@ namespace {
 constexpr auto kTag = "MyTiles";
 
 const QColor kPurple(0xCE, 0x93, 0xD8);
-const QColor kBlue(0x90, 0xCA, 0xF9);
+const QColor kMyTileBlue(0x90, 0xCA, 0xF9);
 const QColor kGreen(0xA5, 0xD6, 0xA7);
 const QColor kYellow(0xFF, 0xF5, 0x9D);
 const QColor kOrange(0xFF, 0x98, 0x00);
@@ -106,7 +106,7 @@ Badge textBadge(int textType)
 {
     switch (textType) {
     case 0: return {QStringLiteral("일반"), kPurple};
-    case 1: return {QStringLiteral("곡신청"), kBlue};
+    case 1: return {QStringLiteral("곡신청"), kMyTileBlue};
     case 2: return {QStringLiteral("비밀"), kGreen};
     case 3: return {QStringLiteral("사연"), kYellow};
     default: return {QStringLiteral("일반"), Qt::white};
@@ -117,7 +117,7 @@ Badge replyBadge(int replyType)
 {
     switch (replyType) {
     case 1: return {QStringLiteral("포토"), kPurple};
-    case 4: return {QStringLiteral("게시판"), kBlue};
+    case 4: return {QStringLiteral("게시판"), kMyTileBlue};
     case 5: return {QStringLiteral("팟캐스트\n프로그램"), kGreen};
     case 6: return {QStringLiteral("팟캐스트\n에피소드"), kYellow};
     default: return {QStringLiteral("이벤트"), Qt::white};

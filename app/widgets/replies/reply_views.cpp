@@ -22,9 +22,9 @@ namespace {
 constexpr auto kTag = "ReplyViews";
 constexpr int kPreviewRows = 3;
 constexpr int kOpenAllFrom = 4;
-constexpr int kScrollStep = 60;
-const QColor kSendBlue(0x42, 0xA5, 0xF5); // blue 400
-const QString kGreyText = QStringLiteral("color: #9E9E9E; font-size: 12px;");
+constexpr int kReplyScrollStep = 60;
+const QColor kReplySendBlue(0x42, 0xA5, 0xF5); // blue 400
+const QString kReplyGreyText = QStringLiteral("color: #9E9E9E; font-size: 12px;");
 
 QString defaultDateText(const ModelReply &reply)
 {
@@ -34,7 +34,7 @@ QString defaultDateText(const ModelReply &reply)
 QLabel *greyLabel(const QString &text, QWidget *parent)
 {
     auto *label = new QLabel(text, parent);
-    label->setStyleSheet(kGreyText);
+    label->setStyleSheet(kReplyGreyText);
     return label;
 }
 
@@ -112,7 +112,7 @@ TextFieldArea::TextFieldArea(QWidget *parent)
     m_send->setFixedSize(43, 43);
     m_send->setIconSize(QSize(25, 25));
     m_send->setIcon(QIcon(QPixmap::fromImage(assetImage(QStringLiteral("assets/images/icon_chat_send.png")))));
-    m_send->setStyleSheet(QStringLiteral("QPushButton { background: %1; border: none; }").arg(kSendBlue.name()));
+    m_send->setStyleSheet(QStringLiteral("QPushButton { background: %1; border: none; }").arg(kReplySendBlue.name()));
     row->addWidget(m_send);
     connect(m_send, &QPushButton::clicked, this, [this] {
         if (m_allowed)
@@ -335,7 +335,7 @@ TilePodcastReply::TilePodcastReply(const toolkit::AppContext &context, ReplyBack
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
-    m_scroll = new FastScrollArea(kScrollStep);
+    m_scroll = new FastScrollArea(kReplyScrollStep);
     m_scroll->setWidgetResizable(true);
     m_scroll->setFrameShape(QFrame::NoFrame);
     m_scroll->setWidget(m_host);

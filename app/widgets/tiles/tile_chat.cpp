@@ -29,7 +29,7 @@ const QColor kNameColor(0x75, 0x75, 0x75);
 const QColor kIdColor(0xAD, 0xAD, 0xAD);
 const QColor kRuleColor(0xD6, 0xD6, 0xD6);
 const QColor kTimeColor(0x9E, 0x9E, 0x9E);
-const QColor kTextColor(Qt::black);
+const QColor kChatTextColor(Qt::black);
 const QColor kSecretColor(0x67, 0x3A, 0xB7); // deep purple
 const QColor kHiddenColor(0xE5, 0x39, 0x35);
 
@@ -150,7 +150,7 @@ void TileChatLayout::paint(QPainter &painter, QPoint origin, const QPixmap &emoj
     if (!m_textLines.isEmpty()) {
         const ChatInfo &line = m_options.chatInfo;
         painter.setFont(m_textFont);
-        painter.setPen(line.isBlocked ? kHiddenColor : line.postType == ChatPostType::secret ? kSecretColor : kTextColor);
+        painter.setPen(line.isBlocked ? kHiddenColor : line.postType == ChatPostType::secret ? kSecretColor : kChatTextColor);
         QRect row(m_textRect.topLeft() + origin, QSize(m_textRect.width(), m_lineHeight));
         for (const QString &text : m_textLines) {
             painter.drawText(row, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, text);

@@ -13,10 +13,10 @@
 
 namespace {
 
-constexpr int kBarHeight = 8;
+constexpr int kPollBarHeight = 8;
 const QColor kBarFill(0x9A, 0x9A, 0x9A);
 const QColor kBarTrack(0xEC, 0xEC, 0xEC);
-const QColor kText(0x22, 0x22, 0x22);
+const QColor kPollText(0x22, 0x22, 0x22);
 
 class ShareBar final : public QWidget
 {
@@ -26,7 +26,7 @@ public:
         , m_share(std::clamp(share, 0.0, 1.0))
         , m_fill(std::move(fill))
     {
-        setFixedHeight(kBarHeight);
+        setFixedHeight(kPollBarHeight);
         setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
         setProperty("share", m_share);
     }
@@ -193,7 +193,7 @@ TilePollInfoView::TilePollInfoView(const ModelPoll &poll, const std::optional<Mo
         group->addButton(radio, row.item);
         rowLayout->addWidget(radio, 0, Qt::AlignTop);
         rowLayout->addLayout(
-            poll_parts::optionColumn(line, row.text, row.share, kBarFill, QStringLiteral("pollShare%1").arg(row.item), kText), 1);
+            poll_parts::optionColumn(line, row.text, row.share, kBarFill, QStringLiteral("pollShare%1").arg(row.item), kPollText), 1);
         layout->addWidget(line);
     }
     connect(group, &QButtonGroup::idToggled, this, [group, onChoice = std::move(onChoice)](int id, bool checked) {

@@ -28,7 +28,7 @@ using namespace Qt::StringLiterals;
 namespace {
 
 constexpr auto kTag = "TileSong";
-const QString kSuccess = u"SUC"_s;
+const QString kLikeSuccess = u"SUC"_s;
 const QString kDuplicate = u"DUP"_s;
 const QString kDataError = u"data_error"_s;
 const QString kNotLoggedIn = u"did_not_login"_s;
@@ -220,7 +220,7 @@ QCoro::Task<void> TileSong::onTapHeart()
     if (!wasLiked) {
         auto feeling = setSongFeel(QPointer<QWidget>(this), m_signIn, options.date, *song, options.pid);
         const Feel feel = co_await std::move(feeling);
-        if (feel.first && feel.second == kSuccess) {
+        if (feel.first && feel.second == kLikeSuccess) {
             nowLiked = true;
             if (myData)
                 myData->addMyLikeSong(*song);
@@ -274,7 +274,7 @@ QCoro::Task<TileSong::Feel> TileSong::setSongFeel(QPointer<QWidget> context, Sig
     } catch (const std::exception &e) {
         Logger::error(kTag, u"like not read: "_s + QString::fromUtf8(e.what()));
     }
-    co_return Feel{result == kSuccess || result == kDuplicate, result};
+    co_return Feel{result == kLikeSuccess || result == kDuplicate, result};
 }
 
 QCoro::Task<bool> TileSong::modifySongLike(ModelSong song)
@@ -288,7 +288,7 @@ QCoro::Task<bool> TileSong::modifySongLike(ModelSong song)
     } catch (const std::exception &e) {
         Logger::error(kTag, u"like change not read: "_s + QString::fromUtf8(e.what()));
     }
-    if (result == kSuccess)
+    if (result == kLikeSuccess)
         co_return true;
     Logger::error(kTag, u"data: "_s + result);
     co_return false;

@@ -18,6 +18,8 @@ namespace radio_player_testing {
 
 using program_data_testing::koreaMs;
 
+inline constexpr qint64 kHourMs = 3600 * 1000;
+
 // A channel's day of programmes, as the schedule server answers it.
 using DayOf = std::function<QJsonObject(int channel)>;
 

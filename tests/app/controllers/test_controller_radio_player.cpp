@@ -11,12 +11,12 @@ using testing_support::runTask;
 
 namespace {
 
-constexpr qint64 kHourMs = 3600 * 1000;
+using radio_player_testing::kHourMs;
 
 // A controller on the services of a player started live; its first tick passed.
-struct Bar
+struct LiveBar
 {
-    explicit Bar(qint64 clockMs = koreaMs(10, 30), radio_player_testing::DayOf day = {})
+    explicit LiveBar(qint64 clockMs = koreaMs(10, 30), radio_player_testing::DayOf day = {})
         : s(clockMs, 0, std::move(day))
         , controller(s.player(), s.programs(), s.stations(), s.onair())
     {
@@ -48,7 +48,7 @@ TEST(RadioPlayerController, TheProgressIsTheSlotOfTheMomentHeardOnTheKoreaDay)
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
-        Bar bar(c.clock);
+        LiveBar bar(c.clock);
         ASSERT_TRUE(bar.s.ready);
         PlayingServices &s = bar.s;
         QSignalSpy notified(&bar.controller, &toolkit::ChangeNotifier::changed);
@@ -71,7 +71,7 @@ TEST(RadioPlayerController, TheProgressIsTheSlotOfTheMomentHeardOnTheKoreaDay)
 
 TEST(RadioPlayerController, LabelsReadKoreaTimeOfDayInRadioAndElapsedTimeInPodcasts)
 {
-    Bar bar;
+    LiveBar bar;
     ASSERT_TRUE(bar.s.ready);
     PlayingServices &s = bar.s;
     const RadioProgessValue &radio = bar.controller.progressValue();
@@ -125,7 +125,7 @@ TEST(RadioPlayerController, TheSongOnAirIsTheSubtitleUnlessTheProgrammeIsRegiona
 {
     for (const bool regional : {false, true}) {
         SCOPED_TRACE(regional);
-        Bar bar(koreaMs(10, 30), [regional](int ch) { return program_data_testing::daySchedule(ch, 0, regional); });
+        LiveBar bar(koreaMs(10, 30), [regional](int ch) { return program_data_testing::daySchedule(ch, 0, regional); });
         ASSERT_TRUE(bar.s.ready);
         PlayingServices &s = bar.s;
         const QString sentence = QStringLiteral("여러분께서는 지금 오전을 듣고 계십니다.");
@@ -144,7 +144,7 @@ TEST(RadioPlayerController, TheSongOnAirIsTheSubtitleUnlessTheProgrammeIsRegiona
 
 TEST(RadioPlayerController, ADragSeeksOnReleaseWithinTheProgrammeAndNeverBeyondWhatWasBroadcast)
 {
-    Bar bar;
+    LiveBar bar;
     ASSERT_TRUE(bar.s.ready);
     PlayingServices &s = bar.s;
     RadioPlayerController &c = bar.controller;
@@ -198,7 +198,7 @@ TEST(RadioPlayerController, ADragSeeksOnReleaseWithinTheProgrammeAndNeverBeyondW
 
 TEST(RadioPlayerController, ADragEndWithoutAPressIsIgnoredOnceAndAnAbandonedDragSeeksNothing)
 {
-    Bar bar;
+    LiveBar bar;
     ASSERT_TRUE(bar.s.ready);
     PlayingServices &s = bar.s;
     RadioPlayerController &c = bar.controller;
@@ -233,7 +233,7 @@ TEST(RadioPlayerController, ADragEndWithoutAPressIsIgnoredOnceAndAnAbandonedDrag
 
 TEST(RadioPlayerController, AStationWithoutTimeShiftShowsProgressButTakesNoInput)
 {
-    Bar bar;
+    LiveBar bar;
     ASSERT_TRUE(bar.s.ready);
     bar.s.stations().setCurrentStationIndex(1); // channel 0 in that region has no time-shift
     bar.tick();

@@ -10,11 +10,9 @@ using fakes::FakeReply;
 
 namespace {
 
-const QString kSubscribe = QStringLiteral("/50/05/SetInfo_Subscribe_Prog.asp");
-const QString kAttend = QStringLiteral("/50/05/SetInfo_Attend.asp");
 constexpr int kHomePid = 2005;
 
-ModelProgram programme(int music, int replayID, int pid = kHomePid)
+ModelProgram programmeWith(int music, int replayID, int pid = kHomePid)
 {
     ModelProgram p;
     p.ch = 1;
@@ -50,7 +48,7 @@ TEST(RouteProgramHomeController, TabsFollowTheProgrammesMusicAndReplay)
         {0, 5204, {"From DJ", "게시판", "팟캐스트", "출석랭킹"}, 3},
     };
     for (const Case &c : cases) {
-        RouteProgramHomeController controller(programme(c.music, c.replayID), {});
+        RouteProgramHomeController controller(programmeWith(c.music, c.replayID), {});
         EXPECT_EQ(controller.tabTitles(), c.titles) << c.music << "/" << c.replayID;
         EXPECT_EQ(controller.attendIndex(), c.attendIndex);
         EXPECT_EQ(controller.fromDJIndex(), 0);
@@ -84,7 +82,7 @@ TEST(RouteProgramHomeController, HeaderSizesOfAWindow768High)
 TEST(RouteProgramHomeController, TheHeaderCollapsesAndExpandsOnlyFromItsEnds)
 {
     fakes::VirtualTime time;
-    RouteProgramHomeController controller(programme(1, 5204), {});
+    RouteProgramHomeController controller(programmeWith(1, 5204), {});
     controller.setScreenSize(QSize(432, 768));
     controller.initState();
     time.advance(100);
@@ -119,7 +117,7 @@ TEST(RouteProgramHomeController, TheHeaderCollapsesAndExpandsOnlyFromItsEnds)
 TEST(RouteProgramHomeController, HeroEndsAfterTheTransitionAndAPopStopsTheEntry)
 {
     fakes::VirtualTime time;
-    RouteProgramHomeController controller(programme(1, 0), {});
+    RouteProgramHomeController controller(programmeWith(1, 0), {});
     controller.setScreenSize(QSize(432, 768));
     controller.initState(); // no route: 500 ms
     time.advance(499);
@@ -127,7 +125,7 @@ TEST(RouteProgramHomeController, HeroEndsAfterTheTransitionAndAPopStopsTheEntry)
     time.advance(1);
     EXPECT_TRUE(controller.heroEnded());
 
-    RouteProgramHomeController popped(programme(1, 0), {});
+    RouteProgramHomeController popped(programmeWith(1, 0), {});
     popped.initState(300);
     time.advance(100);
     popped.onPopInvoked();
@@ -137,7 +135,7 @@ TEST(RouteProgramHomeController, HeroEndsAfterTheTransitionAndAPopStopsTheEntry)
 
 TEST(RouteProgramHomeController, DetailControlsComeWithADetailPageAndGoAtATabChange)
 {
-    RouteProgramHomeController controller(programme(1, 0), {});
+    RouteProgramHomeController controller(programmeWith(1, 0), {});
     int deletes = 0;
     controller.showContols(TextDetailControlType::my, [&deletes] { ++deletes; }, {}, {});
     EXPECT_TRUE(controller.controlsVisible());
@@ -165,7 +163,7 @@ protected:
         RouteProgramHomeController::Services services;
         services.myData = &myData;
         services.onair = &onair;
-        controller = std::make_unique<RouteProgramHomeController>(programme(1, 5204), services);
+        controller = std::make_unique<RouteProgramHomeController>(programmeWith(1, 5204), services);
     }
     void subscribeTap() { toolkit::fireAndForget(controller->onClickSubscribeBtn(anchor), QStringLiteral("test")); }
     void attendTap() { toolkit::fireAndForget(controller->onClickAttendBtn(anchor), QStringLiteral("test")); }
@@ -196,17 +194,17 @@ TEST_F(ProgramHomeButtonsTest, SubscribeAndCancelCountOnlyOnSucAndOnlyACancelSay
          QStringLiteral("구독 해제에 실패하였습니다. 잠시 후 다시 시도해 주십시오.\n 사유: APIErrorType.timeout")},
     };
     for (const Case &c : cases) {
-        server.route(kSubscribe, c.reply);
+        server.route(kSubscribeProgram, c.reply);
         if (c.subscribedBefore)
             myData.addSubscribedPrograms(ModelSubscribeProg{1, kHomePid, QStringLiteral("런치"), {}, {}});
         else
             myData.removeSubscribedPrograms(kHomePid);
         make();
         ASSERT_EQ(controller->isSubscribed(), c.subscribedBefore) << c.name;
-        const int before = sent(kSubscribe);
+        const int before = sent(kSubscribeProgram);
         subscribeTap();
         subscribeTap(); // a double click asks once
-        ASSERT_TRUE(waitFor([&] { return sent(kSubscribe) > before; })) << c.name;
+        ASSERT_TRUE(waitFor([&] { return sent(kSubscribeProgram) > before; })) << c.name;
         if (c.reply.kind == FakeReply::Kind::NeverAnswer)
             settle(5100); // the request's time-out
         if (!c.message.isEmpty()) {
@@ -216,8 +214,8 @@ TEST_F(ProgramHomeButtonsTest, SubscribeAndCancelCountOnlyOnSucAndOnlyACancelSay
             settle(500);
             EXPECT_EQ(dialog(), nullptr) << c.name;
         }
-        EXPECT_EQ(sent(kSubscribe), before + 1) << c.name;
-        EXPECT_EQ(param(server.requestsTo(kSubscribe).last(), QStringLiteral("subscribe")), c.subscribedBefore ? "0" : "1") << c.name;
+        EXPECT_EQ(sent(kSubscribeProgram), before + 1) << c.name;
+        EXPECT_EQ(param(server.requestsTo(kSubscribeProgram).last(), QStringLiteral("subscribe")), c.subscribedBefore ? "0" : "1") << c.name;
         if (dialog())
             tapBarrier();
         settle(3000);
@@ -230,21 +228,21 @@ TEST_F(ProgramHomeButtonsTest, SubscribeAndCancelCountOnlyOnSucAndOnlyACancelSay
 TEST_F(ProgramHomeButtonsTest, SignedOutTheQuestionComesFirstAndDecliningSendsNothing)
 {
     signIn(false);
-    server.route(kSubscribe, FakeReply::json(resultOf("SUC")));
+    server.route(kSubscribeProgram, FakeReply::json(resultOf("SUC")));
     subscribeTap();
     ASSERT_TRUE(waitForDialog(QStringLiteral("로그인이 필요합니다.")));
     ASSERT_TRUE(tapDialogButton(QStringLiteral("취소")));
     settle(500);
-    EXPECT_EQ(sent(kSubscribe), 0);
+    EXPECT_EQ(sent(kSubscribeProgram), 0);
     EXPECT_FALSE(controller->isSubscribed());
     EXPECT_FALSE(controller->isSubscribing());
 }
 
 TEST_F(ProgramHomeButtonsTest, ASubscriptionAnsweredAfterThePageClosedStillReachesTheLocalList)
 {
-    server.route(kSubscribe, FakeReply::json(resultOf("SUC")).delayed(300));
+    server.route(kSubscribeProgram, FakeReply::json(resultOf("SUC")).delayed(300));
     subscribeTap();
-    ASSERT_TRUE(waitFor([&] { return sent(kSubscribe) == 1; }));
+    ASSERT_TRUE(waitFor([&] { return sent(kSubscribeProgram) == 1; }));
     controller.reset();
     delete anchor; // the page is gone
     ASSERT_TRUE(waitFor([&] { return myData.checkSubscribedPrograms(kHomePid); }));
@@ -298,7 +296,7 @@ TEST_F(ProgramHomeButtonsTest, AttendanceIsGreyedUntilTheProgrammeIsOnAir)
     EXPECT_FALSE(controller->attendEnabled()); // kOnair is on air, not this programme
     int notified = 0;
     QObject::connect(controller.get(), &RouteProgramHomeController::changed, [&notified] { ++notified; });
-    onair.checkUpdate(1, {ProgramTimeInfo::fromModelProgram(programme(1, 5204))});
+    onair.checkUpdate(1, {ProgramTimeInfo::fromModelProgram(programmeWith(1, 5204))});
     EXPECT_TRUE(controller->attendEnabled());
     EXPECT_GT(notified, 0);
 }

@@ -103,6 +103,10 @@ private:
     QList<std::pair<qsizetype, qint64>> m_arrivals; // output size after a piece -> its time
 };
 
+// A segment request of the live stream the first start plays (channel 0 of the first
+// region), as the stand-in logs it.
+inline constexpr auto kLiveSegment = "[standin media] GET /vav939/_definst_/vav939.stream/media_";
+
 // The stand-in and the application against it, in a temporary folder that is the
 // application's home. Both processes are killed when this goes.
 class AppRun

@@ -13,7 +13,7 @@
 namespace {
 
 // The first start plays channel 0 of the first region.
-constexpr auto kLiveSegment = "[standin media] GET /vav939/_definst_/vav939.stream/media_";
+using apprun::kLiveSegment;
 constexpr auto kLivePlaylist = "[standin media] GET /vav939/_definst_/vav939.stream/playlist.m3u8";
 constexpr auto kSafeMode = "safemode view count";
 constexpr auto kStepPrefix = "Current State Check : MainCheckSequence.";

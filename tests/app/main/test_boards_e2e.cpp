@@ -55,7 +55,7 @@ using testing_support::waitUntil;
 namespace {
 
 constexpr int kWaitMs = 15000;
-constexpr int kDemo = 10001;
+using testing_support::kDemoUserNo;
 constexpr int kProgramme = 1008;
 
 ModelProgram programme()
@@ -81,7 +81,7 @@ protected:
         platform::installPreferences(&prefs);
         prefs.setBool(QStringLiteral("signOut"), false);
         AuthManager::initializeDevice();
-        AuthManager::setUserNo(kDemo);
+        AuthManager::setUserNo(kDemoUserNo);
         AuthManager::setUserID(QStringLiteral("demo"));
         AuthManager::setDispName(QStringLiteral("데모"));
         context.provide<MyDataManager>(&MyDataManager::instance()).provide<SignInService>(&signIn);
@@ -174,8 +174,8 @@ TEST_F(BoardsEndToEnd, TheToDJBoardPagesFiltersOpensReportsAndTakesTheMembersTex
     EXPECT_EQ(sentTo(QStringLiteral("/50/07/GetInfo_ToDJ_List_Page_ByTextType.asp")).constLast().queryItemValue(QStringLiteral("page")),
               QStringLiteral("2"));
     // The member's own secret and blocked texts show; another's blocked author does not.
-    EXPECT_FALSE(row([](const ModelToDJText &t) { return t.userNo == kDemo && t.blocked == 1; })->isShownBlocked());
-    EXPECT_TRUE(row([](const ModelToDJText &t) { return t.userNo != kDemo && t.blocked == 1; })->isShownBlocked());
+    EXPECT_FALSE(row([](const ModelToDJText &t) { return t.userNo == kDemoUserNo && t.blocked == 1; })->isShownBlocked());
+    EXPECT_TRUE(row([](const ModelToDJText &t) { return t.userNo != kDemoUserNo && t.blocked == 1; })->isShownBlocked());
 
     QTest::mouseClick(list()->songFilter(), Qt::LeftButton, {}, QPoint(5, 5));
     ASSERT_TRUE(waitUntil([&] { return sentTo(QStringLiteral("/50/07/GetInfo_ToDJ_List_Page_ByTextType.asp")).constLast().queryItemValue(QStringLiteral("reqSongOnly")) == QStringLiteral("1"); }, kWaitMs));
@@ -186,7 +186,7 @@ TEST_F(BoardsEndToEnd, TheToDJBoardPagesFiltersOpensReportsAndTakesTheMembersTex
     ASSERT_TRUE(waitUntil([&] { return !board().loader().isLoading() && board().texts().size() == 10; }, kWaitMs));
 
     // Another listener's secret text.
-    openRow(row([](const ModelToDJText &t) { return t.textType == 2 && t.userNo != kDemo; }));
+    openRow(row([](const ModelToDJText &t) { return t.textType == 2 && t.userNo != kDemoUserNo; }));
     ASSERT_TRUE(dialogSays(PanelToDJBoardController::kSecretRefusal));
     messageCloses();
 

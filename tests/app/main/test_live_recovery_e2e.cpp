@@ -11,11 +11,11 @@
 
 namespace {
 
-constexpr auto kLiveSegment = "[standin media] GET /vav939/_definst_/vav939.stream/media_";
+using apprun::kLiveSegment;
 constexpr auto kStopped = "the live stream stopped (";
 constexpr auto kPlaysAgain = "the live stream plays again";
 constexpr auto kGaveUp = "the live stream could not be opened again";
-constexpr int kTimeoutMs = 45000;
+constexpr int kRecoveryTimeoutMs = 45000;
 
 class LiveRecoveryEndToEnd : public ::testing::Test
 {
@@ -57,7 +57,7 @@ protected:
 
     bool waitFor(apprun::ObservedProcess &process, const std::function<bool(const QByteArray &)> &seen)
     {
-        return testing_support::waitUntil([&] { return seen(process.output()) || !run.app.isRunning(); }, kTimeoutMs)
+        return testing_support::waitUntil([&] { return seen(process.output()) || !run.app.isRunning(); }, kRecoveryTimeoutMs)
             && seen(process.output());
     }
     bool appLogs(const char *text)

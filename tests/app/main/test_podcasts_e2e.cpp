@@ -19,7 +19,7 @@
 
 namespace {
 
-constexpr int kPlaybackWaitMs = 60000;
+constexpr int kEpisodePlaybackWaitMs = 60000;
 
 class PodcastsEndToEnd : public apprun::DemoMemberAppTest
 {
@@ -110,8 +110,8 @@ TEST_F(PodcastsEndToEnd, FromThePodcastPageToAProgrammesEpisodesAndBack)
     // The newest episode, a short one, plays to its end.
     ASSERT_TRUE(scrollTo(QStringLiteral("podcastItemPlay")));
     ASSERT_TRUE(click(QStringLiteral("podcastItemPlay")));
-    ASSERT_TRUE(textBecomes(QStringLiteral("podcastItemPlay"), QStringLiteral("❚❚"), kPlaybackWaitMs));
-    ASSERT_TRUE(sentForEpisode(QStringLiteral("/50/99/Data_AppAct_PlayEnd_Podcast.asp"), QStringLiteral("30026"), kPlaybackWaitMs));
+    ASSERT_TRUE(textBecomes(QStringLiteral("podcastItemPlay"), QStringLiteral("❚❚"), kEpisodePlaybackWaitMs));
+    ASSERT_TRUE(sentForEpisode(QStringLiteral("/50/99/Data_AppAct_PlayEnd_Podcast.asp"), QStringLiteral("30026"), kEpisodePlaybackWaitMs));
 
     // In the podcast player the episode's like reaches the stand-in, and its replies open and
     // close again.
@@ -146,7 +146,7 @@ TEST_F(PodcastsEndToEnd, FromThePodcastPageToAProgrammesEpisodesAndBack)
     ASSERT_TRUE(becomesVisible(QStringLiteral("replayPlay")));
     const qsizetype before = run.standin.output().size();
     ASSERT_TRUE(click(QStringLiteral("replayPlay")));
-    EXPECT_TRUE(testing_support::waitUntil([&] { return run.standin.output().mid(before).contains("/podcast/"); }, kPlaybackWaitMs));
+    EXPECT_TRUE(testing_support::waitUntil([&] { return run.standin.output().mid(before).contains("/podcast/"); }, kEpisodePlaybackWaitMs));
 }
 
 } // namespace

@@ -44,8 +44,8 @@ using testing_support::waitUntil;
 
 namespace {
 
-constexpr int kWaitMs = 15000;
-constexpr int kDemo = 10001;
+constexpr int kReplyWaitMs = 15000;
+using testing_support::kDemoUserNo;
 
 class RepliesEndToEnd : public ::testing::Test
 {
@@ -59,7 +59,7 @@ protected:
         platform::installPreferences(&prefs);
         prefs.setBool(QStringLiteral("signOut"), false);
         AuthManager::initializeDevice();
-        AuthManager::setUserNo(kDemo);
+        AuthManager::setUserNo(kDemoUserNo);
         AuthManager::setUserID(QStringLiteral("demo"));
         AuthManager::setDispName(QStringLiteral("데모"));
         context.provide<MyDataManager>(&MyDataManager::instance()).provide<SignInService>(&signIn);
@@ -83,7 +83,7 @@ protected:
         auto *route = qobject_cast<toolkit::ModalRoute *>(window->currentRoute());
         return route ? qobject_cast<T *>(route->content()) : nullptr;
     }
-    bool dialogSays(const QString &text) { return testing_support::dialogSays(window.get(), text, kWaitMs); }
+    bool dialogSays(const QString &text) { return testing_support::dialogSays(window.get(), text, kReplyWaitMs); }
     bool tapButton(const QString &text) { return testing_support::tapDialogButton(window.get(), text); }
     // The query of every request to path the stand-in logged.
     QList<QUrlQuery> sentTo(const QString &path) { return testing_support::queriesSentTo(standin.output(), path); }
@@ -117,41 +117,41 @@ TEST_F(RepliesEndToEnd, AnEpisodesRepliesGrowTakeAWriteADeleteAReportAndAnUnbloc
     auto *view = static_cast<TilePodcastReply *>(
         show([&] { return new TilePodcastReply(context, ReplyBackend::Kind::podcastItem, target); }));
     TileReplyController &controller = view->controller();
-    ASSERT_TRUE(waitUntil([&] { return controller.replyList().size() == 10; }, kWaitMs));
+    ASSERT_TRUE(waitUntil([&] { return controller.replyList().size() == 10; }, kReplyWaitMs));
     for (int size : {20, 30, 33}) {
         controller.update();
-        ASSERT_TRUE(waitUntil([&] { return controller.replyList().size() == size; }, kWaitMs)) << size;
+        ASSERT_TRUE(waitUntil([&] { return controller.replyList().size() == size; }, kReplyWaitMs)) << size;
     }
 
     view->input()->field()->setPlainText(QStringLiteral("데모의 새 댓글"));
     QTest::mouseClick(view->input()->sendButton(), Qt::LeftButton);
     ASSERT_TRUE(waitUntil([&] { return rowWith(view, [](const ModelReply &r) { return r.content == QStringLiteral("데모의 새 댓글"); }); },
-        kWaitMs));
+        kReplyWaitMs));
     const QUrlQuery write = sentTo(QStringLiteral("/50/03/Write_Podcast_Item_Reply.asp")).value(0);
     EXPECT_EQ(write.queryItemValue(QStringLiteral("itemID")), QStringLiteral("34003"));
     EXPECT_EQ(write.queryItemValue(QStringLiteral("progID")), QStringLiteral("14001"));
-    EXPECT_EQ(write.queryItemValue(QStringLiteral("userNo")), QString::number(kDemo));
+    EXPECT_EQ(write.queryItemValue(QStringLiteral("userNo")), QString::number(kDemoUserNo));
 
-    ReplyRow *mine = rowWith(view, [](const ModelReply &r) { return r.userNo == kDemo; });
+    ReplyRow *mine = rowWith(view, [](const ModelReply &r) { return r.userNo == kDemoUserNo; });
     ASSERT_TRUE(mine && mine->deleteButton());
     const int myReply = mine->reply().replyID;
     QTest::mouseClick(mine->deleteButton(), Qt::LeftButton);
     ASSERT_TRUE(dialogSays(QStringLiteral("삭제하시겠습니까?")));
     ASSERT_TRUE(tapButton(QStringLiteral("확인")));
-    ASSERT_TRUE(waitUntil([&] { return !rowWith(view, [](const ModelReply &r) { return r.userNo == kDemo; }); }, kWaitMs));
+    ASSERT_TRUE(waitUntil([&] { return !rowWith(view, [](const ModelReply &r) { return r.userNo == kDemoUserNo; }); }, kReplyWaitMs));
     EXPECT_EQ(sentTo(QStringLiteral("/50/03/Del_Podcast_Item_Reply.asp")).value(0).queryItemValue(QStringLiteral("replyID")),
         QString::number(myReply));
 
-    ReplyRow *other = rowWith(view, [](const ModelReply &r) { return r.userNo != kDemo && r.blocked == 0; });
+    ReplyRow *other = rowWith(view, [](const ModelReply &r) { return r.userNo != kDemoUserNo && r.blocked == 0; });
     ASSERT_TRUE(other);
     const int author = other->reply().userNo;
     QTest::mouseClick(other, Qt::LeftButton, {}, QPoint(5, 5));
-    ASSERT_TRUE(waitUntil([&] { return dialog<RadioDialog>() != nullptr; }, kWaitMs));
+    ASSERT_TRUE(waitUntil([&] { return dialog<RadioDialog>() != nullptr; }, kReplyWaitMs));
     QTest::qWait(400);
     QTest::mouseClick(dialog<RadioDialog>()->sendButton(), Qt::LeftButton);
-    ASSERT_TRUE(waitUntil([&] { return MyDataManager::instance().checkBlockedUser(author); }, kWaitMs));
+    ASSERT_TRUE(waitUntil([&] { return MyDataManager::instance().checkBlockedUser(author); }, kReplyWaitMs));
     ASSERT_TRUE(waitUntil([&] { return rowWith(view, [author](const ModelReply &r) { return r.userNo == author; })->isShownBlocked(); },
-        kWaitMs));
+        kReplyWaitMs));
     const QUrlQuery report = sentTo(QStringLiteral("/50/04/Write_Notify.asp")).value(0);
     EXPECT_EQ(report.queryItemValue(QStringLiteral("pid")), QStringLiteral("14001"));
     EXPECT_EQ(report.queryItemValue(QStringLiteral("suspectUserNo")), QString::number(author));
@@ -160,7 +160,7 @@ TEST_F(RepliesEndToEnd, AnEpisodesRepliesGrowTakeAWriteADeleteAReportAndAnUnbloc
     QTest::mouseClick(rowWith(view, [author](const ModelReply &r) { return r.userNo == author; }), Qt::LeftButton, {}, QPoint(5, 5));
     ASSERT_TRUE(dialogSays(QStringLiteral("차단을 해제하시겠습니까?")));
     ASSERT_TRUE(tapButton(QStringLiteral("차단 해제")));
-    ASSERT_TRUE(waitUntil([&] { return !MyDataManager::instance().checkBlockedUser(author); }, kWaitMs));
+    ASSERT_TRUE(waitUntil([&] { return !MyDataManager::instance().checkBlockedUser(author); }, kReplyWaitMs));
     EXPECT_FALSE(sentTo(QStringLiteral("/50/08/DelInfo_HideUser.asp")).isEmpty());
 }
 
@@ -183,7 +183,7 @@ TEST_F(RepliesEndToEnd, TheSheetSendsATextASecretTextAndASongRequest)
                 *done = info.has_value();
             }(host, target, &signIn, result),
             QStringLiteral("test"));
-        waitUntil([&] { return window->findChild<ToDJWriteDialog *>() != nullptr; }, kWaitMs);
+        waitUntil([&] { return window->findChild<ToDJWriteDialog *>() != nullptr; }, kReplyWaitMs);
         QTest::qWait(500);
         return result;
     };
@@ -198,13 +198,13 @@ TEST_F(RepliesEndToEnd, TheSheetSendsATextASecretTextAndASongRequest)
         page->controller().titleField()->setText(QStringLiteral("제목 ") + textType);
         page->controller().bodyField()->setPlainText(QStringLiteral("사연 ") + textType);
         QTest::mouseClick(page->sendButton(), Qt::LeftButton);
-        ASSERT_TRUE(waitUntil([&] { return *done; }, kWaitMs)) << textType.toStdString();
+        ASSERT_TRUE(waitUntil([&] { return *done; }, kReplyWaitMs)) << textType.toStdString();
         const QUrlQuery sent = sentTo(QStringLiteral("/50/07/Write_ToDJ_Item.asp")).last();
         EXPECT_EQ(sent.queryItemValue(QStringLiteral("textType")), textType);
         EXPECT_EQ(sent.queryItemValue(QStringLiteral("title")), QStringLiteral("제목 ") + textType);
         EXPECT_EQ(sent.queryItemValue(QStringLiteral("pid")), QStringLiteral("1006"));
         // The closed sheet is gone before the next one opens.
-        ASSERT_TRUE(waitUntil([&] { return window->findChild<ToDJWriteDialog *>() == nullptr; }, kWaitMs));
+        ASSERT_TRUE(waitUntil([&] { return window->findChild<ToDJWriteDialog *>() == nullptr; }, kReplyWaitMs));
     }
 
     auto done = openSheet();
@@ -216,16 +216,16 @@ TEST_F(RepliesEndToEnd, TheSheetSendsATextASecretTextAndASongRequest)
     QInputMethodEvent typed;
     typed.setCommitString(QStringLiteral("밤"));
     QCoreApplication::sendEvent(songs->controller().searchField(), &typed);
-    ASSERT_TRUE(waitUntil([&] { return !songs->controller().suggestions().isEmpty(); }, kWaitMs));
+    ASSERT_TRUE(waitUntil([&] { return !songs->controller().suggestions().isEmpty(); }, kReplyWaitMs));
     songs->controller().onSuggestionSelected(songs->controller().suggestions().first());
-    ASSERT_TRUE(waitUntil([&] { return !songs->controller().results().isEmpty(); }, kWaitMs));
+    ASSERT_TRUE(waitUntil([&] { return !songs->controller().results().isEmpty(); }, kReplyWaitMs));
     QTest::qWait(200);
     QTest::mouseClick(songs->resultList()->findChildren<QRadioButton *>().first(), Qt::LeftButton);
     const SelectedMusic chosen = *songs->controller().candidate();
     QTest::mouseClick(songs->chooseButton(), Qt::LeftButton);
     songs->controller().storyField()->setPlainText(QStringLiteral("출근길에 들려주세요"));
     QTest::mouseClick(songs->sendButton(), Qt::LeftButton);
-    ASSERT_TRUE(waitUntil([&] { return *done; }, kWaitMs));
+    ASSERT_TRUE(waitUntil([&] { return *done; }, kReplyWaitMs));
     const QUrlQuery sent = sentTo(QStringLiteral("/50/07/Write_ToDJ_Item.asp")).last();
     EXPECT_EQ(sent.queryItemValue(QStringLiteral("textType")), QStringLiteral("1"));
     EXPECT_EQ(sent.queryItemValue(QStringLiteral("title")), chosen.songTitle + QStringLiteral(" - ") + chosen.artist);

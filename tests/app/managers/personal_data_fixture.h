@@ -65,6 +65,13 @@ inline QString formValue(const fakes::RecordedRequest &request, const QString &n
     return {};
 }
 
+// Paths of the app-data server that several managers call.
+inline const QString kHide = QStringLiteral("/50/08/SetInfo_HideUser.asp");
+inline const QString kUnhide = QStringLiteral("/50/08/DelInfo_HideUser.asp");
+inline const QString kLikedPodcasts = QStringLiteral("/50/03/GetInfo_Podcast_LikeList.asp");
+inline const QString kEpisodeFeel = QStringLiteral("/50/03/SetInfo_Podcast_Item_Feel.asp");
+inline const QString kEpisodeLike = QStringLiteral("/50/03/ModifyInfo_Podcast_Item_Like.asp");
+
 // Every server of the configuration on one fake server that answers from the stand-in's
 // demo data: a path is the file "<server>/<path>.json" of the app-data or statistics
 // server, and the member service's user check knows the demo member by its stored number,

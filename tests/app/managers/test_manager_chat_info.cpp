@@ -21,8 +21,6 @@ namespace {
 
 const QString kPollChat = QStringLiteral("/50/01/InfoCache_Chat.asp");
 const QString kFirstLines = QStringLiteral("/50/01/GetInfo_Chat.asp");
-const QString kHide = QStringLiteral("/50/08/SetInfo_HideUser.asp");
-const QString kUnhide = QStringLiteral("/50/08/DelInfo_HideUser.asp");
 const QString kSecretText = QStringLiteral("DJ님께만 드리는 비밀 이야기예요");
 constexpr int kOnair = 2101;
 constexpr int kMe = 10001;
@@ -53,7 +51,7 @@ QJsonObject reply(int pid, const QList<QJsonObject> &lines)
 
 QByteArray body(const QJsonObject &object) { return QJsonDocument(object).toJson(QJsonDocument::Compact); }
 
-ModelProgram program(int pid, int urbanLocal = 0)
+ModelProgram chatProgram(int pid, int urbanLocal = 0)
 {
     ModelProgram p;
     p.pid = pid;
@@ -148,7 +146,7 @@ TEST_F(ChatServiceTest, MergingKeepsOnlyWhatTheListenerMaySee)
         SCOPED_TRACE(c.name);
         signIn(c.signedIn);
         ChatInfoManager &manager = makeChat();
-        manager.onOnairProgramChanged(0, program(kOnair), 3);
+        manager.onOnairProgramChanged(0, chatProgram(kOnair), 3);
         for (const QJsonObject &batch : c.batches) {
             manager.onReceiveChatData(batch);
             if (c.scrollAwayAfterFirst)
@@ -164,7 +162,7 @@ TEST_F(ChatServiceTest, MergingKeepsOnlyWhatTheListenerMaySee)
 TEST_F(ChatServiceTest, HeldLinesJoinAboveAndANewProgrammeReturnsToTheTop)
 {
     ChatInfoManager &manager = makeChat();
-    manager.onOnairProgramChanged(0, program(kOnair), 3);
+    manager.onOnairProgramChanged(0, chatProgram(kOnair), 3);
     manager.onReceiveChatData(reply(kOnair, {talk(2), talk(1)}));
     manager.setIsScrollTop(false);
     manager.onReceiveChatData(reply(kOnair, {talk(4), talk(3)}));
@@ -181,7 +179,7 @@ TEST_F(ChatServiceTest, HeldLinesJoinAboveAndANewProgrammeReturnsToTheTop)
     // The listener scrolls away; the programme changes under a reply with new lines.
     manager.setIsScrollTop(false);
     manager.onReceiveChatData(reply(kOnair, {talk(5)}));
-    manager.onOnairProgramChanged(0, program(2102), 3);
+    manager.onOnairProgramChanged(0, chatProgram(2102), 3);
     EXPECT_TRUE(manager.boardList().isEmpty());
     manager.setIsScrollTop(false);
     manager.onReceiveChatData(reply(2102, {talk(6)}));
@@ -193,7 +191,7 @@ TEST_F(ChatServiceTest, HeldLinesJoinAboveAndANewProgrammeReturnsToTheTop)
 TEST_F(ChatServiceTest, TheFirstLinesKeepOwnLinesAndLoadOnlyOnAShortBoard)
 {
     ChatInfoManager &manager = makeChat();
-    manager.onOnairProgramChanged(1, program(kOnair, 1), 4);
+    manager.onOnairProgramChanged(1, chatProgram(kOnair, 1), 4);
     server.route(kFirstLines, FakeReply::json(body(reply(kOnair, {talk(9, kMe, QStringLiteral("demo")), secret(8, kMe), secret(7, 2005),
                                                                      talk(6)}))));
     manager.onReceiveChatData(reply(kOnair, {talk(5)}));
@@ -231,7 +229,7 @@ TEST_F(ChatServiceTest, TheProgrammeAndLiveRulesConnectThePolledStream)
     EXPECT_TRUE(manager.isWebOnly());
     server.route(kPollChat, FakeReply::json(body(reply(kOnair, {talk(2), secret(1, 2005)}))));
 
-    manager.onOnairProgramChanged(1, program(kOnair), 4); // nationwide: region 0
+    manager.onOnairProgramChanged(1, chatProgram(kOnair), 4); // nationwide: region 0
     ASSERT_TRUE(manager.isConnected());
     ASSERT_EQ(polling.cacheDataApis().size(), 1u);
     EXPECT_EQ(polling.cacheDataApis().front()->ch, 1);
@@ -242,9 +240,9 @@ TEST_F(ChatServiceTest, TheProgrammeAndLiveRulesConnectThePolledStream)
     EXPECT_EQ(server.requestsTo(kPollChat).last().queryValue(QStringLiteral("station")), QStringLiteral("0"));
 
     // Same programme, other region: only a regional programme reconnects.
-    manager.onOnairProgramChanged(1, program(kOnair), 5);
+    manager.onOnairProgramChanged(1, chatProgram(kOnair), 5);
     EXPECT_EQ(ids(manager.boardList()), QList<qint64>{2});
-    manager.onOnairProgramChanged(1, program(kOnair, 1), 5);
+    manager.onOnairProgramChanged(1, chatProgram(kOnair, 1), 5);
     EXPECT_TRUE(manager.boardList().isEmpty());
     EXPECT_EQ(manager.currentStationIndex(), 5);
     time.advance(1000);
@@ -271,7 +269,7 @@ TEST_F(ChatServiceTest, TheSocketWayNeedsAnAddressAndFallsBackToOneRequest)
     AppManager::webOnlyChat = false;
     ChatInfoManager &manager = makeChat();
     EXPECT_FALSE(manager.isWebOnly());
-    manager.onOnairProgramChanged(2, program(kOnair), 0);
+    manager.onOnairProgramChanged(2, chatProgram(kOnair), 0);
     EXPECT_TRUE(log.contains(QStringLiteral("serverIP IS EMPTY")));
     EXPECT_FALSE(manager.isConnected());
 
@@ -283,8 +281,8 @@ TEST_F(ChatServiceTest, TheSocketWayNeedsAnAddressAndFallsBackToOneRequest)
     socketServer.setStream(0xFE, 0, 2, 7, body(reply(kOnair, {talk(3), secret(2, 2005)})));
     sockets.setServerIP(QStringLiteral("127.0.0.1"));
 
-    manager.onOnairProgramChanged(2, program(2102), 0);
-    manager.onOnairProgramChanged(2, program(kOnair), 0);
+    manager.onOnairProgramChanged(2, chatProgram(2102), 0);
+    manager.onOnairProgramChanged(2, chatProgram(kOnair), 0);
     ASSERT_TRUE(manager.isConnected());
     ASSERT_EQ(sockets.sockets().size(), 1u);
     SocketBase &listener = *sockets.sockets().front()->socket;
@@ -315,7 +313,7 @@ TEST_F(ChatServiceTest, PlayerNotificationsDuringABusyTickConnectOnceAndKeepTheL
     // Every check waits 3 s for a connection that never opens, so a running tick stays busy.
     SocketConnection::installFactory([] { return new ScriptedConnection(false); });
     const auto restoreConnections = qScopeGuard([] { SocketConnection::installFactory({}); });
-    manager.onOnairProgramChanged(1, program(kOnair), 0);
+    manager.onOnairProgramChanged(1, chatProgram(kOnair), 0);
     manager.onIsLiveChanged(false, 1, 0); // playback behind live
     time.advance(1000);
     ASSERT_TRUE(sockets.isTickRunning());
@@ -340,7 +338,7 @@ TEST_F(ChatServiceTest, PlayerNotificationsDuringABusyTickConnectOnceAndKeepTheL
 TEST_F(ChatServiceTest, OwnLineShowsAtOnceAfterTheServerTookIt)
 {
     ChatInfoManager &manager = makeChat();
-    manager.onOnairProgramChanged(0, program(kOnair), 3);
+    manager.onOnairProgramChanged(0, chatProgram(kOnair), 3);
     manager.setIsScrollTop(false);
     manager.onReceiveChatData(reply(kOnair, {talk(2), talk(1)}));
 
@@ -370,7 +368,7 @@ TEST_F(ChatServiceTest, OwnLineShowsAtOnceAfterTheServerTookIt)
 TEST_F(ChatServiceTest, HiddenAuthorsAreMarkedOrRemovedByTheSetting)
 {
     ChatInfoManager &manager = makeChat();
-    manager.onOnairProgramChanged(0, program(kOnair), 3);
+    manager.onOnairProgramChanged(0, chatProgram(kOnair), 3);
     manager.onReceiveChatData(reply(kOnair, {talk(3, 2004, QStringLiteral("bluebird")), talk(2), talk(1, 2004, QStringLiteral("bluebird"))}));
 
     manager.hideUserText(manager.boardList().at(0));

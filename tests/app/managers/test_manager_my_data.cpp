@@ -11,13 +11,8 @@ namespace {
 
 const QString kSubscribedPrograms = QStringLiteral("/50/05/GetInfo_Subscribe_Prog.asp");
 const QString kLikedSongs = QStringLiteral("/50/02/GetInfo_MySong_List.asp");
-const QString kLikedPodcasts = QStringLiteral("/50/03/GetInfo_Podcast_LikeList.asp");
 const QString kHiddenUsers = QStringLiteral("/50/08/GetInfo_HideUser.asp");
-const QString kHide = QStringLiteral("/50/08/SetInfo_HideUser.asp");
-const QString kUnhide = QStringLiteral("/50/08/DelInfo_HideUser.asp");
 const QString kMyTexts = QStringLiteral("/50/08/GetInfo_MyText.asp");
-const QString kEpisodeFeel = QStringLiteral("/50/03/SetInfo_Podcast_Item_Feel.asp");
-const QString kEpisodeLike = QStringLiteral("/50/03/ModifyInfo_Podcast_Item_Like.asp");
 const QString kBlockedCheck = QStringLiteral("/50/04/Check_Me_Blocked.asp");
 
 FakeReply result(const char *text)

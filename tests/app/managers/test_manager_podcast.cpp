@@ -11,7 +11,7 @@ using testing_support::waitUntil;
 namespace {
 
 // A reply that fails the call: a body that is not JSON.
-FakeReply failing()
+FakeReply notJsonReply()
 {
     return FakeReply::text("<html>busy</html>", 500, "text/html");
 }
@@ -19,9 +19,6 @@ FakeReply failing()
 const QString kList = QStringLiteral("/50/03/GetInfo_Podcast_List.asp");
 const QString kItem = QStringLiteral("/50/03/GetInfo_Podcast_Item.asp");
 const QString kSubscribe = QStringLiteral("/50/05/SetInfo_Subscribe_Podcast.asp");
-const QString kEpisodeFeel = QStringLiteral("/50/03/SetInfo_Podcast_Item_Feel.asp");
-const QString kEpisodeLike = QStringLiteral("/50/03/ModifyInfo_Podcast_Item_Like.asp");
-const QString kLikedPodcasts = QStringLiteral("/50/03/GetInfo_Podcast_LikeList.asp");
 
 ModelPodcastProgram programme(int progID)
 {
@@ -32,7 +29,7 @@ ModelPodcastProgram programme(int progID)
     return program;
 }
 
-ModelPodcastEpisode episode(int itemID)
+ModelPodcastEpisode episodeItem(int itemID)
 {
     ModelPodcastEpisode item;
     item.itemID = itemID;
@@ -139,7 +136,7 @@ TEST_F(PodcastManagerTest, AFirstPageWithoutTotalStopsAndAFailedPageIsAskedAgain
     manager().dispose();
     EXPECT_EQ(manager().page(), 1);
     EXPECT_FALSE(manager().podcast());
-    server.route(kList, failing());
+    server.route(kList, notJsonReply());
     EXPECT_FALSE(runTask(manager().fetchDataWithPage(12010))); // the list hears of it
     EXPECT_EQ(manager().page(), 1);
     EXPECT_FALSE(manager().isFetching());
@@ -194,7 +191,7 @@ TEST_F(PodcastManagerTest, FetchEpisodeKeepsTheProgrammeAndLeavesOutWhatItCannot
     server.route(kItem, [](const fakes::RecordedRequest &request) {
         const int itemID = request.queryValue(QStringLiteral("itemID")).toInt();
         if (itemID == 2)
-            return failing();
+            return notJsonReply();
         if (itemID == 4) // an episode the server no longer has: an answer without one
             return FakeReply::json("{}");
         return FakeReply::json(QJsonDocument(QJsonObject{{"progID", 1}, {"progName", QStringLiteral("서버의 이름")}, {"itemID", itemID},
@@ -206,7 +203,7 @@ TEST_F(PodcastManagerTest, FetchEpisodeKeepsTheProgrammeAndLeavesOutWhatItCannot
         ModelPodcast podcast;
         podcast.progInfo = programme(itemID + 10);
         if (itemID != 0)
-            podcast.itemList = {episode(itemID)};
+            podcast.itemList = {episodeItem(itemID)};
         list.append(podcast);
     }
     const QList<ModelPodcast> fetched = runTask(PodcastManager::fetchEpisode(list, 10001));
@@ -239,7 +236,7 @@ TEST_F(PodcastManagerTest, SubscribingReadsTheLowerCaseResult)
     EXPECT_TRUE(runTask(PodcastManager::setSubscribeProgram(program, 0)));
     EXPECT_FALSE(myData.checkSubscribedPodcasts(12010));
 
-    server.route(kSubscribe, failing());
+    server.route(kSubscribe, notJsonReply());
     EXPECT_THROW(runTask(PodcastManager::setSubscribeProgram(program, 1)), APIRequestFailed);
 
     prefs->setBool(QStringLiteral("signOut"), true);
@@ -268,9 +265,9 @@ TEST_F(PodcastManagerTest, LikeSendsOneRequestForTwoQuickPressesAndIsUsableAfter
         SCOPED_TRACE(c.name);
         server.route(kEpisodeFeel, c.reply);
         const qsizetype before = server.requestsTo(kEpisodeFeel).size();
-        auto first = manager().onClickLikeBtn(false, program, episode(7));
+        auto first = manager().onClickLikeBtn(false, program, episodeItem(7));
         EXPECT_TRUE(manager().likeBusy());
-        runTask(manager().onClickLikeBtn(false, program, episode(7))); // ignored
+        runTask(manager().onClickLikeBtn(false, program, episodeItem(7))); // ignored
         if (c.throws)
             EXPECT_ANY_THROW(runTask(std::move(first)));
         else
@@ -281,7 +278,7 @@ TEST_F(PodcastManagerTest, LikeSendsOneRequestForTwoQuickPressesAndIsUsableAfter
 
     // Liked now: the press unlikes.
     server.route(kEpisodeLike, FakeReply::json(R"({"Result":"SUC"})"));
-    runTask(manager().onClickLikeBtn(true, program, episode(7)));
+    runTask(manager().onClickLikeBtn(true, program, episodeItem(7)));
     ASSERT_EQ(server.requestsTo(kEpisodeLike).size(), 1);
     EXPECT_EQ(server.requestsTo(kEpisodeLike).first().queryValue(QStringLiteral("feelType")), QStringLiteral("2"));
 }

@@ -9,8 +9,6 @@ using Script = fakes::FakeSocketServer::ReplyScript;
 
 namespace {
 
-constexpr quint8 kSong = 0xFF;
-
 class SocketSchedulerTest : public SocketServerTest
 {
 protected:

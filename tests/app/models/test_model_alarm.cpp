@@ -1,6 +1,7 @@
 #include "app/models/model_alarm.h"
 #include "app/models/model_json.h"
 #include "app/models/model_stopper.h"
+#include "tests/support/test_helpers.h"
 
 #include <QJsonDocument>
 
@@ -8,10 +9,7 @@
 
 namespace {
 
-QJsonObject obj(const char *json)
-{
-    return QJsonDocument::fromJson(json).object();
-}
+using testing_support::jsonObject;
 
 TEST(ModelAlarm, TimeTextIsTheTwelveHourClock)
 {
@@ -41,12 +39,12 @@ TEST(ModelAlarm, StoredTextKeepsItsOrderAndReadsBack)
     EXPECT_EQ(toString(alarm.alarmState()), QStringLiteral("AlarmState.FIRING"));
     EXPECT_EQ(toString(AlarmState::DISABLED), QStringLiteral("AlarmState.DISABLED"));
 
-    const ModelAlarm midnight = ModelAlarm::fromJson(obj(R"({"alarmID":1,"alarmTime":"12:05 AM","weekDays":"[0]"})"));
+    const ModelAlarm midnight = ModelAlarm::fromJson(jsonObject(R"({"alarmID":1,"alarmTime":"12:05 AM","weekDays":"[0]"})"));
     EXPECT_EQ(midnight.alarmTime(), QTime(0, 5));
     EXPECT_EQ(midnight.channel(), 0);
     EXPECT_EQ(midnight.alarmState(), AlarmState::ACTIVE);
     EXPECT_EQ(midnight.weekDays(), QList<int>{0});
-    EXPECT_EQ(ModelAlarm::fromJson(obj(R"({"alarmID":1,"alarmState":0,"alarmTime":"1:00 PM","weekDays":"[]"})")).alarmState(),
+    EXPECT_EQ(ModelAlarm::fromJson(jsonObject(R"({"alarmID":1,"alarmState":0,"alarmTime":"1:00 PM","weekDays":"[]"})")).alarmState(),
               AlarmState::DISABLED);
 }
 
@@ -70,7 +68,7 @@ TEST(ModelAlarm, MalformedObjectsFail)
              R"({"alarmTime":"7:05 AM","weekDays":"[1]","alarmID":3000000000})",
              R"({"alarmTime":"7:05 AM","weekDays":"[4294967297]"})",
          }) {
-        EXPECT_THROW(ModelAlarm::fromJson(obj(bad)), JsonTypeError) << bad;
+        EXPECT_THROW(ModelAlarm::fromJson(jsonObject(bad)), JsonTypeError) << bad;
     }
 }
 
@@ -86,7 +84,7 @@ TEST(ModelAlarm, IdentifiersAreTheFirstFreeOnesOfTheKnownList)
     EXPECT_EQ(ModelAlarm::firstFreeAlarmId({}), 0);
 
     // An alarm read without an identifier keeps the one it is given.
-    const ModelAlarm read = ModelAlarm::fromJson(obj(R"({"alarmTime":"7:05 AM","weekDays":"[1]"})"));
+    const ModelAlarm read = ModelAlarm::fromJson(jsonObject(R"({"alarmTime":"7:05 AM","weekDays":"[1]"})"));
     EXPECT_FALSE(read.alarmId());
     const ModelAlarm given = ModelAlarm::withAlarmIds({read}, stored).first();
     EXPECT_EQ(given.alarmId(), 1);
@@ -95,11 +93,11 @@ TEST(ModelAlarm, IdentifiersAreTheFirstFreeOnesOfTheKnownList)
 
 TEST(ModelStopper, StopTimeOnlyWhenSet)
 {
-    const ModelStopper off = ModelStopper::fromJson(obj(R"({"enabled":true})"));
+    const ModelStopper off = ModelStopper::fromJson(jsonObject(R"({"enabled":true})"));
     EXPECT_FALSE(off.stopTime);
     EXPECT_TRUE(off.enabled);
     EXPECT_EQ(off.toJsonText(), QStringLiteral(R"({"enabled":true})"));
-    EXPECT_FALSE(ModelStopper::fromJson(obj(R"({"stopTime":null,"enabled":false})")).stopTime);
+    EXPECT_FALSE(ModelStopper::fromJson(jsonObject(R"({"stopTime":null,"enabled":false})")).stopTime);
 
     const ModelStopper late{QTime(23, 30), false};
     EXPECT_EQ(late.toJsonText(), QStringLiteral(R"({"stopTime":"11:30 PM","enabled":false})"));
@@ -107,7 +105,7 @@ TEST(ModelStopper, StopTimeOnlyWhenSet)
 
     for (const char *bad : {R"({})", R"({"stopTime":"11:30 PM"})", R"({"enabled":"true"})", R"({"enabled":null})",
                             R"({"stopTime":"23:30","enabled":true})", R"({"stopTime":1130,"enabled":true})"}) {
-        EXPECT_THROW(ModelStopper::fromJson(obj(bad)), JsonTypeError) << bad;
+        EXPECT_THROW(ModelStopper::fromJson(jsonObject(bad)), JsonTypeError) << bad;
     }
 }
 

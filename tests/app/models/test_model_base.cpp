@@ -3,6 +3,7 @@
 #include "app/models/model_rozizi_return.h"
 #include "app/models/model_utils.h"
 #include "tests/support/test_config.h"
+#include "tests/support/test_helpers.h"
 
 #include <QJsonDocument>
 
@@ -14,10 +15,7 @@
 
 namespace {
 
-QJsonObject obj(const char *json)
-{
-    return QJsonDocument::fromJson(json).object();
-}
+using testing_support::jsonObject;
 
 TEST(ModelRoziziReturn, ReadsTheFirstPresentResultKey)
 {
@@ -36,14 +34,14 @@ TEST(ModelRoziziReturn, ReadsTheFirstPresentResultKey)
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.json);
-        EXPECT_EQ(ModelRoziziReturn::fromJson(obj(c.json)), c.expected);
+        EXPECT_EQ(ModelRoziziReturn::fromJson(jsonObject(c.json)), c.expected);
     }
     for (const char *bad : {R"({"Result":1})", R"({"pid":"7"})", R"({"pid":1.5})", R"({"fetchDate":[]})"}) {
         SCOPED_TRACE(bad);
-        EXPECT_THROW(ModelRoziziReturn::fromJson(obj(bad)), JsonTypeError);
+        EXPECT_THROW(ModelRoziziReturn::fromJson(jsonObject(bad)), JsonTypeError);
     }
 
-    const auto record = ModelRoziziReturn::fromJson(obj(R"({"Result":"SUC","fetchDate":"2026-12-14","pid":7})"));
+    const auto record = ModelRoziziReturn::fromJson(jsonObject(R"({"Result":"SUC","fetchDate":"2026-12-14","pid":7})"));
     const QJsonObject written = record.toJson();
     EXPECT_EQ(written.keys(), (QStringList{"Result", "fetchDate", "pid"}));
     EXPECT_EQ(ModelRoziziReturn::fromJson(written), record);
@@ -55,12 +53,12 @@ TEST(ModelUtils, ListAndRecordBuilders)
     EXPECT_TRUE(ModelUtils::modelListCreater(QJsonValue(QJsonValue::Undefined), read).isEmpty());
     EXPECT_TRUE(ModelUtils::modelListCreater(QJsonValue(QJsonValue::Null), read).isEmpty());
     EXPECT_TRUE(ModelUtils::modelListCreater(QJsonArray{}, read).isEmpty());
-    const auto list = ModelUtils::modelListCreater(QJsonArray{obj(R"({"Result":"A"})"), obj(R"({"Result":"B"})")}, read);
+    const auto list = ModelUtils::modelListCreater(QJsonArray{jsonObject(R"({"Result":"A"})"), jsonObject(R"({"Result":"B"})")}, read);
     ASSERT_EQ(list.size(), 2);
     EXPECT_EQ(list[1].result, QStringLiteral("B"));
-    EXPECT_THROW(ModelUtils::modelListCreater(QJsonArray{obj("{}"), 3}, read), JsonTypeError);
+    EXPECT_THROW(ModelUtils::modelListCreater(QJsonArray{jsonObject("{}"), 3}, read), JsonTypeError);
     EXPECT_THROW(ModelUtils::modelListCreater(QJsonValue(QStringLiteral("x")), read), JsonTypeError);
-    EXPECT_EQ(ModelUtils::modelCreater(obj(R"({"Result":"SUC"})"), read).result, QStringLiteral("SUC"));
+    EXPECT_EQ(ModelUtils::modelCreater(jsonObject(R"({"Result":"SUC"})"), read).result, QStringLiteral("SUC"));
     EXPECT_THROW(ModelUtils::modelCreater(QJsonValue(QJsonValue::Undefined), read), JsonTypeError);
     EXPECT_THROW(ModelUtils::modelCreater(QJsonArray{}, read), JsonTypeError);
 }
@@ -92,7 +90,7 @@ TEST(ModelUtils, ImagePathsGetTheirFolderUnlessTheyBeginWithHttp)
 
 TEST(JsonRead, AbsentOrNullGivesTheDefaultAndOtherTypesThrow)
 {
-    const QJsonObject o = obj(R"({"i":3,"f":2.5,"s":"t","b":true,"n":null,"big":4294967296,"whole":2.0})");
+    const QJsonObject o = jsonObject(R"({"i":3,"f":2.5,"s":"t","b":true,"n":null,"big":4294967296,"whole":2.0})");
     EXPECT_EQ(jsonread::integer(o, "i"), 3);
     EXPECT_EQ(jsonread::integer(o, "whole"), 2);
     EXPECT_EQ(jsonread::integer64(o, "big"), 4294967296LL);
@@ -138,7 +136,7 @@ TEST(JsonRead, IntegersOutsideTheFieldsRangeAreTypeErrors)
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.number);
-        const QJsonObject o = obj((std::string(R"({"pid":)") + c.number + "}").c_str());
+        const QJsonObject o = jsonObject((std::string(R"({"pid":)") + c.number + "}").c_str());
         ASSERT_TRUE(o.value(QStringLiteral("pid")).isDouble());
         if (c.asInt) {
             EXPECT_EQ(jsonread::integer(o, "pid"), *c.asInt);
@@ -180,7 +178,7 @@ TEST(ApiForms, FailedCallsGiveTheirFormAndMissingKeysTheDefaults)
     const auto read = [](const QJsonObject &o) { return ModelRoziziReturn::fromJson(o); };
     const APIResponse<QJsonObject> failed{false, APIErrorType::timeout, std::nullopt};
     const APIResponse<QJsonObject> noKey{true, APIErrorType::none, QJsonObject{}};
-    const APIResponse<QJsonObject> full{true, APIErrorType::none, obj(R"({"L":[{"Result":"A"}],"R":{"Result":"SUC"}})")};
+    const APIResponse<QJsonObject> full{true, APIErrorType::none, jsonObject(R"({"L":[{"Result":"A"}],"R":{"Result":"SUC"}})")};
 
     EXPECT_TRUE(apiforms::listOrEmpty(failed, "L", read).isEmpty());
     EXPECT_TRUE(apiforms::listOrEmpty(noKey, "L", read).isEmpty());
@@ -194,7 +192,7 @@ TEST(ApiForms, FailedCallsGiveTheirFormAndMissingKeysTheDefaults)
     EXPECT_FALSE(apiforms::recordOrNone(failed, "R", read).has_value());
     EXPECT_EQ(apiforms::recordOr(failed, nullptr, read, ModelRoziziReturn::fail()).result, QStringLiteral("FAIL"));
     EXPECT_EQ(apiforms::recordOrEmptyObject(failed, "R", read), ModelRoziziReturn{});
-    const APIResponse<QJsonObject> wrong{true, APIErrorType::none, obj(R"({"R":[1]})")};
+    const APIResponse<QJsonObject> wrong{true, APIErrorType::none, jsonObject(R"({"R":[1]})")};
     EXPECT_THROW(apiforms::recordOrNone(wrong, "R", read), JsonTypeError);
 }
 

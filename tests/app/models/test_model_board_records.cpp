@@ -5,6 +5,7 @@
 #include "app/models/model_reply.h"
 #include "app/models/model_talk.h"
 #include "app/models/model_to_dj_text.h"
+#include "tests/support/test_helpers.h"
 
 #include <QJsonDocument>
 
@@ -14,10 +15,7 @@
 
 namespace {
 
-QJsonObject obj(const char *json)
-{
-    return QJsonDocument::fromJson(json).object();
-}
+using testing_support::jsonObject;
 
 // Reads a record and writes it back.
 using RoundTrip = std::function<QJsonObject(const QJsonObject &)>;
@@ -60,7 +58,7 @@ TEST(BoardRecords, EveryKeyIsReadAndWrittenUnderItsNameWithDefaultsAndTypeChecks
 {
     for (const RecordCase &c : kRecords) {
         SCOPED_TRACE(c.name);
-        const QJsonObject full = obj(c.full);
+        const QJsonObject full = jsonObject(c.full);
         ASSERT_FALSE(full.isEmpty());
         EXPECT_EQ(c.read(full), full);
 
@@ -94,22 +92,22 @@ TEST(BoardRecords, EveryKeyIsReadAndWrittenUnderItsNameWithDefaultsAndTypeChecks
 
 TEST(BoardRecords, MeaningsOfTheFlags)
 {
-    const ModelTalk talk = ModelTalk::fromJson(obj(R"({"whisper":1,"talkType":2})"));
+    const ModelTalk talk = ModelTalk::fromJson(jsonObject(R"({"whisper":1,"talkType":2})"));
     EXPECT_TRUE(talk.isSecret());
     EXPECT_EQ(talk.talkType, 2);
     EXPECT_EQ(talk.regTime, QString());
 
-    const ModelToDJText plain = ModelToDJText::fromJson(obj(R"({"textID":1})"));
+    const ModelToDJText plain = ModelToDJText::fromJson(jsonObject(R"({"textID":1})"));
     EXPECT_EQ(plain.textType, 0);
     EXPECT_FALSE(plain.isBlocked());
-    EXPECT_TRUE(ModelToDJText::fromJson(obj(R"({"textType":2,"blocked":1})")).isSecret());
+    EXPECT_TRUE(ModelToDJText::fromJson(jsonObject(R"({"textType":2,"blocked":1})")).isSecret());
 
     // An episode takes "title" when "itemTitle" is missing and writes it under "itemTitle" only.
-    const auto episode = ModelPodcastEpisode::fromJson(obj(R"({"title":"T"})"));
+    const auto episode = ModelPodcastEpisode::fromJson(jsonObject(R"({"title":"T"})"));
     EXPECT_EQ(episode.itemTitle, QStringLiteral("T"));
     EXPECT_FALSE(episode.toJson().contains(QStringLiteral("title")));
-    EXPECT_EQ(ModelPodcastEpisode::fromJson(obj(R"({"title":"T","itemTitle":"I"})")).itemTitle, QStringLiteral("I"));
-    EXPECT_EQ(ModelPodcastEpisode::fromJson(obj(R"({"title":"T","itemTitle":null})")).itemTitle, QStringLiteral("T"));
+    EXPECT_EQ(ModelPodcastEpisode::fromJson(jsonObject(R"({"title":"T","itemTitle":"I"})")).itemTitle, QStringLiteral("I"));
+    EXPECT_EQ(ModelPodcastEpisode::fromJson(jsonObject(R"({"title":"T","itemTitle":null})")).itemTitle, QStringLiteral("T"));
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 #include "app/models/model_poll.h"
 #include "app/models/model_song.h"
 #include "app/models/model_visible_radio.h"
+#include "tests/support/test_helpers.h"
 
 #include <QJsonDocument>
 
@@ -10,14 +11,11 @@
 
 namespace {
 
-QJsonObject obj(const char *json)
-{
-    return QJsonDocument::fromJson(json).object();
-}
+using testing_support::jsonObject;
 
 TEST(ModelSong, ReadsEveryKeyAndWritesItBack)
 {
-    const ModelSong song = ModelSong::fromJson(obj(
+    const ModelSong song = ModelSong::fromJson(jsonObject(
         R"({"Order":3,"SongProgPK":90817,"SongID":"0012345","Artist":"바다새","Title":"첫눈","likeCnt":41,)"
         R"("Link":"http://music.test/0012345","Image":"http://music.test/0012345.jpg","AlterTitle":"First Snow",)"
         R"("StartTime":"09:14","RegDate":"2026-12-14","myLike":1})"));
@@ -63,7 +61,7 @@ TEST(ModelSong, FallbackKeys)
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.json);
-        const ModelSong song = ModelSong::fromJson(obj(c.json));
+        const ModelSong song = ModelSong::fromJson(jsonObject(c.json));
         EXPECT_EQ(song.title, QString::fromUtf8(c.title));
         EXPECT_EQ(song.alterTitle, QString::fromUtf8(c.alterTitle));
         EXPECT_EQ(song.linkURL, QString::fromUtf8(c.link));
@@ -71,16 +69,16 @@ TEST(ModelSong, FallbackKeys)
     }
     for (const char *bad : {R"({"SongID":12345})", R"({"likeCnt":"3"})", R"({"Order":1.5})", R"({"Title":["a"]})"}) {
         SCOPED_TRACE(bad);
-        EXPECT_THROW(ModelSong::fromJson(obj(bad)), JsonTypeError);
+        EXPECT_THROW(ModelSong::fromJson(jsonObject(bad)), JsonTypeError);
     }
 }
 
 TEST(ModelPoll, BothKeySetsReadIntoTheSameRecord)
 {
-    const ModelPoll live = ModelPoll::fromJson(obj(
+    const ModelPoll live = ModelPoll::fromJson(jsonObject(
         R"({"CH":1,"PID":1003,"eventID":55,"eventType":2,"eventDate":"20261214","startTime":900,"endTime":1000,)"
         R"("eventTitle":"오늘 점심은?","item1":"국밥","item2":"냉면","item3":"","count_item1":12,"count_item2":30,"count_item3":0})"));
-    const ModelPoll board = ModelPoll::fromJson(obj(
+    const ModelPoll board = ModelPoll::fromJson(jsonObject(
         R"({"CH":1,"PID":1003,"poll_ID":55,"pollType":2,"broadDate":20261214,"startTime":900,"endTime":1000,)"
         R"("pollTitle":"오늘 점심은?","item1":"국밥","item2":"냉면","item3":"","Cnt_1":12,"Cnt_2":30,"Cnt_3":0})"));
     EXPECT_EQ(board, live);
@@ -109,22 +107,22 @@ TEST(ModelPoll, BothKeySetsReadIntoTheSameRecord)
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.json);
-        const ModelPoll poll = ModelPoll::fromJson(obj(c.json));
+        const ModelPoll poll = ModelPoll::fromJson(jsonObject(c.json));
         EXPECT_EQ(poll.eventID, c.eventID);
         EXPECT_EQ(poll.eventDate, QString::fromUtf8(c.eventDate));
         EXPECT_EQ(poll.eventTitle, QString::fromUtf8(c.title));
     }
-    EXPECT_EQ(ModelPoll::fromJson(obj(R"({"Type":3})")).eventType, 3);
+    EXPECT_EQ(ModelPoll::fromJson(jsonObject(R"({"Type":3})")).eventType, 3);
     for (const char *bad : {R"({"eventID":"55"})", R"({"broadDate":2026.5})", R"({"broadDate":true})",
                             R"({"eventDate":20261214})", R"({"Cnt_1":"3"})", R"({"item1":1})"}) {
         SCOPED_TRACE(bad);
-        EXPECT_THROW(ModelPoll::fromJson(obj(bad)), JsonTypeError);
+        EXPECT_THROW(ModelPoll::fromJson(jsonObject(bad)), JsonTypeError);
     }
 }
 
 TEST(ModelVisibleRadioAndNotice, ReadStrictlyAndWriteBack)
 {
-    const ModelVisibleRadio radio = ModelVisibleRadio::fromJson(obj(
+    const ModelVisibleRadio radio = ModelVisibleRadio::fromJson(jsonObject(
         R"({"CH":0,"Count":3,"liveID":812,"startTime":930,"endTime":100,"title":"보이는 라디오",)"
         R"("url_1":"http://media.test/vr/ch0.m3u8","url_2":"http://media.test/vr/ch0_low.m3u8"})"));
     EXPECT_EQ(radio.startTime, 930);
@@ -132,15 +130,15 @@ TEST(ModelVisibleRadioAndNotice, ReadStrictlyAndWriteBack)
     EXPECT_EQ(radio.url1, QStringLiteral("http://media.test/vr/ch0.m3u8"));
     EXPECT_EQ(ModelVisibleRadio::fromJson(radio.toJson()), radio);
     EXPECT_EQ(ModelVisibleRadio::fromJson({}).toJson().size(), 8);
-    EXPECT_THROW(ModelVisibleRadio::fromJson(obj(R"({"startTime":"0930"})")), JsonTypeError);
+    EXPECT_THROW(ModelVisibleRadio::fromJson(jsonObject(R"({"startTime":"0930"})")), JsonTypeError);
 
-    const ModelNotice notice = ModelNotice::fromJson(obj(R"({"CH":2,"PID":3005,"photoID":77,"ChangeTC":"20261214093015"})"));
+    const ModelNotice notice = ModelNotice::fromJson(jsonObject(R"({"CH":2,"PID":3005,"photoID":77,"ChangeTC":"20261214093015"})"));
     EXPECT_EQ(notice.pid, 3005);
     EXPECT_EQ(notice.photoID, 77);
     EXPECT_EQ(notice.changeTC, QStringLiteral("20261214093015"));
-    EXPECT_EQ(notice.toJson(), obj(R"({"CH":2,"PID":3005,"photoID":77,"ChangeTC":"20261214093015"})"));
+    EXPECT_EQ(notice.toJson(), jsonObject(R"({"CH":2,"PID":3005,"photoID":77,"ChangeTC":"20261214093015"})"));
     EXPECT_EQ(ModelNotice::fromJson({}), ModelNotice{});
-    EXPECT_THROW(ModelNotice::fromJson(obj(R"({"ChangeTC":20261214})")), JsonTypeError);
+    EXPECT_THROW(ModelNotice::fromJson(jsonObject(R"({"ChangeTC":20261214})")), JsonTypeError);
 }
 
 } // namespace

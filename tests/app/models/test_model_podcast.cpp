@@ -10,10 +10,7 @@ namespace {
 
 const QString kBase = QStringLiteral("http://podcast-img.test/img/");
 
-QJsonObject obj(const char *json)
-{
-    return QJsonDocument::fromJson(json).object();
-}
+using testing_support::jsonObject;
 
 class PodcastRecords : public ::testing::Test
 {
@@ -42,11 +39,11 @@ TEST_F(PodcastRecords, PicturesOnThePodcastImageServer)
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.json);
-        const auto program = ModelPodcastProgram::fromJson(obj(c.json));
+        const auto program = ModelPodcastProgram::fromJson(jsonObject(c.json));
         EXPECT_EQ(program.img, c.img);
         EXPECT_EQ(program.thumb, c.thumb);
     }
-    EXPECT_THROW(ModelPodcastProgram::fromJson(obj(R"({"img":5})")), JsonTypeError);
+    EXPECT_THROW(ModelPodcastProgram::fromJson(jsonObject(R"({"img":5})")), JsonTypeError);
 }
 
 TEST_F(PodcastRecords, CategoryComesFromTheProgrammeNumberWhenMissing)
@@ -62,15 +59,15 @@ TEST_F(PodcastRecords, CategoryComesFromTheProgrammeNumberWhenMissing)
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.json);
-        EXPECT_EQ(ModelPodcastProgram::fromJson(obj(c.json)).category, c.category);
+        EXPECT_EQ(ModelPodcastProgram::fromJson(jsonObject(c.json)).category, c.category);
     }
-    EXPECT_THROW(ModelPodcastProgram::fromJson(obj(R"({"category":"1"})")), JsonTypeError);
-    EXPECT_THROW(ModelPodcastProgram::fromJson(obj(R"({"category":4294967299})")), JsonTypeError);
+    EXPECT_THROW(ModelPodcastProgram::fromJson(jsonObject(R"({"category":"1"})")), JsonTypeError);
+    EXPECT_THROW(ModelPodcastProgram::fromJson(jsonObject(R"({"category":4294967299})")), JsonTypeError);
 }
 
 TEST_F(PodcastRecords, NestedAndFlatPodcasts)
 {
-    const auto nested = ModelPodcast::fromJson(obj(R"({"progInfo":[{"progID":11003,"progName":"뉴스"}],
+    const auto nested = ModelPodcast::fromJson(jsonObject(R"({"progInfo":[{"progID":11003,"progName":"뉴스"}],
         "itemList":[{"itemID":1,"itemTitle":"1회"},{"itemID":2,"title":"2회"}],"TotalPage":3,"TotalRecord":25})"));
     EXPECT_EQ(nested.progInfo.progName, QStringLiteral("뉴스"));
     ASSERT_EQ(nested.itemList.size(), 2);
@@ -90,7 +87,7 @@ TEST_F(PodcastRecords, NestedAndFlatPodcasts)
     };
     for (const Case &c : flat) {
         SCOPED_TRACE(c.json);
-        const auto podcast = ModelPodcast::fromJson(obj(c.json));
+        const auto podcast = ModelPodcast::fromJson(jsonObject(c.json));
         EXPECT_EQ(podcast.progInfo.progID, 11003);
         ASSERT_EQ(podcast.itemList.size(), c.episodes);
         if (c.episodes) {
@@ -102,13 +99,13 @@ TEST_F(PodcastRecords, NestedAndFlatPodcasts)
                             R"({"TotalRecord":"25"})", R"({"bannerID":1.5})", R"({"savedTime":"1"})", R"({"itemID":"5"})",
                             R"({"TotalPage":3000000000})", R"({"playbackTime":1e20})"}) {
         SCOPED_TRACE(bad);
-        EXPECT_THROW(ModelPodcast::fromJson(obj(bad)), JsonTypeError);
+        EXPECT_THROW(ModelPodcast::fromJson(jsonObject(bad)), JsonTypeError);
     }
 }
 
 TEST_F(PodcastRecords, TheStoredTextHoldsTheFirstEpisodeAndReadsBack)
 {
-    ModelPodcast podcast = ModelPodcast::fromJson(obj(R"({"progInfo":[{"progID":11003,"progName":"뉴스 \"쇼\"",
+    ModelPodcast podcast = ModelPodcast::fromJson(jsonObject(R"({"progInfo":[{"progID":11003,"progName":"뉴스 \"쇼\"",
         "cntSubscribe":10,"cntReply":2,"img":"a.jpg","desc":"줄\n바꿈"}],
         "itemList":[{"itemID":1,"itemOrder":3,"pubDate":20261214,"duration":13000,"title":"1회",
                      "streamUrl":"http://media.test/1.mp3","myLike":1},{"itemID":2},{"itemID":3}],"TotalPage":2})"));
@@ -142,7 +139,7 @@ TEST_F(PodcastRecords, TheStoredTextHoldsTheFirstEpisodeAndReadsBack)
 
 TEST_F(PodcastRecords, APodcastWithoutAnEpisodeIsNeitherStoredNorRead)
 {
-    const auto empty = ModelPodcast::fromJson(obj(R"({"progID":11003})"));
+    const auto empty = ModelPodcast::fromJson(jsonObject(R"({"progID":11003})"));
     EXPECT_FALSE(empty.toString());
     EXPECT_TRUE(log.contains(QStringLiteral("[ModelPodcast] a podcast without an episode is not stored: progID 11003")));
 

@@ -1,5 +1,6 @@
 #include "app/models/model_json.h"
 #include "app/models/model_program.h"
+#include "tests/support/test_helpers.h"
 
 #include <QJsonDocument>
 #include <QSet>
@@ -10,10 +11,7 @@ using namespace std::chrono_literals;
 
 namespace {
 
-QJsonObject obj(const char *json)
-{
-    return QJsonDocument::fromJson(json).object();
-}
+using testing_support::jsonObject;
 
 const char *kFull = R"({"Station":3,"CH":1,"PID":1002,"PName":"아침의 클래식","Start":700,"End":900,"PostNo":12,)"
                     R"("DispTime":"07:00 ~ 09:00","Music":1,"Genre":4,"UseHome":1,"BgGrad":30,"BgMain":2,"BgMainObj":1,)"
@@ -22,7 +20,7 @@ const char *kFull = R"({"Station":3,"CH":1,"PID":1002,"PName":"아침의 클래�
 
 TEST(ModelProgram, ReadsAndWritesTheTwentyThreeKeysInOrder)
 {
-    const ModelProgram p = ModelProgram::fromJson(obj(kFull));
+    const ModelProgram p = ModelProgram::fromJson(jsonObject(kFull));
     EXPECT_EQ(p.station, 3);
     EXPECT_EQ(p.ch, 1);
     EXPECT_EQ(p.pName, QStringLiteral("아침의 클래식"));
@@ -30,7 +28,7 @@ TEST(ModelProgram, ReadsAndWritesTheTwentyThreeKeysInOrder)
     EXPECT_EQ(p.replayID, 88);
     EXPECT_EQ(p.imgThumb, QStringLiteral("s1002.png"));
     EXPECT_EQ(p.noticeChat, QStringLiteral("따뜻한 인사 남겨 주세요"));
-    EXPECT_EQ(p.toJson(), obj(kFull));
+    EXPECT_EQ(p.toJson(), jsonObject(kFull));
     EXPECT_EQ(p.toString(),
               QStringLiteral("{Station: 3, CH: 1, PID: 1002, PName: 아침의 클래식, Start: 700, End: 900, PostNo: 12, "
                              "DispTime: 07:00 ~ 09:00, Music: 1, Genre: 4, UseHome: 1, BgGrad: 30, BgMain: 2, BgMainObj: 1, "
@@ -38,7 +36,7 @@ TEST(ModelProgram, ReadsAndWritesTheTwentyThreeKeysInOrder)
                              "subTitle: 클래식과 함께, notice_chat: 따뜻한 인사 남겨 주세요, notice_prog: 공지, description: 설명}"));
 
     // A given channel and station win over the JSON's.
-    const ModelProgram moved = ModelProgram::fromJson(obj(kFull), 0, 7);
+    const ModelProgram moved = ModelProgram::fromJson(jsonObject(kFull), 0, 7);
     EXPECT_EQ(moved.ch, 0);
     EXPECT_EQ(moved.station, 7);
 
@@ -50,7 +48,7 @@ TEST(ModelProgram, ReadsAndWritesTheTwentyThreeKeysInOrder)
 
     for (const char *bad : {R"({"Start":"0600"})", R"({"End":930.5})", R"({"PName":5})", R"({"Urban_Local":"Y"})"}) {
         SCOPED_TRACE(bad);
-        EXPECT_THROW(ModelProgram::fromJson(obj(bad)), JsonTypeError);
+        EXPECT_THROW(ModelProgram::fromJson(jsonObject(bad)), JsonTypeError);
     }
 }
 
@@ -71,12 +69,12 @@ TEST(ModelProgram, TimesBecomeDurationsFromMidnight)
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.json);
-        const ModelProgram p = ModelProgram::fromJson(obj(c.json));
+        const ModelProgram p = ModelProgram::fromJson(jsonObject(c.json));
         EXPECT_EQ(p.startTimeInDuration(), c.start);
         EXPECT_EQ(p.endTimeInDuration(), c.end);
     }
-    EXPECT_EQ(ModelProgram::fromJson(obj(R"({"End":2359})")).end, 2400);
-    EXPECT_EQ(ModelProgram::fromJson(obj(R"({"Start":2359})")).start, 2359);
+    EXPECT_EQ(ModelProgram::fromJson(jsonObject(R"({"End":2359})")).end, 2400);
+    EXPECT_EQ(ModelProgram::fromJson(jsonObject(R"({"Start":2359})")).start, 2359);
 }
 
 TEST(ModelProgram, ValidityEqualityAndCopy)
@@ -104,7 +102,7 @@ TEST(ModelProgram, ValidityEqualityAndCopy)
     const QSet<ModelProgram> set{program(100, "", 600, 700), program(101, "", 601, 700), program(100, "x", 600, 700)};
     EXPECT_EQ(set.size(), 2);
 
-    const ModelProgram p = ModelProgram::fromJson(obj(kFull));
+    const ModelProgram p = ModelProgram::fromJson(jsonObject(kFull));
     const ModelProgram moved = p.copyWith(730);
     EXPECT_EQ(moved.start, 730);
     EXPECT_EQ(p.start, 700);

@@ -47,13 +47,7 @@ constexpr auto kQuestions = "/mobile/cs/GetInfo_CS.asp";
 constexpr auto kWrite = "/mobile/cs/SetInfo_CS.asp";
 constexpr auto kDelete = "/mobile/cs/Del_CS.asp";
 
-bool showsText(const QWidget *widget, const QString &text)
-{
-    for (const QLabel *label : widget->findChildren<QLabel *>())
-        if (label->text() == text)
-            return true;
-    return false;
-}
+using testing_support::showsText;
 
 QByteArray faqOf(int count)
 {

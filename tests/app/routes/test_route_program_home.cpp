@@ -30,14 +30,9 @@ using testing_support::UiShell;
 
 namespace {
 
-QVariant messageFor(int programID)
-{
-    RouteMessage message;
-    message.programID = programID;
-    return QVariant::fromValue(message);
-}
+using testing_support::messageFor;
 
-ModelProgram programme(int pid)
+ModelProgram homeProgramme(int pid)
 {
     ModelProgram p;
     p.ch = 1;
@@ -76,11 +71,11 @@ TEST(RouteProgramHome, FetchesOnlyWithoutAProgrammeOrWithPidZero)
                                                    [&] {
                                                        std::optional<ModelProgram> program;
                                                        if (given)
-                                                           program = programme(*given);
+                                                           program = homeProgramme(*given);
                                                        home = new RouteProgramHome(toolkit::AppContext(), program);
                                                        home->setFetch([&fetched](int id) -> QCoro::Task<ModelProgram> {
                                                            fetched.push_back(id);
-                                                           co_return programme(id);
+                                                           co_return homeProgramme(id);
                                                        });
                                                        return home;
                                                    },
@@ -103,7 +98,7 @@ TEST(RouteProgramHome, AFailedFetchOffersRetryAndBackAnUnknownProgrammeOnlyBack)
         ++calls;
         if (failing)
             throw std::runtime_error("no reply");
-        co_return id == 9999 ? ModelProgram::fromJson(QJsonObject()) : programme(id);
+        co_return id == 9999 ? ModelProgram::fromJson(QJsonObject()) : homeProgramme(id);
     };
     shell.manager.pushNamed(QStringLiteral("/home?programID=2005"));
     shell.settle();
@@ -148,7 +143,7 @@ TEST(RouteProgramHome, ItsPopFloatsThePanelOnlyWhereItFloats)
         toolkit::AppContext context;
         context.provide<FloatingBottomPanelController>(&panel);
         RoziziNavigator::push(shell.tabPage(), new toolkit::PageRoute([&] {
-            auto *home = new RouteProgramHome(context, programme(2005));
+            auto *home = new RouteProgramHome(context, homeProgramme(2005));
             home->setFloatsHere([floatsHere] { return floatsHere; });
             return home;
         }));

@@ -124,12 +124,7 @@ toolkit::Route *pageOf(std::function<QWidget *()> builder, QVariant argument = {
     return new toolkit::PageRoute(std::move(builder), toolkit::RouteSettings{QStringLiteral("/probe"), std::move(argument)});
 }
 
-QVariant messageFor(int programID)
-{
-    RouteMessage message;
-    message.programID = programID;
-    return QVariant::fromValue(message);
-}
+using testing_support::messageFor;
 
 TEST(RouteStateBase, TheMainNavigatorAttachesAfterItsFirstFrame)
 {

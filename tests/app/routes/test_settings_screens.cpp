@@ -52,13 +52,7 @@ constexpr auto kUnhide = "/50/08/DelInfo_HideUser.asp";
 constexpr auto kTips = "/mobile/cs/GetInfo_CS_Tips.asp";
 constexpr auto kTipViews = "/50/99/Data_ViewCount_Tips.asp";
 
-bool showsText(const QWidget *widget, const QString &text)
-{
-    for (const QLabel *label : widget->findChildren<QLabel *>())
-        if (label->text() == text)
-            return true;
-    return false;
-}
+using testing_support::showsText;
 
 // The settings screens on the main screen's navigator, with the run's services against a
 // fake server on 127.0.0.1.

@@ -1,5 +1,6 @@
 #include "tests/app/routes/ui_shell.h"
 
+#include "app/managers/route_message.h"
 #include "app/routes/route_program_home.h"
 #include "app/routes/rozizi_navigator.h"
 #include "app/routes/rozizi_navigator_state.h"
@@ -82,6 +83,21 @@ QString UiShell::saveGrab(QWidget *widget, const QString &name)
     const QString path = folder + QLatin1Char('/') + name + QStringLiteral(".png");
     widget->grab().save(path);
     return path;
+}
+
+bool showsText(const QWidget *widget, const QString &text)
+{
+    for (const QLabel *label : widget->findChildren<QLabel *>())
+        if (label->text() == text)
+            return true;
+    return false;
+}
+
+QVariant messageFor(int programID)
+{
+    RouteMessage message;
+    message.programID = programID;
+    return QVariant::fromValue(message);
 }
 
 } // namespace testing_support

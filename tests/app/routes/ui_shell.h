@@ -8,6 +8,7 @@
 #include <QSize>
 #include <QString>
 #include <QStringList>
+#include <QVariant>
 
 #include <functional>
 
@@ -63,5 +64,18 @@ public:
     // Saves what widget shows as <build>/tests/screenshots/<name>.png; answers the path.
     static QString saveGrab(QWidget *widget, const QString &name);
 };
+
+// The dialog on top of the root navigator, once its entrance has finished.
+template<typename Dialog>
+Dialog *shown(UiShell &shell)
+{
+    return shell.shownModal<Dialog>();
+}
+
+// Whether a label under widget shows exactly text.
+bool showsText(const QWidget *widget, const QString &text);
+
+// The route message that opens programme programID.
+QVariant messageFor(int programID);
 
 } // namespace testing_support

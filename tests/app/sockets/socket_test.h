@@ -17,6 +17,9 @@
 #include <optional>
 #include <vector>
 
+// The status code of the on-air song stream.
+inline constexpr quint8 kSong = 0xFF;
+
 // A peer that the test scripts by hand: it connects at once (or never) and hands the
 // listener exactly the reads the test feeds it.
 class ScriptedConnection : public SocketConnection

@@ -11,7 +11,6 @@ using Script = fakes::FakeSocketServer::ReplyScript;
 
 namespace {
 
-constexpr quint8 kSong = 0xFF;
 const QByteArray kSongJson = QByteArrayLiteral(R"({"Title":"겨울 편지","Artist":"하늘정원"})");
 
 class SocketProtocolTest : public SocketServerTest

@@ -16,7 +16,7 @@ using testing_support::waitUntil;
 
 namespace {
 
-const QString kData = QStringLiteral(QT_TESTCASE_SOURCEDIR "/../tools/standin/data");
+const QString kLiveDataDir = QStringLiteral(QT_TESTCASE_SOURCEDIR "/../tools/standin/data");
 
 QDateTime utc(int hour, int minute, int second)
 {
@@ -26,7 +26,7 @@ QDateTime utc(int hour, int minute, int second)
 
 TEST(StandinLiveData, TimeCodesAdvanceExactlyWhenTheDataChanges)
 {
-    const StandinLiveData live{QDir(kData)};
+    const StandinLiveData live{QDir(kLiveDataDir)};
     struct Case
     {
         const char *name;
@@ -100,7 +100,7 @@ public:
     }
 
     QStringList payloads;
-    StandinServers standin{kData, QStringLiteral(DOD_STANDIN_MEDIA_DIR)};
+    StandinServers standin{kLiveDataDir, QStringLiteral(DOD_STANDIN_MEDIA_DIR)};
 };
 
 TEST_F(StandinSocketTest, SocketAndHttpServeTheSameLiveData)

@@ -32,6 +32,12 @@ inline const QString kWriteChat = QStringLiteral("/50/04/Write_Chat.asp");
 inline const QString kWriteNotify = QStringLiteral("/50/04/Write_Notify.asp");
 inline const QString kWriteAppeal = QStringLiteral("/50/04/Write_Appeal.asp");
 inline const QString kCheckBlocked = QStringLiteral("/50/04/Check_Me_Blocked.asp");
+inline const QString kScreenAccess = QStringLiteral("/50/99/Data_AppAct_ScreenAccess.asp");
+inline const QString kAttend = QStringLiteral("/50/05/SetInfo_Attend.asp");
+inline const QString kSubscribeProgram = QStringLiteral("/50/05/SetInfo_Subscribe_Prog.asp");
+inline const QString kPodcastItemReplies = QStringLiteral("/50/03/GetInfo_Podcast_Item_Reply.asp");
+inline const QString kHideUser = QStringLiteral("/50/08/SetInfo_HideUser.asp");
+inline const QString kUnhideUser = QStringLiteral("/50/08/DelInfo_HideUser.asp");
 constexpr int kOnair = 2101;
 constexpr int kMe = 10001;
 

@@ -42,6 +42,10 @@ QList<ModelSubBanner> banners(std::initializer_list<int> times, int firstId = 1)
     return list;
 }
 
+// The fixture is named as the application's strip widget is; a namespace of its own keeps the
+// two apart when this file is compiled together with others.
+namespace strip_fixture {
+
 // A strip on virtual time, its click reports going to a fake advertising server, the browser
 // faked, the in-app links real.
 class BannerStrip : public ::testing::Test
@@ -215,5 +219,7 @@ TEST_F(BannerStrip, TheHeightFollowsTheOpeningAnimation)
     }
     EXPECT_EQ(ControlBanner::pictureArea(432), QRect(7, 0, 418, 53));
 }
+
+} // namespace strip_fixture
 
 } // namespace

@@ -9,14 +9,14 @@
 
 namespace {
 
-struct Pages
+struct PagerPages
 {
     fakes::VirtualTime time;
     PagerController controller{4, 1};
     QWidget window;
     ControlPager *pager = new ControlPager(controller, &window);
 
-    Pages()
+    PagerPages()
     {
         for (int i = 0; i < 4; ++i) {
             auto *page = new QWidget;
@@ -71,7 +71,7 @@ TEST(PagerController, ChoosesAtOnceAndMovesInThreeHundredMilliseconds)
 
 TEST(ControlPager, ShowsOnlyThePagesInView)
 {
-    Pages pages;
+    PagerPages pages;
     EXPECT_TRUE(pages.pager->page(1)->isVisible());
     EXPECT_FALSE(pages.pager->page(0)->isVisible());
     EXPECT_FALSE(pages.pager->page(2)->isVisible());
@@ -86,7 +86,7 @@ TEST(ControlPager, ShowsOnlyThePagesInView)
 
 TEST(ControlPager, ATouchSwipesTheMouseDoesNot)
 {
-    Pages pages;
+    PagerPages pages;
     QWidget *page = pages.pager->page(1);
     QSignalSpy chosen(&pages.controller, &PagerController::indexChanged);
 

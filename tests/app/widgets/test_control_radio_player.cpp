@@ -27,7 +27,7 @@ using testing_support::waitUntil;
 
 namespace {
 
-constexpr qint64 kHourMs = 3600 * 1000;
+using radio_player_testing::kHourMs;
 
 // The bar at the bottom of a page of the application's window.
 struct ShownBar

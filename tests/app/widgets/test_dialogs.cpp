@@ -25,7 +25,7 @@ using testing_support::UiShell;
 
 namespace {
 
-class FakeSignIn : public SignInService
+class RecordingSignIn : public SignInService
 {
 public:
     bool signedIn = false;
@@ -48,14 +48,7 @@ public:
     }
 };
 
-// The dialog on top of the root navigator, once its entrance has finished.
-template<typename Dialog>
-Dialog *shown(UiShell &shell)
-{
-    shell.settle();
-    auto *route = qobject_cast<toolkit::ModalRoute *>(shell.root->currentRoute());
-    return route ? qobject_cast<Dialog *>(route->content()) : nullptr;
-}
+using testing_support::shown;
 
 void tapBarrier(UiShell &shell)
 {
@@ -157,7 +150,7 @@ TEST(Dialogs, TwoButtonsAnswerZeroOnTheRightAndOneOnTheLeft)
 TEST(Dialogs, NothingIsShownOnAContextThatIsNotMounted)
 {
     UiShell shell;
-    FakeSignIn signIn;
+    RecordingSignIn signIn;
     QWidget loose; // in no navigator
     QPointer<QWidget> deleted = new QLabel(shell.tabPage());
     delete deleted.data();
@@ -256,7 +249,7 @@ TEST(Dialogs, ActionSheetRunsTheChosenActionAfterClosing)
 TEST(Dialogs, LoginCheckAsksThenOpensTheLoginPageOnTheRootNavigator)
 {
     UiShell shell;
-    FakeSignIn signIn;
+    RecordingSignIn signIn;
     signIn.signedIn = true;
     auto already = showLoginCheckDialog(shell.tabPage(), &signIn);
     EXPECT_TRUE(already.isReady());
@@ -295,7 +288,7 @@ TEST(Dialogs, LoginCheckAsksThenOpensTheLoginPageOnTheRootNavigator)
 TEST(Dialogs, ReportReasonIsOneTwoOrThreeAndMinusOneOtherwise)
 {
     UiShell shell;
-    FakeSignIn signIn;
+    RecordingSignIn signIn;
     auto signedOut = showRadioDialog(shell.tabPage(), &signIn);
     EXPECT_TRUE(signedOut.isReady());
     EXPECT_EQ(runTask(std::move(signedOut)), -1);

@@ -7,7 +7,7 @@
 
 namespace {
 
-QList<ModelSubBanner> banners(int count)
+QList<ModelSubBanner> introBanners(int count)
 {
     QList<ModelSubBanner> list;
     for (int i = 0; i < count; ++i) {
@@ -24,11 +24,11 @@ TEST(PanelMainIntroTitle, ABannerIsPickedAtRandomAmongTheChannelsSubBannersAndNo
     EXPECT_EQ(PanelMainIntroTitle::randomBannerUrl(std::nullopt), std::nullopt);
     EXPECT_EQ(PanelMainIntroTitle::randomBannerUrl(QList<ModelSubBanner>{}), std::nullopt);
     for (int i = 0; i < 20; ++i)
-        EXPECT_EQ(PanelMainIntroTitle::randomBannerUrl(banners(1)), banners(1).constFirst().adverURL);
+        EXPECT_EQ(PanelMainIntroTitle::randomBannerUrl(introBanners(1)), introBanners(1).constFirst().adverURL);
 
     QSet<QString> picked;
     for (int i = 0; i < 60; ++i)
-        picked.insert(PanelMainIntroTitle::randomBannerUrl(banners(3)).value_or(QString()));
+        picked.insert(PanelMainIntroTitle::randomBannerUrl(introBanners(3)).value_or(QString()));
     EXPECT_EQ(picked.size(), 3); // every banner can come (missing one here: a chance of 2^-35)
 }
 

@@ -15,13 +15,7 @@ using testing_support::UiShell;
 
 namespace {
 
-template<typename Dialog>
-Dialog *shown(UiShell &shell)
-{
-    shell.settle();
-    auto *route = qobject_cast<toolkit::ModalRoute *>(shell.root->currentRoute());
-    return route ? qobject_cast<Dialog *>(route->content()) : nullptr;
-}
+using testing_support::shown;
 
 TEST(RootNavigatorPlayerDialogs, AnswerThePressedButtonDismissalOrNoNavigator)
 {

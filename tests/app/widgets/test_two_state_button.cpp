@@ -10,15 +10,15 @@
 
 namespace {
 
-enum class Outcome { answersTrue, answersFalse, fails, absent };
+enum class ButtonOutcome { answersTrue, answersFalse, fails, absent };
 
-const char *name(Outcome outcome)
+const char *name(ButtonOutcome outcome)
 {
     switch (outcome) {
-    case Outcome::answersTrue: return "true";
-    case Outcome::answersFalse: return "false";
-    case Outcome::fails: return "fails";
-    case Outcome::absent: return "absent";
+    case ButtonOutcome::answersTrue: return "true";
+    case ButtonOutcome::answersFalse: return "false";
+    case ButtonOutcome::fails: return "fails";
+    case ButtonOutcome::absent: return "absent";
     }
     return "";
 }
@@ -29,27 +29,27 @@ TEST(TwoStateButton, EitherStateTurnsOnlyWhenItsActionAnswersTrue)
     struct Case
     {
         bool before;
-        Outcome action;
+        ButtonOutcome action;
         bool after;
     };
     const Case cases[] = {
-        {false, Outcome::answersTrue, true}, {false, Outcome::answersFalse, false}, {false, Outcome::fails, false},
-        {false, Outcome::absent, false},     {true, Outcome::answersTrue, false},   {true, Outcome::answersFalse, true},
-        {true, Outcome::fails, true},        {true, Outcome::absent, true},
+        {false, ButtonOutcome::answersTrue, true}, {false, ButtonOutcome::answersFalse, false}, {false, ButtonOutcome::fails, false},
+        {false, ButtonOutcome::absent, false},     {true, ButtonOutcome::answersTrue, false},   {true, ButtonOutcome::answersFalse, true},
+        {true, ButtonOutcome::fails, true},        {true, ButtonOutcome::absent, true},
     };
     for (const Case &c : cases) {
         fakes::VirtualTime time;
         int onRuns = 0;
         int offRuns = 0;
-        const Outcome outcome = c.action;
+        const ButtonOutcome outcome = c.action;
         auto action = [outcome](int &runs) -> TwoStateButton::Action {
-            if (outcome == Outcome::absent)
+            if (outcome == ButtonOutcome::absent)
                 return {};
             return [&runs, outcome]() -> QCoro::Task<bool> {
                 ++runs;
-                if (outcome == Outcome::fails)
+                if (outcome == ButtonOutcome::fails)
                     throw std::runtime_error("no network");
-                co_return outcome == Outcome::answersTrue;
+                co_return outcome == ButtonOutcome::answersTrue;
             };
         };
         TwoStateButton button(c.before, QStringLiteral("구독중"), QStringLiteral("구독하기+"), action(onRuns), action(offRuns));
@@ -59,7 +59,7 @@ TEST(TwoStateButton, EitherStateTurnsOnlyWhenItsActionAnswersTrue)
         const std::string label = std::string(c.before ? "on, " : "off, ") + name(c.action);
         EXPECT_EQ(button.state(), c.after) << label;
         EXPECT_EQ(button.text(), c.after ? QStringLiteral("구독중") : QStringLiteral("구독하기+")) << label;
-        EXPECT_EQ(c.before ? onRuns : offRuns, outcome == Outcome::absent ? 0 : 1) << label;
+        EXPECT_EQ(c.before ? onRuns : offRuns, outcome == ButtonOutcome::absent ? 0 : 1) << label;
         EXPECT_EQ(c.before ? offRuns : onRuns, 0) << label;
         EXPECT_FALSE(button.isBusy()) << label;
     }

@@ -3,6 +3,7 @@
 #include "account/src/core/api_exception.h"
 #include "account/src/domain/usecase/usecase.h"
 #include "account/src/presentation/presenter/validators.h"
+#include "account/src/presentation/view/auth_widgets.h"
 #include "platform/platform_services.h"
 #include "toolkit/fire_and_forget.h"
 
@@ -14,7 +15,6 @@ namespace {
 
 constexpr auto kTag = "StateCertiEmail";
 
-const QColor kRed(0xE5, 0x39, 0x35);
 const QColor kGreen(0x43, 0xA0, 0x47);
 
 } // namespace
@@ -40,7 +40,7 @@ void StateCertiEmail::setButtonState(EmailButtonState state)
 QColor StateCertiEmail::emailButtonColor(const QColor &primary) const
 {
     switch (m_buttonState) {
-    case EmailButtonState::dupNotPassed: return kRed;
+    case EmailButtonState::dupNotPassed: return auth_widgets::kFailedRed;
     case EmailButtonState::dupPassed:
     case EmailButtonState::certiSended: return kGreen;
     case EmailButtonState::normal:

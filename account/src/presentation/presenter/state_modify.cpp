@@ -5,6 +5,7 @@
 #include "account/src/data/model/model_region_map.h"
 #include "account/src/domain/usecase/usecase.h"
 #include "account/src/presentation/presenter/validators.h"
+#include "account/src/presentation/view/auth_widgets.h"
 #include "account/src/presentation/view/page_certi_email.h"
 #include "account/src/presentation/view/page_leave.h"
 #include "account/src/presentation/view/page_webview.h"
@@ -17,8 +18,6 @@ namespace {
 
 constexpr auto kTag = "StateModifyPage";
 constexpr qint64 kPickerStartBackSecs = 1262304000; // 14,610 days
-const QColor kGrey(0x9E, 0x9E, 0x9E);
-const QColor kRed(0xE5, 0x39, 0x35);
 
 const QString kPhoneRequired = QStringLiteral("국내에서 사용하실 때에는\n휴대폰 본인인증을 해주세요.");
 const QString kPhoneMismatch = QStringLiteral("가입자 정보와 휴대폰 정보가 일치하지 않습니다.");
@@ -379,9 +378,9 @@ QColor StateModifyPage::emailButtonColor(const QColor &primary) const
     if (m_emailDupPassed != true)
         return primary;
     if (m_reCertified == true)
-        return kGrey;
+        return auth_widgets::kDoneGrey;
     if (emailController.text() != m_loadedEMail)
-        return kRed;
+        return auth_widgets::kFailedRed;
     return primary;
 }
 

@@ -20,7 +20,6 @@ namespace vav_auth {
 namespace {
 
 constexpr auto kTag = "ModifyPage";
-const QColor kGrey(0x9E, 0x9E, 0x9E);
 
 QColor mix(const QColor &from, const QColor &to, double t)
 {
@@ -325,11 +324,11 @@ void ModifySubpage::refresh()
     m_emailButton->setVisible(!sections.emailButton.isEmpty());
     if (sections.emailButton == QLatin1String("dup")) {
         const bool passed = m_state->emailDupPassed() == true;
-        m_emailButton->setState(passed ? QStringLiteral("확인 완료") : QStringLiteral("중복 확인"), passed ? kGrey : primary,
-                                passed ? kGrey : primary);
+        m_emailButton->setState(passed ? QStringLiteral("확인 완료") : QStringLiteral("중복 확인"), passed ? auth_widgets::kDoneGrey : primary,
+                                passed ? auth_widgets::kDoneGrey : primary);
     } else if (sections.emailButton == QLatin1String("recert")) {
         const bool done = m_state->reCertified() == true;
-        m_emailButton->setState(done ? QStringLiteral("인증 완료") : QStringLiteral("재인증"), done ? kGrey : primary,
+        m_emailButton->setState(done ? QStringLiteral("인증 완료") : QStringLiteral("재인증"), done ? auth_widgets::kDoneGrey : primary,
                                 m_state->emailButtonColor(primary));
     }
 

@@ -16,7 +16,6 @@ namespace vav_auth {
 
 namespace {
 
-const QColor kRed(0xE5, 0x39, 0x35);
 const QColor kDarkGreen(0x1B, 0x5E, 0x20);
 
 } // namespace
@@ -25,7 +24,7 @@ CertiEmailSubpage::ButtonLabel CertiEmailSubpage::emailButton(EmailButtonState s
 {
     switch (state) {
     case EmailButtonState::normal: return {QStringLiteral("중복 확인"), primary, 16};
-    case EmailButtonState::dupNotPassed: return {QStringLiteral("중복 확인"), kRed, 16};
+    case EmailButtonState::dupNotPassed: return {QStringLiteral("중복 확인"), auth_widgets::kFailedRed, 16};
     case EmailButtonState::dupPassed: return {QStringLiteral("인증메일 발송"), kDarkGreen, 14};
     case EmailButtonState::certiSended: return {QStringLiteral("재전송"), kDarkGreen, 14};
     case EmailButtonState::certiPassed: break;
@@ -51,7 +50,7 @@ CertiEmailSubpage::CertiEmailSubpage(StateCertiEmail *state, QWidget *parent)
     m_email->setInputMethodHints(Qt::ImhEmailCharactersOnly);
     m_error = auth_widgets::text(QString(), 12);
     m_error->setObjectName(QStringLiteral("emailError"));
-    m_error->setStyleSheet(QStringLiteral("color: %1;").arg(kRed.name()));
+    m_error->setStyleSheet(QStringLiteral("color: %1;").arg(auth_widgets::kFailedRed.name()));
     m_error->hide();
     form->addWidget(m_error);
     auth_widgets::bindField(m_email, &state->emailController, [this](const QString &text) {

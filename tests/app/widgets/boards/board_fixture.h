@@ -23,6 +23,8 @@ inline const QString kPhotoList = QStringLiteral("/50/06/GetInfo_FromDJ_Photo_Li
 inline const QString kPollList = QStringLiteral("/50/06/GetInfo_FromDJ_Poll_List.asp");
 inline const QString kNoticeList = QStringLiteral("/50/06/GetInfo_FromDJ_Notice_List.asp");
 constexpr int kBoardPid = 1006;
+// A member other than the signed-in one.
+constexpr int kOtherMember = 2003;
 
 inline QJsonObject textJson(int textID, int userNo, int textType = 0, int blocked = 0)
 {

@@ -17,7 +17,6 @@ using namespace board_testing;
 
 namespace {
 
-constexpr int kOther = 2003;
 
 DetailTextValues textValues(int userNo, int textType = 0)
 {
@@ -68,7 +67,7 @@ TEST_F(DetailTextTest, HeaderControlsFollowTheKindOfEntry)
     const Case cases[] = {
         {"notice or photo", std::nullopt, true, TextDetailControlType::notice},
         {"own text", kMe, true, TextDetailControlType::my},
-        {"another's text", kOther, true, TextDetailControlType::normal},
+        {"another's text", kOtherMember, true, TextDetailControlType::normal},
         {"own number signed out", kMe, false, TextDetailControlType::normal},
     };
     for (const Case &c : cases)
@@ -86,7 +85,7 @@ TEST_F(DetailTextTest, HeaderControlsFollowTheKindOfEntry)
 
 TEST_F(DetailTextTest, TheHeadShowsTheDateAndA24HourTime)
 {
-    pushDetail(textValues(kOther));
+    pushDetail(textValues(kOtherMember));
     EXPECT_EQ(detail->dateLabel()->text(), QStringLiteral("2026-12-14 오후 3:20"));
     EXPECT_NE(detail->replies(), nullptr);
     pushDetail(noticeValues());
@@ -102,7 +101,7 @@ TEST_F(DetailTextTest, AReportNeedsAReasonAndItsSuccessPopsTrue)
 
     // Signed out: the login message, nothing sent.
     login.signedIn = false;
-    auto result = pushDetail(textValues(kOther));
+    auto result = pushDetail(textValues(kOtherMember));
     home->runReport();
     ASSERT_TRUE(waitForDialog(QStringLiteral("로그인이 필요한 기능입니다.")));
     tapBarrier();
@@ -128,8 +127,8 @@ TEST_F(DetailTextTest, AReportNeedsAReasonAndItsSuccessPopsTrue)
     const fakes::RecordedRequest sent = server.requestsTo(kWriteNotify).value(0);
     EXPECT_EQ(param(sent, QStringLiteral("codeWhere")), QStringLiteral("3"));
     EXPECT_EQ(param(sent, QStringLiteral("codeWhy")), QStringLiteral("2"));
-    EXPECT_EQ(param(sent, QStringLiteral("suspectUserNo")), QString::number(kOther));
-    EXPECT_TRUE(myData.checkBlockedUser(kOther));
+    EXPECT_EQ(param(sent, QStringLiteral("suspectUserNo")), QString::number(kOtherMember));
+    EXPECT_TRUE(myData.checkBlockedUser(kOtherMember));
     EXPECT_TRUE(waitForDialog(QStringLiteral("신고하였습니다.")));
     EXPECT_FALSE(home->controlsVisible());
 }
@@ -212,8 +211,8 @@ TEST_F(DetailTextTest, EditingASongRequestOffersItsTitleAsTheSong)
 TEST_F(DetailTextTest, TwoQuickBacksPopOnce)
 {
     show<QWidget>([] { return new QWidget; });
-    auto below = pushDetail(textValues(kOther));
-    auto top = pushDetail(textValues(kOther));
+    auto below = pushDetail(textValues(kOtherMember));
+    auto top = pushDetail(textValues(kOtherMember));
     // The back key and the home's back button, before the first pop has ended.
     detail->controller().onPopInvoked();
     detail->controller().onPopInvoked();

@@ -18,14 +18,13 @@ using namespace board_testing;
 
 namespace {
 
-constexpr int kOther = 2003;
 
 // Texts id, id+1, … by listener 2003.
 QList<QJsonObject> texts(int count, int firstID = 1)
 {
     QList<QJsonObject> made;
     for (int i = 0; i < count; ++i)
-        made.append(textJson(firstID + i, kOther));
+        made.append(textJson(firstID + i, kOtherMember));
     return made;
 }
 
@@ -155,12 +154,12 @@ TEST_F(ToDJBoardTest, WhoMayOpenWhichText)
     };
     myData.blockedUsers(); // the local list starts empty
     const Case cases[] = {
-        {"another's text", true, false, textJson(1, kOther), false, true},
+        {"another's text", true, false, textJson(1, kOtherMember), false, true},
         {"own secret", true, false, textJson(2, kMe, 2), false, true},
-        {"another's secret", true, false, textJson(3, kOther, 2), false, false},
+        {"another's secret", true, false, textJson(3, kOtherMember, 2), false, false},
         {"secret signed out", false, false, textJson(4, kMe, 2), false, false},
         {"server-blocked own", true, false, textJson(5, kMe, 0, 1), false, true},
-        {"server-blocked another's", true, false, textJson(6, kOther, 0, 1), true, false},
+        {"server-blocked another's", true, false, textJson(6, kOtherMember, 0, 1), true, false},
         {"server-blocked own, signed out", false, false, textJson(7, kMe, 0, 1), true, false},
         {"hidden here", true, true, textJson(8, 2044), true, false},
     };
@@ -176,15 +175,15 @@ TEST_F(ToDJBoardTest, WhoMayOpenWhichText)
         EXPECT_EQ(controller().isBlocked(text), c.blocked) << c.name;
         EXPECT_EQ(controller().accessAble(text), c.accessible) << c.name;
     }
-    EXPECT_EQ(PanelToDJBoardController::refusalFor(ModelToDJText::fromJson(textJson(1, kOther, 2))),
+    EXPECT_EQ(PanelToDJBoardController::refusalFor(ModelToDJText::fromJson(textJson(1, kOtherMember, 2))),
               QStringLiteral("비밀글입니다.\n작성자와 제작진만 확인할 수 있습니다."));
-    EXPECT_EQ(PanelToDJBoardController::refusalFor(ModelToDJText::fromJson(textJson(1, kOther, 0, 1))),
+    EXPECT_EQ(PanelToDJBoardController::refusalFor(ModelToDJText::fromJson(textJson(1, kOtherMember, 0, 1))),
               QStringLiteral("글 접근 권한이 없습니다.\n자세한 사항은 고객센터를 통해 문의 바랍니다."));
 }
 
 TEST_F(ToDJBoardTest, RowsShowBlockedTextsAndATapOnOneSaysWhy)
 {
-    pages = [](int, int) { return QList<QJsonObject>{textJson(1, kOther, 1), textJson(2, kOther, 0, 1), textJson(3, kOther, 2)}; };
+    pages = [](int, int) { return QList<QJsonObject>{textJson(1, kOtherMember, 1), textJson(2, kOtherMember, 0, 1), textJson(3, kOtherMember, 2)}; };
     showBoard();
     ASSERT_TRUE(hasRows(3));
     const QList<ToDJBoardRow *> rows = list()->rows();
@@ -206,8 +205,8 @@ TEST_F(ToDJBoardTest, ShortcutsRunAmongTheTextsOneMayOpen)
 {
     // A, blocked, B, another's secret, C.
     pages = [](int, int) {
-        return QList<QJsonObject>{textJson(1, kOther), textJson(2, 2007, 0, 1), textJson(3, kOther), textJson(4, 2005, 2),
-                                  textJson(5, kOther)};
+        return QList<QJsonObject>{textJson(1, kOtherMember), textJson(2, 2007, 0, 1), textJson(3, kOtherMember), textJson(4, 2005, 2),
+                                  textJson(5, kOtherMember)};
     };
     showBoard();
     ASSERT_TRUE(hasRows(5));
@@ -226,7 +225,7 @@ TEST_F(ToDJBoardTest, ShortcutsRunAmongTheTextsOneMayOpen)
     EXPECT_EQ(values->previous->kind, DetailTextType::todj);
     EXPECT_EQ(values->previous->link(), QStringLiteral("/programHomeToDj?boardID=1"));
 
-    pages = [](int, int) { return QList<QJsonObject>{textJson(7, kOther), textJson(8, 2007, 0, 1)}; };
+    pages = [](int, int) { return QList<QJsonObject>{textJson(7, kOtherMember), textJson(8, 2007, 0, 1)}; };
     controller().update();
     ASSERT_TRUE(waitFor([&] { return controller().texts().size() == 2; }));
     EXPECT_EQ(around(7), (std::pair{0, 0}));
@@ -265,7 +264,7 @@ TEST_F(ToDJBoardTest, TheWriteButtonFollowsSignInAndReloadsAfterTheSheet)
 
 TEST_F(ToDJBoardTest, TheLinkToATextShowsTheWrongPageUnlessItIsLoadedAndMayBeOpened)
 {
-    pages = [](int, int) { return QList<QJsonObject>{textJson(1, kOther), textJson(2, kOther, 2), textJson(3, kOther)}; };
+    pages = [](int, int) { return QList<QJsonObject>{textJson(1, kOtherMember), textJson(2, kOtherMember, 2), textJson(3, kOtherMember)}; };
     struct Case
     {
         const char *name;

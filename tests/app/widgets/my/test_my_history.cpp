@@ -13,8 +13,8 @@ using fakes::FakeReply;
 
 namespace {
 
-const QString kDelText = QStringLiteral("/50/07/Del_ToDJ_Item.asp");
-const QString kWriteText = QStringLiteral("/50/07/Write_ToDJ_Item.asp");
+using my_testing::kDelText;
+using my_testing::kWriteText;
 
 ModelMyReply myReply(int replyID, int replyType, int parentID = 700)
 {

@@ -2,6 +2,7 @@
 #include "app/widgets/kit/async_content.h"
 #include "app/widgets/kit/tab_strip.h"
 #include "app/widgets/tiles/tile_song.h"
+#include "tests/app/widgets/my/my_fixture.h"
 #include "tests/app/widgets/replies/reply_fixture.h"
 
 #include <QClipboard>
@@ -14,8 +15,8 @@ using fakes::FakeReply;
 
 namespace {
 
-const QString kSongs = QStringLiteral("/50/02/GetInfo_MySong_List.asp");
-const QString kModifyLike = QStringLiteral("/50/02/ModifyInfo_Song_Like.asp");
+using my_testing::kSongs;
+using my_testing::kModifyLike;
 const QString kPodcasts = QStringLiteral("/50/03/GetInfo_Podcast_LikeList.asp");
 
 QJsonObject song(int pk, const QString &songID, const QString &artist, const QString &title, const QString &alterTitle = {})

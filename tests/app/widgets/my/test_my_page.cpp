@@ -7,6 +7,7 @@
 #include "app/widgets/my/my_tab_bar.h"
 #include "app/widgets/my/my_tiles.h"
 #include "app/widgets/tiles/tile_song.h"
+#include "tests/app/widgets/my/my_fixture.h"
 #include "tests/app/widgets/replies/reply_fixture.h"
 
 #include <QJsonArray>
@@ -19,15 +20,15 @@ using fakes::FakeReply;
 
 namespace {
 
-const QString kSongs = QStringLiteral("/50/02/GetInfo_MySong_List.asp");
-const QString kModifyLike = QStringLiteral("/50/02/ModifyInfo_Song_Like.asp");
+using my_testing::kSongs;
+using my_testing::kModifyLike;
 const QString kTexts = QStringLiteral("/50/08/GetInfo_MyText.asp");
-const QString kReplies = QStringLiteral("/50/08/GetInfo_MyReply.asp");
-const QString kPrograms = QStringLiteral("/50/05/GetInfo_Subscribe_Prog.asp");
-const QString kPodcasts = QStringLiteral("/50/05/GetInfo_Subscribe_Podcast.asp");
+const QString kMyReplies = QStringLiteral("/50/08/GetInfo_MyReply.asp");
+const QString kSubscribedPrograms = QStringLiteral("/50/05/GetInfo_Subscribe_Prog.asp");
+const QString kSubscribedPodcasts = QStringLiteral("/50/05/GetInfo_Subscribe_Podcast.asp");
 const QString kDelToDjReply = QStringLiteral("/50/07/Del_ToDJ_Reply.asp");
 
-FakeReply listOf(const char *key, const QList<QJsonObject> &rows)
+FakeReply listReply(const char *key, const QList<QJsonObject> &rows)
 {
     QJsonArray list;
     for (const QJsonObject &row : rows)
@@ -113,11 +114,11 @@ public:
     void SetUp() override
     {
         ReplyTest::SetUp();
-        server.route(kSongs, listOf("MySongList", {}));
-        server.route(kTexts, listOf("My_Text", {}));
-        server.route(kReplies, listOf("My_Reply", {}));
-        server.route(kPrograms, listOf("Subscribe_Prog", {}));
-        server.route(kPodcasts, listOf("Subscribe_Podcast", {}));
+        server.route(kSongs, listReply("MySongList", {}));
+        server.route(kTexts, listReply("My_Text", {}));
+        server.route(kMyReplies, listReply("My_Reply", {}));
+        server.route(kSubscribedPrograms, listReply("Subscribe_Prog", {}));
+        server.route(kSubscribedPodcasts, listReply("Subscribe_Podcast", {}));
     }
     RouteMy *open()
     {
@@ -186,9 +187,9 @@ TEST(MyActivityOrder, ByMomentNewestFirst)
 // something to show; the attendance row always.
 TEST_F(MyPageTest, PreviewsAreShortAndInert)
 {
-    server.route(kSongs, listOf("MySongList", songRows(10)));
-    server.route(kReplies, listOf("My_Reply", replyRows(8)));
-    server.route(kTexts, listOf("My_Text", {textRow(1, QStringLiteral("2026-12-14 09:00:00")), textRow(2, QStringLiteral("2026-12-13 09:00:00"))}));
+    server.route(kSongs, listReply("MySongList", songRows(10)));
+    server.route(kMyReplies, listReply("My_Reply", replyRows(8)));
+    server.route(kTexts, listReply("My_Text", {textRow(1, QStringLiteral("2026-12-14 09:00:00")), textRow(2, QStringLiteral("2026-12-13 09:00:00"))}));
     open();
     const QList<QWidget *> songs = rowsOf(page->songs());
     ASSERT_EQ(songs.size(), 3);
@@ -226,7 +227,7 @@ TEST_F(MyPageTest, EmptyAndFailedSections)
     EXPECT_FALSE(page->bannerStrip()->isVisible());
 
     server.route(kSongs, FakeReply::text("down", 500));
-    server.route(kReplies, FakeReply::closeWithoutAnswer());
+    server.route(kMyReplies, FakeReply::closeWithoutAnswer());
     open();
     EXPECT_EQ(page->songs().content->state(), LoadState::error);
     EXPECT_EQ(page->activity().content->state(), LoadState::error);
@@ -236,7 +237,7 @@ TEST_F(MyPageTest, EmptyAndFailedSections)
 // A like taken back on the likes screen is gone from the preview on return.
 TEST_F(MyPageTest, AnUnlikeShowsOnReturn)
 {
-    server.route(kSongs, listOf("MySongList", songRows(2)));
+    server.route(kSongs, listReply("MySongList", songRows(2)));
     // The like switch answers under "RetVal".
     server.route(kModifyLike, FakeReply::json(R"({"RetVal":"SUC"})"));
     open();
@@ -258,10 +259,10 @@ TEST_F(MyPageTest, AnUnlikeShowsOnReturn)
 // loads the activity again.
 TEST_F(MyPageTest, TheActivityReloadsAfterTheHistory)
 {
-    server.route(kReplies, listOf("My_Reply", replyRows(2)));
+    server.route(kMyReplies, listReply("My_Reply", replyRows(2)));
     server.route(kDelToDjReply, FakeReply::json(resultBody(QStringLiteral("SUC"))));
     open();
-    ASSERT_EQ(server.requestsTo(kReplies).size(), 1);
+    ASSERT_EQ(server.requestsTo(kMyReplies).size(), 1);
     QTest::mouseClick(page->activity().seeAll, Qt::LeftButton);
     RouteMyHistory *history = pushed<RouteMyHistory>();
     ASSERT_NE(history, nullptr);
@@ -270,13 +271,13 @@ TEST_F(MyPageTest, TheActivityReloadsAfterTheHistory)
     settle();
     QList<TileMyReply *> tiles = history->findChildren<TileMyReply *>();
     ASSERT_EQ(tiles.size(), 2);
-    server.route(kReplies, listOf("My_Reply", {replyRows(2).at(1)}));
+    server.route(kMyReplies, listReply("My_Reply", {replyRows(2).at(1)}));
     QTest::mouseClick(tiles.first()->deleteButton(), Qt::LeftButton);
     ASSERT_TRUE(tapDialogButton(QStringLiteral("확인")));
     ASSERT_TRUE(waitFor([&] { return history->replies().size() == 1; }));
     settle();
     QTest::mouseClick(history->bar()->backButton(), Qt::LeftButton);
-    ASSERT_TRUE(waitFor([this] { return server.requestsTo(kReplies).size() == 2; }));
+    ASSERT_TRUE(waitFor([this] { return server.requestsTo(kMyReplies).size() == 2; }));
     idle();
     EXPECT_EQ(page->activityRecords().size(), 1);
 }
@@ -284,7 +285,7 @@ TEST_F(MyPageTest, TheActivityReloadsAfterTheHistory)
 // Answers that come after the tab was left change nothing, and the rest of the chain ends.
 TEST_F(MyPageTest, ALoadEndingAfterTheTabWasLeft)
 {
-    server.route(kTexts, listOf("My_Text", {}).delayed(300));
+    server.route(kTexts, listReply("My_Text", {}).delayed(300));
     page = show<RouteMy>([this] { return new RouteMy(context); });
     QPointer<RouteMy> shown(page);
     window.reset();
@@ -293,5 +294,5 @@ TEST_F(MyPageTest, ALoadEndingAfterTheTabWasLeft)
     ASSERT_TRUE(waitFor([this] { return server.requestsTo(kTexts).size() == 1; }));
     QTest::qWait(500);
     settle();
-    EXPECT_TRUE(server.requestsTo(kReplies).isEmpty());
+    EXPECT_TRUE(server.requestsTo(kMyReplies).isEmpty());
 }

@@ -16,11 +16,11 @@ namespace {
 const QString kReplies = QStringLiteral("/50/07/GetInfo_ToDJ_Reply.asp");
 const QString kWriteReply = QStringLiteral("/50/07/Write_ToDJ_Reply.asp");
 const QString kDelReply = QStringLiteral("/50/07/Del_ToDJ_Reply.asp");
-const QString kDelText = QStringLiteral("/50/07/Del_ToDJ_Item.asp");
-const QString kWriteText = QStringLiteral("/50/07/Write_ToDJ_Item.asp");
+using my_testing::kDelText;
+using my_testing::kWriteText;
 constexpr int kText = 90120;
 
-ModelMyText myText(int cntReply = 2)
+ModelMyText textWithReplies(int cntReply = 2)
 {
     ModelMyText text;
     text.textID = kText;
@@ -58,7 +58,7 @@ public:
         server.route(kWriteText, result("SUC"));
     }
 
-    void open(const ModelMyText &text = myText())
+    void open(const ModelMyText &text = textWithReplies())
     {
         host = show<QWidget>([] { return new QWidget; });
         closed = false;
@@ -104,7 +104,7 @@ public:
 // author line reads the noon time as afternoon.
 TEST_F(MyTextDialogTest, RepliesAskedOnlyWhenCountedAndOwnOnesDeletable)
 {
-    open(myText(0));
+    open(textWithReplies(0));
     EXPECT_TRUE(server.requestsTo(kReplies).isEmpty());
     EXPECT_TRUE(sheet()->replyRows().isEmpty());
     bool noonShown = false;

@@ -15,6 +15,7 @@ using testing_support::FakeSignIn;
 // The demo member's liked episode (stand-in data).
 constexpr int kLikedEpisode = 30024;
 inline const QString kSubscribe = QStringLiteral("/50/05/SetInfo_Subscribe_Podcast.asp");
+inline const QString kPodcastList = QStringLiteral("/50/03/GetInfo_Podcast_List.asp");
 
 inline ModelPodcastProgram program(int progID = 14001, int category = 1)
 {

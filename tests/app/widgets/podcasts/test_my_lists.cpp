@@ -5,6 +5,7 @@
 #include "app/widgets/kit/load_state.h"
 #include "app/widgets/tiles/tile_program.h"
 #include "tests/app/widgets/podcasts/podcast_fixture.h"
+#include "tests/app/widgets/schedule/schedule_fixture.h"
 
 #include <QLabel>
 #include <QPushButton>
@@ -14,9 +15,8 @@ using fakes::FakeReply;
 
 namespace {
 
-const QString kAttend = QStringLiteral("/50/05/GetInfo_Attend_Prog_All.asp");
-const QString kProgramItem = QStringLiteral("/50/01/GetInfo_Program_Item.asp");
-const QString kSubscribeProgram = QStringLiteral("/50/05/SetInfo_Subscribe_Prog.asp");
+const QString kAttendedPrograms = QStringLiteral("/50/05/GetInfo_Attend_Prog_All.asp");
+using schedule_testing::kProgramItem;
 
 class MyListTest : public PodcastTest
 {
@@ -36,12 +36,12 @@ public:
 
 TEST_F(MyListTest, TheAttendanceRecordCountsEachProgrammeAndIsFetchedEachTimeItShows)
 {
-    server.route(kAttend, FakeReply::json(R"({"Prog_Attend":[{"pid":"2101","attendCnt":12,"progName":"아침의 노래"},)"
+    server.route(kAttendedPrograms, FakeReply::json(R"({"Prog_Attend":[{"pid":"2101","attendCnt":12,"progName":"아침의 노래"},)"
                                           R"({"pid":"x7","attendCnt":1,"progName":"이름 없는 번호"}]})"));
     auto *list = openAttend();
     ASSERT_TRUE(waitFor([&] { return list->rows().size() == 2; }));
     EXPECT_EQ(attendRows(list).at(0)->countLabel()->text(), QStringLiteral("12회"));
-    EXPECT_EQ(server.requestsTo(kAttend).first().queryValue(QStringLiteral("userNo")), QStringLiteral("10001"));
+    EXPECT_EQ(server.requestsTo(kAttendedPrograms).first().queryValue(QStringLiteral("userNo")), QStringLiteral("10001"));
 
     // A "pid" that is no number asks for nothing.
     testing_support::runTask(attendRows(list).at(1)->open());
@@ -56,15 +56,15 @@ TEST_F(MyListTest, TheAttendanceRecordCountsEachProgrammeAndIsFetchedEachTimeItS
     // Shown again (as when a programme home it opened closes): fetched anew.
     list->hide();
     list->show();
-    ASSERT_TRUE(waitFor([this] { return server.requestsTo(kAttend).size() == 2; }));
+    ASSERT_TRUE(waitFor([this] { return server.requestsTo(kAttendedPrograms).size() == 2; }));
 }
 
 TEST_F(MyListTest, AFailedAttendanceRecordShowsTheErrorAndItsRetryAsksAgain)
 {
-    server.route(kAttend, FakeReply::text("busy", 500, "text/plain"));
+    server.route(kAttendedPrograms, FakeReply::text("busy", 500, "text/plain"));
     auto *list = openAttend();
     ASSERT_TRUE(waitFor([&] { return list->body()->state() == LoadState::error; }));
-    server.route(kAttend, FakeReply::json(R"({"Prog_Attend":[]})"));
+    server.route(kAttendedPrograms, FakeReply::json(R"({"Prog_Attend":[]})"));
     QTest::mouseClick(list->body()->retryButton(), Qt::LeftButton);
     ASSERT_TRUE(waitFor([&] { return list->body()->state() == LoadState::ready; }));
     EXPECT_TRUE(list->rows().isEmpty());
@@ -98,7 +98,7 @@ TEST_F(MyListTest, SubscribedProgrammesOutliveTheirRowsUnsubscribing)
 
 TEST_F(MyListTest, TheMyTabOpensTheAttendanceRecordAndTheSubscriptions)
 {
-    server.route(kAttend, FakeReply::json(R"({"Prog_Attend":[]})"));
+    server.route(kAttendedPrograms, FakeReply::json(R"({"Prog_Attend":[]})"));
     const struct
     {
         const char *entry;

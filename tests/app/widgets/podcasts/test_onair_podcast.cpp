@@ -35,7 +35,7 @@ QJsonObject entry(int progID, int itemID = 0)
     return made;
 }
 
-QByteArray listOf(const char *key, const QList<QJsonObject> &entries)
+QByteArray listJson(const char *key, const QList<QJsonObject> &entries)
 {
     QJsonArray list;
     for (const QJsonObject &one : entries)
@@ -62,12 +62,12 @@ public:
     }
     void setBanners(const QList<QJsonObject> &banners)
     {
-        server.route(kBanners, FakeReply::json(listOf("Podcast_Banner", banners)));
+        server.route(kBanners, FakeReply::json(listJson("Podcast_Banner", banners)));
         testing_support::runTask(programs->updatePodcastBanner());
     }
     void setRecommends(const QList<QJsonObject> &recommends)
     {
-        server.route(kRecommends, FakeReply::json(listOf("Podcast_Recommend", recommends)));
+        server.route(kRecommends, FakeReply::json(listJson("Podcast_Recommend", recommends)));
         testing_support::runTask(programs->updatePodcastRecommend());
     }
     RouteOnairPodcast *open()
@@ -170,7 +170,7 @@ TEST_F(OnairPodcastTest, CategoriesShowTheirProgrammesTheirEmptyTextOrTheErrorWi
             return FakeReply::text("busy", 500, "text/plain");
         if (category == 3)
             return FakeReply::json(R"({"Podcast_Program":[]})");
-        return FakeReply::json(listOf("Podcast_Program", {entry(category * 10 + 1), entry(category * 10 + 2)}));
+        return FakeReply::json(listJson("Podcast_Program", {entry(category * 10 + 1), entry(category * 10 + 2)}));
     });
     open();
     ASSERT_TRUE(waitFor([this] {
@@ -183,7 +183,7 @@ TEST_F(OnairPodcastTest, CategoriesShowTheirProgrammesTheirEmptyTextOrTheErrorWi
     EXPECT_EQ(page->categoryBody(3)->state(), LoadState::empty);
     EXPECT_EQ(page->categoryBody(3)->findChild<QLabel *>(QStringLiteral("asyncEmpty"))->text(), QStringLiteral("크리스천 팟캐스트가 없습니다."));
 
-    server.route(kTop5, FakeReply::json(listOf("Podcast_Program", {entry(7)})));
+    server.route(kTop5, FakeReply::json(listJson("Podcast_Program", {entry(7)})));
     QTest::mouseClick(page->categoryBody(0)->retryButton(), Qt::LeftButton);
     ASSERT_TRUE(waitFor([this] { return page->categoryBody(0)->state() == LoadState::ready; }));
     EXPECT_EQ(page->categoryCards(0).size(), 1);

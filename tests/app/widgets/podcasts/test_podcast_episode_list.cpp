@@ -13,7 +13,6 @@ using fakes::FakeReply;
 
 namespace {
 
-const QString kList = QStringLiteral("/50/03/GetInfo_Podcast_List.asp");
 
 // Page number of a programme's episodes: 10, itemIDs progID * 100 + n.
 QByteArray page(int progID, int number, int totalPages)
@@ -30,7 +29,7 @@ public:
     // Serves totalPages pages; the pages in failing answer HTTP 500.
     void servePages(int totalPages, QList<int> failing = {})
     {
-        server.route(kList, [totalPages, failing](const fakes::RecordedRequest &request) {
+        server.route(kPodcastList, [totalPages, failing](const fakes::RecordedRequest &request) {
             const int number = request.queryValue(QStringLiteral("bPage")).toInt();
             if (failing.contains(number))
                 return FakeReply::text("busy", 500, "text/plain");
@@ -40,7 +39,7 @@ public:
     QStringList pagesAsked() const
     {
         QStringList asked;
-        for (const auto &request : server.requestsTo(kList))
+        for (const auto &request : server.requestsTo(kPodcastList))
             asked.append(request.queryValue(QStringLiteral("progID")) + u'/' + request.queryValue(QStringLiteral("bPage")));
         return asked;
     }

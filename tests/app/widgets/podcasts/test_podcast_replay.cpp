@@ -12,7 +12,6 @@ using fakes::FakeReply;
 
 namespace {
 
-const QString kList = QStringLiteral("/50/03/GetInfo_Podcast_List.asp");
 
 // Page number of programme 14001: 12 episodes lasting 13045 and 4530 in turn.
 QByteArray replayPage(int number, int totalPages)
@@ -34,7 +33,7 @@ public:
     // totalPages pages (0: no "TotalPage", and pages past 2 empty); pages in failing fail.
     void servePages(int totalPages, QList<int> failing = {})
     {
-        server.route(kList, [totalPages, failing](const fakes::RecordedRequest &request) {
+        server.route(kPodcastList, [totalPages, failing](const fakes::RecordedRequest &request) {
             const int number = request.queryValue(QStringLiteral("bPage")).toInt();
             if (failing.contains(number))
                 return FakeReply::text("busy", 500, "text/plain");
@@ -46,7 +45,7 @@ public:
     QStringList pagesAsked() const
     {
         QStringList asked;
-        for (const auto &request : server.requestsTo(kList))
+        for (const auto &request : server.requestsTo(kPodcastList))
             asked.append(request.queryValue(QStringLiteral("bPage")));
         return asked;
     }
@@ -115,7 +114,7 @@ TEST_F(ReplayTabTest, AFailedPageIsAskedAgainAndNoEpisodesSaySo)
     ASSERT_TRUE(waitFor([this] { return tab->rows().size() == 24; }));
     EXPECT_EQ(pagesAsked(), (QStringList{"1", "2", "2"}));
 
-    server.route(kList, FakeReply::json(R"({"itemList":[]})"));
+    server.route(kPodcastList, FakeReply::json(R"({"itemList":[]})"));
     open();
     ASSERT_TRUE(waitFor([this] { return tab->body()->state() == LoadState::empty; }));
     EXPECT_EQ(tab->body()->findChild<QLabel *>(QStringLiteral("asyncEmpty"))->text(), QStringLiteral("다시듣기 에피소드가 없습니다."));

@@ -15,20 +15,17 @@ using Kind = ReplyBackend::Kind;
 
 namespace {
 
-const QString kToDjList = QStringLiteral("/50/07/GetInfo_ToDJ_Reply.asp");
+const QString kToDjReplyList = QStringLiteral("/50/07/GetInfo_ToDJ_Reply.asp");
 const QString kToDjWrite = QStringLiteral("/50/07/Write_ToDJ_Reply.asp");
 const QString kToDjDel = QStringLiteral("/50/07/Del_ToDJ_Reply.asp");
-const QString kItemList = QStringLiteral("/50/03/GetInfo_Podcast_Item_Reply.asp");
-const QString kHideUser = QStringLiteral("/50/08/SetInfo_HideUser.asp");
-const QString kUnhideUser = QStringLiteral("/50/08/DelInfo_HideUser.asp");
-constexpr int kText = 501;
+constexpr int kBoardText = 501;
 constexpr int kPodcast = 14001;
-constexpr int kEpisode = 9001;
+constexpr int kReplyEpisode = 9001;
 
 ReplyTarget boardTarget()
 {
     ReplyTarget target;
-    target.parentId = kText;
+    target.parentId = kBoardText;
     target.parentTitle = QStringLiteral("오늘의 사연");
     target.parentName = QStringLiteral("아침의 노래");
     target.programPid = 2102;
@@ -41,7 +38,7 @@ ReplyTarget podcastTarget(Kind kind)
 {
     ReplyTarget target;
     target.podcastId = kPodcast;
-    target.parentId = kind == Kind::podcastItem ? kEpisode : kPodcast;
+    target.parentId = kind == Kind::podcastItem ? kReplyEpisode : kPodcast;
     target.parentTitle = QStringLiteral("1화");
     target.parentName = QStringLiteral("팟캐스트");
     return target;
@@ -52,7 +49,7 @@ class ReplyListTest : public ReplyTest
 public:
     TileReply *showBoard(const QList<QJsonObject> &list, Kind kind = Kind::toDj)
     {
-        server.route(kind == Kind::toDj ? kToDjList : QStringLiteral("/50/06/GetInfo_FromDJ_Photo_Reply.asp"),
+        server.route(kind == Kind::toDj ? kToDjReplyList : QStringLiteral("/50/06/GetInfo_FromDJ_Photo_Reply.asp"),
             FakeReply::json(listBody(kind == Kind::toDj ? QStringLiteral("ToDJ_Reply") : QStringLiteral("Photo_Reply"), list)));
         tile = show<TileReply>([this, kind] { return new TileReply(context, kind, boardTarget()); });
         waitFor([this] { return !tile->controller().isLoading(); });
@@ -62,7 +59,7 @@ public:
     // A podcast episode's replies on a server that holds total of them and answers reqSize.
     TilePodcastReply *showPodcast(int total)
     {
-        server.route(kItemList, [total](const fakes::RecordedRequest &request) {
+        server.route(kPodcastItemReplies, [total](const fakes::RecordedRequest &request) {
             const int size = request.queryValue(QStringLiteral("reqSize")).toInt();
             return FakeReply::json(listBody(QStringLiteral("Podcast_Item_Reply"), replies(std::min(size, total))));
         });
@@ -74,7 +71,7 @@ public:
     QStringList sizesAsked() const
     {
         QStringList sizes;
-        for (const fakes::RecordedRequest &request : server.requestsTo(kItemList))
+        for (const fakes::RecordedRequest &request : server.requestsTo(kPodcastItemReplies))
             sizes.append(request.queryValue(QStringLiteral("reqSize")));
         return sizes;
     }
@@ -116,7 +113,7 @@ TEST_F(ReplyListTest, EachKindAsksItsEndpointsWithItsParameters)
 {
     const QString body = QStringLiteral("좋아요");
     const QList<KindCase> cases = {
-        {Kind::toDj, kToDjList, kToDjWrite, kToDjDel, {{"textID", "501"}},
+        {Kind::toDj, kToDjReplyList, kToDjWrite, kToDjDel, {{"textID", "501"}},
          {{"ch", "1"}, {"comment", body}, {"dispName", "데모"}, {"parentName", "아침의 노래"}, {"parentTitle", "오늘의 사연"},
           {"pid", "2102"}, {"station", "2"}, {"textID", "501"}, {"userID", "demo"}, {"userNo", "10001"}},
          {{"textID", "501"}, {"replyID", "1"}, {"userNo", "10001"}}, {{"ch", "1"}, {"pid", "2102"}, {"suspectUserNo", "2002"}}},
@@ -128,7 +125,7 @@ TEST_F(ReplyListTest, EachKindAsksItsEndpointsWithItsParameters)
          "/50/03/Del_Podcast_Prog_Reply.asp", {{"ProgID", "14001"}, {"reqSize", "10"}},
          {{"comment", body}, {"dispName", "데모"}, {"parentName", "팟캐스트"}, {"progID", "14001"}, {"userNo", "10001"}},
          {{"progID", "14001"}, {"replyID", "1"}}, {{"ch", "0"}, {"pid", "14001"}, {"suspectUserNo", "2002"}}},
-        {Kind::podcastItem, kItemList, "/50/03/Write_Podcast_Item_Reply.asp", "/50/03/Del_Podcast_Item_Reply.asp",
+        {Kind::podcastItem, kPodcastItemReplies, "/50/03/Write_Podcast_Item_Reply.asp", "/50/03/Del_Podcast_Item_Reply.asp",
          {{"itemID", "9001"}, {"reqSize", "10"}},
          {{"comment", body}, {"itemID", "9001"}, {"parentTitle", "1화"}, {"progID", "14001"}, {"userNo", "10001"}},
          {{"itemID", "9001"}, {"replyID", "1"}}, {{"ch", "0"}, {"pid", "14001"}, {"suspectUserNo", "2002"}}},
@@ -232,17 +229,17 @@ TEST_F(ReplyListTest, AWriteReloadsAtTheSizeShownAndScrollsToTheTop)
 // A failed first load shows the error with its retry; a failed reload keeps the replies.
 TEST_F(ReplyListTest, AFailedLoadShowsTheErrorAndAFailedReloadKeepsTheReplies)
 {
-    server.route(kItemList, FakeReply::text("down", 500));
+    server.route(kPodcastItemReplies, FakeReply::text("down", 500));
     podcast = show<TilePodcastReply>([this] { return new TilePodcastReply(context, Kind::podcastItem, podcastTarget(Kind::podcastItem)); });
     ASSERT_TRUE(waitFor([this] { return podcast->content()->state() == LoadState::error; }));
-    server.route(kItemList, FakeReply::json(listBody(QStringLiteral("Podcast_Item_Reply"), replies(3))));
+    server.route(kPodcastItemReplies, FakeReply::json(listBody(QStringLiteral("Podcast_Item_Reply"), replies(3))));
     QTest::mouseClick(podcast->content()->retryButton(), Qt::LeftButton);
     ASSERT_TRUE(waitFor([this] { return rows(podcast).size() == 3; }));
 
-    server.route(kItemList, FakeReply::text("down", 500));
+    server.route(kPodcastItemReplies, FakeReply::text("down", 500));
     type(podcast, QStringLiteral("새 댓글"));
     pressSend(podcast);
-    ASSERT_TRUE(waitFor([this] { return server.requestsTo(kItemList).size() == 3 && !podcast->controller().isLoading(); }));
+    ASSERT_TRUE(waitFor([this] { return server.requestsTo(kPodcastItemReplies).size() == 3 && !podcast->controller().isLoading(); }));
     settle();
     EXPECT_EQ(rows(podcast).size(), 3);
     EXPECT_EQ(podcast->controller().loader().failure(), PagedLoaderBase::Failure::reload);
@@ -251,9 +248,9 @@ TEST_F(ReplyListTest, AFailedLoadShowsTheErrorAndAFailedReloadKeepsTheReplies)
 // A write while the first load runs reloads at once; the older answer is dropped.
 TEST_F(ReplyListTest, AWriteWhileALoadRunsReloadsAndDropsTheOlderAnswer)
 {
-    server.route(kToDjList, FakeReply::json(listBody(QStringLiteral("ToDJ_Reply"), replies(1))).delayed(800));
+    server.route(kToDjReplyList, FakeReply::json(listBody(QStringLiteral("ToDJ_Reply"), replies(1))).delayed(800));
     tile = show<TileReply>([this] { return new TileReply(context, Kind::toDj, boardTarget()); });
-    server.route(kToDjList, FakeReply::json(listBody(QStringLiteral("ToDJ_Reply"), replies(2))));
+    server.route(kToDjReplyList, FakeReply::json(listBody(QStringLiteral("ToDJ_Reply"), replies(2))));
     type(tile, QStringLiteral("먼저"));
     pressSend(tile);
     ASSERT_TRUE(waitFor([this] { return rows(tile).size() == 2; }));
@@ -301,7 +298,7 @@ TEST_F(ReplyListTest, DeleteAsksFirstAndOnlyOnTheOwnReply)
     tapBarrier();
     EXPECT_TRUE(server.requestsTo(kToDjDel).isEmpty());
 
-    server.route(kToDjList, FakeReply::json(listBody(QStringLiteral("ToDJ_Reply"), {replyJson(2, 2002)})));
+    server.route(kToDjReplyList, FakeReply::json(listBody(QStringLiteral("ToDJ_Reply"), {replyJson(2, 2002)})));
     QTest::mouseClick(rowOf(tile, 1)->deleteButton(), Qt::LeftButton);
     ASSERT_TRUE(waitForDialog(QStringLiteral("삭제하시겠습니까?")));
     ASSERT_TRUE(tapDialogButton(QStringLiteral("확인")));

@@ -37,7 +37,7 @@ QJsonObject song(const QString &id, const QString &title, const QString &artist)
     return QJsonObject{{QStringLiteral("SongID"), id}, {QStringLiteral("Title"), title}, {QStringLiteral("Artist"), artist}};
 }
 
-QByteArray songs(const QList<QJsonObject> &list)
+QByteArray songsJson(const QList<QJsonObject> &list)
 {
     QJsonArray array;
     for (const QJsonObject &one : list)
@@ -245,7 +245,7 @@ TEST_F(SongRequestTest, SuggestionsFollowTheLastKeyAndDropStaleAnswers)
 {
     server.route(kSuggest, [](const fakes::RecordedRequest &request) {
         const QString word = request.queryValue(QStringLiteral("word"));
-        FakeReply reply = FakeReply::json(songs({song(QStringLiteral("1"), word + QStringLiteral(" 노래"), QStringLiteral("가수"))}));
+        FakeReply reply = FakeReply::json(songsJson({song(QStringLiteral("1"), word + QStringLiteral(" 노래"), QStringLiteral("가수"))}));
         if (word == QStringLiteral("밤"))
             reply.delayed(600);
         return reply;
@@ -277,8 +277,8 @@ TEST_F(SongRequestTest, SuggestionsFollowTheLastKeyAndDropStaleAnswers)
 // sends the song-search report and the request goes with the song's parameters.
 TEST_F(SongRequestTest, SearchChooseAndSend)
 {
-    server.route(kSuggest, FakeReply::json(songs({song(QStringLiteral("7"), QStringLiteral("밤편지"), QStringLiteral("아이유"))})));
-    server.route(kSearch, FakeReply::json(songs({song(QStringLiteral("7"), QStringLiteral("밤편지"), QStringLiteral("아이유")),
+    server.route(kSuggest, FakeReply::json(songsJson({song(QStringLiteral("7"), QStringLiteral("밤편지"), QStringLiteral("아이유"))})));
+    server.route(kSearch, FakeReply::json(songsJson({song(QStringLiteral("7"), QStringLiteral("밤편지"), QStringLiteral("아이유")),
         song(QStringLiteral("8"), QStringLiteral("<b>x</b> & 밤"), QStringLiteral("누군가"))})));
     PanelMusicRequest *panel = openSongs();
     EXPECT_EQ(panel->resultContent()->state(), LoadState::empty);
@@ -352,7 +352,7 @@ TEST_F(SongRequestTest, FailuresAndEditing)
 
     search(panel, QStringLiteral("밤편지"));
     ASSERT_EQ(panel->resultContent()->state(), LoadState::error);
-    server.route(kSearch, FakeReply::json(songs({song(QStringLiteral("7"), QStringLiteral("밤편지"), QStringLiteral("아이유"))})));
+    server.route(kSearch, FakeReply::json(songsJson({song(QStringLiteral("7"), QStringLiteral("밤편지"), QStringLiteral("아이유"))})));
     QTest::mouseClick(panel->resultContent()->retryButton(), Qt::LeftButton);
     ASSERT_TRUE(waitFor([panel] { return panel->resultContent()->state() == LoadState::ready; }));
     settle();

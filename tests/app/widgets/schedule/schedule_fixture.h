@@ -11,7 +11,6 @@ namespace schedule_testing {
 
 using namespace reply_testing;
 
-inline const QString kSubscribe = QStringLiteral("/50/05/SetInfo_Subscribe_Prog.asp");
 inline const QString kSongList = QStringLiteral("/50/02/GetInfo_Song_List.asp");
 inline const QString kProgramItem = QStringLiteral("/50/01/GetInfo_Program_Item.asp");
 inline const QString kProgramDate = QStringLiteral("/50/01/GetInfo_Program_Date.asp");

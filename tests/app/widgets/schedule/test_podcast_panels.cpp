@@ -20,9 +20,8 @@ namespace {
 
 const QString kProgList = QStringLiteral("/50/03/GetInfo_Podcast_Prog_Reply.asp");
 const QString kProgWrite = QStringLiteral("/50/03/Write_Podcast_Prog_Reply.asp");
-const QString kItemList = QStringLiteral("/50/03/GetInfo_Podcast_Item_Reply.asp");
 const QString kItemWrite = QStringLiteral("/50/03/Write_Podcast_Item_Reply.asp");
-const QString kFeel = QStringLiteral("/50/03/SetInfo_Podcast_Item_Feel.asp");
+const QString kEpisodeFeel = QStringLiteral("/50/03/SetInfo_Podcast_Item_Feel.asp");
 constexpr int kProgramme = 11003;
 
 class PodcastPanelTest : public ScheduleTest
@@ -96,7 +95,7 @@ TEST_F(PodcastPanelTest, ReplyPanelListsAndWritesByItsKind)
     };
     const Case cases[] = {
         {std::nullopt, kProgList, kProgWrite, QStringLiteral("ProgID"), QStringLiteral("progID"), QString::number(kProgramme)},
-        {30025, kItemList, kItemWrite, QStringLiteral("itemID"), QStringLiteral("itemID"), QStringLiteral("30025")},
+        {30025, kPodcastItemReplies, kItemWrite, QStringLiteral("itemID"), QStringLiteral("itemID"), QStringLiteral("30025")},
     };
     for (const Case &c : cases) {
         server.clearRequests();
@@ -163,7 +162,7 @@ TEST_F(PodcastPanelTest, SignedOutTheLikeAsksToLogInThenShowsTheLikedState)
     signIn(true); // what the login page's record does
     window->pop(QVariant(QVariantMap{{QStringLiteral("Result"), QStringLiteral("SUC")}}));
     ASSERT_TRUE(waitFor([this] { return detail->isLiked(); }));
-    EXPECT_TRUE(server.requestsTo(kFeel).isEmpty());
+    EXPECT_TRUE(server.requestsTo(kEpisodeFeel).isEmpty());
 }
 
 TEST_F(PodcastPanelTest, TwoQuickTapsSendOneLike)
@@ -175,7 +174,7 @@ TEST_F(PodcastPanelTest, TwoQuickTapsSendOneLike)
     QTest::mouseClick(detail->likeButton(), Qt::LeftButton);
     QTest::mouseClick(detail->likeButton(), Qt::LeftButton);
     ASSERT_TRUE(waitFor([this] { return detail->isLiked(); }));
-    EXPECT_EQ(server.requestsTo(kFeel).size(), 1);
+    EXPECT_EQ(server.requestsTo(kEpisodeFeel).size(), 1);
 }
 
 TEST_F(PodcastPanelTest, TheHostLinkShowsOnlyWithTheMarkerAndAsksBeforeOpening)

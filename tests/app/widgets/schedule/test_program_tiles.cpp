@@ -143,7 +143,7 @@ TEST_F(ProgramTileTest, SignedOutSubscribeAsksToLogInThenRefreshesAndStaysOff)
     window->pop(QVariant(QVariantMap{{QStringLiteral("Result"), QStringLiteral("SUC")}}));
     ASSERT_TRUE(waitFor([&] { return refreshes == 1; }));
     EXPECT_EQ(tile->subscribeButton()->text(), QStringLiteral("구독하기+"));
-    EXPECT_TRUE(server.requestsTo(kSubscribe).isEmpty());
+    EXPECT_TRUE(server.requestsTo(kSubscribeProgram).isEmpty());
 }
 
 TEST_F(ProgramTileTest, SubscribeTurnsOnlyOnSucAndSaysSoWhileShown)
@@ -161,7 +161,7 @@ TEST_F(ProgramTileTest, SubscribeTurnsOnlyOnSucAndSaysSoWhileShown)
     };
     for (const Case &c : cases) {
         myData.removeSubscribedPrograms(2004);
-        server.route(kSubscribe, c.reply);
+        server.route(kSubscribeProgram, c.reply);
         showTile([&] { return tileProgramProfile(2, context, {}, now(), false, false, programme(2004), {}); });
         QTest::mouseClick(tile->subscribeButton(), Qt::LeftButton);
         ASSERT_TRUE(waitFor([this] { return !tile->subscribeButton()->isBusy(); })) << c.name;
@@ -169,7 +169,7 @@ TEST_F(ProgramTileTest, SubscribeTurnsOnlyOnSucAndSaysSoWhileShown)
         EXPECT_EQ(tile->subscribeButton()->state(), c.subscribed) << c.name;
         EXPECT_EQ(myData.checkSubscribedPrograms(2004), c.subscribed) << c.name;
         EXPECT_EQ(dialogText().contains(QStringLiteral("구독 설정했습니다.")), c.subscribed) << c.name;
-        const QList<fakes::RecordedRequest> sent = server.requestsTo(kSubscribe);
+        const QList<fakes::RecordedRequest> sent = server.requestsTo(kSubscribeProgram);
         ASSERT_FALSE(sent.isEmpty()) << c.name; // a request without an answer is tried again
         EXPECT_EQ(param(sent.first(), QStringLiteral("ch")), QStringLiteral("2")) << c.name;
         EXPECT_EQ(param(sent.first(), QStringLiteral("subscribe")), QStringLiteral("1")) << c.name;
@@ -183,7 +183,7 @@ TEST_F(ProgramTileTest, AFailingCancelStaysSubscribedAndASucceedingOneSaysSo)
         ModelSubscribeProg mine;
         mine.pid = 2004;
         myData.addSubscribedPrograms(mine);
-        server.route(kSubscribe, FakeReply::json(subscribeBody(taken ? QStringLiteral("SUC") : QStringLiteral("ERR"))));
+        server.route(kSubscribeProgram, FakeReply::json(subscribeBody(taken ? QStringLiteral("SUC") : QStringLiteral("ERR"))));
         showTile([&] { return tileProgramProfile(1, context, {}, now(), false, true, programme(2004), {}); });
         EXPECT_EQ(tile->subscribeButton()->text(), QStringLiteral("구독중"));
         QTest::mouseClick(tile->subscribeButton(), Qt::LeftButton);
@@ -198,13 +198,13 @@ TEST_F(ProgramTileTest, AFailingCancelStaysSubscribedAndASucceedingOneSaysSo)
 
 TEST_F(ProgramTileTest, ATapWhileASubscriptionRunsSendsNothingMore)
 {
-    server.route(kSubscribe, FakeReply::never());
+    server.route(kSubscribeProgram, FakeReply::never());
     showTile([&] { return tileProgramProfile(1, context, {}, now(), false, false, programme(2004), {}); });
     QTest::mouseClick(tile->subscribeButton(), Qt::LeftButton);
-    ASSERT_TRUE(waitFor([this] { return server.requestsTo(kSubscribe).size() == 1; }));
+    ASSERT_TRUE(waitFor([this] { return server.requestsTo(kSubscribeProgram).size() == 1; }));
     QTest::mouseClick(tile->subscribeButton(), Qt::LeftButton);
     settle();
-    EXPECT_EQ(server.requestsTo(kSubscribe).size(), 1);
+    EXPECT_EQ(server.requestsTo(kSubscribeProgram).size(), 1);
     EXPECT_TRUE(tile->subscribeButton()->isBusy());
 }
 

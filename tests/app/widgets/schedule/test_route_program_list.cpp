@@ -264,7 +264,7 @@ TEST_F(ProgramListTest, ALoginFromATileReloadsEverything)
     window->pop(QVariant(QVariantMap{{QStringLiteral("Result"), QStringLiteral("SUC")}}));
     ASSERT_TRUE(waitFor([this] { return scheduleRequests().size() == 3 && !screen->isLoading(); }));
     ASSERT_TRUE(waitFor([this] { return !server.requestsTo(QStringLiteral("/50/05/GetInfo_Subscribe_Prog.asp")).isEmpty(); }));
-    EXPECT_TRUE(server.requestsTo(kSubscribe).isEmpty());
+    EXPECT_TRUE(server.requestsTo(kSubscribeProgram).isEmpty());
 }
 
 } // namespace

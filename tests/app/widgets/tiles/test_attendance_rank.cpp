@@ -17,8 +17,6 @@ namespace {
 
 const QString kTop = QStringLiteral("/50/05/GetInfo_Attend_Top100.asp");
 const QString kMine = QStringLiteral("/50/05/GetInfo_Attend_My_Cnt.asp");
-const QString kAttend = QStringLiteral("/50/05/SetInfo_Attend.asp");
-const QString kAccess = QStringLiteral("/50/99/Data_AppAct_ScreenAccess.asp");
 
 QByteArray ranking(int count)
 {
@@ -189,7 +187,7 @@ TEST_F(AttendanceRankTest, ATabBuiltAnewLoadsAgainAtTheSamePlace)
     settle();
     EXPECT_EQ(tab->scrollArea()->verticalScrollBar()->value(), 300);
     EXPECT_EQ(server.requestsTo(kTop).size(), 1);
-    ASSERT_TRUE(waitFor([this] { return !server.requestsTo(kAccess).isEmpty(); }));
-    EXPECT_EQ(param(server.requestsTo(kAccess).first(), QStringLiteral("screen")), QStringLiteral("7"));
-    EXPECT_EQ(param(server.requestsTo(kAccess).first(), QStringLiteral("from")), QStringLiteral("1"));
+    ASSERT_TRUE(waitFor([this] { return !server.requestsTo(kScreenAccess).isEmpty(); }));
+    EXPECT_EQ(param(server.requestsTo(kScreenAccess).first(), QStringLiteral("screen")), QStringLiteral("7"));
+    EXPECT_EQ(param(server.requestsTo(kScreenAccess).first(), QStringLiteral("from")), QStringLiteral("1"));
 }

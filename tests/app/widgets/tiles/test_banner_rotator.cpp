@@ -43,7 +43,7 @@ QList<ModelSubBanner> banners(int count, int firstID = 1)
     return made;
 }
 
-QByteArray listBody(const QList<ModelSubBanner> &list)
+QByteArray bannerListBody(const QList<ModelSubBanner> &list)
 {
     QJsonArray array;
     for (const ModelSubBanner &b : list)
@@ -137,7 +137,7 @@ TEST_F(BannerRotatorTest, RotatesEveryTenSecondsAndReportsEachBannerShown)
     for (const Case &c : cases) {
         SCOPED_TRACE(c.count);
         server.clearRequests();
-        server.route(kList, fakes::FakeReply::json(listBody(banners(c.count))));
+        server.route(kList, fakes::FakeReply::json(bannerListBody(banners(c.count))));
         BannerRotator::Sources sources;
         sources.shuffle = reverse;
         BannerRotator rotator(8, nullptr, sources);
@@ -203,7 +203,7 @@ TEST_F(BannerRotatorTest, TwoHostsKeepTheirOwnListsAndTimers)
 {
     server.route(kList, [](const fakes::RecordedRequest &request) {
         const int kind = request.queryValue(QStringLiteral("adverType")).toInt();
-        return fakes::FakeReply::json(listBody(banners(kind == 11 ? 2 : 3, kind * 10)));
+        return fakes::FakeReply::json(bannerListBody(banners(kind == 11 ? 2 : 3, kind * 10)));
     });
     BannerRotator::Sources fixed;
     fixed.shuffle = [](QList<ModelSubBanner> &) {};

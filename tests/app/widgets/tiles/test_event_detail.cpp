@@ -14,12 +14,10 @@ using fakes::FakeReply;
 
 namespace {
 
-const QString kList = QStringLiteral("/50/09/GetInfo_VAVEvent_Reply.asp");
-const QString kWrite = QStringLiteral("/50/09/Write_VAVEvent_Reply.asp");
-const QString kDelete = QStringLiteral("/50/09/Del_VAVEvent_Reply.asp");
+const QString kEventReplyList = QStringLiteral("/50/09/GetInfo_VAVEvent_Reply.asp");
+const QString kWriteEventReply = QStringLiteral("/50/09/Write_VAVEvent_Reply.asp");
+const QString kDeleteEventReply = QStringLiteral("/50/09/Del_VAVEvent_Reply.asp");
 const QString kView = QStringLiteral("/50/99/Data_ViewCount_Event.asp");
-const QString kHide = QStringLiteral("/50/08/SetInfo_HideUser.asp");
-const QString kUnhide = QStringLiteral("/50/08/DelInfo_HideUser.asp");
 constexpr int kEvent = 31;
 
 ModelVavEvent event(QString link = QStringLiteral("https://www.example.org/events/31"))
@@ -50,12 +48,12 @@ public:
     {
         ReplyTest::SetUp();
         serveReplies(13);
-        server.route(kWrite, FakeReply::json(resultBody(QStringLiteral("SUC"))));
-        server.route(kDelete, FakeReply::json(resultBody(QStringLiteral("SUC"))));
+        server.route(kWriteEventReply, FakeReply::json(resultBody(QStringLiteral("SUC"))));
+        server.route(kDeleteEventReply, FakeReply::json(resultBody(QStringLiteral("SUC"))));
     }
     void serveReplies(int total, bool own = false)
     {
-        server.route(kList, [total, own](const fakes::RecordedRequest &request) {
+        server.route(kEventReplyList, [total, own](const fakes::RecordedRequest &request) {
             return page(total, request.queryValue(QStringLiteral("page")).toInt(), own);
         });
     }
@@ -73,7 +71,7 @@ public:
     QList<int> pagesAsked() const
     {
         QList<int> pages;
-        for (const fakes::RecordedRequest &request : server.requestsTo(kList))
+        for (const fakes::RecordedRequest &request : server.requestsTo(kEventReplyList))
             pages.append(request.queryValue(QStringLiteral("page")).toInt());
         return pages;
     }
@@ -127,7 +125,7 @@ TEST_F(EventDetailTest, PagesOfTenAtTheExactEnd)
 TEST_F(EventDetailTest, AFailedFurtherPageIsAskedAgain)
 {
     showPage();
-    server.route(kList, [](const fakes::RecordedRequest &request) {
+    server.route(kEventReplyList, [](const fakes::RecordedRequest &request) {
         const int pageNo = request.queryValue(QStringLiteral("page")).toInt();
         return pageNo == 2 ? FakeReply::text("down", 500) : page(13, pageNo);
     });
@@ -154,7 +152,7 @@ TEST_F(EventDetailTest, WritingAReply)
     EXPECT_EQ(pagesAsked(), QList<int>{1});
     EXPECT_EQ(detail->replies().size(), 10);
     EXPECT_TRUE(detail->input()->toPlainText().isEmpty());
-    const fakes::RecordedRequest written = server.requestsTo(kWrite).first();
+    const fakes::RecordedRequest written = server.requestsTo(kWriteEventReply).first();
     EXPECT_EQ(param(written, QStringLiteral("comment")), QStringLiteral("응모합니다"));
     EXPECT_EQ(param(written, QStringLiteral("eventID")), QString::number(kEvent));
 
@@ -174,10 +172,10 @@ TEST_F(EventDetailTest, WritingAReply)
         SCOPED_TRACE(c.name);
         server.clearRequests();
         if (c.reply)
-            server.route(kWrite, *c.reply);
+            server.route(kWriteEventReply, *c.reply);
         send(c.text);
         ASSERT_TRUE(waitForDialog(c.message));
-        EXPECT_EQ(!server.requestsTo(kWrite).isEmpty(), c.reply.has_value());
+        EXPECT_EQ(!server.requestsTo(kWriteEventReply).isEmpty(), c.reply.has_value());
         EXPECT_EQ(detail->input()->toPlainText(), c.text);
         if (c.reply)
             ASSERT_TRUE(tapDialogButton(QStringLiteral("확인")));
@@ -186,11 +184,11 @@ TEST_F(EventDetailTest, WritingAReply)
     }
 
     server.clearRequests();
-    server.route(kWrite, FakeReply::json(resultBody(QStringLiteral("SUC"))).delayed(300));
+    server.route(kWriteEventReply, FakeReply::json(resultBody(QStringLiteral("SUC"))).delayed(300));
     send(QStringLiteral("한 번만"));
     QTest::mouseClick(detail->sendButton(), Qt::LeftButton);
     idle();
-    EXPECT_EQ(server.requestsTo(kWrite).size(), 1);
+    EXPECT_EQ(server.requestsTo(kWriteEventReply).size(), 1);
 }
 
 // Signed out the field takes text and send asks to log in; nothing is sent.
@@ -202,7 +200,7 @@ TEST_F(EventDetailTest, SendingSignedOutAsksToLogIn)
     ASSERT_TRUE(waitForDialog(QStringLiteral("로그인이 필요합니다.")));
     ASSERT_TRUE(tapDialogButton(QStringLiteral("확인")));
     EXPECT_EQ(login.loginPages, 1);
-    EXPECT_TRUE(server.requestsTo(kWrite).isEmpty());
+    EXPECT_TRUE(server.requestsTo(kWriteEventReply).isEmpty());
     EXPECT_EQ(detail->input()->toPlainText(), QStringLiteral("응모합니다"));
 }
 
@@ -224,10 +222,10 @@ TEST_F(EventDetailTest, DeletingTheOwnReply)
     QTest::mouseClick(RouteEventDetail::rowDelete(rows.first()), Qt::LeftButton);
     ASSERT_TRUE(waitForDialog(QStringLiteral("댓글을 삭제할까요?")));
     ASSERT_TRUE(tapDialogButton(QStringLiteral("취소")));
-    EXPECT_TRUE(server.requestsTo(kDelete).isEmpty());
+    EXPECT_TRUE(server.requestsTo(kDeleteEventReply).isEmpty());
 
     server.clearRequests();
-    server.route(kDelete, FakeReply::closeWithoutAnswer());
+    server.route(kDeleteEventReply, FakeReply::closeWithoutAnswer());
     QTest::mouseClick(RouteEventDetail::rowDelete(detail->replyRows().first()), Qt::LeftButton);
     ASSERT_TRUE(waitForDialog(QStringLiteral("댓글을 삭제할까요?")));
     ASSERT_TRUE(tapDialogButton(QStringLiteral("삭제")));
@@ -235,12 +233,12 @@ TEST_F(EventDetailTest, DeletingTheOwnReply)
     ASSERT_TRUE(tapDialogButton(QStringLiteral("확인")));
     EXPECT_TRUE(pagesAsked().isEmpty());
 
-    server.route(kDelete, FakeReply::json(resultBody(QStringLiteral("SUC"))));
+    server.route(kDeleteEventReply, FakeReply::json(resultBody(QStringLiteral("SUC"))));
     QTest::mouseClick(RouteEventDetail::rowDelete(detail->replyRows().first()), Qt::LeftButton);
     ASSERT_TRUE(waitForDialog(QStringLiteral("댓글을 삭제할까요?")));
     ASSERT_TRUE(tapDialogButton(QStringLiteral("삭제")));
     idle();
-    const fakes::RecordedRequest removed = server.requestsTo(kDelete).last();
+    const fakes::RecordedRequest removed = server.requestsTo(kDeleteEventReply).last();
     EXPECT_EQ(param(removed, QStringLiteral("replyID")), QStringLiteral("1"));
     EXPECT_EQ(pagesAsked(), QList<int>{1});
 }
@@ -249,10 +247,10 @@ TEST_F(EventDetailTest, DeletingTheOwnReply)
 // shows as blocked and a tap offers to unblock.
 TEST_F(EventDetailTest, ReportingHidesTheAuthorAndUnblockingShowsThemAgain)
 {
-    server.route(kList, FakeReply::json(listBody(QStringLiteral("Event_Reply"), {replyJson(1, 2001), replyJson(2, 2002), replyJson(3, 2001)})));
+    server.route(kEventReplyList, FakeReply::json(listBody(QStringLiteral("Event_Reply"), {replyJson(1, 2001), replyJson(2, 2002), replyJson(3, 2001)})));
     server.route(kWriteNotify, FakeReply::json(resultBody(QStringLiteral("SUC"))));
-    server.route(kHide, FakeReply::json(resultBody(QStringLiteral("SUC"))));
-    server.route(kUnhide, FakeReply::json(resultBody(QStringLiteral("SUC"))));
+    server.route(kHideUser, FakeReply::json(resultBody(QStringLiteral("SUC"))));
+    server.route(kUnhideUser, FakeReply::json(resultBody(QStringLiteral("SUC"))));
 
     signIn(false);
     login.signedIn = false;

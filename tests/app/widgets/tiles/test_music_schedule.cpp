@@ -4,6 +4,7 @@
 #include "app/widgets/panels/panel_tab_music_schedule.h"
 #include "app/widgets/tiles/tile_song.h"
 #include "tests/app/widgets/replies/reply_fixture.h"
+#include "tests/app/widgets/schedule/schedule_fixture.h"
 
 #include <QPushButton>
 #include <QTimeZone>
@@ -13,11 +14,10 @@ using fakes::FakeReply;
 
 namespace {
 
-const QString kSongs = QStringLiteral("/50/02/GetInfo_Song_List.asp");
-const QString kAccess = QStringLiteral("/50/99/Data_AppAct_ScreenAccess.asp");
+using schedule_testing::kSongList;
 constexpr int kPid = 2101;
 
-QDateTime korea(int month, int day, int hour, int minute = 0)
+QDateTime koreaOn(int month, int day, int hour, int minute = 0)
 {
     return QDateTime(QDate(2026, month, day), QTime(hour, minute), QTimeZone(9 * 3600));
 }
@@ -42,8 +42,8 @@ public:
     void SetUp() override
     {
         ReplyTest::SetUp();
-        time.clock.set(korea(3, 10, 10).toMSecsSinceEpoch()); // a Tuesday
-        server.route(kSongs, [](const fakes::RecordedRequest &request) {
+        time.clock.set(koreaOn(3, 10, 10).toMSecsSinceEpoch()); // a Tuesday
+        server.route(kSongList, [](const fakes::RecordedRequest &request) {
             return FakeReply::json(daySongs(request.queryValue(QStringLiteral("fetchDate"))));
         });
     }
@@ -61,7 +61,7 @@ public:
     QStringList askedDays() const
     {
         QStringList days;
-        for (const fakes::RecordedRequest &request : server.requestsTo(kSongs))
+        for (const fakes::RecordedRequest &request : server.requestsTo(kSongList))
             days.append(request.queryValue(QStringLiteral("fetchDate")));
         return days;
     }
@@ -119,7 +119,7 @@ TEST_F(MusicScheduleTest, TheDayStepsBackAndForwardButNeverPastNow)
 TEST_F(MusicScheduleTest, QuickStepsShowOnlyTheLastDaysSongs)
 {
     showTab();
-    server.route(kSongs, [](const fakes::RecordedRequest &request) {
+    server.route(kSongList, [](const fakes::RecordedRequest &request) {
         const QString day = request.queryValue(QStringLiteral("fetchDate"));
         return FakeReply::json(daySongs(day)).delayed(day.endsWith(QLatin1String("09")) ? 400 : 0);
     });
@@ -165,8 +165,8 @@ TEST_F(MusicScheduleTest, TheSheetHasNoArrowsAndReportsFromZero)
         tap(tab->refreshButton());
         arrive();
         EXPECT_EQ(askedDays(), (QStringList{"2026-03-10", "2026-03-10"}));
-        ASSERT_TRUE(waitFor([this] { return !server.requestsTo(kAccess).isEmpty(); }));
-        const fakes::RecordedRequest access = server.requestsTo(kAccess).first();
+        ASSERT_TRUE(waitFor([this] { return !server.requestsTo(kScreenAccess).isEmpty(); }));
+        const fakes::RecordedRequest access = server.requestsTo(kScreenAccess).first();
         EXPECT_EQ(param(access, QStringLiteral("screen")), QStringLiteral("5"));
         EXPECT_EQ(param(access, QStringLiteral("from")), QString::fromLatin1(from));
     }
@@ -189,7 +189,7 @@ TEST_F(MusicScheduleTest, AnEmptyDayAndAFailedDay)
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
-        server.route(kSongs, c.reply);
+        server.route(kSongList, c.reply);
         showTab();
         EXPECT_EQ(tab->content()->state(), c.state);
         if (c.state == LoadState::empty) {
@@ -198,7 +198,7 @@ TEST_F(MusicScheduleTest, AnEmptyDayAndAFailedDay)
                 return label->isVisible() && label->text() == PanelTabMusicSchedule::kNoSongs;
             }));
         }
-        server.route(kSongs, [](const fakes::RecordedRequest &request) {
+        server.route(kSongList, [](const fakes::RecordedRequest &request) {
             return FakeReply::json(daySongs(request.queryValue(QStringLiteral("fetchDate"))));
         });
         if (c.state == LoadState::error) {

@@ -11,7 +11,7 @@ namespace {
 
 const QString kFeel = QStringLiteral("/50/02/SetInfo_Song_Feel.asp");
 const QString kModify = QStringLiteral("/50/02/ModifyInfo_Song_Like.asp");
-constexpr int kPid = 2101;
+constexpr int kSongPid = 2101;
 constexpr int kKey = 7001;
 
 ModelSong song(QString songID = QStringLiteral("123"), int myLike = 0, int likeCnt = 5)
@@ -50,7 +50,7 @@ public:
     static TileSong::Options programmeOptions()
     {
         TileSong::Options options;
-        options.pid = kPid;
+        options.pid = kSongPid;
         options.date = QStringLiteral("2026-12-14");
         options.showLike = true;
         options.showLikeCount = true;
