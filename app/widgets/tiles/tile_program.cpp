@@ -435,7 +435,10 @@ TileProgram *tileMySubscribedProgram(const toolkit::AppContext &context, const M
     ProgramTileData data =
         programmeData(subscription.ch, subscription.pid, subscription.dispTime, subscription.progName, subscription.thumb);
     data.day = platform::clock().nowLocal();
-    data.subscribed = true;
+    // The list is built again each time it shows: a programme unsubscribed since shows so,
+    // and its button then subscribes again instead of cancelling a second time.
+    const MyDataManager *myData = context.find<MyDataManager>();
+    data.subscribed = !myData || myData->checkSubscribedPrograms(subscription.pid);
     return new TileProgram(context, std::move(data), TileProgram::Callbacks::subscription);
 }
 
