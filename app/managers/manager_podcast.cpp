@@ -39,19 +39,24 @@ PodcastManager::PodcastManager(QObject *parent)
 
 QCoro::Task<bool> PodcastManager::fetchDataWithPage(int progID)
 {
+    if (m_progID && *m_progID != progID) {
+        // A list of another programme opened over the one being paged: the run is its now.
+        // What the earlier run still had on the way is dropped; its list, shown again,
+        // starts its own run over.
+        Logger::debug(kTag, u"programme %1 takes the paging over from programme %2"_s.arg(progID).arg(*m_progID));
+        dispose();
+    }
     if (m_page > m_totalPage)
         co_return true;
     if (m_fetching) {
+        // The page on the way is this programme's: its publication reaches every list of it.
         Logger::debug(kTag, u"a page is being fetched; this call is dropped"_s);
-        co_return true;
-    }
-    if (m_podcast && m_podcast->progInfo.progID != progID) {
-        Logger::debug(kTag, u"programme %1 is being paged; the call for %2 is dropped"_s.arg(m_podcast->progInfo.progID).arg(progID));
         co_return true;
     }
     QPointer<PodcastManager> self(this);
     const quint64 run = m_run;
     const int page = m_page;
+    m_progID = progID;
     m_fetching = true;
 
     APIGetInfoPodcastList api;
@@ -65,8 +70,10 @@ QCoro::Task<bool> PodcastManager::fetchDataWithPage(int progID)
         throw;
     }
     if (!self || m_run != run) {
-        Logger::debug(kTag, u"page %1 arrived after its list was closed; dropped"_s.arg(page));
-        co_return true;
+        // Not fetched for the caller: its list was closed, or another programme's list took
+        // the paging over while the page was on the way.
+        Logger::debug(kTag, u"page %1 arrived after its run had ended; dropped"_s.arg(page));
+        co_return false;
     }
     if (!answer) {
         m_fetching = false; // the same page is asked again next time
@@ -81,7 +88,7 @@ QCoro::Task<bool> PodcastManager::fetchDataWithPage(int progID)
     if (page > 1) {
         co_await platform::scheduler().sleep(kNextPageWaitMs);
         if (!self || m_run != run)
-            co_return true;
+            co_return false;
     }
     m_page = page + 1;
     m_fetching = false;
@@ -97,6 +104,7 @@ void PodcastManager::dispose()
     m_page = 1;
     m_totalPage = 1;
     m_podcast.reset();
+    m_progID.reset();
 }
 
 QCoro::Task<QList<ModelPodcast>> PodcastManager::fetchEpisode(std::optional<QList<ModelPodcast>> list, int userNo)

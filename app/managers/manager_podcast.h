@@ -19,9 +19,11 @@
 // the built-in placeholder podcast. One instance for the run (instance()).
 //
 // One paging run at a time: an episode list starts it with page 1 and ends it with
-// dispose(). A call of fetchDataWithPage made while a page is being fetched (or during the
-// wait after it) is dropped, and an answer that arrives after dispose() is dropped too, so a
-// list closed mid-fetch never fills the next one.
+// dispose(). A call of fetchDataWithPage made while a page of the same programme is being
+// fetched (or during the wait after it) is dropped, and an answer that arrives after the run
+// ended is dropped too, so a list closed mid-fetch never fills the next one. A call for
+// another programme (a list opened over the one being paged) ends the run and starts that
+// programme's at page 1.
 class PodcastManager : public QObject
 {
     Q_OBJECT
@@ -49,7 +51,8 @@ public:
     // Fetches the next page of the programme's episodes; nothing once every page has been
     // fetched. A failed request leaves the page where it was, so the next call asks again,
     // and answers false (or throws, for a request that could not be made) so that the list
-    // can say so; a call that asks nothing answers true.
+    // can say so; so does a page whose run ended before it was given. A call that asks
+    // nothing answers true.
     QCoro::Task<bool> fetchDataWithPage(int progID);
     // Ends the paging run: back to page 1 of 1 and no podcast (likeBusy stays).
     void dispose();
@@ -94,5 +97,7 @@ private:
     bool m_fetching = false;
     // Counts the dispose() calls: a fetch started in an earlier run keeps nothing.
     quint64 m_run = 0;
+    // The programme of the run, from its first call.
+    std::optional<int> m_progID;
     LoginCheck m_loginCheck;
 };

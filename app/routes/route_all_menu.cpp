@@ -81,7 +81,7 @@ RouteAllMenu::RouteAllMenu(const toolkit::AppContext &context, QWidget *parent)
     line->addWidget(m_change);
     column->addWidget(station);
     connect(m_change, &QPushButton::clicked, this,
-            [this] { toolkit::fireAndForget(openScreen(&build<RouteRegions>, false), tag()); });
+            [this] { toolkit::fireAndForget(openScreen(&build<RouteRegions>), tag()); });
 
     auto *rows = new QWidget;
     rows->setObjectName(QStringLiteral("allMenuRows"));
@@ -97,8 +97,8 @@ RouteAllMenu::RouteAllMenu(const toolkit::AppContext &context, QWidget *parent)
 
 QList<RouteAllMenu::Row> RouteAllMenu::rowsForState(bool signedIn)
 {
-    const auto open = [this](std::function<QWidget *(const toolkit::AppContext &)> make, bool rebuildAfter) {
-        return [this, make, rebuildAfter] { toolkit::fireAndForget(openScreen(make, rebuildAfter), tag()); };
+    const auto open = [this](std::function<QWidget *(const toolkit::AppContext &)> make) {
+        return [this, make] { toolkit::fireAndForget(openScreen(make), tag()); };
     };
     QList<Row> rows;
     rows.append({QStringLiteral("간편모드"), QStringLiteral("ic_simple"), QStringLiteral("allMenuSimpleMode"), [this] { onSimpleMode(); }});
@@ -107,14 +107,14 @@ QList<RouteAllMenu::Row> RouteAllMenu::rowsForState(bool signedIn)
                      [this] { toolkit::fireAndForget(openMemberData(), tag()); }});
     }
     rows.append({QStringLiteral("내 저장소"), QStringLiteral("ic_my_storage"), QStringLiteral("allMenuStorage"),
-                 open(&build<RouteDesktopAllMenuStorage>, false)});
+                 open(&build<RouteDesktopAllMenuStorage>)});
     rows.append({QStringLiteral("차단 목록"), QStringLiteral("ic_blocked"), QStringLiteral("allMenuBlockedUsers"),
-                 open(&build<RouteAllMenuBlockedUser>, true)});
+                 open(&build<RouteAllMenuBlockedUser>)});
     rows.append({QStringLiteral("환경설정"), QStringLiteral("ic_settings"), QStringLiteral("allMenuPreferences"),
-                 open(&build<RoutePreferences>, false)});
-    rows.append({QStringLiteral("이용팁"), QStringLiteral("ic_tips"), QStringLiteral("allMenuTips"), open(&build<RouteTipsList>, false)});
+                 open(&build<RoutePreferences>)});
+    rows.append({QStringLiteral("이용팁"), QStringLiteral("ic_tips"), QStringLiteral("allMenuTips"), open(&build<RouteTipsList>)});
     rows.append({QStringLiteral("고객센터"), QStringLiteral("ic_callcenter"), QStringLiteral("allMenuCsCenter"),
-                 open(&build<RouteCSCenter>, false)});
+                 open(&build<RouteCSCenter>)});
     if (signedIn) {
         rows.append({QStringLiteral("로그아웃"), QStringLiteral("ic_logout"), QStringLiteral("allMenuLogout"),
                      [this] { toolkit::fireAndForget(logOut(), tag()); }});
@@ -189,14 +189,16 @@ QPushButton *RouteAllMenu::row(const QString &title) const
     return nullptr;
 }
 
-QCoro::Task<void> RouteAllMenu::openScreen(std::function<QWidget *(const toolkit::AppContext &)> make, bool rebuildAfter)
+QCoro::Task<void> RouteAllMenu::openScreen(std::function<QWidget *(const toolkit::AppContext &)> make)
 {
     auto alive = lifeGuard();
     const toolkit::AppContext context = m_context;
     auto *route = new toolkit::PageRoute([make, context] { return make(context); });
     auto pushing = RoziziNavigator::push(this, route);
     co_await std::move(pushing);
-    if (alive && rebuildAfter)
+    // Whatever the screen was, the listener may have signed in or out from it (the help
+    // desk's "1:1 문의" asks to log in): the rows follow.
+    if (alive)
         scheduleRebuild();
 }
 

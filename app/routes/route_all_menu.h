@@ -55,8 +55,9 @@ private:
     QList<Row> rowsForState(bool signedIn);
     QPushButton *makeRow(const Row &row, bool last);
     void scheduleRebuild();
-    // Pushes the screen build makes on the tab's navigator; rebuilt after it when asked.
-    QCoro::Task<void> openScreen(std::function<QWidget *(const toolkit::AppContext &)> build, bool rebuildAfter);
+    // Pushes the screen build makes on the tab's navigator; the rows are rebuilt when it
+    // comes back.
+    QCoro::Task<void> openScreen(std::function<QWidget *(const toolkit::AppContext &)> build);
 
     toolkit::AppContext m_context;
     SignInService *m_signIn;

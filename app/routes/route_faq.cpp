@@ -14,6 +14,7 @@
 #include "toolkit/fire_and_forget.h"
 
 #include <QLabel>
+#include <QScopedValueRollback>
 #include <QScrollBar>
 #include <QVBoxLayout>
 
@@ -98,7 +99,8 @@ void RouteFaq::showRows(std::optional<int> targetID)
         row->setAttribute(Qt::WA_StyledBackground);
         row->setExpanded(i == target);
         const int itemID = entry.itemID;
-        connect(row, &ExpandableRow::expandedChanged, this, [itemID](bool expanded) {
+        connect(row, &ExpandableRow::expandedChanged, this, [this, itemID](bool expanded) {
+            stopFollowing();
             if (expanded)
                 Reports::viewCount<APIAddViewCountFAQ>(itemID);
         });
@@ -113,13 +115,34 @@ void RouteFaq::showRows(std::optional<int> targetID)
 void RouteFaq::bringToTop(int row)
 {
     // The rows get their places only when the list is laid out: the entry goes to the top
-    // as soon as the range lets it, once.
-    const auto scroll = [this, row] {
-        m_scroll->scrollToRow(row);
+    // as soon as the range lets it. The list follows it until it is there, or until the
+    // listener scrolls or opens or closes an entry: an entry near the end never gets to the
+    // top, and every later change of the range would pull the list back down to it.
+    stopFollowing();
+    QScrollBar *bar = m_scroll->verticalScrollBar();
+    const auto scroll = [this, row, bar] {
+        if (!m_following)
+            return;
+        {
+            const QScopedValueRollback<bool> ours(m_scrollingToEntry, true);
+            m_scroll->scrollToRow(row);
+        }
         QLayoutItem *item = m_rowColumn->itemAt(row);
-        if (item && m_scroll->verticalScrollBar()->value() == item->geometry().top())
-            disconnect(m_bringing);
+        if (!item || bar->value() == item->geometry().top())
+            stopFollowing();
     };
-    m_bringing = connect(m_scroll->verticalScrollBar(), &QScrollBar::rangeChanged, this, scroll);
+    m_following = true;
+    m_followRange = connect(bar, &QScrollBar::rangeChanged, this, scroll);
+    m_followScroll = connect(bar, &QScrollBar::valueChanged, this, [this] {
+        if (!m_scrollingToEntry)
+            stopFollowing();
+    });
     QMetaObject::invokeMethod(this, scroll, Qt::QueuedConnection);
+}
+
+void RouteFaq::stopFollowing()
+{
+    m_following = false;
+    disconnect(m_followRange);
+    disconnect(m_followScroll);
 }

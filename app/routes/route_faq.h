@@ -40,6 +40,7 @@ public:
 private:
     void showRows(std::optional<int> targetID);
     void bringToTop(int row);
+    void stopFollowing();
 
     GotoManager &m_goto;
     AsyncContent *m_content;
@@ -47,5 +48,9 @@ private:
     QWidget *m_rows;
     QVBoxLayout *m_rowColumn;
     QList<ModelCSQuestion> m_entries;
-    QMetaObject::Connection m_bringing;
+    // Following a linked entry to the top (see bringToTop).
+    bool m_following = false;
+    bool m_scrollingToEntry = false;
+    QMetaObject::Connection m_followRange;
+    QMetaObject::Connection m_followScroll;
 };

@@ -29,8 +29,10 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <functional>
 #include <memory>
 #include <type_traits>
+#include <utility>
 #include <variant>
 
 namespace {
@@ -172,17 +174,32 @@ RouteMy::RouteMy(const toolkit::AppContext &context, QWidget *parent)
     connect(m_attend, &QPushButton::clicked, this, run(&RouteMy::openAttendance));
     layout->addWidget(settingspage::scrolling(page, kScrollStep), 1);
 
-    // Every entry into the tab makes the page anew and loads again.
+    // Every entry into the tab makes the page anew and loads again; a section's "다시 시도"
+    // loads that section again.
     m_rotator->start();
-    toolkit::fireAndForget(loadList(m_myData.getMySubscribeProgramListIfAnswered(), &RouteMy::m_programList, &RouteMy::m_programs,
-                               &RouteMy::showPrograms),
-        tag());
-    toolkit::fireAndForget(loadList(m_myData.getMySubscribePodcastListIfAnswered(), &RouteMy::m_podcastList, &RouteMy::m_podcasts,
-                               &RouteMy::showPodcasts),
-        tag());
-    toolkit::fireAndForget(
-        loadList(m_myData.getMyLikeSongListIfAnswered(), &RouteMy::m_songList, &RouteMy::m_songs, &RouteMy::showSongs), tag());
-    toolkit::fireAndForget(loadActivity(), tag());
+    const std::pair<Section RouteMy::*, std::function<QCoro::Task<void>()>> loaders[] = {
+        {&RouteMy::m_programs,
+         [this] {
+             return loadList(m_myData.getMySubscribeProgramListIfAnswered(), &RouteMy::m_programList, &RouteMy::m_programs,
+                 &RouteMy::showPrograms);
+         }},
+        {&RouteMy::m_podcasts,
+         [this] {
+             return loadList(m_myData.getMySubscribePodcastListIfAnswered(), &RouteMy::m_podcastList, &RouteMy::m_podcasts,
+                 &RouteMy::showPodcasts);
+         }},
+        {&RouteMy::m_songs,
+         [this] { return loadList(m_myData.getMyLikeSongListIfAnswered(), &RouteMy::m_songList, &RouteMy::m_songs, &RouteMy::showSongs); }},
+        {&RouteMy::m_activity, [this] { return loadActivity(); }},
+    };
+    for (const auto &[section, load] : loaders) {
+        AsyncContent *content = (this->*section).content;
+        connect(content, &AsyncContent::retryRequested, this, [this, content, load] {
+            content->setState(LoadState::loading);
+            toolkit::fireAndForget(load(), tag());
+        });
+        toolkit::fireAndForget(load(), tag());
+    }
     Reports::screenAccess(m_context, kScreenCode, 0);
 }
 
@@ -230,18 +247,27 @@ QCoro::Task<void> RouteMy::loadList(QCoro::Task<std::optional<QList<T>>> fetchin
 QCoro::Task<void> RouteMy::loadActivity()
 {
     auto alive = lifeGuard();
+    // The newest load wins: one started later (the reload after the history, a retry) makes
+    // this one's answers stale, whichever comes first.
+    const quint64 run = ++m_activityRun;
     ++m_loads;
+    const auto superseded = [this, run] {
+        if (run == m_activityRun)
+            return false;
+        --m_loads;
+        return true;
+    };
     auto chatting = m_myData.getMyChatList();
     const QList<ModelMyChat> chats = co_await std::move(chatting);
-    if (!alive)
+    if (!alive || superseded())
         co_return;
     auto writing = m_myData.getMyTextListIfAnswered();
     const std::optional<QList<ModelMyText>> texts = co_await std::move(writing);
-    if (!alive)
+    if (!alive || superseded())
         co_return;
     auto replying = m_myData.getMyReplyListIfAnswered();
     const std::optional<QList<ModelMyReply>> replies = co_await std::move(replying);
-    if (!alive)
+    if (!alive || superseded())
         co_return;
     --m_loads;
     if (!texts || !replies) {

@@ -110,4 +110,6 @@ private:
     QList<ModelMyReply> m_replies;
     QList<MyActivity> m_records;
     int m_loads = 0;
+    // Counts the activity's loads: only the latest one shows what it got.
+    quint64 m_activityRun = 0;
 };

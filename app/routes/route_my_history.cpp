@@ -101,7 +101,7 @@ QWidget *RouteMyHistory::replyPage()
 {
     QList<QWidget *> rows;
     for (const ModelMyReply &reply : std::as_const(m_replies))
-        rows.append(new TileMyReply(reply, [this](int replyID) { onMyReplyCallBack(replyID); }));
+        rows.append(new TileMyReply(reply, [this, reply](int) { onMyReplyCallBack(reply); }));
     return rowPage(rows, QStringLiteral("작성한 댓글이 없습니다."));
 }
 
@@ -112,11 +112,15 @@ void RouteMyHistory::refresh(int tab)
     QMetaObject::invokeMethod(this, [this, tab, key = m_generation] { tabs()->setKey(tab, key); }, Qt::QueuedConnection);
 }
 
-void RouteMyHistory::onMyReplyCallBack(int replyID)
+void RouteMyHistory::onMyReplyCallBack(const ModelMyReply &deleted)
 {
-    if (replyID <= 0)
+    if (deleted.replyID <= 0)
         return;
-    m_replies.removeIf([replyID](const ModelMyReply &reply) { return reply.replyID == replyID; });
+    // Replies of each kind come from their own table: another kind's reply may have the same
+    // number, and stays.
+    m_replies.removeIf([&deleted](const ModelMyReply &reply) {
+        return reply.replyID == deleted.replyID && reply.replyType == deleted.replyType && reply.parentID == deleted.parentID;
+    });
     refresh(2);
 }
 

@@ -34,7 +34,8 @@ public:
     TabStrip *tabs() const;
     MyTabBar *bar() const { return m_bar; }
 
-    void onMyReplyCallBack(int replyID);
+    // Drops the deleted reply (its kind, parent and number) from the list.
+    void onMyReplyCallBack(const ModelMyReply &deleted);
     void onMyTextCallBack(int textID);
 
 private:

@@ -45,7 +45,8 @@ protected:
 };
 
 // The radio programmes the listener subscribed to. The rows are made from a copy of the list,
-// which their own subscribe buttons change underneath.
+// which their own subscribe buttons change underneath; each time the screen shows, a row's
+// button shows whether the programme is still subscribed.
 class RouteMySubProgram : public RouteListFrame
 {
     Q_OBJECT

@@ -108,6 +108,11 @@ RoutePodcastEpisodeList::RoutePodcastEpisodeList(const toolkit::AppContext &cont
     connect(&PodcastManager::instance(), &PodcastManager::podcastChanged, this, &RoutePodcastEpisodeList::onPodcast);
     connect(m_subscribe, &toolkit::ChangeNotifier::changed, this, &RoutePodcastEpisodeList::showHeaderTexts);
     showHeaderTexts();
+    // Another list of this programme below may have paged it already: its pages are shown
+    // at once (a finished run gives nothing more).
+    const PodcastManager &pages = PodcastManager::instance();
+    if (pages.podcast() && pages.podcast()->progInfo.progID == m_progID)
+        onPodcast(*pages.podcast());
     toolkit::fireAndForget(fetchPage(), tag());
 }
 
@@ -171,9 +176,15 @@ bool RoutePodcastEpisodeList::subscribed() const
 
 bool RoutePodcastEpisodeList::moreToLoad() const
 {
-    // Before the first page there is nothing to follow; afterwards the service's page counts.
+    // Before the first page there is nothing to follow; afterwards the service's page counts
+    // while it pages this programme, and what was left when it last did while another
+    // programme's list has had the paging since.
+    if (!m_podcast)
+        return false;
     const PodcastManager &pages = PodcastManager::instance();
-    return m_podcast && pages.podcast() && pages.podcast()->progInfo.progID == m_progID && pages.page() <= pages.totalPage();
+    if (pages.podcast() && pages.podcast()->progInfo.progID == m_progID)
+        return pages.page() <= pages.totalPage();
+    return m_morePages;
 }
 
 QCoro::Task<void> RoutePodcastEpisodeList::fetchPage()
@@ -184,6 +195,8 @@ QCoro::Task<void> RoutePodcastEpisodeList::fetchPage()
         co_return;
     m_requesting = true;
     auto alive = lifeGuard();
+    const int pagesBefore = m_pagesHeard;
+    const qsizetype rowsBefore = m_rows.size();
     auto request = PodcastManager::instance().fetchDataWithPage(m_progID);
     bool arrived = false;
     try {
@@ -194,8 +207,14 @@ QCoro::Task<void> RoutePodcastEpisodeList::fetchPage()
     if (!alive)
         co_return;
     m_requesting = false;
-    if (arrived)
+    if (arrived) {
+        // After another programme's list had the paging, this one's run starts over at its
+        // first page: the pages already shown are asked through at once, so that a listener
+        // waiting at the end gets the new rows without scrolling again.
+        if (m_pagesHeard != pagesBefore && rowsBefore > 0 && m_rows.size() == rowsBefore && moreToLoad())
+            toolkit::fireAndForget(fetchPage(), tag());
         co_return;
+    }
     // A further page that failed is still to come: its loading row stays, so the retry line
     // under the list moves the end away and reaching it again asks once more.
     if (!m_podcast)
@@ -209,6 +228,7 @@ void RoutePodcastEpisodeList::onPodcast(const ModelPodcast &podcast)
     if (podcast.progInfo.progID != m_progID)
         return;
     const bool first = !m_podcast;
+    ++m_pagesHeard;
     m_podcast = podcast;
     for (qsizetype i = m_rows.size(); i < podcast.itemList.size(); ++i) {
         auto *cell = new QWidget;
@@ -225,6 +245,8 @@ void RoutePodcastEpisodeList::onPodcast(const ModelPodcast &podcast)
         m_rowsLayout->addWidget(cell);
         m_rows.append(tile);
     }
+    const PodcastManager &pages = PodcastManager::instance();
+    m_morePages = pages.page() <= pages.totalPage();
     m_loadingRow->setVisible(moreToLoad());
     m_body->retryLine()->hide();
     if (first) {

@@ -90,6 +90,10 @@ private:
     std::optional<int> m_episodeToPlay;
     bool m_linkDone = false;
     bool m_requesting = false;
+    // Whether pages were left when the service last gave this programme's podcast.
+    bool m_morePages = false;
+    // How often the service gave this programme's podcast.
+    int m_pagesHeard = 0;
     std::optional<ModelPodcast> m_podcast;
     AsyncToggle *m_subscribe;
     AsyncContent *m_body;

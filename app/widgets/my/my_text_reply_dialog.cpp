@@ -243,10 +243,12 @@ void MyTextReplyDialog::rebuildReplies()
 QCoro::Task<void> MyTextReplyDialog::getReplyList()
 {
     QPointer<MyTextReplyDialog> self(this);
+    // The newest load wins: the first load may answer after the one a new reply started.
+    const quint64 load = ++m_replyLoad;
     m_replies.clear();
     APIGetInfoToDJReply api;
     const QList<ModelReply> loaded = co_await api.getList(m_text.textID);
-    if (!self)
+    if (!self || load != m_replyLoad)
         co_return;
     m_replies = loaded;
     rebuildReplies();

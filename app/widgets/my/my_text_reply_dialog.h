@@ -79,6 +79,8 @@ private:
     SignInService *m_signIn;
     MyTextOutcome m_outcome;
     QList<ModelReply> m_replies;
+    // Counts the reply loads: only the latest one shows what it got.
+    quint64 m_replyLoad = 0;
     QString m_lastTitle;
     bool m_editing = false;
     bool m_busy = false;

@@ -291,12 +291,14 @@ QCoro::Task<void> TileProgram::loadSongs()
     m_songBox->setState(LoadState::loading);
     m_songBox->setFixedHeight(kEmptyHeight);
     const SongListLoader loader = m_data.songs;
+    // The tile may be gone when the request fails: the log line takes nothing from it.
+    const int pid = m_data.pid;
     std::optional<QList<ModelSong>> songs;
     try {
         auto loading = loader();
         songs = co_await std::move(loading);
     } catch (const std::exception &e) {
-        Logger::warning(kTag, QStringLiteral("songs of %1 not loaded: ").arg(m_data.pid) + QString::fromUtf8(e.what()));
+        Logger::warning(kTag, QStringLiteral("songs of %1 not loaded: ").arg(pid) + QString::fromUtf8(e.what()));
     }
     if (!self || generation != m_generation)
         co_return;
@@ -433,7 +435,10 @@ TileProgram *tileMySubscribedProgram(const toolkit::AppContext &context, const M
     ProgramTileData data =
         programmeData(subscription.ch, subscription.pid, subscription.dispTime, subscription.progName, subscription.thumb);
     data.day = platform::clock().nowLocal();
-    data.subscribed = true;
+    // The list is built again each time it shows: a programme unsubscribed since shows so,
+    // and its button then subscribes again instead of cancelling a second time.
+    const MyDataManager *myData = context.find<MyDataManager>();
+    data.subscribed = !myData || myData->checkSubscribedPrograms(subscription.pid);
     return new TileProgram(context, std::move(data), TileProgram::Callbacks::subscription);
 }
 

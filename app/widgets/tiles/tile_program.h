@@ -110,7 +110,8 @@ private:
 // refresh: called after a login made from the subscribe button.
 TileProgram *tileProgramProfile(int channel, const toolkit::AppContext &context, SongListLoader songs, QDateTime day, bool onAir,
                                 bool subscribed, const ModelProgram &program, std::function<void()> refresh);
-// The programme tile of a subscription: subscribed, never on air, no songs, today.
+// The programme tile of a subscription: subscribed (as MyDataManager holds it now), never on
+// air, no songs, today.
 TileProgram *tileMySubscribedProgram(const toolkit::AppContext &context, const ModelSubscribeProg &subscription);
 // The small square card of a subscription (picture and name); a tap opens the programme's home.
 QAbstractButton *tileProgramSubscribeSquare(const toolkit::AppContext &context, const ModelSubscribeProg &subscription);

@@ -175,6 +175,32 @@ TEST_F(PodcastManagerTest, AListClosedMidFetchNeverFillsTheNextOne)
     EXPECT_EQ(manager().podcast()->itemList.size(), 10);
 }
 
+TEST_F(PodcastManagerTest, AnotherProgrammesListTakesThePagingOver)
+{
+    // Over a list whose every page has come: the new programme starts at its first page.
+    servePages(1);
+    runTask(manager().fetchDataWithPage(11003));
+    EXPECT_TRUE(runTask(manager().fetchDataWithPage(10021)));
+    ASSERT_TRUE(manager().podcast());
+    EXPECT_EQ(manager().podcast()->progInfo.progID, 10021);
+    EXPECT_EQ(published, (QList<qsizetype>{10, 10}));
+
+    // Over a list whose first page is on the way: that page is not fetched for its list, and
+    // the new programme's comes.
+    manager().dispose();
+    servePages(3, 300);
+    auto taken = manager().fetchDataWithPage(11003);
+    ASSERT_TRUE(waitUntil([&] { return server.requestsTo(kList).size() == 3; }));
+    auto next = manager().fetchDataWithPage(10021);
+    ASSERT_TRUE(waitUntil([&] { return taken.isReady() && next.isReady(); }));
+    EXPECT_FALSE(runTask(std::move(taken)));
+    EXPECT_TRUE(runTask(std::move(next)));
+    EXPECT_EQ(manager().podcast()->progInfo.progID, 10021);
+    EXPECT_EQ(manager().totalPage(), 3);
+    EXPECT_EQ(published, (QList<qsizetype>{10, 10, 10}));
+    EXPECT_EQ(pagesAsked(), (QStringList{"11003/1", "10021/1", "11003/1", "10021/1"}));
+}
+
 TEST_F(PodcastManagerTest, DurationStrings)
 {
     const std::pair<int, const char *> cases[] = {

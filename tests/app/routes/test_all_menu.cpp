@@ -6,8 +6,10 @@
 #include "app/managers/manager_my_data.h"
 #include "app/managers/manager_station.h"
 #include "app/routes/route_all_menu.h"
+#include "app/routes/route_cs_center.h"
 #include "app/routes/rozizi_navigator_state.h"
 #include "app/utils/desktop_window_size.h"
+#include "app/widgets/dialogs/dialog_twobutton.h"
 #include "platform/platform_services.h"
 #include "tests/app/routes/fake_route_controllers.h"
 #include "tests/app/routes/ui_shell.h"
@@ -122,6 +124,39 @@ TEST_F(AllMenu, TheRowsFollowTheSignInStateAndTheStationRowTheStation)
         shell.settle();
         EXPECT_EQ(menu->rowTitles(), c.rows);
     }
+}
+
+// Signed in through the help desk's "1:1 문의": back on the menu, "로그인" has given way to
+// "내 정보" and "로그아웃".
+TEST_F(AllMenu, TheRowsFollowASignInMadeOnAScreenOpenedFromTheMenu)
+{
+    signIn.signedIn = false;
+    RouteAllMenu *menu = open(&signIn);
+    ASSERT_NE(menu, nullptr);
+    tap(menu->row(QStringLiteral("고객센터")));
+    auto *route = qobject_cast<toolkit::PageRoute *>(shell.main->navigator()->currentRoute());
+    auto *centre = route ? qobject_cast<RouteCSCenter *>(route->page()) : nullptr;
+    ASSERT_NE(centre, nullptr);
+    tap(centre->questionsRow());
+    auto *question = shell.shownModal<TwobuttonDialog>();
+    ASSERT_NE(question, nullptr);
+    question->firstButton()->click(); // "확인"
+    shell.settle(1000);
+    ASSERT_EQ(signIn.loginPages, 1);
+    shell.root->pop(QVariantMap{{"Result", "SUC"}});
+    shell.settle();
+    ASSERT_TRUE(signIn.signedIn);
+    // Back from the questions and the centre.
+    const auto topPage = [this] {
+        auto *shown = qobject_cast<toolkit::PageRoute *>(shell.main->navigator()->currentRoute());
+        return shown ? shown->page() : nullptr;
+    };
+    for (int back = 0; back < 3 && topPage() != menu; ++back) {
+        shell.main->navigator()->pop();
+        shell.settle();
+    }
+    ASSERT_EQ(topPage(), menu);
+    EXPECT_EQ(menu->rowTitles(), kSignedIn);
 }
 
 TEST_F(AllMenu, LogoutSignsOutAtOnceAndTheRowsFollow)

@@ -318,6 +318,33 @@ TEST_F(CsScreens, AFaqLinkOpensItsEntryOnTopAndIsClearedOnceTheListIsThere)
     }
 }
 
+// An entry too near the end to reach the top leaves the list at its end, and the list no
+// longer follows it: opening and closing other entries leaves the list where it stands.
+TEST_F(CsScreens, AFaqLinkToAnEntryNearTheEndLetsTheListGoAfterwards)
+{
+    GotoManager &links = shell.manager.providers().gotoManager();
+    answer(kFaq, faqOf(30));
+    links.gotoParse(QStringLiteral("goto:?screen=faq&id=29"));
+    auto *faq = open<RouteFaq>();
+    ASSERT_TRUE(arrives([&] { return faq->rows().size() == 30; }));
+    shell.settle();
+    QScrollBar *bar = faq->scrollArea()->verticalScrollBar();
+    ASSERT_TRUE(faq->rows().at(28)->isExpanded());
+    ASSERT_GT(bar->value(), 0);
+    EXPECT_EQ(bar->value(), bar->maximum());
+    EXPECT_GT(faq->rows().at(28)->y(), bar->value());
+
+    ExpandableRow *above = faq->rows().at(26);
+    for (const bool open : {true, false}) {
+        const int before = bar->value();
+        tap(above->header());
+        shell.settle();
+        ASSERT_EQ(above->isExpanded(), open);
+        EXPECT_EQ(bar->value(), before) << (open ? "opened" : "closed");
+    }
+    links.clear();
+}
+
 TEST_F(CsScreens, ASignedOutListenerIsAskedToLogInBeforeTheQuestions)
 {
     answer(kQuestions, R"({"My_CS_List": []})");

@@ -174,6 +174,24 @@ TEST_F(MyHistoryTest, DeletingRepliesByKind)
     }
 }
 
+// Kinds come from their own tables, so one number can stand for several replies: only the one
+// deleted leaves (its kind, its parent and its number).
+TEST_F(MyHistoryTest, DeletingAReplyLeavesOthersWithTheSameNumber)
+{
+    server.route(QStringLiteral("/50/07/Del_ToDJ_Reply.asp"), FakeReply::json(resultBody(QStringLiteral("SUC"))));
+    open({myReply(41, 4, 704), myReply(41, 6, 704), myReply(41, 4, 705), myReply(41, 9, 704)});
+    showTab(2);
+    QTest::mouseClick(tiles<TileMyReply>().first()->deleteButton(), Qt::LeftButton);
+    settle();
+    ASSERT_TRUE(tapDialogButton(QStringLiteral("확인")));
+    ASSERT_TRUE(waitFor([this] { return history->replies().size() == 3; }));
+    settle();
+    QStringList left;
+    for (const TileMyReply *tile : tiles<TileMyReply>())
+        left.append(QStringLiteral("%1/%2").arg(tile->reply().replyType).arg(tile->reply().parentID));
+    EXPECT_EQ(left, (QStringList{"6/704", "4/705", "9/704"}));
+}
+
 // Every tab is there with an empty list, each with its own text.
 TEST_F(MyHistoryTest, EmptyTabs)
 {

@@ -141,6 +141,16 @@ public:
         }
         return rows;
     }
+    // Opens the history from the activity's "모두보기" and comes back from it.
+    void visitHistory()
+    {
+        QTest::mouseClick(page->activity().seeAll, Qt::LeftButton);
+        const QPointer<RouteMyHistory> history = pushed<RouteMyHistory>();
+        ASSERT_TRUE(history);
+        QTest::mouseClick(history->bar()->backButton(), Qt::LeftButton);
+        settle(1000);
+        ASSERT_TRUE(waitFor([&] { return history.isNull(); }));
+    }
     template<typename W>
     W *pushed()
     {
@@ -232,6 +242,52 @@ TEST_F(MyPageTest, EmptyAndFailedSections)
     EXPECT_EQ(page->songs().content->state(), LoadState::error);
     EXPECT_EQ(page->activity().content->state(), LoadState::error);
     EXPECT_EQ(page->programs().content->state(), LoadState::empty);
+}
+
+// "다시 시도" loads its own section again; the activity's runs the whole chain again.
+TEST_F(MyPageTest, RetryLoadsTheFailedSectionAgain)
+{
+    server.route(kSongs, FakeReply::text("down", 500));
+    server.route(kReplies, FakeReply::closeWithoutAnswer());
+    open();
+    ASSERT_EQ(page->songs().content->state(), LoadState::error);
+    ASSERT_EQ(page->activity().content->state(), LoadState::error);
+
+    server.route(kSongs, listOf("MySongList", songRows(2)));
+    QTest::mouseClick(page->songs().content->retryButton(), Qt::LeftButton);
+    idle();
+    EXPECT_EQ(page->songs().content->state(), LoadState::ready);
+    EXPECT_EQ(rowsOf(page->songs()).size(), 2);
+    EXPECT_EQ(page->activity().content->state(), LoadState::error);
+    EXPECT_EQ(server.requestsTo(kTexts).size(), 1);
+
+    server.route(kReplies, listOf("My_Reply", replyRows(2)));
+    server.clearRequests();
+    QTest::mouseClick(page->activity().content->retryButton(), Qt::LeftButton);
+    idle();
+    EXPECT_EQ(page->activity().content->state(), LoadState::ready);
+    EXPECT_EQ(page->activityRecords().size(), 2);
+    EXPECT_TRUE(page->activity().seeAll->isVisible());
+    EXPECT_EQ(server.requestsTo(kTexts).size(), 1);
+    EXPECT_EQ(server.requestsTo(kReplies).size(), 1);
+    EXPECT_TRUE(server.requestsTo(kSongs).isEmpty());
+}
+
+// Of two reloads of the activity, the later one's answers stay even when the earlier one's
+// come last.
+TEST_F(MyPageTest, TheNewestActivityLoadWins)
+{
+    server.route(kReplies, listOf("My_Reply", replyRows(2)));
+    open();
+    server.route(kReplies, listOf("My_Reply", replyRows(2)).delayed(testing_support::scaledWaitMs(600)));
+    visitHistory();
+    ASSERT_TRUE(waitFor([this] { return server.requestsTo(kReplies).size() == 2; }));
+    server.route(kReplies, listOf("My_Reply", {replyRows(2).at(1)}));
+    visitHistory();
+    ASSERT_TRUE(waitFor([this] { return server.requestsTo(kReplies).size() == 3; }));
+    idle();
+    EXPECT_FALSE(page->isLoading());
+    EXPECT_EQ(page->activityRecords().size(), 1);
 }
 
 // A like taken back on the likes screen is gone from the preview on return.

@@ -283,6 +283,22 @@ TEST_F(MyTextDialogTest, WritingAReply)
     EXPECT_EQ(server.requestsTo(kWriteReply).size(), 1);
 }
 
+// The first load of the replies answering after the one a new reply started changes nothing.
+TEST_F(MyTextDialogTest, TheNewestReplyLoadWins)
+{
+    const int slowMs = testing_support::scaledWaitMs(500);
+    server.route(kReplies, FakeReply::json(listBody(QStringLiteral("ToDJ_Reply"), {replyJson(1, 2001)})).delayed(slowMs));
+    open();
+    ASSERT_TRUE(waitFor([this] { return server.requestsTo(kReplies).size() == 1; }));
+    server.route(kReplies, FakeReply::json(listBody(QStringLiteral("ToDJ_Reply"), {replyJson(1, 2001), replyJson(2, kMe), replyJson(3, kMe)})));
+    sendReply(QStringLiteral("고마워요"));
+    idle();
+    ASSERT_EQ(sheet()->replyRows().size(), 3);
+    // The slow answer has come by then; the rows it would leave never show.
+    EXPECT_FALSE(testing_support::waitUntil([this] { return sheet()->replyRows().size() != 3; }, 2 * slowMs));
+    EXPECT_EQ(sheet()->replyCount()->text(), QStringLiteral("3"));
+}
+
 // Deleting an own reply: "취소" sends nothing, a refusal says so, "SUC" reloads.
 TEST_F(MyTextDialogTest, DeletingAnOwnReply)
 {

@@ -93,7 +93,18 @@ TEST_F(MyListTest, SubscribedProgrammesOutliveTheirRowsUnsubscribing)
     list->hide();
     list->show();
     settle();
-    EXPECT_EQ(list->rows().size(), 2);
+    // Shown again (as when a programme home opened from a row closes): the rows stay, and say
+    // they are no longer subscribed, so a tap subscribes instead of cancelling again.
+    ASSERT_EQ(list->rows().size(), 2);
+    for (QWidget *row : list->rows())
+        EXPECT_FALSE(qobject_cast<TileProgram *>(row)->subscribeButton()->state());
+    auto *again = qobject_cast<TileProgram *>(list->rows().first());
+    server.clearRequests();
+    QTest::mouseClick(again->subscribeButton(), Qt::LeftButton);
+    ASSERT_TRUE(waitFor([&] { return again->subscribeButton()->state(); }));
+    ASSERT_EQ(server.requestsTo(kSubscribeProgram).size(), 1);
+    EXPECT_EQ(param(server.requestsTo(kSubscribeProgram).first(), QStringLiteral("subscribe")), QStringLiteral("1"));
+    EXPECT_TRUE(myData.checkSubscribedPrograms(again->data().pid));
 }
 
 TEST_F(MyListTest, TheMyTabOpensTheAttendanceRecordAndTheSubscriptions)

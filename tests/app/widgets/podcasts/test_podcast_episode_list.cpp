@@ -146,6 +146,37 @@ TEST_F(EpisodeListTest, AFailedPageShowsTheErrorAndIsAskedAgain)
     EXPECT_EQ(pagesAsked(), (QStringList{"14001/1", "14001/1", "14001/2", "14001/2"}));
 }
 
+// A list of another programme opened over one being paged gets its own rows; the first,
+// shown again, goes on from where it was.
+TEST_F(EpisodeListTest, AnotherProgrammesListOverThisOneGetsItsRowsAndThisOneGoesOnAfter)
+{
+    servePages(3);
+    RoutePodcastEpisodeList *first = open(14001);
+    ASSERT_TRUE(waitFor([&] { return first->rows().size() == 10; }));
+
+    RoutePodcastEpisodeList *over = nullptr;
+    auto pushing = window->push(new toolkit::PageRoute([&] { return over = new RoutePodcastEpisodeList(context, 14002); }));
+    settle();
+    ASSERT_TRUE(over);
+    ASSERT_TRUE(waitFor([&] { return over->rows().size() == 10; }));
+    EXPECT_EQ(over->body()->state(), LoadState::ready);
+    EXPECT_TRUE(!over->loadingRow()->isHidden());
+
+    window->pop();
+    PodcastManager::instance().dispose(); // as the closing list does
+    settle();
+    toEnd();
+    ASSERT_TRUE(waitFor([] {
+        const auto &podcast = PodcastManager::instance().podcast();
+        return podcast && podcast->itemList.size() == 20;
+    }));
+    settle(PodcastManager::kNextPageWaitMs);
+    ASSERT_TRUE(waitFor([&] { return first->rows().size() == 20; }));
+    EXPECT_EQ(first->rows().at(10)->episode().itemID, 14001 * 100 + 10);
+    EXPECT_TRUE(loadingRowShown());
+    EXPECT_EQ(pagesAsked(), (QStringList{"14001/1", "14002/1", "14001/1", "14001/2"}));
+}
+
 TEST_F(EpisodeListTest, SubscribingAsksASignedOutListenerToLogInAndFlipsOnlyOnSuc)
 {
     servePages(1);

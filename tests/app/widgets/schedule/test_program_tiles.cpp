@@ -105,6 +105,30 @@ TEST_F(ProgramTileTest, ExpandCollapseExpandShowsOnlyTheLastAnswer)
     EXPECT_FALSE(tile->isLoading());
 }
 
+// The list rebuilt (search, day, sign-in) while a tile's songs load: the failure that comes
+// afterwards is logged for its own programme and touches no tile, not even one built since
+// in the memory the deleted tile left.
+TEST_F(ProgramTileTest, SongsFailingAfterTheTileWasDeletedAreLoggedForTheirProgramme)
+{
+    testing_support::LogCapture log;
+    toolkit::Completer<QList<ModelSong>> answer;
+    SongListLoader songs = [&answer]() { return answer.future(); };
+    showTile([&] { return new TileProgram(context, tileData(songs, now()), TileProgram::Callbacks::profile); });
+    tapHeader(tile);
+    ASSERT_TRUE(tile->isLoading());
+    QWidget *holder = tile->parentWidget();
+    delete tile;
+    ProgramTileData other = tileData({}, now());
+    other.pid = 9999;
+    auto *rebuilt = new TileProgram(context, other, TileProgram::Callbacks::profile, {}, holder);
+    tile = rebuilt;
+    answer.completeError(std::make_exception_ptr(std::runtime_error("connection reset")));
+    settle(0);
+    EXPECT_TRUE(log.contains(QStringLiteral("songs of 2004 not loaded: connection reset")));
+    EXPECT_FALSE(log.contains(QStringLiteral("songs of 9999")));
+    EXPECT_FALSE(rebuilt->isLoading());
+}
+
 // A failed request and a reply without its result end in the error; expanding again asks again.
 TEST_F(ProgramTileTest, SongsThatFailOrCannotBeReadShowTheErrorUntilExpandedAgain)
 {
