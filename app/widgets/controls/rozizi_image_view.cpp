@@ -157,6 +157,11 @@ RoziziImageView::RoziziImageView(Options options, QWidget *parent)
         showError();
         return;
     }
+    if (namesNoFile(url)) {
+        // A record without its picture: the folder alone is never a picture.
+        showError();
+        return;
+    }
     platform::ImageRequestHeaders headers;
     if (auto userAgent = userAgentFor(url))
         headers.append(*userAgent);
@@ -176,6 +181,11 @@ platform::NetworkImageCache &RoziziImageView::cacheConfig()
 void RoziziImageView::setCacheForTesting(std::shared_ptr<platform::NetworkImageCache> cache)
 {
     cacheSlot() = std::move(cache);
+}
+
+bool RoziziImageView::namesNoFile(const QUrl &url)
+{
+    return url.fileName().isEmpty() && !url.hasQuery();
 }
 
 std::optional<std::pair<QByteArray, QByteArray>> RoziziImageView::userAgentFor(const QUrl &url)

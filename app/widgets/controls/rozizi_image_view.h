@@ -62,6 +62,9 @@ public:
     static void setCacheForTesting(std::shared_ptr<platform::NetworkImageCache> cache);
 
     static bool isNetworkPath(const QString &path) { return path.contains(QLatin1String("http")); }
+    // An address that names no file (a picture folder with an empty name after it): there is
+    // nothing to ask for.
+    static bool namesNoFile(const QUrl &url);
     // The "user-agent" header for url, read now: only for the broadcaster's own hosts
     // (app data, advertising, podcast images).
     static std::optional<std::pair<QByteArray, QByteArray>> userAgentFor(const QUrl &url);

@@ -90,6 +90,10 @@ TEST(RoziziImageView, PathsDecideBetweenAssetsAndNetworkPicturesAndNothingElseIs
         {QUrl::fromLocalFile(local).toString(), true, RoziziImageView::State::error},
         {QStringLiteral("/upload/img_new/http_photo.png"), true, RoziziImageView::State::error},
         {Fixture::at(f.broadcaster, QStringLiteral("/upload/img_new/red.png")), true, RoziziImageView::State::picture},
+        // A record without its picture's name: the folder is never asked for.
+        {Fixture::at(f.broadcaster, QStringLiteral("/upload/img_new/")), true, RoziziImageView::State::error},
+        {Fixture::at(f.broadcaster, QStringLiteral("/upload/img_cs_event/")), true, RoziziImageView::State::error},
+        {Fixture::at(f.broadcaster, QString()), true, RoziziImageView::State::error},
     };
     for (const Case &c : cases) {
         EXPECT_EQ(RoziziImageView::isNetworkPath(c.path), c.network) << qPrintable(c.path);
