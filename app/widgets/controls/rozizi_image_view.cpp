@@ -283,6 +283,19 @@ QSize RoziziImageView::sizeHint() const
     return m_options.placeholder.value_or(QSize(0, 0));
 }
 
+bool RoziziImageView::hasHeightForWidth() const
+{
+    return m_options.fit == BoxFit::fitWidth && !m_options.width && !m_options.height && m_state == State::picture
+        && !m_image.isNull();
+}
+
+int RoziziImageView::heightForWidth(int width) const
+{
+    if (!hasHeightForWidth())
+        return QWidget::heightForWidth(width);
+    return qRound(1.0 * width * m_image.height() / m_image.width());
+}
+
 void RoziziImageView::resizeEvent(QResizeEvent *event)
 {
     QWidget::resizeEvent(event);

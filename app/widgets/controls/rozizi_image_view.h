@@ -56,6 +56,10 @@ public:
     QWidget *errorControl() const { return m_error.data(); }
 
     QSize sizeHint() const override;
+    // A picture that fills the width it is given (fit fitWidth, neither side fixed) is as high
+    // as that width and its aspect ratio make it.
+    bool hasHeightForWidth() const override;
+    int heightForWidth(int width) const override;
 
     // The application's image cache (created at first use; tests may install their own).
     static platform::NetworkImageCache &cacheConfig();
