@@ -214,6 +214,12 @@ QCoro::Task<std::optional<QByteArray>> NetworkImageCache::getFile(QUrl url, Imag
         }
     }
 
+    if (auto failed = m_failedUntil.constFind(key); failed != m_failedUntil.cend()) {
+        if (now < *failed)
+            co_return stale;
+        m_failedUntil.erase(failed);
+    }
+
     if (m_inFlight.contains(key)) {
         toolkit::Completer<std::optional<QByteArray>> shared = m_inFlight.value(key);
         co_return co_await shared;
@@ -228,9 +234,18 @@ QCoro::Task<std::optional<QByteArray>> NetworkImageCache::getFile(QUrl url, Imag
         m_inFlight.remove(key);
         if (downloaded)
             store(key, *downloaded);
+        else
+            rememberFailure(key);
     }
     done.complete(result);
     co_return result;
+}
+
+void NetworkImageCache::rememberFailure(const QString &key)
+{
+    const qint64 now = platform::clock().nowMsecsSinceEpoch();
+    m_failedUntil.removeIf([now](const QHash<QString, qint64>::iterator &it) { return it.value() <= now; });
+    m_failedUntil.insert(key, now + kFailedRetryMs);
 }
 
 void NetworkImageCache::store(const QString &key, const QByteArray &bytes)

@@ -36,7 +36,9 @@ using ImageRequestHeaders = QList<std::pair<QByteArray, QByteArray>>;
 // fresh-until, last use) is a JSON file written atomically, once kIndexWriteDelayMs after
 // the last change on the event loop, and at exit. Pictures unused for the stale period go
 // (when the index is read and whenever it is written), and beyond the object limit the
-// least recently used go; all on the platform clock and scheduler.
+// least recently used go; all on the platform clock and scheduler. An address whose download
+// failed is not asked again for kFailedRetryMs (a kept copy past its freshness still serves
+// meanwhile), so a picture that many rows show is not fetched once for every row.
 class NetworkImageCache : public QObject
 {
     Q_OBJECT
@@ -44,6 +46,7 @@ public:
     static constexpr qint64 kDownloadTimeoutMs = 30000;
     static constexpr qint64 kIndexWriteDelayMs = 3000;
     static constexpr qint64 kMaxPictureBytes = 10LL * 1024 * 1024;
+    static constexpr qint64 kFailedRetryMs = 5LL * 60 * 1000;
 
     explicit NetworkImageCache(ImageCacheConfig config, QObject *parent = nullptr);
     ~NetworkImageCache() override;
@@ -72,6 +75,7 @@ private:
     void save();
     bool removeUnused();
     void store(const QString &key, const QByteArray &bytes);
+    void rememberFailure(const QString &key);
     void evictBeyondLimit();
     QString pathOf(const QString &file) const;
     QString indexPath() const;
@@ -84,6 +88,8 @@ private:
     ScheduledTimer m_indexWrite;
     QHash<QString, Entry> m_entries;
     QHash<QString, toolkit::Completer<std::optional<QByteArray>>> m_inFlight;
+    // Addresses whose last download failed, with the time until which they are not asked again.
+    QHash<QString, qint64> m_failedUntil;
     QNetworkAccessManager *m_network = nullptr;
 };
 

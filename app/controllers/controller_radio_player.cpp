@@ -35,6 +35,23 @@ ProgramTimeInfoRef wholeDaySlot()
     return std::make_shared<const ProgramTimeInfo>(ProgramTimeInfo::Duration(0), std::chrono::hours(24), ModelProgram{});
 }
 
+// The part of slot's programme on the other side of midnight: before, the slot ending at 24:00
+// that a slot starting at 00:00 continues; after, the slot starting at 00:00 that a slot ending
+// at 24:00 runs on into. Nothing when the slot does not touch midnight there.
+const ProgramTimeInfo *partAcrossMidnight(const QList<ProgramTimeInfoRef> &daySlots, const ProgramTimeInfo &slot, bool before)
+{
+    using namespace std::chrono_literals;
+    if (!slot.program.isValid() || (before ? slot.start != 0h : slot.end != 24h))
+        return nullptr;
+    for (const ProgramTimeInfoRef &other : daySlots) {
+        if (!other || other.get() == &slot || !other->program.isValid() || other->program.pid != slot.program.pid)
+            continue;
+        if (before ? (other->end == 24h && other->start > 0h) : (other->start == 0h && other->end < 24h))
+            return other.get();
+    }
+    return nullptr;
+}
+
 } // namespace
 
 const QString RadioPlayerController::kRecordStartFailedText = QStringLiteral("녹음을 시작하지 못했습니다.");
@@ -49,10 +66,19 @@ QString RadioProgessValue::toString() const
     return QStringLiteral("{start: %1, end: %2, current: %3}").arg(start).arg(end).arg(current);
 }
 
-RadioPlayerController::RadioProgress RadioPlayerController::radioProgress(qint64 midnightMs, const ProgramTimeInfo &slot,
-                                                                         qint64 positionTime)
+RadioPlayerController::RadioProgress RadioPlayerController::radioProgress(const ProgramTimeInfo &slot, qint64 positionTime,
+                                                                         const QList<ProgramTimeInfoRef> &daySlots)
 {
-    const RadioProgessValue measured{midnightMs + toMs(slot.start), midnightMs + toMs(slot.end), positionTime};
+    // Korea midnight of the day the moment heard lies in.
+    const qint64 korea = positionTime + AppManager::kKoreaUtcOffsetSeconds * 1000LL;
+    const qint64 midnightMs = positionTime - (((korea % kDayMs) + kDayMs) % kDayMs);
+    qint64 start = midnightMs + toMs(slot.start);
+    qint64 end = midnightMs + toMs(slot.end);
+    if (const ProgramTimeInfo *before = partAcrossMidnight(daySlots, slot, true))
+        start = midnightMs - kDayMs + toMs(before->start);
+    if (const ProgramTimeInfo *after = partAcrossMidnight(daySlots, slot, false))
+        end = midnightMs + kDayMs + toMs(after->end);
+    const RadioProgessValue measured{start, end, positionTime};
     if (measured.current < measured.start || measured.current >= measured.end)
         return RadioProgress{RadioProgessValue{0, measured.end, measured.end}, true, measured};
     return RadioProgress{measured, false, measured};
@@ -87,10 +113,12 @@ void RadioPlayerController::tick()
     if (isRadioMode()) {
         const QList<ChannelTimeTable> &tables = m_programs.channelTimeTables();
         const int channel = m_stations.currentChannelIndex();
-        if (channel >= 0 && channel < tables.size())
+        QList<ProgramTimeInfoRef> daySlots;
+        if (channel >= 0 && channel < tables.size()) {
             m_programTimeInfo = tables.at(channel).getOnairProgramTimeInfo(m_player.widgetTimeIn24H());
-        const RadioProgress progress =
-            radioProgress(AppManager::currentDateWithoutCurrentTime().toMSecsSinceEpoch(), *m_programTimeInfo, m_player.positionTime());
+            daySlots = tables.at(channel).timeInfos();
+        }
+        const RadioProgress progress = radioProgress(*m_programTimeInfo, m_player.positionTime(), daySlots);
         if (progress.invalid)
             Logger::critical(kTag, QStringLiteral("time info invalid. ") + progress.measured.toString());
         m_progressValue = progress.value;

@@ -6,6 +6,7 @@
 #include "toolkit/change_notifier.h"
 
 #include <QColor>
+#include <QList>
 #include <QCoroTask>
 #include <QString>
 
@@ -44,8 +45,11 @@ public:
     static constexpr qint64 kLiveEdgeBehindMs = PlayerProvider::kLiveOffsetMs;
     static const QString kRecordStartFailedText; // "녹음을 시작하지 못했습니다."
 
-    // The radio-mode progress of the slot around the moment being heard, placed on the Korea
-    // day that begins at midnightMs. A moment outside the slot gives a full bar from 0
+    // The radio-mode progress of the slot around the moment being heard (positionTime), placed
+    // on the Korea day of that moment: after midnight a moment heard before it belongs to the
+    // day before. A programme that runs across midnight is one slot ending at 24:00 and one of
+    // the same programme starting at 00:00 in daySlots; its progress runs from its start on
+    // the one day to its end on the next. A moment outside the slot gives a full bar from 0
     // (invalid set).
     struct RadioProgress
     {
@@ -53,7 +57,8 @@ public:
         bool invalid = false;
         RadioProgessValue measured; // before an invalid value was replaced
     };
-    static RadioProgress radioProgress(qint64 midnightMs, const ProgramTimeInfo &slot, qint64 positionTime);
+    static RadioProgress radioProgress(const ProgramTimeInfo &slot, qint64 positionTime,
+                                       const QList<ProgramTimeInfoRef> &daySlots = {});
 
     // Starts the tick.
     RadioPlayerController(PlayerProvider &player, ProgramInfoDataManager &programs, StationManager &stations,

@@ -17,6 +17,7 @@
 
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QPainter>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -24,6 +25,30 @@
 
 namespace {
 
+constexpr int kThumbSize = 50;
+
+// The programme's picture on red, both cut to one circle: the red shows where the picture
+// leaves the disc uncovered (one mask for both, so no red fringe shows around the picture).
+class RedDisc final : public QWidget
+{
+public:
+    RedDisc(QWidget *picture, QWidget *parent)
+        : QWidget(parent)
+    {
+        setObjectName(QStringLiteral("podcastThumbDisc"));
+        setFixedSize(kThumbSize, kThumbSize);
+        setMask(QRegion(rect(), QRegion::Ellipse));
+        picture->setParent(this);
+        picture->setGeometry(rect());
+    }
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter painter(this);
+        painter.fillRect(rect(), QColor(0xF4, 0x43, 0x36));
+    }
+};
 
 } // namespace
 
@@ -65,10 +90,10 @@ SubTilePodcastTitle::SubTilePodcastTitle(const toolkit::AppContext &context, QLi
     picture.width = 50;
     picture.height = 50;
     picture.shape = BoxShape::circle;
-    auto *thumb = new RoziziImageView(picture, this);
-    thumb->setFixedSize(50, 50);
-    thumb->setStyleSheet(QStringLiteral("background: #F44336; border-radius: 25px;"));
-    header->addWidget(thumb);
+    auto *thumb = new RoziziImageView(picture);
+    thumb->setObjectName(QStringLiteral("podcastThumb"));
+    thumb->setFixedSize(kThumbSize, kThumbSize);
+    header->addWidget(new RedDisc(thumb, this));
     auto *name = new QLabel(program.progName, this);
     name->setObjectName(QStringLiteral("podcastName"));
     name->setTextFormat(Qt::PlainText);

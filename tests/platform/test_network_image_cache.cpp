@@ -245,6 +245,35 @@ TEST(NetworkImageCache, PicturesBeyondTheSizeLimitFailCleanly)
     EXPECT_EQ(f.files().size(), 1);
 }
 
+// A picture that many rows show and that fails is asked once, not once a row; after five
+// minutes it is asked again. A kept copy past its freshness serves meanwhile.
+TEST(NetworkImageCache, AFailedAddressIsNotAskedAgainForFiveMinutes)
+{
+    using platform::NetworkImageCache;
+    Fixture f;
+    auto cache = f.cache();
+    const QUrl late = f.url(QStringLiteral("/late.png"));
+    for (int row = 0; row < 3; ++row)
+        EXPECT_FALSE(runTask(cache->getFile(late)).has_value()); // 404
+    EXPECT_EQ(f.requests(QStringLiteral("/late.png")), 1);
+    EXPECT_EQ(runTask(cache->getFile(f.url(QStringLiteral("/a.png")))), png(Qt::red)); // others are asked
+
+    f.server.route(QStringLiteral("/late.png"), fakes::FakeReply::bytes(png(Qt::green), "image/png"));
+    f.time.advance(NetworkImageCache::kFailedRetryMs - 1);
+    EXPECT_FALSE(runTask(cache->getFile(late)).has_value());
+    EXPECT_EQ(f.requests(QStringLiteral("/late.png")), 1);
+    f.time.advance(1);
+    EXPECT_EQ(runTask(cache->getFile(late)), png(Qt::green));
+    EXPECT_EQ(f.requests(QStringLiteral("/late.png")), 2);
+
+    // Stale and its refresh failing: the old copy serves without a new request.
+    f.time.advance(kWeekMs);
+    f.server.route(QStringLiteral("/late.png"), fakes::FakeReply::text("down", 500));
+    EXPECT_EQ(runTask(cache->getFile(late)), png(Qt::green));
+    EXPECT_EQ(runTask(cache->getFile(late)), png(Qt::green));
+    EXPECT_EQ(f.requests(QStringLiteral("/late.png")), 3);
+}
+
 TEST(NetworkImageCache, RequestsForOneAddressShareOneDownload)
 {
     Fixture f;

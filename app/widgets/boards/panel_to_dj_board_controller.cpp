@@ -52,7 +52,7 @@ PanelToDJBoardController::PanelToDJBoardController(const toolkit::AppContext &co
     auto hasMore = [](const QList<ModelToDJText> &rows, int) { return rows.size() == kPageSize; };
     m_loader = std::make_unique<PagedLoader<ModelToDJText>>(fetch, hasMore);
     connect(m_loader.get(), &PagedLoaderBase::changed, this, &PanelToDJBoardController::notifyListeners);
-    m_loader->reload();
+    m_loader->reloadList(reqSongOnly());
 }
 
 PanelToDJBoardController::~PanelToDJBoardController() = default;
@@ -66,7 +66,8 @@ void PanelToDJBoardController::setFilter(WriteType filter)
 void PanelToDJBoardController::update()
 {
     Q_EMIT scrollToTop();
-    m_loader->reload();
+    // Each filter is its own list: the texts of the other one go at once.
+    m_loader->reloadList(reqSongOnly());
 }
 
 void PanelToDJBoardController::pagination()

@@ -47,7 +47,8 @@ public:
     PagedLoader<ModelToDJText> &loader() const { return *m_loader; }
     const QList<ModelToDJText> &texts() const { return m_loader->rows(); }
     bool dataIsEmpty() const { return texts().isEmpty(); }
-    // Page 1 again, the list back at its top; the rows stay until the page arrives.
+    // Page 1 again, the list back at its top; the rows stay until the page arrives, unless the
+    // filter changed (then the other filter's texts go at once).
     void update();
     // The list stands exactly at its end: the next page when the last one was full.
     void pagination();

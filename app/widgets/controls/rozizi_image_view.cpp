@@ -157,6 +157,11 @@ RoziziImageView::RoziziImageView(Options options, QWidget *parent)
         showError();
         return;
     }
+    if (namesNoFile(url)) {
+        // A record without its picture: the folder alone is never a picture.
+        showError();
+        return;
+    }
     platform::ImageRequestHeaders headers;
     if (auto userAgent = userAgentFor(url))
         headers.append(*userAgent);
@@ -176,6 +181,11 @@ platform::NetworkImageCache &RoziziImageView::cacheConfig()
 void RoziziImageView::setCacheForTesting(std::shared_ptr<platform::NetworkImageCache> cache)
 {
     cacheSlot() = std::move(cache);
+}
+
+bool RoziziImageView::namesNoFile(const QUrl &url)
+{
+    return url.fileName().isEmpty() && !url.hasQuery();
 }
 
 std::optional<std::pair<QByteArray, QByteArray>> RoziziImageView::userAgentFor(const QUrl &url)
@@ -271,6 +281,19 @@ QSize RoziziImageView::sizeHint() const
     if (m_state == State::error && m_error)
         return m_error->sizeHint();
     return m_options.placeholder.value_or(QSize(0, 0));
+}
+
+bool RoziziImageView::hasHeightForWidth() const
+{
+    return m_options.fit == BoxFit::fitWidth && !m_options.width && !m_options.height && m_state == State::picture
+        && !m_image.isNull();
+}
+
+int RoziziImageView::heightForWidth(int width) const
+{
+    if (!hasHeightForWidth())
+        return QWidget::heightForWidth(width);
+    return qRound(1.0 * width * m_image.height() / m_image.width());
 }
 
 void RoziziImageView::resizeEvent(QResizeEvent *event)

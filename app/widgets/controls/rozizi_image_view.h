@@ -56,12 +56,19 @@ public:
     QWidget *errorControl() const { return m_error.data(); }
 
     QSize sizeHint() const override;
+    // A picture that fills the width it is given (fit fitWidth, neither side fixed) is as high
+    // as that width and its aspect ratio make it.
+    bool hasHeightForWidth() const override;
+    int heightForWidth(int width) const override;
 
     // The application's image cache (created at first use; tests may install their own).
     static platform::NetworkImageCache &cacheConfig();
     static void setCacheForTesting(std::shared_ptr<platform::NetworkImageCache> cache);
 
     static bool isNetworkPath(const QString &path) { return path.contains(QLatin1String("http")); }
+    // An address that names no file (a picture folder with an empty name after it): there is
+    // nothing to ask for.
+    static bool namesNoFile(const QUrl &url);
     // The "user-agent" header for url, read now: only for the broadcaster's own hosts
     // (app data, advertising, podcast images).
     static std::optional<std::pair<QByteArray, QByteArray>> userAgentFor(const QUrl &url);

@@ -24,6 +24,17 @@ void PagedLoaderBase::reload()
     start(1);
 }
 
+void PagedLoaderBase::reloadList(const QVariant &key)
+{
+    if (key != m_key) {
+        m_key = key;
+        clearRows();
+        m_page = 0;
+        m_atEnd = false;
+    }
+    reload();
+}
+
 void PagedLoaderBase::loadMore()
 {
     if (m_loading || m_atEnd)

@@ -9,6 +9,7 @@
 #include <QJsonObject>
 #include <QList>
 #include <QPointer>
+#include <QVariant>
 
 #include <exception>
 #include <functional>
@@ -22,7 +23,9 @@
 // - the page number advances only when a page has arrived. A further page that fails keeps
 //   the rows and the page number (failure() is `more`, the list shows a retry line) and is
 //   asked for again at the next end-of-list trigger or retry; a reload that fails keeps the
-//   rows (failure() is `reload`: the error, or the error state when there are none).
+//   rows (failure() is `reload`: the error, or the error state when there are none);
+// - a reload of another list (another filter of the same board: a new key) drops the rows at
+//   once, so the old list's rows never stand under the new one while page 1 loads or fails.
 // A failure is no reply, an HTTP error or a body that cannot be read: the fetch throws. A
 // readable reply without the list is an empty page (pagedList below).
 class PagedLoaderBase : public toolkit::ChangeNotifier
@@ -42,6 +45,9 @@ public:
     LoadState state() const;
 
     void reload();
+    // Page 1 of the list named key: the same key as the last one reloads it (its rows stay),
+    // another key starts that list empty.
+    void reloadList(const QVariant &key);
     void loadMore();
     // Asks again for what failed: page 1 after a failed reload, the next page after a failed
     // further page. Nothing when nothing failed.
@@ -53,6 +59,7 @@ Q_SIGNALS:
 
 protected:
     virtual QCoro::Task<void> request(int page, int generation) = 0;
+    virtual void clearRows() = 0;
     bool isCurrent(int generation) const { return generation == m_generation; }
     void pageFailed(int page);
     void pageDone(int page, bool more);
@@ -65,6 +72,7 @@ private:
     bool m_loading = false;
     bool m_atEnd = false;
     Failure m_failure = Failure::none;
+    QVariant m_key;
 };
 
 template<typename Row>
@@ -112,6 +120,7 @@ protected:
             m_rows.append(rows);
         pageDone(page, more);
     }
+    void clearRows() override { m_rows.clear(); }
 
 private:
     Fetch m_fetch;

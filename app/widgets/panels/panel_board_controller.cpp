@@ -31,6 +31,7 @@
 
 const QString PanelBoardController::kBlockedMessage =
     QStringLiteral("채팅이 차단된 사용자입니다.\n채팅 공지사항 확인 후 이의신청을 통해 문의 바랍니다.");
+const QString PanelBoardController::kSendFailedMessage = QStringLiteral("전송에 실패했습니다. 잠시 후 다시 시도해주세요");
 
 namespace {
 
@@ -166,10 +167,15 @@ QCoro::Task<void> PanelBoardController::checkUserWritePermission(QPointer<QWidge
     if (!self || !signedIn)
         co_return;
     if (context) {
-        // Without the server's answer the check ends here, as the flag cannot be trusted.
+        // Without the server's answer the check ends here, as the flag cannot be trusted; the
+        // listener is told rather than left with a tap that did nothing.
         const bool answered = co_await refreshBlocked(self);
-        if (!self || !answered)
+        if (!self)
             co_return;
+        if (!answered) {
+            tellOnly(context, kSendFailedMessage);
+            co_return;
+        }
     }
     if (m_blocked->isBlocked()) {
         dropTextFieldFocus();
@@ -186,10 +192,15 @@ QCoro::Task<bool> PanelBoardController::sendText(QPointer<QWidget> context)
     if (!self || !signedIn)
         co_return false;
     if (context) {
-        // Without the server's answer nothing is sent: the flag cannot be trusted.
+        // Without the server's answer nothing is sent, as the flag cannot be trusted; the text
+        // stays and the listener is told.
         const bool answered = co_await refreshBlocked(self);
-        if (!self || !answered)
+        if (!self)
             co_return false;
+        if (!answered) {
+            tellOnly(context, kSendFailedMessage);
+            co_return false;
+        }
     }
     if (m_blocked->isBlocked()) {
         dropTextFieldFocus();
@@ -249,7 +260,7 @@ QCoro::Task<bool> PanelBoardController::sendText(QPointer<QWidget> context)
         storeMyChat(talkType, text);
         Logger::info(kTag, QStringLiteral("게시판 글 발송 완료 ") + result);
     } else if (result == QLatin1String("ERR")) {
-        tellOnly(context, QStringLiteral("전송에 실패했습니다. 잠시 후 다시 시도해주세요"));
+        tellOnly(context, kSendFailedMessage);
         Logger::info(kTag, QStringLiteral("게시판 글 발송 실패 ") + result);
     }
     update();

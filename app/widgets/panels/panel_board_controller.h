@@ -32,6 +32,8 @@ class PanelBoardController : public toolkit::ChangeNotifier
     Q_OBJECT
 public:
     static const QString kBlockedMessage;
+    // A write that failed, and a check that got no answer from the server.
+    static const QString kSendFailedMessage;
     static constexpr int kScrollStep = 90;
     static constexpr int kUpdateScrollMs = 200;
     static constexpr int kFocusCloseDelayMs = 500;

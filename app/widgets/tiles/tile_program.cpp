@@ -93,6 +93,20 @@ private:
     QLabel *m_badge = nullptr;
 };
 
+// A tap area that draws nothing of its own and takes the size of what its layout holds (a push
+// button would keep the height of an empty label, squeezing the picture to a strip).
+class PictureTap final : public QAbstractButton
+{
+public:
+    explicit PictureTap(QWidget *parent)
+        : QAbstractButton(parent)
+    {
+    }
+
+protected:
+    void paintEvent(QPaintEvent *) override {}
+};
+
 // Opens the programme's home from a tile, not waited for.
 void openHome(QWidget *tile, const toolkit::AppContext &context, int pid)
 {
@@ -182,13 +196,10 @@ QWidget *TileProgram::buildHeader()
     row->setContentsMargins(kRowInset, kRowInset, kRowInset, kRowInset);
     row->setSpacing(16);
 
-    // The picture: a flat button, so that its tap opens the home and does not expand the row.
-    auto *picture = new QPushButton(header);
+    // The picture: a button of its own, so that its tap opens the home and does not expand the row.
+    auto *picture = new PictureTap(header);
     picture->setObjectName(QStringLiteral("programPicture"));
     picture->setCursor(Qt::PointingHandCursor);
-    picture->setFlat(true);
-    picture->setStyleSheet(QStringLiteral("QPushButton { border: none; background: transparent; padding: 0; }"));
-    picture->setFixedWidth(kPictureWidth);
     auto *pictureLayout = new QVBoxLayout(picture);
     pictureLayout->setContentsMargins(0, 0, 0, 0);
     pictureLayout->setSpacing(0);
@@ -203,7 +214,7 @@ QWidget *TileProgram::buildHeader()
     m_badge->setVisible(showsOnAir());
     image->setBadge(m_badge);
     m_picture = picture;
-    connect(picture, &QPushButton::clicked, this, [this] { openHome(this, m_context, m_data.pid); });
+    connect(picture, &QAbstractButton::clicked, this, [this] { openHome(this, m_context, m_data.pid); });
     row->addWidget(picture, 0, Qt::AlignTop);
 
     auto *column = new QVBoxLayout;

@@ -43,8 +43,8 @@ TEST(RadioPlayerController, TheProgressIsTheSlotOfTheMomentHeardOnTheKoreaDay)
         {"live", koreaMs(10, 30), 12000, {day + 10 * kHourMs, day + 11 * kHourMs, 0}, false},
         {"40 s behind", koreaMs(10, 30), 40000, {day + 10 * kHourMs, day + 11 * kHourMs, 0}, false},
         {"the time-shift window's start", koreaMs(10, 30), 9000000, {day, day + 10 * kHourMs, 0}, false},
-        // Heard yesterday at 23:00: the evening slot placed on today lies ahead of it.
-        {"an invalid slot", koreaMs(1, 0), 2 * kHourMs, {0, day + 24 * kHourMs, day + 24 * kHourMs}, true},
+        // Heard yesterday at 23:00: the evening slot of that day, which ended at midnight.
+        {"heard before midnight", koreaMs(1, 0), 2 * kHourMs, {day - 13 * kHourMs, day, 0}, false},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
@@ -61,11 +61,102 @@ TEST(RadioPlayerController, TheProgressIsTheSlotOfTheMomentHeardOnTheKoreaDay)
         EXPECT_EQ(bar.controller.isTimeInfoInvalid(), c.invalid);
         // An invalid slot takes no input; this station allows time-shift otherwise.
         EXPECT_EQ(bar.controller.progressBarControlAllowed(), c.invalid);
-        EXPECT_EQ(s.services.env.log.contains(QStringLiteral("time info invalid. {start: %1, end: %2, current: %3}")
-                                                  .arg(day + 11 * kHourMs)
-                                                  .arg(day + 24 * kHourMs)
-                                                  .arg(heard)),
-                  c.invalid);
+        EXPECT_EQ(s.services.env.log.contains(QStringLiteral("time info invalid.")), c.invalid);
+    }
+}
+
+// A moment the slot does not hold (the schedule changed under it) still gives the full bar.
+TEST(RadioPlayerController, AMomentOutsideItsSlotIsAFullBarFromZero)
+{
+    ModelProgram program;
+    program.pid = 7;
+    program.pName = QStringLiteral("오전");
+    program.start = 1000;
+    program.end = 1100;
+    const ProgramTimeInfoRef slot = ProgramTimeInfo::fromModelProgram(program);
+    const qint64 heard = koreaMs(11, 30);
+    const RadioPlayerController::RadioProgress progress = RadioPlayerController::radioProgress(*slot, heard);
+    EXPECT_TRUE(progress.invalid);
+    EXPECT_EQ(progress.value, (RadioProgessValue{0, koreaMs(11, 0), koreaMs(11, 0)}));
+    EXPECT_EQ(progress.measured, (RadioProgessValue{koreaMs(10, 0), koreaMs(11, 0), heard}));
+}
+
+// Around midnight the programme heard keeps its own start and end: one that ended at 24:00 on
+// the day before, and one that runs from 23:00 to 01:00 across the two days (listed as its
+// evening part and its morning part).
+TEST(RadioPlayerController, AProgrammeAcrossMidnightKeepsItsRealStartAndEnd)
+{
+    const qint64 midnight = koreaMs(0, 0, 0, QDate(2026, 12, 15));
+    const qint64 live = PlayerProvider::kLiveOffsetMs;
+    struct Step
+    {
+        qint64 clock;
+        qint64 start;
+        qint64 end;
+        const char *startLabel;
+        const char *endLabel;
+    };
+    struct Case
+    {
+        const char *what;
+        radio_player_testing::DayOf day;
+        std::vector<Step> steps;
+    };
+    using program_data_testing::program;
+    const Case cases[] = {
+        {"22:00-24:00",
+         [](int ch) {
+             return QJsonObject{{"ProgramList", QJsonArray{program(ch, 1, QStringLiteral("새벽"), 0, 900),
+                                                           program(ch, 2, QStringLiteral("낮"), 900, 2200),
+                                                           program(ch, 3, QStringLiteral("밤"), 2200, 2359)}}};
+         },
+         {{midnight - 30000, midnight - 2 * kHourMs, midnight, "22:00:00", "00:00:00"},
+          {midnight + 5000, midnight - 2 * kHourMs, midnight, "22:00:00", "00:00:00"},
+          {midnight + 60000, midnight, midnight + 9 * kHourMs, "00:00:00", "09:00:00"}}},
+        {"23:00-01:00",
+         [](int ch) {
+             return QJsonObject{{"ProgramList", QJsonArray{program(ch, 9, QStringLiteral("심야"), 0, 100),
+                                                           program(ch, 2, QStringLiteral("낮"), 100, 2300),
+                                                           program(ch, 9, QStringLiteral("심야"), 2300, 2359)}}};
+         },
+         {{midnight - 30000, midnight - kHourMs, midnight + kHourMs, "23:00:00", "01:00:00"},
+          {midnight + 5000, midnight - kHourMs, midnight + kHourMs, "23:00:00", "01:00:00"},
+          {midnight + 60000, midnight - kHourMs, midnight + kHourMs, "23:00:00", "01:00:00"}}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        Bar bar(c.steps.front().clock, c.day);
+        ASSERT_TRUE(bar.s.ready);
+        PlayingServices &s = bar.s;
+        RadioPlayerController &controller = bar.controller;
+        for (const Step &step : c.steps) {
+            s.services.settle(step.clock - s.now());
+            bar.tick();
+            const qint64 heard = s.now() - live;
+            ASSERT_EQ(s.player().positionTime(), heard);
+            const RadioProgessValue &value = controller.progressValue();
+            EXPECT_EQ(value, (RadioProgessValue{step.start, step.end, heard})) << qPrintable(value.toString());
+            EXPECT_EQ(controller.getStartTimeLabelText(value), QString::fromLatin1(step.startLabel));
+            EXPECT_EQ(controller.getEndTimeLabelText(value), QString::fromLatin1(step.endLabel));
+            EXPECT_FALSE(controller.isTimeInfoInvalid());
+            EXPECT_FALSE(controller.progressBarControlAllowed()); // the bar takes a drag
+        }
+        EXPECT_FALSE(s.services.env.log.contains(QStringLiteral("time info invalid.")));
+
+        // After midnight a drag goes back to before it, and the programme stays whole there.
+        const qint64 target = midnight - 10 * 60000;
+        const RadioProgessValue before = controller.progressValue();
+        controller.onTapDown();
+        controller.onProgressBarDragStart(before.current);
+        controller.onProgressBarDrag(target);
+        EXPECT_EQ(controller.progressValue().current, std::max(target, before.start));
+        controller.onProgressBarDragEnd(target);
+        s.settle();
+        EXPECT_EQ(s.player().secTimedMachine(), s.now() - std::max(target, before.start));
+        bar.tick();
+        EXPECT_FALSE(controller.isTimeInfoInvalid());
+        EXPECT_LE(controller.progressValue().start, controller.progressValue().current);
+        EXPECT_LT(controller.progressValue().current, controller.progressValue().end);
     }
 }
 

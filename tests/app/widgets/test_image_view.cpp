@@ -8,7 +8,10 @@
 
 #include <QFile>
 #include <QImage>
+#include <QCoreApplication>
 #include <QLabel>
+#include <QScrollArea>
+#include <QVBoxLayout>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -90,6 +93,10 @@ TEST(RoziziImageView, PathsDecideBetweenAssetsAndNetworkPicturesAndNothingElseIs
         {QUrl::fromLocalFile(local).toString(), true, RoziziImageView::State::error},
         {QStringLiteral("/upload/img_new/http_photo.png"), true, RoziziImageView::State::error},
         {Fixture::at(f.broadcaster, QStringLiteral("/upload/img_new/red.png")), true, RoziziImageView::State::picture},
+        // A record without its picture's name: the folder is never asked for.
+        {Fixture::at(f.broadcaster, QStringLiteral("/upload/img_new/")), true, RoziziImageView::State::error},
+        {Fixture::at(f.broadcaster, QStringLiteral("/upload/img_cs_event/")), true, RoziziImageView::State::error},
+        {Fixture::at(f.broadcaster, QString()), true, RoziziImageView::State::error},
     };
     for (const Case &c : cases) {
         EXPECT_EQ(RoziziImageView::isNetworkPath(c.path), c.network) << qPrintable(c.path);
@@ -98,6 +105,35 @@ TEST(RoziziImageView, PathsDecideBetweenAssetsAndNetworkPicturesAndNothingElseIs
         EXPECT_EQ(view.state(), c.state) << qPrintable(c.path);
     }
     EXPECT_EQ(f.broadcaster.requests().size(), 1);
+}
+
+// A picture filling the width of a column is as high as its aspect makes it, also where the
+// column is taller than the view that scrolls it (it gets its least height there).
+TEST(RoziziImageView, APictureFillingTheWidthKeepsItsAspect)
+{
+    Fixture f;
+    QScrollArea scroll;
+    scroll.setWidgetResizable(true);
+    scroll.setFrameShape(QFrame::NoFrame);
+    auto *column = new QWidget;
+    auto *layout = new QVBoxLayout(column);
+    layout->setContentsMargins(0, 0, 0, 0);
+    auto *view = new RoziziImageView({.path = Fixture::at(f.broadcaster, QStringLiteral("/upload/img_new/red.png")),
+                                      .fit = BoxFit::fitWidth});
+    layout->addWidget(view);
+    auto *below = new QWidget;
+    below->setFixedHeight(600);
+    layout->addWidget(below);
+    scroll.setWidget(column);
+    scroll.setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroll.resize(300, 400);
+    scroll.show();
+    ASSERT_TRUE(Fixture::loaded(*view));
+    ASSERT_TRUE(waitUntil([&] {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+        return view->width() == 300;
+    }));
+    EXPECT_EQ(view->height(), 150); // 20 × 10
 }
 
 TEST(RoziziImageView, TheUserAgentIsReadAtEachLoadAndGoesOnlyToTheBroadcaster)

@@ -97,8 +97,9 @@ TEST_F(BoardTest, ASendStopsAtEachCheckBeforeTheWriteRequest)
          QStringLiteral("로그인이 필요합니다."), QStringLiteral("취소")},
         {"blocked: the blocked message", [](BoardTest &t) { t.setBlocked(true); }, QStringLiteral("안녕"),
          QStringLiteral("채팅이 차단된 사용자입니다."), QStringLiteral("확인")},
-        {"the blocked check unanswered: nothing is sent", [](BoardTest &t) { t.answerBlockedCheck(FakeReply::closeWithoutAnswer()); },
-         QStringLiteral("안녕"), QString(), QString()},
+        {"the blocked check unanswered: nothing is sent, and the listener is told",
+         [](BoardTest &t) { t.answerBlockedCheck(FakeReply::closeWithoutAnswer()); }, QStringLiteral("안녕"),
+         PanelBoardController::kSendFailedMessage, QStringLiteral("확인")},
         {"white space only and no emoji", [](BoardTest &) {}, QStringLiteral("  \n \t "), QStringLiteral("채팅을 입력해 주십시오."),
          QStringLiteral("확인")},
     };
@@ -570,6 +571,23 @@ TEST_F(BoardTest, TheModeSheetAndTheEmojiButton)
     EXPECT_TRUE(emoji.isOpen());
     settle(200);
     EXPECT_FALSE(emoji.isOpen());
+}
+
+// A tap on the row of a blocked listener checks again; without the server's answer it says so.
+TEST_F(BoardTest, ATapOnTheRowWhoseBlockedCheckGetsNoAnswerTellsTheFailure)
+{
+    setBlocked(true);
+    openBoard();
+    ASSERT_TRUE(waitFor([this] { return blocked.isBlocked(); }));
+    settle();
+    BoardInputRow *row = board->state()->inputRow();
+    ASSERT_FALSE(row->controlsEnabled());
+    answerBlockedCheck(FakeReply::closeWithoutAnswer());
+    QWidget *top = row->window();
+    QTest::mouseClick(top->windowHandle(), Qt::LeftButton, Qt::NoModifier, row->sendButton()->mapTo(top, row->sendButton()->rect().center()));
+    ASSERT_TRUE(waitForDialog(PanelBoardController::kSendFailedMessage)) << dialogText().toStdString();
+    EXPECT_FALSE(dialogText().contains(QStringLiteral("채팅이 차단된 사용자입니다.")));
+    EXPECT_TRUE(tapDialogButton(QStringLiteral("확인")));
 }
 
 TEST_F(BoardTest, ATapOnTheRowOfASignedOutListenerAsksToLogIn)

@@ -115,6 +115,33 @@ TEST_F(ToDJBoardTest, AFilterSwitchStartsAgainAndDropsTheOlderAnswer)
     EXPECT_EQ(pagesAsked(), (QStringList{"1", "2", "1", "1"}));
 }
 
+TEST_F(ToDJBoardTest, AFilterSwitchNeverShowsTheOtherFiltersTexts)
+{
+    pages = [](int page, int songs) { return songs ? texts(3, 900) : texts(page == 1 ? 10 : 0, page * 100); };
+    showBoard();
+    ASSERT_TRUE(hasRows(10));
+    // Page 1 of "신청곡" is slow and then fails: neither while it loads nor after do the
+    // "일반" texts stand under the "신청곡" filter.
+    slowPage = 1;
+    failPage = 1;
+    QTest::mouseClick(list()->songFilter(), Qt::LeftButton, {}, QPoint(5, 5));
+    EXPECT_TRUE(controller().texts().isEmpty());
+    EXPECT_TRUE(list()->rows().isEmpty());
+    EXPECT_EQ(list()->content()->state(), LoadState::loading);
+    ASSERT_TRUE(waitFor([&] { return list()->content()->state() == LoadState::error; }));
+    EXPECT_TRUE(list()->rows().isEmpty());
+
+    // A reload of the same filter (back from the writing sheet, say) keeps what it shows.
+    slowPage = 0;
+    failPage = 0;
+    list()->content()->retryButton()->click();
+    ASSERT_TRUE(hasRows(3));
+    slowPage = 1;
+    controller().update();
+    EXPECT_EQ(list()->rows().size(), 3);
+    ASSERT_TRUE(hasRows(3));
+}
+
 TEST_F(ToDJBoardTest, AFailedFurtherPageKeepsTheRowsAndIsAskedAgain)
 {
     pages = [](int page, int) { return texts(page == 1 ? 10 : 2, page * 100); };

@@ -55,7 +55,7 @@ bool fullPage(const QList<int> &rows, int)
 
 TEST(PagedLoader, FollowsTheOneRuleOfPagedLists)
 {
-    enum Step { reload, more, retry, answer3, answer1, answer0, failIt, answerOlder3 };
+    enum Step { reload, more, retry, answer3, answer1, answer0, failIt, answerOlder3, listA, listB };
     struct Case
     {
         const char *name;
@@ -86,6 +86,14 @@ TEST(PagedLoader, FollowsTheOneRuleOfPagedLists)
         {"a short page is the last: no further request", {reload, answer3, more, answer1, more}, {1, 2}, 4, 2, F::none,
          LoadState::ready, true},
         {"an empty first page is the empty state", {reload, answer0, more}, {1}, 0, 1, F::none, LoadState::empty, true},
+        {"a reload of the same list keeps its rows while page 1 loads", {listA, answer3, more, answer1, listA}, {1, 2, 1}, 4, 2,
+         F::none, LoadState::ready, true},
+        {"a reload of another list drops the rows at once", {listA, answer3, listB}, {1, 1}, 0, 0, F::none, LoadState::loading,
+         false},
+        {"another list that fails is the error, not the old rows", {listA, answer3, listB, failIt}, {1, 1}, 0, 0, F::reload,
+         LoadState::error, false},
+        {"back to the first list after another starts it empty", {listA, answer3, listB, answer1, listA}, {1, 1, 1}, 0, 0,
+         F::none, LoadState::loading, false},
     };
     for (const Case &c : cases) {
         fakes::VirtualTime time;
@@ -101,6 +109,8 @@ TEST(PagedLoader, FollowsTheOneRuleOfPagedLists)
             case answer0: pages.answer(pages.asked.size() - 1, 0); break;
             case failIt: pages.fail(pages.asked.size() - 1); break;
             case answerOlder3: pages.answer(pages.asked.size() - 2, 3); break;
+            case listA: loader.reloadList(QStringLiteral("A")); break;
+            case listB: loader.reloadList(QStringLiteral("B")); break;
             }
             time.advance(0);
         }

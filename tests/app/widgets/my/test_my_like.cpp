@@ -1,14 +1,18 @@
 #include "app/routes/route_my_like.h"
+#include "app/widgets/controls/rozizi_image_view.h"
 #include "app/widgets/kit/async_content.h"
 #include "app/widgets/kit/tab_strip.h"
 #include "app/widgets/tiles/tile_song.h"
+#include "platform/network_image_cache.h"
 #include "tests/app/widgets/my/my_fixture.h"
 #include "tests/app/widgets/replies/reply_fixture.h"
+#include "tests/support/test_images.h"
 
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QJsonArray>
 #include <QPushButton>
+#include <QTemporaryDir>
 
 using namespace reply_testing;
 using fakes::FakeReply;
@@ -167,6 +171,48 @@ TEST_F(MyLikeTest, UnlikingRefreshesBothPages)
     ASSERT_EQ(page->podcastBlocks().size(), 1);
     EXPECT_EQ(page->groups().episodes.value(QStringLiteral("가")).size(), 2);
     EXPECT_EQ(server.requestsTo(kPodcasts).size(), 1);
+}
+
+// The programme's picture is a 50 px circle on red: the red shows where the picture leaves
+// the disc uncovered, nothing of the picture outside the circle.
+TEST_F(MyLikeTest, TheProgrammePictureIsACircleOnRed)
+{
+    QTemporaryDir cacheDir;
+    RoziziImageView::setCacheForTesting(std::make_shared<platform::NetworkImageCache>(
+        platform::ImageCacheConfig{QStringLiteral("likes"), 7LL * 24 * 3600 * 1000, 100, cacheDir.path()}));
+    server.route(QStringLiteral("/img/blue.png"), FakeReply::bytes(testing_support::pngBytes(Qt::blue, QSize(80, 80)), "image/png"));
+    server.route(QStringLiteral("/img/clear.png"),
+                 FakeReply::bytes(testing_support::pngBytes(QColor(0, 0, 0, 0), QSize(80, 80)), "image/png"));
+    const QColor red(0xF4, 0x43, 0x36);
+    struct Case
+    {
+        QString picture;
+        QColor centre;
+    };
+    for (const Case &c : {Case{QStringLiteral("/img/blue.png"), QColor(Qt::blue)}, Case{QStringLiteral("/img/clear.png"), red}}) {
+        SCOPED_TRACE(c.picture.toStdString());
+        ModelPodcastProgram program;
+        program.progID = 1;
+        program.progName = QStringLiteral("가");
+        program.thumb = server.origin().toString() + c.picture;
+        auto *block = show<SubTilePodcastTitle>([&] { return new SubTilePodcastTitle(context, {}, program); });
+        auto *thumb = block->findChild<RoziziImageView *>();
+        ASSERT_NE(thumb, nullptr);
+        ASSERT_TRUE(waitFor([&] { return thumb->state() == RoziziImageView::State::picture; }));
+        settle(0);
+        QWidget *disc = thumb->parentWidget();
+        EXPECT_EQ(disc->size(), QSize(50, 50));
+        const QImage shot = block->window()->grab().toImage();
+        const QPoint origin = disc->mapTo(block->window(), QPoint(0, 0));
+        EXPECT_EQ(QColor(shot.pixel(origin + QPoint(25, 25))), c.centre);
+        EXPECT_EQ(QColor(shot.pixel(origin + QPoint(25, 2))), c.centre); // inside, at the top
+        for (const QPoint corner : {QPoint(1, 1), QPoint(48, 1), QPoint(1, 48), QPoint(48, 48)}) {
+            const QColor outside(shot.pixel(origin + corner));
+            EXPECT_NE(outside, QColor(Qt::blue));
+            EXPECT_NE(outside, red);
+        }
+    }
+    RoziziImageView::setCacheForTesting(nullptr);
 }
 
 // No liked podcasts say so; a failed fetch of either list shows the error with its retry.

@@ -1,11 +1,15 @@
 #include "app/routes/route_program_home.h"
 #include "app/routes/route_program_list.h"
 #include "app/widgets/kit/async_content.h"
+#include "app/widgets/controls/rozizi_image_view.h"
 #include "app/widgets/kit/expandable_row.h"
+#include "platform/network_image_cache.h"
+#include "tests/support/test_images.h"
 #include "tests/app/widgets/schedule/schedule_fixture.h"
 #include "toolkit/completer.h"
 
 #include <QAbstractButton>
+#include <QTemporaryDir>
 
 using namespace schedule_testing;
 using fakes::FakeReply;
@@ -75,6 +79,44 @@ TEST_F(ProgramTileTest, OnAirMarksShowOnlyForTodayWhileOnAir)
         EXPECT_EQ(tile->onAirBadge()->isVisibleTo(tile), c.marks) << label;
         EXPECT_EQ(tile->timeLabel()->styleSheet().contains(QStringLiteral("#EB4438")), c.marks) << label;
     }
+}
+
+// The picture is 108 px wide at its own height, the on-air badge lying over its bottom.
+TEST_F(ProgramTileTest, ThePictureIsAsHighAsItsAspectMakesIt)
+{
+    QTemporaryDir cacheDir;
+    RoziziImageView::setCacheForTesting(std::make_shared<platform::NetworkImageCache>(
+        platform::ImageCacheConfig{QStringLiteral("tiles"), 7LL * 24 * 3600 * 1000, 100, cacheDir.path()}));
+    server.route(QStringLiteral("/upload/img_new/tall.png"),
+                 FakeReply::bytes(testing_support::pngBytes(Qt::blue, QSize(50, 100)), "image/png"));
+    struct Case
+    {
+        QString picture;
+        QSize size;
+    };
+    const Case cases[] = {
+        {TileProgram::defaultPicture(), QSize(108, 108)},
+        {server.origin().toString() + QStringLiteral("/upload/img_new/tall.png"), QSize(108, 216)},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.picture.toStdString());
+        ProgramTileData data = tileData({}, now(), true);
+        data.picture = c.picture;
+        showTile([&] { return new TileProgram(context, data, TileProgram::Callbacks::profile); });
+        auto *view = tile->pictureButton()->findChild<RoziziImageView *>();
+        ASSERT_NE(view, nullptr);
+        ASSERT_TRUE(waitFor([&] { return view->state() == RoziziImageView::State::picture; }));
+        settle(0);
+        EXPECT_EQ(tile->pictureButton()->size(), c.size);
+        EXPECT_EQ(view->size(), c.size);
+        // The badge sits on the picture's bottom edge, inside it.
+        const QRect badge(tile->onAirBadge()->mapTo(tile->pictureButton(), QPoint(0, 0)), tile->onAirBadge()->size());
+        EXPECT_TRUE(tile->onAirBadge()->isVisibleTo(tile));
+        EXPECT_TRUE(QRect(QPoint(0, 0), c.size).contains(badge));
+        EXPECT_EQ(badge.bottom(), c.size.height() - 1);
+        EXPECT_GE(tile->row()->header()->height(), c.size.height());
+    }
+    RoziziImageView::setCacheForTesting(nullptr);
 }
 
 // Expanding again asks again; an answer for an earlier expansion is dropped.
