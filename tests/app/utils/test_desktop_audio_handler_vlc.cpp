@@ -15,6 +15,7 @@
 #include "tests/support/test_config.h"
 #include "tests/support/test_helpers.h"
 
+#include <QElapsedTimer>
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -22,6 +23,7 @@
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
+#include <QThread>
 
 #include <gtest/gtest.h>
 
@@ -166,6 +168,30 @@ TEST_F(VlcAgainstStandin, ARecordingEndsWithItsSourceAndAFileWithoutAudioIsRemov
     ASSERT_TRUE(waitUntil([&] { return !handler->isRecording(); }, kPlaybackWaitMs));
     EXPECT_EQ(ended.size(), 2);
     EXPECT_EQ(folder.entryInfoList(QDir::Files), files);
+}
+
+TEST_F(VlcAgainstStandin, EveryOpeningOfASourceThatCannotBeReachedReportsItsEnd)
+{
+    std::unique_ptr<platform::IMediaPlayer> player = engine.createPlayer(5, {QStringLiteral("--no-video")});
+    // libVLC ends such a source with an error or as ended, whichever its threads settle on.
+    const auto over = [](const platform::MediaPlaybackState &state) { return state.completed || state.failed; };
+    int ends = 0;
+    QObject::connect(player.get(), &platform::IMediaPlayer::playbackStateChanged, [&](platform::MediaPlaybackState state) {
+        ends += over(state) ? 1 : 0;
+    });
+    const auto gone = platform::MediaSource::network(QStringLiteral("http://127.0.0.1:%1/gone.m3u8").arg(fakes::FakeHttpServer::closedPort()));
+    for (int attempt = 1; attempt <= 3; ++attempt) {
+        SCOPED_TRACE(attempt);
+        player->open(gone);
+        // The UI thread is busy until the engine has given up, so all of its news of this
+        // opening arrives folded into one: the same end as the time before.
+        QElapsedTimer busy;
+        busy.start();
+        while (!over(player->playbackState()) && busy.elapsed() < testing_support::scaledWaitMs(10000))
+            QThread::yieldCurrentThread();
+        ASSERT_TRUE(over(player->playbackState()));
+        EXPECT_TRUE(waitUntil([&] { return ends == attempt; }, 10000)) << ends << " ends reported";
+    }
 }
 
 TEST_F(VlcAgainstStandin, WithoutASoundDeviceThePlayersFallBackOnceToNoAudioOutput)
