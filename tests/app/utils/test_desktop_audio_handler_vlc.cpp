@@ -6,6 +6,7 @@
 #include "app/managers/station_info.h"
 #include "app/utils/desktop_audio_handler.h"
 #include "app/utils/desktop_file_manager.h"
+#include "platform/media_engine/vlc_instance.h"
 #include "platform/media_engine/vlc_media_engine.h"
 #include "platform/media_engine/vlc_media_player.h"
 #include "platform/platform_services.h"
@@ -194,24 +195,37 @@ TEST_F(VlcAgainstStandin, EveryOpeningOfASourceThatCannotBeReachedReportsItsEnd)
     }
 }
 
-TEST_F(VlcAgainstStandin, WithoutASoundDeviceThePlayersFallBackOnceToNoAudioOutput)
+TEST_F(VlcAgainstStandin, WithoutASoundDeviceThePlayersStartWithNoAudioOutputDecidedOnce)
 {
     // A sound device that cannot be opened, whatever the machine has.
-    platform::VlcMediaEngine noDevice{{QStringLiteral("--aout=alsa"), QStringLiteral("--alsa-audio-device=dod-no-such-device")}};
+    const QStringList noDeviceArguments{QStringLiteral("--aout=alsa"), QStringLiteral("--alsa-audio-device=dod-no-such-device")};
+    EXPECT_FALSE(platform::vlcAudioOutputOpens(noDeviceArguments));
+    EXPECT_TRUE(platform::vlcAudioOutputOpens({QStringLiteral("--aout=adummy")}));
+
     testing_support::LogCapture log;
-    const QString fallback = QStringLiteral("the sound device cannot be opened; playing without audio output");
+    platform::VlcMediaEngine noDevice{noDeviceArguments};
     DesktopAudioHandler radio([] {}, noDevice, connectivity, DesktopFileManager::instance());
-    runTask(radio.prepareAudioContent(liveUrl(), true));
-    ASSERT_TRUE(waitUntil([&] { return noDevice.isAudioOutputUnavailable(); }, kPlaybackWaitMs));
+    // Decided before the first play: the player never tries the device.
+    EXPECT_TRUE(noDevice.isAudioOutputUnavailable());
     EXPECT_TRUE(dynamic_cast<platform::VlcMediaPlayer &>(radio.player()).hasNoAudioOutput());
+    runTask(radio.prepareAudioContent(liveUrl(), true));
     EXPECT_TRUE(positionAdvances(2000, &radio.player()));
 
-    // A player made afterwards starts without one; the fallback is logged once.
+    // A player made afterwards starts without one too; the decision is logged once.
     std::unique_ptr<platform::IMediaPlayer> later = noDevice.createPlayer(7, {QStringLiteral("--no-video")});
     EXPECT_TRUE(dynamic_cast<platform::VlcMediaPlayer &>(*later).hasNoAudioOutput());
     later->open(platform::MediaSource::network(liveUrl()));
     EXPECT_TRUE(positionAdvances(2000, later.get()));
-    EXPECT_EQ(log.count(fallback), 1);
+    EXPECT_EQ(log.count(QStringLiteral("the sound device cannot be opened; playing without audio output")), 1);
+    EXPECT_EQ(log.count(QStringLiteral("made again without audio output")), 0);
+
+    // A device that fails after the decision: the player falls back on its own, once.
+    auto output = std::make_shared<platform::VlcAudioOutput>();
+    platform::VlcMediaPlayer direct(8, noDeviceArguments + QStringList{QStringLiteral("--no-video")}, output);
+    EXPECT_FALSE(direct.hasNoAudioOutput());
+    direct.open(platform::MediaSource::network(liveUrl()));
+    ASSERT_TRUE(waitUntil([&] { return direct.hasNoAudioOutput(); }, kPlaybackWaitMs));
+    EXPECT_TRUE(positionAdvances(2000, &direct));
     EXPECT_EQ(log.count(QStringLiteral("made again without audio output")), 1);
 }
 
