@@ -389,7 +389,8 @@ void DesktopAudioHandler::onPosition(qint64 positionMs)
         m_movedAtMs = now();
     }
     // Audio flows again: a later stop has every try again.
-    if (positionMs > 0 && (m_reopenTries > 0 || m_failureReported) && !m_reopenTimer.isActive() && m_player->playbackState().playing) {
+    if (positionMs > 0 && m_isLiveSource && (m_reopenTries > 0 || m_failureReported) && !m_reopenTimer.isActive()
+        && m_player->playbackState().playing) {
         m_reopenTries = 0;
         m_quietSinceMs.reset();
         Logger::info(kTag, QStringLiteral("the live stream plays again"));
