@@ -99,6 +99,21 @@ protected:
             ADD_FAILURE() << "clickat " << name.toStdString() << ": " << reply.toStdString();
         return reply == QLatin1String("ok");
     }
+    // Hovers over name until the widget shown answers visible ("yes") or hidden ("no"): a
+    // header that is still collapsing or expanding does not turn round on a hover, so the
+    // hover is repeated until it takes.
+    bool hoverUntil(const QString &name, const QString &shown, const QString &visible = QStringLiteral("yes"))
+    {
+        return testing_support::waitUntil(
+                   [&] {
+                       if (ask(QStringLiteral("hover ") + name) != QLatin1String("ok"))
+                           return !run.app.isRunning();
+                       return testing_support::waitUntil([&] { return ask(QStringLiteral("visible ") + shown) == visible; }, 300)
+                           || !run.app.isRunning();
+                   },
+                   kTimeoutMs)
+            && ask(QStringLiteral("visible ") + shown) == visible;
+    }
     bool becomesVisible(const QString &name)
     {
         return testing_support::waitUntil([&] { return ask(QStringLiteral("visible ") + name) == QLatin1String("yes"); }, kTimeoutMs);
