@@ -28,6 +28,17 @@ protected:
     FakeMediaPlayer &player() { return *env.engine.players.first(); }
     QStringList &calls() { return player().calls; }
 
+    // The live stream fails, and so do its three quick tries: the failure is reported.
+    void liveStreamStaysAway()
+    {
+        runTask(handler().prepareAudioContent(env.liveUrl(), true));
+        player().fail(QStringLiteral("connection refused"));
+        for (const qint64 pause : DesktopAudioHandler::kReopenPausesMs) {
+            env.time.advance(pause);
+            player().fail(QStringLiteral("connection refused"));
+        }
+    }
+
     QString recordingFile(const QString &name)
     {
         const QString path = QDir(env.recordFolder()).filePath(name);
@@ -270,12 +281,7 @@ TEST_F(AudioHandlerTest, AStreamBackDuringTheQuietTriesIsReportedOnceAndAConnect
     int recoveries = 0;
     QObject::connect(&handler(), &DesktopAudioHandler::liveSourceFailed, [&](const QString &reason) { failures.append(reason); });
     QObject::connect(&handler(), &DesktopAudioHandler::liveSourceRecovered, [&] { ++recoveries; });
-    runTask(handler().prepareAudioContent(env.liveUrl(), true));
-    player().fail(QStringLiteral("connection refused"));
-    for (const qint64 pause : DesktopAudioHandler::kReopenPausesMs) {
-        env.time.advance(pause);
-        player().fail(QStringLiteral("connection refused"));
-    }
+    liveStreamStaysAway();
     ASSERT_EQ(failures.size(), 1);
 
     // The machine loses its network and gets it back: the try waiting runs at once.
@@ -301,6 +307,21 @@ TEST_F(AudioHandlerTest, AStreamBackDuringTheQuietTriesIsReportedOnceAndAConnect
     env.network.setKind(platform::ConnectivityKind::ethernet);
     env.time.advance(0);
     EXPECT_TRUE(calls().isEmpty());
+}
+
+TEST_F(AudioHandlerTest, APodcastPlayedAfterTheFailureIsNotTheLiveStreamBack)
+{
+    int recoveries = 0;
+    QObject::connect(&handler(), &DesktopAudioHandler::liveSourceRecovered, [&] { ++recoveries; });
+    liveStreamStaysAway();
+    runTask(handler().prepareAudioContent(env.podcastUrl(), false));
+    Q_EMIT player().positionChanged(1000);
+    EXPECT_EQ(recoveries, 0);
+    EXPECT_FALSE(env.log.contains(QStringLiteral("the live stream plays again")));
+    // The radio chosen again: once it plays, the failure is over.
+    runTask(handler().prepareAudioContent(env.liveUrl(), true));
+    Q_EMIT player().positionChanged(1000);
+    EXPECT_EQ(recoveries, 1);
 }
 
 TEST_F(AudioHandlerTest, ALiveSourceWhosePositionStandsStillForTenSecondsIsOpenedAgain)
