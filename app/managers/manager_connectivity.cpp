@@ -160,6 +160,7 @@ QCoro::Task<void> ConnectivityManager::onConnectivityChanged(platform::Connectiv
     }
     if (kind != platform::ConnectivityKind::none)
         Logger::debug(kTag, QStringLiteral("Connectivity dicision timer cancel"));
+    Q_EMIT connectivityChanged(kind);
 }
 
 QChar ConnectivityManager::kindDigit(platform::ConnectivityKind kind)

@@ -76,6 +76,10 @@ public:
     // The digit of a connection kind in the failure code.
     static QChar kindDigit(platform::ConnectivityKind kind);
 
+Q_SIGNALS:
+    // The machine's connection kind changed; sent after the stop action ran, when it did.
+    void connectivityChanged(platform::ConnectivityKind kind);
+
 private:
     QCoro::Task<void> onConnectivityChanged(platform::ConnectivityKind kind);
     static QCoro::Task<int> probe(QUrl address);

@@ -35,7 +35,7 @@ bool looksLikeHttp(const QString &url)
 const QString PlayerProvider::kTimeShiftSuffix = QStringLiteral("?DVR");
 const QString PlayerProvider::kStopRecordingQuestion = QStringLiteral("현재 방송 녹음이 진행 중입니다. 녹음을 중단하시겠습니까?");
 const QString PlayerProvider::kPlaybackFailureText = QStringLiteral("재생에 실패하였습니다.\n앱을 종료한 후 재시작해주시기 바랍니다.\n사유:");
-const QString PlayerProvider::kStreamLostReason = QStringLiteral("stream lost");
+const QString PlayerProvider::kStreamLostReason = QStringLiteral("라이브 방송에 연결할 수 없습니다");
 
 QString toString(PlayerMode mode)
 {
@@ -98,6 +98,13 @@ QCoro::Task<void> PlayerProvider::init()
     // The engine's own words (logged by the handler) are not for the listener.
     connect(m_audioHandler.get(), &DesktopAudioHandler::liveSourceFailed, this, [this] {
         onError(kStreamLostReason);
+        notifyFromEvent();
+    });
+    // The handler goes on trying; once the radio is back, its failure dialog is moot.
+    connect(m_audioHandler.get(), &DesktopAudioHandler::liveSourceRecovered, this, [this] {
+        const bool closed = m_dialogs->closeOnebuttonDialog(kPlaybackFailureText + kStreamLostReason);
+        Logger::info(kTag, closed ? QStringLiteral("the radio plays again; the failure dialog is closed")
+                                  : QStringLiteral("the radio plays again"));
         notifyFromEvent();
     });
     connect(m_audioHandler.get(), &DesktopAudioHandler::recordingEnded, this, [this] { notifyFromEvent(); });

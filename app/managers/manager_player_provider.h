@@ -28,7 +28,8 @@ QString toString(PlayerMode mode);
 // episodes and recorded files through its audio handler, and every 200 ms recomputes the
 // moment being heard and notifies its listeners. All times are on the Korea clock in
 // milliseconds since the epoch. A live stream that the audio handler could not open again
-// shows the playback-failure dialog; it and a recording that stopped on its own notify the
+// shows the playback-failure dialog, which closes by itself once the handler's later tries
+// bring the stream back; these and a recording that stopped on its own notify the
 // listeners at once.
 class PlayerProvider : public toolkit::ChangeNotifier
 {
@@ -45,7 +46,7 @@ public:
     static const QString kTimeShiftSuffix;              // "?DVR"
     static const QString kStopRecordingQuestion;
     static const QString kPlaybackFailureText;
-    static const QString kStreamLostReason; // the failure dialog's reason for a live stream given up
+    static const QString kStreamLostReason; // the failure dialog's reason for a live stream that stays away
 
     // Uses the run's connectivity service.
     explicit PlayerProvider(StationManager &stationManager, QObject *parent = nullptr);

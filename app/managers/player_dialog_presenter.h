@@ -19,6 +19,9 @@ public:
                                                                 bool barrierDismissible) = 0;
     // The one-button dialog whose button only closes it; false when it cannot be shown.
     virtual bool showOnebuttonDialog(QString message) = 0;
+    // Closes the one-button dialogs shown with this message that are still open; false when
+    // there was none.
+    virtual bool closeOnebuttonDialog(const QString &message) = 0;
 };
 
 // Logs each dialog instead of showing it.
@@ -28,4 +31,5 @@ public:
     QCoro::Task<std::optional<int>> showTwobuttonDialog(QString message, QString firstButton, QString secondButton,
                                                         bool barrierDismissible) override;
     bool showOnebuttonDialog(QString message) override;
+    bool closeOnebuttonDialog(const QString &) override { return false; }
 };

@@ -62,13 +62,8 @@ DesktopAudioHandler::DesktopAudioHandler(PauseHook onPauseHook, platform::IMedia
     , m_onPauseHook(std::move(onPauseHook))
 {
     connect(m_player.get(), &platform::IMediaPlayer::playbackStateChanged, this, &DesktopAudioHandler::onPlaybackState);
-    connect(m_player.get(), &platform::IMediaPlayer::positionChanged, this, [this](qint64 positionMs) {
-        // Audio flows again: a later stop has every try again.
-        if (positionMs > 0 && m_reopenTries > 0 && !m_reopenTimer.isActive() && m_player->playbackState().playing) {
-            m_reopenTries = 0;
-            Logger::info(kTag, QStringLiteral("the live stream plays again"));
-        }
-    });
+    connect(m_player.get(), &platform::IMediaPlayer::positionChanged, this, &DesktopAudioHandler::onPosition);
+    connect(&m_connectivity, &ConnectivityManager::connectivityChanged, this, &DesktopAudioHandler::onConnectivityChanged);
     toolkit::fireAndForget(initVolume(), QString::fromLatin1(kTag));
 }
 
@@ -371,33 +366,110 @@ void DesktopAudioHandler::endRecording()
     Logger::info(kTag, QStringLiteral("_stopRecord "));
 }
 
+qint64 DesktopAudioHandler::now()
+{
+    return platform::clock().nowMsecsSinceEpoch();
+}
+
 void DesktopAudioHandler::setWantsPlaying(bool wants)
 {
     m_wantsPlaying = wants;
     m_reopenTries = 0;
+    m_quietSinceMs.reset();
     m_reopenTimer.cancel();
+    m_stallTimer.cancel();
+    if (wants && m_isLiveSource)
+        watchForStall();
+}
+
+void DesktopAudioHandler::onPosition(qint64 positionMs)
+{
+    if (positionMs != m_lastPositionMs) {
+        m_lastPositionMs = positionMs;
+        m_movedAtMs = now();
+    }
+    // Audio flows again: a later stop has every try again.
+    if (positionMs > 0 && m_isLiveSource && (m_reopenTries > 0 || m_failureReported) && !m_reopenTimer.isActive()
+        && m_player->playbackState().playing) {
+        m_reopenTries = 0;
+        m_quietSinceMs.reset();
+        Logger::info(kTag, QStringLiteral("the live stream plays again"));
+        if (std::exchange(m_failureReported, false))
+            Q_EMIT liveSourceRecovered();
+    }
+}
+
+void DesktopAudioHandler::watchForStall()
+{
+    m_movedAtMs = now();
+    m_stallTimer = platform::scheduler().singleShot(kStallMs, [this] { checkForStall(); }, this);
+}
+
+void DesktopAudioHandler::checkForStall()
+{
+    if (!m_wantsPlaying || !m_isLiveSource || m_reopenTimer.isActive())
+        return;
+    const qint64 still = now() - m_movedAtMs;
+    if (still < kStallMs) {
+        m_stallTimer = platform::scheduler().singleShot(kStallMs - still, [this] { checkForStall(); }, this);
+        return;
+    }
+    // Buffering for ever, or a stream that stalled without reporting an end.
+    onLiveSourceStopped(QStringLiteral("no progress for %1 s").arg(kStallMs / 1000));
 }
 
 void DesktopAudioHandler::onPlaybackState(const platform::MediaPlaybackState &state)
 {
-    if (!(state.completed || state.failed) || !m_isLiveSource || !m_wantsPlaying || m_reopenTimer.isActive())
+    if (state.completed || state.failed)
+        onLiveSourceStopped(m_player->errorText().isEmpty() ? QStringLiteral("the stream ended") : m_player->errorText());
+}
+
+void DesktopAudioHandler::onLiveSourceStopped(const QString &reason)
+{
+    if (!m_isLiveSource || !m_wantsPlaying || m_reopenTimer.isActive())
         return;
-    const QString reason = m_player->errorText().isEmpty() ? QStringLiteral("the stream ended") : m_player->errorText();
-    if (m_reopenTries >= kReopenPausesMs.size()) {
+    m_stallTimer.cancel();
+    if (m_reopenTries < kReopenPausesMs.size()) {
+        const qint64 pause = kReopenPausesMs.at(m_reopenTries++);
+        Logger::warning(kTag, QStringLiteral("the live stream stopped (%1); opening it again in %2 ms, try %3 of %4")
+                                  .arg(reason)
+                                  .arg(pause)
+                                  .arg(m_reopenTries)
+                                  .arg(kReopenPausesMs.size()));
+        m_reopenTimer = platform::scheduler().singleShot(pause, [this] { reopenLiveSource(); }, this);
+        return;
+    }
+    if (!m_quietSinceMs) {
         Logger::error(kTag, QStringLiteral("the live stream could not be opened again: ") + reason);
+        m_quietSinceMs = now();
+        m_failureReported = true;
+        QPointer<DesktopAudioHandler> self(this);
+        Q_EMIT liveSourceFailed(reason);
+        if (!self || !m_wantsPlaying || m_reopenTimer.isActive())
+            return;
+    }
+    // The pauses go on doubling from the last of the first tries, up to the longest.
+    const std::size_t quietTry = m_reopenTries - kReopenPausesMs.size();
+    const qint64 pause = std::min(kLongestReopenPauseMs, kReopenPausesMs.back() << std::min<std::size_t>(quietTry + 1, 8));
+    if (now() + pause - *m_quietSinceMs > kQuietTriesMs) {
+        Logger::error(kTag, QStringLiteral("no more tries to open the live stream (%1); it stays stopped").arg(reason));
         setWantsPlaying(false);
         m_player->stop();
         m_isSourceOpen = false;
-        Q_EMIT liveSourceFailed(reason);
         return;
     }
-    const qint64 pause = kReopenPausesMs.at(m_reopenTries++);
-    Logger::warning(kTag, QStringLiteral("the live stream stopped (%1); opening it again in %2 ms, try %3 of %4")
-                              .arg(reason)
-                              .arg(pause)
-                              .arg(m_reopenTries)
-                              .arg(kReopenPausesMs.size()));
+    ++m_reopenTries;
+    Logger::info(kTag, QStringLiteral("the live stream is still away (%1); trying it again in %2 ms").arg(reason).arg(pause));
     m_reopenTimer = platform::scheduler().singleShot(pause, [this] { reopenLiveSource(); }, this);
+}
+
+void DesktopAudioHandler::onConnectivityChanged(platform::ConnectivityKind kind)
+{
+    if (kind == platform::ConnectivityKind::none || !m_reopenTimer.isActive())
+        return;
+    Logger::info(kTag, QStringLiteral("the network is there (%1); opening the live stream again at once").arg(platform::connectivityKindName(kind)));
+    m_reopenTimer.cancel();
+    reopenLiveSource();
 }
 
 void DesktopAudioHandler::reopenLiveSource()
@@ -406,16 +478,20 @@ void DesktopAudioHandler::reopenLiveSource()
     if (!m_wantsPlaying || !m_isLiveSource || !source)
         return;
     if (m_connectivity.connectivityResult() == platform::ConnectivityKind::none || !m_connectivity.communicationAllowed()) {
-        // The connectivity service stops playback and tells the listener itself.
-        Logger::info(kTag, QStringLiteral("no connection to open the live stream again on"));
-        setWantsPlaying(false);
+        // The connectivity service stops playback and tells the listener itself; a
+        // connection that comes back brings the next try forward.
+        onLiveSourceStopped(QStringLiteral("no connection"));
         return;
     }
-    Logger::info(kTag, QStringLiteral("opening the live stream again, try %1 of %2").arg(m_reopenTries).arg(kReopenPausesMs.size()));
+    if (m_reopenTries <= kReopenPausesMs.size())
+        Logger::info(kTag, QStringLiteral("opening the live stream again, try %1 of %2").arg(m_reopenTries).arg(kReopenPausesMs.size()));
+    else
+        Logger::info(kTag, QStringLiteral("opening the live stream again quietly, try %1").arg(m_reopenTries));
     // A reopened stream starts at its live point, as after a pause.
     if (m_onPauseHook)
         m_onPauseHook();
     m_player->open(*source);
     m_player->play();
     m_isSourceOpen = true;
+    watchForStall();
 }

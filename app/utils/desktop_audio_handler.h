@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/connectivity.h"
 #include "platform/media_engine/media_engine.h"
 #include "platform/scheduler.h"
 #include "toolkit/completer.h"
@@ -44,8 +45,13 @@ struct PlayingContentInfo
 //
 // A live source that ends or fails while the listener wants it playing (it was opened or
 // played, and not paused or stopped since) is opened again after each pause of
-// kReopenPausesMs, each try logged; the tries count afresh once it plays again. When the
-// last try fails too, the engine is stopped and liveSourceFailed reports it.
+// kReopenPausesMs, each try logged; the tries count afresh once it plays again. A live
+// source whose position has not moved for kStallMs counts as stopped too: a stream that
+// stalls may never report an end. When the last of those tries fails too,
+// liveSourceFailed reports it, and the tries go on quietly, with pauses growing up to
+// kLongestReopenPauseMs, for kQuietTriesMs; a try waiting runs at once when the
+// connectivity service reports a connection. Once the stream plays again after that report,
+// liveSourceRecovered says so. When the quiet tries run out, the engine is stopped.
 //
 // A recording ends whenever its recorder stops, on its own or by stopRecord; a file that
 // received nothing is removed.
@@ -57,6 +63,9 @@ public:
     static constexpr int kPlayerId = 0;
     static constexpr std::chrono::seconds kLiveStreamDuration{9000};
     static constexpr std::array<qint64, 3> kReopenPausesMs{1000, 2000, 4000};
+    static constexpr qint64 kLongestReopenPauseMs = 30000;
+    static constexpr qint64 kQuietTriesMs = 10 * 60 * 1000;
+    static constexpr qint64 kStallMs = 10000;
     static const QString kVolumeKey;
 
     // Uses the platform's media engine, the run's connectivity service and file manager.
@@ -121,8 +130,10 @@ public:
 Q_SIGNALS:
     // The recording stopped on its own (its source ended or failed); isRecording is false.
     void recordingEnded(const QString &reason);
-    // The live source stopped and could not be opened again; the engine is stopped.
+    // The live source stopped and its tries failed; quieter tries go on.
     void liveSourceFailed(const QString &reason);
+    // The live source plays again after liveSourceFailed.
+    void liveSourceRecovered();
 
 private:
     // Opens the source and takes its address and texts; a source that must not be opened
@@ -133,7 +144,15 @@ private:
     void onRecorderEnded(const QString &reason);
     void endRecording();
     void onPlaybackState(const platform::MediaPlaybackState &state);
+    void onPosition(qint64 positionMs);
+    // The live source the listener wants stopped (ended, failed or stalled): plans its next try.
+    void onLiveSourceStopped(const QString &reason);
     void reopenLiveSource();
+    void onConnectivityChanged(platform::ConnectivityKind kind);
+    // Watches a live source the listener wants playing for a position that stands still.
+    void watchForStall();
+    void checkForStall();
+    static qint64 now();
     // The listener's wish changes: any reopening planned for the former one is dropped.
     void setWantsPlaying(bool wants);
 
@@ -148,6 +167,14 @@ private:
     bool m_wantsPlaying = false;
     std::size_t m_reopenTries = 0;
     platform::ScheduledTimer m_reopenTimer;
+    // When the tries were reported failed and the quiet ones began; cleared by the
+    // listener's wish changing.
+    std::optional<qint64> m_quietSinceMs;
+    // liveSourceFailed was sent and the stream has not played since.
+    bool m_failureReported = false;
+    platform::ScheduledTimer m_stallTimer;
+    qint64 m_lastPositionMs = -1;
+    qint64 m_movedAtMs = 0;
     bool m_isLiveSource = false;
     bool m_isSourceOpen = false;
     QString m_url;

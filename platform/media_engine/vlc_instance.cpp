@@ -6,7 +6,11 @@
 
 #include <cstdarg>
 #include <cstdio>
+#include <algorithm>
+#include <chrono>
+#include <condition_variable>
 #include <cstring>
+#include <mutex>
 #include <vector>
 
 namespace platform {
@@ -64,6 +68,126 @@ void VlcInstance::onLog(void *data, int level, const vlc_log_t *, const char *fo
     std::vsnprintf(line, sizeof line, format, args);
     QMutexLocker lock(&self->m_mutex);
     self->m_lastError = QString::fromUtf8(line);
+}
+
+namespace {
+
+// A WAV file of silence: 8 kHz, mono, 16 bits, 20 ms (one block of audio, so a device that
+// cannot be opened is tried about once).
+QByteArray silentWav()
+{
+    constexpr quint32 kRate = 8000;
+    constexpr quint32 kDataBytes = kRate / 50 * 2;
+    QByteArray wav;
+    const auto put32 = [&wav](quint32 v) {
+        for (int i = 0; i < 4; ++i)
+            wav.append(static_cast<char>((v >> (8 * i)) & 0xff));
+    };
+    const auto put16 = [&wav](quint16 v) {
+        wav.append(static_cast<char>(v & 0xff));
+        wav.append(static_cast<char>(v >> 8));
+    };
+    wav.append("RIFF");
+    put32(36 + kDataBytes);
+    wav.append("WAVEfmt ");
+    put32(16);
+    put16(1);         // PCM
+    put16(1);         // mono
+    put32(kRate);
+    put32(kRate * 2); // bytes per second
+    put16(2);         // bytes per frame
+    put16(16);        // bits
+    wav.append("data");
+    put32(kDataBytes);
+    wav.append(QByteArray(kDataBytes, '\0'));
+    return wav;
+}
+
+struct MemoryMedia
+{
+    QByteArray bytes;
+    qsizetype at = 0;
+
+    static int open(void *opaque, void **data, uint64_t *size)
+    {
+        auto *self = static_cast<MemoryMedia *>(opaque);
+        self->at = 0;
+        *data = self;
+        *size = static_cast<uint64_t>(self->bytes.size());
+        return 0;
+    }
+    static ssize_t read(void *data, unsigned char *buffer, size_t length)
+    {
+        auto *self = static_cast<MemoryMedia *>(data);
+        const qsizetype n = std::min<qsizetype>(static_cast<qsizetype>(length), self->bytes.size() - self->at);
+        std::memcpy(buffer, self->bytes.constData() + self->at, static_cast<size_t>(n));
+        self->at += n;
+        return n;
+    }
+    static int seek(void *data, uint64_t offset)
+    {
+        auto *self = static_cast<MemoryMedia *>(data);
+        if (offset > static_cast<uint64_t>(self->bytes.size()))
+            return -1;
+        self->at = static_cast<qsizetype>(offset);
+        return 0;
+    }
+    static void close(void *) {}
+};
+
+struct ProbeOutcome
+{
+    std::mutex mutex;
+    std::condition_variable changed;
+    bool failed = false; // the output could not be created
+    bool over = false;   // the silence played to its end, or could not be played
+};
+
+} // namespace
+
+bool vlcAudioOutputOpens(const QStringList &arguments, int timeoutMs)
+{
+    ProbeOutcome outcome;
+    const auto settle = [&outcome](bool failed) {
+        {
+            std::lock_guard lock(outcome.mutex);
+            outcome.failed = outcome.failed || failed;
+            outcome.over = true;
+        }
+        outcome.changed.notify_all();
+    };
+    VlcInstance instance(arguments + QStringList{QStringLiteral("--no-video")}, [&settle] { settle(true); });
+    if (!instance.get())
+        return true; // nothing to tell; the players report their own start
+    MemoryMedia memory{silentWav()};
+    libvlc_media_t *media =
+        libvlc_media_new_callbacks(instance.get(), &MemoryMedia::open, &MemoryMedia::read, &MemoryMedia::seek, &MemoryMedia::close, &memory);
+    libvlc_media_player_t *player = media ? libvlc_media_player_new_from_media(media) : nullptr;
+    if (media)
+        libvlc_media_release(media);
+    if (!player)
+        return true;
+    constexpr int kEnds[] = {libvlc_MediaPlayerEndReached, libvlc_MediaPlayerEncounteredError};
+    const auto onEnd = [](const libvlc_event_t *, void *data) {
+        auto *self = static_cast<ProbeOutcome *>(data);
+        {
+            std::lock_guard lock(self->mutex);
+            self->over = true;
+        }
+        self->changed.notify_all();
+    };
+    setVlcEventsAttached(player, kEnds, onEnd, &outcome, true);
+    libvlc_media_player_play(player);
+    bool failed = false;
+    {
+        std::unique_lock lock(outcome.mutex);
+        outcome.changed.wait_for(lock, std::chrono::milliseconds(timeoutMs), [&outcome] { return outcome.over; });
+        failed = outcome.failed;
+    }
+    libvlc_media_player_stop(player);
+    setVlcEventsAttached(player, kEnds, onEnd, &outcome, false);
+    libvlc_media_player_release(player);
+    return !failed;
 }
 
 void setVlcEventsAttached(libvlc_media_player_t *player, std::span<const int> events, void (*callback)(const libvlc_event_t *, void *),

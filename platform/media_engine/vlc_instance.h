@@ -47,6 +47,12 @@ private:
     QString m_lastError;
 };
 
+// Whether an instance with these arguments can open its audio output: plays a moment of
+// silence (from memory) and watches for the engine failing to create the output. Blocks
+// for some tens of milliseconds; an engine that says nothing within timeoutMs counts as able.
+// Safe to call on any thread.
+bool vlcAudioOutputOpens(const QStringList &arguments, int timeoutMs = 3000);
+
 // Attaches the callback to each of the player's events, or detaches it; detaching waits for
 // a callback that is running.
 void setVlcEventsAttached(libvlc_media_player_t *player, std::span<const int> events, void (*callback)(const libvlc_event_t *, void *),

@@ -3,6 +3,7 @@
 #include "platform/media_engine/vlc_instance.h"
 #include "platform/media_engine/vlc_media_player.h"
 #include "platform/media_engine/vlc_media_recorder.h"
+#include "toolkit/log_sink.h"
 
 namespace platform {
 
@@ -16,15 +17,34 @@ VlcMediaEngine::VlcMediaEngine(QStringList baseArguments)
     : m_baseArguments(std::move(baseArguments))
     , m_audioOutput(std::make_shared<VlcAudioOutput>())
 {
+    if (!m_baseArguments.contains(VlcAudioOutput::kNoOutputArgument))
+        m_audioOutputOpens = std::async(std::launch::async, [arguments = m_baseArguments] { return vlcAudioOutputOpens(arguments); });
+}
+
+VlcMediaEngine::~VlcMediaEngine()
+{
+    if (m_audioOutputOpens.valid())
+        m_audioOutputOpens.wait();
+}
+
+void VlcMediaEngine::settleAudioOutput()
+{
+    if (!m_audioOutputOpens.valid())
+        return;
+    if (!m_audioOutputOpens.get() && !m_audioOutput->unavailable.exchange(true))
+        toolkit::log(toolkit::LogLevel::Warning, QStringLiteral("VlcMediaPlayer"),
+                     VlcAudioOutput::kUnavailableMessage);
 }
 
 std::unique_ptr<IMediaPlayer> VlcMediaEngine::createPlayer(int id, const QStringList &arguments)
 {
+    settleAudioOutput();
     return std::make_unique<VlcMediaPlayer>(id, m_baseArguments + arguments, m_audioOutput);
 }
 
-bool VlcMediaEngine::isAudioOutputUnavailable() const
+bool VlcMediaEngine::isAudioOutputUnavailable()
 {
+    settleAudioOutput();
     return m_audioOutput->unavailable;
 }
 

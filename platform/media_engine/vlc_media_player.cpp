@@ -28,6 +28,7 @@ constexpr libvlc_event_type_t kPlayerEvents[] = {
 } // namespace
 
 const QString VlcAudioOutput::kNoOutputArgument = QStringLiteral("--aout=adummy");
+const QString VlcAudioOutput::kUnavailableMessage = QStringLiteral("the sound device cannot be opened; playing without audio output");
 
 VlcMediaPlayer::VlcMediaPlayer(int id, const QStringList &arguments, std::shared_ptr<VlcAudioOutput> audioOutput, QObject *parent)
     : IMediaPlayer(parent)
@@ -92,7 +93,7 @@ void VlcMediaPlayer::fallBackToNoAudioOutput()
     if (m_noAudioOutput || !m_player)
         return;
     if (!m_audioOutput->unavailable.exchange(true))
-        toolkit::log(toolkit::LogLevel::Warning, kTag, QStringLiteral("the sound device cannot be opened; playing without audio output"));
+        toolkit::log(toolkit::LogLevel::Warning, kTag, VlcAudioOutput::kUnavailableMessage);
     toolkit::log(toolkit::LogLevel::Debug, kTag, QStringLiteral("player %1 made again without audio output").arg(m_id));
     const libvlc_state_t state = libvlc_media_player_get_state(m_player);
     const bool resume = m_source && (state == libvlc_Opening || state == libvlc_Buffering || state == libvlc_Playing);
@@ -124,8 +125,11 @@ void VlcMediaPlayer::startMedia(const MediaSource &source, qint64 startMs, bool 
     libvlc_media_t *media = source.kind == MediaSource::Kind::network ? libvlc_media_new_location(m_instance->get(), address.constData())
                                                                       : libvlc_media_new_path(m_instance->get(), address.constData());
     if (!media) {
+        // Still one outcome for this opening, as libVLC would report it.
         m_error = QStringLiteral("the source cannot be opened");
-        deliverState();
+        m_lastState = MediaPlaybackState{false, false, false, true};
+        m_outcomePending = false;
+        Q_EMIT playbackStateChanged(m_lastState);
         return;
     }
     if (startMs > 0)
@@ -135,6 +139,7 @@ void VlcMediaPlayer::startMedia(const MediaSource &source, qint64 startMs, bool 
     libvlc_media_release(media);
     if (play) {
         m_buffering = 0;
+        m_outcomePending = true;
         libvlc_media_player_play(m_player);
     }
 }
@@ -246,8 +251,11 @@ void VlcMediaPlayer::hop(std::atomic_bool &pending, void (VlcMediaPlayer::*handl
 void VlcMediaPlayer::deliverState()
 {
     const MediaPlaybackState state = playbackState();
-    if (state == m_lastState)
+    const bool outcome = state.playing || state.completed || state.failed;
+    if (state == m_lastState && !(outcome && m_outcomePending))
         return;
+    if (outcome)
+        m_outcomePending = false;
     if (state.playing && !m_lastState.playing)
         setVolume(m_volume); // a new audio output starts at its own volume
     m_lastState = state;

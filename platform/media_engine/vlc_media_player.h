@@ -20,6 +20,7 @@ class VlcInstance;
 struct VlcAudioOutput
 {
     static const QString kNoOutputArgument; // "--aout=adummy"
+    static const QString kUnavailableMessage; // logged once per engine
     std::atomic_bool unavailable{false};
 };
 
@@ -92,6 +93,10 @@ private:
     double m_volume = 1.0;
     QString m_error;
     MediaPlaybackState m_lastState;
+    // Set by opening a source until its outcome (playing, ended or failed) is reported: that
+    // one is reported even when it equals the state reported last, since libVLC folds its
+    // events on a busy machine and a second failure looks exactly like the first.
+    bool m_outcomePending = false;
 
     std::atomic_int m_buffering{100};
     std::atomic_bool m_statePending{false};

@@ -23,8 +23,10 @@
 //                 of the item view NAME whose text is TEXT (a calendar's day, say)
 //   size NAME     "W H", the widget's width and height; "missing"
 //   visible NAME  "yes" or "no"
-//   hover NAME    "ok" after moving the mouse, no button held, to the centre of the first
-//                 visible widget whose object or class name is NAME; "missing" as above
+//   hover NAME [X,Y]
+//                 "ok" after moving the mouse, no button held, to the centre of the first
+//                 visible widget whose object or class name is NAME, or to the point at
+//                 shares X, Y of its width and height; "missing" as above
 //   text NAME     what the widget shows: a label's or button's text, a text field's content,
 //                 an item view's rows one per line, else its accessible name; line breaks
 //                 and backslashes are written as \n and \\; "missing"
@@ -55,6 +57,7 @@
 #include <QLocalSocket>
 #include <QPlainTextEdit>
 #include <QPointer>
+#include <QRegularExpression>
 #include <QScrollArea>
 #include <QTest>
 #include <QTextEdit>
@@ -322,13 +325,18 @@ private:
         return QStringLiteral("ok");
     }
 
-    static QString hover(const QString &name)
+    static QString hover(const QString &rest)
     {
-        QWidget *target = findVisible(name);
+        static const QRegularExpression share(QStringLiteral("^[0-9.]+,[0-9.]+$"));
+        Arguments arguments = split(rest, 1);
+        if (arguments.trailing.size() == 1 && !share.match(arguments.trailing.first()).hasMatch())
+            arguments = Arguments{rest, {}};
+        QWidget *target = findVisible(arguments.name);
         if (!target)
             return QStringLiteral("missing");
         QWidget *window = target->window();
-        QTest::mouseMove(window->windowHandle(), target->mapTo(window, target->rect().center()));
+        const QPoint point = arguments.trailing.isEmpty() ? target->rect().center() : pointOf(target, arguments.trailing.first());
+        QTest::mouseMove(window->windowHandle(), target->mapTo(window, point));
         return QStringLiteral("ok");
     }
 

@@ -1,5 +1,7 @@
 #include "tests/support/fake_media_engine.h"
 
+#include "platform/platform_services.h"
+
 #include <QFile>
 
 #include <algorithm>
@@ -18,13 +20,16 @@ void FakeMediaPlayer::open(const platform::MediaSource &source)
     opened.append(source);
     m_position = 0;
     m_error.clear();
-    setState({true, seekableOnOpen, false, false});
+    m_outcomePending = true;
+    if (!foldsOpening)
+        setState({true, seekableOnOpen, false, false});
 }
 
 void FakeMediaPlayer::play()
 {
     calls.append(QStringLiteral("play"));
-    setState({true, m_state.seekable, false, false});
+    if (!(foldsOpening && m_outcomePending))
+        setState({true, m_state.seekable, false, false});
 }
 
 void FakeMediaPlayer::pause()
@@ -55,10 +60,37 @@ void FakeMediaPlayer::setVolume(double volume)
 
 void FakeMediaPlayer::setState(platform::MediaPlaybackState state)
 {
-    if (state == m_state)
+    const bool outcome = state.playing || state.completed || state.failed;
+    if (state == m_state && !(outcome && m_outcomePending))
         return;
+    if (outcome)
+        m_outcomePending = false;
     m_state = state;
+    followPlaying();
     Q_EMIT playbackStateChanged(state);
+}
+
+void FakeMediaPlayer::setAdvancesWhilePlaying(bool advances)
+{
+    m_advances = advances;
+    followPlaying();
+}
+
+void FakeMediaPlayer::followPlaying()
+{
+    if (!m_advances || !m_state.playing) {
+        m_advance.cancel();
+        return;
+    }
+    if (m_advance.isActive())
+        return;
+    m_advance = platform::scheduler().periodic(
+        1000,
+        [this] {
+            m_position += 1000;
+            Q_EMIT positionChanged(m_position);
+        },
+        this);
 }
 
 void FakeMediaPlayer::setSeekable(bool seekable)
@@ -136,6 +168,7 @@ FakeMediaEngine::~FakeMediaEngine()
 std::unique_ptr<platform::IMediaPlayer> FakeMediaEngine::createPlayer(int id, const QStringList &arguments)
 {
     auto player = std::make_unique<FakeMediaPlayer>(id, arguments);
+    player->setAdvancesWhilePlaying(playersAdvance);
     players.append(player.get());
     return player;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/media_engine/media_engine.h"
+#include "platform/scheduler.h"
 
 #include <QList>
 #include <QPointer>
@@ -36,8 +37,16 @@ public:
     QString errorText() const override { return m_error; }
     QImage videoFrame() const override { return m_frame; }
 
-    // What the test scripts. Each state change is reported like the engine reports it.
+    // What the test scripts. Each state change is reported like the engine reports it; the
+    // outcome of an opening (playing, ended or failed) is reported even when it equals the
+    // state before.
     bool seekableOnOpen = true;
+    // Opening (and playing what was just opened) reports nothing until the test sets the
+    // outcome, as a busy engine folds its events.
+    bool foldsOpening = false;
+    // While playing, the position moves on by a second every second of the scheduler's
+    // time, each step reported, as audio that flows; otherwise it stays where it was set.
+    void setAdvancesWhilePlaying(bool advances);
     void setState(platform::MediaPlaybackState state);
     void setSeekable(bool seekable);
     void complete(); // the source played to its end
@@ -58,7 +67,12 @@ public:
 
 private:
     const int m_id;
+    void followPlaying();
+
     platform::MediaPlaybackState m_state;
+    bool m_outcomePending = false;
+    bool m_advances = false;
+    platform::ScheduledTimer m_advance;
     qint64 m_position = 0;
     qint64 m_duration = 0;
     int m_buffering = 100;
@@ -114,6 +128,8 @@ public:
 
     // Whether the recorders made from now on can start.
     bool recordersStart = true;
+    // Whether the players made from now on advance while playing (see FakeMediaPlayer).
+    bool playersAdvance = false;
     QList<QPointer<FakeMediaPlayer>> players;
     QList<std::shared_ptr<FakeRecording>> recordings;
     FakeMediaPlayer *lastPlayer() const { return players.isEmpty() ? nullptr : players.last().data(); }

@@ -61,19 +61,28 @@ inline bool dialogSays(const toolkit::Navigator *window, const QString &text, in
         timeoutMs);
 }
 
-// Taps the dialog's button named text (its own text or its label's), once it has settled.
-inline bool tapDialogButton(const toolkit::Navigator *window, const QString &text)
+// Taps the dialog's button named text (its own text or its label's), as soon as the dialog
+// on top shows it visible and enabled; false when none does within timeoutMs.
+inline bool tapDialogButton(const toolkit::Navigator *window, const QString &text, int timeoutMs = 15000)
 {
-    QTest::qWait(400);
-    QWidget *shown = topDialog(window);
-    for (QPushButton *button : shown ? shown->findChildren<QPushButton *>() : QList<QPushButton *>{}) {
-        const QLabel *label = button->findChild<QLabel *>();
-        if (button->text() == text || (label && label->text() == text)) {
-            QTest::mouseClick(button, Qt::LeftButton);
-            return true;
-        }
-    }
-    return false;
+    QPushButton *found = nullptr;
+    waitUntil(
+        [&] {
+            found = nullptr;
+            QWidget *shown = topDialog(window);
+            for (QPushButton *button : shown ? shown->findChildren<QPushButton *>() : QList<QPushButton *>{}) {
+                const QLabel *label = button->findChild<QLabel *>();
+                if (!found && (button->text() == text || (label && label->text() == text)) && button->isVisibleTo(shown)
+                    && button->isEnabled())
+                    found = button;
+            }
+            return found != nullptr;
+        },
+        timeoutMs);
+    if (!found)
+        return false;
+    QTest::mouseClick(found, Qt::LeftButton);
+    return true;
 }
 
 // The query of every request to path that a stand-in's log shows.

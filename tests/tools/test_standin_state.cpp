@@ -37,6 +37,7 @@
 #include "tests/support/test_config.h"
 #include "tests/support/test_helpers.h"
 #include "tools/standin/standin_faults.h"
+#include "tools/standin/standin_live_streams.h"
 #include "tools/standin/standin_servers.h"
 
 #include <QJsonDocument>
@@ -502,7 +503,8 @@ TEST(StandinFaultOptions, AcceptTheirFormsOnly)
         {"/50/01/AppInfo_Check.asp=broken-json", true}, {"socket=drop-mid-frame", true},
         {"/50/01/InfoCache_Chat.asp=drop-mid-frame", false}, {"socket=hang", false},
         {"InfoCache_Chat.asp=slow", false},           {"/50/01/InfoCache_Chat.asp", false},
-        {"=slow", false},
+        {"=slow", false},                             {"media=wrap", true},
+        {"media=loop", false},
     };
     for (const auto &[spec, valid] : specs) {
         StandinFaults faults;
@@ -510,6 +512,29 @@ TEST(StandinFaultOptions, AcceptTheirFormsOnly)
         EXPECT_EQ(faults.add(QLatin1String(spec), &error), valid) << spec;
         EXPECT_EQ(error.isEmpty(), valid) << spec;
     }
+}
+
+TEST(StandinLiveStreams, TheWrappingPlaylistHoldsSixSegmentsWithADiscontinuityAtEachWrapAndNoEnd)
+{
+    // At 100 s the newest complete segment is 49: the window is 44 to 49, and the loop of
+    // five segments starts over at 45.
+    const QString text = QString::fromLatin1(StandinLiveStreams::playlist(100000, false, true));
+    EXPECT_TRUE(text.contains(QStringLiteral("#EXT-X-MEDIA-SEQUENCE:44\n#EXT-X-DISCONTINUITY-SEQUENCE:8\n"))) << text.toStdString();
+    EXPECT_EQ(text.count(QStringLiteral("#EXTINF:")), 6);
+    EXPECT_TRUE(text.contains(QStringLiteral("media_44.ts\n#EXT-X-DISCONTINUITY\n#EXTINF:2.000,\nmedia_45.ts")));
+    EXPECT_EQ(text.count(QStringLiteral("#EXT-X-DISCONTINUITY\n")), 1);
+    EXPECT_TRUE(text.endsWith(QStringLiteral("media_49.ts\n")));
+    EXPECT_FALSE(text.contains(QStringLiteral("ENDLIST")));
+    // Two seconds on, the window starts at the wrap: that tag has left with the segment
+    // before it, and the next wrap has come in.
+    const QString later = QString::fromLatin1(StandinLiveStreams::playlist(102000, false, true));
+    EXPECT_TRUE(later.contains(QStringLiteral("#EXT-X-MEDIA-SEQUENCE:45\n#EXT-X-DISCONTINUITY-SEQUENCE:9\n#EXTINF"))) << later.toStdString();
+    EXPECT_EQ(later.count(QStringLiteral("#EXT-X-DISCONTINUITY\n")), 1);
+    EXPECT_TRUE(later.contains(QStringLiteral("#EXT-X-DISCONTINUITY\n#EXTINF:2.000,\nmedia_50.ts")));
+    // Without the shape: thirty seconds, no discontinuities.
+    const QString plain = QString::fromLatin1(StandinLiveStreams::playlist(100000, false));
+    EXPECT_EQ(plain.count(QStringLiteral("#EXTINF:")), 15);
+    EXPECT_FALSE(plain.contains(QStringLiteral("DISCONTINUITY")));
 }
 
 TEST_F(StandinStateTest, FaultsChangeOnlyTheirPaths)

@@ -13,7 +13,9 @@
 // --probes-down makes the configured reachability probes refuse their connections, as when
 // the internet is out of reach. --faults (repeatable) makes a path answer slowly, never or
 // with broken JSON (PATH=slow, PATH=hang, PATH=broken-json), or the socket server cut its
-// data replies mid-frame and close the connection (socket=drop-mid-frame).
+// data replies mid-frame and close the connection (socket=drop-mid-frame), or the live
+// streams answer slowly (media=slow, media=jitter) or in a short window whose loop of
+// segments starts over after a discontinuity at each wrap (media=wrap).
 // --update-version X.Y.Z offers that version with the installer signed at build time.
 // --notice-unknown-programme points channel 1's new notice at a programme that does not exist.
 // --live-data-speed N runs the live data's clock N times as fast from the start (a soak's

@@ -30,8 +30,10 @@ bool StandinFaults::add(const QString &spec, QString *error)
             m_mediaSlow = true;
         else if (mode == QLatin1String("jitter"))
             m_mediaJitter = true;
+        else if (mode == QLatin1String("wrap"))
+            m_mediaWrap = true;
         else
-            return fail(QStringLiteral("the live streams may be slow or jitter"));
+            return fail(QStringLiteral("the live streams may be slow, jitter or wrap"));
         return true;
     }
     if (!target.startsWith(QLatin1Char('/')))
@@ -51,7 +53,7 @@ bool StandinFaults::add(const QString &spec, QString *error)
 
 QString StandinFaults::usage()
 {
-    return QStringLiteral("use PATH=slow|hang|broken-json|untitled, socket=drop-mid-frame or media=slow|jitter");
+    return QStringLiteral("use PATH=slow|hang|broken-json|untitled, socket=drop-mid-frame or media=slow|jitter|wrap");
 }
 
 fakes::FakeReply StandinFaults::apply(const QString &path, fakes::FakeReply reply) const

@@ -16,6 +16,9 @@
 //   socket=drop-mid-frame
 //   media=slow      every playlist and segment of a live stream after kMediaSlowMs
 //   media=jitter    each of them after a delay drawn from 0 to kMediaJitterMs
+//   media=wrap      the live playlists hold six segments, and the loop of segments starts
+//                   over with its own time stamps after a discontinuity each time it wraps
+//                   (the sequence still follows the clock, and no playlist ends)
 class StandinFaults
 {
 public:
@@ -31,10 +34,12 @@ public:
     // The reply to send for a path in place of its plain answer.
     fakes::FakeReply apply(const QString &path, fakes::FakeReply reply) const;
     bool dropsSocketMidFrame() const { return m_socketDropsMidFrame; }
+    bool wrapsLiveStreams() const { return m_mediaWrap; }
 
 private:
     QHash<QString, HttpFault> m_http;
     bool m_socketDropsMidFrame = false;
     bool m_mediaSlow = false;
     bool m_mediaJitter = false;
+    bool m_mediaWrap = false;
 };

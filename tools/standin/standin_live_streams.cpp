@@ -106,16 +106,21 @@ StandinLiveStreams::StandinLiveStreams(QHash<QString, int> mounts, const QString
     }
 }
 
-QByteArray StandinLiveStreams::playlist(qint64 nowMs, bool dvr)
+QByteArray StandinLiveStreams::playlist(qint64 nowMs, bool dvr, bool wrapping)
 {
-    const int count = dvr ? kDvrSegments : kLiveSegments;
+    const int count = dvr ? kDvrSegments : (wrapping ? kWrapSegments : kLiveSegments);
     const qint64 first = latestSequence(nowMs) - count + 1;
     QByteArray text = "#EXTM3U\n#EXT-X-VERSION:3\n#EXT-X-TARGETDURATION:" + QByteArray::number(kSegmentMs / 1000)
         + "\n#EXT-X-MEDIA-SEQUENCE:" + QByteArray::number(first) + '\n';
+    if (wrapping) // the discontinuities that have left the playlist: one before each loop up to the first segment's
+        text += "#EXT-X-DISCONTINUITY-SEQUENCE:" + QByteArray::number(first / kLoopSegments) + '\n';
     text.reserve(text.size() + count * 40);
     const QByteArray duration = "#EXTINF:" + QByteArray::number(kSegmentMs / 1000.0, 'f', 3) + ",\n";
-    for (qint64 sequence = first; sequence < first + count; ++sequence)
+    for (qint64 sequence = first; sequence < first + count; ++sequence) {
+        if (wrapping && sequence % kLoopSegments == 0 && sequence != first)
+            text += "#EXT-X-DISCONTINUITY\n";
         text += duration + "media_" + QByteArray::number(sequence) + ".ts\n";
+    }
     return text;
 }
 
@@ -142,7 +147,7 @@ std::optional<fakes::FakeReply> StandinLiveStreams::answer(const fakes::Recorded
     if (!m_ready)
         return fakes::FakeReply::text("the live segments were not built", 503);
     if (!match.captured(3).isEmpty())
-        return fakes::FakeReply::bytes(playlist(nowMs, request.queryKeys().contains(QStringLiteral("DVR"))),
+        return fakes::FakeReply::bytes(playlist(nowMs, request.queryKeys().contains(QStringLiteral("DVR")), m_wrapping),
                                        "application/vnd.apple.mpegurl");
 
     const qint64 sequence = match.captured(4).toLongLong();
@@ -151,5 +156,8 @@ std::optional<fakes::FakeReply> StandinLiveStreams::answer(const fakes::Recorded
         m_firstLoop = (latest - kDvrSegments) / kLoopSegments;
     if (sequence > latest || sequence <= latest - kDvrSegments)
         return fakes::FakeReply::text("no such segment", 404);
-    return fakes::FakeReply::bytes(segment(m_mounts.value(match.captured(1)), sequence), "video/mp2t");
+    const int channel = m_mounts.value(match.captured(1));
+    if (m_wrapping) // as made: each loop starts over at the same time stamps
+        return fakes::FakeReply::bytes(m_channels.at(channel).segments.at(static_cast<qsizetype>(sequence % kLoopSegments)), "video/mp2t");
+    return fakes::FakeReply::bytes(segment(channel, sequence), "video/mp2t");
 }

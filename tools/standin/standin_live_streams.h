@@ -31,13 +31,17 @@ public:
 
     // Whether every channel's segments were found.
     bool isReady() const { return m_ready; }
+    // The wrapping shape: plain playlists of kWrapSegments, and segments served as they were
+    // made, each loop after a discontinuity.
+    void setWrapping(bool wrapping) { m_wrapping = wrapping; }
+    static constexpr int kWrapSegments = 6;
 
     // The answer for a path of a live stream, or nothing for any other path.
     std::optional<fakes::FakeReply> answer(const fakes::RecordedRequest &request, qint64 nowMs) const;
 
     // The newest complete segment at a moment.
     static qint64 latestSequence(qint64 nowMs) { return nowMs / kSegmentMs - 1; }
-    static QByteArray playlist(qint64 nowMs, bool dvr);
+    static QByteArray playlist(qint64 nowMs, bool dvr, bool wrapping = false);
     // One segment of a channel, its time stamps moved to its place in the stream.
     QByteArray segment(int channel, qint64 sequence) const;
 
@@ -52,6 +56,7 @@ private:
     QHash<QString, int> m_mounts;
     QList<Channel> m_channels;
     bool m_ready = false;
+    bool m_wrapping = false;
     // The loop whose time stamps start at 0: the oldest one a run can serve, fixed at the
     // first request. Time stamps counted from the epoch would wrap (33 bits of 90 kHz
     // ticks, every 26.5 hours) inside the time-shift window for hours of every day, and

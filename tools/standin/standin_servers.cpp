@@ -98,6 +98,7 @@ bool StandinServers::start(const QHash<QString, quint16> &ports, QString *error)
             *error = QStringLiteral("cannot listen for the socket server on port %1").arg(ports.value(socketServerName(), 0));
         return false;
     }
+    m_liveStreams->setWrapping(m_faults.wrapsLiveStreams());
     if (m_faults.dropsSocketMidFrame()) {
         fakes::FakeSocketServer::ReplyScript cut;
         cut.action = fakes::FakeSocketServer::ReplyScript::Action::CloseMidReply;

@@ -27,9 +27,11 @@ QCoro::Task<void> showOnebuttonDialog(QPointer<QWidget> context, QString message
     }
     const DialogTapAction action = options.onTapAction;
     auto shown = navigator->push(dialog_parts::dialogRoute(
-        [icon = options.icon, message, action]() -> QWidget * {
+        [icon = options.icon, message, action, onBuilt = options.onBuilt]() -> QWidget * {
             auto *dialog = new OnebuttonDialog(icon, message);
             QObject::connect(dialog, &OnebuttonDialog::tapped, dialog, [dialog, action] { dialog_parts::closeThenRun(dialog, {}, action); });
+            if (onBuilt)
+                onBuilt(dialog);
             return dialog;
         },
         options.barrierDismissible));

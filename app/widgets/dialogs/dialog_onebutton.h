@@ -28,6 +28,8 @@ struct OnebuttonDialogOptions
     DialogIcon icon = DialogIcon::none;
     // Runs after the dialog has closed.
     DialogTapAction onTapAction = {};
+    // Given the dialog as soon as it is made, so its caller can close it.
+    std::function<void(QWidget *dialog)> onBuilt = {};
 };
 
 // Shows the dialog on the root navigator; completes when it has closed.

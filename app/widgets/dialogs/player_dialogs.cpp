@@ -26,7 +26,27 @@ bool RootNavigatorPlayerDialogs::showOnebuttonDialog(QString message)
 {
     if (!m_root)
         return false;
-    auto shown = ::showOnebuttonDialog(m_root, message);
+    OnebuttonDialogOptions options;
+    options.onBuilt = [this, message](QWidget *dialog) { m_shown.append({dialog, message}); };
+    auto shown = ::showOnebuttonDialog(m_root, message, options);
     toolkit::fireAndForget(std::move(shown), QStringLiteral("PlayerProvider"));
     return true;
+}
+
+bool RootNavigatorPlayerDialogs::closeOnebuttonDialog(const QString &message)
+{
+    bool closed = false;
+    for (auto it = m_shown.begin(); it != m_shown.end();) {
+        if (!it->first) {
+            it = m_shown.erase(it);
+            continue;
+        }
+        if (it->second == message) {
+            closed = dialog_parts::closeDialog(it->first) || closed;
+            it = m_shown.erase(it);
+            continue;
+        }
+        ++it;
+    }
+    return closed;
 }

@@ -99,6 +99,24 @@ protected:
             ADD_FAILURE() << "clickat " << name.toStdString() << ": " << reply.toStdString();
         return reply == QLatin1String("ok");
     }
+    // Hovers over name until the widget shown answers visible ("yes") or hidden ("no"): a
+    // header that is still collapsing or expanding does not turn round on a hover, so the
+    // mouse goes on moving over name (between two points of it, as a mouse that rests
+    // sends nothing) until the hover takes.
+    bool hoverUntil(const QString &name, const QString &shown, const QString &visible = QStringLiteral("yes"))
+    {
+        int moves = 0;
+        return testing_support::waitUntil(
+                   [&] {
+                       const QString point = ++moves % 2 ? QStringLiteral(" 0.4,0.5") : QStringLiteral(" 0.6,0.5");
+                       if (ask(QStringLiteral("hover ") + name + point) != QLatin1String("ok"))
+                           return !run.app.isRunning();
+                       return testing_support::waitUntil([&] { return ask(QStringLiteral("visible ") + shown) == visible; }, 300)
+                           || !run.app.isRunning();
+                   },
+                   kTimeoutMs)
+            && ask(QStringLiteral("visible ") + shown) == visible;
+    }
     bool becomesVisible(const QString &name)
     {
         return testing_support::waitUntil([&] { return ask(QStringLiteral("visible ") + name) == QLatin1String("yes"); }, kTimeoutMs);

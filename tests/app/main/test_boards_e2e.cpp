@@ -33,6 +33,7 @@
 #include "toolkit/navigator.h"
 #include "toolkit/page_route.h"
 
+#include <QCoreApplication>
 #include <QJsonDocument>
 #include <QLabel>
 #include <QNetworkAccessManager>
@@ -125,7 +126,16 @@ protected:
     {
         return waitUntil([&] { return !board().loader().isLoading() && !board().texts().isEmpty(); }, kWaitMs);
     }
-    // The detail page on top of the board's navigator, once it is in place.
+    // Whether the programme home shows the controls of this detail page: the page hands
+    // them over after its first frame (a call queued when it is made).
+    bool controlsOf(PanelDetailText *page)
+    {
+        QCoreApplication::sendPostedEvents(page, QEvent::MetaCall);
+        return page->controller().values().authorUserNo && home->controlsVisible()
+            && home->controlType() == page->controller().controlType();
+    }
+    // The detail page on top of the board's navigator, once it shows its text and the
+    // programme home shows its controls.
     PanelDetailText *detailShown()
     {
         PanelDetailText *found = nullptr;
@@ -133,11 +143,36 @@ protected:
             [&] {
                 toolkit::Route *top = toDj->navigatorState()->navigator()->currentRoute();
                 found = top && top->host() ? top->host()->findChild<PanelDetailText *>() : nullptr;
-                return found != nullptr;
+                return found && controlsOf(found);
             },
             kWaitMs);
-        QTest::qWait(500);
         return found;
+    }
+    // The report's reasons, once its send button can be pressed.
+    RadioDialog *reportDialog()
+    {
+        RadioDialog *shown = nullptr;
+        waitUntil(
+            [&] {
+                shown = qobject_cast<RadioDialog *>(dialog());
+                return shown && shown->sendButton()->isVisibleTo(shown) && shown->sendButton()->isEnabled();
+            },
+            kWaitMs);
+        return shown;
+    }
+    // The writing sheet's page at index, once the sheet is open with it.
+    PanelTextWrite *sheetPage(int index = -1)
+    {
+        PanelTextWrite *page = nullptr;
+        waitUntil(
+            [&] {
+                ToDJWriteDialog *sheet = window->findChild<ToDJWriteDialog *>();
+                page = sheet ? qobject_cast<PanelTextWrite *>(sheet->tabs()->page(index < 0 ? sheet->tabs()->currentIndex() : index))
+                             : nullptr;
+                return page != nullptr;
+            },
+            kWaitMs);
+        return page;
     }
     bool backOnTheList()
     {
@@ -196,18 +231,22 @@ TEST_F(BoardsEndToEnd, TheToDJBoardPagesFiltersOpensReportsAndTakesTheMembersTex
     ASSERT_NE(page, nullptr);
     ASSERT_NE(page->bar()->nextRow(), nullptr);
     QTest::mouseClick(page->bar()->nextRow(), Qt::LeftButton);
-    ASSERT_TRUE(waitUntil([&] { return toDj->findChild<BoardEntryRoute *>() && toDj->findChild<BoardEntryRoute *>()->detail(); }, kWaitMs));
+    ASSERT_TRUE(waitUntil(
+        [&] {
+            auto *entry = toDj->findChild<BoardEntryRoute *>();
+            return entry && entry->detail() && entry->detail() != page && controlsOf(entry->detail());
+        },
+        kWaitMs));
     page = toDj->findChild<BoardEntryRoute *>()->detail();
-    QTest::qWait(500);
     ASSERT_TRUE(page->controller().values().authorUserNo);
     const int author = *page->controller().values().authorUserNo;
     EXPECT_EQ(home->controlType(), TextDetailControlType::normal);
 
     // Reported: the author is hidden and the board, back at page 1, shows the text blocked.
     home->runReport();
-    ASSERT_TRUE(waitUntil([&] { return qobject_cast<RadioDialog *>(dialog()) != nullptr; }, kWaitMs));
-    QTest::qWait(400);
-    QTest::mouseClick(qobject_cast<RadioDialog *>(dialog())->sendButton(), Qt::LeftButton);
+    RadioDialog *reasons = reportDialog();
+    ASSERT_NE(reasons, nullptr);
+    QTest::mouseClick(reasons->sendButton(), Qt::LeftButton);
     ASSERT_TRUE(backOnTheList());
     ASSERT_TRUE(waitUntil([&] { return MyDataManager::instance().checkBlockedUser(author); }, kWaitMs));
     const QUrlQuery report = sentTo(QStringLiteral("/50/04/Write_Notify.asp")).value(0);
@@ -220,10 +259,7 @@ TEST_F(BoardsEndToEnd, TheToDJBoardPagesFiltersOpensReportsAndTakesTheMembersTex
     // Written on the board's button: the stand-in keeps it and the list shows it first.
     ASSERT_TRUE(list()->writeButton()->isVisible());
     QTest::mouseClick(list()->writeButton(), Qt::LeftButton);
-    ASSERT_TRUE(waitUntil([&] { return window->findChild<ToDJWriteDialog *>() != nullptr; }, kWaitMs));
-    QTest::qWait(500);
-    ToDJWriteDialog *sheet = window->findChild<ToDJWriteDialog *>();
-    auto *write = qobject_cast<PanelTextWrite *>(sheet->tabs()->page(0));
+    PanelTextWrite *write = sheetPage(0);
     ASSERT_NE(write, nullptr);
     write->controller().titleField()->setText(QStringLiteral("데모의 새 글"));
     write->controller().bodyField()->setPlainText(QStringLiteral("처음 보내는 사연"));
@@ -238,11 +274,10 @@ TEST_F(BoardsEndToEnd, TheToDJBoardPagesFiltersOpensReportsAndTakesTheMembersTex
     ASSERT_NE(page, nullptr);
     EXPECT_EQ(home->controlType(), TextDetailControlType::my);
     home->runEdit(page);
-    ASSERT_TRUE(waitUntil([&] { return window->findChild<ToDJWriteDialog *>() != nullptr; }, kWaitMs));
-    QTest::qWait(500);
-    sheet = window->findChild<ToDJWriteDialog *>();
-    auto *edit = qobject_cast<PanelTextWrite *>(sheet->tabs()->page(sheet->tabs()->currentIndex()));
+    PanelTextWrite *edit = sheetPage();
     ASSERT_NE(edit, nullptr);
+    // The sheet opens with the text to edit.
+    ASSERT_TRUE(waitUntil([&] { return edit->controller().titleField()->text() == QStringLiteral("데모의 새 글"); }, kWaitMs));
     edit->controller().titleField()->setText(QStringLiteral("데모의 고친 글"));
     QTest::mouseClick(edit->sendButton(), Qt::LeftButton);
     ASSERT_TRUE(waitUntil([&] { return page->titleLabel()->text() == QStringLiteral("데모의 고친 글"); }, kWaitMs));

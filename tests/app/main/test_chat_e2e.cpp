@@ -87,10 +87,13 @@ protected:
         const QJsonArray onair =
             standinAnswer(QStringLiteral("/50/01/InfoCache_ProgNow.asp?ch=0")).value(QStringLiteral("ProgramList")).toArray();
         const int end = onair.first()[QStringLiteral("End")].toInt();
-        const QTime koreaNow = QDateTime::currentDateTimeUtc().toTimeZone(QTimeZone("Asia/Seoul")).time();
-        const qint64 left = (end / 100 * 60 + end % 100) * 60 * 1000LL - koreaNow.msecsSinceStartOfDay();
-        if (left > 0 && left < kProgrammeMarginMs)
-            testing_support::waitUntil([] { return false; }, int(left) + 2000);
+        const auto left = [end] {
+            const QTime koreaNow = QDateTime::currentDateTimeUtc().toTimeZone(QTimeZone("Asia/Seoul")).time();
+            return (end / 100 * 60 + end % 100) * 60 * 1000LL - koreaNow.msecsSinceStartOfDay();
+        };
+        // Too close to the programme's end: the next programme, two seconds into it.
+        if (const qint64 wait = left(); wait > 0 && wait < kProgrammeMarginMs)
+            ASSERT_TRUE(testing_support::waitUntil([&] { return left() <= -2000; }, int(wait) + 4000));
 
         const QString folder = QDir(run.home()).filePath(QStringLiteral(".local/share/VAV dod"));
         ASSERT_TRUE(QDir().mkpath(folder));
@@ -234,7 +237,6 @@ TEST_F(ChatEndToEnd, LinesArriveLiveOwnLinesReachTheStandinOthersAreReportedOrHi
 
     // A line arrives while the chat is open.
     ASSERT_TRUE(testing_support::waitUntil([&] { return !rows().isEmpty(); }, kTimeoutMs));
-    testing_support::waitUntil([] { return false; }, 1000);
     const qsizetype before = rows().size();
     EXPECT_TRUE(testing_support::waitUntil([&] { return rows().size() > before; }, kTimeoutMs)) << before << " rows stayed";
 
@@ -300,8 +302,11 @@ TEST_F(ChatEndToEnd, LinesArriveLiveOwnLinesReachTheStandinOthersAreReportedOrHi
     EXPECT_EQ(ask(QStringLiteral("visible emojiPreview")), QStringLiteral("no"));
     EXPECT_EQ(textOf(QStringLiteral("chatField")), QString());
 
-    // A secret line with an animated emoji, two whole seconds later.
-    testing_support::waitUntil([] { return false; }, 2100);
+    // A secret line with an animated emoji, two whole seconds after the public one reached
+    // the stand-in.
+    const qint64 publicSentAt = run.standin.firstSeenAt("GET /50/04/Write_Chat.asp?");
+    ASSERT_GE(publicSentAt, 0);
+    ASSERT_TRUE(testing_support::waitUntil([&] { return apprun::nowMs() - publicSentAt >= 2100; }, 4000));
     ASSERT_TRUE(click(QStringLiteral("modeButton")));
     ASSERT_TRUE(click(QStringLiteral("비밀")));
     const QString secretText = QStringLiteral("DJ님 생일 축하드려요");

@@ -5,6 +5,8 @@
 
 #include <QRegularExpression>
 
+#include <signal.h>
+
 #include <gtest/gtest.h>
 
 #include <iostream>
@@ -15,6 +17,8 @@ using apprun::kLiveSegment;
 constexpr auto kStopped = "the live stream stopped (";
 constexpr auto kPlaysAgain = "the live stream plays again";
 constexpr auto kGaveUp = "the live stream could not be opened again";
+constexpr auto kDialogClosed = "the radio plays again; the failure dialog is closed";
+constexpr auto kStalled = "the live stream stopped (no progress for 10 s)";
 constexpr int kRecoveryTimeoutMs = 45000;
 
 class LiveRecoveryEndToEnd : public ::testing::Test
@@ -33,9 +37,9 @@ protected:
 
     // The stand-in, then the application, which plays the radio until the stand-in has
     // served it a few segments.
-    void startPlaying()
+    void startPlaying(const QStringList &standinOptions = {})
     {
-        ASSERT_TRUE(run.startStandin());
+        ASSERT_TRUE(run.startStandin(standinOptions));
         run.startApp();
         ASSERT_TRUE(waitFor(run.standin, [](const QByteArray &out) { return out.count(kLiveSegment) >= 3; }));
     }
@@ -55,14 +59,28 @@ protected:
         return options;
     }
 
-    bool waitFor(apprun::ObservedProcess &process, const std::function<bool(const QByteArray &)> &seen)
+    bool waitFor(apprun::ObservedProcess &process, const std::function<bool(const QByteArray &)> &seen, int timeoutMs = kRecoveryTimeoutMs)
     {
-        return testing_support::waitUntil([&] { return seen(process.output()) || !run.app.isRunning(); }, kRecoveryTimeoutMs)
+        return testing_support::waitUntil([&] { return seen(process.output()) || !run.app.isRunning(); }, timeoutMs)
             && seen(process.output());
     }
-    bool appLogs(const char *text)
+    bool appLogs(const char *text, int timeoutMs = kRecoveryTimeoutMs)
     {
-        return waitFor(run.app, [text](const QByteArray &out) { return out.contains(text); });
+        return waitFor(run.app, [text](const QByteArray &out) { return out.contains(text); }, timeoutMs);
+    }
+    // The stand-in again on the same ports, with these options.
+    void restartStandin(const QStringList &ports, const QStringList &options = {})
+    {
+        restarted.start(QStringLiteral(DOD_STANDIN_BINARY), ports + options, apprun::headlessEnvironment());
+        ASSERT_TRUE(testing_support::waitUntil([&] { return restarted.output().contains("standin: ready") || !restarted.isRunning(); },
+                                               kRecoveryTimeoutMs))
+            << restarted.output().toStdString();
+    }
+    // Keeps the server down until ms have passed since it went: the outage is the scenario.
+    void stayDownUntil(qint64 downAt, qint64 ms)
+    {
+        ASSERT_TRUE(testing_support::waitUntil([&] { return apprun::nowMs() - downAt >= ms || !run.app.isRunning(); }, int(ms) + 1000));
+        ASSERT_TRUE(run.app.isRunning());
     }
 
     apprun::AppRun run{QStringLiteral(DOD_APP_BINARY), QStringLiteral(DOD_STANDIN_BINARY)};
@@ -93,6 +111,55 @@ TEST_F(LiveRecoveryEndToEnd, TheFailureDialogShowsWhenTheServerStaysDown)
     const QByteArray out = run.app.output();
     EXPECT_EQ(out.count("opening the live stream again, try"), 3);
     EXPECT_FALSE(out.contains("no navigator to show the dialog on"));
+    // The tries go on quietly.
+    EXPECT_TRUE(appLogs("opening the live stream again quietly, try 4"));
+    EXPECT_TRUE(run.app.isRunning());
+}
+
+// Longer than the three quick tries last: the dialog shows, the quiet tries go on, and the
+// radio comes back by itself soon after the server does, closing the dialog.
+TEST_F(LiveRecoveryEndToEnd, TheRadioComesBackAfterAFortySecondOutage)
+{
+    startPlaying();
+    const QStringList ports = samePorts();
+    run.standin.stop();
+    const qint64 downAt = apprun::nowMs();
+    ASSERT_TRUE(appLogs(kGaveUp));
+    stayDownUntil(downAt, 40000);
+    ASSERT_FALSE(run.app.output().contains(kPlaysAgain));
+
+    restartStandin(ports);
+    const qint64 backAt = apprun::nowMs();
+    ASSERT_TRUE(appLogs(kDialogClosed, 35000));
+    const qint64 heardAfter = run.app.firstSeenAt(kPlaysAgain) - backAt;
+    std::cout << "[ figure ] the radio played again " << heardAfter << " ms after the server came back (outage "
+              << backAt - downAt << " ms)" << std::endl;
+    EXPECT_LE(heardAfter, testing_support::scaledWaitMs(35000));
+    EXPECT_TRUE(waitFor(restarted, [](const QByteArray &out) { return out.contains(kLiveSegment); }));
+    EXPECT_TRUE(run.app.isRunning());
+}
+
+// A short playlist whose segments loop with a discontinuity at each wrap, and a server that
+// falls silent (it keeps its connections but answers nothing, as behind a network that
+// dropped): the engine waits on its requests and reports no end. The position standing
+// still counts as a stop, and the radio comes back once the server answers again.
+TEST_F(LiveRecoveryEndToEnd, AStallWithNoEndReportedIsOpenedAgain)
+{
+    startPlaying({QStringLiteral("--faults"), QStringLiteral("media=wrap")});
+    const qint64 server = run.standin.processId();
+    ASSERT_EQ(::kill(static_cast<pid_t>(server), SIGSTOP), 0);
+    const qint64 silentAt = apprun::nowMs();
+    const bool stalled = appLogs(kStalled);
+    ASSERT_EQ(::kill(static_cast<pid_t>(server), SIGCONT), 0);
+    ASSERT_TRUE(stalled);
+    const qint64 noticedAfter = run.app.firstSeenAt(kStalled) - silentAt;
+    const qsizetype mark = run.standin.output().size();
+    const qint64 backAt = apprun::nowMs();
+    ASSERT_TRUE(appLogs(kPlaysAgain, 60000));
+    std::cout << "[ figure ] the stall was noticed " << noticedAfter << " ms after the server fell silent; the radio played again "
+              << run.app.firstSeenAt(kPlaysAgain) - backAt << " ms after it answered again" << std::endl;
+    EXPECT_EQ(run.app.output().indexOf(kStopped), run.app.output().indexOf(kStalled)) << "the engine reported its end before";
+    EXPECT_TRUE(waitFor(run.standin, [mark](const QByteArray &out) { return out.indexOf(kLiveSegment, mark) >= 0; }));
     EXPECT_TRUE(run.app.isRunning());
 }
 

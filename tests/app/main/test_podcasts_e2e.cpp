@@ -104,14 +104,14 @@ TEST_F(PodcastsEndToEnd, FromThePodcastPageToAProgrammesEpisodesAndBack)
             << pagesAsked(11003).join(u',').toStdString();
     }
     ASSERT_TRUE(becomesHidden(QStringLiteral("episodeLoadingRow")));
-    testing_support::waitUntil([] { return false; }, 1000);
-    EXPECT_EQ(pagesAsked(11003), (QStringList{"1", "2", "3"}));
 
     // The newest episode, a short one, plays to its end.
     ASSERT_TRUE(scrollTo(QStringLiteral("podcastItemPlay")));
     ASSERT_TRUE(click(QStringLiteral("podcastItemPlay")));
     ASSERT_TRUE(textBecomes(QStringLiteral("podcastItemPlay"), QStringLiteral("❚❚"), kEpisodePlaybackWaitMs));
     ASSERT_TRUE(sentForEpisode(QStringLiteral("/50/99/Data_AppAct_PlayEnd_Podcast.asp"), QStringLiteral("30026"), kEpisodePlaybackWaitMs));
+    // No page was asked again while the episode played through.
+    EXPECT_EQ(pagesAsked(11003), (QStringList{"1", "2", "3"}));
 
     // In the podcast player the episode's like reaches the stand-in, and its replies open and
     // close again.

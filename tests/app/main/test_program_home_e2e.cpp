@@ -33,11 +33,9 @@ TEST_F(ProgramHomeEndToEnd, TheOnairTitleOpensTheHomeAndItsButtonsReachTheStandi
     // expands it again.
     ASSERT_EQ(ask(QStringLiteral("hover programHomeBody")), QStringLiteral("ok"));
     ASSERT_TRUE(becomesVisible(QStringLiteral("homeCollapsedTitle")));
-    // The collapsed look shows before the collapse has ended, and a collapse under way is
-    // not reversed.
-    testing_support::waitUntil([] { return false; }, 500);
-    ASSERT_EQ(ask(QStringLiteral("hover homeCollapsedTitle")), QStringLiteral("ok"));
-    ASSERT_TRUE(becomesVisible(QStringLiteral("homeSubscribe")));
+    // The collapsed look shows before the collapse has ended; once it has ended, a hover
+    // expands the header again.
+    ASSERT_TRUE(hoverUntil(QStringLiteral("homeCollapsedTitle"), QStringLiteral("homeSubscribe")));
 
     ASSERT_TRUE(click(QStringLiteral("homeSubscribe")));
     ASSERT_TRUE(standinLogs("/50/05/SetInfo_Subscribe_Prog.asp"));

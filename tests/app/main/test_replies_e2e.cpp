@@ -146,16 +146,27 @@ TEST_F(RepliesEndToEnd, AnEpisodesRepliesGrowTakeAWriteADeleteAReportAndAnUnbloc
     ASSERT_TRUE(other);
     const int author = other->reply().userNo;
     QTest::mouseClick(other, Qt::LeftButton, {}, QPoint(5, 5));
-    ASSERT_TRUE(waitUntil([&] { return dialog<RadioDialog>() != nullptr; }, kReplyWaitMs));
-    QTest::qWait(400);
+    ASSERT_TRUE(waitUntil(
+        [&] {
+            auto *reasons = dialog<RadioDialog>();
+            return reasons && reasons->sendButton()->isVisibleTo(reasons) && reasons->sendButton()->isEnabled();
+        },
+        kReplyWaitMs));
     QTest::mouseClick(dialog<RadioDialog>()->sendButton(), Qt::LeftButton);
     ASSERT_TRUE(waitUntil([&] { return MyDataManager::instance().checkBlockedUser(author); }, kReplyWaitMs));
-    ASSERT_TRUE(waitUntil([&] { return rowWith(view, [author](const ModelReply &r) { return r.userNo == author; })->isShownBlocked(); },
+    ASSERT_TRUE(waitUntil(
+        [&] {
+            ReplyRow *authors = rowWith(view, [author](const ModelReply &r) { return r.userNo == author; });
+            return authors && authors->isShownBlocked();
+        },
         kReplyWaitMs));
     const QUrlQuery report = sentTo(QStringLiteral("/50/04/Write_Notify.asp")).value(0);
     EXPECT_EQ(report.queryItemValue(QStringLiteral("pid")), QStringLiteral("14001"));
     EXPECT_EQ(report.queryItemValue(QStringLiteral("suspectUserNo")), QString::number(author));
-    QTest::qWait(2500); // the report's message closes
+    // The report's message, closed as the listener closes it.
+    ASSERT_TRUE(dialogSays(QStringLiteral("신고하였습니다.")));
+    ASSERT_TRUE(tapButton(QStringLiteral("확인")));
+    ASSERT_TRUE(waitUntil([&] { return dialog() == nullptr; }, kReplyWaitMs));
 
     QTest::mouseClick(rowWith(view, [author](const ModelReply &r) { return r.userNo == author; }), Qt::LeftButton, {}, QPoint(5, 5));
     ASSERT_TRUE(dialogSays(QStringLiteral("차단을 해제하시겠습니까?")));
@@ -183,8 +194,12 @@ TEST_F(RepliesEndToEnd, TheSheetSendsATextASecretTextAndASongRequest)
                 *done = info.has_value();
             }(host, target, &signIn, result),
             QStringLiteral("test"));
-        waitUntil([&] { return window->findChild<ToDJWriteDialog *>() != nullptr; }, kReplyWaitMs);
-        QTest::qWait(500);
+        waitUntil(
+            [&] {
+                ToDJWriteDialog *sheet = window->findChild<ToDJWriteDialog *>();
+                return sheet && sheet->tabs()->page(0) && sheet->tabs()->page(2);
+            },
+            kReplyWaitMs);
         return result;
     };
 
@@ -218,8 +233,9 @@ TEST_F(RepliesEndToEnd, TheSheetSendsATextASecretTextAndASongRequest)
     QCoreApplication::sendEvent(songs->controller().searchField(), &typed);
     ASSERT_TRUE(waitUntil([&] { return !songs->controller().suggestions().isEmpty(); }, kReplyWaitMs));
     songs->controller().onSuggestionSelected(songs->controller().suggestions().first());
-    ASSERT_TRUE(waitUntil([&] { return !songs->controller().results().isEmpty(); }, kReplyWaitMs));
-    QTest::qWait(200);
+    ASSERT_TRUE(waitUntil(
+        [&] { return !songs->controller().results().isEmpty() && !songs->resultList()->findChildren<QRadioButton *>().isEmpty(); },
+        kReplyWaitMs));
     QTest::mouseClick(songs->resultList()->findChildren<QRadioButton *>().first(), Qt::LeftButton);
     const SelectedMusic chosen = *songs->controller().candidate();
     QTest::mouseClick(songs->chooseButton(), Qt::LeftButton);

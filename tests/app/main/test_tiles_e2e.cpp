@@ -54,10 +54,8 @@ TEST_F(TilesEndToEnd, SongsRankingAndAnEventsReplies)
     // With the header unfolded the rows stand below the live panel's icons, which float over
     // the right of the page's upper half.
     ASSERT_TRUE(becomesVisible(QStringLiteral("homeCollapsedTitle")));
-    testing_support::waitUntil([] { return false; }, 500);
-    ASSERT_EQ(ask(QStringLiteral("hover homeCollapsedTitle")), QStringLiteral("ok"));
-    ASSERT_TRUE(becomesHidden(QStringLiteral("homeCollapsedTitle")));
-    testing_support::waitUntil([] { return false; }, 500);
+    ASSERT_TRUE(hoverUntil(QStringLiteral("homeCollapsedTitle"), QStringLiteral("homeCollapsedTitle"), QStringLiteral("no")));
+    // The click waits while the icons still lie over the heart.
     ASSERT_TRUE(click(QStringLiteral("songHeart")));
     ASSERT_TRUE(standinLogs({QStringLiteral("/50/02/SetInfo_Song_Feel.asp"), QStringLiteral("userNo=10001"), QStringLiteral("songProgPKDate=") + yesterday,
                              QStringLiteral("feelType=0"), QStringLiteral("protoVer=2")}));

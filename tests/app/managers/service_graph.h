@@ -37,6 +37,7 @@ struct ServiceGraph
     explicit ServiceGraph(qint64 koreaStartMs)
     {
         env.time.clock.set(koreaStartMs);
+        env.engine.playersAdvance = true; // its radio plays on, as audio that flows
         standinStarted = standin.start({}, nullptr);
         env.config.reset(); // the previous configuration comes back before the stand-in's goes in
         env.config = std::make_unique<testing_support::ScopedConfig>(

@@ -33,6 +33,7 @@ protected:
             AppManager::webOnlyNew = true;
         serveSchedules(env.server, [this] { return regional; });
         env.time.clock.set(koreaMs(11, 0, 30));
+        env.engine.playersAdvance = true; // the radio plays on, as audio that flows
         runTask(player.init());
     }
     void TearDown() override

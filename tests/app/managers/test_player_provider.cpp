@@ -34,10 +34,16 @@ public:
         notices.append(message);
         return true;
     }
+    bool closeOnebuttonDialog(const QString &message) override
+    {
+        closed.append(message);
+        return notices.contains(message);
+    }
 
     std::optional<int> answer = 0;
     QList<QStringList> questions;
     QStringList notices;
+    QStringList closed;
 };
 
 // What an end callback captured, watched from outside it: the callback must not read its
@@ -314,7 +320,7 @@ TEST_F(PlayerProviderTest, AnEndCallbackThatSetsANewSourceRunsToItsEnd)
     EXPECT_FALSE(static_cast<bool>(provider.onEnd()));
 }
 
-TEST_F(PlayerProviderTest, ALiveStreamThatCannotBeOpenedAgainShowsTheFailureDialogAndNoLongerPlays)
+TEST_F(PlayerProviderTest, ALiveStreamThatCannotBeOpenedAgainShowsTheFailureDialogUntilItPlaysAgain)
 {
     runTask(provider.seekTo(now() - 60000));
     const QString dvr = env.liveUrl() + QStringLiteral("?DVR");
@@ -335,14 +341,22 @@ TEST_F(PlayerProviderTest, ALiveStreamThatCannotBeOpenedAgainShowsTheFailureDial
     const int before = notifications;
     player().fail(QStringLiteral("connection refused"));
     EXPECT_EQ(notifications, before + 1); // at once, not at the next tick
-    EXPECT_EQ(dialogs->notices, QStringList{PlayerProvider::kPlaybackFailureText + QStringLiteral("stream lost")});
+    const QString failure = PlayerProvider::kPlaybackFailureText + QStringLiteral("라이브 방송에 연결할 수 없습니다");
+    EXPECT_EQ(dialogs->notices, QStringList{failure});
     EXPECT_FALSE(provider.isPlaying());
 
-    // The play button starts it again.
+    // The play button starts it again; once audio flows, the dialog closes.
     runTask(provider.play());
     settle();
     EXPECT_TRUE(provider.isPlaying());
     EXPECT_EQ(openedUrl(), dvr);
+    EXPECT_TRUE(dialogs->closed.isEmpty());
+    const int beforeBack = notifications;
+    Q_EMIT player().positionChanged(1000);
+    EXPECT_EQ(dialogs->closed, QStringList{failure});
+    EXPECT_EQ(notifications, beforeBack + 1);
+    EXPECT_TRUE(env.log.contains(QStringLiteral("the radio plays again; the failure dialog is closed")));
+    EXPECT_EQ(dialogs->notices.size(), 1);
 }
 
 TEST_F(PlayerProviderTest, ARecordingThatStopsOnItsOwnNotifiesAtOnce)

@@ -293,6 +293,7 @@ TEST(RouteDesktopVisibleRadio, DecliningToStopTheRecordingKeepsTheRadioPlayingUn
             co_return 1;
         }
         bool showOnebuttonDialog(QString) override { return true; }
+        bool closeOnebuttonDialog(const QString &) override { return false; }
     };
     VisibleRadioScreen screen;
     auto dialogs = std::make_shared<Declining>();

@@ -28,6 +28,17 @@ protected:
     FakeMediaPlayer &player() { return *env.engine.players.first(); }
     QStringList &calls() { return player().calls; }
 
+    // The live stream fails, and so do its three quick tries: the failure is reported.
+    void liveStreamStaysAway()
+    {
+        runTask(handler().prepareAudioContent(env.liveUrl(), true));
+        player().fail(QStringLiteral("connection refused"));
+        for (const qint64 pause : DesktopAudioHandler::kReopenPausesMs) {
+            env.time.advance(pause);
+            player().fail(QStringLiteral("connection refused"));
+        }
+    }
+
     QString recordingFile(const QString &name)
     {
         const QString path = QDir(env.recordFolder()).filePath(name);
@@ -195,12 +206,15 @@ TEST_F(AudioHandlerTest, PlayReopensARadioStreamAndRestartsAFinishedFile)
     EXPECT_TRUE(calls().isEmpty());
 }
 
-TEST_F(AudioHandlerTest, ALiveSourceThatStopsIsOpenedAgainWithGrowingPausesUntilItGivesUp)
+TEST_F(AudioHandlerTest, ALiveSourceThatStopsIsOpenedAgainWithGrowingPausesThenQuietlyForTenMinutes)
 {
     QStringList failures;
+    int recoveries = 0;
     QObject::connect(&handler(), &DesktopAudioHandler::liveSourceFailed, [&](const QString &reason) { failures.append(reason); });
+    QObject::connect(&handler(), &DesktopAudioHandler::liveSourceRecovered, [&] { ++recoveries; });
     runTask(handler().prepareAudioContent(env.liveUrl(), true));
     const QString open = QStringLiteral("open ") + env.liveUrl();
+    const QStringList reopen{QStringLiteral("hook"), open, QStringLiteral("play")};
 
     // The server went away: the engine played out its buffer and ended without an error.
     player().complete();
@@ -209,20 +223,42 @@ TEST_F(AudioHandlerTest, ALiveSourceThatStopsIsOpenedAgainWithGrowingPausesUntil
         env.time.advance(pause - 1);
         EXPECT_TRUE(calls().isEmpty());
         env.time.advance(1);
-        EXPECT_EQ(calls(), QStringList({QStringLiteral("hook"), open, QStringLiteral("play")}));
+        EXPECT_EQ(calls(), reopen);
         player().fail(QStringLiteral("connection refused"));
     }
     EXPECT_EQ(env.log.count(QStringLiteral("opening the live stream again, try")), 3);
     EXPECT_TRUE(env.log.contains(QStringLiteral("the live stream stopped (the stream ended); opening it again in 1000 ms, try 1 of 3")));
     EXPECT_TRUE(env.log.contains(QStringLiteral("opening it again in 4000 ms, try 3 of 3")));
-    // The last try failed too: stopped and reported, and nothing more is tried.
+    // The last of those failed too: reported once, and the tries go on quietly, the pauses
+    // doubling up to 30 s, for ten minutes from the report.
     EXPECT_EQ(failures, QStringList{QStringLiteral("connection refused")});
+    EXPECT_TRUE(handler().wantsPlaying());
+    qint64 since = 0;
+    QList<qint64> pauses;
+    while (handler().wantsPlaying()) {
+        calls().clear();
+        qint64 waited = 0;
+        while (calls().isEmpty() && waited <= DesktopAudioHandler::kLongestReopenPauseMs) {
+            env.time.advance(1000);
+            waited += 1000;
+        }
+        ASSERT_EQ(calls(), reopen) << "after " << since + waited << " ms";
+        pauses.append(waited);
+        since += waited;
+        player().fail(QStringLiteral("connection refused"));
+    }
+    EXPECT_EQ(pauses.mid(0, 4), (QList<qint64>{8000, 16000, 30000, 30000}));
+    EXPECT_LE(since, DesktopAudioHandler::kQuietTriesMs);
+    EXPECT_GT(since, DesktopAudioHandler::kQuietTriesMs - DesktopAudioHandler::kLongestReopenPauseMs);
+    EXPECT_EQ(env.log.count(QStringLiteral("opening the live stream again quietly")), pauses.size());
+    EXPECT_EQ(failures.size(), 1);
+    // Then it stays stopped.
     EXPECT_EQ(calls().last(), QStringLiteral("stop"));
-    EXPECT_FALSE(handler().wantsPlaying());
-    EXPECT_FALSE(player().playbackState().playing);
+    EXPECT_TRUE(env.log.contains(QStringLiteral("no more tries to open the live stream (connection refused)")));
     calls().clear();
-    env.time.advance(60000);
+    env.time.advance(600000);
     EXPECT_TRUE(calls().isEmpty());
+    EXPECT_EQ(recoveries, 0);
 
     // Played again, it has every try again; once audio flows again, so does a later stop.
     runTask(handler().play());
@@ -232,10 +268,124 @@ TEST_F(AudioHandlerTest, ALiveSourceThatStopsIsOpenedAgainWithGrowingPausesUntil
     env.time.advance(2000);
     Q_EMIT player().positionChanged(4000);
     EXPECT_TRUE(env.log.contains(QStringLiteral("the live stream plays again")));
+    EXPECT_EQ(recoveries, 1); // the failure reported before is over
     env.log.clear();
     player().complete();
     EXPECT_TRUE(env.log.contains(QStringLiteral("opening it again in 1000 ms, try 1 of 3")));
     EXPECT_EQ(failures.size(), 1);
+}
+
+TEST_F(AudioHandlerTest, AStreamBackDuringTheQuietTriesIsReportedOnceAndAConnectionBackTriesAtOnce)
+{
+    QStringList failures;
+    int recoveries = 0;
+    QObject::connect(&handler(), &DesktopAudioHandler::liveSourceFailed, [&](const QString &reason) { failures.append(reason); });
+    QObject::connect(&handler(), &DesktopAudioHandler::liveSourceRecovered, [&] { ++recoveries; });
+    liveStreamStaysAway();
+    ASSERT_EQ(failures.size(), 1);
+
+    // The machine loses its network and gets it back: the try waiting runs at once.
+    env.network.setKind(platform::ConnectivityKind::none);
+    calls().clear();
+    env.network.setKind(platform::ConnectivityKind::wifi);
+    env.time.advance(0);
+    EXPECT_EQ(calls(), QStringList({QStringLiteral("hook"), QStringLiteral("open ") + env.liveUrl(), QStringLiteral("play")}));
+    EXPECT_TRUE(env.log.contains(QStringLiteral("the network is there (ConnectivityResult.wifi); opening the live stream again at once")));
+
+    // That try plays: the report is over, once, and nothing more is tried.
+    Q_EMIT player().positionChanged(1000);
+    Q_EMIT player().positionChanged(2000);
+    EXPECT_EQ(recoveries, 1);
+    calls().clear();
+    for (qint64 position = 3000; position < 120000; position += 1000) {
+        env.time.advance(1000);
+        Q_EMIT player().positionChanged(position);
+    }
+    EXPECT_TRUE(calls().isEmpty());
+    EXPECT_EQ(recoveries, 1);
+    // A network change while nothing waits changes nothing.
+    env.network.setKind(platform::ConnectivityKind::ethernet);
+    env.time.advance(0);
+    EXPECT_TRUE(calls().isEmpty());
+}
+
+TEST_F(AudioHandlerTest, APodcastPlayedAfterTheFailureIsNotTheLiveStreamBack)
+{
+    int recoveries = 0;
+    QObject::connect(&handler(), &DesktopAudioHandler::liveSourceRecovered, [&] { ++recoveries; });
+    liveStreamStaysAway();
+    runTask(handler().prepareAudioContent(env.podcastUrl(), false));
+    Q_EMIT player().positionChanged(1000);
+    EXPECT_EQ(recoveries, 0);
+    EXPECT_FALSE(env.log.contains(QStringLiteral("the live stream plays again")));
+    // The radio chosen again: once it plays, the failure is over.
+    runTask(handler().prepareAudioContent(env.liveUrl(), true));
+    Q_EMIT player().positionChanged(1000);
+    EXPECT_EQ(recoveries, 1);
+}
+
+TEST_F(AudioHandlerTest, ALiveSourceWhosePositionStandsStillForTenSecondsIsOpenedAgain)
+{
+    struct Case
+    {
+        const char *what;
+        std::function<void()> stall; // after the stream played for a while
+    };
+    const Case cases[] = {
+        {"buffering for ever", [&] { player().setBuffering(40); }},
+        {"a position that repeats", [&] {
+             for (int i = 0; i < 10; ++i) {
+                 env.time.advance(1000);
+                 Q_EMIT player().positionChanged(30000);
+             }
+         }},
+        {"no word at all", [] {}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        runTask(handler().prepareAudioContent(env.liveUrl(), true));
+        player().setBuffering(100);
+        for (qint64 position = 1000; position <= 30000; position += 1000) {
+            env.time.advance(1000);
+            Q_EMIT player().positionChanged(position);
+        }
+        env.log.clear();
+        calls().clear();
+        c.stall();
+        env.time.advance(DesktopAudioHandler::kStallMs + DesktopAudioHandler::kReopenPausesMs.front());
+        EXPECT_TRUE(env.log.contains(QStringLiteral("the live stream stopped (no progress for 10 s); opening it again in 1000 ms, try 1 of 3")));
+        EXPECT_EQ(calls(), QStringList({QStringLiteral("hook"), QStringLiteral("open ") + env.liveUrl(), QStringLiteral("play")}));
+        // The reopened one that stalls too has its next try 10 s later.
+        calls().clear();
+        env.time.advance(DesktopAudioHandler::kStallMs + DesktopAudioHandler::kReopenPausesMs.at(1));
+        EXPECT_EQ(calls().count(QStringLiteral("open ") + env.liveUrl()), 1);
+    }
+
+    // Paused, or a podcast, it is never opened again however long nothing moves.
+    runTask(handler().pause());
+    calls().clear();
+    env.time.advance(60000);
+    EXPECT_TRUE(calls().isEmpty());
+    runTask(handler().prepareAudioContent(env.podcastUrl(), false));
+    calls().clear();
+    env.time.advance(60000);
+    EXPECT_TRUE(calls().isEmpty());
+}
+
+TEST_F(AudioHandlerTest, AnEngineThatFoldsItsEventsStillHasEveryTry)
+{
+    // A busy engine reports a reopened stream that fails as it failed before: only its
+    // outcome, the same failure again.
+    handler();
+    player().foldsOpening = true;
+    runTask(handler().prepareAudioContent(env.liveUrl(), true));
+    player().fail(QStringLiteral("unable to open the MRL"));
+    for (const qint64 pause : DesktopAudioHandler::kReopenPausesMs) {
+        env.time.advance(pause);
+        player().fail(QStringLiteral("unable to open the MRL"));
+    }
+    EXPECT_EQ(env.log.count(QStringLiteral("opening the live stream again, try")), 3);
+    EXPECT_TRUE(env.log.contains(QStringLiteral("the live stream could not be opened again: unable to open the MRL")));
 }
 
 TEST_F(AudioHandlerTest, OnlyALiveSourceTheListenerWantsPlayingIsOpenedAgain)

@@ -6,6 +6,7 @@
 #include "app/managers/station_info.h"
 #include "app/utils/desktop_audio_handler.h"
 #include "app/utils/desktop_file_manager.h"
+#include "platform/media_engine/vlc_instance.h"
 #include "platform/media_engine/vlc_media_engine.h"
 #include "platform/media_engine/vlc_media_player.h"
 #include "platform/platform_services.h"
@@ -15,6 +16,7 @@
 #include "tests/support/test_config.h"
 #include "tests/support/test_helpers.h"
 
+#include <QElapsedTimer>
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -22,6 +24,7 @@
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
+#include <QThread>
 
 #include <gtest/gtest.h>
 
@@ -168,24 +171,61 @@ TEST_F(VlcAgainstStandin, ARecordingEndsWithItsSourceAndAFileWithoutAudioIsRemov
     EXPECT_EQ(folder.entryInfoList(QDir::Files), files);
 }
 
-TEST_F(VlcAgainstStandin, WithoutASoundDeviceThePlayersFallBackOnceToNoAudioOutput)
+TEST_F(VlcAgainstStandin, EveryOpeningOfASourceThatCannotBeReachedReportsItsEnd)
+{
+    std::unique_ptr<platform::IMediaPlayer> player = engine.createPlayer(5, {QStringLiteral("--no-video")});
+    // libVLC ends such a source with an error or as ended, whichever its threads settle on.
+    const auto over = [](const platform::MediaPlaybackState &state) { return state.completed || state.failed; };
+    int ends = 0;
+    QObject::connect(player.get(), &platform::IMediaPlayer::playbackStateChanged, [&](platform::MediaPlaybackState state) {
+        ends += over(state) ? 1 : 0;
+    });
+    const auto gone = platform::MediaSource::network(QStringLiteral("http://127.0.0.1:%1/gone.m3u8").arg(fakes::FakeHttpServer::closedPort()));
+    for (int attempt = 1; attempt <= 3; ++attempt) {
+        SCOPED_TRACE(attempt);
+        player->open(gone);
+        // The UI thread is busy until the engine has given up, so all of its news of this
+        // opening arrives folded into one: the same end as the time before.
+        QElapsedTimer busy;
+        busy.start();
+        while (!over(player->playbackState()) && busy.elapsed() < testing_support::scaledWaitMs(10000))
+            QThread::yieldCurrentThread();
+        ASSERT_TRUE(over(player->playbackState()));
+        EXPECT_TRUE(waitUntil([&] { return ends == attempt; }, 10000)) << ends << " ends reported";
+    }
+}
+
+TEST_F(VlcAgainstStandin, WithoutASoundDeviceThePlayersStartWithNoAudioOutputDecidedOnce)
 {
     // A sound device that cannot be opened, whatever the machine has.
-    platform::VlcMediaEngine noDevice{{QStringLiteral("--aout=alsa"), QStringLiteral("--alsa-audio-device=dod-no-such-device")}};
+    const QStringList noDeviceArguments{QStringLiteral("--aout=alsa"), QStringLiteral("--alsa-audio-device=dod-no-such-device")};
+    EXPECT_FALSE(platform::vlcAudioOutputOpens(noDeviceArguments));
+    EXPECT_TRUE(platform::vlcAudioOutputOpens({QStringLiteral("--aout=adummy")}));
+
     testing_support::LogCapture log;
-    const QString fallback = QStringLiteral("the sound device cannot be opened; playing without audio output");
+    platform::VlcMediaEngine noDevice{noDeviceArguments};
     DesktopAudioHandler radio([] {}, noDevice, connectivity, DesktopFileManager::instance());
-    runTask(radio.prepareAudioContent(liveUrl(), true));
-    ASSERT_TRUE(waitUntil([&] { return noDevice.isAudioOutputUnavailable(); }, kPlaybackWaitMs));
+    // Decided before the first play: the player never tries the device.
+    EXPECT_TRUE(noDevice.isAudioOutputUnavailable());
     EXPECT_TRUE(dynamic_cast<platform::VlcMediaPlayer &>(radio.player()).hasNoAudioOutput());
+    runTask(radio.prepareAudioContent(liveUrl(), true));
     EXPECT_TRUE(positionAdvances(2000, &radio.player()));
 
-    // A player made afterwards starts without one; the fallback is logged once.
+    // A player made afterwards starts without one too; the decision is logged once.
     std::unique_ptr<platform::IMediaPlayer> later = noDevice.createPlayer(7, {QStringLiteral("--no-video")});
     EXPECT_TRUE(dynamic_cast<platform::VlcMediaPlayer &>(*later).hasNoAudioOutput());
     later->open(platform::MediaSource::network(liveUrl()));
     EXPECT_TRUE(positionAdvances(2000, later.get()));
-    EXPECT_EQ(log.count(fallback), 1);
+    EXPECT_EQ(log.count(QStringLiteral("the sound device cannot be opened; playing without audio output")), 1);
+    EXPECT_EQ(log.count(QStringLiteral("made again without audio output")), 0);
+
+    // A device that fails after the decision: the player falls back on its own, once.
+    auto output = std::make_shared<platform::VlcAudioOutput>();
+    platform::VlcMediaPlayer direct(8, noDeviceArguments + QStringList{QStringLiteral("--no-video")}, output);
+    EXPECT_FALSE(direct.hasNoAudioOutput());
+    direct.open(platform::MediaSource::network(liveUrl()));
+    ASSERT_TRUE(waitUntil([&] { return direct.hasNoAudioOutput(); }, kPlaybackWaitMs));
+    EXPECT_TRUE(positionAdvances(2000, &direct));
     EXPECT_EQ(log.count(QStringLiteral("made again without audio output")), 1);
 }
 

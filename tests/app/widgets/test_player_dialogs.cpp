@@ -6,6 +6,7 @@
 #include "toolkit/modal_route.h"
 #include "toolkit/navigator.h"
 
+#include <QLabel>
 #include <QPushButton>
 #include <QTest>
 
@@ -45,6 +46,32 @@ TEST(RootNavigatorPlayerDialogs, AnswerThePressedButtonDismissalOrNoNavigator)
     EXPECT_FALSE(orphan.showOnebuttonDialog(QStringLiteral("x")));
     EXPECT_EQ(testing_support::runTask(orphan.showTwobuttonDialog(QStringLiteral("m"), QStringLiteral("a"), QStringLiteral("b"), false)),
               std::nullopt);
+}
+
+TEST(RootNavigatorPlayerDialogs, CloseOnlyTheOneButtonDialogsWithTheirMessageThatAreStillOpen)
+{
+    UiShell shell;
+    RootNavigatorPlayerDialogs dialogs(shell.root);
+    const QString lost = QStringLiteral("재생에 실패하였습니다.\n사유:라이브 방송에 연결할 수 없습니다");
+    ASSERT_TRUE(dialogs.showOnebuttonDialog(QStringLiteral("다른 안내")));
+    ASSERT_TRUE(dialogs.showOnebuttonDialog(lost));
+    ASSERT_NE(shown<OnebuttonDialog>(shell), nullptr);
+
+    EXPECT_TRUE(dialogs.closeOnebuttonDialog(lost));
+    shell.settle();
+    auto *left = shown<OnebuttonDialog>(shell);
+    ASSERT_NE(left, nullptr);
+    QStringList texts;
+    for (const QLabel *label : left->findChildren<QLabel *>())
+        texts.append(label->text());
+    EXPECT_TRUE(texts.contains(QStringLiteral("다른 안내"))) << texts.join(QLatin1Char('|')).toStdString();
+    EXPECT_FALSE(dialogs.closeOnebuttonDialog(lost)); // already closed
+
+    // One the listener closed is not closed again.
+    QTest::mouseClick(left->button(), Qt::LeftButton);
+    shell.settle();
+    EXPECT_EQ(shown<OnebuttonDialog>(shell), nullptr);
+    EXPECT_FALSE(dialogs.closeOnebuttonDialog(QStringLiteral("다른 안내")));
 }
 
 } // namespace
