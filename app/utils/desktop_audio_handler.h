@@ -48,7 +48,9 @@ struct PlayingContentInfo
 // last try fails too, the engine is stopped and liveSourceFailed reports it.
 //
 // A recording ends whenever its recorder stops, on its own or by stopRecord; a file that
-// received nothing is removed.
+// received nothing is removed. The recorder of a live stream starts where the player plays
+// and runs ahead of it by what it buffers at once, so its file is cut to the time the
+// recording lasted.
 class DesktopAudioHandler : public QObject
 {
     Q_OBJECT
@@ -90,8 +92,16 @@ public:
     // The stream of playback states is the player's playbackStateChanged.
     platform::IMediaPlayer &player() const { return *m_player; }
 
-    // Answers 0 when the recorder has started, -1 when it cannot (no source, no recordings
-    // folder, the engine refused); then nothing is recording.
+    // What startRecord answers.
+    static constexpr int kRecordStarted = 0;
+    // It cannot record: no source, no recordings folder, the engine refused, the file could
+    // not be created, or the recorder stopped on its own before it wrote.
+    static constexpr int kRecordFailed = -1;
+    // stopRecord (or a pause, a seek, a new source) ended it before the recorder wrote.
+    static constexpr int kRecordStopped = -2;
+
+    // Completes once the recorder really writes its file, or when it cannot; isRecording is
+    // true from the start of the recorder until the recording ends.
     QCoro::Task<int> startRecord(QString name);
     QCoro::Task<void> stopRecord();
 
@@ -119,8 +129,10 @@ public:
     std::optional<platform::MediaSource> sourceFor(const QString &url) const;
 
 Q_SIGNALS:
-    // The recording stopped on its own (its source ended or failed); isRecording is false.
-    void recordingEnded(const QString &reason);
+    // A recording that had started stopped on its own: its source ended or failed, or its
+    // file could not be written (fileNotWritable: a full disk, among others). isRecording is
+    // false; fileKept tells whether the file holds what was recorded until then.
+    void recordingEnded(const QString &reason, bool fileNotWritable, bool fileKept);
     // The live source stopped and could not be opened again; the engine is stopped.
     void liveSourceFailed(const QString &reason);
 
@@ -130,8 +142,11 @@ private:
     void openSource(const QString &url, const PlayingContentInfo &info);
     void dropPendingSeek();
     static toolkit::Completer<void> completedLock();
-    void onRecorderEnded(const QString &reason);
-    void endRecording();
+    void onRecorderStarted();
+    void onRecorderEnded(const QString &reason, bool outputFailed);
+    // Ends the recording; a start still waiting for its recorder answers startAnswer. Answers
+    // whether a file with audio is kept.
+    bool endRecording(int startAnswer);
     void onPlaybackState(const platform::MediaPlaybackState &state);
     void reopenLiveSource();
     // The listener's wish changes: any reopening planned for the former one is dropped.
@@ -145,6 +160,10 @@ private:
     std::unique_ptr<platform::IMediaRecorder> m_record;
     QString m_recordPath;
     bool m_isRecording = false;
+    // The answer of the recording's startRecord; complete once the recorder wrote.
+    toolkit::Completer<int> m_recordStart;
+    bool m_recordCutToLength = false; // a live stream: cut to the time it lasted
+    qint64 m_recordStartedAtMs = 0;
     bool m_wantsPlaying = false;
     std::size_t m_reopenTries = 0;
     platform::ScheduledTimer m_reopenTimer;
