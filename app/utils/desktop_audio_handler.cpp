@@ -392,8 +392,9 @@ bool DesktopAudioHandler::endRecording(int startAnswer)
     const QString path = std::exchange(m_recordPath, {});
     const bool wrote = m_recordStart.isCompleted();
     // The recorder took in at once what its stream had buffered: more than was heard.
-    if (m_recordCutToLength && wrote && !path.isEmpty()) {
-        const qint64 lasted = std::max<qint64>(0, platform::clock().nowMsecsSinceEpoch() - m_recordStartedAtMs);
+    // A clock set back meanwhile gives no length to cut to.
+    const qint64 lasted = platform::clock().nowMsecsSinceEpoch() - m_recordStartedAtMs;
+    if (m_recordCutToLength && wrote && !path.isEmpty() && lasted > 0) {
         if (Mp3Frames::truncateToDuration(path, lasted))
             Logger::info(kTag, QStringLiteral("the recording is cut to the %1 ms it lasted").arg(lasted));
     }
