@@ -56,9 +56,15 @@ void Preferences::load()
     QString problem;
     if (!file.open(QIODevice::ReadOnly)) {
         problem = QStringLiteral("cannot be read (") + file.errorString() + QLatin1Char(')');
+    } else if (file.size() > kMaxFileBytes) {
+        // Far beyond anything the application writes: reading it whole would hold up the
+        // start and take memory in proportion.
+        problem = QStringLiteral("is larger than %1 bytes (%2 bytes)").arg(kMaxFileBytes).arg(file.size());
+        file.close();
     } else {
         QJsonParseError error{};
-        const QJsonDocument doc = QJsonDocument::fromJson(file.readAll(), &error);
+        // At most one byte past the limit, should the file have grown since its size was read.
+        const QJsonDocument doc = QJsonDocument::fromJson(file.read(kMaxFileBytes + 1), &error);
         file.close();
         if (error.error != QJsonParseError::NoError)
             problem = QStringLiteral("is not valid JSON (") + error.errorString() + QLatin1Char(')');

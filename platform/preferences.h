@@ -16,10 +16,13 @@ namespace platform {
 // written at once and atomically (a temporary file renamed over the old one), so a crash
 // leaves either the old or the new file, never a broken one. The file is readable and
 // writable by the user only. A file that cannot be read or is not a JSON object is moved
-// aside (".corrupt-<time>" appended) with a warning and the store starts empty.
+// aside (".corrupt-<time>" appended) with a warning and the store starts empty; so is a
+// file larger than kMaxFileBytes, which is not read at all.
 class Preferences
 {
 public:
+    static constexpr qint64 kMaxFileBytes = 1024 * 1024;
+
     explicit Preferences(QString filePath);
     Preferences(const Preferences &) = delete;
     Preferences &operator=(const Preferences &) = delete;

@@ -189,12 +189,14 @@ QCoro::Task<void> RadioPlayerController::onRecordBtnClick()
     if (co_await std::move(denied) || !self)
         co_return;
 
+    // The programme of the press; the statistic goes out only once the recorder really
+    // writes, since it can still fail then (a folder that cannot be written).
     const int channel = channelIndex();
     int pid = 0;
     const QList<ChannelTimeTable> &tables = m_programs.channelTimeTables();
     if (channel >= 0 && channel < tables.size())
         pid = tables.at(channel).getOnairProgramTimeInfo(m_player.widgetTimeIn24H())->program.pid;
-    apireport::send<APIDataAppActRecordStart>(channel, pid, AuthManager::userNo());
+    const int userNo = AuthManager::userNo();
 
     const QString name = m_programTimeInfo->program.pName + QLatin1Char('_')
                          + platform::clock().nowLocal().toString(QStringLiteral("yyyyMMddHHmmss"));
@@ -203,7 +205,9 @@ QCoro::Task<void> RadioPlayerController::onRecordBtnClick()
     const int state = co_await std::move(started);
     if (!self)
         co_return;
-    if (state != 0)
+    if (state == DesktopAudioHandler::kRecordStarted)
+        apireport::send<APIDataAppActRecordStart>(channel, pid, userNo);
+    else if (state == DesktopAudioHandler::kRecordFailed)
         Q_EMIT recordStartFailed();
     notifyListeners();
 }

@@ -92,8 +92,8 @@ public:
     int channelIndex() const;
 
     void onClickPlayBtn();
-    // Stops a running recording, or starts one: the report, then the recording named after
-    // the programme and the local time. When the recorder does not start, recordStartFailed.
+    // Stops a running recording, or starts one named after the programme and the local time;
+    // the report follows once the recorder writes. When it does not start, recordStartFailed.
     QCoro::Task<void> onRecordBtnClick();
     void toggleRadioExpandControl();
     void showRadioExpandControl();

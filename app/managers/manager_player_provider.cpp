@@ -36,6 +36,10 @@ const QString PlayerProvider::kTimeShiftSuffix = QStringLiteral("?DVR");
 const QString PlayerProvider::kStopRecordingQuestion = QStringLiteral("현재 방송 녹음이 진행 중입니다. 녹음을 중단하시겠습니까?");
 const QString PlayerProvider::kPlaybackFailureText = QStringLiteral("재생에 실패하였습니다.\n앱을 종료한 후 재시작해주시기 바랍니다.\n사유:");
 const QString PlayerProvider::kStreamLostReason = QStringLiteral("라이브 방송에 연결할 수 없습니다");
+const QString PlayerProvider::kRecordingNotWritableText =
+    QStringLiteral("저장 공간이 부족하거나 녹음 파일을 저장할 수 없어 녹음이 중단되었습니다.");
+const QString PlayerProvider::kRecordingStoppedText = QStringLiteral("방송을 받을 수 없어 녹음이 중단되었습니다.");
+const QString PlayerProvider::kRecordingKeptText = QStringLiteral("\n중단되기 전까지 녹음된 내용은 저장되었습니다.");
 
 QString toString(PlayerMode mode)
 {
@@ -107,7 +111,13 @@ QCoro::Task<void> PlayerProvider::init()
                                   : QStringLiteral("the radio plays again"));
         notifyFromEvent();
     });
-    connect(m_audioHandler.get(), &DesktopAudioHandler::recordingEnded, this, [this] { notifyFromEvent(); });
+    // A recording that stops by itself is told, or the listener would go on believing it records.
+    connect(m_audioHandler.get(), &DesktopAudioHandler::recordingEnded, this,
+            [this](const QString &, bool fileNotWritable, bool fileKept) {
+                notifyFromEvent();
+                m_dialogs->showOnebuttonDialog((fileNotWritable ? kRecordingNotWritableText : kRecordingStoppedText)
+                                               + (fileKept ? kRecordingKeptText : QString()));
+            });
     m_handlerInitialized = true;
     co_await onStationChange();
 }
@@ -397,7 +407,7 @@ QCoro::Task<int> PlayerProvider::startRecord(QString name)
 {
     if (!m_audioHandler) {
         Logger::debug(kTag, QStringLiteral("player record start: no player yet"));
-        co_return -1;
+        co_return DesktopAudioHandler::kRecordFailed;
     }
     const int state = co_await m_audioHandler->startRecord(std::move(name));
     Logger::debug(kTag, QStringLiteral("player record start state: %1").arg(state));

@@ -47,6 +47,11 @@ public:
     static const QString kStopRecordingQuestion;
     static const QString kPlaybackFailureText;
     static const QString kStreamLostReason; // the failure dialog's reason for a live stream that stays away
+    // Told when a recording stops on its own: its file could not be written, or it stopped
+    // otherwise (its source ended or failed); kRecordingKeptText follows when a file was kept.
+    static const QString kRecordingNotWritableText;
+    static const QString kRecordingStoppedText;
+    static const QString kRecordingKeptText;
 
     // Uses the run's connectivity service.
     explicit PlayerProvider(StationManager &stationManager, QObject *parent = nullptr);
@@ -74,7 +79,7 @@ public:
     QCoro::Task<void> checkStop();
     void setToLiveTask(std::chrono::milliseconds delay);
     void resetToLiveTask();
-    // The audio handler's answer: 0 started, -1 not started.
+    // The audio handler's answer (DesktopAudioHandler::kRecordStarted and the others).
     QCoro::Task<int> startRecord(QString name);
     QCoro::Task<void> stopRecord();
     void setVolume(double volume);

@@ -4,6 +4,7 @@
 #include "app/managers/station_info.h"
 #include "app/utils/desktop_file_manager.h"
 #include "app/utils/logger.h"
+#include "app/utils/mp3_frames.h"
 #include "platform/platform_services.h"
 #include "toolkit/fire_and_forget.h"
 
@@ -307,50 +308,75 @@ QCoro::Task<int> DesktopAudioHandler::startRecord(QString name)
     QPointer<DesktopAudioHandler> self(this);
     co_await stopRecord();
     if (!self)
-        co_return -1;
+        co_return kRecordFailed;
     const std::optional<platform::MediaSource> source = sourceFor(m_url);
     if (!source) {
         Logger::warning(kTag, QStringLiteral("nothing to record: the source cannot be opened"));
-        co_return -1;
+        co_return kRecordFailed;
     }
     QString path;
     try {
         path = m_files.createRecordFilePath(DesktopFileManager::safeFileName(name) + QStringLiteral(".mp3"));
     } catch (const std::exception &e) {
         Logger::warning(kTag, QStringLiteral("no recording file: ") + QString::fromUtf8(e.what()));
-        co_return -1;
+        co_return kRecordFailed;
     }
     std::unique_ptr<platform::IMediaRecorder> recorder = m_engine.createRecorder(kPlayerId, *source, path);
-    if (!recorder || !recorder->start()) {
+    if (!recorder) {
         Logger::warning(kTag, QStringLiteral("the recorder could not start: ") + path);
-        co_return -1;
+        co_return kRecordFailed;
     }
-    connect(recorder.get(), &platform::IMediaRecorder::ended, this, [this, sender = recorder.get()](const QString &reason) {
+    // Both arrive on a later turn of the event loop, once m_record is this recorder.
+    platform::IMediaRecorder *const sender = recorder.get();
+    connect(sender, &platform::IMediaRecorder::started, this, [this, sender] {
         if (sender == m_record.get())
-            onRecorderEnded(reason);
+            onRecorderStarted();
     });
+    connect(sender, &platform::IMediaRecorder::ended, this, [this, sender](const QString &reason, bool outputFailed) {
+        if (sender == m_record.get())
+            onRecorderEnded(reason, outputFailed);
+    });
+    const qint64 pressedAtMs = platform::clock().nowMsecsSinceEpoch();
+    if (!recorder->start()) {
+        Logger::warning(kTag, QStringLiteral("the recorder could not start: ") + path);
+        co_return kRecordFailed;
+    }
     m_record = std::move(recorder);
     m_recordPath = path;
     m_isRecording = true;
+    m_recordStart = toolkit::Completer<int>();
+    m_recordCutToLength = m_isLiveSource && source->kind == platform::MediaSource::Kind::network;
+    m_recordStartedAtMs = pressedAtMs;
     Logger::info(kTag, QStringLiteral("record file : ") + path);
-    co_return 0;
+    const toolkit::Completer<int> answer = m_recordStart;
+    const int state = co_await answer;
+    co_return state;
 }
 
-void DesktopAudioHandler::onRecorderEnded(const QString &reason)
+void DesktopAudioHandler::onRecorderStarted()
 {
-    Logger::warning(kTag, QStringLiteral("the recording stopped: ") + reason);
-    endRecording();
-    Q_EMIT recordingEnded(reason);
+    Logger::info(kTag, QStringLiteral("the recorder writes ") + m_recordPath);
+    toolkit::Completer<int>(m_recordStart).complete(kRecordStarted);
+}
+
+void DesktopAudioHandler::onRecorderEnded(const QString &reason, bool outputFailed)
+{
+    const bool hadStarted = m_recordStart.isCompleted();
+    Logger::warning(kTag, (hadStarted ? QStringLiteral("the recording stopped: ") : QStringLiteral("the recording could not start: "))
+                              + reason);
+    const bool kept = endRecording(kRecordFailed);
+    if (hadStarted)
+        Q_EMIT recordingEnded(reason, outputFailed, kept);
 }
 
 QCoro::Task<void> DesktopAudioHandler::stopRecord()
 {
     if (m_isRecording)
-        endRecording();
+        endRecording(kRecordStopped);
     co_return;
 }
 
-void DesktopAudioHandler::endRecording()
+bool DesktopAudioHandler::endRecording(int startAnswer)
 {
     m_isRecording = false;
     if (m_record) {
@@ -359,11 +385,24 @@ void DesktopAudioHandler::endRecording()
         record.release()->deleteLater(); // it may be the sender of the end being handled
     }
     const QString path = std::exchange(m_recordPath, {});
-    if (!path.isEmpty() && QFileInfo(path).isFile() && QFileInfo(path).size() == 0) {
+    const bool wrote = m_recordStart.isCompleted();
+    // The recorder took in at once what its stream had buffered: more than was heard.
+    // A clock set back meanwhile gives no length to cut to.
+    const qint64 lasted = platform::clock().nowMsecsSinceEpoch() - m_recordStartedAtMs;
+    if (m_recordCutToLength && wrote && !path.isEmpty() && lasted > 0) {
+        if (Mp3Frames::truncateToDuration(path, lasted))
+            Logger::info(kTag, QStringLiteral("the recording is cut to the %1 ms it lasted").arg(lasted));
+    }
+    bool kept = !path.isEmpty() && QFileInfo(path).isFile();
+    if (kept && QFileInfo(path).size() == 0) {
         QFile::remove(path);
+        kept = false;
         Logger::info(kTag, QStringLiteral("the recording received nothing; its file is removed: ") + path);
     }
     Logger::info(kTag, QStringLiteral("_stopRecord "));
+    // Last: the waiting start resumes at once, and may start another recording.
+    toolkit::Completer<int>(m_recordStart).complete(startAnswer);
+    return kept;
 }
 
 qint64 DesktopAudioHandler::now()

@@ -54,7 +54,9 @@ struct PlayingContentInfo
 // liveSourceRecovered says so. When the quiet tries run out, the engine is stopped.
 //
 // A recording ends whenever its recorder stops, on its own or by stopRecord; a file that
-// received nothing is removed.
+// received nothing is removed. The recorder of a live stream starts where the player plays
+// and runs ahead of it by what it buffers at once, so its file is cut to the time the
+// recording lasted.
 class DesktopAudioHandler : public QObject
 {
     Q_OBJECT
@@ -99,8 +101,16 @@ public:
     // The stream of playback states is the player's playbackStateChanged.
     platform::IMediaPlayer &player() const { return *m_player; }
 
-    // Answers 0 when the recorder has started, -1 when it cannot (no source, no recordings
-    // folder, the engine refused); then nothing is recording.
+    // What startRecord answers.
+    static constexpr int kRecordStarted = 0;
+    // It cannot record: no source, no recordings folder, the engine refused, the file could
+    // not be created, or the recorder stopped on its own before it wrote.
+    static constexpr int kRecordFailed = -1;
+    // stopRecord (or a pause, a seek, a new source) ended it before the recorder wrote.
+    static constexpr int kRecordStopped = -2;
+
+    // Completes once the recorder really writes its file, or when it cannot; isRecording is
+    // true from the start of the recorder until the recording ends.
     QCoro::Task<int> startRecord(QString name);
     QCoro::Task<void> stopRecord();
 
@@ -128,8 +138,10 @@ public:
     std::optional<platform::MediaSource> sourceFor(const QString &url) const;
 
 Q_SIGNALS:
-    // The recording stopped on its own (its source ended or failed); isRecording is false.
-    void recordingEnded(const QString &reason);
+    // A recording that had started stopped on its own: its source ended or failed, or its
+    // file could not be written (fileNotWritable: a full disk, among others). isRecording is
+    // false; fileKept tells whether the file holds what was recorded until then.
+    void recordingEnded(const QString &reason, bool fileNotWritable, bool fileKept);
     // The live source stopped and its tries failed; quieter tries go on.
     void liveSourceFailed(const QString &reason);
     // The live source plays again after liveSourceFailed.
@@ -141,8 +153,11 @@ private:
     void openSource(const QString &url, const PlayingContentInfo &info);
     void dropPendingSeek();
     static toolkit::Completer<void> completedLock();
-    void onRecorderEnded(const QString &reason);
-    void endRecording();
+    void onRecorderStarted();
+    void onRecorderEnded(const QString &reason, bool outputFailed);
+    // Ends the recording; a start still waiting for its recorder answers startAnswer. Answers
+    // whether a file with audio is kept.
+    bool endRecording(int startAnswer);
     void onPlaybackState(const platform::MediaPlaybackState &state);
     void onPosition(qint64 positionMs);
     // The live source the listener wants stopped (ended, failed or stalled): plans its next try.
@@ -164,6 +179,10 @@ private:
     std::unique_ptr<platform::IMediaRecorder> m_record;
     QString m_recordPath;
     bool m_isRecording = false;
+    // The answer of the recording's startRecord; complete once the recorder wrote.
+    toolkit::Completer<int> m_recordStart;
+    bool m_recordCutToLength = false; // a live stream: cut to the time it lasted
+    qint64 m_recordStartedAtMs = 0;
     bool m_wantsPlaying = false;
     std::size_t m_reopenTries = 0;
     platform::ScheduledTimer m_reopenTimer;

@@ -19,6 +19,8 @@ namespace {
 
 // The line a decoder logs each time it cannot get an audio output.
 constexpr char kAudioOutputFailure[] = "failed to create audio output";
+// The kind of object that writes a stream output's file; its errors are the file's.
+constexpr char kOutputObject[] = "access out";
 
 } // namespace
 
@@ -57,7 +59,7 @@ QString VlcInstance::version()
 }
 
 // On libVLC's threads: only record.
-void VlcInstance::onLog(void *data, int level, const vlc_log_t *, const char *format, va_list args)
+void VlcInstance::onLog(void *data, int level, const vlc_log_t *context, const char *format, va_list args)
 {
     if (level < LIBVLC_ERROR)
         return;
@@ -66,8 +68,19 @@ void VlcInstance::onLog(void *data, int level, const vlc_log_t *, const char *fo
         self->m_onAudioOutputFailure();
     char line[512];
     std::vsnprintf(line, sizeof line, format, args);
-    QMutexLocker lock(&self->m_mutex);
-    self->m_lastError = QString::fromUtf8(line);
+    const QString text = QString::fromUtf8(line);
+    {
+        QMutexLocker lock(&self->m_mutex);
+        self->m_lastError = text;
+    }
+    if (self->m_onOutputFailure && !self->m_outputFailed.load()) {
+        const char *objectType = nullptr;
+        const char *header = nullptr;
+        uintptr_t objectId = 0;
+        libvlc_log_get_object(context, &objectType, &header, &objectId);
+        if (objectType && std::strcmp(objectType, kOutputObject) == 0 && !self->m_outputFailed.exchange(true))
+            self->m_onOutputFailure(text);
+    }
 }
 
 namespace {

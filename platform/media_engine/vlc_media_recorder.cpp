@@ -15,7 +15,8 @@ const QString kTag = QStringLiteral("VlcMediaRecorder");
 
 // The events after which the recorder has stopped on its own: a live source ends when its
 // server goes away, a file source at its end; an error when the source or the file fails.
-constexpr libvlc_event_type_t kRecorderEvents[] = {libvlc_MediaPlayerEndReached, libvlc_MediaPlayerEncounteredError};
+// Playing comes once the stream output, and so its file, is open.
+constexpr libvlc_event_type_t kRecorderEvents[] = {libvlc_MediaPlayerEndReached, libvlc_MediaPlayerEncounteredError, libvlc_MediaPlayerPlaying};
 
 } // namespace
 
@@ -56,6 +57,9 @@ bool VlcMediaRecorder::start()
         m_instance.reset();
         return false;
     }
+    // libVLC drops the blocks it cannot write and goes on without an event: its log is the
+    // only sign of a full disk.
+    m_instance->setOutputFailureHandler([this](const QString &line) { onOutputFailure(line); });
     const QByteArray address = m_source.address.toUtf8();
     libvlc_media_t *media = m_source.kind == MediaSource::Kind::network ? libvlc_media_new_location(m_instance->get(), address.constData())
                                                                         : libvlc_media_new_path(m_instance->get(), address.constData());
@@ -72,6 +76,8 @@ bool VlcMediaRecorder::start()
     }
     m_endPending = false;
     m_errorSeen = false;
+    m_startPending = false;
+    m_outputFailed = false;
     setEventsAttached(true);
     if (libvlc_media_player_play(m_player) != 0) {
         dispose();
@@ -90,7 +96,7 @@ void VlcMediaRecorder::dispose()
         m_player = nullptr;
         ++m_run; // an end reported meanwhile belongs to the run that is over
     }
-    m_instance.reset();
+    m_instance.reset(); // no log line reaches onOutputFailure afterwards
 }
 
 void VlcMediaRecorder::setEventsAttached(bool attached)
@@ -102,11 +108,37 @@ void VlcMediaRecorder::setEventsAttached(bool attached)
 void VlcMediaRecorder::onEvent(const libvlc_event_t *event, void *data)
 {
     auto *self = static_cast<VlcMediaRecorder *>(data);
+    if (event->type == libvlc_MediaPlayerPlaying) {
+        if (!self->m_startPending.exchange(true))
+            QMetaObject::invokeMethod(self, [self, run = self->m_run.load()] { self->deliverStart(run); }, Qt::QueuedConnection);
+        return;
+    }
     if (event->type == libvlc_MediaPlayerEncounteredError)
         self->m_errorSeen = true;
-    if (self->m_endPending.exchange(true))
+    self->queueEnd();
+}
+
+// On libVLC's threads.
+void VlcMediaRecorder::onOutputFailure(const QString &line)
+{
+    m_outputFailure = line;
+    m_outputFailed = true;
+    queueEnd();
+}
+
+void VlcMediaRecorder::queueEnd()
+{
+    if (m_endPending.exchange(true))
         return;
-    QMetaObject::invokeMethod(self, [self, run = self->m_run.load()] { self->deliverEnd(run); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(this, [this, run = m_run.load()] { deliverEnd(run); }, Qt::QueuedConnection);
+}
+
+void VlcMediaRecorder::deliverStart(int run)
+{
+    if (!m_player || run != m_run)
+        return; // disposed meanwhile: nothing to report
+    toolkit::log(toolkit::LogLevel::Debug, kTag, QStringLiteral("recorder %1 writes").arg(m_id));
+    Q_EMIT started();
 }
 
 void VlcMediaRecorder::deliverEnd(int run)
@@ -114,13 +146,16 @@ void VlcMediaRecorder::deliverEnd(int run)
     if (!m_player || run != m_run)
         return; // disposed meanwhile: nothing to report
     QString reason = QStringLiteral("the source ended");
-    if (m_errorSeen) {
+    const bool outputFailed = m_outputFailed;
+    if (outputFailed) {
+        reason = QStringLiteral("the file cannot be written: ") + m_outputFailure;
+    } else if (m_errorSeen) {
         const QString detail = m_instance ? m_instance->lastError() : QString();
         reason = detail.isEmpty() ? QStringLiteral("the recording failed") : detail;
     }
     toolkit::log(toolkit::LogLevel::Warning, kTag, QStringLiteral("recorder %1 stopped: %2").arg(m_id).arg(reason));
     dispose();
-    Q_EMIT ended(reason);
+    Q_EMIT ended(reason, outputFailed);
 }
 
 } // namespace platform

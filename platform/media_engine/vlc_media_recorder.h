@@ -14,7 +14,8 @@ class VlcInstance;
 
 // Records a source to MP3 with a libVLC player of its own whose stream output transcodes
 // into the file (a stream output cannot be switched on for a player that already plays).
-// When the source ends or fails the recorder releases the file and reports it.
+// It reports started once the stream output runs (its file is open). When the source ends or
+// fails, or the file cannot be written, the recorder releases the file and reports it.
 class VlcMediaRecorder final : public IMediaRecorder
 {
     Q_OBJECT
@@ -31,6 +32,9 @@ public:
 
 private:
     static void onEvent(const libvlc_event_t *event, void *data);
+    void onOutputFailure(const QString &line);
+    void queueEnd();
+    void deliverStart(int run);
     void deliverEnd(int run);
     void setEventsAttached(bool attached);
 
@@ -42,6 +46,9 @@ private:
     libvlc_media_player_t *m_player = nullptr;
     std::atomic_bool m_endPending{false};
     std::atomic_bool m_errorSeen{false};
+    std::atomic_bool m_startPending{false};
+    std::atomic_bool m_outputFailed{false};
+    QString m_outputFailure; // libVLC's words; written before m_outputFailed is set
     std::atomic_int m_run{0};
 };
 

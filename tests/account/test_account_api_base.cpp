@@ -87,18 +87,20 @@ TEST_F(AccountApiTest, TheLogTellsOfPersonalValuesAndRepliesWithoutShowingThem)
         {QStringLiteral("birthYear"), 1990},                       {QStringLiteral("birthMonth"), 5},
         {QStringLiteral("birthDay"), 17},                          {QStringLiteral("userDI"), QStringLiteral("DI-123")},
         {QStringLiteral("userCI"), QStringLiteral("CI-456")},      {QStringLiteral("userNo"), 10001},
+        {QStringLiteral("userID"), QStringLiteral("demo-id")},     {QStringLiteral("FCMToken"), QStringLiteral("02:42:ac:11:00:02")},
     };
     runTask(api.getParsedData(asIs, QStringLiteral("POST"), params));
 
     const QStringList expected{
-        "userName - set (String)", "userPhone - set (String)", "userEmail - set (String)", "eMail - unset (String)",
-        "email - set (String)",    "phoneNo - unset (Null)",   "birthYear - set (int)",    "birthMonth - set (int)",
-        "birthDay - set (int)",    "userDI - set (String)",    "userCI - set (String)",    "userNo - 10001 (int)",
+        "userName - (set) (String)", "userPhone - (set) (String)", "userEmail - (set) (String)", "eMail - (empty) (String)",
+        "email - (set) (String)",    "phoneNo - (empty) (Null)",   "birthYear - (set) (int)",    "birthMonth - (set) (int)",
+        "birthDay - (set) (int)",    "userDI - (set) (String)",    "userCI - (set) (String)",    "userNo - 10001 (int)",
+        "userID - (set) (String)",   "FCMToken - (set) (String)",
     };
     for (const QString &line : expected)
         EXPECT_TRUE(log.contains(QStringLiteral("param check : ") + line)) << line.toStdString();
     EXPECT_TRUE(log.contains(QStringLiteral("response : envelope UserInfo_Find, Result SUC, length ") + QString::number(body.size())));
-    for (const char *personal : {"홍길동", "01012345678", "demo@example.com", "a@b.kr", "c@d.kr", "DI-123", "CI-456"})
+    for (const char *personal : {"홍길동", "01012345678", "demo@example.com", "a@b.kr", "c@d.kr", "DI-123", "CI-456", "demo-id", "02:42:ac:11"})
         expectNoSecretLogged(QString::fromUtf8(personal));
 
     // A reply with its result at the top has no envelope.

@@ -16,6 +16,7 @@ using fakes::FakeReply;
 namespace {
 
 const QString kIpPath = QStringLiteral("/mobile/get_client_ip.asp");
+constexpr char kMacAddress[] = "02:42:ac:11:00:02";
 
 QJsonObject envelope(const QString &key, const QJsonObject &content)
 {
@@ -54,7 +55,7 @@ protected:
     {
         server.route(kCheckPath, FakeReply::json(jsonText(envelope("UserInfo_Check", kDeviceRecord))));
         runTask(VAVAuthManager().userInfoCheck(EntityInfoCheckEssential{
-            .reqAppType = 1, .appVer = 100, .FCMToken = QStringLiteral("tok"), .devID = 0, .isReview = true, .userNoPC = storedUserNo}));
+            .reqAppType = 1, .appVer = 100, .FCMToken = QString::fromLatin1(kMacAddress), .devID = 0, .isReview = true, .userNoPC = storedUserNo}));
     }
 
     void verifyIdentity()
@@ -91,18 +92,22 @@ TEST_F(AccountUsecaseTest, TheStartUpCheckSendsDeviceDataAndKeepsTheNumbersItGet
                         {"osVer", VAVAuthUsecase::osVerOf(QSysInfo::kernelVersion())},
                         {"appVer", "100"},
                         {"devID", "0"},
-                        {"FCMToken", "tok"},
+                        {"FCMToken", kMacAddress},
                         {"reqAppType", "1"},
                         {"deviceName", "desktop-windows"},
                     }));
     const EntityLoginQueryFull &query = usecase().loginQuery();
     EXPECT_EQ(query.userNo, 900001);
     EXPECT_EQ(query.devID, 5001);
-    EXPECT_EQ(query.FCMToken, QStringLiteral("tok"));
+    EXPECT_EQ(query.FCMToken, QString::fromLatin1(kMacAddress));
     EXPECT_TRUE(usecase().isReview());
     ASSERT_TRUE(usecase().currentUser());
     EXPECT_EQ(usecase().currentUser()->userNo, 900001);
     EXPECT_TRUE(log.contains(QStringLiteral("VAVAuthUsecase: userInfoCheck query : {\"regApp\":1,\"userNo_PC\":4321")));
+    // The token is the machine's hardware address: the log only says that it is there.
+    EXPECT_TRUE(log.contains(QStringLiteral("\"FCMToken\":\"(set)\"")));
+    EXPECT_TRUE(log.contains(QStringLiteral("param check : FCMToken - (set) (String)")));
+    expectNoSecretLogged(QString::fromLatin1(kMacAddress));
 }
 
 TEST_F(AccountUsecaseTest, LoginForgetsThePasswordAndKeepsTheDeviceAcrossLogout)
@@ -143,6 +148,10 @@ TEST_F(AccountUsecaseTest, LoginForgetsThePasswordAndKeepsTheDeviceAcrossLogout)
     EXPECT_EQ(usecase().loginQuery().userNo, 10001);
     expectNoSecretLogged(QStringLiteral("right pw"));
     expectNoSecretLogged(QStringLiteral("right+pw"));
+    // Nor the login ID: it names the member.
+    EXPECT_TRUE(log.contains(QStringLiteral("param check : userID - (set) (String)")));
+    for (const char *id : {"demo2", "demo3"})
+        expectNoSecretLogged(QString::fromLatin1(id));
 }
 
 TEST_F(AccountUsecaseTest, TheDomesticCheckTakesTheFirstAttemptThatAnswers)

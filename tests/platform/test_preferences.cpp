@@ -149,4 +149,38 @@ TEST_F(PreferencesTest, AnUnreadableFileIsMovedAsideAndTheDefaultsApply)
     EXPECT_EQ(QDir(QFileInfo(path()).absolutePath()).entryList({QStringLiteral("*.corrupt-*")}).size(), 4);
 }
 
+TEST_F(PreferencesTest, AFileOverTheSizeLimitIsSetAsideUnreadAndOneAtTheLimitIsRead)
+{
+    // A valid object padded with one long text to the given size.
+    const auto objectOfSize = [](qint64 size) {
+        const QByteArray head("{\"userChannelIndex\": 2, \"pad\": \"");
+        const QByteArray tail("\"}");
+        return head + QByteArray(size - head.size() - tail.size(), 'x') + tail;
+    };
+    const struct
+    {
+        qint64 size;
+        bool read;
+    } cases[] = {{Preferences::kMaxFileBytes, true}, {Preferences::kMaxFileBytes + 1, false}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.size);
+        const QByteArray content = objectOfSize(c.size);
+        writeRaw(content);
+        LogCapture log;
+        Preferences prefs(path());
+        EXPECT_EQ(prefs.getInt(QStringLiteral("userChannelIndex")), c.read ? std::optional<qint64>(2) : std::nullopt);
+        EXPECT_EQ(QFile::exists(path()), c.read);
+        ASSERT_EQ(log.contains(QStringLiteral("moved to")), !c.read);
+        if (!c.read) {
+            // Kept whole beside the defaults, and the store writes a new file.
+            const QString aside = log.plainLines().first().section(QStringLiteral("moved to "), 1).section(QLatin1Char(','), 0, 0);
+            EXPECT_EQ(QFileInfo(aside).size(), c.size);
+            QFile::remove(aside);
+            EXPECT_TRUE(prefs.setBool(QStringLiteral("SimpleMode"), true));
+            EXPECT_EQ(Preferences(path()).getBool(QStringLiteral("SimpleMode")), true);
+        }
+        QFile::remove(path());
+    }
+}
+
 } // namespace

@@ -121,9 +121,10 @@ QStringList FakeMediaPlayer::takeCalls()
     return std::exchange(calls, {});
 }
 
-FakeMediaRecorder::FakeMediaRecorder(std::shared_ptr<FakeRecording> recording, bool starts)
+FakeMediaRecorder::FakeMediaRecorder(std::shared_ptr<FakeRecording> recording, bool starts, bool confirms)
     : m_recording(std::move(recording))
     , m_starts(starts)
+    , m_confirms(confirms)
 {
     m_recording->recorder = this;
 }
@@ -133,7 +134,15 @@ bool FakeMediaRecorder::start()
     m_recording->running = m_starts;
     if (m_starts)
         QFile(m_recording->outputFile).open(QIODevice::WriteOnly);
+    if (m_starts && m_confirms)
+        QMetaObject::invokeMethod(this, &FakeMediaRecorder::confirmStart, Qt::QueuedConnection);
     return m_starts;
+}
+
+void FakeMediaRecorder::confirmStart()
+{
+    if (m_recording->running)
+        Q_EMIT started();
 }
 
 void FakeMediaRecorder::dispose()
@@ -152,7 +161,13 @@ void FakeMediaRecorder::write(const QByteArray &bytes)
 void FakeMediaRecorder::end(const QString &reason)
 {
     m_recording->running = false;
-    Q_EMIT ended(reason);
+    Q_EMIT ended(reason, false);
+}
+
+void FakeMediaRecorder::failWriting(const QString &reason)
+{
+    m_recording->running = false;
+    Q_EMIT ended(reason, true);
 }
 
 FakeMediaEngine::FakeMediaEngine()
@@ -181,7 +196,7 @@ std::unique_ptr<platform::IMediaRecorder> FakeMediaEngine::createRecorder(int id
     recording->source = source;
     recording->outputFile = outputFile;
     recordings.append(recording);
-    return std::make_unique<FakeMediaRecorder>(recording, recordersStart);
+    return std::make_unique<FakeMediaRecorder>(recording, recordersStart, recordersConfirmStart);
 }
 
 } // namespace fakes

@@ -94,23 +94,28 @@ struct FakeRecording
 };
 
 // A recorder that creates its output file empty when it starts and writes only what the
-// test gives it.
+// test gives it. Like libVLC's, it reports started on a later turn of the event loop, unless
+// the engine holds it back (confirmStart then reports it).
 class FakeMediaRecorder final : public platform::IMediaRecorder
 {
     Q_OBJECT
 public:
-    FakeMediaRecorder(std::shared_ptr<FakeRecording> recording, bool starts);
+    FakeMediaRecorder(std::shared_ptr<FakeRecording> recording, bool starts, bool confirms);
 
     bool start() override;
     void dispose() override;
+    void confirmStart();
     // Audio received.
     void write(const QByteArray &bytes);
     // The recording stops on its own (its source ended or failed).
     void end(const QString &reason);
+    // The file cannot be written any more (a full disk) or could not be created.
+    void failWriting(const QString &reason);
 
 private:
     std::shared_ptr<FakeRecording> m_recording;
     const bool m_starts;
+    const bool m_confirms;
 };
 
 // The fake engine, installed as the platform's while it lives.
@@ -126,10 +131,12 @@ public:
     std::unique_ptr<platform::IMediaRecorder> createRecorder(int id, const platform::MediaSource &source,
                                                              const QString &outputFile) override;
 
-    // Whether the recorders made from now on can start.
+    // Whether the recorders made from now on can start, and report on their own that they
+    // have started.
     bool recordersStart = true;
     // Whether the players made from now on advance while playing (see FakeMediaPlayer).
     bool playersAdvance = false;
+    bool recordersConfirmStart = true;
     QList<QPointer<FakeMediaPlayer>> players;
     QList<std::shared_ptr<FakeRecording>> recordings;
     FakeMediaPlayer *lastPlayer() const { return players.isEmpty() ? nullptr : players.last().data(); }

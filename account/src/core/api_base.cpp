@@ -130,13 +130,15 @@ bool isSecretParam(const QString &name)
     return name == QLatin1String("userPWD") || name == QLatin1String("serviceKey");
 }
 
-// Personal values: the log says only whether they are there.
+// Personal values: the log says only whether they are there. The login ID names the member,
+// and "FCMToken" carries the machine's hardware address on this platform.
 bool isPersonalParam(const QString &name)
 {
     static const QStringList names{
         QStringLiteral("userName"),  QStringLiteral("userPhone"),  QStringLiteral("userEmail"), QStringLiteral("eMail"),
         QStringLiteral("email"),     QStringLiteral("phoneNo"),    QStringLiteral("birthYear"), QStringLiteral("birthMonth"),
-        QStringLiteral("birthDay"),  QStringLiteral("userDI"),     QStringLiteral("userCI"),
+        QStringLiteral("birthDay"),  QStringLiteral("userDI"),     QStringLiteral("userCI"),    QStringLiteral("userID"),
+        QStringLiteral("FCMToken"),
     };
     return names.contains(name);
 }
@@ -147,7 +149,7 @@ QString shownParam(const QString &name, const ParamValue &value)
         return QStringLiteral("****");
     if (isPersonalParam(name)) {
         const bool set = !std::holds_alternative<std::monostate>(value) && !API::paramText(value).isEmpty();
-        return set ? QStringLiteral("set") : QStringLiteral("unset");
+        return set ? QStringLiteral("(set)") : QStringLiteral("(empty)");
     }
     return API::paramText(value);
 }

@@ -9,6 +9,8 @@
 #include <QLabel>
 #include <QVBoxLayout>
 
+#include <memory>
+
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -97,15 +99,23 @@ QCoro::Task<void> showInstantRecordPlayer(QPointer<QWidget> context, toolkit::Ap
     }
     PlayerProvider &player = services.get<PlayerProvider>();
     const PlayerSource previous = PlayerSource::of(player);
+    // Set when another source (a change of channel, an alarm) took the player over: that
+    // source stays, the former one is not put back over it.
+    auto replaced = std::make_shared<bool>(false);
     auto shown = bottom_sheet::show(
         context,
-        [services, info, relativePath]() -> BottomSheet * {
+        [services, info, relativePath, replaced]() -> BottomSheet * {
             auto *sheet = new ControlInstantPlayer(services, info, relativePath);
-            QObject::connect(sheet, &ControlInstantPlayer::sourceReplaced, sheet, [sheet] { bottom_sheet::closeSheet(sheet); });
+            QObject::connect(sheet, &ControlInstantPlayer::sourceReplaced, sheet, [sheet, replaced] {
+                *replaced = true;
+                bottom_sheet::closeSheet(sheet);
+            });
             return sheet;
         },
         kTag);
     co_await std::move(shown);
+    if (*replaced)
+        co_return;
     auto restoring = previous.restore(player);
     co_await std::move(restoring);
 }

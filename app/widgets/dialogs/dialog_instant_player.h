@@ -60,7 +60,8 @@ private:
     ControlDesktopVolumeSlider *m_volume;
 };
 
-// Plays the recording at relativePath in a sheet on the root navigator, then gives the player
-// back what it played before, however the sheet closed. Completes after that.
+// Plays the recording at relativePath in a sheet on the root navigator. When the listener
+// closes the sheet the player gets back what it played before; when another source took the
+// player over, the sheet closes and that source keeps playing. Completes after that.
 QCoro::Task<void> showInstantRecordPlayer(QPointer<QWidget> context, toolkit::AppContext services, PlayingContentInfo info,
                                           QString relativePath);

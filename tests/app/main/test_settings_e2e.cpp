@@ -7,6 +7,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QRegularExpression>
 
 #include <algorithm>
 
@@ -25,6 +26,15 @@ protected:
         return testing_support::waitUntil([&] { return run.standin.output().indexOf(text, offset) >= 0 || !run.app.isRunning(); },
                                           kTimeoutMs)
             && run.standin.output().indexOf(text, offset) >= 0;
+    }
+    // The newest live segment the stand-in was asked for; segments come one every 2 s.
+    qint64 newestSegmentAsked()
+    {
+        static const QRegularExpression segment(QStringLiteral("\\.stream/media_(\\d+)\\.ts"));
+        qint64 newest = 0;
+        for (const QRegularExpressionMatch &match : segment.globalMatch(QString::fromUtf8(run.standin.output())))
+            newest = std::max(newest, match.captured(1).toLongLong());
+        return newest;
     }
     QString recordingsFolder() const { return QDir(run.home()).filePath(QStringLiteral("Documents/VAV dod/녹음된 방송")); }
     qint64 largestRecording() const
@@ -65,12 +75,17 @@ TEST_F(SettingsEndToEnd, ARegionARecordingAndATip)
     EXPECT_EQ(ask(QStringLiteral("visible regionMap")), QStringLiteral("yes"));
     ASSERT_TRUE(click(QStringLiteral("appBarBack")));
 
-    // A recording from the player bar on the on-air tab, until it is large enough to list.
+    // A recording from the player bar on the on-air tab, long enough to list: a live
+    // recording is cut to the time it lasted, here five new segments of the stream.
     ASSERT_TRUE(click(QStringLiteral("bottomTab2")));
     ASSERT_TRUE(click(QStringLiteral("radioPlayerRecord")));
     ASSERT_TRUE(testing_support::waitUntil([&] { return largestRecording() > kRecordedBytes; }, kRecordingWaitMs))
         << "the recording has " << largestRecording() << " bytes";
+    const qint64 segmentAtStart = newestSegmentAsked();
+    ASSERT_TRUE(testing_support::waitUntil([&] { return newestSegmentAsked() >= segmentAtStart + 5; }, kRecordingWaitMs));
     ASSERT_TRUE(click(QStringLiteral("radioPlayerRecord")));
+    ASSERT_TRUE(appLogs(QStringLiteral("_stopRecord ")));
+    EXPECT_GT(largestRecording(), 100000) << "the recordings list shows files of 100000 bytes and more";
     openFromAllMenu(QStringLiteral("allMenuStorage"), QStringLiteral("recordTitle"));
     EXPECT_EQ(ask(QStringLiteral("text recordTitle")), newestRecording());
 

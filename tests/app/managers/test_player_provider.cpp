@@ -359,14 +359,45 @@ TEST_F(PlayerProviderTest, ALiveStreamThatCannotBeOpenedAgainShowsTheFailureDial
     EXPECT_EQ(dialogs->notices.size(), 1);
 }
 
-TEST_F(PlayerProviderTest, ARecordingThatStopsOnItsOwnNotifiesAtOnce)
+TEST_F(PlayerProviderTest, ARecordingThatStopsOnItsOwnNotifiesAtOnceAndTellsTheListener)
 {
-    ASSERT_EQ(runTask(provider.startRecord(QStringLiteral("아침 방송_20261214090000"))), 0);
-    int notifications = 0;
-    QObject::connect(&provider, &PlayerProvider::changed, [&] { ++notifications; });
-    env.engine.recordings.last()->recorder->end(QStringLiteral("the source ended"));
-    EXPECT_EQ(notifications, 1);
-    EXPECT_FALSE(provider.audioHandler()->isRecording());
+    struct Case
+    {
+        const char *what;
+        QByteArray written;
+        bool fileFailed;
+        QString notice;
+    };
+    const QString kept = PlayerProvider::kRecordingKeptText;
+    const Case cases[] = {
+        {"the disk filled up", "\xff\xfb\x90\x64", true, PlayerProvider::kRecordingNotWritableText + kept},
+        {"the source ended", "\xff\xfb\x90\x64", false, PlayerProvider::kRecordingStoppedText + kept},
+        {"the source failed before any audio", {}, false, PlayerProvider::kRecordingStoppedText},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        dialogs->notices.clear();
+        ASSERT_EQ(runTask(provider.startRecord(QStringLiteral("아침 방송_20261214090000"))), 0);
+        env.time.advance(1000);
+        auto *recorder = env.engine.recordings.last()->recorder.data();
+        recorder->write(c.written);
+        int notifications = 0;
+        const auto counting = QObject::connect(&provider, &PlayerProvider::changed, [&] { ++notifications; });
+        if (c.fileFailed)
+            recorder->failWriting(QStringLiteral("cannot write: No space left on device"));
+        else
+            recorder->end(QStringLiteral("the source ended"));
+        EXPECT_EQ(notifications, 1);
+        QObject::disconnect(counting);
+        EXPECT_FALSE(provider.audioHandler()->isRecording());
+        EXPECT_EQ(dialogs->notices, QStringList{c.notice});
+    }
+
+    // Stopped by the listener: nothing to tell.
+    ASSERT_EQ(runTask(provider.startRecord(QStringLiteral("b"))), 0);
+    dialogs->notices.clear();
+    runTask(provider.stopRecord());
+    EXPECT_TRUE(dialogs->notices.isEmpty());
 }
 
 TEST_F(PlayerProviderTest, PauseAndSeekAskBeforeTheyEndARecording)

@@ -4,6 +4,9 @@
 
 #include <QFile>
 
+#include <cmath>
+#include <optional>
+
 #include <gtest/gtest.h>
 
 using namespace std::chrono_literals;
@@ -501,48 +504,72 @@ TEST_F(AudioHandlerTest, ARecordingGoesIntoTheRecordingsFolderUnderASafeName)
     EXPECT_TRUE(QFileInfo::exists(env.engine.recordings.last()->outputFile));
 }
 
+// Answers the start of a recording into answer when it comes.
+QCoro::Task<void> startInto(DesktopAudioHandler &handler, QString name, std::optional<int> &answer)
+{
+    answer = co_await handler.startRecord(std::move(name));
+}
+
 TEST_F(AudioHandlerTest, ARecordingEndsWhenItsRecorderStopsForAnyReasonAndKeepsOnlyAFileWithAudio)
 {
     runTask(handler().prepareAudioContent(env.liveUrl(), true));
     QStringList ended;
-    QObject::connect(&handler(), &DesktopAudioHandler::recordingEnded, [&](const QString &reason) { ended.append(reason); });
+    QObject::connect(&handler(), &DesktopAudioHandler::recordingEnded, [&](const QString &reason, bool notWritable, bool kept) {
+        ended.append(QStringLiteral("%1 %2 %3").arg(reason).arg(notWritable).arg(kept));
+    });
+    enum class How { sourceEnded, fileFailed, listener };
     struct Case
     {
         const char *what;
         QByteArray received;
-        bool onItsOwn; // else stopped by the listener
+        How how;
         bool kept;
     };
     const Case cases[] = {
-        {"the source ended after some audio", "\xff\xfb\x90\x64", true, true},
-        {"the source failed before any audio", {}, true, false},
-        {"the listener stopped it after some audio", "\xff\xfb\x90\x64", false, true},
-        {"the listener stopped it before any audio", {}, false, false},
+        {"the source ended after some audio", "\xff\xfb\x90\x64", How::sourceEnded, true},
+        {"the source failed before any audio", {}, How::sourceEnded, false},
+        {"the disk filled up after some audio", "\xff\xfb\x90\x64", How::fileFailed, true},
+        {"the listener stopped it after some audio", "\xff\xfb\x90\x64", How::listener, true},
+        {"the listener stopped it before any audio", {}, How::listener, false},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
         ended.clear();
-        ASSERT_EQ(runTask(handler().startRecord(QStringLiteral("아침_20261214090000"))), 0);
+        ASSERT_EQ(runTask(handler().startRecord(QStringLiteral("아침_20261214090000"))), DesktopAudioHandler::kRecordStarted);
         const auto recording = env.engine.recordings.last();
+        env.time.advance(1000);
         recording->recorder->write(c.received);
-        if (c.onItsOwn)
-            recording->recorder->end(QStringLiteral("the source ended"));
-        else
-            runTask(handler().stopRecord());
+        QString reason = QStringLiteral("the source ended");
+        switch (c.how) {
+        case How::sourceEnded: recording->recorder->end(reason); break;
+        case How::fileFailed:
+            reason = QStringLiteral("cannot write: No space left on device");
+            recording->recorder->failWriting(reason);
+            break;
+        case How::listener: runTask(handler().stopRecord()); break;
+        }
         EXPECT_FALSE(handler().isRecording());
         EXPECT_EQ(recording->disposals, 1);
-        EXPECT_EQ(ended, c.onItsOwn ? QStringList{QStringLiteral("the source ended")} : QStringList{});
+        const QString signalled = QStringLiteral("%1 %2 %3").arg(reason).arg(c.how == How::fileFailed).arg(c.kept);
+        EXPECT_EQ(ended, c.how == How::listener ? QStringList{} : QStringList{signalled});
         EXPECT_EQ(QFileInfo::exists(recording->outputFile), c.kept);
+        if (c.kept) {
+            QFile file(recording->outputFile);
+            ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+            EXPECT_EQ(file.readAll(), c.received); // what was written, whole
+        }
     }
 
     // The end of a recorder that was already replaced ends nothing.
     ASSERT_EQ(runTask(handler().startRecord(QStringLiteral("a"))), 0);
     const auto first = env.engine.recordings.last();
-    ASSERT_EQ(runTask(handler().startRecord(QStringLiteral("b"))), 0);
-    ASSERT_TRUE(first->recorder);
+    std::optional<int> answer;
+    toolkit::fireAndForget(startInto(handler(), QStringLiteral("b"), answer), QStringLiteral("test"));
+    ASSERT_TRUE(first->recorder); // its deletion waits for the event loop
     first->recorder->end(QStringLiteral("late"));
     EXPECT_TRUE(handler().isRecording());
     EXPECT_TRUE(env.engine.recordings.last()->running);
+    EXPECT_TRUE(testing_support::waitUntil([&] { return answer == DesktopAudioHandler::kRecordStarted; }));
 }
 
 TEST_F(AudioHandlerTest, ARecorderThatCannotStartAnswersMinusOneAndNothingRecords)
@@ -562,6 +589,80 @@ TEST_F(AudioHandlerTest, ARecorderThatCannotStartAnswersMinusOneAndNothingRecord
     EXPECT_EQ(runTask(handler().startRecord(QStringLiteral("c"))), -1);
     EXPECT_FALSE(handler().isRecording());
     EXPECT_EQ(env.engine.recordings.size(), 1);
+}
+
+TEST_F(AudioHandlerTest, TheStartIsAnsweredOnlyOnceTheRecorderWritesOrCannot)
+{
+    runTask(handler().prepareAudioContent(env.liveUrl(), true));
+    QStringList ended;
+    QObject::connect(&handler(), &DesktopAudioHandler::recordingEnded, [&](const QString &reason) { ended.append(reason); });
+    env.engine.recordersConfirmStart = false;
+    enum class Then { writes, cannotCreateTheFile, sourceFails, listenerStops };
+    const struct
+    {
+        const char *what;
+        Then then;
+        int answer;
+        bool recording;
+    } cases[] = {
+        {"it writes", Then::writes, DesktopAudioHandler::kRecordStarted, true},
+        {"the folder cannot be written", Then::cannotCreateTheFile, DesktopAudioHandler::kRecordFailed, false},
+        {"the source fails first", Then::sourceFails, DesktopAudioHandler::kRecordFailed, false},
+        {"the listener stops it first", Then::listenerStops, DesktopAudioHandler::kRecordStopped, false},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        std::optional<int> answer;
+        toolkit::fireAndForget(startInto(handler(), QStringLiteral("아침_20261214090000"), answer), QStringLiteral("test"));
+        testing_support::waitUntil([] { return false; }, 0);
+        EXPECT_FALSE(answer.has_value());
+        EXPECT_TRUE(handler().isRecording()); // the record button shows it at once
+        auto *recorder = env.engine.recordings.last()->recorder.data();
+        switch (c.then) {
+        case Then::writes: recorder->confirmStart(); break;
+        case Then::cannotCreateTheFile: recorder->failWriting(QStringLiteral("cannot create /x/y.mp3: Read-only file system")); break;
+        case Then::sourceFails: recorder->end(QStringLiteral("connection refused")); break;
+        case Then::listenerStops: runTask(handler().stopRecord()); break;
+        }
+        EXPECT_EQ(answer, c.answer);
+        EXPECT_EQ(handler().isRecording(), c.recording);
+        EXPECT_EQ(QFileInfo::exists(env.engine.recordings.last()->outputFile), c.recording); // an empty file is not left
+        runTask(handler().stopRecord());
+    }
+    // A recording that never started is told by its start's answer, not as one that ended.
+    EXPECT_TRUE(ended.isEmpty());
+}
+
+TEST_F(AudioHandlerTest, ALiveRecordingIsCutToTheTimeItLastedAtAFrameAndAnEpisodeIsNot)
+{
+    // Twenty seconds of MPEG-1 layer III frames, 128 kbit/s at 44.1 kHz: 417 bytes and
+    // 1152 / 44.1 ms each.
+    constexpr int kFrameBytes = 417;
+    constexpr double kFrameMs = 1152 / 44.1;
+    QByteArray frame("\xff\xfb\x90\x64", 4);
+    frame.append(QByteArray(kFrameBytes - 4, '\0'));
+    const QByteArray twentySeconds = frame.repeated(static_cast<qsizetype>(20000 / kFrameMs) + 1);
+    const struct
+    {
+        QString url;
+        bool live;
+        qsizetype size;
+    } cases[] = {
+        {env.liveUrl(), true, static_cast<qsizetype>(std::ceil(7000 / kFrameMs)) * kFrameBytes},
+        {PlayerEnvironment::podcastUrl(), false, twentySeconds.size()},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.url.toStdString());
+        runTask(handler().prepareAudioContent(c.url, c.live));
+        ASSERT_EQ(runTask(handler().startRecord(QStringLiteral("아침_20261214090000"))), DesktopAudioHandler::kRecordStarted);
+        // The recorder takes in at once what the stream buffered, then keeps pace.
+        const auto recording = env.engine.recordings.last();
+        recording->recorder->write(twentySeconds);
+        env.time.advance(7000);
+        runTask(handler().stopRecord());
+        EXPECT_EQ(QFileInfo(recording->outputFile).size(), c.size);
+        QFile::remove(recording->outputFile);
+    }
 }
 
 } // namespace

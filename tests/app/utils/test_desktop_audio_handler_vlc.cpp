@@ -16,6 +16,7 @@
 #include "tests/support/test_config.h"
 #include "tests/support/test_helpers.h"
 
+#include <QDateTime>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QJsonArray>
@@ -27,6 +28,9 @@
 #include <QThread>
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <optional>
 
 using namespace std::chrono_literals;
 using testing_support::runTask;
@@ -80,6 +84,30 @@ protected:
             kPlaybackWaitMs);
     }
 
+    // What ffprobe reads of a file: its "format" and its first stream; empty without ffprobe.
+    static std::pair<QJsonObject, QJsonObject> probe(const QString &path)
+    {
+        if (!QFileInfo(QStringLiteral(DOD_FFPROBE)).isExecutable())
+            return {};
+        QProcess process;
+        process.start(QStringLiteral(DOD_FFPROBE), {QStringLiteral("-v"), QStringLiteral("error"), QStringLiteral("-of"), QStringLiteral("json"),
+                                                    QStringLiteral("-show_format"), QStringLiteral("-show_streams"), path});
+        if (!process.waitForFinished(30000))
+            return {};
+        const QJsonObject info = QJsonDocument::fromJson(process.readAllStandardOutput()).object();
+        return {info.value(QStringLiteral("format")).toObject(), info.value(QStringLiteral("streams")).toArray().first().toObject()};
+    }
+    // The live segments requested in the stand-in's output, in order. Their numbers count the
+    // stream's two-second segments on the wall clock: segment n starts at n * 2 s.
+    static QList<qint64> segmentsRequested(const QString &output)
+    {
+        static const QRegularExpression segment(QStringLiteral("vav939\\.stream/media_(\\d+)\\.ts"));
+        QList<qint64> numbers;
+        for (const QRegularExpressionMatch &match : segment.globalMatch(output))
+            numbers.append(match.captured(1).toLongLong());
+        return numbers;
+    }
+
     QTemporaryDir dir;
     // A Documents folder whose path holds a blank and a quote, as a listener's may.
     QTemporaryDir documents{QDir::tempPath() + QStringLiteral("/dod o'brien \"docs\" XXXXXX")};
@@ -128,20 +156,15 @@ TEST_F(VlcAgainstStandin, ARecordingOfAFewSecondsIsAnMp3File)
     runTask(handler->prepareAudioContent(liveUrl(), true));
     ASSERT_EQ(runTask(handler->startRecord(QStringLiteral("밤의 '음악' {편지}_20261214220000"))), 0);
     const QString path = QDir(DesktopFileManager::instance().savedRecordPath()).filePath(QStringLiteral("밤의 _음악_ _편지__20261214220000.mp3"));
-    ASSERT_TRUE(waitUntil([&] { return QFileInfo(path).size() > 48000; }, kPlaybackWaitMs)); // about 3 s at 128 kbit/s
+    ASSERT_TRUE(positionAdvances(3000)); // the file is cut to the time recorded
     runTask(handler->stopRecord());
     EXPECT_FALSE(handler->isRecording());
 
     if (!QFileInfo(QStringLiteral(DOD_FFPROBE)).isExecutable())
         GTEST_SKIP() << "ffprobe is not installed";
-    QProcess probe;
-    probe.start(QStringLiteral(DOD_FFPROBE), {QStringLiteral("-v"), QStringLiteral("error"), QStringLiteral("-of"), QStringLiteral("json"),
-                                              QStringLiteral("-show_format"), QStringLiteral("-show_streams"), path});
-    ASSERT_TRUE(probe.waitForFinished(30000));
-    const QJsonObject info = QJsonDocument::fromJson(probe.readAllStandardOutput()).object();
-    EXPECT_EQ(info.value(QStringLiteral("format")).toObject().value(QStringLiteral("format_name")).toString(), QStringLiteral("mp3"));
-    EXPECT_GT(info.value(QStringLiteral("format")).toObject().value(QStringLiteral("duration")).toString().toDouble(), 2.0);
-    const QJsonObject stream = info.value(QStringLiteral("streams")).toArray().first().toObject();
+    const auto [format, stream] = probe(path);
+    EXPECT_EQ(format.value(QStringLiteral("format_name")).toString(), QStringLiteral("mp3"));
+    EXPECT_GT(format.value(QStringLiteral("duration")).toString().toDouble(), 2.0);
     EXPECT_EQ(stream.value(QStringLiteral("codec_name")).toString(), QStringLiteral("mp3"));
     EXPECT_EQ(stream.value(QStringLiteral("sample_rate")).toString(), QStringLiteral("44100"));
 }
@@ -163,11 +186,12 @@ TEST_F(VlcAgainstStandin, ARecordingEndsWithItsSourceAndAFileWithoutAudioIsRemov
     EXPECT_TRUE(files.first().fileName().endsWith(QStringLiteral("_20261214220000.mp3"))) << files.first().fileName().toStdString();
     EXPECT_GT(files.first().size(), 1000000); // 75 s at 128 kbit/s
 
-    // A source that cannot be reached records nothing, and leaves no file behind.
+    // A source that cannot be reached records nothing, and leaves no file behind: the start
+    // says so.
     runTask(handler->prepareAudioContent(QStringLiteral("http://127.0.0.1:%1/gone.m3u8").arg(fakes::FakeHttpServer::closedPort()), true));
-    ASSERT_EQ(runTask(handler->startRecord(QStringLiteral("없음_20261214220000"))), 0);
-    ASSERT_TRUE(waitUntil([&] { return !handler->isRecording(); }, kPlaybackWaitMs));
-    EXPECT_EQ(ended.size(), 2);
+    EXPECT_EQ(runTask(handler->startRecord(QStringLiteral("없음_20261214220000"))), DesktopAudioHandler::kRecordFailed);
+    EXPECT_FALSE(handler->isRecording());
+    EXPECT_EQ(ended.size(), 1);
     EXPECT_EQ(folder.entryInfoList(QDir::Files), files);
 }
 
@@ -193,6 +217,79 @@ TEST_F(VlcAgainstStandin, EveryOpeningOfASourceThatCannotBeReachedReportsItsEnd)
         ASSERT_TRUE(over(player->playbackState()));
         EXPECT_TRUE(waitUntil([&] { return ends == attempt; }, 10000)) << ends << " ends reported";
     }
+}
+
+TEST_F(VlcAgainstStandin, ARecorderSaysWhenItsFileCannotBeCreatedOrWritten)
+{
+    // As root, permission bits stop no write: a path under a regular file cannot be created,
+    // as in a folder that cannot be written, and every write to /dev/full fails as on a full disk.
+    QFile plain(dir.filePath(QStringLiteral("plain")));
+    ASSERT_TRUE(plain.open(QIODevice::WriteOnly));
+    plain.close();
+    const struct
+    {
+        const char *what;
+        QString output;
+        QString says;
+    } cases[] = {
+        {"a folder that cannot be written", dir.filePath(QStringLiteral("plain/a.mp3")), QStringLiteral("Not a directory")},
+        {"a full disk", QStringLiteral("/dev/full"), QStringLiteral("No space left on device")},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        std::unique_ptr<platform::IMediaRecorder> recorder = engine.createRecorder(0, platform::MediaSource::network(liveUrl()), c.output);
+        std::optional<std::pair<QString, bool>> ended;
+        QObject::connect(recorder.get(), &platform::IMediaRecorder::ended,
+                         [&](const QString &reason, bool outputFailed) { ended.emplace(reason, outputFailed); });
+        ASSERT_TRUE(recorder->start());
+        ASSERT_TRUE(waitUntil([&] { return ended.has_value(); }, kPlaybackWaitMs));
+        EXPECT_TRUE(ended->second);
+        EXPECT_TRUE(ended->first.contains(c.says)) << ended->first.toStdString();
+    }
+
+    // Through the handler: a recording whose file cannot be created does not start, and the
+    // folder's contents stay as they were.
+    runTask(handler->prepareAudioContent(liveUrl(), true));
+    const QDir folder(DesktopFileManager::instance().savedRecordPath());
+    ASSERT_TRUE(folder.mkdir(QStringLiteral("막힘_20261214220000.mp3"))); // a file cannot be made where a folder is
+    EXPECT_EQ(runTask(handler->startRecord(QStringLiteral("막힘_20261214220000"))), DesktopAudioHandler::kRecordFailed);
+    EXPECT_FALSE(handler->isRecording());
+    EXPECT_TRUE(QFileInfo(folder.filePath(QStringLiteral("막힘_20261214220000.mp3"))).isDir());
+}
+
+TEST_F(VlcAgainstStandin, ALiveRecordingStartsWhereTheListenerIsAndLastsAsLongAsItWasRecorded)
+{
+    const qint64 opened = QDateTime::currentMSecsSinceEpoch();
+    runTask(handler->prepareAudioContent(liveUrl(), true));
+    ASSERT_TRUE(waitUntil([&] { return handler->player().position() > 0; }, kPlaybackWaitMs));
+    const qint64 audible = QDateTime::currentMSecsSinceEpoch();
+    ASSERT_TRUE(positionAdvances(3000));
+
+    const QString before = QString::fromUtf8(standin.output());
+    const qint64 pressed = QDateTime::currentMSecsSinceEpoch();
+    ASSERT_EQ(runTask(handler->startRecord(QStringLiteral("기록_20261214220000"))), DesktopAudioHandler::kRecordStarted);
+    ASSERT_TRUE(positionAdvances(8000)); // the listener hears eight seconds more
+    runTask(handler->stopRecord());
+    const qint64 lasted = QDateTime::currentMSecsSinceEpoch() - pressed;
+
+    // The player started hearing its first segment when its audio began; the recorder's
+    // first segment is the oldest one asked for after the press.
+    const QList<qint64> played = segmentsRequested(before);
+    const QList<qint64> recorded = segmentsRequested(QString::fromUtf8(standin.output()).mid(before.size()));
+    ASSERT_FALSE(played.isEmpty());
+    ASSERT_FALSE(recorded.isEmpty());
+    const qint64 heardAtPress = played.first() * 2000 + (pressed - audible);
+    const qint64 recordingStarts = *std::min_element(recorded.begin(), recorded.end()) * 2000;
+    // Both start at the same distance from the stream's newest segment, each counted from a
+    // segment's start: they meet within one segment, beside the player's own start-up time.
+    EXPECT_LE(std::abs(recordingStarts - heardAtPress), 2000 + (audible - opened))
+        << "the recording starts " << recordingStarts - heardAtPress << " ms after what was heard";
+
+    if (!QFileInfo(QStringLiteral(DOD_FFPROBE)).isExecutable())
+        GTEST_SKIP() << "ffprobe is not installed";
+    const QString path = QDir(DesktopFileManager::instance().savedRecordPath()).filePath(QStringLiteral("기록_20261214220000.mp3"));
+    const double seconds = probe(path).first.value(QStringLiteral("duration")).toString().toDouble();
+    EXPECT_NEAR(seconds * 1000, lasted, 2000) << "recorded for " << lasted << " ms";
 }
 
 TEST_F(VlcAgainstStandin, WithoutASoundDeviceThePlayersStartWithNoAudioOutputDecidedOnce)

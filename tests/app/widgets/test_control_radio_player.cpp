@@ -16,6 +16,7 @@
 #include <QFileInfo>
 #include <QIcon>
 #include <QLabel>
+#include <QPushButton>
 #include <QTest>
 #include <QVBoxLayout>
 
@@ -83,6 +84,19 @@ QString shownNotice(toolkit::Navigator *window)
             return label->text();
     }
     return {};
+}
+
+// Presses the shown notice's button.
+void closeNotice(PlayingServices &s)
+{
+    auto *route = qobject_cast<toolkit::ModalRoute *>(s.services.window->currentRoute());
+    auto *dialog = route ? qobject_cast<OnebuttonDialog *>(route->content()) : nullptr;
+    ASSERT_NE(dialog, nullptr);
+    QTest::mouseClick(dialog->button(), Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([&] {
+        s.services.settle(50);
+        return shownNotice(s.services.window.get()).isEmpty();
+    }));
 }
 
 TEST(RadioTrackGeometry, ValuesAndPositionsMeetOnTheSameSteps)
@@ -349,6 +363,28 @@ TEST(ControlRadioPlayer, TheRecordButtonNamesTheRecordingReportsItAndSaysWhenItC
     EXPECT_FALSE(shown.controller().isRecording());
     EXPECT_FALSE(record->isRecording());
     EXPECT_FALSE(record->isBlinking());
+    closeNotice(s);
+
+    // A recorder that starts, then cannot create its file (a folder that cannot be written):
+    // the dialog again, and no report, which goes out only once a recorder writes.
+    const auto reports = [&] { return s.services.env.server.requestsTo(QStringLiteral("/50/99/Data_AppAct_RecordStart.asp")).size(); };
+    const qsizetype reported = reports();
+    s.services.env.engine.recordersStart = true;
+    s.services.env.engine.recordersConfirmStart = false;
+    QTest::mouseClick(record, Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([&] {
+        s.settle();
+        return shown.controller().isRecording();
+    }));
+    s.services.settle(50);
+    EXPECT_EQ(reports(), reported);
+    s.services.env.engine.recordings.last()->recorder->failWriting(QStringLiteral("cannot create: Read-only file system"));
+    EXPECT_TRUE(waitUntil([&] {
+        s.services.settle(50);
+        return shownNotice(s.services.window.get()) == RadioPlayerController::kRecordStartFailedText;
+    }));
+    EXPECT_FALSE(shown.controller().isRecording());
+    EXPECT_EQ(reports(), reported);
 }
 
 TEST(ControlRadioPlayer, IdleTicksRepaintNothingThatDidNotMove)

@@ -117,36 +117,65 @@ TEST(InstantRecordPlayer, GivesTheRadioBackLiveAfterTheSheetCloses)
     EXPECT_LT(screen.s.player().secTimedMachine(), PlayerProvider::kTimeShiftFromMs);
 }
 
-TEST(InstantRecordPlayer, ClosesWhenAnotherSourceTakesOverAndGivesTheEpisodeBackWhereItWas)
+// An episode playing at 125 s when a recording is opened.
+struct EpisodeUnderRecording
 {
+    EpisodeUnderRecording()
+    {
+        if (!screen.s.ready)
+            return;
+        runTask(screen.s.player().setSrc(episode, std::nullopt, PlayerMode::podcastPlayer, [this] { ++ended; },
+                                         PlayingContentInfo{QStringLiteral("팟캐스트"), QStringLiteral("1회"), {}}));
+        screen.s.engine().setDuration(600000);
+        screen.s.engine().setPosition(125400);
+        shown = screen.openRecording();
+        opened = screen.sheet<ControlInstantPlayer>() != nullptr && screen.opened(screen.recording());
+    }
+
     Screen screen;
-    ASSERT_TRUE(screen.s.ready);
     const QString episode = player_testing::PlayerEnvironment::podcastUrl();
     int ended = 0;
-    runTask(screen.s.player().setSrc(episode, std::nullopt, PlayerMode::podcastPlayer, [&ended] { ++ended; },
-                                     PlayingContentInfo{QStringLiteral("팟캐스트"), QStringLiteral("1회"), {}}));
-    screen.s.engine().setDuration(600000);
-    screen.s.engine().setPosition(125400);
+    QCoro::Task<void> shown;
+    bool opened = false;
+};
 
-    auto shown = screen.openRecording();
-    ASSERT_NE(screen.sheet<ControlInstantPlayer>(), nullptr);
-    ASSERT_TRUE(screen.opened(screen.recording()));
-    EXPECT_EQ(ended, 1); // the episode's end callback ran when the recording replaced it
-    screen.s.services.settle(PlayerProvider::kTickMs * 2);
-    ASSERT_NE(screen.sheet<ControlInstantPlayer>(), nullptr); // its own source keeps it open
+TEST(InstantRecordPlayer, GivesTheEpisodeBackWhereItWasWithItsEndCallback)
+{
+    EpisodeUnderRecording f;
+    ASSERT_TRUE(f.opened);
+    EXPECT_EQ(f.ended, 1); // the episode's end callback ran when the recording replaced it
+    f.screen.s.services.settle(PlayerProvider::kTickMs * 2);
+    ASSERT_NE(f.screen.sheet<ControlInstantPlayer>(), nullptr); // its own source keeps it open
 
-    // A channel change takes the player over: the sheet closes, then the episode comes back.
-    runTask(screen.s.player().onStationChange());
-    screen.s.services.settle(PlayerProvider::kTickMs);
-    EXPECT_EQ(screen.sheet<ControlInstantPlayer>(), nullptr);
-    ASSERT_TRUE(screen.opened(episode));
-    runTask(std::move(shown));
-    EXPECT_EQ(screen.s.player().mode(), PlayerMode::podcastPlayer);
-    EXPECT_EQ(screen.s.engine().seeks.last(), 125000);
-    EXPECT_EQ(screen.s.player().currentTitle(), QStringLiteral("팟캐스트"));
-    ASSERT_TRUE(screen.s.player().onEnd());
-    screen.s.player().onEnd()();
-    EXPECT_EQ(ended, 2); // the episode's own callback again
+    f.screen.tapOutside();
+    ASSERT_TRUE(f.screen.opened(f.episode));
+    runTask(std::move(f.shown));
+    EXPECT_EQ(f.screen.s.player().mode(), PlayerMode::podcastPlayer);
+    EXPECT_EQ(f.screen.s.engine().seeks.last(), 125000);
+    EXPECT_EQ(f.screen.s.player().currentTitle(), QStringLiteral("팟캐스트"));
+    ASSERT_TRUE(f.screen.s.player().onEnd());
+    f.screen.s.player().onEnd()();
+    EXPECT_EQ(f.ended, 2); // the episode's own callback again
+}
+
+TEST(InstantRecordPlayer, ClosesWhenAnotherSourceTakesOverAndLeavesThatSourcePlaying)
+{
+    EpisodeUnderRecording f;
+    ASSERT_TRUE(f.opened);
+    f.screen.s.services.settle(PlayerProvider::kTickMs * 2);
+
+    // A channel change takes the player over: the sheet closes and the channel keeps playing,
+    // the episode does not come back over it.
+    runTask(f.screen.s.player().onStationChange());
+    f.screen.s.services.settle(PlayerProvider::kTickMs);
+    EXPECT_EQ(f.screen.sheet<ControlInstantPlayer>(), nullptr);
+    runTask(std::move(f.shown));
+    f.screen.s.services.settle(PlayerProvider::kTickMs * 2);
+    const QString live = PlayingServices::liveUrl(0);
+    EXPECT_EQ(f.screen.s.openedUrl(), live);
+    EXPECT_TRUE(f.screen.s.player().isPlayingUrl(live));
+    EXPECT_EQ(f.screen.s.player().mode(), PlayerMode::radioStreaming);
+    EXPECT_EQ(f.ended, 1);
 }
 
 } // namespace

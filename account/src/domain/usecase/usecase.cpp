@@ -122,7 +122,10 @@ QCoro::Task<VAVUserData> VAVAuthUsecase::userInfoCheck(EntityInfoCheckEssential 
     updateDeviceInfo();
     const EntityInfoCheckQueryFull query = EntityInfoCheckQueryFull::fromEssential(
         essential, m_loginQuery.reqAppType, m_loginQuery.osVer, m_loginQuery.deviceName, m_loginQuery.deviceType);
-    DevLog::log(kTag, QStringLiteral("userInfoCheck query : ") + QString::fromUtf8(query.toJson()));
+    // The token is the machine's hardware address: the log says only whether it is there.
+    EntityInfoCheckQueryFull shown = query;
+    shown.FCMToken = query.FCMToken.isEmpty() ? QStringLiteral("(empty)") : QStringLiteral("(set)");
+    DevLog::log(kTag, QStringLiteral("userInfoCheck query : ") + QString::fromUtf8(shown.toJson()));
 
     auto checking = m_repository->userInfoCheck(query);
     const VAVUserData user = co_await std::move(checking);
