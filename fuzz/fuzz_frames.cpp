@@ -8,41 +8,25 @@
 // at most once, and ends by its wait.
 #include "app/managers/manager_app.h"
 #include "app/sockets/socket_base.h"
-#include "app/sockets/socket_connection.h"
 #include "app/utils/logger.h"
+#include "fuzz/fed_connection.h"
 #include "fuzz/fuzz_entry.h"
 #include "platform/app_config.h"
 #include "tests/support/fake_time.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
-#include <QEvent>
-#include <QPointer>
 
+#include <algorithm>
 #include <memory>
 
 namespace {
 
+using fuzzing::FedConnection;
+using fuzzing::settle;
+
 constexpr quint8 kStatusCode = 0x01;
 constexpr quint8 kDataCode = 0x02;
-
-// A peer that connects at once and hands the listener exactly the reads it is fed.
-class FedConnection : public SocketConnection
-{
-public:
-    void open(const QString &, quint16) override { Q_EMIT connected(); }
-    bool send(const QByteArray &bytes) override
-    {
-        if (bytes.size() == 4 && static_cast<quint8>(bytes.at(1)) == kDataCode)
-            ++dataRequests;
-        return true;
-    }
-    void closeAndDelete() override { deleteLater(); }
-    void abortAndDelete() override { deleteLater(); }
-    void feed(const QByteArray &bytes) { Q_EMIT received(bytes); }
-
-    static inline int dataRequests = 0;
-};
 
 struct Delivery
 {
@@ -52,7 +36,6 @@ struct Delivery
 };
 
 Delivery delivered;
-QPointer<FedConnection> peer;
 
 QCoro::Task<void> recordDelivery(qint32 tc, QString text)
 {
@@ -72,12 +55,6 @@ QCoro::Task<void> runCheck(SocketBase *socket, bool *finished)
     *finished = true;
 }
 
-void settle()
-{
-    QCoreApplication::processEvents();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-}
-
 } // namespace
 
 extern "C" int LLVMFuzzerInitialize(int *argc, char ***argv)
@@ -91,11 +68,7 @@ extern "C" int LLVMFuzzerInitialize(int *argc, char ***argv)
     config.socketPort = 9;
     platform::setConfig(config);
     AppManager::setAppRunningState(AppRunningState::normal);
-    SocketConnection::installFactory([]() -> SocketConnection * {
-        auto *connection = new FedConnection();
-        peer = connection;
-        return connection;
-    });
+    FedConnection::install();
     return 0;
 }
 
@@ -104,7 +77,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     if (size == 0)
         return 0;
     delivered = {};
-    FedConnection::dataRequests = 0;
+    FedConnection::sent.clear();
     // Time of its own for every input, at noon: the daily reset of the time code never
     // falls inside a check.
     fakes::VirtualTime time(QDateTime(QDate(2026, 12, 15), QTime(12, 0), Qt::LocalTime));
@@ -116,22 +89,25 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     bool finished = false;
     runCheck(socket.get(), &finished);
     settle();
-    fuzzing::check(!peer.isNull() || finished, "the check neither connected nor ended");
+    fuzzing::check(!FedConnection::last.isNull() || finished, "the check neither connected nor ended");
 
     std::size_t at = 1;
-    while (at < size && peer) {
+    while (at < size && FedConnection::last) {
         const std::size_t length = data[at] == 0 ? size - at - 1 : std::min<std::size_t>(data[at], size - at - 1);
         ++at;
         const QByteArray read(reinterpret_cast<const char *>(data + at), static_cast<qsizetype>(length));
         at += length;
-        peer->feed(read);
+        FedConnection::last->feed(read);
         settle();
     }
     time.advance(SocketBase::kReplyWaitMs + 1);
     settle();
 
     fuzzing::check(finished, "a check did not end by its wait");
-    fuzzing::check(FedConnection::dataRequests <= 1, "the data was asked for more than once in one check");
+    const auto dataRequests = std::count_if(FedConnection::sent.cbegin(), FedConnection::sent.cend(), [](const QByteArray &bytes) {
+        return bytes.size() == 4 && static_cast<quint8>(bytes.at(1)) == kDataCode;
+    });
+    fuzzing::check(dataRequests <= 1, "the data was asked for more than once in one check");
     fuzzing::check(delivered.count <= 1, "one check handed on more than one payload");
     if (delivered.count == 1) {
         // A data reply that no status reply asked for is handed on with time code 0.

@@ -63,7 +63,7 @@ std::optional<Model> readRecord(const char *operation, const QJsonObject &map)
     }
 }
 
-QDateTime koreaMidnightPlus(int hhmm)
+QDateTime koreaMidnightPlus(qint64 hhmm)
 {
     return AppManager::currentDateWithoutCurrentTime().addSecs(std::chrono::seconds(IntExtension::roziziTime(hhmm)).count());
 }
@@ -369,8 +369,10 @@ void ProgramInfoDataManager::onReceiveVisibleRadioData(QJsonObject map, int regi
         return;
     }
     const QDateTime opening = koreaMidnightPlus(record->startTime);
-    // An end before the start is on the next day: 2330 to 0100 closes at 25:00.
-    const QDateTime closing = koreaMidnightPlus(record->endTime < record->startTime ? record->endTime + 2400 : record->endTime);
+    // An end before the start is on the next day: 2330 to 0100 closes at 25:00. The server's
+    // end may be any int: the day is added in 64 bits.
+    const qint64 end = record->endTime;
+    const QDateTime closing = koreaMidnightPlus(record->endTime < record->startTime ? end + 2400 : end);
     if (opening < AppManager::currentDate()) {
         holdVisibleRadio(*record, closing);
         notifyListenersAfterFrame();

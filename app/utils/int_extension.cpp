@@ -1,6 +1,6 @@
 #include "app/utils/int_extension.h"
 
-std::chrono::minutes IntExtension::roziziTime(int n)
+std::chrono::minutes IntExtension::roziziTime(qint64 n)
 {
     const qint64 hours = n / 100; // C++ division already rounds toward zero
     qint64 minutes = n % 100;     // but its remainder keeps the sign of n

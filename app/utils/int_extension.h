@@ -12,8 +12,9 @@ public:
     IntExtension() = delete;
 
     // n / 100 hours (rounded toward zero) and n mod 100 minutes, the remainder taken in
-    // 0 to 99. The minutes part is not carried into hours: 75 is 75 minutes.
-    static std::chrono::minutes roziziTime(int n);
+    // 0 to 99. The minutes part is not carried into hours: 75 is 75 minutes. Wider than an
+    // int, so that a time moved to the next day (+ 2400) cannot overflow.
+    static std::chrono::minutes roziziTime(qint64 n);
 
     // n in decimal filled with "0" to six characters and read as HHMMSS: "MM:SS" when the
     // hours are "00", else "HH:MM:SS". Longer numbers use their first six characters.

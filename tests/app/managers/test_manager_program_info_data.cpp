@@ -17,6 +17,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <limits>
 #include <optional>
 
 using namespace program_data_testing;
@@ -365,6 +366,8 @@ TEST_F(ProgramDataTest, TheVisibleRadioIsHeldOnlyInsideItsWindow)
         {"across midnight", {{2358, 1, 2355, 5, 1}, {2404, 0, 0, 0, 1}, {2405, 0, 0, 0, 0}}},
         {"no window", {{1005, 1, 0, 0, 1}, {1020, 0, 0, 0, 1}}},
         {"a closed window shows nothing", {{1005, 1, 800, 900, 0}}},
+        // An end before the start moves a day on, even at the end of the int range.
+        {"a window beyond any day", {{1005, 1, std::numeric_limits<int>::max(), std::numeric_limits<int>::max() - 1, 0}}},
         // The earlier record's closing must not end the newer one.
         {"a new record replaces the held one", {{1005, 1, 1000, 1010, 1}, {1009, 2, 1005, 1020, 2}, {1011, 0, 0, 0, 2},
                                                 {1020, 0, 0, 0, 0}}},

@@ -11,9 +11,11 @@ namespace {
 
 TEST(IntExtension, RoziziTimeSplitsHoursAndMinutes)
 {
-    const std::pair<int, minutes> cases[] = {
+    const std::pair<qint64, minutes> cases[] = {
         {930, 9h + 30min}, {0, 0min},   {2400, 24h},          {2359, 23h + 59min},
         {75, 75min},       {100, 1h},   {-130, -1h + 70min},  {-30, 70min},
+        // The largest int moved to the next day.
+        {2147483646LL + 2400, hours(21474860) + 46min},
     };
     for (const auto &[n, expected] : cases) {
         EXPECT_EQ(IntExtension::roziziTime(n), expected) << n;
