@@ -125,7 +125,7 @@ TEST(RadioPlayerController, AProgrammeAcrossMidnightKeepsItsRealStartAndEnd)
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
-        Bar bar(c.steps.front().clock, c.day);
+        LiveBar bar(c.steps.front().clock, c.day);
         ASSERT_TRUE(bar.s.ready);
         PlayingServices &s = bar.s;
         RadioPlayerController &controller = bar.controller;

@@ -248,12 +248,12 @@ TEST_F(MyPageTest, EmptyAndFailedSections)
 TEST_F(MyPageTest, RetryLoadsTheFailedSectionAgain)
 {
     server.route(kSongs, FakeReply::text("down", 500));
-    server.route(kReplies, FakeReply::closeWithoutAnswer());
+    server.route(kMyReplies, FakeReply::closeWithoutAnswer());
     open();
     ASSERT_EQ(page->songs().content->state(), LoadState::error);
     ASSERT_EQ(page->activity().content->state(), LoadState::error);
 
-    server.route(kSongs, listOf("MySongList", songRows(2)));
+    server.route(kSongs, listReply("MySongList", songRows(2)));
     QTest::mouseClick(page->songs().content->retryButton(), Qt::LeftButton);
     idle();
     EXPECT_EQ(page->songs().content->state(), LoadState::ready);
@@ -261,7 +261,7 @@ TEST_F(MyPageTest, RetryLoadsTheFailedSectionAgain)
     EXPECT_EQ(page->activity().content->state(), LoadState::error);
     EXPECT_EQ(server.requestsTo(kTexts).size(), 1);
 
-    server.route(kReplies, listOf("My_Reply", replyRows(2)));
+    server.route(kMyReplies, listReply("My_Reply", replyRows(2)));
     server.clearRequests();
     QTest::mouseClick(page->activity().content->retryButton(), Qt::LeftButton);
     idle();
@@ -269,7 +269,7 @@ TEST_F(MyPageTest, RetryLoadsTheFailedSectionAgain)
     EXPECT_EQ(page->activityRecords().size(), 2);
     EXPECT_TRUE(page->activity().seeAll->isVisible());
     EXPECT_EQ(server.requestsTo(kTexts).size(), 1);
-    EXPECT_EQ(server.requestsTo(kReplies).size(), 1);
+    EXPECT_EQ(server.requestsTo(kMyReplies).size(), 1);
     EXPECT_TRUE(server.requestsTo(kSongs).isEmpty());
 }
 
@@ -277,14 +277,14 @@ TEST_F(MyPageTest, RetryLoadsTheFailedSectionAgain)
 // come last.
 TEST_F(MyPageTest, TheNewestActivityLoadWins)
 {
-    server.route(kReplies, listOf("My_Reply", replyRows(2)));
+    server.route(kMyReplies, listReply("My_Reply", replyRows(2)));
     open();
-    server.route(kReplies, listOf("My_Reply", replyRows(2)).delayed(testing_support::scaledWaitMs(600)));
+    server.route(kMyReplies, listReply("My_Reply", replyRows(2)).delayed(testing_support::scaledWaitMs(600)));
     visitHistory();
-    ASSERT_TRUE(waitFor([this] { return server.requestsTo(kReplies).size() == 2; }));
-    server.route(kReplies, listOf("My_Reply", {replyRows(2).at(1)}));
+    ASSERT_TRUE(waitFor([this] { return server.requestsTo(kMyReplies).size() == 2; }));
+    server.route(kMyReplies, listReply("My_Reply", {replyRows(2).at(1)}));
     visitHistory();
-    ASSERT_TRUE(waitFor([this] { return server.requestsTo(kReplies).size() == 3; }));
+    ASSERT_TRUE(waitFor([this] { return server.requestsTo(kMyReplies).size() == 3; }));
     idle();
     EXPECT_FALSE(page->isLoading());
     EXPECT_EQ(page->activityRecords().size(), 1);
