@@ -3,6 +3,7 @@
 #include "app/apis/api_data_app_act_record_start.h"
 #include "app/apis/api_report.h"
 #include "app/managers/manager_app.h"
+#include "app/managers/channel_time_table.h"
 #include "app/managers/manager_auth.h"
 #include "app/managers/manager_onair_program_provider.h"
 #include "app/managers/manager_program_info_data.h"
@@ -24,32 +25,10 @@ constexpr auto kTag = "RadioPlayerController";
 constexpr qint64 kDayMs = 24LL * 3600 * 1000;
 constexpr QRgb kPodcastColor = 0xFFFF4C53;
 
-qint64 toMs(std::chrono::microseconds duration)
-{
-    return std::chrono::duration_cast<std::chrono::milliseconds>(duration).count();
-}
-
 // The slot before the first tick: the whole day, no programme.
 ProgramTimeInfoRef wholeDaySlot()
 {
     return std::make_shared<const ProgramTimeInfo>(ProgramTimeInfo::Duration(0), std::chrono::hours(24), ModelProgram{});
-}
-
-// The part of slot's programme on the other side of midnight: before, the slot ending at 24:00
-// that a slot starting at 00:00 continues; after, the slot starting at 00:00 that a slot ending
-// at 24:00 runs on into. Nothing when the slot does not touch midnight there.
-const ProgramTimeInfo *partAcrossMidnight(const QList<ProgramTimeInfoRef> &daySlots, const ProgramTimeInfo &slot, bool before)
-{
-    using namespace std::chrono_literals;
-    if (!slot.program.isValid() || (before ? slot.start != 0h : slot.end != 24h))
-        return nullptr;
-    for (const ProgramTimeInfoRef &other : daySlots) {
-        if (!other || other.get() == &slot || !other->program.isValid() || other->program.pid != slot.program.pid)
-            continue;
-        if (before ? (other->end == 24h && other->start > 0h) : (other->start == 0h && other->end < 24h))
-            return other.get();
-    }
-    return nullptr;
 }
 
 } // namespace
@@ -69,16 +48,8 @@ QString RadioProgessValue::toString() const
 RadioPlayerController::RadioProgress RadioPlayerController::radioProgress(const ProgramTimeInfo &slot, qint64 positionTime,
                                                                          const QList<ProgramTimeInfoRef> &daySlots)
 {
-    // Korea midnight of the day the moment heard lies in.
-    const qint64 korea = positionTime + AppManager::kKoreaUtcOffsetSeconds * 1000LL;
-    const qint64 midnightMs = positionTime - (((korea % kDayMs) + kDayMs) % kDayMs);
-    qint64 start = midnightMs + toMs(slot.start);
-    qint64 end = midnightMs + toMs(slot.end);
-    if (const ProgramTimeInfo *before = partAcrossMidnight(daySlots, slot, true))
-        start = midnightMs - kDayMs + toMs(before->start);
-    if (const ProgramTimeInfo *after = partAcrossMidnight(daySlots, slot, false))
-        end = midnightMs + kDayMs + toMs(after->end);
-    const RadioProgessValue measured{start, end, positionTime};
+    const ChannelTimeTable::Span span = ChannelTimeTable::programSpan(slot, positionTime, daySlots);
+    const RadioProgessValue measured{span.start, span.end, positionTime};
     if (measured.current < measured.start || measured.current >= measured.end)
         return RadioProgress{RadioProgessValue{0, measured.end, measured.end}, true, measured};
     return RadioProgress{measured, false, measured};

@@ -14,6 +14,30 @@ bool programLess(const ModelProgram &a, const ModelProgram &b)
     return a.start != b.start ? a.start < b.start : a.end < b.end;
 }
 
+constexpr qint64 kTimeTableDayMs = 24LL * 3600 * 1000;
+
+qint64 slotMs(std::chrono::microseconds duration)
+{
+    return std::chrono::duration_cast<std::chrono::milliseconds>(duration).count();
+}
+
+// The part of slot's programme on the other side of midnight: before, the slot ending at 24:00
+// that a slot starting at 00:00 continues; after, the slot starting at 00:00 that a slot ending
+// at 24:00 runs on into. Nothing when the slot does not touch midnight there.
+const ProgramTimeInfo *partAcrossMidnight(const QList<ProgramTimeInfoRef> &daySlots, const ProgramTimeInfo &slot, bool before)
+{
+    using namespace std::chrono_literals;
+    if (!slot.program.isValid() || (before ? slot.start != 0h : slot.end != 24h))
+        return nullptr;
+    for (const ProgramTimeInfoRef &other : daySlots) {
+        if (!other || other.get() == &slot || !other->program.isValid() || other->program.pid != slot.program.pid)
+            continue;
+        if (before ? (other->end == 24h && other->start > 0h) : (other->start == 0h && other->end < 24h))
+            return other.get();
+    }
+    return nullptr;
+}
+
 } // namespace
 
 ChannelTimeTable::ChannelTimeTable(QList<ModelProgram> programs)
@@ -109,6 +133,20 @@ ProgramTimeInfoRef ChannelTimeTable::getOnairProgramTimeInfo(Duration time) cons
         return defaultProgramTimeInfo();
     }
     return best;
+}
+
+ChannelTimeTable::Span ChannelTimeTable::programSpan(const ProgramTimeInfo &slot, qint64 momentMs,
+                                                    const QList<ProgramTimeInfoRef> &daySlots)
+{
+    // Korea midnight of the day the moment lies in.
+    const qint64 korea = momentMs + AppManager::kKoreaUtcOffsetSeconds * 1000LL;
+    const qint64 midnightMs = momentMs - (((korea % kTimeTableDayMs) + kTimeTableDayMs) % kTimeTableDayMs);
+    Span span{midnightMs + slotMs(slot.start), midnightMs + slotMs(slot.end)};
+    if (const ProgramTimeInfo *before = partAcrossMidnight(daySlots, slot, true))
+        span.start = midnightMs - kTimeTableDayMs + slotMs(before->start);
+    if (const ProgramTimeInfo *after = partAcrossMidnight(daySlots, slot, false))
+        span.end = midnightMs + kTimeTableDayMs + slotMs(after->end);
+    return span;
 }
 
 QList<ProgramTimeInfoRef> ChannelTimeTableExt::getOnairProgramTimeInfos(const QList<ChannelTimeTable> &tables,

@@ -35,6 +35,19 @@ public:
     // default slot when none is on air.
     ProgramTimeInfoRef getOnairProgramTimeInfo(Duration time) const;
 
+    // A programme's real start and end, in ms since the epoch.
+    struct Span
+    {
+        qint64 start = 0;
+        qint64 end = 0;
+    };
+    // The real start and end of slot's programme heard at momentMs (ms since the epoch): the
+    // slot placed on the Korea day of that moment, so after midnight a moment heard before it
+    // belongs to the day before. A programme across midnight is listed as a slot ending at
+    // 24:00 and one of the same programme starting at 00:00 among daySlots; it runs from its
+    // start on the one day to its end on the next.
+    static Span programSpan(const ProgramTimeInfo &slot, qint64 momentMs, const QList<ProgramTimeInfoRef> &daySlots);
+
 private:
     QList<ModelProgram> m_programs;
     QList<ProgramTimeInfoRef> m_timeInfos;

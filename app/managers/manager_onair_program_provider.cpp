@@ -32,9 +32,15 @@ const ModelProgram &OnairProgramProvider::onairProgramOn(int channel) const
     return onairProgram();
 }
 
-void OnairProgramProvider::checkUpdate(int channel, QList<ProgramTimeInfoRef> infos)
+ChannelTimeTable::Span OnairProgramProvider::onairProgramSpan(qint64 heardMs) const
+{
+    return ChannelTimeTable::programSpan(*onairProgramTimeInfo(), heardMs, m_currentDaySlots);
+}
+
+void OnairProgramProvider::checkUpdate(int channel, QList<ProgramTimeInfoRef> infos, QList<ProgramTimeInfoRef> daySlots)
 {
     m_currentChannelIndex = channel;
+    m_currentDaySlots = std::move(daySlots);
     // Slots compare by identity: a rebuilt schedule counts as a change even with the same
     // programmes.
     if (infos == m_onairProgramTimeInfos)
@@ -48,12 +54,16 @@ void OnairProgramProvider::update(PlayerProvider &player, const StationManager &
 {
     if (player.mode() != PlayerMode::radioStreaming)
         return;
-    const std::chrono::milliseconds heard = player.widgetTimeIn24H();
+    const QList<ChannelTimeTable> &tables = programs.channelTimeTables();
     const int channel = stations.currentChannelIndex();
-    checkUpdate(channel, ChannelTimeTableExt::getOnairProgramTimeInfos(programs.channelTimeTables(), heard, channel));
+    QList<ProgramTimeInfoRef> daySlots;
+    if (channel >= 0 && channel < tables.size())
+        daySlots = tables.at(channel).timeInfos();
+    checkUpdate(channel, ChannelTimeTableExt::getOnairProgramTimeInfos(tables, player.widgetTimeIn24H(), channel), std::move(daySlots));
     if (player.secTimedMachine() >= PlayerProvider::kTimeShiftFromMs && player.isPlaying()) {
-        // Back to live where the programme being heard ends.
-        const auto untilEnd = std::chrono::duration_cast<std::chrono::milliseconds>(onairProgramTimeInfo()->end) - heard;
-        player.setToLiveTask(std::max(untilEnd, std::chrono::milliseconds(0)));
+        // Back to live where the programme being heard really ends, on the next day for one
+        // that runs on across midnight.
+        const qint64 untilEnd = onairProgramSpan(player.positionTime()).end - player.positionTime();
+        player.setToLiveTask(std::chrono::milliseconds(std::max<qint64>(untilEnd, 0)));
     }
 }

@@ -28,10 +28,15 @@ public:
     const ModelProgram &onairProgramOn(int channel) const;
     // A regional programme is on air on the current channel; live data stays off then.
     bool isRegionalProgram() const { return onairProgram().urbanLocal != 0; }
+    // The real start and end of the current channel's programme on air as heard at heardMs
+    // (ms since the epoch): a programme that began before midnight keeps its start on the day
+    // before, and one that runs on across midnight its end on the next day.
+    ChannelTimeTable::Span onairProgramSpan(qint64 heardMs) const;
 
-    // Stores the channel; holds the slots and notifies when they are not the very same slot
+    // Stores the channel and its day of slots (where a programme across midnight finds its
+    // other part); holds the slots on air and notifies when they are not the very same slot
     // objects in the same order.
-    void checkUpdate(int channel, QList<ProgramTimeInfoRef> infos);
+    void checkUpdate(int channel, QList<ProgramTimeInfoRef> infos, QList<ProgramTimeInfoRef> daySlots = {});
 
     // What the root calls on every change of the player, the station or the schedules. Only
     // in radio mode: the slots on air (the current channel's at the moment being heard), and,
@@ -41,5 +46,6 @@ public:
 
 private:
     QList<ProgramTimeInfoRef> m_onairProgramTimeInfos;
+    QList<ProgramTimeInfoRef> m_currentDaySlots;
     int m_currentChannelIndex = 0;
 };

@@ -284,6 +284,24 @@ TEST_F(StandinStateTest, ListsFilterByTheirParametersAndEndEmpty)
         EXPECT_EQ(programme.toObject().value("category").toInt(), 2);
 }
 
+// The end-to-end runs open the home of channel 1's programme on air at whatever hour they run:
+// every programme of that channel's day has a home with a replay tab whose podcast has episodes.
+TEST_F(StandinStateTest, EveryProgrammeOfChannelOneHasAHomeWithReplayEpisodes)
+{
+    start();
+    const QJsonArray day = ask(QStringLiteral("/50/01/InfoCache_Program.asp"), {{"ch", "1"}}).value("ProgramList").toArray();
+    ASSERT_FALSE(day.isEmpty());
+    APIGetInfoPodcastList podcasts;
+    for (const QJsonValue &value : day) {
+        const QJsonObject programme = value.toObject();
+        SCOPED_TRACE(programme.value("PID").toInt());
+        EXPECT_NE(programme.value("UseHome").toInt(), 0);
+        const int replayID = programme.value("ReplayID").toInt();
+        ASSERT_NE(replayID, 0);
+        EXPECT_FALSE(runTask(podcasts.getModelsWithMyLike(1, replayID, kDemo))->itemList.isEmpty());
+    }
+}
+
 TEST_F(StandinStateTest, AddingTwiceIsADuplicateAndRemovingNothingAnError)
 {
     start();

@@ -1,6 +1,5 @@
 #include "app/widgets/controls/control_radio_expand.h"
 
-#include "app/managers/manager_app.h"
 #include "app/managers/manager_onair_program_provider.h"
 #include "app/managers/manager_player_provider.h"
 #include "app/widgets/controls/widget_utils.h"
@@ -10,7 +9,6 @@
 #include <QPainter>
 #include <QPainterPath>
 
-#include <chrono>
 
 namespace {
 
@@ -100,9 +98,7 @@ RadioExpandControl::RadioExpandControl(PlayerProvider &player, OnairProgramProvi
 
 qint64 RadioExpandControl::programStart() const
 {
-    const qint64 dayStart = AppManager::currentDateWithoutCurrentTime().toMSecsSinceEpoch();
-    const auto start = std::chrono::duration_cast<std::chrono::milliseconds>(m_onair.onairProgram().startTimeInDuration());
-    return dayStart + start.count();
+    return m_onair.onairProgramSpan(m_player.positionTime()).start;
 }
 
 bool RadioExpandControl::isDisabledState() const

@@ -24,8 +24,9 @@ public:
 
     RadioExpandControl(PlayerProvider &player, OnairProgramProvider &onair, QWidget *parent = nullptr);
 
-    // The start of the programme on air on the current channel, in ms since the epoch: the
-    // start of the Korea day plus the programme's "Start".
+    // The real start of the programme being heard on the current channel, in ms since the
+    // epoch, on the day before for one that began before midnight: the limit of START and of
+    // the 30 s steps.
     qint64 programStart() const;
     bool isDisabledState() const;
 

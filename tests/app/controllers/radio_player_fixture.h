@@ -41,11 +41,7 @@ struct PlayingServices
     explicit PlayingServices(qint64 clockMs, int channel = 0, DayOf day = {})
         : services(clockMs)
     {
-        services.env.server.route(program_data_testing::kProgramPath, [day](const fakes::RecordedRequest &request) {
-            const int ch = program_data_testing::intQuery(request, "ch");
-            const QJsonObject schedule = day ? day(ch) : program_data_testing::daySchedule(ch, 0);
-            return fakes::FakeReply::json(QJsonDocument(schedule).toJson(QJsonDocument::Compact));
-        });
+        program_data_testing::serveDay(services.env.server, day ? std::move(day) : [](int ch) { return program_data_testing::daySchedule(ch, 0); });
         root().stationManager().setCurrentChannelIndex(channel);
         AppManager::setAppRunningState(AppRunningState::normal);
         root().programInfoDataManager();

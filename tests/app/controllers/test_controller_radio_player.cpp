@@ -102,23 +102,14 @@ TEST(RadioPlayerController, AProgrammeAcrossMidnightKeepsItsRealStartAndEnd)
         radio_player_testing::DayOf day;
         std::vector<Step> steps;
     };
-    using program_data_testing::program;
     const Case cases[] = {
         {"22:00-24:00",
-         [](int ch) {
-             return QJsonObject{{"ProgramList", QJsonArray{program(ch, 1, QStringLiteral("새벽"), 0, 900),
-                                                           program(ch, 2, QStringLiteral("낮"), 900, 2200),
-                                                           program(ch, 3, QStringLiteral("밤"), 2200, 2359)}}};
-         },
+         program_data_testing::dayEndingAtMidnight,
          {{midnight - 30000, midnight - 2 * kHourMs, midnight, "22:00:00", "00:00:00"},
           {midnight + 5000, midnight - 2 * kHourMs, midnight, "22:00:00", "00:00:00"},
           {midnight + 60000, midnight, midnight + 9 * kHourMs, "00:00:00", "09:00:00"}}},
         {"23:00-01:00",
-         [](int ch) {
-             return QJsonObject{{"ProgramList", QJsonArray{program(ch, 9, QStringLiteral("심야"), 0, 100),
-                                                           program(ch, 2, QStringLiteral("낮"), 100, 2300),
-                                                           program(ch, 9, QStringLiteral("심야"), 2300, 2359)}}};
-         },
+         program_data_testing::dayAcrossMidnight,
          {{midnight - 30000, midnight - kHourMs, midnight + kHourMs, "23:00:00", "01:00:00"},
           {midnight + 5000, midnight - kHourMs, midnight + kHourMs, "23:00:00", "01:00:00"},
           {midnight + 60000, midnight - kHourMs, midnight + kHourMs, "23:00:00", "01:00:00"}}},

@@ -141,7 +141,7 @@ TEST_F(PodcastsEndToEnd, FromThePodcastPageToAProgrammesEpisodesAndBack)
     ASSERT_TRUE(click(QStringLiteral("onairTab1")));
     ASSERT_TRUE(click(QStringLiteral("onairChannelPage1")));
     ASSERT_TRUE(becomesVisible(QStringLiteral("programHomePage")));
-    // The replay tab is the last but one of four or five.
+    // Every programme of channel 1 has songs and a replay: the replay tab is the fourth of five.
     ASSERT_TRUE(clickAcross(QStringLiteral("TabStrip"), 0.7));
     ASSERT_TRUE(becomesVisible(QStringLiteral("replayPlay")));
     const qsizetype before = run.standin.output().size();

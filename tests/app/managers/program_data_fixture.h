@@ -44,9 +44,33 @@ inline QJsonObject daySchedule(int ch, int station, bool regionalAt10 = false)
                                                   program(ch, base + 3, QStringLiteral("오후"), 1100, 2359)}}};
 }
 
+// Days whose last programme runs up to midnight or across it. The first ends at 24:00: 새벽
+// 00:00-09:00 (PID 1), 낮 09:00-22:00 (2), 밤 22:00-24:00 (3). The second runs 심야 (PID 9)
+// from 23:00 to 01:00, listed as its morning part and its evening part around 낮 01:00-23:00.
+inline QJsonObject dayEndingAtMidnight(int ch)
+{
+    return QJsonObject{{"ProgramList", QJsonArray{program(ch, 1, QStringLiteral("새벽"), 0, 900),
+                                                  program(ch, 2, QStringLiteral("낮"), 900, 2200),
+                                                  program(ch, 3, QStringLiteral("밤"), 2200, 2359)}}};
+}
+inline QJsonObject dayAcrossMidnight(int ch)
+{
+    return QJsonObject{{"ProgramList", QJsonArray{program(ch, 9, QStringLiteral("심야"), 0, 100),
+                                                  program(ch, 2, QStringLiteral("낮"), 100, 2300),
+                                                  program(ch, 9, QStringLiteral("심야"), 2300, 2359)}}};
+}
+
 inline int intQuery(const fakes::RecordedRequest &request, const char *key)
 {
     return request.queryValue(QString::fromLatin1(key)).toInt();
+}
+
+// Serves every channel's day as day makes it, the same for every region.
+inline void serveDay(fakes::FakeHttpServer &server, std::function<QJsonObject(int channel)> day)
+{
+    server.route(kProgramPath, [day = std::move(day)](const fakes::RecordedRequest &request) {
+        return fakes::FakeReply::json(QJsonDocument(day(intQuery(request, "ch"))).toJson(QJsonDocument::Compact));
+    });
 }
 
 // Serves every channel's and region's day schedule.

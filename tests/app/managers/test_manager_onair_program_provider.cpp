@@ -152,4 +152,50 @@ TEST_F(OnairRulesTest, LiveDataStaysOffBehindLiveDuringRegionalProgrammesAndWhil
     EXPECT_FALSE(data.isLiveDataConnected());
 }
 
+// A minute behind live the return to live is armed for where the programme being heard really
+// ends: 24:00 for one ending then, 01:00 for one running on across midnight, whether it is armed
+// before midnight, after it while the day before is heard, or while the morning part is heard.
+TEST_F(OnairRulesTest, BehindLiveTheReturnComesAtTheRealEndOfAProgrammeAroundMidnight)
+{
+    constexpr qint64 behind = 60000;
+    constexpr qint64 hourMs = 3600 * 1000;
+    struct Case
+    {
+        const char *what;
+        QJsonObject (*day)(int channel);
+        qint64 armedAfterMidnight; // when the return is armed, from midnight (negative: before)
+        qint64 endAfterMidnight;   // where the programme heard ends
+    };
+    const Case cases[] = {
+        {"22:00-24:00, armed at 23:59:30", dayEndingAtMidnight, -30000, 0},
+        {"22:00-24:00, armed at 00:00:30", dayEndingAtMidnight, 30000, 0},
+        {"23:00-01:00, armed at 23:59:30", dayAcrossMidnight, -30000, hourMs},
+        {"23:00-01:00, armed at 00:00:30", dayAcrossMidnight, 30000, hourMs},
+        {"23:00-01:00, armed at 00:01:30", dayAcrossMidnight, 90000, hourMs},
+    };
+    runTask(data.onStationChanged(0, 0, true));
+    QDate date(2026, 12, 15);
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        // Each case on a day of its own: the clock only moves on.
+        const qint64 midnight = koreaMs(0, 0, 0, date);
+        date = date.addDays(1);
+        serveDay(env.server, c.day);
+        runTask(data.fetchAllProgramByChannel(0));
+        env.time.clock.set(midnight + c.armedAfterMidnight - PlayerProvider::kTickMs);
+        runTask(player.seekTo(now() - behind));
+        env.time.advance(PlayerProvider::kTickMs); // the player's next position
+        ASSERT_EQ(player.secTimedMachine(), behind);
+        updateOnair();
+        ASSERT_TRUE(player.isToLiveArmed());
+
+        // Heard a minute late, the end comes a minute after it passed live.
+        const qint64 returns = midnight + c.endAfterMidnight + behind;
+        env.time.advance(returns - PlayerProvider::kTickMs - now());
+        EXPECT_EQ(player.secTimedMachine(), behind);
+        env.time.advance(2 * PlayerProvider::kTickMs);
+        EXPECT_LT(player.secTimedMachine(), PlayerProvider::kTimeShiftFromMs);
+    }
+}
+
 } // namespace

@@ -99,6 +99,69 @@ TEST(ControlFloatingBottomPanel, TheColumnFollowsTheStates)
     EXPECT_TRUE(shown.visible(panel->timeMachineStrip()).isEmpty());
 }
 
+// Around midnight the strip's START and 30 s steps stop at the real start of the programme
+// being heard, which began the day before: 22:00 for one ending at 24:00, 23:00 for one that
+// runs on to 01:00, also while its morning part is heard.
+TEST(ControlFloatingBottomPanel, TheTimeMachineStopsAtTheRealStartOfAProgrammeAcrossMidnight)
+{
+    const qint64 midnight = koreaMs(0, 0, 0, QDate(2026, 12, 15));
+    constexpr qint64 second = 1000;
+    constexpr qint64 hour = 3600 * second;
+    using Button = QAbstractButton *(RadioExpandControl::*)() const;
+    const Button start = &RadioExpandControl::startButton;
+    const Button back = &RadioExpandControl::backButton;
+    const Button forward = &RadioExpandControl::forwardButton;
+    struct Press
+    {
+        qint64 clock; // from midnight, as every time here
+        qint64 heard;
+        Button button;
+        qint64 lands;
+    };
+    struct Case
+    {
+        const char *what;
+        radio_player_testing::DayOf day;
+        std::vector<Press> presses;
+    };
+    const Case cases[] = {
+        {"22:00-24:00",
+         program_data_testing::dayEndingAtMidnight,
+         {{-30 * second, -2 * hour + 10 * second, back, -2 * hour},
+          {30 * second, -2 * hour + 10 * second, back, -2 * hour},
+          {30 * second, -2 * hour + 10 * second, forward, -2 * hour + 40 * second},
+          {60 * second, -20 * second, start, -2 * hour}}},
+        {"23:00-01:00",
+         program_data_testing::dayAcrossMidnight,
+         {{-30 * second, -hour + 10 * second, back, -hour},
+          {30 * second, -hour + 10 * second, back, -hour},
+          {90 * second, 20 * second, back, -10 * second},
+          {90 * second, 20 * second, forward, 50 * second},
+          {90 * second, 20 * second, start, -hour}}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        radio_player_testing::PlayingServices s(midnight - 3 * 60 * second, 0, c.day);
+        ASSERT_TRUE(s.ready);
+        ShownPanel shown(s);
+        s.behindLive(20 * second);
+        shown.settle();
+        RadioExpandControl *strip = shown.panel->timeMachineStrip();
+        ASSERT_FALSE(shown.visible(strip).isEmpty());
+        for (const Press &p : c.presses) {
+            SCOPED_TRACE(p.clock);
+            s.services.settle(midnight + p.clock - s.now());
+            testing_support::runTask(s.player().seekTo(midnight + p.heard));
+            // The programme on air follows the moment heard, as on the player's next tick.
+            s.player().notifyListeners();
+            ASSERT_EQ(s.player().positionTime(), midnight + p.heard);
+            QTest::mouseClick((strip->*p.button)(), Qt::LeftButton);
+            s.settle();
+            EXPECT_EQ(s.player().positionTime() - midnight, p.lands);
+        }
+    }
+}
+
 // What moves in the panel (the subtitle's scrolling, the player's ticks) repaints nothing
 // under the panel's column: the page under it costs nothing while the radio plays.
 TEST(ControlFloatingBottomPanel, WhatMovesInItRepaintsNothingUnderIt)

@@ -159,6 +159,8 @@ TEST_F(OnairPodcastTest, ABannerWithAnEpisodePlaysItsCurrentEpisodeAndOneWithout
     QTest::mouseClick(page->banner(), Qt::LeftButton);
     ASSERT_TRUE(waitFor([this] { return opened<RoutePodcastEpisodeList>() != nullptr; }));
     EXPECT_EQ(opened<RoutePodcastEpisodeList>()->progID(), 102);
+    // The view report goes out without waiting: it may reach the server after the list opened.
+    EXPECT_TRUE(waitFor([this] { return itemsReported().size() == 2; }));
     EXPECT_EQ(itemsReported(), (QStringList{"500", "102"}));
 }
 
@@ -283,6 +285,9 @@ TEST_F(OnairPodcastTest, AReplayLinkOpensItsCategoryOrProgrammeAndOthersAreLeftA
         auto *episodes = opened<RoutePodcastEpisodeList>();
         EXPECT_EQ(episodes ? episodes->progID() : 0, c.episodeList) << qPrintable(c.link);
         EXPECT_EQ(!gotoManager.link().isEmpty(), c.stillPending) << qPrintable(c.link);
+        if (c.episodeList) {
+            EXPECT_TRUE(waitFor([this] { return !itemsReported().isEmpty(); })) << qPrintable(c.link);
+        }
         EXPECT_EQ(itemsReported(), c.episodeList ? QStringList{"345"} : QStringList{}) << qPrintable(c.link);
         gotoManager.clear();
     }
