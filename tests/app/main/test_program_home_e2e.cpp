@@ -2,6 +2,7 @@
 // with the floating panel docked; the mouse moving into the tabs collapses the header and
 // onto the collapsed title expands it; subscribing is stored by the stand-in; the attendance
 // check offers the ranking tab; the back button closes the home and the panel floats again.
+// The to-DJ board's write button opens the writing sheet.
 #include "tests/app/main/demo_member_app.h"
 
 namespace {
@@ -14,18 +15,22 @@ protected:
         return testing_support::waitUntil([&] { return run.standin.output().contains(text) || !run.app.isRunning(); }, kTimeoutMs)
             && run.standin.output().contains(text);
     }
+    // From the on-air title of channel 1, where every programme has a home.
+    void openHome()
+    {
+        ASSERT_TRUE(becomesVisible(QStringLiteral("RouteOnair")));
+        ASSERT_TRUE(becomesVisible(QStringLiteral("mainGuide")));
+        ASSERT_TRUE(click(QStringLiteral("guideCloseIcon")));
+        ASSERT_TRUE(click(QStringLiteral("onairTab1")));
+        ASSERT_TRUE(becomesVisible(QStringLiteral("adverStrip")));
+        ASSERT_TRUE(click(QStringLiteral("onairChannelPage1")));
+        ASSERT_TRUE(becomesVisible(QStringLiteral("programHomePage")));
+    }
 };
 
 TEST_F(ProgramHomeEndToEnd, TheOnairTitleOpensTheHomeAndItsButtonsReachTheStandin)
 {
-    ASSERT_TRUE(becomesVisible(QStringLiteral("RouteOnair")));
-    ASSERT_TRUE(becomesVisible(QStringLiteral("mainGuide")));
-    ASSERT_TRUE(click(QStringLiteral("guideCloseIcon")));
-    // Channel 1: every programme of it has a home.
-    ASSERT_TRUE(click(QStringLiteral("onairTab1")));
-    ASSERT_TRUE(becomesVisible(QStringLiteral("adverStrip")));
-    ASSERT_TRUE(click(QStringLiteral("onairChannelPage1")));
-    ASSERT_TRUE(becomesVisible(QStringLiteral("programHomePage")));
+    ASSERT_NO_FATAL_FAILURE(openHome());
     EXPECT_TRUE(standinLogs("GET /50/01/GetInfo_Program_Item.asp?progID="));
     EXPECT_TRUE(becomesHidden(QStringLiteral("adverStrip"))); // docked
 
@@ -56,6 +61,19 @@ TEST_F(ProgramHomeEndToEnd, TheOnairTitleOpensTheHomeAndItsButtonsReachTheStandi
     ASSERT_TRUE(click(QStringLiteral("homeBack")));
     ASSERT_TRUE(becomesHidden(QStringLiteral("programHomePage")));
     EXPECT_TRUE(becomesVisible(QStringLiteral("adverStrip"))); // floating again
+}
+
+// The board's own write button lies clear of the player bar over the board's bottom.
+TEST_F(ProgramHomeEndToEnd, TheBoardsWriteButtonOpensTheWritingSheet)
+{
+    ASSERT_NO_FATAL_FAILURE(openHome());
+    // "게시판" is the second of three to five tabs sharing the strip.
+    ASSERT_TRUE(clickAcross(QStringLiteral("TabStrip"), 0.37));
+    ASSERT_TRUE(becomesVisible(QStringLiteral("toDjWriteButton")));
+    ASSERT_TRUE(click(QStringLiteral("toDjWriteButton")));
+    ASSERT_TRUE(becomesVisible(QStringLiteral("ToDJWriteDialog")));
+    ASSERT_TRUE(click(QStringLiteral("sheetClose")));
+    EXPECT_TRUE(becomesHidden(QStringLiteral("ToDJWriteDialog")));
 }
 
 } // namespace
