@@ -11,6 +11,7 @@
 #include "app/widgets/kit/horizontal_strip.h"
 #include "app/widgets/kit/paged_loader.h"
 #include "app/widgets/kit/tab_strip.h"
+#include "tests/gallery/gallery_picture.h"
 #include "tests/support/fake_time.h"
 #include "toolkit/completer.h"
 
@@ -42,7 +43,7 @@ void save(QWidget *widget, const QString &outDir, const QString &name)
     widget->resize(kWindow);
     widget->show();
     QApplication::processEvents();
-    widget->grab().save(QDir(outDir).filePath(QStringLiteral("kit-") + name + QStringLiteral(".png")));
+    gallery::savePicture(widget, QDir(outDir).filePath(QStringLiteral("kit-") + name + QStringLiteral(".png")));
 }
 
 QWidget *rows(int count)

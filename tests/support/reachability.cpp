@@ -213,8 +213,7 @@ QStringList unreachableControls(QWidget *window)
             const bool scrolledPartly = placement.unscrolled != QRect(widget->mapTo(window, QPoint(0, 0)), widget->size());
             const bool inReach = scrolledPartly && windowRect.contains(placement.unscrolled);
             if (!inReach && !underWholeWindowLayer(widget, window))
-                findings.append(name + QStringLiteral(": reaches past the window's edges")
-                                + (qEnvironmentVariableIsSet("DOD_REACH_DEBUG") ? QStringLiteral(" %1,%2 %3x%4").arg(placement.unscrolled.x()).arg(placement.unscrolled.y()).arg(placement.unscrolled.width()).arg(placement.unscrolled.height()) : QString()));
+                findings.append(name + QStringLiteral(": reaches past the window's edges"));
             continue;
         }
         if (placement.shown.isEmpty() || !placement.shown.contains(centre)) {
