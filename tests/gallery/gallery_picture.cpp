@@ -15,7 +15,7 @@ namespace {
 struct IntendedReachException
 {
     const char *picture; // the picture's name without ".png"; empty for every picture
-    const char *finding; // the finding's line as the check writes it
+    const char *finding; // the end of the finding's line as the check writes it
 };
 
 // Findings that are the screen as it is meant to be.
@@ -29,6 +29,11 @@ const IntendedReachException kIntendedReachExceptions[] = {
     // The open slide chat lies over the on-air page until it is pulled down again.
     {"chat-slot_open", "onairChannelPage0: covered by qt_scrollarea_viewport"},
     {"chat-slot_emoji", "onairChannelPage0: covered by QLabel in emojiPreview"},
+    // The emoji picker lies over the bottom of the main screen, its player and bottom bar
+    // included, until it closes (the chat above it lifts its input row clear of it).
+    {"chat-slot_emoji", ": covered by emojiGrid1"},
+    {"chat-slot_emoji", ": covered by emojiTab0"},
+    {"chat-slot_emoji", ": covered by emojiTab1"},
     // The folded header stays pinned over the episode list: a row scrolled under it comes
     // back into reach as the list scrolls.
     {"podcasts-episodes-folded", "podcastItemPlay: covered by episodeListBack"},
@@ -39,7 +44,7 @@ bool intended(const QString &picture, const QString &finding)
     return std::any_of(std::begin(kIntendedReachExceptions), std::end(kIntendedReachExceptions),
                        [&](const IntendedReachException &exception) {
                            const QString name = QString::fromUtf8(exception.picture);
-                           return (name.isEmpty() || name == picture) && finding == QString::fromUtf8(exception.finding);
+                           return (name.isEmpty() || name == picture) && finding.endsWith(QString::fromUtf8(exception.finding));
                        });
 }
 

@@ -28,7 +28,6 @@ const QLatin1String kReachModalLayers[] = {
     QLatin1String("introInputBarrier"), // the intro's input barrier
     QLatin1String("PanelSimpleMode"),   // simple mode over the main screen
     QLatin1String("busyLayer"),         // an account page's layer while its request runs
-    QLatin1String("EmojiPicker"),       // the emoji picker over the bottom of the main screen
 };
 
 bool namedModalLayer(const QWidget *widget)
