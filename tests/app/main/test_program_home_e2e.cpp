@@ -15,22 +15,11 @@ protected:
         return testing_support::waitUntil([&] { return run.standin.output().contains(text) || !run.app.isRunning(); }, kTimeoutMs)
             && run.standin.output().contains(text);
     }
-    // From the on-air title of channel 1, where every programme has a home.
-    void openHome()
-    {
-        ASSERT_TRUE(becomesVisible(QStringLiteral("RouteOnair")));
-        ASSERT_TRUE(becomesVisible(QStringLiteral("mainGuide")));
-        ASSERT_TRUE(click(QStringLiteral("guideCloseIcon")));
-        ASSERT_TRUE(click(QStringLiteral("onairTab1")));
-        ASSERT_TRUE(becomesVisible(QStringLiteral("adverStrip")));
-        ASSERT_TRUE(click(QStringLiteral("onairChannelPage1")));
-        ASSERT_TRUE(becomesVisible(QStringLiteral("programHomePage")));
-    }
 };
 
 TEST_F(ProgramHomeEndToEnd, TheOnairTitleOpensTheHomeAndItsButtonsReachTheStandin)
 {
-    ASSERT_NO_FATAL_FAILURE(openHome());
+    ASSERT_NO_FATAL_FAILURE(openChannelOneHome());
     EXPECT_TRUE(standinLogs("GET /50/01/GetInfo_Program_Item.asp?progID="));
     EXPECT_TRUE(becomesHidden(QStringLiteral("adverStrip"))); // docked
 
@@ -66,7 +55,7 @@ TEST_F(ProgramHomeEndToEnd, TheOnairTitleOpensTheHomeAndItsButtonsReachTheStandi
 // The board's own write button lies clear of the player bar over the board's bottom.
 TEST_F(ProgramHomeEndToEnd, TheBoardsWriteButtonOpensTheWritingSheet)
 {
-    ASSERT_NO_FATAL_FAILURE(openHome());
+    ASSERT_NO_FATAL_FAILURE(openChannelOneHome());
     // "게시판" is the second of three to five tabs sharing the strip.
     ASSERT_TRUE(clickAcross(QStringLiteral("TabStrip"), 0.37));
     ASSERT_TRUE(becomesVisible(QStringLiteral("toDjWriteButton")));
