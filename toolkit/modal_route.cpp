@@ -22,6 +22,7 @@ public:
         , m_route(route)
         , m_color(color)
     {
+        setObjectName(QStringLiteral("modalBarrier"));
     }
 
     void setStrength(double strength)

@@ -40,6 +40,7 @@ public:
     void setDockValue(double value) override { m_panel.dockAnimationController().setValue(value); }
     void dockForward() override { m_panel.dockAnimationController().forward(); }
     void dockReverse() override { m_panel.dockAnimationController().reverse(); }
+    bool panelShowing() const override { return m_panel.panelShowing(); }
 
 private:
     FloatingBottomPanelController &m_panel;

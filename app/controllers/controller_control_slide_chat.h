@@ -30,6 +30,8 @@ public:
     // Runs the dock animation from its value to 1 (docked) / to 0 (floating).
     virtual void dockForward() = 0;
     virtual void dockReverse() = 0;
+    // Whether the panel that holds the chat shows at all (a page may send it away).
+    virtual bool panelShowing() const { return true; }
 };
 
 // The slide chat of the main screen: the chat panel that the listener pulls up out of the

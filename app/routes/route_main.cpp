@@ -434,6 +434,8 @@ void RouteMain::buildContent()
     // only on its icons (it hides itself while none is in view).
     m_bottomPanelArea = new ControlFloatingBottomPanel(m_pageContext, content);
     m_livePanelArea = new ControlFloatingLivePanel(m_pageContext, content);
+    // Pages with controls of their own at the right keep them clear of the live icons.
+    connect(m_livePanelArea, &ControlFloatingLivePanel::iconsAreaChanged, this, &RouteMain::tellPagesOfLiveIcons);
 
     // A tap moves the tab controller first: the login question of "MY" puts it back.
     ControlBottomNavigationBar::Binding binding;
@@ -516,11 +518,25 @@ void RouteMain::placeLayers()
     const int liveWidth = qRound(w - left - right);
     const double liveShift = liveWidth * easeInOutSine(m_livePanelSlide.value());
     m_livePanelArea->setGeometry(qRound(left + liveShift), kLivePanelTop, liveWidth, std::max(0, base - kLivePanelTop));
+    tellPagesOfLiveIcons();
 
     for (QWidget *layer : {static_cast<QWidget *>(m_introTitle.data()), m_inputBarrier.data(), m_guide.data(), m_simpleModePanel.data()}) {
         if (layer)
             layer->setGeometry(area);
     }
+}
+
+QWidget *RouteMain::floatingLivePanelArea() const
+{
+    return m_livePanelArea;
+}
+
+void RouteMain::tellPagesOfLiveIcons()
+{
+    if (!m_livePanelArea || !m_navigatorPadding)
+        return;
+    const QRect icons = m_livePanelArea->isHidden() ? QRect() : m_livePanelArea->iconsArea();
+    m_navigatorPadding->setLiveIcons(icons.translated(m_livePanelArea->pos() - m_navigatorPadding->pos()));
 }
 
 void RouteMain::afterFirstFrame()

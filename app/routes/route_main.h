@@ -17,6 +17,8 @@
 class AlarmManager;
 class ControlEmojiContainer;
 class ControlEmojiContainerMessenger;
+class ControlFloatingBottomPanelPadding;
+class ControlFloatingLivePanel;
 class ControlSlideChatController;
 class ControllerControlSlidePlayer;
 class FloatingBottomPanelController;
@@ -88,7 +90,7 @@ public:
     QWidget *bottomNavigationBar() const { return m_bottomBar; }
     // The floating bottom panel (ControlFloatingBottomPanel).
     QWidget *floatingBottomPanelArea() const { return m_bottomPanelArea; }
-    QWidget *floatingLivePanelArea() const { return m_livePanelArea; }
+    QWidget *floatingLivePanelArea() const;
     // nullptr once the intro is done.
     PanelMainIntroTitle *introTitle() const { return m_introTitle.data(); }
     QWidget *inputBarrier() const { return m_inputBarrier.data(); }
@@ -112,6 +114,7 @@ protected:
 private:
     void buildContent();
     void placeLayers();
+    void tellPagesOfLiveIcons();
     void afterFirstFrame();
     void onControllerChanged();
     void onFloatingPanelChanged();
@@ -151,9 +154,9 @@ private:
     QWidget *m_root = nullptr;    // everything the screen shows
     QWidget *m_content = nullptr; // the layers
     RoziziNavigatorState *m_navigator = nullptr;
-    QWidget *m_navigatorPadding = nullptr;
+    ControlFloatingBottomPanelPadding *m_navigatorPadding = nullptr;
     QWidget *m_bottomPanelArea = nullptr;
-    QWidget *m_livePanelArea = nullptr;
+    ControlFloatingLivePanel *m_livePanelArea = nullptr;
     QWidget *m_bottomBar = nullptr;
     QPointer<PanelMainIntroTitle> m_introTitle;
     QPointer<QWidget> m_inputBarrier;

@@ -16,6 +16,7 @@
 #include "app/widgets/boards/panel_from_dj_board.h"
 #include "app/widgets/boards/panel_to_dj_board.h"
 #include "app/widgets/controls/common_app_bar.h"
+#include "app/widgets/controls/control_floating_bottom_panel_padding.h"
 #include "app/widgets/kit/async_content.h"
 #include "app/widgets/kit/tab_strip.h"
 #include "app/widgets/panels/panel_attendance_rank.h"
@@ -208,6 +209,9 @@ void RouteProgramHome::showOutcome()
 
 QWidget *RouteProgramHome::buildMessagePage(bool withRetry)
 {
+    // Docked as over the home, so that the panel leaves the page's controls free.
+    if (auto *panel = m_context.find<FloatingBottomPanelController>())
+        panel->toDock();
     auto *page = new QWidget;
     page->setObjectName(withRetry ? QStringLiteral("programHomeError") : QStringLiteral("programHomeMissing"));
     auto *layout = new QVBoxLayout(page);
@@ -333,6 +337,24 @@ void RouteProgramHome::layoutHome()
     m_header->relayout();
     const int top = headerHeight + int(m_controller->bodyTopMargin());
     m_body->setGeometry(0, top, area.width(), std::max(0, area.height() - top));
+    keepClearOfLiveIcons();
+}
+
+void RouteProgramHome::keepClearOfLiveIcons()
+{
+    ControlFloatingBottomPanelPadding *padding = ControlFloatingBottomPanelPadding::of(this);
+    if (!padding || !m_header || !m_body)
+        return;
+    if (!m_followsLiveIcons) {
+        m_followsLiveIcons = true;
+        connect(padding, &ControlFloatingBottomPanelPadding::metricsChanged, this, &RouteProgramHome::keepClearOfLiveIcons);
+    }
+    // The main screen's live icons lie over the right-hand side of the page: the rows' own
+    // controls there (dates, reply counts, hearts) and the header's buttons stay clear of them.
+    const int room = padding->liveIconsRoom();
+    m_header->setRightRoom(room);
+    if (m_body->contentsMargins().right() != room)
+        m_body->setContentsMargins(0, 0, room, 0);
 }
 
 void RouteProgramHome::resizeEvent(QResizeEvent *event)

@@ -79,6 +79,7 @@ private:
     QWidget *buildHome();
     QWidget *buildMessagePage(bool withRetry);
     void layoutHome();
+    void keepClearOfLiveIcons();
     void onClickTap(bool changed);
 
     toolkit::AppContext m_context;
@@ -97,4 +98,5 @@ private:
     QPointer<PanelProgramHomeHeader> m_header;
     QPointer<TabStrip> m_tabs;
     QPointer<QWidget> m_body;
+    bool m_followsLiveIcons = false;
 };

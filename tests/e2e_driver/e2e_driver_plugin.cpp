@@ -47,6 +47,8 @@
 //                 system (malloc_trim): what the resident memory loses then was kept, not used
 //   scrollto NAME "ok" after every scroll area holding the widget scrolled it to its middle
 //                 (as far as its range goes: its end for a widget at the end); "missing" as above
+#include "tests/support/reachability.h"
+
 #include <QAbstractButton>
 #include <QAbstractItemView>
 #include <QApplication>
@@ -102,21 +104,6 @@ QWidget *findVisible(const QString &name)
     return nullptr;
 }
 
-QString describe(const QWidget *widget)
-{
-    if (!widget)
-        return QStringLiteral("nothing");
-    if (!widget->objectName().isEmpty())
-        return widget->objectName();
-    // An unnamed widget is told by the nearest named one holding it.
-    QString text = QString::fromLatin1(widget->metaObject()->className());
-    for (const QWidget *holder = widget->parentWidget(); holder; holder = holder->parentWidget()) {
-        if (!holder->objectName().isEmpty())
-            return text + QStringLiteral(" in ") + holder->objectName();
-    }
-    return text;
-}
-
 QString escaped(QString text)
 {
     return text.replace(QLatin1Char('\\'), QLatin1String("\\\\")).replace(QLatin1Char('\n'), QLatin1String("\\n"));
@@ -141,26 +128,6 @@ QString textOf(const QWidget *widget)
         return rows.join(QLatin1Char('\n'));
     }
     return widget->accessibleName();
-}
-
-// A left click at a point of the target (its own coordinates), as a real one would come.
-QString clickAt(QWidget *target, QPoint point)
-{
-    if (!target->isEnabled())
-        return QStringLiteral("disabled");
-    // A part cut off by what holds it (a row below a list's viewport) cannot be clicked.
-    if (!target->visibleRegion().contains(point))
-        return QStringLiteral("hidden");
-    QWidget *window = target->window();
-    const QPoint at = target->mapTo(window, point);
-    QWidget *onTop = window->childAt(at);
-    // A part of the target, or what holds it where it takes no mouse (a label on a button),
-    // takes the click as it would take a real one.
-    const bool reached = onTop && (onTop == target || target->isAncestorOf(onTop) || onTop->isAncestorOf(target));
-    if (!reached)
-        return QStringLiteral("covered by ") + describe(onTop);
-    QTest::mouseClick(window->windowHandle(), Qt::LeftButton, {}, at);
-    return QStringLiteral("ok");
 }
 
 // The command's words after the first: the name is all but the last `trailing` of them.
@@ -205,14 +172,14 @@ private:
         const QString rest = line.section(QLatin1Char(' '), 1);
         if (command == QLatin1String("click")) {
             QWidget *target = findVisible(rest);
-            return target ? clickAt(target, target->rect().center()) : QStringLiteral("missing");
+            return target ? reachability::click(target, target->rect().center()) : QStringLiteral("missing");
         }
         if (command == QLatin1String("clickat")) {
             const Arguments arguments = split(rest, 2);
             QWidget *target = findVisible(arguments.name);
             if (!target || arguments.trailing.size() != 2)
                 return QStringLiteral("missing");
-            return clickAt(target, QPoint(arguments.trailing.at(0).toInt(), arguments.trailing.at(1).toInt()));
+            return reachability::click(target, QPoint(arguments.trailing.at(0).toInt(), arguments.trailing.at(1).toInt()));
         }
         if (command == QLatin1String("clickrow"))
             return clickRow(rest.section(QLatin1Char(' '), 0, 0), rest.section(QLatin1Char(' '), 1));
@@ -292,7 +259,7 @@ private:
                 const QRect rect = view->visualRect(index);
                 if (!view->viewport()->rect().contains(rect.center()))
                     return QStringLiteral("missing");
-                return clickAt(view->viewport(), rect.center());
+                return reachability::click(view->viewport(), rect.center());
             }
         }
         return QStringLiteral("missing");

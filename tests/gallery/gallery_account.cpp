@@ -13,6 +13,7 @@
 #include "tests/account/fake_web_view.h"
 #include "platform/app_config.h"
 #include "tests/account/page_harness.h"
+#include "tests/gallery/gallery_picture.h"
 #include "tools/standin/standin_servers.h"
 
 #include <QDir>
@@ -65,7 +66,7 @@ public:
     void shoot(const QString &page, const QString &state)
     {
         harness.settle();
-        harness.navigator->grab().save(QDir(m_outDir).filePath(page + QLatin1Char('-') + state + QStringLiteral(".png")));
+        gallery::savePicture(harness.navigator.get(), QDir(m_outDir).filePath(page + QLatin1Char('-') + state + QStringLiteral(".png")));
     }
 
 private:

@@ -5,6 +5,7 @@
 #include "app/managers/manager_navigator.h"
 #include "app/utils/rozizi_theme.h"
 #include "tests/app/managers/service_graph.h"
+#include "tests/gallery/gallery_picture.h"
 #include "tests/support/test_helpers.h"
 #include "toolkit/navigator.h"
 #include "toolkit/page_route.h"
@@ -87,7 +88,7 @@ public:
     // Saves the window as <outDir>/<screen>-<state>.png.
     void shoot(const QString &screen, const QString &state)
     {
-        manager.grab().save(QDir(m_outDir).filePath(screen + QLatin1Char('-') + state + QStringLiteral(".png")));
+        gallery::savePicture(&manager, QDir(m_outDir).filePath(screen + QLatin1Char('-') + state + QStringLiteral(".png")));
     }
 
     service_graph_testing::ServiceGraph graph{service_graph_testing::koreaMs(10, 30)};

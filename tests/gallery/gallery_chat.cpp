@@ -22,6 +22,7 @@
 #include "app/controllers/controller_route_main.h"
 #include "app/routes/route_main.h"
 #include "tests/gallery/gallery_app_shell.h"
+#include "tests/gallery/gallery_picture.h"
 #include "tests/support/screen_services.h"
 #include "toolkit/fire_and_forget.h"
 #include "toolkit/page_route.h"
@@ -81,7 +82,7 @@ QJsonObject talk(qint64 id, int userNo, const QString &name, const QString &text
 void renderBoardPictures(const QString &outDir)
 {
     const auto save = [&outDir](QWidget *window, const QString &name) {
-        window->grab().save(QDir(outDir).filePath(QStringLiteral("chat-") + name + QStringLiteral(".png")));
+        gallery::savePicture(window, QDir(outDir).filePath(QStringLiteral("chat-") + name + QStringLiteral(".png")));
     };
     testing_support::ScreenServices services(QDateTime(QDate(2026, 12, 14), QTime(9, 30)).toMSecsSinceEpoch());
     AuthManager::setUserNo(10001);

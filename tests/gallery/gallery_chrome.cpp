@@ -12,6 +12,7 @@
 #include "toolkit/page_route.h"
 #include "platform/code_signature.h"
 #include "platform/platform_services.h"
+#include "tests/gallery/gallery_picture.h"
 #include "tests/support/fake_http_server.h"
 #include "tests/support/fake_time.h"
 #include "tests/support/fake_window_manager.h"
@@ -49,7 +50,7 @@ QWidget *samplePage(const QString &text)
 
 void save(QWidget *widget, const QString &outDir, const QString &name)
 {
-    widget->grab().save(QDir(outDir).filePath(name + QStringLiteral(".png")));
+    gallery::savePicture(widget, QDir(outDir).filePath(name + QStringLiteral(".png")));
 }
 
 } // namespace

@@ -11,6 +11,7 @@
 #include "app/widgets/kit/horizontal_strip.h"
 #include "app/widgets/kit/paged_loader.h"
 #include "app/widgets/kit/tab_strip.h"
+#include "tests/gallery/gallery_picture.h"
 #include "tests/support/fake_time.h"
 #include "toolkit/completer.h"
 
@@ -42,7 +43,7 @@ void saveKit(QWidget *widget, const QString &outDir, const QString &name)
     widget->resize(kWindow);
     widget->show();
     QApplication::processEvents();
-    widget->grab().save(QDir(outDir).filePath(QStringLiteral("kit-") + name + QStringLiteral(".png")));
+    gallery::savePicture(widget, QDir(outDir).filePath(QStringLiteral("kit-") + name + QStringLiteral(".png")));
 }
 
 QWidget *rows(int count)
@@ -147,7 +148,10 @@ void renderKitGallery(const QString &outDir)
     // A writing sheet: 90 % of the window over a dimmed page.
     {
         QWidget *page = whitePage();
-        page->setStyleSheet(QStringLiteral("background: #8A8A8A;"));
+        // Grey by its palette: a style sheet would grey every label on the sheet as well.
+        QPalette grey = page->palette();
+        grey.setColor(QPalette::Window, QColor(0x8A, 0x8A, 0x8A));
+        page->setPalette(grey);
         auto *sheet = new BottomSheet(0.9, page);
         auto *sheetLayout = new QVBoxLayout(sheet);
         auto *title = new QLabel(QStringLiteral("글쓰기"));
@@ -158,7 +162,10 @@ void renderKitGallery(const QString &outDir)
         field->setObjectName(QStringLiteral("sheetText"));
         field->setStyleSheet(QStringLiteral("background: #F2F2F2; border: none;"));
         sheetLayout->addWidget(field, 1);
-        sheetLayout->addWidget(field->counterLabel(), 0, Qt::AlignRight);
+        // Under the field as the writing sheets place it, out of the field's style.
+        QLabel *counter = field->counterLabel();
+        counter->setParent(sheet);
+        sheetLayout->addWidget(counter, 0, Qt::AlignRight);
         const int height = int(kWindow.height() * 0.9);
         sheet->setGeometry(0, kWindow.height() - height, kWindow.width(), height);
         saveKit(page, outDir, QStringLiteral("sheet"));

@@ -1,7 +1,8 @@
 // The gallery: every built screen in its main states, rendered offscreen at the window's
 // size with the application font into one folder (by default "gallery" beside this
 // program), for people to look at. It fails when a screen renders nothing or an image is
-// empty. A screen joins by one line in kScreens.
+// empty, or when a picture shows a control that a listener cannot reach. A screen joins by
+// one line in kScreens.
 #include "app/utils/logger.h"
 #include "platform/animation_ticker.h"
 #include "tests/gallery/gallery_account.h"
@@ -13,6 +14,7 @@
 #include "tests/gallery/gallery_kit.h"
 #include "tests/gallery/gallery_live.h"
 #include "tests/gallery/gallery_my.h"
+#include "tests/gallery/gallery_picture.h"
 #include "tests/gallery/gallery_onair.h"
 #include "tests/gallery/gallery_player_bar.h"
 #include "tests/gallery/gallery_podcast.h"
@@ -109,6 +111,10 @@ int main(int argc, char **argv)
         const bool ok = drawn(dir.filePath(file));
         out << (ok ? "rendered " : "EMPTY ") << dir.filePath(file) << Qt::endl;
         failures += ok ? 0 : 1;
+    }
+    for (const QString &finding : gallery::unreachableFindings()) {
+        out << "UNREACHABLE " << finding << Qt::endl;
+        ++failures;
     }
     out << (failures == 0 ? "gallery: passed" : "gallery: failed") << Qt::endl;
     return failures == 0 ? 0 : 1;

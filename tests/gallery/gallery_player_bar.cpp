@@ -8,6 +8,7 @@
 #include "app/widgets/controls/control_player_icon_button.h"
 #include "app/widgets/controls/control_radio_player.h"
 #include "tests/app/controllers/radio_player_fixture.h"
+#include "tests/gallery/gallery_picture.h"
 #include "toolkit/page_route.h"
 
 #include <QApplication>
@@ -68,7 +69,7 @@ void renderPlayerBar(const std::function<void(QWidget *window, const QString &na
 void renderPlayerBarGallery(const QString &outDir)
 {
     renderPlayerBar([&outDir](QWidget *window, const QString &name) {
-        window->grab().save(QDir(outDir).filePath(name + QStringLiteral(".png")));
+        gallery::savePicture(window, QDir(outDir).filePath(name + QStringLiteral(".png")));
     });
 }
 

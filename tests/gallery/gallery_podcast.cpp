@@ -16,6 +16,7 @@
 #include "app/widgets/dialogs/dialog_program_info.h"
 #include "app/widgets/dialogs/dialog_stopper_time.h"
 #include "tests/app/controllers/radio_player_fixture.h"
+#include "tests/gallery/gallery_picture.h"
 #include "toolkit/navigator.h"
 #include "toolkit/page_route.h"
 
@@ -46,7 +47,7 @@ void renderPodcastGallery(const QString &outDir)
     using radio_player_testing::koreaMs;
     radio_player_testing::PlayingServices s(koreaMs(10, 30), 0, radio_player_testing::wholeDay(QStringLiteral("굿모닝 라디오"), 1));
     const auto save = [&outDir](QWidget *window, const QString &name) {
-        window->grab().save(QDir(outDir).filePath(name + QStringLiteral(".png")));
+        gallery::savePicture(window, QDir(outDir).filePath(name + QStringLiteral(".png")));
     };
 
     // The podcast player open on an episode, with its details and with its replies.

@@ -93,7 +93,8 @@ void renderProgramHomeGallery(const QString &outDir)
     // A programme that cannot be fetched.
     RouteMessage message;
     message.programID = 2005;
-    const toolkit::AppContext context = shell.context();
+    // On the main screen's services, as its "/home" route makes the page.
+    const toolkit::AppContext context = main->pageContext();
     RoziziNavigator::push(main->tabPage(), new toolkit::PageRoute(
                                                [context] {
                                                    auto *failing = new RouteProgramHome(context);

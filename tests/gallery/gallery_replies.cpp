@@ -11,6 +11,7 @@
 #include "app/widgets/replies/tile_reply_controller.h"
 #include "app/widgets/writing/song_request.h"
 #include "app/widgets/writing/to_dj_write.h"
+#include "tests/gallery/gallery_picture.h"
 #include "tests/support/fake_sign_in.h"
 #include "tests/support/screen_services.h"
 #include "toolkit/fire_and_forget.h"
@@ -80,7 +81,7 @@ void renderRepliesGallery(const QString &outDir)
 {
     testing_support::ScreenServices services(QDateTime(QDate(2026, 12, 14), QTime(9, 30)).toMSecsSinceEpoch());
     const auto save = [&outDir](QWidget *window, const QString &name) {
-        window->grab().save(QDir(outDir).filePath(QStringLiteral("replies-") + name + QStringLiteral(".png")));
+        gallery::savePicture(window, QDir(outDir).filePath(QStringLiteral("replies-") + name + QStringLiteral(".png")));
     };
     AuthManager::setUserNo(10001);
     AuthManager::setUserID(QStringLiteral("demo"));

@@ -2,6 +2,7 @@
 #include "app/routes/route_splash.h"
 #include "tests/gallery/gallery_app_screens.h"
 #include "tests/gallery/gallery_app_shell.h"
+#include "tests/gallery/gallery_picture.h"
 
 void renderStartScreenGallery(const QString &outDir)
 {
@@ -22,6 +23,6 @@ void renderStartScreenGallery(const QString &outDir)
     {
         RouteSplash splash(shell.context());
         splash.resize(shell.manager.size());
-        splash.grab().save(QDir(outDir).filePath(QStringLiteral("splash-logo.png")));
+        gallery::savePicture(&splash, QDir(outDir).filePath(QStringLiteral("splash-logo.png")));
     }
 }

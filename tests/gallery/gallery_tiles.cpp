@@ -11,6 +11,7 @@
 #include "app/widgets/tiles/tile_event.h"
 #include "app/widgets/tiles/tile_rank_item.h"
 #include "app/widgets/tiles/tile_song.h"
+#include "tests/gallery/gallery_picture.h"
 #include "tests/support/fake_sign_in.h"
 #include "tests/support/screen_services.h"
 #include "toolkit/page_route.h"
@@ -89,7 +90,7 @@ void renderTilesGallery(const QString &outDir)
 {
     testing_support::ScreenServices services(QDateTime(QDate(2026, 12, 14), QTime(10, 30)).toMSecsSinceEpoch());
     const auto save = [&outDir](QWidget *window, const QString &name) {
-        window->grab().save(QDir(outDir).filePath(QStringLiteral("tiles-") + name + QStringLiteral(".png")));
+        gallery::savePicture(window, QDir(outDir).filePath(QStringLiteral("tiles-") + name + QStringLiteral(".png")));
     };
     AuthManager::setUserNo(10001);
     AuthManager::setUserID(QStringLiteral("demo"));

@@ -141,7 +141,7 @@ PanelFromDJPollItem::PanelFromDJPollItem(PanelFromDJBoardController &controller,
         layout->setContentsMargins(0, 0, 0, 30);
         layout->setSpacing(0);
         layout->addWidget(pageTitle(QStringLiteral("투표")));
-        const int screenWidth = self && self->window() ? self->window()->width() : 432;
+        const int screenWidth = TileFromDJPollResultItem::screenWidthFor(self);
         bool first = true;
         for (const ModelPoll &poll : board ? board->pollList().value_or(QList<ModelPoll>{}) : QList<ModelPoll>{}) {
             if (!first) {
@@ -166,4 +166,10 @@ PanelFromDJPollItem::PanelFromDJPollItem(PanelFromDJBoardController &controller,
     auto *outer = new QVBoxLayout(whiteBackground(this));
     outer->setContentsMargins(0, 0, 0, 0);
     outer->addWidget(m_section);
+}
+
+void PanelFromDJPollItem::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    TileFromDJPollResultItem::fitCardsIn(this);
 }

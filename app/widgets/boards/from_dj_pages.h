@@ -52,6 +52,9 @@ public:
     explicit PanelFromDJPollItem(PanelFromDJBoardController &controller, QWidget *parent = nullptr);
     FromDJSectionView *section() const { return m_section; }
 
+protected:
+    void resizeEvent(QResizeEvent *event) override;
+
 private:
     FromDJSectionView *m_section;
 };

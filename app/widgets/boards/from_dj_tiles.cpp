@@ -5,6 +5,7 @@
 #include "app/widgets/controls/rozizi_image_view.h"
 #include "app/widgets/controls/widget_utils.h"
 #include "app/widgets/tiles/tile_live_poll_result_view.h"
+#include "toolkit/navigator.h"
 
 #include <QEvent>
 #include <QFrame>
@@ -124,6 +125,21 @@ void TileFromDJPhotoItem::mouseReleaseEvent(QMouseEvent *event)
     if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()))
         Q_EMIT tapped();
     QWidget::mouseReleaseEvent(event);
+}
+
+int TileFromDJPollResultItem::screenWidthFor(const QWidget *context)
+{
+    const toolkit::Navigator *navigator = toolkit::Navigator::of(context);
+    return navigator && navigator->width() > 0 ? navigator->width() : 432;
+}
+
+void TileFromDJPollResultItem::fitCardsIn(QWidget *holder)
+{
+    const int width = widthFor(screenWidthFor(holder));
+    for (TileFromDJPollResultItem *card : holder->findChildren<TileFromDJPollResultItem *>()) {
+        if (card->width() != width)
+            card->setFixedWidth(width);
+    }
 }
 
 TileFromDJPollResultItem::TileFromDJPollResultItem(const ModelPoll &poll, int width, QWidget *parent)

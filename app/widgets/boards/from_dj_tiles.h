@@ -71,6 +71,11 @@ public:
     // width: the screen's width ÷ 3 × 2.2.
     TileFromDJPollResultItem(const ModelPoll &poll, int width, QWidget *parent = nullptr);
     static int widthFor(int screenWidth) { return int(screenWidth / 3.0 * 2.2); }
+    // The screen's width for a card shown in context: the width of the navigator holding it
+    // (432, the window's, while it is in none yet).
+    static int screenWidthFor(const QWidget *context);
+    // Gives every card under holder the width for the navigator holding holder now.
+    static void fitCardsIn(QWidget *holder);
     QLabel *caption() const { return m_caption; }
 
 private:

@@ -73,6 +73,12 @@ FromDJSectionView *PanelFromDJBoardPage::section(PanelFromDJBoardController::Sec
     return m_notices;
 }
 
+void PanelFromDJBoardPage::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    TileFromDJPollResultItem::fitCardsIn(this);
+}
+
 QWidget *PanelFromDJBoardPage::subTitle(const QString &title, PanelFromDJBoardController::Section section)
 {
     auto *header = new QPushButton;
@@ -161,7 +167,7 @@ QWidget *PanelFromDJBoardPage::pollRow()
     auto *row = new QHBoxLayout(tiles);
     row->setContentsMargins(16, 0, 16, 0);
     row->setSpacing(12);
-    const int screenWidth = window() ? window()->width() : 432;
+    const int screenWidth = TileFromDJPollResultItem::screenWidthFor(this);
     const QList<ModelPoll> shown = m_controller.pollList().value_or(QList<ModelPoll>{}).mid(0, PanelFromDJBoardController::kRowCount);
     for (const ModelPoll &poll : shown)
         row->addWidget(new TileFromDJPollResultItem(poll, TileFromDJPollResultItem::widthFor(screenWidth)), 0, Qt::AlignTop);

@@ -22,6 +22,9 @@ public:
     FromDJSectionView *section(PanelFromDJBoardController::Section section) const;
     FastScrollArea *scrollArea() const { return m_scroll; }
 
+protected:
+    void resizeEvent(QResizeEvent *event) override;
+
 private:
     // The section title and "모두보기", which opens the section's see-all page.
     QWidget *subTitle(const QString &title, PanelFromDJBoardController::Section section);

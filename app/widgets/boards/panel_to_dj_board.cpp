@@ -3,6 +3,7 @@
 #include "app/managers/manager_my_data.h"
 #include "app/utils/logger.h"
 #include "app/widgets/boards/panel_to_dj_board_controller.h"
+#include "app/widgets/controls/control_floating_bottom_panel_padding.h"
 #include "app/widgets/controls/widget_utils.h"
 #include "app/widgets/kit/async_content.h"
 #include "app/widgets/kit/board_date.h"
@@ -20,6 +21,9 @@
 #include <QRadioButton>
 #include <QScrollBar>
 #include <QVBoxLayout>
+
+#include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -267,9 +271,20 @@ void PanelToDJBoardList::refreshWriteButton()
     placeWriteButton();
 }
 
+int PanelToDJBoardList::coveredBottom() const
+{
+    const ControlFloatingBottomPanelPadding *padding = ControlFloatingBottomPanelPadding::of(this);
+    if (!padding)
+        return 0;
+    const int clearBottom = padding->height() - int(std::lround(padding->metrics().bottomPadding));
+    const int bottom = mapTo(padding, QPoint(0, height())).y();
+    return std::clamp(bottom - clearBottom, 0, height());
+}
+
 void PanelToDJBoardList::placeWriteButton()
 {
-    m_write->move(width() - kWriteButtonSize - 10, height() - kWriteButtonSize - 10);
+    // 10 in from the corner that the listener sees, clear of the player bar over the list.
+    m_write->move(width() - kWriteButtonSize - 10, height() - coveredBottom() - kWriteButtonSize - 10);
     m_write->raise();
 }
 
@@ -282,6 +297,13 @@ void PanelToDJBoardList::resizeEvent(QResizeEvent *event)
 void PanelToDJBoardList::showEvent(QShowEvent *event)
 {
     QWidget::showEvent(event);
+    // Known only once the list stands in its page.
+    if (!m_followsBottomPanel) {
+        if (ControlFloatingBottomPanelPadding *padding = ControlFloatingBottomPanelPadding::of(this)) {
+            m_followsBottomPanel = true;
+            connect(padding, &ControlFloatingBottomPanelPadding::metricsChanged, this, &PanelToDJBoardList::placeWriteButton);
+        }
+    }
     // Signing in or out happens on other pages: the button follows when the list shows again.
     refreshWriteButton();
 }

@@ -69,6 +69,8 @@ private:
     void rebuildRows();
     void refreshWriteButton();
     void placeWriteButton();
+    // How much of the list's bottom the main screen's bottom bar and floating panel cover.
+    int coveredBottom() const;
 
     PanelToDJBoardController &m_controller;
     FastScrollArea *m_scroll;
@@ -78,6 +80,7 @@ private:
     QLabel *m_notice = nullptr;
     QRadioButton *m_normal = nullptr;
     QRadioButton *m_songs = nullptr;
+    bool m_followsBottomPanel = false;
     QPushButton *m_write;
 };
 

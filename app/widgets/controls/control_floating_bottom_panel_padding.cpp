@@ -31,11 +31,27 @@ void ControlFloatingBottomPanelPadding::recompute()
 {
     // A desktop window has no on-screen keyboard.
     const double panel = m_controller.panelShowing() ? m_controller.floatingBottomPanelSize() : 0.0;
-    const Metrics metrics = compute(m_systemBottomPadding, 0.0, panel);
+    Metrics metrics = compute(m_systemBottomPadding, 0.0, panel);
+    metrics.liveIcons = m_metrics.liveIcons;
     if (metrics == m_metrics)
         return;
     m_metrics = metrics;
     Q_EMIT metricsChanged(metrics);
+}
+
+void ControlFloatingBottomPanelPadding::setLiveIcons(const QRect &area)
+{
+    const QRect shown = area & rect();
+    if (shown == m_metrics.liveIcons)
+        return;
+    m_metrics.liveIcons = shown;
+    Q_EMIT metricsChanged(m_metrics);
+}
+
+int ControlFloatingBottomPanelPadding::liveIconsRoom() const
+{
+    constexpr int kGapBeforeIcons = 8;
+    return m_metrics.liveIcons.isEmpty() ? 0 : std::max(0, width() - m_metrics.liveIcons.left() + kGapBeforeIcons);
 }
 
 ControlFloatingBottomPanelPadding *ControlFloatingBottomPanelPadding::of(const QWidget *widget)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QPointer>
+#include <QRect>
 #include <QWidget>
 
 class FloatingBottomPanelController;
@@ -18,6 +19,7 @@ public:
         double bottomPadding = 0;      // the system's padding plus the panel, less the keyboard
         double bottomInset = 0;        // the keyboard
         double bottomGestureInset = 0; // the system's padding less 56
+        QRect liveIcons;               // the floating live panel's icons over the pages, if any
 
         bool operator==(const Metrics &) const = default;
     };
@@ -35,6 +37,12 @@ public:
     static ControlFloatingBottomPanelPadding *of(const QWidget *widget);
 
     Metrics metrics() const { return m_metrics; }
+    // Where the floating live panel's icons lie over the pages (this widget's coordinates);
+    // empty while none shows.
+    void setLiveIcons(const QRect &area);
+    // How much of a page's right-hand side the live icons take (with a gap before them), for
+    // pages with controls of their own along the right edge; 0 while none shows.
+    int liveIconsRoom() const;
     QWidget *child() const { return m_child; }
 
 Q_SIGNALS:

@@ -91,4 +91,9 @@ void ControlFloatingLivePanel::place()
     setVisible(!inView.isEmpty());
     if (!inView.isEmpty())
         setMask(inView);
+    const QRect area = inView.boundingRect();
+    if (area != m_iconsArea) {
+        m_iconsArea = area;
+        Q_EMIT iconsAreaChanged();
+    }
 }

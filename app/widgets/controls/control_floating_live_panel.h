@@ -40,6 +40,12 @@ public:
     LivePanel *icon(Icon which) const { return m_icons.at(which); }
     // 1: the icon is in view, 0: slid away.
     double iconValue(Icon which) const { return m_slides.at(which).value(); }
+    // The box around the icons in view, in the panel's coordinates; empty with none.
+    QRect iconsArea() const { return m_iconsArea; }
+
+Q_SIGNALS:
+    // The icons in view moved, came or went.
+    void iconsAreaChanged();
 
 protected:
     void resizeEvent(QResizeEvent *event) override;
@@ -51,4 +57,5 @@ private:
     std::unique_ptr<PanelFloatingLiveController> m_controller;
     std::array<LivePanel *, 3> m_icons{};
     std::array<toolkit::RouteTransition, 3> m_slides;
+    QRect m_iconsArea;
 };

@@ -150,6 +150,12 @@ void ControlSlideChat::placePanel()
 {
     if (!m_panel)
         return;
+    // Sent away with the panel that holds its slot (under a page that hides it, such as the
+    // visible radio).
+    if (!m_controller->dock().panelShowing()) {
+        m_panel->hide();
+        return;
+    }
     QWidget *host = m_panel->parentWidget();
     // The slot may be partly clipped (its slot grows and shrinks anchored at its bottom): the
     // collapsed panel takes only the part that shows.
@@ -166,7 +172,7 @@ void ControlSlideChat::placePanel()
     m_panel->setMaxHeight(m_controller->maxHeight(window()->height()));
     m_panel->setAnchor(QRect(mapTo(host, shown.topLeft()), shown.size()));
     m_panel->show();
-    m_panel->raise();
+    ControlSlidingUpPanel::stackAboveSlot({m_panel}, this);
 }
 
 void ControlSlideChat::placeContent()

@@ -224,35 +224,13 @@ void ControlSlidePlayer::ensurePanel()
     }
     over->installEventFilter(this);
     m_watched.append(over);
-    stackAboveSlot();
+    ControlSlidingUpPanel::stackAboveSlot({m_shadow, m_panel}, this);
 
     m_controller->setPanelAttached(true);
     placePanel();
     // A panel the controller opened before it was on screen starts open.
     m_panel->setPosition(m_controller->panelPosition());
     follow();
-}
-
-void ControlSlidePlayer::stackAboveSlot()
-{
-    // Directly above the part of the host that holds the slot: what the host lays over that
-    // part later (the bottom bar, the guide, simple mode) stays over the panel too.
-    QWidget *over = m_panel->parentWidget();
-    QWidget *part = this;
-    while (part->parentWidget() != over)
-        part = part->parentWidget();
-    const QObjectList &siblings = over->children();
-    QWidget *next = nullptr;
-    for (qsizetype i = siblings.indexOf(part) + 1; i < siblings.size() && !next; ++i) {
-        auto *w = qobject_cast<QWidget *>(siblings.at(i));
-        if (w && w != m_panel && w != m_shadow && !w->isWindow())
-            next = w;
-    }
-    if (next)
-        m_panel->stackUnder(next);
-    else
-        m_panel->raise();
-    m_shadow->stackUnder(m_panel);
 }
 
 void ControlSlidePlayer::placePanel()

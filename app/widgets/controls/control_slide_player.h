@@ -84,7 +84,6 @@ protected:
 private:
     QWidget *host() const;
     void ensurePanel();
-    void stackAboveSlot();
     void placePanel();
     // Brings the layers in line with the controller and the dock.
     void follow();

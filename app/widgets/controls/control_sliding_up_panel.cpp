@@ -34,6 +34,39 @@ bool SlidingUpPanelController::isPanelClosed() const
     return m_panel && m_panel->position() <= 0.0;
 }
 
+namespace {
+
+// Marks a layer that stackAboveSlot placed over a slot's part.
+constexpr char kSlotLayerProperty[] = "dodStackedAboveSlot";
+
+} // namespace
+
+void ControlSlidingUpPanel::stackAboveSlot(const QList<QWidget *> &layers, const QWidget *slot)
+{
+    if (layers.isEmpty())
+        return;
+    QWidget *host = layers.first()->parentWidget();
+    const QWidget *part = slot;
+    while (part && part->parentWidget() != host)
+        part = part->parentWidget();
+    QWidget *next = nullptr;
+    if (part && host) {
+        const QObjectList &siblings = host->children();
+        for (qsizetype i = siblings.indexOf(const_cast<QWidget *>(part)) + 1; i < siblings.size() && !next; ++i) {
+            auto *w = qobject_cast<QWidget *>(siblings.at(i));
+            if (w && !w->isWindow() && !layers.contains(w) && !w->property(kSlotLayerProperty).toBool())
+                next = w;
+        }
+    }
+    for (QWidget *layer : layers) {
+        layer->setProperty(kSlotLayerProperty, true);
+        if (next)
+            layer->stackUnder(next);
+        else
+            layer->raise();
+    }
+}
+
 ControlSlidingUpPanel::ControlSlidingUpPanel(Options options, SlidingUpPanelController *controller, QWidget *parent)
     : QWidget(parent)
     , m_options(std::move(options))

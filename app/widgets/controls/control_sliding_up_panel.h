@@ -91,6 +91,12 @@ public:
     // Moves to position at once, reporting it as a drag would.
     void setPosition(double position);
 
+    // Stacks layers (bottom first, all children of one host) directly above the part of the
+    // host that holds slot, under every later part: what the host lays over that part (the
+    // bottom bar, the intro, the guide, simple mode) stays over the layers, whichever of them
+    // moves. Layers stacked so for another slot are no part to stack under.
+    static void stackAboveSlot(const QList<QWidget *> &layers, const QWidget *slot);
+
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;

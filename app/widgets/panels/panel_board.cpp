@@ -428,7 +428,12 @@ int PanelBoardState::bottomInset() const
 {
     // On a desktop nothing but the picker covers the window's bottom.
     const double covered = m_controller->emojiMessenger().isOpen() ? AppManager::keyboardHeight() : 0.0;
-    return bottomInsetFor(covered, m_isInSlideChat, m_slideChat ? m_slideChat->innerChatPaddingSize() : 0.0);
+    const int inset = bottomInsetFor(covered, m_isInSlideChat, m_slideChat ? m_slideChat->innerChatPaddingSize() : 0.0);
+    // The figures above count on the main screen's bars below the board; where the board
+    // reaches further down, the picker over the window's bottom must not hide the input row.
+    const QWidget *top = window();
+    const int belowBoard = top ? top->height() - mapTo(top, QPoint(0, height())).y() : 0;
+    return std::max(inset, int(std::lround(std::clamp(covered - belowBoard, 0.0, covered))));
 }
 
 void PanelBoardState::refreshBottomInset()

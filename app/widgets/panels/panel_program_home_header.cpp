@@ -209,6 +209,8 @@ void PanelProgramHomeHeader::rebuildControls()
         button->setCursor(Qt::PointingHandCursor);
         button->setStyleSheet(QStringLiteral("QPushButton { color: %1; background: transparent; border: none; font-size: 14px; }").arg(colour));
         layout->addWidget(button);
+        // Shown now, so that the box measures it below (a layout would show it only later).
+        button->show();
         return button;
     };
     if (m_controller.controlsVisible()) {
@@ -225,6 +227,7 @@ void PanelProgramHomeHeader::rebuildControls()
             line->setFixedSize(1, 14);
             line->setStyleSheet(QStringLiteral("background: #9E9E9E;"));
             layout->addWidget(line);
+            line->show();
             auto *remove = textButton(QStringLiteral("삭제"), QStringLiteral("homeDelete"), QStringLiteral("#EB4438"));
             connect(remove, &QPushButton::clicked, this, [this] { m_controller.runDelete(); });
             break;
@@ -258,15 +261,18 @@ void PanelProgramHomeHeader::relayout()
             styleHeaderButton(button, 1.0);
         m_rowScale = 1.0;
     }
+    // Within 30 of the left edge and 30 (or the room kept at the right) of the right edge.
+    const int rightMargin = std::max(30, m_rightRoom);
+    const int span = std::max(0, w - 30 - rightMargin);
     const int natural = m_buttonRow->sizeHint().width();
-    if (natural > w - 60 && natural > 0) {
-        m_rowScale = double(w - 60) / natural;
+    if (natural > span && natural > 0) {
+        m_rowScale = double(span) / natural;
         for (QPushButton *button : {m_info, m_subscribe, m_attend})
             styleHeaderButton(button, m_rowScale);
     }
-    const int rowWidth = std::min(m_buttonRow->sizeHint().width(), w - 60);
+    const int rowWidth = std::min(m_buttonRow->sizeHint().width(), span);
     const int rowTop = std::min(std::max(picturesBottom - kBottomGap - kButtonRowHeight, 0), 230);
-    m_buttonRow->setGeometry((w - rowWidth) / 2, rowTop, rowWidth, kButtonRowHeight);
+    m_buttonRow->setGeometry(30 + (span - rowWidth) / 2, rowTop, rowWidth, kButtonRowHeight);
     m_buttonRow->setVisible(expanded);
 
     if (m_person) {
@@ -290,6 +296,14 @@ void PanelProgramHomeHeader::relayout()
     m_back->raise();
     m_controls->raise();
     update();
+}
+
+void PanelProgramHomeHeader::setRightRoom(int room)
+{
+    if (room == m_rightRoom)
+        return;
+    m_rightRoom = room;
+    relayout();
 }
 
 void PanelProgramHomeHeader::resizeEvent(QResizeEvent *event)

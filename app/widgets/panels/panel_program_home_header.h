@@ -31,6 +31,9 @@ public:
 
     // Lays the children out for the controller's current offset and look.
     void relayout();
+    // Keeps the row of buttons clear of what lies over the header's right-hand side (the
+    // main screen's live icons).
+    void setRightRoom(int room);
 
 Q_SIGNALS:
     void backTapped();
@@ -58,4 +61,5 @@ private:
     QWidget *m_collapsedTitle;
     QWidget *m_controls;
     double m_rowScale = 1.0;
+    int m_rightRoom = 0;
 };

@@ -29,6 +29,18 @@ protected:
     {
         return testing_support::waitUntil([&] { return ask(QStringLiteral("visible ") + name) == QLatin1String("no"); }, kTimeoutMs);
     }
+    // From the first run's guide to the programme home of the title on air on channel 1,
+    // where every programme has a home.
+    void openChannelOneHome()
+    {
+        ASSERT_TRUE(becomesVisible(QStringLiteral("RouteOnair")));
+        ASSERT_TRUE(becomesVisible(QStringLiteral("mainGuide")));
+        ASSERT_TRUE(click(QStringLiteral("guideCloseIcon")));
+        ASSERT_TRUE(click(QStringLiteral("onairTab1")));
+        ASSERT_TRUE(becomesVisible(QStringLiteral("adverStrip")));
+        ASSERT_TRUE(click(QStringLiteral("onairChannelPage1")));
+        ASSERT_TRUE(becomesVisible(QStringLiteral("programHomePage")));
+    }
 };
 
 } // namespace apprun

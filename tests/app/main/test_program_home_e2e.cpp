@@ -2,6 +2,7 @@
 // with the floating panel docked; the mouse moving into the tabs collapses the header and
 // onto the collapsed title expands it; subscribing is stored by the stand-in; the attendance
 // check offers the ranking tab; the back button closes the home and the panel floats again.
+// The to-DJ board's write button opens the writing sheet.
 #include "tests/app/main/demo_member_app.h"
 
 namespace {
@@ -18,14 +19,7 @@ protected:
 
 TEST_F(ProgramHomeEndToEnd, TheOnairTitleOpensTheHomeAndItsButtonsReachTheStandin)
 {
-    ASSERT_TRUE(becomesVisible(QStringLiteral("RouteOnair")));
-    ASSERT_TRUE(becomesVisible(QStringLiteral("mainGuide")));
-    ASSERT_TRUE(click(QStringLiteral("guideCloseIcon")));
-    // Channel 1: every programme of it has a home.
-    ASSERT_TRUE(click(QStringLiteral("onairTab1")));
-    ASSERT_TRUE(becomesVisible(QStringLiteral("adverStrip")));
-    ASSERT_TRUE(click(QStringLiteral("onairChannelPage1")));
-    ASSERT_TRUE(becomesVisible(QStringLiteral("programHomePage")));
+    ASSERT_NO_FATAL_FAILURE(openChannelOneHome());
     EXPECT_TRUE(standinLogs("GET /50/01/GetInfo_Program_Item.asp?progID="));
     EXPECT_TRUE(becomesHidden(QStringLiteral("adverStrip"))); // docked
 
@@ -54,6 +48,19 @@ TEST_F(ProgramHomeEndToEnd, TheOnairTitleOpensTheHomeAndItsButtonsReachTheStandi
     ASSERT_TRUE(click(QStringLiteral("homeBack")));
     ASSERT_TRUE(becomesHidden(QStringLiteral("programHomePage")));
     EXPECT_TRUE(becomesVisible(QStringLiteral("adverStrip"))); // floating again
+}
+
+// The board's own write button lies clear of the player bar over the board's bottom.
+TEST_F(ProgramHomeEndToEnd, TheBoardsWriteButtonOpensTheWritingSheet)
+{
+    ASSERT_NO_FATAL_FAILURE(openChannelOneHome());
+    // "게시판" is the second of three to five tabs sharing the strip.
+    ASSERT_TRUE(clickAcross(QStringLiteral("TabStrip"), 0.37));
+    ASSERT_TRUE(becomesVisible(QStringLiteral("toDjWriteButton")));
+    ASSERT_TRUE(click(QStringLiteral("toDjWriteButton")));
+    ASSERT_TRUE(becomesVisible(QStringLiteral("ToDJWriteDialog")));
+    ASSERT_TRUE(click(QStringLiteral("sheetClose")));
+    EXPECT_TRUE(becomesHidden(QStringLiteral("ToDJWriteDialog")));
 }
 
 } // namespace

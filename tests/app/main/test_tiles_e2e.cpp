@@ -35,13 +35,7 @@ protected:
 
 TEST_F(TilesEndToEnd, SongsRankingAndAnEventsReplies)
 {
-    ASSERT_TRUE(becomesVisible(QStringLiteral("RouteOnair")));
-    ASSERT_TRUE(becomesVisible(QStringLiteral("mainGuide")));
-    ASSERT_TRUE(click(QStringLiteral("guideCloseIcon")));
-    ASSERT_TRUE(click(QStringLiteral("onairTab1")));
-    ASSERT_TRUE(becomesVisible(QStringLiteral("adverStrip")));
-    ASSERT_TRUE(click(QStringLiteral("onairChannelPage1")));
-    ASSERT_TRUE(becomesVisible(QStringLiteral("programHomePage")));
+    ASSERT_NO_FATAL_FAILURE(openChannelOneHome());
 
     // Yesterday's songs; a like of the first one.
     ASSERT_TRUE(clickTabs(0.55)); // "선곡표"
@@ -51,11 +45,9 @@ TEST_F(TilesEndToEnd, SongsRankingAndAnEventsReplies)
     ASSERT_TRUE(standinLogs({QStringLiteral("/50/02/GetInfo_Song_List.asp"), QStringLiteral("fetchDate=") + yesterday}));
     ASSERT_TRUE(becomesVisible(QStringLiteral("songHeart")));
     const int likes = shownNumber(QStringLiteral("songLikeCount"));
-    // With the header unfolded the rows stand below the live panel's icons, which float over
-    // the right of the page's upper half.
+    // The header folded by the tab change: the live panel's icons float over the right of the
+    // page's upper half, where the home leaves them room.
     ASSERT_TRUE(becomesVisible(QStringLiteral("homeCollapsedTitle")));
-    ASSERT_TRUE(hoverUntil(QStringLiteral("homeCollapsedTitle"), QStringLiteral("homeCollapsedTitle"), QStringLiteral("no")));
-    // The click waits while the icons still lie over the heart.
     ASSERT_TRUE(click(QStringLiteral("songHeart")));
     ASSERT_TRUE(standinLogs({QStringLiteral("/50/02/SetInfo_Song_Feel.asp"), QStringLiteral("userNo=10001"), QStringLiteral("songProgPKDate=") + yesterday,
                              QStringLiteral("feelType=0"), QStringLiteral("protoVer=2")}));

@@ -10,6 +10,7 @@
 #include "app/widgets/panels/panel_program_home_header.h"
 #include "platform/app_config.h"
 #include "tests/app/routes/ui_shell.h"
+#include "tests/support/reachability.h"
 #include "tests/support/test_config.h"
 #include "tests/support/test_helpers.h"
 #include "tools/standin/standin_programhome.h"
@@ -155,6 +156,35 @@ TEST(RouteProgramHome, ItsPopFloatsThePanelOnlyWhereItFloats)
     }
 }
 
+TEST(RouteProgramHome, ItsErrorAndUnknownPagesDockThePanel)
+{
+    for (const int programID : {2005, 9999}) { // the fetch fails; no such programme
+        UiShell shell;
+        FloatingBottomPanelController panel;
+        toolkit::AppContext context;
+        context.provide<FloatingBottomPanelController>(&panel);
+        toolkit::RouteSettings settings;
+        settings.name = QStringLiteral("/home");
+        settings.arguments = messageFor(programID);
+        RoziziNavigator::push(shell.tabPage(), new toolkit::PageRoute(
+                                                   [&] {
+                                                       auto *home = new RouteProgramHome(context);
+                                                       home->setFetch([](int id) -> QCoro::Task<ModelProgram> {
+                                                           if (id == 2005)
+                                                               throw std::runtime_error("no reply");
+                                                           co_return ModelProgram::fromJson(QJsonObject());
+                                                       });
+                                                       return home;
+                                                   },
+                                                   settings));
+        shell.settle(500);
+        RouteProgramHome *home = homeOf(shell);
+        ASSERT_NE(home, nullptr);
+        EXPECT_EQ(home->shown(), programID == 2005 ? RouteProgramHome::Shown::fetchFailed : RouteProgramHome::Shown::unknown);
+        EXPECT_TRUE(panel.isDocked()) << programID;
+    }
+}
+
 class HomeWithBoardPage : public ::testing::Test
 {
 protected:
@@ -229,6 +259,38 @@ TEST_F(HomeWithBoardPage, BackClosesTheBoardPageFirstThenTheHome)
     QTest::mouseClick(home->header()->backButton(), Qt::LeftButton);
     shell.settle();
     EXPECT_EQ(UiShell::routeNames(shell.main->navigator()), QStringList{"/"});
+}
+
+// A text opened on a collapsed home: its controls in the header take the listener's clicks,
+// also when the header is told of a change while the text is open.
+TEST_F(HomeWithBoardPage, ATextsControlsOnTheCollapsedHeaderTakeClicks)
+{
+    home->controller()->collapseAppBar();
+    shell.settle(500);
+    ASSERT_FALSE(home->controller()->expandedLook());
+    QStringList ran;
+    const auto record = [&ran](const char *what) { return [&ran, what] { ran.append(QString::fromLatin1(what)); }; };
+    const auto clickInHeader = [&](const char *name) {
+        auto *button = home->header()->findChild<QPushButton *>(QString::fromLatin1(name));
+        return button ? reachability::click(button) : QStringLiteral("missing");
+    };
+    for (const bool toldAgain : {false, true}) {
+        ran.clear();
+        home->controller()->showContols(TextDetailControlType::normal, {}, {}, record("report"));
+        if (toldAgain)
+            home->controller()->expandAppBar(), home->controller()->collapseAppBar();
+        shell.settle(500);
+        EXPECT_EQ(clickInHeader("homeReport"), QStringLiteral("ok")) << toldAgain;
+
+        home->controller()->showContols(TextDetailControlType::my, record("delete"),
+                                        [&ran](QWidget *) { ran.append(QStringLiteral("edit")); }, {});
+        if (toldAgain)
+            home->controller()->expandAppBar(), home->controller()->collapseAppBar();
+        shell.settle(500);
+        EXPECT_EQ(clickInHeader("homeEdit"), QStringLiteral("ok")) << toldAgain;
+        EXPECT_EQ(clickInHeader("homeDelete"), QStringLiteral("ok")) << toldAgain;
+        EXPECT_EQ(ran, (QStringList{"report", "edit", "delete"})) << toldAgain;
+    }
 }
 
 // The live panel's notice link, pushed as the panel pushes it, against the stand-in's

@@ -557,7 +557,12 @@ TEST_F(BoardTest, TheModeSheetAndTheEmojiButton)
     QTest::mouseClick(row->emojiButton(), Qt::LeftButton);
     ASSERT_TRUE(waitFor([this] { return emoji.isOpen(); }));
     EXPECT_EQ(row->emojiButton()->property("picture").toString(), QStringLiteral("assets/images/ic_chat/ic_board_emo_on.png"));
-    EXPECT_EQ(board->state()->bottomInset(), 250 - 56);
+    // Nothing lies below the board in this window: the picker's whole height lifts the input
+    // row clear of it (the main screen's bar would take 56 of it).
+    EXPECT_EQ(board->state()->bottomInset(), 250);
+    settle();
+    EXPECT_GE(row->mapTo(row->window(), QPoint(0, row->height())).y(), 0);
+    EXPECT_LE(row->mapTo(row->window(), QPoint(0, row->height())).y(), row->window()->height() - 250);
     QTest::mouseClick(row->emojiButton(), Qt::LeftButton);
     ASSERT_TRUE(waitFor([this] { return !emoji.isOpen(); }));
     row->field()->setFocus();

@@ -24,9 +24,11 @@ public:
     bool requested = false;
     bool chatClosed = false;
     double dock = 0.0;
+    bool showing = true;
     QStringList calls;
 
     toolkit::ChangeNotifier &notifier() override { return changes; }
+    bool panelShowing() const override { return showing; }
     double innerChatPaddingSize() const override { return padding; }
     bool dockRequested() const override { return requested; }
     bool isChatPanelClose() const override { return chatClosed; }
@@ -348,6 +350,57 @@ TEST_F(SlideChatViewTest, APartlyClosedSlotShowsOnlyItsVisiblePart)
         EXPECT_FALSE(view->panel()->isVisible()) << overPage;
         window.reset();
     }
+}
+
+} // namespace
+
+namespace {
+
+// What the host lays over the slot's part after it (the bottom bar, the intro, the guide)
+// stays over the open or collapsed panel wherever the slot moves; the panel leaves with the
+// panel that holds its slot.
+TEST_F(SlideChatViewTest, ThePanelStaysUnderTheHostsLaterLayersAndLeavesWithItsPanel)
+{
+    chat->onReceiveChatData(reply({talk(1)}));
+    QWidget *holder = nullptr;
+    QWidget *cover = nullptr;
+    ControlSlideChat *view = nullptr;
+    QWidget *page = show<QWidget>([&] {
+        auto *host = new QWidget;
+        holder = new QWidget(host);
+        holder->setGeometry(10, 560, 412, 120);
+        view = new ControlSlideChat(context, host, holder);
+        view->setGeometry(0, 0, 412, 120);
+        cover = new QWidget(host);
+        cover->setObjectName(QStringLiteral("laterLayer"));
+        cover->setGeometry(0, 0, 432, 768);
+        return host;
+    });
+    settle();
+    ASSERT_NE(view->panel(), nullptr);
+    const auto onTopOfPanel = [&] {
+        return page->childAt(view->panel()->geometry().center());
+    };
+    EXPECT_EQ(onTopOfPanel(), cover);
+    for (const int y : {540, 500}) {
+        holder->move(10, y);
+        settle();
+        EXPECT_EQ(onTopOfPanel(), cover) << y;
+    }
+    slideChat->panelController().open();
+    settle(ControlSlidingUpPanel::kAnimationMs + 100);
+    EXPECT_EQ(onTopOfPanel(), cover);
+
+    slideChat->panelClose();
+    settle(ControlSlidingUpPanel::kAnimationMs + 100);
+    dock.showing = false;
+    dock.changes.notifyListeners();
+    settle();
+    EXPECT_FALSE(view->panel()->isVisible());
+    dock.showing = true;
+    dock.changes.notifyListeners();
+    settle();
+    EXPECT_TRUE(view->panel()->isVisible());
 }
 
 } // namespace

@@ -243,6 +243,29 @@ TEST_F(FromDJBoardTest, SeeAllPagesFollowTheBoardAndPullToRefreshReloadsAllThree
     EXPECT_EQ(detail->bar()->nextRow(), nullptr);
 }
 
+// The cards of the poll page fit the navigator it opens in, and follow it when it narrows.
+TEST_F(FromDJBoardTest, ThePollPagesCardsFitTheWindowAndFollowItsWidth)
+{
+    showBoard();
+    ASSERT_TRUE(loaded());
+    settle();
+    QTest::mouseClick(board->findChild<QPushButton *>(QStringLiteral("fromDjSeeAllPoll")), Qt::LeftButton);
+    settle();
+    auto *page = board->findChild<PanelFromDJPollItem *>();
+    ASSERT_NE(page, nullptr);
+    for (const int windowWidth : {432, 360}) {
+        window->resize(windowWidth, 768);
+        settle();
+        const QList<TileFromDJPollResultItem *> cards = page->findChildren<TileFromDJPollResultItem *>();
+        ASSERT_EQ(cards.size(), 2);
+        for (const TileFromDJPollResultItem *card : cards) {
+            EXPECT_EQ(card->width(), TileFromDJPollResultItem::widthFor(windowWidth)) << windowWidth;
+            const QRect inWindow(card->mapTo(window.get(), QPoint(0, 0)), card->size());
+            EXPECT_TRUE(window->rect().contains(inWindow)) << windowWidth;
+        }
+    }
+}
+
 TEST_F(FromDJBoardTest, ThePollPageSaysWhenThereIsNoPoll)
 {
     answer(kPollList, "{}");

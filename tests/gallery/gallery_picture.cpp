@@ -1,0 +1,74 @@
+#include "tests/gallery/gallery_picture.h"
+
+#include "tests/support/reachability.h"
+
+#include <QFileInfo>
+#include <QPixmap>
+#include <QWidget>
+
+#include <algorithm>
+
+namespace gallery {
+
+namespace {
+
+struct IntendedReachException
+{
+    const char *picture; // the picture's name without ".png"; empty for every picture
+    const char *finding; // the end of the finding's line as the check writes it
+};
+
+// Findings that are the screen as it is meant to be.
+const IntendedReachException kIntendedReachExceptions[] = {
+    // The live icons' column ends 10 beyond the window's right edge (the main screen moves
+    // the live panel's area to right -60, the column ends 50 in from it); most of each icon
+    // and its centre are in view.
+    {"", "liveVisibleRadioIcon: reaches past the window's edges"},
+    {"", "livePollIcon: reaches past the window's edges"},
+    {"", "liveNoticeIcon: reaches past the window's edges"},
+    // The open slide chat lies over the on-air page until it is pulled down again.
+    {"chat-slot_open", "onairChannelPage0: covered by qt_scrollarea_viewport"},
+    {"chat-slot_emoji", "onairChannelPage0: covered by QLabel in emojiPreview"},
+    // The emoji picker lies over the bottom of the main screen, its player and bottom bar
+    // included, until it closes (the chat above it lifts its input row clear of it).
+    {"chat-slot_emoji", ": covered by emojiGrid1"},
+    {"chat-slot_emoji", ": covered by emojiTab0"},
+    {"chat-slot_emoji", ": covered by emojiTab1"},
+    // The folded header stays pinned over the episode list: a row scrolled under it comes
+    // back into reach as the list scrolls.
+    {"podcasts-episodes-folded", "podcastItemPlay: covered by episodeListBack"},
+};
+
+bool intended(const QString &picture, const QString &finding)
+{
+    return std::any_of(std::begin(kIntendedReachExceptions), std::end(kIntendedReachExceptions),
+                       [&](const IntendedReachException &exception) {
+                           const QString name = QString::fromUtf8(exception.picture);
+                           return (name.isEmpty() || name == picture) && finding.endsWith(QString::fromUtf8(exception.finding));
+                       });
+}
+
+QStringList &findingsOfRun()
+{
+    static QStringList findings;
+    return findings;
+}
+
+} // namespace
+
+void savePicture(QWidget *shown, const QString &path)
+{
+    shown->grab().save(path);
+    const QString picture = QFileInfo(path).completeBaseName();
+    for (const QString &finding : reachability::unreachableControls(shown)) {
+        if (!intended(picture, finding))
+            findingsOfRun().append(picture + QStringLiteral(": ") + finding);
+    }
+}
+
+QStringList unreachableFindings()
+{
+    return findingsOfRun();
+}
+
+} // namespace gallery
