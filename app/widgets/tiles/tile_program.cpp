@@ -54,6 +54,8 @@ public:
         options.fit = height ? BoxFit::cover : BoxFit::fitWidth;
         options.width = width;
         options.height = height;
+        // Square while the picture loads, so the row keeps its tap area and does not jump.
+        options.placeholder = QSize(width, height.value_or(width));
         m_view = new RoziziImageView(options, this);
         m_view->setAttribute(Qt::WA_TransparentForMouseEvents);
         auto *layout = new QVBoxLayout(this);
