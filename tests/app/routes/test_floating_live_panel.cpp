@@ -143,6 +143,40 @@ TEST(ControlFloatingLivePanel, PollIconOpensTheDialogWithThePollAndNoticeIconOpe
     EXPECT_EQ(message.redirect, QStringLiteral("\"/programHomePhoto\""));
 }
 
+TEST(ControlFloatingLivePanel, ADoubleTapOnAnIconOpensItsPageOrDialogOnce)
+{
+    struct Case
+    {
+        ControlFloatingLivePanel::Icon icon;
+        const char *name;
+    };
+    for (const Case &c : {Case{ControlFloatingLivePanel::visibleRadio, "visible radio"}, Case{ControlFloatingLivePanel::poll, "poll"},
+                          Case{ControlFloatingLivePanel::notice, "notice"}}) {
+        SCOPED_TRACE(c.name);
+        LiveMainScreen screen;
+        screen.setLive(live_testing::visibleRadio(1200, 1400), live_testing::livePoll(), live_testing::newNotice());
+        screen.downloadLive();
+        // Both taps arrive before the first has opened anything.
+        QWidget *icon = screen.panel()->icon(c.icon);
+        QTest::mouseClick(icon, Qt::LeftButton, {}, icon->rect().center());
+        QTest::mouseClick(icon, Qt::LeftButton, {}, icon->rect().center());
+        screen.services.settle();
+        toolkit::Navigator *nested = screen.manager.attachTable().constFirst().currentNavigator();
+        ASSERT_NE(nested, nullptr);
+        switch (c.icon) {
+        case ControlFloatingLivePanel::visibleRadio:
+            EXPECT_EQ(screen.main->findChildren<RouteDesktopVisibleRadio *>().size(), 1);
+            break;
+        case ControlFloatingLivePanel::poll:
+            EXPECT_EQ(screen.root->routes().size(), 2);
+            break;
+        case ControlFloatingLivePanel::notice:
+            EXPECT_EQ(nested->routes().size(), 2);
+            break;
+        }
+    }
+}
+
 namespace {
 
 // The visible radio opened from its icon, with the audio player started.
