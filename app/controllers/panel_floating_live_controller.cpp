@@ -13,6 +13,7 @@
 #include "app/widgets/dialogs/dialog_parts.h"
 #include "app/widgets/dialogs/live_poll_dialog.h"
 #include "app/widgets/kit/one_tap.h"
+#include "platform/web_address.h"
 #include "toolkit/navigator.h"
 #include "toolkit/page_route.h"
 
@@ -48,7 +49,9 @@ void PanelFloatingLiveController::dispose()
 
 bool PanelFloatingLiveController::visibleRadioIsEmpty() const
 {
-    return !m_programs || !m_programs->visibleRadio().has_value();
+    // Only an address the player may open makes a visible radio: another would open a black
+    // page with nothing to watch.
+    return !m_programs || !m_programs->visibleRadio().has_value() || !platform::isWebAddress(m_programs->visibleRadio()->url1);
 }
 
 bool PanelFloatingLiveController::pollIsEmpty() const
@@ -99,7 +102,7 @@ QString PanelFloatingLiveController::noticeRoute(const ModelNotice &notice)
 QCoro::Task<void> PanelFloatingLiveController::openVisibleRadio(QWidget *context)
 {
     std::optional<OneTap> hold = OneTap::take(context);
-    if (!hold || !m_programs || !m_programs->visibleRadio())
+    if (!hold || visibleRadioIsEmpty())
         co_return;
     const ModelVisibleRadio record = *m_programs->visibleRadio();
     const Window window = visibleRadioWindow(record, AppManager::currentDate());
