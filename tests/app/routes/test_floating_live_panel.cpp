@@ -351,7 +351,7 @@ TEST(RouteDesktopVisibleRadio, OnlyAWebAddressShowsTheIconAndAPageWithoutOneSays
         VisibleRadioScreen screen(live_testing::visibleRadio(1200, 1400, QString::fromLatin1(address)));
         EXPECT_TRUE(screen.panel()->controller().visibleRadioIsEmpty());
         EXPECT_DOUBLE_EQ(screen.panel()->iconValue(ControlFloatingLivePanel::visibleRadio), 0.0);
-        testing_support::runTask(screen.panel()->controller().openVisibleRadio(screen.panel()));
+        toolkit::fireAndForget(screen.panel()->controller().openVisibleRadio(screen.panel()), QStringLiteral("test"));
         screen.services.settle();
         EXPECT_EQ(screen.radio(), nullptr);
 
