@@ -11,6 +11,7 @@
 #include "app/services/media_store.h"
 #include "app/utils/logger.h"
 #include "app/utils/rozizi_theme.h"
+#include "app/widgets/kit/one_tap.h"
 #include "platform/platform_services.h"
 #include "toolkit/fire_and_forget.h"
 
@@ -150,6 +151,11 @@ void RadioPlayerController::onClickPlayBtn()
 
 QCoro::Task<void> RadioPlayerController::onRecordBtnClick()
 {
+    // While a start is pending the recorder is not running yet: a second press would start
+    // a second one.
+    std::optional<OneTap> hold = OneTap::take(this);
+    if (!hold)
+        co_return;
     if (isRecording()) {
         toolkit::fireAndForget(m_player.stopRecord(), QString::fromLatin1(kTag));
         notifyListeners();

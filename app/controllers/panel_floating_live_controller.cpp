@@ -12,6 +12,8 @@
 #include "app/utils/logger.h"
 #include "app/widgets/dialogs/dialog_parts.h"
 #include "app/widgets/dialogs/live_poll_dialog.h"
+#include "app/widgets/kit/one_tap.h"
+#include "platform/web_address.h"
 #include "toolkit/navigator.h"
 #include "toolkit/page_route.h"
 
@@ -47,7 +49,9 @@ void PanelFloatingLiveController::dispose()
 
 bool PanelFloatingLiveController::visibleRadioIsEmpty() const
 {
-    return !m_programs || !m_programs->visibleRadio().has_value();
+    // Only an address the player may open makes a visible radio: another would open a black
+    // page with nothing to watch.
+    return !m_programs || !m_programs->visibleRadio().has_value() || !platform::isWebAddress(m_programs->visibleRadio()->url1);
 }
 
 bool PanelFloatingLiveController::pollIsEmpty() const
@@ -97,7 +101,8 @@ QString PanelFloatingLiveController::noticeRoute(const ModelNotice &notice)
 
 QCoro::Task<void> PanelFloatingLiveController::openVisibleRadio(QWidget *context)
 {
-    if (!m_programs || !m_programs->visibleRadio())
+    std::optional<OneTap> hold = OneTap::take(context);
+    if (!hold || visibleRadioIsEmpty())
         co_return;
     const ModelVisibleRadio record = *m_programs->visibleRadio();
     const Window window = visibleRadioWindow(record, AppManager::currentDate());
@@ -121,7 +126,8 @@ QCoro::Task<void> PanelFloatingLiveController::openVisibleRadio(QWidget *context
 
 QCoro::Task<void> PanelFloatingLiveController::pollViewDialog(QWidget *context)
 {
-    if (!m_programs || !m_programs->poll())
+    std::optional<OneTap> hold = OneTap::take(context);
+    if (!hold || !m_programs || !m_programs->poll())
         co_return;
     toolkit::Navigator *root = dialog_parts::rootNavigator(QPointer<QWidget>(context));
     if (!root)
@@ -132,9 +138,10 @@ QCoro::Task<void> PanelFloatingLiveController::pollViewDialog(QWidget *context)
 
 QCoro::Task<void> PanelFloatingLiveController::openNotice(QWidget *context)
 {
+    std::optional<OneTap> hold = OneTap::take(context);
     const std::optional<ModelNotice> notice = noticeInfo();
     NavigatorManager *manager = NavigatorManager::of(context);
-    if (!notice || !manager)
+    if (!hold || !notice || !manager)
         co_return;
     manager->returnToFirstNavigator();
     co_await manager->pushNamed(noticeRoute(*notice));

@@ -46,6 +46,8 @@ public:
     void openLivePanle();
     void closeLivePanel();
 
+    // Each of the three openers is refused while one of them, opened from the same context,
+    // has not finished.
     // A tap on the visible-radio icon: pushes the visible-radio page on the main screen's
     // navigator; completes when it is popped.
     QCoro::Task<void> openVisibleRadio(QWidget *context);

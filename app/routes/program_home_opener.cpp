@@ -7,6 +7,7 @@
 #include "app/widgets/dialogs/dialog_nobutton.h"
 #include "app/widgets/dialogs/dialog_onebutton.h"
 #include "app/widgets/kit/load_state.h"
+#include "app/widgets/kit/one_tap.h"
 #include "toolkit/fire_and_forget.h"
 #include "toolkit/page_route.h"
 
@@ -21,6 +22,10 @@ constexpr auto kTag = "ProgramHomeOpener";
 QCoro::Task<void> ProgramHomeOpener::open(QPointer<QWidget> context, toolkit::AppContext services, int pid,
                                           std::function<bool()> floatsHere)
 {
+    // A second tap while the programme is fetched would open a second home over the first.
+    std::optional<OneTap> hold = OneTap::take(context.data());
+    if (!hold)
+        co_return;
     APIGetInfoProgramItem api;
     std::optional<ModelProgram> program;
     try {

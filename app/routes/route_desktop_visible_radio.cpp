@@ -68,6 +68,12 @@ RouteDesktopVisibleRadio::RouteDesktopVisibleRadio(const toolkit::AppContext &co
     player.end = m_settings.end;
     player.fullScreenAction = [this](QWidget *) { enterFullScreen(); };
     m_playerWidget = new PlayerWidget(player, content);
+    if (!platform::isWebAddress(m_settings.url))
+        m_playerWidget->showUnavailable();
+    connect(m_player.get(), &platform::IMediaPlayer::playbackStateChanged, m_playerWidget, [this](platform::MediaPlaybackState state) {
+        if (state.failed)
+            m_playerWidget->showUnavailable();
+    });
     layout->addWidget(m_playerWidget);
     m_board = new PanelBoard(m_context, false, content);
     layout->addWidget(m_board, 1);

@@ -77,15 +77,17 @@ bool DesktopAccessibilityShortcutScreen::eventFilter(QObject *watched, QEvent *e
     if (event->type() != QEvent::KeyPress || !isVisible())
         return QWidget::eventFilter(watched, event);
     auto *key = static_cast<QKeyEvent *>(event);
+    // Only keys meant for this window. A key from the window system reaches this filter first
+    // on the window (no widget), then, as the same event, on the focused widget: only the
+    // widget's delivery counts, so the window's must not mark the event as seen.
+    auto *target = qobject_cast<QWidget *>(watched);
+    if (!target || target->window() != window())
+        return false;
     // A key event that is passed on to parents reaches this filter once per parent.
     if (event == m_lastEvent && key->timestamp() == m_lastTimestamp)
         return false;
     m_lastEvent = event;
     m_lastTimestamp = key->timestamp();
-    // Only keys meant for this window.
-    auto *target = qobject_cast<QWidget *>(watched);
-    if (!target || target->window() != window())
-        return false;
     if (key->isAutoRepeat() || textFieldHasFocus())
         return false;
     const Key which = keyOf(key->key(), key->modifiers());

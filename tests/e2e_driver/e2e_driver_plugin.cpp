@@ -34,6 +34,9 @@
 //                 "ok" after the widget took the keyboard focus (as a click gives it) and
 //                 the text was typed into it key by key; "disabled" when it takes no focus
 //                 or input; "missing"
+//   key KEY       "ok" after the key (as Qt names it: "Tab", "Escape", "Ctrl+W") was pressed
+//                 and released through the window system on the window that has the focus,
+//                 as a listener's key arrives; "missing" for a key Qt does not know or no window
 //   drag NAME FROM TO
 //                 "ok" after pressing the left button on the widget at FROM, moving in ten
 //                 steps to TO and releasing there; FROM and TO are a share of its width (at
@@ -57,6 +60,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QLocalSocket>
+#include <QKeySequence>
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QRegularExpression>
@@ -197,6 +201,8 @@ private:
             const QWidget *target = findVisible(rest);
             return target ? escaped(textOf(target)) : QStringLiteral("missing");
         }
+        if (command == QLatin1String("key"))
+            return key(rest);
         if (command == QLatin1String("type"))
             return type(rest.section(QLatin1Char(' '), 0, 0), rest.section(QLatin1Char(' '), 1));
         if (command == QLatin1String("drag")) {
@@ -289,6 +295,29 @@ private:
             QApplication::sendEvent(receiver, &press);
             QApplication::sendEvent(receiver, &release);
         }
+        return QStringLiteral("ok");
+    }
+
+    // A key ("Tab", "Escape", "Ctrl+W") pressed and released through the window system, on
+    // the window that has the focus: it reaches the application as a listener's key does.
+    static QString key(const QString &name)
+    {
+        const QKeySequence sequence = QKeySequence::fromString(name.trimmed(), QKeySequence::PortableText);
+        if (sequence.isEmpty())
+            return QStringLiteral("missing");
+        QWindow *window = QGuiApplication::focusWindow();
+        if (!window) {
+            for (QWidget *top : QApplication::topLevelWidgets()) {
+                if (top->isVisible() && top->windowHandle()) {
+                    window = top->windowHandle();
+                    break;
+                }
+            }
+        }
+        if (!window)
+            return QStringLiteral("missing");
+        const QKeyCombination combination = sequence[0];
+        QTest::keyClick(window, combination.key(), combination.keyboardModifiers());
         return QStringLiteral("ok");
     }
 

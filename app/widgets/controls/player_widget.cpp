@@ -69,6 +69,8 @@ QString PlayerWidget::durationText(qint64 ms)
         .arg(micros % 1000000, 6, 10, QLatin1Char('0'));
 }
 
+const QString PlayerWidget::kUnavailableText = u"영상을 재생할 수 없습니다."_s;
+
 PlayerWidget::PlayerWidget(Settings settings, QWidget *parent)
     : QWidget(parent)
     , m_settings(std::move(settings))
@@ -79,6 +81,12 @@ PlayerWidget::PlayerWidget(Settings settings, QWidget *parent)
     setStyleSheet(u"PlayerWidget { background: black; }"_s);
     m_video = new DesktopVideoPlayer(m_player.data(), this);
     m_video->setAttribute(Qt::WA_TransparentForMouseEvents);
+    m_unavailable = new QLabel(kUnavailableText, this);
+    m_unavailable->setObjectName(u"visibleRadioUnavailable"_s);
+    m_unavailable->setAlignment(Qt::AlignCenter);
+    m_unavailable->setStyleSheet(u"color: white; font-size: 14px;"_s);
+    m_unavailable->setAttribute(Qt::WA_TransparentForMouseEvents);
+    m_unavailable->hide();
 
     m_controls = new ControlsLayer(this);
     m_controls->setObjectName(u"visibleRadioControls"_s);
@@ -170,6 +178,15 @@ void PlayerWidget::refreshProgress()
     m_endLabel->setText(m_progress.endLabel);
 }
 
+void PlayerWidget::showUnavailable()
+{
+    m_unavailable->show();
+    // Nothing to watch: the controls (the way back above all) stay in view.
+    m_hideTimer.cancel();
+    if (m_controlsHidden)
+        setControlsHidden(false);
+}
+
 void PlayerWidget::restartHideTimer()
 {
     m_hideTimer = platform::scheduler().singleShot(kHideMs, [this] { setControlsHidden(true); }, this);
@@ -227,6 +244,7 @@ void PlayerWidget::placeLayers()
 {
     const QRect area = rect();
     m_video->setGeometry(area);
+    m_unavailable->setGeometry(area);
     m_controls->setGeometry(area);
     m_topBar->setGeometry(0, 0, area.width(), kBarHeight);
     m_bottomBar->setGeometry(0, area.height() - kBottomHeight, area.width(), kBottomHeight);

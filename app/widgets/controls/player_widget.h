@@ -54,6 +54,9 @@ public:
         bool operator==(const Progress &) const = default;
     };
 
+    // Said over the frame when the video cannot be played.
+    static const QString kUnavailableText;
+
     static constexpr int kHideMs = 3000;
     static constexpr int kFadeMs = 300;
     static constexpr int kVolumeWidth = 30;
@@ -79,6 +82,10 @@ public:
     PlayerIconButton *fullScreenButton() const { return m_fullScreen; }
     ControlDesktopVolumeSlider *volumeSlider() const { return m_volume; }
 
+    // Says over the frame that the video cannot be played (the controls stay usable).
+    void showUnavailable();
+    QLabel *unavailableLabel() const { return m_unavailable; }
+
     // A tap on the video: shows hidden controls (for another 3 s), or hides shown ones.
     void toggleControls();
 
@@ -100,6 +107,7 @@ private:
     Progress m_progress;
     toolkit::RouteTransition m_fade; // 1: the controls are shown
     DesktopVideoPlayer *m_video = nullptr;
+    QLabel *m_unavailable = nullptr;
     QWidget *m_controls = nullptr;
     QPointer<QGraphicsOpacityEffect> m_controlsOpacity;
     QWidget *m_topBar = nullptr;

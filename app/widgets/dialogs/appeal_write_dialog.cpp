@@ -8,6 +8,7 @@
 #include "app/widgets/dialogs/dialog_nobutton.h"
 #include "app/widgets/dialogs/dialog_parts.h"
 #include "app/widgets/kit/counted_text_edit.h"
+#include "app/widgets/kit/one_tap.h"
 #include "app/widgets/tiles/picture_button.h"
 #include "toolkit/fire_and_forget.h"
 
@@ -43,6 +44,10 @@ PanelAppealWriteController::PanelAppealWriteController(int programId, int channe
 
 QCoro::Task<void> PanelAppealWriteController::submit(QPointer<QWidget> context)
 {
+    // One appeal per press: a quick second press finds the first still on its way.
+    std::optional<OneTap> hold = OneTap::take(this);
+    if (!hold)
+        co_return;
     QPointer<PanelAppealWriteController> self(this);
     if (m_field && m_field->hasFocus())
         m_field->clearFocus();

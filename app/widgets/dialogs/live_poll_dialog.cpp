@@ -183,23 +183,30 @@ QCoro::Task<void> LivePollDialog::vote()
     if (choice == 0 || m_voting)
         co_return; // nothing chosen: nothing is sent or recorded
     QPointer<LivePollDialog> self(this);
+    const int pollID = m_poll.eventID;
     if (choice != m_previous) {
         m_voting = true;
-        const int pollID = m_poll.eventID;
         const std::optional<int> previous = m_previous;
+        // The manager outlives the dialog: a vote the server counted is kept even when the
+        // dialog closed while it was on its way, so the next vote names it as the previous one.
+        QPointer<MyDataManager> myData(&m_myData);
         APISetInfoPollClick api;
         const APIResponse<QJsonObject> response = co_await api.getData(pollID, choice, previous, AuthManager::userNo());
+        const bool counted = response.success && response.value;
+        if (counted && myData)
+            myData->setMyPollSelect(pollID, choice);
         if (!self)
             co_return;
         m_voting = false;
-        if (!response.success || !response.value) {
+        if (!counted) {
             Logger::warning(kTag, u"vote failed: "_s + toString(response.errorType));
             toolkit::fireAndForget(showOnebuttonDialog(QPointer<QWidget>(this), kFailure), QString::fromLatin1(kTag));
             co_return;
         }
+    } else {
+        m_myData.setMyPollSelect(pollID, choice);
     }
     m_mySelect = choice;
-    m_myData.setMyPollSelect(m_poll.eventID, m_mySelect);
     refreshCounts();
 }
 

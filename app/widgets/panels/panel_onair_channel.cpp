@@ -6,6 +6,7 @@
 #include "app/models/model_utils.h"
 #include "app/widgets/controls/rozizi_image_view.h"
 
+#include <QApplication>
 #include <QLinearGradient>
 #include <QMouseEvent>
 #include <QPainter>
@@ -194,12 +195,15 @@ void PanelOnairChannel::paintEvent(QPaintEvent *event)
 void PanelOnairChannel::mousePressEvent(QMouseEvent *event)
 {
     m_pressed = event->button() == Qt::LeftButton && isTappable();
+    m_pressAt = event->position().toPoint();
     event->setAccepted(m_pressed);
 }
 
 void PanelOnairChannel::mouseReleaseEvent(QMouseEvent *event)
 {
-    const bool tapped = m_pressed && event->button() == Qt::LeftButton && rect().contains(event->position().toPoint());
+    const QPoint at = event->position().toPoint();
+    const bool dragged = (at - m_pressAt).manhattanLength() >= QApplication::startDragDistance();
+    const bool tapped = m_pressed && !dragged && event->button() == Qt::LeftButton && rect().contains(at);
     m_pressed = false;
     if (tapped && isTappable() && m_openHome)
         m_openHome(m_program.pid);

@@ -5,6 +5,7 @@
 
 #include <QCoroTask>
 #include <QList>
+#include <QPoint>
 #include <QPointer>
 #include <QWidget>
 
@@ -70,6 +71,8 @@ private:
     ModelProgram m_program;
     bool m_built = false;
     bool m_pressed = false;
+    // Where the press began: a release farther than the drag distance ends a drag, not a tap.
+    QPoint m_pressAt;
     QPointer<RoziziImageView> m_background;
     QPointer<RoziziImageView> m_object;
     QPointer<RoziziImageView> m_dj;

@@ -4,6 +4,7 @@
 #include "app/routes/rozizi_navigator.h"
 #include "app/routes/route_event_detail.h"
 #include "app/widgets/controls/rozizi_image_view.h"
+#include "app/widgets/kit/one_tap.h"
 #include "toolkit/app_context.h"
 #include "toolkit/fire_and_forget.h"
 #include "toolkit/page_route.h"
@@ -73,7 +74,8 @@ TileEvent::TileEvent(const toolkit::AppContext &context, ModelVavEvent event, QW
     column->addLayout(under);
     connect(this, &TileEvent::tapped, this, [this] {
         toolkit::fireAndForget([](QPointer<TileEvent> self, toolkit::AppContext services, ModelVavEvent event) -> QCoro::Task<void> {
-            if (self)
+            std::optional<OneTap> hold = OneTap::take(self.data());
+            if (hold)
                 co_await openEvent(self, services, event);
         }(this, m_services, m_event), QString::fromLatin1(kTag));
     });

@@ -14,6 +14,7 @@
 
 #include <QLabel>
 #include <QPushButton>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -265,3 +266,22 @@ TEST_F(EventsTab, AFailedListOffersRetryInPlaceOfTheEmptyText)
 }
 
 } // namespace
+
+TEST_F(EventsTab, ADoubleClickOnAnEventOpensItsPageOnce)
+{
+    answer(eventsOf({1, 2}));
+    RouteEvent *events = open();
+    ASSERT_NE(events, nullptr);
+    ASSERT_TRUE(loaded(events));
+    const qsizetype before = shell.main->navigator()->routes().size();
+    TileEvent *tile = events->tabs()->page(0)->findChildren<TileEvent *>().constFirst();
+    // Both clicks arrive before the page has slid in.
+    QTest::mouseClick(tile, Qt::LeftButton, {}, tile->rect().center());
+    QTest::mouseClick(tile, Qt::LeftButton, {}, tile->rect().center());
+    shell.settle();
+    EXPECT_EQ(shell.main->navigator()->routes().size(), before + 1);
+    ASSERT_NE(qobject_cast<RouteEventDetail *>(topPage()), nullptr);
+    shell.main->navigator()->pop();
+    shell.settle();
+    EXPECT_EQ(topPage(), events);
+}

@@ -10,8 +10,12 @@
 #include "app/managers/player_dialog_presenter.h"
 #include "app/widgets/dialogs/live_poll_dialog.h"
 #include "tests/app/routes/live_main_screen.h"
+#include "app/routes/rozizi_navigator.h"
+#include "toolkit/fire_and_forget.h"
 #include "toolkit/modal_route.h"
+#include "toolkit/page_route.h"
 
+#include <QLabel>
 #include <QPushButton>
 
 #include <gtest/gtest.h>
@@ -141,6 +145,40 @@ TEST(ControlFloatingLivePanel, PollIconOpensTheDialogWithThePollAndNoticeIconOpe
     EXPECT_EQ(message.programID, 123);
     EXPECT_EQ(message.boardID, 45);
     EXPECT_EQ(message.redirect, QStringLiteral("\"/programHomePhoto\""));
+}
+
+TEST(ControlFloatingLivePanel, ADoubleTapOnAnIconOpensItsPageOrDialogOnce)
+{
+    struct Case
+    {
+        ControlFloatingLivePanel::Icon icon;
+        const char *name;
+    };
+    for (const Case &c : {Case{ControlFloatingLivePanel::visibleRadio, "visible radio"}, Case{ControlFloatingLivePanel::poll, "poll"},
+                          Case{ControlFloatingLivePanel::notice, "notice"}}) {
+        SCOPED_TRACE(c.name);
+        LiveMainScreen screen;
+        screen.setLive(live_testing::visibleRadio(1200, 1400), live_testing::livePoll(), live_testing::newNotice());
+        screen.downloadLive();
+        // Both taps arrive before the first has opened anything.
+        QWidget *icon = screen.panel()->icon(c.icon);
+        QTest::mouseClick(icon, Qt::LeftButton, {}, icon->rect().center());
+        QTest::mouseClick(icon, Qt::LeftButton, {}, icon->rect().center());
+        screen.services.settle();
+        toolkit::Navigator *nested = screen.manager.attachTable().constFirst().currentNavigator();
+        ASSERT_NE(nested, nullptr);
+        switch (c.icon) {
+        case ControlFloatingLivePanel::visibleRadio:
+            EXPECT_EQ(screen.main->findChildren<RouteDesktopVisibleRadio *>().size(), 1);
+            break;
+        case ControlFloatingLivePanel::poll:
+            EXPECT_EQ(screen.root->routes().size(), 2);
+            break;
+        case ControlFloatingLivePanel::notice:
+            EXPECT_EQ(nested->routes().size(), 2);
+            break;
+        }
+    }
 }
 
 namespace {
@@ -307,12 +345,53 @@ TEST(RouteDesktopVisibleRadio, DecliningToStopTheRecordingKeepsTheRadioPlayingUn
     EXPECT_TRUE(screen.audio()->videoPlaying());
 }
 
-TEST(RouteDesktopVisibleRadio, OpensOnlyWebAddresses)
+TEST(RouteDesktopVisibleRadio, OnlyAWebAddressShowsTheIconAndAPageWithoutOneSaysSoAndLeavesByItsBackArrow)
 {
-    VisibleRadioScreen screen(live_testing::visibleRadio(1200, 1400, QStringLiteral("file:///etc/passwd")));
-    ASSERT_NE(screen.open(), nullptr);
-    ASSERT_NE(screen.video(), nullptr);
-    EXPECT_TRUE(screen.video()->opened.isEmpty());
+    for (const char *address : {" ", "file:///etc/passwd", "rtsp://127.0.0.1/studio"}) {
+        SCOPED_TRACE(address);
+        VisibleRadioScreen screen(live_testing::visibleRadio(1200, 1400, QString::fromLatin1(address)));
+        EXPECT_TRUE(screen.panel()->controller().visibleRadioIsEmpty());
+        EXPECT_DOUBLE_EQ(screen.panel()->iconValue(ControlFloatingLivePanel::visibleRadio), 0.0);
+        toolkit::fireAndForget(screen.panel()->controller().openVisibleRadio(screen.panel()), QStringLiteral("test"));
+        screen.services.settle();
+        EXPECT_EQ(screen.radio(), nullptr);
+
+        // A page given such an address anyway plays nothing, says so, and its back arrow
+        // leaves also after the controls' time is over.
+        RouteDesktopVisibleRadio::Settings settings;
+        settings.url = QString::fromLatin1(address);
+        settings.start = korea(12, 0);
+        settings.end = korea(14, 0);
+        settings.playerProvider = &screen.player();
+        const toolkit::AppContext services = screen.main->pageContext();
+        auto *tabs = qobject_cast<toolkit::Navigator *>(RoziziNavigator::getRootNavigatorContext(screen.panel()));
+        ASSERT_NE(tabs, nullptr);
+        toolkit::fireAndForget(
+            tabs->push(new toolkit::PageRoute([services, settings] { return new RouteDesktopVisibleRadio(services, settings); })),
+            QStringLiteral("test"));
+        screen.services.settle();
+        QPointer<RouteDesktopVisibleRadio> radio = screen.radio();
+        ASSERT_FALSE(radio.isNull());
+        ASSERT_NE(screen.video(), nullptr);
+        EXPECT_TRUE(screen.video()->opened.isEmpty());
+        EXPECT_TRUE(radio->playerWidget()->unavailableLabel()->isVisible());
+        EXPECT_EQ(radio->playerWidget()->unavailableLabel()->text(), PlayerWidget::kUnavailableText);
+        screen.services.settle(PlayerWidget::kHideMs + 1000);
+        screen.tap(radio->playerWidget()->backButton());
+        screen.services.settle();
+        EXPECT_TRUE(radio.isNull());
+    }
+}
+
+TEST(RouteDesktopVisibleRadio, AStreamThatFailsSaysSo)
+{
+    VisibleRadioScreen screen;
+    RouteDesktopVisibleRadio *radio = screen.open();
+    ASSERT_NE(radio, nullptr);
+    EXPECT_FALSE(radio->playerWidget()->unavailableLabel()->isVisible());
+    screen.video()->fail(QStringLiteral("no stream"));
+    screen.services.settle();
+    EXPECT_TRUE(radio->playerWidget()->unavailableLabel()->isVisible());
 }
 
 TEST(PlayerWidget, ProgressFollowsTheClockInAWindowAndTheEngineWithout)

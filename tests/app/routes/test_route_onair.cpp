@@ -14,6 +14,7 @@
 #include "toolkit/page_route.h"
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QJsonArray>
 #include <QLabel>
 #include <QTest>
@@ -156,4 +157,46 @@ TEST_F(OnairScreenTest, AProgrammeWithoutAHomeSaysSoAndAFailedFetchOpensNothing)
     s.services.settle(2500);
     EXPECT_EQ(window->currentRoute(), onair);
     EXPECT_FALSE(panel.isDocked());
+}
+
+TEST_F(OnairScreenTest, ADoubleClickOnThePageOrTheTitleOpensOneHomeAndADragOpensNone)
+{
+    struct Case
+    {
+        const char *name;
+        std::function<QPoint()> where; // in the window
+    };
+    QWidget *top = screen->window();
+    const QList<Case> cases{
+        {"channel page", [&] { return screen->channelPage(1)->mapTo(top, screen->channelPage(1)->rect().center()); }},
+        {"on-air title", [&] {
+             auto *mark = screen->titleOverlay()->findChild<QWidget *>(QStringLiteral("onairHomeMark"));
+             return mark->mapTo(top, mark->rect().center());
+         }},
+    };
+    const QString path = QString::fromLatin1(kProgramItemPath);
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const qsizetype asked = s.services.env.server.requestsTo(path).size();
+        QTest::mouseDClick(top->windowHandle(), Qt::LeftButton, {}, c.where());
+        ASSERT_TRUE(settleUntil([&] { return shownProgramHome() != nullptr; }));
+        s.services.settle(500);
+        EXPECT_EQ(toolkit::Navigator::of(screen)->routes().size(), 2);
+        EXPECT_EQ(s.services.env.server.requestsTo(path).size(), asked + 1);
+        // Back once: the on-air screen, with the panel floating over it and nothing else open.
+        toolkit::Navigator::of(screen)->maybePop();
+        s.services.settle(500);
+        EXPECT_EQ(toolkit::Navigator::of(screen)->routes().size(), 1);
+        EXPECT_TRUE(panel.isFloating());
+    }
+
+    // A drag down the picture, longer than the drag distance, is no tap.
+    const qsizetype asked = s.services.env.server.requestsTo(path).size();
+    const QPoint from = cases.constFirst().where();
+    QTest::mousePress(top->windowHandle(), Qt::LeftButton, {}, from);
+    QTest::mouseMove(top->windowHandle(), from + QPoint(0, QApplication::startDragDistance() * 4));
+    QTest::mouseRelease(top->windowHandle(), Qt::LeftButton, {}, from + QPoint(0, QApplication::startDragDistance() * 4));
+    s.services.settle(500);
+    EXPECT_EQ(s.services.env.server.requestsTo(path).size(), asked);
+    EXPECT_EQ(toolkit::Navigator::of(screen)->routes().size(), 1);
 }

@@ -65,6 +65,18 @@ TEST_F(AppealTest, TheSheetSendsTheTextForTheGivenProgrammeAndClosesAfterItsMess
     EXPECT_EQ(dialog(), nullptr);
 }
 
+TEST_F(AppealTest, AQuickSecondPressOfSendSendsTheAppealOnce)
+{
+    server.route(kWriteAppeal, FakeReply::json(resultBody(QStringLiteral("SUC"))).delayed(200));
+    AppealWriteDialog *sheet = open();
+    ASSERT_NE(sheet, nullptr);
+    submit(sheet, QStringLiteral("한 번만"));
+    QTest::mouseClick(sheet->form()->sendButton(), Qt::LeftButton);
+    ASSERT_TRUE(waitForDialog(QStringLiteral("작성이 완료되었습니다.")));
+    settle(3000);
+    EXPECT_EQ(server.requestsTo(kWriteAppeal).size(), 1);
+}
+
 TEST_F(AppealTest, NothingIsSentSignedOutOrEmptyAndARefusalKeepsTheText)
 {
     struct Case

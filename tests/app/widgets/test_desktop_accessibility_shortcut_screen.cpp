@@ -81,3 +81,22 @@ TEST(DesktopAccessibilityShortcutScreenKeys, TabIsLeftToTheFocusChainWhileATextF
         w.time.advance(6000);
     }
 }
+
+TEST(DesktopAccessibilityShortcutScreenKeys, KeysFromTheWindowSystemOpenAndCloseTheMenu)
+{
+    // Sent to the window as the window system sends them: the window sees the key before
+    // the focused widget does.
+    ShortcutWindow w;
+    w.button->setFocus(Qt::OtherFocusReason);
+    QTest::keyClick(w.window.windowHandle(), Qt::Key_Tab);
+    EXPECT_TRUE(w.screen->controller().isShowing());
+    w.time.advance(1500); // past the lock after a Tab
+    QTest::keyClick(w.window.windowHandle(), Qt::Key_Escape);
+    EXPECT_FALSE(w.screen->controller().isShowing());
+
+    // A text field in use keeps its Tab.
+    w.time.advance(6000);
+    w.field->setFocus(Qt::OtherFocusReason);
+    QTest::keyClick(w.window.windowHandle(), Qt::Key_Tab);
+    EXPECT_FALSE(w.screen->controller().isShowing());
+}

@@ -288,3 +288,40 @@ TEST(LivePollDialog, ReopensAnsweredPollsInTheResultViewAndShowsWhenTheCountsFai
     EXPECT_EQ(failed->text(), QStringLiteral("서버와의 통신이 실패하였습니다."));
     EXPECT_TRUE(screen.votes().isEmpty());
 }
+
+TEST(LivePollDialog, KeepsAVoteTheServerCountedAfterTheDialogClosedWhileItWasOnItsWay)
+{
+    PollScreen screen;
+    ASSERT_NE(screen.open(poll(0, 0, 0)), nullptr);
+    // The vote's answer is slow: the listener closes the dialog on its barrier meanwhile.
+    screen.services.env.server.route(kVotePath, fakes::FakeReply::json(R"({"Result": "SUC"})").delayed(300));
+    screen.choose(2);
+    QTest::mouseClick(screen.dialog->findChild<QAbstractButton *>(QStringLiteral("pollVoteButton")), Qt::LeftButton);
+    ASSERT_TRUE(testing_support::waitUntil([&] {
+        screen.services.settle(0);
+        return screen.votes().size() == 1;
+    }));
+    auto *route = qobject_cast<toolkit::ModalRoute *>(screen.services.window->currentRoute());
+    ASSERT_NE(route, nullptr);
+    QTest::mouseClick(route->barrier(), Qt::LeftButton, {}, QPoint(5, 5));
+    // The dialog's way out (virtual time, well inside the vote's time-out).
+    screen.services.settle(400);
+    ASSERT_TRUE(testing_support::waitUntil([&] {
+        screen.services.settle(0);
+        return screen.dialog.isNull();
+    }));
+    ASSERT_TRUE(testing_support::waitUntil([&] {
+        screen.services.settle(0);
+        return screen.services.root.myDataManager().getMyPollSelect(9102) == 2;
+    }));
+
+    // Opened again it shows the counted vote; a change names it as the previous choice.
+    screen.services.env.server.route(kVotePath, fakes::FakeReply::json(R"({"Result": "SUC"})"));
+    ASSERT_NE(screen.open(poll(0, 0, 0)), nullptr);
+    EXPECT_FALSE(screen.dialog->isVotingView());
+    screen.press(QStringLiteral("pollRevoteButton"));
+    screen.choose(1);
+    screen.press(QStringLiteral("pollVoteButton"));
+    ASSERT_EQ(screen.votes().size(), 2);
+    EXPECT_EQ(screen.votes().constLast().queryValue(QStringLiteral("prevChoiceNo")), QStringLiteral("2"));
+}

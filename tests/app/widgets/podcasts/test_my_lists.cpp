@@ -34,6 +34,19 @@ public:
     }
 };
 
+TEST_F(MyListTest, ADoubleClickOnAnAttendanceRowAsksForItsProgrammeOnce)
+{
+    server.route(kAttend, FakeReply::json(R"({"Prog_Attend":[{"pid":"2101","attendCnt":12,"progName":"아침의 노래"}]})"));
+    server.route(kProgramItem, FakeReply::text("busy", 500, "text/plain"));
+    auto *list = openAttend();
+    ASSERT_TRUE(waitFor([&] { return list->rows().size() == 1; }));
+    QTest::mouseClick(attendRows(list).at(0), Qt::LeftButton);
+    QTest::mouseClick(attendRows(list).at(0), Qt::LeftButton);
+    ASSERT_TRUE(waitForDialog(loadstate::errorText()));
+    settle();
+    EXPECT_EQ(server.requestsTo(kProgramItem).size(), 1);
+}
+
 TEST_F(MyListTest, TheAttendanceRecordCountsEachProgrammeAndIsFetchedEachTimeItShows)
 {
     server.route(kAttendedPrograms, FakeReply::json(R"({"Prog_Attend":[{"pid":"2101","attendCnt":12,"progName":"아침의 노래"},)"

@@ -310,4 +310,18 @@ TEST_F(ProgramTileTest, ThePictureOpensTheHomeOnlyWhenThereIsOne)
     }
 }
 
+TEST_F(ProgramTileTest, ADoubleClickOnThePictureOpensOneHome)
+{
+    const QJsonObject withHome{{QStringLiteral("PID"), 2004}, {QStringLiteral("PName"), QStringLiteral("오전의 음악 정원")},
+                               {QStringLiteral("UseHome"), 1}};
+    server.route(kProgramItem, FakeReply::json(QJsonDocument(withHome).toJson()));
+    showTile([&] { return new TileProgram(context, tileData({}, now()), TileProgram::Callbacks::profile); });
+    QTest::mouseClick(tile->pictureButton(), Qt::LeftButton);
+    QTest::mouseClick(tile->pictureButton(), Qt::LeftButton);
+    ASSERT_TRUE(waitFor([this] { return !window->findChildren<RouteProgramHome *>().isEmpty(); }));
+    settle();
+    EXPECT_EQ(window->findChildren<RouteProgramHome *>().size(), 1);
+    EXPECT_EQ(server.requestsTo(kProgramItem).size(), 1);
+}
+
 } // namespace

@@ -1,0 +1,56 @@
+#include "app/widgets/kit/one_tap.h"
+
+#include <QObject>
+#include <QVariant>
+
+#include <utility>
+
+namespace {
+
+constexpr auto kOneTapBusyProperty = "oneTapBusy";
+
+} // namespace
+
+std::optional<OneTap> OneTap::take(QObject *source)
+{
+    if (!source || isBusy(source))
+        return std::nullopt;
+    return OneTap(source);
+}
+
+bool OneTap::isBusy(const QObject *source)
+{
+    return source && source->property(kOneTapBusyProperty).toBool();
+}
+
+OneTap::OneTap(QObject *source)
+    : m_source(source)
+{
+    source->setProperty(kOneTapBusyProperty, true);
+}
+
+OneTap::OneTap(OneTap &&other) noexcept
+    : m_source(std::exchange(other.m_source, nullptr))
+{
+}
+
+OneTap &OneTap::operator=(OneTap &&other) noexcept
+{
+    if (this != &other) {
+        release();
+        m_source = std::exchange(other.m_source, nullptr);
+    }
+    return *this;
+}
+
+OneTap::~OneTap()
+{
+    release();
+}
+
+void OneTap::release()
+{
+    if (m_source)
+        m_source->setProperty(kOneTapBusyProperty, QVariant());
+    m_source = nullptr;
+}
