@@ -36,7 +36,7 @@ public:
 
 TEST_F(MyListTest, ADoubleClickOnAnAttendanceRowAsksForItsProgrammeOnce)
 {
-    server.route(kAttend, FakeReply::json(R"({"Prog_Attend":[{"pid":"2101","attendCnt":12,"progName":"아침의 노래"}]})"));
+    server.route(kAttendedPrograms, FakeReply::json(R"({"Prog_Attend":[{"pid":"2101","attendCnt":12,"progName":"아침의 노래"}]})"));
     server.route(kProgramItem, FakeReply::text("busy", 500, "text/plain"));
     auto *list = openAttend();
     ASSERT_TRUE(waitFor([&] { return list->rows().size() == 1; }));

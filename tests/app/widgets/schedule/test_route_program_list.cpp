@@ -159,6 +159,8 @@ TEST_F(ProgramListTest, APickedDayLoadsItsDateAndKeepsThePickedTab)
     settle(RouteProgramList::kMoveDelayMs);
     server.clearRequests();
     pick(QDate(2026, 3, 4));
+    // The loading state can end before the last request reaches the server: wait for them.
+    ASSERT_TRUE(waitFor([this] { return scheduleRequests().size() == 3; }));
     const QList<std::pair<QString, QString>> expected{
         {QStringLiteral("1"), QStringLiteral("2026-03-04")},
         {QStringLiteral("0"), QStringLiteral("2026-03-04")},
@@ -183,7 +185,7 @@ TEST_F(ProgramListTest, TheFirstPickOfTodayReloadsAndTheSameDayAgainDoesNothing)
     showList();
     server.clearRequests();
     pick(QDate(2026, 3, 5));
-    EXPECT_EQ(scheduleRequests().size(), 3);
+    ASSERT_TRUE(waitFor([this] { return scheduleRequests().size() == 3; }));
     pick(QDate(2026, 3, 5));
     EXPECT_EQ(scheduleRequests().size(), 3);
 }
