@@ -659,10 +659,54 @@ void drawTitle(QPainter &p, QSizeF s, const PictureInput &in)
     drawTextAt(p, QPointF(s.width() / 2, baseline), name, font, kWhite, Qt::AlignHCenter);
 }
 
+// A cover for the stand-in's served pictures (podcast, photo, event and advertising
+// pictures): a diagonal gradient between two colours with soft lights and the mark's
+// waves, the initials large in the middle and an optional caption under them. It fills any
+// shape, square, wide or tall, so that the views' scaling and cropping have something real
+// to work on.
+void drawCover(QPainter &p, QSizeF s, const PictureInput &in, QRandomGenerator &rng)
+{
+    const Channels &c = in.channels;
+    const QColor from = c.color(text(in.params, "from"));
+    const QColor to = c.color(text(in.params, "to"));
+    QLinearGradient wash(0, 0, s.width(), s.height());
+    wash.setColorAt(0, from);
+    wash.setColorAt(1, to);
+    p.fillRect(QRectF(QPointF(), s), wash);
+    const qreal shorter = std::min(s.width(), s.height());
+    p.setCompositionMode(QPainter::CompositionMode_Screen);
+    for (const QPointF &at : spread(rng, QRectF(QPointF(), s), 3, shorter * 0.5))
+        glow(p, at, shorter * (0.5 + 0.4 * rng.generateDouble()), from.lighter(150), 0.35);
+    p.setCompositionMode(QPainter::CompositionMode_SourceOver);
+    rings(p, QPointF(s.width() * 0.88, s.height() * 0.14), shorter * 0.05, shorter * 0.06, 5, 0.45);
+
+    const QString initials = text(in.params, "text");
+    const QString caption = in.params.value(QLatin1String("caption")).toString();
+    const qreal room = s.width() * 0.84;
+    QFont big = appFont(std::max(10, int(shorter * (caption.isEmpty() ? 0.42 : 0.34))), QFont::Black);
+    const qreal natural = QFontMetricsF(big).horizontalAdvance(initials);
+    if (natural > room)
+        big.setPixelSize(std::max(10, int(big.pixelSize() * room / natural)));
+    QFont small = appFont(std::max(9, int(shorter * 0.085)), QFont::Bold);
+    const qreal smallNatural = QFontMetricsF(small).horizontalAdvance(caption);
+    if (smallNatural > room)
+        small.setPixelSize(std::max(8, int(small.pixelSize() * room / smallNatural)));
+    const QFontMetricsF bigMetrics(big);
+    const QFontMetricsF smallMetrics(small);
+    const qreal bigHeight = bigMetrics.ascent() - bigMetrics.descent();
+    const qreal gap = caption.isEmpty() ? 0 : shorter * 0.06 + smallMetrics.ascent();
+    const qreal top = (s.height() - bigHeight - gap) / 2;
+    const QPointF baseline(s.width() / 2, top + bigMetrics.ascent() - bigMetrics.descent());
+    drawTextAt(p, baseline + QPointF(0, shorter * 0.01 + 1), initials, big, QColor(0, 0, 0, 50), Qt::AlignHCenter);
+    drawTextAt(p, baseline, initials, big, kWhite, Qt::AlignHCenter);
+    if (!caption.isEmpty())
+        drawTextAt(p, baseline + QPointF(0, gap), caption, small, alpha(kWhite, 0.92), Qt::AlignHCenter);
+}
+
 bool isOpaque(const QString &kind)
 {
     return kind == QLatin1String("background") || kind == QLatin1String("channel") || kind == QLatin1String("splash")
-        || kind == QLatin1String("banner");
+        || kind == QLatin1String("banner") || kind == QLatin1String("cover");
 }
 
 QImage paint(QSize logical, int scale, bool opaque, const std::function<void(QPainter &, QSizeF)> &draw)
@@ -711,6 +755,8 @@ QImage drawPicture(const PictureInput &input, int scale)
             drawPerson(p, s, input);
         else if (kind == QLatin1String("title"))
             drawTitle(p, s, input);
+        else if (kind == QLatin1String("cover"))
+            drawCover(p, s, input, rng);
         else
             throw Failure(QStringLiteral("%1: \"%2\" is not a still picture").arg(input.name, kind));
     });

@@ -13,6 +13,8 @@
 #include <QRegularExpression>
 #include <QTextStream>
 
+#include <algorithm>
+
 namespace {
 
 // Query keys and values that may become part of a data file's name.
@@ -20,6 +22,23 @@ bool isFileNamePart(const QString &text)
 {
     static const QRegularExpression safe(QStringLiteral("^[A-Za-z0-9_-]{1,40}$"));
     return safe.match(text).hasMatch();
+}
+
+// The folders whose pictures are drawn at build time into the media folder: the media
+// server's programme, podcast and advertising pictures, and the app-data server's programme
+// thumbnails, event pictures and board photos. A picture of these folders that was not drawn
+// answers 404, as a missing picture of the real servers does.
+bool isDrawnPicturePath(const QString &serverName, const QString &path)
+{
+    static const QStringList mediaFolders{QStringLiteral("/pictures/"), QStringLiteral("/img/")};
+    static const QStringList appDataFolders{QStringLiteral("/upload/img_new/"), QStringLiteral("/upload/img_cs_event/"),
+                                            QStringLiteral("/upload/img_photo/")};
+    static const QRegularExpression adPicture(QStringLiteral("^/ad/[^/]+\\.(png|jpg)$"));
+    const bool isMedia = serverName == QLatin1String("media");
+    const QStringList &folders = isMedia ? mediaFolders : appDataFolders;
+    if (isMedia && adPicture.match(path).hasMatch())
+        return true;
+    return std::any_of(folders.cbegin(), folders.cend(), [&path](const QString &folder) { return path.startsWith(folder); });
 }
 
 QByteArray readFile(const QString &path)
@@ -145,8 +164,10 @@ fakes::FakeReply StandinServers::plainAnswer(const QString &serverName, const fa
             return *reply;
         if (auto reply = m_liveStreams->answer(request, QDateTime::currentMSecsSinceEpoch()))
             return *reply;
-        if (request.path.startsWith(QLatin1String("/pictures/")))
+        if (isDrawnPicturePath(serverName, request.path))
             return answerFromMedia(request);
+    } else if (serverName == QLatin1String("appData") && isDrawnPicturePath(serverName, request.path)) {
+        return answerFromMedia(request);
     } else if (serverName == QLatin1String("podcast")) {
         return m_podcasts->answer(request).value_or(fakes::FakeReply::text("not found", 404));
     }

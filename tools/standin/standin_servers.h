@@ -37,7 +37,8 @@
 // The media server also serves the live HLS streams of every mount in
 // "<data>/settings/liveStreams.json"; the podcast server (a port of its own, as the live
 // streams' address must not share its start with a podcast's) serves the episodes. Both
-// come from the pre-made files in mediaDir.
+// come from the pre-made files in mediaDir, as do the pictures the data names (the media
+// server's /pictures/, /img/ and /ad/ pictures, the app-data server's /upload/ ones).
 class StandinServers
 {
 public:
@@ -102,7 +103,7 @@ private:
     fakes::FakeReply plainAnswer(const QString &serverName, const fakes::RecordedRequest &request);
     Routes &routes(const QString &serverName) { return m_routes[serverName]; }
     fakes::FakeReply answerFromData(const QString &serverName, const fakes::RecordedRequest &request) const;
-    // A file made at build time into the media folder (the programmes' pictures).
+    // A picture drawn at build time into the media folder (see tools/standin/pictures.json).
     fakes::FakeReply answerFromMedia(const fakes::RecordedRequest &request) const;
     // The reply text with the placeholders filled in.
     QByteArray expand(QByteArray json) const;
