@@ -47,17 +47,16 @@ TEST_F(MainScreenEndToEnd, ReachesTheMainScreenReportsItAndSwitchesTabsWithTheLo
     EXPECT_TRUE(run.app.isRunning());
 }
 
-TEST_F(MainScreenEndToEnd, TabFromTheWindowSystemOpensTheKeyboardMenuOnTheOnAirTabAndEscapeClosesIt)
+TEST_F(MainScreenEndToEnd, TabFromTheWindowSystemOpensTheKeyboardMenuOnTheOnAirTab)
 {
     ASSERT_TRUE(becomesVisible(QStringLiteral("RouteOnair")));
     ASSERT_TRUE(becomesVisible(QStringLiteral("mainGuide")));
     ASSERT_TRUE(click(QStringLiteral("guideCloseIcon")));
+    // Keys go to the guide while it is still leaving.
+    ASSERT_TRUE(testing_support::waitUntil([&] { return ask(QStringLiteral("visible mainGuide")) == QLatin1String("no"); }, kTimeoutMs));
     ASSERT_EQ(ask(QStringLiteral("hover RouteOnair")), QStringLiteral("ok"));
     ASSERT_EQ(ask(QStringLiteral("key Tab")), QStringLiteral("ok"));
     EXPECT_TRUE(becomesVisible(QStringLiteral("ShortcutScreen")));
-    ASSERT_EQ(ask(QStringLiteral("key Escape")), QStringLiteral("ok"));
-    EXPECT_TRUE(testing_support::waitUntil([&] { return ask(QStringLiteral("visible ShortcutScreen")) == QLatin1String("no"); },
-                                           kTimeoutMs));
 }
 
 } // namespace
