@@ -17,7 +17,8 @@
 // At the end it prints the slopes of each measure from the end of the warm-up to the end of
 // the run, the programme changes the live-data clock crossed in that time and the
 // application's error lines by message. It fails (exit code 1) when, after the warm-up, the
-// memory in use grows by 0.5 MB an hour or more, the resident memory by 2 MB an hour or more,
+// memory in use (read at the start of each cycle, on the live screen with nothing open) grows
+// by 0.5 MB an hour or more, the resident memory by 2 MB an hour or more,
 // the descriptors or threads keep growing, or an error line is logged that a healthy run does
 // not log; 2 when the run itself failed or crossed too few programme changes to tell.
 #include "bench/bench_args.h"
@@ -69,6 +70,8 @@ struct Sample
     qint64 heapFreeKb = -1;
     qint64 widgets = -1;
     qint64 objects = -1;
+    // Taken at the start of a cycle, on the live screen with no page or panel open.
+    bool atRest = false;
 };
 
 std::optional<Sample> sampleProcess(qint64 pid, double minutes)
@@ -280,7 +283,7 @@ public:
             err << "bench_soak: cannot write " << m_csv << Qt::endl;
             return false;
         }
-        m_file.write("minutes,rss_kb,cpu_ms,fds,threads,heap_kb,heap_free_kb,widgets,objects\n");
+        m_file.write("minutes,rss_kb,cpu_ms,fds,threads,heap_kb,heap_free_kb,widgets,objects,at_rest\n");
         QTextStream(stdout) << "application process " << run.app.processId() << Qt::endl;
         m_startedAt = apprun::nowMs();
         m_nextSampleAt = m_startedAt;
@@ -299,6 +302,12 @@ public:
     {
         if (alive() && apprun::nowMs() >= m_nextSampleAt)
             sample();
+    }
+    // A sample out of turn, where every cycle is in the same state.
+    void sampleAtRest()
+    {
+        if (alive())
+            sample(true);
     }
 
     // Lets time pass until the given ms since the start, sampling when due.
@@ -468,14 +477,16 @@ public:
     apprun::AppRun run;
 
 private:
-    bool sample()
+    bool sample(bool atRest = false)
     {
-        m_nextSampleAt += m_sampleMs;
+        if (!atRest)
+            m_nextSampleAt += m_sampleMs;
         std::optional<Sample> s = sampleProcess(run.app.processId(), minutesRun());
         if (!s) {
             m_failed = true;
             return false;
         }
+        s->atRest = atRest;
         const QStringList memory = ask(QStringLiteral("memory")).split(QLatin1Char(' '));
         if (memory.size() == 4) {
             s->heapKb = memory.at(0).toLongLong();
@@ -484,7 +495,7 @@ private:
             s->objects = memory.at(3).toLongLong();
         }
         m_samples.push_back(*s);
-        m_file.write(QStringLiteral("%1,%2,%3,%4,%5,%6,%7,%8,%9\n")
+        m_file.write(QStringLiteral("%1,%2,%3,%4,%5,%6,%7,%8,%9,%10\n")
                          .arg(s->minutes, 0, 'f', 2)
                          .arg(s->rssKb)
                          .arg(s->cpuMs)
@@ -494,6 +505,7 @@ private:
                          .arg(s->heapFreeKb)
                          .arg(s->widgets)
                          .arg(s->objects)
+                         .arg(s->atRest ? 1 : 0)
                          .toUtf8());
         m_file.flush();
         return true;
@@ -593,6 +605,9 @@ int main(int argc, char **argv)
         if (at >= endMs)
             break;
         soak.idleUntil(at);
+        // Back on live for half a minute since the last cycle: the memory in use here is
+        // what the application keeps, not the page a sample may find open.
+        soak.sampleAtRest();
         // A channel switch; it also closes a chat left open.
         soak.click(QStringLiteral("onairTab%1").arg((cycle + 1) % 3));
         soak.idleUntil(at + cycleSeconds * 1000LL / 6);
@@ -642,7 +657,12 @@ int main(int argc, char **argv)
         return 2;
     }
     const auto slope = [&](auto value) { return slopePerHour(judged, value, warmedAt); };
-    const double heapSlope = slope([](const Sample &s) { return double(s.heapKb); });
+    // The memory in use rises by tens of megabytes while a programme home's lists are open:
+    // it is judged where every cycle stands in the same state.
+    std::vector<Sample> atRest;
+    std::copy_if(judged.begin(), judged.end(), std::back_inserter(atRest), [](const Sample &s) { return s.atRest; });
+    const double heapSlope = slopePerHour(atRest, [](const Sample &s) { return double(s.heapKb); }, warmedAt);
+    const double heapAllSlope = slope([](const Sample &s) { return double(s.heapKb); });
     const double rssSlope = slope([](const Sample &s) { return double(s.rssKb); });
     const double fdSlope = slope([](const Sample &s) { return double(s.fds); });
     const double threadSlope = slope([](const Sample &s) { return double(s.threads); });
@@ -651,14 +671,18 @@ int main(int argc, char **argv)
     const Sample &first = judged.front();
     const Sample &last = judged.back();
     const double cpuShare = double(last.cpuMs - first.cpuMs) / ((last.minutes - first.minutes) * 60000.0) * 100.0;
-    const bool heapKnown = std::all_of(judged.begin(), judged.end(), [](const Sample &s) { return s.heapKb >= 0; });
+    const bool heapKnown = atRest.size() >= 2 && std::all_of(atRest.begin(), atRest.end(), [](const Sample &s) { return s.heapKb >= 0; });
     const auto mb = [](double kb) { return QString::number(kb / 1024.0, 'f', 2); };
     out << "warm-up: " << QString::number(warmedAt, 'f', 1) << " min (memory in use " << samples.front().heapKb << " -> " << first.heapKb
         << " KiB, resident " << samples.front().rssKb << " -> " << first.rssKb << " KiB)" << Qt::endl;
     out << "after the warm-up, " << judged.size() << " samples over " << QString::number(last.minutes - first.minutes, 'f', 1)
         << " min:" << Qt::endl;
-    out << "  memory in use " << first.heapKb << " -> " << last.heapKb << " KiB, " << mb(heapSlope) << " MB an hour (goal under "
-        << mb(kInUseBudgetKbPerHour) << "); free in the arenas last " << last.heapFreeKb << " KiB" << Qt::endl;
+    if (atRest.size() >= 2) {
+        out << "  memory in use at the start of each cycle (" << atRest.size() << " samples) " << atRest.front().heapKb << " -> "
+            << atRest.back().heapKb << " KiB, " << mb(heapSlope) << " MB an hour (goal under " << mb(kInUseBudgetKbPerHour) << ")" << Qt::endl;
+    }
+    out << "  memory in use in all samples " << first.heapKb << " -> " << last.heapKb << " KiB, " << mb(heapAllSlope)
+        << " MB an hour; free in the arenas last " << last.heapFreeKb << " KiB" << Qt::endl;
     out << "  resident " << first.rssKb << " -> " << last.rssKb << " KiB, " << mb(rssSlope) << " MB an hour (goal under "
         << mb(kResidentBudgetKbPerHour) << ")" << Qt::endl;
     out << "  fds " << first.fds << " -> " << last.fds << " (" << QString::number(fdSlope, 'f', 1) << " an hour), threads " << first.threads
