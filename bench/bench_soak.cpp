@@ -1,19 +1,26 @@
 // Soak: the whole application offscreen against the stand-in for a long run, with the live
 // data changing fast (the stand-in's live-data clock sped up: a new song every few seconds,
-// the poll, the chat and the notices faster still), driven through its own widgets: a channel
-// switch every few minutes, the chat opened and closed again, the podcast page visited and
-// left for live, and one minute of recording. Every 30 s the process's resident memory, CPU
-// time, open file descriptors and threads are written to a CSV file under the build tree.
+// the programme on air changing every few minutes, the poll, the chat and the notices faster
+// still), driven through its own widgets. It first warms up: every programme home (with its
+// replay tab) and every podcast programme's page is visited once, so that the picture caches
+// hold what a listener's day brings them. Then, in cycles: a channel switch every few minutes,
+// the chat opened and closed again, the podcast page visited and left for live, an episode
+// played from the on-air programme's home, and one minute of recording. Every 30 s the
+// process's resident memory, CPU time, open file descriptors and threads, and from inside it
+// the memory in use, are written to a CSV file under the build tree.
 //
 //   bench_soak [--minutes N] [--sample-seconds N] [--cycle-seconds N] [--live-speed N]
 //              [--app APPLICATION] [-- STANDIN_OPTIONS...]
 //
 // --app soaks another build of the application (this build's by default).
 //
-// At the end it prints the slope of each measure over the last three quarters of the run
-// and the application's error lines, and fails (exit code 1) when the memory grows by 2 MB
-// an hour or more over both the last three quarters and the last half, or the descriptors
-// or threads keep growing; 2 when the run itself failed.
+// At the end it prints the slopes of each measure from the end of the warm-up to the end of
+// the run, the programme changes the live-data clock crossed in that time and the
+// application's error lines by message. It fails (exit code 1) when, after the warm-up, the
+// memory in use (read at the start of each cycle, on the live screen with nothing open) grows
+// by 0.5 MB an hour or more, the resident memory by 2 MB an hour or more,
+// the descriptors or threads keep growing, or an error line is logged that a healthy run does
+// not log; 2 when the run itself failed or crossed too few programme changes to tell.
 #include "bench/bench_args.h"
 #include "tests/app/main/app_process.h"
 
@@ -21,6 +28,9 @@
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QLocalServer>
 #include <QLocalSocket>
 #include <QRegularExpression>
@@ -29,17 +39,23 @@
 
 #include <unistd.h>
 
+#include <algorithm>
+#include <array>
 #include <cmath>
+#include <map>
 #include <memory>
-#include <set>
 #include <vector>
 
 namespace {
 
-// Growth an hour that counts as unbounded.
-constexpr double kMemoryBudgetKbPerHour = 2048;
+// Growth an hour after the warm-up that counts as unbounded.
+constexpr double kInUseBudgetKbPerHour = 512;
+constexpr double kResidentBudgetKbPerHour = 2048;
 constexpr double kFdsPerHour = 10;
 constexpr double kThreadsPerHour = 5;
+// The programme changes a run must cross after its warm-up to say anything of them.
+constexpr int kLeastProgrammeChanges = 6;
+constexpr int kChannels = 3;
 
 struct Sample
 {
@@ -54,6 +70,8 @@ struct Sample
     qint64 heapFreeKb = -1;
     qint64 widgets = -1;
     qint64 objects = -1;
+    // Taken at the start of a cycle, on the live screen with no page or panel open.
+    bool atRest = false;
 };
 
 std::optional<Sample> sampleProcess(qint64 pid, double minutes)
@@ -85,48 +103,127 @@ std::optional<Sample> sampleProcess(qint64 pid, double minutes)
     return s;
 }
 
-// The least-squares slope of value over the samples after the first `skipped` share of them
-// (the first quarter unless told), per hour.
+// The least-squares slope of value over the samples from the given minute on, per hour.
 template<typename F>
-double slopePerHour(const std::vector<Sample> &samples, F value, double skipped = 0.25)
+double slopePerHour(const std::vector<Sample> &samples, F value, double fromMinutes)
 {
-    const std::size_t from = static_cast<std::size_t>(samples.size() * skipped);
-    const std::size_t n = samples.size() - from;
+    std::vector<const Sample *> used;
+    for (const Sample &s : samples) {
+        if (s.minutes >= fromMinutes)
+            used.push_back(&s);
+    }
+    const std::size_t n = used.size();
     if (n < 2)
         return 0;
     double mx = 0;
     double my = 0;
-    for (std::size_t i = from; i < samples.size(); ++i) {
-        mx += samples[i].minutes;
-        my += value(samples[i]);
+    for (const Sample *s : used) {
+        mx += s->minutes;
+        my += value(*s);
     }
     mx /= n;
     my /= n;
     double sxy = 0;
     double sxx = 0;
-    for (std::size_t i = from; i < samples.size(); ++i) {
-        sxy += (samples[i].minutes - mx) * (value(samples[i]) - my);
-        sxx += (samples[i].minutes - mx) * (samples[i].minutes - mx);
+    for (const Sample *s : used) {
+        sxy += (s->minutes - mx) * (value(*s) - my);
+        sxx += (s->minutes - mx) * (s->minutes - mx);
     }
     return sxx > 0 ? sxy / sxx * 60.0 : 0;
 }
 
+QJsonObject readJson(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? QJsonDocument::fromJson(file.readAll()).object() : QJsonObject();
+}
+
+QJsonArray daySchedule(int channel)
+{
+    return readJson(QStringLiteral(DOD_STANDIN_DATA_DIR "/appData/50/01/InfoCache_Program.asp.ch%1.json").arg(channel))
+        .value(QStringLiteral("ProgramList"))
+        .toArray();
+}
+
+// The changes of the programme on air on each channel between two moments of the stand-in's
+// live-data clock: every day has the channel's one day schedule, in Korea's time (UTC + 9 h,
+// no daylight-saving time), and each programme's start is a change.
+std::array<int, kChannels> programmeChanges(const QDateTime &fromUtc, const QDateTime &toUtc)
+{
+    std::array<int, kChannels> changes{};
+    const QDate firstDay = fromUtc.toUTC().addSecs(9 * 3600).date();
+    const QDate lastDay = toUtc.toUTC().addSecs(9 * 3600).date();
+    for (int channel = 0; channel < kChannels; ++channel) {
+        const QJsonArray day = daySchedule(channel);
+        for (QDate date = firstDay; date <= lastDay; date = date.addDays(1)) {
+            for (const QJsonValue &programme : day) {
+                const int start = programme.toObject().value(QStringLiteral("Start")).toInt();
+                const QDateTime at = QDateTime(date, QTime(start / 100, start % 100), Qt::UTC).addSecs(-9 * 3600);
+                if (at > fromUtc && at <= toUtc)
+                    ++changes[channel];
+            }
+        }
+    }
+    return changes;
+}
+
 // The application's error and critical lines (by the log's own styles), Qt's warnings and
-// libVLC's errors: what a healthy run should not print.
-QStringList errorLines(const QByteArray &output)
+// libVLC's errors, each without its colours and with the application's time apart.
+struct ErrorLine
+{
+    QString time; // "HH:mm" of the application's clock, empty when the line has none
+    QString message;
+};
+
+std::vector<ErrorLine> errorLines(const QByteArray &output)
 {
     static const QByteArray kError = "\x1b[31m\x1b[43m";
     static const QByteArray kCritical = "\x1b[30m\x1b[101m";
-    QStringList lines;
+    static const QRegularExpression colours(QStringLiteral("\x1b\\[[0-9;]*m"));
+    static const QRegularExpression stamp(QStringLiteral("^\\s*\\[(\\d\\d:\\d\\d):\\d\\d\\.\\d+ "));
+    std::vector<ErrorLine> lines;
     for (const QByteArray &line : output.split('\n')) {
-        if (line.contains(kError) || line.contains(kCritical) || line.contains(" error:") || line.startsWith("QObject::")
-            || line.contains("ASSERT") || line.contains("AddressSanitizer"))
-            lines.append(QString::fromUtf8(line)
-                             .remove(QRegularExpression(QStringLiteral("\x1b\\[[0-9;]*m")))
-                             .remove(QRegularExpression(QStringLiteral("^\\s*\\[\\d\\d:\\d\\d:\\d\\d\\.\\d+ ")))
-                             .trimmed());
+        if (!(line.contains(kError) || line.contains(kCritical) || line.contains(" error:") || line.startsWith("QObject::")
+              || line.contains("ASSERT") || line.contains("AddressSanitizer")))
+            continue;
+        QString text = QString::fromUtf8(line).remove(colours);
+        ErrorLine error;
+        if (const QRegularExpressionMatch match = stamp.match(text); match.hasMatch()) {
+            error.time = match.captured(1);
+            text.remove(0, match.capturedLength());
+        }
+        error.message = text.trimmed();
+        lines.push_back(error);
     }
     return lines;
+}
+
+// What the application logs at error level by design in healthy use, as the message to count
+// it under; nothing for any other line. The navigator keys and the progress values differ
+// from line to line and are left out of the message.
+std::optional<QString> expectedError(const ErrorLine &line)
+{
+    static const QRegularExpression programmeCall(QStringLiteral("\\] \\d+ 채널의 프로그램 \\d+개를 호출합니다\\.$"));
+    const QString &message = line.message;
+    if (const qsizetype at = message.indexOf(QLatin1String("] navigator Detached ")); at >= 0)
+        return message.left(at) + QStringLiteral("] navigator Detached …");
+    if (programmeCall.match(message).hasMatch())
+        return message;
+    // Every route a nested navigator generates is logged by its settings.
+    if (message.contains(QLatin1String("] RouteSettings(\"")))
+        return message;
+    // A socket server closing its end after a reply.
+    if (message.endsWith(QLatin1String("] Server Rebooting... : The remote host closed the connection")))
+        return message;
+    // The live progress bar's slot is placed on today's midnight: it reads as outside the slot
+    // for a moment around midnight.
+    if (const qsizetype at = message.indexOf(QLatin1String("] time info invalid. ")); at >= 0) {
+        const QTime time = QTime::fromString(line.time, QStringLiteral("HH:mm"));
+        const int minute = time.isValid() ? time.msecsSinceStartOfDay() / 60000 : -1;
+        if (minute >= 0 && (minute <= 5 || minute >= 24 * 60 - 5))
+            return message.left(at) + QStringLiteral("] time info invalid. … (around midnight)");
+    }
+    return std::nullopt;
 }
 
 class Soak
@@ -142,6 +239,7 @@ public:
     bool start(const QStringList &standinOptions)
     {
         QTextStream err(stderr);
+        m_standinStartedAt = QDateTime::currentDateTimeUtc();
         if (!run.startStandin(standinOptions)) {
             err << "bench_soak: the stand-in did not start\n" << run.standin.output() << Qt::endl;
             return false;
@@ -185,7 +283,7 @@ public:
             err << "bench_soak: cannot write " << m_csv << Qt::endl;
             return false;
         }
-        m_file.write("minutes,rss_kb,cpu_ms,fds,threads,heap_kb,heap_free_kb,widgets,objects\n");
+        m_file.write("minutes,rss_kb,cpu_ms,fds,threads,heap_kb,heap_free_kb,widgets,objects,at_rest\n");
         QTextStream(stdout) << "application process " << run.app.processId() << Qt::endl;
         m_startedAt = apprun::nowMs();
         m_nextSampleAt = m_startedAt;
@@ -193,6 +291,24 @@ public:
     }
 
     bool alive() { return run.app.isRunning() && !m_failed; }
+
+    // The stand-in's live-data clock now, at the given speed (it started with the stand-in).
+    QDateTime liveClock(int speed) const
+    {
+        return m_standinStartedAt.addMSecs(m_standinStartedAt.msecsTo(QDateTime::currentDateTimeUtc()) * speed);
+    }
+
+    void sampleWhenDue()
+    {
+        if (alive() && apprun::nowMs() >= m_nextSampleAt)
+            sample();
+    }
+    // A sample out of turn, where every cycle is in the same state.
+    void sampleAtRest()
+    {
+        if (alive())
+            sample(true);
+    }
 
     // Lets time pass until the given ms since the start, sampling when due.
     void idleUntil(qint64 sinceStartMs)
@@ -298,6 +414,58 @@ public:
         if (becomesHidden(QStringLiteral("ControlPodcastPlayer")))
             click(QStringLiteral("homeBack"));
     }
+    // A programme's home by the schedule's search for its name, and its replay tab; back to
+    // the schedule. Answers whether the home opened.
+    bool visitProgrammeHome(const QString &name)
+    {
+        if (!click(QStringLiteral("programSearchButton")) || !becomesVisible(QStringLiteral("RouteProgramSearch"))) {
+            note(QStringLiteral("home of %1: no search").arg(name));
+            return false;
+        }
+        // The field takes the keyboard once the page has come in.
+        testing_support::waitUntil(
+            [&] { return ask(QStringLiteral("type programSearchField ") + name) == QLatin1String("ok") || !run.app.isRunning(); }, 10000);
+        // The list is rebuilt half a second after the text changes.
+        // The schedule's own rows under the search page have names too: the first one found
+        // may be one of them.
+        const bool found = testing_support::waitUntil([&] { return ask(QStringLiteral("text programName")) == name || !run.app.isRunning(); }, 10000);
+        const bool opened = found && click(QStringLiteral("programPicture")) && becomesVisible(QStringLiteral("programHomePage"), 20000);
+        if (opened) {
+            const bool replay = clickTabs(0.7) && becomesVisible(QStringLiteral("replayPlay"), 10000);
+            note(QStringLiteral("home of %1: replay %2").arg(name, replay ? "yes" : "no"));
+            click(QStringLiteral("homeBack"));
+            becomesHidden(QStringLiteral("programHomePage"));
+        } else {
+            note(QStringLiteral("home of %1: not opened").arg(name));
+        }
+        click(QStringLiteral("appBarBack"));
+        becomesHidden(QStringLiteral("RouteProgramSearch"));
+        return opened;
+    }
+    // A podcast category's full list and each of the programmes' pages from it, from the
+    // on-air screen's podcast page and back to it.
+    void visitPodcastCategory(int category, const QStringList &names)
+    {
+        const QString seeAll = QStringLiteral("seeAllCategory%1").arg(category);
+        ask(QStringLiteral("scrollto ") + seeAll);
+        if (!click(seeAll) || !becomesVisible(QStringLiteral("RoutePodcastProgramList"))) {
+            note(QStringLiteral("podcast category %1: no list").arg(category));
+            return;
+        }
+        for (const QString &name : names) {
+            sampleWhenDue();
+            const bool shown = becomesVisible(name, 20000) && ask(QStringLiteral("scrollto ") + name) == QLatin1String("ok") && click(name)
+                && becomesVisible(QStringLiteral("RoutePodcastEpisodeList"), 20000);
+            note(QStringLiteral("podcast %1: %2").arg(name, shown ? "shown" : "not shown"));
+            if (shown) {
+                click(QStringLiteral("episodeListBack"));
+                becomesHidden(QStringLiteral("RoutePodcastEpisodeList"));
+            }
+        }
+        click(QStringLiteral("appBarBack"));
+        becomesHidden(QStringLiteral("RoutePodcastProgramList"));
+    }
+
     void note(const QString &what)
     {
         QTextStream(stdout) << QString::number((apprun::nowMs() - m_startedAt) / 60000.0, 'f', 1) << " min  " << what << Qt::endl;
@@ -309,14 +477,16 @@ public:
     apprun::AppRun run;
 
 private:
-    bool sample()
+    bool sample(bool atRest = false)
     {
-        m_nextSampleAt += m_sampleMs;
+        if (!atRest)
+            m_nextSampleAt += m_sampleMs;
         std::optional<Sample> s = sampleProcess(run.app.processId(), minutesRun());
         if (!s) {
             m_failed = true;
             return false;
         }
+        s->atRest = atRest;
         const QStringList memory = ask(QStringLiteral("memory")).split(QLatin1Char(' '));
         if (memory.size() == 4) {
             s->heapKb = memory.at(0).toLongLong();
@@ -325,7 +495,7 @@ private:
             s->objects = memory.at(3).toLongLong();
         }
         m_samples.push_back(*s);
-        m_file.write(QStringLiteral("%1,%2,%3,%4,%5,%6,%7,%8,%9\n")
+        m_file.write(QStringLiteral("%1,%2,%3,%4,%5,%6,%7,%8,%9,%10\n")
                          .arg(s->minutes, 0, 'f', 2)
                          .arg(s->rssKb)
                          .arg(s->cpuMs)
@@ -335,6 +505,7 @@ private:
                          .arg(s->heapFreeKb)
                          .arg(s->widgets)
                          .arg(s->objects)
+                         .arg(s->atRest ? 1 : 0)
                          .toUtf8());
         m_file.flush();
         return true;
@@ -345,6 +516,7 @@ private:
     QFile m_file;
     QLocalServer m_server;
     std::unique_ptr<QLocalSocket> m_app;
+    QDateTime m_standinStartedAt;
     qint64 m_startedAt = 0;
     qint64 m_nextSampleAt = 0;
     bool m_failed = false;
@@ -365,7 +537,9 @@ int main(int argc, char **argv)
     const int sampleSeconds = option(QStringLiteral("--sample-seconds"), QStringLiteral("30")).toInt();
     // One cycle: a channel switch, the chat, the podcast page; three channels make a round.
     const int cycleSeconds = option(QStringLiteral("--cycle-seconds"), QStringLiteral("180")).toInt();
-    const QString liveSpeed = option(QStringLiteral("--live-speed"), QStringLiteral("10"));
+    // Fifteen times as fast: a day of programmes in an hour and a half, so that the part of
+    // the run after the warm-up crosses more than six programme changes on every channel.
+    const QString liveSpeed = option(QStringLiteral("--live-speed"), QStringLiteral("15"));
     standinOptions.prepend(liveSpeed);
     standinOptions.prepend(QStringLiteral("--live-data-speed"));
 
@@ -381,12 +555,59 @@ int main(int argc, char **argv)
         return 2;
 
     const qint64 endMs = minutes * 60000LL;
+    // The warm-up: every programme home and every podcast programme's page once.
+    soak.click(QStringLiteral("bottomTab1"));
+    if (soak.becomesVisible(QStringLiteral("programListTabs"), 20000)) {
+        for (int channel = 0; channel < kChannels && soak.alive(); ++channel) {
+            for (const QJsonValue &value : daySchedule(channel)) {
+                const QJsonObject programme = value.toObject();
+                if (programme.value(QStringLiteral("UseHome")).toInt() == 1 && soak.alive()) {
+                    // Once more when the search's first name was the schedule's.
+                    const QString name = programme.value(QStringLiteral("PName")).toString();
+                    if (!soak.visitProgrammeHome(name))
+                        soak.visitProgrammeHome(name);
+                    soak.sampleWhenDue();
+                }
+            }
+        }
+    } else {
+        soak.note(QStringLiteral("warm-up: no schedule"));
+    }
+    // Back to the on-air screen (the middle tab) and its podcast page.
+    soak.click(QStringLiteral("bottomTab2"));
+    if (!soak.becomesVisible(QStringLiteral("RouteOnair"), 20000))
+        soak.note(QStringLiteral("warm-up: no on-air screen"));
+    soak.click(QStringLiteral("onairTab3"));
+    if (soak.becomesVisible(QStringLiteral("RouteOnairPodcast"), 20000)) {
+        std::map<int, QStringList> podcasts;
+        const QJsonArray programmes =
+            readJson(QStringLiteral(DOD_STANDIN_DATA_DIR "/appData/50/03/GetInfo_Podcast_Program.asp.json")).value(QStringLiteral("Podcast_Program")).toArray();
+        for (const QJsonValue &value : programmes) {
+            const QJsonObject programme = value.toObject();
+            podcasts[programme.value(QStringLiteral("category")).toInt()].append(programme.value(QStringLiteral("progName")).toString());
+        }
+        // The page's categories; the replays' programmes were seen from the homes' replay tabs.
+        for (const int category : {1, 0, 2, 3}) {
+            if (soak.alive())
+                soak.visitPodcastCategory(category, podcasts[category]);
+        }
+    } else {
+        soak.note(QStringLiteral("warm-up: no podcast page"));
+    }
+    const double warmedAt = soak.minutesRun();
+    const QDateTime warmedLive = soak.liveClock(liveSpeed.toInt());
+    soak.note(QStringLiteral("warmed up"));
+
+    const qint64 cyclesFromMs = static_cast<qint64>(warmedAt * 60000);
     bool recorded = false;
     for (int cycle = 0; soak.alive(); ++cycle) {
-        const qint64 at = cycle * cycleSeconds * 1000LL;
+        const qint64 at = cyclesFromMs + cycle * cycleSeconds * 1000LL;
         if (at >= endMs)
             break;
         soak.idleUntil(at);
+        // Back on live for half a minute since the last cycle: the memory in use here is
+        // what the application keeps, not the page a sample may find open.
+        soak.sampleAtRest();
         // A channel switch; it also closes a chat left open.
         soak.click(QStringLiteral("onairTab%1").arg((cycle + 1) % 3));
         soak.idleUntil(at + cycleSeconds * 1000LL / 6);
@@ -425,28 +646,50 @@ int main(int argc, char **argv)
         err << "bench_soak: the application ended after " << soak.minutesRun() << " min\n" << appOutput.right(20000) << Qt::endl;
         return 2;
     }
-    const double rssSlope = slopePerHour(samples, [](const Sample &s) { return double(s.rssKb); });
-    const double fdSlope = slopePerHour(samples, [](const Sample &s) { return double(s.fds); });
-    const double threadSlope = slopePerHour(samples, [](const Sample &s) { return double(s.threads); });
-    const double cpuSlope = slopePerHour(samples, [](const Sample &s) { return double(s.cpuMs); });
-    const double rssHalfSlope = slopePerHour(samples, [](const Sample &s) { return double(s.rssKb); }, 0.5);
-    const double heapSlope = slopePerHour(samples, [](const Sample &s) { return double(s.heapKb); });
-    const double widgetSlope = slopePerHour(samples, [](const Sample &s) { return double(s.widgets); });
-    const double objectSlope = slopePerHour(samples, [](const Sample &s) { return double(s.objects); });
-    const Sample &first = samples.front();
-    const Sample &last = samples.back();
-    out << "samples: " << samples.size() << ", first " << first.rssKb << " KiB / " << first.fds << " fds / " << first.threads
-        << " threads, last " << last.rssKb << " KiB / " << last.fds << " fds / " << last.threads << " threads" << Qt::endl;
-    out << "slope over the last three quarters, per hour: memory " << QString::number(rssSlope / 1024.0, 'f', 2) << " MB, fds "
-        << QString::number(fdSlope, 'f', 1) << ", threads " << QString::number(threadSlope, 'f', 1) << "; CPU "
-        << QString::number(cpuSlope / 3600000.0 * 100.0, 'f', 1) << " % of one core; memory over the last half "
-        << QString::number(rssHalfSlope / 1024.0, 'f', 2) << " MB" << Qt::endl;
-    // Memory in use growing with the resident size is live data kept; resident size growing
-    // alone is the allocator keeping what was freed.
-    out << "inside, per hour: memory in use " << QString::number(heapSlope / 1024.0, 'f', 2) << " MB (first " << first.heapKb
-        << " KiB, last " << last.heapKb << " KiB, free in the arenas last " << last.heapFreeKb << " KiB), widgets "
-        << QString::number(widgetSlope, 'f', 1) << " (last " << last.widgets << "), objects " << QString::number(objectSlope, 'f', 1)
-        << " (last " << last.objects << ")" << Qt::endl;
+    // Everything is judged from the end of the warm-up on.
+    std::vector<Sample> judged;
+    for (const Sample &s : samples) {
+        if (s.minutes >= warmedAt)
+            judged.push_back(s);
+    }
+    if (judged.size() < 2) {
+        err << "bench_soak: too few samples after the warm-up (" << warmedAt << " min)" << Qt::endl;
+        return 2;
+    }
+    const auto slope = [&](auto value) { return slopePerHour(judged, value, warmedAt); };
+    // The memory in use rises by tens of megabytes while a programme home's lists are open:
+    // it is judged where every cycle stands in the same state.
+    std::vector<Sample> atRest;
+    std::copy_if(judged.begin(), judged.end(), std::back_inserter(atRest), [](const Sample &s) { return s.atRest; });
+    const double heapSlope = slopePerHour(atRest, [](const Sample &s) { return double(s.heapKb); }, warmedAt);
+    const double heapAllSlope = slope([](const Sample &s) { return double(s.heapKb); });
+    const double rssSlope = slope([](const Sample &s) { return double(s.rssKb); });
+    const double fdSlope = slope([](const Sample &s) { return double(s.fds); });
+    const double threadSlope = slope([](const Sample &s) { return double(s.threads); });
+    const double widgetSlope = slope([](const Sample &s) { return double(s.widgets); });
+    const double objectSlope = slope([](const Sample &s) { return double(s.objects); });
+    const Sample &first = judged.front();
+    const Sample &last = judged.back();
+    const double cpuShare = double(last.cpuMs - first.cpuMs) / ((last.minutes - first.minutes) * 60000.0) * 100.0;
+    const bool heapKnown = atRest.size() >= 2 && std::all_of(atRest.begin(), atRest.end(), [](const Sample &s) { return s.heapKb >= 0; });
+    const auto mb = [](double kb) { return QString::number(kb / 1024.0, 'f', 2); };
+    out << "warm-up: " << QString::number(warmedAt, 'f', 1) << " min (memory in use " << samples.front().heapKb << " -> " << first.heapKb
+        << " KiB, resident " << samples.front().rssKb << " -> " << first.rssKb << " KiB)" << Qt::endl;
+    out << "after the warm-up, " << judged.size() << " samples over " << QString::number(last.minutes - first.minutes, 'f', 1)
+        << " min:" << Qt::endl;
+    if (atRest.size() >= 2) {
+        out << "  memory in use at the start of each cycle (" << atRest.size() << " samples) " << atRest.front().heapKb << " -> "
+            << atRest.back().heapKb << " KiB, " << mb(heapSlope) << " MB an hour (goal under " << mb(kInUseBudgetKbPerHour) << ")" << Qt::endl;
+    }
+    out << "  memory in use in all samples " << first.heapKb << " -> " << last.heapKb << " KiB, " << mb(heapAllSlope)
+        << " MB an hour; free in the arenas last " << last.heapFreeKb << " KiB" << Qt::endl;
+    out << "  resident " << first.rssKb << " -> " << last.rssKb << " KiB, " << mb(rssSlope) << " MB an hour (goal under "
+        << mb(kResidentBudgetKbPerHour) << ")" << Qt::endl;
+    out << "  fds " << first.fds << " -> " << last.fds << " (" << QString::number(fdSlope, 'f', 1) << " an hour), threads " << first.threads
+        << " -> " << last.threads << " (" << QString::number(threadSlope, 'f', 1) << " an hour)" << Qt::endl;
+    out << "  widgets " << first.widgets << " -> " << last.widgets << " (" << QString::number(widgetSlope, 'f', 1) << " an hour), objects "
+        << first.objects << " -> " << last.objects << " (" << QString::number(objectSlope, 'f', 1) << " an hour)" << Qt::endl;
+    out << "  CPU " << QString::number(cpuShare, 'f', 1) << " % of one core" << Qt::endl;
     // What the allocator gives back when asked was kept for reuse, not in use.
     if (soak.ask(QStringLiteral("trim")) == QLatin1String("ok")) {
         if (const std::optional<Sample> trimmed = sampleProcess(soak.run.app.processId(), soak.minutesRun()))
@@ -455,18 +698,46 @@ int main(int argc, char **argv)
     }
     out << "segments requested: " << soak.run.standin.output().count(".stream/media_") << Qt::endl;
 
-    const QStringList errors = errorLines(appOutput);
-    std::set<QString> distinct(errors.begin(), errors.end());
-    out << "error lines: " << errors.size() << " (" << distinct.size() << " distinct)" << Qt::endl;
-    for (const QString &line : distinct)
-        out << "  " << line.left(300) << Qt::endl;
+    const std::array<int, kChannels> changes = programmeChanges(warmedLive, soak.liveClock(liveSpeed.toInt()));
+    const int fewestChanges = *std::min_element(changes.begin(), changes.end());
+    out << "programme changes after the warm-up (live data " << warmedLive.addSecs(9 * 3600).toString(QStringLiteral("d HH:mm"))
+        << " -> " << soak.liveClock(liveSpeed.toInt()).addSecs(9 * 3600).toString(QStringLiteral("d HH:mm")) << " Korea time):";
+    for (int channel = 0; channel < kChannels; ++channel)
+        out << " channel " << channel << " " << changes[channel];
+    out << Qt::endl;
 
-    // Memory that keeps growing grows over the last half as over the last three quarters; a
-    // step that levels off (a cache filling to its limit, say Qt's pixmap cache as new
-    // programme pictures come) raises only the longer slope.
-    const bool memoryBounded = rssSlope < kMemoryBudgetKbPerHour || rssHalfSlope < kMemoryBudgetKbPerHour;
-    const bool bounded = memoryBounded && fdSlope < kFdsPerHour && threadSlope < kThreadsPerHour;
-    out << (bounded ? "bounded" : "unbounded growth") << Qt::endl;
+    std::map<QString, int> expected;
+    std::map<QString, int> unexpected;
+    for (const ErrorLine &line : errorLines(appOutput)) {
+        if (const std::optional<QString> message = expectedError(line))
+            ++expected[*message];
+        else
+            ++unexpected[line.message.left(300)];
+    }
+    int unexpectedCount = 0;
+    for (const auto &[message, count] : unexpected)
+        unexpectedCount += count;
+    out << "error lines logged by design: " << expected.size() << " messages" << Qt::endl;
+    for (const auto &[message, count] : expected)
+        out << "  " << count << " x " << message.left(300) << Qt::endl;
+    out << "other error lines: " << unexpectedCount << " (" << unexpected.size() << " messages)" << Qt::endl;
+    for (const auto &[message, count] : unexpected)
+        out << "  " << count << " x " << message << Qt::endl;
+
+    const bool heapBounded = heapKnown && heapSlope < kInUseBudgetKbPerHour;
+    const bool rssBounded = rssSlope < kResidentBudgetKbPerHour;
+    const bool handlesBounded = fdSlope < kFdsPerHour && threadSlope < kThreadsPerHour;
+    out << "memory in use: " << (heapKnown ? (heapBounded ? "pass" : "fail") : "fail (not read)") << Qt::endl;
+    out << "resident memory: " << (rssBounded ? "pass" : "fail") << Qt::endl;
+    out << "descriptors and threads: " << (handlesBounded ? "pass" : "fail") << Qt::endl;
+    out << "error lines: " << (unexpected.empty() ? "pass" : "fail") << Qt::endl;
     soak.run.stop();
-    return bounded ? 0 : 1;
+    if (fewestChanges < kLeastProgrammeChanges) {
+        out << "too few programme changes for a verdict (fewest on a channel " << fewestChanges << ", at least "
+            << kLeastProgrammeChanges << " needed): a longer run or a faster live-data clock" << Qt::endl;
+        return 2;
+    }
+    const bool passed = heapBounded && rssBounded && handlesBounded && unexpected.empty();
+    out << (passed ? "pass" : "fail") << Qt::endl;
+    return passed ? 0 : 1;
 }
