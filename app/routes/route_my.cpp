@@ -192,8 +192,10 @@ RouteMy::RouteMy(const toolkit::AppContext &context, QWidget *parent)
          [this] { return loadList(m_myData.getMyLikeSongListIfAnswered(), &RouteMy::m_songList, &RouteMy::m_songs, &RouteMy::showSongs); }},
         {&RouteMy::m_activity, [this] { return loadActivity(); }},
     };
-    for (const auto &[section, load] : loaders) {
-        AsyncContent *content = (this->*section).content;
+    // Not a structured binding: clang 14 (the fuzz build) cannot capture one.
+    for (const auto &loader : loaders) {
+        const std::function<QCoro::Task<void>()> &load = loader.second;
+        AsyncContent *content = (this->*loader.first).content;
         connect(content, &AsyncContent::retryRequested, this, [this, content, load] {
             content->setState(LoadState::loading);
             toolkit::fireAndForget(load(), tag());
