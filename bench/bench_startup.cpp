@@ -29,7 +29,7 @@ const QList<Mark> &marks()
     static const QList<Mark> list{
         {"checks done", false, "MainCheckSequence.end"},
         {"ads over", false, "AppRunningState.init -> AppRunningState.normal"},
-        {"main page", false, "RouteMain]"},
+        {"main page", false, "main page shown"},
         {"playlist", true, "[standin media] GET /vav939/_definst_/vav939.stream/playlist.m3u8"},
         {"first segment", true, "[standin media] GET /vav939/_definst_/vav939.stream/media_"},
     };
