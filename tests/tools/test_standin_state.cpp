@@ -516,19 +516,24 @@ TEST_F(StandinStateTest, MyPageDataIsTheSignedInMembersOwn)
 
 TEST(StandinFaultOptions, AcceptTheirFormsOnly)
 {
-    const std::pair<const char *, bool> specs[] = {
-        {"/50/01/InfoCache_Chat.asp=slow", true},     {"/50/01/InfoCache_Chat.asp=hang", true},
-        {"/50/01/AppInfo_Check.asp=broken-json", true}, {"socket=drop-mid-frame", true},
-        {"/50/01/InfoCache_Chat.asp=drop-mid-frame", false}, {"socket=hang", false},
-        {"InfoCache_Chat.asp=slow", false},           {"/50/01/InfoCache_Chat.asp", false},
-        {"=slow", false},                             {"media=wrap", true},
+    const std::pair<const char *, bool> options[] = {
+        {"/50/01/InfoCache_Chat.asp=slow", true},
+        {"/50/01/InfoCache_Chat.asp=hang", true},
+        {"/50/01/AppInfo_Check.asp=broken-json", true},
+        {"socket=drop-mid-frame", true},
+        {"/50/01/InfoCache_Chat.asp=drop-mid-frame", false},
+        {"socket=hang", false},
+        {"InfoCache_Chat.asp=slow", false},
+        {"/50/01/InfoCache_Chat.asp", false},
+        {"=slow", false},
+        {"media=wrap", true},
         {"media=loop", false},
     };
-    for (const auto &[spec, valid] : specs) {
+    for (const auto &[option, valid] : options) {
         StandinFaults faults;
         QString error;
-        EXPECT_EQ(faults.add(QLatin1String(spec), &error), valid) << spec;
-        EXPECT_EQ(error.isEmpty(), valid) << spec;
+        EXPECT_EQ(faults.add(QLatin1String(option), &error), valid) << option;
+        EXPECT_EQ(error.isEmpty(), valid) << option;
     }
 }
 

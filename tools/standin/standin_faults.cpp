@@ -7,14 +7,14 @@
 
 #include <algorithm>
 
-bool StandinFaults::add(const QString &spec, QString *error)
+bool StandinFaults::add(const QString &fault, QString *error)
 {
-    const qsizetype eq = spec.lastIndexOf(QLatin1Char('='));
-    const QString target = spec.left(eq);
-    const QString mode = spec.mid(eq + 1);
+    const qsizetype eq = fault.lastIndexOf(QLatin1Char('='));
+    const QString target = fault.left(eq);
+    const QString mode = fault.mid(eq + 1);
     const auto fail = [&](const QString &why) {
         if (error)
-            *error = QStringLiteral("--faults %1: %2; %3").arg(spec, why, usage());
+            *error = QStringLiteral("--faults %1: %2; %3").arg(fault, why, usage());
         return false;
     };
     if (eq <= 0)

@@ -28,7 +28,7 @@ public:
     static constexpr int kMediaJitterMs = 1200;
 
     // Adds one fault; false (with the reason) for a text of another form.
-    bool add(const QString &spec, QString *error);
+    bool add(const QString &fault, QString *error);
     static QString usage();
 
     // The reply to send for a path in place of its plain answer.

@@ -20,7 +20,7 @@ public:
     // One field of the mode: which controller it edits and how it looks.
     enum class Field { id, name, email, phone };
     enum class OnChange { none, blanks, blanksNextToHangul };
-    struct FieldSpec
+    struct FieldDef
     {
         Field field;
         QString label;
@@ -39,7 +39,7 @@ public:
     const QString &description() const { return m_description; }
     const QString &buttonText() const { return m_buttonText; }
     // The mode's fields, top to bottom.
-    const QList<FieldSpec> &fields() const { return m_fields; }
+    const QList<FieldDef> &fields() const { return m_fields; }
     TextFieldController &controller(Field field);
 
     TextFieldController idController;
@@ -67,7 +67,7 @@ private:
     QString m_title;
     QString m_description;
     QString m_buttonText;
-    QList<FieldSpec> m_fields;
+    QList<FieldDef> m_fields;
 };
 
 } // namespace vav_auth

@@ -70,23 +70,23 @@ QPushButton *linkButton(const QString &label, const QString &objectName)
     return button;
 }
 
-QLineEdit *addField(QVBoxLayout *column, const FieldSpec &spec)
+QLineEdit *addField(QVBoxLayout *column, const FieldDef &def)
 {
-    auto *label = text(spec.label, 13, true);
-    label->setObjectName(spec.objectName + QStringLiteral("Label"));
+    auto *label = text(def.label, 13, true);
+    label->setObjectName(def.objectName + QStringLiteral("Label"));
     column->addWidget(label);
     auto *field = new QLineEdit;
-    field->setObjectName(spec.objectName);
-    field->setPlaceholderText(spec.hint);
-    if (spec.maxLength > 0)
-        field->setMaxLength(spec.maxLength);
+    field->setObjectName(def.objectName);
+    field->setPlaceholderText(def.hint);
+    if (def.maxLength > 0)
+        field->setMaxLength(def.maxLength);
     field->setMinimumHeight(44);
     // The password character belongs in the first rule: a later rule's would be lost.
     field->setStyleSheet(QStringLiteral("QLineEdit { border: 1px solid #c8c8c8; border-radius: 6px; padding: 0 10px;"
                                         " font-size: 15px; background: %1; lineedit-password-character: 8226; }"
                                         "QLineEdit:focus { border: 1px solid #333333; }")
-                             .arg(spec.filled ? QStringLiteral("#f2f2f2") : QStringLiteral("white")));
-    if (spec.secret)
+                             .arg(def.filled ? QStringLiteral("#f2f2f2") : QStringLiteral("white")));
+    if (def.secret)
         field->setEchoMode(QLineEdit::Password);
     label->setBuddy(field);
     column->addWidget(field);

@@ -38,7 +38,7 @@ QPushButton *linkButton(const QString &label, const QString &objectName);
 
 // A field with its label above it. The field's hint is shown while it is empty; at most
 // maxLength characters (0: no limit).
-struct FieldSpec
+struct FieldDef
 {
     QString objectName;
     QString label;
@@ -47,7 +47,7 @@ struct FieldSpec
     bool filled = false; // a light grey filling
     bool secret = false; // characters shown as "•"
 };
-QLineEdit *addField(QVBoxLayout *column, const FieldSpec &spec);
+QLineEdit *addField(QVBoxLayout *column, const FieldDef &def);
 
 // Keeps field and controller in step: what the listener types goes to the controller (then
 // to onEdited), and what the controller's text becomes shows in the field, the cursor kept

@@ -51,11 +51,11 @@ FindPage::FindPage(FindMode mode, QWidget *parent)
 
     QLineEdit *previous = nullptr;
     bool previousMovesOn = false;
-    for (const StateFindPage::FieldSpec &spec : m_state->fields()) {
-        QLineEdit *field = auth_widgets::addField(col, {objectNameOf(spec.field), spec.label, spec.hint, spec.maxLength, true});
-        field->setInputMethodHints(hintsOf(spec.field));
-        TextFieldController *controller = &m_state->controller(spec.field);
-        const StateFindPage::OnChange onChange = spec.onChange;
+    for (const StateFindPage::FieldDef &def : m_state->fields()) {
+        QLineEdit *field = auth_widgets::addField(col, {objectNameOf(def.field), def.label, def.hint, def.maxLength, true});
+        field->setInputMethodHints(hintsOf(def.field));
+        TextFieldController *controller = &m_state->controller(def.field);
+        const StateFindPage::OnChange onChange = def.onChange;
         auth_widgets::bindField(field, controller, [this, controller, onChange](const QString &text) {
             if (onChange == StateFindPage::OnChange::blanks)
                 m_state->onTextChanged(*controller, text);
@@ -65,7 +65,7 @@ FindPage::FindPage(FindMode mode, QWidget *parent)
         if (previous && previousMovesOn)
             connect(previous, &QLineEdit::returnPressed, field, [field] { field->setFocus(Qt::TabFocusReason); });
         previous = field;
-        previousMovesOn = spec.next;
+        previousMovesOn = def.next;
     }
 
     col->addSpacing(12);
