@@ -37,16 +37,6 @@ namespace {
 constexpr auto kTag = "RouteProgramHome";
 constexpr int kPageTransitionMs = 300;
 
-QWidget *placeholderTab(const QString &title, const QString &name)
-{
-    auto *label = new QLabel(title);
-    label->setObjectName(name);
-    label->setTextFormat(Qt::PlainText);
-    label->setAlignment(Qt::AlignCenter);
-    label->setStyleSheet(QStringLiteral("color: #9E9E9E; font-size: 14px; background: white;"));
-    return label;
-}
-
 } // namespace
 
 const QString RouteProgramHome::kNoProgramHomeMessage = QStringLiteral("프로그램 홈이\n존재하지 않습니다.");

@@ -92,8 +92,9 @@ protected:
             return (end / 100 * 60 + end % 100) * 60 * 1000LL - koreaNow.msecsSinceStartOfDay();
         };
         // Too close to the programme's end: the next programme, two seconds into it.
-        if (const qint64 wait = left(); wait > 0 && wait < kProgrammeMarginMs)
+        if (const qint64 wait = left(); wait > 0 && wait < kProgrammeMarginMs) {
             ASSERT_TRUE(testing_support::waitUntil([&] { return left() <= -2000; }, int(wait) + 4000));
+        }
 
         const QString folder = QDir(run.home()).filePath(QStringLiteral(".local/share/VAV dod"));
         ASSERT_TRUE(QDir().mkpath(folder));

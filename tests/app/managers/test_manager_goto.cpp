@@ -26,7 +26,7 @@ protected:
 struct Target
 {
     QString screen;
-    std::optional<int> id, category, prog;
+    std::optional<int> id = {}, category = {}, prog = {};
     bool parsed = true;
 };
 

@@ -308,8 +308,9 @@ TEST_F(CsScreens, AFaqLinkOpensItsEntryOnTopAndIsClearedOnceTheListIsThere)
         for (int i = 0; i < 30; ++i)
             EXPECT_EQ(faq->rows().at(i)->isExpanded(), i == c.open) << i;
         EXPECT_EQ(faq->scrollArea()->verticalScrollBar()->value() > 0, c.scrolled);
-        if (c.scrolled)
+        if (c.scrolled) {
             EXPECT_EQ(faq->scrollArea()->verticalScrollBar()->value(), faq->rows().at(c.open)->y());
+        }
         EXPECT_EQ(links.link().isEmpty(), links.screen() != QLatin1String("event"));
         EXPECT_EQ(requestsTo(kFaqViews), 0); // an entry that starts open counts nothing
         shell.main->navigator()->pop();

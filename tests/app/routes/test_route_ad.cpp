@@ -177,8 +177,9 @@ TEST_F(AdPage, TapsFollowTheLinkByItsKind)
         tap();
         EXPECT_EQ(isOpen(), !c.closes);
         EXPECT_EQ(browser.launched.size(), c.opensBrowser ? 1 : 0);
-        if (c.link.startsWith(QLatin1String("goto")))
+        if (c.link.startsWith(QLatin1String("goto"))) {
             EXPECT_EQ(links.link(), c.link);
+        }
         testing_support::waitUntil([&] { return reportedActions().size() >= (c.clickReport ? 2 : 1); });
         EXPECT_EQ(reportedActions().count(QStringLiteral("1")), c.clickReport ? 1 : 0);
         if (isOpen())

@@ -205,8 +205,9 @@ void checkFetchOutlivingItsScreen(bool popped, int messages)
     fetch.complete(QStringLiteral("programme 1"));
     shell.settle();
     EXPECT_EQ(outcomes, QStringList(messages, popped ? QStringLiteral("gone") : QStringLiteral("shown")));
-    if (!popped)
+    if (!popped) {
         EXPECT_EQ(screen->shown(), QStringLiteral("programme 1"));
+    }
 }
 
 TEST(RouteStateBase, AScreenPoppedMidFetchIsNotTouchedWhenTheFetchEnds)

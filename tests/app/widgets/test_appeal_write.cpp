@@ -106,8 +106,9 @@ TEST_F(AppealTest, NothingIsSentSignedOutOrEmptyAndARefusalKeepsTheText)
         submit(sheet, c.text);
         ASSERT_TRUE(waitForDialog(c.message)) << dialogText().toStdString();
         EXPECT_EQ(server.requestsTo(kWriteAppeal).size(), c.sends ? 1 : 0);
-        if (!c.signedIn)
+        if (!c.signedIn) {
             ASSERT_TRUE(tapDialogButton(QStringLiteral("취소")));
+        }
         settle(2500);
         // The sheet stays with the text.
         ASSERT_EQ(dialog<AppealWriteDialog>(), sheet);

@@ -246,8 +246,9 @@ TEST_F(BoardTest, AFailedSendKeepsTheInputAndSendingPossible)
         emoji.selectEmoji(2, 4);
         type(QStringLiteral("남아 있어야 할 글"));
         EXPECT_EQ(send(c.dialog), true);
-        if (c.dialog.isEmpty())
+        if (c.dialog.isEmpty()) {
             EXPECT_EQ(dialog(), nullptr);
+        }
         EXPECT_FALSE(controller().isSending());
         EXPECT_EQ(controller().textController()->toPlainText(), QStringLiteral("남아 있어야 할 글"));
         EXPECT_TRUE(emoji.isSelected());

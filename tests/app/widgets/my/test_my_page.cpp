@@ -215,8 +215,9 @@ TEST_F(MyPageTest, PreviewsAreShortAndInert)
     settle();
     EXPECT_EQ(dialog(), nullptr);
     for (QWidget *row : activity) {
-        if (auto *reply = qobject_cast<TileMyReply *>(row))
+        if (auto *reply = qobject_cast<TileMyReply *>(row)) {
             EXPECT_EQ(reply->deleteButton(), nullptr);
+        }
     }
     EXPECT_TRUE(page->songs().seeAll->isVisible());
     EXPECT_TRUE(page->activity().seeAll->isVisible());

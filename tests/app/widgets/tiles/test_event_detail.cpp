@@ -177,8 +177,9 @@ TEST_F(EventDetailTest, WritingAReply)
         ASSERT_TRUE(waitForDialog(c.message));
         EXPECT_EQ(!server.requestsTo(kWriteEventReply).isEmpty(), c.reply.has_value());
         EXPECT_EQ(detail->input()->toPlainText(), c.text);
-        if (c.reply)
+        if (c.reply) {
             ASSERT_TRUE(tapDialogButton(QStringLiteral("확인")));
+        }
         idle();
         EXPECT_TRUE(pagesAsked().isEmpty());
     }

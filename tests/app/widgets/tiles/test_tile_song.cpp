@@ -118,8 +118,9 @@ TEST_F(TileSongTest, TheLinkButtonOpensOnlyWebAddresses)
         browser.launched.clear();
         QTest::mouseClick(tile->linkButton(), Qt::LeftButton);
         EXPECT_EQ(browser.launched.size(), c.opened ? 1 : 0) << qPrintable(c.link + c.linkURL);
-        if (c.opened)
+        if (c.opened) {
             EXPECT_EQ(browser.launched.value(0), QUrl(TileSong::songLink(made)));
+        }
     }
 }
 
