@@ -17,6 +17,9 @@
 
 namespace {
 
+// How long marks logged after the first live segment's request are waited for.
+constexpr int kLateMarksMs = 5000;
+
 struct Mark
 {
     const char *name;
@@ -81,6 +84,14 @@ int main(int argc, char **argv)
                                 << run.app.output() << Qt::endl;
             return 1;
         }
+        // The main page logs its first frame a moment after the live stream was asked for;
+        // a start into safe mode never shows it, so the wait for the rest is short.
+        const auto allSeen = [&] {
+            return std::all_of(marks().cbegin(), marks().cend(), [&](const Mark &mark) {
+                return (mark.fromStandin ? run.standin : run.app).output().contains(mark.text);
+            });
+        };
+        testing_support::waitUntil(allSeen, kLateMarksMs);
         out << "run " << r + 1 << ':';
         for (qsizetype m = 0; m < marks().size(); ++m) {
             const Mark &mark = marks().at(m);
