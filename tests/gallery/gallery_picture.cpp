@@ -1,5 +1,6 @@
 #include "tests/gallery/gallery_picture.h"
 
+#include "tests/gallery/gallery_settle.h"
 #include "tests/support/reachability.h"
 
 #include <QFileInfo>
@@ -54,12 +55,34 @@ QStringList &findingsOfRun()
     return findings;
 }
 
+QStringList &unsettledOfRun()
+{
+    static QStringList findings;
+    return findings;
+}
+
+QStringList &picturesOfRun()
+{
+    static QStringList pictures;
+    return pictures;
+}
+
 } // namespace
 
-void savePicture(QWidget *shown, const QString &path)
+void savePicture(QWidget *shown, const QString &path, Shows meant)
 {
-    shown->grab().save(path);
     const QString picture = QFileInfo(path).completeBaseName();
+    if (meant == Shows::loaded || meant == Shows::error) {
+        const QStringList waiting = waitUntilSettled(shown);
+        if (!waiting.isEmpty())
+            unsettledOfRun().append(picture + QStringLiteral(": still waiting for ") + waiting.join(QStringLiteral(", ")));
+    }
+    if (meant == Shows::loaded) {
+        for (const QString &error : shownErrors(shown))
+            unsettledOfRun().append(picture + QStringLiteral(": shows ") + error);
+    }
+    shown->grab().save(path);
+    picturesOfRun().append(QFileInfo(path).fileName());
     for (const QString &finding : reachability::unreachableControls(shown)) {
         if (!intended(picture, finding))
             findingsOfRun().append(picture + QStringLiteral(": ") + finding);
@@ -69,6 +92,16 @@ void savePicture(QWidget *shown, const QString &path)
 QStringList unreachableFindings()
 {
     return findingsOfRun();
+}
+
+QStringList unsettledFindings()
+{
+    return unsettledOfRun();
+}
+
+QStringList savedPictures()
+{
+    return picturesOfRun();
 }
 
 } // namespace gallery
