@@ -122,7 +122,13 @@ int main(int argc, char **argv)
         out << "UNREACHABLE " << finding << Qt::endl;
         ++failures;
     }
-    if (gallery::writeIndex(outDir, gallery::savedPictures())) {
+    // In the order they were taken; a picture saved some other way comes last.
+    QStringList pictures = gallery::savedPictures();
+    for (const QString &file : dir.entryList({QStringLiteral("*.png")}, QDir::Files)) {
+        if (!pictures.contains(file))
+            pictures.append(file);
+    }
+    if (gallery::writeIndex(outDir, pictures)) {
         out << "index " << dir.filePath(QStringLiteral("index.html")) << Qt::endl;
     } else {
         out << "gallery: index.html could not be written" << Qt::endl;

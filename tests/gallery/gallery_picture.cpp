@@ -49,22 +49,18 @@ bool intended(const QString &picture, const QString &finding)
                        });
 }
 
-QStringList &findingsOfRun()
+// What the run's pictures found, and the pictures saved, in order.
+struct RunRecord
 {
-    static QStringList findings;
-    return findings;
-}
+    QStringList unreachable;
+    QStringList unsettled;
+    QStringList pictures;
+};
 
-QStringList &unsettledOfRun()
+RunRecord &run()
 {
-    static QStringList findings;
-    return findings;
-}
-
-QStringList &picturesOfRun()
-{
-    static QStringList pictures;
-    return pictures;
+    static RunRecord record;
+    return record;
 }
 
 } // namespace
@@ -75,33 +71,33 @@ void savePicture(QWidget *shown, const QString &path, Shows meant)
     if (meant == Shows::loaded || meant == Shows::error) {
         const QStringList waiting = waitUntilSettled(shown);
         if (!waiting.isEmpty())
-            unsettledOfRun().append(picture + QStringLiteral(": still waiting for ") + waiting.join(QStringLiteral(", ")));
+            run().unsettled.append(picture + QStringLiteral(": still waiting for ") + waiting.join(QStringLiteral(", ")));
     }
     if (meant == Shows::loaded) {
         for (const QString &error : shownErrors(shown))
-            unsettledOfRun().append(picture + QStringLiteral(": shows ") + error);
+            run().unsettled.append(picture + QStringLiteral(": shows ") + error);
     }
     shown->grab().save(path);
-    picturesOfRun().append(QFileInfo(path).fileName());
+    run().pictures.append(QFileInfo(path).fileName());
     for (const QString &finding : reachability::unreachableControls(shown)) {
         if (!intended(picture, finding))
-            findingsOfRun().append(picture + QStringLiteral(": ") + finding);
+            run().unreachable.append(picture + QStringLiteral(": ") + finding);
     }
 }
 
 QStringList unreachableFindings()
 {
-    return findingsOfRun();
+    return run().unreachable;
 }
 
 QStringList unsettledFindings()
 {
-    return unsettledOfRun();
+    return run().unsettled;
 }
 
 QStringList savedPictures()
 {
-    return picturesOfRun();
+    return run().pictures;
 }
 
 } // namespace gallery

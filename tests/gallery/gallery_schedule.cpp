@@ -194,8 +194,8 @@ void renderScheduleGallery(const QString &outDir)
         shell.shoot(QStringLiteral("schedule"), QString::fromLatin1(state));
     }
 
-    // The reply panels: an episode's in the player's place (one the stand-in has replies to),
-    // a programme's in its sheet.
+    // The reply panels: an episode's in the player's place, a programme's in its sheet (of a
+    // programme the stand-in has replies to).
     const QString podcastImages = shell.graph.standin.origin(QStringLiteral("media")).toString();
     shell.show([&](const toolkit::AppContext &) {
         auto *page = whiteSheet();
@@ -207,8 +207,8 @@ void renderScheduleGallery(const QString &outDir)
     });
     shell.shoot(QStringLiteral("schedule"), QStringLiteral("podReplyInPlayer"));
     QWidget *host = shell.show([](const toolkit::AppContext &) { return whiteSheet(); });
-    toolkit::fireAndForget(showPodcastReplyListPanel(host, context, podcastProgram(origin).thumb, QString(), 12010,
-                                                     QStringLiteral("주말 음악 여행")),
+    toolkit::fireAndForget(showPodcastReplyListPanel(host, context, podcastImages + QStringLiteral("/img/pc_14001_t.jpg"), QString(), 14001,
+                                                     QStringLiteral("1분 상식")),
                            QStringLiteral("gallery"));
     shell.shoot(QStringLiteral("schedule"), QStringLiteral("podReplySheet"));
     shell.root->maybePop();
