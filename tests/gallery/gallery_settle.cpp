@@ -12,6 +12,7 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QPointer>
+#include <QRegion>
 #include <QWidget>
 
 #include <algorithm>
@@ -71,10 +72,16 @@ int runningTransitions()
 }
 
 // Shown in the window and not cut off by what holds it (a row scrolled out of its list is
-// not in view).
+// not in view). A widget without a size yet (a picture loading without a placeholder) is in
+// view where it stands.
 bool inView(const QWidget *widget)
 {
-    return widget->isVisible() && !widget->visibleRegion().isEmpty();
+    if (!widget->isVisible())
+        return false;
+    if (!widget->size().isEmpty())
+        return !widget->visibleRegion().isEmpty();
+    const QWidget *holder = widget->parentWidget();
+    return holder && holder->visibleRegion().intersects(QRect(widget->pos(), QSize(1, 1)));
 }
 
 // Where a part of a kit control sits: the screen or panel that holds the control.
