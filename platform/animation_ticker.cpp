@@ -23,9 +23,14 @@ public:
 
 } // namespace
 
+std::shared_ptr<toolkit::AnimationTicker> schedulerAnimationTicker()
+{
+    return std::make_shared<SchedulerAnimationTicker>();
+}
+
 void installAnimationTicker()
 {
-    toolkit::setAnimationTicker(std::make_shared<SchedulerAnimationTicker>());
+    toolkit::setAnimationTicker(schedulerAnimationTicker());
 }
 
 } // namespace platform

@@ -63,10 +63,10 @@ public:
         harness.waitFor([&] { return harness.dialog() != nullptr; });
         harness.settle();
     }
-    void shoot(const QString &page, const QString &state)
+    void shoot(const QString &page, const QString &state, gallery::Shows meant = gallery::Shows::loaded)
     {
         harness.settle();
-        gallery::savePicture(harness.navigator.get(), QDir(m_outDir).filePath(page + QLatin1Char('-') + state + QStringLiteral(".png")));
+        gallery::savePicture(harness.navigator.get(), QDir(m_outDir).filePath(page + QLatin1Char('-') + state + QStringLiteral(".png")), meant);
     }
 
 private:
@@ -104,7 +104,7 @@ void renderLoginBusy(AccountGallery &gallery)
     gallery.memberService().route(QStringLiteral("/UserInfo_06_Login2.asp"), fakes::FakeReply::never());
     PageHarness::tap(page, "loginButton");
     gallery.harness.waitFor([&] { return page->busyLayer()->isBusy(); });
-    gallery.shoot(QStringLiteral("login"), QStringLiteral("busy"));
+    gallery.shoot(QStringLiteral("login"), QStringLiteral("busy"), gallery::Shows::loading);
 }
 
 void renderFind(AccountGallery &gallery)

@@ -6,6 +6,7 @@
 #include "app/utils/rozizi_theme.h"
 #include "tests/app/managers/service_graph.h"
 #include "tests/gallery/gallery_picture.h"
+#include "tests/gallery/gallery_settle.h"
 #include "tests/support/test_helpers.h"
 #include "toolkit/navigator.h"
 #include "toolkit/page_route.h"
@@ -55,29 +56,16 @@ public:
 
     void settle(qint64 ms = 400) { graph.step(ms); }
 
-    // Settles, then waits (the stand-in answers in real time) until no section of page shows
-    // the loading row any more.
-    void settleLoaded(QWidget *page, qint64 ms = 1500)
-    {
-        settle(ms);
-        if (!page)
-            return;
-        const auto loading = [page] {
-            const QList<QWidget *> rows = page->findChildren<QWidget *>(QStringLiteral("asyncLoading"));
-            return std::any_of(rows.cbegin(), rows.cend(), [](const QWidget *row) { return row->isVisible(); });
-        };
-        testing_support::waitUntil([&] {
-            settle(100);
-            return !loading();
-        });
-    }
+    // Waits until the window has settled (see gallery_settle.h): for a screen that is used
+    // before its picture is taken. A picture waits by itself.
+    void settleLoaded() { gallery::waitUntilSettled(&manager); }
 
     // A new first page as show() makes it, once loaded; Screen is the page or a widget in it.
     template<typename Screen>
     Screen *showLoaded(const std::function<Screen *(const toolkit::AppContext &)> &build)
     {
         QWidget *page = show([build](const toolkit::AppContext &context) -> QWidget * { return build(context); });
-        settleLoaded(page);
+        settleLoaded();
         if (!page)
             return nullptr;
         if (auto *shown = qobject_cast<Screen *>(page))
@@ -85,10 +73,10 @@ public:
         return page->findChild<Screen *>();
     }
 
-    // Saves the window as <outDir>/<screen>-<state>.png.
-    void shoot(const QString &screen, const QString &state)
+    // Saves the window as <outDir>/<screen>-<state>.png once it shows what meant says.
+    void shoot(const QString &screen, const QString &state, gallery::Shows meant = gallery::Shows::loaded)
     {
-        gallery::savePicture(&manager, QDir(m_outDir).filePath(screen + QLatin1Char('-') + state + QStringLiteral(".png")));
+        gallery::savePicture(&manager, QDir(m_outDir).filePath(screen + QLatin1Char('-') + state + QStringLiteral(".png")), meant);
     }
 
     service_graph_testing::ServiceGraph graph{service_graph_testing::koreaMs(10, 30)};

@@ -161,7 +161,7 @@ void renderBoardsGallery(const QString &outDir)
     if ((home = openHome(shell, main))) {
         home->controller()->collapseAppBar();
         shell.settle(400);
-        shell.shoot(QStringLiteral("boards"), QStringLiteral("sectionError"));
+        shell.shoot(QStringLiteral("boards"), QStringLiteral("sectionError"), gallery::Shows::error);
     }
     main->navigator()->navigator()->maybePop();
     shell.settle(700);

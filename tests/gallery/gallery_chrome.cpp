@@ -82,10 +82,8 @@ void renderChromeGallery(const QString &outDir)
         DeskTopWindowTitleBar bar(samplePage(QStringLiteral("페이지")), std::move(services));
         bar.resize(432, 768);
         bar.show();
-        testing_support::waitUntil([] { return false; }, 50);
         save(&bar, outDir, QStringLiteral("chrome-title_bar"));
         testing_support::waitUntil([&] { return updater.status() == UpdateStatus::readyToInstall; });
-        testing_support::waitUntil([] { return false; }, 50);
         save(&bar, outDir, QStringLiteral("chrome-update_dialog"));
     }
     {

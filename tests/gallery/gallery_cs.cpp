@@ -56,7 +56,6 @@ void renderCsGallery(const QString &outDir)
 
     if (auto *questions = showScreen<RouteOneToOneList>(shell); questions && !questions->rows().isEmpty()) {
         questions->rows().first()->setExpanded(true);
-        shell.settle(1500);
     }
     shell.shoot(screen, QStringLiteral("questions"));
 
@@ -79,7 +78,7 @@ void renderCsGallery(const QString &outDir)
     for (int tab = 0; tab < tabs.size(); ++tab) {
         if (events) {
             events->tabs()->setCurrentIndex(tab);
-            shell.settleLoaded(events);
+            shell.settleLoaded();
         }
         shell.shoot(QStringLiteral("events"), tabs.at(tab));
     }

@@ -38,12 +38,12 @@ QWidget *whitePage()
     return page;
 }
 
-void saveKit(QWidget *widget, const QString &outDir, const QString &name)
+void saveKit(QWidget *widget, const QString &outDir, const QString &name, gallery::Shows meant = gallery::Shows::loaded)
 {
     widget->resize(kWindow);
     widget->show();
     QApplication::processEvents();
-    gallery::savePicture(widget, QDir(outDir).filePath(QStringLiteral("kit-") + name + QStringLiteral(".png")));
+    gallery::savePicture(widget, QDir(outDir).filePath(QStringLiteral("kit-") + name + QStringLiteral(".png")), meant);
 }
 
 QWidget *rows(int count)
@@ -76,7 +76,10 @@ void renderKitGallery(const QString &outDir)
         const QString name = state == LoadState::loading ? QStringLiteral("loading")
                              : state == LoadState::error ? QStringLiteral("error")
                                                          : QStringLiteral("empty");
-        saveKit(content, outDir, name);
+        saveKit(content, outDir, name,
+                state == LoadState::loading ? gallery::Shows::loading
+                : state == LoadState::error ? gallery::Shows::error
+                                            : gallery::Shows::loaded);
         delete content;
     }
 
@@ -96,7 +99,7 @@ void renderKitGallery(const QString &outDir)
         answers.back().complete({1, 2, 3});
         loader.loadMore();
         answers.back().completeError(std::make_exception_ptr(PageFailed(APIErrorType::timeout)));
-        saveKit(content, outDir, QStringLiteral("retry-line"));
+        saveKit(content, outDir, QStringLiteral("retry-line"), gallery::Shows::error);
         delete content;
     }
 

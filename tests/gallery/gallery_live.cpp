@@ -61,12 +61,8 @@ void renderLiveGallery(const QString &outDir)
         return;
     shell.settle(RouteMainController::kIntroDelayMs + RouteMainController::kIntroMs + 400);
     ProgramInfoDataManager &programs = graph.root.programInfoDataManager();
-    testing_support::waitUntil([&] {
-        toolkit::fireAndForget(programs.downloadLiveData(1, 0), QStringLiteral("gallery"));
-        shell.settle(100);
-        return programs.visibleRadio() && programs.poll() && programs.newNotice();
-    });
-    shell.settle();
+    toolkit::fireAndForget(programs.downloadLiveData(1, 0), QStringLiteral("gallery"));
+    gallery::waitFor([&] { return programs.visibleRadio() && programs.poll() && programs.newNotice(); });
     shell.shoot(QStringLiteral("live"), QStringLiteral("panel"));
 
     auto *panel = qobject_cast<ControlFloatingLivePanel *>(main->floatingLivePanelArea());
@@ -74,8 +70,7 @@ void renderLiveGallery(const QString &outDir)
         return;
     AuthManager::setUserNo(10001);
     clickThroughWindow(shell, panel->icon(ControlFloatingLivePanel::poll));
-    testing_support::waitUntil([&] {
-        shell.settle(50);
+    gallery::waitFor([&] {
         auto *route = qobject_cast<toolkit::ModalRoute *>(shell.root->currentRoute());
         auto *dialog = route ? qobject_cast<LivePollDialog *>(route->content()) : nullptr;
         return dialog && dialog->countPoll().has_value();
@@ -87,11 +82,7 @@ void renderLiveGallery(const QString &outDir)
             option->click();
         shell.shoot(QStringLiteral("live"), QStringLiteral("pollVoting"));
         dialog->findChild<QAbstractButton *>(QStringLiteral("pollVoteButton"))->click();
-        testing_support::waitUntil([&] {
-            shell.settle(50);
-            return !dialog->isVotingView() && dialog->resultCounts() != LivePollDialog::Counts::loading;
-        });
-        shell.settle();
+        gallery::waitFor([&] { return !dialog->isVotingView() && dialog->resultCounts() != LivePollDialog::Counts::loading; });
         shell.shoot(QStringLiteral("live"), QStringLiteral("pollResult"));
         shell.root->pop();
         shell.settle();

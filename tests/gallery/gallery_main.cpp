@@ -1,16 +1,17 @@
 // The gallery: every built screen in its main states, rendered offscreen at the window's
 // size with the application font into one folder (by default "gallery" beside this
 // program), for people to look at. It fails when a screen renders nothing or an image is
-// empty, or when a picture shows a control that a listener cannot reach. A screen joins by
-// one line in kScreens.
+// empty, when a picture did not come to the state it means to show, or when a picture shows
+// a control that a listener cannot reach. At its end it writes index.html beside the
+// pictures, for a reviewer to open. A screen joins by one line in kScreens.
 #include "app/utils/logger.h"
-#include "platform/animation_ticker.h"
 #include "tests/gallery/gallery_account.h"
 #include "tests/gallery/gallery_app_screens.h"
 #include "tests/gallery/gallery_boards.h"
 #include "tests/gallery/gallery_chat.h"
 #include "tests/gallery/gallery_chrome.h"
 #include "tests/gallery/gallery_cs.h"
+#include "tests/gallery/gallery_index.h"
 #include "tests/gallery/gallery_kit.h"
 #include "tests/gallery/gallery_live.h"
 #include "tests/gallery/gallery_my.h"
@@ -24,6 +25,7 @@
 #include "tests/gallery/gallery_tiles.h"
 #include "tests/gallery/gallery_program_home.h"
 #include "tests/gallery/gallery_schedule.h"
+#include "tests/gallery/gallery_settle.h"
 
 #include <QApplication>
 #include <QDir>
@@ -88,7 +90,7 @@ int main(int argc, char **argv)
     QApplication app(argc, argv);
     QApplication::setFont(QFont(QStringLiteral("Noto Sans CJK KR")));
     Logger::installToolkitSink();
-    platform::installAnimationTicker();
+    gallery::installCountingAnimationTicker();
 
     const QString outDir = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QCoreApplication::applicationDirPath() + QStringLiteral("/gallery");
     QDir dir(outDir);
@@ -112,8 +114,24 @@ int main(int argc, char **argv)
         out << (ok ? "rendered " : "EMPTY ") << dir.filePath(file) << Qt::endl;
         failures += ok ? 0 : 1;
     }
+    for (const QString &finding : gallery::unsettledFindings()) {
+        out << "UNSETTLED " << finding << Qt::endl;
+        ++failures;
+    }
     for (const QString &finding : gallery::unreachableFindings()) {
         out << "UNREACHABLE " << finding << Qt::endl;
+        ++failures;
+    }
+    // In the order they were taken; a picture saved some other way comes last.
+    QStringList pictures = gallery::savedPictures();
+    for (const QString &file : dir.entryList({QStringLiteral("*.png")}, QDir::Files)) {
+        if (!pictures.contains(file))
+            pictures.append(file);
+    }
+    if (gallery::writeIndex(outDir, pictures)) {
+        out << "index " << dir.filePath(QStringLiteral("index.html")) << Qt::endl;
+    } else {
+        out << "gallery: index.html could not be written" << Qt::endl;
         ++failures;
     }
     out << (failures == 0 ? "gallery: passed" : "gallery: failed") << Qt::endl;

@@ -22,7 +22,7 @@ void renderMainScreenGallery(const QString &outDir)
     if (!main)
         return;
     shell.settle(RouteMainController::kIntroDelayMs + RouteMainController::kIntroMs / 2);
-    shell.shoot(QStringLiteral("main"), QStringLiteral("intro"));
+    shell.shoot(QStringLiteral("main"), QStringLiteral("intro"), gallery::Shows::moment);
     shell.settle(RouteMainController::kIntroMs);
 
     RouteMainController &controller = main->routeMainController();
@@ -47,7 +47,7 @@ void renderMainScreenGallery(const QString &outDir)
 
     main = showMain(shell, false);
     shell.settle(RouteMainController::kIntroDelayMs + RouteMainController::kIntroMs / 2);
-    shell.shoot(QStringLiteral("main"), QStringLiteral("guideDuringIntro"));
+    shell.shoot(QStringLiteral("main"), QStringLiteral("guideDuringIntro"), gallery::Shows::moment);
     shell.settle(RouteMainController::kIntroMs);
     shell.shoot(QStringLiteral("main"), QStringLiteral("guide"));
 }

@@ -76,7 +76,6 @@ void renderMyGallery(const QString &outDir)
                         co_await showMyTextReplyDialog(context, text);
                     }(shown, opened),
                     QStringLiteral("gallery"));
-                shell.settle(1500);
                 shell.shoot(screen, QStringLiteral("dialog-viewing"));
                 if (auto *dialog = page->window()->findChild<MyTextReplyDialog *>()) {
                     dialog->modifyButton()->click();
@@ -93,7 +92,6 @@ void renderMyGallery(const QString &outDir)
     shell.shoot(screen, QStringLiteral("likes-music"));
     if (likes) {
         likes->tabs()->setCurrentIndex(1);
-        shell.settle(1500);
     }
     shell.shoot(screen, QStringLiteral("likes-podcasts"));
     AuthManager::setUserNo(0);

@@ -1,5 +1,6 @@
 #include "tests/gallery/gallery_picture.h"
 
+#include "tests/gallery/gallery_settle.h"
 #include "tests/support/reachability.h"
 
 #include <QFileInfo>
@@ -48,27 +49,55 @@ bool intended(const QString &picture, const QString &finding)
                        });
 }
 
-QStringList &findingsOfRun()
+// What the run's pictures found, and the pictures saved, in order.
+struct RunRecord
 {
-    static QStringList findings;
-    return findings;
+    QStringList unreachable;
+    QStringList unsettled;
+    QStringList pictures;
+};
+
+RunRecord &run()
+{
+    static RunRecord record;
+    return record;
 }
 
 } // namespace
 
-void savePicture(QWidget *shown, const QString &path)
+void savePicture(QWidget *shown, const QString &path, Shows meant)
 {
-    shown->grab().save(path);
     const QString picture = QFileInfo(path).completeBaseName();
+    if (meant == Shows::loaded || meant == Shows::error) {
+        const QStringList waiting = waitUntilSettled(shown);
+        if (!waiting.isEmpty())
+            run().unsettled.append(picture + QStringLiteral(": still waiting for ") + waiting.join(QStringLiteral(", ")));
+    }
+    if (meant == Shows::loaded) {
+        for (const QString &error : shownErrors(shown))
+            run().unsettled.append(picture + QStringLiteral(": shows ") + error);
+    }
+    shown->grab().save(path);
+    run().pictures.append(QFileInfo(path).fileName());
     for (const QString &finding : reachability::unreachableControls(shown)) {
         if (!intended(picture, finding))
-            findingsOfRun().append(picture + QStringLiteral(": ") + finding);
+            run().unreachable.append(picture + QStringLiteral(": ") + finding);
     }
 }
 
 QStringList unreachableFindings()
 {
-    return findingsOfRun();
+    return run().unreachable;
+}
+
+QStringList unsettledFindings()
+{
+    return run().unsettled;
+}
+
+QStringList savedPictures()
+{
+    return run().pictures;
 }
 
 } // namespace gallery

@@ -7,11 +7,27 @@ class QWidget;
 
 namespace gallery {
 
-// Saves what shown draws as the picture at path, then checks that a listener can reach
-// every control it shows; a finding is kept (with the picture's name) for the run's verdict.
-void savePicture(QWidget *shown, const QString &path);
+// What a picture is meant to show.
+enum class Shows
+{
+    loaded,  // its screen with everything it loads: taken once the window has settled, and
+             // the kit's error in it fails the picture
+    error,   // the kit's error on purpose: taken once the window has settled
+    loading, // a loading state on purpose: taken at once
+    moment,  // a moment that virtual time was moved to (a transition half way): taken at once
+};
 
-// The findings of every picture saved so far, one line each.
+// Saves what shown draws as the picture at path, once it shows what meant says (see
+// gallery_settle.h for what a settled window is), then checks that a listener can reach every
+// control it shows. A picture that did not settle in time, showed the kit's error unasked or
+// has a control out of reach gives a finding (with the picture's name) for the run's verdict.
+void savePicture(QWidget *shown, const QString &path, Shows meant = Shows::loaded);
+
+// The findings of every picture saved so far about controls out of reach, one line each.
 QStringList unreachableFindings();
+// The findings of every picture saved so far about the state it shows, one line each.
+QStringList unsettledFindings();
+// The file names of the pictures saved so far, in the order they were saved.
+QStringList savedPictures();
 
 } // namespace gallery

@@ -49,6 +49,18 @@ void renderPodcastGallery(const QString &outDir)
     const auto save = [&outDir](QWidget *window, const QString &name) {
         gallery::savePicture(window, QDir(outDir).filePath(name + QStringLiteral(".png")));
     };
+    // The episode's replies and the programme's songs of the day, as the servers answer them.
+    auto &server = s.services.env.server;
+    server.route(QStringLiteral("/50/03/GetInfo_Podcast_Item_Reply.asp"),
+                 fakes::FakeReply::json(R"({"Podcast_Item_Reply":[)"
+                                        R"({"replyID":3,"userNo":2001,"dispName":"햇살","content":"출근길에 잘 듣고 있어요","modDate":"2026-12-14 08:41:00"},)"
+                                        R"({"replyID":2,"userNo":2002,"dispName":"별빛","content":"오늘 뉴스 정리가 정말 깔끔하네요","modDate":"2026-12-14 08:15:00"},)"
+                                        R"({"replyID":1,"userNo":2003,"dispName":"라디오키즈","content":"25회도 잘 들었습니다!","modDate":"2026-12-14 07:52:00"}]})"));
+    server.route(QStringLiteral("/50/02/GetInfo_Song_List.asp"),
+                 fakes::FakeReply::json(R"({"Result":{"Result":"SUC"},"SongList":[)"
+                                        R"({"Order":1,"SongProgPK":8101,"SongID":"201","Title":"아침의 노래","AlterTitle":"아침의 노래","Artist":"하늘밴드","StartTime":"07:05","likeCnt":8,"myLike":0},)"
+                                        R"({"Order":2,"SongProgPK":8102,"SongID":"202","Title":"출근길","AlterTitle":"출근길","Artist":"바람소리","StartTime":"07:24","likeCnt":3,"myLike":0},)"
+                                        R"({"Order":3,"SongProgPK":8103,"SongID":"203","Title":"햇살 가득한 날","AlterTitle":"햇살 가득한 날","Artist":"별빛","StartTime":"07:48","likeCnt":0,"myLike":0}]})"));
 
     // The podcast player open on an episode, with its details and with its replies.
     ControllerControlSlidePlayer slidePlayer(s.player());
@@ -69,10 +81,8 @@ void renderPodcastGallery(const QString &outDir)
     auto *podcastPlayer = new ControlPodcastPlayer(s.services.context, slidePlayer, page);
     podcastPlayer->setGeometry(page->rect());
     podcastPlayer->show();
-    s.services.settle(1000);
     save(window, QStringLiteral("podcast_player-details"));
     slidePlayer.showReplyPage();
-    s.services.settle(400);
     save(window, QStringLiteral("podcast_player-replies"));
     delete podcastPlayer;
     slidePlayer.closeReplyPage();
@@ -109,7 +119,7 @@ void renderPodcastGallery(const QString &outDir)
     program.dispTime = QStringLiteral("매일 07:00 ~ 09:00");
     program.description = QStringLiteral("연출 김하늘 / 작가 이바다 / 진행 박솔");
     dialog(QStringLiteral("dialog-program_info"), [&] { showProgramInfoDialog(page, program); });
-    dialog(QStringLiteral("dialog-music_scheldule"), [&] { showMusicSchelduleDialog(page, 501, program.pName); });
+    dialog(QStringLiteral("dialog-music_scheldule"), [&] { showMusicSchelduleDialog(page, 501, program.pName, s.services.context); });
     ModelStopper stopper;
     stopper.stopTime = QTime(23, 30);
     stopper.enabled = true;

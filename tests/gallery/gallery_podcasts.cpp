@@ -39,11 +39,7 @@ RoutePodcastEpisodeList *showEpisodes(GalleryAppShell &shell, int progID)
     auto *list = qobject_cast<RoutePodcastEpisodeList *>(page);
     if (!list)
         return nullptr;
-    testing_support::waitUntil([&] {
-        shell.settle(100);
-        return list->body()->state() != LoadState::loading;
-    });
-    shell.settle(600);
+    gallery::waitFor([&] { return list->body()->state() != LoadState::loading; });
     return list;
 }
 
@@ -97,13 +93,12 @@ void renderPodcastListsGallery(const QString &outDir)
             column->addStretch(1);
             return page;
         });
-        shell.settle(1500);
         shell.shoot(screen, QStringLiteral("tiles"));
         // A first page that failed.
         if (auto *list = showEpisodes(shell, kPagedProgramme)) {
             list->body()->setState(LoadState::error);
             shell.settle(100);
-            shell.shoot(screen, QStringLiteral("episodes-error"));
+            shell.shoot(screen, QStringLiteral("episodes-error"), gallery::Shows::error);
         }
     }
     {
@@ -119,12 +114,10 @@ void renderPodcastListsGallery(const QString &outDir)
         testing_support::runTask(programs.updatePodcastRecommend());
         auto *page = qobject_cast<RouteOnairPodcast *>(shell.show([](const toolkit::AppContext &context) { return new RouteOnairPodcast(context); }));
         if (page) {
-            testing_support::waitUntil([&] {
-                shell.settle(100);
+            gallery::waitFor([&] {
                 return std::all_of(std::begin(RouteOnairPodcast::kCategories), std::end(RouteOnairPodcast::kCategories),
                                    [page](int category) { return page->categoryBody(category)->state() != LoadState::loading; });
             });
-            shell.settle(1500);
             shell.shoot(screen, QStringLiteral("page"));
             const QString last = QStringLiteral("seeAllCategory3");
             page->scrollArea()->ensureWidgetVisible(page->seeAllButton(last), 0, 400);
@@ -132,20 +125,16 @@ void renderPodcastListsGallery(const QString &outDir)
             shell.shoot(screen, QStringLiteral("page-categories"));
             page->categoryBody(2)->setState(LoadState::error);
             shell.settle(100);
-            shell.shoot(screen, QStringLiteral("page-category-error"));
+            shell.shoot(screen, QStringLiteral("page-category-error"), gallery::Shows::error);
         }
         // The attendance record, and the same when it could not be had.
         auto *attend = qobject_cast<RouteMyAttend *>(shell.show([](const toolkit::AppContext &context) { return new RouteMyAttend(context); }));
         if (attend) {
-            testing_support::waitUntil([&] {
-                shell.settle(100);
-                return attend->body()->state() != LoadState::loading;
-            });
-            shell.settle(1000);
+            gallery::waitFor([&] { return attend->body()->state() != LoadState::loading; });
             shell.shoot(screen, QStringLiteral("my-attend"));
             attend->body()->setState(LoadState::error);
             shell.settle(100);
-            shell.shoot(screen, QStringLiteral("my-attend-error"));
+            shell.shoot(screen, QStringLiteral("my-attend-error"), gallery::Shows::error);
         }
     }
 }

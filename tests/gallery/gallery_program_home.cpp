@@ -106,7 +106,7 @@ void renderProgramHomeGallery(const QString &outDir)
                                                },
                                                toolkit::RouteSettings{QStringLiteral("/home"), QVariant::fromValue(message)}));
     if (settledHome(shell, main))
-        shell.shoot(QStringLiteral("programHome"), QStringLiteral("fetchError"));
+        shell.shoot(QStringLiteral("programHome"), QStringLiteral("fetchError"), gallery::Shows::error);
     closeHome(shell, main);
 }
 

@@ -133,7 +133,6 @@ void renderRepliesGallery(const QString &outDir)
                 return column(tile);
             });
         });
-        services.settle(1000);
         save(window, QString::fromLatin1(name));
         if (textId == 2) {
             tile->controller().onOpenAllReply();
@@ -152,7 +151,6 @@ void renderRepliesGallery(const QString &outDir)
         toolkit::Navigator *window = services.show([&] {
             return new toolkit::PageRoute([&] { return new TilePodcastReply(context, ReplyBackend::Kind::podcastItem, target); });
         });
-        services.settle(1000);
         save(window, QStringLiteral("podcast"));
     }
 

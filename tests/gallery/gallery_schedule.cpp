@@ -177,7 +177,7 @@ void renderScheduleGallery(const QString &outDir)
         failed->row()->setExpanded(true);
         shell.settle(600);
     }
-    shell.shoot(QStringLiteral("schedule"), QStringLiteral("tiles"));
+    shell.shoot(QStringLiteral("schedule"), QStringLiteral("tiles"), gallery::Shows::error);
 
     // The podcast detail panel, not liked (with the outside host's link) and liked.
     const QString podcastOrigin = shell.graph.standin.origin(QStringLiteral("podcast")).toString();
@@ -191,26 +191,25 @@ void renderScheduleGallery(const QString &outDir)
             layout->addWidget(new PanelPodcastDetail(podcastProgram(origin), episode, context));
             return page;
         });
-        shell.settle(1500);
         shell.shoot(QStringLiteral("schedule"), QString::fromLatin1(state));
     }
 
-    // The reply panels: an episode's in the player's place, a programme's in its sheet.
+    // The reply panels: an episode's in the player's place, a programme's in its sheet (of a
+    // programme the stand-in has replies to).
+    const QString podcastImages = shell.graph.standin.origin(QStringLiteral("media")).toString();
     shell.show([&](const toolkit::AppContext &) {
         auto *page = whiteSheet();
         auto *layout = new QVBoxLayout(page);
         layout->setContentsMargins(0, 120, 0, 150);
-        layout->addWidget(new PanelPodReplyList(12010, 31007, podcastProgram(origin).thumb, QStringLiteral("7회 바다로 가는 길"),
-                                                QStringLiteral("주말 음악 여행"), context, true));
+        layout->addWidget(new PanelPodReplyList(14001, 34003, podcastImages + QStringLiteral("/img/pc_14001_t.jpg"), QStringLiteral("3회 1분 상식"),
+                                                QStringLiteral("1분 상식"), context, true));
         return page;
     });
-    shell.settle(1500);
     shell.shoot(QStringLiteral("schedule"), QStringLiteral("podReplyInPlayer"));
     QWidget *host = shell.show([](const toolkit::AppContext &) { return whiteSheet(); });
-    toolkit::fireAndForget(showPodcastReplyListPanel(host, context, podcastProgram(origin).thumb, QString(), 12010,
-                                                     QStringLiteral("주말 음악 여행")),
+    toolkit::fireAndForget(showPodcastReplyListPanel(host, context, podcastImages + QStringLiteral("/img/pc_14001_t.jpg"), QString(), 14001,
+                                                     QStringLiteral("1분 상식")),
                            QStringLiteral("gallery"));
-    shell.settle(1500);
     shell.shoot(QStringLiteral("schedule"), QStringLiteral("podReplySheet"));
     shell.root->maybePop();
     shell.settle(600);

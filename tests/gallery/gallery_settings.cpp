@@ -39,16 +39,13 @@ template<typename Screen>
 Screen *showAnswered(GalleryAppShell &shell)
 {
     QWidget *page = shell.show([](const toolkit::AppContext &context) { return new Screen(context); });
-    shell.settle(1500);
     if (!page)
         return nullptr;
     // The stand-in answers in real time: wait until every loading body has its answer.
-    testing_support::waitUntil([&] {
-        shell.settle(100);
+    gallery::waitFor([&] {
         const QList<AsyncContent *> bodies = page->findChildren<AsyncContent *>();
         return std::none_of(bodies.begin(), bodies.end(), [](const AsyncContent *body) { return body->state() == LoadState::loading; });
     });
-    shell.settle(400);
     if (auto *shown = qobject_cast<Screen *>(page))
         return shown;
     return page->findChild<Screen *>();
@@ -75,13 +72,7 @@ void renderSettingsGallery(const QString &outDir)
         shell.shoot(screen, QStringLiteral("tips"));
         // The stand-in's first tip, with its picture.
         const ModelCSQuestion tip = tips ? tips->tips().value(0) : ModelCSQuestion{};
-        QWidget *tipPage = shell.show([tip](const toolkit::AppContext &) { return new RouteOneTip(tip); });
-        shell.settle(1000);
-        testing_support::waitUntil([&] {
-            shell.settle(100);
-            const auto *picture = tipPage ? tipPage->findChild<RoziziImageView *>(QStringLiteral("tipPicture")) : nullptr;
-            return !picture || picture->state() != RoziziImageView::State::loading;
-        });
+        shell.show([tip](const toolkit::AppContext &) { return new RouteOneTip(tip); });
         shell.shoot(screen, QStringLiteral("tip"));
     }
     {

@@ -18,11 +18,11 @@ void renderStartScreenGallery(const QString &outDir)
     }
 
     // The splash starts its start-up checks on the next turn of the event loop, and they
-    // would go on into services this gallery takes down: it is drawn before that turn and
-    // goes with its checks unstarted.
+    // would go on into services this gallery takes down: it is drawn before that turn (its
+    // picture lets no event through) and goes with its checks unstarted.
     {
         RouteSplash splash(shell.context());
         splash.resize(shell.manager.size());
-        gallery::savePicture(&splash, QDir(outDir).filePath(QStringLiteral("splash-logo.png")));
+        gallery::savePicture(&splash, QDir(outDir).filePath(QStringLiteral("splash-logo.png")), gallery::Shows::moment);
     }
 }

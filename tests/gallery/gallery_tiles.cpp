@@ -89,8 +89,8 @@ QWidget *whiteColumn(const QList<QWidget *> &children)
 void renderTilesGallery(const QString &outDir)
 {
     testing_support::ScreenServices services(QDateTime(QDate(2026, 12, 14), QTime(10, 30)).toMSecsSinceEpoch());
-    const auto save = [&outDir](QWidget *window, const QString &name) {
-        gallery::savePicture(window, QDir(outDir).filePath(QStringLiteral("tiles-") + name + QStringLiteral(".png")));
+    const auto save = [&outDir](QWidget *window, const QString &name, gallery::Shows meant) {
+        gallery::savePicture(window, QDir(outDir).filePath(QStringLiteral("tiles-") + name + QStringLiteral(".png")), meant);
     };
     AuthManager::setUserNo(10001);
     AuthManager::setUserID(QStringLiteral("demo"));
@@ -149,23 +149,17 @@ void renderTilesGallery(const QString &outDir)
         // Without the server's answer the row shows unmarked.
     }
 
-    const auto page = [&](const std::function<QWidget *()> &build, const QString &name, qint64 settleMs = 1000) {
+    const auto page = [&](const std::function<QWidget *()> &build, const QString &name, gallery::Shows meant = gallery::Shows::loaded) {
         toolkit::Navigator *window = services.show([build] { return new toolkit::PageRoute([build] { return build(); }); });
-        services.settle(settleMs);
-        // The fake server's answers come in real time.
-        testing_support::waitUntil([&] {
-            services.settle(0);
-            return false;
-        }, 400);
-        services.settle(settleMs);
-        save(window, name);
+        save(window, name, meant);
     };
 
     // The tabs: programme 1 has songs and a ranking, 2 has none, 3 cannot be had.
     for (const auto &[pid, state] : {std::pair{1, "list"}, std::pair{2, "empty"}, std::pair{3, "error"}}) {
+        const gallery::Shows meant = pid == 3 ? gallery::Shows::error : gallery::Shows::loaded;
         page([&, pid = pid] { return new PanelTabMusicSchedule(context, pid, QStringLiteral("home"), true); },
-             QStringLiteral("music_schedule_") + QLatin1String(state));
-        page([&, pid = pid] { return new PanelAttendanceRank(context, pid); }, QStringLiteral("attendance_") + QLatin1String(state));
+             QStringLiteral("music_schedule_") + QLatin1String(state), meant);
+        page([&, pid = pid] { return new PanelAttendanceRank(context, pid); }, QStringLiteral("attendance_") + QLatin1String(state), meant);
     }
     page([&] { return new PanelTabMusicSchedule(context, 1, QStringLiteral("main"), false); }, QStringLiteral("music_schedule_sheet"));
 

@@ -1,0 +1,35 @@
+#pragma once
+
+#include <QStringList>
+
+#include <functional>
+
+class QWidget;
+
+namespace gallery {
+
+// Installs, as the toolkit's animation ticker, the platform's (on whatever clock and
+// scheduler are installed), counting the transitions that run so that a picture can wait
+// for them to end.
+void installCountingAnimationTicker();
+
+// What the window still waits for before it shows a settled state, one short line each
+// (empty when settled): a loading row of the list kit or another loading indicator in view,
+// a network picture in view whose download has not ended, a transition still running.
+QStringList stillWaitingFor(QWidget *window);
+
+// Lets time pass until done() holds: real events are handled and virtual time (when
+// installed) moves on at the pace of real time, so that the stand-in's answers arrive before
+// a request's time-out as they would in the application. Gives up after a limit of real time
+// (scaled like every test wait); answers whether done() held.
+bool waitFor(const std::function<bool()> &done);
+
+// Lets time pass as waitFor does until the window has settled; answers what it still waited
+// for when the limit passed, empty when it settled.
+QStringList waitUntilSettled(QWidget *window);
+
+// The kit's error shown in view in the window (its error page or the retry line under
+// rows), one line each.
+QStringList shownErrors(QWidget *window);
+
+} // namespace gallery
