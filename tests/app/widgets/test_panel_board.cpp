@@ -616,10 +616,21 @@ namespace {
 
 // A line typed while signed in and sent once the sign-in has ended elsewhere: the login
 // question, the login page, the sign-in, and the line goes out as typed.
-TEST_F(BoardTest, ALineTypedBeforeTheLoginQuestionGoesOutAfterTheSignIn)
+// The board with a sign-in service the test ends and renews (outliving the board).
+class BoardSignInTest : public BoardTest
 {
+public:
+    void SetUp() override
+    {
+        BoardTest::SetUp();
+        context.provide<SignInService>(&account);
+    }
+
     testing_support::FakeSignIn account;
-    context.provide<SignInService>(&account);
+};
+
+TEST_F(BoardSignInTest, ALineTypedBeforeTheLoginQuestionGoesOutAfterTheSignIn)
+{
     openBoard();
     BoardInputRow *row = board->state()->inputRow();
     QWidget *top = row->window();
