@@ -83,11 +83,17 @@ bool DesktopAccessibilityShortcutScreen::eventFilter(QObject *watched, QEvent *e
     auto *target = qobject_cast<QWidget *>(watched);
     if (!target || target->window() != window())
         return false;
-    // A key event that is passed on to parents reaches this filter once per parent.
-    if (event == m_lastEvent && key->timestamp() == m_lastTimestamp)
-        return false;
+    // A key event that is passed on to parents reaches this filter once per parent; a new key
+    // (Escape right after a Tab) may come in an event at the same address and time, but it
+    // goes to the focused widget first, not to the parent of the last receiver.
+    const bool passedOn = event == m_lastEvent && key->timestamp() == m_lastTimestamp && key->key() == m_lastKey
+                          && m_lastReceiver && target == m_lastReceiver->parentWidget();
     m_lastEvent = event;
     m_lastTimestamp = key->timestamp();
+    m_lastKey = key->key();
+    m_lastReceiver = target;
+    if (passedOn)
+        return false;
     if (key->isAutoRepeat() || textFieldHasFocus())
         return false;
     const Key which = keyOf(key->key(), key->modifiers());

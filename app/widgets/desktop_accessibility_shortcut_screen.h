@@ -2,6 +2,7 @@
 
 #include "app/controllers/controller_desktop_accessibility_shortcut_screen.h"
 
+#include <QPointer>
 #include <QWidget>
 
 class ShortcutScreen;
@@ -34,6 +35,11 @@ private:
     QWidget *m_content;
     DesktopAccessibilityShortcutScreenController *m_controller;
     ShortcutScreen *m_view;
+    // The key delivery seen last, to tell a key passed on to a parent from a new key: the
+    // window system builds every key event at the same address, often within the same
+    // millisecond as the previous one.
     const QEvent *m_lastEvent = nullptr;
     quint64 m_lastTimestamp = 0;
+    int m_lastKey = 0;
+    QPointer<QWidget> m_lastReceiver;
 };

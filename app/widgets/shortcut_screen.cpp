@@ -31,7 +31,10 @@ void ShortcutScreen::sync()
         show();
     const double from = m_opacity;
     if (from == target) {
+        // Hidden again before the fade in drew a frame: nothing to fade, but it must leave.
         m_frames.stop();
+        if (target == 0.0)
+            hide();
         return;
     }
     const qint64 start = toolkit::animationTicker().nowMs();

@@ -47,7 +47,7 @@ TEST_F(MainScreenEndToEnd, ReachesTheMainScreenReportsItAndSwitchesTabsWithTheLo
     EXPECT_TRUE(run.app.isRunning());
 }
 
-TEST_F(MainScreenEndToEnd, TabFromTheWindowSystemOpensTheKeyboardMenuOnTheOnAirTab)
+TEST_F(MainScreenEndToEnd, TabFromTheWindowSystemOpensTheKeyboardMenuOnTheOnAirTabAndEscapeClosesIt)
 {
     ASSERT_TRUE(becomesVisible(QStringLiteral("RouteOnair")));
     ASSERT_TRUE(becomesVisible(QStringLiteral("mainGuide")));
@@ -55,8 +55,16 @@ TEST_F(MainScreenEndToEnd, TabFromTheWindowSystemOpensTheKeyboardMenuOnTheOnAirT
     // Keys go to the guide while it is still leaving.
     ASSERT_TRUE(testing_support::waitUntil([&] { return ask(QStringLiteral("visible mainGuide")) == QLatin1String("no"); }, kTimeoutMs));
     ASSERT_EQ(ask(QStringLiteral("hover RouteOnair")), QStringLiteral("ok"));
+    const qint64 tabbedAt = apprun::nowMs();
     ASSERT_EQ(ask(QStringLiteral("key Tab")), QStringLiteral("ok"));
-    EXPECT_TRUE(becomesVisible(QStringLiteral("ShortcutScreen")));
+    ASSERT_TRUE(becomesVisible(QStringLiteral("ShortcutScreen")));
+    // At once, as a listener's quick keys come: the window system may build the next key in
+    // the same millisecond. The menu leaves by the Escape, well before it would hide by itself
+    // 5 s after the Tab.
+    ASSERT_EQ(ask(QStringLiteral("key Escape")), QStringLiteral("ok"));
+    EXPECT_TRUE(testing_support::waitUntil([&] { return ask(QStringLiteral("visible ShortcutScreen")) == QLatin1String("no"); },
+                                           kTimeoutMs));
+    EXPECT_LT(apprun::nowMs() - tabbedAt, 4000);
 }
 
 } // namespace

@@ -336,10 +336,16 @@ TEST_F(ChatEndToEnd, LinesArriveLiveOwnLinesReachTheStandinOthersAreReportedOrHi
     EXPECT_EQ(secretLine.value(QStringLiteral("whisper")).toInt(), 1);
     EXPECT_EQ(secretLine.value(QStringLiteral("emoClass")).toInt(), 2);
 
+    // The open chat's handle lies over the channel tabs: a click on it is the chat's own and
+    // changes no channel.
+    ASSERT_TRUE(click(QStringLiteral("slideChatHandle")));
+
     // Dragged down, the chat closes; the preview shows the two newest lines of the board that
     // are neither secret, an emoji alone, nor by a hidden author.
     ASSERT_EQ(ask(QStringLiteral("drag slideChatHandle 0.5,0.5 0.5,40")), QStringLiteral("ok"));
     ASSERT_TRUE(becomesVisible(QStringLiteral("PanelBoardPreview")));
+    EXPECT_EQ(ask(QStringLiteral("visible ") + QString::fromLatin1(kOnairPage)), QStringLiteral("yes"));
+    EXPECT_FALSE(run.app.output().contains("onIndexChangedByTab"));
     const auto expectedPreview = [&] {
         QStringList lines;
         for (const QJsonValue &value : standinChat()) {

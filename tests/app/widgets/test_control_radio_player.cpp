@@ -19,6 +19,7 @@
 #include <QPushButton>
 #include <QTest>
 #include <QVBoxLayout>
+#include <QWindow>
 
 #include <gtest/gtest.h>
 
@@ -385,6 +386,45 @@ TEST(ControlRadioPlayer, TheRecordButtonNamesTheRecordingReportsItAndSaysWhenItC
     }));
     EXPECT_FALSE(shown.controller().isRecording());
     EXPECT_EQ(reports(), reported);
+}
+
+// A double tap on the record button while the recorder has not written yet (its start is
+// slow): one recorder, and it keeps recording; once it writes, the next tap stops it.
+TEST(ControlRadioPlayer, ADoubleTapOnRecordWhileTheStartIsPendingStartsOneRecorder)
+{
+    const qint64 local = QDateTime(QDate(2024, 3, 19), QTime(8, 15, 30), Qt::LocalTime).toMSecsSinceEpoch();
+    PlayingServices s(local, 2, radio_player_testing::wholeDay(QStringLiteral("굿모닝")));
+    ASSERT_TRUE(s.ready);
+    ShownBar shown(s, true);
+    s.services.env.engine.recordersConfirmStart = false;
+    RadioRecordButton *record = shown.bar->recordButton();
+    ASSERT_TRUE(record->isVisible() && record->isEnabled());
+
+    // Both taps arrive through the window, the second as the window system's double click.
+    QWindow *window = record->window()->windowHandle();
+    const QPoint at = record->mapTo(record->window(), record->rect().center());
+    QTest::mouseClick(window, Qt::LeftButton, {}, at);
+    QTest::mouseClick(window, Qt::LeftButton, {}, at);
+    s.services.settle(50);
+    auto &recordings = s.services.env.engine.recordings;
+    ASSERT_EQ(recordings.size(), 1);
+    EXPECT_TRUE(recordings.first()->running);
+    EXPECT_EQ(recordings.first()->disposals, 0);
+    EXPECT_TRUE(shown.controller().isRecording());
+
+    // Written: the start is over, and a tap stops the recording.
+    recordings.first()->recorder->confirmStart();
+    ASSERT_TRUE(waitUntil([&] {
+        s.services.settle(10);
+        return !s.services.env.server.requestsTo(QStringLiteral("/50/99/Data_AppAct_RecordStart.asp")).isEmpty();
+    }));
+    QTest::mouseClick(record, Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([&] {
+        s.settle();
+        return !shown.controller().isRecording();
+    }));
+    EXPECT_EQ(recordings.size(), 1);
+    EXPECT_FALSE(recordings.first()->running);
 }
 
 TEST(ControlRadioPlayer, IdleTicksRepaintNothingThatDidNotMove)

@@ -1,4 +1,5 @@
 #include "app/widgets/desktop_accessibility_shortcut_screen.h"
+#include "app/widgets/shortcut_screen.h"
 #include "tests/support/fake_time.h"
 
 #include <QApplication>
@@ -99,4 +100,25 @@ TEST(DesktopAccessibilityShortcutScreenKeys, KeysFromTheWindowSystemOpenAndClose
     w.field->setFocus(Qt::OtherFocusReason);
     QTest::keyClick(w.window.windowHandle(), Qt::Key_Tab);
     EXPECT_FALSE(w.screen->controller().isShowing());
+}
+
+// Escape hides the menu's view however soon after the Tab it comes: before the fade in has
+// drawn a frame, halfway through it, or once it is over.
+TEST(DesktopAccessibilityShortcutScreenKeys, EscapeHidesTheMenuAtAnyPointOfItsFadeIn)
+{
+    for (const int afterTabMs : {0, ShortcutScreen::kFadeMs / 2, 1500}) {
+        SCOPED_TRACE(afterTabMs);
+        ShortcutWindow w;
+        w.button->setFocus(Qt::OtherFocusReason);
+        auto *view = w.screen->findChild<ShortcutScreen *>();
+        ASSERT_NE(view, nullptr);
+        QTest::keyClick(w.window.windowHandle(), Qt::Key_Tab);
+        EXPECT_TRUE(view->isVisible());
+        w.time.advance(afterTabMs);
+        QTest::keyClick(w.window.windowHandle(), Qt::Key_Escape);
+        EXPECT_FALSE(w.screen->controller().isShowing());
+        w.time.advance(ShortcutScreen::kFadeMs + 100);
+        EXPECT_FALSE(view->isVisible());
+        EXPECT_EQ(view->shownOpacity(), 0.0);
+    }
 }

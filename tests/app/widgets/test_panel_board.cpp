@@ -6,6 +6,7 @@
 #include "app/widgets/dialogs/dialog_radio.h"
 #include "app/widgets/tiles/tile_chat.h"
 #include "tests/app/widgets/chat_fixture.h"
+#include "tests/support/fake_sign_in.h"
 #include "toolkit/fire_and_forget.h"
 
 #include <QPlainTextEdit>
@@ -608,6 +609,47 @@ TEST_F(BoardTest, ATapOnTheRowOfASignedOutListenerAsksToLogIn)
     ASSERT_TRUE(waitForDialog(QStringLiteral("로그인이 필요합니다.")));
     ASSERT_TRUE(tapDialogButton(QStringLiteral("취소")));
     EXPECT_TRUE(server.requestsTo(kWriteChat).isEmpty());
+}
+
+} // namespace
+
+namespace {
+
+// A line typed while signed in and sent once the sign-in has ended elsewhere: the login
+// question, the login page, the sign-in, and the line goes out as typed.
+// The board with a sign-in service the test ends and renews (outliving the board).
+class BoardSignInTest : public BoardTest
+{
+public:
+    void SetUp() override
+    {
+        BoardTest::SetUp();
+        context.provide<SignInService>(&account);
+    }
+
+    testing_support::FakeSignIn account;
+};
+
+TEST_F(BoardSignInTest, ALineTypedBeforeTheLoginQuestionGoesOutAfterTheSignIn)
+{
+    openBoard();
+    BoardInputRow *row = board->state()->inputRow();
+    QWidget *top = row->window();
+    row->field()->setFocus(Qt::MouseFocusReason);
+    QTest::keyClicks(row->field(), QStringLiteral("hello dj"));
+    ASSERT_EQ(row->field()->toPlainText(), QStringLiteral("hello dj"));
+    account.signedIn = false;
+    server.clearRequests();
+
+    QTest::mouseClick(top->windowHandle(), Qt::LeftButton, Qt::NoModifier, row->sendButton()->mapTo(top, row->sendButton()->rect().center()));
+    ASSERT_TRUE(waitForDialog(QStringLiteral("로그인이 필요합니다.")));
+    ASSERT_TRUE(tapDialogButton(QStringLiteral("확인")));
+    ASSERT_TRUE(waitFor([&] { return account.loginPages == 1; }));
+    settle();
+    EXPECT_EQ(row->field()->toPlainText(), QStringLiteral("hello dj"));
+    window->pop(QVariantMap{{QStringLiteral("Result"), QStringLiteral("SUC")}});
+    ASSERT_TRUE(waitFor([&] { return !server.requestsTo(kWriteChat).isEmpty(); }));
+    EXPECT_EQ(server.requestsTo(kWriteChat).first().queryValue(QStringLiteral("talkText")), QStringLiteral("hello dj"));
 }
 
 } // namespace
