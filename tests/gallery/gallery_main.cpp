@@ -24,6 +24,7 @@
 #include "tests/gallery/gallery_tiles.h"
 #include "tests/gallery/gallery_program_home.h"
 #include "tests/gallery/gallery_schedule.h"
+#include "tests/gallery/gallery_state.h"
 
 #include <QApplication>
 #include <QDir>
@@ -111,6 +112,10 @@ int main(int argc, char **argv)
         const bool ok = drawn(dir.filePath(file));
         out << (ok ? "rendered " : "EMPTY ") << dir.filePath(file) << Qt::endl;
         failures += ok ? 0 : 1;
+    }
+    for (const QString &missing : gallery::missingStates()) {
+        out << "NOT SHOWN " << missing << Qt::endl;
+        ++failures;
     }
     for (const QString &finding : gallery::unreachableFindings()) {
         out << "UNREACHABLE " << finding << Qt::endl;

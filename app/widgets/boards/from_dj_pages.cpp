@@ -73,10 +73,15 @@ private:
     void place()
     {
         const int cellWidth = PanelFromDJPhotoItem::cellWidthFor(width());
-        const int cellHeight = int(cellWidth / PanelFromDJPhotoItem::kCellRatio);
+        // 1.3 times as wide as high, unless a narrow cell could not hold its picture, title
+        // and date: then as high as they need, so that nothing is drawn over the picture.
+        int cellHeight = int(cellWidth / PanelFromDJPhotoItem::kCellRatio);
+        for (TileFromDJPhotoItem *tile : std::as_const(m_tiles)) {
+            tile->setTileWidth(cellWidth);
+            cellHeight = std::max(cellHeight, tile->layout()->minimumSize().height());
+        }
         for (qsizetype at = 0; at < m_tiles.size(); ++at) {
             TileFromDJPhotoItem *tile = m_tiles.at(at);
-            tile->setTileWidth(cellWidth);
             tile->setFixedHeight(cellHeight);
             tile->move(kMargin + int(at % 2) * (cellWidth + kSpacing), int(at / 2) * (cellHeight + kSpacing));
         }

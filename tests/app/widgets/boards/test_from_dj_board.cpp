@@ -265,7 +265,15 @@ TEST_F(FromDJBoardTest, ThePhotoPagesCellsLieInsideThePageAtEveryWidth)
         for (qsizetype at = 0; at < cells.size(); ++at) {
             const TileFromDJPhotoItem *cell = cells.at(at);
             EXPECT_EQ(cell->width(), expected) << windowWidth << " cell " << at;
-            EXPECT_EQ(cell->height(), int(expected / PanelFromDJPhotoItem::kCellRatio)) << windowWidth << " cell " << at;
+            EXPECT_GE(cell->height(), int(expected / PanelFromDJPhotoItem::kCellRatio)) << windowWidth << " cell " << at;
+            // The picture, the title and the date one under the other, all inside the cell.
+            const QWidget *thumb = cell->findChild<QWidget *>(QStringLiteral("fromDjPhotoThumb"));
+            const QWidget *title = cell->findChild<QWidget *>(QStringLiteral("fromDjPhotoTitle"));
+            const QWidget *date = cell->findChild<QWidget *>(QStringLiteral("fromDjPhotoDate"));
+            ASSERT_TRUE(thumb && title && date);
+            EXPECT_GE(title->geometry().top(), thumb->geometry().bottom()) << windowWidth << " cell " << at;
+            EXPECT_GE(date->geometry().top(), title->geometry().bottom()) << windowWidth << " cell " << at;
+            EXPECT_LE(date->geometry().bottom(), cell->height() - 1) << windowWidth << " cell " << at;
             const QRect inViewport(cell->mapTo(viewport, QPoint(0, 0)), cell->size());
             EXPECT_GE(inViewport.left(), 0) << windowWidth << " cell " << at;
             EXPECT_LE(inViewport.right(), viewport->width() - 1) << windowWidth << " cell " << at;
