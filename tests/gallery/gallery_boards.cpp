@@ -3,7 +3,6 @@
 #include "app/controllers/controller_route_main.h"
 #include "app/routes/rozizi_navigator.h"
 #include "app/routes/rozizi_navigator_state.h"
-#include "app/managers/manager_auth.h"
 #include "app/routes/route_main.h"
 #include "app/routes/route_program_home.h"
 #include "app/widgets/boards/panel_from_dj_board.h"
@@ -11,13 +10,13 @@
 #include "app/widgets/boards/panel_to_dj_board_controller.h"
 #include "app/widgets/controls/rozizi_image_view.h"
 #include "tests/gallery/gallery_app_shell.h"
+#include "tests/gallery/gallery_demo_member.h"
 #include "tests/gallery/gallery_state.h"
 #include "toolkit/fire_and_forget.h"
 #include "toolkit/navigator.h"
 
 #include <QPushButton>
 #include <QRadioButton>
-#include <QScopeGuard>
 #include <QTest>
 
 namespace gallery {
@@ -25,7 +24,6 @@ namespace gallery {
 namespace {
 
 constexpr int kProgramme = 1008;
-constexpr int kBoardsDemoMember = 10001;
 
 // Lets the board's answers and pictures arrive.
 void arrive(GalleryAppShell &shell, QWidget *within)
@@ -89,18 +87,11 @@ void click(GalleryAppShell &shell, QWidget *widget)
 void renderBoardsGallery(const QString &outDir)
 {
     GalleryAppShell shell(outDir);
-    shell.graph.env.prefs.setBool(QStringLiteral("guide_shown"), true);
     // The demo member, signed in: its own text shows the writer's controls.
-    shell.graph.env.prefs.setBool(QStringLiteral("signOut"), false);
-    const GallerySignInState signInState;
-    AuthManager::setUserNo(kBoardsDemoMember);
-    AuthManager::setUserID(QStringLiteral("demo"));
-    AuthManager::setDispName(QStringLiteral("데모청취자"));
-    const auto signOut = qScopeGuard([] { AuthManager::setUserNo(0); });
-    auto *main = qobject_cast<RouteMain *>(shell.show([](const toolkit::AppContext &context) { return new RouteMain(context); }));
+    const DemoMemberSignedIn member(shell);
+    RouteMain *main = showMainScreen(shell);
     if (!main)
         return;
-    shell.settle(RouteMainController::kIntroDelayMs + RouteMainController::kIntroMs + 100);
     RouteProgramHome *home = openHome(shell, main);
     if (!home)
         return;
@@ -162,9 +153,9 @@ void renderBoardsGallery(const QString &outDir)
             }
             waitForState(shell, picture, QStringLiteral("a row to open"), [] { return false; }, 0);
         };
-        open([](const ModelToDJText &text) { return text.userNo == kBoardsDemoMember && text.textType == 2; }, QStringLiteral("detailMy"),
+        open([](const ModelToDJText &text) { return text.userNo == DemoMemberSignedIn::kUserNo && text.textType == 2; }, QStringLiteral("detailMy"),
              QStringLiteral("homeEdit"));
-        open([](const ModelToDJText &text) { return text.userNo != kBoardsDemoMember && text.textType == 1 && text.blocked == 0; },
+        open([](const ModelToDJText &text) { return text.userNo != DemoMemberSignedIn::kUserNo && text.textType == 1 && text.blocked == 0; },
              QStringLiteral("detailNormal"), QStringLiteral("homeReport"));
         click(shell, toDj->list()->rows().value(3));
         shell.settle(300);

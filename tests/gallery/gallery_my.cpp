@@ -3,25 +3,21 @@
 #include "tests/gallery/gallery_my.h"
 
 #include "app/controllers/controller_control_slide_chat.h"
-#include "app/controllers/controller_route_main.h"
 #include "app/managers/manager_auth.h"
 #include "app/managers/manager_my_data.h"
-#include "app/routes/route_main.h"
 #include "app/routes/route_my.h"
 #include "app/routes/route_my_history.h"
 #include "app/routes/route_my_like.h"
-#include "app/routes/route_my_lists.h"
-#include "app/widgets/kit/async_content.h"
 #include "app/widgets/dialogs/bottom_sheet.h"
 #include "app/widgets/kit/tab_strip.h"
 #include "app/widgets/my/my_text_reply_dialog.h"
 #include "app/widgets/my/my_tiles.h"
 #include "platform/platform_services.h"
 #include "tests/gallery/gallery_app_shell.h"
+#include "tests/gallery/gallery_demo_member.h"
 #include "tests/gallery/gallery_state.h"
 #include "toolkit/fire_and_forget.h"
 
-#include <QDateTime>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScrollArea>
@@ -31,7 +27,6 @@ namespace gallery {
 
 namespace {
 
-constexpr int kDemoMember = 10001;
 constexpr int kMemberWithNothing = 10999;
 
 using ::showScreen;
@@ -53,11 +48,9 @@ int storedChats()
 // those of this machine, nowhere on a server).
 void chatOnTheMainScreen(GalleryAppShell &shell)
 {
-    shell.graph.env.prefs.setBool(QStringLiteral("guide_shown"), true);
-    auto *main = qobject_cast<RouteMain *>(shell.show([](const toolkit::AppContext &context) { return new RouteMain(context); }));
+    RouteMain *main = showMainScreen(shell);
     if (!main)
         return;
-    shell.settle(RouteMainController::kIntroDelayMs + RouteMainController::kIntroMs + 100);
     main->controlSlideChatController().panelController().open();
     shell.settle(1000);
     const QStringList lines{QStringLiteral("출근길에 듣는 커피 한 잔의 수다, 오늘도 잘 듣고 있어요!"), QStringLiteral("신청곡 부탁드려요~ 비 오는 날 어울리는 노래로요"),
@@ -80,39 +73,20 @@ void chatOnTheMainScreen(GalleryAppShell &shell)
     }
 }
 
-// Opens a page from the my page's section header name; answers the list page on top.
-template<typename Page>
-Page *openFromMyPage(GalleryAppShell &shell, RouteMy *page, QPushButton *seeAll, const QString &picture)
-{
-    if (!seeAll)
-        return nullptr;
-    seeAll->click();
-    Page *opened = nullptr;
-    waitForState(shell, picture, QStringLiteral("its rows"), [&] {
-        const auto pages = page->window()->findChildren<Page *>();
-        opened = pages.isEmpty() ? nullptr : pages.constLast();
-        return opened && opened->body()->state() == LoadState::ready && !opened->rows().isEmpty();
-    });
-    shell.settle(800);
-    return opened;
-}
-
 } // namespace
 
 void renderMyGallery(const QString &outDir)
 {
     const QString screen = QStringLiteral("my");
     GalleryAppShell shell(outDir);
-    // The stand-in takes the programme on air from the shell's clock, as the application does.
-    shell.graph.standin.setClock([&shell] { return QDateTime::fromMSecsSinceEpoch(shell.graph.now(), Qt::UTC); });
+    const DemoMemberPreferences preferences(shell);
     const GallerySignInState signInState;
-    platform::preferences().setBool(QStringLiteral("signOut"), false);
 
     asMember(shell, kMemberWithNothing);
     showScreen<RouteMy>(shell, [](const toolkit::AppContext &context) { return new RouteMy(context); });
     shell.shoot(screen, QStringLiteral("page-empty"));
 
-    asMember(shell, kDemoMember);
+    asMember(shell, DemoMemberSignedIn::kUserNo);
     AuthManager::setUserID(QStringLiteral("demo"));
     AuthManager::setDispName(QStringLiteral("데모청취자"));
     chatOnTheMainScreen(shell);
@@ -134,11 +108,7 @@ void renderMyGallery(const QString &outDir)
         const std::pair<QPushButton *, const char *> lists[] = {{page->programs().seeAll, "subPrograms"},
                                                                 {page->podcasts().seeAll, "subPodcasts"}};
         for (const auto &[seeAll, state] : lists) {
-            const QString picture = screen + QLatin1Char('-') + QString::fromLatin1(state);
-            const bool opened = QString::fromLatin1(state) == QLatin1String("subPrograms")
-                ? openFromMyPage<RouteMySubProgram>(shell, page, seeAll, picture) != nullptr
-                : openFromMyPage<RouteMySubPodcast>(shell, page, seeAll, picture) != nullptr;
-            if (opened) {
+            if (openListPage(shell, seeAll, screen + QLatin1Char('-') + QString::fromLatin1(state))) {
                 shell.shoot(screen, QString::fromLatin1(state));
                 shell.root->maybePop();
                 shell.settle(800);

@@ -8,7 +8,6 @@
 #include "app/routes/route_my_lists.h"
 #include "app/routes/route_onair_podcast.h"
 #include "app/routes/route_podcast_episode_list.h"
-#include "app/routes/route_podcast_lists.h"
 #include "app/widgets/kit/async_content.h"
 #include "app/widgets/kit/fast_scroll_area.h"
 #include "app/widgets/podcasts/tile_podcast_item.h"
@@ -66,25 +65,6 @@ ModelPodcast samplePodcast(std::optional<int> saved = std::nullopt, std::optiona
     podcast.savedTime = saved;
     podcast.playbackTime = length;
     return podcast;
-}
-
-// Presses the podcast page's "모두보기" of section and waits until the list it opens shows its
-// rows; answers the list.
-template<typename List>
-List *openSeeAll(GalleryAppShell &shell, RouteOnairPodcast *page, const QString &section, const QString &picture)
-{
-    QPushButton *seeAll = page->seeAllButton(section);
-    if (!seeAll)
-        return nullptr;
-    seeAll->click();
-    List *list = nullptr;
-    waitForState(shell, picture, QStringLiteral("its rows"), [&] {
-        const auto lists = page->window()->findChildren<List *>();
-        list = lists.isEmpty() ? nullptr : lists.constLast();
-        return list && list->body()->state() == LoadState::ready && !list->rows().isEmpty();
-    });
-    shell.settle(800);
-    return list;
 }
 
 // The podcasts the demo member heard, as the podcast player keeps each episode when its
@@ -175,11 +155,11 @@ void renderPodcastListsGallery(const QString &outDir)
         if (page) {
             // The full lists behind the page's "모두보기": the recommendations, one category's
             // programmes, and the podcasts heard last.
-            if (openSeeAll<RoutePodcastRecommendList>(shell, page, QStringLiteral("seeAllRecommend"), QStringLiteral("podcasts-recommendList")))
+            if (openListPage(shell, page->seeAllButton(QStringLiteral("seeAllRecommend")), QStringLiteral("podcasts-recommendList")))
                 shell.shoot(screen, QStringLiteral("recommendList"));
             shell.root->maybePop();
             shell.settle(800);
-            if (openSeeAll<RoutePodcastProgramList>(shell, page, QStringLiteral("seeAllCategory1"), QStringLiteral("podcasts-programList")))
+            if (openListPage(shell, page->seeAllButton(QStringLiteral("seeAllCategory1")), QStringLiteral("podcasts-programList")))
                 shell.shoot(screen, QStringLiteral("programList"));
             shell.root->maybePop();
             shell.settle(800);
@@ -200,7 +180,7 @@ void renderPodcastListsGallery(const QString &outDir)
         auto *heard = qobject_cast<RouteOnairPodcast *>(shell.show([](const toolkit::AppContext &context) { return new RouteOnairPodcast(context); }));
         if (heard && waitForState(shell, QStringLiteral("podcasts-listened"), QStringLiteral("the listened section"),
                                   [heard] { return heard->listenSection()->isVisible(); })) {
-            if (openSeeAll<RouteMyListenPodcast>(shell, heard, QStringLiteral("seeAllListen"), QStringLiteral("podcasts-listened")))
+            if (openListPage(shell, heard->seeAllButton(QStringLiteral("seeAllListen")), QStringLiteral("podcasts-listened")))
                 shell.shoot(screen, QStringLiteral("listened"));
             shell.root->maybePop();
             shell.settle(800);

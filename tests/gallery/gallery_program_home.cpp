@@ -6,7 +6,6 @@
 #include "app/routes/rozizi_navigator.h"
 #include "app/routes/rozizi_navigator_state.h"
 #include "app/routes/route_main.h"
-#include "app/managers/manager_auth.h"
 #include "app/routes/route_program_home.h"
 #include "app/widgets/kit/async_content.h"
 #include "app/widgets/kit/tab_strip.h"
@@ -15,12 +14,12 @@
 #include "app/widgets/controls/rozizi_image_view.h"
 #include "app/widgets/dialogs/appeal_write_dialog.h"
 #include "tests/gallery/gallery_app_shell.h"
+#include "tests/gallery/gallery_demo_member.h"
 #include "tests/gallery/gallery_state.h"
 #include "toolkit/fire_and_forget.h"
 #include "toolkit/navigator.h"
 #include "toolkit/page_route.h"
 
-#include <QDateTime>
 #include <QPushButton>
 
 #include <stdexcept>
@@ -98,17 +97,10 @@ Tab *chooseTab(GalleryAppShell &shell, RouteProgramHome *home, const QString &ti
 void renderAttendanceRanking(const QString &outDir)
 {
     GalleryAppShell shell(outDir);
-    shell.graph.standin.setClock([&shell] { return QDateTime::fromMSecsSinceEpoch(shell.graph.now(), Qt::UTC); });
-    shell.graph.env.prefs.setBool(QStringLiteral("guide_shown"), true);
-    shell.graph.env.prefs.setBool(QStringLiteral("signOut"), false);
-    const GallerySignInState signInState;
-    AuthManager::setUserNo(10001);
-    AuthManager::setUserID(QStringLiteral("demo"));
-    AuthManager::setDispName(QStringLiteral("데모청취자"));
-    auto *main = qobject_cast<RouteMain *>(shell.show([](const toolkit::AppContext &context) { return new RouteMain(context); }));
+    const DemoMemberSignedIn member(shell);
+    RouteMain *main = showMainScreen(shell);
     if (!main)
         return;
-    shell.settle(RouteMainController::kIntroDelayMs + RouteMainController::kIntroMs + 100);
     toolkit::fireAndForget(shell.manager.pushNamed(QStringLiteral("/home?programID=1006")), QStringLiteral("gallery"));
     RouteProgramHome *home = settledHome(shell, main);
     if (!home || !home->controller())
@@ -122,7 +114,6 @@ void renderAttendanceRanking(const QString &outDir)
                                        }))
         shell.shoot(QStringLiteral("programHome"), QStringLiteral("attendanceRank"));
     closeHome(shell, main);
-    AuthManager::setUserNo(0);
 }
 
 } // namespace
