@@ -10,6 +10,8 @@
 #include "app/widgets/boards/panel_to_dj_board_controller.h"
 #include "app/widgets/controls/rozizi_image_view.h"
 #include "tests/gallery/gallery_app_shell.h"
+#include "tests/gallery/gallery_demo_member.h"
+#include "tests/gallery/gallery_state.h"
 #include "toolkit/fire_and_forget.h"
 #include "toolkit/navigator.h"
 
@@ -85,11 +87,11 @@ void click(GalleryAppShell &shell, QWidget *widget)
 void renderBoardsGallery(const QString &outDir)
 {
     GalleryAppShell shell(outDir);
-    shell.graph.env.prefs.setBool(QStringLiteral("guide_shown"), true);
-    auto *main = qobject_cast<RouteMain *>(shell.show([](const toolkit::AppContext &context) { return new RouteMain(context); }));
+    // The demo member, signed in: its own text shows the writer's controls.
+    const DemoMemberSignedIn member(shell);
+    RouteMain *main = showMainScreen(shell);
     if (!main)
         return;
-    shell.settle(RouteMainController::kIntroDelayMs + RouteMainController::kIntroMs + 100);
     RouteProgramHome *home = openHome(shell, main);
     if (!home)
         return;
@@ -133,20 +135,28 @@ void renderBoardsGallery(const QString &outDir)
         shell.shoot(QStringLiteral("boards"), QStringLiteral("toDjSongs"));
         click(shell, toDj->list()->normalFilter());
         arrive(shell, home);
-        const auto open = [&](const std::function<bool(const ModelToDJText &)> &pred, const QString &state) {
+        const auto open = [&](const std::function<bool(const ModelToDJText &)> &pred, const QString &state, const QString &control) {
+            const QString picture = QStringLiteral("boards-") + state;
             for (ToDJBoardRow *row : toDj->list()->rows()) {
                 if (!pred(row->text()))
                     continue;
                 click(shell, row);
                 arrive(shell, home);
-                shell.shoot(QStringLiteral("boards"), state);
+                // The header's controls for the text: the writer's "수정 | 삭제", or a report.
+                if (waitForState(shell, picture, QStringLiteral("the header's ") + control, [&] {
+                        const auto *shown = home->findChild<QWidget *>(control);
+                        return shown && shown->isVisible();
+                    }))
+                    shell.shoot(QStringLiteral("boards"), state);
                 back(shell, toDj->navigatorState()->navigator());
                 return;
             }
+            waitForState(shell, picture, QStringLiteral("a row to open"), [] { return false; }, 0);
         };
-        open([](const ModelToDJText &text) { return text.userNo == 10001 && text.textType == 2; }, QStringLiteral("detailMy"));
-        open([](const ModelToDJText &text) { return text.userNo != 10001 && text.textType == 1 && text.blocked == 0; },
-             QStringLiteral("detailNormal"));
+        open([](const ModelToDJText &text) { return text.userNo == DemoMemberSignedIn::kUserNo && text.textType == 2; }, QStringLiteral("detailMy"),
+             QStringLiteral("homeEdit"));
+        open([](const ModelToDJText &text) { return text.userNo != DemoMemberSignedIn::kUserNo && text.textType == 1 && text.blocked == 0; },
+             QStringLiteral("detailNormal"), QStringLiteral("homeReport"));
         click(shell, toDj->list()->rows().value(3));
         shell.settle(300);
         shell.shoot(QStringLiteral("boards"), QStringLiteral("secretRefused"));

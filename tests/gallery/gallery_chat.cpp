@@ -22,6 +22,7 @@
 #include "app/controllers/controller_route_main.h"
 #include "app/routes/route_main.h"
 #include "tests/gallery/gallery_app_shell.h"
+#include "tests/gallery/gallery_demo_member.h"
 #include "tests/gallery/gallery_picture.h"
 #include "tests/support/screen_services.h"
 #include "toolkit/fire_and_forget.h"
@@ -205,18 +206,11 @@ void renderChatInItsSlot(const QString &outDir)
 {
     GalleryAppShell shell(outDir);
     // The stand-in's chat follows the virtual time: its lines are those of the programme on air.
-    shell.graph.standin.setClock([&shell] { return QDateTime::fromMSecsSinceEpoch(shell.graph.now(), Qt::UTC); });
-    shell.graph.env.prefs.setBool(QStringLiteral("guide_shown"), true);
-    shell.graph.env.prefs.setBool(QStringLiteral("signOut"), false);
-    const GallerySignInState signInState;
-    AuthManager::setUserNo(10001);
-    AuthManager::setUserID(QStringLiteral("demo"));
-    AuthManager::setDispName(QStringLiteral("데모청취자"));
-    auto *main = qobject_cast<RouteMain *>(shell.show([](const toolkit::AppContext &context) { return new RouteMain(context); }));
+    const DemoMemberSignedIn member(shell);
+    RouteMain *main = showMainScreen(shell);
     if (!main)
         return;
-    // The intro, then the chat for a while: one more line.
-    shell.settle(RouteMainController::kIntroDelayMs + RouteMainController::kIntroMs + 100);
+    // After the intro, the chat for a while: one more line.
     for (int second = 0; second < 16; ++second)
         shell.settle(1000);
     shell.shoot(QStringLiteral("chat"), QStringLiteral("slot_preview"));

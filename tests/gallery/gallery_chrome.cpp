@@ -7,12 +7,14 @@
 #include "app/services/desktop_updater.h"
 #include "app/widgets/desk_top_window_title_bar.h"
 #include "app/widgets/desktop_accessibility_shortcut_screen.h"
+#include "app/widgets/controls/rozizi_image_view.h"
 #include "app/widgets/panels/panel_simple_mode.h"
-#include "tests/app/controllers/radio_player_fixture.h"
 #include "toolkit/page_route.h"
 #include "platform/code_signature.h"
 #include "platform/platform_services.h"
+#include "tests/gallery/gallery_app_shell.h"
 #include "tests/gallery/gallery_picture.h"
+#include "tests/gallery/gallery_state.h"
 #include "tests/support/fake_http_server.h"
 #include "tests/support/fake_time.h"
 #include "tests/support/fake_window_manager.h"
@@ -102,12 +104,20 @@ void renderChromeGallery(const QString &outDir)
     platform::installPreferences(nullptr);
 
     {
-        // Simple mode in its larger window, playing channel 0.
-        radio_player_testing::PlayingServices s(radio_player_testing::koreaMs(10, 40), 0);
-        toolkit::Navigator *navigator = s.services.show(
-            [&s] { return new toolkit::PageRoute([&s] { return new PanelSimpleMode(s.services.context); }); }, QSize(300, 450));
-        s.services.settle(1000);
-        save(navigator, outDir, QStringLiteral("chrome-simple_mode"));
+        // Simple mode in its larger window over the stand-in, on channel 0 with the title
+        // picture of the programme on air.
+        GalleryAppShell shell(outDir);
+        shell.manager.resize(300, 450);
+        QWidget *page = shell.show([](const toolkit::AppContext &context) { return new PanelSimpleMode(context); });
+        auto *simple = page ? (qobject_cast<PanelSimpleMode *>(page) ? qobject_cast<PanelSimpleMode *>(page) : page->findChild<PanelSimpleMode *>())
+                            : nullptr;
+        if (simple && waitForState(shell, QStringLiteral("chrome-simple_mode"), QStringLiteral("the programme's title picture"), [simple] {
+                const auto *title = simple->findChild<RoziziImageView *>(QStringLiteral("simpleTitlePicture"));
+                return title && title->state() == RoziziImageView::State::picture;
+            })) {
+            shell.settle(1000);
+            shell.shoot(QStringLiteral("chrome"), QStringLiteral("simple_mode"));
+        }
     }
 }
 

@@ -26,6 +26,7 @@
 #include "tests/gallery/gallery_program_home.h"
 #include "tests/gallery/gallery_schedule.h"
 #include "tests/gallery/gallery_settle.h"
+#include "tests/gallery/gallery_state.h"
 
 #include <QApplication>
 #include <QDir>
@@ -116,6 +117,10 @@ int main(int argc, char **argv)
     }
     for (const QString &finding : gallery::unsettledFindings()) {
         out << "UNSETTLED " << finding << Qt::endl;
+        ++failures;
+    }
+    for (const QString &missing : gallery::missingStates()) {
+        out << "NOT SHOWN " << missing << Qt::endl;
         ++failures;
     }
     for (const QString &finding : gallery::unreachableFindings()) {

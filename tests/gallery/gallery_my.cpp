@@ -2,6 +2,7 @@
 // stand-in.
 #include "tests/gallery/gallery_my.h"
 
+#include "app/controllers/controller_control_slide_chat.h"
 #include "app/managers/manager_auth.h"
 #include "app/managers/manager_my_data.h"
 #include "app/routes/route_my.h"
@@ -13,15 +14,19 @@
 #include "app/widgets/my/my_tiles.h"
 #include "platform/platform_services.h"
 #include "tests/gallery/gallery_app_shell.h"
+#include "tests/gallery/gallery_demo_member.h"
+#include "tests/gallery/gallery_state.h"
 #include "toolkit/fire_and_forget.h"
 
+#include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 
 namespace gallery {
 
 namespace {
 
-constexpr int kDemoMember = 10001;
 constexpr int kMemberWithNothing = 10999;
 
 using ::showScreen;
@@ -33,28 +38,91 @@ void asMember(GalleryAppShell &shell, int userNo)
     shell.settle(0);
 }
 
+int storedChats()
+{
+    return int(platform::preferences().getStringList(QStringLiteral("chatList")).value_or(QStringList()).size());
+}
+
+// The demo member chats on the main screen as a listener does: types a line into the chat's
+// field and sends it; the application keeps each line it sent (the history's chats are
+// those of this machine, nowhere on a server).
+void chatOnTheMainScreen(GalleryAppShell &shell)
+{
+    RouteMain *main = showMainScreen(shell);
+    if (!main)
+        return;
+    main->controlSlideChatController().panelController().open();
+    shell.settle(1000);
+    const QStringList lines{QStringLiteral("출근길에 듣는 커피 한 잔의 수다, 오늘도 잘 듣고 있어요!"), QStringLiteral("신청곡 부탁드려요~ 비 오는 날 어울리는 노래로요"),
+                            QStringLiteral("DJ님 목소리 덕분에 힘이 나요")};
+    for (const QString &line : lines) {
+        auto *field = main->findChild<QPlainTextEdit *>(QStringLiteral("chatField"));
+        auto *send = main->findChild<QPushButton *>(QStringLiteral("sendButton"));
+        if (!field || !send) {
+            waitForState(shell, QStringLiteral("my-history-chats"), QStringLiteral("the chat's field and send button"), [] { return false; }, 0);
+            break;
+        }
+        const int before = storedChats();
+        field->setPlainText(line);
+        send->click();
+        if (!waitForState(shell, QStringLiteral("my-history-chats"), QStringLiteral("the chat line sent from the main screen"),
+                          [before] { return storedChats() > before; }))
+            break;
+        // A line within two seconds of the one before is refused as repeated.
+        shell.settle(5000);
+    }
+}
+
 } // namespace
 
 void renderMyGallery(const QString &outDir)
 {
     const QString screen = QStringLiteral("my");
     GalleryAppShell shell(outDir);
+    const DemoMemberPreferences preferences(shell);
     const GallerySignInState signInState;
-    platform::preferences().setBool(QStringLiteral("signOut"), false);
 
     asMember(shell, kMemberWithNothing);
     showScreen<RouteMy>(shell, [](const toolkit::AppContext &context) { return new RouteMy(context); });
     shell.shoot(screen, QStringLiteral("page-empty"));
 
-    asMember(shell, kDemoMember);
+    asMember(shell, DemoMemberSignedIn::kUserNo);
+    AuthManager::setUserID(QStringLiteral("demo"));
+    AuthManager::setDispName(QStringLiteral("데모청취자"));
+    chatOnTheMainScreen(shell);
     auto *page = showScreen<RouteMy>(shell, [](const toolkit::AppContext &context) { return new RouteMy(context); });
     shell.shoot(screen, QStringLiteral("page-full"));
+
+    if (page) {
+        // Further down: the activity and the attendance.
+        if (auto *scroll = page->findChild<QScrollArea *>()) {
+            waitForState(shell, QStringLiteral("my-page-activity"), QStringLiteral("the activity rows"),
+                         [page] { return !page->activityRecords().isEmpty() && !page->isLoading(); });
+            scroll->verticalScrollBar()->setValue(scroll->verticalScrollBar()->maximum());
+            shell.settle(400);
+            shell.shoot(screen, QStringLiteral("page-activity"));
+            scroll->verticalScrollBar()->setValue(0);
+            shell.settle(400);
+        }
+        // The subscribed programmes and podcasts, each from its header's "모두보기".
+        const std::pair<QPushButton *, const char *> lists[] = {{page->programs().seeAll, "subPrograms"},
+                                                                {page->podcasts().seeAll, "subPodcasts"}};
+        for (const auto &[seeAll, state] : lists) {
+            if (openListPage(shell, seeAll, screen + QLatin1Char('-') + QString::fromLatin1(state))) {
+                shell.shoot(screen, QString::fromLatin1(state));
+                shell.root->maybePop();
+                shell.settle(800);
+            }
+        }
+    }
 
     if (page) {
         toolkit::fireAndForget(page->openHistory(), QStringLiteral("gallery"));
         shell.settle(800);
         if (auto *history = page->window()->findChild<RouteMyHistory *>()) {
             const char *states[] = {"history-chats", "history-texts", "history-replies"};
+            waitForState(shell, QStringLiteral("my-history-chats"), QStringLiteral("the chats sent from this machine"),
+                         [history] { return !history->chats().isEmpty(); });
             for (int tab = 0; tab < 3; ++tab) {
                 history->tabs()->setCurrentIndex(tab);
                 shell.settle(400);

@@ -2,6 +2,7 @@
 #include "tests/gallery/gallery_podcasts.h"
 
 #include "app/managers/manager_auth.h"
+#include "app/managers/manager_my_data.h"
 #include "app/managers/manager_podcast.h"
 #include "app/managers/manager_program_info_data.h"
 #include "app/routes/route_my_lists.h"
@@ -15,6 +16,7 @@
 #include "app/widgets/podcasts/tile_podcast_recommend.h"
 #include "app/widgets/podcasts/tile_podcast_square.h"
 #include "tests/gallery/gallery_app_shell.h"
+#include "tests/gallery/gallery_state.h"
 #include "tests/support/test_helpers.h"
 
 #include <QPushButton>
@@ -59,6 +61,22 @@ ModelPodcast samplePodcast(std::optional<int> saved = std::nullopt, std::optiona
     podcast.savedTime = saved;
     podcast.playbackTime = length;
     return podcast;
+}
+
+// The podcasts the demo member heard, as the podcast player keeps each episode when its
+// listening ends: the record it played, with where the listener stopped and its length.
+void listenedTo(const QList<ModelPodcast> &podcasts)
+{
+    qsizetype at = 0;
+    for (ModelPodcast podcast : podcasts) {
+        if (podcast.itemList.isEmpty())
+            continue;
+        const int length = podcast.itemList.first().duration > 0 ? podcast.itemList.first().duration : 1800;
+        podcast.playbackTime = length;
+        podcast.savedTime = at % 2 == 0 ? length / (3 + int(at)) : 0; // 0: heard to the end
+        testing_support::runTask(MyDataManager::instance().addListenPodcast(podcast));
+        ++at;
+    }
 }
 
 } // namespace
@@ -127,6 +145,40 @@ void renderPodcastListsGallery(const QString &outDir)
             shell.settle(100);
             shell.shoot(screen, QStringLiteral("page-category-error"), gallery::Shows::error);
         }
+        if (page) {
+            // The full lists behind the page's "모두보기": the recommendations, one category's
+            // programmes, and the podcasts heard last.
+            if (openListPage(shell, page->seeAllButton(QStringLiteral("seeAllRecommend")), QStringLiteral("podcasts-recommendList")))
+                shell.shoot(screen, QStringLiteral("recommendList"));
+            shell.root->maybePop();
+            shell.settle(800);
+            if (openListPage(shell, page->seeAllButton(QStringLiteral("seeAllCategory1")), QStringLiteral("podcasts-programList")))
+                shell.shoot(screen, QStringLiteral("programList"));
+            shell.root->maybePop();
+            shell.settle(800);
+        }
+        // Heard: the member's liked episodes and the recommendations that have their pictures.
+        QList<ModelPodcast> heardOnes = testing_support::runTask(MyDataManager::instance().getMyLikePodcastList());
+        for (const ModelPodcast &recommended : programs.podcastRecommends().value_or(QList<ModelPodcast>()))
+            heardOnes.append(recommended);
+        QList<ModelPodcast> shown;
+        for (const ModelPodcast &podcast : heardOnes) {
+            const bool seen = std::any_of(shown.cbegin(), shown.cend(), [&podcast](const ModelPodcast &other) {
+                return !podcast.itemList.isEmpty() && !other.itemList.isEmpty() && other.itemList.first().itemID == podcast.itemList.first().itemID;
+            });
+            if (!seen && !podcast.itemList.isEmpty() && !podcast.progInfo.thumb.isEmpty())
+                shown.append(podcast);
+        }
+        listenedTo(shown.mid(0, 5));
+        auto *heard = qobject_cast<RouteOnairPodcast *>(shell.show([](const toolkit::AppContext &context) { return new RouteOnairPodcast(context); }));
+        if (heard && waitForState(shell, QStringLiteral("podcasts-listened"), QStringLiteral("the listened section"),
+                                  [heard] { return heard->listenSection()->isVisible(); })) {
+            if (openListPage(shell, heard->seeAllButton(QStringLiteral("seeAllListen")), QStringLiteral("podcasts-listened")))
+                shell.shoot(screen, QStringLiteral("listened"));
+            shell.root->maybePop();
+            shell.settle(800);
+        }
+
         // The attendance record, and the same when it could not be had.
         auto *attend = qobject_cast<RouteMyAttend *>(shell.show([](const toolkit::AppContext &context) { return new RouteMyAttend(context); }));
         if (attend) {

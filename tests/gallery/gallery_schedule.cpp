@@ -3,6 +3,7 @@
 #include "tests/gallery/gallery_schedule.h"
 
 #include "app/managers/manager_auth.h"
+#include "app/managers/manager_my_data.h"
 #include "app/routes/program_date_picker.h"
 #include "app/routes/route_program_list.h"
 #include "app/routes/route_program_search.h"
@@ -13,6 +14,7 @@
 #include "app/widgets/panels/panel_podcast_detail.h"
 #include "app/widgets/tiles/tile_program.h"
 #include "tests/gallery/gallery_app_shell.h"
+#include "tests/gallery/gallery_state.h"
 #include "tests/support/test_helpers.h"
 #include "toolkit/fire_and_forget.h"
 #include "platform/platform_services.h"
@@ -24,6 +26,7 @@
 #include <QLineEdit>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <stdexcept>
 
 namespace gallery {
@@ -40,12 +43,13 @@ QWidget *whiteSheet()
     return page;
 }
 
-ModelPodcastProgram podcastProgram(const QString &origin)
+// The programme's pictures are on the podcast image host (the stand-in's media server).
+ModelPodcastProgram podcastProgram(const QString &imageOrigin)
 {
     ModelPodcastProgram program;
     program.progID = 12010;
     program.progName = QStringLiteral("주말 음악 여행");
-    program.img = origin + QStringLiteral("/img/podcast/pc_12010.jpg");
+    program.img = imageOrigin + QStringLiteral("/img/pc_12010.jpg");
     program.thumb = program.img;
     return program;
 }
@@ -179,35 +183,50 @@ void renderScheduleGallery(const QString &outDir)
     }
     shell.shoot(QStringLiteral("schedule"), QStringLiteral("tiles"), gallery::Shows::error);
 
-    // The podcast detail panel, not liked (with the outside host's link) and liked.
+    // The podcast detail panel for an episode the demo member has not liked (with the outside
+    // host's link), and for one it liked, each once the member's likes have been answered.
     const QString podcastOrigin = shell.graph.standin.origin(QStringLiteral("podcast")).toString();
-    for (const auto &[itemID, state] : {std::pair{31007, "podcastDetail"}, std::pair{30024, "podcastDetailLiked"}}) {
+    const QString imageOrigin = shell.graph.standin.origin(QStringLiteral("media")).toString();
+    const QList<ModelPodcast> liked = testing_support::runTask(context.get<MyDataManager>().getMyLikePodcastList());
+    for (const auto &[itemID, state] : {std::pair{31006, "podcastDetail"}, std::pair{30024, "podcastDetailLiked"}}) {
+        const bool likedOne = QString::fromLatin1(state) == QLatin1String("podcastDetailLiked");
+        const QString picture = QStringLiteral("schedule-") + QString::fromLatin1(state);
+        const bool memberLikes = std::any_of(liked.cbegin(), liked.cend(), [id = itemID](const ModelPodcast &podcast) {
+            return std::any_of(podcast.itemList.cbegin(), podcast.itemList.cend(),
+                               [id](const ModelPodcastEpisode &episode) { return episode.itemID == id; });
+        });
+        if (memberLikes != likedOne) {
+            gallery::waitForState(shell, picture, QStringLiteral("an episode the demo member's likes fit"), [] { return false; }, 0);
+            continue;
+        }
         const ModelPodcastEpisode episode =
-            podcastEpisode(itemID, podcastOrigin + QStringLiteral("/podcast/12010/%1.mp3%2").arg(itemID).arg(QString::fromLatin1(itemID == 31007 ? "?from=podhost" : "")));
+            podcastEpisode(itemID, podcastOrigin + QStringLiteral("/podcast/12010/%1.mp3%2").arg(itemID).arg(QString::fromLatin1(likedOne ? "" : "?from=podhost")));
+        PanelPodcastDetail *detail = nullptr;
         shell.show([&](const toolkit::AppContext &) {
             auto *page = whiteSheet();
             auto *layout = new QVBoxLayout(page);
             layout->setContentsMargins(0, 120, 0, 150);
-            layout->addWidget(new PanelPodcastDetail(podcastProgram(origin), episode, context));
+            layout->addWidget(detail = new PanelPodcastDetail(podcastProgram(imageOrigin), episode, context));
             return page;
         });
-        shell.shoot(QStringLiteral("schedule"), QString::fromLatin1(state));
+        if (detail && gallery::waitForState(shell, picture, QStringLiteral("the like as the member's likes say"),
+                                            [detail, likedOne] { return detail->isLiked() == likedOne; }))
+            shell.shoot(QStringLiteral("schedule"), QString::fromLatin1(state));
     }
 
     // The reply panels: an episode's in the player's place, a programme's in its sheet (of a
     // programme the stand-in has replies to).
-    const QString podcastImages = shell.graph.standin.origin(QStringLiteral("media")).toString();
     shell.show([&](const toolkit::AppContext &) {
         auto *page = whiteSheet();
         auto *layout = new QVBoxLayout(page);
         layout->setContentsMargins(0, 120, 0, 150);
-        layout->addWidget(new PanelPodReplyList(14001, 34003, podcastImages + QStringLiteral("/img/pc_14001_t.jpg"), QStringLiteral("3회 1분 상식"),
+        layout->addWidget(new PanelPodReplyList(14001, 34003, imageOrigin + QStringLiteral("/img/pc_14001_t.jpg"), QStringLiteral("3회 1분 상식"),
                                                 QStringLiteral("1분 상식"), context, true));
         return page;
     });
     shell.shoot(QStringLiteral("schedule"), QStringLiteral("podReplyInPlayer"));
     QWidget *host = shell.show([](const toolkit::AppContext &) { return whiteSheet(); });
-    toolkit::fireAndForget(showPodcastReplyListPanel(host, context, podcastImages + QStringLiteral("/img/pc_14001_t.jpg"), QString(), 14001,
+    toolkit::fireAndForget(showPodcastReplyListPanel(host, context, imageOrigin + QStringLiteral("/img/pc_14001_t.jpg"), QString(), 14001,
                                                      QStringLiteral("1분 상식")),
                            QStringLiteral("gallery"));
     shell.shoot(QStringLiteral("schedule"), QStringLiteral("podReplySheet"));

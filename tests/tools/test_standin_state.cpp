@@ -458,22 +458,40 @@ TEST_F(StandinStateTest, VotesMoveAndAttendanceCountsOncePerDay)
     };
     const auto myCount = [] {
         APIGetInfoAttendMyCnt api;
-        return runTask(api.getModels(1006, kDemo)).value_or(ModelAttendMyRank()).myAttendCnt;
+        return runTask(api.getModels(1007, kDemo)).value_or(ModelAttendMyRank()).myAttendCnt;
     };
     EXPECT_EQ(myCount(), 0);
-    EXPECT_EQ(checkIn(1006), kSuc);
-    EXPECT_EQ(checkIn(1006), kDup);
+    EXPECT_EQ(checkIn(1007), kSuc);
+    EXPECT_EQ(checkIn(1007), kDup);
     EXPECT_EQ(checkIn(9999), kErr);
     EXPECT_EQ(myCount(), 1);
     now = now.addDays(1);
-    EXPECT_EQ(checkIn(1006), kSuc);
+    EXPECT_EQ(checkIn(1007), kSuc);
     EXPECT_EQ(myCount(), 2);
     APIGetInfoAttendTop100 top;
-    const QList<ModelAttendUserRank> ranks = runTask(top.getModels(1006));
+    const QList<ModelAttendUserRank> ranks = runTask(top.getModels(1007));
     EXPECT_EQ(std::count_if(ranks.cbegin(), ranks.cend(), [](const ModelAttendUserRank &r) { return r.userID == QStringLiteral("demo") && r.attendCnt == 2; }), 1);
     APIGetInfoAttendProgAll all;
     const QList<ModelMyAttend> mine = runTask(all.getList(kDemo));
-    EXPECT_EQ(std::count_if(mine.cbegin(), mine.cend(), [](const ModelMyAttend &a) { return a.pid == QStringLiteral("1006") && a.attendCnt == 2; }), 1);
+    EXPECT_EQ(std::count_if(mine.cbegin(), mine.cend(), [](const ModelMyAttend &a) { return a.pid == QStringLiteral("1007") && a.attendCnt == 2; }), 1);
+}
+
+// The demo member has attended the programme on air in the morning: its ranking shows the
+// member's own row, and the member's count answers it.
+TEST_F(StandinStateTest, TheDemoMemberHasItsOwnRowInTheMorningProgrammesRanking)
+{
+    start();
+    APIGetInfoAttendMyCnt mine;
+    const std::optional<ModelAttendMyRank> rank = runTask(mine.getModels(1006, kDemo));
+    ASSERT_TRUE(rank);
+    EXPECT_EQ(rank->myInfoExist, 1);
+    EXPECT_GT(rank->myAttendCnt, 0);
+    EXPECT_EQ(rank->myUserID, QStringLiteral("demo"));
+    APIGetInfoAttendTop100 top;
+    const QList<ModelAttendUserRank> ranks = runTask(top.getModels(1006));
+    EXPECT_EQ(std::count_if(ranks.cbegin(), ranks.cend(),
+                            [&](const ModelAttendUserRank &r) { return r.userID == QStringLiteral("demo") && r.attendCnt == rank->myAttendCnt; }),
+              1);
 }
 
 TEST_F(StandinStateTest, MyPageDataIsTheSignedInMembersOwn)

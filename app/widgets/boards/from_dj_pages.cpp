@@ -10,11 +10,12 @@
 #include "toolkit/page_route.h"
 
 #include <QFrame>
-#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPointer>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace {
 
@@ -44,6 +45,54 @@ FastScrollArea *refreshingPage(PanelFromDJBoardController &controller, QWidget *
     QObject::connect(scroll, &FastScrollArea::refreshRequested, &controller, &PanelFromDJBoardController::update);
     return scroll;
 }
+
+// The photo page's two columns, sized from the width the page has: the programme home keeps
+// its body clear of the main screen's live icons, so that is less than the window's.
+class FromDJPhotoGrid : public QWidget
+{
+public:
+    static constexpr int kMargin = 16;
+    static constexpr int kSpacing = 12;
+
+    TileFromDJPhotoItem *add(const ModelProgPhoto &photo)
+    {
+        auto *tile = new TileFromDJPhotoItem(photo, TileFromDJPhotoItem::kWidth, this);
+        m_tiles.append(tile);
+        place();
+        return tile;
+    }
+
+protected:
+    void resizeEvent(QResizeEvent *event) override
+    {
+        QWidget::resizeEvent(event);
+        place();
+    }
+
+private:
+    void place()
+    {
+        const int cellWidth = PanelFromDJPhotoItem::cellWidthFor(width());
+        // 1.3 times as wide as high, unless a narrow cell could not hold its picture, title
+        // and date: then as high as they need, so that nothing is drawn over the picture.
+        int cellHeight = int(cellWidth / PanelFromDJPhotoItem::kCellRatio);
+        for (TileFromDJPhotoItem *tile : std::as_const(m_tiles)) {
+            tile->setTileWidth(cellWidth);
+            cellHeight = std::max(cellHeight, tile->layout()->minimumSize().height());
+        }
+        for (qsizetype at = 0; at < m_tiles.size(); ++at) {
+            TileFromDJPhotoItem *tile = m_tiles.at(at);
+            tile->setFixedHeight(cellHeight);
+            tile->move(kMargin + int(at % 2) * (cellWidth + kSpacing), int(at / 2) * (cellHeight + kSpacing));
+        }
+        const qsizetype rows = (m_tiles.size() + 1) / 2;
+        const int height = rows == 0 ? 0 : int(rows) * cellHeight + int(rows - 1) * kSpacing;
+        if (maximumHeight() != height || minimumHeight() != height)
+            setFixedHeight(height);
+    }
+
+    QList<TileFromDJPhotoItem *> m_tiles;
+};
 
 void pushDetail(PanelFromDJBoardController &controller, QWidget *context, DetailTextValues values)
 {
@@ -102,28 +151,24 @@ PanelFromDJPhotoItem::PanelFromDJPhotoItem(PanelFromDJBoardController &controlle
         layout->setContentsMargins(0, 0, 0, 16);
         layout->setSpacing(0);
         layout->addWidget(pageTitle(QStringLiteral("사진")));
-        auto *grid = new QGridLayout;
-        grid->setContentsMargins(16, 0, 16, 0);
-        grid->setHorizontalSpacing(12);
-        grid->setVerticalSpacing(12);
+        auto *grid = new FromDJPhotoGrid;
         const QList<ModelProgPhoto> photos = board ? board->photoList().value_or(QList<ModelProgPhoto>{}) : QList<ModelProgPhoto>{};
-        // Two columns of cells 1.3 times as wide as high, in a 432-wide window.
-        const int cellWidth = (432 - 32 - 12) / 2;
         for (qsizetype at = 0; at < photos.size(); ++at) {
-            auto *tile = new TileFromDJPhotoItem(photos.at(at), cellWidth);
-            tile->setFixedHeight(int(cellWidth / kCellRatio));
+            auto *tile = grid->add(photos.at(at));
             QObject::connect(tile, &TileFromDJPhotoItem::tapped, list, [board, list, photos, at] {
                 if (board)
                     openPhotoDetail(*board, list, photos, at, false);
             });
-            grid->addWidget(tile, int(at / 2), int(at % 2));
         }
-        grid->setColumnStretch(0, 1);
-        grid->setColumnStretch(1, 1);
-        layout->addLayout(grid);
+        layout->addWidget(grid);
         return list;
     }, false);
     m_scroll = refreshingPage(controller, this, m_section);
+}
+
+int PanelFromDJPhotoItem::cellWidthFor(int width)
+{
+    return std::max(1, (width - 2 * FromDJPhotoGrid::kMargin - FromDJPhotoGrid::kSpacing) / 2);
 }
 
 PanelFromDJPollItem::PanelFromDJPollItem(PanelFromDJBoardController &controller, QWidget *parent)

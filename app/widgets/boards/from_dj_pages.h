@@ -25,13 +25,16 @@ private:
     FromDJSectionView *m_section;
 };
 
-// Every photo in a grid of two columns (cells 1.3 times as wide as high); a tap opens the
-// photo without shortcuts. Pulling the page down reloads the board's lists.
+// Every photo in a grid of two columns (cells 1.3 times as wide as high) across the page's
+// width; a tap opens the photo without shortcuts. Pulling the page down reloads the board's
+// lists.
 class PanelFromDJPhotoItem : public QWidget
 {
     Q_OBJECT
 public:
     static constexpr double kCellRatio = 1.3;
+    // The width of a cell in a grid this wide.
+    static int cellWidthFor(int width);
 
     explicit PanelFromDJPhotoItem(PanelFromDJBoardController &controller, QWidget *parent = nullptr);
     FastScrollArea *scrollArea() const { return m_scroll; }

@@ -16,6 +16,8 @@
 #include <QRegion>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace {
 
 QLabel *plain(const QString &text, const QString &style, const QString &name = {})
@@ -82,25 +84,19 @@ TileFromDJPhotoItem::TileFromDJPhotoItem(const ModelProgPhoto &photo, int width,
 {
     setObjectName(QStringLiteral("fromDjPhoto"));
     setCursor(Qt::PointingHandCursor);
-    setFixedWidth(width);
     RoziziImageView::Options picture;
     picture.path = ModelUtils::roziziImagePhotoUrlParser(photo.thumb);
     picture.fit = BoxFit::cover;
-    auto *thumb = new RoziziImageView(picture);
-    thumb->setObjectName(QStringLiteral("fromDjPhotoThumb"));
-    thumb->setAttribute(Qt::WA_TransparentForMouseEvents);
-    const int height = int(width / 1.7777777777777777);
-    thumb->setFixedSize(width, height);
-    QPainterPath rounded;
-    rounded.addRoundedRect(QRectF(0, 0, width, height), 8, 8);
-    thumb->setMask(QRegion(rounded.toFillPolygon().toPolygon()));
+    m_thumb = new RoziziImageView(picture);
+    m_thumb->setObjectName(QStringLiteral("fromDjPhotoThumb"));
+    m_thumb->setAttribute(Qt::WA_TransparentForMouseEvents);
     m_title = plain(photo.title, QStringLiteral("color: #212121; font-size: 13px;"), QStringLiteral("fromDjPhotoTitle"));
-    m_title->setText(m_title->fontMetrics().elidedText(photo.title, Qt::ElideRight, width));
+    setTileWidth(width);
     m_date = plain(boardDatePart(photo.modDate), QStringLiteral("color: #9E9E9E; font-size: 11px;"), QStringLiteral("fromDjPhotoDate"));
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(4);
-    layout->addWidget(thumb);
+    layout->addWidget(m_thumb);
     layout->addWidget(m_title);
     auto *line = new QHBoxLayout;
     line->setSpacing(3);
@@ -118,6 +114,21 @@ TileFromDJPhotoItem::TileFromDJPhotoItem(const ModelProgPhoto &photo, int width,
     line->addWidget(plain(QString::number(photo.cntReply), QStringLiteral("color: #9E9E9E; font-size: 11px;"), QStringLiteral("fromDjPhotoReplies")));
     layout->addLayout(line);
     layout->addStretch(1);
+}
+
+void TileFromDJPhotoItem::setTileWidth(int width)
+{
+    width = std::max(1, width);
+    if (width == m_tileWidth)
+        return;
+    m_tileWidth = width;
+    setFixedWidth(width);
+    const int height = std::max(1, int(width / 1.7777777777777777));
+    m_thumb->setFixedSize(width, height);
+    QPainterPath rounded;
+    rounded.addRoundedRect(QRectF(0, 0, width, height), 8, 8);
+    m_thumb->setMask(QRegion(rounded.toFillPolygon().toPolygon()));
+    m_title->setText(m_title->fontMetrics().elidedText(m_photo.title, Qt::ElideRight, width));
 }
 
 void TileFromDJPhotoItem::mouseReleaseEvent(QMouseEvent *event)

@@ -10,6 +10,7 @@
 #include <functional>
 
 class QLabel;
+class RoziziImageView;
 
 // The date part of a board date-time: what stands before the first blank (all of it when
 // there is none).
@@ -46,6 +47,8 @@ public:
 
     explicit TileFromDJPhotoItem(const ModelProgPhoto &photo, int width = kWidth, QWidget *parent = nullptr);
     const ModelProgPhoto &photo() const { return m_photo; }
+    // Makes the tile this wide: the picture keeps its 16:9 box, the title is cut again.
+    void setTileWidth(int width);
     QLabel *titleLabel() const { return m_title; }
     QLabel *dateLabel() const { return m_date; }
 
@@ -57,7 +60,9 @@ protected:
 
 private:
     ModelProgPhoto m_photo;
+    RoziziImageView *m_thumb;
     QLabel *m_title;
+    int m_tileWidth = 0;
     QLabel *m_date;
 };
 

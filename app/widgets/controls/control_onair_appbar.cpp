@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace {
 
@@ -38,32 +39,7 @@ protected:
     void paintEvent(QPaintEvent *) override
     {
         QPainter painter(this);
-        painter.setRenderHint(QPainter::Antialiasing);
-        const bool chosen = m_selectedness >= 0.5;
-        QFont font = this->font();
-        font.setPixelSize(ControlOnairAppbar::kFontPixelSize);
-        font.setBold(chosen);
-        const QFontMetricsF metrics(font);
-        // Shrunk to fit on one line, never enlarged.
-        const double natural = metrics.horizontalAdvance(text());
-        const double room = width() - 4.0;
-        const double scale = natural > room && natural > 0 ? room / natural : 1.0;
-        painter.translate(width() / 2.0, height() / 2.0);
-        painter.scale(scale, scale);
-
-        QPainterPath path;
-        path.addText(QPointF(-natural / 2.0, (metrics.ascent() - metrics.descent()) / 2.0), font, text());
-        if (chosen) {
-            // A soft dark shadow: the text's outline spread in faint layers, a pixel lower.
-            painter.setBrush(Qt::NoBrush);
-            for (const double spread : {6.0, 4.0, 2.0}) {
-                painter.setPen(QPen(QColor(0, 0, 0, 28), spread, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
-                painter.drawPath(path.translated(0, 1.0));
-            }
-        }
-        painter.setPen(Qt::NoPen);
-        painter.setBrush(QColor(255, 255, 255, static_cast<int>(std::lround(255 * (0.6 + 0.4 * m_selectedness)))));
-        painter.drawPath(path);
+        ControlOnairAppbar::paintLabel(painter, QRectF(rect()), text(), m_selectedness, font());
     }
 
 private:
@@ -103,6 +79,37 @@ QStringList ControlOnairAppbar::labels()
 double ControlOnairAppbar::selectedness(int index, double position)
 {
     return std::clamp(1.0 - std::abs(position - index), 0.0, 1.0);
+}
+
+void ControlOnairAppbar::paintLabel(QPainter &painter, const QRectF &cell, const QString &text, double selectedness, QFont font)
+{
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing);
+    const bool chosen = selectedness >= 0.5;
+    font.setPixelSize(kFontPixelSize);
+    font.setBold(chosen);
+    const QFontMetricsF metrics(font);
+    // Shrunk to fit on one line, never enlarged.
+    const double natural = metrics.horizontalAdvance(text);
+    const double room = cell.width() - 4.0;
+    const double scale = natural > room && natural > 0 ? room / natural : 1.0;
+    painter.translate(cell.center());
+    painter.scale(scale, scale);
+
+    QPainterPath path;
+    path.addText(QPointF(-natural / 2.0, (metrics.ascent() - metrics.descent()) / 2.0), font, text);
+    // A soft dark shadow under every label, the text's outline spread in layers a pixel lower,
+    // darkest next to the letters: the bar is transparent, and the pages under it can be light
+    // (the podcast page's banner), where white letters alone would vanish.
+    painter.setBrush(Qt::NoBrush);
+    for (const auto &[spread, alpha] : {std::pair{6.0, 30}, std::pair{4.0, 45}, std::pair{2.0, 70}}) {
+        painter.setPen(QPen(QColor(0, 0, 0, alpha), spread, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+        painter.drawPath(path.translated(0, 1.0));
+    }
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(QColor(255, 255, 255, static_cast<int>(std::lround(255 * (0.6 + 0.4 * std::clamp(selectedness, 0.0, 1.0))))));
+    painter.drawPath(path);
+    painter.restore();
 }
 
 QSize ControlOnairAppbar::sizeHint() const

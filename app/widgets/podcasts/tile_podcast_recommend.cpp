@@ -4,13 +4,16 @@
 #include "app/apis/api_report.h"
 #include "app/managers/manager_my_data.h"
 #include "app/managers/manager_podcast.h"
+#include "app/widgets/controls/rozizi_image_view.h"
 #include "app/widgets/podcasts/podcast_tile_parts.h"
 #include "toolkit/fire_and_forget.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QPainterPath>
 #include <QPointer>
 #include <QPushButton>
+#include <QRegion>
 #include <QVBoxLayout>
 
 using namespace Qt::StringLiterals;
@@ -36,6 +39,19 @@ TilePodcastRecommend::TilePodcastRecommend(const toolkit::AppContext &context, M
     m_thumb->setFixedSize(60, 60);
     m_thumb->setCursor(Qt::PointingHandCursor);
     m_thumb->setStyleSheet(u"QPushButton { border: none; border-radius: 7px; background: #E8E8E8; }"_s);
+    // The programme's thumbnail over the button, which still takes the tap.
+    RoziziImageView::Options picture;
+    picture.path = m_program.thumb;
+    picture.fit = BoxFit::cover;
+    picture.width = 60;
+    picture.height = 60;
+    auto *thumbPicture = new RoziziImageView(picture, m_thumb);
+    thumbPicture->setObjectName(u"recommendThumbPicture"_s);
+    thumbPicture->setAttribute(Qt::WA_TransparentForMouseEvents);
+    thumbPicture->setGeometry(0, 0, 60, 60);
+    QPainterPath rounded;
+    rounded.addRoundedRect(QRectF(0, 0, 60, 60), 7, 7);
+    thumbPicture->setMask(QRegion(rounded.toFillPolygon().toPolygon()));
     m_duration->setObjectName(u"recommendDuration"_s);
     m_duration->setStyleSheet(u"color: #8C8C8C; font-size: 12px;"_s);
     m_duration->setAlignment(Qt::AlignCenter);

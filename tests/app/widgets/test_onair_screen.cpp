@@ -4,6 +4,11 @@
 #include "app/widgets/panels/panel_onair_channel.h"
 #include "tests/support/test_config.h"
 
+#include <QImage>
+#include <QPainter>
+
+#include <algorithm>
+
 #include <gtest/gtest.h>
 
 TEST(OnairChannelPage, TheDjPictureOnSmallAndLargeScreens)
@@ -64,4 +69,35 @@ TEST(OnairScreen, TitleTagsAndTabLabels)
     EXPECT_DOUBLE_EQ(ControlOnairAppbar::selectedness(1, 1.25), 0.75);
     EXPECT_DOUBLE_EQ(ControlOnairAppbar::selectedness(3, 1.0), 0.0);
     resetStationInfosForTesting();
+}
+
+// The bar is transparent over pages of any colour: every label, chosen or not, stands out
+// from a white page, the grey of a picture still loading and a dark picture alike.
+TEST(OnairScreen, TabLabelsStayLegibleOnLightAndDarkPages)
+{
+    const auto luminance = [](QRgb pixel) { return qGray(pixel); };
+    for (const QColor background : {QColor(Qt::white), QColor(0xE6, 0xE6, 0xE6), QColor(0x20, 0x20, 0x20)}) {
+        for (const QString &label : {QStringLiteral("zeVU"), QStringLiteral("VOVE7"), QStringLiteral("팟캐스트 ")}) {
+            for (const double selectedness : {0.0, 1.0}) {
+                QImage cell(108, ControlOnairAppbar::kHeight, QImage::Format_ARGB32_Premultiplied);
+                cell.fill(background);
+                {
+                    QPainter painter(&cell);
+                    ControlOnairAppbar::paintLabel(painter, QRectF(cell.rect()), label, selectedness, QFont());
+                }
+                int darkest = 255;
+                int brightest = 0;
+                for (int y = 0; y < cell.height(); ++y) {
+                    for (int x = 0; x < cell.width(); ++x) {
+                        darkest = std::min(darkest, luminance(cell.pixel(x, y)));
+                        brightest = std::max(brightest, luminance(cell.pixel(x, y)));
+                    }
+                }
+                const int ground = qGray(background.rgb());
+                // Letters brighter than the ground, or an outline clearly darker than it.
+                EXPECT_GE(std::max(brightest - ground, ground - darkest), 90)
+                    << label.toStdString() << " " << selectedness << " on " << background.name().toStdString();
+            }
+        }
+    }
 }

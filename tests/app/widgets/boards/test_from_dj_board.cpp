@@ -243,6 +243,52 @@ TEST_F(FromDJBoardTest, SeeAllPagesFollowTheBoardAndPullToRefreshReloadsAllThree
     EXPECT_EQ(detail->bar()->nextRow(), nullptr);
 }
 
+// The photo page's two columns share the width the page has, also when it is narrower than
+// the window (the programme home keeps its body clear of the live icons): no cell is cut off.
+TEST_F(FromDJBoardTest, ThePhotoPagesCellsLieInsideThePageAtEveryWidth)
+{
+    answer(kPhotoList, listOf(QStringLiteral("Prog_Photo"), photos(9)));
+    showBoard();
+    ASSERT_TRUE(loaded());
+    settle();
+    QTest::mouseClick(board->findChild<QPushButton *>(QStringLiteral("fromDjSeeAllPhoto")), Qt::LeftButton);
+    settle();
+    auto *page = board->findChild<PanelFromDJPhotoItem *>();
+    ASSERT_NE(page, nullptr);
+    for (const int windowWidth : {432, 348, 300, 432}) {
+        window->resize(windowWidth, 768);
+        settle();
+        QWidget *viewport = page->scrollArea()->viewport();
+        const QList<TileFromDJPhotoItem *> cells = page->findChildren<TileFromDJPhotoItem *>();
+        ASSERT_EQ(cells.size(), 9);
+        const int expected = PanelFromDJPhotoItem::cellWidthFor(viewport->width());
+        for (qsizetype at = 0; at < cells.size(); ++at) {
+            const TileFromDJPhotoItem *cell = cells.at(at);
+            EXPECT_EQ(cell->width(), expected) << windowWidth << " cell " << at;
+            EXPECT_GE(cell->height(), int(expected / PanelFromDJPhotoItem::kCellRatio)) << windowWidth << " cell " << at;
+            // The picture, the title and the date one under the other, all inside the cell.
+            const QWidget *thumb = cell->findChild<QWidget *>(QStringLiteral("fromDjPhotoThumb"));
+            const QWidget *title = cell->findChild<QWidget *>(QStringLiteral("fromDjPhotoTitle"));
+            const QWidget *date = cell->findChild<QWidget *>(QStringLiteral("fromDjPhotoDate"));
+            ASSERT_TRUE(thumb && title && date);
+            EXPECT_GE(title->geometry().top(), thumb->geometry().bottom()) << windowWidth << " cell " << at;
+            EXPECT_GE(date->geometry().top(), title->geometry().bottom()) << windowWidth << " cell " << at;
+            EXPECT_LE(date->geometry().bottom(), cell->height() - 1) << windowWidth << " cell " << at;
+            const QRect inViewport(cell->mapTo(viewport, QPoint(0, 0)), cell->size());
+            EXPECT_GE(inViewport.left(), 0) << windowWidth << " cell " << at;
+            EXPECT_LE(inViewport.right(), viewport->width() - 1) << windowWidth << " cell " << at;
+            // Two columns, each row below the one before.
+            if (at >= 2) {
+                const TileFromDJPhotoItem *above = cells.at(at - 2);
+                EXPECT_EQ(inViewport.left(), above->mapTo(viewport, QPoint(0, 0)).x()) << windowWidth << " cell " << at;
+                EXPECT_GE(inViewport.top(), above->mapTo(viewport, QPoint(0, above->height())).y()) << windowWidth << " cell " << at;
+            }
+        }
+        EXPECT_LT(cells.at(0)->mapTo(viewport, QPoint(0, 0)).x(), cells.at(1)->mapTo(viewport, QPoint(0, 0)).x());
+        EXPECT_EQ(cells.at(0)->mapTo(viewport, QPoint(0, 0)).y(), cells.at(1)->mapTo(viewport, QPoint(0, 0)).y());
+    }
+}
+
 // The cards of the poll page fit the navigator it opens in, and follow it when it narrows.
 TEST_F(FromDJBoardTest, ThePollPagesCardsFitTheWindowAndFollowItsWidth)
 {

@@ -8,6 +8,8 @@
 
 #include <QPushButton>
 
+#include <memory>
+
 using namespace reply_testing;
 using fakes::FakeReply;
 
@@ -63,8 +65,12 @@ public:
         host = show<QWidget>([] { return new QWidget; });
         closed = false;
         toolkit::fireAndForgetCall(
-            [this](ModelMyText shown) -> QCoro::Task<void> {
-                outcome = co_await showMyTextReplyDialog(host, shown, &login);
+            [this, alive = m_alive](ModelMyText shown) -> QCoro::Task<void> {
+                MyTextOutcome answered = co_await showMyTextReplyDialog(host, shown, &login);
+                // A dialog a test left open closes when its window goes, after the test.
+                if (!*alive)
+                    co_return;
+                outcome = std::move(answered);
                 closed = true;
             },
             QStringLiteral("test"), text);
@@ -93,9 +99,12 @@ public:
         tap(sheet()->sendButton());
     }
 
+    ~MyTextDialogTest() override { *m_alive = false; }
+
     QWidget *host = nullptr;
     MyTextOutcome outcome;
     bool closed = false;
+    std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
 };
 
 } // namespace

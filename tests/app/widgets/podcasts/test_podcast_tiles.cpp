@@ -5,6 +5,7 @@
 #include "app/widgets/podcasts/tile_podcast_item.h"
 #include "app/widgets/podcasts/tile_podcast_listen.h"
 #include "app/widgets/podcasts/tile_podcast_program.h"
+#include "app/widgets/controls/rozizi_image_view.h"
 #include "app/widgets/podcasts/tile_podcast_recommend.h"
 #include "app/widgets/podcasts/tile_podcast_square.h"
 #include "tests/app/widgets/podcasts/podcast_fixture.h"
@@ -101,6 +102,7 @@ TEST_F(PodcastTileTest, ARecommendationCardCountsAViewOnlyFromItsThumbnailAndHas
 {
     ModelPodcast fromServer;
     fromServer.progInfo = program();
+    fromServer.progInfo.thumb = server.origin().toString() + QStringLiteral("/img/pc_14001_t.jpg");
     fromServer.itemList = {episode(5, 0, 0, 530, 0)};
     ModelPodcast withReplies = fromServer;
     withReplies.itemList = {episode(6, 0, 0, 530, 12)};
@@ -116,6 +118,11 @@ TEST_F(PodcastTileTest, ARecommendationCardCountsAViewOnlyFromItsThumbnailAndHas
     EXPECT_EQ(cards[1]->replyButton()->text(), QStringLiteral("댓글 12개"));
     EXPECT_EQ(cards[2]->likeButton(), nullptr);
     EXPECT_EQ(cards[2]->replyButton(), nullptr);
+    // The programme's thumbnail sits on the card's thumbnail button.
+    auto *thumb = cards[0]->thumbButton()->findChild<RoziziImageView *>(QStringLiteral("recommendThumbPicture"));
+    ASSERT_NE(thumb, nullptr);
+    EXPECT_EQ(thumb->options().path, fromServer.progInfo.thumb);
+    EXPECT_EQ(thumb->geometry(), cards[0]->thumbButton()->rect());
 
     QTest::mouseClick(cards[0]->titleButton(), Qt::LeftButton);
     settle();
