@@ -4,7 +4,7 @@
 #include "app/managers/manager_app.h"
 #include "app/managers/manager_app_setting.h"
 #include "app/managers/manager_navigator.h"
-#include "app/utils/desktop_window_size.h"
+#include "app/desktop/desktop_window_size.h"
 #include "app/utils/logger.h"
 #include "platform/platform_services.h"
 #include "toolkit/page_route.h"

@@ -12,7 +12,7 @@
 #include "app/managers/manager_station.h"
 #include "app/managers/station_info.h"
 #include "app/models/model_utils.h"
-#include "app/utils/desktop_window_size.h"
+#include "app/desktop/desktop_window_size.h"
 #include "app/utils/logger.h"
 #include "app/widgets/controls/control_desktop_volume_slider.h"
 #include "app/widgets/controls/control_pager.h"

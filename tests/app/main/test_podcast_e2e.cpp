@@ -16,7 +16,7 @@
 #include "app/managers/manager_socket.h"
 #include "app/managers/manager_station.h"
 #include "app/managers/station_info.h"
-#include "app/utils/desktop_file_manager.h"
+#include "app/desktop/desktop_file_manager.h"
 #include "app/widgets/controls/control_podcast_player.h"
 #include "app/widgets/controls/control_radio_player.h"
 #include "app/widgets/controls/control_slide_player.h"

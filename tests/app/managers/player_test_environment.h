@@ -3,7 +3,7 @@
 #include "app/managers/manager_auth.h"
 #include "app/managers/manager_connectivity.h"
 #include "app/managers/station_info.h"
-#include "app/utils/desktop_file_manager.h"
+#include "app/desktop/desktop_file_manager.h"
 #include "platform/platform_services.h"
 #include "tests/support/fake_connectivity.h"
 #include "tests/support/fake_http_server.h"

@@ -8,7 +8,7 @@
 #include "app/routes/route_all_menu.h"
 #include "app/routes/route_cs_center.h"
 #include "app/routes/rozizi_navigator_state.h"
-#include "app/utils/desktop_window_size.h"
+#include "app/desktop/desktop_window_size.h"
 #include "app/widgets/dialogs/dialog_twobutton.h"
 #include "platform/platform_services.h"
 #include "tests/app/routes/fake_route_controllers.h"

@@ -3,7 +3,7 @@
 #include "app/routes/route_desktop_visible_radio.h"
 #include "app/routes/route_program_home.h"
 #include "app/routes/rozizi_navigator_state.h"
-#include "app/utils/desktop_audio_handler.h"
+#include "app/desktop/desktop_audio_handler.h"
 #include "app/widgets/controls/control_player_icon_button.h"
 #include "app/widgets/controls/live_panel.h"
 #include "app/widgets/controls/player_widget.h"

@@ -15,7 +15,7 @@
 #include "app/routes/route_tips_list.h"
 #include "app/widgets/kit/expandable_row.h"
 #include "app/routes/rozizi_navigator_state.h"
-#include "app/utils/desktop_window_size.h"
+#include "app/desktop/desktop_window_size.h"
 #include "app/widgets/dialogs/dialog_onebutton.h"
 #include "platform/platform_services.h"
 #include "tests/app/routes/fake_route_controllers.h"

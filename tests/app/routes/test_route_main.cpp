@@ -22,7 +22,7 @@
 #include "app/routes/route_program_home.h"
 #include "app/routes/route_program_list.h"
 #include "app/routes/rozizi_navigator_state.h"
-#include "app/utils/desktop_window_size.h"
+#include "app/desktop/desktop_window_size.h"
 #include "app/utils/rozizi_theme.h"
 #include "app/widgets/controls/control_sliding_up_panel.h"
 #include "app/widgets/dialogs/dialog_twobutton.h"

@@ -2,7 +2,7 @@
 #include "app/managers/manager_app.h"
 #include "app/managers/manager_app_setting.h"
 #include "app/managers/manager_station.h"
-#include "app/utils/desktop_window_size.h"
+#include "app/desktop/desktop_window_size.h"
 #include "app/widgets/controls/control_pager.h"
 #include "app/widgets/controls/control_radio_player_parts.h"
 #include "app/widgets/controls/rozizi_image_view.h"

@@ -4,8 +4,8 @@
 // on virtual time with the fake engine.
 #include "app/managers/manager_connectivity.h"
 #include "app/managers/station_info.h"
-#include "app/utils/desktop_audio_handler.h"
-#include "app/utils/desktop_file_manager.h"
+#include "app/desktop/desktop_audio_handler.h"
+#include "app/desktop/desktop_file_manager.h"
 #include "platform/media_engine/vlc_instance.h"
 #include "platform/media_engine/vlc_media_engine.h"
 #include "platform/media_engine/vlc_media_player.h"
