@@ -1,6 +1,6 @@
 #include "app/managers/manager_goto.h"
 
-#include "app/managers/goto_screens.h"
+#include "app/navigation/goto_screens.h"
 #include "app/managers/manager_app.h"
 #include "app/managers/manager_app_setting.h"
 #include "app/managers/manager_navigator.h"

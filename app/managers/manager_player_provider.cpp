@@ -6,7 +6,7 @@
 #include "app/managers/manager_auth.h"
 #include "app/managers/manager_connectivity.h"
 #include "app/managers/manager_station.h"
-#include "app/managers/player_dialog_presenter.h"
+#include "app/navigation/player_dialog_presenter.h"
 #include "app/desktop/desktop_file_manager.h"
 #include "app/utils/logger.h"
 #include "platform/platform_services.h"

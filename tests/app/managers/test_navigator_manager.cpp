@@ -1,5 +1,5 @@
 #include "app/managers/manager_navigator.h"
-#include "app/managers/route_message.h"
+#include "app/navigation/route_message.h"
 #include "tests/support/fake_time.h"
 #include "tests/support/test_helpers.h"
 #include "toolkit/navigator.h"

@@ -7,7 +7,7 @@
 #include "app/widgets/controls/control_player_icon_button.h"
 #include "app/widgets/controls/live_panel.h"
 #include "app/widgets/controls/player_widget.h"
-#include "app/managers/player_dialog_presenter.h"
+#include "app/navigation/player_dialog_presenter.h"
 #include "app/widgets/dialogs/live_poll_dialog.h"
 #include "tests/app/routes/live_main_screen.h"
 #include "app/routes/rozizi_navigator.h"
