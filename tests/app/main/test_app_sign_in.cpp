@@ -20,6 +20,7 @@
 #include "tests/app/main/app_process.h"
 #include "tests/support/fake_time.h"
 #include "tests/support/fresh_process_state.h"
+#include "tests/support/test_helpers.h"
 #include "toolkit/fire_and_forget.h"
 #include "toolkit/method_channel/host_messenger.h"
 #include "toolkit/method_channel/method_channel.h"
