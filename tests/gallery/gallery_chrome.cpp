@@ -13,8 +13,8 @@
 #include "platform/code_signature.h"
 #include "platform/platform_services.h"
 #include "tests/gallery/gallery_picture.h"
-#include "tests/support/fake_http_server.h"
-#include "tests/support/fake_time.h"
+#include "testkit/fake_http_server.h"
+#include "testkit/fake_time.h"
 #include "tests/support/fake_window_manager.h"
 #include "tests/support/test_helpers.h"
 

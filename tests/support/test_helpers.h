@@ -1,7 +1,7 @@
 #pragma once
 
 #include "app/utils/logger.h"
-#include "tests/support/wait.h"
+#include "testkit/wait.h"
 
 #include <QCoroTask>
 #include <QJsonObject>

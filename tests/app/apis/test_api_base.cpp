@@ -3,8 +3,8 @@
 #include "platform/app_config.h"
 #include "tests/app/apis/endpoint_test.h"
 #include "tests/support/fake_connectivity.h"
-#include "tests/support/fake_http_server.h"
-#include "tests/support/fake_time.h"
+#include "testkit/fake_http_server.h"
+#include "testkit/fake_time.h"
 #include "tests/support/test_helpers.h"
 
 #include <QRegularExpression>

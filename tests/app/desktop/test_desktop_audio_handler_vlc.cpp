@@ -11,7 +11,7 @@
 #include "platform/media_engine/vlc_media_player.h"
 #include "platform/platform_services.h"
 #include "tests/support/fake_connectivity.h"
-#include "tests/support/fake_http_server.h"
+#include "testkit/fake_http_server.h"
 #include "tests/support/standin_process.h"
 #include "tests/support/test_config.h"
 #include "tests/support/test_helpers.h"

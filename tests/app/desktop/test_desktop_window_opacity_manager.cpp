@@ -2,7 +2,7 @@
 #include "app/managers/manager_app_setting.h"
 #include "app/desktop/desktop_window_opacity_manager.h"
 #include "platform/platform_services.h"
-#include "tests/support/fake_time.h"
+#include "testkit/fake_time.h"
 #include "tests/support/fake_window_manager.h"
 #include "tests/support/test_helpers.h"
 

@@ -7,7 +7,7 @@
 #include "app/sockets/socket_chat_update.h"
 #include "tests/app/managers/personal_data_fixture.h"
 #include "tests/app/sockets/socket_test.h"
-#include "tests/support/fake_socket_server.h"
+#include "testkit/fake_socket_server.h"
 
 #include <QJsonArray>
 #include <QScopeGuard>

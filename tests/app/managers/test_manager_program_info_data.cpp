@@ -9,7 +9,7 @@
 #include "platform/platform_services.h"
 #include "tests/app/managers/program_data_fixture.h"
 #include "tests/app/sockets/socket_test.h"
-#include "tests/support/fake_time.h"
+#include "testkit/fake_time.h"
 #include "tests/support/test_config.h"
 #include "tests/support/test_helpers.h"
 #include "tools/standin/standin_servers.h"

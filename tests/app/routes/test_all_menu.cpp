@@ -13,7 +13,7 @@
 #include "platform/platform_services.h"
 #include "tests/app/routes/fake_route_controllers.h"
 #include "tests/app/routes/ui_shell.h"
-#include "tests/support/fake_http_server.h"
+#include "testkit/fake_http_server.h"
 #include "tests/support/fake_sign_in.h"
 #include "tests/support/fake_window_manager.h"
 #include "tests/support/test_config.h"

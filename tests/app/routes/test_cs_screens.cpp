@@ -20,7 +20,7 @@
 #include "platform/url_launcher.h"
 #include "tests/app/routes/fake_server_state.h"
 #include "tests/app/routes/ui_shell.h"
-#include "tests/support/fake_http_server.h"
+#include "testkit/fake_http_server.h"
 #include "tests/support/fake_sign_in.h"
 #include "tests/support/fake_url_launcher.h"
 #include "tests/support/test_helpers.h"

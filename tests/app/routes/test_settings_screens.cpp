@@ -22,7 +22,7 @@
 #include "app/widgets/kit/expandable_row.h"
 #include "platform/platform_services.h"
 #include "tests/app/routes/ui_shell.h"
-#include "tests/support/fake_http_server.h"
+#include "testkit/fake_http_server.h"
 #include "tests/support/fake_url_launcher.h"
 #include "tests/support/test_config.h"
 #include "tests/support/test_helpers.h"

@@ -9,7 +9,7 @@
 #include "platform/code_signature.h"
 #include "platform/platform_services.h"
 #include "tests/app/routes/ui_shell.h"
-#include "tests/support/fake_http_server.h"
+#include "testkit/fake_http_server.h"
 #include "tests/support/fake_url_launcher.h"
 #include "tests/support/fake_window_manager.h"
 #include "tests/support/test_helpers.h"

@@ -10,7 +10,7 @@
 #include "app/widgets/panels/panel_simple_mode.h"
 #include "platform/platform_services.h"
 #include "tests/app/controllers/radio_player_fixture.h"
-#include "tests/support/fake_time.h"
+#include "testkit/fake_time.h"
 #include "tests/support/fake_window_manager.h"
 #include "tests/support/test_helpers.h"
 #include "toolkit/modal_route.h"

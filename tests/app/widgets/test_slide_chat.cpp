@@ -5,7 +5,7 @@
 #include "app/widgets/panels/panel_board.h"
 #include "app/widgets/panels/panel_board_preview.h"
 #include "tests/app/widgets/chat_fixture.h"
-#include "tests/support/fake_time.h"
+#include "testkit/fake_time.h"
 
 #include <QTest>
 

@@ -1,4 +1,4 @@
-#include "tests/support/wait.h"
+#include "testkit/wait.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
