@@ -2,12 +2,12 @@
 
 #include "app/apis/api_app_action_user_time_machine.h"
 #include "app/apis/api_report.h"
+#include "app/desktop/desktop_file_manager.h"
 #include "app/managers/manager_app.h"
 #include "app/managers/manager_auth.h"
 #include "app/managers/manager_connectivity.h"
 #include "app/managers/manager_station.h"
 #include "app/navigation/player_dialog_presenter.h"
-#include "app/desktop/desktop_file_manager.h"
 #include "app/utils/logger.h"
 #include "platform/platform_services.h"
 #include "toolkit/fire_and_forget.h"

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "app/models/model_podcast.h"
 #include "app/desktop/desktop_audio_handler.h"
+#include "app/models/model_podcast.h"
 #include "toolkit/app_context.h"
 
 #include <QCoroTask>

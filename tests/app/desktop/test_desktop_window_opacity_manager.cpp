@@ -1,6 +1,6 @@
+#include "app/desktop/desktop_window_opacity_manager.h"
 #include "app/managers/manager_app.h"
 #include "app/managers/manager_app_setting.h"
-#include "app/desktop/desktop_window_opacity_manager.h"
 #include "platform/platform_services.h"
 #include "testkit/fake_time.h"
 #include "tests/support/fake_window_manager.h"

@@ -1,5 +1,5 @@
-#include "app/main/desktop_scroll_install.h"
 #include "app/desktop/desktop_draggable_scroll_behavior.h"
+#include "app/main/desktop_scroll_install.h"
 
 #include <QListView>
 #include <QPlainTextEdit>
