@@ -14,7 +14,7 @@
 // "over budget" (the exit code is 1 over budget, 2 when a run failed).
 #include "bench/bench_args.h"
 #include "platform/app_config.h"
-#include "tests/app/main/app_process.h"
+#include "testkit/app_process.h"
 
 #include <QCoreApplication>
 #include <QDir>

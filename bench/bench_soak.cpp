@@ -22,7 +22,7 @@
 // the descriptors or threads keep growing, or an error line is logged that a healthy run does
 // not log; 2 when the run itself failed or crossed too few programme changes to tell.
 #include "bench/bench_args.h"
-#include "tests/app/main/app_process.h"
+#include "testkit/app_process.h"
 
 #include <QCoreApplication>
 #include <QDateTime>

@@ -8,7 +8,7 @@
 //
 // Options after "--" go to the stand-in (say "--server-state 3" to time the start into safe
 // mode). Prints each run and then the median of every mark, in ms (-1: never seen).
-#include "tests/app/main/app_process.h"
+#include "testkit/app_process.h"
 
 #include <QCoreApplication>
 #include <QTextStream>

@@ -12,7 +12,7 @@
 #include "fuzz/fed_connection.h"
 #include "fuzz/fuzz_entry.h"
 #include "platform/app_config.h"
-#include "tests/support/fake_time.h"
+#include "testkit/fake_time.h"
 
 #include <QCoreApplication>
 #include <QDateTime>

@@ -33,7 +33,7 @@
 #include "fuzz/fuzz_entry.h"
 #include "platform/app_config.h"
 #include "platform/platform_services.h"
-#include "tests/support/fake_time.h"
+#include "testkit/fake_time.h"
 #include "toolkit/port_name_server.h"
 
 #include <QCoroTask>

@@ -9,7 +9,7 @@
 #include "platform/app_config.h"
 #include "platform/preferences.h"
 #include "platform/web_address.h"
-#include "tests/support/fake_time.h"
+#include "testkit/fake_time.h"
 #include "toolkit/log_sink.h"
 
 #include <QCoreApplication>

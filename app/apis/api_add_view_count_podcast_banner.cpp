@@ -1,6 +1,6 @@
 #include "app/apis/api_add_view_count_podcast_banner.h"
 
-#include "app/managers/manager_api.h"
+#include "app/apis/manager_api.h"
 
 using namespace Qt::StringLiterals;
 

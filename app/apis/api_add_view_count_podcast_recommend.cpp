@@ -1,6 +1,6 @@
 #include "app/apis/api_add_view_count_podcast_recommend.h"
 
-#include "app/managers/manager_api.h"
+#include "app/apis/manager_api.h"
 
 QUrl APIAddViewCountPodcastRecommend::baseUrl() const
 {

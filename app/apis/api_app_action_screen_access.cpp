@@ -1,6 +1,6 @@
 #include "app/apis/api_app_action_screen_access.h"
 
-#include "app/managers/manager_api.h"
+#include "app/apis/manager_api.h"
 
 using namespace Qt::StringLiterals;
 

@@ -1,6 +1,6 @@
 #include "app/apis/api_app_info.h"
 
-#include "app/managers/manager_api.h"
+#include "app/apis/manager_api.h"
 
 QUrl APIAppInfo::baseUrl() const
 {

@@ -1,7 +1,7 @@
 #include "app/apis/api_del_cs_question.h"
 
 #include "app/apis/api_forms.h"
-#include "app/managers/manager_api.h"
+#include "app/apis/manager_api.h"
 
 QUrl APIDelCSQuestion::baseUrl() const
 {

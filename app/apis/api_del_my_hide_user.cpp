@@ -1,6 +1,6 @@
 #include "app/apis/api_del_my_hide_user.h"
 
-#include "app/managers/manager_api.h"
+#include "app/apis/manager_api.h"
 
 QUrl APIDelMyHideUser::baseUrl() const
 {

@@ -1,7 +1,7 @@
 #include "app/apis/api_del_to_dj_item.h"
 
 #include "app/apis/api_forms.h"
-#include "app/managers/manager_api.h"
+#include "app/apis/manager_api.h"
 
 using namespace Qt::StringLiterals;
 

@@ -1,7 +1,7 @@
 #include "app/apis/api_get_info_attend_prog_all.h"
 
 #include "app/apis/api_forms.h"
-#include "app/managers/manager_api.h"
+#include "app/apis/manager_api.h"
 
 QUrl APIGetInfoAttendProgAll::baseUrl() const
 {

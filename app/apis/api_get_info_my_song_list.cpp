@@ -1,7 +1,7 @@
 #include "app/apis/api_get_info_my_song_list.h"
 
 #include "app/apis/api_forms.h"
-#include "app/managers/manager_api.h"
+#include "app/apis/manager_api.h"
 
 using namespace Qt::StringLiterals;
 

@@ -1,6 +1,6 @@
 #include "app/apis/api_get_info_song_list.h"
 
-#include "app/managers/manager_api.h"
+#include "app/apis/manager_api.h"
 #include "app/models/model_utils.h"
 
 using namespace Qt::StringLiterals;

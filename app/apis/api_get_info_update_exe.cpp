@@ -1,6 +1,6 @@
 #include "app/apis/api_get_info_update_exe.h"
 
-#include "app/managers/manager_api.h"
+#include "app/apis/manager_api.h"
 
 QUrl APIGetInfoUpdateExe::baseUrl() const
 {

@@ -1,6 +1,6 @@
 #include "app/apis/api_get_song_id_from_search_engine.h"
 
-#include "app/managers/manager_api.h"
+#include "app/apis/manager_api.h"
 
 QUrl APIGetSongIDFromSearchEngine::baseUrl() const
 {

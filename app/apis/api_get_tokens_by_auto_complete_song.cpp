@@ -1,6 +1,6 @@
 #include "app/apis/api_get_tokens_by_auto_complete_song.h"
 
-#include "app/managers/manager_api.h"
+#include "app/apis/manager_api.h"
 
 QUrl APIGetTokensByAutoCompleteSong::baseUrl() const
 {

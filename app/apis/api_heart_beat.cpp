@@ -1,6 +1,6 @@
 #include "app/apis/api_heart_beat.h"
 
-#include "app/managers/manager_api.h"
+#include "app/apis/manager_api.h"
 
 using namespace Qt::StringLiterals;
 

@@ -1,7 +1,7 @@
 #include "app/apis/api_info_cache_adver_main_audio.h"
 
 #include "app/apis/api_forms.h"
-#include "app/managers/manager_api.h"
+#include "app/apis/manager_api.h"
 
 QUrl APIInfoCacheAdverMainAudio::baseUrl() const
 {

@@ -1,6 +1,6 @@
 #include "app/apis/api_info_cache_onair_song.h"
 
-#include "app/managers/manager_api.h"
+#include "app/apis/manager_api.h"
 
 QUrl APIInfoCacheOnAirSong::baseUrl() const
 {

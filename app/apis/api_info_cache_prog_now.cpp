@@ -1,7 +1,7 @@
 #include "app/apis/api_info_cache_prog_now.h"
 
 #include "app/apis/api_forms.h"
-#include "app/managers/manager_api.h"
+#include "app/apis/manager_api.h"
 
 QUrl APIInfoCacheProgNow::baseUrl() const
 {

@@ -1,6 +1,6 @@
 #include "app/apis/api_info_cache_program.h"
 
-#include "app/managers/manager_api.h"
+#include "app/apis/manager_api.h"
 
 QUrl APIInfoCacheProgram::baseUrl() const
 {

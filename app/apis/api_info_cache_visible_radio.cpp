@@ -1,6 +1,6 @@
 #include "app/apis/api_info_cache_visible_radio.h"
 
-#include "app/managers/manager_api.h"
+#include "app/apis/manager_api.h"
 
 QUrl APIInfoCacheVisibleRadio::baseUrl() const
 {

@@ -1,6 +1,6 @@
 #include "app/apis/api_intro_log_no_fcm_code.h"
 
-#include "app/managers/manager_api.h"
+#include "app/apis/manager_api.h"
 
 QUrl APIIntroLogNoFCMCode::baseUrl() const
 {

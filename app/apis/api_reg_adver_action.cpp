@@ -1,6 +1,6 @@
 #include "app/apis/api_reg_adver_action.h"
 
-#include "app/managers/manager_api.h"
+#include "app/apis/manager_api.h"
 
 QUrl APIRegAdverAction::baseUrl() const
 {

@@ -1,6 +1,6 @@
 #include "app/apis/api_set_info_attend.h"
 
-#include "app/managers/manager_api.h"
+#include "app/apis/manager_api.h"
 
 QUrl APISetInfoAttend::baseUrl() const
 {

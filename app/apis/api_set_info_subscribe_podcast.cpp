@@ -1,6 +1,6 @@
 #include "app/apis/api_set_info_subscribe_podcast.h"
 
-#include "app/managers/manager_api.h"
+#include "app/apis/manager_api.h"
 
 QUrl APISetInfoSubscribePodcast::baseUrl() const
 {

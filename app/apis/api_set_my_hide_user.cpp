@@ -1,6 +1,6 @@
 #include "app/apis/api_set_my_hide_user.h"
 
-#include "app/managers/manager_api.h"
+#include "app/apis/manager_api.h"
 
 QUrl APISetMyHideUser::baseUrl() const
 {

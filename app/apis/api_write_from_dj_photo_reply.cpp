@@ -1,6 +1,6 @@
 #include "app/apis/api_write_from_dj_photo_reply.h"
 
-#include "app/managers/manager_api.h"
+#include "app/apis/manager_api.h"
 
 QUrl APIWriteFromDJPhotoReply::baseUrl() const
 {

@@ -1,6 +1,6 @@
 #include "app/apis/api_write_to_dj_reply.h"
 
-#include "app/managers/manager_api.h"
+#include "app/apis/manager_api.h"
 
 QUrl APIWriteToDJReply::baseUrl() const
 {

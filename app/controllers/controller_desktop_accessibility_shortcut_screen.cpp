@@ -1,9 +1,9 @@
 #include "app/controllers/controller_desktop_accessibility_shortcut_screen.h"
 
+#include "app/desktop/desktop_audio_handler.h"
 #include "app/managers/manager_navigator.h"
 #include "app/managers/manager_player_provider.h"
 #include "app/managers/manager_station.h"
-#include "app/utils/desktop_audio_handler.h"
 #include "app/utils/logger.h"
 #include "platform/platform_services.h"
 #include "platform/short_sound_player.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/managers/route_main_controller_interface.h"
+#include "app/navigation/route_main_controller_interface.h"
 #include "platform/scheduler.h"
 #include "toolkit/change_notifier.h"
 #include "toolkit/route_transition.h"

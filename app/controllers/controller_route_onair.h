@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/managers/route_onair_controller_interface.h"
+#include "app/navigation/route_onair_controller_interface.h"
 #include "app/widgets/controls/control_pager.h"
 #include "toolkit/change_notifier.h"
 

@@ -1,6 +1,6 @@
 #include "app/main/desktop_scroll_install.h"
 
-#include "app/utils/desktop_scroll_behavior.h"
+#include "app/desktop/desktop_scroll_behavior.h"
 
 #include <QAbstractItemView>
 #include <QCoreApplication>

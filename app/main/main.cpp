@@ -1,11 +1,11 @@
 // The entry routine of dod.
 #include "account/webview/engine_web_view.h"
+#include "app/desktop/desktop_file_manager.h"
+#include "app/desktop/desktop_window_startup.h"
 #include "app/main/desktop_scroll_install.h"
 #include "app/main/main_widget.h"
 #include "app/managers/manager_app.h"
 #include "app/services/desktop_updater.h"
-#include "app/utils/desktop_file_manager.h"
-#include "app/utils/desktop_window_startup.h"
 #include "app/utils/logger.h"
 #include "nicprobe/lib/nicprobe_plugin_loader.h"
 #include "platform/app_config.h"

@@ -1,5 +1,6 @@
 #include "app/main/main_widget.h"
 
+#include "app/desktop/desktop_window_state_detect_widget.h"
 #include "app/managers/manager_app.h"
 #include "app/managers/manager_app_setting.h"
 #include "app/managers/manager_connectivity.h"
@@ -9,7 +10,6 @@
 #include "app/routes/goto_screen_factory.h"
 #include "app/routes/route_main.h"
 #include "app/routes/route_splash.h"
-#include "app/utils/desktop_window_state_detect_widget.h"
 #include "app/utils/logger.h"
 #include "app/utils/rozizi_theme.h"
 #include "app/widgets/app_lifecycle_detect_widget.h"

@@ -1,10 +1,10 @@
 #include "app/managers/manager_goto.h"
 
-#include "app/managers/goto_screens.h"
+#include "app/desktop/desktop_window_size.h"
 #include "app/managers/manager_app.h"
 #include "app/managers/manager_app_setting.h"
 #include "app/managers/manager_navigator.h"
-#include "app/utils/desktop_window_size.h"
+#include "app/navigation/goto_screens.h"
 #include "app/utils/logger.h"
 #include "platform/platform_services.h"
 #include "toolkit/page_route.h"

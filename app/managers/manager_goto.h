@@ -1,8 +1,8 @@
 #pragma once
 
-#include "app/managers/route_main_controller_interface.h"
-#include "app/managers/route_onair_controller_interface.h"
 #include "app/models/model_goto_link.h"
+#include "app/navigation/route_main_controller_interface.h"
+#include "app/navigation/route_onair_controller_interface.h"
 #include "toolkit/change_notifier.h"
 
 #include <QCoroTask>

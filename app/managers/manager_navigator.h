@@ -1,7 +1,7 @@
 #pragma once
 
 #include "app/managers/root_providers.h"
-#include "app/managers/route_message.h"
+#include "app/navigation/route_message.h"
 #include "toolkit/app_context.h"
 #include "toolkit/completer.h"
 #include "toolkit/navigator_key.h"

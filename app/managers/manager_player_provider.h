@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/utils/desktop_audio_handler.h"
+#include "app/desktop/desktop_audio_handler.h"
 #include "platform/scheduler.h"
 #include "toolkit/change_notifier.h"
 

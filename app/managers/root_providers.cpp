@@ -1,6 +1,5 @@
 #include "app/managers/root_providers.h"
 
-#include "app/managers/goto_screens.h"
 #include "app/managers/manager_alarm.h"
 #include "app/managers/manager_app_setting.h"
 #include "app/managers/manager_cache_data_api.h"
@@ -15,7 +14,8 @@
 #include "app/managers/manager_program_info_data.h"
 #include "app/managers/manager_socket.h"
 #include "app/managers/manager_station.h"
-#include "app/managers/player_dialog_presenter.h"
+#include "app/navigation/goto_screens.h"
+#include "app/navigation/player_dialog_presenter.h"
 #include "app/utils/logger.h"
 #include "app/utils/rozizi_theme.h"
 #include "toolkit/fire_and_forget.h"

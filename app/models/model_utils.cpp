@@ -1,6 +1,6 @@
 #include "app/models/model_utils.h"
 
-#include "app/managers/manager_api.h"
+#include "app/apis/manager_api.h"
 
 QString ModelUtils::imageUrl(const QString &path, const char *folder)
 {

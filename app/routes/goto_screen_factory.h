@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/managers/goto_screens.h"
+#include "app/navigation/goto_screens.h"
 #include "toolkit/app_context.h"
 
 class GotoManager;

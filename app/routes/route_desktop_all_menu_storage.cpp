@@ -1,7 +1,7 @@
 #include "app/routes/route_desktop_all_menu_storage.h"
 
+#include "app/desktop/desktop_file_manager.h"
 #include "app/routes/settings_page.h"
-#include "app/utils/desktop_file_manager.h"
 #include "app/utils/logger.h"
 #include "app/widgets/controls/widget_utils.h"
 #include "app/widgets/kit/async_content.h"

@@ -2,10 +2,10 @@
 
 #include "app/controllers/controller_floating_bottom_panel.h"
 #include "app/controllers/controller_route_main.h"
+#include "app/desktop/desktop_audio_handler.h"
 #include "app/managers/manager_app.h"
 #include "app/managers/manager_player_provider.h"
 #include "app/routes/rozizi_navigator.h"
-#include "app/utils/desktop_audio_handler.h"
 #include "app/utils/logger.h"
 #include "app/widgets/controls/player_widget.h"
 #include "app/widgets/panels/panel_board.h"

@@ -37,7 +37,7 @@
 #include "app/routes/route_program_list.h"
 #include "app/routes/rozizi_navigator.h"
 #include "app/routes/rozizi_navigator_state.h"
-#include "app/utils/desktop_window_size.h"
+#include "app/desktop/desktop_window_size.h"
 #include "app/utils/logger.h"
 #include "app/utils/rozizi_theme.h"
 #include "app/widgets/desktop_accessibility_shortcut_screen.h"

@@ -1,5 +1,6 @@
 #include "app/routes/route_preferences.h"
 
+#include "app/desktop/desktop_window_opacity_manager.h"
 #include "app/managers/manager_alarm.h"
 #include "app/managers/manager_app_setting.h"
 #include "app/managers/manager_auth.h"
@@ -8,7 +9,6 @@
 #include "app/managers/manager_station.h"
 #include "app/managers/station_info.h"
 #include "app/routes/settings_page.h"
-#include "app/utils/desktop_window_opacity_manager.h"
 #include "app/widgets/controls/control_desktop_volume_slider.h"
 #include "app/widgets/controls/control_switches.h"
 #include "app/widgets/copy_to_clipboard.h"

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "app/managers/route_message.h"
-#include "app/managers/screen_code.h"
+#include "app/navigation/route_message.h"
+#include "app/navigation/screen_code.h"
 #include "toolkit/route_observer.h"
 
 #include <QCoroTask>

@@ -1,7 +1,7 @@
 #include "app/widgets/desk_top_window_title_bar.h"
 
+#include "app/desktop/desktop_window_size.h"
 #include "app/services/desktop_updater.h"
-#include "app/utils/desktop_window_size.h"
 #include "app/utils/logger.h"
 #include "app/widgets/desktop_update_overlay.h"
 #include "app/widgets/desktop_window_opacity_control.h"

@@ -1,8 +1,8 @@
 #include "app/widgets/desktop_window_opacity_control.h"
 
+#include "app/desktop/desktop_window_opacity_manager.h"
 #include "app/managers/manager_app.h"
 #include "app/managers/manager_app_setting.h"
-#include "app/utils/desktop_window_opacity_manager.h"
 
 #include <QHBoxLayout>
 #include <QIcon>

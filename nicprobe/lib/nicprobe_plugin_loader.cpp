@@ -1,6 +1,6 @@
 #include "nicprobe/lib/nicprobe_plugin_loader.h"
 
-#include "app/utils/logger.h"
+#include "toolkit/log_sink.h"
 #include "toolkit/method_channel/host_registrar.h"
 
 #include <QDir>
@@ -20,7 +20,7 @@ bool loadNicprobePlugin(const QString &folder)
 {
     static bool loaded = false;
     if (loaded) {
-        Logger::warning(kTag, QStringLiteral("nicprobe plug-in already registered"));
+        toolkit::log(toolkit::LogLevel::Warning, kTag, QStringLiteral("nicprobe plug-in already registered"));
         return false;
     }
     const QString path = QDir(folder).absoluteFilePath(QLatin1String(kLibraryName));
@@ -29,13 +29,14 @@ bool loadNicprobePlugin(const QString &folder)
     using RegisterFunction = void (*)(DodPluginRegistrarRef);
     const auto registerPlugin = reinterpret_cast<RegisterFunction>(library->resolve("NicprobePluginRegisterWithRegistrar"));
     if (!registerPlugin) {
-        Logger::warning(kTag, QStringLiteral("nicprobe plug-in not loaded: ") + library->errorString());
+        toolkit::log(toolkit::LogLevel::Warning, kTag,
+                     QStringLiteral("nicprobe plug-in not loaded: ") + library->errorString());
         delete library;
         return false;
     }
     auto *registrar = new toolkit::HostRegistrar(toolkit::HostMessenger::processWide());
     registerPlugin(registrar->handle());
     loaded = true;
-    Logger::info(kTag, QStringLiteral("nicprobe plug-in registered from ") + path);
+    toolkit::log(toolkit::LogLevel::Info, kTag, QStringLiteral("nicprobe plug-in registered from ") + path);
     return true;
 }

@@ -4,8 +4,8 @@
 #include "account/src/core/dev_log.h"
 #include "account/src/domain/usecase/usecase.h"
 #include "platform/app_config.h"
-#include "tests/support/fake_http_server.h"
-#include "tests/support/fake_time.h"
+#include "testkit/fake_http_server.h"
+#include "testkit/fake_time.h"
 #include "tests/support/test_helpers.h"
 
 #include <QJsonDocument>

@@ -3,7 +3,7 @@
 #include "account/src/presentation/view/auth_page.h"
 #include "account/src/presentation/view/busy_layer.h"
 #include "account/src/presentation/view/dialog_simple.h"
-#include "tests/support/fake_time.h"
+#include "testkit/fake_time.h"
 #include "tests/support/test_helpers.h"
 #include "toolkit/fire_and_forget.h"
 #include "toolkit/modal_route.h"

@@ -15,8 +15,8 @@
 #include "tests/gallery/gallery_app_shell.h"
 #include "tests/gallery/gallery_picture.h"
 #include "tests/gallery/gallery_state.h"
-#include "tests/support/fake_http_server.h"
-#include "tests/support/fake_time.h"
+#include "testkit/fake_http_server.h"
+#include "testkit/fake_time.h"
 #include "tests/support/fake_window_manager.h"
 #include "tests/support/test_helpers.h"
 

@@ -11,8 +11,8 @@
 #include "app/widgets/kit/horizontal_strip.h"
 #include "app/widgets/kit/paged_loader.h"
 #include "app/widgets/kit/tab_strip.h"
+#include "testkit/fake_time.h"
 #include "tests/gallery/gallery_picture.h"
-#include "tests/support/fake_time.h"
 #include "toolkit/completer.h"
 
 #include <QApplication>

@@ -4,9 +4,9 @@
 
 #include "app/controllers/controller_control_slide_player.h"
 #include "app/controllers/controller_floating_bottom_panel.h"
+#include "app/desktop/desktop_file_manager.h"
 #include "app/managers/manager_alarm.h"
 #include "app/managers/manager_goto.h"
-#include "app/utils/desktop_file_manager.h"
 #include "app/widgets/controls/control_floating_bottom_panel.h"
 #include "app/widgets/controls/control_podcast_player.h"
 #include "app/widgets/controls/control_slide_player.h"

@@ -1,6 +1,7 @@
 // The settings screens in the gallery, each as the window shows it over the stand-in.
 #include "tests/gallery/gallery_settings.h"
 
+#include "app/desktop/desktop_file_manager.h"
 #include "app/managers/manager_auth.h"
 #include "app/managers/manager_my_data.h"
 #include "app/models/model_cs_question.h"
@@ -9,7 +10,6 @@
 #include "app/routes/route_preferences.h"
 #include "app/routes/route_regions.h"
 #include "app/routes/route_tips_list.h"
-#include "app/utils/desktop_file_manager.h"
 #include "app/widgets/controls/rozizi_image_view.h"
 #include "app/widgets/kit/async_content.h"
 #include "app/widgets/kit/expandable_row.h"

@@ -4,7 +4,7 @@
 #include "app/widgets/controls/rozizi_image_view.h"
 #include "platform/animation_ticker.h"
 #include "platform/platform_services.h"
-#include "tests/support/fake_time.h"
+#include "testkit/fake_time.h"
 #include "tests/support/reachability.h"
 #include "tests/support/test_helpers.h"
 #include "toolkit/animation_ticker.h"

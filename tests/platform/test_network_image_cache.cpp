@@ -1,6 +1,6 @@
 #include "platform/network_image_cache.h"
-#include "tests/support/fake_http_server.h"
-#include "tests/support/fake_time.h"
+#include "testkit/fake_http_server.h"
+#include "testkit/fake_time.h"
 #include "tests/support/test_helpers.h"
 #include "tests/support/test_images.h"
 

@@ -1,6 +1,6 @@
 #include "platform/app_config.h"
 #include "platform/platform_services.h"
-#include "tests/support/fake_time.h"
+#include "testkit/fake_time.h"
 #include "tests/support/test_helpers.h"
 
 #include <QJsonDocument>

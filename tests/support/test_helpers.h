@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/utils/logger.h"
+#include "testkit/wait.h"
 
 #include <QCoroTask>
 #include <QJsonObject>
@@ -46,12 +47,6 @@ T runTask(QCoro::Task<T> task)
 
 // The object of a JSON text (empty when the text holds none).
 QJsonObject jsonObject(const char *json);
-
-// Processes real events until pred holds or timeoutMs of wall time pass. For waiting on
-// sockets; timing behaviour is tested on virtual time instead.
-bool waitUntil(const std::function<bool()> &pred, int timeoutMs = 5000);
-// A real-time wait stretched like waitUntil's for slower (sanitized) builds.
-int scaledWaitMs(int ms);
 
 // Captures every Logger line for one test (level Debug, console form, no time stamps) and
 // restores the previous settings at the end.

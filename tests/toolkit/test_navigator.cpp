@@ -1,4 +1,4 @@
-#include "tests/support/fake_time.h"
+#include "testkit/fake_time.h"
 #include "tests/support/test_helpers.h"
 #include "toolkit/app_context.h"
 #include "toolkit/fire_and_forget.h"

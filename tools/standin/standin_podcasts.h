@@ -1,6 +1,6 @@
 #pragma once
 
-#include "tests/support/fake_http_server.h"
+#include "testkit/fake_http_server.h"
 
 #include <QByteArray>
 #include <QList>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "tests/support/fake_http_server.h"
-#include "tests/support/fake_socket_server.h"
+#include "testkit/fake_http_server.h"
+#include "testkit/fake_socket_server.h"
 #include "tools/standin/standin_faults.h"
 #include "tools/standin/standin_live_data.h"
 #include "tools/standin/standin_live_streams.h"

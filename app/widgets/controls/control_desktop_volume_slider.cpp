@@ -1,6 +1,6 @@
 #include "app/widgets/controls/control_desktop_volume_slider.h"
 
-#include "app/utils/desktop_audio_handler.h"
+#include "app/desktop/desktop_audio_handler.h"
 #include "app/utils/rozizi_rounded_rect_slider_track_shape.h"
 #include "app/widgets/controls/control_player_icon_button.h"
 #include "platform/media_engine/media_engine.h"

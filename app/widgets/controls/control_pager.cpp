@@ -1,6 +1,6 @@
 #include "app/widgets/controls/control_pager.h"
 
-#include "app/utils/desktop_scroll_behavior.h"
+#include "app/desktop/desktop_scroll_behavior.h"
 
 #include "platform/platform_services.h"
 #include "toolkit/page_route.h"

@@ -1,8 +1,8 @@
 #include "app/widgets/controls/player_widget.h"
 
+#include "app/desktop/desktop_video_player.h"
 #include "app/managers/manager_app.h"
 #include "app/routes/rozizi_navigator.h"
-#include "app/utils/desktop_video_player.h"
 #include "app/widgets/controls/control_desktop_volume_slider.h"
 #include "app/widgets/controls/control_player_icon_button.h"
 #include "platform/media_engine/media_engine.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/managers/player_dialog_presenter.h"
+#include "app/navigation/player_dialog_presenter.h"
 
 #include <QList>
 #include <QPointer>

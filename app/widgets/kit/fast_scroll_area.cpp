@@ -1,6 +1,6 @@
 #include "app/widgets/kit/fast_scroll_area.h"
 
-#include "app/utils/desktop_faster_scroll_controller.h"
+#include "app/desktop/desktop_faster_scroll_controller.h"
 #include "app/widgets/controls/control_floating_bottom_panel_padding.h"
 
 #include <QLayout>

@@ -1,6 +1,6 @@
 #include "app/widgets/kit/horizontal_strip.h"
 
-#include "app/utils/desktop_faster_scroll_controller.h"
+#include "app/desktop/desktop_faster_scroll_controller.h"
 
 #include <QApplication>
 #include <QChildEvent>

@@ -1,7 +1,7 @@
 #pragma once
 
+#include "app/desktop/desktop_audio_handler.h"
 #include "app/models/model_podcast.h"
-#include "app/utils/desktop_audio_handler.h"
 #include "toolkit/app_context.h"
 
 #include <QCoroTask>

@@ -1,6 +1,6 @@
 #include "app/widgets/tiles/tile_record.h"
 
-#include "app/utils/desktop_audio_handler.h"
+#include "app/desktop/desktop_audio_handler.h"
 #include "app/utils/logger.h"
 #include "app/widgets/dialogs/dialog_instant_player.h"
 #include "app/widgets/dialogs/dialog_nobutton.h"

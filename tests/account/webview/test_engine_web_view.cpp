@@ -1,7 +1,7 @@
 // The account package's web view on the real browser engine: a page without a view posts
 // the start request and reads the return page's body, against pages served on 127.0.0.1.
 #include "account/webview/engine_web_view.h"
-#include "tests/support/fake_http_server.h"
+#include "testkit/fake_http_server.h"
 #include "tests/support/test_helpers.h"
 
 #include <gtest/gtest.h>

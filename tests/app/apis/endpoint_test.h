@@ -3,8 +3,8 @@
 #include "app/apis/api_base.h"
 #include "app/apis/api_user_agent.h"
 #include "app/models/model_json.h"
+#include "testkit/fake_http_server.h"
 #include "tests/support/fake_connectivity.h"
-#include "tests/support/fake_http_server.h"
 #include "tests/support/test_config.h"
 #include "tests/support/test_helpers.h"
 

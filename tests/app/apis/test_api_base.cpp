@@ -1,10 +1,10 @@
 #include "app/apis/api_base.h"
 #include "app/apis/api_user_agent.h"
 #include "platform/app_config.h"
+#include "testkit/fake_http_server.h"
+#include "testkit/fake_time.h"
 #include "tests/app/apis/endpoint_test.h"
 #include "tests/support/fake_connectivity.h"
-#include "tests/support/fake_http_server.h"
-#include "tests/support/fake_time.h"
 #include "tests/support/test_helpers.h"
 
 #include <QRegularExpression>

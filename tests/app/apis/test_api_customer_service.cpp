@@ -4,8 +4,8 @@
 #include "app/apis/api_get_info_cs_my_question.h"
 #include "app/apis/api_write_cs_question.h"
 #include "app/models/model_utils.h"
+#include "testkit/fake_time.h"
 #include "tests/app/apis/endpoint_test.h"
-#include "tests/support/fake_time.h"
 
 using fakes::FakeReply;
 using testing_support::runTask;

@@ -3,8 +3,8 @@
 #include "app/apis/api_info_cache_poll.h"
 #include "app/apis/api_info_cache_poll_count.h"
 #include "app/apis/api_info_cache_visible_radio.h"
+#include "testkit/fake_time.h"
 #include "tests/app/apis/endpoint_test.h"
-#include "tests/support/fake_time.h"
 
 #include <functional>
 #include <memory>

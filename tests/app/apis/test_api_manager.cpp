@@ -1,5 +1,5 @@
 #include "app/apis/api_base.h"
-#include "app/managers/manager_api.h"
+#include "app/apis/manager_api.h"
 #include "tests/support/test_config.h"
 
 #include <gtest/gtest.h>

@@ -1,5 +1,5 @@
 #include "app/controllers/controller_floating_bottom_panel.h"
-#include "tests/support/fake_time.h"
+#include "testkit/fake_time.h"
 #include "tests/support/test_helpers.h"
 
 #include <QSignalSpy>

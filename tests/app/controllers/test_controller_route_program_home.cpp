@@ -1,6 +1,6 @@
 #include "app/controllers/controller_route_program_home.h"
+#include "testkit/fake_time.h"
 #include "tests/app/widgets/chat_fixture.h"
-#include "tests/support/fake_time.h"
 #include "toolkit/fire_and_forget.h"
 
 #include <QSignalSpy>

@@ -3,7 +3,7 @@
 // The whole application driven end to end: rozizi_app offscreen against the stand-in, its
 // widgets driven by object name through the test driver plug-in (tests/e2e_driver), checked
 // in its log and in the stand-in's request log.
-#include "tests/app/main/app_process.h"
+#include "testkit/app_process.h"
 
 #include <QLocalServer>
 #include <QLocalSocket>

@@ -1,7 +1,7 @@
 // The whole program against the stand-in: each run starts the stand-in with the servers in
 // one condition and the application offscreen (dummy audio) in a home of its own, and
 // follows the start-up through the application's log and the stand-in's request log.
-#include "tests/app/main/app_process.h"
+#include "testkit/app_process.h"
 
 #include <QList>
 #include <QRegularExpression>

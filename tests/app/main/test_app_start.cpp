@@ -1,4 +1,4 @@
-#include "tests/app/main/app_process.h"
+#include "testkit/app_process.h"
 #include "tests/support/test_helpers.h"
 
 #include <QDir>

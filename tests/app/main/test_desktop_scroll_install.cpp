@@ -1,5 +1,5 @@
+#include "app/desktop/desktop_draggable_scroll_behavior.h"
 #include "app/main/desktop_scroll_install.h"
-#include "app/utils/desktop_draggable_scroll_behavior.h"
 
 #include <QListView>
 #include <QPlainTextEdit>

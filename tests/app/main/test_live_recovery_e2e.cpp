@@ -1,7 +1,7 @@
 // The whole program while its live stream's server goes away mid-playback: the stand-in is
 // killed once the radio plays, and either started again on the same ports or left down.
 // The engine first plays out what it has buffered (about 14 s), so each run takes a while.
-#include "tests/app/main/app_process.h"
+#include "testkit/app_process.h"
 
 #include <QRegularExpression>
 

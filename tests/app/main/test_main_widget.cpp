@@ -5,7 +5,7 @@
 #include "app/managers/manager_station.h"
 #include "app/utils/rozizi_theme.h"
 #include "app/widgets/dialogs/dialog_onebutton.h"
-#include "tests/support/fake_time.h"
+#include "testkit/fake_time.h"
 #include "tests/support/fake_window_manager.h"
 #include "toolkit/modal_route.h"
 #include "toolkit/navigator.h"

@@ -4,6 +4,7 @@
 // server. Playback needs wall time: the waits are generous, for a loaded machine.
 #include "app/apis/api_get_info_podcast_list.h"
 #include "app/controllers/controller_control_slide_player.h"
+#include "app/desktop/desktop_file_manager.h"
 #include "app/managers/manager_app.h"
 #include "app/managers/manager_auth.h"
 #include "app/managers/manager_cache_data_api.h"
@@ -16,7 +17,6 @@
 #include "app/managers/manager_socket.h"
 #include "app/managers/manager_station.h"
 #include "app/managers/station_info.h"
-#include "app/utils/desktop_file_manager.h"
 #include "app/widgets/controls/control_podcast_player.h"
 #include "app/widgets/controls/control_radio_player.h"
 #include "app/widgets/controls/control_slide_player.h"

@@ -1,14 +1,14 @@
 #pragma once
 
+#include "app/desktop/desktop_file_manager.h"
 #include "app/managers/manager_auth.h"
 #include "app/managers/manager_connectivity.h"
 #include "app/managers/station_info.h"
-#include "app/utils/desktop_file_manager.h"
 #include "platform/platform_services.h"
+#include "testkit/fake_http_server.h"
+#include "testkit/fake_time.h"
 #include "tests/support/fake_connectivity.h"
-#include "tests/support/fake_http_server.h"
 #include "tests/support/fake_media_engine.h"
-#include "tests/support/fake_time.h"
 #include "tests/support/test_config.h"
 #include "tests/support/test_helpers.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "app/managers/manager_app.h"
-#include "tests/support/fake_http_server.h"
+#include "testkit/fake_http_server.h"
 
 #include <QDateTime>
 #include <QJsonArray>

@@ -1,6 +1,6 @@
 #include "app/managers/channel_time_table.h"
 #include "app/managers/manager_real_time.h"
-#include "tests/support/fake_time.h"
+#include "testkit/fake_time.h"
 #include "tests/support/test_helpers.h"
 
 #include <QJsonObject>

@@ -4,7 +4,7 @@
 #include "app/managers/manager_station.h"
 #include "app/models/model_json.h"
 #include "platform/platform_services.h"
-#include "tests/support/fake_time.h"
+#include "testkit/fake_time.h"
 #include "tests/support/test_helpers.h"
 #include "toolkit/port_name_server.h"
 #include "toolkit/receive_port.h"

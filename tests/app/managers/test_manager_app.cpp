@@ -1,6 +1,6 @@
 #include "app/managers/manager_app.h"
 #include "platform/platform_services.h"
-#include "tests/support/fake_time.h"
+#include "testkit/fake_time.h"
 #include "tests/support/test_helpers.h"
 
 #include <QTemporaryDir>

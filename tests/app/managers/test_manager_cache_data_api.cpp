@@ -2,8 +2,8 @@
 #include "app/managers/manager_auth.h"
 #include "app/managers/manager_cache_data_api.h"
 #include "platform/platform_services.h"
-#include "tests/support/fake_http_server.h"
-#include "tests/support/fake_time.h"
+#include "testkit/fake_http_server.h"
+#include "testkit/fake_time.h"
 #include "tests/support/test_config.h"
 #include "tests/support/test_helpers.h"
 

@@ -5,9 +5,9 @@
 #include "app/managers/manager_socket.h"
 #include "app/models/model_program.h"
 #include "app/sockets/socket_chat_update.h"
+#include "testkit/fake_socket_server.h"
 #include "tests/app/managers/personal_data_fixture.h"
 #include "tests/app/sockets/socket_test.h"
-#include "tests/support/fake_socket_server.h"
 
 #include <QJsonArray>
 #include <QScopeGuard>

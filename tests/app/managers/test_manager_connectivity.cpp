@@ -1,9 +1,9 @@
 #include "app/managers/manager_connectivity.h"
 #include "platform/app_config.h"
 #include "platform/platform_services.h"
+#include "testkit/fake_http_server.h"
+#include "testkit/fake_time.h"
 #include "tests/support/fake_connectivity.h"
-#include "tests/support/fake_http_server.h"
-#include "tests/support/fake_time.h"
 #include "tests/support/test_helpers.h"
 
 #include <QTcpServer>

@@ -3,9 +3,9 @@
 #include "app/managers/manager_auth.h"
 #include "app/managers/manager_healty_check_service.h"
 #include "app/managers/manager_real_time.h"
+#include "testkit/fake_http_server.h"
+#include "testkit/fake_time.h"
 #include "tests/app/managers/program_data_fixture.h"
-#include "tests/support/fake_http_server.h"
-#include "tests/support/fake_time.h"
 #include "tests/support/test_config.h"
 #include "tests/support/test_helpers.h"
 

@@ -1,8 +1,8 @@
 #include "app/managers/manager_auth.h"
 #include "app/managers/manager_cache_data_api.h"
 #include "app/managers/manager_socket.h"
+#include "testkit/fake_http_server.h"
 #include "tests/app/sockets/socket_test.h"
-#include "tests/support/fake_http_server.h"
 
 using testing_support::waitUntil;
 using Script = fakes::FakeSocketServer::ReplyScript;

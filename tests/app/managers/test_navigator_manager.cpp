@@ -1,6 +1,6 @@
 #include "app/managers/manager_navigator.h"
-#include "app/managers/route_message.h"
-#include "tests/support/fake_time.h"
+#include "app/navigation/route_message.h"
+#include "testkit/fake_time.h"
 #include "tests/support/test_helpers.h"
 #include "toolkit/navigator.h"
 #include "toolkit/page_route.h"

@@ -1,6 +1,6 @@
 #include "app/managers/manager_player_provider.h"
 #include "app/managers/manager_station.h"
-#include "app/managers/player_dialog_presenter.h"
+#include "app/navigation/player_dialog_presenter.h"
 #include "tests/app/managers/player_test_environment.h"
 
 #include "toolkit/fire_and_forget.h"

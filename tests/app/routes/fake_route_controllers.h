@@ -1,7 +1,7 @@
 #pragma once
 
-#include "app/managers/route_main_controller_interface.h"
-#include "app/managers/route_onair_controller_interface.h"
+#include "app/navigation/route_main_controller_interface.h"
+#include "app/navigation/route_onair_controller_interface.h"
 
 #include <QList>
 #include <QObject>

@@ -4,7 +4,7 @@
 #include "app/managers/manager_app.h"
 #include "app/managers/manager_auth.h"
 #include "platform/platform_services.h"
-#include "tests/support/fake_http_server.h"
+#include "testkit/fake_http_server.h"
 #include "tests/support/test_config.h"
 
 #include <QTemporaryDir>

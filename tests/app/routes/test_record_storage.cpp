@@ -1,7 +1,7 @@
 #include "app/managers/manager_app.h"
 #include "app/routes/route_desktop_all_menu_storage.h"
 #include "app/routes/rozizi_navigator_state.h"
-#include "app/utils/desktop_file_manager.h"
+#include "app/desktop/desktop_file_manager.h"
 #include "app/widgets/dialogs/dialog_nobutton.h"
 #include "app/widgets/dialogs/dialog_twobutton.h"
 #include "app/widgets/kit/async_content.h"

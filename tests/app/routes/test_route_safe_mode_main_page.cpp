@@ -1,4 +1,4 @@
-#include "app/managers/manager_api.h"
+#include "app/apis/manager_api.h"
 #include "app/managers/manager_onair_program_provider.h"
 #include "app/managers/manager_player_provider.h"
 #include "app/managers/manager_station.h"

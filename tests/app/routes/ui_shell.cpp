@@ -1,6 +1,6 @@
 #include "tests/app/routes/ui_shell.h"
 
-#include "app/managers/route_message.h"
+#include "app/navigation/route_message.h"
 #include "app/routes/route_program_home.h"
 #include "app/routes/rozizi_navigator.h"
 #include "app/routes/rozizi_navigator_state.h"

@@ -2,7 +2,7 @@
 
 #include "app/managers/manager_navigator.h"
 #include "app/models/model_program.h"
-#include "tests/support/fake_time.h"
+#include "testkit/fake_time.h"
 
 #include <QCoroTask>
 #include <QSize>

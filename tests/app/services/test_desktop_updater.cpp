@@ -1,6 +1,6 @@
 #include "app/services/desktop_updater.h"
 #include "platform/code_signature.h"
-#include "tests/support/fake_http_server.h"
+#include "testkit/fake_http_server.h"
 #include "tests/support/fake_url_launcher.h"
 #include "tests/support/test_helpers.h"
 #include "tools/standin/standin_update.h"

@@ -4,8 +4,8 @@
 #include "app/sockets/socket_base.h"
 #include "app/sockets/socket_connection.h"
 #include "platform/platform_services.h"
-#include "tests/support/fake_socket_server.h"
-#include "tests/support/fake_time.h"
+#include "testkit/fake_socket_server.h"
+#include "testkit/fake_time.h"
 #include "tests/support/test_config.h"
 #include "tests/support/test_helpers.h"
 

@@ -1,5 +1,5 @@
 #include "app/utils/logger.h"
-#include "tests/support/fake_time.h"
+#include "testkit/fake_time.h"
 #include "tests/support/test_helpers.h"
 
 #include <gtest/gtest.h>

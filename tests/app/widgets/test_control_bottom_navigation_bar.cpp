@@ -1,5 +1,5 @@
 #include "app/widgets/controls/control_bottom_navigation_bar.h"
-#include "tests/support/fake_time.h"
+#include "testkit/fake_time.h"
 #include "toolkit/change_notifier.h"
 
 #include <QAbstractButton>

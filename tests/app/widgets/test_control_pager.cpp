@@ -1,5 +1,5 @@
 #include "app/widgets/controls/control_pager.h"
-#include "tests/support/fake_time.h"
+#include "testkit/fake_time.h"
 
 #include <QPointingDevice>
 #include <QSignalSpy>

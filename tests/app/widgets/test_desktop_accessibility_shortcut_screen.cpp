@@ -1,6 +1,6 @@
 #include "app/widgets/desktop_accessibility_shortcut_screen.h"
 #include "app/widgets/shortcut_screen.h"
-#include "tests/support/fake_time.h"
+#include "testkit/fake_time.h"
 
 #include <QApplication>
 #include <QComboBox>

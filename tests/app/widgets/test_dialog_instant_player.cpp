@@ -1,7 +1,7 @@
 // The sheets the player bar and the recordings open, on the main screen's services with the
 // radio playing.
 #include "app/controllers/controller_radio_player.h"
-#include "app/utils/desktop_file_manager.h"
+#include "app/desktop/desktop_file_manager.h"
 #include "app/widgets/controls/control_player_icon_button.h"
 #include "app/widgets/controls/control_radio_player.h"
 #include "app/widgets/dialogs/dialog_instant_player.h"

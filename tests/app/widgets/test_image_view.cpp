@@ -1,8 +1,8 @@
 #include "app/managers/manager_auth.h"
 #include "app/widgets/controls/rozizi_image_view.h"
 #include "platform/app_config.h"
-#include "tests/support/fake_http_server.h"
-#include "tests/support/fake_time.h"
+#include "testkit/fake_http_server.h"
+#include "testkit/fake_time.h"
 #include "tests/support/test_helpers.h"
 #include "tests/support/test_images.h"
 

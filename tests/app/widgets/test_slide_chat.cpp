@@ -4,8 +4,8 @@
 #include "app/widgets/controls/control_sliding_up_panel.h"
 #include "app/widgets/panels/panel_board.h"
 #include "app/widgets/panels/panel_board_preview.h"
+#include "testkit/fake_time.h"
 #include "tests/app/widgets/chat_fixture.h"
-#include "tests/support/fake_time.h"
 
 #include <QTest>
 

@@ -1,5 +1,5 @@
 #include "app/widgets/controls/two_state_button.h"
-#include "tests/support/fake_time.h"
+#include "testkit/fake_time.h"
 #include "toolkit/completer.h"
 
 #include <QTest>

@@ -9,7 +9,7 @@
 #include "app/widgets/kit/horizontal_strip.h"
 #include "app/widgets/kit/pending_link.h"
 #include "app/widgets/kit/tab_strip.h"
-#include "tests/support/fake_time.h"
+#include "testkit/fake_time.h"
 #include "toolkit/completer.h"
 #include "toolkit/fire_and_forget.h"
 

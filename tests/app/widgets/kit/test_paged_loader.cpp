@@ -1,6 +1,6 @@
 #include "app/widgets/kit/async_content.h"
 #include "app/widgets/kit/paged_loader.h"
-#include "tests/support/fake_time.h"
+#include "testkit/fake_time.h"
 #include "toolkit/completer.h"
 
 #include <QPushButton>

@@ -1,4 +1,4 @@
-#include "app/utils/desktop_draggable_scroll_behavior.h"
+#include "app/desktop/desktop_draggable_scroll_behavior.h"
 
 bool DesktopDraggableScrollBehavior::dragsWith(QInputDevice::DeviceType device) const
 {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/utils/desktop_scroll_behavior.h"
+#include "app/desktop/desktop_scroll_behavior.h"
 
 // The scroll behaviour of the lists that the mouse drags too (the horizontal lists of the
 // podcast tab and the from-DJ board, the wheels of the stop-time dialog).

@@ -1,4 +1,4 @@
-#include "app/utils/desktop_file_manager.h"
+#include "app/desktop/desktop_file_manager.h"
 
 #include "app/utils/logger.h"
 

@@ -2,16 +2,16 @@
 // podcasts, with the dummy audio output. Playback needs wall time: the waits are generous,
 // for a loaded machine, and these tests are kept few; the handler's timing rules are tested
 // on virtual time with the fake engine.
+#include "app/desktop/desktop_audio_handler.h"
+#include "app/desktop/desktop_file_manager.h"
 #include "app/managers/manager_connectivity.h"
 #include "app/managers/station_info.h"
-#include "app/utils/desktop_audio_handler.h"
-#include "app/utils/desktop_file_manager.h"
 #include "platform/media_engine/vlc_instance.h"
 #include "platform/media_engine/vlc_media_engine.h"
 #include "platform/media_engine/vlc_media_player.h"
 #include "platform/platform_services.h"
+#include "testkit/fake_http_server.h"
 #include "tests/support/fake_connectivity.h"
-#include "tests/support/fake_http_server.h"
 #include "tests/support/standin_process.h"
 #include "tests/support/test_config.h"
 #include "tests/support/test_helpers.h"

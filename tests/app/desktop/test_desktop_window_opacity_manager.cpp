@@ -1,8 +1,8 @@
+#include "app/desktop/desktop_window_opacity_manager.h"
 #include "app/managers/manager_app.h"
 #include "app/managers/manager_app_setting.h"
-#include "app/utils/desktop_window_opacity_manager.h"
 #include "platform/platform_services.h"
-#include "tests/support/fake_time.h"
+#include "testkit/fake_time.h"
 #include "tests/support/fake_window_manager.h"
 #include "tests/support/test_helpers.h"
 

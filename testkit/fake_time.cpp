@@ -1,4 +1,4 @@
-#include "tests/support/fake_time.h"
+#include "testkit/fake_time.h"
 
 #include "platform/platform_services.h"
 

@@ -1,4 +1,4 @@
-#include "app/utils/desktop_video_player.h"
+#include "app/desktop/desktop_video_player.h"
 
 #include "platform/media_engine/media_engine.h"
 

@@ -1,4 +1,4 @@
-#include "app/utils/desktop_scroll_behavior.h"
+#include "app/desktop/desktop_scroll_behavior.h"
 
 #include <QAbstractScrollArea>
 #include <QApplication>

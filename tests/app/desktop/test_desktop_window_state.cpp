@@ -1,6 +1,6 @@
-#include "app/utils/desktop_window_size.h"
-#include "app/utils/desktop_window_state_detect_widget.h"
-#include "tests/support/fake_time.h"
+#include "app/desktop/desktop_window_size.h"
+#include "app/desktop/desktop_window_state_detect_widget.h"
+#include "testkit/fake_time.h"
 #include "tests/support/fake_window_manager.h"
 
 #include <QLabel>

@@ -1,4 +1,4 @@
-#include "app/managers/route_message.h"
+#include "app/navigation/route_message.h"
 
 #include "app/utils/logger.h"
 

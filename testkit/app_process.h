@@ -3,7 +3,7 @@
 // The stand-in servers and the application, each run as a process of its own and headless,
 // for the tests and benchmarks that run the whole program.
 
-#include "tests/support/test_helpers.h"
+#include "testkit/wait.h"
 
 #include <QByteArray>
 #include <QCoreApplication>

@@ -1,4 +1,4 @@
-#include "app/utils/desktop_window_size.h"
+#include "app/desktop/desktop_window_size.h"
 
 #include <cmath>
 

@@ -1,4 +1,4 @@
-#include "app/utils/desktop_faster_scroll_controller.h"
+#include "app/desktop/desktop_faster_scroll_controller.h"
 
 #include <QAbstractScrollArea>
 #include <QCoreApplication>

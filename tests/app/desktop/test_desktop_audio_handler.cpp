@@ -1,4 +1,4 @@
-#include "app/utils/desktop_audio_handler.h"
+#include "app/desktop/desktop_audio_handler.h"
 #include "tests/app/managers/player_test_environment.h"
 #include "toolkit/fire_and_forget.h"
 

@@ -1,6 +1,6 @@
+#include "app/desktop/desktop_file_manager.h"
+#include "app/desktop/desktop_video_player.h"
 #include "app/services/media_store.h"
-#include "app/utils/desktop_file_manager.h"
-#include "app/utils/desktop_video_player.h"
 #include "tests/support/fake_media_engine.h"
 #include "tests/support/test_helpers.h"
 

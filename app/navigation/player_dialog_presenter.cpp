@@ -1,4 +1,4 @@
-#include "app/managers/player_dialog_presenter.h"
+#include "app/navigation/player_dialog_presenter.h"
 
 #include "app/utils/logger.h"
 

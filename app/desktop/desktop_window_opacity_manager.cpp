@@ -1,4 +1,4 @@
-#include "app/utils/desktop_window_opacity_manager.h"
+#include "app/desktop/desktop_window_opacity_manager.h"
 
 #include "app/managers/manager_app_setting.h"
 #include "platform/platform_services.h"

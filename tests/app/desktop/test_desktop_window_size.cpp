@@ -1,5 +1,5 @@
-#include "app/utils/desktop_window_size.h"
-#include "app/utils/desktop_window_startup.h"
+#include "app/desktop/desktop_window_size.h"
+#include "app/desktop/desktop_window_startup.h"
 #include "tests/support/fake_window_manager.h"
 #include "tests/support/test_helpers.h"
 

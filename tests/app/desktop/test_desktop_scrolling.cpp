@@ -1,6 +1,6 @@
-#include "app/utils/desktop_draggable_scroll_behavior.h"
-#include "app/utils/desktop_faster_scroll_controller.h"
-#include "app/utils/desktop_scroll_behavior.h"
+#include "app/desktop/desktop_draggable_scroll_behavior.h"
+#include "app/desktop/desktop_faster_scroll_controller.h"
+#include "app/desktop/desktop_scroll_behavior.h"
 
 #include <QApplication>
 #include <QMouseEvent>

@@ -1,4 +1,4 @@
-#include "app/managers/manager_api.h"
+#include "app/apis/manager_api.h"
 
 #include "platform/app_config.h"
 

@@ -1,6 +1,6 @@
-#include "app/utils/desktop_window_startup.h"
+#include "app/desktop/desktop_window_startup.h"
 
-#include "app/utils/desktop_window_size.h"
+#include "app/desktop/desktop_window_size.h"
 
 const QString DesktopWindowStartup::kTitle = QStringLiteral("VAV dod");
 

@@ -1,8 +1,8 @@
-#include "app/utils/desktop_audio_handler.h"
+#include "app/desktop/desktop_audio_handler.h"
 
+#include "app/desktop/desktop_file_manager.h"
 #include "app/managers/manager_connectivity.h"
 #include "app/managers/station_info.h"
-#include "app/utils/desktop_file_manager.h"
 #include "app/utils/logger.h"
 #include "app/utils/mp3_frames.h"
 #include "platform/platform_services.h"

@@ -1,6 +1,6 @@
-#include "app/utils/desktop_window_state_detect_widget.h"
+#include "app/desktop/desktop_window_state_detect_widget.h"
 
-#include "app/utils/desktop_window_size.h"
+#include "app/desktop/desktop_window_size.h"
 #include "app/utils/logger.h"
 #include "platform/window_manager.h"
 #include "toolkit/fire_and_forget.h"

@@ -1,4 +1,4 @@
-#include "tests/support/fake_socket_server.h"
+#include "testkit/fake_socket_server.h"
 
 #include <QPointer>
 #include <QTcpServer>
