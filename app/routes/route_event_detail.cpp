@@ -120,7 +120,7 @@ RouteEventDetail::RouteEventDetail(const toolkit::AppContext &context, ModelVavE
     : QWidget(parent)
     , m_context(context)
     , m_event(std::move(event))
-    , m_myData(context.find<MyDataManager>() ? context.find<MyDataManager>() : &MyDataManager::instance())
+    , m_myData(&context.get<MyDataManager>())
     , m_signIn(context.find<SignInService>())
 {
     setObjectName(u"RouteEventDetail"_s);

@@ -51,7 +51,7 @@ void renderPodcastGallery(const QString &outDir)
     };
 
     // The podcast player open on an episode, with its details and with its replies.
-    ControllerControlSlidePlayer slidePlayer(s.player());
+    ControllerControlSlidePlayer slidePlayer(s.player(), s.services.root.myDataManager());
     QWidget *page = nullptr;
     toolkit::Navigator *window = s.services.show([&page] {
         return new toolkit::PageRoute([&page] {

@@ -33,6 +33,7 @@ public:
         PodcastManager::resetInstanceForTesting();
         // The podcast service likes through the run's instance.
         context.provide<MyDataManager>(&MyDataManager::instance());
+        context.provideLazily<PodcastManager>([] { return &PodcastManager::instance(); });
     }
 
     static ModelPodcastProgram program()
