@@ -1,13 +1,11 @@
 #include "app/routes/route_event_detail.h"
 
 #include "app/apis/api_add_view_count_event.h"
-#include "app/apis/api_del_vav_event_reply.h"
-#include "app/apis/api_get_info_vav_event_reply_list.h"
-#include "app/apis/api_write_vav_event_reply.h"
 #include "app/managers/manager_auth.h"
 #include "app/managers/manager_my_data.h"
 #include "app/managers/sign_in_service.h"
 #include "app/models/model_utils.h"
+#include "app/services/reply_service.h"
 #include "app/utils/logger.h"
 #include "app/widgets/controls/common_app_bar.h"
 #include "app/widgets/controls/rozizi_image_view.h"
@@ -47,12 +45,11 @@ namespace {
 constexpr auto kTag = "RouteEventDetailState";
 const QString kSuccess = u"SUC"_s;
 
-QCoro::Task<QList<ModelVavEventReply>> fetchReplies(int eventID, int page)
+ReplyTarget targetOf(const ModelVavEvent &event)
 {
-    APIGetInfoVAVEventReplyList api;
-    const APIResponse<QJsonObject> response = co_await api.getData(eventID, page);
-    const QJsonArray list = pagedList(response, u"Event_Reply"_s);
-    co_return ModelUtils::modelListCreater(list, &ModelVavEventReply::fromJson);
+    ReplyTarget target;
+    target.parentId = event.eventID;
+    return target;
 }
 
 // One reply: "name | date" with "삭제" on the listener's own, then the text (or that its
@@ -131,7 +128,7 @@ RouteEventDetail::RouteEventDetail(const toolkit::AppContext &context, ModelVavE
 
     const int eventID = m_event.eventID;
     m_loader = std::make_unique<PagedLoader<ModelVavEventReply>>(
-        [eventID](int page) { return fetchReplies(eventID, page); },
+        [eventID](int page) { return ReplyService::eventReplies(eventID, page); },
         // A full page may have a next one; a short page is the last.
         [](const QList<ModelVavEventReply> &rows, int) { return rows.size() == kPageSize; });
 
@@ -356,10 +353,9 @@ QCoro::Task<void> RouteEventDetail::onSend()
     m_busy = true;
     QString result;
     try {
-        APIWriteVavEventReply api;
-        auto writing = api.getModel(text, AuthManager::dispName(), m_event.eventID, AuthManager::userID(), AuthManager::userNo());
-        const ModelRoziziReturn written = co_await std::move(writing);
-        result = written.result;
+        auto writing = ReplyService::write(ReplyService::Kind::event, targetOf(m_event), text, AuthManager::dispName(),
+                                           AuthManager::userID(), AuthManager::userNo());
+        result = co_await std::move(writing);
     } catch (const std::exception &e) {
         Logger::warning(kTag, u"reply not written: "_s + QString::fromUtf8(e.what()));
     }
@@ -398,10 +394,8 @@ QCoro::Task<void> RouteEventDetail::onDelete(ModelVavEventReply reply)
     }
     QString result;
     try {
-        APIDelVAVEventReply api;
-        auto removing = api.getModel(m_event.eventID, reply.replyID, AuthManager::userNo());
-        const ModelRoziziReturn removed = co_await std::move(removing);
-        result = removed.result;
+        auto removing = ReplyService::remove(ReplyService::Kind::event, targetOf(m_event), reply.replyID, AuthManager::userNo());
+        result = co_await std::move(removing);
     } catch (const std::exception &e) {
         Logger::warning(kTag, u"reply not deleted: "_s + QString::fromUtf8(e.what()));
     }

@@ -97,7 +97,7 @@ PanelDetailText::PanelDetailText(const toolkit::AppContext &context, RouteProgra
         target.programPid = values.pid;
         target.programCh = values.ch;
         target.programStation = values.station;
-        const ReplyBackend::Kind kind = values.photo ? ReplyBackend::Kind::fromDjPhoto : ReplyBackend::Kind::toDj;
+        const ReplyService::Kind kind = values.photo ? ReplyService::Kind::fromDjPhoto : ReplyService::Kind::toDj;
         m_replies = new TileReply(context, kind, target);
         layout->addWidget(m_replies);
     }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "app/services/reply_service.h"
+
 #include <QCoroTask>
 #include <QPointer>
 #include <QString>
@@ -17,7 +19,7 @@ class ReportFlow
 public:
     ReportFlow() = delete;
 
-    enum class Kind { chat, fromDjPhoto, toDjText, toDjReply, podcastProgReply, podcastItemReply, eventItemReply };
+    using Kind = ReplyService::ReportKind;
 
     struct Content
     {

@@ -245,7 +245,7 @@ bool TileReplyNormalView::eventFilter(QObject *watched, QEvent *event)
 
 // ---- the two views ---------------------------------------------------------------------
 
-ReplyViewBase::ReplyViewBase(const toolkit::AppContext &context, ReplyBackend::Kind kind, ReplyTarget target,
+ReplyViewBase::ReplyViewBase(const toolkit::AppContext &context, ReplyService::Kind kind, ReplyTarget target,
     std::optional<int> reqSize, QWidget *parent)
     : QWidget(parent)
     , m_controller(std::make_unique<TileReplyController>(context, kind, std::move(target), reqSize))
@@ -309,7 +309,7 @@ void ReplyViewBase::rebuild()
         m_content->setVisible(m_controller->loader().state() != LoadState::empty);
 }
 
-TileReply::TileReply(const toolkit::AppContext &context, ReplyBackend::Kind kind, ReplyTarget target, QWidget *parent)
+TileReply::TileReply(const toolkit::AppContext &context, ReplyService::Kind kind, ReplyTarget target, QWidget *parent)
     : ReplyViewBase(context, kind, std::move(target), std::nullopt, parent)
 {
     auto *layout = new QVBoxLayout(this);
@@ -328,7 +328,7 @@ TileReplyNormalView::Variant TileReply::variant() const
     return shorten ? TileReplyNormalView::Variant::preview : TileReplyNormalView::Variant::board;
 }
 
-TilePodcastReply::TilePodcastReply(const toolkit::AppContext &context, ReplyBackend::Kind kind, ReplyTarget target,
+TilePodcastReply::TilePodcastReply(const toolkit::AppContext &context, ReplyService::Kind kind, ReplyTarget target,
     QWidget *parent)
     : ReplyViewBase(context, kind, std::move(target), TileReplyController::kPodcastPage, parent)
 {

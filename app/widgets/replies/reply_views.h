@@ -1,7 +1,7 @@
 #pragma once
 
 #include "app/models/model_reply.h"
-#include "app/widgets/replies/reply_backend.h"
+#include "app/services/reply_service.h"
 
 #include <QPointer>
 #include <QWidget>
@@ -128,7 +128,7 @@ public:
     void setRowOptions(ReplyRowOptions options);
 
 protected:
-    ReplyViewBase(const toolkit::AppContext &context, ReplyBackend::Kind kind, ReplyTarget target,
+    ReplyViewBase(const toolkit::AppContext &context, ReplyService::Kind kind, ReplyTarget target,
         std::optional<int> reqSize, QWidget *parent);
     ~ReplyViewBase() override;
     void rebuild();
@@ -149,7 +149,7 @@ class TileReply : public ReplyViewBase
 {
     Q_OBJECT
 public:
-    TileReply(const toolkit::AppContext &context, ReplyBackend::Kind kind, ReplyTarget target, QWidget *parent = nullptr);
+    TileReply(const toolkit::AppContext &context, ReplyService::Kind kind, ReplyTarget target, QWidget *parent = nullptr);
 
 protected:
     TileReplyNormalView::Variant variant() const override;
@@ -161,7 +161,7 @@ class TilePodcastReply : public ReplyViewBase
 {
     Q_OBJECT
 public:
-    TilePodcastReply(const toolkit::AppContext &context, ReplyBackend::Kind kind, ReplyTarget target,
+    TilePodcastReply(const toolkit::AppContext &context, ReplyService::Kind kind, ReplyTarget target,
         QWidget *parent = nullptr);
     FastScrollArea *scrollArea() const { return m_scroll; }
 

@@ -11,7 +11,7 @@
 
 using namespace reply_testing;
 using fakes::FakeReply;
-using Kind = ReplyBackend::Kind;
+using Kind = ReplyService::Kind;
 
 namespace {
 
