@@ -21,15 +21,9 @@ QCoro::Task<bool> ReportFlow::run(QPointer<QWidget> context, SignInService *sign
     const int reason = co_await std::move(choosing);
     if (reason < 1)
         co_return false;
-    ReplyService::Report report;
-    report.kind = content.kind;
-    report.ch = content.ch;
-    report.pid = content.pid;
-    report.problemText = content.problemText;
-    report.authorUserNo = content.authorUserNo;
     QString result;
     try {
-        auto sending = ReplyService::report(report, reason, AuthManager::userNo());
+        auto sending = ReplyService::report(content, reason, AuthManager::userNo());
         result = co_await std::move(sending);
     } catch (const std::exception &e) {
         Logger::warning(kTag, QStringLiteral("report not sent: ") + QString::fromUtf8(e.what()));

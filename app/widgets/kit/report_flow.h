@@ -21,13 +21,9 @@ public:
 
     using Kind = ReplyService::ReportKind;
 
-    struct Content
+    // What is reported, and the name under which its author is hidden afterwards.
+    struct Content : ReplyService::Report
     {
-        Kind kind = Kind::toDjText;
-        int ch = 0;
-        int pid = 0; // the programme, podcast or event the content belongs to
-        QString problemText;
-        int authorUserNo = 0;
         QString authorDispName;
     };
 
