@@ -6,7 +6,7 @@
 #include "app/widgets/controls/rozizi_image_view.h"
 #include "app/widgets/kit/board_date.h"
 #include "app/widgets/kit/fast_scroll_area.h"
-#include "app/widgets/replies/reply_views.h"
+#include "app/widgets/replies/tile_reply.h"
 #include "toolkit/fire_and_forget.h"
 #include "toolkit/route.h"
 

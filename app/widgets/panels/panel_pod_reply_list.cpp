@@ -4,7 +4,7 @@
 #include "app/utils/logger.h"
 #include "app/widgets/controls/rozizi_image_view.h"
 #include "app/widgets/dialogs/bottom_sheet.h"
-#include "app/widgets/replies/reply_views.h"
+#include "app/widgets/replies/tile_podcast_reply.h"
 
 #include <QFrame>
 #include <QHBoxLayout>

@@ -1,7 +1,7 @@
 #include "app/widgets/kit/counted_line_edit.h"
 #include "app/widgets/kit/counted_text_edit.h"
 #include "app/widgets/my/my_text_reply_dialog.h"
-#include "app/widgets/replies/reply_views.h"
+#include "app/widgets/replies/reply_row.h"
 #include "tests/app/widgets/my/my_fixture.h"
 #include "tests/app/widgets/replies/reply_fixture.h"
 #include "toolkit/fire_and_forget.h"
