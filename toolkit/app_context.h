@@ -1,5 +1,9 @@
 #pragma once
 
+#include "toolkit/log_sink.h"
+
+#include <QString>
+
 #include <functional>
 #include <stdexcept>
 #include <string>
@@ -49,13 +53,17 @@ public:
         return it == m_services.end() ? nullptr : static_cast<T *>(it->second());
     }
 
-    // Throws MissingServiceError when nothing was provided under T.
+    // For a service the screen cannot work without. A context that lacks it is a wiring
+    // fault of whoever built the screen: it is logged and thrown as MissingServiceError,
+    // never papered over.
     template<typename T>
     T &get() const
     {
         if (T *service = find<T>())
             return *service;
-        throw MissingServiceError(std::string("no service provided for ") + typeid(T).name());
+        const std::string message = std::string("no service provided for ") + typeid(T).name();
+        log(LogLevel::Critical, QStringLiteral("AppContext"), QString::fromStdString(message));
+        throw MissingServiceError(message);
     }
 
 private:

@@ -17,6 +17,11 @@ void setLogSink(LogSink sink)
     sinkSlot() = std::move(sink);
 }
 
+LogSink logSink()
+{
+    return sinkSlot();
+}
+
 void log(LogLevel level, const QString &tag, const QString &message)
 {
     if (const auto &sink = sinkSlot()) {

@@ -13,6 +13,8 @@ enum class LogLevel { Critical, Error, Warning, Info, Debug };
 using LogSink = std::function<void(LogLevel level, const QString &tag, const QString &message)>;
 
 void setLogSink(LogSink sink);
+// The sink installed now (empty before the first), for one that watches and passes lines on.
+LogSink logSink();
 void log(LogLevel level, const QString &tag, const QString &message);
 
 } // namespace toolkit

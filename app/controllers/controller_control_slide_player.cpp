@@ -47,9 +47,10 @@ int wholeSeconds(qint64 ms)
 
 const QString ControllerControlSlidePlayer::kInvalidAddressReason = u"url invalid"_s;
 
-ControllerControlSlidePlayer::ControllerControlSlidePlayer(PlayerProvider &playerProvider, QObject *parent)
+ControllerControlSlidePlayer::ControllerControlSlidePlayer(PlayerProvider &playerProvider, MyDataManager &myData, QObject *parent)
     : ChangeNotifier(parent)
     , m_player(playerProvider)
+    , m_myData(myData)
 {
     // The panel closes by itself once the radio replaces the podcast.
     connect(&m_player, &toolkit::ChangeNotifier::changed, this, &ControllerControlSlidePlayer::checkPanelState);
@@ -65,13 +66,14 @@ QCoro::Task<void> ControllerControlSlidePlayer::setPodcastSrc(QString url, Playi
     }
     QPointer<ControllerControlSlidePlayer> self(this);
     PlayerProvider &player = m_player;
+    MyDataManager &myData = m_myData;
     m_podcastPanelData = panelData;
 
-    auto listened = MyDataManager::instance().checkListenPodcast(panelData.episode.itemID);
+    auto listened = myData.checkListenPodcast(panelData.episode.itemID);
     std::optional<ModelPodcast> stored = co_await std::move(listened);
     const ModelPodcast record = stored ? *stored : ModelPodcast::fromSinglePodcastItem(panelData.program, panelData.episode);
 
-    PlayerProvider::OnEnd onEnd = [player = &player, record] { onEpisodeEnd(*player, record); };
+    PlayerProvider::OnEnd onEnd = [player = &player, myData = &myData, record] { onEpisodeEnd(*player, *myData, record); };
     auto setting = player.setSrc(url, record.savedTime, PlayerMode::podcastPlayer, std::move(onEnd), info);
     co_await std::move(setting);
     if (!self)
@@ -93,7 +95,7 @@ ControllerControlSlidePlayer::EndOfListening ControllerControlSlidePlayer::endOf
     return end;
 }
 
-void ControllerControlSlidePlayer::onEpisodeEnd(PlayerProvider &player, ModelPodcast record)
+void ControllerControlSlidePlayer::onEpisodeEnd(PlayerProvider &player, MyDataManager &myData, ModelPodcast record)
 {
     const bool completed = player.processingState() == PlayerProcessingState::completed;
     const EndOfListening end = endOfListening(player.position().count(), player.duration().count(), completed);
@@ -104,7 +106,7 @@ void ControllerControlSlidePlayer::onEpisodeEnd(PlayerProvider &player, ModelPod
                                                  AuthManager::userNo());
     record.savedTime = end.storedSavedTime;
     record.playbackTime = end.playbackTime;
-    toolkit::fireAndForget(MyDataManager::instance().addListenPodcast(std::move(record)), kTag);
+    toolkit::fireAndForget(myData.addListenPodcast(std::move(record)), kTag);
 }
 
 void ControllerControlSlidePlayer::openPanel()

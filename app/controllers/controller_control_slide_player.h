@@ -10,6 +10,7 @@
 #include <optional>
 
 class ModelPodcast;
+class MyDataManager;
 
 // The slide player's logic, kept by the main screen for as long as it lives: it starts
 // podcast episodes where the listener left them, keeps the listened position of each
@@ -27,7 +28,7 @@ public:
     // The reason of the failure dialog for an episode address that is not a web address.
     static const QString kInvalidAddressReason;
 
-    explicit ControllerControlSlidePlayer(PlayerProvider &playerProvider, QObject *parent = nullptr);
+    ControllerControlSlidePlayer(PlayerProvider &playerProvider, MyDataManager &myData, QObject *parent = nullptr);
 
     PlayerProvider &playerProvider() const { return m_player; }
     const std::optional<PodcastPanelData> &podcastPanelData() const { return m_podcastPanelData; }
@@ -78,9 +79,10 @@ Q_SIGNALS:
 
 private:
     // Runs once when the episode has played to its end, and when another source replaces it.
-    static void onEpisodeEnd(PlayerProvider &player, ModelPodcast record);
+    static void onEpisodeEnd(PlayerProvider &player, MyDataManager &myData, ModelPodcast record);
 
     PlayerProvider &m_player;
+    MyDataManager &m_myData;
     std::optional<PodcastPanelData> m_podcastPanelData;
     bool m_isShowReplyPage = false;
     bool m_panelAttached = false;

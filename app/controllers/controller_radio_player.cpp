@@ -57,12 +57,13 @@ RadioPlayerController::RadioProgress RadioPlayerController::radioProgress(const 
 }
 
 RadioPlayerController::RadioPlayerController(PlayerProvider &player, ProgramInfoDataManager &programs, StationManager &stations,
-                                             OnairProgramProvider &onair, QObject *parent)
+                                             OnairProgramProvider &onair, MediaStore &mediaStore, QObject *parent)
     : toolkit::ChangeNotifier(parent)
     , m_player(player)
     , m_programs(programs)
     , m_stations(stations)
     , m_onair(onair)
+    , m_mediaStore(mediaStore)
     , m_programTimeInfo(wholeDaySlot())
 {
     m_progressTimer = platform::scheduler().periodic(kTickMs, [this] { tick(); }, this);
@@ -162,7 +163,7 @@ QCoro::Task<void> RadioPlayerController::onRecordBtnClick()
         co_return;
     }
     QPointer<RadioPlayerController> self(this);
-    auto denied = MediaStore::instance().isStorageAccessDenied();
+    auto denied = m_mediaStore.isStorageAccessDenied();
     if (co_await std::move(denied) || !self)
         co_return;
 

@@ -12,6 +12,7 @@
 
 #include <optional>
 
+class MediaStore;
 class OnairProgramProvider;
 class ProgramInfoDataManager;
 class StationManager;
@@ -62,7 +63,7 @@ public:
 
     // Starts the tick.
     RadioPlayerController(PlayerProvider &player, ProgramInfoDataManager &programs, StationManager &stations,
-                          OnairProgramProvider &onair, QObject *parent = nullptr);
+                          OnairProgramProvider &onair, MediaStore &mediaStore, QObject *parent = nullptr);
     ~RadioPlayerController() override;
 
     PlayerProvider &player() const { return m_player; }
@@ -138,6 +139,7 @@ private:
     ProgramInfoDataManager &m_programs;
     StationManager &m_stations;
     OnairProgramProvider &m_onair;
+    MediaStore &m_mediaStore;
 
     RadioProgessValue m_progressValue;
     ProgramTimeInfoRef m_programTimeInfo;

@@ -1,5 +1,6 @@
 #include "app/managers/root_providers.h"
 
+#include "app/desktop/desktop_file_manager.h"
 #include "app/managers/manager_alarm.h"
 #include "app/managers/manager_app_setting.h"
 #include "app/managers/manager_cache_data_api.h"
@@ -11,11 +12,13 @@
 #include "app/managers/manager_my_data.h"
 #include "app/managers/manager_onair_program_provider.h"
 #include "app/managers/manager_player_provider.h"
+#include "app/managers/manager_podcast.h"
 #include "app/managers/manager_program_info_data.h"
 #include "app/managers/manager_socket.h"
 #include "app/managers/manager_station.h"
 #include "app/navigation/goto_screens.h"
 #include "app/navigation/player_dialog_presenter.h"
+#include "app/services/media_store.h"
 #include "app/utils/logger.h"
 #include "app/utils/rozizi_theme.h"
 #include "toolkit/fire_and_forget.h"
@@ -236,6 +239,21 @@ RoziziTheme &RootProviders::roziziTheme()
     return *m_theme;
 }
 
+PodcastManager &RootProviders::podcastManager()
+{
+    return PodcastManager::instance();
+}
+
+DesktopFileManager &RootProviders::desktopFileManager()
+{
+    return DesktopFileManager::instance();
+}
+
+MediaStore &RootProviders::mediaStore()
+{
+    return MediaStore::instance();
+}
+
 toolkit::AppContext RootProviders::appContext()
 {
     toolkit::AppContext context;
@@ -251,7 +269,10 @@ toolkit::AppContext RootProviders::appContext()
         .provideLazily<ProgramInfoDataManager>([this] { return &programInfoDataManager(); })
         .provideLazily<OnairProgramProvider>([this] { return &onairProgramProvider(); })
         .provideLazily<ChatInfoManager>([this] { return &chatInfoManager(); })
-        .provideLazily<RoziziTheme>([this] { return &roziziTheme(); });
+        .provideLazily<RoziziTheme>([this] { return &roziziTheme(); })
+        .provideLazily<PodcastManager>([this] { return &podcastManager(); })
+        .provideLazily<DesktopFileManager>([this] { return &desktopFileManager(); })
+        .provideLazily<MediaStore>([this] { return &mediaStore(); });
     return context;
 }
 

@@ -15,14 +15,17 @@ class AppSettingManager;
 class CacheDataApiManager;
 class ChatInfoManager;
 class ConnectivityManager;
+class DesktopFileManager;
 class GotoManager;
 class GotoScreens;
 class HealtyCheckService;
 class IsolateManager;
+class MediaStore;
 class MyDataManager;
 class OnairProgramProvider;
 class PlayerDialogPresenter;
 class PlayerProvider;
+class PodcastManager;
 class ProgramInfoDataManager;
 class RoziziTheme;
 class SocketManager;
@@ -82,6 +85,10 @@ public:
     OnairProgramProvider &onairProgramProvider();
     ChatInfoManager &chatInfoManager();
     RoziziTheme &roziziTheme();
+    // The run's own: the podcast pages and likes, the recording folders, the storage check.
+    PodcastManager &podcastManager();
+    DesktopFileManager &desktopFileManager();
+    MediaStore &mediaStore();
 
     // The main port, once the programme data service has been made; else nullptr.
     IsolateManager *isolateManager() const { return m_isolate.get(); }

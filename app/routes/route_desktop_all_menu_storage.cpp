@@ -31,6 +31,7 @@ constexpr auto kFolderAsset = "assets/images/ic_setting/ic_folder.png";
 RouteDesktopAllMenuStorage::RouteDesktopAllMenuStorage(const toolkit::AppContext &context, QWidget *parent)
     : RouteStateBase(parent)
     , m_context(context)
+    , m_files(context.get<DesktopFileManager>())
     , m_content(new AsyncContent)
     , m_rows(new QWidget)
     , m_folder(new QToolButton)
@@ -63,7 +64,7 @@ RouteDesktopAllMenuStorage::~RouteDesktopAllMenuStorage() = default;
 
 QString RouteDesktopAllMenuStorage::folderPath() const
 {
-    return DesktopFileManager::instance().savedRecordPath();
+    return m_files.savedRecordPath();
 }
 
 qint64 RouteDesktopAllMenuStorage::stampOf(const QString &fileName)
@@ -86,7 +87,7 @@ void RouteDesktopAllMenuStorage::alignDatas(QList<ModelRecord> &records)
 QCoro::Task<void> RouteDesktopAllMenuStorage::getDatas()
 {
     auto alive = lifeGuard();
-    DesktopFileManager &files = DesktopFileManager::instance();
+    DesktopFileManager &files = m_files;
     if (!files.isInitialized()) {
         auto starting = files.initialize();
         co_await std::move(starting);

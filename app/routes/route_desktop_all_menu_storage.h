@@ -10,6 +10,7 @@
 #include <QList>
 
 class AsyncContent;
+class DesktopFileManager;
 class QFileSystemWatcher;
 class QToolButton;
 class QVBoxLayout;
@@ -52,6 +53,7 @@ private:
     void showRows();
 
     toolkit::AppContext m_context;
+    DesktopFileManager &m_files;
     AsyncContent *m_content;
     QWidget *m_rows;
     QVBoxLayout *m_rowColumn;

@@ -1,23 +1,13 @@
 #include "app/routes/route_event_detail.h"
 
 #include "app/apis/api_add_view_count_event.h"
-#include "app/apis/api_del_vav_event_reply.h"
-#include "app/apis/api_get_info_vav_event_reply_list.h"
-#include "app/apis/api_write_vav_event_reply.h"
-#include "app/managers/manager_auth.h"
 #include "app/managers/manager_my_data.h"
-#include "app/managers/sign_in_service.h"
 #include "app/models/model_utils.h"
 #include "app/utils/logger.h"
 #include "app/widgets/controls/common_app_bar.h"
 #include "app/widgets/controls/rozizi_image_view.h"
-#include "app/widgets/dialogs/dialog_nobutton.h"
-#include "app/widgets/dialogs/dialog_onebutton.h"
-#include "app/widgets/dialogs/dialog_twobutton.h"
 #include "app/widgets/kit/async_content.h"
 #include "app/widgets/kit/fast_scroll_area.h"
-#include "app/widgets/kit/login_gate.h"
-#include "app/widgets/kit/report_flow.h"
 #include "app/widgets/kit/reports.h"
 #include "app/widgets/tiles/tile_event.h"
 #include "platform/url_launcher.h"
@@ -39,21 +29,10 @@
 using namespace Qt::StringLiterals;
 
 const QString RouteEventDetail::kBlockedReply = u"차단된 사용자의 댓글입니다."_s;
-const QString RouteEventDetail::kWriteFailed = u"댓글 작성에 실패했습니다.\n잠시 후 다시 시도해주세요."_s;
-const QString RouteEventDetail::kDeleteFailed = u"댓글 삭제에 실패했습니다.\n잠시 후 다시 시도해주세요."_s;
 
 namespace {
 
 constexpr auto kTag = "RouteEventDetailState";
-const QString kSuccess = u"SUC"_s;
-
-QCoro::Task<QList<ModelVavEventReply>> fetchReplies(int eventID, int page)
-{
-    APIGetInfoVAVEventReplyList api;
-    const APIResponse<QJsonObject> response = co_await api.getData(eventID, page);
-    const QJsonArray list = pagedList(response, u"Event_Reply"_s);
-    co_return ModelUtils::modelListCreater(list, &ModelVavEventReply::fromJson);
-}
 
 // One reply: "name | date" with "삭제" on the listener's own, then the text (or that its
 // author is blocked). A tap on the row outside "삭제" is the row's tap.
@@ -119,21 +98,14 @@ private:
 RouteEventDetail::RouteEventDetail(const toolkit::AppContext &context, ModelVavEvent event, QWidget *parent)
     : QWidget(parent)
     , m_context(context)
-    , m_event(std::move(event))
-    , m_myData(context.find<MyDataManager>() ? context.find<MyDataManager>() : &MyDataManager::instance())
-    , m_signIn(context.find<SignInService>())
+    , m_controller(std::make_unique<RouteEventDetailController>(context, std::move(event)))
+    , m_event(m_controller->event())
 {
     setObjectName(u"RouteEventDetail"_s);
     setAutoFillBackground(true);
     QPalette white = palette();
     white.setColor(QPalette::Window, Qt::white);
     setPalette(white);
-
-    const int eventID = m_event.eventID;
-    m_loader = std::make_unique<PagedLoader<ModelVavEventReply>>(
-        [eventID](int page) { return fetchReplies(eventID, page); },
-        // A full page may have a next one; a short page is the last.
-        [](const QList<ModelVavEventReply> &rows, int) { return rows.size() == kPageSize; });
 
     m_page = new FastScrollArea(kScrollStep);
     m_page->setObjectName(u"eventDetailScroll"_s);
@@ -160,7 +132,7 @@ RouteEventDetail::RouteEventDetail(const toolkit::AppContext &context, ModelVavE
     m_replyContent->setObjectName(u"eventReplies"_s);
     m_replyContent->setFixedHeight(kReplyBoxHeight);
     m_replyContent->setEmptyText(QString());
-    m_replyContent->bind(m_loader.get());
+    m_replyContent->bind(&loader());
     columnLayout->addWidget(m_replyContent);
     columnLayout->addStretch(1);
     m_page->setWidget(column);
@@ -171,19 +143,19 @@ RouteEventDetail::RouteEventDetail(const toolkit::AppContext &context, ModelVavE
     layout->addWidget(new CommonAppBar(true, u"이벤트 내용"_s));
     layout->addWidget(m_page, 1);
 
-    connect(m_replyScroll, &FastScrollArea::reachedEnd, m_loader.get(), &PagedLoaderBase::loadMore);
-    connect(m_loader.get(), &PagedLoaderBase::pageArrived, this, [this](int page) {
+    connect(m_replyScroll, &FastScrollArea::reachedEnd, &loader(), &PagedLoaderBase::loadMore);
+    connect(m_controller.get(), &RouteEventDetailController::reloadedFromTop, this, [this] { m_scrollToTopOnReload = true; });
+    connect(&loader(), &PagedLoaderBase::pageArrived, this, [this](int page) {
         rebuildRows();
         if (page == 1 && m_scrollToTopOnReload) {
             m_scrollToTopOnReload = false;
             m_replyScroll->verticalScrollBar()->setValue(0);
         }
     });
-    if (m_myData)
-        connect(m_myData, &MyDataManager::changed, this, &RouteEventDetail::rebuildRows);
-
-    m_loader->reload();
-    Reports::viewCount<APIAddViewCountEvent>(eventID);
+    connect(&m_controller->myData(), &MyDataManager::changed, this, &RouteEventDetail::rebuildRows);
+    // The first page may have arrived already.
+    rebuildRows();
+    Reports::viewCount<APIAddViewCountEvent>(m_event.eventID);
 }
 
 RouteEventDetail::~RouteEventDetail() = default;
@@ -288,16 +260,6 @@ QPushButton *RouteEventDetail::rowDelete(QWidget *row)
     return row ? row->findChild<QPushButton *>(u"replyDelete"_s) : nullptr;
 }
 
-bool RouteEventDetail::isOwn(const ModelVavEventReply &reply) const
-{
-    return LoginGate::service(m_signIn)->isSignin() && reply.userNo == AuthManager::userNo();
-}
-
-bool RouteEventDetail::isBlocked(const ModelVavEventReply &reply) const
-{
-    return m_myData && m_myData->checkBlockedUser(reply.userNo);
-}
-
 void RouteEventDetail::rebuildRows()
 {
     while (QLayoutItem *item = m_rowsLayout->takeAt(0)) {
@@ -305,22 +267,16 @@ void RouteEventDetail::rebuildRows()
         delete item;
     }
     bool first = true;
-    for (const ModelVavEventReply &reply : m_loader->rows()) {
+    for (const ModelVavEventReply &reply : loader().rows()) {
         if (!first)
             m_rowsLayout->addWidget(listDivider(u"replyDivider"_s));
         first = false;
         m_rowsLayout->addWidget(new EventReplyRow(
-            reply, isOwn(reply), isBlocked(reply),
+            reply, m_controller->isOwn(reply), m_controller->isBlocked(reply),
             [this, reply] { toolkit::fireAndForget(onTapReply(reply), QString::fromLatin1(kTag)); },
             [this, reply] { toolkit::fireAndForget(onDelete(reply), QString::fromLatin1(kTag)); }));
     }
     m_rowsLayout->addStretch(1);
-}
-
-void RouteEventDetail::reloadReplies()
-{
-    m_scrollToTopOnReload = true;
-    m_loader->reload();
 }
 
 void RouteEventDetail::openLink()
@@ -337,143 +293,26 @@ void RouteEventDetail::openLink()
 
 QCoro::Task<void> RouteEventDetail::onSend()
 {
-    if (m_busy)
+    if (isBusy())
         co_return;
     QPointer<RouteEventDetail> self(this);
     const QString text = m_input->toPlainText();
-    if (text.trimmed().isEmpty()) {
-        co_await showNobuttonDialog(this, u"댓글을 입력해주세요"_s);
-        co_return;
-    }
-    m_input->clearFocus();
-    SignInService *signIn = LoginGate::service(m_signIn);
-    if (signIn->isSignOut()) {
-        // Ask, log in, stop: the listener sends again.
-        auto asking = LoginGate::orStop(this, signIn);
-        co_await std::move(asking);
-        co_return;
-    }
-    m_busy = true;
-    QString result;
-    try {
-        APIWriteVavEventReply api;
-        auto writing = api.getModel(text, AuthManager::dispName(), m_event.eventID, AuthManager::userID(), AuthManager::userNo());
-        const ModelRoziziReturn written = co_await std::move(writing);
-        result = written.result;
-    } catch (const std::exception &e) {
-        Logger::warning(kTag, u"reply not written: "_s + QString::fromUtf8(e.what()));
-    }
-    if (!self)
-        co_return;
-    if (result == kSuccess) {
+    if (!text.trimmed().isEmpty())
+        m_input->clearFocus();
+    auto sending = m_controller->send(this, text);
+    const bool written = co_await std::move(sending);
+    if (written && self)
         m_input->clear();
-        reloadReplies();
-        m_busy = false;
-        co_return;
-    }
-    OnebuttonDialogOptions options;
-    options.icon = DialogIcon::redCheck;
-    auto telling = showOnebuttonDialog(this, kWriteFailed, options);
-    co_await std::move(telling);
-    if (self)
-        m_busy = false;
 }
 
 QCoro::Task<void> RouteEventDetail::onDelete(ModelVavEventReply reply)
 {
-    if (m_busy || !isOwn(reply))
-        co_return;
-    QPointer<RouteEventDetail> self(this);
-    m_busy = true;
-    TwobuttonDialogOptions options;
-    options.barrierDismissible = true;
-    options.icon = DialogIcon::question;
-    auto asking = showTwobuttonDialog(this, u"삭제"_s, u"취소"_s, u"댓글을 삭제할까요?"_s, options);
-    const std::optional<int> answer = co_await std::move(asking);
-    if (!self)
-        co_return;
-    if (answer != 0) {
-        m_busy = false;
-        co_return;
-    }
-    QString result;
-    try {
-        APIDelVAVEventReply api;
-        auto removing = api.getModel(m_event.eventID, reply.replyID, AuthManager::userNo());
-        const ModelRoziziReturn removed = co_await std::move(removing);
-        result = removed.result;
-    } catch (const std::exception &e) {
-        Logger::warning(kTag, u"reply not deleted: "_s + QString::fromUtf8(e.what()));
-    }
-    if (!self)
-        co_return;
-    if (result == kSuccess) {
-        reloadReplies();
-        m_busy = false;
-        co_return;
-    }
-    OnebuttonDialogOptions failed;
-    failed.icon = DialogIcon::redCheck;
-    auto telling = showOnebuttonDialog(this, kDeleteFailed, failed);
-    co_await std::move(telling);
-    if (self)
-        m_busy = false;
+    return m_controller->remove(this, std::move(reply));
 }
 
 QCoro::Task<void> RouteEventDetail::onTapReply(ModelVavEventReply reply)
 {
-    if (isBlocked(reply)) {
-        auto unblocking = unblock(reply);
-        co_await std::move(unblocking);
-        co_return;
-    }
-    auto reporting = report(reply);
-    co_await std::move(reporting);
-}
-
-QCoro::Task<void> RouteEventDetail::report(ModelVavEventReply reply)
-{
-    Logger::debug(kTag, u"onReport"_s);
-    if (m_busy || isOwn(reply))
-        co_return;
-    QPointer<RouteEventDetail> self(this);
-    ReportFlow::Content content;
-    content.kind = ReportFlow::Kind::eventItemReply;
-    content.ch = 0;
-    content.pid = m_event.eventID;
-    content.problemText = reply.content;
-    content.authorUserNo = reply.userNo;
-    content.authorDispName = reply.dispName;
-    m_busy = true;
-    auto reporting = ReportFlow::run(this, m_signIn, m_myData, content);
-    co_await std::move(reporting);
-    if (self)
-        m_busy = false;
-}
-
-QCoro::Task<void> RouteEventDetail::unblock(ModelVavEventReply reply)
-{
-    if (m_busy)
-        co_return;
-    QPointer<RouteEventDetail> self(this);
-    m_busy = true;
-    TwobuttonDialogOptions options;
-    options.barrierDismissible = true;
-    auto asking = showTwobuttonDialog(this, u"차단 해제"_s, u"취소"_s, u"차단을 해제하시겠습니까?"_s, options);
-    const std::optional<int> answer = co_await std::move(asking);
-    if (!self)
-        co_return;
-    QPointer<MyDataManager> myData = m_myData;
-    if (answer == 0 && myData) {
-        try {
-            auto removing = myData->removeBlockedUser(reply.userNo);
-            co_await std::move(removing);
-        } catch (const std::exception &e) {
-            Logger::warning(kTag, u"not unblocked: "_s + QString::fromUtf8(e.what()));
-        }
-    }
-    if (self)
-        m_busy = false;
+    return m_controller->tapReply(this, std::move(reply));
 }
 
 bool RouteEventDetail::eventFilter(QObject *watched, QEvent *event)

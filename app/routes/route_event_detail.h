@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/controllers/controller_route_event_detail.h"
 #include "app/models/model_vav_event.h"
 #include "app/models/model_vav_event_reply.h"
 #include "app/widgets/kit/paged_loader.h"
@@ -13,35 +14,34 @@
 
 class AsyncContent;
 class FastScrollArea;
-class MyDataManager;
 class QLabel;
 class QPlainTextEdit;
 class QPushButton;
 class QVBoxLayout;
-class SignInService;
 
 // The page of one event: its kind, title, date, picture, text and link, then its replies,
 // ten a page in a box of their own, with the field to write one. A listener deletes their
 // own reply, reports another's (which hides its author) and lifts the hiding of an author.
-// Opening the page counts one view of the event. One write, delete or report runs at a time.
+// Opening the page counts one view of the event. Its controller holds what the page does.
 class RouteEventDetail : public QWidget
 {
     Q_OBJECT
 public:
-    static constexpr int kPageSize = 10;
+    static constexpr int kPageSize = RouteEventDetailController::kPageSize;
     static constexpr int kScrollStep = 100;
     static constexpr int kReplyBoxHeight = 250;
     static const QString kBlockedReply; // "차단된 사용자의 댓글입니다."
-    static const QString kWriteFailed;
-    static const QString kDeleteFailed;
+    static constexpr const QString &kWriteFailed = RouteEventDetailController::kWriteFailed;
+    static constexpr const QString &kDeleteFailed = RouteEventDetailController::kDeleteFailed;
 
     RouteEventDetail(const toolkit::AppContext &context, ModelVavEvent event, QWidget *parent = nullptr);
     ~RouteEventDetail() override;
 
-    const ModelVavEvent &event() const { return m_event; }
-    PagedLoader<ModelVavEventReply> &loader() const { return *m_loader; }
-    const QList<ModelVavEventReply> &replies() const { return m_loader->rows(); }
-    bool isBusy() const { return m_busy; }
+    RouteEventDetailController &controller() const { return *m_controller; }
+    const ModelVavEvent &event() const { return m_controller->event(); }
+    PagedLoader<ModelVavEventReply> &loader() const { return m_controller->loader(); }
+    const QList<ModelVavEventReply> &replies() const { return loader().rows(); }
+    bool isBusy() const { return m_controller->isBusy(); }
 
     QPlainTextEdit *input() const { return m_input; }
     QPushButton *sendButton() const { return m_send; }
@@ -68,18 +68,10 @@ private:
     QWidget *buildEventPart();
     QWidget *buildReplyField();
     void rebuildRows();
-    bool isOwn(const ModelVavEventReply &reply) const;
-    bool isBlocked(const ModelVavEventReply &reply) const;
-    QCoro::Task<void> report(ModelVavEventReply reply);
-    QCoro::Task<void> unblock(ModelVavEventReply reply);
-    void reloadReplies();
 
     toolkit::AppContext m_context;
-    ModelVavEvent m_event;
-    QPointer<MyDataManager> m_myData;
-    SignInService *m_signIn;
-    std::unique_ptr<PagedLoader<ModelVavEventReply>> m_loader;
-    bool m_busy = false;
+    std::unique_ptr<RouteEventDetailController> m_controller;
+    const ModelVavEvent &m_event; // the controller's
     bool m_scrollToTopOnReload = false;
     FastScrollArea *m_page = nullptr;
     QPlainTextEdit *m_input = nullptr;

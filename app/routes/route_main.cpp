@@ -21,6 +21,7 @@
 #include "app/managers/manager_goto.h"
 #include "app/managers/manager_healty_check_service.h"
 #include "app/managers/manager_my_blocked_info.h"
+#include "app/managers/manager_my_data.h"
 #include "app/managers/manager_navigator.h"
 #include "app/managers/manager_onair_program_provider.h"
 #include "app/managers/manager_player_provider.h"
@@ -352,7 +353,7 @@ ControlSlideChatController &RouteMain::controlSlideChatController()
 ControllerControlSlidePlayer &RouteMain::controllerControlSlidePlayer()
 {
     if (!m_slidePlayer)
-        m_slidePlayer = std::make_unique<ControllerControlSlidePlayer>(m_context.get<PlayerProvider>());
+        m_slidePlayer = std::make_unique<ControllerControlSlidePlayer>(m_context.get<PlayerProvider>(), m_context.get<MyDataManager>());
     return *m_slidePlayer;
 }
 

@@ -64,6 +64,7 @@ RoutePodcastEpisodeList::HeaderShape RoutePodcastEpisodeList::headerShape(double
 RoutePodcastEpisodeList::RoutePodcastEpisodeList(const toolkit::AppContext &context, int progID, QWidget *parent)
     : RouteStateBase(parent)
     , m_context(context)
+    , m_podcasts(context.get<PodcastManager>())
     , m_progID(progID)
 {
     setObjectName(u"RoutePodcastEpisodeList"_s);
@@ -105,12 +106,12 @@ RoutePodcastEpisodeList::RoutePodcastEpisodeList(const toolkit::AppContext &cont
         m_body->retryLine()->hide();
         toolkit::fireAndForget(fetchPage(), tag());
     });
-    connect(&PodcastManager::instance(), &PodcastManager::podcastChanged, this, &RoutePodcastEpisodeList::onPodcast);
+    connect(&m_podcasts, &PodcastManager::podcastChanged, this, &RoutePodcastEpisodeList::onPodcast);
     connect(m_subscribe, &toolkit::ChangeNotifier::changed, this, &RoutePodcastEpisodeList::showHeaderTexts);
     showHeaderTexts();
     // Another list of this programme below may have paged it already: its pages are shown
     // at once (a finished run gives nothing more).
-    const PodcastManager &pages = PodcastManager::instance();
+    const PodcastManager &pages = m_podcasts;
     if (pages.podcast() && pages.podcast()->progInfo.progID == m_progID)
         onPodcast(*pages.podcast());
     toolkit::fireAndForget(fetchPage(), tag());
@@ -181,7 +182,7 @@ bool RoutePodcastEpisodeList::moreToLoad() const
     // programme's list has had the paging since.
     if (!m_podcast)
         return false;
-    const PodcastManager &pages = PodcastManager::instance();
+    const PodcastManager &pages = m_podcasts;
     if (pages.podcast() && pages.podcast()->progInfo.progID == m_progID)
         return pages.page() <= pages.totalPage();
     return m_morePages;
@@ -197,7 +198,7 @@ QCoro::Task<void> RoutePodcastEpisodeList::fetchPage()
     auto alive = lifeGuard();
     const int pagesBefore = m_pagesHeard;
     const qsizetype rowsBefore = m_rows.size();
-    auto request = PodcastManager::instance().fetchDataWithPage(m_progID);
+    auto request = m_podcasts.fetchDataWithPage(m_progID);
     bool arrived = false;
     try {
         arrived = co_await std::move(request);
@@ -245,7 +246,7 @@ void RoutePodcastEpisodeList::onPodcast(const ModelPodcast &podcast)
         m_rowsLayout->addWidget(cell);
         m_rows.append(tile);
     }
-    const PodcastManager &pages = PodcastManager::instance();
+    const PodcastManager &pages = m_podcasts;
     m_morePages = pages.page() <= pages.totalPage();
     m_loadingRow->setVisible(moreToLoad());
     m_body->retryLine()->hide();
@@ -351,7 +352,7 @@ QCoro::Task<void> RoutePodcastEpisodeList::openReplies()
 void RoutePodcastEpisodeList::didPop()
 {
     RouteStateBase::didPop();
-    PodcastManager::instance().dispose();
+    m_podcasts.dispose();
 }
 
 void RoutePodcastEpisodeList::resizeEvent(QResizeEvent *event)

@@ -12,6 +12,7 @@
 class AsyncContent;
 class AsyncToggle;
 class FastScrollArea;
+class PodcastManager;
 class QLabel;
 class QPushButton;
 class QVBoxLayout;
@@ -86,6 +87,7 @@ private:
     void layoutHeader();
 
     toolkit::AppContext m_context;
+    PodcastManager &m_podcasts;
     int m_progID;
     std::optional<int> m_episodeToPlay;
     bool m_linkDone = false;

@@ -5,6 +5,8 @@
 // a control that a listener cannot reach. At its end it writes index.html beside the
 // pictures, for a reviewer to open. A screen joins by one line in kScreens.
 #include "app/utils/logger.h"
+#include "toolkit/app_context.h"
+#include "toolkit/log_sink.h"
 #include "tests/gallery/gallery_account.h"
 #include "tests/gallery/gallery_app_screens.h"
 #include "tests/gallery/gallery_boards.h"
@@ -92,6 +94,16 @@ int main(int argc, char **argv)
     QApplication::setFont(QFont(QStringLiteral("Noto Sans CJK KR")));
     Logger::installToolkitSink();
     gallery::installCountingAnimationTicker();
+    // Every screen here is built on contexts made by the root's providers, as in the
+    // application: a screen that asks for a service they do not provide is a wiring fault,
+    // which the lookup reports through the toolkit's log.
+    QStringList missingServices;
+    toolkit::setLogSink([forward = toolkit::logSink(), &missingServices](toolkit::LogLevel level, const QString &tag,
+                                                                         const QString &message) {
+        if (tag == QLatin1String("AppContext"))
+            missingServices.append(message);
+        forward(level, tag, message);
+    });
 
     const QString outDir = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QCoreApplication::applicationDirPath() + QStringLiteral("/gallery");
     QDir dir(outDir);
@@ -103,7 +115,12 @@ int main(int argc, char **argv)
     int failures = 0;
     for (const Screen &screen : kScreens) {
         const QStringList before = dir.entryList({QStringLiteral("*.png")}, QDir::Files);
-        screen.render(outDir);
+        try {
+            screen.render(outDir);
+        } catch (const toolkit::MissingServiceError &e) {
+            out << "gallery: " << screen.name << " stopped: " << e.what() << Qt::endl;
+            ++failures;
+        }
         const QStringList after = dir.entryList({QStringLiteral("*.png")}, QDir::Files);
         if (after.size() <= before.size()) {
             out << "gallery: " << screen.name << " rendered nothing" << Qt::endl;
@@ -121,6 +138,10 @@ int main(int argc, char **argv)
     }
     for (const QString &missing : gallery::missingStates()) {
         out << "NOT SHOWN " << missing << Qt::endl;
+        ++failures;
+    }
+    for (const QString &missing : std::as_const(missingServices)) {
+        out << "MISSING SERVICE " << missing << Qt::endl;
         ++failures;
     }
     for (const QString &finding : gallery::unreachableFindings()) {

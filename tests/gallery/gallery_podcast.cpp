@@ -63,7 +63,7 @@ void renderPodcastGallery(const QString &outDir)
                                         R"({"Order":3,"SongProgPK":8103,"SongID":"203","Title":"햇살 가득한 날","AlterTitle":"햇살 가득한 날","Artist":"별빛","StartTime":"07:48","likeCnt":0,"myLike":0}]})"));
 
     // The podcast player open on an episode, with its details and with its replies.
-    ControllerControlSlidePlayer slidePlayer(s.player());
+    ControllerControlSlidePlayer slidePlayer(s.player(), s.services.root.myDataManager());
     QWidget *page = nullptr;
     toolkit::Navigator *window = s.services.show([&page] {
         return new toolkit::PageRoute([&page] {

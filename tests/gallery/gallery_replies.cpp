@@ -7,7 +7,8 @@
 #include "app/managers/manager_my_data.h"
 #include "app/models/model_blocked_user.h"
 #include "app/widgets/kit/tab_strip.h"
-#include "app/widgets/replies/reply_views.h"
+#include "app/widgets/replies/tile_podcast_reply.h"
+#include "app/widgets/replies/tile_reply.h"
 #include "app/widgets/replies/tile_reply_controller.h"
 #include "app/widgets/writing/song_request.h"
 #include "app/widgets/writing/to_dj_write.h"
@@ -129,7 +130,7 @@ void renderRepliesGallery(const QString &outDir)
     for (const auto &[textId, name] : {std::pair{1, "short"}, std::pair{2, "shortened"}, std::pair{0, "empty"}}) {
         toolkit::Navigator *window = services.show([&, textId = textId] {
             return new toolkit::PageRoute([&, textId] {
-                tile = new TileReply(context, ReplyBackend::Kind::toDj, boardTarget(textId));
+                tile = new TileReply(context, ReplyService::Kind::toDj, boardTarget(textId));
                 return column(tile);
             });
         });
@@ -149,7 +150,7 @@ void renderRepliesGallery(const QString &outDir)
         target.parentName = QStringLiteral("팟캐스트");
         target.parentTitle = QStringLiteral("1화");
         toolkit::Navigator *window = services.show([&] {
-            return new toolkit::PageRoute([&] { return new TilePodcastReply(context, ReplyBackend::Kind::podcastItem, target); });
+            return new toolkit::PageRoute([&] { return new TilePodcastReply(context, ReplyService::Kind::podcastItem, target); });
         });
         save(window, QStringLiteral("podcast"));
     }

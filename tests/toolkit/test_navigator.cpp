@@ -367,7 +367,16 @@ TEST(AppContext, GivesWhatWasProvidedUnderItsType)
     } service;
     toolkit::AppContext context;
     EXPECT_EQ(context.find<Service>(), nullptr);
+    // A required service that is missing is a wiring fault: logged, then thrown.
+    QStringList logged;
+    toolkit::setLogSink([&](toolkit::LogLevel level, const QString &tag, const QString &message) {
+        if (level == toolkit::LogLevel::Critical)
+            logged.append(tag + QStringLiteral(": ") + message);
+    });
     EXPECT_THROW(context.get<Service>(), toolkit::MissingServiceError);
+    toolkit::setLogSink({});
+    ASSERT_EQ(logged.size(), 1);
+    EXPECT_TRUE(logged.constFirst().startsWith(QStringLiteral("AppContext: no service provided for "))) << logged.constFirst().toStdString();
     context.provide(&service);
     const toolkit::AppContext copy = context;
     EXPECT_EQ(copy.get<Service>().value, 3);

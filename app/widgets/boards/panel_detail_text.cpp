@@ -6,7 +6,7 @@
 #include "app/widgets/controls/rozizi_image_view.h"
 #include "app/widgets/kit/board_date.h"
 #include "app/widgets/kit/fast_scroll_area.h"
-#include "app/widgets/replies/reply_views.h"
+#include "app/widgets/replies/tile_reply.h"
 #include "toolkit/fire_and_forget.h"
 #include "toolkit/route.h"
 
@@ -97,7 +97,7 @@ PanelDetailText::PanelDetailText(const toolkit::AppContext &context, RouteProgra
         target.programPid = values.pid;
         target.programCh = values.ch;
         target.programStation = values.station;
-        const ReplyBackend::Kind kind = values.photo ? ReplyBackend::Kind::fromDjPhoto : ReplyBackend::Kind::toDj;
+        const ReplyService::Kind kind = values.photo ? ReplyService::Kind::fromDjPhoto : ReplyService::Kind::toDj;
         m_replies = new TileReply(context, kind, target);
         layout->addWidget(m_replies);
     }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "app/services/reply_service.h"
+
 #include <QCoroTask>
 #include <QPointer>
 #include <QString>
@@ -17,15 +19,11 @@ class ReportFlow
 public:
     ReportFlow() = delete;
 
-    enum class Kind { chat, fromDjPhoto, toDjText, toDjReply, podcastProgReply, podcastItemReply, eventItemReply };
+    using Kind = ReplyService::ReportKind;
 
-    struct Content
+    // What is reported, and the name under which its author is hidden afterwards.
+    struct Content : ReplyService::Report
     {
-        Kind kind = Kind::toDjText;
-        int ch = 0;
-        int pid = 0; // the programme, podcast or event the content belongs to
-        QString problemText;
-        int authorUserNo = 0;
         QString authorDispName;
     };
 

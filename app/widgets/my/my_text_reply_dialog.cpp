@@ -1,12 +1,10 @@
 #include "app/widgets/my/my_text_reply_dialog.h"
 
 #include "app/apis/api_del_to_dj_item.h"
-#include "app/apis/api_del_to_dj_reply.h"
-#include "app/apis/api_get_info_to_dj_reply.h"
 #include "app/apis/api_write_to_dj_item.h"
-#include "app/apis/api_write_to_dj_reply.h"
 #include "app/managers/manager_auth.h"
 #include "app/managers/sign_in_service.h"
+#include "app/services/reply_service.h"
 #include "app/utils/logger.h"
 #include "app/widgets/controls/widget_utils.h"
 #include "app/widgets/dialogs/bottom_sheet.h"
@@ -18,7 +16,7 @@
 #include "app/widgets/kit/counted_text_edit.h"
 #include "app/widgets/kit/fast_scroll_area.h"
 #include "app/widgets/kit/login_gate.h"
-#include "app/widgets/replies/reply_views.h"
+#include "app/widgets/replies/reply_row.h"
 #include "app/widgets/replies/tile_reply_controller.h"
 #include "toolkit/fire_and_forget.h"
 
@@ -33,6 +31,19 @@ namespace {
 
 constexpr auto kTag = "MyTextReplyDialog";
 constexpr int kDialogScrollStep = 100;
+
+// The listener's text as the parent of its replies.
+ReplyTarget replyTarget(const ModelMyText &text)
+{
+    ReplyTarget target;
+    target.parentId = text.textID;
+    target.parentTitle = text.title;
+    target.parentName = text.progName;
+    target.programPid = text.progID;
+    target.programCh = text.ch;
+    target.programStation = text.station;
+    return target;
+}
 
 const QString kGreyButtonStyle = QStringLiteral("QPushButton { border: none; color: #9E9E9E; font-size: 12px; }");
 
@@ -246,154 +257,151 @@ QCoro::Task<void> MyTextReplyDialog::getReplyList()
     // The newest load wins: the first load may answer after the one a new reply started.
     const quint64 load = ++m_replyLoad;
     m_replies.clear();
-    APIGetInfoToDJReply api;
-    const QList<ModelReply> loaded = co_await api.getList(m_text.textID);
+    QList<ModelReply> loaded;
+    try {
+        auto listing = ReplyService::list(ReplyService::Kind::toDj, replyTarget(m_text), std::nullopt);
+        loaded = co_await std::move(listing);
+    } catch (const std::exception &e) {
+        // No list to show: the text is shown without replies.
+        Logger::warning(kTag, QStringLiteral("replies not loaded: ") + QString::fromUtf8(e.what()));
+    }
     if (!self || load != m_replyLoad)
         co_return;
     m_replies = loaded;
     rebuildReplies();
 }
 
-QCoro::Task<void> MyTextReplyDialog::sendReply()
+QCoro::Task<void> MyTextReplyDialog::runWrite(QString question, Call call, Answered answered)
 {
     if (m_busy)
         co_return;
     QPointer<MyTextReplyDialog> self(this);
+    m_busy = true;
+    if (!question.isEmpty()) {
+        auto asking = askToConfirm(this, question);
+        const bool confirmed = co_await std::move(asking);
+        if (!self)
+            co_return;
+        if (!confirmed) {
+            m_busy = false;
+            co_return;
+        }
+    }
+    std::optional<QString> result;
+    try {
+        auto calling = call();
+        result = co_await std::move(calling);
+    } catch (const std::exception &e) {
+        Logger::warning(kTag, QStringLiteral("not sent: ") + QString::fromUtf8(e.what()));
+    }
+    if (!self)
+        co_return;
+    auto showing = answered(result);
+    co_await std::move(showing);
+    if (self)
+        m_busy = false;
+}
+
+QCoro::Task<void> MyTextReplyDialog::sendReply()
+{
+    if (m_busy)
+        co_return;
     const QString comment = m_reply->text();
     if (comment.trimmed().isEmpty()) {
         co_await showNobuttonDialog(this, TileReplyController::kBlankReply);
         co_return;
     }
-    m_busy = true;
-    const ModelMyText text = m_text;
-    QString result;
-    try {
-        APIWriteToDJReply api;
-        auto writing = api.getModel(text.ch, comment, AuthManager::dispName(), text.progName, text.title, text.progID,
-            text.station, text.textID, AuthManager::userID(), AuthManager::userNo());
-        const ModelRoziziReturn answer = co_await std::move(writing);
-        result = answer.result;
-    } catch (const std::exception &e) {
-        Logger::warning(kTag, QStringLiteral("reply not written: ") + QString::fromUtf8(e.what()));
-    }
-    if (!self)
-        co_return;
-    if (result != QLatin1String("SUC")) {
-        // The text stays in the field to be sent again.
-        m_busy = false;
-        co_await showNobuttonDialog(this, kWriteFailed + QStringLiteral("\n사유: ") + result);
-        co_return;
-    }
-    m_reply->clear();
-    auto loading = getReplyList();
-    co_await std::move(loading);
-    if (!self)
-        co_return;
-    m_busy = false;
-    m_reply->clearFocus();
+    const ReplyTarget target = replyTarget(m_text);
+    auto call = [target, comment] {
+        return ReplyService::write(ReplyService::Kind::toDj, target, comment, AuthManager::dispName(), AuthManager::userID(),
+                                   AuthManager::userNo());
+    };
+    auto answered = [this](std::optional<QString> result) -> QCoro::Task<void> {
+        if (result != QStringLiteral("SUC")) {
+            // The text stays in the field to be sent again.
+            co_await showNobuttonDialog(this, kWriteFailed + QStringLiteral("\n사유: ") + result.value_or(QString()));
+            co_return;
+        }
+        QPointer<MyTextReplyDialog> self(this);
+        m_reply->clear();
+        auto loading = getReplyList();
+        co_await std::move(loading);
+        if (self)
+            m_reply->clearFocus();
+    };
+    auto running = runWrite(QString(), call, answered);
+    co_await std::move(running);
 }
 
 QCoro::Task<void> MyTextReplyDialog::onRemoveReply(ModelReply reply)
 {
-    if (m_busy)
-        co_return;
-    QPointer<MyTextReplyDialog> self(this);
-    m_busy = true;
-    auto asking = askToConfirm(this, QStringLiteral("댓글을 삭제하시겠습니까?"));
-    const bool confirmed = co_await std::move(asking);
-    if (!self)
-        co_return;
-    if (!confirmed) {
-        m_busy = false;
-        co_return;
-    }
-    std::optional<QString> result;
-    try {
-        APIDelToDJReply api;
-        auto removing = api.getModel(m_text.textID, reply.replyID, AuthManager::userNo());
-        const ModelRoziziReturn removed = co_await std::move(removing);
-        result = removed.result;
-    } catch (const std::exception &e) {
-        Logger::warning(kTag, QStringLiteral("reply not deleted: ") + QString::fromUtf8(e.what()));
-    }
-    if (!self)
-        co_return;
-    if (result == QStringLiteral("SUC")) {
-        auto loading = getReplyList();
-        co_await std::move(loading);
-        if (self)
-            m_busy = false;
-        co_return;
-    }
-    m_busy = false;
-    // A request that got no answer shows nothing; a refusal says so.
-    if (result)
-        co_await showOnebuttonDialog(this, kReplyDeleteFailed);
+    const ReplyTarget target = replyTarget(m_text);
+    const int replyID = reply.replyID;
+    auto call = [target, replyID] {
+        return ReplyService::remove(ReplyService::Kind::toDj, target, replyID, AuthManager::userNo());
+    };
+    auto answered = [this](std::optional<QString> result) -> QCoro::Task<void> {
+        if (result == QStringLiteral("SUC")) {
+            auto loading = getReplyList();
+            co_await std::move(loading);
+            co_return;
+        }
+        // A request that got no answer shows nothing; a refusal says so.
+        if (result)
+            co_await showOnebuttonDialog(this, kReplyDeleteFailed);
+    };
+    auto running = runWrite(QStringLiteral("댓글을 삭제하시겠습니까?"), call, answered);
+    co_await std::move(running);
 }
 
 QCoro::Task<void> MyTextReplyDialog::onRemoveText()
 {
-    if (m_busy)
-        co_return;
-    QPointer<MyTextReplyDialog> self(this);
-    m_busy = true;
-    auto asking = askToConfirm(this, QStringLiteral("게시글을 삭제하시겠습니까?"));
-    const bool confirmed = co_await std::move(asking);
-    if (!self)
-        co_return;
-    if (!confirmed) {
-        m_busy = false;
-        co_return;
-    }
-    APIDelToDJItem api;
-    auto removing = api.getModel(m_text.textID, AuthManager::userNo());
-    const ModelRoziziReturn removed = co_await std::move(removing);
-    if (!self)
-        co_return;
-    m_busy = false;
-    if (removed.result == QLatin1String("SUC")) {
-        m_outcome.deleted = true;
-        Q_EMIT outcomeChanged(m_outcome);
-        Q_EMIT closeRequested();
-        co_return;
-    }
-    co_await showOnebuttonDialog(this, kTextDeleteFailed);
+    const int textID = m_text.textID;
+    auto call = [textID]() -> QCoro::Task<QString> {
+        APIDelToDJItem api;
+        const ModelRoziziReturn removed = co_await api.getModel(textID, AuthManager::userNo());
+        co_return removed.result;
+    };
+    auto answered = [this](std::optional<QString> result) -> QCoro::Task<void> {
+        if (result == QLatin1String("SUC")) {
+            m_outcome.deleted = true;
+            Q_EMIT outcomeChanged(m_outcome);
+            Q_EMIT closeRequested();
+            co_return;
+        }
+        co_await showOnebuttonDialog(this, kTextDeleteFailed);
+    };
+    auto running = runWrite(QStringLiteral("게시글을 삭제하시겠습니까?"), call, answered);
+    co_await std::move(running);
 }
 
 QCoro::Task<void> MyTextReplyDialog::onModifyText()
 {
-    if (m_busy)
-        co_return;
-    QPointer<MyTextReplyDialog> self(this);
-    m_busy = true;
-    auto asking = askToConfirm(this, QStringLiteral("수정하시겠습니까?"));
-    const bool confirmed = co_await std::move(asking);
-    if (!self)
-        co_return;
-    if (!confirmed) {
-        // The texts stay editable as they are.
-        m_busy = false;
-        co_return;
-    }
-    ModelMyText edited = m_text;
-    edited.title = m_title->text();
-    edited.content = m_body->toPlainText();
-    APIWriteToDJItem api;
-    auto writing = api.getModel(edited.ch, edited.content, edited.dispName, edited.progID, edited.reqSong, edited.station,
-        edited.textID, edited.textType, edited.title, edited.userID, AuthManager::userNo());
-    const ModelRoziziReturn written = co_await std::move(writing);
-    if (!self)
-        co_return;
-    m_busy = false;
-    if (written.result == QLatin1String("SUC")) {
-        m_text = edited;
-        m_outcome.edited = edited;
-        Q_EMIT outcomeChanged(m_outcome);
-        setEditing(false);
-        co_return;
-    }
-    // Not saved: the edit stays open with its texts, to be saved again.
-    co_await showNobuttonDialog(this, kWriteFailed + QStringLiteral("\n사유: ") + written.result);
+    // The texts as they are when the listener says "yes"; until then they stay editable.
+    auto edited = std::make_shared<ModelMyText>();
+    auto call = [this, edited]() -> QCoro::Task<QString> {
+        *edited = m_text;
+        edited->title = m_title->text();
+        edited->content = m_body->toPlainText();
+        const ModelMyText e = *edited;
+        APIWriteToDJItem api;
+        const ModelRoziziReturn written = co_await api.getModel(e.ch, e.content, e.dispName, e.progID, e.reqSong, e.station,
+                                                                e.textID, e.textType, e.title, e.userID, AuthManager::userNo());
+        co_return written.result;
+    };
+    auto answered = [this, edited](std::optional<QString> result) -> QCoro::Task<void> {
+        if (result == QLatin1String("SUC")) {
+            m_text = *edited;
+            m_outcome.edited = *edited;
+            Q_EMIT outcomeChanged(m_outcome);
+            setEditing(false);
+            co_return;
+        }
+        // Not saved: the edit stays open with its texts, to be saved again.
+        co_await showNobuttonDialog(this, kWriteFailed + QStringLiteral("\n사유: ") + result.value_or(QString()));
+    };
+    auto running = runWrite(QStringLiteral("수정하시겠습니까?"), call, answered);
+    co_await std::move(running);
 }
 
 QCoro::Task<MyTextOutcome> showMyTextReplyDialog(QPointer<QWidget> context, ModelMyText text, SignInService *signIn)

@@ -7,6 +7,7 @@
 #include <QPointer>
 #include <QWidget>
 
+#include <functional>
 #include <optional>
 
 class CountedLineEdit;
@@ -70,6 +71,13 @@ private:
     QCoro::Task<void> onRemoveReply(ModelReply reply);
     QCoro::Task<void> onRemoveText();
     QCoro::Task<void> onModifyText();
+    // One write of the dialog, one at a time: the question first where there is one (no
+    // "yes": nothing happens), then the call, then answered with its result text (nothing
+    // when the call failed), all while the dialog stays busy; answered runs only while the
+    // dialog is still shown.
+    using Call = std::function<QCoro::Task<QString>()>;
+    using Answered = std::function<QCoro::Task<void>(std::optional<QString> result)>;
+    QCoro::Task<void> runWrite(QString question, Call call, Answered answered);
     void setEditing(bool editing);
     void onTitleEdited(const QString &title);
     void rebuildReplies();

@@ -1,11 +1,7 @@
 #include "app/widgets/my/my_tiles.h"
 
-#include "app/apis/api_del_from_dj_photo_reply.h"
-#include "app/apis/api_del_podcast_item_reply.h"
-#include "app/apis/api_del_podcast_prog_reply.h"
-#include "app/apis/api_del_to_dj_reply.h"
-#include "app/apis/api_del_vav_event_reply.h"
 #include "app/managers/manager_auth.h"
+#include "app/services/reply_service.h"
 #include "app/utils/logger.h"
 #include "app/widgets/controls/widget_utils.h"
 #include "app/widgets/dialogs/dialog_onebutton.h"
@@ -136,13 +132,14 @@ QString dateLine(const QString &regDate)
 QString replyDeleteFailure(int replyType)
 {
     const QString where = [replyType] {
-        switch (replyType) {
-        case 1: return QStringLiteral("포토");
-        case 4: return QStringLiteral("게시판");
-        case 5: return QStringLiteral("팟캐스트");
-        case 6: return QStringLiteral("에피소드");
-        default: return QStringLiteral("이벤트");
+        switch (ReplyService::kindOfReplyType(replyType)) {
+        case ReplyService::Kind::fromDjPhoto: return QStringLiteral("포토");
+        case ReplyService::Kind::toDj: return QStringLiteral("게시판");
+        case ReplyService::Kind::podcastProg: return QStringLiteral("팟캐스트");
+        case ReplyService::Kind::podcastItem: return QStringLiteral("에피소드");
+        case ReplyService::Kind::event: break;
         }
+        return QStringLiteral("이벤트");
     }();
     return where + QStringLiteral("에 남기신 댓글 삭제에 실패했습니다. 잠시후 다시 시도해주시길 바랍니다.");
 }
@@ -150,36 +147,10 @@ QString replyDeleteFailure(int replyType)
 QCoro::Task<QString> deleteReply(ModelMyReply reply, int userNo)
 {
     try {
-        ModelRoziziReturn answer;
-        switch (reply.replyType) {
-        case 1: {
-            APIDelFromDJPhotoReply api;
-            answer = co_await api.getModel(reply.parentID, reply.replyID, userNo);
-            break;
-        }
-        case 4: {
-            APIDelToDJReply api;
-            answer = co_await api.getModel(reply.parentID, reply.replyID, userNo);
-            break;
-        }
-        case 5: {
-            APIDelPodcastProgReply api;
-            answer = co_await api.getModel(reply.parentID, reply.replyID, userNo);
-            break;
-        }
-        case 6: {
-            APIDelPodcastItemReply api;
-            answer = co_await api.getModel(reply.parentID, reply.replyID, userNo);
-            break;
-        }
-        default: {
-            // Every other kind is an event's reply, deleted as the event page deletes it.
-            APIDelVAVEventReply api;
-            answer = co_await api.getModel(reply.parentID, reply.replyID, userNo);
-            break;
-        }
-        }
-        co_return answer.result;
+        ReplyTarget target;
+        target.parentId = reply.parentID;
+        auto removing = ReplyService::remove(ReplyService::kindOfReplyType(reply.replyType), target, reply.replyID, userNo);
+        co_return co_await std::move(removing);
     } catch (const std::exception &e) {
         Logger::warning(kTag, QStringLiteral("reply not deleted: ") + QString::fromUtf8(e.what()));
         co_return QString();

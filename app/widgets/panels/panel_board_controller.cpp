@@ -2,7 +2,6 @@
 
 #include "app/apis/api_base.h"
 #include "app/apis/api_write_chat.h"
-#include "app/apis/api_write_notify.h"
 #include "app/controllers/control_emoji_container_messenger.h"
 #include "app/managers/manager_app_setting.h"
 #include "app/managers/manager_auth.h"
@@ -14,6 +13,7 @@
 #include "app/managers/manager_station.h"
 #include "app/models/model_my_chat.h"
 #include "app/models/model_program.h"
+#include "app/services/reply_service.h"
 #include "app/utils/logger.h"
 #include "app/widgets/dialogs/appeal_write_dialog.h"
 #include "app/widgets/dialogs/dialog_login_check.h"
@@ -410,10 +410,15 @@ QCoro::Task<bool> PanelBoardController::submitUserBlocked(int reason, ChatInfo l
     const int ch = currentChannel();
     const int pid = onairProgramId();
     try {
-        APIWriteNotify api;
-        auto sending = api.notifyChat(ch, reason, pid, line.talkText, line.userNo, AuthManager::userNo());
-        const ModelRoziziReturn answer = co_await std::move(sending);
-        co_return answer.result == QLatin1String("SUC");
+        ReplyService::Report report;
+        report.kind = ReplyService::ReportKind::chat;
+        report.ch = ch;
+        report.pid = pid;
+        report.problemText = line.talkText;
+        report.authorUserNo = line.userNo;
+        auto sending = ReplyService::report(report, reason, AuthManager::userNo());
+        const QString result = co_await std::move(sending);
+        co_return result == QLatin1String("SUC");
     } catch (const std::exception &) {
         co_return false;
     }

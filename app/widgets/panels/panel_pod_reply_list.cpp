@@ -4,7 +4,7 @@
 #include "app/utils/logger.h"
 #include "app/widgets/controls/rozizi_image_view.h"
 #include "app/widgets/dialogs/bottom_sheet.h"
-#include "app/widgets/replies/reply_views.h"
+#include "app/widgets/replies/tile_podcast_reply.h"
 
 #include <QFrame>
 #include <QHBoxLayout>
@@ -41,7 +41,7 @@ PanelPodReplyList::PanelPodReplyList(int progID, std::optional<int> itemID, QStr
     target.parentName = programName;
     target.parentTitle = title;
     target.parentId = itemID.value_or(progID);
-    const auto kind = itemID ? ReplyBackend::Kind::podcastItem : ReplyBackend::Kind::podcastProg;
+    const auto kind = itemID ? ReplyService::Kind::podcastItem : ReplyService::Kind::podcastProg;
     if (context.find<MyDataManager>())
         m_replyList = new TilePodcastReply(context, kind, target);
 

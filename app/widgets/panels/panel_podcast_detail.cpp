@@ -25,12 +25,6 @@ namespace {
 
 constexpr auto kTag = "PanelPodcastDetail";
 
-MyDataManager *myDataOf(const toolkit::AppContext &context)
-{
-    MyDataManager *given = context.find<MyDataManager>();
-    return given ? given : &MyDataManager::instance();
-}
-
 QPushButton *flatButton(const QString &name)
 {
     auto *button = new QPushButton;
@@ -79,6 +73,8 @@ PanelPodcastDetail::PanelPodcastDetail(const ModelPodcastProgram &program, const
     , m_program(program)
     , m_episode(episode)
     , m_context(context)
+    , m_myData(context.get<MyDataManager>())
+    , m_podcasts(context.get<PodcastManager>())
     , m_title(new QLabel(episode.itemTitle))
     , m_description(new QLabel(episode.desc))
     , m_like(flatButton(QStringLiteral("podcastDetailLike")))
@@ -161,7 +157,7 @@ PanelPodcastDetail::PanelPodcastDetail(const ModelPodcastProgram &program, const
 
     connect(m_like, &QPushButton::clicked, this, [this] { toolkit::fireAndForget(onTapLike(), QString::fromLatin1(kTag)); });
     connect(m_reply, &QPushButton::clicked, this, &PanelPodcastDetail::replyRequested);
-    connect(myDataOf(m_context), &MyDataManager::changed, this,
+    connect(&m_myData, &MyDataManager::changed, this,
             [this] { toolkit::fireAndForget(askLiked(), QString::fromLatin1(kTag)); });
     toolkit::fireAndForget(askLiked(), QString::fromLatin1(kTag));
 }
@@ -178,10 +174,9 @@ QCoro::Task<void> PanelPodcastDetail::askLiked()
 {
     const QPointer<PanelPodcastDetail> self(this);
     const quint64 asked = ++m_asked;
-    MyDataManager *myData = myDataOf(m_context);
     bool liked = false;
     try {
-        auto asking = myData->matchMyLikePodcastList(m_episode.itemID);
+        auto asking = m_myData.matchMyLikePodcastList(m_episode.itemID);
         liked = co_await std::move(asking);
     } catch (const std::exception &e) {
         Logger::warning(kTag, QStringLiteral("liked state not known: ") + QString::fromUtf8(e.what()));
@@ -211,12 +206,11 @@ QCoro::Task<void> PanelPodcastDetail::onTapLike()
             toolkit::fireAndForget(askLiked(), QString::fromLatin1(kTag));
         co_return;
     }
-    PodcastManager &podcasts = PodcastManager::instance();
     const bool liked = m_liked;
     const ModelPodcastProgram program = m_program;
     const ModelPodcastEpisode episode = m_episode;
     try {
-        auto liking = podcasts.onClickLikeBtn(liked, program, episode);
+        auto liking = m_podcasts.onClickLikeBtn(liked, program, episode);
         co_await std::move(liking);
     } catch (const std::exception &e) {
         Logger::warning(kTag, QStringLiteral("like not changed: ") + QString::fromUtf8(e.what()));

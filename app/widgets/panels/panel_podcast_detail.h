@@ -9,6 +9,8 @@
 #include <QWidget>
 
 class FastScrollArea;
+class MyDataManager;
+class PodcastManager;
 class QLabel;
 class QPushButton;
 
@@ -56,6 +58,8 @@ private:
     ModelPodcastProgram m_program;
     ModelPodcastEpisode m_episode;
     toolkit::AppContext m_context;
+    MyDataManager &m_myData;
+    PodcastManager &m_podcasts;
     bool m_liked = false;
     bool m_tapping = false;
     quint64 m_asked = 0;

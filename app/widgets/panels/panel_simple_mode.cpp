@@ -12,6 +12,7 @@
 #include "app/managers/manager_program_info_data.h"
 #include "app/managers/manager_station.h"
 #include "app/managers/station_info.h"
+#include "app/services/media_store.h"
 #include "app/models/model_utils.h"
 #include "app/utils/logger.h"
 #include "app/widgets/controls/control_desktop_volume_slider.h"
@@ -182,7 +183,8 @@ PanelSimpleMode::PanelSimpleMode(const toolkit::AppContext &context, QWidget *pa
 
     m_tabs = new PagerController(kChannels, channel, this);
     m_controller = new PanelSimpleController(stations, *m_tabs, this);
-    m_radio = new RadioPlayerController(player, context.get<ProgramInfoDataManager>(), stations, onair, this);
+    m_radio = new RadioPlayerController(player, context.get<ProgramInfoDataManager>(), stations, onair, context.get<MediaStore>(),
+                                        this);
 
     m_pager = new ControlPager(*m_tabs, this);
     m_pager->setObjectName(QStringLiteral("simplePages"));

@@ -27,6 +27,7 @@ const QString kTag = u"TilePodcastRecommend"_s;
 TilePodcastRecommend::TilePodcastRecommend(const toolkit::AppContext &context, ModelPodcast podcast, QWidget *parent)
     : QWidget(parent)
     , m_context(context)
+    , m_podcasts(context.get<PodcastManager>())
     , m_program(podcast.progInfo)
     , m_episode(podcast.itemList.value(0))
     , m_thumb(new QPushButton)
@@ -121,7 +122,7 @@ void TilePodcastRecommend::showLike()
     m_like->setStyleSheet(m_liked ? u"QPushButton { border: none; color: #F0405A; font-size: 12px; }"_s
                                   : u"QPushButton { border: none; color: #BDBDBD; font-size: 12px; }"_s);
     // No taps while a like request of any card runs.
-    m_like->setEnabled(!PodcastManager::instance().likeBusy());
+    m_like->setEnabled(!m_podcasts.likeBusy());
 }
 
 QCoro::Task<void> TilePodcastRecommend::readLike()
@@ -136,7 +137,7 @@ QCoro::Task<void> TilePodcastRecommend::readLike()
 QCoro::Task<void> TilePodcastRecommend::onClickLike(bool liked)
 {
     QPointer<TilePodcastRecommend> self(this);
-    auto liking = PodcastManager::instance().onClickLikeBtn(liked, m_program, m_episode);
+    auto liking = m_podcasts.onClickLikeBtn(liked, m_program, m_episode);
     if (m_like)
         m_like->setEnabled(false);
     try {

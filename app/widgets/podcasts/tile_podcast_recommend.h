@@ -6,6 +6,7 @@
 #include <QCoroTask>
 #include <QWidget>
 
+class PodcastManager;
 class QLabel;
 class QPushButton;
 
@@ -39,6 +40,7 @@ private:
     void showLike();
 
     toolkit::AppContext m_context;
+    PodcastManager &m_podcasts;
     ModelPodcastProgram m_program;
     ModelPodcastEpisode m_episode;
     bool m_liked = false;

@@ -10,6 +10,7 @@
 #include "app/widgets/dialogs/dialog_onebutton.h"
 #include "app/widgets/dialogs/dialog_twobutton.h"
 #include "app/widgets/kit/login_gate.h"
+#include "app/widgets/kit/report_flow.h"
 #include "toolkit/app_context.h"
 #include "toolkit/fire_and_forget.h"
 
@@ -21,10 +22,10 @@ namespace {
 
 constexpr auto kTag = "TileReplyController";
 
-QCoro::Task<QList<ModelReply>> fetchReplies(std::shared_ptr<ReplyBackend> backend, ReplyTarget target,
-    std::optional<int> reqSize, qsizetype skip)
+QCoro::Task<QList<ModelReply>> fetchReplies(ReplyService::Kind kind, ReplyTarget target, std::optional<int> reqSize,
+                                            qsizetype skip)
 {
-    auto listing = backend->list(target, reqSize);
+    auto listing = ReplyService::list(kind, target, reqSize);
     QList<ModelReply> replies = co_await std::move(listing);
     co_return replies.mid(skip);
 }
@@ -35,10 +36,10 @@ const QString TileReplyController::kBlockedWriter
     = QStringLiteral("글쓰기 차단된 사용자입니다.\n채팅 공지사항 확인 후 이의신청을 통해 문의 바랍니다.");
 const QString TileReplyController::kBlankReply = QStringLiteral("댓글을 입력해주세요");
 
-TileReplyController::TileReplyController(const toolkit::AppContext &context, ReplyBackend::Kind kind,
+TileReplyController::TileReplyController(const toolkit::AppContext &context, ReplyService::Kind kind,
     ReplyTarget target, std::optional<int> reqSize, QObject *parent)
     : ChangeNotifier(parent)
-    , m_backend(ReplyBackend::make(kind))
+    , m_kind(kind)
     , m_target(std::move(target))
     , m_reqSize(reqSize)
     , m_myData(&context.get<MyDataManager>())
@@ -52,7 +53,7 @@ TileReplyController::TileReplyController(const toolkit::AppContext &context, Rep
         const int pages = page + m_pagesBefore;
         const std::optional<int> size = m_reqSize ? std::optional<int>(*m_reqSize * pages) : std::nullopt;
         const qsizetype skip = (m_reqSize && page > 1) ? qsizetype(*m_reqSize) * (pages - 1) : 0;
-        return fetchReplies(m_backend, m_target, size, skip);
+        return fetchReplies(m_kind, m_target, size, skip);
     };
     auto hasMore = [this](const QList<ModelReply> &rows, int page) {
         m_shownPages = page + m_pagesBefore;
@@ -129,11 +130,11 @@ QCoro::Task<void> TileReplyController::sendBtnCallback(QPointer<QWidget> context
         co_return;
     }
     QPointer<TileReplyController> self(this);
-    const std::shared_ptr<ReplyBackend> backend = m_backend;
+    const ReplyService::Kind kind = m_kind;
     const ReplyTarget target = m_target;
-    auto work = [backend, target, text]() -> QCoro::Task<bool> {
+    auto work = [kind, target, text]() -> QCoro::Task<bool> {
         try {
-            auto writing = backend->write(target, text, AuthManager::dispName(), AuthManager::userID(), AuthManager::userNo());
+            auto writing = ReplyService::write(kind, target, text, AuthManager::dispName(), AuthManager::userID(), AuthManager::userNo());
             const QString result = co_await std::move(writing);
             Logger::debug(QString::fromLatin1(kTag), QStringLiteral("write: ") + result);
             co_return result == QLatin1String("SUC");
@@ -144,7 +145,7 @@ QCoro::Task<void> TileReplyController::sendBtnCallback(QPointer<QWidget> context
     };
     auto guarded = runGuarded(work);
     const bool written = co_await std::move(guarded);
-    if (self && written && m_backend->isPodcast())
+    if (self && written && ReplyService::isPodcast(m_kind))
         Q_EMIT scrollToTop();
 }
 
@@ -153,15 +154,15 @@ QCoro::Task<void> TileReplyController::onRemoveReply(QPointer<QWidget> context, 
     if (m_busy)
         co_return;
     QPointer<TileReplyController> self(this);
-    const std::shared_ptr<ReplyBackend> backend = m_backend;
+    const ReplyService::Kind kind = m_kind;
     const ReplyTarget target = m_target;
-    auto work = [backend, target, replyID, context]() -> QCoro::Task<bool> {
+    auto work = [kind, target, replyID, context]() -> QCoro::Task<bool> {
         auto asking = askToConfirm(context, QStringLiteral("삭제하시겠습니까?"));
         const bool confirmed = co_await std::move(asking);
         if (!confirmed)
             co_return false;
         try {
-            auto removing = backend->remove(target, replyID, AuthManager::userNo());
+            auto removing = ReplyService::remove(kind, target, replyID, AuthManager::userNo());
             const QString result = co_await std::move(removing);
             Logger::debug(QString::fromLatin1(kTag), QStringLiteral("delete: ") + result);
             co_return result == QLatin1String("SUC");
@@ -180,8 +181,8 @@ QCoro::Task<void> TileReplyController::onNotifyReply(QPointer<QWidget> row, Mode
     if (m_busy || (isSignedIn() && reply.userNo == AuthManager::userNo()))
         co_return;
     ReportFlow::Content content;
-    content.kind = m_backend->reportKind();
-    if (m_backend->isPodcast()) {
+    content.kind = ReplyService::reportKindOf(m_kind);
+    if (ReplyService::isPodcast(m_kind)) {
         content.ch = 0;
         content.pid = m_target.podcastId.value_or(m_target.parentId);
     } else {

@@ -2,7 +2,7 @@
 
 #include "app/models/model_reply.h"
 #include "app/widgets/kit/paged_loader.h"
-#include "app/widgets/replies/reply_backend.h"
+#include "app/services/reply_service.h"
 #include "toolkit/change_notifier.h"
 
 #include <QCoroTask>
@@ -37,11 +37,11 @@ public:
     // Reads the personal data and, when provided, the blocked flag, the programme on air and
     // the sign-in service from context. A request size makes the list grow page by page.
     // Starts the first load.
-    TileReplyController(const toolkit::AppContext &context, ReplyBackend::Kind kind, ReplyTarget target,
+    TileReplyController(const toolkit::AppContext &context, ReplyService::Kind kind, ReplyTarget target,
         std::optional<int> reqSize = std::nullopt, QObject *parent = nullptr);
     ~TileReplyController() override;
 
-    ReplyBackend::Kind kind() const { return m_backend->kind(); }
+    ReplyService::Kind kind() const { return m_kind; }
     const ReplyTarget &target() const { return m_target; }
     PagedLoader<ModelReply> &loader() const { return *m_loader; }
     const QList<ModelReply> &replyList() const { return m_loader->rows(); }
@@ -93,7 +93,7 @@ Q_SIGNALS:
 private:
     QCoro::Task<bool> runGuarded(std::function<QCoro::Task<bool>()> work);
 
-    std::shared_ptr<ReplyBackend> m_backend;
+    ReplyService::Kind m_kind;
     ReplyTarget m_target;
     std::optional<int> m_reqSize;
     int m_pagesBefore = 0; // pages already shown when the list was reloaded at its size

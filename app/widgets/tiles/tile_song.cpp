@@ -81,7 +81,7 @@ TileSong::TileSong(const toolkit::AppContext &context, Song song, Options option
     : QWidget(parent)
     , m_song(song ? std::move(song) : std::make_shared<ModelSong>())
     , m_options(std::move(options))
-    , m_myData(context.find<MyDataManager>() ? context.find<MyDataManager>() : &MyDataManager::instance())
+    , m_myData(&context.get<MyDataManager>())
     , m_signIn(context.find<SignInService>())
 {
     setObjectName(u"tileSong"_s);

@@ -37,7 +37,7 @@ struct SlidePlayer
 {
     SlidePlayer()
         : s(koreaMs(10, 30))
-        , controller(s.player())
+        , controller(s.player(), s.services.root.myDataManager())
     {
     }
 

@@ -18,7 +18,7 @@ struct LiveBar
 {
     explicit LiveBar(qint64 clockMs = koreaMs(10, 30), radio_player_testing::DayOf day = {})
         : s(clockMs, 0, std::move(day))
-        , controller(s.player(), s.programs(), s.stations(), s.onair())
+        , controller(s.player(), s.programs(), s.stations(), s.onair(), s.root().mediaStore())
     {
         tick();
     }

@@ -11,6 +11,8 @@
 #include "app/managers/manager_connectivity.h"
 #include "app/managers/manager_healty_check_service.h"
 #include "app/managers/manager_my_data.h"
+#include "app/managers/manager_podcast.h"
+#include "app/services/media_store.h"
 #include "app/managers/manager_onair_program_provider.h"
 #include "app/managers/manager_player_provider.h"
 #include "app/managers/manager_program_info_data.h"
@@ -66,7 +68,7 @@ protected:
         runTask(DesktopFileManager::instance().initialize());
         player = std::make_unique<PlayerProvider>(stations, connectivity);
         runTask(player->init()); // the radio plays first, as after the start
-        controller = std::make_unique<ControllerControlSlidePlayer>(*player);
+        controller = std::make_unique<ControllerControlSlidePlayer>(*player, MyDataManager::instance());
     }
     void TearDown() override
     {
@@ -193,7 +195,10 @@ TEST_F(PodcastEndToEnd, TheListenerPullsThePodcastPlayerUpAndLetsItDown)
         .provide<StationManager>(&stations)
         .provide<ProgramInfoDataManager>(&programs)
         .provide<OnairProgramProvider>(&onair)
-        .provide<ControllerControlSlidePlayer>(controller.get());
+        .provide<ControllerControlSlidePlayer>(controller.get())
+        .provide<MediaStore>(&MediaStore::instance())
+        .provide<MyDataManager>(&MyDataManager::instance())
+        .provideLazily<PodcastManager>([] { return &PodcastManager::instance(); });
     QWidget screen;
     screen.resize(432, 768);
     auto *slot = new ControlSlidePlayer(context, nullptr, &screen);

@@ -8,7 +8,8 @@
 #include "app/widgets/kit/counted_line_edit.h"
 #include "app/widgets/kit/counted_text_edit.h"
 #include "app/widgets/kit/tab_strip.h"
-#include "app/widgets/replies/reply_views.h"
+#include "app/widgets/replies/tile_podcast_reply.h"
+#include "app/widgets/replies/tile_reply.h"
 #include "app/widgets/replies/tile_reply_controller.h"
 #include "app/widgets/writing/song_request.h"
 #include "app/widgets/writing/to_dj_write.h"
@@ -115,7 +116,7 @@ TEST_F(RepliesEndToEnd, AnEpisodesRepliesGrowTakeAWriteADeleteAReportAndAnUnbloc
     target.parentName = QStringLiteral("1분 상식");
     target.parentTitle = QStringLiteral("3회 1분 상식");
     auto *view = static_cast<TilePodcastReply *>(
-        show([&] { return new TilePodcastReply(context, ReplyBackend::Kind::podcastItem, target); }));
+        show([&] { return new TilePodcastReply(context, ReplyService::Kind::podcastItem, target); }));
     TileReplyController &controller = view->controller();
     ASSERT_TRUE(waitUntil([&] { return controller.replyList().size() == 10; }, kReplyWaitMs));
     for (int size : {20, 30, 33}) {

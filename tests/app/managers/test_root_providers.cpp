@@ -1,5 +1,8 @@
 #include "app/managers/manager_healty_check_service.h"
 #include "app/managers/manager_isolate.h"
+#include "app/managers/manager_podcast.h"
+#include "app/services/media_store.h"
+#include "app/desktop/desktop_file_manager.h"
 #include "app/utils/rozizi_theme.h"
 #include "tests/app/managers/service_graph.h"
 #include "toolkit/port_name_server.h"
@@ -44,6 +47,9 @@ TEST(ServiceGraph, EachServiceIsMadeOnceWhenFirstReadWithItsRulesRunAtOnce)
     EXPECT_EQ(&context.get<PlayerProvider>(), &root.playerProvider());
     EXPECT_EQ(&context.get<StationManager>(), &root.stationManager());
     EXPECT_EQ(&context.get<MyDataManager>(), &MyDataManager::instance());
+    EXPECT_EQ(&context.get<PodcastManager>(), &root.podcastManager());
+    EXPECT_EQ(&context.get<DesktopFileManager>(), &root.desktopFileManager());
+    EXPECT_EQ(&context.get<MediaStore>(), &root.mediaStore());
 
     // The programme data service starts the main port.
     EXPECT_EQ(&context.get<ProgramInfoDataManager>(), &root.programInfoDataManager());

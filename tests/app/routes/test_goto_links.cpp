@@ -3,6 +3,7 @@
 #include "app/managers/manager_app_setting.h"
 #include "app/managers/manager_auth.h"
 #include "app/managers/manager_goto.h"
+#include "app/managers/manager_my_data.h"
 #include "app/routes/goto_screen_factory.h"
 #include "app/routes/route_cs_center.h"
 #include "app/routes/route_event.h"
@@ -100,7 +101,10 @@ protected:
     template<typename Page>
     void show()
     {
-        mainNavigator()->push(new toolkit::PageRoute([this] { return new Page(gotoManager); }));
+        // Of the services, only the personal data its event page reads.
+        toolkit::AppContext pages;
+        pages.provide<MyDataManager>(&MyDataManager::instance());
+        mainNavigator()->push(new toolkit::PageRoute([this, pages] { return new Page(gotoManager, pages); }));
         shell.settle();
     }
     void showPodcastPage()

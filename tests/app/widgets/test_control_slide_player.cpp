@@ -34,7 +34,7 @@ struct SlidePlayerScreen
 {
     SlidePlayerScreen()
         : s(koreaMs(10, 30))
-        , controller(s.player())
+        , controller(s.player(), s.services.root.myDataManager())
     {
         context.provide<FloatingBottomPanelController>(&dock);
         context.provide<ControllerControlSlidePlayer>(&controller);

@@ -1,7 +1,7 @@
 #include "app/widgets/kit/counted_line_edit.h"
 #include "app/widgets/kit/counted_text_edit.h"
 #include "app/widgets/my/my_text_reply_dialog.h"
-#include "app/widgets/replies/reply_views.h"
+#include "app/widgets/replies/reply_row.h"
 #include "tests/app/widgets/my/my_fixture.h"
 #include "tests/app/widgets/replies/reply_fixture.h"
 #include "toolkit/fire_and_forget.h"
@@ -186,6 +186,16 @@ TEST_F(MyTextDialogTest, ModifyingTheText)
     EXPECT_EQ(sheet()->bodyField()->toPlainText(), QStringLiteral("고친 내용"));
     settle(2500);
 
+    // A body that cannot be read: the same, and the sheet takes the next tap.
+    server.route(kWriteText, FakeReply::json(R"({"result": 5})"));
+    tap(sheet()->saveButton());
+    ASSERT_TRUE(tapDialogButton(QStringLiteral("확인")));
+    ASSERT_TRUE(waitForDialog(MyTextReplyDialog::kWriteFailed + QStringLiteral("\n사유: ")));
+    EXPECT_TRUE(sheet()->isEditing());
+    settle(2500);
+    idle();
+    EXPECT_FALSE(sheet()->isBusy());
+
     server.route(kWriteText, result("SUC"));
     server.clearRequests();
     tap(sheet()->saveButton());
@@ -232,6 +242,17 @@ TEST_F(MyTextDialogTest, DeletingTheText)
     ASSERT_TRUE(waitForDialog(MyTextReplyDialog::kTextDeleteFailed));
     ASSERT_TRUE(tapDialogButton(QStringLiteral("확인")));
     ASSERT_NE(sheet(), nullptr);
+
+    // A body that cannot be read is a failure like a refusal: said, and the sheet takes the
+    // next tap (it used to stay busy for good).
+    server.route(kDelText, FakeReply::json(R"({"result": 5})"));
+    tap(sheet()->deleteButton());
+    ASSERT_TRUE(tapDialogButton(QStringLiteral("확인")));
+    ASSERT_TRUE(waitForDialog(MyTextReplyDialog::kTextDeleteFailed));
+    ASSERT_TRUE(tapDialogButton(QStringLiteral("확인")));
+    idle();
+    ASSERT_NE(sheet(), nullptr);
+    EXPECT_FALSE(sheet()->isBusy());
 
     server.route(kDelText, result("SUC"));
     tap(sheet()->deleteButton());

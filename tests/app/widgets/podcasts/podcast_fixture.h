@@ -60,6 +60,8 @@ public:
         ChatTest::SetUp();
         PodcastManager::resetInstanceForTesting();
         context.provide<MyDataManager>(&MyDataManager::instance()).provide<SignInService>(&login).provide<GotoManager>(&gotoManager);
+        // Each test starts a fresh run's podcast service.
+        context.provideLazily<PodcastManager>([] { return &PodcastManager::instance(); });
     }
     void TearDown() override
     {

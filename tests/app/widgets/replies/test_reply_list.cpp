@@ -1,6 +1,7 @@
 #include "app/widgets/kit/async_content.h"
 #include "app/widgets/kit/fast_scroll_area.h"
-#include "app/widgets/replies/reply_views.h"
+#include "app/widgets/replies/tile_podcast_reply.h"
+#include "app/widgets/replies/tile_reply.h"
 #include "app/widgets/replies/tile_reply_controller.h"
 #include "tests/app/widgets/replies/reply_fixture.h"
 
@@ -11,7 +12,7 @@
 
 using namespace reply_testing;
 using fakes::FakeReply;
-using Kind = ReplyBackend::Kind;
+using Kind = ReplyService::Kind;
 
 namespace {
 

@@ -2,7 +2,7 @@
 #include "app/widgets/dialogs/bottom_sheet.h"
 #include "app/widgets/panels/panel_pod_reply_list.h"
 #include "app/widgets/panels/panel_podcast_detail.h"
-#include "app/widgets/replies/reply_views.h"
+#include "app/widgets/replies/tile_podcast_reply.h"
 #include "app/widgets/replies/tile_reply_controller.h"
 #include "platform/app_config.h"
 #include "tests/app/widgets/schedule/schedule_fixture.h"
@@ -33,6 +33,7 @@ public:
         PodcastManager::resetInstanceForTesting();
         // The podcast service likes through the run's instance.
         context.provide<MyDataManager>(&MyDataManager::instance());
+        context.provideLazily<PodcastManager>([] { return &PodcastManager::instance(); });
     }
 
     static ModelPodcastProgram program()

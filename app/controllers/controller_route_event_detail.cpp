@@ -1,0 +1,197 @@
+#include "app/controllers/controller_route_event_detail.h"
+
+#include "app/managers/manager_auth.h"
+#include "app/managers/manager_my_data.h"
+#include "app/managers/sign_in_service.h"
+#include "app/services/reply_service.h"
+#include "app/utils/logger.h"
+#include "app/widgets/dialogs/dialog_nobutton.h"
+#include "app/widgets/dialogs/dialog_onebutton.h"
+#include "app/widgets/dialogs/dialog_twobutton.h"
+#include "app/widgets/kit/login_gate.h"
+#include "app/widgets/kit/report_flow.h"
+#include "toolkit/app_context.h"
+
+#include <QWidget>
+
+namespace {
+
+constexpr auto kTag = "RouteEventDetailController";
+const QString kSuccess = QStringLiteral("SUC");
+
+ReplyTarget targetOf(const ModelVavEvent &event)
+{
+    ReplyTarget target;
+    target.parentId = event.eventID;
+    return target;
+}
+
+} // namespace
+
+const QString RouteEventDetailController::kWriteFailed = QStringLiteral("댓글 작성에 실패했습니다.\n잠시 후 다시 시도해주세요.");
+const QString RouteEventDetailController::kDeleteFailed = QStringLiteral("댓글 삭제에 실패했습니다.\n잠시 후 다시 시도해주세요.");
+
+RouteEventDetailController::RouteEventDetailController(const toolkit::AppContext &context, ModelVavEvent event,
+                                                       QObject *parent)
+    : ChangeNotifier(parent)
+    , m_event(std::move(event))
+    , m_myData(&context.get<MyDataManager>())
+    , m_signIn(context.find<SignInService>())
+{
+    const int eventID = m_event.eventID;
+    m_loader = std::make_unique<PagedLoader<ModelVavEventReply>>(
+        [eventID](int page) { return ReplyService::eventReplies(eventID, page); },
+        // A full page may have a next one; a short page is the last.
+        [](const QList<ModelVavEventReply> &rows, int) { return rows.size() == kPageSize; });
+    m_loader->reload();
+}
+
+RouteEventDetailController::~RouteEventDetailController() = default;
+
+MyDataManager &RouteEventDetailController::myData() const
+{
+    return *m_myData;
+}
+
+bool RouteEventDetailController::isOwn(const ModelVavEventReply &reply) const
+{
+    return LoginGate::service(m_signIn)->isSignin() && reply.userNo == AuthManager::userNo();
+}
+
+bool RouteEventDetailController::isBlocked(const ModelVavEventReply &reply) const
+{
+    return m_myData && m_myData->checkBlockedUser(reply.userNo);
+}
+
+QCoro::Task<bool> RouteEventDetailController::runWrite(QPointer<QWidget> page, std::function<QCoro::Task<QString>()> work,
+                                                       QString failedText)
+{
+    QPointer<RouteEventDetailController> self(this);
+    m_busy = true;
+    QString result;
+    try {
+        auto calling = work();
+        result = co_await std::move(calling);
+    } catch (const std::exception &e) {
+        Logger::warning(kTag, QStringLiteral("reply not changed: ") + QString::fromUtf8(e.what()));
+    }
+    if (!self)
+        co_return false;
+    if (result == kSuccess) {
+        Q_EMIT reloadedFromTop();
+        m_loader->reload();
+        m_busy = false;
+        co_return true;
+    }
+    OnebuttonDialogOptions options;
+    options.icon = DialogIcon::redCheck;
+    auto telling = showOnebuttonDialog(page, failedText, options);
+    co_await std::move(telling);
+    if (self)
+        m_busy = false;
+    co_return false;
+}
+
+QCoro::Task<bool> RouteEventDetailController::send(QPointer<QWidget> page, QString text)
+{
+    if (m_busy)
+        co_return false;
+    if (text.trimmed().isEmpty()) {
+        co_await showNobuttonDialog(page, QStringLiteral("댓글을 입력해주세요"));
+        co_return false;
+    }
+    SignInService *signIn = LoginGate::service(m_signIn);
+    if (signIn->isSignOut()) {
+        // Ask, log in, stop: the listener sends again.
+        auto asking = LoginGate::orStop(page, signIn);
+        co_await std::move(asking);
+        co_return false;
+    }
+    const ReplyTarget target = targetOf(m_event);
+    auto work = [target, text] {
+        return ReplyService::write(ReplyService::Kind::event, target, text, AuthManager::dispName(), AuthManager::userID(),
+                                   AuthManager::userNo());
+    };
+    auto writing = runWrite(page, work, kWriteFailed);
+    co_return co_await std::move(writing);
+}
+
+QCoro::Task<void> RouteEventDetailController::remove(QPointer<QWidget> page, ModelVavEventReply reply)
+{
+    if (m_busy || !isOwn(reply))
+        co_return;
+    QPointer<RouteEventDetailController> self(this);
+    m_busy = true;
+    TwobuttonDialogOptions options;
+    options.barrierDismissible = true;
+    options.icon = DialogIcon::question;
+    auto asking = showTwobuttonDialog(page, QStringLiteral("삭제"), QStringLiteral("취소"), QStringLiteral("댓글을 삭제할까요?"), options);
+    const std::optional<int> answer = co_await std::move(asking);
+    if (!self)
+        co_return;
+    if (answer != 0) {
+        m_busy = false;
+        co_return;
+    }
+    const ReplyTarget target = targetOf(m_event);
+    const int replyID = reply.replyID;
+    auto work = [target, replyID] { return ReplyService::remove(ReplyService::Kind::event, target, replyID, AuthManager::userNo()); };
+    auto removing = runWrite(page, work, kDeleteFailed);
+    co_await std::move(removing);
+}
+
+QCoro::Task<void> RouteEventDetailController::tapReply(QPointer<QWidget> page, ModelVavEventReply reply)
+{
+    if (isBlocked(reply)) {
+        auto unblocking = unblock(page, reply);
+        co_await std::move(unblocking);
+        co_return;
+    }
+    auto reporting = report(page, reply);
+    co_await std::move(reporting);
+}
+
+QCoro::Task<void> RouteEventDetailController::report(QPointer<QWidget> page, ModelVavEventReply reply)
+{
+    Logger::debug(kTag, QStringLiteral("onReport"));
+    if (m_busy || isOwn(reply))
+        co_return;
+    QPointer<RouteEventDetailController> self(this);
+    ReportFlow::Content content;
+    content.kind = ReportFlow::Kind::eventItemReply;
+    content.ch = 0;
+    content.pid = m_event.eventID;
+    content.problemText = reply.content;
+    content.authorUserNo = reply.userNo;
+    content.authorDispName = reply.dispName;
+    m_busy = true;
+    auto reporting = ReportFlow::run(page, m_signIn, m_myData, content);
+    co_await std::move(reporting);
+    if (self)
+        m_busy = false;
+}
+
+QCoro::Task<void> RouteEventDetailController::unblock(QPointer<QWidget> page, ModelVavEventReply reply)
+{
+    if (m_busy)
+        co_return;
+    QPointer<RouteEventDetailController> self(this);
+    m_busy = true;
+    TwobuttonDialogOptions options;
+    options.barrierDismissible = true;
+    auto asking = showTwobuttonDialog(page, QStringLiteral("차단 해제"), QStringLiteral("취소"), QStringLiteral("차단을 해제하시겠습니까?"), options);
+    const std::optional<int> answer = co_await std::move(asking);
+    if (!self)
+        co_return;
+    QPointer<MyDataManager> myData = m_myData;
+    if (answer == 0 && myData) {
+        try {
+            auto removing = myData->removeBlockedUser(reply.userNo);
+            co_await std::move(removing);
+        } catch (const std::exception &e) {
+            Logger::warning(kTag, QStringLiteral("not unblocked: ") + QString::fromUtf8(e.what()));
+        }
+    }
+    if (self)
+        m_busy = false;
+}

@@ -1,0 +1,64 @@
+#pragma once
+
+#include "app/models/model_reply.h"
+#include "app/models/model_vav_event_reply.h"
+
+#include <QCoroTask>
+#include <QList>
+#include <QString>
+
+#include <optional>
+
+// What a reply list is about, and the values its requests carry.
+struct ReplyTarget
+{
+    int parentId = 0;    // the photo ID, text ID, event ID or episode's item ID (a programme's ID again for programme replies)
+    QString parentTitle; // the title of the text, photo or episode
+    QString parentName;  // the radio programme's or podcast programme's name
+    std::optional<int> programPid;
+    std::optional<int> programCh;
+    std::optional<int> programStation;
+    std::optional<int> podcastId;
+};
+
+// The server side of every reply: listing, writing and deleting the replies of each kind (a
+// "from DJ" photo, a "to DJ" text, a podcast programme, a podcast episode, an event), and
+// reporting another listener's content. Each call answers the server's result text ("SUC"
+// when it was done) and throws when the call failed; the screens decide what to show.
+class ReplyService
+{
+public:
+    ReplyService() = delete;
+
+    enum class Kind { fromDjPhoto, toDj, podcastProg, podcastItem, event };
+    // What a report is about; one report endpoint takes them all.
+    enum class ReportKind { chat, fromDjPhoto, toDjText, toDjReply, podcastProgReply, podcastItemReply, eventItemReply };
+
+    struct Report
+    {
+        ReportKind kind = ReportKind::toDjText;
+        int ch = 0;
+        int pid = 0; // the programme, podcast or event the content belongs to
+        QString problemText;
+        int authorUserNo = 0;
+    };
+
+    static bool isPodcast(Kind kind) { return kind == Kind::podcastProg || kind == Kind::podcastItem; }
+    static ReportKind reportKindOf(Kind kind);
+    // The kind of one of the listener's own replies by its "replyType" (1 photo, 4 board,
+    // 5 podcast programme, 6 episode); every other type is an event's reply.
+    static Kind kindOfReplyType(int replyType);
+
+    // The replies of a photo, text or podcast, reqSize of them where the kind takes a size.
+    // Throws PageFailed when the call failed; a readable reply without the list is an empty
+    // list. An event's replies come page by page (eventReplies).
+    static QCoro::Task<QList<ModelReply>> list(Kind kind, ReplyTarget target, std::optional<int> reqSize);
+    // One page of an event's replies; throws PageFailed when the call failed.
+    static QCoro::Task<QList<ModelVavEventReply>> eventReplies(int eventID, int page);
+
+    static QCoro::Task<QString> write(Kind kind, ReplyTarget target, QString text, QString dispName, QString userID, int userNo);
+    // Deletes the listener's reply (a podcast programme's by the programme's ID).
+    static QCoro::Task<QString> remove(Kind kind, ReplyTarget target, int replyID, int userNo);
+    // Sends the report with the reason the listener picked.
+    static QCoro::Task<QString> report(Report report, int reason, int userNo);
+};
