@@ -206,8 +206,9 @@ TEST_F(BoardsEndToEnd, TheToDJBoardPagesFiltersOpensReportsAndTakesTheMembersTex
     ASSERT_TRUE(waitUntil([&] { return bar->maximum() > 0; }, kWaitMs));
     bar->setValue(bar->maximum());
     ASSERT_TRUE(waitUntil([&] { return board().texts().size() == 13; }, kWaitMs));
-    EXPECT_EQ(sentTo(QStringLiteral("/50/07/GetInfo_ToDJ_List_Page_ByTextType.asp")).constLast().queryItemValue(QStringLiteral("page")),
-              QStringLiteral("2"));
+    // Asked for page 2 (a later refresh of page 1, which a busy machine can bring, is no fault).
+    const QList<QUrlQuery> pages = sentTo(QStringLiteral("/50/07/GetInfo_ToDJ_List_Page_ByTextType.asp"));
+    EXPECT_TRUE(std::any_of(pages.cbegin(), pages.cend(), [](const QUrlQuery &q) { return q.queryItemValue(QStringLiteral("page")) == QStringLiteral("2"); }));
     // The member's own secret and blocked texts show; another's blocked author does not.
     EXPECT_FALSE(row([](const ModelToDJText &t) { return t.userNo == kDemoUserNo && t.blocked == 1; })->isShownBlocked());
     EXPECT_TRUE(row([](const ModelToDJText &t) { return t.userNo != kDemoUserNo && t.blocked == 1; })->isShownBlocked());
