@@ -17,7 +17,7 @@
 #include "app/widgets/controls/control_slide_chat.h"
 #include "app/widgets/dialogs/appeal_write_dialog.h"
 #include "app/widgets/panels/panel_board.h"
-#include "app/widgets/panels/panel_board_controller.h"
+#include "app/controllers/panel_board_controller.h"
 #include "app/widgets/panels/panel_board_preview.h"
 #include "app/controllers/controller_route_main.h"
 #include "app/routes/route_main.h"

@@ -2,7 +2,7 @@
 
 #include "app/managers/manager_my_data.h"
 #include "app/utils/logger.h"
-#include "app/widgets/boards/panel_to_dj_board_controller.h"
+#include "app/controllers/panel_to_dj_board_controller.h"
 #include "app/widgets/controls/control_floating_bottom_panel_padding.h"
 #include "app/widgets/controls/widget_utils.h"
 #include "app/widgets/kit/async_content.h"

@@ -9,7 +9,7 @@
 #include "app/managers/sign_in_service.h"
 #include "app/utils/logger.h"
 #include "app/widgets/controls/widget_utils.h"
-#include "app/widgets/panels/panel_board_controller.h"
+#include "app/controllers/panel_board_controller.h"
 #include "app/widgets/panels/panel_board_list.h"
 #include "app/widgets/tiles/emoji_table.h"
 #include "app/widgets/tiles/picture_button.h"

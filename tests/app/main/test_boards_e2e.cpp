@@ -12,7 +12,7 @@
 #include "app/widgets/boards/panel_detail_text.h"
 #include "app/widgets/boards/panel_from_dj_board.h"
 #include "app/widgets/boards/panel_to_dj_board.h"
-#include "app/widgets/boards/panel_to_dj_board_controller.h"
+#include "app/controllers/panel_to_dj_board_controller.h"
 #include "app/widgets/boards/tile_previous_next_board_bar.h"
 #include "app/widgets/dialogs/dialog_radio.h"
 #include "app/widgets/kit/counted_line_edit.h"

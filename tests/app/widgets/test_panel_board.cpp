@@ -1,6 +1,6 @@
 #include "app/models/model_my_chat.h"
 #include "app/widgets/panels/panel_board.h"
-#include "app/widgets/panels/panel_board_controller.h"
+#include "app/controllers/panel_board_controller.h"
 #include "app/widgets/panels/panel_board_list.h"
 #include "app/widgets/panels/panel_board_preview.h"
 #include "app/widgets/dialogs/dialog_radio.h"

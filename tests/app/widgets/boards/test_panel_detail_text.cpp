@@ -1,4 +1,4 @@
-#include "app/widgets/boards/panel_to_dj_board_controller.h"
+#include "app/controllers/panel_to_dj_board_controller.h"
 #include "app/widgets/boards/tile_previous_next_board_bar.h"
 #include "app/widgets/dialogs/dialog_radio.h"
 #include "app/widgets/dialogs/labeled_radio.h"
