@@ -3,6 +3,8 @@
 #include "app/managers/manager_my_data.h"
 #include "app/models/model_utils.h"
 #include "app/routes/program_home_opener.h"
+#include "app/routes/route_my_lists_p.h"
+#include "app/routes/route_my_sub_program.h"
 #include "app/widgets/controls/common_app_bar.h"
 #include "app/widgets/controls/rozizi_image_view.h"
 #include "app/widgets/tiles/tile_program.h"

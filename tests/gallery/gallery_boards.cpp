@@ -8,6 +8,7 @@
 #include "app/widgets/boards/panel_from_dj_board.h"
 #include "app/widgets/boards/panel_to_dj_board.h"
 #include "app/controllers/panel_to_dj_board_controller.h"
+#include "app/widgets/boards/panel_to_dj_board_p.h"
 #include "app/widgets/controls/rozizi_image_view.h"
 #include "tests/gallery/gallery_app_shell.h"
 #include "toolkit/fire_and_forget.h"

@@ -9,6 +9,7 @@
 #include "app/routes/route_preferences.h"
 #include "app/routes/route_regions.h"
 #include "app/routes/route_tips_list.h"
+#include "app/routes/route_tips_list_p.h"
 #include "app/utils/desktop_file_manager.h"
 #include "app/widgets/controls/rozizi_image_view.h"
 #include "app/widgets/kit/async_content.h"

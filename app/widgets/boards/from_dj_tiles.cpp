@@ -1,4 +1,4 @@
-#include "app/widgets/boards/from_dj_tiles.h"
+#include "app/widgets/boards/from_dj_tiles_p.h"
 
 #include "app/models/model_utils.h"
 #include "app/controllers/panel_from_dj_board_controller.h"

@@ -4,6 +4,7 @@
 #include "app/managers/manager_auth.h"
 #include "app/managers/manager_auth_sign_in.h"
 #include "app/utils/logger.h"
+#include "app/widgets/dialogs/appeal_write_dialog_p.h"
 #include "app/widgets/dialogs/dialog_login_check.h"
 #include "app/widgets/dialogs/dialog_nobutton.h"
 #include "app/widgets/dialogs/dialog_parts.h"

@@ -11,6 +11,7 @@
 #include "app/widgets/controls/widget_utils.h"
 #include "app/controllers/panel_board_controller.h"
 #include "app/widgets/panels/panel_board_list.h"
+#include "app/widgets/panels/panel_board_p.h"
 #include "app/widgets/tiles/emoji_table.h"
 #include "app/widgets/tiles/picture_button.h"
 #include "toolkit/fire_and_forget.h"

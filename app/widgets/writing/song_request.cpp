@@ -11,6 +11,7 @@
 #include "app/widgets/kit/counted_text_edit.h"
 #include "app/widgets/kit/login_gate.h"
 #include "app/widgets/kit/paged_loader.h"
+#include "app/widgets/writing/song_request_p.h"
 #include "app/widgets/writing/writing_parts.h"
 #include "platform/platform_services.h"
 #include "toolkit/fire_and_forget.h"

@@ -10,6 +10,7 @@
 #include "app/widgets/kit/login_gate.h"
 #include "app/widgets/kit/tab_strip.h"
 #include "app/widgets/writing/song_request.h"
+#include "app/widgets/writing/to_dj_write_p.h"
 #include "app/widgets/writing/writing_parts.h"
 #include "toolkit/fire_and_forget.h"
 

@@ -10,6 +10,7 @@
 #include "app/routes/route_preferences.h"
 #include "app/routes/route_regions.h"
 #include "app/routes/route_tips_list.h"
+#include "app/routes/route_tips_list_p.h"
 #include "app/routes/rozizi_navigator_state.h"
 #include "app/utils/desktop_window_opacity_manager.h"
 #include "app/widgets/controls/control_region_pin.h"

@@ -2,6 +2,8 @@
 #include "app/widgets/panels/panel_board.h"
 #include "app/controllers/panel_board_controller.h"
 #include "app/widgets/panels/panel_board_list.h"
+#include "app/widgets/panels/panel_board_list_p.h"
+#include "app/widgets/panels/panel_board_p.h"
 #include "app/widgets/panels/panel_board_preview.h"
 #include "app/widgets/dialogs/dialog_radio.h"
 #include "app/widgets/tiles/tile_chat.h"

@@ -3,6 +3,7 @@
 #include "app/widgets/boards/board_entry_route.h"
 #include "app/widgets/boards/panel_to_dj_board.h"
 #include "app/controllers/panel_to_dj_board_controller.h"
+#include "app/widgets/boards/panel_to_dj_board_p.h"
 #include "app/widgets/boards/tile_previous_next_board_bar.h"
 #include "app/widgets/kit/async_content.h"
 #include "app/widgets/kit/fast_scroll_area.h"
