@@ -10,8 +10,6 @@
 
 class QLabel;
 
-class QLabel;
-
 // One programme of the attendance record: its picture, its name and how often the listener
 // attended ("12회"); a tap opens the programme's home.
 class TileMyAttend : public QWidget

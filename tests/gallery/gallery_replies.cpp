@@ -2,6 +2,7 @@
 // time, the fake server) with replies of every kind.
 #include "tests/gallery/gallery_replies.h"
 
+#include "app/controllers/panel_music_request_controller.h"
 #include "app/managers/manager_auth.h"
 #include "app/managers/manager_my_blocked_info.h"
 #include "app/managers/manager_my_data.h"
@@ -10,7 +11,6 @@
 #include "app/widgets/replies/reply_views.h"
 #include "app/widgets/replies/tile_reply_controller.h"
 #include "app/widgets/writing/song_request.h"
-#include "app/widgets/writing/song_request_p.h"
 #include "app/widgets/writing/to_dj_write.h"
 #include "app/widgets/writing/to_dj_write_p.h"
 #include "tests/gallery/gallery_picture.h"

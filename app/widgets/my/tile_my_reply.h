@@ -9,15 +9,7 @@
 
 #include <functional>
 
-class QLabel;
 class QPushButton;
-class QVBoxLayout;
-class SignInService;
-
-class QLabel;
-class QPushButton;
-class QVBoxLayout;
-class SignInService;
 
 // One own reply: its origin's badge, content, programme and time; with a callback "삭제",
 // which deletes it where it was written and on "SUC" calls the callback with its "replyID".

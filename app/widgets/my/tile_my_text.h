@@ -10,13 +10,6 @@
 #include <functional>
 
 class QLabel;
-class QPushButton;
-class QVBoxLayout;
-class SignInService;
-
-class QLabel;
-class QPushButton;
-class QVBoxLayout;
 class SignInService;
 
 // One own "to DJ" text: its kind's badge, title, content, programme and time; with a callback

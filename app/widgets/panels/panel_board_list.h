@@ -14,7 +14,6 @@
 #include <functional>
 #include <memory>
 
-
 class ChatLineList;
 class TileChatDelegate;
 

@@ -1,3 +1,4 @@
+#include "app/controllers/panel_music_request_controller.h"
 #include "app/controllers/panel_to_dj_board_controller.h"
 #include "app/widgets/boards/tile_previous_next_board_bar.h"
 #include "app/widgets/dialogs/dialog_radio.h"
@@ -6,7 +7,6 @@
 #include "app/widgets/kit/counted_text_edit.h"
 #include "app/widgets/kit/tab_strip.h"
 #include "app/widgets/writing/song_request.h"
-#include "app/widgets/writing/song_request_p.h"
 #include "app/widgets/writing/to_dj_write.h"
 #include "app/widgets/writing/to_dj_write_p.h"
 #include "tests/app/widgets/boards/board_fixture.h"
