@@ -74,9 +74,11 @@ QCoro::Task<std::optional<QList<QWidget *>>> RouteMyAttend::fetchRows()
     MyDataManager *myData = m_context.find<MyDataManager>();
     if (!myData)
         co_return std::nullopt;
+    // The screen can be closed while the record is on its way.
+    auto alive = lifeGuard();
     auto fetching = myData->getMyAttendList();
     const std::optional<QList<ModelMyAttend>> record = co_await std::move(fetching);
-    if (!record)
+    if (!alive || !record)
         co_return std::nullopt;
     QList<QWidget *> rows;
     for (const ModelMyAttend &attend : *record)
