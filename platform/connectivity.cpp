@@ -1,6 +1,7 @@
 #include "platform/connectivity.h"
 
 #include "platform/platform_services.h"
+#include "platform/system_connectivity.h"
 #include "toolkit/log_sink.h"
 
 #include <QMetaMethod>

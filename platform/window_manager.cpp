@@ -1,4 +1,5 @@
 #include "platform/window_manager.h"
+#include "platform/qt_window_manager.h"
 
 #include <QEvent>
 #include <QGuiApplication>

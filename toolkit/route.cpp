@@ -33,6 +33,11 @@ RouteHost::RouteHost(Route *route, QWidget *parent)
     setFocusPolicy(route && route->popsOnEscape() ? Qt::StrongFocus : Qt::NoFocus);
 }
 
+Route *RouteHost::route() const
+{
+    return m_route.data();
+}
+
 void RouteHost::keyPressEvent(QKeyEvent *event)
 {
     Route *route = m_route.data();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "toolkit/completer.h"
+#include "toolkit/route_host.h"
 #include "toolkit/route_transition.h"
 
 #include <QCoroTask>
@@ -16,29 +17,12 @@
 namespace toolkit {
 
 class Navigator;
-class Route;
 
 // What a route was pushed with: its name ("" for an unnamed route) and its argument.
 struct RouteSettings
 {
     QString name{};
     QVariant arguments{};
-};
-
-// The widget a route places in its navigator. Everything the route shows lives inside it,
-// so a widget finds its route by walking up to its host.
-class RouteHost : public QWidget
-{
-    Q_OBJECT
-public:
-    RouteHost(Route *route, QWidget *parent);
-    Route *route() const { return m_route.data(); }
-
-protected:
-    void keyPressEvent(QKeyEvent *event) override;
-
-private:
-    QPointer<Route> m_route;
 };
 
 // One entry of a navigator's stack. A route is handed to Navigator::push, which owns it

@@ -11,6 +11,7 @@
 #include "platform/app_config.h"
 #include "platform/media_engine/vlc_media_engine.h"
 #include "platform/platform_services.h"
+#include "platform/qt_window_manager.h"
 #include "toolkit/fire_and_forget.h"
 
 #include <QApplication>

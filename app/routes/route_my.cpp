@@ -1,6 +1,8 @@
 #include "app/routes/route_my.h"
 
 #include "app/managers/manager_my_data.h"
+#include "app/routes/route_my_sub_podcast.h"
+#include "app/routes/route_my_sub_program.h"
 #include "app/routes/rozizi_navigator.h"
 #include "app/routes/route_my_history.h"
 #include "app/routes/route_my_like.h"
@@ -14,6 +16,8 @@
 #include "app/widgets/kit/horizontal_strip.h"
 #include "app/widgets/kit/reports.h"
 #include "app/widgets/my/my_tiles.h"
+#include "app/widgets/my/tile_my_reply.h"
+#include "app/widgets/my/tile_my_text.h"
 #include "app/widgets/podcasts/tile_podcast_square.h"
 #include "app/widgets/tiles/list_divider.h"
 #include "app/widgets/tiles/tile_program.h"

@@ -1,6 +1,7 @@
 #include "app/routes/route_my_like.h"
 
 #include "app/managers/manager_my_data.h"
+#include "app/routes/route_my_like_p.h"
 #include "app/routes/settings_page.h"
 #include "app/widgets/controls/rozizi_image_view.h"
 #include "app/widgets/copy_to_clipboard.h"

@@ -19,6 +19,7 @@ class MyDataManager;
 class MyTabBar;
 class QPushButton;
 class QVBoxLayout;
+class SubTilePodcastTitle;
 class TabStrip;
 class TileSong;
 
@@ -31,15 +32,6 @@ struct LikedPodcastGroups
     QMap<QString, QList<ModelPodcastEpisode>> episodes;
 
     static LikedPodcastGroups of(const QList<ModelPodcast> &liked);
-};
-
-// One programme's block of liked episodes: its round picture and name over one row per episode.
-class SubTilePodcastTitle : public QWidget
-{
-    Q_OBJECT
-public:
-    SubTilePodcastTitle(const toolkit::AppContext &context, QList<ModelPodcastEpisode> episodes, ModelPodcastProgram program,
-        QWidget *parent = nullptr);
 };
 
 // What the listener liked, in two tabs: the songs (with the export of the list as text) and

@@ -3,6 +3,8 @@
 #include "app/managers/manager_my_data.h"
 #include "app/models/model_utils.h"
 #include "app/routes/program_home_opener.h"
+#include "app/routes/route_my_lists_p.h"
+#include "app/routes/route_my_sub_program.h"
 #include "app/widgets/controls/common_app_bar.h"
 #include "app/widgets/controls/rozizi_image_view.h"
 #include "app/widgets/tiles/tile_program.h"
@@ -72,9 +74,11 @@ QCoro::Task<std::optional<QList<QWidget *>>> RouteMyAttend::fetchRows()
     MyDataManager *myData = m_context.find<MyDataManager>();
     if (!myData)
         co_return std::nullopt;
+    // The screen can be closed while the record is on its way.
+    auto alive = lifeGuard();
     auto fetching = myData->getMyAttendList();
     const std::optional<QList<ModelMyAttend>> record = co_await std::move(fetching);
-    if (!record)
+    if (!alive || !record)
         co_return std::nullopt;
     QList<QWidget *> rows;
     for (const ModelMyAttend &attend : *record)

@@ -3,6 +3,10 @@
 #include "app/apis/api_get_info_podcast_program.h"
 #include "app/managers/manager_auth.h"
 #include "app/managers/manager_podcast.h"
+#include "app/routes/route_my_listen_podcast.h"
+#include "app/routes/route_my_sub_podcast.h"
+#include "app/routes/route_podcast_program_list.h"
+#include "app/routes/route_podcast_recommend_list.h"
 #include "app/widgets/controls/common_app_bar.h"
 #include "app/widgets/kit/async_content.h"
 #include "app/widgets/kit/fast_scroll_area.h"
@@ -142,9 +146,13 @@ RoutePodcastProgramList::RoutePodcastProgramList(const toolkit::AppContext &cont
 
 QCoro::Task<std::optional<QList<QWidget *>>> RoutePodcastProgramList::fetchRows()
 {
+    // The screen can be closed while the list is on its way.
+    auto alive = lifeGuard();
     APIGetInfoPodcastProgram api;
     auto request = api.getList(m_category);
     const QList<ModelPodcastProgram> programs = co_await std::move(request);
+    if (!alive)
+        co_return std::nullopt;
     QList<QWidget *> rows;
     for (ModelPodcastProgram program : programs) {
         // Subscriptions from this list go under the category shown, whatever the record says.
@@ -165,8 +173,11 @@ RoutePodcastRecommendList::RoutePodcastRecommendList(const toolkit::AppContext &
 
 QCoro::Task<std::optional<QList<QWidget *>>> RoutePodcastRecommendList::fetchRows()
 {
+    auto alive = lifeGuard();
     auto fetching = PodcastManager::fetchEpisode(m_recommended, AuthManager::userNo());
     const QList<ModelPodcast> current = co_await std::move(fetching);
+    if (!alive)
+        co_return std::nullopt;
     // Every one failing is a failure of the list, not a list without recommendations.
     if (current.isEmpty() && !m_recommended.isEmpty())
         co_return std::nullopt;

@@ -10,6 +10,7 @@
 #include "app/managers/station_info.h"
 #include "app/routes/settings_page.h"
 #include "app/widgets/controls/control_desktop_volume_slider.h"
+#include "app/widgets/controls/control_multi_state_switch.h"
 #include "app/widgets/controls/control_switches.h"
 #include "app/widgets/copy_to_clipboard.h"
 #include "app/widgets/dialogs/dialog_icon.h"

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/routes/route_state_base.h"
+#include "app/widgets/controls/control_multi_state_switch.h"
 
 #include <QCoroTask>
 #include <QTime>

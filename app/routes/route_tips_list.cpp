@@ -4,6 +4,7 @@
 #include "app/apis/api_report.h"
 #include "app/managers/manager_cs.h"
 #include "app/managers/manager_goto.h"
+#include "app/routes/route_tips_list_p.h"
 #include "app/routes/rozizi_navigator.h"
 #include "app/routes/settings_page.h"
 #include "app/utils/logger.h"

@@ -48,16 +48,3 @@ private:
     QVBoxLayout *m_rowColumn;
     QList<ModelCSQuestion> m_tips;
 };
-
-// One usage tip: its date at the right over its picture.
-class RouteOneTip : public QWidget
-{
-    Q_OBJECT
-public:
-    explicit RouteOneTip(const ModelCSQuestion &tip, QWidget *parent = nullptr);
-
-    const ModelCSQuestion &tip() const { return m_tip; }
-
-private:
-    ModelCSQuestion m_tip;
-};

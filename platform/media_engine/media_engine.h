@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/media_engine/media_recorder.h"
+
 #include <QImage>
 #include <QObject>
 #include <QString>
@@ -65,28 +67,6 @@ Q_SIGNALS:
     void playbackStateChanged(platform::MediaPlaybackState state);
     void positionChanged(qint64 positionMs);
     void videoFrameChanged();
-};
-
-// Records a source into a file while it lives; independent of any player.
-class IMediaRecorder : public QObject
-{
-    Q_OBJECT
-public:
-    using QObject::QObject;
-
-    // Starts recording; false when the engine cannot start it. Whether it really records is
-    // told later, by started or ended.
-    virtual bool start() = 0;
-    // Stops; the file keeps what was received until then.
-    virtual void dispose() = 0;
-
-Q_SIGNALS:
-    // The recorder writes: its file is open and its source is being received. Sent once.
-    void started();
-    // The recording stopped on its own: the source ended or failed (outputFailed false), or
-    // the file could not be created or written (true), a full disk among others. Not sent for
-    // dispose.
-    void ended(const QString &reason, bool outputFailed);
 };
 
 // The media engine: makes players and MP3 recorders.

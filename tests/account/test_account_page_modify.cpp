@@ -3,6 +3,7 @@
 #include "account/src/presentation/view/page_certi_email.h"
 #include "account/src/presentation/view/page_leave.h"
 #include "account/src/presentation/view/page_modify.h"
+#include "account/src/presentation/view/page_modify_p.h"
 #include "account/src/presentation/view/page_webview.h"
 #include "tests/account/account_test_fixture.h"
 #include "tests/account/fake_web_view.h"

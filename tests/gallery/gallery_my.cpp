@@ -12,6 +12,7 @@
 #include "app/widgets/kit/tab_strip.h"
 #include "app/widgets/my/my_text_reply_dialog.h"
 #include "app/widgets/my/my_tiles.h"
+#include "app/widgets/my/tile_my_text.h"
 #include "platform/platform_services.h"
 #include "tests/gallery/gallery_app_shell.h"
 #include "tests/gallery/gallery_demo_member.h"

@@ -2,6 +2,7 @@
 // time, the fake server) with replies of every kind.
 #include "tests/gallery/gallery_replies.h"
 
+#include "app/controllers/panel_music_request_controller.h"
 #include "app/managers/manager_auth.h"
 #include "app/managers/manager_my_blocked_info.h"
 #include "app/managers/manager_my_data.h"
@@ -12,6 +13,7 @@
 #include "app/widgets/replies/tile_reply_controller.h"
 #include "app/widgets/writing/song_request.h"
 #include "app/widgets/writing/to_dj_write.h"
+#include "app/widgets/writing/to_dj_write_p.h"
 #include "tests/gallery/gallery_picture.h"
 #include "tests/support/fake_sign_in.h"
 #include "tests/support/screen_services.h"

@@ -10,6 +10,7 @@
 #include "app/routes/route_preferences.h"
 #include "app/routes/route_regions.h"
 #include "app/routes/route_tips_list.h"
+#include "app/routes/route_tips_list_p.h"
 #include "app/widgets/controls/rozizi_image_view.h"
 #include "app/widgets/kit/async_content.h"
 #include "app/widgets/kit/expandable_row.h"

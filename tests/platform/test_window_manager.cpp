@@ -1,4 +1,6 @@
 #include "platform/connectivity.h"
+#include "platform/qt_window_manager.h"
+#include "platform/system_connectivity.h"
 #include "platform/window_manager.h"
 #include "tests/support/test_helpers.h"
 

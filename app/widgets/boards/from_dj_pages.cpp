@@ -1,8 +1,8 @@
-#include "app/widgets/boards/from_dj_pages.h"
+#include "app/widgets/boards/from_dj_pages_p.h"
 
 #include "app/routes/rozizi_navigator.h"
 #include "app/widgets/boards/from_dj_section_view.h"
-#include "app/widgets/boards/from_dj_tiles.h"
+#include "app/widgets/boards/from_dj_tiles_p.h"
 #include "app/widgets/boards/panel_detail_text.h"
 #include "app/widgets/boards/program_home_board.h"
 #include "app/widgets/kit/fast_scroll_area.h"

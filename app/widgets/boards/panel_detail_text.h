@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/widgets/boards/panel_detail_text_controller.h"
+#include "app/controllers/panel_detail_text_controller.h"
 
 #include <QPointer>
 #include <QWidget>

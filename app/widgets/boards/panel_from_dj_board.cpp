@@ -1,9 +1,10 @@
 #include "app/widgets/boards/panel_from_dj_board.h"
 
 #include "app/utils/logger.h"
-#include "app/widgets/boards/from_dj_pages.h"
+#include "app/widgets/boards/from_dj_pages_p.h"
 #include "app/widgets/boards/from_dj_section_view.h"
-#include "app/widgets/boards/from_dj_tiles.h"
+#include "app/widgets/boards/from_dj_tiles_p.h"
+#include "app/widgets/boards/panel_from_dj_board_p.h"
 #include "app/widgets/kit/fast_scroll_area.h"
 #include "app/widgets/kit/horizontal_strip.h"
 #include "app/widgets/kit/reports.h"
@@ -214,4 +215,9 @@ PanelFromDJBoard::PanelFromDJBoard(const toolkit::AppContext &context, RouteProg
             return page ? static_cast<QWidget *>(page) : new QWidget;
         },
         kEntryRoute, [board](int photoID) { return board ? board->photoLinkDetail(photoID) : std::nullopt; });
+}
+
+PanelFromDJBoardPage *PanelFromDJBoard::page() const
+{
+    return m_page.data();
 }

@@ -1,44 +1,14 @@
 #pragma once
 
 #include "app/models/model_program.h"
-#include "app/widgets/boards/panel_from_dj_board_controller.h"
+#include "app/controllers/panel_from_dj_board_controller.h"
 #include "app/widgets/boards/program_home_board.h"
 #include "toolkit/app_context.h"
 
 #include <QPointer>
 #include <QWidget>
 
-class FastScrollArea;
-class FromDJSectionView;
-
-// The from-DJ board's own page: photos (the first three in a row the mouse drags), poll
-// results (the first three) and every notice, each section with its header and "모두보기".
-class PanelFromDJBoardPage : public QWidget
-{
-    Q_OBJECT
-public:
-    explicit PanelFromDJBoardPage(PanelFromDJBoardController &controller, QWidget *parent = nullptr);
-
-    FromDJSectionView *section(PanelFromDJBoardController::Section section) const;
-    FastScrollArea *scrollArea() const { return m_scroll; }
-
-protected:
-    void resizeEvent(QResizeEvent *event) override;
-
-private:
-    // The section title and "모두보기", which opens the section's see-all page.
-    QWidget *subTitle(const QString &title, PanelFromDJBoardController::Section section);
-    QWidget *photoRow();
-    QWidget *pollRow();
-    QWidget *notices();
-    void openSeeAll(PanelFromDJBoardController::Section section);
-
-    PanelFromDJBoardController &m_controller;
-    FastScrollArea *m_scroll;
-    FromDJSectionView *m_photos;
-    FromDJSectionView *m_polls;
-    FromDJSectionView *m_notices;
-};
+class PanelFromDJBoardPage;
 
 // The programme home's "From DJ" tab: the DJ's photos, poll results and notices of one
 // programme in its own nested navigator, whose named route "/programHomePhoto" opens one
@@ -54,7 +24,7 @@ public:
                      QWidget *parent = nullptr);
 
     PanelFromDJBoardController &boardController() const { return *m_board; }
-    PanelFromDJBoardPage *page() const { return m_page.data(); }
+    PanelFromDJBoardPage *page() const;
 
 private:
     PanelFromDJBoardController *m_board;

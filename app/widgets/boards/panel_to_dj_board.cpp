@@ -2,7 +2,8 @@
 
 #include "app/managers/manager_my_data.h"
 #include "app/utils/logger.h"
-#include "app/widgets/boards/panel_to_dj_board_controller.h"
+#include "app/controllers/panel_to_dj_board_controller.h"
+#include "app/widgets/boards/panel_to_dj_board_p.h"
 #include "app/widgets/controls/control_floating_bottom_panel_padding.h"
 #include "app/widgets/controls/widget_utils.h"
 #include "app/widgets/kit/async_content.h"
@@ -328,4 +329,9 @@ PanelToDJBoard::PanelToDJBoard(const toolkit::AppContext &context, RouteProgramH
             return list ? static_cast<QWidget *>(list) : new QWidget;
         },
         kEntryRoute, [board](int textID) { return board ? board->detailFor(textID) : std::nullopt; });
+}
+
+PanelToDJBoardList *PanelToDJBoard::list() const
+{
+    return m_list.data();
 }

@@ -2,6 +2,7 @@
 
 #include "app/desktop/desktop_audio_handler.h"
 #include "app/utils/rozizi_rounded_rect_slider_track_shape.h"
+#include "app/widgets/controls/control_desktop_volume_slider_p.h"
 #include "app/widgets/controls/control_player_icon_button.h"
 #include "platform/media_engine/media_engine.h"
 

@@ -2,6 +2,7 @@
 
 #include "app/controllers/control_emoji_container_messenger.h"
 #include "app/managers/manager_app.h"
+#include "app/widgets/controls/control_emoji_container_p.h"
 #include "app/widgets/controls/widget_utils.h"
 #include "app/widgets/tiles/emoji_table.h"
 #include "app/widgets/tiles/picture_button.h"
@@ -248,4 +249,9 @@ void ControlEmojiContainer::place()
 void ControlEmojiContainer::resizeEvent(QResizeEvent *)
 {
     place();
+}
+
+EmojiPicker *ControlEmojiContainer::picker() const
+{
+    return m_picker;
 }

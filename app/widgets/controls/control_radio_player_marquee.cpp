@@ -1,6 +1,6 @@
 #include "app/widgets/controls/control_radio_player_marquee.h"
 
-#include "app/widgets/controls/control_radio_player_parts.h"
+#include "app/widgets/controls/control_radio_player_parts_p.h"
 #include "platform/platform_services.h"
 
 #include <QEvent>

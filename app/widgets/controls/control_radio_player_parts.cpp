@@ -1,4 +1,4 @@
-#include "app/widgets/controls/control_radio_player_parts.h"
+#include "app/widgets/controls/control_radio_player_parts_p.h"
 
 #include "app/utils/rozizi_theme.h"
 #include "app/widgets/controls/control_player_icon_button.h"

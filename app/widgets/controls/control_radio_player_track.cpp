@@ -1,7 +1,8 @@
 #include "app/widgets/controls/control_radio_player_track.h"
 
 #include "app/utils/rozizi_rounded_rect_slider_track_shape.h"
-#include "app/widgets/controls/control_radio_player_parts.h"
+#include "app/widgets/controls/control_radio_player_parts_p.h"
+#include "app/widgets/controls/control_radio_player_track_p.h"
 
 #include <QHideEvent>
 #include <QMouseEvent>

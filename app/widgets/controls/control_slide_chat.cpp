@@ -2,6 +2,7 @@
 
 #include "app/controllers/controller_control_slide_chat.h"
 #include "app/utils/logger.h"
+#include "app/widgets/controls/control_slide_chat_p.h"
 #include "app/widgets/controls/control_sliding_up_panel.h"
 #include "app/widgets/panels/panel_board.h"
 #include "app/widgets/panels/panel_board_preview.h"

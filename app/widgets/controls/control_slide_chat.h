@@ -10,18 +10,7 @@ class ControlSlidingUpPanel;
 class PanelBoard;
 class PanelBoardPreview;
 class QGraphicsOpacityEffect;
-
-// The drag handle on top of the slide chat: a white box 80 × 15 with a rule 4 thick.
-class SlideChatHandle : public QWidget
-{
-    Q_OBJECT
-public:
-    explicit SlideChatHandle(QWidget *parent = nullptr);
-    QSize sizeHint() const override { return QSize(80, 15); }
-
-protected:
-    void paintEvent(QPaintEvent *event) override;
-};
+class SlideChatHandle;
 
 // The slide chat in the floating bottom panel's chat slot. The sliding panel itself lies on
 // the overlay host (by default the window) with its bottom on the slot's bottom, so that it

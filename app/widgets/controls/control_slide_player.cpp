@@ -5,6 +5,7 @@
 #include "app/utils/logger.h"
 #include "app/widgets/controls/control_podcast_player.h"
 #include "app/widgets/controls/control_radio_player.h"
+#include "app/widgets/controls/control_slide_player_p.h"
 #include "app/widgets/controls/control_sliding_up_panel.h"
 
 #include <QEvent>
@@ -339,4 +340,9 @@ void ControlSlidePlayer::resizeEvent(QResizeEvent *event)
     QWidget::resizeEvent(event);
     placePanel();
     placeContent();
+}
+
+SlidePlayerShadow *ControlSlidePlayer::shadow() const
+{
+    return m_shadow;
 }

@@ -10,30 +10,7 @@ class ControlPodcastPlayer;
 class ControlRadioPlayer;
 class ControlSlidingUpPanel;
 class FloatingBottomPanelController;
-
-// The shadow around the slide player's panel: a soft band outside the panel's rectangle,
-// laid on the same host just under the panel.
-class SlidePlayerShadow : public QWidget
-{
-    Q_OBJECT
-public:
-    static constexpr int kBlur = 8;
-    static constexpr int kSpread = 3;
-    static constexpr QRgb kColor = 0x3F000000;
-    // How far the shadow reaches beyond the panel's edges.
-    static constexpr int kReach = kBlur + kSpread;
-
-    explicit SlidePlayerShadow(QWidget *parent = nullptr);
-
-    // Lies around panel, which has top corners of radius.
-    void follow(const QRect &panel, double radius);
-
-protected:
-    void paintEvent(QPaintEvent *event) override;
-
-private:
-    double m_radius = 0;
-};
+class SlidePlayerShadow;
 
 // The player slot of the floating bottom panel. The sliding panel lies on the overlay host
 // (by default the slot's top-level widget) with its bottom on the slot's bottom, just above
@@ -65,7 +42,7 @@ public:
 
     ControllerControlSlidePlayer &controller() const { return *m_controller; }
     ControlSlidingUpPanel *panel() const;
-    SlidePlayerShadow *shadow() const { return m_shadow; }
+    SlidePlayerShadow *shadow() const;
     // The player bar in its full layout.
     ControlRadioPlayer *playerBar() const;
     // nullptr until an episode is given.

@@ -1,5 +1,6 @@
 #include "app/widgets/controls/control_switches.h"
 
+#include "app/widgets/controls/control_multi_state_switch.h"
 #include "app/widgets/controls/widget_utils.h"
 
 #include "toolkit/fire_and_forget.h"

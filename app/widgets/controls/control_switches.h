@@ -48,16 +48,6 @@ struct TwoStateSwitchStyle
     QColor knobColor{Qt::white};
 };
 
-struct MultiStateSwitchStyle
-{
-    int height = 36;
-    int innerHorizontal = 4;
-    int innerVertical = 4;
-    int labelSize = 13;
-    QColor backgroundColor{0xF2, 0xF2, 0xF2};
-    QColor selectedColor{0x00, 0x7F, 0xE1};
-};
-
 // An on/off switch: a pill with a round knob, at the right and in the on colour when on.
 // A tap shows the other value at once, then asks the callback, which may refuse or correct
 // the change by answering the value to show.
@@ -94,57 +84,4 @@ private:
     Style m_style;
     OnChanged m_onChanged;
     DeceleratingMotion m_knob; // 0 off, 1 on
-};
-
-// A segmented choice among a few labels: a grey pill with a blue pill behind the selected
-// label. A tap on a label selects it and reports its index.
-class MultiStateSwitch : public QWidget
-{
-    Q_OBJECT
-public:
-    using OnChanged = std::function<QCoro::Task<void>(int)>;
-
-    using Style = MultiStateSwitchStyle;
-
-    static constexpr int kMoveMs = 100;
-    static constexpr int kControlHeight = 56;
-
-    MultiStateSwitch(QStringList labels, OnChanged onChanged, int selectedIndex, QWidget *parent = nullptr,
-                     Style style = {});
-
-    int selectedIndex() const { return m_selected; }
-    // Shows index selected (a parent that rebuilds with another index); no callback.
-    void setSelectedIndex(int index);
-    const QStringList &labels() const { return m_labels; }
-    int totalWidth() const { return m_totalWidth; }
-
-    // The sum over the labels of (its length in characters × 15 + 8).
-    static int totalWidthOf(const QStringList &labels);
-    // Where a label, a pill or a box sits across width free space: -1 the left end, +1 the
-    // right end (the middle when there are fewer than two labels).
-    static double alignmentOf(int index, int count);
-    // The selected pill for a (possibly moving, fractional) selected position.
-    static QRectF thumbRect(const Style &style, int totalWidth, int count, double position);
-    // The tap box of each label, from the widths of their texts.
-    static QList<QRectF> labelBoxes(int totalWidth, const QList<double> &textWidths);
-    // The label under point, if any.
-    static std::optional<int> labelAt(const QList<QRectF> &boxes, QPointF point);
-
-    QSize sizeHint() const override;
-
-protected:
-    void paintEvent(QPaintEvent *event) override;
-    void mouseReleaseEvent(QMouseEvent *event) override;
-
-private:
-    QFont labelFont() const;
-    QList<QRectF> boxes() const;
-    QCoro::Task<void> select(int index);
-
-    QStringList m_labels;
-    OnChanged m_onChanged;
-    int m_selected;
-    Style m_style;
-    int m_totalWidth;
-    DeceleratingMotion m_thumb; // the selected position as shown
 };

@@ -4,8 +4,6 @@
 #include <QTime>
 #include <QWidget>
 
-class QLabel;
-
 // One wheel of values that turns around (after the last value comes the first again), the
 // chosen one in the middle between two thin lines and the neighbours fading above and below.
 // The mouse drags it (it snaps to the nearest value on release), the mouse wheel turns it
@@ -55,25 +53,4 @@ private:
     double m_pressY = 0;
     double m_pressOffset = 0;
     int m_wheelAccumulated = 0;
-};
-
-// A time of day on two wheels, hours 00-23 and minutes 00-59. timeChanged on every value
-// passed.
-class ControlTimeWheelPicker : public QWidget
-{
-    Q_OBJECT
-public:
-    explicit ControlTimeWheelPicker(QTime initial, QWidget *parent = nullptr);
-
-    QTime time() const;
-    void setTime(QTime time);
-    ControlWheelPicker *hourWheel() const { return m_hours; }
-    ControlWheelPicker *minuteWheel() const { return m_minutes; }
-
-Q_SIGNALS:
-    void timeChanged(QTime time);
-
-private:
-    ControlWheelPicker *m_hours;
-    ControlWheelPicker *m_minutes;
 };

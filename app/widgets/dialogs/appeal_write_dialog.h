@@ -9,59 +9,9 @@
 #include <QTextDocument>
 #include <QWidget>
 
-
-class QPlainTextEdit;
+class PanelAppealWrite;
 class QPushButton;
 class SignInService;
-
-// The appeal of a writing block: the text and the send of one form, for the channel and
-// programme the form was opened with.
-class PanelAppealWriteController : public toolkit::ChangeNotifier
-{
-    Q_OBJECT
-public:
-    static constexpr int kMaxLength = 600;
-
-    PanelAppealWriteController(int programId, int channel, SignInService &signIn, QObject *parent = nullptr);
-
-    int programId() const { return m_programId; }
-    int channel() const { return m_channel; }
-    QTextDocument *textController() { return &m_text; }
-    // The field whose focus the form moves.
-    void attachTextField(QWidget *field) { m_field = field; }
-
-    // Sends the appeal. Signed out: asks to log in and sends nothing; empty: asks for the
-    // text. "SUC" shows the completion message and then closes the sheet holding context;
-    // another answer shows the reason and keeps the sheet with its text.
-    QCoro::Task<void> submit(QPointer<QWidget> context);
-
-private:
-    int m_programId;
-    int m_channel;
-    SignInService *m_signIn;
-    QTextDocument m_text;
-    QPointer<QWidget> m_field;
-};
-
-// The form: the text field (at most 600 characters, with its counter) and "보내기".
-class PanelAppealWrite : public QWidget
-{
-    Q_OBJECT
-public:
-    PanelAppealWrite(int programId, int channel, SignInService &signIn, QWidget *parent = nullptr);
-
-    PanelAppealWriteController &controller() { return m_controller; }
-    QPlainTextEdit *field() const { return m_field; }
-    QPushButton *sendButton() const { return m_send; }
-
-protected:
-    void mousePressEvent(QMouseEvent *event) override;
-
-private:
-    PanelAppealWriteController m_controller;
-    CountedTextEdit *m_field;
-    QPushButton *m_send;
-};
 
 // The sheet (90 % of the window's height): the title "이의신청" with its close picture, and
 // the form below it.

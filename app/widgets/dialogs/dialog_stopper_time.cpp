@@ -2,6 +2,7 @@
 
 #include "app/managers/manager_alarm.h"
 #include "app/utils/logger.h"
+#include "app/widgets/controls/control_time_wheel_picker.h"
 #include "app/widgets/controls/control_wheel_picker.h"
 #include "app/widgets/dialogs/dialog_parts.h"
 #include "platform/clock.h"

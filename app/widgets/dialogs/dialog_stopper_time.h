@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/models/model_stopper.h"
+#include "app/widgets/controls/control_time_wheel_picker.h"
 
 #include <QCoroTask>
 #include <QPointer>

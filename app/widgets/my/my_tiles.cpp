@@ -8,6 +8,8 @@
 #include "app/widgets/dialogs/dialog_twobutton.h"
 #include "app/widgets/kit/board_date.h"
 #include "app/widgets/my/my_text_reply_dialog.h"
+#include "app/widgets/my/tile_my_reply.h"
+#include "app/widgets/my/tile_my_text.h"
 #include "toolkit/fire_and_forget.h"
 
 #include <QDateTime>

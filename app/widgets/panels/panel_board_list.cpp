@@ -1,6 +1,7 @@
 #include "app/widgets/panels/panel_board_list.h"
 
 #include "app/widgets/controls/widget_utils.h"
+#include "app/widgets/panels/panel_board_list_p.h"
 #include "app/widgets/tiles/tile_chat.h"
 
 #include <QHideEvent>

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/managers/chat_info.h"
+#include "app/widgets/panels/chat_line_model.h"
 #include "app/widgets/tiles/tile_chat.h"
 
 #include <QAbstractListModel>
@@ -13,55 +14,8 @@
 #include <functional>
 #include <memory>
 
-class QMovie;
-
-// The chat board's lines as a list model, newest first. set() turns a change of the list
-// into the smallest model change: lines put in front, lines re-marked, or else a reset.
-class ChatLineModel : public QAbstractListModel
-{
-    Q_OBJECT
-public:
-    enum Role { ChatInfoRole = Qt::UserRole + 1 };
-
-    using QAbstractListModel::QAbstractListModel;
-
-    void set(const QList<ChatInfo> &lines);
-    const QList<ChatInfo> &lines() const { return m_lines; }
-
-    int rowCount(const QModelIndex &parent = {}) const override;
-    QVariant data(const QModelIndex &index, int role) const override;
-
-private:
-    QList<ChatInfo> m_lines;
-};
-
 class ChatLineList;
-
-// Paints one line through the chat row's layout, 20 apart. isMine tells the listener's own
-// lines; painted counts every row painted (a list repaints only the rows it shows).
-class TileChatDelegate : public QStyledItemDelegate
-{
-    Q_OBJECT
-public:
-    static constexpr int kGap = 20;
-
-    TileChatDelegate(ChatLineList *list, std::function<bool(const ChatInfo &)> isMine);
-
-    void paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const override;
-    QSize sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const override;
-
-    TileChatOptions optionsFor(const ChatInfo &line) const;
-    int painted() const { return m_painted; }
-    void clearSizes() { m_heights.clear(); }
-    // How many lines' sizes are kept (tests).
-    qsizetype keptSizes() const { return m_heights.size(); }
-
-private:
-    ChatLineList *m_list;
-    std::function<bool(const ChatInfo &)> m_isMine;
-    mutable QHash<qint64, QPair<int, int>> m_heights; // talkID → (width, height)
-    mutable int m_painted = 0;
-};
+class TileChatDelegate;
 
 // The list of the chat board: one model and one delegate for every line, whatever their
 // number. The animated emoji of the rows on screen play; an animation whose rows have all

@@ -17,7 +17,7 @@
 #include "app/utils/logger.h"
 #include "app/widgets/controls/control_desktop_volume_slider.h"
 #include "app/widgets/controls/control_pager.h"
-#include "app/widgets/controls/control_radio_player_parts.h"
+#include "app/widgets/controls/control_radio_player_parts_p.h"
 #include "app/widgets/controls/rozizi_image_view.h"
 #include "app/widgets/controls/widget_utils.h"
 #include "app/widgets/dialogs/dialog_quit.h"

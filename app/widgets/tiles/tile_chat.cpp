@@ -3,6 +3,7 @@
 #include "app/utils/logger.h"
 #include "app/widgets/controls/widget_utils.h"
 #include "app/widgets/tiles/emoji_table.h"
+#include "app/widgets/tiles/tile_chat_p.h"
 
 #include <QFontMetrics>
 #include <QPaintEvent>

@@ -5,6 +5,7 @@
 // stand-in keeps and lists; closed again, the preview shows the two newest lines everybody
 // may read. A listener blocked from writing sees the banner and sends an appeal.
 #include "app/widgets/controls/control_emoji_container.h"
+#include "app/widgets/controls/control_emoji_container_p.h"
 #include "app/widgets/tiles/tile_chat.h"
 #include "tests/app/main/driven_app.h"
 

@@ -3,6 +3,7 @@
 // (one request each), the programme is subscribed (the stand-in lists it), a short episode
 // plays to its end, is liked and gets a reply in the podcast player, and then shows
 // among the podcasts listened last; a programme home's replay tab plays its episode.
+#include "app/routes/route_podcast_program_list.h"
 #include "tests/app/main/demo_member_app.h"
 #include "tests/support/page_window.h"
 

@@ -2,6 +2,7 @@
 // take a write and a delete, a report hides its author and the block is lifted; the writing
 // sheet sends an ordinary text, a secret text and a song request found by search. What the
 // stand-in received is read in its request log.
+#include "app/controllers/panel_music_request_controller.h"
 #include "app/managers/manager_auth.h"
 #include "app/managers/manager_my_data.h"
 #include "app/widgets/dialogs/dialog_radio.h"
@@ -13,6 +14,7 @@
 #include "app/widgets/replies/tile_reply_controller.h"
 #include "app/widgets/writing/song_request.h"
 #include "app/widgets/writing/to_dj_write.h"
+#include "app/widgets/writing/to_dj_write_p.h"
 #include "platform/platform_services.h"
 #include "tests/support/page_window.h"
 #include "tests/support/fake_sign_in.h"

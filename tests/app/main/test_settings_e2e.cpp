@@ -3,6 +3,7 @@
 // the player bar shows first in the recordings and plays there, the live stream coming back
 // after it, and a usage tip opened counts its view at the
 // stand-in.
+#include "app/routes/route_tips_list_p.h"
 #include "tests/app/main/driven_app.h"
 
 #include <QDir>

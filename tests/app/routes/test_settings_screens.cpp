@@ -11,6 +11,7 @@
 #include "app/routes/route_preferences.h"
 #include "app/routes/route_regions.h"
 #include "app/routes/route_tips_list.h"
+#include "app/routes/route_tips_list_p.h"
 #include "app/routes/rozizi_navigator_state.h"
 #include "app/widgets/controls/control_region_pin.h"
 #include "app/widgets/controls/control_switches.h"

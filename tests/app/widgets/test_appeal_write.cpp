@@ -1,5 +1,6 @@
 #include "app/managers/manager_auth_sign_in.h"
 #include "app/widgets/dialogs/appeal_write_dialog.h"
+#include "app/widgets/dialogs/appeal_write_dialog_p.h"
 #include "tests/app/widgets/chat_fixture.h"
 #include "toolkit/fire_and_forget.h"
 

@@ -1,5 +1,6 @@
 #include "app/controllers/control_emoji_container_messenger.h"
 #include "app/widgets/controls/control_emoji_container.h"
+#include "app/widgets/controls/control_emoji_container_p.h"
 #include "app/widgets/tiles/emoji_table.h"
 #include "app/widgets/tiles/tile_chat.h"
 #include "tests/support/test_helpers.h"

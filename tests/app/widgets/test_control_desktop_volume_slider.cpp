@@ -1,5 +1,6 @@
 #include "app/desktop/desktop_audio_handler.h"
 #include "app/widgets/controls/control_desktop_volume_slider.h"
+#include "app/widgets/controls/control_desktop_volume_slider_p.h"
 #include "app/widgets/controls/control_player_icon_button.h"
 #include "tests/app/managers/player_test_environment.h"
 

@@ -6,6 +6,7 @@
 #include "app/widgets/controls/control_podcast_player.h"
 #include "app/widgets/controls/control_radio_player.h"
 #include "app/widgets/controls/control_radio_player_marquee.h"
+#include "app/widgets/controls/control_slide_player_p.h"
 #include "app/widgets/controls/control_sliding_up_panel.h"
 #include "app/widgets/panels/panel_podcast_detail.h"
 #include "tests/app/controllers/radio_player_fixture.h"

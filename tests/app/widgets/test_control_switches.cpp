@@ -1,3 +1,4 @@
+#include "app/widgets/controls/control_multi_state_switch.h"
 #include "app/widgets/controls/control_switches.h"
 #include "testkit/fake_time.h"
 #include "toolkit/completer.h"

@@ -1,3 +1,4 @@
+#include "app/widgets/controls/control_time_wheel_picker.h"
 #include "app/widgets/controls/control_wheel_picker.h"
 
 #include <QSignalSpy>

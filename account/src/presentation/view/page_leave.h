@@ -3,7 +3,6 @@
 #include "account/src/presentation/view/auth_page.h"
 
 class QCheckBox;
-class QLabel;
 
 namespace vav_auth {
 

@@ -2,6 +2,7 @@
 
 #include "account/src/presentation/presenter/state_modify.h"
 #include "account/src/presentation/view/auth_widgets.h"
+#include "account/src/presentation/view/page_modify_p.h"
 #include "toolkit/fire_and_forget.h"
 
 #include <QButtonGroup>

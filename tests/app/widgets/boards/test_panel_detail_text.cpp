@@ -1,4 +1,5 @@
-#include "app/widgets/boards/panel_to_dj_board_controller.h"
+#include "app/controllers/panel_music_request_controller.h"
+#include "app/controllers/panel_to_dj_board_controller.h"
 #include "app/widgets/boards/tile_previous_next_board_bar.h"
 #include "app/widgets/dialogs/dialog_radio.h"
 #include "app/widgets/dialogs/labeled_radio.h"
@@ -7,6 +8,7 @@
 #include "app/widgets/kit/tab_strip.h"
 #include "app/widgets/writing/song_request.h"
 #include "app/widgets/writing/to_dj_write.h"
+#include "app/widgets/writing/to_dj_write_p.h"
 #include "tests/app/widgets/boards/board_fixture.h"
 #include "tests/support/test_helpers.h"
 

@@ -3,6 +3,8 @@
 #include "app/widgets/kit/tab_strip.h"
 #include "app/widgets/my/my_text_reply_dialog.h"
 #include "app/widgets/my/my_tiles.h"
+#include "app/widgets/my/tile_my_reply.h"
+#include "app/widgets/my/tile_my_text.h"
 #include "tests/app/widgets/my/my_fixture.h"
 #include "tests/app/widgets/replies/reply_fixture.h"
 

@@ -1,4 +1,5 @@
 #include "app/routes/route_my_like.h"
+#include "app/routes/route_my_like_p.h"
 #include "app/widgets/controls/rozizi_image_view.h"
 #include "app/widgets/kit/async_content.h"
 #include "app/widgets/kit/tab_strip.h"

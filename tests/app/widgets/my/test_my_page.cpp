@@ -6,6 +6,8 @@
 #include "app/widgets/kit/tab_strip.h"
 #include "app/widgets/my/my_tab_bar.h"
 #include "app/widgets/my/my_tiles.h"
+#include "app/widgets/my/tile_my_reply.h"
+#include "app/widgets/my/tile_my_text.h"
 #include "app/widgets/tiles/tile_song.h"
 #include "tests/app/widgets/my/my_fixture.h"
 #include "tests/app/widgets/replies/reply_fixture.h"

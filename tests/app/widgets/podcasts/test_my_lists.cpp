@@ -1,5 +1,8 @@
 #include "app/routes/route_my.h"
 #include "app/routes/route_my_lists.h"
+#include "app/routes/route_my_lists_p.h"
+#include "app/routes/route_my_sub_podcast.h"
+#include "app/routes/route_my_sub_program.h"
 #include "app/widgets/controls/two_state_button.h"
 #include "app/widgets/kit/async_content.h"
 #include "app/widgets/kit/load_state.h"

@@ -1,4 +1,8 @@
+#include "app/routes/route_my_listen_podcast.h"
+#include "app/routes/route_my_sub_podcast.h"
 #include "app/routes/route_podcast_lists.h"
+#include "app/routes/route_podcast_program_list.h"
+#include "app/routes/route_podcast_recommend_list.h"
 #include "app/widgets/controls/common_app_bar.h"
 #include "app/widgets/controls/two_state_button.h"
 #include "app/widgets/kit/async_content.h"

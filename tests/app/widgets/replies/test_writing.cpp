@@ -1,9 +1,11 @@
+#include "app/controllers/panel_music_request_controller.h"
 #include "app/widgets/kit/async_content.h"
 #include "app/widgets/kit/counted_line_edit.h"
 #include "app/widgets/kit/counted_text_edit.h"
 #include "app/widgets/kit/tab_strip.h"
 #include "app/widgets/writing/song_request.h"
 #include "app/widgets/writing/to_dj_write.h"
+#include "app/widgets/writing/to_dj_write_p.h"
 #include "tests/app/widgets/replies/reply_fixture.h"
 #include "toolkit/fire_and_forget.h"
 

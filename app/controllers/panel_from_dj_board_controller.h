@@ -6,7 +6,7 @@
 #include "app/models/model_prog_notice.h"
 #include "app/models/model_prog_photo.h"
 #include "app/models/model_program.h"
-#include "app/widgets/boards/panel_detail_text_controller.h"
+#include "app/controllers/panel_detail_text_controller.h"
 #include "app/widgets/kit/load_state.h"
 #include "toolkit/app_context.h"
 

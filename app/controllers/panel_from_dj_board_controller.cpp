@@ -1,4 +1,4 @@
-#include "app/widgets/boards/panel_from_dj_board_controller.h"
+#include "app/controllers/panel_from_dj_board_controller.h"
 
 #include "app/apis/api_get_info_from_dj_notice_list.h"
 #include "app/apis/api_get_info_from_dj_photo_list.h"

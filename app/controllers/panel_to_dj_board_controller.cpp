@@ -1,4 +1,4 @@
-#include "app/widgets/boards/panel_to_dj_board_controller.h"
+#include "app/controllers/panel_to_dj_board_controller.h"
 
 #include "app/apis/api_get_info_to_dj_list.h"
 #include "app/managers/manager_auth.h"

@@ -1,4 +1,4 @@
-#include "app/widgets/panels/panel_board_controller.h"
+#include "app/controllers/panel_board_controller.h"
 
 #include "app/apis/api_base.h"
 #include "app/apis/api_write_chat.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/widgets/boards/panel_from_dj_board_controller.h"
+#include "app/controllers/panel_from_dj_board_controller.h"
 
 #include <QWidget>
 

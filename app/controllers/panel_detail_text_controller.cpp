@@ -1,4 +1,4 @@
-#include "app/widgets/boards/panel_detail_text_controller.h"
+#include "app/controllers/panel_detail_text_controller.h"
 
 #include "app/apis/api_del_to_dj_item.h"
 #include "app/managers/manager_auth.h"

@@ -1,0 +1,77 @@
+#include "app/controllers/panel_appeal_write_controller.h"
+
+#include "app/apis/api_write_appeal.h"
+#include "app/managers/manager_auth.h"
+#include "app/managers/manager_auth_sign_in.h"
+#include "app/utils/logger.h"
+#include "app/widgets/dialogs/dialog_login_check.h"
+#include "app/widgets/dialogs/dialog_nobutton.h"
+#include "app/widgets/dialogs/dialog_parts.h"
+#include "app/widgets/kit/one_tap.h"
+
+#include <QPlainTextDocumentLayout>
+
+namespace {
+
+constexpr auto kTag = "PanelAppealWriteController";
+
+} // namespace
+
+PanelAppealWriteController::PanelAppealWriteController(int programId, int channel, SignInService &signIn, QObject *parent)
+    : ChangeNotifier(parent)
+    , m_programId(programId)
+    , m_channel(channel)
+    , m_signIn(&signIn)
+{
+    // The text field is a plain-text editor, which takes only a document of its own layout.
+    m_text.setDocumentLayout(new QPlainTextDocumentLayout(&m_text));
+}
+
+QCoro::Task<void> PanelAppealWriteController::submit(QPointer<QWidget> context)
+{
+    // One appeal per press: a quick second press finds the first still on its way.
+    std::optional<OneTap> hold = OneTap::take(this);
+    if (!hold)
+        co_return;
+    QPointer<PanelAppealWriteController> self(this);
+    if (m_field && m_field->hasFocus())
+        m_field->clearFocus();
+    if (!m_signIn->isSignin()) {
+        // Signing in here only prepares the next try; this one sends nothing.
+        auto asking = showLoginCheckDialog(context, m_signIn);
+        co_await std::move(asking);
+        co_return;
+    }
+    const QString text = m_text.toPlainText();
+    if (text.isEmpty()) {
+        auto telling = showNobuttonDialog(context, QStringLiteral("내용을 입력해 주십시오."));
+        if (m_field)
+            m_field->setFocus(Qt::OtherFocusReason);
+        co_await std::move(telling);
+        co_return;
+    }
+    const int ch = m_channel;
+    const int pid = m_programId;
+    QString result;
+    try {
+        APIWriteAppeal api;
+        auto sending = api.getModel(ch, text, pid, AuthManager::userNo());
+        const ModelRoziziReturn answer = co_await std::move(sending);
+        result = answer.result;
+    } catch (const std::exception &) {
+        // No answer: the sheet stays with its text, without a message.
+        Logger::warning(kTag, QStringLiteral("appeal ended without an answer"));
+        co_return;
+    }
+    Logger::debug(kTag, result);
+    if (!self || !context)
+        co_return;
+    if (result == QLatin1String("SUC")) {
+        auto telling = showNobuttonDialog(context, QStringLiteral("작성이 완료되었습니다."));
+        co_await std::move(telling);
+        if (context)
+            dialog_parts::closeDialog(context.data());
+        co_return;
+    }
+    co_await showNobuttonDialog(context, QStringLiteral("작성에 실패하였습니다. 잠시 후 다시 시도해 주십시오.\n사유: ") + result);
+}

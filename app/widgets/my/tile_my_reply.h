@@ -1,0 +1,34 @@
+#pragma once
+
+#include "app/models/model_my_reply.h"
+#include "app/widgets/my/my_tiles.h"
+
+#include <QCoroTask>
+#include <QString>
+#include <QWidget>
+
+#include <functional>
+
+class QPushButton;
+
+// One own reply: its origin's badge, content, programme and time; with a callback "삭제",
+// which deletes it where it was written and on "SUC" calls the callback with its "replyID".
+class TileMyReply : public QWidget
+{
+    Q_OBJECT
+public:
+    using Callback = std::function<void(int replyID)>;
+    TileMyReply(const ModelMyReply &reply, Callback callback, QWidget *parent = nullptr);
+
+    const ModelMyReply &reply() const { return m_reply; }
+    QPushButton *deleteButton() const { return m_delete; }
+    bool isDeleting() const { return m_deleting; }
+
+private:
+    QCoro::Task<void> remove();
+
+    ModelMyReply m_reply;
+    Callback m_callback;
+    QPushButton *m_delete = nullptr;
+    bool m_deleting = false;
+};

@@ -1,0 +1,41 @@
+#pragma once
+
+#include "app/widgets/writing/to_dj_write.h"
+
+#include "app/controllers/panel_text_write_controller.h"
+#include "app/widgets/kit/counted_line_edit.h"
+#include "app/widgets/kit/counted_text_edit.h"
+
+#include <QCoroTask>
+#include <QPointer>
+#include <QString>
+#include <QWidget>
+
+#include <functional>
+#include <optional>
+
+class QLabel;
+class QPushButton;
+class SignInService;
+
+// The ordinary or secret page of the writing sheet: title with its counter, body, "보내기".
+class PanelTextWrite : public QWidget
+{
+    Q_OBJECT
+public:
+    PanelTextWrite(const ToDjWriteTarget &target, WriteType type, SignInService *signIn, QWidget *parent = nullptr);
+    PanelTextWriteController &controller() const { return *m_controller; }
+    QLabel *titleCounter() const { return m_counter; }
+    QPushButton *sendButton() const { return m_send; }
+
+Q_SIGNALS:
+    void sent(const ToDjTextInfo &info);
+
+protected:
+    void mousePressEvent(QMouseEvent *event) override;
+
+private:
+    PanelTextWriteController *m_controller;
+    QLabel *m_counter;
+    QPushButton *m_send;
+};
