@@ -17,7 +17,7 @@
 #include "app/widgets/kit/fast_scroll_area.h"
 #include "app/widgets/kit/login_gate.h"
 #include "app/widgets/replies/reply_row.h"
-#include "app/widgets/replies/tile_reply_controller.h"
+#include "app/controllers/tile_reply_controller.h"
 #include "toolkit/fire_and_forget.h"
 
 #include <QHBoxLayout>

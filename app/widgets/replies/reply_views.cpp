@@ -2,7 +2,7 @@
 
 #include "app/managers/manager_my_data.h"
 #include "app/widgets/kit/async_content.h"
-#include "app/widgets/replies/tile_reply_controller.h"
+#include "app/controllers/tile_reply_controller.h"
 #include "toolkit/fire_and_forget.h"
 
 #include <QPlainTextEdit>

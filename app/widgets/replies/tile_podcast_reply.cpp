@@ -2,7 +2,7 @@
 
 #include "app/widgets/kit/async_content.h"
 #include "app/widgets/kit/fast_scroll_area.h"
-#include "app/widgets/replies/tile_reply_controller.h"
+#include "app/controllers/tile_reply_controller.h"
 
 #include <QFrame>
 #include <QScrollBar>

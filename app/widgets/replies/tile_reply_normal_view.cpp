@@ -3,7 +3,7 @@
 #include "app/widgets/controls/widget_utils.h"
 #include "app/widgets/replies/reply_row.h"
 #include "app/widgets/replies/reply_row_p.h"
-#include "app/widgets/replies/tile_reply_controller.h"
+#include "app/controllers/tile_reply_controller.h"
 #include "toolkit/fire_and_forget.h"
 
 #include <QEvent>

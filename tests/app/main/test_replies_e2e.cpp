@@ -11,7 +11,7 @@
 #include "app/widgets/kit/tab_strip.h"
 #include "app/widgets/replies/tile_podcast_reply.h"
 #include "app/widgets/replies/tile_reply.h"
-#include "app/widgets/replies/tile_reply_controller.h"
+#include "app/controllers/tile_reply_controller.h"
 #include "app/widgets/writing/song_request.h"
 #include "app/widgets/writing/to_dj_write.h"
 #include "app/widgets/writing/to_dj_write_p.h"

@@ -2,7 +2,7 @@
 #include "app/widgets/kit/fast_scroll_area.h"
 #include "app/widgets/replies/tile_podcast_reply.h"
 #include "app/widgets/replies/tile_reply.h"
-#include "app/widgets/replies/tile_reply_controller.h"
+#include "app/controllers/tile_reply_controller.h"
 #include "tests/app/widgets/replies/reply_fixture.h"
 
 #include <QPlainTextEdit>

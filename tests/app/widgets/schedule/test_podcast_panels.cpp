@@ -3,7 +3,7 @@
 #include "app/widgets/panels/panel_pod_reply_list.h"
 #include "app/widgets/panels/panel_podcast_detail.h"
 #include "app/widgets/replies/tile_podcast_reply.h"
-#include "app/widgets/replies/tile_reply_controller.h"
+#include "app/controllers/tile_reply_controller.h"
 #include "platform/app_config.h"
 #include "tests/app/widgets/schedule/schedule_fixture.h"
 #include "tests/support/fake_url_launcher.h"

@@ -1,4 +1,4 @@
-#include "app/widgets/replies/tile_reply_controller.h"
+#include "app/controllers/tile_reply_controller.h"
 
 #include "app/managers/manager_auth.h"
 #include "app/managers/manager_my_blocked_info.h"
