@@ -21,7 +21,6 @@
 // by 0.5 MB an hour or more, the resident memory by 2 MB an hour or more,
 // the descriptors or threads keep growing, or an error line is logged that a healthy run does
 // not log; 2 when the run itself failed or crossed too few programme changes to tell.
-#include "app/routes/route_podcast_program_list.h"
 #include "bench/bench_args.h"
 #include "testkit/app_process.h"
 
