@@ -5,6 +5,11 @@
 #include <QTcpSocket>
 #include <QTimer>
 
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
 namespace fakes {
 
 namespace {
@@ -166,11 +171,23 @@ QList<RecordedRequest> FakeHttpServer::requestsTo(const QString &path) const
 
 quint16 FakeHttpServer::closedPort()
 {
-    QTcpServer probe;
-    probe.listen(QHostAddress::LocalHost, 0);
-    const quint16 port = probe.serverPort();
-    probe.close();
-    return port;
+    // The port stays bound, without listening, until the process ends: a connection to it is
+    // refused, and no other process (tests run side by side) can take it over and answer.
+    // Without SO_REUSEADDR on this socket nobody else can bind the port either.
+    const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    if (fd < 0)
+        return 0;
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    address.sin_port = 0;
+    socklen_t length = sizeof(address);
+    if (::bind(fd, reinterpret_cast<sockaddr *>(&address), sizeof(address)) != 0
+        || ::getsockname(fd, reinterpret_cast<sockaddr *>(&address), &length) != 0) {
+        ::close(fd);
+        return 0;
+    }
+    return ntohs(address.sin_port);
 }
 
 void FakeHttpServer::onNewConnection()

@@ -93,7 +93,8 @@ public:
     QList<RecordedRequest> requestsTo(const QString &path) const;
     void clearRequests() { m_requests.clear(); }
 
-    // A loopback port on which nothing listens, for refused connections.
+    // A loopback port on which nothing listens, for refused connections; it stays held (bound,
+    // not listening) for the rest of the process, so no other process can take it.
     static quint16 closedPort();
 
 Q_SIGNALS:
