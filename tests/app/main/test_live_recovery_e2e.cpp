@@ -19,6 +19,8 @@ constexpr auto kPlaysAgain = "the live stream plays again";
 constexpr auto kGaveUp = "the live stream could not be opened again";
 constexpr auto kDialogClosed = "the radio plays again; the failure dialog is closed";
 constexpr auto kStalled = "the live stream stopped (no progress for 10 s)";
+constexpr auto kLiveStarted = "setSrc / mode : PlayerMode.radioStreaming";
+constexpr auto kConnectionChecked = "Internet Connection SUCCESS";
 constexpr int kRecoveryTimeoutMs = 45000;
 
 class LiveRecoveryEndToEnd : public ::testing::Test
@@ -35,13 +37,21 @@ protected:
         run.stop();
     }
 
-    // The stand-in, then the application, which plays the radio until the stand-in has
-    // served it a few segments.
+    // The stand-in, then the application, which plays the radio. The engine fetches its
+    // first segments while the start still checks the connection against the stand-in's
+    // probe: a server gone before that answers is a lost network, which stops the radio
+    // without a try to open it again. So the radio plays once the check has passed and the
+    // stand-in has served a segment since.
     void startPlaying(const QStringList &standinOptions = {})
     {
         ASSERT_TRUE(run.startStandin(standinOptions));
         run.startApp();
-        ASSERT_TRUE(waitFor(run.standin, [](const QByteArray &out) { return out.count(kLiveSegment) >= 3; }));
+        ASSERT_TRUE(waitFor(run.app, [](const QByteArray &out) {
+            const qsizetype started = out.indexOf(kLiveStarted);
+            return started >= 0 && out.indexOf(kConnectionChecked, started) >= 0;
+        })) << "the start's connection check did not pass";
+        const qsizetype mark = run.standin.output().size();
+        ASSERT_TRUE(waitFor(run.standin, [mark](const QByteArray &out) { return out.indexOf(kLiveSegment, mark) >= 0; }));
     }
 
     // "--port NAME=PORT" for every server the stand-in has started, so that a new one
