@@ -418,7 +418,9 @@ public:
             channels.push_back((channel + i) % kChannels);
         std::stable_partition(channels.begin(), channels.end(), [&](int c) { return onAirHasReplay(c, liveUtc); });
         for (const int tried : channels) {
-            if (tried != channel && !click(QStringLiteral("onairTab%1").arg(tried)))
+            // Another channel's page comes in by the pager after its tab.
+            if (tried != channel
+                && !(click(QStringLiteral("onairTab%1").arg(tried)) && becomesVisible(QStringLiteral("onairChannelPage%1").arg(tried), 10000)))
                 continue;
             if (playEpisodeOnAir(tried))
                 return;
