@@ -82,9 +82,10 @@ protected:
     void restartStandin(const QStringList &ports, const QStringList &options = {})
     {
         restarted.start(QStringLiteral(DOD_STANDIN_BINARY), ports + options, apprun::headlessEnvironment());
-        ASSERT_TRUE(testing_support::waitUntil([&] { return restarted.output().contains("standin: ready") || !restarted.isRunning(); },
-                                               kRecoveryTimeoutMs))
-            << restarted.output().toStdString();
+        testing_support::waitUntil([&] { return restarted.output().contains("standin: ready") || !restarted.isRunning(); },
+                                   kRecoveryTimeoutMs);
+        ASSERT_TRUE(restarted.output().contains("standin: ready"))
+            << "the stand-in did not start again (" << restarted.endText().toStdString() << "): " << restarted.output().toStdString();
     }
     // Keeps the server down until ms have passed since it went: the outage is the scenario.
     void stayDownUntil(qint64 downAt, qint64 ms)
@@ -138,7 +139,7 @@ TEST_F(LiveRecoveryEndToEnd, TheRadioComesBackAfterAFortySecondOutage)
     stayDownUntil(downAt, 40000);
     ASSERT_FALSE(run.app.output().contains(kPlaysAgain));
 
-    restartStandin(ports);
+    ASSERT_NO_FATAL_FAILURE(restartStandin(ports));
     const qint64 backAt = apprun::nowMs();
     ASSERT_TRUE(appLogs(kDialogClosed, 35000));
     const qint64 heardAfter = run.app.firstSeenAt(kPlaysAgain) - backAt;
