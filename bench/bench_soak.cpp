@@ -418,10 +418,14 @@ public:
             channels.push_back((channel + i) % kChannels);
         std::stable_partition(channels.begin(), channels.end(), [&](int c) { return onAirHasReplay(c, liveUtc); });
         for (const int tried : channels) {
-            // Another channel's page comes in by the pager after its tab.
-            if (tried != channel
-                && !(click(QStringLiteral("onairTab%1").arg(tried)) && becomesVisible(QStringLiteral("onairChannelPage%1").arg(tried), 10000)))
+            // Another channel's page comes in by the pager after its tab, and the cycle's own
+            // may still be coming back from the podcast page.
+            if (tried != channel && !click(QStringLiteral("onairTab%1").arg(tried)))
                 continue;
+            if (!becomesVisible(QStringLiteral("onairChannelPage%1").arg(tried), 10000)) {
+                note(QStringLiteral("episode: channel %1's page not shown").arg(tried));
+                continue;
+            }
             if (playEpisodeOnAir(tried))
                 return;
         }
