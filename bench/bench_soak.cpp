@@ -167,6 +167,22 @@ std::array<int, kChannels> programmeChanges(const QDateTime &fromUtc, const QDat
     return changes;
 }
 
+// Whether the programme on air on the channel at that moment of the live-data clock has a
+// home with a replay tab: some hours of a channel's day have none.
+bool onAirHasReplay(int channel, const QDateTime &liveUtc)
+{
+    const QTime korea = liveUtc.toUTC().addSecs(9 * 3600).time();
+    const int now = korea.hour() * 100 + korea.minute();
+    for (const QJsonValue &value : daySchedule(channel)) {
+        const QJsonObject programme = value.toObject();
+        const int start = programme.value(QStringLiteral("Start")).toInt();
+        const int end = programme.value(QStringLiteral("End")).toInt();
+        if (now >= start && (now < end || end == 2359))
+            return programme.value(QStringLiteral("UseHome")).toInt() == 1 && programme.value(QStringLiteral("ReplayID")).toInt() != 0;
+    }
+    return false;
+}
+
 // The application's error and critical lines (by the log's own styles), Qt's warnings and
 // libVLC's errors, each without its colours and with the application's time apart.
 struct ErrorLine
@@ -390,29 +406,55 @@ public:
         note(QStringLiteral("tab at %1: %2").arg(share).arg(reply));
         return reply == QLatin1String("ok");
     }
-    // An episode of the on-air programme of the channel shown, from its home's replay tab:
-    // it plays in the slide player, whose panel the listener lets down before leaving the
-    // home. The radio comes back with the next channel tab.
-    void playEpisode(int channel)
+    // An episode of an on-air programme, from its home's replay tab: it plays in the slide
+    // player, whose panel the listener lets down before leaving the home. The programme on
+    // air on the cycle's channel has no replay at some hours: the other channels' on-air
+    // programmes are tried in turn, those the schedule gives a replay first. The radio comes
+    // back with the next channel tab.
+    void playEpisode(int channel, const QDateTime &liveUtc)
+    {
+        std::vector<int> channels;
+        for (int i = 0; i < kChannels; ++i)
+            channels.push_back((channel + i) % kChannels);
+        std::stable_partition(channels.begin(), channels.end(), [&](int c) { return onAirHasReplay(c, liveUtc); });
+        for (const int tried : channels) {
+            // Another channel's page comes in by the pager after its tab, and the cycle's own
+            // may still be coming back from the podcast page.
+            if (tried != channel && !click(QStringLiteral("onairTab%1").arg(tried)))
+                continue;
+            if (!becomesVisible(QStringLiteral("onairChannelPage%1").arg(tried), 10000)) {
+                note(QStringLiteral("episode: channel %1's page not shown").arg(tried));
+                continue;
+            }
+            if (playEpisodeOnAir(tried))
+                return;
+        }
+        note(QStringLiteral("episode: no replay on any channel's programme"));
+    }
+    // An episode of the on-air programme of the channel shown; answers whether one was
+    // started.
+    bool playEpisodeOnAir(int channel)
     {
         if (!click(QStringLiteral("onairChannelPage%1").arg(channel)) || !becomesVisible(QStringLiteral("programHomePage"))) {
-            note(QStringLiteral("episode: no programme home"));
-            return;
+            note(QStringLiteral("episode: no programme home on channel %1").arg(channel));
+            return false;
         }
         // The replay tab is the last but one of four or five: at 0.7 of the strip in both.
         // Its episodes come from the server: a loaded machine may take a while.
         if (!clickTabs(0.7) || !becomesVisible(QStringLiteral("replayPlay"), 20000)) {
-            note(QStringLiteral("episode: no replay on this programme"));
+            note(QStringLiteral("episode: no replay on channel %1's programme").arg(channel));
             click(QStringLiteral("homeBack"));
-            return;
+            becomesHidden(QStringLiteral("programHomePage"));
+            return false;
         }
         const qsizetype from = run.standin.output().size();
         if (click(QStringLiteral("replayPlay")))
-            note(QStringLiteral("episode playing: %1").arg(standinLogsAfter(from, "/podcast/", 30000) ? "yes" : "no"));
+            note(QStringLiteral("episode playing on channel %1: %2").arg(channel).arg(standinLogsAfter(from, "/podcast/", 30000) ? "yes" : "no"));
         if (becomesVisible(QStringLiteral("ControlPodcastPlayer")))
             note(QStringLiteral("let the player down: %1").arg(ask(QStringLiteral("drag ControlPodcastPlayer 0.5,0.1 0.5,0.95"))));
         if (becomesHidden(QStringLiteral("ControlPodcastPlayer")))
             click(QStringLiteral("homeBack"));
+        return true;
     }
     // A programme's home by the schedule's search for its name, and its replay tab; back to
     // the schedule. Answers whether the home opened.
@@ -629,7 +671,7 @@ int main(int argc, char **argv)
             continue;
         }
         // An episode, then live again by way of the podcast page.
-        soak.playEpisode((cycle + 1) % 3);
+        soak.playEpisode((cycle + 1) % 3, soak.liveClock(liveSpeed.toInt()));
         soak.idleUntil(at + cycleSeconds * 1000LL * 5 / 6);
         soak.click(QStringLiteral("onairTab3"));
         soak.idleUntil(at + cycleSeconds * 1000LL * 5 / 6 + 5000);

@@ -66,6 +66,11 @@ public:
         }
     }
     bool isRunning() const { return m_process.state() != QProcess::NotRunning; }
+    // How the process ended, or why it never ran, for a failure message.
+    QString endText() const
+    {
+        return QStringLiteral("exit code %1, %2").arg(m_process.exitCode()).arg(m_process.errorString());
+    }
     qint64 processId() const { return m_process.processId(); }
 
     const QByteArray &output()

@@ -4,6 +4,7 @@
 // and hides other listeners and writes a public and a secret line with an emoji, which the
 // stand-in keeps and lists; closed again, the preview shows the two newest lines everybody
 // may read. A listener blocked from writing sees the banner and sends an appeal.
+#include "app/managers/manager_player_provider.h"
 #include "app/widgets/controls/control_emoji_container.h"
 #include "app/widgets/controls/control_emoji_container_p.h"
 #include "app/widgets/tiles/tile_chat.h"
@@ -29,7 +30,13 @@ namespace {
 constexpr int kDemoMember = 10001;
 constexpr int kChatBlockedMember = 10002; // the stand-in's "blocked" account
 constexpr auto kOnairPage = "onairChannelPage0";
-constexpr qint64 kProgrammeMarginMs = 2 * 60 * 1000;
+// Time the flow may take before the programme on air ends: a run takes 10 to 25 s, several
+// times that on a loaded machine, and a wait for the next programme still ends within the
+// test's time limit.
+constexpr qint64 kProgrammeMarginMs = 60 * 1000;
+// The application hears the live stream this long behind live, so a programme is on air for
+// it from this long after its start until this long after its end; two seconds to spare.
+constexpr qint64 kHeardBehindMs = PlayerProvider::kLiveOffsetMs + 2000;
 
 QJsonObject standinSettings(const QString &name)
 {
@@ -84,18 +91,24 @@ protected:
     QStringList standinOptions() const override { return {QStringLiteral("--live-by-socket")}; }
     void prepareHome() override
     {
-        // The flow stays within one programme: its chat and its programme id.
+        // The flow stays within one programme, the same for the stand-in and the application:
+        // its chat and its programme id.
         const QJsonArray onair =
             standinAnswer(QStringLiteral("/50/01/InfoCache_ProgNow.asp?ch=0")).value(QStringLiteral("ProgramList")).toArray();
-        const int end = onair.first()[QStringLiteral("End")].toInt();
-        const auto left = [end] {
-            const QTime koreaNow = QDateTime::currentDateTimeUtc().toTimeZone(QTimeZone("Asia/Seoul")).time();
-            return (end / 100 * 60 + end % 100) * 60 * 1000LL - koreaNow.msecsSinceStartOfDay();
-        };
-        // Too close to the programme's end: the next programme, two seconds into it.
-        if (const qint64 wait = left(); wait > 0 && wait < kProgrammeMarginMs) {
-            ASSERT_TRUE(testing_support::waitUntil([&] { return left() <= -2000; }, int(wait) + 4000));
-        }
+        const auto msOfDay = [](int hhmm) { return (hhmm / 100 * 60 + hhmm % 100) * 60 * 1000LL; };
+        const qint64 start = msOfDay(onair.first()[QStringLiteral("Start")].toInt());
+        const qint64 end = msOfDay(onair.first()[QStringLiteral("End")].toInt());
+        const qint64 now = QDateTime::currentDateTimeUtc().toTimeZone(QTimeZone("Asia/Seoul")).time().msecsSinceStartOfDay();
+        // Just begun, the application still hears the programme before; too close to its end,
+        // the next programme once the application hears it.
+        qint64 waitMs = 0;
+        if (const qint64 since = now - start; since >= 0 && since < kHeardBehindMs)
+            waitMs = kHeardBehindMs - since;
+        else if (const qint64 left = end - now; left > 0 && left < testing_support::scaledWaitMs(kProgrammeMarginMs))
+            waitMs = left + kHeardBehindMs;
+        const qint64 from = apprun::nowMs();
+        if (waitMs > 0)
+            testing_support::waitUntil([&] { return apprun::nowMs() - from >= waitMs; }, int(waitMs) + 4000);
 
         const QString folder = QDir(run.home()).filePath(QStringLiteral(".local/share/VAV dod"));
         ASSERT_TRUE(QDir().mkpath(folder));

@@ -19,6 +19,8 @@ constexpr auto kPlaysAgain = "the live stream plays again";
 constexpr auto kGaveUp = "the live stream could not be opened again";
 constexpr auto kDialogClosed = "the radio plays again; the failure dialog is closed";
 constexpr auto kStalled = "the live stream stopped (no progress for 10 s)";
+constexpr auto kLiveStarted = "setSrc / mode : PlayerMode.radioStreaming";
+constexpr auto kConnectionChecked = "Internet Connection SUCCESS";
 constexpr int kRecoveryTimeoutMs = 45000;
 
 class LiveRecoveryEndToEnd : public ::testing::Test
@@ -35,13 +37,21 @@ protected:
         run.stop();
     }
 
-    // The stand-in, then the application, which plays the radio until the stand-in has
-    // served it a few segments.
+    // The stand-in, then the application, which plays the radio. The engine fetches its
+    // first segments while the start still checks the connection against the stand-in's
+    // probe: a server gone before that answers is a lost network, which stops the radio
+    // without a try to open it again. So the radio plays once the check has passed and the
+    // stand-in has served a segment since.
     void startPlaying(const QStringList &standinOptions = {})
     {
         ASSERT_TRUE(run.startStandin(standinOptions));
         run.startApp();
-        ASSERT_TRUE(waitFor(run.standin, [](const QByteArray &out) { return out.count(kLiveSegment) >= 3; }));
+        ASSERT_TRUE(waitFor(run.app, [](const QByteArray &out) {
+            const qsizetype started = out.indexOf(kLiveStarted);
+            return started >= 0 && out.indexOf(kConnectionChecked, started) >= 0;
+        })) << "the start's connection check did not pass";
+        const qsizetype mark = run.standin.output().size();
+        ASSERT_TRUE(waitFor(run.standin, [mark](const QByteArray &out) { return out.indexOf(kLiveSegment, mark) >= 0; }));
     }
 
     // "--port NAME=PORT" for every server the stand-in has started, so that a new one
@@ -72,9 +82,10 @@ protected:
     void restartStandin(const QStringList &ports, const QStringList &options = {})
     {
         restarted.start(QStringLiteral(DOD_STANDIN_BINARY), ports + options, apprun::headlessEnvironment());
-        ASSERT_TRUE(testing_support::waitUntil([&] { return restarted.output().contains("standin: ready") || !restarted.isRunning(); },
-                                               kRecoveryTimeoutMs))
-            << restarted.output().toStdString();
+        testing_support::waitUntil([&] { return restarted.output().contains("standin: ready") || !restarted.isRunning(); },
+                                   kRecoveryTimeoutMs);
+        ASSERT_TRUE(restarted.output().contains("standin: ready"))
+            << "the stand-in did not start again (" << restarted.endText().toStdString() << "): " << restarted.output().toStdString();
     }
     // Keeps the server down until ms have passed since it went: the outage is the scenario.
     void stayDownUntil(qint64 downAt, qint64 ms)
@@ -128,7 +139,7 @@ TEST_F(LiveRecoveryEndToEnd, TheRadioComesBackAfterAFortySecondOutage)
     stayDownUntil(downAt, 40000);
     ASSERT_FALSE(run.app.output().contains(kPlaysAgain));
 
-    restartStandin(ports);
+    ASSERT_NO_FATAL_FAILURE(restartStandin(ports));
     const qint64 backAt = apprun::nowMs();
     ASSERT_TRUE(appLogs(kDialogClosed, 35000));
     const qint64 heardAfter = run.app.firstSeenAt(kPlaysAgain) - backAt;
