@@ -46,8 +46,10 @@ QCoro::Task<bool> changeSubscription(RouteProgramHomeController::Services servic
     APISetInfoSubscribeProg api;
     auto sending = api.getData(program.ch, program.pid, subscribe ? 1 : 0, AuthManager::userNo());
     const APIResponse<QJsonObject> response = co_await std::move(sending);
-    const bool taken = response.success && response.value
-                       && response.value->value(QStringLiteral("result")).toString() == QLatin1String("SUC");
+    // "DUP" to a subscription: the member subscribed before (on another device, or before the
+    // local list was loaded), so the home follows the server instead of staying on "구독하기".
+    const QString result = response.success && response.value ? response.value->value(QStringLiteral("result")).toString() : QString();
+    const bool taken = result == QLatin1String("SUC") || (subscribe && result == QLatin1String("DUP"));
     if (!taken) {
         // A refused subscription says nothing; a refused or failed cancel tells why.
         if (!subscribe && homeShown(context)) {

@@ -173,7 +173,7 @@ protected:
     std::unique_ptr<RouteProgramHomeController> controller;
 };
 
-TEST_F(ProgramHomeButtonsTest, SubscribeAndCancelCountOnlyOnSucAndOnlyACancelSaysWhyItFailed)
+TEST_F(ProgramHomeButtonsTest, SubscribeAndCancelCountOnSucOrAnEarlierSubscriptionAndOnlyACancelSaysWhyItFailed)
 {
     struct Case
     {
@@ -185,6 +185,8 @@ TEST_F(ProgramHomeButtonsTest, SubscribeAndCancelCountOnlyOnSucAndOnlyACancelSay
     };
     const Case cases[] = {
         {"subscribe SUC", false, FakeReply::json(resultOf("SUC")), true, QStringLiteral("구독 설정했습니다.")},
+        // Subscribed already (elsewhere, or before the local list was loaded): the home follows.
+        {"subscribe DUP", false, FakeReply::json(resultOf("DUP")), true, QStringLiteral("구독 설정했습니다.")},
         {"subscribe ERR", false, FakeReply::json(resultOf("ERR")), false, QString()},
         {"subscribe HTTP error", false, FakeReply::text("down", 500), false, QString()},
         {"cancel SUC", true, FakeReply::json(resultOf("SUC")), false, QStringLiteral("구독 해제했습니다.")},
