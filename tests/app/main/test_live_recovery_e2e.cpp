@@ -3,6 +3,7 @@
 // The engine first plays out what it has buffered (about 14 s), so each run takes a while.
 #include "testkit/app_process.h"
 
+#include <QRandomGenerator>
 #include <QRegularExpression>
 
 #include <signal.h>
@@ -44,7 +45,7 @@ protected:
     // stand-in has served a segment since.
     void startPlaying(const QStringList &standinOptions = {})
     {
-        ASSERT_TRUE(run.startStandin(standinOptions));
+        ASSERT_TRUE(startStandinOutsideTheEphemeralPorts(standinOptions));
         run.startApp();
         ASSERT_TRUE(waitFor(run.app, [](const QByteArray &out) {
             const qsizetype started = out.indexOf(kLiveStarted);
@@ -52,6 +53,26 @@ protected:
         })) << "the start's connection check did not pass";
         const qsizetype mark = run.standin.output().size();
         ASSERT_TRUE(waitFor(run.standin, [mark](const QByteArray &out) { return out.indexOf(kLiveSegment, mark) >= 0; }));
+    }
+
+    // The stand-in on ports below the range the system hands out for port 0 and outgoing
+    // connections: while it is down for a while, the tests and servers running beside this
+    // one would otherwise soon take one of its ports, and it could not start again on them.
+    bool startStandinOutsideTheEphemeralPorts(const QStringList &standinOptions)
+    {
+        static const QStringList names{QStringLiteral("appData"), QStringLiteral("statistics"), QStringLiteral("advertising"),
+                                       QStringLiteral("memberService"), QStringLiteral("media"), QStringLiteral("podcast"),
+                                       QStringLiteral("socket")};
+        for (int attempt = 0; attempt < 8; ++attempt) {
+            const auto base = quint16(20000 + QRandomGenerator::global()->bounded(12000 - int(names.size())));
+            QStringList options = standinOptions;
+            for (int i = 0; i < names.size(); ++i)
+                options << QStringLiteral("--port") << names[i] + QLatin1Char('=') + QString::number(base + i);
+            if (run.startStandin(options))
+                return true;
+            run.standin.stop(); // a port in use: another base
+        }
+        return false;
     }
 
     // "--port NAME=PORT" for every server the stand-in has started, so that a new one
