@@ -39,6 +39,10 @@ void renderOnairGallery(const QString &outDir)
 {
     GalleryAppShell shell(outDir);
     shell.graph.env.prefs.setBool(QStringLiteral("guide_shown"), true);
+    // The podcast page's banners and recommendations, which the start's checks fetch
+    // before the main screen is built.
+    testing_support::runTask(shell.graph.root.programInfoDataManager().updatePodcastBanner());
+    testing_support::runTask(shell.graph.root.programInfoDataManager().updatePodcastRecommend());
     auto *main = qobject_cast<RouteMain *>(shell.show([](const toolkit::AppContext &context) { return new RouteMain(context); }));
     if (!main)
         return;
