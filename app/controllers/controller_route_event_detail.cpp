@@ -36,7 +36,7 @@ RouteEventDetailController::RouteEventDetailController(const toolkit::AppContext
     : ChangeNotifier(parent)
     , m_event(std::move(event))
     , m_myData(&context.get<MyDataManager>())
-    , m_signIn(context.find<SignInService>())
+    , m_signIn(&context.get<SignInService>())
 {
     const int eventID = m_event.eventID;
     m_loader = std::make_unique<PagedLoader<ModelVavEventReply>>(
@@ -55,7 +55,7 @@ MyDataManager &RouteEventDetailController::myData() const
 
 bool RouteEventDetailController::isOwn(const ModelVavEventReply &reply) const
 {
-    return LoginGate::service(m_signIn)->isSignin() && reply.userNo == AuthManager::userNo();
+    return m_signIn->isSignin() && reply.userNo == AuthManager::userNo();
 }
 
 bool RouteEventDetailController::isBlocked(const ModelVavEventReply &reply) const
@@ -100,7 +100,7 @@ QCoro::Task<bool> RouteEventDetailController::send(QPointer<QWidget> page, QStri
         co_await showNobuttonDialog(page, QStringLiteral("댓글을 입력해주세요"));
         co_return false;
     }
-    SignInService *signIn = LoginGate::service(m_signIn);
+    SignInService *signIn = m_signIn;
     if (signIn->isSignOut()) {
         // Ask, log in, stop: the listener sends again.
         auto asking = LoginGate::orStop(page, signIn);

@@ -5,12 +5,12 @@
 #include "app/controllers/control_emoji_container_messenger.h"
 #include "app/managers/manager_app_setting.h"
 #include "app/managers/manager_auth.h"
-#include "app/managers/manager_auth_sign_in.h"
 #include "app/managers/manager_chat_info.h"
 #include "app/managers/manager_my_blocked_info.h"
 #include "app/managers/manager_my_data.h"
 #include "app/managers/manager_onair_program_provider.h"
 #include "app/managers/manager_station.h"
+#include "app/managers/sign_in_service.h"
 #include "app/models/model_my_chat.h"
 #include "app/models/model_program.h"
 #include "app/services/reply_service.h"
@@ -65,14 +65,10 @@ PanelBoardController::PanelBoardController(const toolkit::AppContext &context, Q
     , m_onair(&context.get<OnairProgramProvider>())
     , m_myData(&context.get<MyDataManager>())
     , m_settings(&context.get<AppSettingManager>())
-    , m_signIn(context.find<SignInService>())
+    , m_signIn(&context.get<SignInService>())
 {
     // The text field is a plain-text editor, which takes only a document of its own layout.
     m_text.setDocumentLayout(new QPlainTextDocumentLayout(&m_text));
-    if (!m_signIn) {
-        m_ownSignIn = std::make_unique<AuthSignInService>();
-        m_signIn = m_ownSignIn.get();
-    }
     toolkit::fireAndForget(m_chat->getInitBoardList(), QString::fromLatin1(kTag));
     update();
 }

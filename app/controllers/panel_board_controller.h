@@ -39,8 +39,8 @@ public:
     static constexpr int kFocusCloseDelayMs = 500;
 
     // Reads the chat service, the emoji messenger, the blocked flag provider, the station
-    // manager, the programme on air, the personal data, the settings and (when provided) the
-    // sign-in service from context.
+    // manager, the programme on air, the personal data, the settings and the sign-in service
+    // from context.
     explicit PanelBoardController(const toolkit::AppContext &context, QObject *parent = nullptr);
     ~PanelBoardController() override;
 
@@ -107,7 +107,6 @@ private:
     MyDataManager *m_myData;
     AppSettingManager *m_settings;
     SignInService *m_signIn;
-    std::unique_ptr<SignInService> m_ownSignIn;
 
     QTextDocument m_text;
     QPointer<QWidget> m_textField;

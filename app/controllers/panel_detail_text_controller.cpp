@@ -7,7 +7,6 @@
 #include "app/utils/logger.h"
 #include "app/widgets/dialogs/dialog_nobutton.h"
 #include "app/widgets/dialogs/dialog_twobutton.h"
-#include "app/widgets/kit/login_gate.h"
 #include "app/widgets/kit/report_flow.h"
 #include "app/widgets/writing/to_dj_write.h"
 #include "toolkit/fire_and_forget.h"
@@ -26,14 +25,14 @@ PanelDetailTextController::PanelDetailTextController(const toolkit::AppContext &
     , m_values(std::move(values))
     , m_home(home)
     , m_page(page)
-    , m_signIn(context.find<SignInService>())
+    , m_signIn(&context.get<SignInService>())
     , m_myData(context.find<MyDataManager>())
 {
 }
 
 bool PanelDetailTextController::isSignedIn() const
 {
-    return LoginGate::service(m_signIn)->isSignin();
+    return m_signIn->isSignin();
 }
 
 TextDetailControlType PanelDetailTextController::controlTypeFor(std::optional<int> authorUserNo, bool signedIn, int userNo)

@@ -9,7 +9,6 @@
 #include "app/widgets/boards/program_home_board.h"
 #include "app/widgets/dialogs/dialog_nobutton.h"
 #include "app/widgets/dialogs/dialog_onebutton.h"
-#include "app/widgets/kit/login_gate.h"
 #include "toolkit/fire_and_forget.h"
 #include "toolkit/page_route.h"
 
@@ -79,7 +78,7 @@ void PanelToDJBoardController::pagination()
 
 bool PanelToDJBoardController::isSignedIn() const
 {
-    return LoginGate::service(m_context.find<SignInService>())->isSignin();
+    return m_context.get<SignInService>().isSignin();
 }
 
 bool PanelToDJBoardController::isBlocked(const ModelToDJText &text) const
@@ -177,7 +176,7 @@ QCoro::Task<void> PanelToDJBoardController::onClickWriteButton(QPointer<QWidget>
     target.programId = m_program.pid;
     target.channel = m_program.ch;
     target.station = m_program.station;
-    auto writing = showToDJWriteDialog(context, target, m_context.find<SignInService>());
+    auto writing = showToDJWriteDialog(context, target, &m_context.get<SignInService>());
     co_await std::move(writing);
     if (self)
         update();

@@ -45,7 +45,7 @@ TileReplyController::TileReplyController(const toolkit::AppContext &context, Rep
     , m_myData(&context.get<MyDataManager>())
     , m_blocked(context.find<MyBlockedInfoProvider>())
     , m_onair(context.find<OnairProgramProvider>())
-    , m_signIn(context.find<SignInService>())
+    , m_signIn(&context.get<SignInService>())
 {
     // A growing list asks for the first size * (pages shown) replies at once and keeps those
     // beyond what it has; a plain list is one request.
@@ -71,7 +71,7 @@ TileReplyController::~TileReplyController() = default;
 
 bool TileReplyController::isSignedIn() const
 {
-    return LoginGate::service(m_signIn)->isSignin();
+    return m_signIn->isSignin();
 }
 
 bool TileReplyController::isOwn(const ModelReply &reply) const

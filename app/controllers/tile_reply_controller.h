@@ -34,8 +34,8 @@ public:
     static const QString kBlockedWriter;
     static const QString kBlankReply;
 
-    // Reads the personal data and, when provided, the blocked flag, the programme on air and
-    // the sign-in service from context. A request size makes the list grow page by page.
+    // Reads the personal data, the sign-in service and, when provided, the blocked flag and
+    // the programme on air from context. A request size makes the list grow page by page.
     // Starts the first load.
     TileReplyController(const toolkit::AppContext &context, ReplyService::Kind kind, ReplyTarget target,
         std::optional<int> reqSize = std::nullopt, QObject *parent = nullptr);

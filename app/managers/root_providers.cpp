@@ -3,6 +3,7 @@
 #include "app/desktop/desktop_file_manager.h"
 #include "app/managers/manager_alarm.h"
 #include "app/managers/manager_app_setting.h"
+#include "app/managers/manager_auth_sign_in.h"
 #include "app/managers/manager_cache_data_api.h"
 #include "app/managers/manager_chat_info.h"
 #include "app/managers/manager_connectivity.h"
@@ -254,6 +255,13 @@ MediaStore &RootProviders::mediaStore()
     return MediaStore::instance();
 }
 
+SignInService &RootProviders::signInService()
+{
+    if (!m_signIn)
+        m_signIn = std::make_unique<AuthSignInService>();
+    return *m_signIn;
+}
+
 toolkit::AppContext RootProviders::appContext()
 {
     toolkit::AppContext context;
@@ -272,7 +280,8 @@ toolkit::AppContext RootProviders::appContext()
         .provideLazily<RoziziTheme>([this] { return &roziziTheme(); })
         .provideLazily<PodcastManager>([this] { return &podcastManager(); })
         .provideLazily<DesktopFileManager>([this] { return &desktopFileManager(); })
-        .provideLazily<MediaStore>([this] { return &mediaStore(); });
+        .provideLazily<MediaStore>([this] { return &mediaStore(); })
+        .provideLazily<SignInService>([this] { return &signInService(); });
     return context;
 }
 

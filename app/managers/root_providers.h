@@ -28,6 +28,7 @@ class PlayerProvider;
 class PodcastManager;
 class ProgramInfoDataManager;
 class RoziziTheme;
+class SignInService;
 class SocketManager;
 class StationManager;
 
@@ -89,6 +90,8 @@ public:
     PodcastManager &podcastManager();
     DesktopFileManager &desktopFileManager();
     MediaStore &mediaStore();
+    // The screens' sign-in service over the run's account.
+    SignInService &signInService();
 
     // The main port, once the programme data service has been made; else nullptr.
     IsolateManager *isolateManager() const { return m_isolate.get(); }
@@ -137,4 +140,5 @@ private:
     std::unique_ptr<OnairProgramProvider> m_onair;
     std::unique_ptr<ChatInfoManager> m_chat;
     std::unique_ptr<RoziziTheme> m_theme;
+    std::unique_ptr<SignInService> m_signIn;
 };

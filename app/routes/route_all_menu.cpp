@@ -18,7 +18,6 @@
 #include "app/widgets/controls/rozizi_image_view.h"
 #include "app/widgets/controls/widget_utils.h"
 #include "app/widgets/kit/fast_scroll_area.h"
-#include "app/widgets/kit/login_gate.h"
 #include "app/widgets/kit/reports.h"
 #include "app/widgets/panels/panel_simple_mode.h"
 #include "app/utils/logger.h"
@@ -48,7 +47,7 @@ QWidget *build(const toolkit::AppContext &context)
 RouteAllMenu::RouteAllMenu(const toolkit::AppContext &context, QWidget *parent)
     : RouteStateBase(parent)
     , m_context(context)
-    , m_signIn(LoginGate::service(context.find<SignInService>()))
+    , m_signIn(&context.get<SignInService>())
     , m_region(new QLabel)
     , m_change(new QPushButton(QStringLiteral("변경")))
 {

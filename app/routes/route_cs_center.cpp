@@ -94,7 +94,7 @@ QCoro::Task<void> RouteCSCenter::openQuestions()
 {
     auto alive = lifeGuard();
     // The questions are the member's own: a signed-out listener is asked to log in first.
-    auto asking = LoginGate::goOn(this, m_context.find<SignInService>());
+    auto asking = LoginGate::goOn(this, &m_context.get<SignInService>());
     const bool signedIn = co_await std::move(asking);
     if (!alive || !signedIn)
         co_return;

@@ -16,7 +16,6 @@
 #include "app/managers/manager_app.h"
 #include "app/managers/manager_app_setting.h"
 #include "app/managers/manager_auth.h"
-#include "app/managers/manager_auth_sign_in.h"
 #include "app/managers/manager_connectivity.h"
 #include "app/managers/manager_goto.h"
 #include "app/managers/manager_healty_check_service.h"
@@ -27,6 +26,7 @@
 #include "app/managers/manager_player_provider.h"
 #include "app/managers/manager_program_info_data.h"
 #include "app/managers/manager_station.h"
+#include "app/managers/sign_in_service.h"
 #include "app/routes/ad_info.h"
 #include "app/routes/route_ad.h"
 #include "app/routes/route_all_menu.h"
@@ -282,11 +282,7 @@ RouteMain::RouteMain(const toolkit::AppContext &context, QWidget *parent)
 {
     setObjectName(QStringLiteral("RouteMain"));
     setFocusPolicy(Qt::StrongFocus);
-    m_signIn = context.find<SignInService>();
-    if (!m_signIn) {
-        m_ownSignIn = std::make_unique<AuthSignInService>();
-        m_signIn = m_ownSignIn.get();
-    }
+    m_signIn = &context.get<SignInService>();
     m_pageContext.provideLazily<ControlEmojiContainerMessenger>([this] { return &emojiMessenger(); })
         .provideLazily<FloatingBottomPanelController>([this] { return &floatingBottomPanelController(); })
         .provideLazily<ControlSlideChatController>([this] { return &controlSlideChatController(); })

@@ -64,8 +64,8 @@ public:
     using SimpleModePanelBuilder = std::function<QWidget *(const toolkit::AppContext &context)>;
     static void setSimpleModePanelBuilder(SimpleModePanelBuilder builder);
 
-    // The context provides the run's services; a SignInService it provides is used for the
-    // login question (else the signed-in user's).
+    // The context provides the run's services, the sign-in service for the login question
+    // among them.
     explicit RouteMain(const toolkit::AppContext &context, QWidget *parent = nullptr);
     ~RouteMain() override;
 
@@ -134,7 +134,6 @@ private:
 
     toolkit::AppContext m_context;
     toolkit::AppContext m_pageContext;
-    std::unique_ptr<SignInService> m_ownSignIn;
     SignInService *m_signIn = nullptr;
 
     // The emoji picker's host around the screen's content; it owns the picker's messenger.

@@ -45,7 +45,7 @@ QWidget *rowPage(const QList<QWidget *> &rows, const QString &emptyText)
 RouteMyHistory::RouteMyHistory(const toolkit::AppContext &context, QList<ModelMyChat> chats, QList<ModelMyReply> replies,
     QList<ModelMyText> texts, QWidget *parent)
     : QWidget(parent)
-    , m_signIn(context.find<SignInService>())
+    , m_signIn(&context.get<SignInService>())
     , m_chats(std::move(chats))
     , m_texts(std::move(texts))
     , m_replies(std::move(replies))

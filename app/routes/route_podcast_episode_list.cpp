@@ -319,7 +319,7 @@ QCoro::Task<bool> RoutePodcastEpisodeList::subscribeTo(bool target)
 {
     // Signed out: the login question (and the login it may open), and nothing subscribed.
     auto alive = lifeGuard();
-    auto gate = LoginGate::orStop(this, m_context.find<SignInService>());
+    auto gate = LoginGate::orStop(this, &m_context.get<SignInService>());
     const bool signedIn = co_await std::move(gate);
     if (!alive || !signedIn || !m_podcast)
         co_return false;

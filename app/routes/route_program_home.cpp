@@ -41,11 +41,6 @@ constexpr int kPageTransitionMs = 300;
 
 const QString RouteProgramHome::kNoProgramHomeMessage = QStringLiteral("프로그램 홈이\n존재하지 않습니다.");
 
-RouteProgramHome::RouteProgramHome(QWidget *parent)
-    : RouteProgramHome(toolkit::AppContext(), std::nullopt, parent)
-{
-}
-
 RouteProgramHome::RouteProgramHome(toolkit::AppContext context, std::optional<ModelProgram> program, QWidget *parent)
     : RouteAsyncStateBase(parent)
     , m_context(std::move(context))
@@ -231,7 +226,7 @@ QWidget *RouteProgramHome::buildHome()
 {
     const ModelProgram program = modelProgram();
     RouteProgramHomeController::Services services;
-    services.signIn = m_context.find<SignInService>();
+    services.signIn = &m_context.get<SignInService>();
     services.myData = m_context.find<MyDataManager>();
     services.onair = m_context.find<OnairProgramProvider>();
     services.panel = m_context.find<FloatingBottomPanelController>();

@@ -35,7 +35,6 @@ public:
 
     static const QString kNoProgramHomeMessage; // "프로그램 홈이\n존재하지 않습니다."
 
-    explicit RouteProgramHome(QWidget *parent = nullptr);
     explicit RouteProgramHome(toolkit::AppContext context, std::optional<ModelProgram> program = std::nullopt,
                               QWidget *parent = nullptr);
     ~RouteProgramHome() override;

@@ -5,6 +5,7 @@
 #include "app/controllers/controller_control_slide_chat.h"
 #include "app/managers/manager_auth.h"
 #include "app/managers/manager_my_data.h"
+#include "app/managers/sign_in_service.h"
 #include "app/routes/route_my.h"
 #include "app/routes/route_my_history.h"
 #include "app/routes/route_my_like.h"
@@ -141,9 +142,9 @@ void renderMyGallery(const QString &outDir)
             if (shown) {
                 ModelMyText opened = shown->text();
                 toolkit::fireAndForget(
-                    [](QPointer<QWidget> context, ModelMyText text) -> QCoro::Task<void> {
-                        co_await showMyTextReplyDialog(context, text);
-                    }(shown, opened),
+                    [](QPointer<QWidget> context, ModelMyText text, SignInService *members) -> QCoro::Task<void> {
+                        co_await showMyTextReplyDialog(context, text, members);
+                    }(shown, opened, &shell.context().get<SignInService>()),
                     QStringLiteral("gallery"));
                 shell.shoot(screen, QStringLiteral("dialog-viewing"));
                 if (auto *dialog = page->window()->findChild<MyTextReplyDialog *>()) {

@@ -1,6 +1,5 @@
 #include "app/widgets/dialogs/appeal_write_dialog.h"
 
-#include "app/managers/manager_auth_sign_in.h"
 #include "app/widgets/dialogs/appeal_write_dialog_p.h"
 #include "app/widgets/dialogs/dialog_parts.h"
 #include "app/widgets/kit/counted_text_edit.h"
@@ -17,12 +16,6 @@ namespace {
 
 constexpr auto kTag = "PanelAppealWriteController";
 constexpr double kSheetHeight = 0.9;
-
-SignInService &defaultSignIn()
-{
-    static AuthSignInService service;
-    return service;
-}
 
 } // namespace
 
@@ -97,9 +90,8 @@ AppealWriteDialog::AppealWriteDialog(int programId, int channel, SignInService &
 
 QCoro::Task<void> showAppealWriteDialog(QPointer<QWidget> context, int channel, int programId, SignInService *signIn)
 {
-    SignInService *service = signIn ? signIn : &defaultSignIn();
     auto shown = bottom_sheet::show(
-        context, [programId, channel, service]() -> BottomSheet * { return new AppealWriteDialog(programId, channel, *service); },
+        context, [programId, channel, signIn]() -> BottomSheet * { return new AppealWriteDialog(programId, channel, *signIn); },
         QStringLiteral("AppealWriteDialog"));
     co_await std::move(shown);
 }

@@ -30,5 +30,5 @@ private:
 };
 
 // Opens the sheet (90 % of the window's height) on the root navigator; completes when it
-// has closed. signIn: the screens' sign-in service (the account one when none is given).
-QCoro::Task<void> showAppealWriteDialog(QPointer<QWidget> context, int channel, int programId, SignInService *signIn = nullptr);
+// has closed. signIn: the screens' sign-in service.
+QCoro::Task<void> showAppealWriteDialog(QPointer<QWidget> context, int channel, int programId, SignInService *signIn);

@@ -19,6 +19,4 @@ public:
     // otherwise the question (and the login it may open), then false: the action is not
     // repeated.
     static QCoro::Task<bool> orStop(QPointer<QWidget> context, SignInService *signIn);
-    // The screens' sign-in service: given, or the account's own when none is given.
-    static SignInService *service(SignInService *given);
 };

@@ -6,7 +6,6 @@
 #include "app/utils/logger.h"
 #include "app/widgets/dialogs/dialog_onebutton.h"
 #include "app/widgets/dialogs/dialog_radio.h"
-#include "app/widgets/kit/login_gate.h"
 #include "toolkit/fire_and_forget.h"
 
 namespace {
@@ -17,7 +16,7 @@ constexpr auto kTag = "ReportFlow";
 
 QCoro::Task<bool> ReportFlow::run(QPointer<QWidget> context, SignInService *signIn, MyDataManager *myData, Content content)
 {
-    auto choosing = showRadioDialog(context, LoginGate::service(signIn));
+    auto choosing = showRadioDialog(context, signIn);
     const int reason = co_await std::move(choosing);
     if (reason < 1)
         co_return false;

@@ -15,7 +15,6 @@
 #include "app/widgets/kit/counted_line_edit.h"
 #include "app/widgets/kit/counted_text_edit.h"
 #include "app/widgets/kit/fast_scroll_area.h"
-#include "app/widgets/kit/login_gate.h"
 #include "app/widgets/replies/reply_row.h"
 #include "app/controllers/tile_reply_controller.h"
 #include "toolkit/fire_and_forget.h"
@@ -228,7 +227,7 @@ void MyTextReplyDialog::onTitleEdited(const QString &title)
 
 bool MyTextReplyDialog::isOwn(const ModelReply &reply) const
 {
-    return LoginGate::service(m_signIn)->isSignin() && reply.userNo == AuthManager::userNo();
+    return m_signIn->isSignin() && reply.userNo == AuthManager::userNo();
 }
 
 void MyTextReplyDialog::rebuildReplies()

@@ -109,5 +109,4 @@ private:
 
 // Shows the dialog of text in a bottom sheet on the root navigator (90 % of the height);
 // completes when the sheet has closed, however it closed, with what became of the text.
-QCoro::Task<MyTextOutcome> showMyTextReplyDialog(QPointer<QWidget> context, ModelMyText text,
-    SignInService *signIn = nullptr);
+QCoro::Task<MyTextOutcome> showMyTextReplyDialog(QPointer<QWidget> context, ModelMyText text, SignInService *signIn);

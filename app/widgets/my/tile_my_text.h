@@ -14,7 +14,8 @@ class SignInService;
 
 // One own "to DJ" text: its kind's badge, title, content, programme and time; with a callback
 // the reply count, and a tap opens the text's dialog: the callback then hears of a deletion,
-// and an edit that was saved shows at once (edited).
+// and an edit that was saved shows at once (edited). The dialog asks signIn, so a tile with a
+// callback needs one.
 class TileMyText : public QWidget
 {
     Q_OBJECT

@@ -202,8 +202,8 @@ void PanelAttendanceRank::onAttendPressed()
 {
     if (!m_home)
         return;
-    SignInService *signIn = LoginGate::service(m_context.find<SignInService>());
-    if (signIn && signIn->isSignin()) {
+    SignInService *signIn = &m_context.get<SignInService>();
+    if (signIn->isSignin()) {
         toolkit::fireAndForget(m_home->onClickAttendBtn(this), QString::fromLatin1(kTag));
         return;
     }

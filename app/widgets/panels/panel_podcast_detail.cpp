@@ -195,7 +195,7 @@ QCoro::Task<void> PanelPodcastDetail::onTapLike()
         co_return; // a like (or the login question) is running
     const QPointer<PanelPodcastDetail> self(this);
     m_tapping = true;
-    SignInService *members = LoginGate::service(m_context.find<SignInService>());
+    SignInService *members = &m_context.get<SignInService>();
     if (!members->isSignin()) {
         auto asking = LoginGate::goOn(QPointer<QWidget>(this), members);
         const bool signedIn = co_await std::move(asking);

@@ -66,7 +66,7 @@ TilePodcastProgram::TilePodcastProgram(const toolkit::AppContext &context, Model
 QCoro::Task<bool> TilePodcastProgram::subscribe()
 {
     QPointer<TilePodcastProgram> self(this);
-    auto gate = LoginGate::orStop(this, m_context.find<SignInService>());
+    auto gate = LoginGate::orStop(this, &m_context.get<SignInService>());
     const bool signedIn = co_await std::move(gate);
     if (!self || !signedIn)
         co_return false;

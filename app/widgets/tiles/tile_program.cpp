@@ -362,7 +362,7 @@ QCoro::Task<bool> TileProgram::subscribe()
     const std::function<void()> refresh = m_refresh;
     auto *myData = m_context.find<MyDataManager>();
     if (callbacks == Callbacks::profile) {
-        SignInService *members = LoginGate::service(m_context.find<SignInService>());
+        SignInService *members = &m_context.get<SignInService>();
         if (!members->isSignin()) {
             // Ask, log in and stop: the button stays unsubscribed and the screen reloads.
             auto asking = LoginGate::orStop(context, members);

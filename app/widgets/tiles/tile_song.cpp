@@ -82,7 +82,7 @@ TileSong::TileSong(const toolkit::AppContext &context, Song song, Options option
     , m_song(song ? std::move(song) : std::make_shared<ModelSong>())
     , m_options(std::move(options))
     , m_myData(&context.get<MyDataManager>())
-    , m_signIn(context.find<SignInService>())
+    , m_signIn(&context.get<SignInService>())
 {
     setObjectName(u"tileSong"_s);
     m_liked = m_song->myLike == 1 || (m_myData && m_myData->findMyLikeSong(m_song->songProgPK).has_value());
@@ -262,7 +262,7 @@ QCoro::Task<TileSong::Feel> TileSong::setSongFeel(QPointer<QWidget> context, Sig
     const int songID = song.songID.toInt(&numericID);
     if (!pid || !date || !numericID)
         co_return Feel{false, kDataError};
-    const bool signedIn = co_await LoginGate::goOn(context, LoginGate::service(signIn));
+    const bool signedIn = co_await LoginGate::goOn(context, signIn);
     if (!signedIn || !context)
         co_return Feel{false, kNotLoggedIn};
     APISetInfoSongFeel api;

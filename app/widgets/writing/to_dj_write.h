@@ -60,4 +60,4 @@ private:
 // Opens the writing sheet (90 % of the height) on the root navigator; gives the text that was
 // sent, nothing when the sheet was closed otherwise. modifyTextType picks the kind edited.
 QCoro::Task<std::optional<ToDjTextInfo>> showToDJWriteDialog(QPointer<QWidget> context, ToDjWriteTarget target,
-    SignInService *signIn = nullptr, std::optional<int> modifyTextType = std::nullopt);
+                                                             SignInService *signIn, std::optional<int> modifyTextType = std::nullopt);

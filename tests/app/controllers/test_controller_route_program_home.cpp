@@ -161,6 +161,7 @@ protected:
     void make()
     {
         RouteProgramHomeController::Services services;
+        services.signIn = &account;
         services.myData = &myData;
         services.onair = &onair;
         controller = std::make_unique<RouteProgramHomeController>(programmeWith(1, 5204), services);

@@ -1,3 +1,4 @@
+#include "app/managers/manager_auth_sign_in.h"
 #include "app/managers/manager_healty_check_service.h"
 #include "app/managers/manager_isolate.h"
 #include "app/managers/manager_podcast.h"
@@ -50,6 +51,9 @@ TEST(ServiceGraph, EachServiceIsMadeOnceWhenFirstReadWithItsRulesRunAtOnce)
     EXPECT_EQ(&context.get<PodcastManager>(), &root.podcastManager());
     EXPECT_EQ(&context.get<DesktopFileManager>(), &root.desktopFileManager());
     EXPECT_EQ(&context.get<MediaStore>(), &root.mediaStore());
+    // The screens ask the run's account whether a member is signed in.
+    EXPECT_EQ(&context.get<SignInService>(), &root.signInService());
+    EXPECT_NE(dynamic_cast<AuthSignInService *>(&context.get<SignInService>()), nullptr);
 
     // The programme data service starts the main port.
     EXPECT_EQ(&context.get<ProgramInfoDataManager>(), &root.programInfoDataManager());

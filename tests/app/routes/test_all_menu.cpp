@@ -164,7 +164,7 @@ TEST_F(AllMenu, LogoutSignsOutAtOnceAndTheRowsFollow)
     prefs.setBool(QStringLiteral("signOut"), false);
     MyDataManager::resetInstanceForTesting();
     testing_support::runTask(AuthManager::initialize());
-    RouteAllMenu *menu = open(nullptr); // the account's own sign-in state
+    RouteAllMenu *menu = open(nullptr); // the root's, over the account's sign-in state
     ASSERT_NE(menu, nullptr);
     EXPECT_EQ(menu->rowTitles(), kSignedIn);
     tap(menu->row(QStringLiteral("로그아웃")));

@@ -103,9 +103,9 @@ protected:
     template<typename Page>
     void show()
     {
-        // Of the services, only the personal data its event page reads.
+        // Of the services, only the personal data and the sign-in its event page reads.
         toolkit::AppContext pages;
-        pages.provide<MyDataManager>(&MyDataManager::instance());
+        pages.provide<MyDataManager>(&MyDataManager::instance()).provide<SignInService>(&shell.signIn);
         mainNavigator()->push(new toolkit::PageRoute([this, pages] { return new Page(gotoManager, pages); }));
         shell.settle();
     }

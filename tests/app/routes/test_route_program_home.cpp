@@ -142,7 +142,7 @@ TEST(RouteProgramHome, ItsPopFloatsThePanelOnlyWhereItFloats)
         UiShell shell;
         FloatingBottomPanelController panel;
         toolkit::AppContext context;
-        context.provide<FloatingBottomPanelController>(&panel);
+        context.provide<FloatingBottomPanelController>(&panel).provide<SignInService>(&shell.signIn);
         RoziziNavigator::push(shell.tabPage(), new toolkit::PageRoute([&] {
             auto *home = new RouteProgramHome(context, homeProgramme(2005));
             home->setFloatsHere([floatsHere] { return floatsHere; });
@@ -162,7 +162,7 @@ TEST(RouteProgramHome, ItsErrorAndUnknownPagesDockThePanel)
         UiShell shell;
         FloatingBottomPanelController panel;
         toolkit::AppContext context;
-        context.provide<FloatingBottomPanelController>(&panel);
+        context.provide<FloatingBottomPanelController>(&panel).provide<SignInService>(&shell.signIn);
         toolkit::RouteSettings settings;
         settings.name = QStringLiteral("/home");
         settings.arguments = messageFor(programID);

@@ -30,7 +30,7 @@ UiShell::UiShell(QSize size)
                     return tab;
                 };
                 navigator.routes.insert(QStringLiteral("/home"), [this] {
-                    auto *home = new RouteProgramHome;
+                    auto *home = new RouteProgramHome(toolkit::AppContext().provide<SignInService>(&signIn));
                     if (programFetch)
                         home->setFetch(programFetch);
                     return home;

@@ -2,6 +2,7 @@
 
 #include "app/managers/manager_navigator.h"
 #include "app/models/model_program.h"
+#include "tests/support/fake_sign_in.h"
 #include "testkit/fake_time.h"
 
 #include <QCoroTask>
@@ -31,6 +32,8 @@ public:
     ~UiShell();
 
     fakes::VirtualTime time;
+    // The sign-in service of the programme homes "/home" opens.
+    FakeSignIn signIn;
     // How "/home" fetches the programme its link names: by default a programme of that
     // number with a home, at once; empty: the app-data server's.
     std::function<QCoro::Task<ModelProgram>(int programID)> programFetch = [](int programID) -> QCoro::Task<ModelProgram> {

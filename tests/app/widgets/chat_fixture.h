@@ -2,6 +2,7 @@
 
 #include "app/controllers/control_emoji_container_messenger.h"
 #include "app/managers/manager_app_setting.h"
+#include "app/managers/manager_auth_sign_in.h"
 #include "app/managers/manager_cache_data_api.h"
 #include "app/managers/manager_chat_info.h"
 #include "app/managers/manager_my_blocked_info.h"
@@ -112,7 +113,8 @@ public:
             .provide<StationManager>(&stations)
             .provide<OnairProgramProvider>(&onair)
             .provide<MyDataManager>(&myData)
-            .provide<AppSettingManager>(&settings);
+            .provide<AppSettingManager>(&settings)
+            .provide<SignInService>(&account);
     }
     void TearDown() override
     {
@@ -205,6 +207,7 @@ public:
     OnairProgramProvider onair{{}};
     MyBlockedInfoProvider blocked;
     ControlEmojiContainerMessenger emoji;
+    AuthSignInService account; // signed in or out by signIn()
     std::unique_ptr<ChatInfoManager> chat;
     toolkit::AppContext context;
     std::unique_ptr<toolkit::Navigator> window;

@@ -26,10 +26,10 @@ protected:
     {
         closed = std::make_shared<bool>(false);
         toolkit::fireAndForget(
-            [](QPointer<QWidget> context, std::shared_ptr<bool> done) -> QCoro::Task<void> {
-                co_await showAppealWriteDialog(context, 1, 3003);
+            [](QPointer<QWidget> context, SignInService *members, std::shared_ptr<bool> done) -> QCoro::Task<void> {
+                co_await showAppealWriteDialog(context, 1, 3003, members);
                 *done = true;
-            }(anchor, closed),
+            }(anchor, &account, closed),
             QStringLiteral("test"));
         settle();
         return dialog<AppealWriteDialog>();

@@ -30,12 +30,12 @@ protected:
         content.authorUserNo = author;
         content.authorDispName = QStringLiteral("청취자%1").arg(author);
         toolkit::fireAndForget(
-            [](QPointer<QWidget> context, MyDataManager *data, ReportFlow::Content c, std::shared_ptr<std::optional<bool>> out)
-                -> QCoro::Task<void> {
-                auto running = ReportFlow::run(context, nullptr, data, c);
+            [](QPointer<QWidget> context, SignInService *members, MyDataManager *data, ReportFlow::Content c,
+               std::shared_ptr<std::optional<bool>> out) -> QCoro::Task<void> {
+                auto running = ReportFlow::run(context, members, data, c);
                 const bool reported = co_await std::move(running);
                 *out = reported;
-            }(anchor, &myData, content, result),
+            }(anchor, &account, &myData, content, result),
             QStringLiteral("test"));
         return result;
     }
@@ -102,11 +102,12 @@ TEST_F(KitFlowTest, TheLoginGateGoesOnOnlyAfterASignInAndTheWritingGateStops)
         signIn(c.signedIn);
         auto result = std::make_shared<std::optional<bool>>();
         toolkit::fireAndForget(
-            [](QPointer<QWidget> context, bool stops, std::shared_ptr<std::optional<bool>> out) -> QCoro::Task<void> {
-                auto asking = stops ? LoginGate::orStop(context, nullptr) : LoginGate::goOn(context, nullptr);
+            [](QPointer<QWidget> context, SignInService *members, bool stops, std::shared_ptr<std::optional<bool>> out)
+                -> QCoro::Task<void> {
+                auto asking = stops ? LoginGate::orStop(context, members) : LoginGate::goOn(context, members);
                 const bool passed = co_await std::move(asking);
                 *out = passed;
-            }(anchor, c.stops, result),
+            }(anchor, &account, c.stops, result),
             QStringLiteral("test"));
         if (c.asks) {
             ASSERT_TRUE(waitForDialog(QStringLiteral("로그인이 필요합니다."))) << c.name;
