@@ -169,6 +169,8 @@ QStringList shownErrors(QWidget *window)
         const QString name = widget->objectName();
         if ((name == QLatin1String("asyncError") || name == QLatin1String("asyncRetryLine")) && inView(widget))
             errors.append(QStringLiteral("the kit's error in ") + holderOf(widget));
+        else if (auto *image = qobject_cast<RoziziImageView *>(widget); image && image->state() == RoziziImageView::State::error && inView(widget))
+            errors.append(QStringLiteral("the grey box of the picture \"%1\" in ").arg(image->options().path) + holderOf(widget));
     }
     return errors;
 }
