@@ -169,10 +169,18 @@ QStringList shownErrors(QWidget *window)
         const QString name = widget->objectName();
         if ((name == QLatin1String("asyncError") || name == QLatin1String("asyncRetryLine")) && inView(widget))
             errors.append(QStringLiteral("the kit's error in ") + holderOf(widget));
-        else if (auto *image = qobject_cast<RoziziImageView *>(widget); image && image->state() == RoziziImageView::State::error && inView(widget))
-            errors.append(QStringLiteral("the grey box of the picture \"%1\" in ").arg(image->options().path) + holderOf(widget));
     }
     return errors;
+}
+
+QStringList shownPictureBoxes(QWidget *window)
+{
+    QStringList boxes;
+    for (auto *image : window->findChildren<RoziziImageView *>()) {
+        if (image->state() == RoziziImageView::State::error && inView(image))
+            boxes.append(QStringLiteral("the grey box of the picture \"%1\" in ").arg(image->options().path) + holderOf(image));
+    }
+    return boxes;
 }
 
 } // namespace gallery

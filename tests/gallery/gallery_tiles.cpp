@@ -196,6 +196,18 @@ void renderTilesGallery(const QString &outDir)
             return whiteColumn(rows);
         },
         QStringLiteral("rows"));
+    // A listener's request sung live has no album picture: its row shows the song's default
+    // picture in the picture's place.
+    page(
+        [&] {
+            QJsonObject request = song(1, QStringLiteral("0"), QStringLiteral("청취자 신청곡 (라이브)"), QString(), QStringLiteral("09:12"), 3, 0);
+            request.insert(QStringLiteral("Image"), QString());
+            TileSong::Options options;
+            options.pid = 1;
+            options.date = QStringLiteral("2026-12-14");
+            return whiteColumn({new TileSong(context, std::make_shared<ModelSong>(ModelSong::fromJson(request)), options)});
+        },
+        QStringLiteral("song_without_picture_placeholder"), gallery::Shows::placeholder);
     page(
         [&] {
             QList<QWidget *> cards;
