@@ -68,15 +68,22 @@ RunRecord &run()
 void savePicture(QWidget *shown, const QString &path, Shows meant)
 {
     const QString picture = QFileInfo(path).completeBaseName();
-    if (meant == Shows::loaded || meant == Shows::error) {
+    if (meant == Shows::loaded || meant == Shows::error || meant == Shows::placeholder) {
         const QStringList waiting = waitUntilSettled(shown);
         if (!waiting.isEmpty())
             run().unsettled.append(picture + QStringLiteral(": still waiting for ") + waiting.join(QStringLiteral(", ")));
     }
-    if (meant == Shows::loaded) {
+    if (meant == Shows::loaded || meant == Shows::placeholder) {
         for (const QString &error : shownErrors(shown))
             run().unsettled.append(picture + QStringLiteral(": shows ") + error);
     }
+    const QStringList boxes = shownPictureBoxes(shown);
+    if (meant == Shows::loaded) {
+        for (const QString &box : boxes)
+            run().unsettled.append(picture + QStringLiteral(": shows ") + box);
+    }
+    if (meant == Shows::placeholder && boxes.isEmpty())
+        run().unsettled.append(picture + QStringLiteral(": meant to show a picture's placeholder, shows none"));
     shown->grab().save(path);
     run().pictures.append(QFileInfo(path).fileName());
     for (const QString &finding : reachability::unreachableControls(shown)) {

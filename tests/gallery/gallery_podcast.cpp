@@ -5,6 +5,7 @@
 #include "app/controllers/controller_control_slide_player.h"
 #include "app/controllers/controller_floating_bottom_panel.h"
 #include "app/desktop/desktop_file_manager.h"
+#include "app/models/model_podcast_program.h"
 #include "app/managers/manager_alarm.h"
 #include "app/managers/manager_goto.h"
 #include "app/widgets/controls/control_floating_bottom_panel.h"
@@ -17,6 +18,7 @@
 #include "app/widgets/dialogs/dialog_stopper_time.h"
 #include "tests/app/controllers/radio_player_fixture.h"
 #include "tests/gallery/gallery_picture.h"
+#include "tests/gallery/gallery_standin_pictures.h"
 #include "toolkit/navigator.h"
 #include "toolkit/page_route.h"
 
@@ -33,6 +35,8 @@ PodcastPanelData demoEpisode()
     data.program.progID = 11003;
     data.program.category = 1;
     data.program.progName = QStringLiteral("아침 뉴스 브리핑");
+    data.program.thumb = ModelPodcastProgram::imageUrl(QStringLiteral("pc_11003_t.jpg"));
+    data.program.img = ModelPodcastProgram::imageUrl(QStringLiteral("pc_11003.jpg"));
     data.episode.itemID = 30025;
     data.episode.itemTitle = QStringLiteral("25회 오늘의 뉴스");
     data.episode.desc = QStringLiteral("출근길에 듣는 오늘의 뉴스, 25회 다시 듣기");
@@ -56,11 +60,18 @@ void renderPodcastGallery(const QString &outDir)
                                         R"({"replyID":3,"userNo":2001,"dispName":"햇살","content":"출근길에 잘 듣고 있어요","modDate":"2026-12-14 08:41:00"},)"
                                         R"({"replyID":2,"userNo":2002,"dispName":"별빛","content":"오늘 뉴스 정리가 정말 깔끔하네요","modDate":"2026-12-14 08:15:00"},)"
                                         R"({"replyID":1,"userNo":2003,"dispName":"라디오키즈","content":"25회도 잘 들었습니다!","modDate":"2026-12-14 07:52:00"}]})"));
+    // The pictures: the programme's from the podcast image host, the songs' covers from the
+    // stand-in's drawings.
+    for (const char *picture : {"/img/pc_11003_t.jpg", "/img/pc_11003.jpg", "/pictures/song_100201.png", "/pictures/song_100204.png",
+                                "/pictures/song_100300.png"})
+        serveStandinPicture(server, QString::fromLatin1(picture));
+    const QByteArray pictures = server.origin().toString(QUrl::FullyEncoded).toUtf8() + "/pictures/";
     server.route(QStringLiteral("/50/02/GetInfo_Song_List.asp"),
-                 fakes::FakeReply::json(R"({"Result":{"Result":"SUC"},"SongList":[)"
-                                        R"({"Order":1,"SongProgPK":8101,"SongID":"201","Title":"아침의 노래","AlterTitle":"아침의 노래","Artist":"하늘밴드","StartTime":"07:05","likeCnt":8,"myLike":0},)"
-                                        R"({"Order":2,"SongProgPK":8102,"SongID":"202","Title":"출근길","AlterTitle":"출근길","Artist":"바람소리","StartTime":"07:24","likeCnt":3,"myLike":0},)"
-                                        R"({"Order":3,"SongProgPK":8103,"SongID":"203","Title":"햇살 가득한 날","AlterTitle":"햇살 가득한 날","Artist":"별빛","StartTime":"07:48","likeCnt":0,"myLike":0}]})"));
+                 fakes::FakeReply::json(QByteArray(R"({"Result":{"Result":"SUC"},"SongList":[)"
+                                                   R"({"Order":1,"SongProgPK":8101,"SongID":"201","Title":"아침의 노래","AlterTitle":"아침의 노래","Artist":"하늘밴드","StartTime":"07:05","likeCnt":8,"myLike":0,"Image":"{{pictures}}song_100201.png"},)"
+                                                   R"({"Order":2,"SongProgPK":8102,"SongID":"202","Title":"출근길","AlterTitle":"출근길","Artist":"바람소리","StartTime":"07:24","likeCnt":3,"myLike":0,"Image":"{{pictures}}song_100204.png"},)"
+                                                   R"({"Order":3,"SongProgPK":8103,"SongID":"203","Title":"햇살 가득한 날","AlterTitle":"햇살 가득한 날","Artist":"별빛","StartTime":"07:48","likeCnt":0,"myLike":0,"Image":"{{pictures}}song_100300.png"}]})")
+                                            .replace("{{pictures}}", pictures)));
 
     // The podcast player open on an episode, with its details and with its replies.
     ControllerControlSlidePlayer slidePlayer(s.player(), s.services.root.myDataManager());
@@ -74,7 +85,7 @@ void renderPodcastGallery(const QString &outDir)
     });
     const PodcastPanelData episode = demoEpisode();
     const QString url = s.services.env.server.origin().toString() + QStringLiteral("/podcast/11003/30025.mp3");
-    auto playing = slidePlayer.setPodcastSrc(url, PlayingContentInfo{episode.program.progName, episode.episode.itemTitle, {}}, episode);
+    auto playing = slidePlayer.setPodcastSrc(url, PlayingContentInfo{episode.program.progName, episode.episode.itemTitle, episode.program.thumb}, episode);
     s.services.playerStarted(url);
     s.engine().setDuration(5000000);
     s.engine().setPosition(754000);

@@ -50,7 +50,7 @@ ModelPodcast samplePodcast(std::optional<int> saved = std::nullopt, std::optiona
     ModelPodcast podcast;
     podcast.progInfo.progID = kPagedProgramme;
     podcast.progInfo.progName = QStringLiteral("아침 뉴스 브리핑");
-    podcast.progInfo.thumb = QStringLiteral("pc_11003_t.jpg");
+    podcast.progInfo.thumb = ModelPodcastProgram::imageUrl(QStringLiteral("pc_11003_t.jpg")); // the record keeps the full address
     ModelPodcastEpisode episode;
     episode.itemID = 30024;
     episode.itemTitle = QStringLiteral("24회 오늘의 주요 뉴스와 날씨");

@@ -173,4 +173,14 @@ QStringList shownErrors(QWidget *window)
     return errors;
 }
 
+QStringList shownPictureBoxes(QWidget *window)
+{
+    QStringList boxes;
+    for (auto *image : window->findChildren<RoziziImageView *>()) {
+        if (image->state() == RoziziImageView::State::error && inView(image))
+            boxes.append(QStringLiteral("the grey box of the picture \"%1\" in ").arg(image->options().path) + holderOf(image));
+    }
+    return boxes;
+}
+
 } // namespace gallery

@@ -31,5 +31,7 @@ QStringList waitUntilSettled(QWidget *window);
 // The kit's error shown in view in the window (its error page or the retry line under
 // rows), one line each.
 QStringList shownErrors(QWidget *window);
+// The grey boxes of pictures that did not arrive, shown in view in the window, one line each.
+QStringList shownPictureBoxes(QWidget *window);
 
 } // namespace gallery

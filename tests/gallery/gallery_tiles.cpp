@@ -2,6 +2,7 @@
 // screens' services (virtual time, the fake server) with demo data of every state.
 #include "tests/gallery/gallery_tiles.h"
 
+#include "app/apis/manager_api.h"
 #include "app/managers/manager_auth.h"
 #include "app/managers/manager_my_data.h"
 #include "app/models/model_blocked_user.h"
@@ -12,6 +13,7 @@
 #include "app/widgets/tiles/tile_rank_item.h"
 #include "app/widgets/tiles/tile_song.h"
 #include "tests/gallery/gallery_picture.h"
+#include "tests/gallery/gallery_standin_pictures.h"
 #include "tests/support/fake_sign_in.h"
 #include "tests/support/screen_services.h"
 #include "toolkit/page_route.h"
@@ -31,15 +33,23 @@ QByteArray json(const QJsonObject &object)
     return QJsonDocument(object).toJson(QJsonDocument::Compact);
 }
 
+// The demo songs' album pictures: covers the stand-in draws for its own songs, served by the
+// fake server.
+const QStringList kSongPictures{QStringLiteral("/pictures/song_100201.png"), QStringLiteral("/pictures/song_live_a.png"),
+                                QStringLiteral("/pictures/song_100204.png")};
+
+QString songPicture(int n)
+{
+    QString origin = APIManager::origin(APIManager::Server::appData).toString(QUrl::FullyEncoded);
+    while (origin.endsWith(QLatin1Char('/')))
+        origin.chop(1);
+    return origin + kSongPictures.at((n - 1) % kSongPictures.size());
+}
+
 QJsonObject song(int n, const QString &songID, const QString &title, const QString &artist, const QString &time, int likes, int myLike,
                  const QString &link = {})
 {
-    return QJsonObject{{QStringLiteral("Order"), n},          {QStringLiteral("SongProgPK"), 7000 + n},
-                       {QStringLiteral("SongID"), songID},    {QStringLiteral("Title"), title},
-                       {QStringLiteral("AlterTitle"), title}, {QStringLiteral("Artist"), artist},
-                       {QStringLiteral("StartTime"), time},   {QStringLiteral("likeCnt"), likes},
-                       {QStringLiteral("myLike"), myLike},    {QStringLiteral("Link"), link},
-                       {QStringLiteral("Image"), QString()}};
+    return QJsonObject{{QStringLiteral("Order"), n}, {QStringLiteral("SongProgPK"), 7000 + n}, {QStringLiteral("SongID"), songID}, {QStringLiteral("Title"), title}, {QStringLiteral("AlterTitle"), title}, {QStringLiteral("Artist"), artist}, {QStringLiteral("StartTime"), time}, {QStringLiteral("likeCnt"), likes}, {QStringLiteral("myLike"), myLike}, {QStringLiteral("Link"), link}, {QStringLiteral("Image"), songPicture(n)}};
 }
 
 QByteArray songs(const QString &fetchDate)
@@ -97,6 +107,11 @@ void renderTilesGallery(const QString &outDir)
     AuthManager::setDispName(QStringLiteral("데모"));
     services.env.prefs.setBool(QStringLiteral("signOut"), false);
     auto &server = services.env.server;
+    for (const QString &picture : kSongPictures)
+        serveStandinPicture(server, picture);
+    for (int id : {31, 32, 33})
+        serveStandinPicture(server, QStringLiteral("/upload/img_cs_event/event_%1_thumb.png").arg(id));
+    serveStandinPicture(server, QStringLiteral("/upload/img_cs_event/event_31.png"));
     server.route(QStringLiteral("/InfoCache_Adver_Banner.asp"), [](const fakes::RecordedRequest &) {
         QJsonArray list{QJsonObject{{QStringLiteral("AdverID"), 1},
                                     {QStringLiteral("AdverURL"), QStringLiteral("assets/images/img_program/object/1.png")},
@@ -181,6 +196,18 @@ void renderTilesGallery(const QString &outDir)
             return whiteColumn(rows);
         },
         QStringLiteral("rows"));
+    // A listener's request sung live has no album picture: its row shows the song's default
+    // picture in the picture's place.
+    page(
+        [&] {
+            QJsonObject request = song(1, QStringLiteral("0"), QStringLiteral("청취자 신청곡 (라이브)"), QString(), QStringLiteral("09:12"), 3, 0);
+            request.insert(QStringLiteral("Image"), QString());
+            TileSong::Options options;
+            options.pid = 1;
+            options.date = QStringLiteral("2026-12-14");
+            return whiteColumn({new TileSong(context, std::make_shared<ModelSong>(ModelSong::fromJson(request)), options)});
+        },
+        QStringLiteral("song_without_picture_placeholder"), gallery::Shows::placeholder);
     page(
         [&] {
             QList<QWidget *> cards;
@@ -189,6 +216,7 @@ void renderTilesGallery(const QString &outDir)
                 event.eventID = 30 + type;
                 event.eventType = type;
                 event.title = QStringLiteral("카드 %1: 연말 감사 이벤트와 공개방송 안내").arg(type);
+                event.thumb = QStringLiteral("event_%1_thumb.png").arg(type == 0 ? 31 : 30 + type);
                 cards.append(tileEvent(context, event));
             }
             return whiteColumn(cards);
@@ -203,6 +231,8 @@ void renderTilesGallery(const QString &outDir)
     event.modDate = QStringLiteral("2026-12-01");
     event.content = QStringLiteral("한 해 동안 함께해 주신 청취자 여러분께 감사의 선물을 드립니다.\n댓글로 응모해 주세요.");
     event.linkURL = QStringLiteral("https://www.example.org/events/31");
+    event.img = QStringLiteral("event_31.png");
+    event.thumb = QStringLiteral("event_31_thumb.png");
     page([&] { return new RouteEventDetail(context, event); }, QStringLiteral("event_detail"));
     services.window.reset();
 }
