@@ -17,9 +17,9 @@
 // At the end it prints the slopes of each measure from the end of the warm-up to the end of
 // the run, the programme changes the live-data clock crossed in that time and the
 // application's error lines by message. It fails (exit code 1) when, after the warm-up, the
-// memory in use (read at the start of each cycle, on the live screen with nothing open) grows
-// by 0.5 MB an hour or more, the resident memory by 2 MB an hour or more,
-// the descriptors or threads keep growing, or an error line is logged that a healthy run does
+// memory in use (read at the start of each cycle, on the live screen with nothing open; the
+// least reading of each round of three cycles, one a channel) grows by 0.5 MB an hour or
+// more, the resident memory by 2 MB an hour or more, the descriptors or threads keep growing, or an error line is logged that a healthy run does
 // not log; 2 when the run itself failed or crossed too few programme changes to tell.
 #include "bench/bench_args.h"
 #include "testkit/app_process.h"
@@ -703,7 +703,20 @@ int main(int argc, char **argv)
     // it is judged where every cycle stands in the same state.
     std::vector<Sample> atRest;
     std::copy_if(judged.begin(), judged.end(), std::back_inserter(atRest), [](const Sample &s) { return s.atRest; });
-    const double heapSlope = slopePerHour(atRest, [](const Sample &s) { return double(s.heapKb); }, warmedAt);
+    const double cycleHeapSlope = slopePerHour(
+        atRest, [](const Sample &s) { return double(s.heapKb); }, warmedAt);
+    // Even at rest the reading depends on what the live screen shows: each channel's
+    // programme and song pictures, its chat. Three cycles in a row rest once on each channel,
+    // so the least reading of each such round compares like with like; the first cycle
+    // starts on the warm-up's last page and is left out.
+    std::vector<Sample> roundLeast;
+    for (std::size_t i = 1; i + kChannels <= atRest.size(); i += kChannels) {
+        roundLeast.push_back(*std::min_element(atRest.begin() + static_cast<std::ptrdiff_t>(i),
+                                               atRest.begin() + static_cast<std::ptrdiff_t>(i + kChannels),
+                                               [](const Sample &a, const Sample &b) { return a.heapKb < b.heapKb; }));
+    }
+    const double heapSlope = slopePerHour(
+        roundLeast, [](const Sample &s) { return double(s.heapKb); }, warmedAt);
     const double heapAllSlope = slope([](const Sample &s) { return double(s.heapKb); });
     const double rssSlope = slope([](const Sample &s) { return double(s.rssKb); });
     const double fdSlope = slope([](const Sample &s) { return double(s.fds); });
@@ -713,7 +726,7 @@ int main(int argc, char **argv)
     const Sample &first = judged.front();
     const Sample &last = judged.back();
     const double cpuShare = double(last.cpuMs - first.cpuMs) / ((last.minutes - first.minutes) * 60000.0) * 100.0;
-    const bool heapKnown = atRest.size() >= 2 && std::all_of(atRest.begin(), atRest.end(), [](const Sample &s) { return s.heapKb >= 0; });
+    const bool heapKnown = roundLeast.size() >= 2 && std::all_of(atRest.begin(), atRest.end(), [](const Sample &s) { return s.heapKb >= 0; });
     const auto mb = [](double kb) { return QString::number(kb / 1024.0, 'f', 2); };
     out << "warm-up: " << QString::number(warmedAt, 'f', 1) << " min (memory in use " << samples.front().heapKb << " -> " << first.heapKb
         << " KiB, resident " << samples.front().rssKb << " -> " << first.rssKb << " KiB)" << Qt::endl;
@@ -721,7 +734,12 @@ int main(int argc, char **argv)
         << " min:" << Qt::endl;
     if (atRest.size() >= 2) {
         out << "  memory in use at the start of each cycle (" << atRest.size() << " samples) " << atRest.front().heapKb << " -> "
-            << atRest.back().heapKb << " KiB, " << mb(heapSlope) << " MB an hour (goal under " << mb(kInUseBudgetKbPerHour) << ")" << Qt::endl;
+            << atRest.back().heapKb << " KiB, " << mb(cycleHeapSlope) << " MB an hour" << Qt::endl;
+    }
+    if (roundLeast.size() >= 2) {
+        out << "  memory in use, least of each round of " << kChannels << " cycle starts (" << roundLeast.size() << " rounds) "
+            << roundLeast.front().heapKb << " -> " << roundLeast.back().heapKb << " KiB, " << mb(heapSlope) << " MB an hour (goal under "
+            << mb(kInUseBudgetKbPerHour) << ")" << Qt::endl;
     }
     out << "  memory in use in all samples " << first.heapKb << " -> " << last.heapKb << " KiB, " << mb(heapAllSlope)
         << " MB an hour; free in the arenas last " << last.heapFreeKb << " KiB" << Qt::endl;

@@ -5,6 +5,7 @@
 #include "platform/app_config.h"
 #include "toolkit/fire_and_forget.h"
 
+#include <QBuffer>
 #include <QDir>
 #include <QImageReader>
 #include <QPainter>
@@ -107,6 +108,32 @@ void drawPicture(QPainter &painter, const QImage &image, const QRectF &area, Box
         return;
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
     painter.drawImage(inscribe(target, area, alignment), image, inscribe(source, QRectF(image.rect()), alignment));
+}
+
+// A network picture decoded no larger than the view's fixed box needs it (at the screen's
+// pixel ratio): a 600 x 600 cover drawn at 50 x 50 would otherwise hold 1.4 MB for as long as
+// its tile lives. The aspect ratio is kept, so every fit draws the same part of the picture;
+// a view without a fixed side, or one drawing the picture at its own pixels, gets it whole.
+QImage decodeForBox(const QByteArray &bytes, const RoziziImageView::Options &options, qreal pixelRatio)
+{
+    QBuffer buffer;
+    buffer.setData(bytes);
+    buffer.open(QIODevice::ReadOnly);
+    QImageReader reader(&buffer);
+    const QSize natural = reader.size();
+    const auto side = [](const std::optional<int> &given) { return given && *given > 0 ? *given : 0; };
+    const int boxWidth = side(options.width);
+    const int boxHeight = side(options.height);
+    if (natural.isValid() && !natural.isEmpty() && (boxWidth > 0 || boxHeight > 0) && options.fit != BoxFit::none) {
+        // Large enough to cover the box on both of its given sides.
+        const double scale = std::max(boxWidth > 0 ? boxWidth * pixelRatio / natural.width() : 0.0,
+                                      boxHeight > 0 ? boxHeight * pixelRatio / natural.height() : 0.0);
+        if (scale < 1.0) {
+            reader.setScaledSize(QSize(std::max(1, qRound(natural.width() * scale)),
+                                       std::max(1, qRound(natural.height() * scale))));
+        }
+    }
+    return reader.read();
 }
 
 // The stand-in for a picture that cannot be drawn: light grey with the no-picture asset.
@@ -213,7 +240,7 @@ QCoro::Task<void> RoziziImageView::loadNetwork(QUrl url, platform::ImageRequestH
         co_return;
     QImage image;
     if (bytes)
-        image.loadFromData(*bytes);
+        image = decodeForBox(*bytes, m_options, devicePixelRatioF());
     if (image.isNull())
         showError();
     else

@@ -6,10 +6,12 @@
 #include "tests/support/test_helpers.h"
 #include "tests/support/test_images.h"
 
+#include <QBuffer>
 #include <QFile>
 #include <QImage>
 #include <QCoreApplication>
 #include <QLabel>
+#include <QPainter>
 #include <QScrollArea>
 #include <QVBoxLayout>
 #include <QTemporaryDir>
@@ -206,6 +208,56 @@ TEST(RoziziImageView, FitColourAndShapeShapeTheDrawing)
     const QImage shot = contained.grab().toImage();
     EXPECT_EQ(shot.pixelColor(10, 10), QColor(Qt::red));
     EXPECT_NE(shot.pixelColor(10, 1), QColor(Qt::red)); // letterboxed above and below
+}
+
+// A network picture is decoded no larger than its fixed box needs (a large cover drawn small
+// would hold megabytes while its tile lives), keeping its aspect and what each fit shows.
+TEST(RoziziImageView, APictureIsDecodedAtTheSizeItsBoxNeeds)
+{
+    Fixture f;
+    // 600 x 300: red on the left half, blue on the right.
+    QImage wide(600, 300, QImage::Format_RGB32);
+    wide.fill(Qt::red);
+    QPainter(&wide).fillRect(300, 0, 300, 300, Qt::blue);
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    wide.save(&buffer, "PNG");
+    f.broadcaster.route(QStringLiteral("/upload/img_new/wide.png"), fakes::FakeReply::bytes(bytes, "image/png"));
+    const QString large = Fixture::at(f.broadcaster, QStringLiteral("/upload/img_new/wide.png"));
+    const QString small = Fixture::at(f.broadcaster, QStringLiteral("/upload/img_new/red.png")); // 20 x 10
+
+    struct Case
+    {
+        const char *what;
+        RoziziImageView::Options options;
+        QSize decoded;
+        QSize view;
+    };
+    const Case cases[] = {
+        {"cover in a square", {.path = large, .fit = BoxFit::cover, .width = 50, .height = 50}, QSize(100, 50), QSize(50, 50)},
+        {"contain in a square", {.path = large, .fit = BoxFit::contain, .width = 50, .height = 50}, QSize(100, 50), QSize(50, 50)},
+        {"a given width", {.path = large, .width = 60}, QSize(60, 30), QSize(60, 30)},
+        {"a given height", {.path = large, .height = 40}, QSize(80, 40), QSize(80, 40)},
+        {"its own pixels", {.path = large, .fit = BoxFit::none, .width = 50, .height = 50}, QSize(600, 300), QSize(50, 50)},
+        {"no side given", {.path = large}, QSize(600, 300), QSize(600, 300)},
+        {"smaller than its box", {.path = small, .fit = BoxFit::cover, .width = 40, .height = 40}, QSize(20, 10), QSize(40, 40)},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        RoziziImageView view(c.options);
+        ASSERT_TRUE(Fixture::loaded(view));
+        ASSERT_EQ(view.state(), RoziziImageView::State::picture);
+        EXPECT_EQ(view.image().size(), c.decoded);
+        EXPECT_EQ(view.sizeHint(), c.view);
+    }
+
+    // A cover still shows the middle of the picture: its two halves meet in the middle.
+    RoziziImageView cover({.path = large, .fit = BoxFit::cover, .width = 50, .height = 50});
+    ASSERT_TRUE(Fixture::loaded(cover));
+    const QImage shot = cover.grab().toImage();
+    EXPECT_EQ(shot.pixelColor(5, 25), QColor(Qt::red));
+    EXPECT_EQ(shot.pixelColor(45, 25), QColor(Qt::blue));
 }
 
 } // namespace
