@@ -121,13 +121,13 @@ QImage decodeForBox(const QByteArray &bytes, const RoziziImageView::Options &opt
     buffer.open(QIODevice::ReadOnly);
     QImageReader reader(&buffer);
     const QSize natural = reader.size();
-    const auto side = [](const std::optional<int> &given) { return given && *given > 0 ? *given : 0; };
-    const int boxWidth = side(options.width);
-    const int boxHeight = side(options.height);
-    if (natural.isValid() && !natural.isEmpty() && (boxWidth > 0 || boxHeight > 0) && options.fit != BoxFit::none) {
-        // Large enough to cover the box on both of its given sides.
-        const double scale = std::max(boxWidth > 0 ? boxWidth * pixelRatio / natural.width() : 0.0,
-                                      boxHeight > 0 ? boxHeight * pixelRatio / natural.height() : 0.0);
+    const auto &boxWidth = options.width;
+    const auto &boxHeight = options.height;
+    if (natural.isValid() && !natural.isEmpty() && (boxWidth || boxHeight) && options.fit != BoxFit::none) {
+        // Large enough to cover the box on both of its given sides; a box of no size (a view
+        // that only fetches the picture into the cache) keeps a single pixel.
+        const double scale = std::max(boxWidth ? std::max(0, *boxWidth) * pixelRatio / natural.width() : 0.0,
+                                      boxHeight ? std::max(0, *boxHeight) * pixelRatio / natural.height() : 0.0);
         if (scale < 1.0) {
             reader.setScaledSize(QSize(std::max(1, qRound(natural.width() * scale)),
                                        std::max(1, qRound(natural.height() * scale))));

@@ -239,6 +239,7 @@ TEST(RoziziImageView, APictureIsDecodedAtTheSizeItsBoxNeeds)
         {"contain in a square", {.path = large, .fit = BoxFit::contain, .width = 50, .height = 50}, QSize(100, 50), QSize(50, 50)},
         {"a given width", {.path = large, .width = 60}, QSize(60, 30), QSize(60, 30)},
         {"a given height", {.path = large, .height = 40}, QSize(80, 40), QSize(80, 40)},
+        {"a box of no size", {.path = large, .width = 0, .height = 0}, QSize(1, 1), QSize(0, 0)},
         {"its own pixels", {.path = large, .fit = BoxFit::none, .width = 50, .height = 50}, QSize(600, 300), QSize(50, 50)},
         {"no side given", {.path = large}, QSize(600, 300), QSize(600, 300)},
         {"smaller than its box", {.path = small, .fit = BoxFit::cover, .width = 40, .height = 40}, QSize(20, 10), QSize(40, 40)},
