@@ -241,13 +241,19 @@ QCoro::Task<void> RoziziImageView::loadNetwork(QUrl url, platform::ImageRequestH
     QImage image;
     if (bytes)
         image = decodeForBox(*bytes, m_options, devicePixelRatioF());
-    if (image.isNull())
+    if (image.isNull()) {
         showError();
-    else
-        showPicture(std::move(image));
+        co_return;
+    }
+    if (!m_options.width && !m_options.height && m_options.fit != BoxFit::none) {
+        // Its box is known once laid out: the first paint decodes it again at that size.
+        m_encoded = *bytes;
+        m_natural = image.size();
+    }
+    showPicture(std::move(image));
 }
 
-void RoziziImageView::showPicture(QImage image)
+QImage RoziziImageView::tinted(QImage image) const
 {
     if (m_options.color) {
         // A silhouette: the picture's shape in the given colour.
@@ -256,7 +262,36 @@ void RoziziImageView::showPicture(QImage image)
         painter.setCompositionMode(QPainter::CompositionMode_SourceIn);
         painter.fillRect(image.rect(), *m_options.color);
     }
-    m_image = std::move(image);
+    return image;
+}
+
+void RoziziImageView::fitDecodeToSize()
+{
+    if (m_encoded.isEmpty() || m_natural.isEmpty() || width() <= 0 || height() <= 0)
+        return;
+    const qreal ratio = devicePixelRatioF();
+    const double scale = std::min(1.0, std::max(width() * ratio / m_natural.width(), height() * ratio / m_natural.height()));
+    const QSize needed(std::max(1, qRound(m_natural.width() * scale)), std::max(1, qRound(m_natural.height() * scale)));
+    // Decoded again only when too small for the box or half as large again as it needs, so
+    // that a window being resized does not decode at every step.
+    const bool tooSmall = m_image.width() < needed.width() || m_image.height() < needed.height();
+    const bool tooLarge = m_image.width() * 2 > needed.width() * 3 && m_image.height() * 2 > needed.height() * 3;
+    if (!tooSmall && !tooLarge)
+        return;
+    QBuffer buffer;
+    buffer.setData(m_encoded);
+    buffer.open(QIODevice::ReadOnly);
+    QImageReader reader(&buffer);
+    if (needed != m_natural)
+        reader.setScaledSize(needed);
+    QImage image = reader.read();
+    if (!image.isNull())
+        m_image = tinted(std::move(image));
+}
+
+void RoziziImageView::showPicture(QImage image)
+{
+    m_image = tinted(std::move(image));
     m_state = State::picture;
     applySize(m_image.size());
     update();
@@ -304,7 +339,7 @@ QSize RoziziImageView::sizeHint() const
     if (m_options.width && m_options.height)
         return QSize(*m_options.width, *m_options.height);
     if (m_state == State::picture)
-        return m_image.size();
+        return m_natural.isValid() ? m_natural : m_image.size();
     if (m_state == State::error && m_error)
         return m_error->sizeHint();
     return m_options.placeholder.value_or(QSize(0, 0));
@@ -320,7 +355,8 @@ int RoziziImageView::heightForWidth(int width) const
 {
     if (!hasHeightForWidth())
         return QWidget::heightForWidth(width);
-    return qRound(1.0 * width * m_image.height() / m_image.width());
+    const QSize natural = m_natural.isValid() ? m_natural : m_image.size();
+    return qRound(1.0 * width * natural.height() / natural.width());
 }
 
 void RoziziImageView::resizeEvent(QResizeEvent *event)
@@ -335,6 +371,7 @@ void RoziziImageView::paintEvent(QPaintEvent *)
     // The box's shape only decorates (without a colour): the picture is never clipped to it.
     if (m_state != State::picture || m_image.isNull())
         return; // loading: the placeholder box is transparent
+    fitDecodeToSize();
     QPainter painter(this);
     drawPicture(painter, m_image, QRectF(rect()), m_options.fit.value_or(BoxFit::scaleDown),
                 m_options.alignment.value_or(Qt::AlignCenter));

@@ -83,11 +83,17 @@ protected:
 private:
     QCoro::Task<void> loadNetwork(QUrl url, platform::ImageRequestHeaders headers);
     void showPicture(QImage image);
+    QImage tinted(QImage image) const;
+    void fitDecodeToSize();
     void showError();
     void applySize(QSize natural);
 
     Options m_options;
     State m_state = State::loading;
     QImage m_image;
+    // A network picture in a view without a fixed side: its bytes and natural size, to decode
+    // it again at the size the view is laid out at.
+    QByteArray m_encoded;
+    QSize m_natural;
     QPointer<QWidget> m_error;
 };

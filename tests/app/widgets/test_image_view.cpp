@@ -259,6 +259,32 @@ TEST(RoziziImageView, APictureIsDecodedAtTheSizeItsBoxNeeds)
     const QImage shot = cover.grab().toImage();
     EXPECT_EQ(shot.pixelColor(5, 25), QColor(Qt::red));
     EXPECT_EQ(shot.pixelColor(45, 25), QColor(Qt::blue));
+
+    // Without a fixed side the picture is decoded again at the size the view is drawn at,
+    // larger when the view grows, smaller when it shrinks well below it; the view still asks
+    // for the picture's own size.
+    RoziziImageView laidOut({.path = large, .fit = BoxFit::contain});
+    ASSERT_TRUE(Fixture::loaded(laidOut));
+    struct Step
+    {
+        QSize view;
+        QSize decoded;
+    };
+    const Step steps[] = {
+        {QSize(100, 50), QSize(100, 50)},
+        {QSize(300, 150), QSize(300, 150)},
+        {QSize(250, 125), QSize(300, 150)},
+        {QSize(60, 30), QSize(60, 30)},
+        {QSize(1000, 500), QSize(600, 300)},
+    };
+    for (const auto &step : steps) {
+        laidOut.resize(step.view);
+        const QImage drawn = laidOut.grab().toImage();
+        EXPECT_EQ(laidOut.image().size(), step.decoded) << step.view.width();
+        EXPECT_EQ(drawn.pixelColor(step.view.width() / 10, step.view.height() / 2), QColor(Qt::red)) << step.view.width();
+        EXPECT_EQ(drawn.pixelColor(step.view.width() * 9 / 10, step.view.height() / 2), QColor(Qt::blue)) << step.view.width();
+    }
+    EXPECT_EQ(laidOut.sizeHint(), QSize(600, 300));
 }
 
 } // namespace
