@@ -110,30 +110,44 @@ void drawPicture(QPainter &painter, const QImage &image, const QRectF &area, Box
     painter.drawImage(inscribe(target, area, alignment), image, inscribe(source, QRectF(image.rect()), alignment));
 }
 
-// A network picture decoded no larger than the view's fixed box needs it (at the screen's
-// pixel ratio): a 600 x 600 cover drawn at 50 x 50 would otherwise hold 1.4 MB for as long as
-// its tile lives. The aspect ratio is kept, so every fit draws the same part of the picture;
-// a view without a fixed side, or one drawing the picture at its own pixels, gets it whole.
-QImage decodeForBox(const QByteArray &bytes, const RoziziImageView::Options &options, qreal pixelRatio)
+// The size a picture is decoded at to cover the given sides of a box at the pixel ratio:
+// never larger than its own; a box of no size (a view that only fetches the picture into the
+// cache) keeps a single pixel.
+QSize coveringSize(QSize natural, std::optional<int> boxWidth, std::optional<int> boxHeight, qreal pixelRatio)
+{
+    const double scale = std::min(1.0, std::max(boxWidth ? std::max(0, *boxWidth) * pixelRatio / natural.width() : 0.0,
+                                                boxHeight ? std::max(0, *boxHeight) * pixelRatio / natural.height() : 0.0));
+    return QSize(std::max(1, qRound(natural.width() * scale)), std::max(1, qRound(natural.height() * scale)));
+}
+
+// Decodes the picture at the size sizeFor gives for its natural size.
+template<typename F>
+QImage decodeAt(const QByteArray &bytes, F sizeFor)
 {
     QBuffer buffer;
     buffer.setData(bytes);
     buffer.open(QIODevice::ReadOnly);
     QImageReader reader(&buffer);
     const QSize natural = reader.size();
-    const auto &boxWidth = options.width;
-    const auto &boxHeight = options.height;
-    if (natural.isValid() && !natural.isEmpty() && (boxWidth || boxHeight) && options.fit != BoxFit::none) {
-        // Large enough to cover the box on both of its given sides; a box of no size (a view
-        // that only fetches the picture into the cache) keeps a single pixel.
-        const double scale = std::max(boxWidth ? std::max(0, *boxWidth) * pixelRatio / natural.width() : 0.0,
-                                      boxHeight ? std::max(0, *boxHeight) * pixelRatio / natural.height() : 0.0);
-        if (scale < 1.0) {
-            reader.setScaledSize(QSize(std::max(1, qRound(natural.width() * scale)),
-                                       std::max(1, qRound(natural.height() * scale))));
-        }
+    if (natural.isValid() && !natural.isEmpty()) {
+        const QSize size = sizeFor(natural);
+        if (size != natural)
+            reader.setScaledSize(size);
     }
     return reader.read();
+}
+
+// A network picture decoded no larger than the view's fixed box needs it: a 600 x 600 cover
+// drawn at 50 x 50 would otherwise hold 1.4 MB for as long as its tile lives. The aspect
+// ratio is kept, so every fit draws the same part of the picture; a view without a fixed
+// side, or one drawing the picture at its own pixels, gets it whole.
+QImage decodeForBox(const QByteArray &bytes, const RoziziImageView::Options &options, qreal pixelRatio)
+{
+    return decodeAt(bytes, [&](QSize natural) {
+        if ((!options.width && !options.height) || options.fit == BoxFit::none)
+            return natural;
+        return coveringSize(natural, options.width, options.height, pixelRatio);
+    });
 }
 
 // The stand-in for a picture that cannot be drawn: light grey with the no-picture asset.
@@ -269,22 +283,14 @@ void RoziziImageView::fitDecodeToSize()
 {
     if (m_encoded.isEmpty() || m_natural.isEmpty() || width() <= 0 || height() <= 0)
         return;
-    const qreal ratio = devicePixelRatioF();
-    const double scale = std::min(1.0, std::max(width() * ratio / m_natural.width(), height() * ratio / m_natural.height()));
-    const QSize needed(std::max(1, qRound(m_natural.width() * scale)), std::max(1, qRound(m_natural.height() * scale)));
+    const QSize needed = coveringSize(m_natural, width(), height(), devicePixelRatioF());
     // Decoded again only when too small for the box or half as large again as it needs, so
     // that a window being resized does not decode at every step.
     const bool tooSmall = m_image.width() < needed.width() || m_image.height() < needed.height();
     const bool tooLarge = m_image.width() * 2 > needed.width() * 3 && m_image.height() * 2 > needed.height() * 3;
     if (!tooSmall && !tooLarge)
         return;
-    QBuffer buffer;
-    buffer.setData(m_encoded);
-    buffer.open(QIODevice::ReadOnly);
-    QImageReader reader(&buffer);
-    if (needed != m_natural)
-        reader.setScaledSize(needed);
-    QImage image = reader.read();
+    QImage image = decodeAt(m_encoded, [&](QSize) { return needed; });
     if (!image.isNull())
         m_image = tinted(std::move(image));
 }
