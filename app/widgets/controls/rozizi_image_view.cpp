@@ -120,9 +120,15 @@ QSize coveringSize(QSize natural, std::optional<int> boxWidth, std::optional<int
     return QSize(std::max(1, qRound(natural.width() * scale)), std::max(1, qRound(natural.height() * scale)));
 }
 
+struct Decoded
+{
+    QImage image;
+    QSize natural; // the picture's own size
+};
+
 // Decodes the picture at the size sizeFor gives for its natural size.
 template<typename F>
-QImage decodeAt(const QByteArray &bytes, F sizeFor)
+Decoded decodeAt(const QByteArray &bytes, F sizeFor)
 {
     QBuffer buffer;
     buffer.setData(bytes);
@@ -134,19 +140,27 @@ QImage decodeAt(const QByteArray &bytes, F sizeFor)
         if (size != natural)
             reader.setScaledSize(size);
     }
-    return reader.read();
+    QImage image = reader.read();
+    return {image, natural.isValid() && !natural.isEmpty() ? natural : image.size()};
 }
 
-// A network picture decoded no larger than the view's fixed box needs it: a 600 x 600 cover
-// drawn at 50 x 50 would otherwise hold 1.4 MB for as long as its tile lives. The aspect
-// ratio is kept, so every fit draws the same part of the picture; a view without a fixed
-// side, or one drawing the picture at its own pixels, gets it whole.
-QImage decodeForBox(const QByteArray &bytes, const RoziziImageView::Options &options, qreal pixelRatio)
+// A network picture decoded no larger than the view's box needs it: a 600 x 600 cover drawn
+// at 50 x 50 would otherwise hold 1.4 MB for as long as its tile lives. The box is the view's
+// fixed sides or, without one, the size it is laid out at (a view hidden before it is ever
+// drawn keeps what it decodes now). The aspect ratio is kept, so every fit draws the same
+// part of the picture; a view not yet laid out, or one drawing the picture at its own
+// pixels, gets it whole.
+Decoded decodeForBox(const QByteArray &bytes, const RoziziImageView::Options &options, std::optional<QSize> laidOut,
+                     qreal pixelRatio)
 {
     return decodeAt(bytes, [&](QSize natural) {
-        if ((!options.width && !options.height) || options.fit == BoxFit::none)
+        if (options.fit == BoxFit::none)
             return natural;
-        return coveringSize(natural, options.width, options.height, pixelRatio);
+        if (options.width || options.height)
+            return coveringSize(natural, options.width, options.height, pixelRatio);
+        if (laidOut)
+            return coveringSize(natural, laidOut->width(), laidOut->height(), pixelRatio);
+        return natural;
     });
 }
 
@@ -252,19 +266,21 @@ QCoro::Task<void> RoziziImageView::loadNetwork(QUrl url, platform::ImageRequestH
     const std::optional<QByteArray> bytes = co_await loading;
     if (!self)
         co_return;
-    QImage image;
-    if (bytes)
-        image = decodeForBox(*bytes, m_options, devicePixelRatioF());
-    if (image.isNull()) {
+    Decoded decoded;
+    if (bytes) {
+        const bool laidOut = testAttribute(Qt::WA_Resized) && !size().isEmpty();
+        decoded = decodeForBox(*bytes, m_options, laidOut ? std::optional(size()) : std::nullopt, devicePixelRatioF());
+    }
+    if (decoded.image.isNull()) {
         showError();
         co_return;
     }
     if (!m_options.width && !m_options.height && m_options.fit != BoxFit::none) {
-        // Its box is known once laid out: the first paint decodes it again at that size.
+        // Its box can change with the layout: a resize or a paint decodes it again to fit.
         m_encoded = *bytes;
-        m_natural = image.size();
+        m_natural = decoded.natural;
     }
-    showPicture(std::move(image));
+    showPicture(std::move(decoded.image));
 }
 
 QImage RoziziImageView::tinted(QImage image) const
@@ -290,7 +306,7 @@ void RoziziImageView::fitDecodeToSize()
     const bool tooLarge = m_image.width() * 2 > needed.width() * 3 && m_image.height() * 2 > needed.height() * 3;
     if (!tooSmall && !tooLarge)
         return;
-    QImage image = decodeAt(m_encoded, [&](QSize) { return needed; });
+    QImage image = decodeAt(m_encoded, [&](QSize) { return needed; }).image;
     if (!image.isNull())
         m_image = tinted(std::move(image));
 }
@@ -370,6 +386,9 @@ void RoziziImageView::resizeEvent(QResizeEvent *event)
     QWidget::resizeEvent(event);
     if (m_error)
         m_error->setGeometry(rect());
+    // At the layout, not only at a paint: a view laid out out of sight (a page scrolled away
+    // or left) would otherwise keep the whole picture it got before it was laid out.
+    fitDecodeToSize();
 }
 
 void RoziziImageView::paintEvent(QPaintEvent *)

@@ -285,6 +285,23 @@ TEST(RoziziImageView, APictureIsDecodedAtTheSizeItsBoxNeeds)
         EXPECT_EQ(drawn.pixelColor(step.view.width() * 9 / 10, step.view.height() / 2), QColor(Qt::blue)) << step.view.width();
     }
     EXPECT_EQ(laidOut.sizeHint(), QSize(600, 300));
+
+    // A view laid out but never drawn (its page scrolled away or left while the picture
+    // arrives) holds the picture at its laid-out size, not whole: whether the picture comes
+    // from the cache before the view is laid out, or from the network after.
+    f.broadcaster.route(QStringLiteral("/upload/img_new/wide-uncached.png"), fakes::FakeReply::bytes(bytes, "image/png"));
+    QWidget page;
+    page.resize(200, 200);
+    page.show();
+    for (const QString &path : {large, Fixture::at(f.broadcaster, QStringLiteral("/upload/img_new/wide-uncached.png"))}) {
+        SCOPED_TRACE(path.toStdString());
+        RoziziImageView neverDrawn({.path = path, .fit = BoxFit::cover}, &page);
+        neverDrawn.setGeometry(0, 1000, 120, 60); // outside the page: never painted
+        neverDrawn.show();
+        ASSERT_TRUE(Fixture::loaded(neverDrawn));
+        EXPECT_EQ(neverDrawn.image().size(), QSize(120, 60));
+        EXPECT_EQ(neverDrawn.sizeHint(), QSize(600, 300));
+    }
 }
 
 } // namespace
