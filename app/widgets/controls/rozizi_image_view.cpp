@@ -301,10 +301,13 @@ void RoziziImageView::fitDecodeToSize()
         return;
     const QSize needed = coveringSize(m_natural, width(), height(), devicePixelRatioF());
     // Decoded again only when too small for the box or half as large again as it needs, so
-    // that a window being resized does not decode at every step.
+    // that a window being resized does not decode at every step; a picture still held whole
+    // (decoded before the view was laid out) is fitted at once, so what a view holds does
+    // not depend on which picture it got.
     const bool tooSmall = m_image.width() < needed.width() || m_image.height() < needed.height();
     const bool tooLarge = m_image.width() * 2 > needed.width() * 3 && m_image.height() * 2 > needed.height() * 3;
-    if (!tooSmall && !tooLarge)
+    const bool whole = m_image.size() == m_natural && needed != m_natural;
+    if (!tooSmall && !tooLarge && !whole)
         return;
     QImage image = decodeAt(m_encoded, [&](QSize) { return needed; }).image;
     if (!image.isNull())

@@ -296,10 +296,12 @@ TEST(RoziziImageView, APictureIsDecodedAtTheSizeItsBoxNeeds)
     for (const QString &path : {large, Fixture::at(f.broadcaster, QStringLiteral("/upload/img_new/wide-uncached.png"))}) {
         SCOPED_TRACE(path.toStdString());
         RoziziImageView neverDrawn({.path = path, .fit = BoxFit::cover}, &page);
-        neverDrawn.setGeometry(0, 1000, 120, 60); // outside the page: never painted
+        // Outside the page, so never painted; a little smaller than the picture, so that
+        // one held whole would pass for fitted.
+        neverDrawn.setGeometry(0, 1000, 500, 250);
         neverDrawn.show();
         ASSERT_TRUE(Fixture::loaded(neverDrawn));
-        EXPECT_EQ(neverDrawn.image().size(), QSize(120, 60));
+        EXPECT_EQ(neverDrawn.image().size(), QSize(500, 250));
         EXPECT_EQ(neverDrawn.sizeHint(), QSize(600, 300));
     }
 }
