@@ -296,8 +296,8 @@ TEST(RoziziImageView, APictureIsDecodedAtTheSizeItsBoxNeeds)
     for (const QString &path : {large, Fixture::at(f.broadcaster, QStringLiteral("/upload/img_new/wide-uncached.png"))}) {
         SCOPED_TRACE(path.toStdString());
         RoziziImageView neverDrawn({.path = path, .fit = BoxFit::cover}, &page);
-        // Outside the page, so never painted; a little smaller than the picture, so that
-        // one held whole would pass for fitted.
+        // Outside the page, so never painted; only a little smaller than the picture, where
+        // the margin that spares a resized window a decode at every step would keep it whole.
         neverDrawn.setGeometry(0, 1000, 500, 250);
         neverDrawn.show();
         ASSERT_TRUE(Fixture::loaded(neverDrawn));
