@@ -8,7 +8,6 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QTest>
-#include <QUrlQuery>
 #include <QVBoxLayout>
 
 #include <functional>
@@ -83,20 +82,6 @@ inline bool tapDialogButton(const toolkit::Navigator *window, const QString &tex
         return false;
     QTest::mouseClick(found, Qt::LeftButton);
     return true;
-}
-
-// The query of every request to path that a stand-in's log shows.
-inline QList<QUrlQuery> queriesSentTo(const QByteArray &standinLog, const QString &path)
-{
-    QList<QUrlQuery> queries;
-    const QString marker = QStringLiteral(" ") + path + QStringLiteral("?");
-    for (const QByteArray &line : standinLog.split('\n')) {
-        const QString text = QString::fromUtf8(line);
-        const qsizetype at = text.indexOf(marker);
-        if (at >= 0)
-            queries.append(QUrlQuery(text.mid(at + marker.size())));
-    }
-    return queries;
 }
 
 } // namespace testing_support

@@ -34,4 +34,16 @@ const QByteArray &StandinProcess::output()
     return m_output;
 }
 
+QList<QUrlQuery> StandinProcess::sentTo(const QString &path, int count, int timeoutMs)
+{
+    QList<QUrlQuery> queries;
+    waitUntil(
+        [&] {
+            queries = queriesSentTo(output(), path);
+            return queries.size() >= count;
+        },
+        timeoutMs);
+    return queries;
+}
+
 } // namespace testing_support

@@ -4,6 +4,7 @@
 #include <QProcess>
 #include <QString>
 #include <QStringList>
+#include <QUrlQuery>
 
 namespace testing_support {
 
@@ -28,10 +29,28 @@ public:
     // All it has written to its standard output so far: the lines of its start and its
     // request log.
     const QByteArray &output();
+    // The queries of the requests to path in the request log, once at least count of them
+    // are there or timeoutMs has passed. A request's log line reaches this process through a
+    // pipe of its own, so it can come after the answer the application acted on.
+    QList<QUrlQuery> sentTo(const QString &path, int count = 1, int timeoutMs = 15000);
 
 private:
     QProcess m_process;
     QByteArray m_output;
 };
+
+// The query of every request to path that a stand-in's log shows.
+inline QList<QUrlQuery> queriesSentTo(const QByteArray &standinLog, const QString &path)
+{
+    QList<QUrlQuery> queries;
+    const QString marker = QStringLiteral(" ") + path + QStringLiteral("?");
+    for (const QByteArray &line : standinLog.split('\n')) {
+        const QString text = QString::fromUtf8(line);
+        const qsizetype at = text.indexOf(marker);
+        if (at >= 0)
+            queries.append(QUrlQuery(text.mid(at + marker.size())));
+    }
+    return queries;
+}
 
 } // namespace testing_support

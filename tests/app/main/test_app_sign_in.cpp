@@ -160,11 +160,13 @@ TEST_F(SignInAgainstStandin, FromTheLoginQuestionTheDemoMemberSignsIn)
     EXPECT_EQ(root->routes().size(), 1);
 
     // The member's own lists came from the stand-in for member 10001, after the login.
-    const QByteArray log = run.standin.output();
-    const qsizetype loggedIn = log.indexOf("[standin memberService] POST /UserInfo_06_Login2.asp");
-    ASSERT_GE(loggedIn, 0);
-    EXPECT_GT(log.indexOf("/50/08/GetInfo_MyReply.asp?userNo=10001", loggedIn), loggedIn);
-    EXPECT_FALSE(log.contains("demo1234"));
+    const auto listAfterLogin = [&] {
+        const QByteArray &log = run.standin.output();
+        const qsizetype loggedIn = log.indexOf("[standin memberService] POST /UserInfo_06_Login2.asp");
+        return loggedIn >= 0 && log.indexOf("/50/08/GetInfo_MyReply.asp?userNo=10001", loggedIn) > loggedIn;
+    };
+    EXPECT_TRUE(waitFor(listAfterLogin));
+    EXPECT_FALSE(run.standin.output().contains("demo1234"));
 }
 
 TEST_F(SignInAgainstStandin, TheDemoMemberChangesTheNicknameFromTheAllMenu)

@@ -112,8 +112,11 @@ protected:
     bool dialogSays(const QString &text) { return testing_support::dialogSays(window.get(), text, kWaitMs); }
     bool tapButton(const QString &text) { return testing_support::tapDialogButton(window.get(), text); }
     // Waits until the message on top has closed by itself.
-    void messageCloses() { waitUntil([&] { return dialog() == nullptr; }, kWaitMs); }
-    QList<QUrlQuery> sentTo(const QString &path) { return testing_support::queriesSentTo(standin.output(), path); }
+    bool messageCloses()
+    {
+        return waitUntil([&] { return dialog() == nullptr; }, kWaitMs);
+    }
+    QList<QUrlQuery> sentTo(const QString &path, int count = 1) { return standin.sentTo(path, count, kWaitMs); }
     PanelToDJBoardController &board() const { return toDj->boardController(); }
     PanelToDJBoardList *list() const { return toDj->list(); }
     ToDJBoardRow *row(const std::function<bool(const ModelToDJText &)> &pred) const
@@ -209,8 +212,12 @@ TEST_F(BoardsEndToEnd, TheToDJBoardPagesFiltersOpensReportsAndTakesTheMembersTex
     bar->setValue(bar->maximum());
     ASSERT_TRUE(waitUntil([&] { return board().texts().size() == 13; }, kWaitMs));
     // Asked for page 2 (a later refresh of page 1, which a busy machine can bring, is no fault).
-    const QList<QUrlQuery> pages = sentTo(QStringLiteral("/50/07/GetInfo_ToDJ_List_Page_ByTextType.asp"));
-    EXPECT_TRUE(std::any_of(pages.cbegin(), pages.cend(), [](const QUrlQuery &q) { return q.queryItemValue(QStringLiteral("page")) == QStringLiteral("2"); }));
+    EXPECT_TRUE(waitUntil(
+        [&] {
+            const QList<QUrlQuery> pages = testing_support::queriesSentTo(standin.output(), QStringLiteral("/50/07/GetInfo_ToDJ_List_Page_ByTextType.asp"));
+            return std::any_of(pages.cbegin(), pages.cend(), [](const QUrlQuery &q) { return q.queryItemValue(QStringLiteral("page")) == QStringLiteral("2"); });
+        },
+        kWaitMs));
     // The member's own secret and blocked texts show; another's blocked author does not.
     EXPECT_FALSE(row([](const ModelToDJText &t) { return t.userNo == kDemoUserNo && t.blocked == 1; })->isShownBlocked());
     EXPECT_TRUE(row([](const ModelToDJText &t) { return t.userNo != kDemoUserNo && t.blocked == 1; })->isShownBlocked());
@@ -226,7 +233,7 @@ TEST_F(BoardsEndToEnd, TheToDJBoardPagesFiltersOpensReportsAndTakesTheMembersTex
     // Another listener's secret text.
     openRow(row([](const ModelToDJText &t) { return t.textType == 2 && t.userNo != kDemoUserNo; }));
     ASSERT_TRUE(dialogSays(PanelToDJBoardController::kSecretRefusal));
-    messageCloses();
+    ASSERT_TRUE(messageCloses());
 
     // A text, then the one after it through "다음글".
     openRow(row([](const ModelToDJText &t) { return t.title == QStringLiteral("출근길 인사"); }));
@@ -257,7 +264,10 @@ TEST_F(BoardsEndToEnd, TheToDJBoardPagesFiltersOpensReportsAndTakesTheMembersTex
     EXPECT_EQ(report.queryItemValue(QStringLiteral("suspectUserNo")), QString::number(author));
     ASSERT_TRUE(listSettles());
     ASSERT_TRUE(waitUntil([&] { auto *r = row([author](const ModelToDJText &t) { return t.userNo == author; }); return r && r->isShownBlocked(); }, kWaitMs));
-    messageCloses();
+    // The report's message waits for the listener.
+    ASSERT_TRUE(dialogSays(QStringLiteral("신고하였습니다.")));
+    ASSERT_TRUE(tapButton(QStringLiteral("확인")));
+    ASSERT_TRUE(waitUntil([&] { return dialog() == nullptr; }, kWaitMs));
 
     // Written on the board's button: the stand-in keeps it and the list shows it first.
     ASSERT_TRUE(list()->writeButton()->isVisible());
@@ -269,7 +279,8 @@ TEST_F(BoardsEndToEnd, TheToDJBoardPagesFiltersOpensReportsAndTakesTheMembersTex
     QTest::mouseClick(write->sendButton(), Qt::LeftButton);
     ASSERT_TRUE(waitUntil([&] { return row([](const ModelToDJText &t) { return t.title == QStringLiteral("데모의 새 글"); }); }, kWaitMs));
     EXPECT_EQ(sentTo(QStringLiteral("/50/07/Write_ToDJ_Item.asp")).value(0).queryItemValue(QStringLiteral("pid")), QString::number(kProgramme));
-    messageCloses();
+    // The closed sheet is gone before the edit's sheet opens.
+    ASSERT_TRUE(waitUntil([&] { return window->findChild<ToDJWriteDialog *>() == nullptr; }, kWaitMs));
 
     // Opened, edited: the page shows the new title and the list follows.
     openRow(row([](const ModelToDJText &t) { return t.title == QStringLiteral("데모의 새 글"); }));
@@ -285,8 +296,7 @@ TEST_F(BoardsEndToEnd, TheToDJBoardPagesFiltersOpensReportsAndTakesTheMembersTex
     QTest::mouseClick(edit->sendButton(), Qt::LeftButton);
     ASSERT_TRUE(waitUntil([&] { return page->titleLabel()->text() == QStringLiteral("데모의 고친 글"); }, kWaitMs));
     const int textID = *page->controller().values().id;
-    EXPECT_EQ(sentTo(QStringLiteral("/50/07/Write_ToDJ_Item.asp")).constLast().queryItemValue(QStringLiteral("textID")), QString::number(textID));
-    messageCloses();
+    EXPECT_EQ(sentTo(QStringLiteral("/50/07/Write_ToDJ_Item.asp"), 2).value(1).queryItemValue(QStringLiteral("textID")), QString::number(textID));
     window->setFocus();
     toDj->navigatorState()->navigator()->maybePop();
     ASSERT_TRUE(backOnTheList());

@@ -88,8 +88,7 @@ protected:
     }
     bool dialogSays(const QString &text) { return testing_support::dialogSays(window.get(), text, kReplyWaitMs); }
     bool tapButton(const QString &text) { return testing_support::tapDialogButton(window.get(), text); }
-    // The query of every request to path the stand-in logged.
-    QList<QUrlQuery> sentTo(const QString &path) { return testing_support::queriesSentTo(standin.output(), path); }
+    QList<QUrlQuery> sentTo(const QString &path, int count = 1) { return standin.sentTo(path, count, kReplyWaitMs); }
     ReplyRow *rowWith(ReplyViewBase *view, const std::function<bool(const ModelReply &)> &pred)
     {
         for (ReplyRow *row : view->listView() ? view->listView()->rows() : QList<ReplyRow *>{}) {
@@ -178,9 +177,6 @@ TEST_F(RepliesEndToEnd, AnEpisodesRepliesGrowTakeAWriteADeleteAReportAndAnUnbloc
     EXPECT_FALSE(sentTo(QStringLiteral("/50/08/DelInfo_HideUser.asp")).isEmpty());
 }
 
-// Disabled: this run aborts with heap corruption in the process (seen twice, not yet
-// explained); the same flows pass in tests/app/widgets/replies/test_writing.cpp on the fake
-// server. To be found under the sanitizer build.
 TEST_F(RepliesEndToEnd, TheSheetSendsATextASecretTextAndASongRequest)
 {
     QWidget *host = show([] { return new QWidget; });
@@ -200,12 +196,14 @@ TEST_F(RepliesEndToEnd, TheSheetSendsATextASecretTextAndASongRequest)
         waitUntil(
             [&] {
                 ToDJWriteDialog *sheet = window->findChild<ToDJWriteDialog *>();
-                return sheet && sheet->tabs()->page(0) && sheet->tabs()->page(2);
+                // A tab's page is made when it is first chosen: the first one at once.
+                return sheet && sheet->tabs()->page(0);
             },
             kReplyWaitMs);
         return result;
     };
 
+    int written = 0;
     for (const auto &[tab, textType] : {std::pair{0, QStringLiteral("0")}, std::pair{2, QStringLiteral("2")}}) {
         auto done = openSheet();
         ToDJWriteDialog *sheet = window->findChild<ToDJWriteDialog *>();
@@ -217,7 +215,7 @@ TEST_F(RepliesEndToEnd, TheSheetSendsATextASecretTextAndASongRequest)
         page->controller().bodyField()->setPlainText(QStringLiteral("사연 ") + textType);
         QTest::mouseClick(page->sendButton(), Qt::LeftButton);
         ASSERT_TRUE(waitUntil([&] { return *done; }, kReplyWaitMs)) << textType.toStdString();
-        const QUrlQuery sent = sentTo(QStringLiteral("/50/07/Write_ToDJ_Item.asp")).last();
+        const QUrlQuery sent = sentTo(QStringLiteral("/50/07/Write_ToDJ_Item.asp"), ++written).value(written - 1);
         EXPECT_EQ(sent.queryItemValue(QStringLiteral("textType")), textType);
         EXPECT_EQ(sent.queryItemValue(QStringLiteral("title")), QStringLiteral("제목 ") + textType);
         EXPECT_EQ(sent.queryItemValue(QStringLiteral("pid")), QStringLiteral("1006"));
@@ -245,7 +243,7 @@ TEST_F(RepliesEndToEnd, TheSheetSendsATextASecretTextAndASongRequest)
     songs->controller().storyField()->setPlainText(QStringLiteral("출근길에 들려주세요"));
     QTest::mouseClick(songs->sendButton(), Qt::LeftButton);
     ASSERT_TRUE(waitUntil([&] { return *done; }, kReplyWaitMs));
-    const QUrlQuery sent = sentTo(QStringLiteral("/50/07/Write_ToDJ_Item.asp")).last();
+    const QUrlQuery sent = sentTo(QStringLiteral("/50/07/Write_ToDJ_Item.asp"), written + 1).value(written);
     EXPECT_EQ(sent.queryItemValue(QStringLiteral("textType")), QStringLiteral("1"));
     EXPECT_EQ(sent.queryItemValue(QStringLiteral("title")), chosen.songTitle + QStringLiteral(" - ") + chosen.artist);
     EXPECT_EQ(sent.queryItemValue(QStringLiteral("reqSong")), chosen.songTitle);
