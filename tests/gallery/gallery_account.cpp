@@ -14,6 +14,7 @@
 #include "platform/app_config.h"
 #include "tests/account/page_harness.h"
 #include "tests/gallery/gallery_picture.h"
+#include "tests/gallery/gallery_state.h"
 #include "tools/standin/standin_servers.h"
 
 #include <QDir>
@@ -60,17 +61,20 @@ public:
     }
     void waitForDialog()
     {
-        harness.waitFor([&] { return harness.dialog() != nullptr; });
+        if (!harness.waitFor([&] { return harness.dialog() != nullptr; }))
+            gallery::noteMissingState(QStringLiteral("after ") + m_lastPicture, QStringLiteral("a dialog"));
         harness.settle();
     }
     void shoot(const QString &page, const QString &state, gallery::Shows meant = gallery::Shows::loaded)
     {
         harness.settle();
         gallery::savePicture(harness.navigator.get(), QDir(m_outDir).filePath(page + QLatin1Char('-') + state + QStringLiteral(".png")), meant);
+        m_lastPicture = page + QLatin1Char('-') + state;
     }
 
 private:
     QString m_outDir;
+    QString m_lastPicture = QStringLiteral("the start");
     fakes::VirtualTime m_time;
     StandinServers m_servers;
 
@@ -255,6 +259,11 @@ void renderWebview(AccountGallery &gallery)
     });
     gallery.signIn(QStringLiteral("demo"), QStringLiteral("demo1234"));
     auto *page = gallery.harness.open<WebviewPage>([] { return new WebviewPage(WebviewPage::kPhoneReverification); });
+    // The start page has loaded, with nothing behind it to go back to: back asks.
+    QUrl start = gallery.memberServiceOrigin();
+    start.setPath(QStringLiteral("/mobile/sms.asp"));
+    view->history = false;
+    Q_EMIT view->loadStopped(start);
     gallery.harness.settle(200);
     gallery.shoot(QStringLiteral("webview"), QStringLiteral("start"));
     page->back();
@@ -263,7 +272,7 @@ void renderWebview(AccountGallery &gallery)
     gallery.harness.answer(false);
 
     // The return page of the stand-in, read as the browser would.
-    QUrl ret = gallery.memberServiceOrigin();
+    QUrl ret = start;
     ret.setPath(QStringLiteral("/mobile/ret.asp"));
     view->body = QStringLiteral(R"({"Result":"ERR"})");
     Q_EMIT view->loadStopped(ret);

@@ -31,7 +31,7 @@ bool waitForState(GalleryAppShell &shell, const QString &picture, const QString 
         },
         timeoutMs);
     if (!arrived) {
-        missingOfRun().append(picture + QStringLiteral(": ") + what);
+        noteMissingState(picture, what);
         return false;
     }
     // The pictures the state brought in.
@@ -45,6 +45,11 @@ bool waitForState(GalleryAppShell &shell, const QString &picture, const QString 
         },
         5000);
     return true;
+}
+
+void noteMissingState(const QString &picture, const QString &what)
+{
+    missingOfRun().append(picture + QStringLiteral(": ") + what);
 }
 
 RouteListFrame *openListPage(GalleryAppShell &shell, QPushButton *seeAll, const QString &picture)

@@ -21,6 +21,10 @@ bool waitForState(GalleryAppShell &shell, const QString &picture, const QString 
 // top of the window, or nullptr (the picture then fails the run).
 RouteListFrame *openListPage(GalleryAppShell &shell, QPushButton *seeAll, const QString &picture);
 
+// Keeps a state that never arrived (the picture's name and what it waited for) for the run's
+// verdict, for a screen that waits for it in a way of its own.
+void noteMissingState(const QString &picture, const QString &what);
+
 // The states that never arrived, one line each.
 QStringList missingStates();
 

@@ -155,7 +155,7 @@ TEST_F(OnairEndToEnd, AChannelTimeShiftLiveAgainAndARecording)
         kTimeoutMs))
         << "nothing in " << recordingsFolder().toStdString();
     ASSERT_EQ(recordings.size(), 1) << recordings.join(QLatin1Char(' ')).toStdString();
-    pause(1000); // the recorder closes its file
+    ASSERT_TRUE(appLogs(QStringLiteral("_stopRecord"))); // the recorder has closed its file
     QProcess probe;
     probe.start(ffprobe, {QStringLiteral("-v"), QStringLiteral("error"), QStringLiteral("-show_entries"),
                           QStringLiteral("format=format_name,duration"), QStringLiteral("-of"), QStringLiteral("default=noprint_wrappers=1"),
