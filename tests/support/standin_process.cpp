@@ -36,10 +36,15 @@ const QByteArray &StandinProcess::output()
 
 QList<QUrlQuery> StandinProcess::sentTo(const QString &path, int count, int timeoutMs)
 {
+    return queriesOnceSent([this] { return output(); }, path, count, timeoutMs);
+}
+
+QList<QUrlQuery> queriesOnceSent(const std::function<QByteArray()> &log, const QString &path, int count, int timeoutMs)
+{
     QList<QUrlQuery> queries;
     waitUntil(
         [&] {
-            queries = queriesSentTo(output(), path);
+            queries = queriesSentTo(log(), path);
             return queries.size() >= count;
         },
         timeoutMs);

@@ -6,6 +6,8 @@
 #include <QStringList>
 #include <QUrlQuery>
 
+#include <functional>
+
 namespace testing_support {
 
 // The number of the stand-in's demo member (ID "demo").
@@ -30,8 +32,7 @@ public:
     // request log.
     const QByteArray &output();
     // The queries of the requests to path in the request log, once at least count of them
-    // are there or timeoutMs has passed. A request's log line reaches this process through a
-    // pipe of its own, so it can come after the answer the application acted on.
+    // are there or timeoutMs has passed (see queriesOnceSent).
     QList<QUrlQuery> sentTo(const QString &path, int count = 1, int timeoutMs = 15000);
 
 private:
@@ -52,5 +53,10 @@ inline QList<QUrlQuery> queriesSentTo(const QByteArray &standinLog, const QStrin
     }
     return queries;
 }
+
+// The queries of the requests to path in the log that log gives, once at least count of them
+// are there or timeoutMs has passed. A request's log line reaches the test through a pipe of
+// its own, so it can come after the answer the application acted on.
+QList<QUrlQuery> queriesOnceSent(const std::function<QByteArray()> &log, const QString &path, int count, int timeoutMs);
 
 } // namespace testing_support

@@ -111,8 +111,8 @@ protected:
     QWidget *dialog() const { return testing_support::topDialog(window.get()); }
     bool dialogSays(const QString &text) { return testing_support::dialogSays(window.get(), text, kWaitMs); }
     bool tapButton(const QString &text) { return testing_support::tapDialogButton(window.get(), text); }
-    // Waits until the message on top has closed by itself.
-    bool messageCloses()
+    // Waits until no dialog is on top (a message that closes by itself, or one tapped away).
+    bool dialogGone()
     {
         return waitUntil([&] { return dialog() == nullptr; }, kWaitMs);
     }
@@ -233,7 +233,7 @@ TEST_F(BoardsEndToEnd, TheToDJBoardPagesFiltersOpensReportsAndTakesTheMembersTex
     // Another listener's secret text.
     openRow(row([](const ModelToDJText &t) { return t.textType == 2 && t.userNo != kDemoUserNo; }));
     ASSERT_TRUE(dialogSays(PanelToDJBoardController::kSecretRefusal));
-    ASSERT_TRUE(messageCloses());
+    ASSERT_TRUE(dialogGone());
 
     // A text, then the one after it through "다음글".
     openRow(row([](const ModelToDJText &t) { return t.title == QStringLiteral("출근길 인사"); }));
@@ -267,7 +267,7 @@ TEST_F(BoardsEndToEnd, TheToDJBoardPagesFiltersOpensReportsAndTakesTheMembersTex
     // The report's message waits for the listener.
     ASSERT_TRUE(dialogSays(QStringLiteral("신고하였습니다.")));
     ASSERT_TRUE(tapButton(QStringLiteral("확인")));
-    ASSERT_TRUE(waitUntil([&] { return dialog() == nullptr; }, kWaitMs));
+    ASSERT_TRUE(dialogGone());
 
     // Written on the board's button: the stand-in keeps it and the list shows it first.
     ASSERT_TRUE(list()->writeButton()->isVisible());

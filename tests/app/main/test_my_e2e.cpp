@@ -3,23 +3,16 @@
 // taken back on the likes page.
 #include "tests/app/main/demo_member_app.h"
 #include "tests/support/page_window.h"
+#include "tests/support/standin_process.h"
 
 namespace {
 
 class MyEndToEnd : public apprun::DemoMemberAppTest
 {
 protected:
-    // The queries of every GET of path the stand-in has logged, once there are count of them.
     QList<QUrlQuery> sent(const QString &path, int count)
     {
-        QList<QUrlQuery> queries;
-        testing_support::waitUntil(
-            [&] {
-                queries = testing_support::queriesSentTo(run.standin.output(), path);
-                return queries.size() >= count;
-            },
-            kTimeoutMs);
-        return queries;
+        return testing_support::queriesOnceSent([this] { return run.standin.output(); }, path, count, kTimeoutMs);
     }
     // Clicks a part of the my page once it has been scrolled into sight.
     bool clickOnPage(const QString &name)
