@@ -71,12 +71,14 @@ public:
     // Lets transitions, timers due meanwhile and posted work run.
     void settle(qint64 ms = 400) { m_time.advance(ms); }
     // Lets real events (the fake server's answers) run until pred holds; time stands still.
-    bool waitFor(const std::function<bool()> &pred)
+    bool waitFor(const std::function<bool()> &pred, int timeoutMs = 5000)
     {
-        return testing_support::waitUntil([&] {
-            m_time.advance(0);
-            return pred();
-        });
+        return testing_support::waitUntil(
+            [&] {
+                m_time.advance(0);
+                return pred();
+            },
+            timeoutMs);
     }
 
     vav_auth::SimpleDialog *dialog() const

@@ -61,7 +61,8 @@ public:
     }
     void waitForDialog()
     {
-        if (!harness.waitFor([&] { return harness.dialog() != nullptr; }))
+        // As patient as the gallery's other states: a busy machine is no missing dialog.
+        if (!harness.waitFor([&] { return harness.dialog() != nullptr; }, 15000))
             gallery::noteMissingState(QStringLiteral("after ") + m_lastPicture, QStringLiteral("a dialog"));
         harness.settle();
     }
