@@ -150,7 +150,10 @@ APIRequest APIBase::httpGet(const QUrl &uri, std::optional<HttpHeaders> head)
         if (state->error != QNetworkReply::NoError)
             state->errorText = QString::fromLatin1(QMetaEnum::fromType<QNetworkReply::NetworkError>().valueToKey(state->error))
                 + QStringLiteral(": ") + reply->errorString();
-        state->body = reply->readAll();
+        // An aborted reply is closed and has nothing to read; reading it would only make Qt
+        // warn that the device is not open.
+        if (reply->isOpen())
+            state->body = reply->readAll();
         reply->deleteLater();
         auto race = state->race;
         state.reset(); // break the cycle before anyone resumes

@@ -8,6 +8,7 @@
 #include "tests/support/test_helpers.h"
 
 #include <QRegularExpression>
+#include <QStringList>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -45,6 +46,32 @@ public:
 
 private:
     QUrl m_url;
+};
+
+// Collects what Qt itself prints (its warnings do not go through the application's log)
+// while it lives.
+class QtMessageCapture
+{
+public:
+    QtMessageCapture()
+        : m_previous(qInstallMessageHandler(&QtMessageCapture::record))
+    {
+        messages().clear();
+    }
+    ~QtMessageCapture() { qInstallMessageHandler(m_previous); }
+    QtMessageCapture(const QtMessageCapture &) = delete;
+    QtMessageCapture &operator=(const QtMessageCapture &) = delete;
+
+    static QStringList &messages()
+    {
+        static QStringList list;
+        return list;
+    }
+
+private:
+    static void record(QtMsgType, const QMessageLogContext &, const QString &text) { messages().append(text); }
+
+    QtMessageHandler m_previous;
 };
 
 class ApiBaseTest : public EndpointTest
@@ -125,6 +152,7 @@ TEST_F(ApiBaseTest, NoAnswerWithinFiveSecondsIsATimeoutOrAnUnstableNetwork)
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.warning);
+        const QtMessageCapture qtMessages;
         fakes::VirtualTime time;
         connectivity.setKind(c.kind);
         server.clearRequests();
@@ -144,6 +172,9 @@ TEST_F(ApiBaseTest, NoAnswerWithinFiveSecondsIsATimeoutOrAnUnstableNetwork)
         EXPECT_FALSE(response.value);
         EXPECT_EQ(log.count(QString::fromUtf8(c.warning)), 1);
         EXPECT_EQ(server.requests().size(), 1);
+        // The given-up reply is not read: Qt has nothing to complain about.
+        const QString printed = QtMessageCapture::messages().join(QLatin1Char('\n'));
+        EXPECT_FALSE(printed.contains(QStringLiteral("device not open"))) << printed.toStdString();
     }
 }
 
