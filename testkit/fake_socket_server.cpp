@@ -97,7 +97,9 @@ void FakeSocketServer::onNewConnection()
 {
     while (QTcpSocket *socket = m_server->nextPendingConnection()) {
         ++m_connectionCount;
+        ++m_openConnectionCount;
         socket->setParent(this);
+        connect(socket, &QTcpSocket::disconnected, this, [this] { --m_openConnectionCount; });
         connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
         connect(socket, &QObject::destroyed, this, [this, socket] { m_buffers.remove(socket); });
         if (m_acceptWithoutReading)

@@ -80,6 +80,8 @@ public:
     QByteArray received() const { return m_received; }
     QList<QByteArray> messages() const { return m_messages; }
     int connectionCount() const { return m_connectionCount; }
+    // Connections accepted and not closed yet.
+    int openConnectionCount() const { return m_openConnectionCount; }
     void clearRecords();
 
     static quint8 dataCodeOf(quint8 statusCode) { return static_cast<quint8>(0xFF - statusCode); }
@@ -113,6 +115,7 @@ private:
     QByteArray m_received;
     QList<QByteArray> m_messages;
     int m_connectionCount = 0;
+    int m_openConnectionCount = 0;
 };
 
 } // namespace fakes

@@ -72,7 +72,9 @@ SocketBase::SocketBase(const Stream &stream, QString serverIP, int ch, int stati
 
 SocketBase::~SocketBase()
 {
-    dropConnection();
+    // A listener replaced or removed in the middle of a check still says goodbye to a server
+    // that has answered; the connection finishes that on its own.
+    endConnection();
 }
 
 quint16 SocketBase::serverPORT()
@@ -174,6 +176,7 @@ QCoro::Task<void> SocketBase::call()
     SocketConnection *connection = SocketConnection::create();
     connection->setParent(this);
     m_connection = connection;
+    m_serverAnswered = false;
     toolkit::Completer<std::optional<QString>> opened;
     connect(connection, &SocketConnection::connected, this, [opened] { completeLater(opened, std::optional<QString>()); });
     connect(connection, &SocketConnection::failed, this,
@@ -217,7 +220,7 @@ QCoro::Task<void> SocketBase::call()
     if (!closed && !m_closedByListener) {
         // Nothing more of this check is read: a late reply must not reach the handler after
         // the scheduler has given up on it (and maybe started the fallback).
-        dropConnection();
+        endConnection();
         resetTempData();
         m_ignoreInput = true;
         throw SocketTimeoutError();
@@ -226,7 +229,10 @@ QCoro::Task<void> SocketBase::call()
 
 void SocketBase::onSocketListen(const QByteArray &bytes)
 {
-    if (m_ignoreInput || !m_connection)
+    if (!m_connection)
+        return;
+    m_serverAnswered = true;
+    if (m_ignoreInput)
         return;
     m_pendingData.append(bytes);
     parseBuffer();
@@ -360,16 +366,9 @@ void SocketBase::ignoreRestOfInput()
 
 void SocketBase::onCloseConnection()
 {
-    const QByteArray close = connectionCloseCommand();
-    if (SocketConnection *connection = m_connection.data()) {
-        m_connection = nullptr;
-        disconnect(connection, nullptr, this, nullptr);
-        if (!connection->send(close))
-            Logger::critical(typeName(), QStringLiteral("the close command could not be sent"));
-        connection->closeAndDelete();
-    }
+    closeWithCommand();
     onSocketEnd();
-    Logger::debug(typeName(), QStringLiteral("소켓 통신 종료 GRACE CLOSE : ") + bytesText(close));
+    Logger::debug(typeName(), QStringLiteral("소켓 통신 종료 GRACE CLOSE : ") + bytesText(connectionCloseCommand()));
 }
 
 void SocketBase::onSocketEnd()
@@ -394,11 +393,38 @@ void SocketBase::sendSocket(const QByteArray &bytes)
         Logger::error(typeName(), QStringLiteral("sendSocket failed : ") + bytesText(bytes));
 }
 
+SocketConnection *SocketBase::takeConnection()
+{
+    SocketConnection *connection = m_connection.data();
+    m_connection = nullptr;
+    if (connection) {
+        disconnect(connection, nullptr, this, nullptr);
+        // The connection deletes itself once it is closed; owned by this listener it would
+        // be destroyed with it, and a close still queued would never go out.
+        connection->setParent(nullptr);
+    }
+    return connection;
+}
+
+void SocketBase::closeWithCommand()
+{
+    if (SocketConnection *connection = takeConnection()) {
+        if (!connection->send(connectionCloseCommand()))
+            Logger::critical(typeName(), QStringLiteral("the close command could not be sent"));
+        connection->closeAndDelete();
+    }
+}
+
+void SocketBase::endConnection()
+{
+    if (m_serverAnswered)
+        closeWithCommand();
+    else
+        dropConnection();
+}
+
 void SocketBase::dropConnection()
 {
-    if (SocketConnection *connection = m_connection.data()) {
-        m_connection = nullptr;
-        disconnect(connection, nullptr, this, nullptr);
+    if (SocketConnection *connection = takeConnection())
         connection->abortAndDelete();
-    }
 }

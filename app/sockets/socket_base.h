@@ -115,6 +115,14 @@ private:
     void onSocketEnd();
     void resetTempData();
     void sendSocket(const QByteArray &bytes);
+    // Detaches the running check's connection from this listener and hands it out.
+    SocketConnection *takeConnection();
+    // Sends the close command and closes the connection once it has gone out.
+    void closeWithCommand();
+    // Ends the running check's connection: with the close command once the server has
+    // answered on it, at once otherwise (a server that never answered may not be reading).
+    void endConnection();
+    // Drops the connection at once, for a connection that broke, closed or never opened.
     void dropConnection();
     void armDailyReset();
 
@@ -128,6 +136,8 @@ private:
     std::optional<int> m_pendingLength;
     bool m_ignoreInput = false;
     bool m_closedByListener = false;
+    // Something came from the server on the running check's connection.
+    bool m_serverAnswered = false;
     // Completed with true when the listener closed the connection, false when the wait ran
     // out; the first wins.
     toolkit::Completer<bool> m_completer;

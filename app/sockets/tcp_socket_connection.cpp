@@ -57,8 +57,11 @@ void TcpSocketConnection::closeAndDelete()
         deleteLater();
         return;
     }
-    // The close waits for the queued bytes; the object goes once the socket is closed.
+    // The queued bytes go to the system now rather than at the next turn of the event loop,
+    // so they are on their way even when the program ends first; the close waits for what
+    // the system did not take yet. The object goes once the socket is closed.
     connect(m_socket, &QTcpSocket::disconnected, this, &QObject::deleteLater);
+    m_socket->flush();
     m_socket->disconnectFromHost();
 }
 

@@ -305,6 +305,35 @@ TEST_F(ChatServiceTest, TheSocketWayNeedsAnAddressAndFallsBackToOneRequest)
     EXPECT_FALSE(manager.isConnected());
 }
 
+// A new region replaces the chat's listener when its running check ends; the connection of
+// that check still ends with the close command, although its listener goes at once.
+TEST_F(ChatServiceTest, ARegionChangeDuringACheckStillClosesItsConnection)
+{
+    AppManager::webOnlyChat = false;
+    fakes::FakeSocketServer socketServer;
+    ASSERT_TRUE(socketServer.listen());
+    socketServer.setDeferrer([](int ms, QObject *context, std::function<void()> fn) {
+        platform::scheduler().singleShot(ms, std::move(fn), context).detach();
+    });
+    socketServer.setDataScript({.delayMs = 500});
+    socketServer.setStream(0xFE, 3, 1, 7, body(reply(kOnair, {talk(3)})));
+    platform::AppConfig settingsWithSocket = testing_support::ScopedConfig::allAt(server.origin());
+    settingsWithSocket.socketPort = socketServer.port();
+    config.emplace(settingsWithSocket);
+    sockets.setServerIP(QStringLiteral("127.0.0.1"));
+    ChatInfoManager &manager = makeChat();
+    manager.onOnairProgramChanged(1, chatProgram(kOnair, 1), 3);
+
+    time.advance(1000);
+    ASSERT_TRUE(waitUntil([&] { return socketServer.messages().size() == 2; })); // the data is asked for
+    manager.onOnairProgramChanged(1, chatProgram(kOnair, 1), 5);
+    time.advance(500); // the data comes, the check ends and the new listener takes over
+    ASSERT_TRUE(waitUntil([&] { return log.contains(QStringLiteral("add new Socket [c (10s) SocketChatUpdate ch:1 station:5]")); }));
+    EXPECT_TRUE(waitUntil([&] { return socketServer.openConnectionCount() == 0; }));
+    EXPECT_EQ(socketServer.messages(),
+              (QList<QByteArray>{QByteArray("\x00\xFE\x03\x01", 4), QByteArray("\x00\x01\x03\x01", 4), QByteArray("\x00\xF0", 2)}));
+}
+
 TEST_F(ChatServiceTest, PlayerNotificationsDuringABusyTickConnectOnceAndKeepTheLines)
 {
     AppManager::webOnlyChat = false;

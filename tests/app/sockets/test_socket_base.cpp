@@ -153,6 +153,44 @@ TEST_F(SocketProtocolTest, RequestsOnTheWire)
     EXPECT_EQ(server.messages(), (QList<QByteArray>{bytes({0x00, 0xFF, 0x03, 0x01}), bytes({0x00, 0xF0})}));
 }
 
+// However a check ends, a server that has answered on its connection gets the close before
+// the connection ends; one that never answered gets nothing more.
+TEST_F(SocketProtocolTest, AConnectionTheServerAnsweredEndsWithTheClose)
+{
+    const QByteArray status = bytes({0x00, 0xFF, 0x03, 0x01});
+    const QByteArray data = bytes({0x00, 0x00, 0x03, 0x01});
+    const QByteArray close = bytes({0x00, 0xF0});
+    struct Case
+    {
+        const char *name;
+        Script status;
+        bool removeListener; // the listener goes while its check waits, as when it is replaced
+        QList<QByteArray> expected;
+    };
+    const Case cases[] = {
+        {"data never comes: time-out in state 2", {}, false, {status, data, close}},
+        {"listener gone while the data is awaited", {}, true, {status, data, close}},
+        {"status never answered: time-out in state 1", {.action = Script::Action::NeverAnswer}, false, {status}},
+        {"listener gone before any answer", {.action = Script::Action::NeverAnswer}, true, {status}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        server.setStream(kSong, 3, 1, 5, kSongJson);
+        server.setStatusScript(c.status);
+        server.setDataScript({.action = Script::Action::NeverAnswer});
+        server.clearRecords();
+        auto listener = songListener();
+        auto check = start(*listener);
+        const qsizetype awaited = c.expected.size() == 1 ? 1 : 2; // the requests the server waits on
+        ASSERT_TRUE(waitUntil([&] { return server.messages().size() == awaited; }));
+        if (c.removeListener)
+            listener.reset();
+        time.advance(SocketBase::kReplyWaitMs);
+        ASSERT_TRUE(waitUntil([&] { return check->done && server.openConnectionCount() == 0; }));
+        EXPECT_EQ(server.messages(), c.expected);
+    }
+}
+
 TEST_F(SocketProtocolTest, AFloodOfStatusRepliesAsksForTheDataOnce)
 {
     server.setStream(kSong, 3, 1, 5, kSongJson);
