@@ -8,6 +8,7 @@
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -20,6 +21,8 @@
 
 #include <algorithm>
 #include <memory>
+
+#include <unistd.h>
 
 namespace platform {
 
@@ -92,13 +95,47 @@ void NetworkImageCache::ensureLoaded()
     if (m_loaded)
         return;
     m_loaded = true;
-    QDir().mkpath(m_config.folder);
+    m_onDisk = folderIsPrivate();
+    if (!m_onDisk)
+        return;
     QFile index(indexPath());
     if (index.open(QIODevice::ReadOnly))
         readIndex(index.readAll());
     if (removeUnused())
         changed();
     removeOrphans();
+}
+
+// Another local user who made the folder first (or can write into it) could plant pictures
+// or read what was viewed: only a folder of the user's own, closed to everyone else, is used.
+bool NetworkImageCache::folderIsPrivate()
+{
+    const QString &folder = m_config.folder;
+    if (!QFileInfo::exists(folder)) {
+        const QString parent = QFileInfo(folder).absolutePath();
+        if (!QDir().mkpath(parent) || !QDir().mkdir(folder, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner)) {
+            if (!QFileInfo::exists(folder)) {
+                toolkit::log(toolkit::LogLevel::Warning, kTag,
+                             QStringLiteral("cannot create the picture folder ") + folder + QStringLiteral("; pictures are not kept"));
+                return false;
+            }
+        }
+    }
+    const QFileInfo info(folder);
+    const QFileDevice::Permissions others = QFileDevice::ReadGroup | QFileDevice::WriteGroup | QFileDevice::ExeGroup
+                                            | QFileDevice::ReadOther | QFileDevice::WriteOther | QFileDevice::ExeOther;
+    QString problem;
+    if (info.isSymLink() || !info.isDir())
+        problem = QStringLiteral("is not a folder");
+    else if (info.ownerId() != ::geteuid())
+        problem = QStringLiteral("belongs to another user");
+    else if (info.permissions() & others)
+        problem = QStringLiteral("is open to other users");
+    if (problem.isEmpty())
+        return true;
+    toolkit::log(toolkit::LogLevel::Warning, kTag,
+                 QStringLiteral("the picture folder ") + folder + QLatin1Char(' ') + problem + QStringLiteral("; pictures are not kept"));
+    return false;
 }
 
 void NetworkImageCache::readIndex(const QByteArray &json)
@@ -250,6 +287,8 @@ void NetworkImageCache::rememberFailure(const QString &key)
 
 void NetworkImageCache::store(const QString &key, const QByteArray &bytes)
 {
+    if (!m_onDisk)
+        return;
     const QString file = QString::fromLatin1(QCryptographicHash::hash(key.toUtf8(), QCryptographicHash::Sha1).toHex());
     QSaveFile out(pathOf(file));
     if (!out.open(QIODevice::WriteOnly) || out.write(bytes) != bytes.size() || !out.commit()) {

@@ -23,7 +23,7 @@ struct ImageCacheConfig
     QString cacheKey;             // names the index file "<cacheKey>.json" in the folder
     qint64 stalePeriodMs = 0;     // a kept picture is fresh this long after its download
     int maxNrOfCacheObjects = 0;  // beyond this the least recently used pictures go
-    QString folder;               // created with its parents when missing
+    QString folder;               // created private to the user (0700) when missing
 };
 
 using ImageRequestHeaders = QList<std::pair<QByteArray, QByteArray>>;
@@ -39,6 +39,9 @@ using ImageRequestHeaders = QList<std::pair<QByteArray, QByteArray>>;
 // least recently used go; all on the platform clock and scheduler. An address whose download
 // failed is not asked again for kFailedRetryMs (a kept copy past its freshness still serves
 // meanwhile), so a picture that many rows show is not fetched once for every row.
+// Pictures and index are the user's own: the folder is created 0700, and a folder that is a
+// link, belongs to another user or lets others in is not used at all (pictures are then only
+// downloaded, never kept), which is logged once.
 class NetworkImageCache : public QObject
 {
     Q_OBJECT
@@ -68,6 +71,7 @@ private:
     };
 
     void ensureLoaded();
+    bool folderIsPrivate();
     void readIndex(const QByteArray &json);
     void removeOrphans();
     void changed();
@@ -84,6 +88,7 @@ private:
 
     ImageCacheConfig m_config;
     bool m_loaded = false;
+    bool m_onDisk = false;
     bool m_dirty = false;
     ScheduledTimer m_indexWrite;
     QHash<QString, Entry> m_entries;

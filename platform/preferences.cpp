@@ -87,7 +87,9 @@ void Preferences::moveAside(const QString &problem)
         toolkit::log(toolkit::LogLevel::Warning, kTag,
                      QStringLiteral("the preferences file ") + m_path + QLatin1Char(' ') + problem + QStringLiteral("; moved to ")
                          + aside + QStringLiteral(", starting from the defaults"));
-    } else {
+    } else if (!m_asideFailureLogged) {
+        // Read again at every reload: said once.
+        m_asideFailureLogged = true;
         toolkit::log(toolkit::LogLevel::Error, kTag,
                      QStringLiteral("the preferences file ") + m_path + QLatin1Char(' ') + problem
                          + QStringLiteral(" and could not be moved aside; starting from the defaults"));
@@ -205,29 +207,50 @@ bool Preferences::set(const QString &key, const QJsonValue &value)
 bool Preferences::write()
 {
     const QString folder = QFileInfo(m_path).absolutePath();
-    if (!QDir().mkpath(folder)) {
-        toolkit::log(toolkit::LogLevel::Error, kTag, QStringLiteral("cannot create the folder ") + folder);
-        return false;
-    }
+    if (!QDir().mkpath(folder))
+        return writeFailed(QStringLiteral("cannot create the folder ") + folder);
     // QSaveFile writes a temporary file beside the target and renames it over the target
     // only in commit(); until then the old file is untouched.
     QSaveFile file(m_path);
     const QByteArray content = QJsonDocument(m_values).toJson(QJsonDocument::Indented);
     if (!file.open(QIODevice::WriteOnly) || !file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner)
         || file.write(content) != content.size()) {
-        toolkit::log(toolkit::LogLevel::Error, kTag,
-                     QStringLiteral("cannot write the preferences file ") + m_path + QStringLiteral(": ") + file.errorString());
+        const QString error = file.errorString();
         file.cancelWriting();
-        return false;
+        return writeFailed(QStringLiteral("cannot write the preferences file ") + m_path + QStringLiteral(": ") + error);
     }
     if (m_beforeCommit)
         m_beforeCommit();
-    if (!file.commit()) {
-        toolkit::log(toolkit::LogLevel::Error, kTag,
-                     QStringLiteral("cannot write the preferences file ") + m_path + QStringLiteral(": ") + file.errorString());
-        return false;
-    }
+    if (!file.commit())
+        return writeFailed(QStringLiteral("cannot write the preferences file ") + m_path + QStringLiteral(": ") + file.errorString());
     return true;
+}
+
+// Every change writes the whole file: a folder that cannot be written fails them all alike,
+// so the first failure is said once and the rest go quietly.
+bool Preferences::writeFailed(const QString &problem)
+{
+    if (m_writeFailed)
+        return false;
+    m_writeFailed = true;
+    toolkit::log(toolkit::LogLevel::Error, kTag, problem + QStringLiteral("; settings changed in this run are not kept"));
+    tellWriteFailure();
+    return false;
+}
+
+void Preferences::setWriteFailureHandler(std::function<void()> handler)
+{
+    m_onWriteFailure = std::move(handler);
+    if (m_writeFailed)
+        tellWriteFailure();
+}
+
+void Preferences::tellWriteFailure()
+{
+    if (m_writeFailureTold || !m_onWriteFailure)
+        return;
+    m_writeFailureTold = true;
+    m_onWriteFailure();
 }
 
 } // namespace platform

@@ -17,7 +17,10 @@ namespace platform {
 // leaves either the old or the new file, never a broken one. The file is readable and
 // writable by the user only. A file that cannot be read or is not a JSON object is moved
 // aside (".corrupt-<time>" appended) with a warning and the store starts empty; so is a
-// file larger than kMaxFileBytes, which is not read at all.
+// file larger than kMaxFileBytes, which is not read at all. A file that cannot be moved
+// aside and a file that cannot be written (a folder without write access) are each logged
+// once, not at every read or write; the first failed write also runs the handler set with
+// setWriteFailureHandler, so the listener hears once that changed settings are not kept.
 class Preferences
 {
 public:
@@ -47,7 +50,7 @@ public:
     std::optional<QStringList> getStringList(const QString &key) const;
 
     // Each setter changes the value in memory and writes the file; it answers whether the
-    // file was written. A failed write is logged; the value in memory stays.
+    // file was written. A failed write keeps the value in memory.
     bool setBool(const QString &key, bool value);
     bool setInt(const QString &key, qint64 value);
     bool setDouble(const QString &key, double value);
@@ -55,6 +58,11 @@ public:
     bool setStringList(const QString &key, const QStringList &value);
     bool remove(const QString &key);
     bool clear();
+
+    // Runs once in the store's life: at the first write that fails, or at once when one has
+    // failed already.
+    void setWriteFailureHandler(std::function<void()> handler);
+    bool hasFailedToWrite() const { return m_writeFailed; }
 
     // Runs after the new content is in the temporary file and before it replaces the old
     // file. Tests throw from it to play a crash in the middle of a write.
@@ -65,11 +73,17 @@ private:
     void moveAside(const QString &problem);
     bool set(const QString &key, const QJsonValue &value);
     bool write();
+    bool writeFailed(const QString &problem);
+    void tellWriteFailure();
     QJsonValue typed(const QString &key, const char *typeName, bool (QJsonValue::*is)() const) const;
 
     QString m_path;
     QJsonObject m_values;
     std::function<void()> m_beforeCommit;
+    std::function<void()> m_onWriteFailure;
+    bool m_writeFailed = false;
+    bool m_writeFailureTold = false;
+    bool m_asideFailureLogged = false;
 };
 
 } // namespace platform

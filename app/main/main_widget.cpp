@@ -51,6 +51,25 @@ void installStopperDialog(QPointer<QWidget> context)
         });
 }
 
+// Settings that cannot be written hold for this run only: the listener hears it once, on the
+// root navigator, after whatever changed the setting has finished.
+void installPreferencesNotice(QPointer<QWidget> context)
+{
+    platform::preferences().setWriteFailureHandler([context] {
+        if (!context)
+            return;
+        QMetaObject::invokeMethod(
+            context.data(),
+            [context] {
+                OnebuttonDialogOptions options;
+                options.icon = DialogIcon::exclamation;
+                auto shown = showOnebuttonDialog(context, MainWidget::kSettingsNotKeptMessage, options);
+                toolkit::fireAndForget(std::move(shown), QStringLiteral("Preferences"));
+            },
+            Qt::QueuedConnection);
+    });
+}
+
 // What the services show and do through the screen layer: the player's dialogs, the stop
 // dialog of the sleep timer and the screens of in-app links, on the root navigator.
 RootProviders::ScreenHooks screenHooks(QPointer<QWidget> rootNavigator)
@@ -103,6 +122,8 @@ QPalette mixedPalette(const QPalette &from, const QPalette &to, double t)
 
 } // namespace
 
+const QString MainWidget::kSettingsNotKeptMessage = QStringLiteral("설정을 저장할 수 없어 바꾼 설정이 다음 실행 때 유지되지 않습니다.");
+
 AppRouteGenerator MainWidget::applicationRoutes()
 {
     // Simple mode lies over the main screen while it is on.
@@ -153,6 +174,7 @@ MainWidget::MainWidget(AppRouteGenerator routes, QWidget *parent, DesktopUpdater
     m_titleBar = new DeskTopWindowTitleBar(pageArea(m_rootNavigator, providers), std::move(bar));
     m_manager->setChild(m_titleBar);
     installStopperDialog(m_rootNavigator.data());
+    installPreferencesNotice(m_rootNavigator.data());
 
     // The application takes the channel's colour whenever the theme changes, over 200 ms.
     RoziziTheme &theme = providers.roziziTheme();

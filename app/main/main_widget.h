@@ -15,12 +15,15 @@ class NavigatorManager;
 // then the window's own title bar over the page area: the window-state watch around the
 // application's root navigator ("/splash" first, then "/main"; dialogs are drawn on it), with
 // the self-updater's overlay above it when an updater is given. Pages are built with the
-// services and take the theme's channel colour, changing to a new one over 200 ms.
+// services and take the theme's channel colour, changing to a new one over 200 ms. Settings
+// that cannot be written are told to the listener once (kSettingsNotKeptMessage).
 class MainWidget : public QWidget
 {
     Q_OBJECT
 public:
     static constexpr int kThemeChangeMs = 200;
+    // Shown once when the preferences cannot be written.
+    static const QString kSettingsNotKeptMessage;
 
     explicit MainWidget(AppRouteGenerator routes = AppRouteGenerator(), QWidget *parent = nullptr,
                         DesktopUpdater *updater = nullptr);

@@ -1,11 +1,14 @@
 #include "app/managers/manager_app_setting.h"
 
+#include "app/desktop/desktop_window_opacity_manager.h"
 #include "app/managers/manager_app.h"
 #include "app/utils/logger.h"
 #include "platform/platform_services.h"
 #include "toolkit/fire_and_forget.h"
 
 #include <QPointer>
+
+#include <algorithm>
 
 namespace {
 
@@ -90,7 +93,20 @@ QCoro::Task<void> AppSettingManager::setSimpleModeWithBuild(bool value)
 
 QCoro::Task<void> AppSettingManager::getWindowOpacity()
 {
-    windowOpacity = platform::preferences().getDouble(kWindowOpacity).value_or(1.0);
+    windowOpacity = 1.0;
+    if (const std::optional<double> stored = platform::preferences().getDouble(kWindowOpacity)) {
+        // Applied to the window as it is read: a value the controls cannot make would leave the
+        // window invisible for good.
+        if (*stored < 0.0 || *stored > 1.0) {
+            Logger::warning(kTag, QStringLiteral("stored WindowOpacity ") + QString::number(*stored)
+                                      + QStringLiteral(" is not an opacity; using 1"));
+        } else {
+            windowOpacity = std::clamp(*stored, DesktopWindowOpacityManager::kMin, DesktopWindowOpacityManager::kMax);
+            if (windowOpacity != *stored)
+                Logger::warning(kTag, QStringLiteral("stored WindowOpacity ") + QString::number(*stored)
+                                          + QStringLiteral(" is below the lowest level; using ") + QString::number(windowOpacity));
+        }
+    }
     co_return;
 }
 

@@ -46,7 +46,8 @@ public:
     QCoro::Task<void> setSimpleMode(bool value);
     QCoro::Task<void> setSimpleModeWithBuild(bool value);
 
-    // Sets windowOpacity from "WindowOpacity" (1.0 when absent); the window is not touched.
+    // Sets windowOpacity from "WindowOpacity": 1.0 when absent or outside 0 to 1, raised to the
+    // lowest level the controls offer when below it; the window is not touched.
     QCoro::Task<void> getWindowOpacity();
     // Applies the opacity to the window, keeps it in windowOpacity and stores it.
     QCoro::Task<void> setWindowOpacity(double value);

@@ -8,6 +8,7 @@
 #include "app/widgets/controls/rozizi_image_view.h"
 #include "app/widgets/kit/async_content.h"
 #include "app/widgets/kit/fast_scroll_area.h"
+#include "app/widgets/kit/plain_text_area.h"
 #include "app/widgets/kit/reports.h"
 #include "app/widgets/tiles/tile_event.h"
 #include "platform/url_launcher.h"
@@ -20,7 +21,6 @@
 #include <QIcon>
 #include <QLabel>
 #include <QMouseEvent>
-#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QUrl>
@@ -221,7 +221,7 @@ QWidget *RouteEventDetail::buildReplyField()
     auto *row = new QHBoxLayout(field);
     row->setContentsMargins(16, 0, 16, 0);
     row->setSpacing(8);
-    m_input = new QPlainTextEdit;
+    m_input = new PlainTextArea;
     m_input->setObjectName(u"eventReplyInput"_s);
     m_input->setPlaceholderText(u"댓글을 입력하세요"_s);
     m_input->setFixedHeight(64);

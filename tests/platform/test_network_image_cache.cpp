@@ -6,16 +6,21 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QImage>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QTemporaryDir>
 
+#include <unistd.h>
+
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 
+using testing_support::LogCapture;
 using testing_support::runTask;
 using testing_support::waitUntil;
 
@@ -126,6 +131,96 @@ TEST(NetworkImageCache, TheIndexOutlivesTheRunAndABrokenOneStartsEmpty)
     index.write("{not json");
     index.close();
     EXPECT_EQ(f.cache()->objectCount(), 0);
+}
+
+TEST(NetworkImageCache, PicturesAreKeptOnlyInAFolderOfTheUsersOwnClosedToOthers)
+{
+    const QFileDevice::Permissions ownerOnly = QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner;
+    const QFileDevice::Permissions others = QFileDevice::ReadGroup | QFileDevice::WriteGroup | QFileDevice::ExeGroup
+                                            | QFileDevice::ReadOther | QFileDevice::WriteOther | QFileDevice::ExeOther;
+    struct Case
+    {
+        const char *name;
+        // Prepares the folder (it and its parent are missing before).
+        std::function<void(const QString &folder, const QString &elsewhere)> prepare;
+        const char *refusal; // nullptr: the folder is used
+        bool needsRoot = false;
+    };
+    const Case cases[] = {
+        {"missing: created for the user alone", [](const QString &, const QString &) {}, nullptr},
+        {"made by the user for the user alone",
+         [&](const QString &folder, const QString &) {
+             ASSERT_TRUE(QDir().mkpath(folder));
+             ASSERT_TRUE(QFile::setPermissions(folder, ownerOnly));
+         },
+         nullptr},
+        {"open to other users",
+         [&](const QString &folder, const QString &) {
+             ASSERT_TRUE(QDir().mkpath(folder));
+             ASSERT_TRUE(QFile::setPermissions(folder, ownerOnly | QFileDevice::ReadGroup | QFileDevice::ExeGroup
+                                                           | QFileDevice::ReadOther | QFileDevice::ExeOther));
+         },
+         "is open to other users"},
+        {"belongs to another user",
+         [&](const QString &folder, const QString &) {
+             ASSERT_TRUE(QDir().mkpath(folder));
+             ASSERT_TRUE(QFile::setPermissions(folder, ownerOnly));
+             ASSERT_EQ(::chown(QFile::encodeName(folder).constData(), 65534, 65534), 0);
+         },
+         "belongs to another user", true},
+        {"a link to a private folder",
+         [&](const QString &folder, const QString &elsewhere) {
+             ASSERT_TRUE(QDir().mkpath(elsewhere));
+             ASSERT_TRUE(QFile::setPermissions(elsewhere, ownerOnly));
+             ASSERT_TRUE(QDir().mkpath(QFileInfo(folder).absolutePath()));
+             ASSERT_TRUE(QFile::link(elsewhere, folder));
+         },
+         "is not a folder"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.needsRoot && ::geteuid() != 0)
+            continue; // only root can give a folder to another user
+        Fixture f;
+        const QString folder = f.dir.path() + QStringLiteral("/cache/images");
+        const QString elsewhere = f.dir.path() + QStringLiteral("/elsewhere");
+        c.prepare(folder, elsewhere);
+        if (c.refusal) {
+            // Pictures and an index planted there are neither served nor removed.
+            QFile planted(folder + QStringLiteral("/planted"));
+            ASSERT_TRUE(planted.open(QIODevice::WriteOnly));
+            planted.write(png(Qt::black));
+            planted.close();
+            QFile index(folder + QStringLiteral("/key.json"));
+            ASSERT_TRUE(index.open(QIODevice::WriteOnly));
+            index.write(QJsonDocument(QJsonObject{{QStringLiteral("objects"),
+                                                   QJsonArray{QJsonObject{{QStringLiteral("url"), f.url(QStringLiteral("/a.png")).toString()},
+                                                                          {QStringLiteral("file"), QStringLiteral("planted")},
+                                                                          {QStringLiteral("validTill"), 1e15},
+                                                                          {QStringLiteral("touched"), 0.0}}}}})
+                            .toJson());
+            index.close();
+        }
+        const QStringList before = QDir(folder).entryList(QDir::Files);
+        LogCapture log;
+        {
+            platform::NetworkImageCache cache(platform::ImageCacheConfig{QStringLiteral("key"), kWeekMs, 1000, folder});
+            for (int i = 0; i < 2; ++i) {
+                EXPECT_EQ(runTask(cache.getFile(f.url(QStringLiteral("/a.png")))), png(Qt::red));
+                f.time.advance(platform::NetworkImageCache::kIndexWriteDelayMs);
+            }
+            EXPECT_EQ(f.requests(QStringLiteral("/a.png")), c.refusal ? 2 : 1);
+        }
+        if (c.refusal) {
+            EXPECT_EQ(log.count(QStringLiteral("pictures are not kept")), 1);
+            EXPECT_TRUE(log.contains(QLatin1String(c.refusal)));
+            EXPECT_EQ(QDir(folder).entryList(QDir::Files), before);
+        } else {
+            EXPECT_EQ(log.count(QStringLiteral("pictures are not kept")), 0);
+            EXPECT_EQ(QFileInfo(folder).permissions() & (ownerOnly | others), ownerOnly);
+            EXPECT_EQ(QDir(folder).entryList(QDir::Files).size(), 2); // the picture and the index
+        }
+    }
 }
 
 TEST(NetworkImageCache, OnlyWebAddressesAreFetchedAndFailuresGiveNothing)

@@ -149,6 +149,51 @@ TEST_F(PreferencesTest, AnUnreadableFileIsMovedAsideAndTheDefaultsApply)
     EXPECT_EQ(QDir(QFileInfo(path()).absolutePath()).entryList({QStringLiteral("*.corrupt-*")}).size(), 4);
 }
 
+TEST_F(PreferencesTest, AStoreThatCannotBeWrittenSaysSoOnceInTheLogAndOnceToItsHandler)
+{
+    // Permissions do not stop root: a file stands where the folder should be, and a file of
+    // the kernel's can be neither moved aside nor replaced.
+    QFile blocker(dir.filePath(QStringLiteral("blocker")));
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    struct Case
+    {
+        QString path;
+        const char *problem;
+    };
+    const Case cases[] = {
+        {dir.filePath(QStringLiteral("blocker/preferences.json")), "cannot create the folder"},
+        {QStringLiteral("/proc/version"), "cannot write the preferences file"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.path.toStdString());
+        LogCapture log;
+        Preferences prefs(c.path);
+        int told = 0;
+        prefs.setWriteFailureHandler([&told] { ++told; });
+        for (int i = 0; i < 3; ++i) {
+            EXPECT_FALSE(prefs.setInt(QStringLiteral("userChannelIndex"), i));
+            EXPECT_EQ(prefs.getInt(QStringLiteral("userChannelIndex")), i); // kept for this run
+            prefs.reload();
+        }
+        EXPECT_TRUE(prefs.hasFailedToWrite());
+        EXPECT_EQ(told, 1);
+        EXPECT_EQ(log.count(QString::fromLatin1(c.problem)), 1);
+        EXPECT_EQ(log.count(QStringLiteral("settings changed in this run are not kept")), 1);
+        EXPECT_LE(log.count(QStringLiteral("could not be moved aside")), 1);
+
+        // A handler set after the failure hears of it at once, and once only.
+        Preferences later(c.path);
+        EXPECT_FALSE(later.setBool(QStringLiteral("SimpleMode"), true));
+        int toldLater = 0;
+        later.setWriteFailureHandler([&toldLater] { ++toldLater; });
+        EXPECT_EQ(toldLater, 1);
+        EXPECT_FALSE(later.setBool(QStringLiteral("SimpleMode"), false));
+        later.setWriteFailureHandler([&toldLater] { ++toldLater; });
+        EXPECT_EQ(toldLater, 1);
+    }
+}
+
 TEST_F(PreferencesTest, AFileOverTheSizeLimitIsSetAsideUnreadAndOneAtTheLimitIsRead)
 {
     // A valid object padded with one long text to the given size.

@@ -10,6 +10,7 @@
 #include <QImageReader>
 #include <QPainter>
 #include <QResizeEvent>
+#include <QStandardPaths>
 #include <QUrl>
 
 #include <algorithm>
@@ -227,8 +228,12 @@ platform::NetworkImageCache &RoziziImageView::cacheConfig()
 {
     auto &cache = cacheSlot();
     if (!cache) {
+        // In the user's own cache location: a fixed name in the shared temporary folder could be
+        // made first by another user.
+        const QString location = QStandardPaths::writableLocation(QStandardPaths::CacheLocation);
+        const QString folder = location.isEmpty() ? QString() : location + QLatin1Char('/') + kCacheKey;
         cache = std::make_shared<platform::NetworkImageCache>(
-            platform::ImageCacheConfig{kCacheKey, kStalePeriodMs, kMaxObjects, QDir::tempPath() + QLatin1Char('/') + kCacheKey});
+            platform::ImageCacheConfig{kCacheKey, kStalePeriodMs, kMaxObjects, folder});
     }
     return *cache;
 }

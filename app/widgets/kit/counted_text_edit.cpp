@@ -8,7 +8,7 @@
 #include <QTextDocument>
 
 CountedTextEdit::CountedTextEdit(int maxLength, QWidget *parent)
-    : QPlainTextEdit(parent)
+    : PlainTextArea(parent)
     , m_maxLength(maxLength)
 {
     connect(this, &QPlainTextEdit::textChanged, this, &CountedTextEdit::onContentsChanged);
@@ -53,9 +53,9 @@ void CountedTextEdit::inputMethodEvent(QInputMethodEvent *event)
 {
     const int room = m_maxLength - (length() - int(textCursor().selectedText().size()));
     if (auto cut = counted_field::fitted(*event, room)) {
-        QPlainTextEdit::inputMethodEvent(cut.get());
+        PlainTextArea::inputMethodEvent(cut.get());
         event->accept();
         return;
     }
-    QPlainTextEdit::inputMethodEvent(event);
+    PlainTextArea::inputMethodEvent(event);
 }

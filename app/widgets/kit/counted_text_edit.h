@@ -1,13 +1,13 @@
 #pragma once
 
-#include <QPlainTextEdit>
+#include "app/widgets/kit/plain_text_area.h"
 
 class QLabel;
 
 // A text area of at most maxLength characters (the field's own length, as the counter shows
 // it). Typing, pasting and the input method (a Hangul syllable being composed included) never
 // take it past the limit: text beyond it is not taken.
-class CountedTextEdit : public QPlainTextEdit
+class CountedTextEdit : public PlainTextArea
 {
     Q_OBJECT
 public:

@@ -9,6 +9,7 @@
 #include "app/managers/sign_in_service.h"
 #include "app/utils/logger.h"
 #include "app/widgets/controls/widget_utils.h"
+#include "app/widgets/kit/plain_text_area.h"
 #include "app/controllers/panel_board_controller.h"
 #include "app/widgets/panels/panel_board_list.h"
 #include "app/widgets/panels/panel_board_p.h"
@@ -24,7 +25,6 @@
 #include <QMovie>
 #include <QPainter>
 #include <QPainterPath>
-#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QTimer>
@@ -217,7 +217,7 @@ BoardInputRow::BoardInputRow(PanelBoardController &controller, QWidget *parent)
     , m_controller(controller)
     , m_mode(new QPushButton(this))
     , m_modeText(new QLabel(m_mode))
-    , m_field(new QPlainTextEdit(this))
+    , m_field(new PlainTextArea(this))
     , m_emoji(iconButton(QStringLiteral("emojiButton"), 25, 8, this))
     , m_send(iconButton(QStringLiteral("sendButton"), 30, 10, this))
 {

@@ -1,10 +1,10 @@
 #include "app/widgets/replies/text_field_area.h"
 
 #include "app/widgets/controls/widget_utils.h"
+#include "app/widgets/kit/plain_text_area.h"
 
 #include <QEvent>
 #include <QHBoxLayout>
-#include <QPlainTextEdit>
 #include <QPushButton>
 
 namespace {
@@ -25,7 +25,7 @@ TextFieldArea::TextFieldArea(QWidget *parent)
     auto *row = new QHBoxLayout(this);
     row->setContentsMargins(8, 1, 0, 1);
     row->setSpacing(4);
-    m_field = new QPlainTextEdit(this);
+    m_field = new PlainTextArea(this);
     m_field->setObjectName(QStringLiteral("textFieldAreaInput"));
     m_field->setFrameShape(QFrame::NoFrame);
     m_field->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);

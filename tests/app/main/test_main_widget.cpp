@@ -5,17 +5,22 @@
 #include "app/managers/manager_station.h"
 #include "app/utils/rozizi_theme.h"
 #include "app/widgets/dialogs/dialog_onebutton.h"
+#include "platform/platform_services.h"
 #include "testkit/fake_time.h"
 #include "tests/support/fake_window_manager.h"
 #include "toolkit/modal_route.h"
 #include "toolkit/navigator.h"
 #include "toolkit/page_route.h"
 
+#include <QFile>
 #include <QLabel>
 #include <QPushButton>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 namespace {
 
@@ -67,6 +72,45 @@ TEST(MainWidget, TheConnectivityStopDialogIsDrawnOnTheRootNavigator)
     EXPECT_EQ(dialogOnTop(root.rootNavigator()), nullptr);
     EXPECT_FALSE(connectivity.isStopperDialogShowing());
     time.advance(2000); // the guard's timer ends without effect
+}
+
+TEST(MainWidget, PreferencesThatCannotBeWrittenAreToldOnceOnTheRootNavigator)
+{
+    fakes::VirtualTime time;
+    QTemporaryDir dir;
+    QFile blocker(dir.filePath(QStringLiteral("blocker")));
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    platform::Preferences prefs(dir.filePath(QStringLiteral("blocker/preferences.json")));
+    platform::installPreferences(&prefs);
+    {
+        MainWidget root;
+        root.resize(432, 768);
+        root.show();
+        time.advance(400);
+
+        const auto messageShown = [&] {
+            OnebuttonDialog *dialog = dialogOnTop(root.rootNavigator());
+            if (!dialog)
+                return false;
+            const auto labels = dialog->findChildren<QLabel *>();
+            return std::any_of(labels.cbegin(), labels.cend(),
+                               [](const QLabel *label) { return label->text() == MainWidget::kSettingsNotKeptMessage; });
+        };
+        EXPECT_FALSE(messageShown());
+        prefs.setBool(QStringLiteral("SimpleMode"), true);
+        prefs.setBool(QStringLiteral("HideUser"), true);
+        time.advance(400);
+        ASSERT_TRUE(messageShown());
+        QTest::mouseClick(dialogOnTop(root.rootNavigator())->button(), Qt::LeftButton);
+        time.advance(400);
+        EXPECT_EQ(dialogOnTop(root.rootNavigator()), nullptr);
+
+        prefs.setBool(QStringLiteral("SimpleMode"), false);
+        time.advance(400);
+        EXPECT_EQ(dialogOnTop(root.rootNavigator()), nullptr);
+    }
+    platform::installPreferences(nullptr);
 }
 
 TEST(MainWidget, PagesAreBuiltWithTheRootsServicesAndClosingTheWindowMakesNoPlayer)

@@ -1,9 +1,11 @@
+#include "app/desktop/desktop_window_opacity_manager.h"
 #include "app/managers/manager_app.h"
 #include "app/managers/manager_app_setting.h"
 #include "platform/platform_services.h"
 #include "tests/support/fake_window_manager.h"
 #include "tests/support/test_helpers.h"
 
+#include <QFile>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -94,6 +96,49 @@ TEST_F(AppSettingManagerTest, TheWithBuildOperationsNotifyAfterTheChangeIsInPlac
     runTask(settings.getWindowOpacity());
     EXPECT_TRUE(AppManager::isSimpleMode);
     EXPECT_EQ(AppSettingManager::windowOpacity, 0.49);
+}
+
+TEST_F(AppSettingManagerTest, AStoredOpacityIsReadWithinTheLevelsTheControlsOffer)
+{
+    struct Case
+    {
+        const char *stored; // the JSON value in the file; nullptr: absent
+        double opacity;
+        int level;
+        const char *warning;
+    };
+    const Case cases[] = {
+        {nullptr, 1.0, 5, nullptr},
+        {"0.49", 0.49, 2, nullptr},
+        {"0.15", 0.15, 0, nullptr},
+        {"1", 1.0, 5, nullptr},
+        {"0.1", 0.15, 0, "stored WindowOpacity 0.1 is below the lowest level; using 0.15"},
+        {"0", 0.15, 0, "stored WindowOpacity 0 is below the lowest level; using 0.15"},
+        {"-5", 1.0, 5, "stored WindowOpacity -5 is not an opacity; using 1"},
+        {"1.5", 1.0, 5, "stored WindowOpacity 1.5 is not an opacity; using 1"},
+        {"1e308", 1.0, 5, "stored WindowOpacity 1e+308 is not an opacity; using 1"},
+        {"\"0.5\"", 1.0, 5, "holds a text, not a number"},
+        {"null", 1.0, 5, nullptr},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.stored ? c.stored : "absent");
+        QFile file(prefs.filePath());
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(c.stored ? QByteArray("{\"WindowOpacity\": ") + c.stored + "}" : QByteArray("{}"));
+        file.close();
+        prefs.reload();
+
+        LogCapture log;
+        AppSettingManager settings;
+        AppSettingManager::windowOpacity = 0.5;
+        runTask(settings.getWindowOpacity());
+        EXPECT_EQ(AppSettingManager::windowOpacity, c.opacity);
+        EXPECT_EQ(DesktopWindowOpacityManager::levelOf(AppSettingManager::windowOpacity), c.level);
+        if (c.warning)
+            EXPECT_TRUE(log.contains(QString::fromLatin1(c.warning))) << log.plainLines().join(QLatin1Char('\n')).toStdString();
+        else
+            EXPECT_TRUE(log.lines.isEmpty()) << log.plainLines().join(QLatin1Char('\n')).toStdString();
+    }
 }
 
 TEST_F(AppSettingManagerTest, SafeModeIsSetForThisRunOnly)

@@ -13,6 +13,7 @@
 #include <QLabel>
 #include <QPainter>
 #include <QScrollArea>
+#include <QStandardPaths>
 #include <QVBoxLayout>
 #include <QTemporaryDir>
 
@@ -111,6 +112,14 @@ TEST(RoziziImageView, PathsDecideBetweenAssetsAndNetworkPicturesAndNothingElseIs
 
 // A picture filling the width of a column is as high as its aspect makes it, also where the
 // column is taller than the view that scrolls it (it gets its least height there).
+TEST(RoziziImageView, TheApplicationsPicturesAreKeptInTheUsersOwnCacheLocation)
+{
+    RoziziImageView::setCacheForTesting(nullptr);
+    EXPECT_EQ(RoziziImageView::cacheConfig().config().folder,
+              QStandardPaths::writableLocation(QStandardPaths::CacheLocation) + QStringLiteral("/pcxufdFwzlwEdp"));
+    RoziziImageView::setCacheForTesting(nullptr);
+}
+
 TEST(RoziziImageView, APictureFillingTheWidthKeepsItsAspect)
 {
     Fixture f;
