@@ -352,7 +352,9 @@ QCoro::Task<std::optional<QByteArray>> NetworkImageCache::download(QUrl url, Ima
         const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
         if (!outcome->tooLarge && reply->bytesAvailable() > kMaxPictureBytes)
             outcome->tooLarge = true;
-        if (!outcome->tooLarge) {
+        // An aborted reply (too large, or no answer in time) is closed: reading it would only
+        // make Qt warn that the device is not open.
+        if (!outcome->tooLarge && reply->isOpen()) {
             QByteArray body = reply->readAll();
             if (reply->error() == QNetworkReply::NoError && status >= 200 && status < 300 && !body.isEmpty())
                 outcome->body = std::move(body);
