@@ -766,11 +766,11 @@ void drawMotifCover(QPainter &p, QSizeF s, const QString &motif, const QString &
         return;
     }
     if (s.width() >= s.height() * 1.8) {
-        const qreal side = s.height() * 0.7;
-        const QRectF box(s.height() * 0.3, s.height() / 2 - side / 2, side, side);
+        const qreal side = s.height() * 0.6;
+        const QRectF box(s.height() * 0.22, s.height() / 2 - side / 2, side, side);
         drawMotif(p, box, motif, shade);
-        const qreal left = box.right() + s.height() * 0.25;
-        const qreal room = s.width() - left - s.height() * 0.3;
+        const qreal left = box.right() + s.height() * 0.18;
+        const qreal room = s.width() - left - s.height() * 0.2;
         QFont font = appFont(std::max(10, int(s.height() * 0.3)), QFont::Black);
         const qreal natural = QFontMetricsF(font).horizontalAdvance(caption);
         if (natural > room)
@@ -820,7 +820,14 @@ void drawCover(QPainter &p, QSizeF s, const PictureInput &in, QRandomGenerator &
     const QString caption = in.params.value(QLatin1String("caption")).toString();
     const QString motif = in.params.value(QLatin1String("motif")).toString();
     if (!motif.isEmpty()) {
-        drawMotifCover(p, s, motif, caption, from);
+        // "focus": the aspect of the middle band a view crops a square picture to (an event's
+        // thumbnail on its wide card); the motif and caption stay inside it.
+        const double focus = in.params.value(QLatin1String("focus")).toDouble(0);
+        const QSizeF band = focus > 0 ? QSizeF(s.width(), std::min(s.height(), s.width() / focus)) : s;
+        p.save();
+        p.translate(0, (s.height() - band.height()) / 2);
+        drawMotifCover(p, band, motif, caption, from);
+        p.restore();
         return;
     }
     const QString initials = text(in.params, "text");
