@@ -60,7 +60,8 @@ QCoro::Task<bool> changeSubscription(RouteProgramHomeController::Services servic
     }
     // The local list follows the server also when the page has closed meanwhile.
     if (services.myData) {
-        if (subscribe) {
+        // "DUP" may answer a subscription the local list already holds.
+        if (subscribe && !services.myData->checkSubscribedPrograms(program.pid)) {
             ModelSubscribeProg entry;
             entry.ch = program.ch;
             entry.pid = program.pid;
@@ -72,7 +73,7 @@ QCoro::Task<bool> changeSubscription(RouteProgramHomeController::Services servic
             } catch (const std::exception &e) {
                 Logger::debug(kTag, QStringLiteral("MyDataManager.addSubscribedPrograms failed! err : ") + QString::fromUtf8(e.what()));
             }
-        } else {
+        } else if (!subscribe) {
             services.myData->removeSubscribedPrograms(program.pid);
         }
     }
@@ -106,6 +107,23 @@ RouteProgramHomeController::RouteProgramHomeController(ModelProgram program, Ser
 {
     // The label and icon change when the toggle settles (after its message has closed).
     connect(&m_subscribe, &AsyncToggle::changed, this, &RouteProgramHomeController::notifyListeners);
+    // A subscription changed on another screen (the schedule, the subscribed programmes)
+    // shows here at once, and so does today's attendance taken on another home of the
+    // programme.
+    if (m_services.myData) {
+        m_isAttended = m_services.myData->checkAttendedToday(m_program.pid);
+        connect(m_services.myData, &MyDataManager::attendedToday, this, [this](int pid) {
+            // This home's own attendance shows once its message has closed.
+            if (pid != m_program.pid || m_isAttended || m_attending)
+                return;
+            m_isAttended = true;
+            notifyListeners();
+        });
+        connect(m_services.myData, &MyDataManager::subscribedProgramChanged, this, [this](int pid, bool subscribed) {
+            if (pid == m_program.pid)
+                m_subscribe.setValue(subscribed);
+        });
+    }
     if (m_services.onair)
         connect(m_services.onair, &OnairProgramProvider::changed, this, &RouteProgramHomeController::notifyListeners);
 }
@@ -285,6 +303,9 @@ QCoro::Task<void> RouteProgramHomeController::onClickAttendBtn(QPointer<QWidget>
         co_return;
     }
     const bool recorded = response.value && response.value->value(QStringLiteral("result")).toString() == QLatin1String("SUC");
+    // Taken now or before: either way the listener has attended today.
+    if (m_services.myData)
+        m_services.myData->addAttendedToday(pid);
     if (homeShown(context)) {
         TwobuttonDialogOptions options;
         options.barrierDismissible = true;

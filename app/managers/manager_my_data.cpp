@@ -13,6 +13,7 @@
 #include "app/apis/api_set_info_podcast_item_feel.h"
 #include "app/apis/api_set_modify_info_podcast_item_like.h"
 #include "app/apis/api_set_my_hide_user.h"
+#include "app/managers/manager_app.h"
 #include "app/managers/manager_auth.h"
 #include "app/utils/logger.h"
 #include "platform/platform_services.h"
@@ -88,6 +89,27 @@ QCoro::Task<void> discarded(QCoro::Task<T> task)
     co_await std::move(task);
 }
 
+// The member's list from the endpoint; none when no answer came or the answer could not be
+// read (a record of the wrong type), which a screen tells as its list's failure.
+// The endpoint is the caller's, which awaits the answer.
+template<typename Endpoint>
+auto answeredList(Endpoint *api) -> decltype(api->getListIfAnswered(0))
+{
+    try {
+        auto asking = api->getListIfAnswered(AuthManager::userNo());
+        co_return co_await std::move(asking);
+    } catch (const JsonTypeError &e) {
+        Logger::warning(kTag, u"a list of the member could not be read: "_s + QString::fromUtf8(e.what()));
+    }
+    co_return std::nullopt;
+}
+
+// Attendance is counted by the day in Korea.
+QDate koreaToday()
+{
+    return platform::clock().nowUtc().addSecs(AppManager::kKoreaUtcOffsetSeconds).date();
+}
+
 bool holdsEpisode(const ModelPodcast &podcast, int itemID)
 {
     return std::any_of(podcast.itemList.cbegin(), podcast.itemList.cend(),
@@ -143,8 +165,10 @@ bool MyDataManager::isCurrent(const QPointer<MyDataManager> &self, quint64 sessi
 
 QCoro::Task<void> MyDataManager::initialize()
 {
-    // One after the other; a step that fails ends the loading with its error. A reset (a
-    // sign-out, or the next sign-in) ends it too: the member it loads for is gone.
+    // One after the other. A list that cannot be read must not hold up the sign-in nor the
+    // lists after it: it stays unfetched, and the screen that shows it asks again and tells
+    // its failure there. A reset (a sign-out, or the next sign-in) ends the loading: the
+    // member it loads for is gone.
     QPointer<MyDataManager> self(this);
     const quint64 session = m_session;
     const std::function<QCoro::Task<void>()> steps[] = {
@@ -160,8 +184,12 @@ QCoro::Task<void> MyDataManager::initialize()
     for (const auto &step : steps) {
         if (!isCurrent(self, session))
             co_return;
-        auto loading = step();
-        co_await std::move(loading);
+        try {
+            auto loading = step();
+            co_await std::move(loading);
+        } catch (const std::exception &e) {
+            Logger::warning(kTag, u"a list of the member could not be loaded: "_s + QString::fromUtf8(e.what()));
+        }
     }
 }
 
@@ -172,6 +200,11 @@ QCoro::Task<void> MyDataManager::reset()
     m_subscribedPrograms.clear();
     m_subscribedPodcasts.clear();
     m_likedSongs.clear();
+    m_songLikes.clear();
+    m_attended.clear();
+    m_subscribedProgramsFetched = false;
+    m_subscribedPodcastsFetched = false;
+    m_likedSongsFetched = false;
     m_myTexts.clear();
     m_myReplies.clear();
     m_blockedUsers.clear();
@@ -180,14 +213,16 @@ QCoro::Task<void> MyDataManager::reset()
 }
 
 template<typename Endpoint, typename T>
-QCoro::Task<QList<T>> MyDataManager::fetchWhileEmpty(QList<T> MyDataManager::*list, const char *cachedLog)
+QCoro::Task<QList<T>> MyDataManager::fetchOnce(QList<T> MyDataManager::*list, bool MyDataManager::*fetched, const char *cachedLog)
 {
-    if (!(this->*list).isEmpty()) {
+    if (this->*fetched) {
         Logger::info(kTag, QString::fromUtf8(cachedLog));
         co_return copyOf(this->*list);
     }
-    auto fetching = fetchInto<Endpoint>(list);
-    co_return co_await std::move(fetching);
+    // A failed fetch answers an empty list, as the endpoint does, and is asked again.
+    auto fetching = fetchIfAnswered<Endpoint>(list, fetched);
+    const std::optional<QList<T>> answered = co_await std::move(fetching);
+    co_return answered.value_or(QList<T>());
 }
 
 template<typename Endpoint, typename T>
@@ -207,20 +242,20 @@ QCoro::Task<QList<T>> MyDataManager::fetchInto(QList<T> MyDataManager::*list)
 
 QCoro::Task<QList<ModelSubscribeProg>> MyDataManager::getMySubscribeProgramList()
 {
-    return fetchWhileEmpty<APIGetInfoSubscribeProg>(&MyDataManager::m_subscribedPrograms,
-                                                    "기존에 불러온 구독프로그램 리스트가 존재합니다.");
+    return fetchOnce<APIGetInfoSubscribeProg>(&MyDataManager::m_subscribedPrograms, &MyDataManager::m_subscribedProgramsFetched,
+                                              "기존에 불러온 구독프로그램 리스트가 존재합니다.");
 }
 
 QCoro::Task<QList<ModelPodcastProgram>> MyDataManager::getMySubscribePodcastList()
 {
-    return fetchWhileEmpty<APIGetInfoSubscribePodcast>(&MyDataManager::m_subscribedPodcasts,
-                                                       "기존에 불러온 구독한 팟캐스트 리스트가 존재합니다.");
+    return fetchOnce<APIGetInfoSubscribePodcast>(&MyDataManager::m_subscribedPodcasts, &MyDataManager::m_subscribedPodcastsFetched,
+                                                 "기존에 불러온 구독한 팟캐스트 리스트가 존재합니다.");
 }
 
 QCoro::Task<QList<ModelSong>> MyDataManager::getMyLikeSongList()
 {
-    return fetchWhileEmpty<APIGetInfoMySongList>(&MyDataManager::m_likedSongs,
-                                                 "기존에 불러온 좋아요한 음악 리스트가 존재합니다.");
+    return fetchOnce<APIGetInfoMySongList>(&MyDataManager::m_likedSongs, &MyDataManager::m_likedSongsFetched,
+                                           "기존에 불러온 좋아요한 음악 리스트가 존재합니다.");
 }
 
 QCoro::Task<QList<ModelPodcast>> MyDataManager::getMyLikePodcastList()
@@ -241,14 +276,15 @@ QCoro::Task<QList<ModelMyText>> MyDataManager::getMyTextList()
 }
 
 template<typename Endpoint, typename T>
-QCoro::Task<std::optional<QList<T>>> MyDataManager::fetchIfAnswered(QList<T> MyDataManager::*list, bool whileEmpty)
+QCoro::Task<std::optional<QList<T>>> MyDataManager::fetchIfAnswered(QList<T> MyDataManager::*list, bool MyDataManager::*fetchedFlag)
 {
-    if (whileEmpty && !(this->*list).isEmpty())
+    if (fetchedFlag && this->*fetchedFlag)
         co_return copyOf(this->*list);
     QPointer<MyDataManager> self(this);
     const quint64 session = m_session;
     Endpoint api;
-    const std::optional<QList<T>> fetched = co_await api.getListIfAnswered(AuthManager::userNo());
+    auto asking = answeredList(&api);
+    const std::optional<QList<T>> fetched = co_await std::move(asking);
     if (!fetched) {
         Logger::warning(kTag, u"a list of the member could not be fetched; the one held before is kept"_s);
         co_return std::nullopt;
@@ -258,32 +294,34 @@ QCoro::Task<std::optional<QList<T>>> MyDataManager::fetchIfAnswered(QList<T> MyD
     if (!isCurrent(self, session))
         co_return copyOf(this->*list);
     this->*list = *fetched;
+    if (fetchedFlag)
+        this->*fetchedFlag = true;
     co_return fetched;
 }
 
 QCoro::Task<std::optional<QList<ModelSubscribeProg>>> MyDataManager::getMySubscribeProgramListIfAnswered()
 {
-    return fetchIfAnswered<APIGetInfoSubscribeProg>(&MyDataManager::m_subscribedPrograms, true);
+    return fetchIfAnswered<APIGetInfoSubscribeProg>(&MyDataManager::m_subscribedPrograms, &MyDataManager::m_subscribedProgramsFetched);
 }
 
 QCoro::Task<std::optional<QList<ModelPodcastProgram>>> MyDataManager::getMySubscribePodcastListIfAnswered()
 {
-    return fetchIfAnswered<APIGetInfoSubscribePodcast>(&MyDataManager::m_subscribedPodcasts, true);
+    return fetchIfAnswered<APIGetInfoSubscribePodcast>(&MyDataManager::m_subscribedPodcasts, &MyDataManager::m_subscribedPodcastsFetched);
 }
 
 QCoro::Task<std::optional<QList<ModelSong>>> MyDataManager::getMyLikeSongListIfAnswered()
 {
-    return fetchIfAnswered<APIGetInfoMySongList>(&MyDataManager::m_likedSongs, true);
+    return fetchIfAnswered<APIGetInfoMySongList>(&MyDataManager::m_likedSongs, &MyDataManager::m_likedSongsFetched);
 }
 
 QCoro::Task<std::optional<QList<ModelMyText>>> MyDataManager::getMyTextListIfAnswered()
 {
-    return fetchIfAnswered<APIGetInfoMyText>(&MyDataManager::m_myTexts, false);
+    return fetchIfAnswered<APIGetInfoMyText>(&MyDataManager::m_myTexts, nullptr);
 }
 
 QCoro::Task<std::optional<QList<ModelMyReply>>> MyDataManager::getMyReplyListIfAnswered()
 {
-    return fetchIfAnswered<APIGetInfoMyReply>(&MyDataManager::m_myReplies, false);
+    return fetchIfAnswered<APIGetInfoMyReply>(&MyDataManager::m_myReplies, nullptr);
 }
 
 QCoro::Task<std::optional<QList<ModelPodcast>>> MyDataManager::getMyLikePodcastListIfAnswered()
@@ -293,7 +331,8 @@ QCoro::Task<std::optional<QList<ModelPodcast>>> MyDataManager::getMyLikePodcastL
     QPointer<MyDataManager> self(this);
     const quint64 session = m_session;
     APIGetInfoMyPodcastList api;
-    const std::optional<QList<ModelPodcast>> fetched = co_await api.getListIfAnswered(AuthManager::userNo());
+    auto asking = answeredList(&api);
+    const std::optional<QList<ModelPodcast>> fetched = co_await std::move(asking);
     if (!fetched) {
         Logger::warning(kTag, u"liked podcasts could not be fetched; they are asked for again next time"_s);
         co_return std::nullopt;
@@ -311,7 +350,8 @@ QCoro::Task<std::optional<QList<ModelBlockedUser>>> MyDataManager::getMyBlockedU
     QPointer<MyDataManager> self(this);
     const quint64 session = m_session;
     APIGetInfoMyHideUser api;
-    const std::optional<QList<ModelBlockedUser>> fetched = co_await api.getListIfAnswered(AuthManager::userNo());
+    auto asking = answeredList(&api);
+    const std::optional<QList<ModelBlockedUser>> fetched = co_await std::move(asking);
     if (!fetched) {
         Logger::warning(kTag, u"hidden users could not be fetched; the list held before is kept"_s);
         co_return std::nullopt;
@@ -340,12 +380,15 @@ void MyDataManager::addSubscribedPrograms(const ModelSubscribeProg &program)
 {
     Logger::info(kTag, u"구독 리스트에 프로그램을 추가합니다."_s);
     m_subscribedPrograms.prepend(program);
+    Q_EMIT subscribedProgramChanged(program.pid, true);
 }
 
 void MyDataManager::removeSubscribedPrograms(int pid)
 {
-    if (takeFirstWith(m_subscribedPrograms, &ModelSubscribeProg::pid, pid))
-        Logger::info(kTag, u"구독 리스트에 있는 프로그램을 제거합니다."_s);
+    if (!takeFirstWith(m_subscribedPrograms, &ModelSubscribeProg::pid, pid))
+        return;
+    Logger::info(kTag, u"구독 리스트에 있는 프로그램을 제거합니다."_s);
+    Q_EMIT subscribedProgramChanged(pid, checkSubscribedPrograms(pid));
 }
 
 bool MyDataManager::checkSubscribedPrograms(int pid) const
@@ -357,12 +400,15 @@ void MyDataManager::addSubscribedPodcasts(const ModelPodcastProgram &program)
 {
     Logger::info(kTag, u"구독 리스트에 팟캐스트를 추가합니다."_s);
     m_subscribedPodcasts.prepend(program);
+    Q_EMIT subscribedPodcastChanged(program.progID, true);
 }
 
 void MyDataManager::removeSubscribedPodcasts(int progID)
 {
-    if (takeFirstWith(m_subscribedPodcasts, &ModelPodcastProgram::progID, progID))
-        Logger::info(kTag, u"구독 리스트에 있는 팟캐스트를 제거합니다."_s);
+    if (!takeFirstWith(m_subscribedPodcasts, &ModelPodcastProgram::progID, progID))
+        return;
+    Logger::info(kTag, u"구독 리스트에 있는 팟캐스트를 제거합니다."_s);
+    Q_EMIT subscribedPodcastChanged(progID, checkSubscribedPodcasts(progID));
 }
 
 bool MyDataManager::checkSubscribedPodcasts(int progID) const
@@ -375,26 +421,53 @@ std::optional<ModelSong> MyDataManager::findMyLikeSong(int songProgPK) const
     return firstWith(m_likedSongs, &ModelSong::songProgPK, songProgPK);
 }
 
+bool MyDataManager::isMyLikeSong(const ModelSong &song) const
+{
+    if (const auto answered = m_songLikes.constFind(song.songProgPK); answered != m_songLikes.cend())
+        return *answered;
+    return song.myLike == 1 || findMyLikeSong(song.songProgPK).has_value();
+}
+
 void MyDataManager::addMyLikeSong(const ModelSong &song)
 {
     Logger::info(kTag, u" 좋아요한 음악을 추가합니다."_s);
     if (m_likedSongs.size() == kMaxLikedSongs)
         m_likedSongs.removeLast();
     m_likedSongs.prepend(song);
+    m_songLikes.insert(song.songProgPK, true);
+    Q_EMIT likedSongChanged(song.songProgPK, true);
 }
 
 void MyDataManager::removeMyLikeSong(int songProgPK)
 {
     if (const std::optional<ModelSong> removed = takeFirstWith(m_likedSongs, &ModelSong::songProgPK, songProgPK))
         Logger::info(kTag, u"좋아요한 "_s + removed->title + u"을 제거합니다."_s);
+    // Also a song liked before the list was loaded, or beyond it, is unliked now.
+    m_songLikes.insert(songProgPK, false);
+    Q_EMIT likedSongChanged(songProgPK, false);
 }
 
 void MyDataManager::modifyMyLikeSong(const ModelSong &song, bool liked)
 {
-    if (!liked)
+    if (!liked) {
         removeMyLikeSong(song.songProgPK);
-    else if (!findMyLikeSong(song.songProgPK))
+    } else if (!findMyLikeSong(song.songProgPK)) {
         addMyLikeSong(song);
+    } else {
+        m_songLikes.insert(song.songProgPK, true);
+        Q_EMIT likedSongChanged(song.songProgPK, true);
+    }
+}
+
+void MyDataManager::addAttendedToday(int pid)
+{
+    m_attended.insert(pid, koreaToday());
+    Q_EMIT attendedToday(pid);
+}
+
+bool MyDataManager::checkAttendedToday(int pid) const
+{
+    return m_attended.value(pid) == koreaToday();
 }
 
 bool MyDataManager::checkBlockedUser(int userNo) const

@@ -12,6 +12,8 @@
 #include "toolkit/change_notifier.h"
 
 #include <QCoroTask>
+#include <QDate>
+#include <QHash>
 #include <QList>
 #include <QMap>
 #include <QPointer>
@@ -24,6 +26,8 @@
 // in the preferences: the chats sent ("chatList"), the podcast episodes listened to
 // ("listenPodcastList") and the answers given to live polls ("MyPollSelect-<userNo>").
 // One instance for the run (instance()); it notifies synchronously, and only where said.
+// Screens that show a subscription or a song's like follow the signals below while shown:
+// whatever screen a change was made on, every other one shows it without asking the server.
 class MyDataManager : public toolkit::ChangeNotifier
 {
     Q_OBJECT
@@ -53,14 +57,16 @@ public:
     const QList<ModelPodcast> &listenedPodcasts() const { return m_listenedPodcasts; }
     const QMap<QString, int> &pollSelections() const { return m_pollSelections; }
 
-    // Loads the member's data one list after the other (after a sign-in). A reset() while it
-    // runs ends it.
+    // Loads the member's data one list after the other (after a sign-in). A list that cannot
+    // be read is logged and left unfetched (the screen that shows it asks again and tells its
+    // failure); the rest still loads. A reset() while it runs ends it.
     QCoro::Task<void> initialize();
     // Drops the server lists; what this machine keeps stays. No notification. A list still
     // being fetched when this runs is not kept: its caller gets what the service holds then.
     QCoro::Task<void> reset();
 
-    // Fetched only while empty (liked podcasts: while not fetched yet).
+    // Fetched once after each sign-in (reset()); a list edited here before is fetched whole
+    // still, and a failed fetch is asked again next time.
     QCoro::Task<QList<ModelSubscribeProg>> getMySubscribeProgramList();
     QCoro::Task<QList<ModelPodcastProgram>> getMySubscribePodcastList();
     QCoro::Task<QList<ModelSong>> getMyLikeSongList();
@@ -92,10 +98,18 @@ public:
     bool checkSubscribedPodcasts(int progID) const;
 
     std::optional<ModelSong> findMyLikeSong(int songProgPK) const;
+    // Whether the song is liked: what the server last answered to a like or unlike of it
+    // since the sign-in, else its own "myLike" or the liked songs.
+    bool isMyLikeSong(const ModelSong &song) const;
     // At exactly fifty songs the last one makes room.
     void addMyLikeSong(const ModelSong &song);
     void removeMyLikeSong(int songProgPK);
     void modifyMyLikeSong(const ModelSong &song, bool liked);
+
+    // The programmes whose attendance the server took (or had taken) today, Korea time; kept
+    // until reset().
+    void addAttendedToday(int pid);
+    bool checkAttendedToday(int pid) const;
 
     bool checkBlockedUser(int userNo) const;
     // Hide or show a listener on the server; the list changes (and listeners are notified)
@@ -130,16 +144,24 @@ public:
     int getMyPollSelect(int pollID) const;
     void setMyPollSelect(int pollID, int itemNo);
 
+Q_SIGNALS:
+    // A programme or podcast subscribed or unsubscribed, a song liked or unliked here.
+    void subscribedProgramChanged(int pid, bool subscribed);
+    void subscribedPodcastChanged(int progID, bool subscribed);
+    void likedSongChanged(int songProgPK, bool liked);
+    void attendedToday(int pid);
+
 private:
+    // Fetches the list unless it was fetched since the last reset() (fetched says so).
     template<typename Endpoint, typename T>
-    QCoro::Task<QList<T>> fetchWhileEmpty(QList<T> MyDataManager::*list, const char *cachedLog);
+    QCoro::Task<QList<T>> fetchOnce(QList<T> MyDataManager::*list, bool MyDataManager::*fetched, const char *cachedLog);
     // Fetches the list and keeps it, unless a reset() ran meanwhile.
     template<typename Endpoint, typename T>
     QCoro::Task<QList<T>> fetchInto(QList<T> MyDataManager::*list);
-    // Fetches the list (only while empty when whileEmpty) and keeps what arrived; none when
-    // the request failed.
+    // Fetches the list (with fetched: only unless fetched since the last reset()) and keeps
+    // what arrived; none when the request failed.
     template<typename Endpoint, typename T>
-    QCoro::Task<std::optional<QList<T>>> fetchIfAnswered(QList<T> MyDataManager::*list, bool whileEmpty);
+    QCoro::Task<std::optional<QList<T>>> fetchIfAnswered(QList<T> MyDataManager::*list, bool MyDataManager::*fetched);
     // Whether the service still exists and no reset() has run since session was read.
     static bool isCurrent(const QPointer<MyDataManager> &self, quint64 session);
 
@@ -151,6 +173,15 @@ private:
     QList<ModelSubscribeProg> m_subscribedPrograms;
     QList<ModelPodcastProgram> m_subscribedPodcasts;
     QList<ModelSong> m_likedSongs;
+    // Whether the list was fetched since the last reset(): a list edited here before it was
+    // fetched (a like from a screen) is not the member's whole list.
+    bool m_subscribedProgramsFetched = false;
+    bool m_subscribedPodcastsFetched = false;
+    bool m_likedSongsFetched = false;
+    // The like state of each song liked or unliked since the last reset().
+    QHash<int, bool> m_songLikes;
+    // The Korea date of each programme's attendance taken since the last reset().
+    QHash<int, QDate> m_attended;
     std::optional<QList<ModelPodcast>> m_likedPodcasts;
     QList<ModelMyText> m_myTexts;
     QList<ModelMyReply> m_myReplies;

@@ -139,13 +139,16 @@ QCoro::Task<bool> PodcastManager::setSubscribeProgram(ModelPodcastProgram progra
     auto request = api.getData(program.category, program.progID, subscribe, AuthManager::userNo());
     const APIResponse<QJsonObject> response = co_await std::move(request);
     const QJsonObject &reply = apiforms::requireValue(api, response);
-    // This endpoint writes its answer under a lower-case key.
-    if (reply.value("result"_L1).toString() != "SUC"_L1)
+    // This endpoint writes its answer under a lower-case key. "DUP" to a subscription: the
+    // member subscribed before (on another device, or before the local list was loaded).
+    const QString result = reply.value("result"_L1).toString();
+    if (result != "SUC"_L1 && !(subscribe == 1 && result == "DUP"_L1))
         co_return false;
+    MyDataManager &myData = MyDataManager::instance();
     if (subscribe == 0)
-        MyDataManager::instance().removeSubscribedPodcasts(program.progID);
-    else
-        MyDataManager::instance().addSubscribedPodcasts(program);
+        myData.removeSubscribedPodcasts(program.progID);
+    else if (!myData.checkSubscribedPodcasts(program.progID))
+        myData.addSubscribedPodcasts(program);
     co_return true;
 }
 

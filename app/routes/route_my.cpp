@@ -206,6 +206,27 @@ RouteMy::RouteMy(const toolkit::AppContext &context, QWidget *parent)
         });
         toolkit::fireAndForget(load(), tag());
     }
+    // A subscription or like changed on a page opened from here (or anywhere else) shows when
+    // the listener comes back, read from the listener's lists without asking the server.
+    const auto follow = [this](Section RouteMy::*section, auto refresh) {
+        return [this, section, refresh] {
+            const LoadState state = (this->*section).content->state();
+            if (state == LoadState::ready || state == LoadState::empty)
+                refresh();
+        };
+    };
+    connect(&m_myData, &MyDataManager::subscribedProgramChanged, this, follow(&RouteMy::m_programs, [this] {
+        m_programList = m_myData.subscribedPrograms();
+        showPrograms();
+    }));
+    connect(&m_myData, &MyDataManager::subscribedPodcastChanged, this, follow(&RouteMy::m_podcasts, [this] {
+        m_podcastList = m_myData.subscribedPodcasts();
+        showPodcasts();
+    }));
+    connect(&m_myData, &MyDataManager::likedSongChanged, this, follow(&RouteMy::m_songs, [this] {
+        m_songList = m_myData.likedSongs();
+        showSongs();
+    }));
     Reports::screenAccess(m_context, kScreenCode, 0);
 }
 

@@ -108,6 +108,13 @@ RoutePodcastEpisodeList::RoutePodcastEpisodeList(const toolkit::AppContext &cont
     });
     connect(&m_podcasts, &PodcastManager::podcastChanged, this, &RoutePodcastEpisodeList::onPodcast);
     connect(m_subscribe, &toolkit::ChangeNotifier::changed, this, &RoutePodcastEpisodeList::showHeaderTexts);
+    // A subscription changed on another screen (a programme row) shows here at once.
+    if (MyDataManager *myData = m_context.find<MyDataManager>()) {
+        connect(myData, &MyDataManager::subscribedPodcastChanged, this, [this](int progID, bool subscribed) {
+            if (progID == m_progID)
+                m_subscribe->setValue(subscribed);
+        });
+    }
     showHeaderTexts();
     // Another list of this programme below may have paged it already: its pages are shown
     // at once (a finished run gives nothing more).

@@ -109,9 +109,9 @@ void renderRepliesGallery(const QString &outDir)
         return fakes::FakeReply::json(body(QStringLiteral("Podcast_Item_Reply"), replies));
     });
     server.route(QStringLiteral("/50/99/GetSongIDFromSearchEngine.asp"),
-        fakes::FakeReply::json(R"({"Result":[{"SongID":"100201","Title":"밤편지","Artist":"아이유"},)"
-                               R"({"SongID":"100205","Title":"밤양갱","Artist":"비비"},)"
-                               R"({"SongID":"100299","Title":"<밤> & 낮","Artist":"누군가"}]})"));
+                 fakes::FakeReply::json(R"({"Result":[{"SongID":"100201","Title":"달빛 우체통","Artist":"여름별"},)"
+                                        R"({"SongID":"100205","Title":"솜사탕 구름","Artist":"채아"},)"
+                                        R"({"SongID":"100299","Title":"<밤> & 낮","Artist":"누군가"}]})"));
 
     testing_support::FakeSignIn signIn;
     MyBlockedInfoProvider blockedInfo;

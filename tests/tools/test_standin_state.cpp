@@ -170,12 +170,12 @@ TEST_F(StandinStateTest, ToDjTextsAndRepliesAreWrittenChangedAndDeleted)
     const auto write = [](std::optional<int> textID, const QString &title, int userNo) {
         APIWriteToDJItem api;
         return runTask(api.getModel(0, QStringLiteral("비 오는 날 듣고 싶어요"), QStringLiteral("데모청취자"), 1006,
-                                    QStringLiteral("밤편지"), 0, textID, 1, title, QStringLiteral("demo"), userNo))
+                                    QStringLiteral("달빛 우체통"), 0, textID, 1, title, QStringLiteral("demo"), userNo))
             .result;
     };
-    EXPECT_EQ(write(std::nullopt, QStringLiteral("밤편지 - 아이유"), kDemo), kSuc);
+    EXPECT_EQ(write(std::nullopt, QStringLiteral("달빛 우체통 - 여름별"), kDemo), kSuc);
     const ModelToDJText mine = board(1006, 1).first();
-    EXPECT_EQ(mine.title, QStringLiteral("밤편지 - 아이유"));
+    EXPECT_EQ(mine.title, QStringLiteral("달빛 우체통 - 여름별"));
     EXPECT_EQ(board(1006, 0).first().textID, mine.textID);
     for (const ModelToDJText &text : board(1006, 1))
         EXPECT_EQ(text.textType, 1);
@@ -189,13 +189,13 @@ TEST_F(StandinStateTest, ToDjTextsAndRepliesAreWrittenChangedAndDeleted)
     EXPECT_EQ(own.first().progName, QStringLiteral("커피 한 잔의 수다"));
 
     EXPECT_EQ(write(mine.textID, QStringLiteral("남의 글"), kOther), kErr);
-    EXPECT_EQ(write(mine.textID, QStringLiteral("밤편지 - 아이유 (라이브)"), kDemo), kSuc);
-    EXPECT_EQ(board(1006, 1).first().title, QStringLiteral("밤편지 - 아이유 (라이브)"));
+    EXPECT_EQ(write(mine.textID, QStringLiteral("달빛 우체통 - 여름별 (라이브)"), kDemo), kSuc);
+    EXPECT_EQ(board(1006, 1).first().title, QStringLiteral("달빛 우체통 - 여름별 (라이브)"));
 
     const auto reply = [](int textID) {
         APIWriteToDJReply api;
         return runTask(api.getModel(0, QStringLiteral("저도 신청해요"), QStringLiteral("데모청취자"), QStringLiteral("커피 한 잔의 수다"),
-                                    QStringLiteral("밤편지"), 1006, 0, textID, QStringLiteral("demo"), kDemo))
+                                    QStringLiteral("달빛 우체통"), 1006, 0, textID, QStringLiteral("demo"), kDemo))
             .result;
     };
     EXPECT_EQ(reply(999), kErr); // no such text

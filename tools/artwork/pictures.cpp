@@ -659,6 +659,143 @@ void drawTitle(QPainter &p, QSizeF s, const PictureInput &in)
     drawTextAt(p, QPointF(s.width() / 2, baseline), name, font, kWhite, Qt::AlignHCenter);
 }
 
+// A motif drawn in light flat shapes into box (a square): "disc" a record, "photo" a sun
+// over hills, "gift" a wrapped present, "bulb" a light bulb, "note" two beamed notes.
+void drawMotif(QPainter &p, const QRectF &box, const QString &motif, const QColor &shade)
+{
+    const qreal u = box.width();
+    const QPointF c = box.center();
+    const QColor light = alpha(kWhite, 0.92);
+    p.save();
+    p.setPen(Qt::NoPen);
+    // A soft shadow under every motif lifts it from the gradient.
+    glow(p, c + QPointF(0, u * 0.06), u * 0.62, QColor(0, 0, 0), 0.22);
+    p.setPen(Qt::NoPen);
+    if (motif == QLatin1String("disc")) {
+        p.setBrush(QColor(0x1E, 0x1C, 0x24));
+        p.drawEllipse(c, u * 0.46, u * 0.46);
+        p.setBrush(Qt::NoBrush);
+        for (int i = 0; i < 6; ++i) {
+            p.setPen(QPen(alpha(kWhite, 0.10 + 0.03 * (i % 2)), std::max(0.8, u * 0.006)));
+            const qreal r = u * (0.22 + 0.04 * i);
+            p.drawEllipse(c, r, r);
+        }
+        p.setPen(QPen(alpha(kWhite, 0.35), u * 0.02, Qt::SolidLine, Qt::RoundCap));
+        p.drawArc(QRectF(c.x() - u * 0.38, c.y() - u * 0.38, u * 0.76, u * 0.76), 35 * 16, 40 * 16);
+        p.setPen(Qt::NoPen);
+        p.setBrush(shade.lighter(135));
+        p.drawEllipse(c, u * 0.16, u * 0.16);
+        p.setBrush(QColor(0x1E, 0x1C, 0x24));
+        p.drawEllipse(c, u * 0.025, u * 0.025);
+    } else if (motif == QLatin1String("photo")) {
+        const QRectF frame = box.adjusted(u * 0.04, u * 0.14, -u * 0.04, -u * 0.14);
+        p.setBrush(light);
+        p.drawRoundedRect(frame, u * 0.05, u * 0.05);
+        const QRectF view = frame.adjusted(u * 0.05, u * 0.05, -u * 0.05, -u * 0.05);
+        QLinearGradient sky(view.topLeft(), view.bottomLeft());
+        sky.setColorAt(0, shade.lighter(160));
+        sky.setColorAt(1, shade.lighter(115));
+        p.setBrush(sky);
+        p.drawRect(view);
+        p.setBrush(QColor(0xFF, 0xD8, 0x6B));
+        p.drawEllipse(QPointF(view.right() - view.width() * 0.25, view.top() + view.height() * 0.3), u * 0.07, u * 0.07);
+        QPainterPath hills;
+        hills.moveTo(view.bottomLeft());
+        hills.lineTo(view.left(), view.bottom() - view.height() * 0.3);
+        hills.lineTo(view.left() + view.width() * 0.35, view.top() + view.height() * 0.35);
+        hills.lineTo(view.left() + view.width() * 0.6, view.bottom() - view.height() * 0.25);
+        hills.lineTo(view.left() + view.width() * 0.78, view.bottom() - view.height() * 0.45);
+        hills.lineTo(view.right(), view.bottom() - view.height() * 0.2);
+        hills.lineTo(view.bottomRight());
+        hills.closeSubpath();
+        p.setBrush(shade.darker(130));
+        p.drawPath(hills);
+    } else if (motif == QLatin1String("gift")) {
+        const QRectF body(c.x() - u * 0.34, c.y() - u * 0.12, u * 0.68, u * 0.46);
+        const QRectF lid(c.x() - u * 0.4, c.y() - u * 0.26, u * 0.8, u * 0.16);
+        p.setBrush(light);
+        p.drawRoundedRect(body, u * 0.03, u * 0.03);
+        p.drawRoundedRect(lid, u * 0.03, u * 0.03);
+        p.setBrush(shade.lighter(120));
+        p.drawRect(QRectF(c.x() - u * 0.06, lid.top(), u * 0.12, body.bottom() - lid.top()));
+        p.setBrush(Qt::NoBrush);
+        p.setPen(QPen(light, u * 0.05, Qt::SolidLine, Qt::RoundCap));
+        p.drawEllipse(QRectF(c.x() - u * 0.26, lid.top() - u * 0.16, u * 0.24, u * 0.16));
+        p.drawEllipse(QRectF(c.x() + u * 0.02, lid.top() - u * 0.16, u * 0.24, u * 0.16));
+    } else if (motif == QLatin1String("bulb")) {
+        p.setBrush(QColor(0xFF, 0xE0, 0x7A));
+        p.drawEllipse(QPointF(c.x(), c.y() - u * 0.1), u * 0.27, u * 0.27);
+        p.drawRoundedRect(QRectF(c.x() - u * 0.13, c.y() + u * 0.06, u * 0.26, u * 0.16), u * 0.04, u * 0.04);
+        p.setBrush(light);
+        p.drawRoundedRect(QRectF(c.x() - u * 0.12, c.y() + u * 0.24, u * 0.24, u * 0.07), u * 0.03, u * 0.03);
+        p.drawRoundedRect(QRectF(c.x() - u * 0.09, c.y() + u * 0.33, u * 0.18, u * 0.06), u * 0.03, u * 0.03);
+        p.setPen(QPen(alpha(kWhite, 0.85), u * 0.035, Qt::SolidLine, Qt::RoundCap));
+        for (int i = -2; i <= 2; ++i) {
+            const qreal angle = -M_PI / 2 + i * M_PI / 5;
+            const QPointF from(c.x() + std::cos(angle) * u * 0.36, c.y() - u * 0.1 + std::sin(angle) * u * 0.36);
+            const QPointF to(c.x() + std::cos(angle) * u * 0.46, c.y() - u * 0.1 + std::sin(angle) * u * 0.46);
+            p.drawLine(from, to);
+        }
+    } else { // "note"
+        p.setBrush(light);
+        p.drawEllipse(QPointF(c.x() - u * 0.2, c.y() + u * 0.22), u * 0.12, u * 0.09);
+        p.drawEllipse(QPointF(c.x() + u * 0.2, c.y() + u * 0.14), u * 0.12, u * 0.09);
+        p.drawRect(QRectF(c.x() - u * 0.1, c.y() - u * 0.3, u * 0.05, u * 0.52));
+        p.drawRect(QRectF(c.x() + u * 0.3, c.y() - u * 0.38, u * 0.05, u * 0.52));
+        QPainterPath beam;
+        beam.moveTo(c.x() - u * 0.1, c.y() - u * 0.3);
+        beam.lineTo(c.x() + u * 0.35, c.y() - u * 0.38);
+        beam.lineTo(c.x() + u * 0.35, c.y() - u * 0.26);
+        beam.lineTo(c.x() - u * 0.1, c.y() - u * 0.18);
+        beam.closeSubpath();
+        p.drawPath(beam);
+    }
+    p.restore();
+}
+
+// A cover whose "motif" stands in for initials: the motif with an optional Korean caption at
+// a size meant to be read where the picture is shown. A wide picture (a banner, an event's
+// strip) sets the motif at the left and the caption beside it; any other has the motif above
+// the caption.
+void drawMotifCover(QPainter &p, QSizeF s, const QString &motif, const QString &caption, const QColor &shade)
+{
+    const qreal shorter = std::min(s.width(), s.height());
+    if (caption.isEmpty()) {
+        const qreal side = shorter * 0.66;
+        drawMotif(p, QRectF(s.width() / 2 - side / 2, s.height() / 2 - side / 2, side, side), motif, shade);
+        return;
+    }
+    if (s.width() >= s.height() * 1.8) {
+        const qreal side = s.height() * 0.6;
+        const QRectF box(s.height() * 0.22, s.height() / 2 - side / 2, side, side);
+        drawMotif(p, box, motif, shade);
+        const qreal left = box.right() + s.height() * 0.18;
+        const qreal room = s.width() - left - s.height() * 0.2;
+        QFont font = appFont(std::max(10, int(s.height() * 0.3)), QFont::Black);
+        const qreal natural = QFontMetricsF(font).horizontalAdvance(caption);
+        if (natural > room)
+            font.setPixelSize(std::max(10, int(font.pixelSize() * room / natural)));
+        const QFontMetricsF metrics(font);
+        const QPointF baseline(left, s.height() / 2 + (metrics.ascent() - metrics.descent()) / 2);
+        drawTextAt(p, baseline + QPointF(0, shorter * 0.02 + 1), caption, font, QColor(0, 0, 0, 60), Qt::AlignLeft);
+        drawTextAt(p, baseline, caption, font, kWhite, Qt::AlignLeft);
+        return;
+    }
+    const qreal side = shorter * 0.5;
+    QFont font = appFont(std::max(10, int(shorter * 0.12)), QFont::Black);
+    const qreal room = s.width() * 0.86;
+    const qreal natural = QFontMetricsF(font).horizontalAdvance(caption);
+    if (natural > room)
+        font.setPixelSize(std::max(10, int(font.pixelSize() * room / natural)));
+    const QFontMetricsF metrics(font);
+    const qreal gap = shorter * 0.08;
+    const qreal top = (s.height() - side - gap - metrics.ascent()) / 2;
+    drawMotif(p, QRectF(s.width() / 2 - side / 2, top, side, side), motif, shade);
+    const QPointF baseline(s.width() / 2, top + side + gap + metrics.ascent() - metrics.descent());
+    drawTextAt(p, baseline + QPointF(0, shorter * 0.01 + 1), caption, font, QColor(0, 0, 0, 60), Qt::AlignHCenter);
+    drawTextAt(p, baseline, caption, font, kWhite, Qt::AlignHCenter);
+}
+
 // A cover for the stand-in's served pictures (podcast, photo, event and advertising
 // pictures): a diagonal gradient between two colours with soft lights and the mark's
 // waves, the initials large in the middle and an optional caption under them. It fills any
@@ -680,8 +817,20 @@ void drawCover(QPainter &p, QSizeF s, const PictureInput &in, QRandomGenerator &
     p.setCompositionMode(QPainter::CompositionMode_SourceOver);
     rings(p, QPointF(s.width() * 0.88, s.height() * 0.14), shorter * 0.05, shorter * 0.06, 5, 0.45);
 
-    const QString initials = text(in.params, "text");
     const QString caption = in.params.value(QLatin1String("caption")).toString();
+    const QString motif = in.params.value(QLatin1String("motif")).toString();
+    if (!motif.isEmpty()) {
+        // "focus": the aspect of the middle band a view crops a square picture to (an event's
+        // thumbnail on its wide card); the motif and caption stay inside it.
+        const double focus = in.params.value(QLatin1String("focus")).toDouble(0);
+        const QSizeF band = focus > 0 ? QSizeF(s.width(), std::min(s.height(), s.width() / focus)) : s;
+        p.save();
+        p.translate(0, (s.height() - band.height()) / 2);
+        drawMotifCover(p, band, motif, caption, from);
+        p.restore();
+        return;
+    }
+    const QString initials = text(in.params, "text");
     const qreal room = s.width() * 0.84;
     QFont big = appFont(std::max(10, int(shorter * (caption.isEmpty() ? 0.42 : 0.34))), QFont::Black);
     const qreal natural = QFontMetricsF(big).horizontalAdvance(initials);

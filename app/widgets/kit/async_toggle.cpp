@@ -13,6 +13,10 @@ AsyncToggle::AsyncToggle(bool value, Action action, QObject *parent)
 
 void AsyncToggle::setValue(bool value)
 {
+    if (m_busy) {
+        m_setWhileBusy = value;
+        return;
+    }
     if (m_value == value)
         return;
     m_value = value;
@@ -25,6 +29,7 @@ QCoro::Task<bool> AsyncToggle::toggle()
         co_return false;
     QPointer<AsyncToggle> self(this);
     m_busy = true;
+    m_setWhileBusy.reset();
     notifyListeners();
     const bool target = !m_value;
     Action action = m_action;
@@ -40,6 +45,9 @@ QCoro::Task<bool> AsyncToggle::toggle()
     m_busy = false;
     if (answered)
         m_value = target;
+    else if (m_setWhileBusy)
+        m_value = *m_setWhileBusy;
+    m_setWhileBusy.reset();
     notifyListeners();
     co_return answered;
 }

@@ -5,6 +5,7 @@
 #include <QCoroTask>
 
 #include <functional>
+#include <optional>
 
 // An on/off state that changes through the server (subscribe, like): toggle asks the action
 // for the other state and flips only when it answers true; an action that fails or answers
@@ -20,7 +21,8 @@ public:
 
     bool value() const { return m_value; }
     bool isBusy() const { return m_busy; }
-    // Sets the state without asking (the state read from elsewhere).
+    // Sets the state without asking (the state read from elsewhere). While a toggle runs the
+    // state it settles on wins; a state set meanwhile shows when the toggle changed nothing.
     void setValue(bool value);
 
     // Whether the state flipped. False at once while another toggle runs.
@@ -29,5 +31,6 @@ public:
 private:
     bool m_value;
     bool m_busy = false;
+    std::optional<bool> m_setWhileBusy;
     Action m_action;
 };

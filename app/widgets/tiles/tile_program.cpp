@@ -253,6 +253,14 @@ QWidget *TileProgram::buildHeader()
                                          turnOn, header);
         m_subscribe->setObjectName(QStringLiteral("programSubscribe"));
         column->addWidget(m_subscribe, 0, Qt::AlignLeft);
+        // A subscription changed on another screen (the programme's home, another row of it)
+        // shows here at once.
+        if (auto *myData = m_context.find<MyDataManager>()) {
+            connect(myData, &MyDataManager::subscribedProgramChanged, m_subscribe, [this](int pid, bool subscribed) {
+                if (pid == m_data.pid)
+                    m_subscribe->setState(subscribed);
+            });
+        }
     }
     column->addStretch(1);
     row->addLayout(column, 1);
@@ -376,7 +384,7 @@ QCoro::Task<bool> TileProgram::subscribe()
     const bool taken = co_await std::move(sending);
     if (!taken)
         co_return false;
-    if (myData) {
+    if (myData && !myData->checkSubscribedPrograms(data.pid)) {
         ModelSubscribeProg entry;
         entry.ch = data.channel;
         entry.pid = data.pid;
@@ -436,8 +444,10 @@ TileProgram *tileProgramProfile(int channel, const toolkit::AppContext &context,
     ProgramTileData data = programmeData(channel, program.pid, program.dispTime, program.pName, program.imgThumb);
     data.day = std::move(day);
     data.onAir = onAir;
+    // The listener's subscriptions as held now, not as they were when the list was loaded.
+    const MyDataManager *myData = context.find<MyDataManager>();
     if (program.useHome == 1)
-        data.subscribed = subscribed;
+        data.subscribed = myData ? myData->checkSubscribedPrograms(program.pid) : subscribed;
     if (program.music == 1)
         data.songs = std::move(songs);
     return new TileProgram(context, std::move(data), TileProgram::Callbacks::profile, std::move(refresh));
@@ -516,5 +526,8 @@ QCoro::Task<bool> setSubscribe(int ch, int pid, int subscribe)
         Logger::warning(kTag, QStringLiteral("subscription of %1 not answered").arg(pid));
         co_return false;
     }
-    co_return response.value->value(QStringLiteral("result")).toString() == QLatin1String("SUC");
+    // "DUP" to a subscription: the member subscribed before (on another device, or before the
+    // local list was loaded); the row follows the server.
+    const QString result = response.value->value(QStringLiteral("result")).toString();
+    co_return result == QLatin1String("SUC") || (subscribe == 1 && result == QLatin1String("DUP"));
 }

@@ -85,7 +85,18 @@ TileSong::TileSong(const toolkit::AppContext &context, Song song, Options option
     , m_signIn(&context.get<SignInService>())
 {
     setObjectName(u"tileSong"_s);
-    m_liked = m_song->myLike == 1 || (m_myData && m_myData->findMyLikeSong(m_song->songProgPK).has_value());
+    m_liked = m_myData ? m_myData->isMyLikeSong(*m_song) : m_song->myLike == 1;
+    // A like or unlike of the same song on another row or screen shows here at once; this
+    // row's own tap shows when its request has ended.
+    if (m_myData) {
+        connect(m_myData, &MyDataManager::likedSongChanged, this, [this](int songProgPK, bool liked) {
+            if (songProgPK != m_song->songProgPK || m_busy || liked == m_liked)
+                return;
+            m_liked = liked;
+            isLikeChanged(*m_song, liked);
+            rebuild();
+        });
+    }
 
     auto *title = subTitleText(shownTitle(*m_song), 2);
     title->setObjectName(u"songTitle"_s);

@@ -26,8 +26,8 @@ class AppContext;
 // likes a song that a programme played, or takes the like back.
 //
 // The song is the screen's own record: the like count is changed in it, so a list rebuilt
-// from the same records shows the new count. Whether the song is liked is read once, when
-// the row is made (its "myLike", else the listener's liked songs).
+// from the same records shows the new count. Whether the song is liked is what the
+// listener's liked songs hold (MyDataManager::isMyLikeSong), followed while the row lives.
 class TileSong : public QWidget
 {
     Q_OBJECT

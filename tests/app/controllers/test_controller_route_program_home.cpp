@@ -263,6 +263,7 @@ TEST_F(ProgramHomeButtonsTest, AttendanceTellsWhetherItWasTodaysFirstAndRenewsTh
     const Case cases[] = {{QStringLiteral("SUC"), QStringLiteral("오늘의 출석체크를 완료했습니다.")},
                           {QStringLiteral("DUP"), QStringLiteral("이미 출석체크를 완료했습니다.")}};
     for (const Case &c : cases) {
+        testing_support::runTask(myData.reset()); // not attended today
         make();
         server.route(kAttend, FakeReply::json(resultOf(c.result)));
         QSignalSpy toRanking(controller.get(), &RouteProgramHomeController::showAttendTabRequested);
@@ -277,10 +278,14 @@ TEST_F(ProgramHomeButtonsTest, AttendanceTellsWhetherItWasTodaysFirstAndRenewsTh
         EXPECT_EQ(toRanking.at(0).at(0).toInt(), 4);
         EXPECT_TRUE(controller->isAttended());
         EXPECT_NE(controller->attendKey(), key);
+        // The programme's home opened again knows today's attendance without asking.
+        make();
+        EXPECT_TRUE(controller->isAttended());
     }
     EXPECT_EQ(sent(kAttend), 2);
 
     // A failed request says why and changes nothing.
+    testing_support::runTask(myData.reset());
     make();
     server.route(kAttend, FakeReply::never());
     const int key = controller->attendKey();

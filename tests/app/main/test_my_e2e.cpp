@@ -78,7 +78,7 @@ TEST_F(MyEndToEnd, AReplyDeletedATitleEditedAndALikeTakenBack)
     // The likes page: a song's like taken back is sent, and "MY" no longer shows the song.
     ASSERT_TRUE(click(QStringLiteral("appBarBack")));
     ASSERT_TRUE(becomesVisible(QStringLiteral("RouteMy")));
-    ASSERT_TRUE(becomesVisible(QStringLiteral("밤편지")));
+    ASSERT_TRUE(becomesVisible(QStringLiteral("달빛 우체통")));
     ASSERT_TRUE(clickOnPage(QStringLiteral("myLikeEntry")));
     ASSERT_TRUE(becomesVisible(QStringLiteral("RouteMyLike")));
     ASSERT_TRUE(becomesVisible(QStringLiteral("songHeart")));
@@ -86,11 +86,11 @@ TEST_F(MyEndToEnd, AReplyDeletedATitleEditedAndALikeTakenBack)
     const QList<QUrlQuery> unliked = sent(QStringLiteral("/50/02/ModifyInfo_Song_Like.asp"), 1);
     ASSERT_EQ(unliked.size(), 1);
     EXPECT_EQ(unliked.first().queryItemValue(QStringLiteral("SongProgPK")), QStringLiteral("50001"));
-    ASSERT_TRUE(becomesHidden(QStringLiteral("밤편지")));
+    ASSERT_TRUE(becomesHidden(QStringLiteral("달빛 우체통")));
     ASSERT_TRUE(click(QStringLiteral("appBarBack")));
     ASSERT_TRUE(becomesVisible(QStringLiteral("RouteMy")));
-    ASSERT_TRUE(becomesVisible(QStringLiteral("서른 즈음에")));
-    EXPECT_EQ(ask(QStringLiteral("visible 밤편지")), QStringLiteral("no"));
+    ASSERT_TRUE(becomesVisible(QStringLiteral("스물아홉 골목")));
+    EXPECT_EQ(ask(QStringLiteral("visible 달빛 우체통")), QStringLiteral("no"));
 
     EXPECT_TRUE(run.app.isRunning());
 }

@@ -72,8 +72,15 @@ protected:
     int notified = 0;
 };
 
-TEST_F(PersonalDataServiceTest, ServerListsAreKeptWhileNonEmptyAndDroppedByReset)
+TEST_F(PersonalDataServiceTest, ServerListsAreKeptOnceFetchedAndDroppedByReset)
 {
+    // A like given before the list was fetched does not stand for the member's list.
+    data->addMyLikeSong(song(99));
+    EXPECT_EQ(runTask(data->getMyLikeSongList()).size(), 2); // the server's list, as it answers
+    EXPECT_EQ(server.requestsTo(kLikedSongs).size(), 1);
+    server.clearRequests();
+    runTask(data->reset());
+
     EXPECT_EQ(runTask(data->getMySubscribeProgramList()).size(), 2);
     EXPECT_EQ(runTask(data->getMySubscribeProgramList()).size(), 2);
     EXPECT_EQ(data->subscribedPrograms().size(), 2); // handing the list out keeps it
@@ -81,15 +88,21 @@ TEST_F(PersonalDataServiceTest, ServerListsAreKeptWhileNonEmptyAndDroppedByReset
     EXPECT_TRUE(log.contains(QStringLiteral("기존에 불러온 구독프로그램 리스트가 존재합니다.")));
     EXPECT_EQ(server.requestsTo(kSubscribedPrograms).first().queryValue(QStringLiteral("userNo")), QStringLiteral("10001"));
 
-    // An empty answer is asked for again, except for the liked podcasts.
+    // An empty answer is kept as well: the member has none. The texts are asked every time.
+    runTask(data->reset());
+    server.clearRequests();
+    server.route(kSubscribedPrograms, FakeReply::json(R"({"Subscribe_Prog":[]})"));
     server.route(kLikedSongs, FakeReply::json(R"({"MySongList":[]})"));
     server.route(kLikedPodcasts, FakeReply::json(R"({"MyPodcast":[]})"));
     for (int i = 0; i < 2; ++i) {
+        runTask(data->getMySubscribeProgramList());
+        runTask(data->getMyLikeSongListIfAnswered());
         runTask(data->getMyLikeSongList());
         runTask(data->getMyLikePodcastList());
         runTask(data->getMyTextList());
     }
-    EXPECT_EQ(server.requestsTo(kLikedSongs).size(), 2);
+    EXPECT_EQ(server.requestsTo(kSubscribedPrograms).size(), 1);
+    EXPECT_EQ(server.requestsTo(kLikedSongs).size(), 1);
     EXPECT_EQ(server.requestsTo(kLikedPodcasts).size(), 1);
     EXPECT_EQ(data->likedPodcasts(), QList<ModelPodcast>());
     EXPECT_EQ(server.requestsTo(kMyTexts).size(), 2);
@@ -236,6 +249,66 @@ TEST_F(PersonalDataServiceTest, SubscriptionsAreEditedLocally)
     data->removeSubscribedPodcasts(12010); // absent: nothing happens
     EXPECT_FALSE(data->checkSubscribedPodcasts(12010));
     EXPECT_EQ(log.count(QStringLiteral("구독 리스트에 있는 팟캐스트를 제거합니다.")), 1);
+}
+
+// Every screen that shows a subscription, a song's heart or today's attendance follows these
+// signals; a song's heart follows the last answer for it, also for a song liked beyond the
+// loaded list.
+TEST_F(PersonalDataServiceTest, SubscriptionsAndSongLikesAreAnnouncedAsTheyChange)
+{
+    QList<std::pair<int, bool>> programs, podcasts, songs;
+    QObject::connect(data.get(), &MyDataManager::subscribedProgramChanged, [&](int id, bool on) { programs.append({id, on}); });
+    QObject::connect(data.get(), &MyDataManager::subscribedPodcastChanged, [&](int id, bool on) { podcasts.append({id, on}); });
+    QObject::connect(data.get(), &MyDataManager::likedSongChanged, [&](int id, bool on) { songs.append({id, on}); });
+
+    data->addSubscribedPrograms(ModelSubscribeProg{1, 2003, QStringLiteral("저녁"), QString(), QString()});
+    data->removeSubscribedPrograms(2003);
+    data->removeSubscribedPrograms(2003); // not held: nothing changed, nothing announced
+    EXPECT_EQ(programs, (QList<std::pair<int, bool>>{{2003, true}, {2003, false}}));
+    ModelPodcastProgram program;
+    program.progID = 12010;
+    data->addSubscribedPodcasts(program);
+    data->removeSubscribedPodcasts(12010);
+    EXPECT_EQ(podcasts, (QList<std::pair<int, bool>>{{12010, true}, {12010, false}}));
+
+    ModelSong likedBefore = song(80);
+    likedBefore.myLike = 1; // liked, but not among the loaded songs
+    EXPECT_TRUE(data->isMyLikeSong(likedBefore));
+    data->modifyMyLikeSong(likedBefore, false);
+    EXPECT_FALSE(data->isMyLikeSong(likedBefore)); // the record's "myLike" is older than the answer
+    data->modifyMyLikeSong(song(81), true);
+    data->modifyMyLikeSong(song(81), true); // liked again after "DUP": still liked
+    EXPECT_TRUE(data->isMyLikeSong(song(81)));
+    EXPECT_EQ(songs, (QList<std::pair<int, bool>>{{80, false}, {81, true}, {81, true}}));
+
+    QList<int> attended;
+    QObject::connect(data.get(), &MyDataManager::attendedToday, [&](int pid) { attended.append(pid); });
+    data->addAttendedToday(2005);
+    EXPECT_TRUE(data->checkAttendedToday(2005));
+    EXPECT_FALSE(data->checkAttendedToday(2006));
+    EXPECT_EQ(attended, QList<int>{2005});
+
+    runTask(data->reset()); // the next member's songs and attendance are their own
+    EXPECT_TRUE(data->isMyLikeSong(likedBefore));
+    EXPECT_FALSE(data->isMyLikeSong(song(81)));
+    EXPECT_FALSE(data->checkAttendedToday(2005));
+    data->addAttendedToday(2005);
+    time.advance(24 * 3600 * 1000); // tomorrow
+    EXPECT_FALSE(data->checkAttendedToday(2005));
+}
+
+// A list that cannot be read at the sign-in (a record of the wrong type) neither ends the
+// sign-in nor the loading of the other lists; the screen reading it is told of the failure.
+TEST_F(PersonalDataServiceTest, AnUnreadableListLeavesTheSignInAndTheOtherListsAlone)
+{
+    server.route(kLikedSongs, FakeReply::json(R"({"MySongList":[{"SongProgPK":"not a number"}]})"));
+    EXPECT_NO_THROW(runTask(data->initialize()));
+    EXPECT_EQ(data->subscribedPrograms().size(), 2);
+    EXPECT_TRUE(data->likedPodcasts().has_value());
+    EXPECT_TRUE(data->likedSongs().isEmpty());
+    EXPECT_EQ(runTask(data->getMyLikeSongListIfAnswered()), std::nullopt);
+    server.unroute(kLikedSongs);
+    EXPECT_FALSE(runTask(data->getMyLikeSongListIfAnswered()).value_or(QList<ModelSong>()).isEmpty());
 }
 
 TEST_F(PersonalDataServiceTest, HiddenListenersFollowTheServersAnswer)

@@ -89,10 +89,19 @@ TEST(AsyncToggle, FlipsOnlyOnATrueAnswerAndIgnoresCallsWhileOneRuns)
         bool answer;
         bool throws;
         bool after;
+        // A state set from elsewhere while the toggle runs (another screen's change): it
+        // shows only once the toggle has ended, and only when the toggle changed nothing.
+        std::optional<bool> setMeanwhile = std::nullopt;
     };
     const Case cases[] = {
-        {false, true, false, true}, {false, false, false, false}, {true, true, false, false},
-        {true, false, false, true}, {false, true, true, false},
+        {false, true, false, true},
+        {false, false, false, false},
+        {true, true, false, false},
+        {true, false, false, true},
+        {false, true, true, false},
+        {false, true, false, true, true},
+        {true, false, false, false, false},
+        {true, true, false, false, true},
     };
     for (const Case &c : cases) {
         fakes::VirtualTime time;
@@ -106,6 +115,10 @@ TEST(AsyncToggle, FlipsOnlyOnATrueAnswerAndIgnoresCallsWhileOneRuns)
         toolkit::fireAndForget(toggle.toggle(), QStringLiteral("test"));
         toolkit::fireAndForget(toggle.toggle(), QStringLiteral("test")); // a double click
         EXPECT_TRUE(toggle.isBusy());
+        if (c.setMeanwhile) {
+            toggle.setValue(*c.setMeanwhile);
+            EXPECT_EQ(toggle.value(), c.before);
+        }
         if (c.throws)
             answer.completeError(std::make_exception_ptr(std::runtime_error("no reply")));
         else

@@ -239,6 +239,8 @@ TEST_F(MyPageTest, EmptyAndFailedSections)
     EXPECT_TRUE(page->attendButton()->isVisible());
     EXPECT_FALSE(page->bannerStrip()->isVisible());
 
+    // Signed in again: the lists are asked anew.
+    testing_support::runTask(myData.reset());
     server.route(kSongs, FakeReply::text("down", 500));
     server.route(kMyReplies, FakeReply::closeWithoutAnswer());
     open();
@@ -250,6 +252,8 @@ TEST_F(MyPageTest, EmptyAndFailedSections)
 // "다시 시도" loads its own section again; the activity's runs the whole chain again.
 TEST_F(MyPageTest, RetryLoadsTheFailedSectionAgain)
 {
+    // Signed in again: the lists are asked anew.
+    testing_support::runTask(myData.reset());
     server.route(kSongs, FakeReply::text("down", 500));
     server.route(kMyReplies, FakeReply::closeWithoutAnswer());
     open();

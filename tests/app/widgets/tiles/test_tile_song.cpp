@@ -155,8 +155,7 @@ TEST_F(TileSongTest, LikeAndUnlikeFollowOnlyTheServer)
         server.route(kFeel, c.feel.value_or(FakeReply::json(feelBody(QStringLiteral("SUC")))));
         server.route(kModify, c.modify.value_or(FakeReply::json(modifyBody(QStringLiteral("SUC")))));
         changes = 0;
-        while (!myData.likedSongs().isEmpty())
-            myData.removeMyLikeSong(myData.likedSongs().first().songProgPK);
+        testing_support::runTask(myData.reset()); // no song liked or unliked yet
         showTile(song(QStringLiteral("123"), c.myLike));
         ASSERT_EQ(tile->isLiked(), c.myLike == 1);
 
