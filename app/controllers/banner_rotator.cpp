@@ -1,4 +1,4 @@
-#include "app/widgets/banner_rotator.h"
+#include "app/controllers/banner_rotator.h"
 
 #include "app/apis/api_info_cache_adver_banner.h"
 #include "app/apis/api_reg_adver_action.h"
