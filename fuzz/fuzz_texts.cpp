@@ -5,10 +5,10 @@
 //   1  version texts (the rest, cut at line feeds): a version reads only in its one written
 //      form, and their order is an order
 //   2  a board's date-time text: shown as read, or as the server wrote it
+#include "app/controllers/board_date.h"
 #include "app/utils/logger.h"
 #include "app/utils/semantic_version.h"
 #include "app/widgets/cs/answer_rich_text.h"
-#include "app/widgets/kit/board_date.h"
 #include "fuzz/fuzz_entry.h"
 #include "platform/web_address.h"
 

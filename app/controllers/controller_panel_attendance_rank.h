@@ -1,8 +1,8 @@
 #pragma once
 
+#include "app/controllers/load_state.h"
 #include "app/models/model_attend_my_rank.h"
 #include "app/models/model_attend_user_rank.h"
-#include "app/widgets/kit/load_state.h"
 #include "toolkit/change_notifier.h"
 
 #include <QCoroTask>

@@ -1,7 +1,7 @@
 #pragma once
 
+#include "app/controllers/load_state.h"
 #include "app/models/model_song.h"
-#include "app/widgets/kit/load_state.h"
 #include "toolkit/change_notifier.h"
 
 #include <QCoroTask>

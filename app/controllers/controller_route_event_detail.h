@@ -1,8 +1,8 @@
 #pragma once
 
+#include "app/controllers/paged_loader.h"
 #include "app/models/model_vav_event.h"
 #include "app/models/model_vav_event_reply.h"
-#include "app/widgets/kit/paged_loader.h"
 #include "toolkit/change_notifier.h"
 
 #include <QCoroTask>

@@ -1,7 +1,7 @@
 #pragma once
 
+#include "app/controllers/async_toggle.h"
 #include "app/models/model_program.h"
-#include "app/widgets/kit/async_toggle.h"
 #include "toolkit/change_notifier.h"
 #include "toolkit/route_transition.h"
 

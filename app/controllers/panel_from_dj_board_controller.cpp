@@ -3,8 +3,8 @@
 #include "app/apis/api_get_info_from_dj_notice_list.h"
 #include "app/apis/api_get_info_from_dj_photo_list.h"
 #include "app/apis/api_get_info_from_dj_poll_list.h"
+#include "app/controllers/paged_loader.h"
 #include "app/models/model_json.h"
-#include "app/widgets/kit/paged_loader.h"
 #include "toolkit/fire_and_forget.h"
 
 namespace {

@@ -1,13 +1,13 @@
 #pragma once
 
-#include "app/controllers/controller_program_home_panel_base.h"
 #include "app/apis/api_base.h"
+#include "app/controllers/controller_program_home_panel_base.h"
+#include "app/controllers/load_state.h"
+#include "app/controllers/panel_detail_text_controller.h"
 #include "app/models/model_poll.h"
 #include "app/models/model_prog_notice.h"
 #include "app/models/model_prog_photo.h"
 #include "app/models/model_program.h"
-#include "app/controllers/panel_detail_text_controller.h"
-#include "app/widgets/kit/load_state.h"
 #include "toolkit/app_context.h"
 
 #include <QCoroTask>

@@ -1,10 +1,10 @@
 #pragma once
 
 #include "app/controllers/controller_program_home_panel_base.h"
+#include "app/controllers/paged_loader.h"
+#include "app/controllers/panel_detail_text_controller.h"
 #include "app/models/model_program.h"
 #include "app/models/model_to_dj_text.h"
-#include "app/controllers/panel_detail_text_controller.h"
-#include "app/widgets/kit/paged_loader.h"
 #include "app/widgets/writing/to_dj_write.h"
 #include "toolkit/app_context.h"
 

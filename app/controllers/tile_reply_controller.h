@@ -1,7 +1,7 @@
 #pragma once
 
+#include "app/controllers/paged_loader.h"
 #include "app/models/model_reply.h"
-#include "app/widgets/kit/paged_loader.h"
 #include "app/services/reply_service.h"
 #include "toolkit/change_notifier.h"
 

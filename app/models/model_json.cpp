@@ -174,12 +174,6 @@ OrderedJsonWriter &OrderedJsonWriter::add(const QString &key, const QJsonValue &
     return *this;
 }
 
-OrderedJsonWriter &OrderedJsonWriter::addRaw(const QString &key, const QByteArray &jsonText)
-{
-    m_fields.append({key, jsonText});
-    return *this;
-}
-
 QByteArray OrderedJsonWriter::encodeValue(const QJsonValue &value)
 {
     if (value.isUndefined())

@@ -96,7 +96,6 @@ class OrderedJsonWriter
 {
 public:
     OrderedJsonWriter &add(const QString &key, const QJsonValue &value);
-    OrderedJsonWriter &addRaw(const QString &key, const QByteArray &jsonText); // an already written value
     QByteArray toJson() const;
     QString toText() const { return QString::fromUtf8(toJson()); }
     QJsonObject toObject() const;

@@ -1,6 +1,7 @@
 #include "app/routes/route_event_detail.h"
 
 #include "app/apis/api_add_view_count_event.h"
+#include "app/controllers/reports.h"
 #include "app/managers/manager_my_data.h"
 #include "app/models/model_utils.h"
 #include "app/utils/logger.h"
@@ -9,12 +10,10 @@
 #include "app/widgets/kit/async_content.h"
 #include "app/widgets/kit/fast_scroll_area.h"
 #include "app/widgets/kit/plain_text_area.h"
-#include "app/widgets/kit/reports.h"
+#include "app/widgets/tiles/list_divider.h"
 #include "app/widgets/tiles/tile_event.h"
 #include "platform/url_launcher.h"
 #include "toolkit/fire_and_forget.h"
-
-#include "app/widgets/tiles/list_divider.h"
 
 #include <QFrame>
 #include <QHBoxLayout>

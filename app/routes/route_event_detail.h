@@ -1,9 +1,9 @@
 #pragma once
 
 #include "app/controllers/controller_route_event_detail.h"
+#include "app/controllers/paged_loader.h"
 #include "app/models/model_vav_event.h"
 #include "app/models/model_vav_event_reply.h"
-#include "app/widgets/kit/paged_loader.h"
 #include "toolkit/app_context.h"
 
 #include <QCoroTask>

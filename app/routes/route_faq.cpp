@@ -1,6 +1,8 @@
 #include "app/routes/route_faq.h"
 
 #include "app/apis/api_add_view_count_faq.h"
+#include "app/controllers/pending_link.h"
+#include "app/controllers/reports.h"
 #include "app/managers/manager_cs.h"
 #include "app/managers/manager_goto.h"
 #include "app/routes/settings_page.h"
@@ -8,8 +10,6 @@
 #include "app/widgets/kit/async_content.h"
 #include "app/widgets/kit/expandable_row.h"
 #include "app/widgets/kit/fast_scroll_area.h"
-#include "app/widgets/kit/pending_link.h"
-#include "app/widgets/kit/reports.h"
 #include "toolkit/app_context.h"
 #include "toolkit/fire_and_forget.h"
 

@@ -107,34 +107,6 @@ QString RoziziTheme::appBarStyleSheet() const
     return out;
 }
 
-QString RoziziTheme::floatingActionButtonStyleSheet(int diameter) const
-{
-    const auto &fab = m_themeData.floatingActionButtonTheme;
-    QString out = QStringLiteral("background-color: %1; color: %2; border: none;")
-                      .arg(css(fab.backgroundColor.value_or(m_themeData.primaryColor)),
-                           css(fab.foregroundColor.value_or(QColor(Qt::white))));
-    if (fab.circular)
-        out += QStringLiteral(" border-radius: %1;").arg(pixels(diameter / 2.0));
-    return out;
-}
-
-QString RoziziTheme::dividerStyleSheet() const
-{
-    const auto &divider = m_themeData.dividerTheme;
-    // A thickness of 0 is drawn as a hairline of one pixel.
-    const qreal thickness = std::max<qreal>(divider.thickness.value_or(1), 1);
-    return QStringLiteral("background-color: %1; border: none; min-height: %2; max-height: %2;")
-        .arg(css(divider.color.value_or(QColor::fromRgba(grey200))), pixels(thickness));
-}
-
-QString RoziziTheme::expansionTileStyleSheet() const
-{
-    const auto &tile = m_themeData.expansionTileTheme;
-    if (!tile.borderColor)
-        return {};
-    return QStringLiteral("border: 1px solid %1;").arg(css(*tile.borderColor));
-}
-
 QString RoziziTheme::progressBarStyleSheet() const
 {
     const auto &progress = m_themeData.progressIndicatorTheme;

@@ -126,9 +126,6 @@ public:
 
     // Style-sheet declarations (no selector) for the widgets that style themselves.
     QString appBarStyleSheet() const;
-    QString floatingActionButtonStyleSheet(int diameter) const;
-    QString dividerStyleSheet() const;
-    QString expansionTileStyleSheet() const;
     // Rules for a QProgressBar (its track and chunk).
     QString progressBarStyleSheet() const;
 

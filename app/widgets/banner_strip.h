@@ -1,7 +1,7 @@
 #pragma once
 
+#include "app/controllers/banner_rotator.h"
 #include "app/models/model_sub_banner.h"
-#include "app/widgets/banner_rotator.h"
 #include "app/widgets/controls/rozizi_image_view.h"
 #include "platform/scheduler.h"
 

@@ -1,15 +1,15 @@
 // The list kit in the gallery, each control at the window's size on a white page.
 #include "tests/gallery/gallery_kit.h"
 
+#include "app/controllers/board_date.h"
+#include "app/controllers/paged_loader.h"
 #include "app/widgets/dialogs/bottom_sheet.h"
 #include "app/widgets/kit/async_content.h"
-#include "app/widgets/kit/board_date.h"
 #include "app/widgets/kit/counted_line_edit.h"
 #include "app/widgets/kit/counted_text_edit.h"
 #include "app/widgets/kit/expandable_row.h"
 #include "app/widgets/kit/fast_scroll_area.h"
 #include "app/widgets/kit/horizontal_strip.h"
-#include "app/widgets/kit/paged_loader.h"
 #include "app/widgets/kit/tab_strip.h"
 #include "testkit/fake_time.h"
 #include "tests/gallery/gallery_picture.h"

@@ -1,6 +1,6 @@
 #include "tests/gallery/gallery_settle.h"
 
-#include "app/widgets/controls/control_radio_player_parts_p.h"
+#include "app/widgets/controls/radio_busy_indicator.h"
 #include "app/widgets/controls/rozizi_image_view.h"
 #include "platform/animation_ticker.h"
 #include "platform/platform_services.h"

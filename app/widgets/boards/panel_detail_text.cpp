@@ -1,10 +1,10 @@
 #include "app/widgets/boards/panel_detail_text.h"
 
+#include "app/controllers/board_date.h"
 #include "app/models/model_utils.h"
 #include "app/widgets/boards/program_home_board.h"
 #include "app/widgets/boards/tile_previous_next_board_bar.h"
 #include "app/widgets/controls/rozizi_image_view.h"
-#include "app/widgets/kit/board_date.h"
 #include "app/widgets/kit/fast_scroll_area.h"
 #include "app/widgets/replies/tile_reply.h"
 #include "toolkit/fire_and_forget.h"

@@ -1,5 +1,6 @@
 #include "app/widgets/boards/panel_from_dj_board.h"
 
+#include "app/controllers/reports.h"
 #include "app/utils/logger.h"
 #include "app/widgets/boards/from_dj_pages_p.h"
 #include "app/widgets/boards/from_dj_section_view.h"
@@ -7,7 +8,6 @@
 #include "app/widgets/boards/panel_from_dj_board_p.h"
 #include "app/widgets/kit/fast_scroll_area.h"
 #include "app/widgets/kit/horizontal_strip.h"
-#include "app/widgets/kit/reports.h"
 #include "toolkit/fire_and_forget.h"
 #include "toolkit/page_route.h"
 

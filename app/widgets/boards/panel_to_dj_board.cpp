@@ -1,15 +1,15 @@
 #include "app/widgets/boards/panel_to_dj_board.h"
 
+#include "app/controllers/board_date.h"
+#include "app/controllers/panel_to_dj_board_controller.h"
+#include "app/controllers/reports.h"
 #include "app/managers/manager_my_data.h"
 #include "app/utils/logger.h"
-#include "app/controllers/panel_to_dj_board_controller.h"
 #include "app/widgets/boards/panel_to_dj_board_p.h"
 #include "app/widgets/controls/control_floating_bottom_panel_padding.h"
 #include "app/widgets/controls/widget_utils.h"
 #include "app/widgets/kit/async_content.h"
-#include "app/widgets/kit/board_date.h"
 #include "app/widgets/kit/fast_scroll_area.h"
-#include "app/widgets/kit/reports.h"
 #include "toolkit/fire_and_forget.h"
 
 #include <QButtonGroup>

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/widgets/controls/control_player_icon_button.h"
+#include "app/widgets/controls/radio_busy_indicator.h"
 #include "platform/scheduler.h"
 #include "toolkit/route_transition.h"
 
@@ -91,33 +92,6 @@ private:
     int m_shownAlpha = 255;
     PlayerIconCache m_ringIcon;
     PlayerIconCache m_dotIcon;
-    platform::ScheduledTimer m_frames;
-};
-
-// The indeterminate progress shown while the player loads or buffers: a thin line with a
-// part sweeping across, or a turning arc. It moves only while shown.
-class RadioBusyIndicator : public QWidget
-{
-    Q_OBJECT
-public:
-    enum class Shape { line, circle };
-    static constexpr int kFrameMs = 33;
-    static constexpr int kLineHeight = 4;
-
-    RadioBusyIndicator(Shape shape, QWidget *parent = nullptr);
-
-    void setColor(const QColor &color);
-    bool isRunning() const { return m_frames.isActive(); }
-
-protected:
-    void paintEvent(QPaintEvent *event) override;
-    void showEvent(QShowEvent *event) override;
-    void hideEvent(QHideEvent *event) override;
-
-private:
-    const Shape m_shape;
-    QColor m_color;
-    qint64 m_startMs = 0;
     platform::ScheduledTimer m_frames;
 };
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/widgets/kit/async_toggle.h"
+#include "app/controllers/async_toggle.h"
 
 #include <QAbstractButton>
 #include <QCoroTask>

@@ -1,6 +1,6 @@
 #include "app/widgets/kit/async_content.h"
 
-#include "app/widgets/kit/paged_loader.h"
+#include "app/controllers/paged_loader.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

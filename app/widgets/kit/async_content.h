@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/widgets/kit/load_state.h"
+#include "app/controllers/load_state.h"
 
 #include <QPointer>
 #include <QWidget>

@@ -2,6 +2,8 @@
 
 #include "app/apis/api_del_to_dj_item.h"
 #include "app/apis/api_write_to_dj_item.h"
+#include "app/controllers/board_date.h"
+#include "app/controllers/tile_reply_controller.h"
 #include "app/managers/manager_auth.h"
 #include "app/managers/sign_in_service.h"
 #include "app/services/reply_service.h"
@@ -11,12 +13,10 @@
 #include "app/widgets/dialogs/dialog_nobutton.h"
 #include "app/widgets/dialogs/dialog_onebutton.h"
 #include "app/widgets/dialogs/dialog_twobutton.h"
-#include "app/widgets/kit/board_date.h"
 #include "app/widgets/kit/counted_line_edit.h"
 #include "app/widgets/kit/counted_text_edit.h"
 #include "app/widgets/kit/fast_scroll_area.h"
 #include "app/widgets/replies/reply_row.h"
-#include "app/controllers/tile_reply_controller.h"
 #include "toolkit/fire_and_forget.h"
 
 #include <QHBoxLayout>

@@ -1,12 +1,12 @@
 #include "app/widgets/my/my_tiles.h"
 
+#include "app/controllers/board_date.h"
 #include "app/managers/manager_auth.h"
 #include "app/services/reply_service.h"
 #include "app/utils/logger.h"
 #include "app/widgets/controls/widget_utils.h"
 #include "app/widgets/dialogs/dialog_onebutton.h"
 #include "app/widgets/dialogs/dialog_twobutton.h"
-#include "app/widgets/kit/board_date.h"
 #include "app/widgets/my/my_text_reply_dialog.h"
 #include "app/widgets/my/tile_my_reply.h"
 #include "app/widgets/my/tile_my_text.h"

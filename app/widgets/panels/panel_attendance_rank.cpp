@@ -1,8 +1,9 @@
 #include "app/widgets/panels/panel_attendance_rank.h"
 
-#include "app/controllers/controller_panel_attendance_rank.h"
 #include "app/controllers/controller_floating_bottom_panel.h"
+#include "app/controllers/controller_panel_attendance_rank.h"
 #include "app/controllers/controller_route_program_home.h"
+#include "app/controllers/reports.h"
 #include "app/managers/manager_auth.h"
 #include "app/managers/manager_onair_program_provider.h"
 #include "app/managers/sign_in_service.h"
@@ -14,11 +15,9 @@
 #include "app/widgets/kit/async_content.h"
 #include "app/widgets/kit/fast_scroll_area.h"
 #include "app/widgets/kit/login_gate.h"
-#include "app/widgets/kit/reports.h"
+#include "app/widgets/tiles/list_divider.h"
 #include "app/widgets/tiles/tile_rank_item.h"
 #include "toolkit/fire_and_forget.h"
-
-#include "app/widgets/tiles/list_divider.h"
 
 #include <QFrame>
 #include <QHBoxLayout>

@@ -187,16 +187,6 @@ bool ChatLineList::isPlaying(const QString &path) const
     return it != m_animations.constEnd() && (*it)->movie->state() == QMovie::Running;
 }
 
-QModelIndex ChatLineList::indexOfLine(qint64 talkID) const
-{
-    const QList<ChatInfo> &lines = m_model.lines();
-    for (qsizetype i = 0; i < lines.size(); ++i) {
-        if (lines.at(i).talkID == talkID)
-            return m_model.index(int(i));
-    }
-    return {};
-}
-
 void ChatLineList::paintEvent(QPaintEvent *event)
 {
     QListView::paintEvent(event);

@@ -40,8 +40,6 @@ public:
     // Whether the animation of path is playing (tests).
     bool isPlaying(const QString &path) const;
 
-    QModelIndex indexOfLine(qint64 talkID) const;
-
 Q_SIGNALS:
     void lineClicked(const ChatInfo &line);
     void emptyAreaClicked();

@@ -1,13 +1,12 @@
 #include "app/widgets/panels/panel_tab_music_schedule.h"
 
 #include "app/controllers/controller_panel_tab_music_schedule.h"
+#include "app/controllers/reports.h"
 #include "app/widgets/banner_strip.h"
 #include "app/widgets/kit/async_content.h"
 #include "app/widgets/kit/fast_scroll_area.h"
-#include "app/widgets/kit/reports.h"
-#include "app/widgets/tiles/tile_song.h"
-
 #include "app/widgets/tiles/list_divider.h"
+#include "app/widgets/tiles/tile_song.h"
 
 #include <QFrame>
 #include <QHBoxLayout>

@@ -1,11 +1,11 @@
 #include "app/widgets/podcasts/panel_podcast_replay.h"
 
 #include "app/apis/api_get_info_podcast_list.h"
+#include "app/controllers/reports.h"
 #include "app/managers/manager_auth.h"
 #include "app/utils/logger.h"
 #include "app/widgets/kit/async_content.h"
 #include "app/widgets/kit/fast_scroll_area.h"
-#include "app/widgets/kit/reports.h"
 #include "app/widgets/podcasts/tile_replay_item.h"
 #include "toolkit/animation_ticker.h"
 

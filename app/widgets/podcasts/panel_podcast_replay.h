@@ -1,7 +1,7 @@
 #pragma once
 
+#include "app/controllers/paged_loader.h"
 #include "app/models/model_podcast.h"
-#include "app/widgets/kit/paged_loader.h"
 #include "toolkit/animation_ticker.h"
 #include "toolkit/app_context.h"
 

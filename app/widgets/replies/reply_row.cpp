@@ -1,6 +1,6 @@
 #include "app/widgets/replies/reply_row.h"
 
-#include "app/widgets/kit/board_date.h"
+#include "app/controllers/board_date.h"
 #include "app/widgets/replies/reply_row_p.h"
 
 #include <QHBoxLayout>

@@ -52,14 +52,6 @@ ReplyViewBase::~ReplyViewBase()
     delete m_input;
 }
 
-void ReplyViewBase::setRowOptions(ReplyRowOptions options)
-{
-    if (!options.isBlocked)
-        options.isBlocked = m_options.isBlocked;
-    m_options = std::move(options);
-    rebuild();
-}
-
 void ReplyViewBase::rebuild()
 {
     const bool empty = m_controller->isReplyEmpty();

@@ -29,7 +29,6 @@ public:
     TextFieldArea *input() const { return m_input; }
     AsyncContent *content() const { return m_content; }
     TileReplyNormalView *listView() const { return m_list; }
-    void setRowOptions(ReplyRowOptions options);
 
 protected:
     ReplyViewBase(const toolkit::AppContext &context, ReplyService::Kind kind, ReplyTarget target,

@@ -3,7 +3,6 @@
 #include "app/utils/logger.h"
 #include "app/widgets/controls/widget_utils.h"
 #include "app/widgets/tiles/emoji_table.h"
-#include "app/widgets/tiles/tile_chat_p.h"
 
 #include <QFontMetrics>
 #include <QPaintEvent>
@@ -272,23 +271,4 @@ void TileChat::paintEvent(QPaintEvent *)
     if (!layout.emojiPath().isEmpty())
         emoji = QPixmap::fromImage(assetImage(layout.emojiPath(), devicePixelRatioF()));
     layout.paint(painter, QPoint(0, 0), emoji);
-}
-
-TileAlertChat::TileAlertChat(ChatInfo chatInfo, QWidget *parent)
-    : QWidget(parent)
-    , m_chatInfo(std::move(chatInfo))
-{
-}
-
-QSize TileAlertChat::sizeHint() const
-{
-    return QSize(300, QFontMetrics(pixelFont(TileChatLayout::kSmallSize)).height() + 8);
-}
-
-void TileAlertChat::paintEvent(QPaintEvent *)
-{
-    QPainter painter(this);
-    painter.setFont(pixelFont(TileChatLayout::kSmallSize));
-    painter.setPen(kTimeColor);
-    painter.drawText(rect(), Qt::AlignCenter | Qt::TextSingleLine, m_chatInfo.talkText);
 }

@@ -205,8 +205,3 @@ TilePollInfoView::TilePollInfoView(const ModelPoll &poll, const std::optional<Mo
             onChoice(0);
     });
 }
-
-QRadioButton *TilePollInfoView::optionButton(int item) const
-{
-    return findChild<QRadioButton *>(QStringLiteral("pollOption%1").arg(item));
-}

@@ -10,7 +10,6 @@
 #include <optional>
 
 class QLayout;
-class QRadioButton;
 
 // The live poll's options with radio buttons and their current shares: one row per option
 // whose text is not empty, in order (options are numbered 1 to 3), each with its text (at
@@ -42,9 +41,6 @@ public:
     // The options' texts and counts by number (1 to 3).
     static QString itemText(const ModelPoll &poll, int item);
     static int itemCount(const ModelPoll &poll, int item);
-
-    // The radio button of option item, or nullptr.
-    QRadioButton *optionButton(int item) const;
 };
 
 namespace poll_parts {

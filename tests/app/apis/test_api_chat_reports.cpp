@@ -58,6 +58,9 @@ TEST_F(ChatReportEndpoints, RequestsAndReplies)
         EXPECT_EQ(runTask(std::move(task)).result, QString::fromUtf8(expected));
     };
 
+    // The fields wrap where they read best; clang-format would lay a list of braced lists out
+    // on one line or one field a line.
+    // clang-format off
     runRequests({
         {"chat from the information cache",
          [&] {
@@ -129,6 +132,7 @@ TEST_F(ChatReportEndpoints, RequestsAndReplies)
          },
          kPollClick, {{"poll_ID", "31"}, {"itemNo", "3"}, {"userNo", "42"}, {"prevChoiceNo", "2"}}},
     });
+    // clang-format on
 }
 
 TEST_F(ChatReportEndpoints, ReportsNameWhereTheContentWas)

@@ -4,7 +4,7 @@
 #include "app/managers/manager_app_setting.h"
 #include "app/managers/manager_station.h"
 #include "app/widgets/controls/control_pager.h"
-#include "app/widgets/controls/control_radio_player_parts_p.h"
+#include "app/widgets/controls/radio_busy_indicator.h"
 #include "app/widgets/controls/rozizi_image_view.h"
 #include "app/widgets/dialogs/dialog_twobutton.h"
 #include "app/widgets/panels/panel_simple_mode.h"

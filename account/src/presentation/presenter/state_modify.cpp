@@ -17,7 +17,6 @@ namespace vav_auth {
 namespace {
 
 constexpr auto kTag = "StateModifyPage";
-constexpr qint64 kPickerStartBackSecs = 1262304000; // 14,610 days
 
 const QString kPhoneRequired = QStringLiteral("국내에서 사용하실 때에는\n휴대폰 본인인증을 해주세요.");
 const QString kPhoneMismatch = QStringLiteral("가입자 정보와 휴대폰 정보가 일치하지 않습니다.");
@@ -443,16 +442,6 @@ void StateModifyPage::birthdayPicked(const std::optional<QDate> &day)
     m_birthday = day;
     birthdayController.setText(day ? birthdayText(day->year(), day->month(), day->day()) : QString());
     notifyListeners();
-}
-
-QDate StateModifyPage::firstPickableDay()
-{
-    return QDate(1900, 1, 1);
-}
-
-QDate StateModifyPage::pickerStartDay()
-{
-    return platform::clock().nowLocal().addSecs(-kPickerStartBackSecs).date();
 }
 
 QCoro::Task<void> StateModifyPage::refuseVerification(QString message)

@@ -102,11 +102,9 @@ public:
     void idFieldChanged(const QString &text);
     void genderChangeToMale(bool value);
     // Whether the birthday may be picked, and the picked day (nothing: the picker was
-    // cancelled). The first day the picker offers, the day it opens at, and the last day.
+    // cancelled).
     bool canPickBirthday() const;
     void birthdayPicked(const std::optional<QDate> &day);
-    static QDate firstPickableDay();
-    static QDate pickerStartDay();
     // Phone re-verification.
     QCoro::Task<void> toCertiWebview();
 

@@ -1,3 +1,4 @@
+#include "app/controllers/load_state.h"
 #include "app/routes/route_my.h"
 #include "app/routes/route_my_lists.h"
 #include "app/routes/route_my_lists_p.h"
@@ -5,7 +6,6 @@
 #include "app/routes/route_my_sub_program.h"
 #include "app/widgets/controls/two_state_button.h"
 #include "app/widgets/kit/async_content.h"
-#include "app/widgets/kit/load_state.h"
 #include "app/widgets/tiles/tile_program.h"
 #include "tests/app/widgets/podcasts/podcast_fixture.h"
 #include "tests/app/widgets/schedule/schedule_fixture.h"

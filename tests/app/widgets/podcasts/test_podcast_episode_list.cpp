@@ -1,5 +1,5 @@
+#include "app/controllers/async_toggle.h"
 #include "app/routes/route_podcast_episode_list.h"
-#include "app/widgets/kit/async_toggle.h"
 #include "app/widgets/kit/async_content.h"
 #include "app/widgets/kit/fast_scroll_area.h"
 #include "app/widgets/podcasts/tile_podcast_item.h"

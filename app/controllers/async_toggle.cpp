@@ -1,4 +1,4 @@
-#include "app/widgets/kit/async_toggle.h"
+#include "app/controllers/async_toggle.h"
 
 #include "app/utils/logger.h"
 

@@ -1,4 +1,4 @@
-#include "app/widgets/kit/paged_loader.h"
+#include "app/controllers/paged_loader.h"
 
 #include "toolkit/fire_and_forget.h"
 

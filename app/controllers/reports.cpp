@@ -1,4 +1,4 @@
-#include "app/widgets/kit/reports.h"
+#include "app/controllers/reports.h"
 
 #include "app/apis/api_app_action_screen_access.h"
 #include "app/managers/manager_auth.h"

@@ -1,4 +1,4 @@
-#include "app/widgets/kit/board_date.h"
+#include "app/controllers/board_date.h"
 
 #include "app/utils/date_time_extension.h"
 

@@ -2,7 +2,7 @@
 
 #include "app/apis/api_base.h"
 #include "app/apis/api_paged_list.h"
-#include "app/widgets/kit/load_state.h"
+#include "app/controllers/load_state.h"
 #include "toolkit/change_notifier.h"
 
 #include <QCoroTask>

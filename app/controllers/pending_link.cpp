@@ -1,4 +1,4 @@
-#include "app/widgets/kit/pending_link.h"
+#include "app/controllers/pending_link.h"
 
 #include "app/managers/manager_goto.h"
 

@@ -1,5 +1,5 @@
+#include "app/controllers/paged_loader.h"
 #include "app/widgets/kit/async_content.h"
-#include "app/widgets/kit/paged_loader.h"
 #include "testkit/fake_time.h"
 #include "toolkit/completer.h"
 

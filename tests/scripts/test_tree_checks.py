@@ -1,0 +1,254 @@
+#!/usr/bin/env python3
+"""The source-tree checks under scripts/, each run on a small tree with one planted fault.
+
+Usage: tests/scripts/test_tree_checks.py SOURCE_DIR [unittest arguments, say IncludeRules]
+"""
+
+import os
+import shutil
+import subprocess
+import sys
+import tempfile
+import textwrap
+import unittest
+
+SOURCE_DIR = os.path.abspath(sys.argv.pop(1) if len(sys.argv) > 1 else os.path.join(os.path.dirname(__file__), "../.."))
+
+
+def run(command, cwd):
+    return subprocess.run(command, cwd=cwd, capture_output=True, text=True)
+
+
+class TreeCase(unittest.TestCase):
+    """A temporary tree of files, run through one script."""
+
+    def setUp(self):
+        self.root = tempfile.mkdtemp(prefix="dod-tree-check-")
+        self.addCleanup(shutil.rmtree, self.root)
+
+    def write(self, files):
+        for path, text in files.items():
+            full = os.path.join(self.root, path)
+            os.makedirs(os.path.dirname(full), exist_ok=True)
+            with open(full, "w", encoding="utf-8") as out:
+                out.write(textwrap.dedent(text))
+
+    def check(self, script, *arguments, cwd=None):
+        return run([os.path.join(SOURCE_DIR, "scripts", script), *arguments], cwd or self.root)
+
+    def assertPasses(self, result):
+        self.assertEqual(result.returncode, 0, result.stdout + result.stderr)
+
+    def assertFailsNaming(self, result, *names):
+        self.assertNotEqual(result.returncode, 0, result.stdout + result.stderr)
+        for name in names:
+            self.assertIn(name, result.stdout + result.stderr)
+
+
+class PlantedFaults:
+    """A script that passes the tree CLEAN and fails each of FAULTS planted on it: (what,
+    file, text added to the file, what the script must say)."""
+
+    def test_a_tree_that_keeps_the_rules_passes(self):
+        self.write(self.CLEAN)
+        self.assertPasses(self.check(self.SCRIPT, self.root))
+
+    def test_each_planted_fault_fails(self):
+        for name, path, text, expected in self.FAULTS:
+            with self.subTest(name):
+                self.write(self.CLEAN)
+                self.write({path: self.CLEAN.get(path, "") + text})
+                self.assertFailsNaming(self.check(self.SCRIPT, self.root), path, expected)
+
+
+class IncludeRules(PlantedFaults, TreeCase):
+    SCRIPT = "check-includes"
+    # A tree that keeps every rule; each case adds one file or line on top of it.
+    CLEAN = {
+        "app/routes/route_main.h": "#pragma once\n",
+        "app/apis/api_report.h": "#pragma once\n",
+        "app/managers/alarm_service.h": "#pragma once\n",
+        "app/managers/alarm_service.cpp": '#include "app/managers/alarm_service.h"\n#include "alarm_service.h"\n',
+        "app/widgets/tile.cpp": '#include "app/managers/alarm_service.h"\n#include <QWidget>\n',
+        "app/controllers/tile_controller.cpp": '#include "app/apis/api_report.h"\n#include "../managers/alarm_service.h"\n',
+        "app/routes/route_main.cpp": '#include "app/routes/route_main.h"\n',
+    }
+
+    FAULTS = [
+        ("a relative include of a higher layer", "app/managers/alarm_service.cpp",
+         '#include "../routes/route_main.h"\n', "../routes/route_main.h (app/routes/route_main.h)"),
+        ("a relative include through a detour", "app/managers/alarm_service.cpp",
+         '#include "../managers/../routes/route_main.h"\n', "app/routes/route_main.h"),
+        ("a widget that includes a route", "app/widgets/tile.cpp",
+         '#include "app/routes/route_main.h"\n', "no file under app/widgets/ includes app/routes/"),
+        ("a controller that includes a route", "app/controllers/tile_controller.cpp",
+         '#include "app/routes/route_main.h"\n', "no file under app/controllers/ includes app/routes/"),
+        ("a widget that includes an endpoint", "app/widgets/tile.cpp",
+         '#include "app/apis/api_report.h"\n', "no file under app/widgets/ includes app/apis/"),
+        ("a route that includes an endpoint", "app/routes/route_main.cpp",
+         '#include "../apis/api_report.h"\n', "no file under app/routes/ includes app/apis/"),
+    ]
+
+    def test_the_allowed_list_excuses_its_files_only_while_they_need_it(self):
+        self.write(self.CLEAN)
+        self.write({
+            "app/widgets/tile.cpp": '#include "app/apis/api_report.h"\n',
+            "scripts/check-includes.allowed": "# today's offenders\napp/widgets/tile.cpp app/apis/\n",
+        })
+        self.assertPasses(self.check("check-includes", self.root))
+
+        self.write({"app/widgets/other.cpp": '#include "app/apis/api_report.h"\n'})
+        self.assertFailsNaming(self.check("check-includes", self.root), "app/widgets/other.cpp:1")
+
+        self.write({"app/widgets/tile.cpp": "\n", "app/widgets/other.cpp": "\n"})
+        self.assertFailsNaming(self.check("check-includes", self.root),
+                               "scripts/check-includes.allowed:2: app/widgets/tile.cpp no longer includes app/apis/")
+
+
+class OneQObjectPerHeader(PlantedFaults, TreeCase):
+    SCRIPT = "check-one-qobject-per-header"
+    CLEAN = {
+        "app/widgets/tile.h": """\
+            #pragma once
+            #include <QWidget>
+            // A tile. Q_OBJECT in a comment counts for nothing: class B : public QWidget {
+            class Tile : public QWidget
+            {
+                Q_OBJECT
+            public:
+                enum class Kind : int { a, b };
+                struct Options { int size = 0; };
+            };
+            """,
+        "app/widgets/loader.h": """\
+            #pragma once
+            #include <QObject>
+            class LoaderBase : public QObject
+            {
+                Q_OBJECT
+            };
+            template <typename T>
+            class Loader : public LoaderBase
+            {
+            };
+            """,
+        "app/widgets/tile_p.h": """\
+            #pragma once
+            #include "app/widgets/tile.h"
+            class TilePart : public Tile { Q_OBJECT };
+            class TileOtherPart : public QWidget { Q_OBJECT };
+            """,
+        "app/widgets/tile.cpp": '#include "app/widgets/tile_p.h"\n',
+    }
+
+    FAULTS = [
+        ("a second class with Q_OBJECT", "app/widgets/tile.h",
+         "class Second : public QObject\n{\n    Q_OBJECT\n};\n", "Second"),
+        ("a second widget without Q_OBJECT", "app/widgets/tile.h",
+         "class Second : public QFrame\n{\n};\n", "Second"),
+        ("a second class derived from one of ours", "app/widgets/tile.h",
+         "class Second final : public Tile\n{\n};\n", "Second"),
+        ("a second class with Q_OBJECT on its first line", "app/widgets/tile.h",
+         "class Second : public QObject { Q_OBJECT\n};\n", "Second"),
+        ("another folder's private header", "app/panels/panel.cpp",
+         '#include "app/widgets/tile_p.h"\n', "app/panels/panel.cpp:1: includes app/widgets/tile_p.h"),
+    ]
+
+    def test_the_tests_may_include_any_private_header(self):
+        self.write(self.CLEAN)
+        self.write({"tests/app/widgets/test_tile.cpp": '#include "app/widgets/tile_p.h"\n'})
+        self.assertPasses(self.check("check-one-qobject-per-header", self.root))
+
+
+class FormatCheck(TreeCase):
+    FORMATTED = "int main()\n{\n    return 0;\n}\n"
+    UNFORMATTED = "int  f( ) { return 1 ; }\n"
+
+    def setUp(self):
+        super().setUp()
+        os.makedirs(os.path.join(self.root, "scripts"))
+        shutil.copy(os.path.join(SOURCE_DIR, "scripts", "format"), os.path.join(self.root, "scripts"))
+        shutil.copy(os.path.join(SOURCE_DIR, ".clang-format"), self.root)
+        self.git("init", "-q")
+        self.commit("the style", "scripts/format", ".clang-format")
+
+    def git(self, *arguments):
+        result = run(["git", "-c", "user.name=t", "-c", "user.email=t@example.invalid", *arguments], self.root)
+        self.assertEqual(result.returncode, 0, result.stderr)
+        return result.stdout.strip()
+
+    def commit(self, message, *paths):
+        self.git("add", *paths)
+        self.git("commit", "-q", "-m", message)
+        return self.git("rev-parse", "HEAD")
+
+    def format(self, *arguments):
+        return run([os.path.join(self.root, "scripts", "format"), *arguments], self.root)
+
+    def test_an_unformatted_file_under_a_later_commit_fails_the_whole_tree_check(self):
+        self.write({"app/good.cpp": self.FORMATTED})
+        base = self.commit("good", "app/good.cpp")
+        self.write({"app/bad.cpp": self.UNFORMATTED})
+        self.commit("bad", "app/bad.cpp")
+        self.write({"app/later.cpp": self.FORMATTED})
+        self.commit("later", "app/later.cpp")
+
+        self.assertEqual(self.format("--check-last").returncode, 0)  # the last commit alone is clean
+        self.assertFailsNaming(self.format("--check"), "app/bad.cpp:1")
+        self.assertFailsNaming(self.format("--changed", base), "app/bad.cpp")
+
+        self.write({"app/bad.cpp": self.FORMATTED})
+        self.commit("mended", "app/bad.cpp")
+        self.assertEqual(self.format("--check").returncode, 0, self.format("--check").stderr)
+        self.assertEqual(self.format("--changed", base).returncode, 0)
+
+    def test_wrapped_lists_stay_as_written(self):
+        # Line breaks are the author's: a wrapped call and a wrapped list of numbers stay.
+        self.write({"app/lists.cpp": """\
+            void f()
+            {
+                call(first, second,
+                     third);
+                const int values[] = {1, 2, 3,
+                                      4, 5};
+            }
+            """})
+        self.commit("lists", "app/lists.cpp")
+        result = self.format("--check")
+        self.assertEqual(result.returncode, 0, result.stderr)
+
+    def test_includes_are_grouped_and_sorted(self):
+        self.write({"app/tile.h": "#pragma once\n", "app/tile.cpp": """\
+            #include "app/tile.h"
+
+            #include "toolkit/b.h"
+            #include "app/a.h"
+            #include <QWidget>
+            #include <vector>
+            """})
+        self.commit("tile", "app/tile.h", "app/tile.cpp")
+        self.assertFailsNaming(self.format("--check"), "app/tile.cpp")
+
+        self.write({"app/tile.cpp": """\
+            #include "app/tile.h"
+
+            #include "app/a.h"
+            #include "toolkit/b.h"
+
+            #include <QWidget>
+
+            #include <vector>
+            """})
+        self.commit("sorted", "app/tile.cpp")
+        result = self.format("--check")
+        self.assertEqual(result.returncode, 0, result.stderr)
+
+    def test_a_base_that_is_not_a_commit_is_refused(self):
+        for base in ["--output=/tmp/x", "no-such-commit"]:
+            with self.subTest(base):
+                result = self.format("--changed", base)
+                self.assertEqual(result.returncode, 2, result.stderr)
+
+
+if __name__ == "__main__":
+    unittest.main(verbosity=2)
