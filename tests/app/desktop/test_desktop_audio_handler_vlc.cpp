@@ -6,6 +6,7 @@
 #include "app/desktop/desktop_file_manager.h"
 #include "app/managers/manager_connectivity.h"
 #include "app/managers/station_info.h"
+#include "platform/media_engine/media_workers.h"
 #include "platform/media_engine/vlc_instance.h"
 #include "platform/media_engine/vlc_media_engine.h"
 #include "platform/media_engine/vlc_media_player.h"
@@ -60,6 +61,7 @@ protected:
     void TearDown() override
     {
         handler.reset();
+        EXPECT_TRUE(platform::MediaWorkers::waitForAll(std::chrono::seconds(10))) << "a player did not stop";
         DesktopFileManager::instance().resetForTesting();
         DesktopFileManager::setDocumentsFolderForTesting(std::nullopt);
         platform::installPreferences(nullptr);
