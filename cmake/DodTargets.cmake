@@ -75,7 +75,7 @@ endfunction()
 #          [DEFINES <definitions...>] [DEPENDS <targets...>])
 # One GoogleTest executable with the shared test main, registered with ctest test by test.
 function(dod_test name)
-  cmake_parse_arguments(ARG "" "" "GLOBS;EXCLUDE;LINKS;DEFINES;DEPENDS" ${ARGN})
+  cmake_parse_arguments(ARG "" "TIMEOUT" "GLOBS;EXCLUDE;LINKS;DEFINES;DEPENDS" ${ARGN})
   set(patterns "")
   foreach(g IN LISTS ARG_GLOBS)
     list(APPEND patterns "${CMAKE_SOURCE_DIR}/${g}")
@@ -100,9 +100,13 @@ function(dod_test name)
     add_dependencies(${name} ${ARG_DEPENDS})
   endif()
   # Sanitized code runs several times slower (the tests' own waits stretch the same way).
+  # TIMEOUT: seconds for one test of the program, when 120 is too few.
   set(timeout 120)
+  if(ARG_TIMEOUT)
+    set(timeout ${ARG_TIMEOUT})
+  endif()
   if(DOD_SANITIZE)
-    set(timeout 480)
+    math(EXPR timeout "${timeout} * 4")
   endif()
   gtest_discover_tests(${name}
     NO_PRETTY_VALUES

@@ -82,7 +82,7 @@ DesktopAudioHandler::~DesktopAudioHandler()
     if (m_pendingSeek)
         disconnect(m_pendingSeek->subscription);
     if (m_record)
-        m_record->dispose();
+        m_record->dispose(); // closes on its own; nothing here waits for it
 }
 
 QCoro::Task<void> DesktopAudioHandler::initVolume()
@@ -214,10 +214,7 @@ QCoro::Task<void> DesktopAudioHandler::play()
 QCoro::Task<void> DesktopAudioHandler::pause()
 {
     setWantsPlaying(false);
-    QPointer<DesktopAudioHandler> self(this);
-    co_await stopRecord();
-    if (!self)
-        co_return;
+    endRecordingWithoutWaiting();
     if (m_onPauseHook)
         m_onPauseHook();
     if (m_isLiveSource) {
@@ -225,26 +222,22 @@ QCoro::Task<void> DesktopAudioHandler::pause()
         m_isSourceOpen = false;
     }
     m_player->pause();
+    co_return;
 }
 
 QCoro::Task<void> DesktopAudioHandler::stop()
 {
     setWantsPlaying(false);
-    QPointer<DesktopAudioHandler> self(this);
-    co_await stopRecord();
-    if (!self)
-        co_return;
+    endRecordingWithoutWaiting();
     dropPendingSeek();
     m_player->stop();
     m_isSourceOpen = false;
+    co_return;
 }
 
 QCoro::Task<void> DesktopAudioHandler::seek(std::chrono::milliseconds position)
 {
-    QPointer<DesktopAudioHandler> self(this);
-    co_await stopRecord();
-    if (!self)
-        co_return;
+    endRecordingWithoutWaiting();
     const qint64 target = std::max<qint64>(0, position.count());
     if (m_player->playbackState().seekable) {
         m_player->seek(target);
@@ -305,10 +298,7 @@ PlayerProcessingState DesktopAudioHandler::processingState() const
 
 QCoro::Task<int> DesktopAudioHandler::startRecord(QString name)
 {
-    QPointer<DesktopAudioHandler> self(this);
-    co_await stopRecord();
-    if (!self)
-        co_return kRecordFailed;
+    endRecordingWithoutWaiting();
     const std::optional<platform::MediaSource> source = sourceFor(m_url);
     if (!source) {
         Logger::warning(kTag, QStringLiteral("nothing to record: the source cannot be opened"));
@@ -364,45 +354,69 @@ void DesktopAudioHandler::onRecorderEnded(const QString &reason, bool outputFail
     const bool hadStarted = m_recordStart.isCompleted();
     Logger::warning(kTag, (hadStarted ? QStringLiteral("the recording stopped: ") : QStringLiteral("the recording could not start: "))
                               + reason);
-    const bool kept = endRecording(kRecordFailed);
-    if (hadStarted)
-        Q_EMIT recordingEnded(reason, outputFailed, kept);
+    QPointer<DesktopAudioHandler> self(this);
+    endRecording(kRecordFailed, [self, hadStarted, reason, outputFailed](bool kept) {
+        if (self && hadStarted)
+            Q_EMIT self->recordingEnded(reason, outputFailed, kept);
+    });
 }
 
 QCoro::Task<void> DesktopAudioHandler::stopRecord()
 {
-    if (m_isRecording)
-        endRecording(kRecordStopped);
-    co_return;
+    if (!m_isRecording)
+        co_return;
+    toolkit::Completer<void> fileDone;
+    endRecording(kRecordStopped, [fileDone](bool) { toolkit::Completer<void>(fileDone).complete(); });
+    co_await fileDone;
 }
 
-bool DesktopAudioHandler::endRecording(int startAnswer)
+void DesktopAudioHandler::endRecordingWithoutWaiting()
+{
+    if (m_isRecording)
+        endRecording(kRecordStopped);
+}
+
+void DesktopAudioHandler::endRecording(int startAnswer, std::function<void(bool kept)> whenFileDone)
 {
     m_isRecording = false;
-    if (m_record) {
-        std::unique_ptr<platform::IMediaRecorder> record = std::move(m_record);
-        record->dispose(); // closes the file
-        record.release()->deleteLater(); // it may be the sender of the end being handled
-    }
     const QString path = std::exchange(m_recordPath, {});
     const bool wrote = m_recordStart.isCompleted();
     // The recorder took in at once what its stream had buffered: more than was heard.
     // A clock set back meanwhile gives no length to cut to.
     const qint64 lasted = platform::clock().nowMsecsSinceEpoch() - m_recordStartedAtMs;
-    if (m_recordCutToLength && wrote && !path.isEmpty() && lasted > 0) {
-        if (Mp3Frames::truncateToDuration(path, lasted))
+    const bool cut = m_recordCutToLength && wrote && lasted > 0;
+    auto finishFile = [path, cut, lasted, whenFileDone = std::move(whenFileDone)] {
+        if (cut && !path.isEmpty() && Mp3Frames::truncateToDuration(path, lasted))
             Logger::info(kTag, QStringLiteral("the recording is cut to the %1 ms it lasted").arg(lasted));
+        bool kept = !path.isEmpty() && QFileInfo(path).isFile();
+        if (kept && QFileInfo(path).size() == 0) {
+            QFile::remove(path);
+            kept = false;
+            Logger::info(kTag, QStringLiteral("the recording received nothing; its file is removed: ") + path);
+        }
+        Logger::info(kTag, QStringLiteral("_stopRecord "));
+        if (whenFileDone)
+            whenFileDone(kept);
+    };
+    if (m_record) {
+        // The engine may take long to close the file (a silent server): what is done with the
+        // file waits for it, the listener does not.
+        platform::IMediaRecorder *record = m_record.release();
+        record->dispose();
+        if (record->isClosed()) {
+            record->deleteLater(); // it may be the sender of the end being handled
+            finishFile();
+        } else {
+            connect(record, &platform::IMediaRecorder::closed, record, [record, finishFile] {
+                record->deleteLater();
+                finishFile();
+            });
+        }
+    } else {
+        finishFile();
     }
-    bool kept = !path.isEmpty() && QFileInfo(path).isFile();
-    if (kept && QFileInfo(path).size() == 0) {
-        QFile::remove(path);
-        kept = false;
-        Logger::info(kTag, QStringLiteral("the recording received nothing; its file is removed: ") + path);
-    }
-    Logger::info(kTag, QStringLiteral("_stopRecord "));
     // Last: the waiting start resumes at once, and may start another recording.
     toolkit::Completer<int>(m_recordStart).complete(startAnswer);
-    return kept;
 }
 
 qint64 DesktopAudioHandler::now()

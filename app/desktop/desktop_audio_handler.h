@@ -112,6 +112,7 @@ public:
     // Completes once the recorder really writes its file, or when it cannot; isRecording is
     // true from the start of the recorder until the recording ends.
     QCoro::Task<int> startRecord(QString name);
+    // Completes once the recorder has closed the file and it is cut or removed as it must be.
     QCoro::Task<void> stopRecord();
 
     bool isRecording() const { return m_isRecording; }
@@ -155,9 +156,11 @@ private:
     static toolkit::Completer<void> completedLock();
     void onRecorderStarted();
     void onRecorderEnded(const QString &reason, bool outputFailed);
-    // Ends the recording; a start still waiting for its recorder answers startAnswer. Answers
-    // whether a file with audio is kept.
-    bool endRecording(int startAnswer);
+    // Ends the recording; a start still waiting for its recorder answers startAnswer. Once the
+    // recorder has closed its file, whenFileDone is told whether a file with audio is kept.
+    void endRecording(int startAnswer, std::function<void(bool kept)> whenFileDone = {});
+    // A pause, a stop, a seek or another recording ends the recording; none waits for its file.
+    void endRecordingWithoutWaiting();
     void onPlaybackState(const platform::MediaPlaybackState &state);
     void onPosition(qint64 positionMs);
     // The live source the listener wants stopped (ended, failed or stalled): plans its next try.

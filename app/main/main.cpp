@@ -9,6 +9,7 @@
 #include "app/utils/logger.h"
 #include "nicprobe/lib/nicprobe_plugin_loader.h"
 #include "platform/app_config.h"
+#include "platform/media_engine/media_workers.h"
 #include "platform/media_engine/vlc_media_engine.h"
 #include "platform/platform_services.h"
 #include "platform/qt_window_manager.h"
@@ -96,6 +97,12 @@ int main(int argc, char **argv)
     Logger::showTimestamp = true;
 
     QApplication app(argc, argv);
+    // Last before the application goes: a player still stopping (its stream server went silent)
+    // is waited for briefly, then left to the end of the process.
+    struct WaitForMediaWorkers
+    {
+        ~WaitForMediaWorkers() { platform::MediaWorkers::waitForAll(std::chrono::seconds(2)); }
+    } waitForMediaWorkers;
     QCoreApplication::setApplicationName(QStringLiteral("VAV dod"));
     QCoreApplication::setApplicationVersion(QStringLiteral(DOD_PRODUCT_VERSION));
     // Korean texts, dates and numbers whatever the machine's locale.

@@ -1,5 +1,6 @@
 #include "platform/media_engine/vlc_media_engine.h"
 
+#include "platform/media_engine/threaded_media_player.h"
 #include "platform/media_engine/vlc_instance.h"
 #include "platform/media_engine/vlc_media_player.h"
 #include "platform/media_engine/vlc_media_recorder.h"
@@ -39,7 +40,11 @@ void VlcMediaEngine::settleAudioOutput()
 std::unique_ptr<IMediaPlayer> VlcMediaEngine::createPlayer(int id, const QStringList &arguments)
 {
     settleAudioOutput();
-    return std::make_unique<VlcMediaPlayer>(id, m_baseArguments + arguments, m_audioOutput);
+    // The player lives on threads of its own: libVLC's stop waits for a silent server.
+    return std::make_unique<ThreadedMediaPlayer>(
+        id, [id, arguments = m_baseArguments + arguments, audioOutput = m_audioOutput] {
+            return std::make_unique<VlcMediaPlayer>(id, arguments, audioOutput);
+        });
 }
 
 bool VlcMediaEngine::isAudioOutputUnavailable()

@@ -135,8 +135,11 @@ void VlcMediaPlayer::startMedia(const MediaSource &source, qint64 startMs, bool 
     if (startMs > 0)
         libvlc_media_add_option(media, QStringLiteral(":start-time=%1").arg(startMs / 1000.0, 0, 'f', 3).toUtf8().constData());
     m_error.clear();
-    libvlc_media_player_set_media(m_player, media);
+    libvlc_media_player_set_media(m_player, media); // the former source has stopped when it returns
     libvlc_media_release(media);
+    m_engineState = EngineState::stopped;
+    m_errorSeen = false;
+    m_playedSinceOpen = false;
     if (play) {
         m_buffering = 0;
         m_outcomePending = true;
@@ -158,8 +161,12 @@ void VlcMediaPlayer::pause()
 
 void VlcMediaPlayer::stop()
 {
-    if (m_player)
-        libvlc_media_player_stop(m_player);
+    if (!m_player)
+        return;
+    libvlc_media_player_stop(m_player);
+    // Stopped by the listener: whatever the source did before is over.
+    m_errorSeen = false;
+    m_engineState = EngineState::stopped;
 }
 
 void VlcMediaPlayer::seek(qint64 positionMs)
@@ -184,13 +191,19 @@ void VlcMediaPlayer::setUserAgent(const QString &userAgent)
     }
 }
 
+// The state the engine's events carried, not the one it has when this runs: by the time a
+// hop arrives, a source that failed to open may already read "ended".
 MediaPlaybackState VlcMediaPlayer::playbackState() const
 {
     if (!m_player)
         return {};
-    const libvlc_state_t state = libvlc_media_player_get_state(m_player);
-    return MediaPlaybackState{state == libvlc_Playing, libvlc_media_player_is_seekable(m_player) != 0, state == libvlc_Ended,
-                              state == libvlc_Error};
+    const EngineState state = m_engineState;
+    // After an error libVLC stops the source on its own; a source that ends before it ever
+    // played could not be played either.
+    const bool over = state == EngineState::ended || state == EngineState::stopped || state == EngineState::error;
+    const bool failed = state == EngineState::error || (over && m_errorSeen) || (state == EngineState::ended && !m_playedSinceOpen);
+    return MediaPlaybackState{state == EngineState::playing, libvlc_media_player_is_seekable(m_player) != 0,
+                              state == EngineState::ended && !failed, failed};
 }
 
 qint64 VlcMediaPlayer::position() const
@@ -218,6 +231,8 @@ void VlcMediaPlayer::onEvent(const libvlc_event_t *event, void *data)
         self->hop(self->m_positionPending, &VlcMediaPlayer::deliverPosition);
         break;
     case libvlc_MediaPlayerEncounteredError:
+        self->m_errorSeen = true;
+        self->m_engineState = EngineState::error;
         self->hop(self->m_errorPending, &VlcMediaPlayer::deliverError);
         break;
     case libvlc_MediaPlayerBuffering:
@@ -227,11 +242,31 @@ void VlcMediaPlayer::onEvent(const libvlc_event_t *event, void *data)
     case libvlc_MediaPlayerPlaying:
         // Playing comes after buffering, also when the buffering events were folded away.
         self->m_buffering = 100;
+        self->m_playedSinceOpen = true;
+        self->m_engineState = EngineState::playing;
         self->hop(self->m_statePending, &VlcMediaPlayer::deliverState);
         break;
     default:
+        if (const std::optional<EngineState> state = engineStateOf(event->type))
+            self->m_engineState = *state;
         self->hop(self->m_statePending, &VlcMediaPlayer::deliverState);
         break;
+    }
+}
+
+std::optional<VlcMediaPlayer::EngineState> VlcMediaPlayer::engineStateOf(int eventType)
+{
+    switch (eventType) {
+    case libvlc_MediaPlayerOpening:
+        return EngineState::opening;
+    case libvlc_MediaPlayerPaused:
+        return EngineState::paused;
+    case libvlc_MediaPlayerStopped:
+        return EngineState::stopped;
+    case libvlc_MediaPlayerEndReached:
+        return EngineState::ended;
+    default:
+        return std::nullopt; // buffering, time, length and seekable leave the state as it is
     }
 }
 
@@ -256,6 +291,11 @@ void VlcMediaPlayer::deliverState()
         return;
     if (outcome)
         m_outcomePending = false;
+    if (state.failed && m_error.isEmpty()) {
+        const QString detail = m_instance->lastError();
+        m_error = detail.isEmpty() ? QStringLiteral("the source could not be played") : detail;
+        toolkit::log(toolkit::LogLevel::Warning, kTag, QStringLiteral("player %1: %2").arg(m_id).arg(m_error));
+    }
     if (state.playing && !m_lastState.playing)
         setVolume(m_volume); // a new audio output starts at its own volume
     m_lastState = state;

@@ -62,6 +62,9 @@ public:
     QImage videoFrame() const override;
 
 private:
+    // What the engine's events said the player does.
+    enum class EngineState { stopped, opening, playing, paused, ended, error };
+    static std::optional<EngineState> engineStateOf(int eventType);
     static void onEvent(const libvlc_event_t *event, void *data);
     static unsigned onVideoFormat(void **opaque, char *chroma, unsigned *width, unsigned *height, unsigned *pitches,
                                   unsigned *lines);
@@ -99,6 +102,10 @@ private:
     bool m_outcomePending = false;
 
     std::atomic_int m_buffering{100};
+    std::atomic<EngineState> m_engineState{EngineState::stopped};
+    // Since the source was opened: an error was reported; it played.
+    std::atomic_bool m_errorSeen{false};
+    std::atomic_bool m_playedSinceOpen{false};
     std::atomic_bool m_statePending{false};
     std::atomic_bool m_positionPending{false};
     std::atomic_bool m_errorPending{false};

@@ -1,9 +1,12 @@
 #include "platform/media_engine/vlc_media_recorder.h"
 
+#include "platform/media_engine/media_workers.h"
 #include "platform/media_engine/vlc_instance.h"
 #include "toolkit/log_sink.h"
 
 #include <QMetaObject>
+#include <QMutex>
+#include <QMutexLocker>
 
 #include <vlc/vlc.h>
 
@@ -20,6 +23,12 @@ constexpr libvlc_event_type_t kRecorderEvents[] = {libvlc_MediaPlayerEndReached,
 
 } // namespace
 
+struct VlcMediaRecorder::Link
+{
+    QMutex mutex;
+    VlcMediaRecorder *recorder = nullptr;
+};
+
 VlcMediaRecorder::VlcMediaRecorder(int id, MediaSource source, QString outputFile, QStringList arguments, QObject *parent)
     : IMediaRecorder(parent)
     , m_id(id)
@@ -32,6 +41,10 @@ VlcMediaRecorder::VlcMediaRecorder(int id, MediaSource source, QString outputFil
 VlcMediaRecorder::~VlcMediaRecorder()
 {
     dispose();
+    if (m_link) {
+        const QMutexLocker lock(&m_link->mutex);
+        m_link->recorder = nullptr;
+    }
 }
 
 QString VlcMediaRecorder::streamOutputOption(const QString &outputFile)
@@ -57,9 +70,17 @@ bool VlcMediaRecorder::start()
         m_instance.reset();
         return false;
     }
+    if (!m_link) {
+        m_link = std::make_shared<Link>();
+        m_link->recorder = this;
+    }
     // libVLC drops the blocks it cannot write and goes on without an event: its log is the
-    // only sign of a full disk.
-    m_instance->setOutputFailureHandler([this](const QString &line) { onOutputFailure(line); });
+    // only sign of a full disk. The instance may outlive this recorder on its closing thread.
+    m_instance->setOutputFailureHandler([link = m_link](const QString &line) {
+        const QMutexLocker lock(&link->mutex);
+        if (link->recorder)
+            link->recorder->onOutputFailure(line);
+    });
     const QByteArray address = m_source.address.toUtf8();
     libvlc_media_t *media = m_source.kind == MediaSource::Kind::network ? libvlc_media_new_location(m_instance->get(), address.constData())
                                                                         : libvlc_media_new_path(m_instance->get(), address.constData());
@@ -90,13 +111,24 @@ bool VlcMediaRecorder::start()
 void VlcMediaRecorder::dispose()
 {
     if (m_player) {
-        libvlc_media_player_stop(m_player); // closes the file
-        setEventsAttached(false);             // waits for a callback that is running
-        libvlc_media_player_release(m_player);
+        setEventsAttached(false); // waits only for a callback that is running
+        ++m_run;                  // an end reported meanwhile belongs to the run that is over
+        m_closing = true;
+        // Stopping closes the file, and waits for the source's server when it went silent.
+        MediaWorkers::run([player = m_player, instance = m_instance.release(), link = m_link] {
+            libvlc_media_player_stop(player);
+            libvlc_media_player_release(player);
+            delete instance;
+            const QMutexLocker lock(&link->mutex);
+            if (VlcMediaRecorder *recorder = link->recorder)
+                QMetaObject::invokeMethod(recorder, [recorder] {
+                    recorder->m_closing = false;
+                    Q_EMIT recorder->closed();
+                }, Qt::QueuedConnection);
+        });
         m_player = nullptr;
-        ++m_run; // an end reported meanwhile belongs to the run that is over
     }
-    m_instance.reset(); // no log line reaches onOutputFailure afterwards
+    m_instance.reset();
 }
 
 void VlcMediaRecorder::setEventsAttached(bool attached)

@@ -24,13 +24,17 @@ public:
     ~VlcMediaRecorder() override;
 
     bool start() override;
+    // Detaches at once and stops the engine's player on a thread of its own.
     void dispose() override;
+    bool isClosed() const override { return !m_player && !m_closing; }
 
     // The media option that sends the source, transcoded to MP3, into the file. The path is
     // quoted and escaped, so no character of it can change the chain.
     static QString streamOutputOption(const QString &outputFile);
 
 private:
+    // What libVLC's threads and the closing thread reach of this recorder; cleared when it goes.
+    struct Link;
     static void onEvent(const libvlc_event_t *event, void *data);
     void onOutputFailure(const QString &line);
     void queueEnd();
@@ -44,6 +48,8 @@ private:
     const QStringList m_arguments;
     std::unique_ptr<VlcInstance> m_instance;
     libvlc_media_player_t *m_player = nullptr;
+    std::shared_ptr<Link> m_link;
+    bool m_closing = false; // disposed; the file is not yet closed
     std::atomic_bool m_endPending{false};
     std::atomic_bool m_errorSeen{false};
     std::atomic_bool m_startPending{false};

@@ -103,7 +103,9 @@ public:
     FakeMediaRecorder(std::shared_ptr<FakeRecording> recording, bool starts, bool confirms);
 
     bool start() override;
+    // Closes at once.
     void dispose() override;
+    bool isClosed() const override { return !m_recording->running; }
     void confirmStart();
     // Audio received.
     void write(const QByteArray &bytes);

@@ -1,6 +1,7 @@
 // The shared main of every test executable: headless Qt, one QApplication, GoogleTest.
 #include "app/utils/logger.h"
 #include "platform/animation_ticker.h"
+#include "platform/media_engine/media_workers.h"
 
 #include <QApplication>
 
@@ -27,5 +28,8 @@ int main(int argc, char **argv)
     // Transitions follow the installed scheduler, so a test's virtual time drives them.
     platform::installAnimationTicker();
     ::testing::InitGoogleTest(&argc, argv);
-    return RUN_ALL_TESTS();
+    const int result = RUN_ALL_TESTS();
+    // Players a test left still stop on their threads: the process does not end under them.
+    platform::MediaWorkers::waitForAll(std::chrono::seconds(10));
+    return result;
 }

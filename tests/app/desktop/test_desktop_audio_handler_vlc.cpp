@@ -6,6 +6,7 @@
 #include "app/desktop/desktop_file_manager.h"
 #include "app/managers/manager_connectivity.h"
 #include "app/managers/station_info.h"
+#include "platform/media_engine/media_workers.h"
 #include "platform/media_engine/vlc_instance.h"
 #include "platform/media_engine/vlc_media_engine.h"
 #include "platform/media_engine/vlc_media_player.h"
@@ -60,6 +61,7 @@ protected:
     void TearDown() override
     {
         handler.reset();
+        EXPECT_TRUE(platform::MediaWorkers::waitForAll(std::chrono::seconds(10))) << "a player did not stop";
         DesktopFileManager::instance().resetForTesting();
         DesktopFileManager::setDocumentsFolderForTesting(std::nullopt);
         platform::installPreferences(nullptr);
@@ -179,7 +181,9 @@ TEST_F(VlcAgainstStandin, ARecordingEndsWithItsSourceAndAFileWithoutAudioIsRemov
     // programme name keeps its time stamp and still makes a name the file system takes.
     runTask(handler->prepareAudioContent(podcastOrigin + QStringLiteral("/podcast/11003/30001.mp3"), false));
     ASSERT_EQ(runTask(handler->startRecord(QString(120, QChar(0xAC00)) + QStringLiteral("_20261214220000"))), 0);
-    ASSERT_TRUE(waitUntil([&] { return !handler->isRecording(); }, kPlaybackWaitMs));
+    // The end is told once the engine has closed the file.
+    ASSERT_TRUE(waitUntil([&] { return !ended.isEmpty(); }, kPlaybackWaitMs));
+    EXPECT_FALSE(handler->isRecording());
     EXPECT_EQ(ended, QStringList{QStringLiteral("the source ended")});
     const QFileInfoList files = folder.entryInfoList(QDir::Files);
     ASSERT_EQ(files.size(), 1);
@@ -191,31 +195,60 @@ TEST_F(VlcAgainstStandin, ARecordingEndsWithItsSourceAndAFileWithoutAudioIsRemov
     runTask(handler->prepareAudioContent(QStringLiteral("http://127.0.0.1:%1/gone.m3u8").arg(fakes::FakeHttpServer::closedPort()), true));
     EXPECT_EQ(runTask(handler->startRecord(QStringLiteral("없음_20261214220000"))), DesktopAudioHandler::kRecordFailed);
     EXPECT_FALSE(handler->isRecording());
+    EXPECT_TRUE(waitUntil([&] { return folder.entryInfoList(QDir::Files) == files; })) << "the empty file stays";
     EXPECT_EQ(ended.size(), 1);
-    EXPECT_EQ(folder.entryInfoList(QDir::Files), files);
 }
 
-TEST_F(VlcAgainstStandin, EveryOpeningOfASourceThatCannotBeReachedReportsItsEnd)
+TEST_F(VlcAgainstStandin, EveryOpeningOfASourceThatCannotBeReachedReportsItsFailure)
 {
-    std::unique_ptr<platform::IMediaPlayer> player = engine.createPlayer(5, {QStringLiteral("--no-video")});
-    // libVLC ends such a source with an error or as ended, whichever its threads settle on.
-    const auto over = [](const platform::MediaPlaybackState &state) { return state.completed || state.failed; };
-    int ends = 0;
-    QObject::connect(player.get(), &platform::IMediaPlayer::playbackStateChanged, [&](platform::MediaPlaybackState state) {
-        ends += over(state) ? 1 : 0;
+    // On its own thread libVLC gives up on such a source long before the thread of its player
+    // takes the news, by which time the engine reads "ended": what is reported is the failure
+    // its events carried.
+    platform::VlcMediaPlayer player(5, engine.baseArguments() + QStringList{QStringLiteral("--no-video")});
+    int failures = 0;
+    int completions = 0;
+    QObject::connect(&player, &platform::IMediaPlayer::playbackStateChanged, [&](platform::MediaPlaybackState state) {
+        failures += state.failed ? 1 : 0;
+        completions += state.completed ? 1 : 0;
     });
     const auto gone = platform::MediaSource::network(QStringLiteral("http://127.0.0.1:%1/gone.m3u8").arg(fakes::FakeHttpServer::closedPort()));
     for (int attempt = 1; attempt <= 3; ++attempt) {
         SCOPED_TRACE(attempt);
-        player->open(gone);
-        // The UI thread is busy until the engine has given up, so all of its news of this
-        // opening arrives folded into one: the same end as the time before.
+        player.open(gone);
+        // The thread is busy until the engine has given up, so all of its news of this opening
+        // arrives folded into one: the same failure as the time before.
         QElapsedTimer busy;
         busy.start();
-        while (!over(player->playbackState()) && busy.elapsed() < testing_support::scaledWaitMs(10000))
+        while (!player.playbackState().failed && busy.elapsed() < testing_support::scaledWaitMs(10000))
             QThread::yieldCurrentThread();
-        ASSERT_TRUE(over(player->playbackState()));
-        EXPECT_TRUE(waitUntil([&] { return ends == attempt; }, 10000)) << ends << " ends reported";
+        ASSERT_TRUE(player.playbackState().failed);
+        EXPECT_TRUE(waitUntil([&] { return failures == attempt; }, 10000)) << failures << " failures reported";
+    }
+    EXPECT_EQ(completions, 0);
+}
+
+TEST_F(VlcAgainstStandin, AnAddressThatIsRefusedOrNotFoundFailsWithinThreeSeconds)
+{
+    fakes::FakeHttpServer notFound;
+    ASSERT_TRUE(notFound.listen());
+    const QStringList addresses{QStringLiteral("http://127.0.0.1:%1/video.mp4").arg(fakes::FakeHttpServer::closedPort()),
+                                notFound.origin().toString() + QStringLiteral("/video.mp4")};
+    for (const QString &address : addresses) {
+        SCOPED_TRACE(address.toStdString());
+        std::unique_ptr<platform::IMediaPlayer> player = engine.createPlayer(6, {});
+        std::optional<platform::MediaPlaybackState> outcome;
+        QObject::connect(player.get(), &platform::IMediaPlayer::playbackStateChanged, [&](platform::MediaPlaybackState state) {
+            if (!outcome && (state.failed || state.completed))
+                outcome = state;
+        });
+        QElapsedTimer sinceOpen;
+        sinceOpen.start();
+        player->open(platform::MediaSource::network(address));
+        ASSERT_TRUE(waitUntil([&] { return outcome.has_value(); }, 3000));
+        EXPECT_TRUE(outcome->failed);
+        EXPECT_FALSE(outcome->completed);
+        EXPECT_FALSE(player->errorText().isEmpty());
+        EXPECT_LT(sinceOpen.elapsed(), testing_support::scaledWaitMs(3000));
     }
 }
 
@@ -304,13 +337,12 @@ TEST_F(VlcAgainstStandin, WithoutASoundDeviceThePlayersStartWithNoAudioOutputDec
     DesktopAudioHandler radio([] {}, noDevice, connectivity, DesktopFileManager::instance());
     // Decided before the first play: the player never tries the device.
     EXPECT_TRUE(noDevice.isAudioOutputUnavailable());
-    EXPECT_TRUE(dynamic_cast<platform::VlcMediaPlayer &>(radio.player()).hasNoAudioOutput());
     runTask(radio.prepareAudioContent(liveUrl(), true));
     EXPECT_TRUE(positionAdvances(2000, &radio.player()));
 
-    // A player made afterwards starts without one too; the decision is logged once.
+    // A player made afterwards starts without one too (neither had to fall back); the decision
+    // is logged once.
     std::unique_ptr<platform::IMediaPlayer> later = noDevice.createPlayer(7, {QStringLiteral("--no-video")});
-    EXPECT_TRUE(dynamic_cast<platform::VlcMediaPlayer &>(*later).hasNoAudioOutput());
     later->open(platform::MediaSource::network(liveUrl()));
     EXPECT_TRUE(positionAdvances(2000, later.get()));
     EXPECT_EQ(log.count(QStringLiteral("the sound device cannot be opened; playing without audio output")), 1);

@@ -9,6 +9,9 @@
 #include "app/widgets/controls/player_widget.h"
 #include "app/navigation/player_dialog_presenter.h"
 #include "app/widgets/dialogs/live_poll_dialog.h"
+#include "platform/media_engine/media_workers.h"
+#include "platform/media_engine/vlc_media_engine.h"
+#include "testkit/fake_http_server.h"
 #include "tests/app/routes/live_main_screen.h"
 #include "app/routes/rozizi_navigator.h"
 #include "toolkit/fire_and_forget.h"
@@ -392,6 +395,33 @@ TEST(RouteDesktopVisibleRadio, AStreamThatFailsSaysSo)
     screen.video()->fail(QStringLiteral("no stream"));
     screen.services.settle();
     EXPECT_TRUE(radio->playerWidget()->unavailableLabel()->isVisible());
+}
+
+// On the real engine: it gives up on such an address within milliseconds, and the page must
+// say so from what the engine reported then, whatever the engine reads by the time the news
+// arrives.
+TEST(RouteDesktopVisibleRadio, AVideoRefusedOrNotFoundSaysSoWithinThreeSecondsAndBackLeaves)
+{
+    fakes::FakeHttpServer notFound; // answers 404 to everything
+    ASSERT_TRUE(notFound.listen());
+    const QStringList addresses{QStringLiteral("http://127.0.0.1:%1/studio/playlist.m3u8").arg(fakes::FakeHttpServer::closedPort()),
+                                notFound.origin().toString() + QStringLiteral("/studio/playlist.m3u8")};
+    for (const QString &address : addresses) {
+        SCOPED_TRACE(address.toStdString());
+        VisibleRadioScreen screen(live_testing::visibleRadio(1200, 1231, address));
+        platform::VlcMediaEngine engine{{QStringLiteral("--aout=adummy")}};
+        platform::installMediaEngine(&engine); // for the video player only
+        QPointer<RouteDesktopVisibleRadio> radio = screen.open();
+        platform::installMediaEngine(&screen.services.env.engine);
+        ASSERT_FALSE(radio.isNull());
+        QLabel *unavailable = radio->playerWidget()->unavailableLabel();
+        EXPECT_TRUE(testing_support::waitUntil([&] { return unavailable->isVisible(); }, 3000));
+        EXPECT_EQ(unavailable->text(), PlayerWidget::kUnavailableText);
+        screen.tap(radio->playerWidget()->backButton());
+        screen.services.settle();
+        EXPECT_TRUE(radio.isNull());
+        EXPECT_TRUE(platform::MediaWorkers::waitForAll(std::chrono::seconds(10)));
+    }
 }
 
 TEST(PlayerWidget, ProgressFollowsTheClockInAWindowAndTheEngineWithout)
