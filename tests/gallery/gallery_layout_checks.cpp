@@ -129,6 +129,11 @@ void checkPictures(QWidget *window, QStringList &faults)
             faults.append(name + QStringLiteral(": its box (%1 × %2) is cut by what holds it").arg(view->width()).arg(view->height()));
         if (!shown.inList && shown.rect == view->rect() && (inWindow.left() < windowRect.left() - 1 || inWindow.right() > windowRect.right() + 2))
             faults.append(name + QStringLiteral(": its picture is cut by the window's edge"));
+        // Fitted to its height, a picture wider than its box loses both its ends.
+        const QSizeF picture = view->image().size();
+        if (view->options().fit == BoxFit::fitHeight && !picture.isEmpty()
+            && view->width() * picture.height() < picture.width() * view->height() - picture.height())
+            faults.append(name + QStringLiteral(": its picture is cut at both ends"));
         const Qt::Alignment alignment = view->options().alignment.value_or(Qt::AlignCenter);
         if ((alignment & Qt::AlignHCenter) && std::abs(drawn.center().x() - QRectF(view->rect()).center().x()) > 1.5)
             faults.append(name + QStringLiteral(": its picture is off its box's centre"));
