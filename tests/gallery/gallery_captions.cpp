@@ -12,7 +12,7 @@ const QHash<QString, QString> &captions()
     static const QHash<QString, QString> table{
         {QStringLiteral("safeMode-channel0"), QStringLiteral("Safe mode on its first channel's page, with the notice and the restart panel")},
         {QStringLiteral("safeMode-channel2"), QStringLiteral("Safe mode turned to the third channel's page")},
-        {QStringLiteral("splash-logo"), QStringLiteral("The splash screen with its logo animation at its last frame, the whole logo shown")},
+        {QStringLiteral("splash-logo"), QStringLiteral("The splash screen with its logo animation half way, the whole logo shown")},
         {QStringLiteral("main-intro"), QStringLiteral("The main screen half way through its intro: the title card fading, the panels rising")},
         {QStringLiteral("main-onair"), QStringLiteral("The main screen on the on-air tab after the intro, the live panel and player bar in place")},
         {QStringLiteral("main-event"), QStringLiteral("The main screen on the events tab")},
