@@ -24,3 +24,12 @@ QString BoardDate::time(const QString &dateTime)
         return dateTime;
     return DateTimeExtension::jm(QDateTime(QDate(2000, 1, 1), clock));
 }
+
+QString BoardDate::dateAndTime(const QString &dateTime)
+{
+    const QString day = date(dateTime);
+    const QString clock = time(dateTime);
+    if (day == dateTime || clock == dateTime)
+        return dateTime;
+    return day + QLatin1Char(' ') + clock;
+}

@@ -15,4 +15,7 @@ public:
     // The time part read on the 24-hour clock ("HH:mm:ss"), shown as day period and 12-hour
     // clock ("오후 3:20").
     static QString time(const QString &dateTime);
+    // The date and the time as date() and time() show them, one blank between; a text
+    // either part of which cannot be read (a date alone, say) shown once as it came.
+    static QString dateAndTime(const QString &dateTime);
 };

@@ -2,6 +2,7 @@
 #include "account/webview/engine_web_view.h"
 #include "app/desktop/desktop_file_manager.h"
 #include "app/desktop/desktop_window_startup.h"
+#include "app/main/app_look.h"
 #include "app/main/desktop_scroll_install.h"
 #include "app/main/main_widget.h"
 #include "app/managers/manager_app.h"
@@ -16,7 +17,6 @@
 #include "toolkit/fire_and_forget.h"
 
 #include <QApplication>
-#include <QFont>
 #include <QGuiApplication>
 #include <QLibraryInfo>
 #include <QLocale>
@@ -62,15 +62,6 @@ void installToolkitTranslations(QApplication &app)
         Logger::warning(kTag, QStringLiteral("qtbase_ko.qm not found; the toolkit's own texts stay in English"));
 }
 
-// Texts keep the sizes the screens give them whatever the system's text scale: the
-// application font is set in pixels.
-void fixTextScale(QApplication &app)
-{
-    QFont font(QStringLiteral("Noto Sans CJK KR"));
-    font.setPixelSize(13);
-    app.setFont(font);
-}
-
 // The player allocates and frees buffers of a few hundred KiB all the time (stream segments,
 // decoded pictures). By default the allocator raises its threshold for mapping such blocks
 // each time one is freed, after which they come from the heap and their memory stays with
@@ -111,7 +102,7 @@ int main(int argc, char **argv)
     // Lists drag with touch, pens and touch pads; the mouse wheel scrolls them.
     DesktopScrollInstall scrollInstall;
     installToolkitTranslations(app);
-    fixTextScale(app);
+    setUpAppLook(app);
     Logger::debug(kMainWidgetTag, QStringLiteral("main Function Start!"));
     loadNicprobePlugin(QCoreApplication::applicationDirPath());
     vav_auth_webview::installEngineWebView();

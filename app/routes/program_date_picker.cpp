@@ -9,6 +9,7 @@
 #include <QHBoxLayout>
 #include <QLocale>
 #include <QPushButton>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -16,6 +17,25 @@
 namespace {
 
 constexpr int kPickerWidth = 340;
+
+// The month's header in the application's look: white, the month and year in bold black, our
+// own arrows, no menus or stock icons.
+void styleCalendar(QCalendarWidget *calendar)
+{
+    calendar->setStyleSheet(QStringLiteral("QWidget#qt_calendar_navigationbar { background: white; }"
+                                           "QToolButton { color: #222222; background: transparent; border: none;"
+                                           " font-size: 15px; font-weight: bold; padding: 4px; }"
+                                           "QToolButton::menu-indicator { image: none; width: 0px; }"
+                                           "QToolButton:hover { background: #F2F2F2; border-radius: 4px; }"));
+    const std::pair<const char *, const char *> arrows[] = {{"qt_calendar_prevmonth", "assets/images/arrow_backward.png"},
+                                                            {"qt_calendar_nextmonth", "assets/images/arrow_forward.png"}};
+    for (const auto &[name, asset] : arrows) {
+        if (auto *arrow = calendar->findChild<QToolButton *>(QLatin1String(name))) {
+            arrow->setIcon(QIcon(QStringLiteral(":/") + QLatin1String(asset)));
+            arrow->setIconSize(QSize(20, 20));
+        }
+    }
+}
 
 } // namespace
 
@@ -34,6 +54,7 @@ ProgramDatePicker::ProgramDatePicker(QDate initial, QDate first, QDate last, QWi
     m_calendar->setDateRange(first, last);
     m_calendar->setSelectedDate(initial);
     m_calendar->setMinimumHeight(260);
+    styleCalendar(m_calendar);
     layouts.body->addWidget(m_calendar);
     layouts.card->addWidget(dialog_parts::divider());
     auto *buttons = new QHBoxLayout;

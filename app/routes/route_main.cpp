@@ -423,6 +423,10 @@ void RouteMain::buildContent()
     };
     navigator.routes.insert(QStringLiteral("/home"), [pages] { return new RouteProgramHome(pages); });
     m_navigator = navigator.build(content);
+    // A page pushed over the tabs (the programme home, say) takes the whole width: the live
+    // icons of the on-air tab stand aside while it is open.
+    if (toolkit::Navigator *pages = m_navigator->navigator())
+        pages->installEventFilter(this);
     // The bottom bar and the floating bottom panel lie over the pages: their lists keep
     // their last rows clear of both.
     m_navigatorPadding = new ControlFloatingBottomPanelPadding(floatingBottomPanelController(), m_navigator, kBottomBarHeight, content);
@@ -551,11 +555,26 @@ void RouteMain::onControllerChanged()
     m_context.get<GotoManager>().setRouteOnairController(&routeOnairController());
     if (auto *host = static_cast<MainTabHost *>(m_tabHost.data()))
         host->showPage(controller.selectedPage());
-    const double livePanelAway = controller.panelsVisible() ? 0.0 : 1.0;
-    if (livePanelAway != m_livePanelSlide.value() || m_livePanelSlide.isRunning())
-        m_livePanelSlide.run(livePanelAway, kLivePanelSlideMs, [this](double) { placeLayers(); }, {});
+    slideLivePanel();
     if (controller.introDone() && (m_introTitle || m_inputBarrier))
         endIntro();
+}
+
+void RouteMain::slideLivePanel()
+{
+    const toolkit::Navigator *pages = m_navigator ? m_navigator->navigator() : nullptr;
+    const bool pagePushed = pages && pages->routes().size() > 1;
+    const double livePanelAway = routeMainController().panelsVisible() && !pagePushed ? 0.0 : 1.0;
+    if (livePanelAway != m_livePanelSlide.value() || m_livePanelSlide.isRunning())
+        m_livePanelSlide.run(livePanelAway, kLivePanelSlideMs, [this](double) { placeLayers(); }, {});
+}
+
+bool RouteMain::eventFilter(QObject *watched, QEvent *event)
+{
+    // A route's page joins the navigator as it is pushed and leaves it once popped.
+    if (m_navigator && watched == m_navigator->navigator() && (event->type() == QEvent::ChildAdded || event->type() == QEvent::ChildRemoved))
+        QMetaObject::invokeMethod(this, &RouteMain::slideLivePanel, Qt::QueuedConnection);
+    return QWidget::eventFilter(watched, event);
 }
 
 void RouteMain::onFloatingPanelChanged()

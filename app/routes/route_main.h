@@ -110,6 +110,7 @@ public:
 
 protected:
     void keyPressEvent(QKeyEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void buildContent();
@@ -117,6 +118,7 @@ private:
     void tellPagesOfLiveIcons();
     void afterFirstFrame();
     void onControllerChanged();
+    void slideLivePanel();
     void onFloatingPanelChanged();
     void onSettingsChanged();
     void updateSimpleMode();

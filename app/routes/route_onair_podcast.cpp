@@ -18,6 +18,7 @@
 #include "app/routes/route_podcast_recommend_list.h"
 #include "app/routes/rozizi_navigator.h"
 #include "app/utils/logger.h"
+#include "app/widgets/controls/control_onair_appbar.h"
 #include "app/widgets/controls/rozizi_image_view.h"
 #include "app/widgets/kit/async_content.h"
 #include "app/widgets/kit/fast_scroll_area.h"
@@ -89,8 +90,6 @@ RouteOnairPodcast::RouteOnairPodcast(const toolkit::AppContext &context, QWidget
     m_banner->setCursor(Qt::PointingHandCursor);
     m_banner->setStyleSheet(u"QPushButton { border: none; background: #F2F2F2; }"_s);
     m_banner->installEventFilter(this);
-    auto *bannerLayout = new QVBoxLayout(m_banner);
-    bannerLayout->setContentsMargins(0, 0, 0, 0);
     m_column->addWidget(m_banner);
     connect(m_banner, &QPushButton::clicked, this, [this] { toolkit::fireAndForget(onBannerTapped(), tag()); });
 
@@ -168,6 +167,8 @@ RouteOnairPodcast::RouteOnairPodcast(const toolkit::AppContext &context, QWidget
 
     m_scroll = new FastScrollArea(RouteOnairController::kFasterScrollStep);
     m_scroll->setWidget(content);
+    // The page scrolls under the on-air screen's channel tabs; its scroll bar runs below them.
+    m_scroll->verticalScrollBar()->setStyleSheet(u"QScrollBar:vertical { margin-top: %1px; }"_s.arg(ControlOnairAppbar::kHeight));
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(m_scroll);
@@ -280,11 +281,15 @@ void RouteOnairPodcast::showBanner()
     RoziziImageView::Options picture;
     picture.path = m_shownBanner ? m_shownBanner->progInfo.img : PodcastManager::dummyPodcast().progInfo.img;
     picture.fit = BoxFit::cover;
-    auto *image = new RoziziImageView(picture);
+    // The picture fills the banner's square area, whatever its own size: placed by the banner,
+    // not by a layout, which laid the first one out at the area's height before it was made
+    // square (1.6 times too large, its caption cut off, until the next banner).
+    auto *image = new RoziziImageView(picture, m_banner);
+    image->setGeometry(m_banner->rect());
     image->setAttribute(Qt::WA_TransparentForMouseEvents);
     image->setObjectName(u"podcastBannerImage"_s);
     image->setAccessibleName(m_shownBanner ? m_shownBanner->progInfo.progName : PodcastManager::dummyPodcast().progInfo.progName);
-    m_banner->layout()->addWidget(image);
+    image->show();
     m_bannerImage = image;
 }
 
@@ -319,9 +324,13 @@ void RouteOnairPodcast::resizeEvent(QResizeEvent *event)
 
 bool RouteOnairPodcast::eventFilter(QObject *watched, QEvent *event)
 {
-    // The banner is a square: as high as it is wide.
-    if (watched == m_banner && event->type() == QEvent::Resize && m_banner->height() != m_banner->width())
-        m_banner->setFixedHeight(m_banner->width());
+    // The banner is a square: as high as it is wide; its picture fills it.
+    if (watched == m_banner && event->type() == QEvent::Resize) {
+        if (m_banner->height() != m_banner->width())
+            m_banner->setFixedHeight(m_banner->width());
+        if (m_bannerImage)
+            m_bannerImage->setGeometry(m_banner->rect());
+    }
     return RouteStateBase::eventFilter(watched, event);
 }
 

@@ -334,12 +334,10 @@ void RouteProgramHome::keepClearOfLiveIcons()
         m_followsLiveIcons = true;
         connect(padding, &ControlFloatingBottomPanelPadding::metricsChanged, this, &RouteProgramHome::keepClearOfLiveIcons);
     }
-    // The main screen's live icons lie over the right-hand side of the page: the rows' own
-    // controls there (dates, reply counts, hearts) and the header's buttons stay clear of them.
-    const int room = padding->liveIconsRoom();
-    m_header->setRightRoom(room);
-    if (m_body->contentsMargins().right() != room)
-        m_body->setContentsMargins(0, 0, room, 0);
+    // The main screen's live icons stand aside while a page is pushed over the tabs, so the
+    // body takes the page's whole width; while they slide away the header's buttons stay
+    // clear of them.
+    m_header->setRightRoom(padding->liveIconsRoom());
 }
 
 void RouteProgramHome::resizeEvent(QResizeEvent *event)

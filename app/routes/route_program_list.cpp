@@ -256,7 +256,7 @@ void RouteProgramList::rebuild()
     dateRow->setIconSize(QSize(25, 25));
     dateRow->setLayoutDirection(Qt::RightToLeft); // the icon after the text
     dateRow->setStyleSheet(QStringLiteral("QPushButton { border: none; border-bottom: 1px solid black; background: transparent;"
-                                          " font-size: 18pt; font-weight: bold; color: black; padding: 4px 2px; }"));
+                                          " font-size: 18px; font-weight: bold; color: black; padding: 4px 2px; }"));
     layout->addWidget(dateRow, 0, Qt::AlignHCenter);
     connect(dateRow, &QPushButton::clicked, this, [this] { toolkit::fireAndForget(selectDatePicker(), QString::fromLatin1(kTag)); });
 

@@ -31,7 +31,7 @@ namespace {
 constexpr auto kTag = "RouteSafeModeMainPage";
 constexpr int kTabInset = 32;
 constexpr int kNoticeInset = 20;
-constexpr int kTabPointSize = 15;
+constexpr int kTabPixelSize = 15;
 // A horizontal drag at least this long (and longer than it is high) turns the page.
 constexpr int kSwipeDistance = 40;
 
@@ -106,7 +106,7 @@ RouteSafeModeMainPage::RouteSafeModeMainPage(const toolkit::AppContext &context,
     m_notice->setAttribute(Qt::WA_TransparentForMouseEvents);
     m_notice->setStyleSheet(QStringLiteral("color: white; background: transparent;"));
     QFont noticeFont = m_notice->font();
-    noticeFont.setPointSize(18);
+    noticeFont.setPixelSize(18);
     m_notice->setFont(noticeFont);
 
     m_appBar = new QWidget(this);
@@ -129,7 +129,7 @@ RouteSafeModeMainPage::RouteSafeModeMainPage(const toolkit::AppContext &context,
     m_restart->setStyleSheet(QStringLiteral("QPushButton { background: white; color: black; border: none;"
                                             " border-top-left-radius: 40px; border-top-right-radius: 40px; }"));
     QFont restartFont = m_restart->font();
-    restartFont.setPointSize(20);
+    restartFont.setPixelSize(20);
     restartFont.setBold(true);
     m_restart->setFont(restartFont);
     connect(m_restart, &QPushButton::clicked, this, [] {
@@ -185,7 +185,7 @@ void RouteSafeModeMainPage::updateTabs()
         const bool selected = index == m_index;
         QFont font = tab->font();
         font.setBold(selected);
-        font.setPointSize(kTabPointSize);
+        font.setPixelSize(kTabPixelSize);
         tab->setFont(font);
         tab->setStyleSheet(selected ? QStringLiteral("QPushButton { color: white; border: none; background: transparent; }")
                                     : QStringLiteral("QPushButton { color: rgba(255, 255, 255, 77); border: none;"
@@ -243,10 +243,10 @@ void RouteSafeModeMainPage::placeChildren()
         tab->setGeometry(kTabInset + index * tabWidth, 0, tabWidth, kAppBarHeight);
         // A name too long for its tab shrinks to fit on one line.
         QFont font = tab->font();
-        font.setPointSize(kTabPointSize);
+        font.setPixelSize(kTabPixelSize);
         const int textWidth = QFontMetrics(font).horizontalAdvance(tab->text());
         if (textWidth > tabWidth && textWidth > 0)
-            font.setPointSizeF(std::max(1.0, kTabPointSize * double(tabWidth) / textWidth));
+            font.setPixelSize(std::max(1, kTabPixelSize * tabWidth / textWidth));
         tab->setFont(font);
     }
 

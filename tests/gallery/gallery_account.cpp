@@ -247,15 +247,19 @@ void renderResetPass(AccountGallery &gallery)
     gallery.harness.reset();
 }
 
-// The gallery has no browser engine: a plain stand-in view takes its place.
+// The gallery has no browser engine: a plain view in its place draws the stand-in's start
+// page of the phone verification as a browser shows it (its heading, its line and its link).
 void renderWebview(AccountGallery &gallery)
 {
     account_testing::FakeWebView *view = nullptr;
     setWebViewFactory([&view] {
         auto made = std::make_unique<account_testing::FakeWebView>();
         view = made.get();
-        view->widget()->setStyleSheet(QStringLiteral("background: #eeeeee;"));
-        static_cast<QLabel *>(view->widget())->setAlignment(Qt::AlignCenter);
+        auto *page = static_cast<QLabel *>(view->widget());
+        page->setStyleSheet(QStringLiteral("background: white; color: black; padding: 8px;"));
+        page->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+        page->setTextFormat(Qt::RichText);
+        page->setText(QStringLiteral("<h3>휴대폰 본인 인증</h3><p>홍길동 님의 휴대폰으로 인증합니다.</p><p><a href=\"#\">인증번호 받기</a></p>"));
         return made;
     });
     gallery.signIn(QStringLiteral("demo"), QStringLiteral("demo1234"));

@@ -16,9 +16,12 @@
 #include "toolkit/fire_and_forget.h"
 #include "toolkit/navigator.h"
 
+#include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
+
+#include <algorithm>
 
 namespace gallery {
 
@@ -136,39 +139,57 @@ void renderBoardsGallery(const QString &outDir)
         shell.shoot(QStringLiteral("boards"), QStringLiteral("toDjSongs"));
         click(shell, toDj->list()->normalFilter());
         arrive(shell, home);
+        // The first row that pred takes, once the list (reloaded by the filter) shows one.
+        const auto rowFor = [&](const std::function<bool(const ModelToDJText &)> &pred, const QString &picture, const QString &what) {
+            ToDJBoardRow *found = nullptr;
+            waitForState(shell, picture, what, [&] {
+                const QList<ToDJBoardRow *> rows = toDj->list()->rows();
+                const auto it = std::find_if(rows.cbegin(), rows.cend(), [&](const ToDJBoardRow *row) { return pred(row->text()); });
+                found = it == rows.cend() ? nullptr : *it;
+                return found != nullptr;
+            });
+            return found;
+        };
         const auto open = [&](const std::function<bool(const ModelToDJText &)> &pred, const QString &state, const QString &control) {
             const QString picture = QStringLiteral("boards-") + state;
-            for (ToDJBoardRow *row : toDj->list()->rows()) {
-                if (!pred(row->text()))
-                    continue;
-                click(shell, row);
-                arrive(shell, home);
-                // The header's controls for the text: the writer's "수정 | 삭제", or a report.
-                if (waitForState(shell, picture, QStringLiteral("the header's ") + control, [&] {
-                        const auto *shown = home->findChild<QWidget *>(control);
-                        return shown && shown->isVisible();
-                    }))
-                    shell.shoot(QStringLiteral("boards"), state);
-                back(shell, toDj->navigatorState()->navigator());
+            ToDJBoardRow *row = rowFor(pred, picture, QStringLiteral("a row to open"));
+            if (!row)
                 return;
-            }
-            waitForState(shell, picture, QStringLiteral("a row to open"), [] { return false; }, 0);
+            click(shell, row);
+            arrive(shell, home);
+            // The header's controls for the text: the writer's "수정 | 삭제", or a report.
+            if (waitForState(shell, picture, QStringLiteral("the header's ") + control, [&] {
+                    const auto *shown = home->findChild<QWidget *>(control);
+                    return shown && shown->isVisible();
+                }))
+                shell.shoot(QStringLiteral("boards"), state);
+            back(shell, toDj->navigatorState()->navigator());
         };
         open([](const ModelToDJText &text) { return text.userNo == DemoMemberSignedIn::kUserNo && text.textType == 2; }, QStringLiteral("detailMy"),
              QStringLiteral("homeEdit"));
         open([](const ModelToDJText &text) { return text.userNo != DemoMemberSignedIn::kUserNo && text.textType == 1 && text.blocked == 0; },
              QStringLiteral("detailNormal"), QStringLiteral("homeReport"));
-        click(shell, toDj->list()->rows().value(3));
-        shell.settle(300);
-        shell.shoot(QStringLiteral("boards"), QStringLiteral("secretRefused"));
-        shell.settle(2500);
+        // Another listener's secret text: it is not opened, the secret refusal shows instead.
+        const QString secretPicture = QStringLiteral("boards-secretRefused");
+        if (ToDJBoardRow *secret = rowFor(
+                [](const ModelToDJText &text) { return text.textType == 2 && text.userNo != DemoMemberSignedIn::kUserNo && text.blocked == 0; },
+                secretPicture, QStringLiteral("another listener's secret text"))) {
+            click(shell, secret);
+            const QString refusal = PanelToDJBoardController::kSecretRefusal;
+            if (waitForState(shell, secretPicture, QStringLiteral("the secret refusal"), [&] {
+                    const QList<QLabel *> labels = shell.manager.findChildren<QLabel *>();
+                    return std::any_of(labels.cbegin(), labels.cend(),
+                                       [&](const QLabel *label) { return label->isVisible() && label->text() == refusal; });
+                }))
+                shell.shoot(QStringLiteral("boards"), QStringLiteral("secretRefused"));
+            shell.settle(2500);
+        }
     }
     main->navigator()->navigator()->maybePop();
     shell.settle(700);
 
     // A section whose list failed shows the error with its retry, the others as they are.
-    shell.graph.standin.server(QStringLiteral("appData")).route(QStringLiteral("/50/06/GetInfo_FromDJ_Photo_List.asp"),
-                                                                fakes::FakeReply::text("down", 500));
+    shell.graph.standin.server(QStringLiteral("appData")).route(QStringLiteral("/50/06/GetInfo_FromDJ_Photo_List.asp"), fakes::FakeReply::text("down", 500));
     if ((home = openHome(shell, main))) {
         home->controller()->collapseAppBar();
         shell.settle(400);

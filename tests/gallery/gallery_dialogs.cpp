@@ -63,10 +63,8 @@ void renderDialogGallery(const QString &outDir)
                                       QStringLiteral("녹음을 멈추고\n다른 채널을 들으시겠습니까?"), options));
          }},
         {"nobutton", [&] { open(showNobuttonDialog(root, QStringLiteral("잠시 후 다시 시도해 주세요."), DialogIcon::exclamation)); }},
-        {"twobuttonPopup",
-         [&] {
-             open(showTwobuttonPopup(root, QStringLiteral("앨범에서 선택"), {}, {}, QStringLiteral("사진 찍기")));
-         }},
+        // The sheet a board row's "..." opens over another listener's text.
+        {"reportOrHide", [&] { open(showTwobuttonPopup(root, QStringLiteral("신고하기"), {}, {}, QStringLiteral("가리기"))); }},
         {"radio", [&] { open(showRadioDialog(root, &signIn)); }},
         {"sleepStop", [&] { open(showSleepStopDialog(root, QStringLiteral("설정한 시간이 되어 라디오를 멈췄습니다."))); }},
         {"connectivity", [&] { open(showConnectivityDialog(root, true)); }},

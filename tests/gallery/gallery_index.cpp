@@ -1,8 +1,11 @@
 #include "tests/gallery/gallery_index.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
+#include <QLockFile>
 #include <QSaveFile>
+#include <QTextStream>
 #include <QUrl>
 
 #include <algorithm>
@@ -12,6 +15,8 @@
 namespace gallery {
 
 namespace {
+
+const QString kRecordFile = QStringLiteral("pictures.tsv");
 
 QString screenOf(const QString &picture)
 {
@@ -25,55 +30,121 @@ QString relativeAddress(const QString &file)
     return QString::fromUtf8(QUrl::toPercentEncoding(file));
 }
 
+// A line of the record holds no tab or line break of its own.
+QString field(QString text)
+{
+    return text.replace(QLatin1Char('\t'), QLatin1Char(' ')).replace(QLatin1Char('\n'), QLatin1Char(' '));
+}
+
 } // namespace
 
-QString indexPage(const QStringList &pictures)
+QString indexPage(const QList<IndexPart> &parts)
 {
-    std::vector<std::pair<QString, QStringList>> screens;
-    for (const QString &picture : pictures) {
-        const QString screen = screenOf(picture);
-        auto it = std::find_if(screens.begin(), screens.end(), [&](const auto &entry) { return entry.first == screen; });
-        if (it == screens.end())
-            it = screens.insert(screens.end(), {screen, {}});
-        if (!it->second.contains(picture))
-            it->second.append(picture);
-    }
+    qsizetype total = 0;
+    for (const IndexPart &part : parts)
+        total += part.pictures.size();
 
     QString html = QStringLiteral(
         "<!DOCTYPE html>\n<html lang=\"ko\">\n<head>\n<meta charset=\"utf-8\">\n<title>dod gallery</title>\n<style>\n"
         "body { font-family: sans-serif; margin: 16px; background: #F4F4F4; color: #222222; }\n"
         "nav a { margin-right: 10px; white-space: nowrap; }\n"
         "section { margin: 24px 0; }\n"
+        ".run { font-family: monospace; color: #555555; }\n"
         ".pictures { display: flex; flex-wrap: wrap; gap: 16px; }\n"
-        "figure { margin: 0; padding: 8px; background: white; border: 1px solid #DDDDDD; }\n"
+        "figure { margin: 0; padding: 8px; background: white; border: 1px solid #DDDDDD; width: 432px; }\n"
         "figure img { display: block; width: 432px; height: auto; }\n"
-        "figcaption { margin-top: 6px; font-family: monospace; }\n"
+        "figcaption { margin-top: 6px; }\n"
+        "figcaption .name { font-family: monospace; }\n"
         "</style>\n</head>\n<body>\n");
-    html += QStringLiteral("<h1>dod gallery</h1>\n<p>%1 pictures of %2 screens.</p>\n<nav>\n").arg(pictures.size()).arg(screens.size());
-    for (const auto &[screen, shots] : screens)
-        html += QStringLiteral("<a href=\"#%1\">%2</a>\n").arg(relativeAddress(screen), screen.toHtmlEscaped());
+    html += QStringLiteral("<h1>dod gallery</h1>\n<p>%1 pictures in %2 parts.</p>\n<nav>\n").arg(total).arg(parts.size());
+    for (const IndexPart &part : parts)
+        html += QStringLiteral("<a href=\"#%1\">%2</a>\n").arg(relativeAddress(part.name), part.name.toHtmlEscaped());
     html += QStringLiteral("</nav>\n");
-    for (const auto &[screen, shots] : screens) {
-        html += QStringLiteral("<section id=\"%1\">\n<h2>%2</h2>\n<div class=\"pictures\">\n").arg(relativeAddress(screen), screen.toHtmlEscaped());
-        for (const QString &picture : shots) {
-            const QString name = QFileInfo(picture).completeBaseName().toHtmlEscaped();
-            const QString address = relativeAddress(picture);
-            html += QStringLiteral("<figure><a href=\"%1\"><img src=\"%1\" alt=\"%2\" loading=\"lazy\"></a><figcaption>%2</figcaption></figure>\n")
-                        .arg(address, name);
+    for (const IndexPart &part : parts) {
+        html += QStringLiteral("<section id=\"%1\">\n<h2>%2</h2>\n<p class=\"run\">commit %3, drawn %4</p>\n")
+                    .arg(relativeAddress(part.name), part.name.toHtmlEscaped(), part.commit.toHtmlEscaped(), part.time.toHtmlEscaped());
+        std::vector<std::pair<QString, QList<IndexPicture>>> screens;
+        for (const IndexPicture &picture : part.pictures) {
+            const QString screen = screenOf(picture.file);
+            auto it = std::find_if(screens.begin(), screens.end(), [&](const auto &entry) { return entry.first == screen; });
+            if (it == screens.end())
+                it = screens.insert(screens.end(), {screen, {}});
+            it->second.append(picture);
         }
-        html += QStringLiteral("</div>\n</section>\n");
+        for (const auto &[screen, shots] : screens) {
+            html += QStringLiteral("<h3>%1</h3>\n<div class=\"pictures\">\n").arg(screen.toHtmlEscaped());
+            for (const IndexPicture &picture : shots) {
+                const QString name = QFileInfo(picture.file).completeBaseName().toHtmlEscaped();
+                const QString address = relativeAddress(part.name) + QLatin1Char('/') + relativeAddress(picture.file);
+                html += QStringLiteral("<figure><a href=\"%1\"><img src=\"%1\" alt=\"%2\" loading=\"lazy\"></a>"
+                                       "<figcaption><span class=\"name\">%2</span><br>%3</figcaption></figure>\n")
+                            .arg(address, name, picture.caption.toHtmlEscaped());
+            }
+            html += QStringLiteral("</div>\n");
+        }
+        html += QStringLiteral("</section>\n");
     }
     html += QStringLiteral("</body>\n</html>\n");
     return html;
 }
 
-bool writeIndex(const QString &outDir, const QStringList &pictures)
+bool writePartRecord(const QString &dir, const IndexPart &part)
 {
-    QSaveFile file(QDir(outDir).filePath(QStringLiteral("index.html")));
+    QSaveFile file(QDir(dir).filePath(kRecordFile));
     if (!file.open(QIODevice::WriteOnly))
         return false;
-    file.write(indexPage(pictures).toUtf8());
+    QString text = QStringLiteral("commit\t%1\ntime\t%2\n").arg(field(part.commit), field(part.time));
+    for (const IndexPicture &picture : part.pictures)
+        text += QStringLiteral("picture\t%1\t%2\n").arg(field(picture.file), field(picture.caption));
+    file.write(text.toUtf8());
     return file.commit();
+}
+
+std::optional<IndexPart> readPartRecord(const QString &dir, const QString &name)
+{
+    QFile file(QDir(dir).filePath(kRecordFile));
+    if (!file.open(QIODevice::ReadOnly))
+        return std::nullopt;
+    IndexPart part{name, {}, {}, {}};
+    const QStringList lines = QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    for (const QString &line : lines) {
+        const QStringList fields = line.split(QLatin1Char('\t'));
+        if (fields.size() == 2 && fields[0] == QLatin1String("commit"))
+            part.commit = fields[1];
+        else if (fields.size() == 2 && fields[0] == QLatin1String("time"))
+            part.time = fields[1];
+        else if (fields.size() == 3 && fields[0] == QLatin1String("picture"))
+            part.pictures.append({fields[1], fields[2]});
+    }
+    return part;
+}
+
+bool putInPlace(const QString &outDir, const QString &staging, const QString &part, const QStringList &partOrder)
+{
+    QDir out(outDir);
+    QLockFile lock(out.filePath(QStringLiteral(".index.lock")));
+    lock.setStaleLockTime(0);
+    if (!lock.lock())
+        return false;
+    const QString target = out.filePath(part);
+    const QString old = out.filePath(QLatin1Char('.') + part + QStringLiteral(".old"));
+    QDir(old).removeRecursively();
+    if (QFileInfo::exists(target) && !out.rename(part, QFileInfo(old).fileName()))
+        return false;
+    if (!out.rename(QFileInfo(staging).fileName(), part))
+        return false;
+    QDir(old).removeRecursively();
+
+    QList<IndexPart> parts;
+    for (const QString &name : partOrder) {
+        if (auto record = readPartRecord(out.filePath(name), name))
+            parts.append(*record);
+    }
+    QSaveFile index(out.filePath(QStringLiteral("index.html")));
+    if (!index.open(QIODevice::WriteOnly))
+        return false;
+    index.write(indexPage(parts).toUtf8());
+    return index.commit();
 }
 
 } // namespace gallery

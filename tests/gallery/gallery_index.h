@@ -1,16 +1,44 @@
 #pragma once
 
+#include <QList>
 #include <QString>
 #include <QStringList>
 
+#include <optional>
+
 namespace gallery {
 
-// The page a reviewer opens: every picture (file names in outDir, in the order given) with
-// its name, grouped by screen (the part of the name before the first '-'), screens in the
-// order their first picture came. Plain HTML with the pictures by relative path.
-QString indexPage(const QStringList &pictures);
+// One picture of a part: its file name in the part's folder and one line saying what state
+// it shows.
+struct IndexPicture
+{
+    QString file;
+    QString caption;
+};
 
-// Writes indexPage(pictures) as <outDir>/index.html; false when it could not be written.
-bool writeIndex(const QString &outDir, const QStringList &pictures);
+// One part of the gallery as its last run left it: its pictures, in the order they were
+// taken, the commit it was drawn from and when.
+struct IndexPart
+{
+    QString name;
+    QString commit;
+    QString time;
+    QList<IndexPicture> pictures;
+};
+
+// The page a reviewer opens: every part with its commit and time, its pictures (by relative
+// path <part>/<file>) grouped by screen (the part of the name before the first '-'), each
+// with its name and the line saying what it shows. Plain HTML.
+QString indexPage(const QList<IndexPart> &parts);
+
+// Writes the part's record beside its pictures in dir; false when it could not be written.
+bool writePartRecord(const QString &dir, const IndexPart &part);
+// The record a run left in dir, if any.
+std::optional<IndexPart> readPartRecord(const QString &dir, const QString &name);
+
+// Puts a part's finished folder (staging, beside outDir/<part>) in place of the part's
+// pictures of an earlier run, then writes outDir/index.html over every part in place, in the
+// order given. Parts running in parallel take turns. False when either step failed.
+bool putInPlace(const QString &outDir, const QString &staging, const QString &part, const QStringList &partOrder);
 
 } // namespace gallery

@@ -1,15 +1,21 @@
 // The gallery: every built screen in its main states, rendered offscreen at the window's
-// size with the application font into one folder (by default "gallery" beside this
-// program), for people to look at. It fails when a screen renders nothing or an image is
-// empty, when a picture did not come to the state it means to show, or when a picture shows
-// a control that a listener cannot reach. At its end it writes index.html beside the
-// pictures, for a reviewer to open. A screen joins by one line in kScreens.
+// size with the application's look, for people to look at. It runs in parts (groups of
+// screens, one ctest test each, which run in parallel); a part draws into a new folder beside
+// its last run's and puts it in place of that one at its end, then rewrites index.html over
+// every part in place, so that a run that is stopped leaves the last complete pictures. It
+// fails when a screen renders nothing or an image is empty, when a picture did not come to
+// the state it means to show, when a picture shows a control that a listener cannot reach or
+// a fault of layout that the picture checks find, or when a picture has no line saying what
+// it shows. A screen joins by one line in kScreens.
+// Usage: gallery OUT_DIR [PART]  (every part in turn without PART)
+#include "app/main/app_look.h"
 #include "app/utils/logger.h"
 #include "toolkit/app_context.h"
 #include "toolkit/log_sink.h"
 #include "tests/gallery/gallery_account.h"
 #include "tests/gallery/gallery_app_screens.h"
 #include "tests/gallery/gallery_boards.h"
+#include "tests/gallery/gallery_captions.h"
 #include "tests/gallery/gallery_chat.h"
 #include "tests/gallery/gallery_chrome.h"
 #include "tests/gallery/gallery_cs.h"
@@ -31,9 +37,10 @@
 #include "tests/gallery/gallery_state.h"
 
 #include <QApplication>
+#include <QDateTime>
+#include <QProcess>
 #include <QDir>
 #include <QFileInfo>
-#include <QFont>
 #include <QImage>
 #include <QTextStream>
 
@@ -41,32 +48,55 @@ namespace {
 
 struct Screen
 {
+    const char *part;
     const char *name;
     void (*render)(const QString &outDir);
 };
 
+// In the order of the index.
 const Screen kScreens[] = {
-    {"main screen", renderMainScreenGallery},
-    {"on-air screen", renderOnairGallery},
-    {"dialogs", renderDialogGallery},
-    {"start screens", renderStartScreenGallery},
-    {"account", renderAccountGallery},
-    {"player bar", gallery::renderPlayerBarGallery},
-    {"chat", gallery::renderChatGallery},
-    {"podcast", gallery::renderPodcastGallery},
-    {"window chrome", gallery::renderChromeGallery},
-    {"live panel", gallery::renderLiveGallery},
-    {"list kit", gallery::renderKitGallery},
-    {"replies", gallery::renderRepliesGallery},
-    {"settings", gallery::renderSettingsGallery},
-    {"programme home", gallery::renderProgramHomeGallery},
-    {"podcast lists", gallery::renderPodcastListsGallery},
-    {"programme schedule", gallery::renderScheduleGallery},
-    {"programme boards", gallery::renderBoardsGallery},
-    {"customer service", gallery::renderCsGallery},
-    {"list tiles", gallery::renderTilesGallery},
-    {"my page", gallery::renderMyGallery},
+    {"start", "start screens", renderStartScreenGallery},
+    {"start", "main screen", renderMainScreenGallery},
+    {"start", "window chrome", gallery::renderChromeGallery},
+    {"start", "dialogs", renderDialogGallery},
+    {"onair", "on-air screen", renderOnairGallery},
+    {"onair", "player bar", gallery::renderPlayerBarGallery},
+    {"onair", "live panel", gallery::renderLiveGallery},
+    {"chat", "chat", gallery::renderChatGallery},
+    {"chat", "podcast", gallery::renderPodcastGallery},
+    {"account", "account", renderAccountGallery},
+    {"account", "settings", gallery::renderSettingsGallery},
+    {"account", "customer service", gallery::renderCsGallery},
+    {"my", "my page", gallery::renderMyGallery},
+    {"programme", "programme home", gallery::renderProgramHomeGallery},
+    {"programme", "programme schedule", gallery::renderScheduleGallery},
+    {"boards", "programme boards", gallery::renderBoardsGallery},
+    {"boards", "replies", gallery::renderRepliesGallery},
+    {"lists", "list kit", gallery::renderKitGallery},
+    {"lists", "podcast lists", gallery::renderPodcastListsGallery},
+    {"lists", "list tiles", gallery::renderTilesGallery},
 };
+
+QStringList partNames()
+{
+    QStringList parts;
+    for (const Screen &screen : kScreens) {
+        if (!parts.contains(QLatin1String(screen.part)))
+            parts.append(QLatin1String(screen.part));
+    }
+    return parts;
+}
+
+// The commit the sources are at, "-dirty" when they were changed since.
+QString sourceCommit()
+{
+    QProcess git;
+    git.start(QStringLiteral("git"), {QStringLiteral("-C"), QStringLiteral(DOD_SOURCE_DIR), QStringLiteral("describe"), QStringLiteral("--always"),
+                                      QStringLiteral("--dirty"), QStringLiteral("--abbrev=12")});
+    if (!git.waitForFinished(10000) || git.exitStatus() != QProcess::NormalExit || git.exitCode() != 0)
+        return QStringLiteral("unknown");
+    return QString::fromUtf8(git.readAllStandardOutput()).trimmed();
+}
 
 // Something was drawn: the image loads and is not one flat colour.
 bool drawn(const QString &path)
@@ -84,39 +114,33 @@ bool drawn(const QString &path)
     return false;
 }
 
-} // namespace
-
-int main(int argc, char **argv)
+// Draws one part into a new folder and puts it in place; answers the number of failures.
+int runPart(const QString &part, const QString &outDir, const QStringList &parts, QStringList &missingServices, QTextStream &out)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    QApplication::setFont(QFont(QStringLiteral("Noto Sans CJK KR")));
-    Logger::installToolkitSink();
-    gallery::installCountingAnimationTicker();
-    // Every screen here is built on contexts made by the root's providers, as in the
-    // application: a screen that asks for a service they do not provide is a wiring fault,
-    // which the lookup reports through the toolkit's log.
-    QStringList missingServices;
-    toolkit::setLogSink([forward = toolkit::logSink(), &missingServices](toolkit::LogLevel level, const QString &tag,
-                                                                         const QString &message) {
-        if (tag == QLatin1String("AppContext"))
-            missingServices.append(message);
-        forward(level, tag, message);
-    });
-
-    const QString outDir = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QCoreApplication::applicationDirPath() + QStringLiteral("/gallery");
-    QDir dir(outDir);
+    QDir(outDir).mkpath(QStringLiteral("."));
+    // What a stopped run of this part left behind.
+    const QString stagingPrefix = QLatin1Char('.') + part + QStringLiteral(".new-");
+    for (const QString &stale : QDir(outDir).entryList({stagingPrefix + QLatin1Char('*')}, QDir::Dirs | QDir::Hidden))
+        QDir(QDir(outDir).filePath(stale)).removeRecursively();
+    const QString staging = QDir(outDir).filePath(stagingPrefix + QString::number(QCoreApplication::applicationPid()));
+    QDir dir(staging);
     dir.mkpath(QStringLiteral("."));
-    for (const QString &old : dir.entryList({QStringLiteral("*.png")}, QDir::Files))
-        dir.remove(old);
 
-    QTextStream out(stdout);
+    gallery::IndexPart record{part, sourceCommit(), QDateTime::currentDateTimeUtc().toString(Qt::ISODate), {}};
+    const qsizetype savedBefore = gallery::savedPictures().size();
+    const qsizetype unsettledBefore = gallery::unsettledFindings().size();
+    const qsizetype missingBefore = gallery::missingStates().size();
+    const qsizetype unreachableBefore = gallery::unreachableFindings().size();
+    const qsizetype layoutBefore = gallery::layoutFindings().size();
+    missingServices.clear();
+
     int failures = 0;
     for (const Screen &screen : kScreens) {
+        if (part != QLatin1String(screen.part))
+            continue;
         const QStringList before = dir.entryList({QStringLiteral("*.png")}, QDir::Files);
         try {
-            screen.render(outDir);
+            screen.render(staging);
         } catch (const toolkit::MissingServiceError &e) {
             out << "gallery: " << screen.name << " stopped: " << e.what() << Qt::endl;
             ++failures;
@@ -132,33 +156,81 @@ int main(int argc, char **argv)
         out << (ok ? "rendered " : "EMPTY ") << dir.filePath(file) << Qt::endl;
         failures += ok ? 0 : 1;
     }
-    for (const QString &finding : gallery::unsettledFindings()) {
-        out << "UNSETTLED " << finding << Qt::endl;
-        ++failures;
-    }
-    for (const QString &missing : gallery::missingStates()) {
-        out << "NOT SHOWN " << missing << Qt::endl;
-        ++failures;
-    }
-    for (const QString &missing : std::as_const(missingServices)) {
-        out << "MISSING SERVICE " << missing << Qt::endl;
-        ++failures;
-    }
-    for (const QString &finding : gallery::unreachableFindings()) {
-        out << "UNREACHABLE " << finding << Qt::endl;
-        ++failures;
-    }
+    const auto report = [&](const char *label, const QStringList &findings, qsizetype from) {
+        for (const QString &finding : findings.mid(from)) {
+            out << label << ' ' << finding << Qt::endl;
+            ++failures;
+        }
+    };
+    report("UNSETTLED", gallery::unsettledFindings(), unsettledBefore);
+    report("NOT SHOWN", gallery::missingStates(), missingBefore);
+    report("MISSING SERVICE", missingServices, 0);
+    report("UNREACHABLE", gallery::unreachableFindings(), unreachableBefore);
+    report("LAYOUT", gallery::layoutFindings(), layoutBefore);
+
     // In the order they were taken; a picture saved some other way comes last.
-    QStringList pictures = gallery::savedPictures();
+    QStringList pictures = gallery::savedPictures().mid(savedBefore);
     for (const QString &file : dir.entryList({QStringLiteral("*.png")}, QDir::Files)) {
         if (!pictures.contains(file))
             pictures.append(file);
     }
-    if (gallery::writeIndex(outDir, pictures)) {
-        out << "index " << dir.filePath(QStringLiteral("index.html")) << Qt::endl;
-    } else {
-        out << "gallery: index.html could not be written" << Qt::endl;
+    for (const QString &file : std::as_const(pictures)) {
+        const QString name = QFileInfo(file).completeBaseName();
+        const QString caption = gallery::captionOf(name);
+        if (caption.isEmpty()) {
+            out << "NO CAPTION " << name << ": say in gallery_captions.cpp what state it shows" << Qt::endl;
+            ++failures;
+        }
+        record.pictures.append({file, caption});
+    }
+    if (!gallery::writePartRecord(staging, record) || !gallery::putInPlace(outDir, staging, part, parts)) {
+        out << "gallery: " << part << " could not be put in place" << Qt::endl;
         ++failures;
+    } else {
+        out << "index " << QDir(outDir).filePath(QStringLiteral("index.html")) << Qt::endl;
+    }
+    return failures;
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    setUpAppLook(app);
+    Logger::installToolkitSink();
+    gallery::installCountingAnimationTicker();
+    // Every screen here is built on contexts made by the root's providers, as in the
+    // application: a screen that asks for a service they do not provide is a wiring fault,
+    // which the lookup reports through the toolkit's log.
+    QStringList missingServices;
+    toolkit::setLogSink([forward = toolkit::logSink(), &missingServices](toolkit::LogLevel level, const QString &tag,
+                                                                         const QString &message) {
+        if (tag == QLatin1String("AppContext"))
+            missingServices.append(message);
+        forward(level, tag, message);
+    });
+
+    const QString outDir = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QCoreApplication::applicationDirPath() + QStringLiteral("/gallery");
+    const QStringList parts = partNames();
+    const QStringList chosen = argc > 2 ? QStringList{QString::fromLocal8Bit(argv[2])} : parts;
+    QTextStream out(stdout);
+    int failures = 0;
+    // The tests that run the parts name them all: a part they miss would never run.
+    const QString testedParts = qEnvironmentVariable("DOD_GALLERY_PARTS");
+    if (!testedParts.isEmpty() && testedParts != parts.join(QLatin1Char(','))) {
+        out << "gallery: the tests run the parts " << testedParts << ", the gallery has " << parts.join(QLatin1Char(',')) << Qt::endl;
+        ++failures;
+    }
+    for (const QString &part : chosen) {
+        if (!parts.contains(part)) {
+            out << "gallery: no part " << part << " (the parts: " << parts.join(QStringLiteral(", ")) << ")" << Qt::endl;
+            ++failures;
+            continue;
+        }
+        failures += runPart(part, outDir, parts, missingServices, out);
     }
     out << (failures == 0 ? "gallery: passed" : "gallery: failed") << Qt::endl;
     return failures == 0 ? 0 : 1;

@@ -1,5 +1,7 @@
 #include "tests/gallery/gallery_picture.h"
 
+#include "app/widgets/controls/control_radio_player_marquee.h"
+#include "tests/gallery/gallery_layout_checks.h"
 #include "tests/gallery/gallery_settle.h"
 #include "tests/support/reachability.h"
 
@@ -54,6 +56,7 @@ struct RunRecord
 {
     QStringList unreachable;
     QStringList unsettled;
+    QStringList layout;
     QStringList pictures;
 };
 
@@ -84,12 +87,28 @@ void savePicture(QWidget *shown, const QString &path, Shows meant)
     }
     if (meant == Shows::placeholder && boxes.isEmpty())
         run().unsettled.append(picture + QStringLiteral(": meant to show a picture's placeholder, shows none"));
+    // A subtitle is taken as it starts, its beginning in view, never caught mid-scroll.
+    for (RadioSubtitleMarquee *marquee : shown->findChildren<RadioSubtitleMarquee *>()) {
+        const QString text = marquee->text();
+        marquee->setText(QString());
+        marquee->setText(text);
+    }
     shown->grab().save(path);
     run().pictures.append(QFileInfo(path).fileName());
     for (const QString &finding : reachability::unreachableControls(shown)) {
         if (!intended(picture, finding))
             run().unreachable.append(picture + QStringLiteral(": ") + finding);
     }
+    // A moment half way through a transition cuts what moves on purpose.
+    if (meant != Shows::moment) {
+        for (const QString &fault : layoutFaults(shown))
+            run().layout.append(picture + QStringLiteral(": ") + fault);
+    }
+}
+
+QStringList layoutFindings()
+{
+    return run().layout;
 }
 
 QStringList unreachableFindings()

@@ -27,6 +27,9 @@ void savePicture(QWidget *shown, const QString &path, Shows meant = Shows::loade
 
 // The findings of every picture saved so far about controls out of reach, one line each.
 QStringList unreachableFindings();
+// The faults of layout every picture saved so far shows (see gallery_layout_checks.h), one
+// line each.
+QStringList layoutFindings();
 // The findings of every picture saved so far about the state it shows, one line each.
 QStringList unsettledFindings();
 // The file names of the pictures saved so far, in the order they were saved.

@@ -3,6 +3,10 @@
 #include "tests/gallery/gallery_app_screens.h"
 #include "tests/gallery/gallery_app_shell.h"
 #include "tests/gallery/gallery_picture.h"
+#include "tests/gallery/gallery_state.h"
+
+#include <QLabel>
+#include <QMovie>
 
 void renderStartScreenGallery(const QString &outDir)
 {
@@ -20,9 +24,20 @@ void renderStartScreenGallery(const QString &outDir)
     // The splash starts its start-up checks on the next turn of the event loop, and they
     // would go on into services this gallery takes down: it is drawn before that turn (its
     // picture lets no event through) and goes with its checks unstarted.
+    // Its logo animation (a loop from a dot to the full signal and back) is taken half way,
+    // the whole logo shown.
     {
         RouteSplash splash(shell.context());
         splash.resize(shell.manager.size());
+        auto *logo = splash.findChild<QLabel *>(QStringLiteral("splashLogo"));
+        QMovie *movie = logo ? logo->movie() : nullptr;
+        const int middle = movie ? movie->frameCount() / 2 : -1;
+        while (movie && movie->currentFrameNumber() < middle && movie->jumpToNextFrame()) {
+        }
+        if (middle < 1 || movie->currentFrameNumber() != middle)
+            gallery::noteMissingState(QStringLiteral("splash-logo"), QStringLiteral("the logo animation's middle frame (%1 of %2)")
+                                                                         .arg(movie ? movie->currentFrameNumber() : -1)
+                                                                         .arg(middle));
         gallery::savePicture(&splash, QDir(outDir).filePath(QStringLiteral("splash-logo.png")), gallery::Shows::moment);
     }
 }

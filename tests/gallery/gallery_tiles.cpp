@@ -20,6 +20,7 @@
 
 #include <QDir>
 #include <QJsonArray>
+#include <QScrollArea>
 #include <QVBoxLayout>
 
 namespace gallery {
@@ -112,9 +113,12 @@ void renderTilesGallery(const QString &outDir)
     for (int id : {31, 32, 33})
         serveStandinPicture(server, QStringLiteral("/upload/img_cs_event/event_%1_thumb.png").arg(id));
     serveStandinPicture(server, QStringLiteral("/upload/img_cs_event/event_31.png"));
-    server.route(QStringLiteral("/InfoCache_Adver_Banner.asp"), [](const fakes::RecordedRequest &) {
+    // The stand-in's banner advertisement, as the advertising server names it.
+    serveStandinPicture(server, QStringLiteral("/ad/banner_1.png"));
+    const QString bannerUrl = server.origin().toString() + QStringLiteral("/ad/banner_1.png");
+    server.route(QStringLiteral("/InfoCache_Adver_Banner.asp"), [bannerUrl](const fakes::RecordedRequest &) {
         QJsonArray list{QJsonObject{{QStringLiteral("AdverID"), 1},
-                                    {QStringLiteral("AdverURL"), QStringLiteral("assets/images/img_program/object/1.png")},
+                                    {QStringLiteral("AdverURL"), bannerUrl},
                                     {QStringLiteral("LinkURL"), QStringLiteral("https://ads.example/1")}}};
         return FakeReply::json(json(QJsonObject{{QStringLiteral("Banner"), list}}));
     });
@@ -219,7 +223,13 @@ void renderTilesGallery(const QString &outDir)
                 event.thumb = QStringLiteral("event_%1_thumb.png").arg(type == 0 ? 31 : 30 + type);
                 cards.append(tileEvent(context, event));
             }
-            return whiteColumn(cards);
+            // In a list that scrolls, as the events tab holds them: four cards are taller
+            // than the window.
+            auto *list = new QScrollArea;
+            list->setFrameShape(QFrame::NoFrame);
+            list->setWidgetResizable(true);
+            list->setWidget(whiteColumn(cards));
+            return list;
         },
         QStringLiteral("event_cards"));
 

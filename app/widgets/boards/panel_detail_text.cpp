@@ -41,7 +41,7 @@ PanelDetailText::PanelDetailText(const toolkit::AppContext &context, RouteProgra
     , m_scroll(new FastScrollArea(PanelDetailTextController::kScrollStep))
     , m_head(new QWidget)
     , m_title(plainLabel(values.title, QStringLiteral("color: #212121; font-size: 18px; font-weight: 600;"), QStringLiteral("detailTitle")))
-    , m_date(plainLabel(BoardDate::date(values.date) + QStringLiteral(" ") + BoardDate::time(values.date),
+    , m_date(plainLabel(BoardDate::dateAndTime(values.date),
                         QStringLiteral("color: #9E9E9E; font-size: 12px;"), QStringLiteral("detailDate")))
     , m_body(plainLabel(values.body, QStringLiteral("color: #212121; font-size: 14px;"), QStringLiteral("detailBody")))
     , m_bar(new TilePreviousNextBoardBar(values.previous, values.next))

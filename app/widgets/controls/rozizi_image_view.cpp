@@ -357,9 +357,15 @@ void RoziziImageView::applySize(QSize natural)
         setFixedWidth(*w);
         setFixedHeight(m_state == State::error ? qRound(natural.height() * scale) : qRound(*w * aspect));
     } else if (h) {
+        // The content's width at that height is what it asks a layout for, not a width it
+        // keeps: a view placed across a wider box (a title picture centred over a header)
+        // takes that box and draws its picture as its fit and alignment say.
         const double aspect = natural.height() > 0 ? 1.0 * natural.width() / natural.height() : 0.0;
         setFixedHeight(*h);
-        setFixedWidth(qRound(*h * aspect));
+        setMinimumWidth(0);
+        setMaximumWidth(QWIDGETSIZE_MAX);
+        setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+        m_heightOnlyHint = QSize(qRound(*h * aspect), *h);
     }
     updateGeometry();
 }
@@ -368,6 +374,8 @@ QSize RoziziImageView::sizeHint() const
 {
     if (m_options.width && m_options.height)
         return QSize(*m_options.width, *m_options.height);
+    if (m_options.height && !m_options.width)
+        return m_heightOnlyHint;
     if (m_state == State::picture)
         return m_natural.isValid() ? m_natural : m_image.size();
     if (m_state == State::error && m_error)
@@ -387,6 +395,17 @@ int RoziziImageView::heightForWidth(int width) const
         return QWidget::heightForWidth(width);
     const QSize natural = m_natural.isValid() ? m_natural : m_image.size();
     return qRound(1.0 * width * natural.height() / natural.width());
+}
+
+QRectF RoziziImageView::drawnRect() const
+{
+    if (m_state != State::picture || m_image.isNull())
+        return {};
+    const QRectF area(rect());
+    const auto [source, target] = applyBoxFit(m_options.fit.value_or(BoxFit::scaleDown), QSizeF(m_image.size()), area.size());
+    if (source.isEmpty() || target.isEmpty())
+        return {};
+    return inscribe(target, area, m_options.alignment.value_or(Qt::AlignCenter));
 }
 
 void RoziziImageView::resizeEvent(QResizeEvent *event)

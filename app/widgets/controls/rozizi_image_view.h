@@ -60,6 +60,9 @@ public:
     // as that width and its aspect ratio make it.
     bool hasHeightForWidth() const override;
     int heightForWidth(int width) const override;
+    // Where in the view its picture is drawn (empty while it shows none): how the picture's
+    // fit and alignment place it in the view's box.
+    QRectF drawnRect() const;
 
     // The application's image cache (created at first use; tests may install their own).
     static platform::NetworkImageCache &cacheConfig();
@@ -95,5 +98,8 @@ private:
     // it again at the size the view is laid out at.
     QByteArray m_encoded;
     QSize m_natural;
+    // The size a view with only its height given asks its layout for: the content's width at
+    // that height.
+    QSize m_heightOnlyHint;
     QPointer<QWidget> m_error;
 };

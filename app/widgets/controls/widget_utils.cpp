@@ -33,12 +33,25 @@ protected:
     void resizeEvent(QResizeEvent *event) override
     {
         QLabel::resizeEvent(event);
-        const QString shown = fitted(event->size().width());
+        refit();
+    }
+
+    // A style sheet's font comes when the label is polished, which can be after its layout.
+    void changeEvent(QEvent *event) override
+    {
+        QLabel::changeEvent(event);
+        if (event->type() == QEvent::FontChange)
+            refit();
+    }
+
+private:
+    void refit()
+    {
+        const QString shown = fitted(width());
         if (shown != text())
             QLabel::setText(shown);
     }
 
-private:
     QString fitted(int width) const
     {
         const QFontMetricsF metrics(font());
@@ -123,6 +136,11 @@ QLabel *titleText(const QString &text, QWidget *parent)
 QLabel *subTitleText(const QString &text, int maxLines, QWidget *parent)
 {
     return styledLabel(new LineLimitedLabel(text, maxLines, parent), QColor(0x99, 0x99, 0x99), 12, QFont::Normal);
+}
+
+QLabel *lineLimitedText(const QString &text, int maxLines, QWidget *parent)
+{
+    return new LineLimitedLabel(text, maxLines, parent);
 }
 
 QImage assetImage(const QString &path, qreal devicePixelRatio)

@@ -14,6 +14,10 @@ QLabel *titleText(const QString &text, QWidget *parent = nullptr);
 // one ends in an ellipsis when the text goes on).
 QLabel *subTitleText(const QString &text, int maxLines = 1, QWidget *parent = nullptr);
 
+// A plain-text label cut to maxLines lines at its width, the last one ending in an ellipsis
+// when the text goes on; unstyled.
+QLabel *lineLimitedText(const QString &text, int maxLines = 1, QWidget *parent = nullptr);
+
 // An application asset ("assets/images/…") from the bundled resources, at 2x when the
 // ratio asks for it and a "@2x" file exists (its device pixel ratio then says so). A null
 // image when the asset is missing: callers draw nothing in its place.

@@ -4,6 +4,7 @@
 #include "app/widgets/dialogs/dialog_parts.h"
 #include "toolkit/navigator.h"
 
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -27,8 +28,14 @@ ConnectivityDialog::ConnectivityDialog(bool hasRetryButton, QWidget *parent)
     message->setStyleSheet(QStringLiteral("color: #222222; font-size: 14px;"));
     layouts.body->addWidget(message);
     if (hasRetryButton) {
+        // At the card's right, its text clear of the card's edge and rounded corner.
         m_retry = dialog_parts::textButton(kRetryText);
-        layouts.card->addWidget(m_retry, 0, Qt::AlignRight);
+        m_retry->setStyleSheet(m_retry->styleSheet() + QStringLiteral("QPushButton { padding: 0px 16px; }"));
+        auto *actions = new QHBoxLayout;
+        actions->setContentsMargins(0, 0, 8, 4);
+        actions->addStretch(1);
+        actions->addWidget(m_retry);
+        layouts.card->addLayout(actions);
         connect(m_retry, &QPushButton::clicked, this, &ConnectivityDialog::retryTapped);
     }
 }

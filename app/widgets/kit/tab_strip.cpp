@@ -10,7 +10,7 @@
 namespace {
 
 constexpr int kHeight = 45;
-constexpr int kFontPoint = 13;
+constexpr int kFontPixels = 13;
 constexpr int kIndicator = 2;
 
 } // namespace
@@ -142,7 +142,7 @@ void TabStrip::paintEvent(QPaintEvent *)
     painter.setRenderHint(QPainter::Antialiasing);
     QFont font = this->font();
     font.setBold(true);
-    font.setPointSizeF(kFontPoint);
+    font.setPixelSize(kFontPixels);
     const int n = count();
     for (int i = 0; i < n; ++i) {
         const int x0 = i * width() / n;
@@ -153,7 +153,7 @@ void TabStrip::paintEvent(QPaintEvent *)
         const int textWidth = QFontMetrics(cellFont).horizontalAdvance(m_tabs[i].title);
         const int room = cell.width() - 8;
         if (textWidth > room && room > 0)
-            cellFont.setPointSizeF(std::max(6.0, kFontPoint * double(room) / textWidth));
+            cellFont.setPixelSize(std::max(6, kFontPixels * room / textWidth));
         painter.setFont(cellFont);
         const bool selected = i == m_current;
         painter.setPen(selected ? QColor(Qt::black) : QColor(0x9E, 0x9E, 0x9E));

@@ -117,7 +117,7 @@ MyTextReplyDialog::MyTextReplyDialog(const ModelMyText &text, SignInService *sig
 
     auto *author = new QHBoxLayout;
     author->setSpacing(6);
-    const QString when = BoardDate::date(text.regDate) + QLatin1Char(' ') + BoardDate::time(text.regDate);
+    const QString when = BoardDate::dateAndTime(text.regDate);
     for (const QString &part : {text.dispName, when}) {
         auto *label = new QLabel(part, body);
         label->setTextFormat(Qt::PlainText);

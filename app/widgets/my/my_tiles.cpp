@@ -122,15 +122,6 @@ Badge replyBadge(int replyType)
     }
 }
 
-QString dateLine(const QString &regDate)
-{
-    const QString date = BoardDate::date(regDate);
-    const QString time = BoardDate::time(regDate);
-    if (date == regDate || time == regDate)
-        return regDate;
-    return date + QLatin1Char(' ') + time;
-}
-
 QString replyDeleteFailure(int replyType)
 {
     const QString where = [replyType] {
@@ -192,7 +183,7 @@ TileMyText::TileMyText(const ModelMyText &text, Callback callback, SignInService
     m_content = textLabel(QString(), 3, QStringLiteral("font-size: 14px; color: #424242;"), this);
     column->addWidget(m_content);
     auto *foot = new QHBoxLayout;
-    foot->addWidget(footLabel(text.progName + QLatin1Char(' ') + my_tiles::dateLine(text.regDate), this), 1);
+    foot->addWidget(footLabel(text.progName + QLatin1Char(' ') + BoardDate::dateAndTime(text.regDate), this), 1);
     if (m_callback) {
         auto *icon = new QLabel(this);
         icon->setPixmap(QPixmap::fromImage(assetImage(QStringLiteral("assets/images/ic_programhome/ic_reply.png")))
@@ -264,7 +255,7 @@ TileMyReply::TileMyReply(const ModelMyReply &reply, Callback callback, QWidget *
         });
     }
     column->addWidget(textLabel(reply.content, 3, QStringLiteral("font-size: 14px; color: #212121;"), this));
-    column->addWidget(footLabel(reply.progName + QLatin1Char(' ') + my_tiles::dateLine(reply.regDate), this));
+    column->addWidget(footLabel(reply.progName + QLatin1Char(' ') + BoardDate::dateAndTime(reply.regDate), this));
 }
 
 QCoro::Task<void> TileMyReply::remove()

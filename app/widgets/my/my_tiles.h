@@ -31,10 +31,6 @@ QWidget *rowColumn(QVBoxLayout **column);
 Badge textBadge(int textType);
 Badge replyBadge(int replyType);
 
-// "regDate" as the rows show it: the date and the morning/afternoon time of a
-// "yyyy-MM-dd HH:mm:ss" text, any other text as it came.
-QString dateLine(const QString &regDate);
-
 // The message of a failed deletion of a reply of that kind.
 QString replyDeleteFailure(int replyType);
 // Deletes reply where it was written (an event reply for any kind but 1, 4, 5 and 6), with

@@ -56,13 +56,13 @@ PanelPodReplyList::PanelPodReplyList(int progID, std::optional<int> itemID, QStr
     m_title->setTextFormat(Qt::PlainText);
     m_title->setWordWrap(true);
     m_title->setAlignment(Qt::AlignHCenter);
-    m_title->setStyleSheet(QStringLiteral("color: black; font-size: 18pt; font-weight: 600;"));
+    m_title->setStyleSheet(QStringLiteral("color: black; font-size: 18px; font-weight: 600;"));
     m_title->setVisible(!title.isEmpty());
     auto *programme = new QLabel;
     programme->setObjectName(QStringLiteral("podReplyProgramme"));
     programme->setTextFormat(Qt::PlainText);
     programme->setAlignment(Qt::AlignHCenter);
-    programme->setStyleSheet(QStringLiteral("color: #9E9E9E; font-size: 13pt;"));
+    programme->setStyleSheet(QStringLiteral("color: #9E9E9E; font-size: 13px;"));
     programme->setText(programme->fontMetrics().elidedText(programName, Qt::ElideRight, 360));
 
     m_close->setObjectName(QStringLiteral("podReplyClose"));

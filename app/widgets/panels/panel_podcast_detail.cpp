@@ -96,12 +96,12 @@ PanelPodcastDetail::PanelPodcastDetail(const ModelPodcastProgram &program, const
     auto *programme = new QLabel;
     programme->setObjectName(QStringLiteral("podcastDetailProgramme"));
     programme->setTextFormat(Qt::PlainText);
-    programme->setStyleSheet(QStringLiteral("color: #9E9E9E; font-size: 13pt;"));
+    programme->setStyleSheet(QStringLiteral("color: #9E9E9E; font-size: 13px;"));
     programme->setText(programme->fontMetrics().elidedText(program.progName, Qt::ElideRight, 380));
     m_title->setObjectName(QStringLiteral("podcastDetailTitle"));
     m_title->setTextFormat(Qt::PlainText);
     m_title->setWordWrap(true);
-    m_title->setStyleSheet(QStringLiteral("color: black; font-size: 18pt; font-weight: 600;"));
+    m_title->setStyleSheet(QStringLiteral("color: black; font-size: 18px; font-weight: 600;"));
 
     m_description->setObjectName(QStringLiteral("podcastDetailDescription"));
     m_description->setTextFormat(Qt::PlainText);
@@ -129,7 +129,7 @@ PanelPodcastDetail::PanelPodcastDetail(const ModelPodcastProgram &program, const
         m_hostLink = flatButton(QStringLiteral("podcastDetailHostLink"));
         m_hostLink->setText(QStringLiteral("See For Private Information"));
         m_hostLink->setStyleSheet(QStringLiteral("QPushButton { border: none; background: transparent; color: #1E88E5;"
-                                                 " font-size: 12pt; font-weight: bold; }"));
+                                                 " font-size: 12px; font-weight: bold; }"));
         layout->addWidget(m_hostLink, 0, Qt::AlignRight);
         connect(m_hostLink, &QPushButton::clicked, this,
                 [this] { toolkit::fireAndForget(onTapHostLink(), QString::fromLatin1(kTag)); });

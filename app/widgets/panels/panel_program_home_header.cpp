@@ -37,7 +37,7 @@ void styleHeaderButton(QPushButton *button, double scale)
 {
     button->setIconSize(QSize(qRound(25 * scale), qRound(25 * scale)));
     button->setStyleSheet(QStringLiteral("QPushButton { color: white; background: transparent; border: none; font-weight: bold;"
-                                         " font-size: %1pt; padding: 0 %2px; }"
+                                         " font-size: %1px; padding: 0 %2px; }"
                                          "QPushButton:disabled { color: rgba(255,255,255,90); }")
                               .arg(17 * scale, 0, 'f', 1)
                               .arg(qRound(10 * scale)));
@@ -149,11 +149,11 @@ PanelProgramHomeHeader::PanelProgramHomeHeader(RouteProgramHomeController &contr
     time->setObjectName(QStringLiteral("homeDispTime"));
     time->setTextFormat(Qt::PlainText);
     time->setFixedWidth(185);
-    time->setStyleSheet(QStringLiteral("color: white; font-size: 12pt;"));
+    time->setStyleSheet(QStringLiteral("color: white; font-size: 12px;"));
     auto *name = new QLabel(m_collapsedTitle);
     name->setObjectName(QStringLiteral("homeName"));
     name->setTextFormat(Qt::PlainText);
-    name->setStyleSheet(QStringLiteral("color: white; font-size: 16pt; font-weight: bold;"));
+    name->setStyleSheet(QStringLiteral("color: white; font-size: 16px; font-weight: bold;"));
     name->setText(name->fontMetrics().elidedText(program.pName, Qt::ElideRight, 260));
     texts->addWidget(time);
     texts->addWidget(name);

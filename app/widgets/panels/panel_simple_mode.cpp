@@ -348,7 +348,9 @@ void PanelSimpleMode::updateTitlePicture()
     delete m_titlePicture;
     RoziziImageView::Options options;
     options.path = path;
-    options.fit = BoxFit::fitHeight;
+    // Fitted to the box's height, and a picture wider than the window to its width, so that
+    // wide title art is never cut at its ends.
+    options.fit = BoxFit::contain;
     options.alignment = Qt::AlignTop | Qt::AlignHCenter;
     m_titlePicture = new RoziziImageView(options, this);
     m_titlePicture->setObjectName(QStringLiteral("simpleTitlePicture"));

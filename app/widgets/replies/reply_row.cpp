@@ -13,7 +13,7 @@ namespace {
 
 QString defaultDateText(const ModelReply &reply)
 {
-    return BoardDate::date(reply.modDate) + QLatin1Char(' ') + BoardDate::time(reply.modDate);
+    return BoardDate::dateAndTime(reply.modDate);
 }
 
 } // namespace

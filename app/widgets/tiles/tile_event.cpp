@@ -4,6 +4,7 @@
 #include "app/routes/rozizi_navigator.h"
 #include "app/routes/route_event_detail.h"
 #include "app/widgets/controls/rozizi_image_view.h"
+#include "app/widgets/controls/widget_utils.h"
 #include "app/widgets/kit/one_tap.h"
 #include "toolkit/app_context.h"
 #include "toolkit/fire_and_forget.h"
@@ -53,11 +54,9 @@ TileEvent::TileEvent(const toolkit::AppContext &context, ModelVavEvent event, QW
     picture->setObjectName(u"eventThumb"_s);
     m_picture = picture;
 
-    auto *title = new QLabel;
+    QLabel *title = lineLimitedText(m_event.title);
     title->setObjectName(u"eventTitle"_s);
-    title->setTextFormat(Qt::PlainText);
-    title->setText(m_event.title);
-    title->setStyleSheet(u"color: #222222; font-size: 16pt; font-weight: 600;"_s);
+    title->setStyleSheet(u"color: #222222; font-size: 16px; font-weight: 600;"_s);
     title->setMinimumWidth(1);
 
     auto *under = new QHBoxLayout;
@@ -90,12 +89,12 @@ QString TileEvent::badgeText(int eventType)
     }
 }
 
-QWidget *TileEvent::badge(int eventType, int pointSize)
+QWidget *TileEvent::badge(int eventType, int pixelSize)
 {
     auto *label = new QLabel(badgeText(eventType));
     label->setObjectName(u"eventBadge"_s);
     label->setTextFormat(Qt::PlainText);
-    label->setStyleSheet(u"color: white; background: rgba(0, 0, 0, 0.6); border-radius: 4px; padding: 2px 6px; font-size: %1pt;"_s.arg(pointSize));
+    label->setStyleSheet(u"color: white; background: rgba(0, 0, 0, 0.6); border-radius: 4px; padding: 2px 6px; font-size: %1px;"_s.arg(pixelSize));
     label->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     return label;
 }
@@ -116,6 +115,10 @@ void TileEvent::resizeEvent(QResizeEvent *event)
     if (m_picture->size() != size) {
         m_picture->setFixedSize(size);
         m_picture->setMask(roundedRegion(size));
+        // The card grows with its picture, so that the row under it keeps its place.
+        const QMargins margins = layout()->contentsMargins();
+        const QLayoutItem *under = layout()->itemAt(1);
+        setMinimumHeight(margins.top() + size.height() + (under ? under->sizeHint().height() : 0) + margins.bottom());
     }
 }
 

@@ -210,7 +210,7 @@ QWidget *TileProgram::buildHeader()
     m_badge = new QLabel(QStringLiteral("ON-AIR"), image);
     m_badge->setObjectName(QStringLiteral("programOnAirBadge"));
     m_badge->setAlignment(Qt::AlignCenter);
-    m_badge->setStyleSheet(QStringLiteral("color: white; background: #007FE1; font-size: 10pt; font-weight: bold;"
+    m_badge->setStyleSheet(QStringLiteral("color: white; background: #007FE1; font-size: 10px; font-weight: bold;"
                                           " padding: 1px 8px; border-top-left-radius: 6px; border-top-right-radius: 6px;"));
     m_badge->setAttribute(Qt::WA_TransparentForMouseEvents);
     m_badge->setVisible(showsOnAir());
@@ -224,8 +224,8 @@ QWidget *TileProgram::buildHeader()
     m_time = new QLabel(m_data.timeText, header);
     m_time->setObjectName(QStringLiteral("programTime"));
     m_time->setTextFormat(Qt::PlainText);
-    m_time->setStyleSheet(showsOnAir() ? QStringLiteral("color: #EB4438; font-size: 12pt; font-weight: bold;")
-                                       : QStringLiteral("color: #9E9E9E; font-size: 12pt;"));
+    m_time->setStyleSheet(showsOnAir() ? QStringLiteral("color: #EB4438; font-size: 12px; font-weight: bold;")
+                                       : QStringLiteral("color: #9E9E9E; font-size: 12px;"));
     m_time->setVisible(!m_data.timeText.isEmpty());
     column->addWidget(m_time);
     m_name = new QLabel(m_data.name, header);
@@ -233,7 +233,7 @@ QWidget *TileProgram::buildHeader()
     m_name->setTextFormat(Qt::PlainText);
     m_name->setWordWrap(true);
     m_name->setMaximumHeight(m_name->fontMetrics().lineSpacing() * 2 + 8);
-    m_name->setStyleSheet(QStringLiteral("color: black; font-size: 16pt; font-weight: 800;"));
+    m_name->setStyleSheet(QStringLiteral("color: black; font-size: 16px; font-weight: 800;"));
     column->addWidget(m_name);
     if (m_data.subscribed) {
         const QPointer<TileProgram> self(this);
@@ -497,7 +497,7 @@ public:
         name->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
         name->setFixedWidth(kSide);
         name->setMaximumHeight(name->fontMetrics().lineSpacing() * 2 + 10);
-        name->setStyleSheet(QStringLiteral("color: black; font-size: 14pt; font-weight: 600;"));
+        name->setStyleSheet(QStringLiteral("color: black; font-size: 14px; font-weight: 600;"));
         name->setAttribute(Qt::WA_TransparentForMouseEvents);
         layout->addWidget(name);
         layout->addStretch(1);

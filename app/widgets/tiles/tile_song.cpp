@@ -139,7 +139,7 @@ TileSong::TileSong(const toolkit::AppContext &context, Song song, Options option
             m_count = new QLabel;
             m_count->setObjectName(u"songLikeCount"_s);
             m_count->setAlignment(Qt::AlignCenter);
-            m_count->setStyleSheet(u"color: #757575; font-size: 10pt;"_s);
+            m_count->setStyleSheet(u"color: #757575; font-size: 10px;"_s);
             likes->addWidget(m_count, 0, Qt::AlignHCenter);
         }
         likes->addStretch(1);

@@ -12,6 +12,7 @@
 #include <QCoreApplication>
 #include <QLabel>
 #include <QPainter>
+#include <QHBoxLayout>
 #include <QScrollArea>
 #include <QStandardPaths>
 #include <QVBoxLayout>
@@ -145,6 +146,42 @@ TEST(RoziziImageView, APictureFillingTheWidthKeepsItsAspect)
         return view->width() == 300;
     }));
     EXPECT_EQ(view->height(), 150); // 20 × 10
+}
+
+// A view given only its height asks a layout for the picture's width at that height, but
+// placed across a wider box it takes that box and draws its picture as its alignment says
+// (a programme's title picture centred over its header), not at the box's left edge.
+TEST(RoziziImageView, AViewGivenOnlyItsHeightTakesTheBoxItIsPlacedIn)
+{
+    Fixture f;
+    QWidget header;
+    header.resize(432, 200);
+    auto *view = new RoziziImageView({.path = Fixture::at(f.broadcaster, QStringLiteral("/upload/img_new/red.png")),
+                                      .fit = BoxFit::fitHeight,
+                                      .height = 60,
+                                      .alignment = Qt::AlignBottom | Qt::AlignHCenter},
+                                     &header);
+    header.show();
+    ASSERT_TRUE(Fixture::loaded(*view));
+    EXPECT_EQ(view->sizeHint(), QSize(120, 60)); // 20 × 10 at 60 high
+    view->setGeometry(0, 100, 432, 60);
+    EXPECT_EQ(view->geometry(), QRect(0, 100, 432, 60));
+    EXPECT_EQ(view->drawnRect(), QRectF(156, 0, 120, 60));
+
+    // In a row it keeps the picture's width at its height.
+    QWidget row;
+    auto *layout = new QHBoxLayout(&row);
+    layout->setContentsMargins(0, 0, 0, 0);
+    auto *inRow = new RoziziImageView({.path = Fixture::at(f.broadcaster, QStringLiteral("/upload/img_new/red.png")), .height = 30});
+    layout->addWidget(inRow);
+    layout->addStretch(1);
+    row.resize(400, 30);
+    row.show();
+    ASSERT_TRUE(Fixture::loaded(*inRow));
+    ASSERT_TRUE(waitUntil([&] {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+        return inRow->width() == 60;
+    })) << inRow->width();
 }
 
 TEST(RoziziImageView, TheUserAgentIsReadAtEachLoadAndGoesOnlyToTheBroadcaster)

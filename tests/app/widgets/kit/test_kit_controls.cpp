@@ -48,6 +48,23 @@ TEST(BoardDate, ReadsTheDateAndThe24HourTimeAndShowsWhatItCannotReadAsIs)
     }
 }
 
+// A date and time as the boards' rows, details and the my page show it: a date alone (or a
+// text either part of which cannot be read) shows once, as it came.
+TEST(BoardDate, DateAndTimeShowsOnceWhatItCannotReadWhole)
+{
+    const std::pair<const char *, const char *> cases[] = {
+        {"2026-12-14 12:05:00", "2026-12-14 오후 12:05"},
+        {"2026-12-14 00:30:00", "2026-12-14 오전 12:30"},
+        {"2026-12-14 15:20:00", "2026-12-14 오후 3:20"},
+        {"2026-12-14 오전 9:05", "2026-12-14 오전 9:05"},
+        {"2026-12-10", "2026-12-10"},
+        {"어제", "어제"},
+        {"", ""},
+    };
+    for (const auto &[given, shown] : cases)
+        EXPECT_EQ(BoardDate::dateAndTime(QString::fromUtf8(given)), QString::fromUtf8(shown)) << given;
+}
+
 TEST(CountedFields, AHangulSyllableBeingComposedNeverPassesTheLimit)
 {
     CountedLineEdit line(5);

@@ -100,20 +100,6 @@ TEST(MyTileBadges, ByTextTypeAndReplyType)
     }
 }
 
-TEST(MyTileDates, NoonIsAfternoonAndOtherFormsShowAsTheyCame)
-{
-    const std::pair<const char *, const char *> cases[] = {
-        {"2026-12-14 12:05:00", "2026-12-14 오후 12:05"},
-        {"2026-12-14 00:30:00", "2026-12-14 오전 12:30"},
-        {"2026-12-14 15:20:00", "2026-12-14 오후 3:20"},
-        {"2026-12-14 오전 9:05", "2026-12-14 오전 9:05"},
-        {"어제", "어제"},
-        {"", ""},
-    };
-    for (const auto &[given, shown] : cases)
-        EXPECT_EQ(my_tiles::dateLine(QString::fromUtf8(given)), QString::fromUtf8(shown)) << given;
-}
-
 // Each kind of reply is deleted where it was written, with "parentID"; "SUC" drops it from
 // the tab, a refusal and a missing answer keep it with the kind's message.
 TEST_F(MyHistoryTest, DeletingRepliesByKind)

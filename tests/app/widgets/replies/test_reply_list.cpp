@@ -1,6 +1,7 @@
 #include "app/widgets/kit/async_content.h"
 #include "app/widgets/kit/fast_scroll_area.h"
 #include "app/widgets/replies/tile_podcast_reply.h"
+#include "app/widgets/replies/reply_row.h"
 #include "app/widgets/replies/tile_reply.h"
 #include "app/controllers/tile_reply_controller.h"
 #include "tests/app/widgets/replies/reply_fixture.h"
@@ -107,6 +108,23 @@ struct KindCase
 };
 
 } // namespace
+
+// A row's date: a date without a time shows once, with a time as the boards show it.
+TEST(ReplyRowDate, ADateAloneShowsOnce)
+{
+    const std::pair<const char *, const char *> cases[] = {{"2026-12-10", "2026-12-10"}, {"2026-12-10 15:20:00", "2026-12-10 오후 3:20"}};
+    for (const auto &[modDate, shown] : cases) {
+        ModelReply reply;
+        reply.dispName = QStringLiteral("하늘");
+        reply.modDate = QString::fromUtf8(modDate);
+        reply.content = QStringLiteral("좋아요");
+        const ReplyRow row(reply, false, ReplyRowOptions{});
+        QStringList texts;
+        for (const QLabel *label : row.findChildren<QLabel *>())
+            texts.append(label->text());
+        EXPECT_TRUE(texts.contains(QString::fromUtf8(shown))) << modDate << ": " << texts.join(QStringLiteral(" / ")).toStdString();
+    }
+}
 
 // Each kind asks its own endpoints with its own parameters: the programme kind deletes by
 // the programme, the podcast kinds report with channel 0 and the programme as pid.

@@ -1,0 +1,177 @@
+#include "tests/gallery/gallery_layout_checks.h"
+
+#include "app/widgets/controls/rozizi_image_view.h"
+#include "tests/support/reachability.h"
+
+#include <QAbstractButton>
+#include <QAbstractScrollArea>
+#include <QLabel>
+#include <QScrollBar>
+#include <QStyle>
+#include <QTextDocument>
+#include <QToolButton>
+
+#include <algorithm>
+#include <cmath>
+
+namespace gallery {
+
+namespace {
+
+// The widest band a page may leave blank at a side of the window beside a list that is cut.
+constexpr int kMostBlankBand = 40;
+// A list this much of the window's height or more is a page's list.
+constexpr double kPageListShare = 0.4;
+
+// Picture views a screen centres across what holds them (not only in their own box).
+const char *const kCentredAcrossParent[] = {
+    "homeTitlePicture",
+    "simpleTitlePicture",
+};
+
+struct ShownPart
+{
+    QRect rect;          // in the widget's own coordinates
+    bool inList = false; // it scrolls in a list, whose viewport cuts it on purpose
+};
+
+// The part of widget that what holds it up to window lets show; a list's viewport does not
+// count, it cuts what scrolls out of sight on purpose.
+ShownPart shownPart(const QWidget *widget, const QWidget *window)
+{
+    ShownPart shown{widget->rect()};
+    QPoint offset(0, 0);
+    for (const QWidget *w = widget; w && w != window; w = w->parentWidget()) {
+        offset += w->pos();
+        const QWidget *parent = w->parentWidget();
+        if (!parent)
+            break;
+        const auto *area = qobject_cast<const QAbstractScrollArea *>(parent->parentWidget());
+        if (area && area->viewport() == parent) {
+            shown.inList = true;
+            return shown;
+        }
+        shown.rect &= parent->rect().translated(-offset);
+    }
+    return shown;
+}
+
+bool shownInWindow(const QWidget *widget, const QWidget *window)
+{
+    return widget->isVisibleTo(window) && widget->width() > 0 && widget->height() > 0;
+}
+
+// Where a line of width needed lies across room, aligned as alignment says.
+std::pair<int, int> lineSpan(int needed, const QRect &room, Qt::Alignment alignment)
+{
+    if (alignment & Qt::AlignRight)
+        return {room.right() + 1 - needed, room.right() + 1};
+    if (alignment & Qt::AlignHCenter)
+        return {room.center().x() + 1 - (needed + 1) / 2, room.center().x() + 1 + needed / 2};
+    return {room.left(), room.left() + needed};
+}
+
+bool plainText(const QLabel *label)
+{
+    return label->textFormat() == Qt::PlainText || (label->textFormat() != Qt::RichText && !Qt::mightBeRichText(label->text()));
+}
+
+int widestLine(const QFontMetrics &metrics, const QString &text)
+{
+    int widest = 0;
+    for (const QString &line : text.split(QLatin1Char('\n')))
+        widest = std::max(widest, metrics.horizontalAdvance(line));
+    return widest;
+}
+
+void checkTexts(QWidget *window, QStringList &faults)
+{
+    for (QLabel *label : window->findChildren<QLabel *>()) {
+        if (!shownInWindow(label, window) || label->wordWrap() || label->text().isEmpty() || !plainText(label))
+            continue;
+        const QRect room = label->contentsRect().adjusted(label->margin(), 0, -label->margin(), 0);
+        const int needed = widestLine(label->fontMetrics(), label->text());
+        const auto [left, right] = lineSpan(needed, room, QStyle::visualAlignment(label->layoutDirection(), label->alignment()));
+        const QRect shown = shownPart(label, window).rect;
+        if (shown.isEmpty())
+            continue; // out of sight (a panel slid away)
+        if (needed > room.width() + 1 || left < shown.left() - 1 || right > shown.right() + 2)
+            faults.append(reachability::describe(label) + QStringLiteral(" \"") + label->text() + QStringLiteral("\": cut without an ellipsis"));
+    }
+    for (QAbstractButton *button : window->findChildren<QAbstractButton *>()) {
+        const auto *tool = qobject_cast<QToolButton *>(button);
+        if (!shownInWindow(button, window) || button->text().isEmpty() || (tool && tool->toolButtonStyle() == Qt::ToolButtonIconOnly))
+            continue; // no text, or a text it never draws (an icon's tool tip)
+        const int needed = button->fontMetrics().horizontalAdvance(button->text());
+        const int icon = button->icon().isNull() ? 0 : button->iconSize().width() + 4;
+        const QRect shown = shownPart(button, window).rect;
+        if (shown.isEmpty())
+            continue;
+        const auto [left, right] = lineSpan(needed + icon, button->rect(), Qt::AlignHCenter);
+        if (needed + icon > button->width() + 1 || left < shown.left() - 1 || right > shown.right() + 2)
+            faults.append(reachability::describe(button) + QStringLiteral(" \"") + button->text() + QStringLiteral("\": cut without an ellipsis"));
+    }
+}
+
+void checkPictures(QWidget *window, QStringList &faults)
+{
+    const QRect windowRect = window->rect();
+    for (RoziziImageView *view : window->findChildren<RoziziImageView *>()) {
+        if (!shownInWindow(view, window) || view->state() != RoziziImageView::State::picture)
+            continue;
+        const QRectF drawn = view->drawnRect();
+        if (drawn.isEmpty())
+            continue;
+        const QString name = reachability::describe(view);
+        const QRectF inWindow = drawn.translated(view->mapTo(window, QPoint(0, 0)));
+        const ShownPart shown = shownPart(view, window);
+        if (view->parentWidget() && !view->parentWidget()->rect().contains(view->geometry()))
+            faults.append(name + QStringLiteral(": its box (%1 × %2) is cut by what holds it").arg(view->width()).arg(view->height()));
+        if (!shown.inList && shown.rect == view->rect() && (inWindow.left() < windowRect.left() - 1 || inWindow.right() > windowRect.right() + 2))
+            faults.append(name + QStringLiteral(": its picture is cut by the window's edge"));
+        // Fitted to its height, a picture wider than its box loses both its ends.
+        const QSizeF picture = view->image().size();
+        if (view->options().fit == BoxFit::fitHeight && !picture.isEmpty()
+            && view->width() * picture.height() < picture.width() * view->height() - picture.height())
+            faults.append(name + QStringLiteral(": its picture is cut at both ends"));
+        const Qt::Alignment alignment = view->options().alignment.value_or(Qt::AlignCenter);
+        if ((alignment & Qt::AlignHCenter) && std::abs(drawn.center().x() - QRectF(view->rect()).center().x()) > 1.5)
+            faults.append(name + QStringLiteral(": its picture is off its box's centre"));
+        const bool acrossParent = std::any_of(std::begin(kCentredAcrossParent), std::end(kCentredAcrossParent),
+                                              [&](const char *centred) { return view->objectName() == QLatin1String(centred); });
+        if (acrossParent && view->parentWidget()) {
+            const double parentCentre = QRectF(view->parentWidget()->rect()).center().x();
+            if (std::abs(drawn.center().x() + view->x() - parentCentre) > 1.5)
+                faults.append(name + QStringLiteral(": its picture is off the centre of the page it is centred on"));
+        }
+    }
+}
+
+void checkBlankBands(QWidget *window, QStringList &faults)
+{
+    for (QAbstractScrollArea *area : window->findChildren<QAbstractScrollArea *>()) {
+        if (!shownInWindow(area, window) || area->height() < window->height() * kPageListShare)
+            continue;
+        const QScrollBar *bar = area->verticalScrollBar();
+        if (!bar || bar->maximum() <= 0 || bar->value() >= bar->maximum())
+            continue; // not cut at its end
+        const QRect inWindow(area->mapTo(window, QPoint(0, 0)), area->size());
+        const int leftBand = inWindow.left();
+        const int rightBand = window->width() - 1 - inWindow.right();
+        if (leftBand > kMostBlankBand || rightBand > kMostBlankBand)
+            faults.append(reachability::describe(area) + QStringLiteral(": a list cut at its end leaves %1 px blank at the left and %2 px at the right").arg(leftBand).arg(rightBand));
+    }
+}
+
+} // namespace
+
+QStringList layoutFaults(QWidget *window)
+{
+    QStringList faults;
+    checkTexts(window, faults);
+    checkPictures(window, faults);
+    checkBlankBands(window, faults);
+    return faults;
+}
+
+} // namespace gallery
