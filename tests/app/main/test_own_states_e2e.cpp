@@ -44,8 +44,9 @@ protected:
         ASSERT_TRUE(click(QStringLiteral("programSubscribe")));
         ASSERT_TRUE(sentTimes(subscribePath, 2));
         EXPECT_EQ(sent(subscribePath).last().queryItemValue(QStringLiteral("subscribe")), QStringLiteral("0"));
-        if (toldByMessage)
+        if (toldByMessage) {
             ASSERT_TRUE(closeMessage());
+        }
         EXPECT_TRUE(textBecomes(QStringLiteral("programSubscribe"), QStringLiteral("구독하기+")));
         EXPECT_EQ(count(subscribePath), 2);
     }

@@ -6,6 +6,7 @@
 #include "app/routes/route_podcast_program_list.h"
 #include "tests/app/main/demo_member_app.h"
 #include "tests/support/page_window.h"
+#include "tests/support/standin_process.h"
 
 #include "platform/app_config.h"
 
