@@ -19,10 +19,10 @@
 #include <QSaveFile>
 #include <QSet>
 
+#include <unistd.h>
+
 #include <algorithm>
 #include <memory>
-
-#include <unistd.h>
 
 namespace platform {
 

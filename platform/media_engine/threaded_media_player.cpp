@@ -14,7 +14,7 @@ namespace platform {
 struct ThreadedMediaPlayer::Lane
 {
     quint64 serial = 0;
-    QObject *anchor = nullptr;           // lives on the lane's thread; the calls are queued to it
+    QObject *anchor = nullptr;            // lives on the lane's thread; the calls are queued to it
     std::unique_ptr<IMediaPlayer> player; // made, used and released on the lane's thread
     bool hadSource = false;               // read and written on the owner's thread only
 

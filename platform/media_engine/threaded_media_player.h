@@ -62,7 +62,11 @@ private:
         int buffering = 100;
         QString error;
     };
-    enum class News { state, position, frame };
+    enum class News {
+        state,
+        position,
+        frame
+    };
 
     // The current lane, made when there is none.
     Lane &lane();

@@ -63,7 +63,14 @@ public:
 
 private:
     // What the engine's events said the player does.
-    enum class EngineState { stopped, opening, playing, paused, ended, error };
+    enum class EngineState {
+        stopped,
+        opening,
+        playing,
+        paused,
+        ended,
+        error
+    };
     static std::optional<EngineState> engineStateOf(int eventType);
     static void onEvent(const libvlc_event_t *event, void *data);
     static unsigned onVideoFormat(void **opaque, char *chroma, unsigned *width, unsigned *height, unsigned *pitches,

@@ -121,10 +121,12 @@ void VlcMediaRecorder::dispose()
             delete instance;
             const QMutexLocker lock(&link->mutex);
             if (VlcMediaRecorder *recorder = link->recorder)
-                QMetaObject::invokeMethod(recorder, [recorder] {
-                    recorder->m_closing = false;
-                    Q_EMIT recorder->closed();
-                }, Qt::QueuedConnection);
+                QMetaObject::invokeMethod(
+                    recorder, [recorder] {
+                        recorder->m_closing = false;
+                        Q_EMIT recorder->closed();
+                    },
+                    Qt::QueuedConnection);
         });
         m_player = nullptr;
     }

@@ -10,8 +10,6 @@
 // Usage: gallery OUT_DIR [PART]  (every part in turn without PART)
 #include "app/main/app_look.h"
 #include "app/utils/logger.h"
-#include "toolkit/app_context.h"
-#include "toolkit/log_sink.h"
 #include "tests/gallery/gallery_account.h"
 #include "tests/gallery/gallery_app_screens.h"
 #include "tests/gallery/gallery_boards.h"
@@ -23,25 +21,27 @@
 #include "tests/gallery/gallery_kit.h"
 #include "tests/gallery/gallery_live.h"
 #include "tests/gallery/gallery_my.h"
-#include "tests/gallery/gallery_picture.h"
 #include "tests/gallery/gallery_onair.h"
+#include "tests/gallery/gallery_picture.h"
 #include "tests/gallery/gallery_player_bar.h"
 #include "tests/gallery/gallery_podcast.h"
 #include "tests/gallery/gallery_podcasts.h"
-#include "tests/gallery/gallery_replies.h"
-#include "tests/gallery/gallery_settings.h"
-#include "tests/gallery/gallery_tiles.h"
 #include "tests/gallery/gallery_program_home.h"
+#include "tests/gallery/gallery_replies.h"
 #include "tests/gallery/gallery_schedule.h"
+#include "tests/gallery/gallery_settings.h"
 #include "tests/gallery/gallery_settle.h"
 #include "tests/gallery/gallery_state.h"
+#include "tests/gallery/gallery_tiles.h"
+#include "toolkit/app_context.h"
+#include "toolkit/log_sink.h"
 
 #include <QApplication>
 #include <QDateTime>
-#include <QProcess>
 #include <QDir>
 #include <QFileInfo>
 #include <QImage>
+#include <QProcess>
 #include <QTextStream>
 
 namespace {

@@ -141,7 +141,7 @@ std::unique_ptr<platform::IMediaPlayer> BlockingMediaEngine::createPlayer(int id
 }
 
 std::unique_ptr<platform::IMediaRecorder> BlockingMediaEngine::createRecorder(int id, const platform::MediaSource &source,
-                                                                               const QString &outputFile)
+                                                                              const QString &outputFile)
 {
     return m_recorders.createRecorder(id, source, outputFile);
 }

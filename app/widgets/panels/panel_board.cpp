@@ -2,6 +2,7 @@
 
 #include "app/controllers/control_emoji_container_messenger.h"
 #include "app/controllers/controller_control_slide_chat.h"
+#include "app/controllers/panel_board_controller.h"
 #include "app/managers/manager_app.h"
 #include "app/managers/manager_auth.h"
 #include "app/managers/manager_chat_info.h"
@@ -10,7 +11,6 @@
 #include "app/utils/logger.h"
 #include "app/widgets/controls/widget_utils.h"
 #include "app/widgets/kit/plain_text_area.h"
-#include "app/controllers/panel_board_controller.h"
 #include "app/widgets/panels/panel_board_list.h"
 #include "app/widgets/panels/panel_board_p.h"
 #include "app/widgets/tiles/emoji_table.h"

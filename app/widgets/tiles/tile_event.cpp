@@ -1,8 +1,8 @@
 #include "app/widgets/tiles/tile_event.h"
 
 #include "app/models/model_utils.h"
-#include "app/routes/rozizi_navigator.h"
 #include "app/routes/route_event_detail.h"
+#include "app/routes/rozizi_navigator.h"
 #include "app/widgets/controls/rozizi_image_view.h"
 #include "app/widgets/controls/widget_utils.h"
 #include "app/widgets/kit/one_tap.h"

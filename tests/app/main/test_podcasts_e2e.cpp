@@ -4,11 +4,10 @@
 // plays to its end, is liked and gets a reply in the podcast player, and then shows
 // among the podcasts listened last; a programme home's replay tab plays its episode.
 #include "app/routes/route_podcast_program_list.h"
+#include "platform/app_config.h"
 #include "tests/app/main/demo_member_app.h"
 #include "tests/support/page_window.h"
 #include "tests/support/standin_process.h"
-
-#include "platform/app_config.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>

@@ -7,16 +7,16 @@
 #include "tests/support/test_images.h"
 
 #include <QBuffer>
-#include <QFile>
-#include <QImage>
 #include <QCoreApplication>
+#include <QFile>
+#include <QHBoxLayout>
+#include <QImage>
 #include <QLabel>
 #include <QPainter>
-#include <QHBoxLayout>
 #include <QScrollArea>
 #include <QStandardPaths>
-#include <QVBoxLayout>
 #include <QTemporaryDir>
+#include <QVBoxLayout>
 
 #include <gtest/gtest.h>
 

@@ -9,9 +9,9 @@
 #include <QVBoxLayout>
 #include <QWindow>
 
-#include <functional>
-
 #include <gtest/gtest.h>
+
+#include <functional>
 
 namespace {
 

@@ -1,14 +1,14 @@
+#include "app/controllers/tile_reply_controller.h"
 #include "app/widgets/kit/async_content.h"
 #include "app/widgets/kit/fast_scroll_area.h"
-#include "app/widgets/replies/tile_podcast_reply.h"
 #include "app/widgets/replies/reply_row.h"
+#include "app/widgets/replies/tile_podcast_reply.h"
 #include "app/widgets/replies/tile_reply.h"
-#include "app/controllers/tile_reply_controller.h"
 #include "tests/app/widgets/replies/reply_fixture.h"
 
+#include <QFocusEvent>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QFocusEvent>
 #include <QScrollBar>
 
 using namespace reply_testing;
