@@ -63,6 +63,12 @@ RunRecord &run()
     return record;
 }
 
+std::function<void(QWidget *, const QString &)> &afterPicture()
+{
+    static std::function<void(QWidget *, const QString &)> after;
+    return after;
+}
+
 } // namespace
 
 void savePicture(QWidget *shown, const QString &path, Shows meant)
@@ -90,6 +96,13 @@ void savePicture(QWidget *shown, const QString &path, Shows meant)
         if (!intended(picture, finding))
             run().unreachable.append(picture + QStringLiteral(": ") + finding);
     }
+    if (afterPicture())
+        afterPicture()(shown, picture);
+}
+
+void setAfterPicture(std::function<void(QWidget *, const QString &)> after)
+{
+    afterPicture() = std::move(after);
 }
 
 QStringList unreachableFindings()
