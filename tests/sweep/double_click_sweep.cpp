@@ -4,6 +4,7 @@
 // gives exactly one, still showing afterwards. Each list row is pressed on its text and on its
 // blank part, which must choose the same row. What the sweep opens is popped again before the
 // next control. The verdict is the last line: "double-click sweep: passed" or the findings.
+// With a screen's name (as kScreens names it) only that screen is swept.
 #include "app/utils/logger.h"
 #include "platform/platform_services.h"
 #include "testkit/fake_time.h"
@@ -28,6 +29,9 @@
 #include "tests/gallery/gallery_settle.h"
 #include "tests/gallery/gallery_tiles.h"
 #include "tests/support/double_click.h"
+#include "tests/support/fake_app_control.h"
+#include "tests/support/fake_url_launcher.h"
+#include "tests/support/fake_window_manager.h"
 #include "tests/support/reachability.h"
 #include "tests/support/test_helpers.h"
 #include "toolkit/navigator.h"
@@ -41,6 +45,7 @@
 #include <QFont>
 #include <QLabel>
 #include <QPointer>
+#include <QHash>
 #include <QSet>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -144,32 +149,31 @@ void restore(const Stacks &before)
     letRun(400);
 }
 
-QString screenKey(QWidget *window, const QString &picture)
-{
-    QStringList parts{picture.section(QLatin1Char('-'), 0, 0)};
-    for (toolkit::Navigator *navigator : window->findChildren<toolkit::Navigator *>()) {
-        const toolkit::Route *top = navigator->currentRoute();
-        const QWidget *host = top ? top->host() : nullptr;
-        const QWidget *content = host ? host->findChild<QWidget *>(QString(), Qt::FindDirectChildrenOnly) : nullptr;
-        parts.append(content ? QLatin1String(content->metaObject()->className()) + content->objectName() : QStringLiteral("-"));
-    }
-    return parts.join(QLatin1Char('/'));
-}
-
 class Sweep
 {
 public:
     QStringList findings;
+    int swept = 0;   // controls double clicked
+    int screens = 0; // pictures swept
 
     void operator()(QWidget *window, const QString &picture)
     {
-        if (!window || !m_screens.contains(screenKey(window, picture)))
-            m_screens.insert(screenKey(window, picture));
-        else
+        if (!window)
             return;
-        QSet<QString> done;
-        for (QWidget *found : window->findChildren<QWidget *>()) {
-            QPointer<QWidget> control(found);
+        ++screens;
+        // Each control once per screen (the part of the picture's name before its state).
+        QSet<QString> &done = m_done[picture.section(QLatin1Char('-'), 0, 0)];
+        // Held weakly: what a double click opened, and what the pop after it took away, goes.
+        QList<QPointer<QWidget>> widgets;
+        for (QWidget *found : window->findChildren<QWidget *>())
+            widgets.append(found);
+        const QPointer<QWidget> shown(window);
+        for (const QPointer<QWidget> &control : std::as_const(widgets)) {
+            if (!shown)
+                return;
+            if (!control)
+                continue;
+            QWidget *found = control.data();
             const bool tappable = qobject_cast<QAbstractButton *>(found) || found->cursor().shape() == Qt::PointingHandCursor;
             if (!tappable || !found->isVisible() || excepted(found))
                 continue;
@@ -177,14 +181,18 @@ public:
             if (done.contains(name) || reachability::reachAt(found, found->rect().center()).reach != reachability::Reach::reached)
                 continue;
             done.insert(name);
+            ++swept;
             for (const int gap : testing_support::kDoubleClickGapsMs) {
                 if (!control || !control->isVisible())
                     break;
                 doubleClickOnce(window, control, gap, picture + QStringLiteral(": ") + name);
             }
         }
-        for (QAbstractItemView *view : window->findChildren<QAbstractItemView *>()) {
-            if (view->isVisible() && !excepted(view))
+        QList<QPointer<QAbstractItemView>> views;
+        for (QAbstractItemView *view : window->findChildren<QAbstractItemView *>())
+            views.append(view);
+        for (const QPointer<QAbstractItemView> &view : std::as_const(views)) {
+            if (shown && view && view->isVisible() && !excepted(view))
                 pressRow(window, view, picture);
         }
     }
@@ -253,7 +261,7 @@ public:
     PushCounter m_counter;
 
 private:
-    QSet<QString> m_screens;
+    QHash<QString, QSet<QString>> m_done;
 };
 
 struct Screen
@@ -296,6 +304,11 @@ int main(int argc, char **argv)
     Logger::installToolkitSink();
     gallery::installCountingAnimationTicker();
 
+    // What a control may ask of the system is only counted: no restart, quit, browser or
+    // window change leaves the run.
+    fakes::FakeAppControl appControl;
+    fakes::FakeUrlLauncher urlLauncher;
+    fakes::FakeWindowManager windowManager;
     Sweep sweep;
     app.installEventFilter(&sweep.m_counter);
     gallery::setAfterPicture([&sweep](QWidget *shown, const QString &picture) { sweep(shown, picture); });
@@ -304,12 +317,19 @@ int main(int argc, char **argv)
     QTemporaryDir pictures;
     const QString only = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QString();
     QTextStream out(stdout);
+    bool known = only.isEmpty();
     for (const Screen &screen : kScreens) {
         if (!only.isEmpty() && QLatin1String(screen.name) != only)
             continue;
+        known = true;
         out << "double-click sweep: " << screen.name << Qt::endl;
         screen.render(pictures.path());
     }
+    if (!known) {
+        out << "double-click sweep: no screen named " << only << Qt::endl;
+        return 2;
+    }
+    out << "double-click sweep: " << sweep.swept << " controls on " << sweep.screens << " pictures" << Qt::endl;
     for (const QString &finding : std::as_const(sweep.findings))
         out << "DOUBLE CLICK " << finding << Qt::endl;
     out << (sweep.findings.isEmpty() ? "double-click sweep: passed" : "double-click sweep: FAILED") << Qt::endl;

@@ -72,8 +72,8 @@ TEST_F(ProgramHomeEndToEnd, ADoubleClickOnTheOnairTitleOpensOneHomeAndOneBackRet
     ASSERT_TRUE(click(QStringLiteral("guideCloseIcon")));
     ASSERT_TRUE(click(QStringLiteral("onairTab1")));
     ASSERT_TRUE(becomesVisible(QStringLiteral("adverStrip")));
-    ASSERT_TRUE(becomesVisible(QStringLiteral("onairTitleName")));
-    ASSERT_EQ(ask(QStringLiteral("dclick onairTitleName 100")), QStringLiteral("ok"));
+    ASSERT_TRUE(becomesVisible(QStringLiteral("onairTitlePicture")));
+    ASSERT_EQ(ask(QStringLiteral("dclick onairTitlePicture 100")), QStringLiteral("ok"));
     ASSERT_TRUE(becomesVisible(QStringLiteral("programHomePage")));
     ASSERT_TRUE(standinLogs("GET /50/01/GetInfo_Program_Item.asp?progID="));
     // A second home would follow the first within moments: none does.
@@ -82,7 +82,7 @@ TEST_F(ProgramHomeEndToEnd, ADoubleClickOnTheOnairTitleOpensOneHomeAndOneBackRet
 
     ASSERT_TRUE(click(QStringLiteral("homeBack")));
     ASSERT_TRUE(becomesHidden(QStringLiteral("programHomePage")));
-    EXPECT_TRUE(becomesVisible(QStringLiteral("onairTitleName")));
+    EXPECT_TRUE(becomesVisible(QStringLiteral("onairTitlePicture")));
     EXPECT_TRUE(becomesVisible(QStringLiteral("adverStrip"))); // floating again
 }
 
