@@ -67,11 +67,7 @@ TEST_F(ProgramHomeEndToEnd, TheBoardsWriteButtonOpensTheWritingSheet)
 // one programme home, and one back returns to the on-air page with the panel floating.
 TEST_F(ProgramHomeEndToEnd, ADoubleClickOnTheOnairTitleOpensOneHomeAndOneBackReturns)
 {
-    ASSERT_TRUE(becomesVisible(QStringLiteral("RouteOnair")));
-    ASSERT_TRUE(becomesVisible(QStringLiteral("mainGuide")));
-    ASSERT_TRUE(click(QStringLiteral("guideCloseIcon")));
-    ASSERT_TRUE(click(QStringLiteral("onairTab1")));
-    ASSERT_TRUE(becomesVisible(QStringLiteral("adverStrip")));
+    ASSERT_NO_FATAL_FAILURE(openChannelOne());
     ASSERT_TRUE(becomesVisible(QStringLiteral("onairTitlePicture")));
     ASSERT_EQ(ask(QStringLiteral("dclick onairTitlePicture 100")), QStringLiteral("ok"));
     ASSERT_TRUE(becomesVisible(QStringLiteral("programHomePage")));
