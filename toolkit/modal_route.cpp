@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace toolkit {
 
@@ -41,13 +42,28 @@ protected:
         QPainter(this).fillRect(rect(), color);
     }
 
-    void mousePressEvent(QMouseEvent *event) override { event->accept(); }
+    // Only an ordinary press after the entrance dismisses: the second click of the double
+    // click that opened the route, or a tap while it still rises, lands here by accident.
+    void mousePressEvent(QMouseEvent *event) override
+    {
+        event->accept();
+        const ModalRoute *route = m_route.data();
+        m_armed = route && route->hasEntered();
+    }
+
+    void mouseDoubleClickEvent(QMouseEvent *event) override
+    {
+        event->accept();
+        m_armed = false;
+    }
 
     void mouseReleaseEvent(QMouseEvent *event) override
     {
         event->accept();
+        const bool armed = std::exchange(m_armed, false);
         ModalRoute *route = m_route.data();
-        if (!route || !route->barrierDismissible() || !route->isCurrent() || !rect().contains(event->position().toPoint()))
+        if (!armed || !route || !route->barrierDismissible() || !route->isCurrent()
+            || !rect().contains(event->position().toPoint()))
             return;
         if (Navigator *navigator = route->navigator())
             navigator->maybePop();
@@ -57,6 +73,7 @@ private:
     QPointer<ModalRoute> m_route;
     QColor m_color;
     double m_strength = 1.0;
+    bool m_armed = false;
 };
 
 } // namespace

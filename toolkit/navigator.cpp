@@ -2,7 +2,9 @@
 
 #include "toolkit/log_sink.h"
 #include "toolkit/route_observer.h"
+#include "toolkit/second_press_guard.h"
 
+#include <QMouseEvent>
 #include <QResizeEvent>
 
 namespace toolkit {
@@ -16,6 +18,25 @@ QCoro::Task<QVariant> nothing()
     co_return QVariant();
 }
 
+// Lies over the routes under one that is still entering and takes the taps meant for them:
+// the second click of a double click that pushed a page must not act on the page it leaves.
+class EntranceShield final : public QWidget
+{
+public:
+    explicit EntranceShield(QWidget *parent)
+        : QWidget(parent)
+    {
+        setObjectName(QStringLiteral("navigatorEntranceShield"));
+        setAttribute(Qt::WA_NoSystemBackground);
+        hide();
+    }
+
+protected:
+    void mousePressEvent(QMouseEvent *event) override { event->accept(); }
+    void mouseReleaseEvent(QMouseEvent *event) override { event->accept(); }
+    void mouseDoubleClickEvent(QMouseEvent *event) override { event->accept(); }
+};
+
 } // namespace
 
 Navigator::Navigator(Options options, QWidget *parent)
@@ -26,6 +47,8 @@ Navigator::Navigator(Options options, QWidget *parent)
     for (RouteObserver *observer : options.observers)
         m_observers.append(observer);
     m_key.bind(this);
+    SecondPressGuard::install();
+    m_shield = new EntranceShield(this);
     if (!m_factory)
         return;
     if (Route *route = m_factory(RouteSettings{options.initialRoute, {}}))
@@ -99,13 +122,20 @@ void Navigator::install(Route *route, bool animate)
     auto shown = [this, guard] {
         if (!guard)
             return;
-        if (guard->m_active)
+        const bool entering = guard->m_active;
+        if (entering) {
+            guard->m_entered = true;
             guard->didShow(guard->host());
+        }
+        updateShield();
         updateVisibility();
+        if (entering && guard)
+            Q_EMIT guard->entered();
     };
     if (animate && route->transitionDuration() > 0) {
         route->m_transition.set(0.0, apply);
         route->m_transition.run(1.0, route->transitionDuration(), apply, shown);
+        updateShield();
     } else {
         route->m_transition.set(1.0, apply);
         shown();
@@ -123,6 +153,7 @@ bool Navigator::pop(QVariant result)
     route->complete(result);
     Route *previous = currentRoute();
     m_exiting.append(route);
+    updateShield();
     updateVisibility();
 
     QPointer<Route> guard(route);
@@ -178,6 +209,7 @@ bool Navigator::removeRoute(Route *route, QVariant result)
         host->deleteLater();
     }
     route->deleteLater();
+    updateShield();
     updateVisibility();
     return true;
 }
@@ -204,6 +236,8 @@ Navigator *Navigator::rootOf(const QWidget *context)
 void Navigator::resizeEvent(QResizeEvent *event)
 {
     QWidget::resizeEvent(event);
+    if (m_shield)
+        m_shield->setGeometry(rect());
     for (Route *route : std::as_const(m_stack))
         layoutRoute(route);
     for (const QPointer<Route> &route : std::as_const(m_exiting)) {
@@ -227,6 +261,23 @@ void Navigator::finishExit(Route *route)
     }
     route->deleteLater();
     updateVisibility();
+}
+
+void Navigator::updateShield()
+{
+    QWidget *shield = m_shield.data();
+    if (!shield)
+        return;
+    for (qsizetype i = m_stack.size() - 1; i > 0; --i) {
+        const Route *route = m_stack.at(i);
+        if (!route->m_entered && route->m_transition.isRunning() && route->host()) {
+            shield->setGeometry(rect());
+            shield->show();
+            shield->stackUnder(route->host());
+            return;
+        }
+    }
+    shield->hide();
 }
 
 void Navigator::updateVisibility()

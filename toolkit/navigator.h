@@ -21,6 +21,8 @@ class RouteObserver;
 // push() completes with the route's result when that route is popped: on a later turn of
 // the event loop, so that a waiter never resumes inside a pop (or a popUntil) and finds this
 // navigator in the middle of its work. Results settled together complete in pop order.
+// While a pushed route enters, the routes under it take no taps: a tap that pushed a page
+// acts once, however quickly it is repeated.
 class Navigator : public QWidget
 {
     Q_OBJECT
@@ -78,6 +80,8 @@ private:
     void layoutRoute(Route *route);
     void finishExit(Route *route);
     void updateVisibility();
+    // Shows the shield under the top-most route still entering, over all below it.
+    void updateShield();
     void notifyPopped(Route *route, Route *previous);
 
     NavigatorKey m_key;
@@ -85,6 +89,7 @@ private:
     QList<QPointer<RouteObserver>> m_observers;
     QList<Route *> m_stack;
     QList<QPointer<Route>> m_exiting;
+    QPointer<QWidget> m_shield;
 };
 
 } // namespace toolkit

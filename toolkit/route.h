@@ -60,12 +60,20 @@ public:
     // Whether the back key (Escape) inside the route asks its navigator to maybe-pop.
     virtual bool popsOnEscape() const { return false; }
 
+    // Its entrance after the push has finished (at once for a route pushed without one); a
+    // route popped during its entrance never enters.
+    bool hasEntered() const { return m_entered; }
+
     // Its result is settled (popped or removed); the waiters may not have resumed yet.
     bool isPopped() const { return m_settled; }
     QCoro::Task<QVariant> result() const { return m_result.future(); }
 
     // The route whose content holds context (context itself included), or nothing.
     static Route *of(const QWidget *context);
+
+Q_SIGNALS:
+    // The route stands fully shown after its push.
+    void entered();
 
 protected:
     // Builds the route's content into its host.
@@ -94,6 +102,7 @@ private:
     std::function<bool()> m_willPop;
     Completer<QVariant> m_result;
     bool m_settled = false;
+    bool m_entered = false;
     RouteTransition m_transition;
 };
 

@@ -15,7 +15,9 @@
 #include "platform/platform_services.h"
 #include "toolkit/fire_and_forget.h"
 
+#include <QGuiApplication>
 #include <QPointer>
+#include <QStyleHints>
 #include <QRegularExpression>
 
 #include <algorithm>
@@ -157,11 +159,17 @@ QCoro::Task<void> RadioPlayerController::onRecordBtnClick()
     std::optional<OneTap> hold = OneTap::take(this);
     if (!hold)
         co_return;
+    const qint64 now = platform::clock().nowMsecsSinceEpoch();
     if (isRecording()) {
+        // The second click of a double click on record is no stop: it would leave a file
+        // of a fraction of a second that nobody meant to make.
+        if (now - m_recordPressedAtMs < QGuiApplication::styleHints()->mouseDoubleClickInterval())
+            co_return;
         toolkit::fireAndForget(m_player.stopRecord(), QString::fromLatin1(kTag));
         notifyListeners();
         co_return;
     }
+    m_recordPressedAtMs = now;
     QPointer<RadioPlayerController> self(this);
     auto denied = m_mediaStore.isStorageAccessDenied();
     if (co_await std::move(denied) || !self)

@@ -149,4 +149,5 @@ private:
     bool m_dragCancelled = false;
     bool m_isRadioExpandControlShown = false;
     bool m_isTimeInfoInvalid = false;
+    qint64 m_recordPressedAtMs = 0; // the press that started the recording
 };

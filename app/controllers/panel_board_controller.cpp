@@ -27,7 +27,9 @@
 #include <QDateTime>
 #include <QPlainTextDocumentLayout>
 #include <QEvent>
+#include <QGuiApplication>
 #include <QLocale>
+#include <QStyleHints>
 
 const QString PanelBoardController::kBlockedMessage =
     QStringLiteral("채팅이 차단된 사용자입니다.\n채팅 공지사항 확인 후 이의신청을 통해 문의 바랍니다.");
@@ -158,6 +160,7 @@ QCoro::Task<bool> PanelBoardController::refreshBlocked(QPointer<PanelBoardContro
 QCoro::Task<void> PanelBoardController::checkUserWritePermission(QPointer<QWidget> context)
 {
     QPointer<PanelBoardController> self(this);
+    const qint64 pressedAtMs = platform::clock().nowMsecsSinceEpoch();
     auto loginCheck = showLoginCheckDialog(context, m_signIn);
     const bool signedIn = co_await std::move(loginCheck);
     if (!self || !signedIn)
@@ -183,6 +186,7 @@ QCoro::Task<void> PanelBoardController::checkUserWritePermission(QPointer<QWidge
 QCoro::Task<bool> PanelBoardController::sendText(QPointer<QWidget> context)
 {
     QPointer<PanelBoardController> self(this);
+    const qint64 pressedAtMs = platform::clock().nowMsecsSinceEpoch();
     auto loginCheck = showLoginCheckDialog(context, m_signIn);
     const bool signedIn = co_await std::move(loginCheck);
     if (!self || !signedIn)
@@ -211,6 +215,9 @@ QCoro::Task<bool> PanelBoardController::sendText(QPointer<QWidget> context)
     const int emoCode = m_emoji->emoCode();
     const TalkType talkType = talkTypeOf(emoClass, emoCode, text);
     if (talkType != TalkType::emoOnly && text.isEmpty()) {
+        // The second click of a double click on send finds the field the first one emptied.
+        if (pressedAtMs - m_lastSendPressedAtMs < QGuiApplication::styleHints()->mouseDoubleClickInterval())
+            co_return false;
         auto asking = showOnebuttonDialog(context, QStringLiteral("채팅을 입력해 주십시오."), plain);
         co_await std::move(asking);
         if (self)
@@ -231,6 +238,7 @@ QCoro::Task<bool> PanelBoardController::sendText(QPointer<QWidget> context)
 
     m_isSending = true;
     m_lastSendSecond = second;
+    m_lastSendPressedAtMs = pressedAtMs;
     const int ch = currentChannel();
     const int pid = onairProgramId();
     const int whisper = m_whisper;
@@ -311,6 +319,7 @@ QCoro::Task<void> PanelBoardController::onClickMode(QPointer<QWidget> context)
 QCoro::Task<void> PanelBoardController::onOpenEmojiBtn(QPointer<QWidget> context)
 {
     QPointer<PanelBoardController> self(this);
+    const qint64 pressedAtMs = platform::clock().nowMsecsSinceEpoch();
     auto loginCheck = showLoginCheckDialog(context, m_signIn);
     const bool signedIn = co_await std::move(loginCheck);
     if (!self || !signedIn)

@@ -10,6 +10,7 @@
 #include <QTextDocument>
 #include <QWidget>
 
+#include <limits>
 #include <memory>
 
 class AppSettingManager;
@@ -115,4 +116,5 @@ private:
     bool m_isScrollTop = true;
     bool m_isSending = false;
     qint64 m_lastSendSecond = 0;
+    qint64 m_lastSendPressedAtMs = std::numeric_limits<qint64>::min() / 2; // the press of the last send
 };

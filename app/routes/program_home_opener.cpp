@@ -22,7 +22,8 @@ constexpr auto kTag = "ProgramHomeOpener";
 QCoro::Task<void> ProgramHomeOpener::open(QPointer<QWidget> context, toolkit::AppContext services, int pid,
                                           std::function<bool()> floatsHere)
 {
-    // A second tap while the programme is fetched would open a second home over the first.
+    // A second tap while the programme is fetched, or while its home slides in, would open a
+    // second home over the first.
     std::optional<OneTap> hold = OneTap::take(context.data());
     if (!hold)
         co_return;
@@ -53,5 +54,8 @@ QCoro::Task<void> ProgramHomeOpener::open(QPointer<QWidget> context, toolkit::Ap
         return home;
     });
     // On the navigator that holds context: the bottom tabs stay under the programme home.
+    const QPointer<toolkit::Route> pushed(route);
     toolkit::fireAndForget(RoziziNavigator::push(context, route), QString::fromLatin1(kTag));
+    // Held until the home stands: a second tap while it slides in would open another.
+    OneTap::keepUntilEntered(std::move(*hold), pushed.data());
 }

@@ -13,6 +13,12 @@
 //                 clicked); "hidden" when that point of it is cut off by what holds
 //                 it, such as a list's viewport; "disabled" when it takes no input
 //                 (nothing is clicked); "missing" when there is none
+//   dclick NAME MS
+//                 "ok" after a double click at the centre of the widget, sent to its window
+//                 (whatever lies on top there takes it, as a title drawn over a page hands
+//                 it to the page): two clicks MS milliseconds apart with the event loop
+//                 running between, the second a double click to the window system; "missing"
+//   count NAME    how many widgets are so named, shown or not
 //   clickat NAME X Y
 //                 the same at X, Y (pixels from the widget's top left corner)
 //   clickrow NAME TEXT
@@ -50,6 +56,7 @@
 //                 system (malloc_trim): what the resident memory loses then was kept, not used
 //   scrollto NAME "ok" after every scroll area holding the widget scrolled it to its middle
 //                 (as far as its range goes: its end for a widget at the end); "missing" as above
+#include "tests/support/double_click.h"
 #include "tests/support/reachability.h"
 
 #include <QAbstractButton>
@@ -106,6 +113,17 @@ QWidget *findVisible(const QString &name)
         }
     }
     return nullptr;
+}
+
+int countNamed(const QString &name)
+{
+    int count = 0;
+    for (QWidget *top : QApplication::topLevelWidgets()) {
+        count += named(top, name) ? 1 : 0;
+        for (QWidget *widget : top->findChildren<QWidget *>())
+            count += named(widget, name) ? 1 : 0;
+    }
+    return count;
 }
 
 QString escaped(QString text)
@@ -178,6 +196,16 @@ private:
             QWidget *target = findVisible(rest);
             return target ? reachability::click(target, target->rect().center()) : QStringLiteral("missing");
         }
+        if (command == QLatin1String("dclick")) {
+            const Arguments arguments = split(rest, 1);
+            QWidget *target = findVisible(arguments.name);
+            if (!target || arguments.trailing.size() != 1)
+                return QStringLiteral("missing");
+            testing_support::doubleClick(target, arguments.trailing.at(0).toInt());
+            return QStringLiteral("ok");
+        }
+        if (command == QLatin1String("count"))
+            return QString::number(countNamed(rest));
         if (command == QLatin1String("clickat")) {
             const Arguments arguments = split(rest, 2);
             QWidget *target = findVisible(arguments.name);

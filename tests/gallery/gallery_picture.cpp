@@ -66,6 +66,12 @@ RunRecord &run()
     return record;
 }
 
+std::function<void(QWidget *, const QString &)> &afterPicture()
+{
+    static std::function<void(QWidget *, const QString &)> after;
+    return after;
+}
+
 } // namespace
 
 void savePicture(QWidget *shown, const QString &path, Shows meant)
@@ -104,6 +110,13 @@ void savePicture(QWidget *shown, const QString &path, Shows meant)
         for (const QString &fault : layoutFaults(shown))
             run().layout.append(picture + QStringLiteral(": ") + fault);
     }
+    if (afterPicture())
+        afterPicture()(shown, picture);
+}
+
+void setAfterPicture(std::function<void(QWidget *, const QString &)> after)
+{
+    afterPicture() = std::move(after);
 }
 
 QStringList layoutFindings()

@@ -3,6 +3,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
 class QWidget;
 
 namespace gallery {
@@ -24,6 +26,10 @@ enum class Shows
 // control it shows. A picture that did not settle in time, showed the kit's error unasked or
 // has a control out of reach gives a finding (with the picture's name) for the run's verdict.
 void savePicture(QWidget *shown, const QString &path, Shows meant = Shows::loaded);
+
+// Called, when set, with each picture's window once the picture is saved and checked: a run
+// that acts on every screen the gallery builds (the double-click sweep).
+void setAfterPicture(std::function<void(QWidget *shown, const QString &picture)> after);
 
 // The findings of every picture saved so far about controls out of reach, one line each.
 QStringList unreachableFindings();

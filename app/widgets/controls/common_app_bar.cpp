@@ -43,6 +43,8 @@ CommonAppBar::CommonAppBar(bool showBack, const QString &title, QList<QWidget *>
         m_back = new QToolButton(this);
         m_back->setObjectName(QStringLiteral("appBarBack"));
         m_back->setAutoRaise(true);
+        // Never holding the focus, a Space or Enter meant for the page never leaves it.
+        m_back->setFocusPolicy(Qt::NoFocus);
         m_back->setCursor(Qt::PointingHandCursor);
         m_back->setStyleSheet(QStringLiteral("QToolButton { border: none; background: transparent; }"));
         const QIcon icon(QStringLiteral(":/") + QLatin1String(kBackAsset));
@@ -56,6 +58,8 @@ CommonAppBar::CommonAppBar(bool showBack, const QString &title, QList<QWidget *>
     }
     for (QWidget *action : actions) {
         action->setParent(this);
+        if (qobject_cast<QAbstractButton *>(action))
+            action->setFocusPolicy(Qt::NoFocus);
         m_actions.append(action);
     }
     setFixedHeight(kHeight);

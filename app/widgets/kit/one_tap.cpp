@@ -1,8 +1,11 @@
 #include "app/widgets/kit/one_tap.h"
 
+#include "toolkit/route.h"
+
 #include <QObject>
 #include <QVariant>
 
+#include <memory>
 #include <utility>
 
 namespace {
@@ -53,4 +56,15 @@ void OneTap::release()
     if (m_source)
         m_source->setProperty(kOneTapBusyProperty, QVariant());
     m_source = nullptr;
+}
+
+void OneTap::keepUntilEntered(OneTap hold, toolkit::Route *route)
+{
+    if (!route || route->hasEntered() || !route->isActive())
+        return;
+    auto kept = std::make_shared<OneTap>(std::move(hold));
+    auto letGo = [kept] { kept->release(); };
+    // A route popped before it stood is deleted: its connections, and the hold, go with it.
+    QObject::connect(route, &toolkit::Route::entered, letGo);
+    QObject::connect(route, &QObject::destroyed, letGo);
 }

@@ -6,6 +6,10 @@
 
 class QObject;
 
+namespace toolkit {
+class Route;
+} // namespace toolkit
+
 // One tap, one action: whatever opens a page or a dialog, or sends a write, takes no second
 // tap until it has finished. The opener (a tile, a panel, a form's controller) takes the hold
 // when it starts and keeps it until the page is pushed, the dialog answered or the write
@@ -26,6 +30,10 @@ public:
 
     // Lets the next tap through before the hold goes out of scope.
     void release();
+
+    // Keeps hold until route, just pushed, stands fully shown (or goes without): the second
+    // click of a double click must not open a second page while the first slides in.
+    static void keepUntilEntered(OneTap hold, toolkit::Route *route);
 
 private:
     explicit OneTap(QObject *source);

@@ -23,6 +23,7 @@ MyTabBar::MyTabBar(QWidget *parent)
     row->setSpacing(0);
     m_back->setObjectName(QStringLiteral("appBarBack"));
     m_back->setAutoRaise(true);
+    m_back->setFocusPolicy(Qt::NoFocus);
     m_back->setCursor(Qt::PointingHandCursor);
     m_back->setStyleSheet(QStringLiteral("QToolButton { border: none; background: transparent; }"));
     m_back->setIcon(QIcon(QStringLiteral(":/") + QLatin1String(CommonAppBar::kBackAsset)));

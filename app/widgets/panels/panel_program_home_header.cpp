@@ -48,6 +48,7 @@ QPushButton *headerButton(const QString &name, QWidget *parent)
     auto *button = new QPushButton(parent);
     button->setObjectName(name);
     button->setCursor(Qt::PointingHandCursor);
+    button->setFocusPolicy(Qt::NoFocus);
     styleHeaderButton(button, 1.0);
     return button;
 }
@@ -163,6 +164,7 @@ PanelProgramHomeHeader::PanelProgramHomeHeader(RouteProgramHomeController &contr
     m_back->setObjectName(QStringLiteral("homeBack"));
     m_back->setCursor(Qt::PointingHandCursor);
     m_back->setAutoRaise(true);
+    m_back->setFocusPolicy(Qt::NoFocus);
     m_back->setStyleSheet(QStringLiteral("QToolButton { border: none; background: transparent; }"));
     m_back->setIcon(QIcon(tinted(QStringLiteral(":/assets/images/ic_appBar/ic_action_bar_back.png"), Qt::white)));
     m_back->setIconSize(QSize(12, 24));

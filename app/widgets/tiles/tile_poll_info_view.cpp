@@ -1,5 +1,7 @@
 #include "app/widgets/tiles/tile_poll_info_view.h"
 
+#include "app/widgets/kit/tap_row.h"
+
 #include <QButtonGroup>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -183,7 +185,8 @@ TilePollInfoView::TilePollInfoView(const ModelPoll &poll, const std::optional<Mo
     layout->setSpacing(8);
     auto *group = new QButtonGroup(this);
     for (const Row &row : rowsFor(poll, counts)) {
-        auto *line = new QWidget(this);
+        auto *line = new TapRow(this);
+        line->setObjectName(QStringLiteral("pollOptionRow%1").arg(row.item));
         auto *rowLayout = new QHBoxLayout(line);
         rowLayout->setContentsMargins(0, 0, 0, 0);
         rowLayout->setSpacing(6);
@@ -194,6 +197,9 @@ TilePollInfoView::TilePollInfoView(const ModelPoll &poll, const std::optional<Mo
         rowLayout->addWidget(radio, 0, Qt::AlignTop);
         rowLayout->addLayout(
             poll_parts::optionColumn(line, row.text, row.share, kBarFill, QStringLiteral("pollShare%1").arg(row.item), kPollText), 1);
+        line->passTapsThroughTexts();
+        // The whole option chooses, its text as much as its small radio.
+        connect(line, &TapRow::tapped, radio, &QRadioButton::click);
         layout->addWidget(line);
     }
     connect(group, &QButtonGroup::idToggled, this, [group, onChoice = std::move(onChoice)](int id, bool checked) {

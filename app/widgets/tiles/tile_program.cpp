@@ -232,8 +232,10 @@ QWidget *TileProgram::buildHeader()
     m_name->setObjectName(QStringLiteral("programName"));
     m_name->setTextFormat(Qt::PlainText);
     m_name->setWordWrap(true);
-    m_name->setMaximumHeight(m_name->fontMetrics().lineSpacing() * 2 + 8);
     m_name->setStyleSheet(QStringLiteral("color: black; font-size: 16px; font-weight: 800;"));
+    // Two lines of the name's own font: measured before its style, the second line lost its foot.
+    m_name->ensurePolished();
+    m_name->setMaximumHeight(m_name->fontMetrics().lineSpacing() * 2 + 8);
     column->addWidget(m_name);
     if (m_data.subscribed) {
         const QPointer<TileProgram> self(this);

@@ -3,11 +3,13 @@
 #include "app/controllers/panel_music_request_controller.h"
 #include "app/widgets/kit/async_content.h"
 #include "app/widgets/kit/counted_text_edit.h"
+#include "app/widgets/kit/tap_row.h"
 #include "app/widgets/writing/writing_parts.h"
 #include "toolkit/fire_and_forget.h"
 
 #include <QEvent>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -158,12 +160,9 @@ PanelMusicRequest::PanelMusicRequest(const ToDjWriteTarget &target, SignInServic
     m_suggestionList->setObjectName(QStringLiteral("suggestions"));
     m_suggestionList->setStyleSheet(QStringLiteral("QListWidget { background: white; border: 1px solid #E0E0E0; }"));
     m_suggestionList->hide();
-    connect(m_suggestionList, &QListWidget::itemClicked, this, [this](QListWidgetItem *item) {
-        const int index = m_suggestionList->row(item);
-        const QList<ModelSong> songs = m_controller->suggestions();
-        if (index >= 0 && index < songs.size())
-            m_controller->onSuggestionSelected(songs.at(index));
-    });
+    connect(m_suggestionList, &QListWidget::itemClicked, this,
+            [this](QListWidgetItem *item) { chooseSuggestion(int(m_suggestionList->row(item))); });
+    m_suggestionList->installEventFilter(this);
     connect(m_controller, &PanelMusicRequestController::suggestionsChanged, this, &PanelMusicRequest::showSuggestions);
     connect(m_controller, &PanelMusicRequestController::changed, this, &PanelMusicRequest::rebuild);
     connect(m_controller, &PanelMusicRequestController::sent, this, &PanelMusicRequest::sent);
@@ -183,10 +182,25 @@ void PanelMusicRequest::mousePressEvent(QMouseEvent *event)
     QWidget::mousePressEvent(event);
 }
 
+void PanelMusicRequest::chooseSuggestion(int index)
+{
+    const QList<ModelSong> songs = m_controller->suggestions();
+    if (index >= 0 && index < songs.size())
+        m_controller->onSuggestionSelected(songs.at(index));
+}
+
 bool PanelMusicRequest::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == this && event->type() == QEvent::Hide && m_suggestionList)
         m_suggestionList->hide();
+    // Enter on the list chooses its current suggestion, as a click on it does.
+    if (watched == m_suggestionList && event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent *>(event)->key();
+        if ((key == Qt::Key_Return || key == Qt::Key_Enter) && m_suggestionList->currentRow() >= 0) {
+            chooseSuggestion(m_suggestionList->currentRow());
+            return true;
+        }
+    }
     return QWidget::eventFilter(watched, event);
 }
 
@@ -219,6 +233,8 @@ void PanelMusicRequest::showSuggestions()
         cellLayout->addWidget(songTitleLabel(song, typed, cell));
         cellLayout->addWidget(artistLabel(song.artist, cell));
         item->setSizeHint(QSize(0, 52));
+        // The texts lie over the row: a click on them is the row's.
+        cell->setAttribute(Qt::WA_TransparentForMouseEvents);
         m_suggestionList->setItemWidget(item, cell);
     }
     placeSuggestions();
@@ -250,7 +266,7 @@ void PanelMusicRequest::rebuild()
     const std::optional<SelectedMusic> candidate = m_controller->candidate();
     for (const ModelSong &song : results) {
         const SelectedMusic music = SelectedMusic::of(song);
-        auto *row = new QWidget(list);
+        auto *row = new TapRow(list);
         row->setObjectName(QStringLiteral("resultRow"));
         row->setStyleSheet(QStringLiteral("#resultRow { border-bottom: 1px solid #EEEEEE; }"));
         row->setAttribute(Qt::WA_StyledBackground);
@@ -264,6 +280,9 @@ void PanelMusicRequest::rebuild()
         radio->setChecked(candidate && *candidate == music);
         connect(radio, &QRadioButton::clicked, m_controller, [this, music] { m_controller->onTempMusicSelected(music); });
         rowLayout->addWidget(radio);
+        // The whole row chooses its song, not only the small radio at its end.
+        row->passTapsThroughTexts();
+        connect(row, &TapRow::tapped, m_controller, [this, music] { m_controller->onTempMusicSelected(music); });
         listLayout->addWidget(row);
     }
     listLayout->addStretch(1);

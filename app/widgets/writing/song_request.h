@@ -67,6 +67,7 @@ private:
     void rebuild();
     void showSuggestions();
     void placeSuggestions();
+    void chooseSuggestion(int index);
 
     PanelMusicRequestController *m_controller;
     QWidget *m_searchBox;

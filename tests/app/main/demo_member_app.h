@@ -31,13 +31,19 @@ protected:
     }
     // From the first run's guide to the programme home of the title on air on channel 1,
     // where every programme has a home.
-    void openChannelOneHome()
+    // The on-air screen on channel 1, its guide closed.
+    void openChannelOne()
     {
         ASSERT_TRUE(becomesVisible(QStringLiteral("RouteOnair")));
         ASSERT_TRUE(becomesVisible(QStringLiteral("mainGuide")));
         ASSERT_TRUE(click(QStringLiteral("guideCloseIcon")));
         ASSERT_TRUE(click(QStringLiteral("onairTab1")));
         ASSERT_TRUE(becomesVisible(QStringLiteral("adverStrip")));
+    }
+
+    void openChannelOneHome()
+    {
+        ASSERT_NO_FATAL_FAILURE(openChannelOne());
         ASSERT_TRUE(click(QStringLiteral("onairChannelPage1")));
         ASSERT_TRUE(becomesVisible(QStringLiteral("programHomePage")));
     }

@@ -63,4 +63,23 @@ TEST_F(ProgramHomeEndToEnd, TheBoardsWriteButtonOpensTheWritingSheet)
     EXPECT_TRUE(becomesHidden(QStringLiteral("ToDJWriteDialog")));
 }
 
+// A listener's double click on the on-air title, the second click 100 ms after the first:
+// one programme home, and one back returns to the on-air page with the panel floating.
+TEST_F(ProgramHomeEndToEnd, ADoubleClickOnTheOnairTitleOpensOneHomeAndOneBackReturns)
+{
+    ASSERT_NO_FATAL_FAILURE(openChannelOne());
+    ASSERT_TRUE(becomesVisible(QStringLiteral("onairTitlePicture")));
+    ASSERT_EQ(ask(QStringLiteral("dclick onairTitlePicture 100")), QStringLiteral("ok"));
+    ASSERT_TRUE(becomesVisible(QStringLiteral("programHomePage")));
+    ASSERT_TRUE(standinLogs("GET /50/01/GetInfo_Program_Item.asp?progID="));
+    // A second home would follow the first within moments: none does.
+    EXPECT_FALSE(testing_support::waitUntil([&] { return ask(QStringLiteral("count programHomePage")) != QStringLiteral("1"); }, 1500))
+        << ask(QStringLiteral("count programHomePage")).toStdString();
+
+    ASSERT_TRUE(click(QStringLiteral("homeBack")));
+    ASSERT_TRUE(becomesHidden(QStringLiteral("programHomePage")));
+    EXPECT_TRUE(becomesVisible(QStringLiteral("onairTitlePicture")));
+    EXPECT_TRUE(becomesVisible(QStringLiteral("adverStrip"))); // floating again
+}
+
 } // namespace

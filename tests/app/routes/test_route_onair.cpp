@@ -10,6 +10,7 @@
 #include "app/widgets/panels/panel_onair_channel.h"
 #include "tests/app/controllers/fake_onair_main_screen.h"
 #include "tests/app/controllers/radio_player_fixture.h"
+#include "tests/support/double_click.h"
 #include "toolkit/modal_route.h"
 #include "toolkit/page_route.h"
 
@@ -175,19 +176,22 @@ TEST_F(OnairScreenTest, ADoubleClickOnThePageOrTheTitleOpensOneHomeAndADragOpens
          }},
     };
     const QString path = QString::fromLatin1(kProgramItemPath);
+    // A listener's double click: the programme answers before the second click comes.
     for (const Case &c : cases) {
-        SCOPED_TRACE(c.name);
-        const qsizetype asked = s.services.env.server.requestsTo(path).size();
-        QTest::mouseDClick(top->windowHandle(), Qt::LeftButton, {}, c.where());
-        ASSERT_TRUE(settleUntil([&] { return shownProgramHome() != nullptr; }));
-        s.services.settle(500);
-        EXPECT_EQ(toolkit::Navigator::of(screen)->routes().size(), 2);
-        EXPECT_EQ(s.services.env.server.requestsTo(path).size(), asked + 1);
-        // Back once: the on-air screen, with the panel floating over it and nothing else open.
-        toolkit::Navigator::of(screen)->maybePop();
-        s.services.settle(500);
-        EXPECT_EQ(toolkit::Navigator::of(screen)->routes().size(), 1);
-        EXPECT_TRUE(panel.isFloating());
+        for (const int gap : testing_support::kDoubleClickGapsMs) {
+            SCOPED_TRACE(std::string(c.name) + " " + std::to_string(gap) + " ms apart");
+            const qsizetype asked = s.services.env.server.requestsTo(path).size();
+            testing_support::doubleClick(top->windowHandle(), c.where(), gap, [&](int ms) { s.services.settle(ms); });
+            ASSERT_TRUE(settleUntil([&] { return shownProgramHome() != nullptr; }));
+            s.services.settle(500);
+            EXPECT_EQ(toolkit::Navigator::of(screen)->routes().size(), 2);
+            EXPECT_EQ(s.services.env.server.requestsTo(path).size(), asked + 1);
+            // Back once: the on-air screen, with the panel floating over it and nothing else open.
+            toolkit::Navigator::of(screen)->maybePop();
+            s.services.settle(500);
+            EXPECT_EQ(toolkit::Navigator::of(screen)->routes().size(), 1);
+            EXPECT_TRUE(panel.isFloating());
+        }
     }
 
     // A drag down the picture, longer than the drag distance, is no tap.

@@ -193,6 +193,8 @@ public:
     }
     void tapBarrier()
     {
+        // A barrier still rising takes no dismissal: the dialog stands first.
+        settle(300);
         auto *route = qobject_cast<toolkit::ModalRoute *>(window->currentRoute());
         if (route)
             QTest::mouseClick(route->barrier(), Qt::LeftButton, {}, QPoint(5, 5));

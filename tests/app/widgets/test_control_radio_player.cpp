@@ -6,6 +6,7 @@
 #include "app/widgets/controls/control_radio_player_track.h"
 #include "app/widgets/controls/control_radio_player_track_p.h"
 #include "app/widgets/dialogs/dialog_onebutton.h"
+#include "tests/support/double_click.h"
 #include "tests/app/controllers/radio_player_fixture.h"
 #include "tests/support/paint_counter.h"
 #include "toolkit/modal_route.h"
@@ -19,6 +20,8 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QTest>
+#include <QGuiApplication>
+#include <QStyleHints>
 #include <QVBoxLayout>
 #include <QWindow>
 
@@ -344,7 +347,8 @@ TEST(ControlRadioPlayer, TheRecordButtonNamesTheRecordingReportsItAndSaysWhenItC
     EXPECT_TRUE(record->isRecording());
     EXPECT_TRUE(record->isBlinking());
 
-    // Again: the recording stops.
+    // Again, later than a double click's second click: the recording stops.
+    s.services.settle(QGuiApplication::styleHints()->mouseDoubleClickInterval());
     QTest::mouseClick(record, Qt::LeftButton);
     ASSERT_TRUE(waitUntil([&] {
         s.settle();
@@ -419,6 +423,7 @@ TEST(ControlRadioPlayer, ADoubleTapOnRecordWhileTheStartIsPendingStartsOneRecord
         s.services.settle(10);
         return !s.services.env.server.requestsTo(QStringLiteral("/50/99/Data_AppAct_RecordStart.asp")).isEmpty();
     }));
+    s.services.settle(QGuiApplication::styleHints()->mouseDoubleClickInterval());
     QTest::mouseClick(record, Qt::LeftButton);
     ASSERT_TRUE(waitUntil([&] {
         s.settle();
@@ -426,6 +431,32 @@ TEST(ControlRadioPlayer, ADoubleTapOnRecordWhileTheStartIsPendingStartsOneRecord
     }));
     EXPECT_EQ(recordings.size(), 1);
     EXPECT_FALSE(recordings.first()->running);
+}
+
+// A listener's double click on record, the recorder writing at once: the second click is no
+// stop, and no recording of a fraction of a second is made.
+TEST(ControlRadioPlayer, ADoubleClickOnRecordStartsARecordingThatKeepsRunning)
+{
+    for (const int gap : testing_support::kDoubleClickGapsMs) {
+        SCOPED_TRACE(gap);
+        const qint64 local = QDateTime(QDate(2024, 3, 19), QTime(8, 15, 30), Qt::LocalTime).toMSecsSinceEpoch();
+        PlayingServices s(local, 2, radio_player_testing::wholeDay(QStringLiteral("굿모닝")));
+        ASSERT_TRUE(s.ready);
+        ShownBar shown(s, true);
+        RadioRecordButton *record = shown.bar->recordButton();
+        ASSERT_TRUE(record->isVisible() && record->isEnabled());
+
+        testing_support::doubleClick(record, gap, [&](int ms) { s.services.settle(ms); });
+        ASSERT_TRUE(waitUntil([&] {
+            s.settle();
+            return shown.controller().isRecording();
+        }));
+        s.services.settle(50);
+        auto &recordings = s.services.env.engine.recordings;
+        ASSERT_EQ(recordings.size(), 1);
+        EXPECT_TRUE(recordings.first()->running);
+        EXPECT_TRUE(shown.controller().isRecording());
+    }
 }
 
 TEST(ControlRadioPlayer, IdleTicksRepaintNothingThatDidNotMove)

@@ -5,6 +5,7 @@
 #include "app/widgets/tiles/tile_live_poll_result_view.h"
 #include "app/widgets/tiles/tile_poll_info_view.h"
 #include "tests/app/managers/program_data_fixture.h"
+#include "tests/support/double_click.h"
 #include "tests/support/screen_services.h"
 #include "tests/support/test_helpers.h"
 #include "toolkit/fire_and_forget.h"
@@ -324,4 +325,27 @@ TEST(LivePollDialog, KeepsAVoteTheServerCountedAfterTheDialogClosedWhileItWasOnI
     screen.press(QStringLiteral("pollVoteButton"));
     ASSERT_EQ(screen.votes().size(), 2);
     EXPECT_EQ(screen.votes().constLast().queryValue(QStringLiteral("prevChoiceNo")), QStringLiteral("2"));
+}
+
+TEST(LivePollDialog, AnOptionIsChosenByItsTextAndADoubleClickOnVoteVotesOnceAndStaysOnTheResults)
+{
+    for (const int gap : testing_support::kDoubleClickGapsMs) {
+        SCOPED_TRACE(gap);
+        PollScreen screen;
+        ASSERT_NE(screen.open(poll(0, 0, 0)), nullptr);
+        QWidget *window = screen.dialog->window();
+        // The option's text, not its radio, clicked as a listener clicks it.
+        auto *text = screen.dialog->findChild<QWidget *>(QStringLiteral("pollOptionRow2"));
+        ASSERT_NE(text, nullptr);
+        const QPoint onText = text->mapTo(window, QPoint(text->width() / 2, text->height() / 4));
+        QTest::mouseClick(window->windowHandle(), Qt::LeftButton, {}, onText);
+        EXPECT_TRUE(screen.dialog->findChild<QRadioButton *>(QStringLiteral("pollOption2"))->isChecked());
+
+        auto *vote = screen.dialog->findChild<QWidget *>(QStringLiteral("pollVoteButton"));
+        testing_support::doubleClick(vote, gap, [&](int ms) { screen.services.settle(ms); });
+        screen.answered();
+        EXPECT_EQ(screen.votes().size(), 1);
+        ASSERT_FALSE(screen.dialog.isNull());
+        EXPECT_FALSE(screen.dialog->isVotingView());
+    }
 }

@@ -8,6 +8,7 @@
 #include "app/widgets/dialogs/dialog_radio.h"
 #include "app/widgets/tiles/tile_chat.h"
 #include "tests/app/widgets/chat_fixture.h"
+#include "tests/support/double_click.h"
 #include "tests/support/fake_sign_in.h"
 #include "toolkit/fire_and_forget.h"
 
@@ -611,6 +612,28 @@ TEST_F(BoardTest, ATapOnTheRowOfASignedOutListenerAsksToLogIn)
     ASSERT_TRUE(waitForDialog(QStringLiteral("로그인이 필요합니다.")));
     ASSERT_TRUE(tapDialogButton(QStringLiteral("취소")));
     EXPECT_TRUE(server.requestsTo(kWriteChat).isEmpty());
+}
+
+// The second click of a double click on send finds the field the first one emptied: it
+// says nothing, and one line goes out.
+TEST_F(BoardTest, ADoubleClickOnSendSendsOnceAndSaysNothingOfTheEmptiedField)
+{
+    openBoard();
+    BoardInputRow *row = board->state()->inputRow();
+    for (const int gap : testing_support::kDoubleClickGapsMs) {
+        SCOPED_TRACE(gap);
+        settle(3000); // clear of the two-second limit of the last send
+        const qsizetype writes = server.requestsTo(kWriteChat).size();
+        const qsizetype checks = server.requestsTo(kCheckBlocked).size();
+        type(QStringLiteral("안녕하세요"));
+        testing_support::doubleClick(row->sendButton(), gap);
+        ASSERT_TRUE(waitFor([&] { return server.requestsTo(kCheckBlocked).size() >= checks + 2; }));
+        ASSERT_TRUE(waitFor([&] { return server.requestsTo(kWriteChat).size() == writes + 1 && controller().textController()->isEmpty(); }));
+        testing_support::waitUntil([&] { return dialog() != nullptr; }, 300);
+        settle();
+        EXPECT_EQ(server.requestsTo(kWriteChat).size(), writes + 1);
+        EXPECT_EQ(dialog(), nullptr) << dialogText().toStdString();
+    }
 }
 
 } // namespace

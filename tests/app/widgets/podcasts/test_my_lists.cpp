@@ -86,6 +86,26 @@ TEST_F(MyListTest, AFailedAttendanceRecordShowsTheErrorAndItsRetryAsksAgain)
     EXPECT_TRUE(list->rows().isEmpty());
 }
 
+// A name of two lines shows both whole: its box is two lines of the name's own font high.
+TEST_F(MyListTest, ATwoLineNameOfASubscribedProgrammeShowsItsSecondLineWhole)
+{
+    MyDataManager &myData = MyDataManager::instance();
+    ModelSubscribeProg subscription;
+    subscription.ch = 0;
+    subscription.pid = 2101;
+    subscription.progName = QStringLiteral("아주 긴 이름을 가진 주말 아침 음악 프로그램 두 줄");
+    myData.addSubscribedPrograms(subscription);
+    auto *list = show<RouteMySubProgram>([this, &myData] { return new RouteMySubProgram(context, myData.subscribedPrograms()); });
+    ASSERT_TRUE(waitFor([&] { return list->rows().size() == 1; }));
+    settle();
+    auto *name = list->rows().first()->findChild<QLabel *>(QStringLiteral("programName"));
+    ASSERT_NE(name, nullptr);
+    const int line = name->fontMetrics().lineSpacing();
+    ASSERT_GT(name->heightForWidth(name->width()), line) << "the name takes one line only";
+    EXPECT_GE(name->height(), 2 * line);
+    myData.removeSubscribedPrograms(2101);
+}
+
 TEST_F(MyListTest, SubscribedProgrammesOutliveTheirRowsUnsubscribing)
 {
     MyDataManager &myData = MyDataManager::instance();

@@ -332,6 +332,53 @@ TEST_F(SongRequestTest, SearchChooseAndSend)
     EXPECT_EQ(sheetResult->value()->title, QStringLiteral("밤편지 - 아이유"));
 }
 
+// A suggestion is chosen by a click on its title, where the listener reads it, and by Enter; a
+// search result by a click anywhere on its row.
+TEST_F(SongRequestTest, ASuggestionAndAResultAreChosenByTheirTextsAndASuggestionByEnter)
+{
+    server.route(kSuggest, FakeReply::json(songsJson({song(QStringLiteral("7"), QStringLiteral("밤편지"), QStringLiteral("아이유"))})));
+    server.route(kSearch, FakeReply::json(songsJson({song(QStringLiteral("7"), QStringLiteral("밤편지"), QStringLiteral("아이유")),
+                                                     song(QStringLiteral("8"), QStringLiteral("밤하늘"), QStringLiteral("누군가"))})));
+    PanelMusicRequest *panel = openSongs();
+    QListWidget *list = panel->suggestionList();
+    const auto suggest = [&] {
+        panel->controller().searchField()->clear();
+        typeText(panel->controller().searchField(), QStringLiteral("밤"));
+        settle(350);
+        return waitFor([list] { return list->isVisible() && list->count() == 1; });
+    };
+    const auto searched = [&](qsizetype before) {
+        const bool asked = waitFor([&] { return wordsAsked(kSearch).size() == before + 1; });
+        waitFor([&] { return panel->controller().results().size() == 2; });
+        settle();
+        return asked;
+    };
+
+    // On the title's text, through the window.
+    ASSERT_TRUE(suggest());
+    QWidget *top = list->window();
+    const QRect row = list->visualItemRect(list->item(0));
+    QTest::mouseClick(top->windowHandle(), Qt::LeftButton, {}, list->viewport()->mapTo(top, QPoint(row.left() + 20, row.top() + 15)));
+    ASSERT_TRUE(searched(0));
+
+    // Enter on the list.
+    ASSERT_TRUE(suggest());
+    list->setFocus();
+    list->setCurrentRow(0);
+    QTest::keyClick(list, Qt::Key_Return);
+    ASSERT_TRUE(searched(1));
+
+    // A result row on its title, far from its radio.
+    const QList<QLabel *> texts = panel->resultList()->findChildren<QLabel *>();
+    ASSERT_GE(texts.size(), 4);
+    QLabel *secondTitle = texts.at(2);
+    top = secondTitle->window();
+    QTest::mouseClick(top->windowHandle(), Qt::LeftButton, {}, secondTitle->mapTo(top, QPoint(5, secondTitle->height() / 2)));
+    settle();
+    ASSERT_TRUE(panel->controller().candidate().has_value());
+    EXPECT_EQ(panel->controller().candidate()->songID, QStringLiteral("8"));
+}
+
 // A failed search shows the error with its retry; sending without a song names it; editing
 // starts in the empty search with the old song and story and sends the text's ID; a refusal
 // keeps the panel.

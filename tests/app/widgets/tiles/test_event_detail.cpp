@@ -5,9 +5,11 @@
 #include "tests/app/widgets/replies/reply_fixture.h"
 #include "tests/support/fake_url_launcher.h"
 
+#include <QAbstractButton>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QSignalSpy>
 
 using namespace reply_testing;
 using fakes::FakeReply;
@@ -308,4 +310,23 @@ TEST_F(EventDetailTest, TheEventsLink)
             QTest::mouseClick(detail->linkButton(), Qt::LeftButton);
         EXPECT_EQ(browser.launched.size(), c.opened ? 2 : 0);
     }
+}
+
+// Space or Enter pressed on the page, the window active, never goes back: the app bar's back
+// button holds no focus for them.
+TEST_F(EventDetailTest, SpaceAndEnterOnThePageDoNotPressTheBackButton)
+{
+    showPage();
+    QWidget *top = detail->window();
+    top->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(top));
+    auto *back = detail->findChild<QAbstractButton *>(QStringLiteral("appBarBack"));
+    ASSERT_NE(back, nullptr);
+    QSignalSpy pressed(back, &QAbstractButton::clicked);
+    for (const Qt::Key key : {Qt::Key_Space, Qt::Key_Return, Qt::Key_Enter}) {
+        QTest::keyClick(top->windowHandle(), key);
+        settle();
+    }
+    EXPECT_EQ(pressed.count(), 0);
+    EXPECT_FALSE(back->hasFocus());
 }
