@@ -2,8 +2,8 @@
 
 #include "app/apis/api_data_app_act_record_start.h"
 #include "app/apis/api_report.h"
-#include "app/managers/manager_app.h"
 #include "app/managers/channel_time_table.h"
+#include "app/managers/manager_app.h"
 #include "app/managers/manager_auth.h"
 #include "app/managers/manager_onair_program_provider.h"
 #include "app/managers/manager_program_info_data.h"
@@ -17,8 +17,8 @@
 
 #include <QGuiApplication>
 #include <QPointer>
-#include <QStyleHints>
 #include <QRegularExpression>
+#include <QStyleHints>
 
 #include <algorithm>
 

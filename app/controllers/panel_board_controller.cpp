@@ -25,10 +25,10 @@
 #include "toolkit/fire_and_forget.h"
 
 #include <QDateTime>
-#include <QPlainTextDocumentLayout>
 #include <QEvent>
 #include <QGuiApplication>
 #include <QLocale>
+#include <QPlainTextDocumentLayout>
 #include <QStyleHints>
 
 const QString PanelBoardController::kBlockedMessage =

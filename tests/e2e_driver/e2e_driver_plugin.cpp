@@ -64,10 +64,10 @@
 #include <QApplication>
 #include <QGenericPlugin>
 #include <QKeyEvent>
+#include <QKeySequence>
 #include <QLabel>
 #include <QLineEdit>
 #include <QLocalSocket>
-#include <QKeySequence>
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QRegularExpression>

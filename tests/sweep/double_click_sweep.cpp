@@ -43,9 +43,9 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFont>
+#include <QHash>
 #include <QLabel>
 #include <QPointer>
-#include <QHash>
 #include <QSet>
 #include <QSignalSpy>
 #include <QTemporaryDir>

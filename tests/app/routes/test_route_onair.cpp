@@ -1,7 +1,6 @@
-#include "app/routes/route_onair.h"
-
 #include "app/controllers/controller_floating_bottom_panel.h"
 #include "app/controllers/controller_route_onair.h"
+#include "app/routes/route_onair.h"
 #include "app/routes/route_program_home.h"
 #include "app/routes/rozizi_navigator.h"
 #include "app/routes/rozizi_navigator_state.h"

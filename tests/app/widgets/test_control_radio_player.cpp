@@ -6,8 +6,8 @@
 #include "app/widgets/controls/control_radio_player_track.h"
 #include "app/widgets/controls/control_radio_player_track_p.h"
 #include "app/widgets/dialogs/dialog_onebutton.h"
-#include "tests/support/double_click.h"
 #include "tests/app/controllers/radio_player_fixture.h"
+#include "tests/support/double_click.h"
 #include "tests/support/paint_counter.h"
 #include "toolkit/modal_route.h"
 #include "toolkit/page_route.h"
@@ -16,12 +16,12 @@
 #include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QIcon>
 #include <QLabel>
 #include <QPushButton>
-#include <QTest>
-#include <QGuiApplication>
 #include <QStyleHints>
+#include <QTest>
 #include <QVBoxLayout>
 #include <QWindow>
 
