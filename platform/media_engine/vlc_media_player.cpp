@@ -246,6 +246,15 @@ void VlcMediaPlayer::onEvent(const libvlc_event_t *event, void *data)
         self->m_engineState = EngineState::playing;
         self->hop(self->m_statePending, &VlcMediaPlayer::deliverState);
         break;
+    case libvlc_MediaPlayerStopped: {
+        // libVLC reports "stopped" also when the input of a source that ended or failed goes
+        // away: the source stays ended or failed. Our own stop sets the state itself.
+        EngineState state = self->m_engineState;
+        if (state != EngineState::ended && state != EngineState::error)
+            self->m_engineState = EngineState::stopped;
+        self->hop(self->m_statePending, &VlcMediaPlayer::deliverState);
+        break;
+    }
     default:
         if (const std::optional<EngineState> state = engineStateOf(event->type))
             self->m_engineState = *state;
@@ -261,8 +270,6 @@ std::optional<VlcMediaPlayer::EngineState> VlcMediaPlayer::engineStateOf(int eve
         return EngineState::opening;
     case libvlc_MediaPlayerPaused:
         return EngineState::paused;
-    case libvlc_MediaPlayerStopped:
-        return EngineState::stopped;
     case libvlc_MediaPlayerEndReached:
         return EngineState::ended;
     default:
