@@ -1,10 +1,36 @@
 #include "tests/support/test_helpers.h"
 
+#include "platform/network_access.h"
+
+#include <QCoreApplication>
 #include <QJsonDocument>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
 #include <QRegularExpression>
 #include <QThread>
 
 namespace testing_support {
+
+bool waitForAnswers(const std::function<void()> &turn)
+{
+    const auto inFlight = [] {
+        // Replies are the client's children until read; an answered one is finished.
+        const auto replies = platform::networkAccessManager().findChildren<QNetworkReply *>(Qt::FindDirectChildrenOnly);
+        return std::any_of(replies.cbegin(), replies.cend(), [](const QNetworkReply *reply) { return !reply->isFinished(); });
+    };
+    const auto pass = [&] {
+        if (turn)
+            turn();
+        QCoreApplication::processEvents();
+    };
+    // Two quiet passes in a row: an answer read on one pass may send the next request.
+    int quiet = 0;
+    return waitUntil([&] {
+        pass();
+        quiet = inFlight() ? 0 : quiet + 1;
+        return quiet >= 2;
+    });
+}
 
 QJsonObject jsonObject(const char *json)
 {

@@ -45,6 +45,12 @@ T runTask(QCoro::Task<T> task)
     }
 }
 
+// Waits, with a scaled limit, until every request of the application's HTTP client has
+// been answered and its answer read, running `turn` (a settle of the test's virtual time,
+// say) on each pass. For steps that send requests whose outcome the test then reads: a
+// fixed wait would pass only on a machine fast enough.
+bool waitForAnswers(const std::function<void()> &turn = {});
+
 // The object of a JSON text (empty when the text holds none).
 QJsonObject jsonObject(const char *json);
 

@@ -51,8 +51,8 @@ protected:
     }
 
     int reports() const { return server.requestsTo(kHeartBeatPath).size(); }
-    // Real events only: lets a report that was sent reach the server.
-    static void settle() { waitUntil([] { return false; }, 30); }
+    // Real events only: lets a report that was sent reach the server and be answered.
+    static void settle() { ASSERT_TRUE(testing_support::waitForAnswers()); }
 
     fakes::VirtualTime time;
     fakes::FakeHttpServer server;

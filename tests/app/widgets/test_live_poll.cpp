@@ -154,13 +154,10 @@ public:
         answered();
         return dialog;
     }
-    // Lets the requests be answered.
+    // Lets the requests be answered and their answers be read.
     void answered()
     {
-        testing_support::waitUntil([&] {
-            services.settle(0);
-            return false;
-        }, 150);
+        EXPECT_TRUE(testing_support::waitForAnswers([this] { services.settle(0); }));
         services.settle(0);
     }
     void press(const QString &name)

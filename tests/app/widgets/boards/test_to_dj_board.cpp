@@ -105,7 +105,7 @@ TEST_F(ToDJBoardTest, AFilterSwitchStartsAgainAndDropsTheOlderAnswer)
     controller().pagination();
     QTest::mouseClick(list()->songFilter(), Qt::LeftButton, {}, QPoint(5, 5));
     ASSERT_TRUE(hasRows(3));
-    QTest::qWait(450); // page 2 of "일반" arrives late
+    ASSERT_TRUE(testing_support::waitForAnswers()); // page 2 of "일반" arrives late
     settle();
     ASSERT_EQ(controller().texts().size(), 3);
     EXPECT_EQ(controller().texts().first().textID, 900);

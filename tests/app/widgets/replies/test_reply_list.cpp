@@ -273,7 +273,7 @@ TEST_F(ReplyListTest, AWriteWhileALoadRunsReloadsAndDropsTheOlderAnswer)
     type(tile, QStringLiteral("먼저"));
     pressSend(tile);
     ASSERT_TRUE(waitFor([this] { return rows(tile).size() == 2; }));
-    testing_support::waitUntil([] { return false; }, 1200);
+    ASSERT_TRUE(testing_support::waitForAnswers()); // the older answer comes too
     time.advance(0);
     EXPECT_EQ(rows(tile).size(), 2);
 }

@@ -263,7 +263,7 @@ TEST_F(SongRequestTest, SuggestionsFollowTheLastKeyAndDropStaleAnswers)
     typeText(field, QStringLiteral("편"));
     settle(350);
     ASSERT_TRUE(waitFor([panel] { return panel->suggestionList()->isVisible(); }));
-    testing_support::waitUntil([] { return false; }, 900);
+    ASSERT_TRUE(testing_support::waitForAnswers());
     time.advance(0);
     ASSERT_EQ(panel->controller().suggestions().size(), 1);
     EXPECT_EQ(panel->controller().suggestions().first().title, QStringLiteral("밤편 노래"));

@@ -126,7 +126,7 @@ TEST_F(MusicScheduleTest, QuickStepsShowOnlyTheLastDaysSongs)
     tap(tab->backwardButton());
     tap(tab->backwardButton());
     arrive();
-    testing_support::waitUntil([] { return false; }, testing_support::scaledWaitMs(600)); // the older answer comes too
+    ASSERT_TRUE(testing_support::waitForAnswers()); // the older answer comes too
     settle();
     EXPECT_EQ(tab->controller()->songsDate(), QStringLiteral("2026-03-08"));
     const QList<TileSong *> rows = tab->rows();
