@@ -94,6 +94,9 @@ TilePodcastRecommend::TilePodcastRecommend(const toolkit::AppContext &context, M
             toolkit::fireAndForget(podcasttiles::showReplySheet(this, m_context, m_program, m_episode.itemTitle, m_episode.itemID), kTag);
         });
         showLike();
+        // A like or unlike of the episode on another screen shows here too.
+        if (MyDataManager *myData = m_context.find<MyDataManager>())
+            connect(myData, &toolkit::ChangeNotifier::changed, this, [this] { toolkit::fireAndForget(readLike(), kTag); });
         toolkit::fireAndForget(readLike(), kTag);
     }
     auto *row = new QHBoxLayout(this);
