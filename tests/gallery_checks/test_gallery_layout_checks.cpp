@@ -1,19 +1,17 @@
 // The gallery's layout checks on planted pictures: each check must fail the fault it is for.
-#include "app/managers/manager_auth.h"
 #include "app/widgets/controls/rozizi_image_view.h"
-#include "platform/app_config.h"
 #include "testkit/fake_http_server.h"
+#include "tests/app/widgets/picture_host.h"
 #include "tests/gallery/gallery_layout_checks.h"
 #include "tests/support/test_helpers.h"
 #include "tests/support/test_images.h"
 
-#include <QTemporaryDir>
 #include <QWidget>
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <memory>
+#include <optional>
 
 namespace {
 
@@ -21,8 +19,8 @@ namespace {
 // temporary folder.
 struct PictureServer
 {
-    QTemporaryDir dir;
     fakes::FakeHttpServer server;
+    std::optional<picture_testing::PictureHost> host;
 
     PictureServer()
     {
@@ -31,20 +29,7 @@ struct PictureServer
                      fakes::FakeReply::bytes(testing_support::pngBytes(Qt::red, QSize(20, 10)), "image/png"));
         server.route(QStringLiteral("/upload/img_new/large.png"),
                      fakes::FakeReply::bytes(testing_support::pngBytes(Qt::blue, QSize(600, 300)), "image/png"));
-        platform::AppConfig config;
-        config.appDataOrigin = server.origin();
-        config.advertisingOrigin = QUrl(QStringLiteral("http://127.0.0.1:9"));
-        config.podcastImageHost = QUrl(QStringLiteral("http://127.0.0.1:10"));
-        platform::setConfig(config);
-        AuthManager::initializeDevice();
-        AuthManager::setUserNo(0);
-        RoziziImageView::setCacheForTesting(std::make_shared<platform::NetworkImageCache>(
-            platform::ImageCacheConfig{QStringLiteral("galleryChecks"), 7LL * 24 * 3600 * 1000, 1000, dir.path()}));
-    }
-    ~PictureServer()
-    {
-        RoziziImageView::setCacheForTesting(nullptr);
-        AuthManager::resetForTesting();
+        host.emplace(server.origin());
     }
 
     QString at(const char *name) const { return server.origin().toString() + QStringLiteral("/upload/img_new/") + QLatin1String(name); }

@@ -66,6 +66,17 @@ protected:
         const QString command = QStringLiteral("property ") + name + QLatin1Char(' ') + QLatin1String(key);
         return testing_support::waitUntil([&] { return ask(command) == value || !run.app.isRunning(); }, kTimeoutMs) && ask(command) == value;
     }
+    // The podcast page's "시사" programmes in full, "아침 뉴스 브리핑" first.
+    void openNewsPodcasts()
+    {
+        ASSERT_TRUE(closeGuide());
+        ASSERT_TRUE(click(QStringLiteral("onairTab3")));
+        ASSERT_TRUE(becomesVisible(QStringLiteral("RouteOnairPodcast")));
+        ASSERT_TRUE(scrollTo(QStringLiteral("seeAllCategory1")));
+        ASSERT_TRUE(click(QStringLiteral("seeAllCategory1")));
+        ASSERT_TRUE(becomesVisible(QStringLiteral("RoutePodcastProgramList")));
+        ASSERT_TRUE(textBecomes(QStringLiteral("programName"), QStringLiteral("아침 뉴스 브리핑")));
+    }
     // The live poll of channel 1 opened from its icon, which slides in after the on-air data.
     bool openLivePoll(const QString &shown)
     {
@@ -108,13 +119,7 @@ TEST_F(OwnStatesEndToEnd, AProgrammeSubscribedOnItsHomeIsSubscribedOnTheSchedule
 // was opened from; the row's tap then cancels it, with one request.
 TEST_F(OwnStatesEndToEnd, APodcastSubscribedInItsEpisodeListIsSubscribedOnItsRow)
 {
-    ASSERT_TRUE(closeGuide());
-    ASSERT_TRUE(click(QStringLiteral("onairTab3")));
-    ASSERT_TRUE(becomesVisible(QStringLiteral("RouteOnairPodcast")));
-    ASSERT_TRUE(testing_support::waitUntil([&] { return ask(QStringLiteral("scrollto seeAllCategory1")) == QLatin1String("ok"); }, kTimeoutMs));
-    ASSERT_TRUE(click(QStringLiteral("seeAllCategory1")));
-    ASSERT_TRUE(becomesVisible(QStringLiteral("RoutePodcastProgramList")));
-    ASSERT_TRUE(textBecomes(QStringLiteral("programName"), QStringLiteral("아침 뉴스 브리핑")));
+    ASSERT_NO_FATAL_FAILURE(openNewsPodcasts());
     ASSERT_TRUE(textBecomes(QStringLiteral("programSubscribe"), QStringLiteral("구독하기+")));
     const qsizetype lists = count(kSubscribedPodcasts);
 
@@ -185,13 +190,7 @@ TEST_F(OwnStatesEndToEnd, ASongLikedOnTheHomeIsLikedOnTheMyPageAndBack)
 // it leaves the likes page shown under it, with one request.
 TEST_F(OwnStatesEndToEnd, AnEpisodeLikedInThePlayerIsLikedOnItsRowAndTheMyPage)
 {
-    ASSERT_TRUE(closeGuide());
-    ASSERT_TRUE(click(QStringLiteral("onairTab3")));
-    ASSERT_TRUE(becomesVisible(QStringLiteral("RouteOnairPodcast")));
-    ASSERT_TRUE(scrollTo(QStringLiteral("seeAllCategory1")));
-    ASSERT_TRUE(click(QStringLiteral("seeAllCategory1")));
-    ASSERT_TRUE(becomesVisible(QStringLiteral("RoutePodcastProgramList")));
-    ASSERT_TRUE(textBecomes(QStringLiteral("programName"), QStringLiteral("아침 뉴스 브리핑")));
+    ASSERT_NO_FATAL_FAILURE(openNewsPodcasts());
     ASSERT_TRUE(click(QStringLiteral("programName")));
     ASSERT_TRUE(becomesVisible(QStringLiteral("RoutePodcastEpisodeList")));
     ASSERT_TRUE(textBecomes(QStringLiteral("podcastItemTitle"), kShortEpisode));
