@@ -51,6 +51,9 @@ PanelToDJBoardController::PanelToDJBoardController(const toolkit::AppContext &co
     auto hasMore = [](const QList<ModelToDJText> &rows, int) { return rows.size() == kPageSize; };
     m_loader = std::make_unique<PagedLoader<ModelToDJText>>(fetch, hasMore);
     connect(m_loader.get(), &PagedLoaderBase::changed, this, &PanelToDJBoardController::notifyListeners);
+    // A listener hidden or shown again on another screen shows so here while the board is up.
+    if (MyDataManager *myData = m_context.find<MyDataManager>())
+        connect(myData, &MyDataManager::blockedUsersChanged, this, &PanelToDJBoardController::notifyListeners);
     m_loader->reloadList(reqSongOnly());
 }
 

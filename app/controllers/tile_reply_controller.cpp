@@ -64,6 +64,9 @@ TileReplyController::TileReplyController(const toolkit::AppContext &context, Rep
     };
     m_loader = std::make_unique<PagedLoader<ModelReply>>(fetch, hasMore);
     connect(m_loader.get(), &PagedLoaderBase::changed, this, &TileReplyController::notifyListeners);
+    // A listener hidden or shown again on another screen shows so here while the replies are up.
+    if (m_myData)
+        connect(m_myData, &MyDataManager::blockedUsersChanged, this, &TileReplyController::notifyListeners);
     m_loader->reload();
 }
 

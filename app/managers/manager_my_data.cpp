@@ -361,6 +361,7 @@ QCoro::Task<std::optional<QList<ModelBlockedUser>>> MyDataManager::getMyBlockedU
     if (!isCurrent(self, session))
         co_return copyOf(m_blockedUsers);
     m_blockedUsers = *fetched;
+    Q_EMIT blockedUsersChanged();
     co_return copyOf(m_blockedUsers);
 }
 
@@ -487,6 +488,7 @@ QCoro::Task<void> MyDataManager::addBlockedUser(ModelBlockedUser user)
     // After a reset the list belongs to another session: the hidden user is not added to it.
     if (taken && isCurrent(self, session)) {
         m_blockedUsers.prepend(user);
+        Q_EMIT blockedUsersChanged();
         notifyListeners();
     }
     Logger::info(kTag, u"차단/숨긴 유저번호를 추가합니다."_s);
@@ -501,6 +503,7 @@ QCoro::Task<void> MyDataManager::removeBlockedUser(int hideUserNo)
     if (resultOf(api, response) != kSuccess || !self)
         co_return;
     m_blockedUsers.removeIf([hideUserNo](const ModelBlockedUser &user) { return user.hideUserNo == hideUserNo; });
+    Q_EMIT blockedUsersChanged();
     notifyListeners();
 }
 
@@ -522,8 +525,13 @@ QCoro::Task<void> MyDataManager::onLikeMyPodcast(ModelPodcast podcast, int itemI
     co_await std::move(loading);
     if (!isCurrent(self, session))
         co_return;
-    // Without the server's list (its call failed) the next load brings the new like along.
-    if (m_likedPodcasts) {
+    // Without the server's list (its call failed) the next load brings the new like along; a
+    // list first fetched just now, after the server took the like, holds it already (held
+    // twice, one unlike would leave it liked).
+    const bool held = m_likedPodcasts
+                      && std::any_of(m_likedPodcasts->cbegin(), m_likedPodcasts->cend(),
+                                     [itemID](const ModelPodcast &entry) { return holdsEpisode(entry, itemID); });
+    if (m_likedPodcasts && !held) {
         ModelPodcast liked;
         liked.progInfo = podcast.progInfo;
         liked.itemList = podcast.itemList;

@@ -26,7 +26,8 @@
 // in the preferences: the chats sent ("chatList"), the podcast episodes listened to
 // ("listenPodcastList") and the answers given to live polls ("MyPollSelect-<userNo>").
 // One instance for the run (instance()); it notifies synchronously, and only where said.
-// Screens that show a subscription or a song's like follow the signals below while shown:
+// Screens that show a subscription, a song's like or a hidden user follow the signals below
+// while shown:
 // whatever screen a change was made on, every other one shows it without asking the server.
 class MyDataManager : public toolkit::ChangeNotifier
 {
@@ -150,6 +151,8 @@ Q_SIGNALS:
     void subscribedPodcastChanged(int progID, bool subscribed);
     void likedSongChanged(int songProgPK, bool liked);
     void attendedToday(int pid);
+    // The hidden users changed: one hidden or shown again here, or the list read anew.
+    void blockedUsersChanged();
 
 private:
     // Fetches the list unless it was fetched since the last reset() (fetched says so).

@@ -153,6 +153,7 @@ RouteMyLike::RouteMyLike(const toolkit::AppContext &context, QWidget *parent)
     m_podcasts->setContent(settingspage::scrolling(m_podcastRows, kScrollStep));
     m_podcasts->setEmptyText(kPodcastEmpty);
     connect(m_podcasts, &AsyncContent::retryRequested, this, [this] { toolkit::fireAndForget(getData(), tag()); });
+    connect(&m_myData, &MyDataManager::changed, this, &RouteMyLike::followLikedPodcasts);
 
     m_music->hide();
     m_podcasts->hide();
@@ -275,6 +276,28 @@ void RouteMyLike::showPodcasts()
             new SubTilePodcastTitle(m_context, m_groups.episodes.value(program.progName), program, m_podcastRows));
     }
     m_podcastColumn->addStretch(1);
+}
+
+void RouteMyLike::followLikedPodcasts()
+{
+    const std::optional<QList<ModelPodcast>> &liked = m_myData.likedPodcasts();
+    const LoadState state = m_podcasts->state();
+    if (!liked || (state != LoadState::ready && state != LoadState::empty))
+        return; // not shown yet, or its failure stays until a retry
+    const LikedPodcastGroups groups = LikedPodcastGroups::of(*liked);
+    const auto episodeIDs = [](const LikedPodcastGroups &g) {
+        QList<int> ids;
+        for (const ModelPodcastProgram &program : g.programs) {
+            for (const ModelPodcastEpisode &episode : g.episodes.value(program.progName))
+                ids.append(episode.itemID);
+        }
+        return ids;
+    };
+    if (episodeIDs(groups) == episodeIDs(m_groups))
+        return;
+    m_groups = groups;
+    showPodcasts();
+    m_podcasts->setState(m_groups.programs.isEmpty() ? LoadState::empty : LoadState::ready);
 }
 
 QCoro::Task<void> RouteMyLike::onExport()

@@ -36,7 +36,7 @@ struct LikedPodcastGroups
 
 // What the listener liked, in two tabs: the songs (with the export of the list as text) and
 // the podcast episodes by programme. Every refresh (after a like or unlike on a row) loads
-// both again.
+// both again; the episodes follow the member-data service's list while shown.
 class RouteMyLike : public RouteStateBase
 {
     Q_OBJECT
@@ -69,6 +69,9 @@ private:
     QCoro::Task<void> getData();
     void showSongs();
     void showPodcasts();
+    // Shows the liked episodes the member-data service holds now, when they differ from
+    // those shown: a like or unlike on another screen shows here while the page is up.
+    void followLikedPodcasts();
 
     toolkit::AppContext m_context;
     MyDataManager &m_myData;

@@ -36,6 +36,9 @@
 //   text NAME     what the widget shows: a label's or button's text, a text field's content,
 //                 an item view's rows one per line, else its accessible name; line breaks
 //                 and backslashes are written as \n and \\; "missing"
+//   property NAME KEY
+//                 the widget's property KEY as text (written as text is), "none" when it
+//                 has no such property; "missing"
 //   type NAME TEXT
 //                 "ok" after the widget took the keyboard focus (as a click gives it) and
 //                 the text was typed into it key by key; "disabled" when it takes no focus
@@ -74,6 +77,7 @@
 #include <QScrollArea>
 #include <QTest>
 #include <QTextEdit>
+#include <QVariant>
 #include <QWidget>
 #include <QWindow>
 
@@ -228,6 +232,15 @@ private:
         if (command == QLatin1String("text")) {
             const QWidget *target = findVisible(rest);
             return target ? escaped(textOf(target)) : QStringLiteral("missing");
+        }
+        if (command == QLatin1String("property")) {
+            // A dynamic property a widget shows a state by (a grey button), as text.
+            const Arguments arguments = split(rest, 1);
+            const QWidget *target = findVisible(arguments.name);
+            if (!target || arguments.trailing.size() != 1)
+                return QStringLiteral("missing");
+            const QVariant value = target->property(arguments.trailing.at(0).toUtf8().constData());
+            return value.isValid() ? escaped(value.toString()) : QStringLiteral("none");
         }
         if (command == QLatin1String("key"))
             return key(rest);

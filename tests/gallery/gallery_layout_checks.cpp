@@ -22,6 +22,9 @@ namespace {
 constexpr int kMostBlankBand = 40;
 // A list this much of the window's height or more is a page's list.
 constexpr double kPageListShare = 0.4;
+// A picture drawn larger than this many times its own pixels, in either direction, shows
+// blurred or blocky: it was made too small for where it is shown.
+constexpr double kMostStretch = 1.5;
 
 // Picture views a screen centres across what holds them (not only in their own box).
 const char *const kCentredAcrossParent[] = {
@@ -134,6 +137,13 @@ void checkPictures(QWidget *window, QStringList &faults)
         if (view->options().fit == BoxFit::fitHeight && !picture.isEmpty()
             && view->width() * picture.height() < picture.width() * view->height() - picture.height())
             faults.append(name + QStringLiteral(": its picture is cut at both ends"));
+        // Each direction on its own: fill stretches the two apart, every other fit scales both
+        // alike (the drawn box of a cover shows only part of the picture, at that scale).
+        const QSize source = view->sourceSize();
+        const double ratio = view->devicePixelRatioF();
+        if (!source.isEmpty()
+            && (drawn.width() * ratio > source.width() * kMostStretch + 0.5 || drawn.height() * ratio > source.height() * kMostStretch + 0.5))
+            faults.append(name + QStringLiteral(": its picture of %1 × %2 is stretched to %3 × %4").arg(source.width()).arg(source.height()).arg(qRound(drawn.width() * ratio)).arg(qRound(drawn.height() * ratio)));
         const Qt::Alignment alignment = view->options().alignment.value_or(Qt::AlignCenter);
         if ((alignment & Qt::AlignHCenter) && std::abs(drawn.center().x() - QRectF(view->rect()).center().x()) > 1.5)
             faults.append(name + QStringLiteral(": its picture is off its box's centre"));

@@ -203,7 +203,7 @@ RoziziImageView::RoziziImageView(Options options, QWidget *parent)
         if (image.isNull())
             showError();
         else
-            showPicture(std::move(image));
+            showPicture(image, image.size());
         return;
     }
     const QUrl url(m_options.path);
@@ -285,7 +285,7 @@ QCoro::Task<void> RoziziImageView::loadNetwork(QUrl url, platform::ImageRequestH
         m_encoded = *bytes;
         m_natural = decoded.natural;
     }
-    showPicture(std::move(decoded.image));
+    showPicture(std::move(decoded.image), decoded.natural);
 }
 
 QImage RoziziImageView::tinted(QImage image) const
@@ -319,9 +319,10 @@ void RoziziImageView::fitDecodeToSize()
         m_image = tinted(std::move(image));
 }
 
-void RoziziImageView::showPicture(QImage image)
+void RoziziImageView::showPicture(QImage image, QSize source)
 {
     m_image = tinted(std::move(image));
+    m_source = source;
     m_state = State::picture;
     applySize(m_image.size());
     update();
@@ -332,6 +333,7 @@ void RoziziImageView::showError()
 {
     m_state = State::error;
     m_image = QImage();
+    m_source = QSize();
     QWidget *error = m_options.errorWidget ? m_options.errorWidget() : nullptr;
     if (!error)
         error = new NoImageBox;

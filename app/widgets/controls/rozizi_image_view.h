@@ -53,6 +53,9 @@ public:
     const Options &options() const { return m_options; }
     State state() const { return m_state; }
     const QImage &image() const { return m_image; }
+    // The size of the picture as it came (the asset's or the downloaded file's own pixels),
+    // before it was decoded to fit the box: what a check of stretching compares against.
+    QSize sourceSize() const { return m_source; }
     QWidget *errorControl() const { return m_error.data(); }
 
     QSize sizeHint() const override;
@@ -85,7 +88,7 @@ protected:
 
 private:
     QCoro::Task<void> loadNetwork(QUrl url, platform::ImageRequestHeaders headers);
-    void showPicture(QImage image);
+    void showPicture(QImage image, QSize source);
     QImage tinted(QImage image) const;
     void fitDecodeToSize();
     void showError();
@@ -94,6 +97,7 @@ private:
     Options m_options;
     State m_state = State::loading;
     QImage m_image;
+    QSize m_source;
     // A network picture in a view without a fixed side: its bytes and natural size, to decode
     // it again at the size the view is laid out at.
     QByteArray m_encoded;

@@ -13,6 +13,13 @@ const QString kSubscribedPodcasts = QStringLiteral("/50/05/GetInfo_Subscribe_Pod
 const QString kSongFeel = QStringLiteral("/50/02/SetInfo_Song_Feel.asp");
 const QString kSongLike = QStringLiteral("/50/02/ModifyInfo_Song_Like.asp");
 const QString kLikedSongs = QStringLiteral("/50/02/GetInfo_MySong_List.asp");
+const QString kEpisodeFeel = QStringLiteral("/50/03/SetInfo_Podcast_Item_Feel.asp");
+const QString kEpisodeLike = QStringLiteral("/50/03/ModifyInfo_Podcast_Item_Like.asp");
+const QString kLikedEpisodes = QStringLiteral("/50/03/GetInfo_Podcast_LikeList.asp");
+const QString kAttend = QStringLiteral("/50/05/SetInfo_Attend.asp");
+const QString kPollVote = QStringLiteral("/50/04/SetInfo_Poll_Click.asp");
+// The short newest episode of "아침 뉴스 브리핑", which plays to its end in a moment.
+const QString kShortEpisode = QStringLiteral("26회 짧은 속보");
 
 class OwnStatesEndToEnd : public apprun::DemoMemberAppTest
 {
@@ -50,6 +57,37 @@ protected:
         EXPECT_TRUE(textBecomes(QStringLiteral("programSubscribe"), QStringLiteral("구독하기+")));
         EXPECT_EQ(count(subscribePath), 2);
     }
+    bool scrollTo(const QString &name)
+    {
+        return testing_support::waitUntil([&] { return ask(QStringLiteral("scrollto ") + name) == QLatin1String("ok"); }, kTimeoutMs);
+    }
+    bool propertyBecomes(const QString &name, const char *key, const QString &value)
+    {
+        const QString command = QStringLiteral("property ") + name + QLatin1Char(' ') + QLatin1String(key);
+        return testing_support::waitUntil([&] { return ask(command) == value || !run.app.isRunning(); }, kTimeoutMs) && ask(command) == value;
+    }
+    // The podcast page's "시사" programmes in full, "아침 뉴스 브리핑" first.
+    void openNewsPodcasts()
+    {
+        ASSERT_TRUE(closeGuide());
+        ASSERT_TRUE(click(QStringLiteral("onairTab3")));
+        ASSERT_TRUE(becomesVisible(QStringLiteral("RouteOnairPodcast")));
+        ASSERT_TRUE(scrollTo(QStringLiteral("seeAllCategory1")));
+        ASSERT_TRUE(click(QStringLiteral("seeAllCategory1")));
+        ASSERT_TRUE(becomesVisible(QStringLiteral("RoutePodcastProgramList")));
+        ASSERT_TRUE(textBecomes(QStringLiteral("programName"), QStringLiteral("아침 뉴스 브리핑")));
+    }
+    // The live poll of channel 1 opened from its icon, which slides in after the on-air data.
+    bool openLivePoll(const QString &shown)
+    {
+        return testing_support::waitUntil(
+            [&] {
+                ask(QStringLiteral("click livePollIcon"));
+                return testing_support::waitUntil([&] { return ask(QStringLiteral("visible ") + shown) == QLatin1String("yes"); }, 2000)
+                       || !run.app.isRunning();
+            },
+            kTimeoutMs);
+    }
 };
 
 // A programme subscribed on its home shows subscribed on the schedule's row it was opened
@@ -81,13 +119,7 @@ TEST_F(OwnStatesEndToEnd, AProgrammeSubscribedOnItsHomeIsSubscribedOnTheSchedule
 // was opened from; the row's tap then cancels it, with one request.
 TEST_F(OwnStatesEndToEnd, APodcastSubscribedInItsEpisodeListIsSubscribedOnItsRow)
 {
-    ASSERT_TRUE(closeGuide());
-    ASSERT_TRUE(click(QStringLiteral("onairTab3")));
-    ASSERT_TRUE(becomesVisible(QStringLiteral("RouteOnairPodcast")));
-    ASSERT_TRUE(testing_support::waitUntil([&] { return ask(QStringLiteral("scrollto seeAllCategory1")) == QLatin1String("ok"); }, kTimeoutMs));
-    ASSERT_TRUE(click(QStringLiteral("seeAllCategory1")));
-    ASSERT_TRUE(becomesVisible(QStringLiteral("RoutePodcastProgramList")));
-    ASSERT_TRUE(textBecomes(QStringLiteral("programName"), QStringLiteral("아침 뉴스 브리핑")));
+    ASSERT_NO_FATAL_FAILURE(openNewsPodcasts());
     ASSERT_TRUE(textBecomes(QStringLiteral("programSubscribe"), QStringLiteral("구독하기+")));
     const qsizetype lists = count(kSubscribedPodcasts);
 
@@ -151,6 +183,110 @@ TEST_F(OwnStatesEndToEnd, ASongLikedOnTheHomeIsLikedOnTheMyPageAndBack)
     ASSERT_TRUE(click(QStringLiteral("songHeart")));
     EXPECT_TRUE(sentTimes(kSongFeel, 2));
     EXPECT_EQ(count(kLikedSongs), lists);
+}
+
+// An episode liked in the podcast player counts on its row in the episode list and is among
+// the my page's liked episodes, from the list fetched at sign-in; taken back in the player,
+// it leaves the likes page shown under it, with one request.
+TEST_F(OwnStatesEndToEnd, AnEpisodeLikedInThePlayerIsLikedOnItsRowAndTheMyPage)
+{
+    ASSERT_NO_FATAL_FAILURE(openNewsPodcasts());
+    ASSERT_TRUE(click(QStringLiteral("programName")));
+    ASSERT_TRUE(becomesVisible(QStringLiteral("RoutePodcastEpisodeList")));
+    ASSERT_TRUE(textBecomes(QStringLiteral("podcastItemTitle"), kShortEpisode));
+    ASSERT_TRUE(scrollTo(QStringLiteral("podcastItemPlay")));
+    const int likes = ask(QStringLiteral("text podcastItemLikes")).toInt();
+    const qsizetype lists = count(kLikedEpisodes);
+
+    ASSERT_TRUE(click(QStringLiteral("podcastItemPlay")));
+    ASSERT_TRUE(becomesVisible(QStringLiteral("podcastDetailLike")));
+    ASSERT_TRUE(click(QStringLiteral("podcastDetailLike")));
+    ASSERT_TRUE(sentTimes(kEpisodeFeel, 1));
+    const QString itemID = sent(kEpisodeFeel).first().queryItemValue(QStringLiteral("itemID"));
+    ASSERT_EQ(ask(QStringLiteral("drag ControlSlidingUpPanel 0.5,0.02 0.5,1.5")), QStringLiteral("ok"));
+    EXPECT_TRUE(textBecomes(QStringLiteral("podcastItemLikes"), QString::number(likes + 1)));
+
+    // "MY", its likes, the podcast tab: the episode first, from the list the app holds.
+    ASSERT_TRUE(click(QStringLiteral("episodeListBack")));
+    ASSERT_TRUE(becomesHidden(QStringLiteral("RoutePodcastEpisodeList")));
+    ASSERT_TRUE(click(QStringLiteral("appBarBack")));
+    ASSERT_TRUE(click(QStringLiteral("bottomTab3")));
+    ASSERT_TRUE(becomesVisible(QStringLiteral("RouteMy")));
+    ASSERT_TRUE(testing_support::waitUntil(
+        [&] { return ask(QStringLiteral("scrollto myLikeEntry")) == QLatin1String("ok") && ask(QStringLiteral("click myLikeEntry")) == QLatin1String("ok"); },
+        kTimeoutMs));
+    ASSERT_TRUE(becomesVisible(QStringLiteral("RouteMyLike")));
+    ASSERT_TRUE(clickAcross(QStringLiteral("TabStrip"), 0.75)); // "팟캐스트"
+    EXPECT_TRUE(textBecomes(QStringLiteral("podcastItemTitle"), kShortEpisode));
+    EXPECT_EQ(count(kLikedEpisodes), lists);
+
+    // The player again: its heart is red, and its tap takes the like back, once; the likes
+    // page under it follows.
+    ASSERT_EQ(ask(QStringLiteral("drag ControlSlidingUpPanel 0.5,0.5 0.5,-6")), QStringLiteral("ok"));
+    ASSERT_TRUE(becomesVisible(QStringLiteral("podcastDetailLike")));
+    ASSERT_TRUE(click(QStringLiteral("podcastDetailLike")));
+    ASSERT_TRUE(sentTimes(kEpisodeLike, 1));
+    EXPECT_EQ(sent(kEpisodeLike).first().queryItemValue(QStringLiteral("itemID")), itemID);
+    EXPECT_EQ(sent(kEpisodeLike).first().queryItemValue(QStringLiteral("feelType")), QStringLiteral("2"));
+    ASSERT_EQ(ask(QStringLiteral("drag ControlSlidingUpPanel 0.5,0.02 0.5,1.5")), QStringLiteral("ok"));
+    EXPECT_TRUE(testing_support::waitUntil([&] { return ask(QStringLiteral("text podcastItemTitle")) != kShortEpisode; }, kTimeoutMs));
+    EXPECT_EQ(count(kEpisodeFeel), 1);
+    EXPECT_EQ(count(kLikedEpisodes), lists);
+}
+
+// Today's attendance taken on a programme's home shows on the next home of the programme:
+// its ranking's button is grey without a second attendance sent; its tap asks once and is
+// told the attendance was taken already.
+TEST_F(OwnStatesEndToEnd, TodaysAttendanceTakenOnAHomeShowsOnTheProgrammesNextHome)
+{
+    ASSERT_NO_FATAL_FAILURE(openChannelOneHome());
+    ASSERT_TRUE(click(QStringLiteral("homeAttend")));
+    ASSERT_TRUE(sentTimes(kAttend, 1));
+    ASSERT_TRUE(becomesVisible(QStringLiteral("dialogFirstButton")));
+    ASSERT_TRUE(click(QStringLiteral("dialogFirstButton"))); // "출석랭킹 보기"
+    ASSERT_TRUE(becomesVisible(QStringLiteral("panelAttendanceRank")));
+    EXPECT_TRUE(propertyBecomes(QStringLiteral("attendanceRankAttend"), "grey", QStringLiteral("true")));
+
+    ASSERT_TRUE(click(QStringLiteral("homeBack")));
+    ASSERT_TRUE(becomesHidden(QStringLiteral("programHomePage")));
+    ASSERT_TRUE(click(QStringLiteral("onairChannelPage1")));
+    ASSERT_TRUE(becomesVisible(QStringLiteral("programHomePage")));
+    ASSERT_TRUE(clickAcross(QStringLiteral("TabStrip"), 1.0)); // "출석랭킹", the last tab
+    ASSERT_TRUE(becomesVisible(QStringLiteral("panelAttendanceRank")));
+    EXPECT_TRUE(propertyBecomes(QStringLiteral("attendanceRankAttend"), "grey", QStringLiteral("true")));
+    EXPECT_EQ(count(kAttend), 1);
+
+    ASSERT_TRUE(click(QStringLiteral("attendanceRankAttend")));
+    ASSERT_TRUE(sentTimes(kAttend, 2));
+    EXPECT_TRUE(becomesVisible(QStringLiteral("이미 출석체크를 완료했습니다.")));
+    EXPECT_EQ(count(kAttend), 2);
+}
+
+// A vote in the live poll shows when the poll is opened again (its result, nothing sent); a
+// vote again there for another option sends one vote naming the earlier one.
+TEST_F(OwnStatesEndToEnd, AVoteInTheLivePollShowsWhenThePollIsOpenedAgain)
+{
+    ASSERT_NO_FATAL_FAILURE(openChannelOne());
+    ASSERT_TRUE(openLivePoll(QStringLiteral("pollOption2")));
+    ASSERT_TRUE(click(QStringLiteral("pollOption2")));
+    ASSERT_TRUE(click(QStringLiteral("pollVoteButton")));
+    ASSERT_TRUE(sentTimes(kPollVote, 1));
+    ASSERT_TRUE(becomesVisible(QStringLiteral("tileLivePollResultView")));
+    ASSERT_TRUE(click(QStringLiteral("pollCloseButton")));
+    ASSERT_TRUE(becomesHidden(QStringLiteral("livePollDialog")));
+
+    ASSERT_TRUE(openLivePoll(QStringLiteral("tileLivePollResultView")));
+    EXPECT_EQ(ask(QStringLiteral("visible pollVoteButton")), QStringLiteral("no"));
+    EXPECT_EQ(count(kPollVote), 1);
+    ASSERT_TRUE(click(QStringLiteral("pollRevoteButton")));
+    ASSERT_TRUE(click(QStringLiteral("pollOption1")));
+    ASSERT_TRUE(click(QStringLiteral("pollVoteButton")));
+    ASSERT_TRUE(sentTimes(kPollVote, 2));
+    const QUrlQuery again = sent(kPollVote).last();
+    EXPECT_EQ(again.queryItemValue(QStringLiteral("itemNo")), QStringLiteral("1"));
+    EXPECT_EQ(again.queryItemValue(QStringLiteral("prevChoiceNo")), QStringLiteral("2"));
+    EXPECT_TRUE(becomesVisible(QStringLiteral("tileLivePollResultView")));
+    EXPECT_EQ(count(kPollVote), 2);
 }
 
 } // namespace

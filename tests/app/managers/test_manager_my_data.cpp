@@ -372,6 +372,19 @@ TEST_F(PersonalDataServiceTest, EpisodeLikesUpdateTheLoadedList)
     EXPECT_FALSE(runTask(data->matchMyLikePodcastList(30024)));
 }
 
+// The first like of a sign-in fetches the liked list, which the server answers with the new
+// like in it already: the episode is held once, so one unlike takes it out.
+TEST_F(PersonalDataServiceTest, AnEpisodeLikedBeforeTheListIsLoadedIsHeldOnce)
+{
+    server.route(kLikedPodcasts,
+                 FakeReply::json(R"({"MyPodcast":[{"progID":11003,"progName":"아침 뉴스 브리핑","itemID":40003,"itemTitle":"40003회"}]})"));
+    runTask(data->onLikeMyPodcast(episode(40003), 40003));
+    ASSERT_TRUE(data->likedPodcasts().has_value());
+    EXPECT_EQ(data->likedPodcasts()->size(), 1);
+    runTask(data->onUnLikeMyPodcast(40003));
+    EXPECT_FALSE(runTask(data->matchMyLikePodcastList(40003)));
+}
+
 TEST_F(PersonalDataServiceTest, PollAnswersAreKeptPerUserNumber)
 {
     EXPECT_EQ(data->getMyPollSelect(31), -1);

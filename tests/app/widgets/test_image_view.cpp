@@ -3,6 +3,7 @@
 #include "platform/app_config.h"
 #include "testkit/fake_http_server.h"
 #include "testkit/fake_time.h"
+#include "tests/app/widgets/picture_host.h"
 #include "tests/support/test_helpers.h"
 #include "tests/support/test_images.h"
 
@@ -21,6 +22,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <optional>
 
 using testing_support::waitUntil;
 
@@ -36,33 +38,20 @@ QByteArray png(QColor color)
 struct Fixture
 {
     fakes::VirtualTime time;
-    QTemporaryDir dir;
     fakes::FakeHttpServer broadcaster;
     fakes::FakeHttpServer elsewhere;
+    std::optional<picture_testing::PictureHost> host;
 
     Fixture()
     {
         broadcaster.listen();
+        host.emplace(broadcaster.origin());
         elsewhere.listen();
         for (auto *server : {&broadcaster, &elsewhere}) {
             server->route(QStringLiteral("/upload/img_new/red.png"), fakes::FakeReply::bytes(png(Qt::red), "image/png"));
             server->route(QStringLiteral("/upload/img_new/blue.png"), fakes::FakeReply::bytes(png(Qt::blue), "image/png"));
             server->route(QStringLiteral("/upload/img_new/broken.png"), fakes::FakeReply::bytes("not a picture", "image/png"));
         }
-        platform::AppConfig config;
-        config.appDataOrigin = broadcaster.origin();
-        config.advertisingOrigin = QUrl(QStringLiteral("http://127.0.0.1:9"));
-        config.podcastImageHost = QUrl(QStringLiteral("http://127.0.0.1:10"));
-        platform::setConfig(config);
-        AuthManager::initializeDevice();
-        AuthManager::setUserNo(0);
-        RoziziImageView::setCacheForTesting(std::make_shared<platform::NetworkImageCache>(
-            platform::ImageCacheConfig{QStringLiteral("pcxufdFwzlwEdp"), 7LL * 24 * 3600 * 1000, 1000, dir.path()}));
-    }
-    ~Fixture()
-    {
-        RoziziImageView::setCacheForTesting(nullptr);
-        AuthManager::resetForTesting();
     }
 
     static QString at(const fakes::FakeHttpServer &server, const QString &path) { return server.origin().toString() + path; }
@@ -77,7 +66,7 @@ TEST(RoziziImageView, PathsDecideBetweenAssetsAndNetworkPicturesAndNothingElseIs
 {
     Fixture f;
     // A real picture on disk whose path contains "http": never read from the file system.
-    const QString local = f.dir.path() + QStringLiteral("/http_local.png");
+    const QString local = f.host->dir.path() + QStringLiteral("/http_local.png");
     QFile file(local);
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     file.write(png(Qt::red));

@@ -229,6 +229,31 @@ TEST_F(ToDJBoardTest, RowsShowBlockedTextsAndATapOnOneSaysWhy)
     }
 }
 
+// A listener hidden on another screen (the chat, a reply's report) shows blocked on the board
+// shown at that time, and shown again once unhidden, without the board asked again.
+TEST_F(ToDJBoardTest, AListenerHiddenOrShownAgainElsewhereFollowsOnTheShownBoard)
+{
+    for (const char *path : {"/50/08/SetInfo_HideUser.asp", "/50/08/DelInfo_HideUser.asp"})
+        server.route(QString::fromLatin1(path), FakeReply::json(R"({"Result":"SUC"})"));
+    pages = [](int, int) { return QList<QJsonObject>{textJson(1, kOtherMember), textJson(2, 2007)}; };
+    showBoard();
+    ASSERT_TRUE(hasRows(2));
+    const qsizetype asked = server.requestsTo(kToDjList).size();
+    const auto shownBlocked = [this] {
+        QList<bool> shown;
+        for (const ToDJBoardRow *row : list()->rows())
+            shown.append(row->isShownBlocked());
+        return shown;
+    };
+    ASSERT_EQ(shownBlocked(), (QList<bool>{false, false}));
+
+    testing_support::runTask(myData.addBlockedUser(ModelBlockedUser{kOtherMember, 2, QStringLiteral("청취자2003")}));
+    EXPECT_TRUE(waitFor([&] { return shownBlocked() == QList<bool>{true, false}; }));
+    testing_support::runTask(myData.removeBlockedUser(kOtherMember));
+    EXPECT_TRUE(waitFor([&] { return shownBlocked() == QList<bool>{false, false}; }));
+    EXPECT_EQ(server.requestsTo(kToDjList).size(), asked);
+}
+
 TEST_F(ToDJBoardTest, ShortcutsRunAmongTheTextsOneMayOpen)
 {
     // A, blocked, B, another's secret, C.

@@ -150,6 +150,27 @@ TEST_F(PodcastTileTest, ALikeOnARecommendationCardIsSentOnceAndShownWhenItSuccee
     EXPECT_EQ(server.requestsTo(QStringLiteral("/50/03/SetInfo_Podcast_Item_Feel.asp")).size(), 1);
 }
 
+// Two cards of one episode (as the podcast page and a list shown under it hold them): the like
+// given on one shows on the other, whose tap then takes it back, once.
+TEST_F(PodcastTileTest, AnEpisodeLikedOnOneCardIsLikedOnTheOtherWhoseTapTakesItBack)
+{
+    ModelPodcast podcast;
+    podcast.progInfo = program();
+    podcast.itemList = {episode(5)};
+    const QList<TilePodcastRecommend *> cards = showColumn<TilePodcastRecommend>([&] {
+        return QList<TilePodcastRecommend *>{new TilePodcastRecommend(context, podcast), new TilePodcastRecommend(context, podcast)};
+    });
+    settle();
+    QTest::mouseClick(cards[0]->likeButton(), Qt::LeftButton);
+    EXPECT_TRUE(waitFor([&] { return cards[0]->liked() && cards[1]->liked() && cards[1]->likeButton()->isEnabled(); }));
+    QTest::mouseClick(cards[1]->likeButton(), Qt::LeftButton);
+    EXPECT_TRUE(waitFor([&] { return !cards[0]->liked() && !cards[1]->liked(); }));
+    EXPECT_EQ(server.requestsTo(QStringLiteral("/50/03/SetInfo_Podcast_Item_Feel.asp")).size(), 1);
+    const QList<fakes::RecordedRequest> unlikes = server.requestsTo(QStringLiteral("/50/03/ModifyInfo_Podcast_Item_Like.asp"));
+    ASSERT_EQ(unlikes.size(), 1);
+    EXPECT_EQ(param(unlikes.first(), QStringLiteral("feelType")), QStringLiteral("2"));
+}
+
 TEST_F(PodcastTileTest, AProgrammeRowSubscribesOnlyASignedInListener)
 {
     ModelPodcastProgram music = program(14003, 2);
