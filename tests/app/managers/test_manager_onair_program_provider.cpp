@@ -50,7 +50,7 @@ protected:
     PlayerEnvironment env;
     bool regional = false;
     StationManager stations;
-    PlayerProvider player{stations, env.connectivity};
+    PlayerProvider player{stations, env.connectivity, env.files};
     SocketManager sockets;
     CacheDataApiManager polls;
     HealtyCheckService health{player};

@@ -103,7 +103,6 @@ protected:
     }
     void TearDown() override
     {
-        files.resetForTesting();
         DesktopFileManager::setDocumentsFolderForTesting(std::nullopt);
         platform::installPreferences(nullptr);
         AppManager::resetForTesting();
@@ -140,10 +139,10 @@ protected:
     QTemporaryDir documents;
     platform::Preferences prefs{dir.filePath(QStringLiteral("preferences.json"))};
     testing_support::ScopedConfig config;
-    DesktopFileManager &files = DesktopFileManager::instance();
     FakeDurations durations;
     fakes::FakeUrlLauncher launcher;
     UiShell shell;
+    DesktopFileManager &files = shell.manager.providers().desktopFileManager();
 };
 
 TEST_F(RecordStorage, ListsMp3FilesOfAtLeast100000BytesWhoseLengthCanBeRead)
