@@ -12,11 +12,12 @@
 // The stand-in is started here, with the options after "--" (say --faults media=jitter);
 // playback uses the dummy audio output. The bare side plays with libVLC's defaults, or with
 // the media options given (say :network-caching=300), to try values out.
+#include "app/desktop/desktop_file_manager.h"
 #include "app/managers/manager_connectivity.h"
-#include "bench/bench_args.h"
 #include "app/managers/manager_player_provider.h"
 #include "app/managers/manager_station.h"
 #include "app/utils/logger.h"
+#include "bench/bench_args.h"
 #include "platform/app_config.h"
 #include "platform/media_engine/vlc_media_engine.h"
 #include "platform/platform_services.h"
@@ -33,15 +34,14 @@
 #include <QTextStream>
 #include <QTimer>
 
-#include <vlc/vlc.h>
-
 #include <sys/resource.h>
 #include <unistd.h>
+#include <vlc/vlc.h>
 
 #include <algorithm>
 #include <atomic>
-#include <functional>
 #include <cstdio>
+#include <functional>
 
 namespace {
 
@@ -236,8 +236,9 @@ struct ServiceSide
     platform::Preferences prefs{dir.filePath(QStringLiteral("preferences.json"))};
     platform::VlcMediaEngine engine{kEngineArguments};
     ConnectivityManager connectivity{platform::connectivity()};
+    DesktopFileManager files; // nothing is recorded
     StationManager stations;
-    PlayerProvider player{stations, connectivity};
+    PlayerProvider player{stations, connectivity, files};
 };
 
 int runServiceSwitches(const QString &configPath, int switches, int switchSeconds)

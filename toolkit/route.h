@@ -82,7 +82,6 @@ protected:
     virtual void layout(RouteHost *host, const QRect &area, double value) = 0;
     // Called once the route stands fully shown after its push.
     virtual void didShow(RouteHost *host) { Q_UNUSED(host); }
-    double transitionValue() const { return m_transition.value(); }
     // Fades a widget; at full opacity it carries no effect (an effect costs a render pass
     // and changes how children paint).
     static void applyOpacity(QWidget *widget, double opacity);

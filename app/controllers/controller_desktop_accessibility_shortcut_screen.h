@@ -77,7 +77,6 @@ public:
     std::optional<Key> blockedEnterKey() const { return m_blockedEnter; }
     // The fade's position: 0 silent, 1 at the captured volume.
     double fadeValue() const { return m_fade; }
-    std::optional<double> capturedVolume() const { return m_capturedVolume; }
 
     // A key went down (enableTest is asked for every key); true when the menu took it (the
     // application then does not see it).

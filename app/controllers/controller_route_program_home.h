@@ -109,7 +109,6 @@ public:
     bool isSubscribed() const { return m_subscribe.value(); }
     bool isSubscribing() const { return m_subscribe.isBusy(); }
     bool isAttended() const { return m_isAttended; }
-    bool isAttending() const { return m_attending; }
     int attendKey() const { return m_attendKey; }
     // The programme is on air on one of the current station's channels.
     bool attendEnabled() const;

@@ -19,7 +19,6 @@ public:
 
     PanelAppealWriteController(int programId, int channel, SignInService &signIn, QObject *parent = nullptr);
 
-    int programId() const { return m_programId; }
     int channel() const { return m_channel; }
     QTextDocument *textController() { return &m_text; }
     // The field whose focus the form moves.

@@ -52,7 +52,6 @@ public:
     const DetailTextValues &values() const { return m_values; }
     const QString &title() const { return m_values.title; }
     const QString &body() const { return m_values.body; }
-    bool isChanged() const { return m_changed; }
     bool isPopped() const { return m_popped; }
 
     // The header controls for an entry: none without an author's number, "수정"/"삭제" for

@@ -41,8 +41,6 @@ public:
     bool noticeIsEmpty() const;
     std::optional<ModelNotice> noticeInfo() const;
 
-    // The open/close animation (1 open).
-    double animationValue() const { return m_animation.value(); }
     void openLivePanle();
     void closeLivePanel();
 

@@ -47,12 +47,6 @@ QCoro::Task<void> nextTurn()
 
 const QString DesktopAudioHandler::kVolumeKey = QStringLiteral("VolumeForDesktop");
 
-DesktopAudioHandler::DesktopAudioHandler(PauseHook onPauseHook, QObject *parent)
-    : DesktopAudioHandler(std::move(onPauseHook), platform::mediaEngine(), ConnectivityManager::instance(),
-                          DesktopFileManager::instance(), parent)
-{
-}
-
 DesktopAudioHandler::DesktopAudioHandler(PauseHook onPauseHook, platform::IMediaEngine &engine, ConnectivityManager &connectivity,
                                          DesktopFileManager &files, QObject *parent)
     : QObject(parent)

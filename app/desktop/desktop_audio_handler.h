@@ -70,8 +70,6 @@ public:
     static constexpr qint64 kStallMs = 10000;
     static const QString kVolumeKey;
 
-    // Uses the platform's media engine, the run's connectivity service and file manager.
-    explicit DesktopAudioHandler(PauseHook onPauseHook, QObject *parent = nullptr);
     DesktopAudioHandler(PauseHook onPauseHook, platform::IMediaEngine &engine, ConnectivityManager &connectivity,
                         DesktopFileManager &files, QObject *parent = nullptr);
     ~DesktopAudioHandler() override;

@@ -61,12 +61,6 @@ const QString DesktopFileManager::kRootFolderName = QStringLiteral("VAV dod");
 const QString DesktopFileManager::kRecordFolderName = QStringLiteral("녹음된 방송");
 const QString DesktopFileManager::kPodcastFolderName = QStringLiteral("다운로드한 팟캐스트");
 
-DesktopFileManager &DesktopFileManager::instance()
-{
-    static DesktopFileManager manager;
-    return manager;
-}
-
 QCoro::Task<QDir> DesktopFileManager::getDocumentsFolder()
 {
     const QString path = documentsOverride() ? *documentsOverride()
@@ -161,11 +155,4 @@ QString DesktopFileManager::safeFileName(const QString &name)
 void DesktopFileManager::setDocumentsFolderForTesting(std::optional<QString> path)
 {
     documentsOverride() = std::move(path);
-}
-
-void DesktopFileManager::resetForTesting()
-{
-    m_rootPath.clear();
-    m_savedRecordPath.clear();
-    m_savedPodcastPath.clear();
 }

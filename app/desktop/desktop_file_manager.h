@@ -18,13 +18,12 @@ public:
 
 // The application's folder in the listener's Documents folder: "VAV dod" with the recorded
 // broadcasts ("녹음된 방송") and the downloaded podcasts ("다운로드한 팟캐스트"). The folders
-// are created at start and again whenever they are about to be used. One instance for the
-// run; its paths are empty until initialize() has found the Documents folder.
+// are created at start and again whenever they are about to be used. The root's providers
+// hold the one of the run; its paths are empty until initialize() has found the Documents
+// folder.
 class DesktopFileManager
 {
 public:
-    static DesktopFileManager &instance();
-
     static const QString kRootFolderName;
     static const QString kRecordFolderName;
     static const QString kPodcastFolderName;
@@ -61,11 +60,8 @@ public:
 
     // Tests use a temporary Documents folder; nullopt returns to the platform's.
     static void setDocumentsFolderForTesting(std::optional<QString> path);
-    void resetForTesting();
 
 private:
-    DesktopFileManager() = default;
-
     QString m_rootPath;
     QString m_savedRecordPath;
     QString m_savedPodcastPath;

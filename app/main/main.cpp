@@ -6,6 +6,8 @@
 #include "app/main/desktop_scroll_install.h"
 #include "app/main/main_widget.h"
 #include "app/managers/manager_app.h"
+#include "app/managers/manager_navigator.h"
+#include "app/managers/root_providers.h"
 #include "app/services/desktop_updater.h"
 #include "app/utils/logger.h"
 #include "nicprobe/lib/nicprobe_plugin_loader.h"
@@ -46,9 +48,9 @@ void initializeMediaEngine()
 }
 
 // Creates the application's folders under Documents; a failure is logged, not shown.
-void startDesktopFileManager()
+void startDesktopFileManager(DesktopFileManager &files)
 {
-    toolkit::fireAndForget(DesktopFileManager::instance().initialize(), QStringLiteral("DesktopFileManager"));
+    toolkit::fireAndForget(files.initialize(), QStringLiteral("DesktopFileManager"));
 }
 
 // The toolkit's own texts (its dialogs, context menus and buttons) in Korean.
@@ -122,6 +124,8 @@ int main(int argc, char **argv)
     }
     Logger::info(kTag, QStringLiteral("configuration read from ") + *configPath);
 
+    // Outlives the window, whose title bar shows its state.
+    DesktopUpdater updater(DesktopUpdater::production());
     // The window comes up on its own once it can be shown; nothing below waits for it.
     QWidget window;
     platform::QtWindowManager windowManager(&window);
@@ -129,11 +133,12 @@ int main(int argc, char **argv)
     DesktopWindowStartup::start(windowManager);
 
     initializeMediaEngine();
-    startDesktopFileManager();
     Logger::debug(kMainWidgetTag, QStringLiteral("main Function : runApp!"));
     auto *layout = new QVBoxLayout(&window);
     layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(new MainWidget(MainWidget::applicationRoutes(), nullptr, &DesktopUpdater::instance()));
+    auto *mainWidget = new MainWidget(MainWidget::applicationRoutes(), nullptr, &updater);
+    startDesktopFileManager(mainWidget->navigatorManager()->providers().desktopFileManager());
+    layout->addWidget(mainWidget);
     const int exitCode = app.exec();
     platform::installWindowManager(nullptr);
     return exitCode;

@@ -30,9 +30,9 @@
 namespace {
 
 // The connectivity service's stop dialog, drawn on the root navigator.
-void installStopperDialog(QPointer<QWidget> context)
+void installStopperDialog(ConnectivityManager &connectivity, QPointer<QWidget> context)
 {
-    ConnectivityManager::instance().setStopperDialogPresenter(
+    connectivity.setStopperDialogPresenter(
         [context](const QString &message, std::function<void()> onClosed) {
             if (!context) {
                 if (onClosed)
@@ -173,7 +173,7 @@ MainWidget::MainWidget(AppRouteGenerator routes, QWidget *parent, DesktopUpdater
     bar.runningVersion = QCoreApplication::applicationVersion();
     m_titleBar = new DeskTopWindowTitleBar(pageArea(m_rootNavigator, providers), std::move(bar));
     m_manager->setChild(m_titleBar);
-    installStopperDialog(m_rootNavigator.data());
+    installStopperDialog(providers.connectivityManager(), m_rootNavigator.data());
     installPreferencesNotice(m_rootNavigator.data());
 
     // The application takes the channel's colour whenever the theme changes, over 200 ms.

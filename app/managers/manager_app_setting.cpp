@@ -4,7 +4,6 @@
 #include "app/managers/manager_app.h"
 #include "app/utils/logger.h"
 #include "platform/platform_services.h"
-#include "toolkit/fire_and_forget.h"
 
 #include <QPointer>
 
@@ -19,16 +18,6 @@ const QString kSimpleMode = QStringLiteral("SimpleMode");
 const QString kWindowOpacity = QStringLiteral("WindowOpacity");
 
 } // namespace
-
-AppSettingManager &AppSettingManager::instance()
-{
-    static AppSettingManager *manager = [] {
-        auto *created = new AppSettingManager; // lives for the run
-        toolkit::fireAndForget(created->initialize(), QString::fromLatin1(kTag));
-        return created;
-    }();
-    return *manager;
-}
 
 AppSettingManager::AppSettingManager(QObject *parent)
     : ChangeNotifier(parent)

@@ -11,16 +11,13 @@ class Preferences;
 
 // The listener's display and behaviour settings in the preferences: hiding blocked users'
 // chat lines, the accessibility shortcuts, simple mode and the window opacity; and the
-// switch into safe mode. One instance for the run (instance()); widgets that depend on it
-// rebuild when the "WithBuild" operations notify.
+// switch into safe mode. The root's providers hold the one of the run and start its
+// initialize(); widgets that depend on it rebuild when the "WithBuild" operations notify.
 class AppSettingManager : public toolkit::ChangeNotifier
 {
     Q_OBJECT
 public:
-    // The run's instance; creating it starts initialize().
-    static AppSettingManager &instance();
-
-    // A separate instance whose handle is not loaded yet (tests).
+    // The preferences handle is not loaded until initialize().
     explicit AppSettingManager(QObject *parent = nullptr);
 
     // The window opacity last loaded or set; read by the window opacity manager and the

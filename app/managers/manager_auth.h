@@ -10,6 +10,7 @@
 #include <optional>
 #include <stdexcept>
 
+class MyDataManager;
 class QWidget;
 
 namespace platform {
@@ -110,26 +111,28 @@ public:
     // and leaves the member fields as they are.
     static QCoro::Task<void> restoreUserInfo();
     // The start-up user check of the account package: applies the record it returns and
-    // stores it when it was accepted; signs out a signed-in state whose record has no ID.
-    // True when it returns; a failed check throws the account package's error.
-    static QCoro::Task<bool> checkUserInfo();
+    // stores it when it was accepted; signs out a signed-in state whose record has no ID
+    // (dropping myData's server lists). True when it returns; a failed check throws the
+    // account package's error.
+    static QCoro::Task<bool> checkUserInfo(MyDataManager &myData);
     // Applies a record to the member fields when its result is "SUC", "New", "Already" or
     // empty; answers whether it did.
     static bool setUserInfoFromVAVUserData(const vav_auth::VAVUserData &record);
 
     // Signs in with the record the login page closed with (its result is "SUC"): applies and
-    // stores it, marks the state signed in and reloads the personal data for the member.
-    static QCoro::Task<void> signIn(std::optional<vav_auth::VAVUserData> record);
-    // Marks the state signed out and drops the personal server lists. The member fields and
-    // the stored record stay until another record is applied.
-    static QCoro::Task<void> signOut();
+    // stores it, marks the state signed in and reloads myData for the member.
+    static QCoro::Task<void> signIn(std::optional<vav_auth::VAVUserData> record, MyDataManager &myData);
+    // Marks the state signed out and drops myData's server lists. The member fields and the
+    // stored record stay until another record is applied.
+    static QCoro::Task<void> signOut(MyDataManager &myData);
 
     // Pushes a page onto the caller's navigator and completes with the value its route is
     // popped with: a member record (vav_auth::VAVUserData) or nothing.
     using PagePusher = std::function<QCoro::Task<QVariant>(std::unique_ptr<QWidget> page)>;
-    // Opens the member-data change page with pushPage and applies the record it closes with.
-    // Returns that record's result text, or nothing when the listener went back.
-    static QCoro::Task<std::optional<QString>> modify(PagePusher pushPage);
+    // Opens the member-data change page with pushPage and applies the record it closes with
+    // (signing out of myData first when the listener left the service). Returns that
+    // record's result text, or nothing when the listener went back.
+    static QCoro::Task<std::optional<QString>> modify(PagePusher pushPage, MyDataManager &myData);
     // Where modify() gets its page: the account package's modification page, unless another
     // factory is set (nullptr restores it).
     using PageFactory = std::function<std::unique_ptr<QWidget>()>;

@@ -120,7 +120,7 @@ QCoro::Task<void> AuthManager::restoreUserInfo()
     }
 }
 
-QCoro::Task<bool> AuthManager::checkUserInfo()
+QCoro::Task<bool> AuthManager::checkUserInfo(MyDataManager &myData)
 {
     bool appVerIsNumber = false;
     const int appVerNumber = appVer().toInt(&appVerIsNumber);
@@ -139,32 +139,31 @@ QCoro::Task<bool> AuthManager::checkUserInfo()
     if (setUserInfoFromVAVUserData(record))
         _saveUserInfo(record);
     if (record.userID.isEmpty() && isSignin())
-        co_await signOut();
+        co_await signOut(myData);
     co_return true;
 }
 
-QCoro::Task<void> AuthManager::signIn(std::optional<VAVUserData> record)
+QCoro::Task<void> AuthManager::signIn(std::optional<VAVUserData> record, MyDataManager &myData)
 {
     Logger::info(kTag, QStringLiteral("signIn"));
     if (record && setUserInfoFromVAVUserData(*record))
         _saveUserInfo(*record);
     if (s_prefs)
         s_prefs->setBool(kSignOutKey, false);
-    MyDataManager &myData = MyDataManager::instance();
     co_await myData.reset();
     co_await myData.initialize();
     if (s_devChange == QLatin1String("1"))
         Logger::debug(kTag, QStringLiteral("When Login, Token refreshed. So topic list will be updated : ") + QString::number(s_userNo));
 }
 
-QCoro::Task<void> AuthManager::signOut()
+QCoro::Task<void> AuthManager::signOut(MyDataManager &myData)
 {
     Logger::info(kTag, QStringLiteral("signOut"));
     if (isSignOut())
         Logger::warning(kTag, QStringLiteral("로그인되지 않은 상태에서 로그아웃이 호출되었습니다."));
     if (s_prefs)
         s_prefs->setBool(kSignOutKey, true);
-    co_await MyDataManager::instance().reset();
+    co_await myData.reset();
     Logger::debug(kTag, QStringLiteral("로그아웃이 콜됐습니다."));
 }
 
@@ -173,7 +172,7 @@ void AuthManager::setModifyPageFactory(PageFactory factory)
     s_modifyPageFactory = std::move(factory);
 }
 
-QCoro::Task<std::optional<QString>> AuthManager::modify(PagePusher pushPage)
+QCoro::Task<std::optional<QString>> AuthManager::modify(PagePusher pushPage, MyDataManager &myData)
 {
     std::unique_ptr<QWidget> page = s_modifyPageFactory ? s_modifyPageFactory() : vav_auth::VAVAuthManager().modifyPage();
     const QVariant closedWith = co_await pushPage(std::move(page));
@@ -183,7 +182,7 @@ QCoro::Task<std::optional<QString>> AuthManager::modify(PagePusher pushPage)
     // "New": the listener has left the service and the page hands back the device's fresh
     // non-member record.
     if (record.Result == QLatin1String("New"))
-        co_await signOut();
+        co_await signOut(myData);
     if (setUserInfoFromVAVUserData(record))
         _saveUserInfo(record);
     co_return record.Result;

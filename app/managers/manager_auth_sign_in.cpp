@@ -36,6 +36,6 @@ QCoro::Task<void> AuthSignInService::signIn(QVariant record)
 {
     if (!record.canConvert<vav_auth::VAVUserData>())
         co_return;
-    auto signingIn = AuthManager::signIn(record.value<vav_auth::VAVUserData>());
+    auto signingIn = AuthManager::signIn(record.value<vav_auth::VAVUserData>(), m_myData);
     co_await std::move(signingIn);
 }

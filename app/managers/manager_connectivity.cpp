@@ -45,12 +45,6 @@ const QString ConnectivityManager::kDefaultStopperMessage =
 const QString ConnectivityManager::kDisconnectedStopperMessage =
     QStringLiteral("인터넷 연결이 해제되어\n정지되었습니다.\n기기의 인터넷 연결 상태를\n확인해주세요.");
 
-ConnectivityManager &ConnectivityManager::instance()
-{
-    static ConnectivityManager *manager = new ConnectivityManager(platform::connectivity()); // lives for the run
-    return *manager;
-}
-
 ConnectivityManager::ConnectivityManager(platform::IConnectivity &source, QObject *parent)
     : QObject(parent)
     , m_source(source)

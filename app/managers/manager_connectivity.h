@@ -34,9 +34,6 @@ public:
     static const QString kDefaultStopperMessage;
     static const QString kDisconnectedStopperMessage;
 
-    // The run's instance, on the platform's connectivity.
-    static ConnectivityManager &instance();
-
     explicit ConnectivityManager(platform::IConnectivity &source, QObject *parent = nullptr);
 
     // Completed by initialize(); the player waits for it before it opens a source.

@@ -138,19 +138,6 @@ QString listText(const QList<T> &list)
 
 } // namespace
 
-MyDataManager &MyDataManager::instance()
-{
-    if (!s_instance)
-        s_instance = new MyDataManager; // lives for the run
-    return *s_instance;
-}
-
-void MyDataManager::resetInstanceForTesting()
-{
-    delete s_instance;
-    s_instance = nullptr;
-}
-
 MyDataManager::MyDataManager(QObject *parent)
     : ChangeNotifier(parent)
 {

@@ -25,19 +25,15 @@
 // number (fetched on demand and then kept up to date here), and what only this machine keeps
 // in the preferences: the chats sent ("chatList"), the podcast episodes listened to
 // ("listenPodcastList") and the answers given to live polls ("MyPollSelect-<userNo>").
-// One instance for the run (instance()); it notifies synchronously, and only where said.
-// Screens that show a subscription, a song's like or a hidden user follow the signals below
-// while shown:
+// The root's providers hold the one of the run; it notifies synchronously, and only where
+// said. Screens that show a subscription, a song's like or a hidden user follow the signals
+// below while shown:
 // whatever screen a change was made on, every other one shows it without asking the server.
 class MyDataManager : public toolkit::ChangeNotifier
 {
     Q_OBJECT
 public:
-    // The run's instance; creating it reads the poll answers without waiting.
-    static MyDataManager &instance();
-    // Drops the run's instance so that the next use creates a fresh one (tests only).
-    static void resetInstanceForTesting();
-
+    // Creating it reads the poll answers without waiting.
     explicit MyDataManager(QObject *parent = nullptr);
 
     static constexpr int kMaxChats = 50;
@@ -167,8 +163,6 @@ private:
     QCoro::Task<std::optional<QList<T>>> fetchIfAnswered(QList<T> MyDataManager::*list, bool MyDataManager::*fetched);
     // Whether the service still exists and no reset() has run since session was read.
     static bool isCurrent(const QPointer<MyDataManager> &self, quint64 session);
-
-    static inline MyDataManager *s_instance = nullptr;
 
     // Counts the reset() calls: a load started in an earlier session keeps nothing.
     quint64 m_session = 0;

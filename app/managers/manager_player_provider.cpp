@@ -50,15 +50,12 @@ QString toString(PlayerMode mode)
     return {};
 }
 
-PlayerProvider::PlayerProvider(StationManager &stationManager, QObject *parent)
-    : PlayerProvider(stationManager, ConnectivityManager::instance(), parent)
-{
-}
-
-PlayerProvider::PlayerProvider(StationManager &stationManager, ConnectivityManager &connectivity, QObject *parent)
+PlayerProvider::PlayerProvider(StationManager &stationManager, ConnectivityManager &connectivity, DesktopFileManager &files,
+                               QObject *parent)
     : ChangeNotifier(parent)
     , m_stationManager(stationManager)
     , m_connectivity(connectivity)
+    , m_files(files)
     , m_dialogs(std::make_shared<LoggingPlayerDialogPresenter>())
     , m_onairProgramId([] { return 0; })
     , m_positionTime(now() - kLiveOffsetMs)
@@ -96,8 +93,7 @@ void PlayerProvider::onPauseHook()
 
 QCoro::Task<void> PlayerProvider::init()
 {
-    m_audioHandler = std::make_unique<DesktopAudioHandler>([this] { onPauseHook(); }, platform::mediaEngine(), m_connectivity,
-                                                           DesktopFileManager::instance());
+    m_audioHandler = std::make_unique<DesktopAudioHandler>([this] { onPauseHook(); }, platform::mediaEngine(), m_connectivity, m_files);
     // Both change what the listeners show (the play button, the record dot) at once.
     // The engine's own words (logged by the handler) are not for the listener.
     connect(m_audioHandler.get(), &DesktopAudioHandler::liveSourceFailed, this, [this] {

@@ -13,6 +13,7 @@
 #include <optional>
 
 class ConnectivityManager;
+class DesktopFileManager;
 class PlayerDialogPresenter;
 class StationManager;
 
@@ -53,9 +54,10 @@ public:
     static const QString kRecordingStoppedText;
     static const QString kRecordingKeptText;
 
-    // Uses the run's connectivity service.
-    explicit PlayerProvider(StationManager &stationManager, QObject *parent = nullptr);
-    PlayerProvider(StationManager &stationManager, ConnectivityManager &connectivity, QObject *parent = nullptr);
+    // The audio handler it makes plays through the platform's media engine, stops for the
+    // connectivity service and records into the file manager's folder.
+    PlayerProvider(StationManager &stationManager, ConnectivityManager &connectivity, DesktopFileManager &files,
+                   QObject *parent = nullptr);
     ~PlayerProvider() override;
 
     // The dialog layer; log-only until the application installs its dialogs.
@@ -124,6 +126,7 @@ private:
 
     StationManager &m_stationManager;
     ConnectivityManager &m_connectivity;
+    DesktopFileManager &m_files;
     std::shared_ptr<PlayerDialogPresenter> m_dialogs;
     OnairProgramIdReader m_onairProgramId;
 

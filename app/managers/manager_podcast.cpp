@@ -19,21 +19,9 @@ const QString kTag = u"PodcastManager"_s;
 
 } // namespace
 
-PodcastManager &PodcastManager::instance()
-{
-    if (!s_instance)
-        s_instance = new PodcastManager;
-    return *s_instance;
-}
-
-void PodcastManager::resetInstanceForTesting()
-{
-    delete s_instance;
-    s_instance = nullptr;
-}
-
-PodcastManager::PodcastManager(QObject *parent)
+PodcastManager::PodcastManager(MyDataManager &myData, QObject *parent)
     : QObject(parent)
+    , m_myData(myData)
 {
 }
 
@@ -131,7 +119,7 @@ QCoro::Task<QList<ModelPodcast>> PodcastManager::fetchEpisode(std::optional<QLis
     co_return result;
 }
 
-QCoro::Task<bool> PodcastManager::setSubscribeProgram(ModelPodcastProgram program, int subscribe)
+QCoro::Task<bool> PodcastManager::setSubscribeProgram(ModelPodcastProgram program, int subscribe, MyDataManager &myData)
 {
     if (AuthManager::isSignOut())
         co_return false;
@@ -144,7 +132,6 @@ QCoro::Task<bool> PodcastManager::setSubscribeProgram(ModelPodcastProgram progra
     const QString result = reply.value("result"_L1).toString();
     if (result != "SUC"_L1 && !(subscribe == 1 && result == "DUP"_L1))
         co_return false;
-    MyDataManager &myData = MyDataManager::instance();
     if (subscribe == 0)
         myData.removeSubscribedPodcasts(program.progID);
     else if (!myData.checkSubscribedPodcasts(program.progID))
@@ -176,7 +163,7 @@ QCoro::Task<void> PodcastManager::onClickLikeBtn(bool isLiked, ModelPodcastProgr
         }
     };
     const ClearBusy clear{this};
-    MyDataManager &myData = MyDataManager::instance();
+    MyDataManager &myData = m_myData;
     if (isLiked) {
         auto request = myData.onUnLikeMyPodcast(episode.itemID);
         co_await std::move(request);

@@ -12,11 +12,14 @@
 #include <functional>
 #include <optional>
 
+class MyDataManager;
+
 // The podcast screens' service: pages through the episodes of one podcast programme and
 // publishes the growing result (podcastChanged after each page), fetches the current episode
 // data of a list of podcasts, subscribes and unsubscribes podcast programmes, likes and
-// unlikes episodes through MyDataManager, writes episode durations as clock texts, and holds
-// the built-in placeholder podcast. One instance for the run (instance()).
+// unlikes episodes through the listener's MyDataManager, writes episode durations as clock
+// texts, and holds the built-in placeholder podcast. The root's providers hold the one of
+// the run.
 //
 // One paging run at a time: an episode list starts it with page 1 and ends it with
 // dispose(). A call of fetchDataWithPage made while a page of the same programme is being
@@ -35,11 +38,7 @@ public:
     // Answers whether a member is signed in once the login-check dialog has been answered.
     using LoginCheck = std::function<QCoro::Task<bool>(QPointer<QWidget> context)>;
 
-    static PodcastManager &instance();
-    // Drops the run's instance so that the next use creates a fresh one (tests only).
-    static void resetInstanceForTesting();
-
-    explicit PodcastManager(QObject *parent = nullptr);
+    explicit PodcastManager(MyDataManager &myData, QObject *parent = nullptr);
 
     // The podcast being paged: the programme of the first page and every episode so far.
     const std::optional<ModelPodcast> &podcast() const { return m_podcast; }
@@ -60,10 +59,10 @@ public:
     // The current episode data of each podcast (by its first episode), with the listener's
     // marks; a podcast without an episode, or whose request gives nothing, is left out.
     static QCoro::Task<QList<ModelPodcast>> fetchEpisode(std::optional<QList<ModelPodcast>> list, int userNo);
-    // subscribe 1 subscribes, 0 ends the subscription. False while signed out (nothing is
-    // sent) and when the server does not answer "SUC"; a call without a readable reply fails
-    // with APIRequestFailed.
-    static QCoro::Task<bool> setSubscribeProgram(ModelPodcastProgram program, int subscribe);
+    // subscribe 1 subscribes, 0 ends the subscription; an accepted change is made to myData's
+    // list too. False while signed out (nothing is sent) and when the server does not answer
+    // "SUC"; a call without a readable reply fails with APIRequestFailed.
+    static QCoro::Task<bool> setSubscribeProgram(ModelPodcastProgram program, int subscribe, MyDataManager &myData);
 
     // The login check the screens' dialog layer installs; without one the answer is whether
     // a member is signed in now.
@@ -88,8 +87,7 @@ Q_SIGNALS:
     void podcastChanged(const ModelPodcast &podcast);
 
 private:
-    static inline PodcastManager *s_instance = nullptr;
-
+    MyDataManager &m_myData;
     std::optional<ModelPodcast> m_podcast;
     int m_page = 1;
     int m_totalPage = 1;

@@ -109,7 +109,6 @@ public:
     // The day-change check: once a second, refetches the schedules when no full fetch was
     // made on the Korea date of today.
     void startFetchProgramTimer();
-    bool isFetchProgramTimerRunning() const { return m_fetchProgramTimer.isActive(); }
     // A station change or the day change's refetch is running.
     bool isChangingStation() const { return m_stationLock.isLocked(); }
     QCoro::Task<void> downloadTermBanner(int channel);

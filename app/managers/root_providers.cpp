@@ -22,6 +22,7 @@
 #include "app/services/media_store.h"
 #include "app/utils/logger.h"
 #include "app/utils/rozizi_theme.h"
+#include "platform/platform_services.h"
 #include "toolkit/fire_and_forget.h"
 
 #include <algorithm>
@@ -99,13 +100,13 @@ const std::vector<RootProviders::Rule> &RootProviders::rules()
 }
 
 RootProviders::RootProviders(QObject *parent)
-    : RootProviders(Singletons(), parent)
+    : RootProviders(Lent(), parent)
 {
 }
 
-RootProviders::RootProviders(Singletons singletons, QObject *parent)
+RootProviders::RootProviders(Lent lent, QObject *parent)
     : QObject(parent)
-    , m_singletons(singletons)
+    , m_lent(lent)
 {
 }
 
@@ -135,17 +136,29 @@ GotoManager &RootProviders::gotoManager()
 
 AppSettingManager &RootProviders::appSettingManager()
 {
-    return m_singletons.appSettings ? *m_singletons.appSettings : AppSettingManager::instance();
+    if (m_lent.appSettings)
+        return *m_lent.appSettings;
+    if (!m_appSettings) {
+        m_appSettings = std::make_unique<AppSettingManager>();
+        toolkit::fireAndForget(m_appSettings->initialize(), QStringLiteral("AppSettingManager"));
+    }
+    return *m_appSettings;
 }
 
 ConnectivityManager &RootProviders::connectivityManager()
 {
-    return m_singletons.connectivity ? *m_singletons.connectivity : ConnectivityManager::instance();
+    if (m_lent.connectivity)
+        return *m_lent.connectivity;
+    if (!m_connectivity)
+        m_connectivity = std::make_unique<ConnectivityManager>(platform::connectivity());
+    return *m_connectivity;
 }
 
 MyDataManager &RootProviders::myDataManager()
 {
-    return MyDataManager::instance();
+    if (!m_myData)
+        m_myData = std::make_unique<MyDataManager>(); // reads the poll answers without waiting
+    return *m_myData;
 }
 
 StationManager &RootProviders::stationManager()
@@ -161,7 +174,7 @@ PlayerProvider &RootProviders::playerProvider()
 {
     if (!m_player) {
         StationManager &stations = stationManager();
-        m_player = std::make_unique<PlayerProvider>(stations, connectivityManager());
+        m_player = std::make_unique<PlayerProvider>(stations, connectivityManager(), desktopFileManager());
         installPlayerDialogs();
         // The time-machine report names the programme being heard.
         m_player->setOnairProgramIdReader([this] { return onairProgramProvider().onairProgram().pid; });
@@ -242,23 +255,31 @@ RoziziTheme &RootProviders::roziziTheme()
 
 PodcastManager &RootProviders::podcastManager()
 {
-    return PodcastManager::instance();
+    if (!m_podcasts)
+        m_podcasts = std::make_unique<PodcastManager>(myDataManager());
+    return *m_podcasts;
 }
 
 DesktopFileManager &RootProviders::desktopFileManager()
 {
-    return DesktopFileManager::instance();
+    if (m_lent.files)
+        return *m_lent.files;
+    if (!m_files)
+        m_files = std::make_unique<DesktopFileManager>();
+    return *m_files;
 }
 
 MediaStore &RootProviders::mediaStore()
 {
-    return MediaStore::instance();
+    if (!m_mediaStore)
+        m_mediaStore = std::make_unique<MediaStore>();
+    return *m_mediaStore;
 }
 
 SignInService &RootProviders::signInService()
 {
     if (!m_signIn)
-        m_signIn = std::make_unique<AuthSignInService>();
+        m_signIn = std::make_unique<AuthSignInService>(myDataManager());
     return *m_signIn;
 }
 

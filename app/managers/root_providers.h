@@ -57,15 +57,17 @@ public:
         std::function<QCoro::Task<void>()> quit;
     };
 
-    // The run's singletons the services are made with; nullptr is the run's instance.
-    struct Singletons
+    // Services lent to the root (a test's, on its fakes) in place of the ones it makes
+    // itself; each must outlive the root. nullptr: the root makes and owns its own.
+    struct Lent
     {
         ConnectivityManager *connectivity = nullptr; // the player's
         AppSettingManager *appSettings = nullptr;
+        DesktopFileManager *files = nullptr;
     };
 
     explicit RootProviders(QObject *parent = nullptr);
-    explicit RootProviders(Singletons singletons, QObject *parent = nullptr);
+    explicit RootProviders(Lent lent, QObject *parent = nullptr);
     ~RootProviders() override;
 
     void setScreenHooks(ScreenHooks hooks);
@@ -86,7 +88,7 @@ public:
     OnairProgramProvider &onairProgramProvider();
     ChatInfoManager &chatInfoManager();
     RoziziTheme &roziziTheme();
-    // The run's own: the podcast pages and likes, the recording folders, the storage check.
+    // The podcast pages and likes, the recording folders, the storage check.
     PodcastManager &podcastManager();
     DesktopFileManager &desktopFileManager();
     MediaStore &mediaStore();
@@ -123,11 +125,17 @@ private:
     void installGotoScreens();
     void startIsolate();
 
-    Singletons m_singletons;
+    Lent m_lent;
     ScreenHooks m_hooks;
     bool m_tearingDown = false;
 
     // Declared in the order of making, so a service outlives every service made from it.
+    std::unique_ptr<AppSettingManager> m_appSettings;
+    std::unique_ptr<ConnectivityManager> m_connectivity;
+    std::unique_ptr<DesktopFileManager> m_files;
+    std::unique_ptr<MediaStore> m_mediaStore;
+    std::unique_ptr<MyDataManager> m_myData;
+    std::unique_ptr<PodcastManager> m_podcasts;
     std::unique_ptr<GotoManager> m_goto;
     std::unique_ptr<GotoScreens> m_gotoScreens;
     std::unique_ptr<StationManager> m_stations;

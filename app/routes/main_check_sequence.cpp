@@ -12,6 +12,7 @@
 #include "app/managers/manager_auth.h"
 #include "app/managers/manager_connectivity.h"
 #include "app/managers/manager_healty_check_service.h"
+#include "app/managers/manager_my_data.h"
 #include "app/managers/manager_program_info_data.h"
 #include "app/managers/manager_socket.h"
 #include "app/managers/manager_station.h"
@@ -160,12 +161,13 @@ QCoro::Task<bool> checkAppInfo(StartupContext context)
     co_return response.success;
 }
 
-QCoro::Task<bool> checkUserInfo(StartupContext)
+QCoro::Task<bool> checkUserInfo(StartupContext context)
 {
-    auto check = AuthManager::checkUserInfo();
+    MyDataManager &myData = context.services.get<MyDataManager>();
+    auto check = AuthManager::checkUserInfo(myData);
     const bool answer = co_await std::move(check);
     if (answer && AuthManager::isSignin() && AuthManager::userID().isEmpty()) {
-        auto out = AuthManager::signOut();
+        auto out = AuthManager::signOut(myData);
         co_await std::move(out);
     }
     if (AuthManager::userNo() < 1)

@@ -4,6 +4,7 @@
 #include "app/managers/manager_app_setting.h"
 #include "app/managers/manager_auth.h"
 #include "app/managers/manager_goto.h"
+#include "app/managers/manager_my_data.h"
 #include "app/managers/manager_station.h"
 #include "app/managers/sign_in_service.h"
 #include "app/navigation/route_main_controller_interface.h"
@@ -226,7 +227,7 @@ QCoro::Task<void> RouteAllMenu::openMemberData()
         QWidget *built = page.release();
         return root->push(new toolkit::PageRoute([built] { return built; }));
     };
-    auto modifying = AuthManager::modify(pushPage);
+    auto modifying = AuthManager::modify(pushPage, m_context.get<MyDataManager>());
     co_await std::move(modifying);
     if (alive)
         scheduleRebuild();
@@ -252,7 +253,7 @@ QCoro::Task<void> RouteAllMenu::logIn()
 QCoro::Task<void> RouteAllMenu::logOut()
 {
     auto alive = lifeGuard();
-    auto signingOut = AuthManager::signOut();
+    auto signingOut = AuthManager::signOut(m_context.get<MyDataManager>());
     co_await std::move(signingOut);
     if (alive)
         scheduleRebuild();

@@ -331,7 +331,7 @@ QCoro::Task<bool> RoutePodcastEpisodeList::subscribeTo(bool target)
     if (!alive || !signedIn || !m_podcast)
         co_return false;
     const ModelPodcastProgram program = m_podcast->progInfo;
-    auto request = PodcastManager::setSubscribeProgram(program, target ? 1 : 0);
+    auto request = PodcastManager::setSubscribeProgram(program, target ? 1 : 0, m_context.get<MyDataManager>());
     bool done = false;
     try {
         done = co_await std::move(request);

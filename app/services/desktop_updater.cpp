@@ -107,12 +107,6 @@ DesktopUpdater::DesktopUpdater(Seams seams, QObject *parent)
 
 DesktopUpdater::~DesktopUpdater() = default;
 
-DesktopUpdater &DesktopUpdater::instance()
-{
-    static DesktopUpdater *updater = new DesktopUpdater(production()); // lives for the run
-    return *updater;
-}
-
 QUrl DesktopUpdater::downloadUrl(const QUrl &updateServer, const QString &version)
 {
     QString name = version;

@@ -49,9 +49,6 @@ public:
     explicit DesktopUpdater(Seams seams, QObject *parent = nullptr);
     ~DesktopUpdater() override;
 
-    // The run's updater (production seams), made on first use.
-    static DesktopUpdater &instance();
-
     // Starts the check once; later calls (a rebuilt title bar) do nothing.
     void start(const QString &runningVersion);
     bool hasStarted() const { return m_started; }

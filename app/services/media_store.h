@@ -7,10 +7,5 @@
 class MediaStore
 {
 public:
-    static MediaStore &instance();
-
     QCoro::Task<bool> isStorageAccessDenied();
-
-private:
-    MediaStore() = default;
 };

@@ -137,7 +137,7 @@ void renderPodcastGallery(const QString &outDir)
     dialog(QStringLiteral("dialog-stopper_time"), [&] { showStopperTimeDialog(page, &stopper); });
     dialog(QStringLiteral("dialog-before_onetooneask"),
            [&] { showBeforeOneToOneAskDialog(page, &s.root().gotoManager()); });
-    const QString recording = QDir(DesktopFileManager::instance().savedRecordPath()).filePath(QStringLiteral("굿모닝 라디오_20261214073000.mp3"));
+    const QString recording = QDir(s.root().desktopFileManager().savedRecordPath()).filePath(QStringLiteral("굿모닝 라디오_20261214073000.mp3"));
     dialog(QStringLiteral("dialog-instant_player"), [&] {
         showInstantRecordPlayer(page, s.services.context,
                                 PlayingContentInfo{QStringLiteral("녹음한 방송 듣기"), QStringLiteral("굿모닝 라디오_20261214073000.mp3"), {}},

@@ -36,7 +36,7 @@ constexpr int kPagedProgramme = 11003;
 
 RoutePodcastEpisodeList *showEpisodes(GalleryAppShell &shell, int progID)
 {
-    PodcastManager::instance().dispose();
+    shell.graph.root.podcastManager().dispose();
     QWidget *page = shell.show([progID](const toolkit::AppContext &context) { return new RoutePodcastEpisodeList(context, progID); });
     auto *list = qobject_cast<RoutePodcastEpisodeList *>(page);
     if (!list)
@@ -65,7 +65,7 @@ ModelPodcast samplePodcast(std::optional<int> saved = std::nullopt, std::optiona
 
 // The podcasts the demo member heard, as the podcast player keeps each episode when its
 // listening ends: the record it played, with where the listener stopped and its length.
-void listenedTo(const QList<ModelPodcast> &podcasts)
+void listenedTo(MyDataManager &myData, const QList<ModelPodcast> &podcasts)
 {
     qsizetype at = 0;
     for (ModelPodcast podcast : podcasts) {
@@ -74,7 +74,7 @@ void listenedTo(const QList<ModelPodcast> &podcasts)
         const int length = podcast.itemList.first().duration > 0 ? podcast.itemList.first().duration : 1800;
         podcast.playbackTime = length;
         podcast.savedTime = at % 2 == 0 ? length / (3 + int(at)) : 0; // 0: heard to the end
-        testing_support::runTask(MyDataManager::instance().addListenPodcast(podcast));
+        testing_support::runTask(myData.addListenPodcast(podcast));
         ++at;
     }
 }
@@ -158,7 +158,7 @@ void renderPodcastListsGallery(const QString &outDir)
             shell.settle(800);
         }
         // Heard: the member's liked episodes and the recommendations that have their pictures.
-        QList<ModelPodcast> heardOnes = testing_support::runTask(MyDataManager::instance().getMyLikePodcastList());
+        QList<ModelPodcast> heardOnes = testing_support::runTask(shell.graph.root.myDataManager().getMyLikePodcastList());
         for (const ModelPodcast &recommended : programs.podcastRecommends().value_or(QList<ModelPodcast>()))
             heardOnes.append(recommended);
         QList<ModelPodcast> shown;
@@ -169,7 +169,7 @@ void renderPodcastListsGallery(const QString &outDir)
             if (!seen && !podcast.itemList.isEmpty() && !podcast.progInfo.thumb.isEmpty())
                 shown.append(podcast);
         }
-        listenedTo(shown.mid(0, 5));
+        listenedTo(shell.graph.root.myDataManager(), shown.mid(0, 5));
         auto *heard = qobject_cast<RouteOnairPodcast *>(shell.show([](const toolkit::AppContext &context) { return new RouteOnairPodcast(context); }));
         if (heard && waitForState(shell, QStringLiteral("podcasts-listened"), QStringLiteral("the listened section"),
                                   [heard] { return heard->listenSection()->isVisible(); })) {

@@ -100,7 +100,7 @@ void renderSettingsGallery(const QString &outDir)
         GalleryAppShell shell(outDir);
         showAnswered<RouteDesktopAllMenuStorage>(shell);
         shell.shoot(screen, QStringLiteral("storage-empty"));
-        const QDir folder(DesktopFileManager::instance().savedRecordPath());
+        const QDir folder(shell.graph.root.desktopFileManager().savedRecordPath());
         for (const char *name : {"zeVU 서울_20261215093000.mp3", "riZU 부산_20261214180500.mp3", "VOVE7 대구_20261213070000.mp3"}) {
             QFile file(folder.filePath(QString::fromUtf8(name)));
             if (file.open(QIODevice::WriteOnly))
@@ -108,7 +108,6 @@ void renderSettingsGallery(const QString &outDir)
         }
         showAnswered<RouteDesktopAllMenuStorage>(shell);
         shell.shoot(screen, QStringLiteral("storage-full"));
-        DesktopFileManager::instance().resetForTesting();
         DesktopFileManager::setDocumentsFolderForTesting(std::nullopt);
         platform::installMediaDurationReader(nullptr);
     }

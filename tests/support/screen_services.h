@@ -65,7 +65,7 @@ struct ScreenServices
     testing_support::FreshProcessState processState;
     player_testing::PlayerEnvironment env;
     AppSettingManager settings; // on the environment's preferences
-    RootProviders root{RootProviders::Singletons{&env.connectivity, &settings}};
+    RootProviders root{RootProviders::Lent{&env.connectivity, &settings, &env.files}};
     toolkit::AppContext context = root.appContext();
     // Last: its screens go before the services they use.
     std::unique_ptr<toolkit::Navigator> window;

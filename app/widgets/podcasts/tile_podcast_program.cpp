@@ -78,7 +78,7 @@ QCoro::Task<bool> TilePodcastProgram::subscribe()
     const bool signedIn = co_await std::move(gate);
     if (!self || !signedIn)
         co_return false;
-    auto request = PodcastManager::setSubscribeProgram(m_program, 1);
+    auto request = PodcastManager::setSubscribeProgram(m_program, 1, m_context.get<MyDataManager>());
     try {
         const bool done = co_await std::move(request);
         co_return done;
@@ -89,7 +89,7 @@ QCoro::Task<bool> TilePodcastProgram::subscribe()
 
 QCoro::Task<bool> TilePodcastProgram::unsubscribe()
 {
-    auto request = PodcastManager::setSubscribeProgram(m_program, 0);
+    auto request = PodcastManager::setSubscribeProgram(m_program, 0, m_context.get<MyDataManager>());
     try {
         const bool done = co_await std::move(request);
         co_return done;

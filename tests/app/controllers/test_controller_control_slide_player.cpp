@@ -47,7 +47,7 @@ struct SlidePlayer
         runTask(controller.setPodcastSrc(url(itemID), PlayingContentInfo{QStringLiteral("아침 뉴스 브리핑"), QStringLiteral("회차"), {}},
                                          panelData(itemID)));
     }
-    std::optional<ModelPodcast> listened(int itemID) { return runTask(MyDataManager::instance().checkListenPodcast(itemID)); }
+    std::optional<ModelPodcast> listened(int itemID) { return runTask(s.services.root.myDataManager().checkListenPodcast(itemID)); }
     // The end reports that reached the statistics server, as "itemID startTC/endTC".
     QStringList reports()
     {

@@ -31,7 +31,7 @@ protected:
 
     player_testing::PlayerEnvironment env;
     StationManager stations;
-    PlayerProvider player{stations, env.connectivity};
+    PlayerProvider player{stations, env.connectivity, env.files};
     FloatingBottomPanelController panel;
     onair_testing::FakeMainScreen mainScreen;
     std::unique_ptr<RouteOnairController> controller;

@@ -23,7 +23,7 @@ protected:
     {
         if (!m_handler) {
             m_handler = std::make_unique<DesktopAudioHandler>([this] { calls().append(QStringLiteral("hook")); }, env.engine, env.connectivity,
-                                                              DesktopFileManager::instance());
+                                                              env.files);
             testing_support::waitUntil([] { return false; }, 0); // lets the volume set-up run
         }
         return *m_handler;
@@ -138,7 +138,7 @@ TEST_F(AudioHandlerTest, ALiveStreamShorterThan31SecondsLastsItsTimeShiftWindow)
 TEST_F(AudioHandlerTest, TheVolumeIsClampedAndStoredOnceThePreferencesAreThere)
 {
     // Before the store is obtained the volume is applied but not stored.
-    DesktopAudioHandler early([] {}, env.engine, env.connectivity, DesktopFileManager::instance());
+    DesktopAudioHandler early([] {}, env.engine, env.connectivity, env.files);
     early.setVolume(0.4);
     EXPECT_DOUBLE_EQ(env.engine.lastPlayer()->volume(), 0.4);
     EXPECT_FALSE(env.prefs.containsKey(DesktopAudioHandler::kVolumeKey));
@@ -585,7 +585,7 @@ TEST_F(AudioHandlerTest, ARecorderThatCannotStartAnswersMinusOneAndNothingRecord
 
     // Without the application's folders there is nowhere to record.
     env.engine.recordersStart = true;
-    DesktopFileManager::instance().resetForTesting();
+    env.files = DesktopFileManager(); // its folders not found yet
     EXPECT_EQ(runTask(handler().startRecord(QStringLiteral("c"))), -1);
     EXPECT_FALSE(handler().isRecording());
     EXPECT_EQ(env.engine.recordings.size(), 1);

@@ -17,7 +17,7 @@ TEST(AudioHandlerWithASilentServer, AChannelChangeAPauseAPlayAndTheStallReopenGo
 {
     player_testing::PlayerEnvironment env;
     fakes::BlockingMediaEngine engine;
-    auto handler = std::make_unique<DesktopAudioHandler>([] {}, engine, env.connectivity, DesktopFileManager::instance());
+    auto handler = std::make_unique<DesktopAudioHandler>([] {}, engine, env.connectivity, env.files);
     const QString first = env.liveUrl();
     const QString second = env.liveUrl() + QStringLiteral("?second");
     const auto opened = [&](int player, const QString &url) {

@@ -55,14 +55,13 @@ protected:
         platform::installPreferences(&prefs);
         runTask(connectivity.initialize());
         DesktopFileManager::setDocumentsFolderForTesting(documents.path());
-        runTask(DesktopFileManager::instance().initialize());
-        handler = std::make_unique<DesktopAudioHandler>([] {}, engine, connectivity, DesktopFileManager::instance());
+        runTask(files.initialize());
+        handler = std::make_unique<DesktopAudioHandler>([] {}, engine, connectivity, files);
     }
     void TearDown() override
     {
         handler.reset();
         EXPECT_TRUE(platform::MediaWorkers::waitForAll(std::chrono::seconds(10))) << "a player did not stop";
-        DesktopFileManager::instance().resetForTesting();
         DesktopFileManager::setDocumentsFolderForTesting(std::nullopt);
         platform::installPreferences(nullptr);
     }
@@ -119,6 +118,7 @@ protected:
     platform::Preferences prefs{dir.filePath(QStringLiteral("preferences.json"))};
     fakes::FakeConnectivity network{platform::ConnectivityKind::ethernet};
     ConnectivityManager connectivity{network};
+    DesktopFileManager files;
     platform::VlcMediaEngine engine{{QStringLiteral("--aout=adummy")}};
     std::unique_ptr<DesktopAudioHandler> handler;
 };
@@ -157,7 +157,7 @@ TEST_F(VlcAgainstStandin, ARecordingOfAFewSecondsIsAnMp3File)
 {
     runTask(handler->prepareAudioContent(liveUrl(), true));
     ASSERT_EQ(runTask(handler->startRecord(QStringLiteral("밤의 '음악' {편지}_20261214220000"))), 0);
-    const QString path = QDir(DesktopFileManager::instance().savedRecordPath()).filePath(QStringLiteral("밤의 _음악_ _편지__20261214220000.mp3"));
+    const QString path = QDir(files.savedRecordPath()).filePath(QStringLiteral("밤의 _음악_ _편지__20261214220000.mp3"));
     ASSERT_TRUE(positionAdvances(3000)); // the file is cut to the time recorded
     runTask(handler->stopRecord());
     EXPECT_FALSE(handler->isRecording());
@@ -175,7 +175,7 @@ TEST_F(VlcAgainstStandin, ARecordingEndsWithItsSourceAndAFileWithoutAudioIsRemov
 {
     QStringList ended;
     QObject::connect(handler.get(), &DesktopAudioHandler::recordingEnded, [&](const QString &reason) { ended.append(reason); });
-    const QDir folder(DesktopFileManager::instance().savedRecordPath());
+    const QDir folder(files.savedRecordPath());
 
     // An episode records faster than it plays, and the recording ends with it. A long
     // programme name keeps its time stamp and still makes a name the file system takes.
@@ -283,7 +283,7 @@ TEST_F(VlcAgainstStandin, ARecorderSaysWhenItsFileCannotBeCreatedOrWritten)
     // Through the handler: a recording whose file cannot be created does not start, and the
     // folder's contents stay as they were.
     runTask(handler->prepareAudioContent(liveUrl(), true));
-    const QDir folder(DesktopFileManager::instance().savedRecordPath());
+    const QDir folder(files.savedRecordPath());
     ASSERT_TRUE(folder.mkdir(QStringLiteral("막힘_20261214220000.mp3"))); // a file cannot be made where a folder is
     EXPECT_EQ(runTask(handler->startRecord(QStringLiteral("막힘_20261214220000"))), DesktopAudioHandler::kRecordFailed);
     EXPECT_FALSE(handler->isRecording());
@@ -320,7 +320,7 @@ TEST_F(VlcAgainstStandin, ALiveRecordingStartsWhereTheListenerIsAndLastsAsLongAs
 
     if (!QFileInfo(QStringLiteral(DOD_FFPROBE)).isExecutable())
         GTEST_SKIP() << "ffprobe is not installed";
-    const QString path = QDir(DesktopFileManager::instance().savedRecordPath()).filePath(QStringLiteral("기록_20261214220000.mp3"));
+    const QString path = QDir(files.savedRecordPath()).filePath(QStringLiteral("기록_20261214220000.mp3"));
     const double seconds = probe(path).first.value(QStringLiteral("duration")).toString().toDouble();
     EXPECT_NEAR(seconds * 1000, lasted, 2000) << "recorded for " << lasted << " ms";
 }
@@ -334,7 +334,7 @@ TEST_F(VlcAgainstStandin, WithoutASoundDeviceThePlayersStartWithNoAudioOutputDec
 
     testing_support::LogCapture log;
     platform::VlcMediaEngine noDevice{noDeviceArguments};
-    DesktopAudioHandler radio([] {}, noDevice, connectivity, DesktopFileManager::instance());
+    DesktopAudioHandler radio([] {}, noDevice, connectivity, files);
     // Decided before the first play: the player never tries the device.
     EXPECT_TRUE(noDevice.isAudioOutputUnavailable());
     runTask(radio.prepareAudioContent(liveUrl(), true));
@@ -360,7 +360,7 @@ TEST_F(VlcAgainstStandin, WithoutASoundDeviceThePlayersStartWithNoAudioOutputDec
 
 TEST_F(VlcAgainstStandin, ARecordedFileAndAPodcastPlayWithTheirDurations)
 {
-    const QString file = QDir(DesktopFileManager::instance().savedRecordPath()).filePath(QStringLiteral("아침_20261214090000.mp3"));
+    const QString file = QDir(files.savedRecordPath()).filePath(QStringLiteral("아침_20261214090000.mp3"));
     ASSERT_TRUE(QFile::copy(QStringLiteral(DOD_STANDIN_MEDIA_DIR "/podcast/episode_0.mp3"), file));
     runTask(handler->prepareAudioContent(file, false));
     // The engine's first estimate of an MP3's length is refined while it plays.

@@ -18,14 +18,10 @@ class DesktopFileManagerTest : public ::testing::Test
 {
 protected:
     void SetUp() override { DesktopFileManager::setDocumentsFolderForTesting(documents.path()); }
-    void TearDown() override
-    {
-        files.resetForTesting();
-        DesktopFileManager::setDocumentsFolderForTesting(std::nullopt);
-    }
+    void TearDown() override { DesktopFileManager::setDocumentsFolderForTesting(std::nullopt); }
 
     QTemporaryDir documents;
-    DesktopFileManager &files = DesktopFileManager::instance();
+    DesktopFileManager files;
 };
 
 TEST_F(DesktopFileManagerTest, StartUpCreatesTheApplicationFolderAndBothSubFolders)
@@ -136,7 +132,7 @@ TEST(DesktopVideoPlayer, IdsAreNewAndTheViewIsEmptyUntilAFrameArrives)
 
 TEST(MediaStore, NeverRefusesOnTheDesktop)
 {
-    EXPECT_FALSE(runTask(MediaStore::instance().isStorageAccessDenied()));
+    EXPECT_FALSE(runTask(MediaStore().isStorageAccessDenied()));
 }
 
 } // namespace

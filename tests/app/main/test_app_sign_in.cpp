@@ -10,6 +10,7 @@
 #include "app/apis/api_base.h"
 #include "app/managers/manager_auth.h"
 #include "app/managers/manager_auth_sign_in.h"
+#include "app/managers/manager_my_data.h"
 #include "app/managers/manager_navigator.h"
 #include "app/routes/route_all_menu.h"
 #include "app/widgets/dialogs/dialog_login_check.h"
@@ -52,6 +53,7 @@ protected:
         platform::setConfig(platform::AppConfig::loadFile(run.configPath()));
         resetProcessState();
         platform::installPreferences(&prefs);
+        myData = std::make_unique<MyDataManager>();
         // A machine without network adapters.
         toolkit::MethodChannel(&toolkit::HostMessenger::processWide(), "nicprobe")
             .setMethodCallHandler([](const toolkit::MethodCall &, std::unique_ptr<toolkit::MethodResult> result) {
@@ -63,19 +65,13 @@ protected:
         if (HasFailure())
             std::cerr << "--- stand-in output ---\n" << run.standin.output().toStdString();
         window.reset();
+        myData.reset();
         toolkit::HostMessenger::processWide().setMessageHandler("nicprobe", {});
         resetProcessState();
         platform::installPreferences(nullptr);
     }
 
-    // With the fresh services' state: the signed-in user, the request headers, the account.
-    static void resetProcessState()
-    {
-        testing_support::FreshProcessState::reset();
-        AuthManager::resetForTesting();
-        APIBase::resetDefaultHttpHeaderForTesting();
-        vav_auth::VAVAuthUsecase::resetForTesting();
-    }
+    static void resetProcessState() { testing_support::FreshProcessState::reset(); }
 
     // The window's navigator manager with the root navigator and a screen as its first page.
     QWidget *showScreen()
@@ -116,6 +112,7 @@ protected:
     apprun::AppRun run{QStringLiteral(DOD_APP_BINARY), QStringLiteral(DOD_STANDIN_BINARY)};
     fakes::VirtualTime time;
     platform::Preferences prefs{run.home() + QStringLiteral("/preferences.json")};
+    std::unique_ptr<MyDataManager> myData;
     std::unique_ptr<NavigatorManager> window;
     toolkit::Navigator *root = nullptr;
 };
@@ -123,11 +120,11 @@ protected:
 TEST_F(SignInAgainstStandin, FromTheLoginQuestionTheDemoMemberSignsIn)
 {
     runTask(AuthManager::initialize());
-    ASSERT_TRUE(runTask(AuthManager::checkUserInfo()));
+    ASSERT_TRUE(runTask(AuthManager::checkUserInfo(*myData)));
     ASSERT_TRUE(AuthManager::isSignOut());
 
     QWidget *screen = showScreen();
-    AuthSignInService signIn;
+    AuthSignInService signIn{*myData};
     auto answered = std::make_shared<std::optional<bool>>();
     toolkit::fireAndForget(
         [](QCoro::Task<bool> question, std::shared_ptr<std::optional<bool>> out) -> QCoro::Task<void> {
@@ -172,8 +169,8 @@ TEST_F(SignInAgainstStandin, FromTheLoginQuestionTheDemoMemberSignsIn)
 TEST_F(SignInAgainstStandin, TheDemoMemberChangesTheNicknameFromTheAllMenu)
 {
     runTask(AuthManager::initialize());
-    ASSERT_TRUE(runTask(AuthManager::checkUserInfo()));
-    runTask(AuthManager::signIn(runTask(vav_auth::VAVAuthUsecase::instance().login(QStringLiteral("demo"), QStringLiteral("demo1234")))));
+    ASSERT_TRUE(runTask(AuthManager::checkUserInfo(*myData)));
+    runTask(AuthManager::signIn(runTask(vav_auth::VAVAuthUsecase::instance().login(QStringLiteral("demo"), QStringLiteral("demo1234"))), *myData));
     ASSERT_TRUE(AuthManager::isSignin());
 
     showScreen();

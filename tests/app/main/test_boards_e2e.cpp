@@ -87,10 +87,11 @@ protected:
         AuthManager::setUserNo(kDemoUserNo);
         AuthManager::setUserID(QStringLiteral("demo"));
         AuthManager::setDispName(QStringLiteral("데모"));
-        context.provide<MyDataManager>(&MyDataManager::instance()).provide<SignInService>(&signIn);
+        myData = std::make_unique<MyDataManager>();
+        context.provide<MyDataManager>(myData.get()).provide<SignInService>(&signIn);
         RouteProgramHomeController::Services services;
         services.signIn = &signIn;
-        services.myData = &MyDataManager::instance();
+        services.myData = myData.get();
         home = std::make_unique<RouteProgramHomeController>(programme(), services);
     }
     void TearDown() override
@@ -99,6 +100,7 @@ protected:
             std::cerr << "--- stand-in output ---\n" << standin.output().toStdString();
         window.reset();
         home.reset();
+        myData.reset();
         platform::installPreferences(nullptr);
         testing_support::FreshProcessState::reset();
     }
@@ -195,6 +197,7 @@ protected:
     std::unique_ptr<testing_support::ScopedConfig> config;
     platform::Preferences prefs{dir.filePath(QStringLiteral("preferences.json"))};
     testing_support::FakeSignIn signIn;
+    std::unique_ptr<MyDataManager> myData;
     toolkit::AppContext context;
     std::unique_ptr<RouteProgramHomeController> home;
     std::unique_ptr<toolkit::Navigator> window;
@@ -258,7 +261,7 @@ TEST_F(BoardsEndToEnd, TheToDJBoardPagesFiltersOpensReportsAndTakesTheMembersTex
     ASSERT_NE(reasons, nullptr);
     QTest::mouseClick(reasons->sendButton(), Qt::LeftButton);
     ASSERT_TRUE(backOnTheList());
-    ASSERT_TRUE(waitUntil([&] { return MyDataManager::instance().checkBlockedUser(author); }, kWaitMs));
+    ASSERT_TRUE(waitUntil([&] { return myData->checkBlockedUser(author); }, kWaitMs));
     const QUrlQuery report = sentTo(QStringLiteral("/50/04/Write_Notify.asp")).value(0);
     EXPECT_EQ(report.queryItemValue(QStringLiteral("codeWhere")), QStringLiteral("3"));
     EXPECT_EQ(report.queryItemValue(QStringLiteral("suspectUserNo")), QString::number(author));

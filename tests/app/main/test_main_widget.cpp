@@ -3,6 +3,7 @@
 #include "app/managers/manager_connectivity.h"
 #include "app/managers/manager_navigator.h"
 #include "app/managers/manager_station.h"
+#include "app/managers/root_providers.h"
 #include "app/utils/rozizi_theme.h"
 #include "app/widgets/dialogs/dialog_onebutton.h"
 #include "platform/platform_services.h"
@@ -56,7 +57,7 @@ TEST(MainWidget, TheConnectivityStopDialogIsDrawnOnTheRootNavigator)
     root.show();
     time.advance(400);
 
-    auto &connectivity = ConnectivityManager::instance();
+    ConnectivityManager &connectivity = root.navigatorManager()->providers().connectivityManager();
     connectivity.showStopperDialog();
     time.advance(400);
     OnebuttonDialog *dialog = dialogOnTop(root.rootNavigator());

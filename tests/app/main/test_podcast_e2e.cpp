@@ -65,10 +65,12 @@ protected:
         AuthManager::initializeDevice();
         runTask(connectivity.initialize());
         DesktopFileManager::setDocumentsFolderForTesting(documents.path());
-        runTask(DesktopFileManager::instance().initialize());
-        player = std::make_unique<PlayerProvider>(stations, connectivity);
+        runTask(files.initialize());
+        myData = std::make_unique<MyDataManager>();
+        podcasts = std::make_unique<PodcastManager>(*myData);
+        player = std::make_unique<PlayerProvider>(stations, connectivity, files);
         runTask(player->init()); // the radio plays first, as after the start
-        controller = std::make_unique<ControllerControlSlidePlayer>(*player, MyDataManager::instance());
+        controller = std::make_unique<ControllerControlSlidePlayer>(*player, *myData);
     }
     void TearDown() override
     {
@@ -78,7 +80,8 @@ protected:
         if (player)
             runTask(player->dispose());
         player.reset();
-        DesktopFileManager::instance().resetForTesting();
+        podcasts.reset();
+        myData.reset();
         DesktopFileManager::setDocumentsFolderForTesting(std::nullopt);
         platform::installMediaEngine(nullptr);
         platform::installPreferences(nullptr);
@@ -126,7 +129,7 @@ protected:
     {
         return waitUntil([&] { return standin.output().count(kPlayEnd) >= count; }, kPlaybackWaitMs);
     }
-    std::optional<ModelPodcast> listened(int itemID) { return runTask(MyDataManager::instance().checkListenPodcast(itemID)); }
+    std::optional<ModelPodcast> listened(int itemID) { return runTask(myData->checkListenPodcast(itemID)); }
 
     QTemporaryDir dir;
     QTemporaryDir documents;
@@ -135,8 +138,12 @@ protected:
     platform::Preferences prefs{dir.filePath(QStringLiteral("preferences.json"))};
     fakes::FakeConnectivity network{platform::ConnectivityKind::ethernet};
     ConnectivityManager connectivity{network};
+    DesktopFileManager files;
+    MediaStore mediaStore;
     platform::VlcMediaEngine engine{{QStringLiteral("--aout=adummy")}};
     StationManager stations;
+    std::unique_ptr<MyDataManager> myData;
+    std::unique_ptr<PodcastManager> podcasts;
     std::unique_ptr<PlayerProvider> player;
     std::unique_ptr<ControllerControlSlidePlayer> controller;
 };
@@ -196,9 +203,9 @@ TEST_F(PodcastEndToEnd, TheListenerPullsThePodcastPlayerUpAndLetsItDown)
         .provide<ProgramInfoDataManager>(&programs)
         .provide<OnairProgramProvider>(&onair)
         .provide<ControllerControlSlidePlayer>(controller.get())
-        .provide<MediaStore>(&MediaStore::instance())
-        .provide<MyDataManager>(&MyDataManager::instance())
-        .provideLazily<PodcastManager>([] { return &PodcastManager::instance(); });
+        .provide<MediaStore>(&mediaStore)
+        .provide<MyDataManager>(myData.get())
+        .provide<PodcastManager>(podcasts.get());
     QWidget screen;
     screen.resize(432, 768);
     auto *slot = new ControlSlidePlayer(context, nullptr, &screen);

@@ -65,13 +65,15 @@ protected:
         AuthManager::setUserNo(kDemoUserNo);
         AuthManager::setUserID(QStringLiteral("demo"));
         AuthManager::setDispName(QStringLiteral("데모"));
-        context.provide<MyDataManager>(&MyDataManager::instance()).provide<SignInService>(&signIn);
+        myData = std::make_unique<MyDataManager>();
+        context.provide<MyDataManager>(myData.get()).provide<SignInService>(&signIn);
     }
     void TearDown() override
     {
         if (HasFailure())
             std::cerr << "--- stand-in output ---\n" << standin.output().toStdString();
         window.reset();
+        myData.reset();
         platform::installPreferences(nullptr);
         testing_support::FreshProcessState::reset();
     }
@@ -103,6 +105,7 @@ protected:
     std::unique_ptr<testing_support::ScopedConfig> config;
     platform::Preferences prefs{dir.filePath(QStringLiteral("preferences.json"))};
     testing_support::FakeSignIn signIn;
+    std::unique_ptr<MyDataManager> myData;
     toolkit::AppContext context;
     std::unique_ptr<toolkit::Navigator> window;
 };
@@ -155,7 +158,7 @@ TEST_F(RepliesEndToEnd, AnEpisodesRepliesGrowTakeAWriteADeleteAReportAndAnUnbloc
         },
         kReplyWaitMs));
     QTest::mouseClick(dialog<RadioDialog>()->sendButton(), Qt::LeftButton);
-    ASSERT_TRUE(waitUntil([&] { return MyDataManager::instance().checkBlockedUser(author); }, kReplyWaitMs));
+    ASSERT_TRUE(waitUntil([&] { return myData->checkBlockedUser(author); }, kReplyWaitMs));
     ASSERT_TRUE(waitUntil(
         [&] {
             ReplyRow *authors = rowWith(view, [author](const ModelReply &r) { return r.userNo == author; });
@@ -173,7 +176,7 @@ TEST_F(RepliesEndToEnd, AnEpisodesRepliesGrowTakeAWriteADeleteAReportAndAnUnbloc
     QTest::mouseClick(rowWith(view, [author](const ModelReply &r) { return r.userNo == author; }), Qt::LeftButton, {}, QPoint(5, 5));
     ASSERT_TRUE(dialogSays(QStringLiteral("차단을 해제하시겠습니까?")));
     ASSERT_TRUE(tapButton(QStringLiteral("차단 해제")));
-    ASSERT_TRUE(waitUntil([&] { return !MyDataManager::instance().checkBlockedUser(author); }, kReplyWaitMs));
+    ASSERT_TRUE(waitUntil([&] { return !myData->checkBlockedUser(author); }, kReplyWaitMs));
     EXPECT_FALSE(sentTo(QStringLiteral("/50/08/DelInfo_HideUser.asp")).isEmpty());
 }
 

@@ -10,6 +10,7 @@
 #include "platform/platform_services.h"
 #include "testkit/fake_http_server.h"
 #include "testkit/fake_time.h"
+#include "tests/support/fresh_process_state.h"
 #include "tests/support/test_config.h"
 #include "tests/support/test_helpers.h"
 #include "toolkit/method_channel/host_messenger.h"
@@ -21,6 +22,7 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <optional>
 
 namespace personal_data_testing {
@@ -108,19 +110,13 @@ protected:
     void TearDown() override
     {
         toolkit::HostMessenger::processWide().setMessageHandler("nicprobe", {});
+        m_myData.reset();
         resetProcessState();
         platform::installPreferences(nullptr);
         config.reset();
     }
 
-    static void resetProcessState()
-    {
-        MyDataManager::resetInstanceForTesting();
-        AuthManager::resetForTesting();
-        AppManager::resetForTesting();
-        APIBase::resetDefaultHttpHeaderForTesting();
-        vav_auth::VAVAuthUsecase::resetForTesting();
-    }
+    static void resetProcessState() { testing_support::FreshProcessState::reset(); }
 
     static fakes::FakeReply checkReply(const vav_auth::VAVUserData &record)
     {
@@ -131,6 +127,7 @@ protected:
     // fresh and the signed-in user is restored.
     void restart()
     {
+        m_myData.reset();
         resetProcessState();
         prefs.emplace(dir.filePath(QStringLiteral("preferences.json")));
         platform::installPreferences(&*prefs);
@@ -145,12 +142,22 @@ protected:
         return vav_auth::VAVUserData::fromJson(QJsonDocument::fromJson(text->toUtf8()).object());
     }
 
+    // The listener's data of this run, made when first used (it reads the poll answers then)
+    // and made again after a restart.
+    MyDataManager &personalData()
+    {
+        if (!m_myData)
+            m_myData = std::make_unique<MyDataManager>();
+        return *m_myData;
+    }
+
     QTemporaryDir dir;
     std::optional<platform::Preferences> prefs{std::in_place, dir.filePath(QStringLiteral("preferences.json"))};
     fakes::VirtualTime time;
     fakes::FakeHttpServer server;
     std::optional<testing_support::ScopedConfig> config;
     testing_support::LogCapture log;
+    std::unique_ptr<MyDataManager> m_myData;
 };
 
 } // namespace personal_data_testing

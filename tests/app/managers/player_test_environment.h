@@ -20,7 +20,7 @@
 namespace player_testing {
 
 // What the player and its audio handler run on in a test: virtual time, a fake media
-// engine, temporary preferences and Documents folder, and one fake server that stands for
+// engine, temporary preferences and Documents folder with the file manager on it, and one fake server that stands for
 // every server (streams, probes, statistics) so the connectivity check succeeds.
 struct PlayerEnvironment
 {
@@ -33,11 +33,10 @@ struct PlayerEnvironment
         AuthManager::initializeDevice();
         testing_support::runTask(connectivity.initialize());
         DesktopFileManager::setDocumentsFolderForTesting(documents.path());
-        testing_support::runTask(DesktopFileManager::instance().initialize());
+        testing_support::runTask(files.initialize());
     }
     ~PlayerEnvironment()
     {
-        DesktopFileManager::instance().resetForTesting();
         DesktopFileManager::setDocumentsFolderForTesting(std::nullopt);
         platform::installPreferences(nullptr);
     }
@@ -45,7 +44,7 @@ struct PlayerEnvironment
     // The first station's live stream and a podcast address on another host.
     QString liveUrl() const { return server.origin().toString() + QStringLiteral("/vav939/_definst_/vav939.stream/playlist.m3u8"); }
     static QString podcastUrl() { return QStringLiteral("http://podcast.test/episode.mp3"); }
-    QString recordFolder() const { return DesktopFileManager::instance().savedRecordPath(); }
+    QString recordFolder() const { return files.savedRecordPath(); }
 
     // Time-machine reports that reached the statistics server.
     int timeMachineReports() const { return server.requestsTo(QStringLiteral("/50/99/Data_AppAct_UseTimeMachine.asp")).size(); }
@@ -58,6 +57,7 @@ struct PlayerEnvironment
     platform::Preferences prefs{dir.filePath(QStringLiteral("preferences.json"))};
     fakes::FakeConnectivity network{platform::ConnectivityKind::ethernet};
     ConnectivityManager connectivity{network};
+    DesktopFileManager files; // in the temporary Documents folder once made
     fakes::FakeMediaEngine engine;
     testing_support::LogCapture log;
 };

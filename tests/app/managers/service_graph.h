@@ -114,7 +114,7 @@ struct ServiceGraph
     StandinServers standin{QStringLiteral(QT_TESTCASE_SOURCEDIR "/../tools/standin/data"), QStringLiteral(DOD_STANDIN_MEDIA_DIR)};
     bool standinStarted = false;
     AppSettingManager settings; // on the environment's preferences
-    RootProviders root{RootProviders::Singletons{&env.connectivity, &settings}};
+    RootProviders root{RootProviders::Lent{&env.connectivity, &settings, &env.files}};
 };
 
 } // namespace service_graph_testing

@@ -50,7 +50,7 @@ TEST_F(SignedInUserTest, AFirstStartChecksTheDeviceThenTheDemoMemberSignsInAndIs
     EXPECT_EQ(AuthManager::userNo(), 0);
 
     // The start-up check gives this device its number; nobody signs in by it.
-    EXPECT_TRUE(runTask(AuthManager::checkUserInfo()));
+    EXPECT_TRUE(runTask(AuthManager::checkUserInfo(personalData())));
     EXPECT_EQ(AuthManager::userNo(), deviceRecord().userNo);
     EXPECT_EQ(storedUser(), deviceRecord());
     EXPECT_TRUE(AuthManager::isSignOut());
@@ -61,17 +61,17 @@ TEST_F(SignedInUserTest, AFirstStartChecksTheDeviceThenTheDemoMemberSignsInAndIs
 
     // The login page closed with the demo member.
     log.clear();
-    runTask(AuthManager::signIn(demoMember()));
+    runTask(AuthManager::signIn(demoMember(), personalData()));
     expectDemoMember();
     EXPECT_TRUE(AuthManager::isSignin());
     EXPECT_EQ(storedUser(), demoMember());
     EXPECT_EQ(log.count(QStringLiteral("userNo value changed 900001 -> 10001")), 1);
     // The member's own lists were loaded with the member's number.
-    MyDataManager &myData = MyDataManager::instance();
-    EXPECT_FALSE(myData.likedSongs().isEmpty());
-    EXPECT_FALSE(myData.subscribedPrograms().isEmpty());
-    EXPECT_FALSE(myData.subscribedPodcasts().isEmpty());
-    EXPECT_TRUE(myData.likedPodcasts().has_value());
+    MyDataManager &personal = personalData();
+    EXPECT_FALSE(personal.likedSongs().isEmpty());
+    EXPECT_FALSE(personal.subscribedPrograms().isEmpty());
+    EXPECT_FALSE(personal.subscribedPodcasts().isEmpty());
+    EXPECT_TRUE(personal.likedPodcasts().has_value());
     const auto songs = server.requestsTo(QStringLiteral("/50/02/GetInfo_MySong_List.asp"));
     ASSERT_EQ(songs.size(), 1);
     EXPECT_EQ(songs.first().queryValue(QStringLiteral("userNo")), QStringLiteral("10001"));
@@ -82,7 +82,7 @@ TEST_F(SignedInUserTest, AFirstStartChecksTheDeviceThenTheDemoMemberSignsInAndIs
     expectDemoMember();
     EXPECT_TRUE(AuthManager::isSignin());
     EXPECT_EQ(log.count(QStringLiteral("userNo value changed 0 -> 10001")), 1);
-    runTask(AuthManager::checkUserInfo());
+    runTask(AuthManager::checkUserInfo(personalData()));
     EXPECT_EQ(formValue(server.requestsTo(kUserCheck).last(), QStringLiteral("userNo_PC")), QStringLiteral("10001"));
     EXPECT_TRUE(AuthManager::isSignin());
     expectDemoMember();
@@ -91,13 +91,13 @@ TEST_F(SignedInUserTest, AFirstStartChecksTheDeviceThenTheDemoMemberSignsInAndIs
 TEST_F(SignedInUserTest, ASignedOutListenerStaysSignedOutAcrossAStart)
 {
     runTask(AuthManager::initialize());
-    runTask(AuthManager::signIn(demoMember()));
-    ASSERT_FALSE(MyDataManager::instance().likedSongs().isEmpty());
+    runTask(AuthManager::signIn(demoMember(), personalData()));
+    ASSERT_FALSE(personalData().likedSongs().isEmpty());
 
-    runTask(AuthManager::signOut());
+    runTask(AuthManager::signOut(personalData()));
     EXPECT_TRUE(AuthManager::isSignOut());
-    EXPECT_TRUE(MyDataManager::instance().likedSongs().isEmpty());
-    EXPECT_FALSE(MyDataManager::instance().likedPodcasts().has_value());
+    EXPECT_TRUE(personalData().likedSongs().isEmpty());
+    EXPECT_FALSE(personalData().likedPodcasts().has_value());
     expectDemoMember(); // the member fields and the stored record describe the last member
     EXPECT_EQ(storedUser(), demoMember());
 
@@ -105,12 +105,12 @@ TEST_F(SignedInUserTest, ASignedOutListenerStaysSignedOutAcrossAStart)
     expectDemoMember();
     EXPECT_TRUE(AuthManager::isSignOut());
     // The check knows the member by the stored number, but only the login signs in.
-    runTask(AuthManager::checkUserInfo());
+    runTask(AuthManager::checkUserInfo(personalData()));
     EXPECT_EQ(AuthManager::userID(), QStringLiteral("demo"));
     EXPECT_TRUE(AuthManager::isSignOut());
 
     log.clear();
-    runTask(AuthManager::signOut());
+    runTask(AuthManager::signOut(personalData()));
     EXPECT_EQ(log.count(QStringLiteral("로그인되지 않은 상태에서 로그아웃이 호출되었습니다.")), 1);
     EXPECT_TRUE(AuthManager::isSignOut());
 }
@@ -118,9 +118,9 @@ TEST_F(SignedInUserTest, ASignedOutListenerStaysSignedOutAcrossAStart)
 TEST_F(SignedInUserTest, ACheckWithoutAnIDSignsTheListenerOut)
 {
     runTask(AuthManager::initialize());
-    runTask(AuthManager::signIn(demoMember()));
+    runTask(AuthManager::signIn(demoMember(), personalData()));
     server.route(kUserCheck, checkReply(deviceRecord())); // the member service forgot the member
-    runTask(AuthManager::checkUserInfo());
+    runTask(AuthManager::checkUserInfo(personalData()));
     EXPECT_TRUE(AuthManager::isSignOut());
     EXPECT_EQ(AuthManager::userID(), QString());
     EXPECT_EQ(storedUser(), deviceRecord());
@@ -129,14 +129,14 @@ TEST_F(SignedInUserTest, ACheckWithoutAnIDSignsTheListenerOut)
 TEST_F(SignedInUserTest, ARejectedCheckRecordChangesNothingAndIsNotStored)
 {
     runTask(AuthManager::initialize());
-    runTask(AuthManager::signIn(demoMember()));
+    runTask(AuthManager::signIn(demoMember(), personalData()));
     VAVUserData rejected = deviceRecord();
     rejected.Result = QStringLiteral("ERR");
     rejected.userNo = 0;
     server.route(kUserCheck, checkReply(rejected));
 
     log.clear();
-    EXPECT_TRUE(runTask(AuthManager::checkUserInfo()));
+    EXPECT_TRUE(runTask(AuthManager::checkUserInfo(personalData())));
     EXPECT_TRUE(log.contains(QStringLiteral("not update userinfo: ERR")));
     expectDemoMember();
     EXPECT_EQ(storedUser(), demoMember());
@@ -149,9 +149,9 @@ TEST_F(SignedInUserTest, ARejectedCheckRecordChangesNothingAndIsNotStored)
 TEST_F(SignedInUserTest, AFailedCheckStoresNothing)
 {
     runTask(AuthManager::initialize());
-    runTask(AuthManager::signIn(demoMember()));
+    runTask(AuthManager::signIn(demoMember(), personalData()));
     server.route(kUserCheck, fakes::FakeReply::text("<html>busy</html>", 500, "text/html"));
-    EXPECT_THROW(runTask(AuthManager::checkUserInfo()), vav_auth::AuthFailure);
+    EXPECT_THROW(runTask(AuthManager::checkUserInfo(personalData())), vav_auth::AuthFailure);
     EXPECT_EQ(storedUser(), demoMember());
     EXPECT_TRUE(AuthManager::isSignin());
 }
@@ -180,7 +180,7 @@ TEST_F(SignedInUserTest, AStoredRecordThatCannotBeUsedLeavesTheFieldsAndTheStart
         EXPECT_EQ(AuthManager::userNo(), 0);
         EXPECT_EQ(AuthManager::userID(), QString());
         // Initialisation went on past the stored record: the check can run.
-        EXPECT_TRUE(runTask(AuthManager::checkUserInfo()));
+        EXPECT_TRUE(runTask(AuthManager::checkUserInfo(personalData())));
         EXPECT_EQ(AuthManager::userNo(), deviceRecord().userNo);
     }
 }
@@ -197,7 +197,7 @@ TEST_F(SignedInUserTest, TheCheckSendsTheApplicationVersionAsANumberOrZero)
         SCOPED_TRACE(c.version);
         QCoreApplication::setApplicationVersion(QLatin1String(c.version));
         restart();
-        runTask(AuthManager::checkUserInfo());
+        runTask(AuthManager::checkUserInfo(personalData()));
         EXPECT_EQ(formValue(server.requestsTo(kUserCheck).last(), QStringLiteral("appVer")), QLatin1String(c.sent));
     }
     QCoreApplication::setApplicationVersion(before);
@@ -206,7 +206,7 @@ TEST_F(SignedInUserTest, TheCheckSendsTheApplicationVersionAsANumberOrZero)
 TEST_F(SignedInUserTest, ModifyAppliesWhatTheMemberDataPageClosesWith)
 {
     runTask(AuthManager::initialize());
-    runTask(AuthManager::signIn(demoMember()));
+    runTask(AuthManager::signIn(demoMember(), personalData()));
     AuthManager::setModifyPageFactory([] {
         auto page = std::make_unique<QWidget>();
         page->setObjectName(QStringLiteral("member data page"));
@@ -214,14 +214,14 @@ TEST_F(SignedInUserTest, ModifyAppliesWhatTheMemberDataPageClosesWith)
     });
 
     // Back without saving.
-    EXPECT_EQ(runTask(AuthManager::modify(pageClosingWith(QVariant()))), std::nullopt);
+    EXPECT_EQ(runTask(AuthManager::modify(pageClosingWith(QVariant()), personalData())), std::nullopt);
     EXPECT_EQ(pushedPage, QStringLiteral("member data page"));
     expectDemoMember();
 
     // A saved change.
     VAVUserData changed = demoMember();
     changed.dispName = QStringLiteral("새별명");
-    EXPECT_EQ(runTask(AuthManager::modify(pageClosingWith(QVariant::fromValue(changed)))), QStringLiteral("SUC"));
+    EXPECT_EQ(runTask(AuthManager::modify(pageClosingWith(QVariant::fromValue(changed)), personalData())), QStringLiteral("SUC"));
     EXPECT_EQ(AuthManager::dispName(), QStringLiteral("새별명"));
     EXPECT_EQ(storedUser(), changed);
     EXPECT_TRUE(AuthManager::isSignin());
@@ -230,7 +230,7 @@ TEST_F(SignedInUserTest, ModifyAppliesWhatTheMemberDataPageClosesWith)
     VAVUserData refused = changed;
     refused.Result = QStringLiteral("ERR");
     refused.dispName = QStringLiteral("거절");
-    EXPECT_EQ(runTask(AuthManager::modify(pageClosingWith(QVariant::fromValue(refused)))), QStringLiteral("ERR"));
+    EXPECT_EQ(runTask(AuthManager::modify(pageClosingWith(QVariant::fromValue(refused)), personalData())), QStringLiteral("ERR"));
     EXPECT_EQ(AuthManager::dispName(), QStringLiteral("새별명"));
     EXPECT_EQ(storedUser(), changed);
 
@@ -238,7 +238,7 @@ TEST_F(SignedInUserTest, ModifyAppliesWhatTheMemberDataPageClosesWith)
     VAVUserData left = deviceRecord();
     left.Result = QStringLiteral("New");
     left.userNo = 900002;
-    EXPECT_EQ(runTask(AuthManager::modify(pageClosingWith(QVariant::fromValue(left)))), QStringLiteral("New"));
+    EXPECT_EQ(runTask(AuthManager::modify(pageClosingWith(QVariant::fromValue(left)), personalData())), QStringLiteral("New"));
     EXPECT_TRUE(AuthManager::isSignOut());
     EXPECT_EQ(AuthManager::userNo(), 900002);
     EXPECT_EQ(AuthManager::userID(), QString());
@@ -248,7 +248,7 @@ TEST_F(SignedInUserTest, ModifyAppliesWhatTheMemberDataPageClosesWith)
 TEST_F(SignedInUserTest, ModifyOpensTheAccountPackagesPage)
 {
     runTask(AuthManager::initialize());
-    EXPECT_EQ(runTask(AuthManager::modify(pageClosingWith(QVariant()))), std::nullopt);
+    EXPECT_EQ(runTask(AuthManager::modify(pageClosingWith(QVariant()), personalData())), std::nullopt);
     EXPECT_EQ(pushedPage, QStringLiteral("ModifyPage"));
 }
 
@@ -261,46 +261,46 @@ TEST_F(SignedInUserTest, ASignOutDuringTheLoadOfASignInLeavesNoPersonalList)
     QObject listening;
     QObject::connect(&server, &fakes::FakeHttpServer::requestReceived, &listening, [&](const fakes::RecordedRequest &request) {
         if (request.path == likedSongs && !signingOut)
-            signingOut.emplace(AuthManager::signOut());
+            signingOut.emplace(AuthManager::signOut(personalData()));
     });
-    runTask(AuthManager::signIn(demoMember()));
+    runTask(AuthManager::signIn(demoMember(), personalData()));
     ASSERT_TRUE(signingOut.has_value());
     runTask(std::move(*signingOut));
 
     EXPECT_TRUE(AuthManager::isSignOut());
-    MyDataManager &myData = MyDataManager::instance();
-    EXPECT_TRUE(myData.likedSongs().isEmpty());
-    EXPECT_TRUE(myData.myReplies().isEmpty());
-    EXPECT_TRUE(myData.subscribedPodcasts().isEmpty());
-    EXPECT_TRUE(myData.subscribedPrograms().isEmpty());
-    EXPECT_FALSE(myData.likedPodcasts().has_value());
+    MyDataManager &personal = personalData();
+    EXPECT_TRUE(personal.likedSongs().isEmpty());
+    EXPECT_TRUE(personal.myReplies().isEmpty());
+    EXPECT_TRUE(personal.subscribedPodcasts().isEmpty());
+    EXPECT_TRUE(personal.subscribedPrograms().isEmpty());
+    EXPECT_FALSE(personal.likedPodcasts().has_value());
     // The lists after the songs were not asked for at all.
     EXPECT_TRUE(server.requestsTo(QStringLiteral("/50/05/GetInfo_Subscribe_Podcast.asp")).isEmpty());
     EXPECT_TRUE(server.requestsTo(QStringLiteral("/50/03/GetInfo_Podcast_LikeList.asp")).isEmpty());
 
     // The next sign-in loads them.
-    runTask(AuthManager::signIn(demoMember()));
-    EXPECT_FALSE(myData.likedSongs().isEmpty());
-    EXPECT_FALSE(myData.subscribedPrograms().isEmpty());
-    EXPECT_TRUE(myData.likedPodcasts().has_value());
+    runTask(AuthManager::signIn(demoMember(), personalData()));
+    EXPECT_FALSE(personal.likedSongs().isEmpty());
+    EXPECT_FALSE(personal.subscribedPrograms().isEmpty());
+    EXPECT_TRUE(personal.likedPodcasts().has_value());
 }
 
 TEST_F(SignedInUserTest, ACorruptStoredPollAnswerIsDroppedAndTheListsStillLoad)
 {
     runTask(AuthManager::initialize());
     prefs->setString(QStringLiteral("MyPollSelect-0"), QStringLiteral(R"({"31":2})"));
-    MyDataManager &myData = MyDataManager::instance(); // reads the answers given without a number
-    ASSERT_EQ(myData.getMyPollSelect(31), 2);
+    MyDataManager &personal = personalData(); // reads the answers given without a number
+    ASSERT_EQ(personal.getMyPollSelect(31), 2);
 
     prefs->setString(QStringLiteral("MyPollSelect-10001"), QStringLiteral(R"({"31":"2"})"));
     log.clear();
-    runTask(AuthManager::signIn(demoMember()));
+    runTask(AuthManager::signIn(demoMember(), personalData()));
     EXPECT_TRUE(AuthManager::isSignin());
     EXPECT_TRUE(log.contains(QStringLiteral("restoreMyPollSelect: the stored answers are dropped")));
-    EXPECT_EQ(myData.getMyPollSelect(31), -1); // not the answers read for the number before
-    EXPECT_FALSE(myData.likedSongs().isEmpty());
-    EXPECT_FALSE(myData.subscribedPrograms().isEmpty());
-    EXPECT_TRUE(myData.likedPodcasts().has_value());
+    EXPECT_EQ(personal.getMyPollSelect(31), -1); // not the answers read for the number before
+    EXPECT_FALSE(personal.likedSongs().isEmpty());
+    EXPECT_FALSE(personal.subscribedPrograms().isEmpty());
+    EXPECT_TRUE(personal.likedPodcasts().has_value());
 }
 
 TEST_F(SignedInUserTest, TheLogShowsTheMemberNumberAndResultButNoPersonalValue)
@@ -312,8 +312,8 @@ TEST_F(SignedInUserTest, TheLogShowsTheMemberNumberAndResultButNoPersonalValue)
     prefs->setString(QStringLiteral("user"), QString::fromUtf8(member.toJsonText()));
     log.clear();
     restart(); // reads, restores and applies the stored record
-    runTask(AuthManager::checkUserInfo()); // the member service's record
-    runTask(AuthManager::signIn(member)); // the login page's record
+    runTask(AuthManager::checkUserInfo(personalData()));  // the member service's record
+    runTask(AuthManager::signIn(member, personalData())); // the login page's record
 
     const VAVUserData served = demoMember();
     const QString personal[] = {member.userID, member.userName, member.dispName, member.eMail, *member.church,
@@ -387,7 +387,7 @@ namespace {
 TEST_F(SignedInUserTest, TheScreensSignInServiceSignsInWithTheLoginPagesRecord)
 {
     runTask(AuthManager::initialize());
-    AuthSignInService service;
+    AuthSignInService service{personalData()};
     EXPECT_TRUE(service.isSignOut());
     EXPECT_EQ(service.resultOf(QVariant()), QString());
     runTask(service.signIn(QVariant())); // nothing to sign in with

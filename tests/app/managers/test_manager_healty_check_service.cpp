@@ -6,6 +6,7 @@
 #include "testkit/fake_http_server.h"
 #include "testkit/fake_time.h"
 #include "tests/app/managers/program_data_fixture.h"
+#include "tests/support/fresh_process_state.h"
 #include "tests/support/test_config.h"
 #include "tests/support/test_helpers.h"
 
@@ -27,17 +28,12 @@ class HeartBeatTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        AppManager::resetForTesting();
-        RealTimeManager::resetForTesting();
         ASSERT_TRUE(server.listen());
         server.setFallback([](const fakes::RecordedRequest &) { return fakes::FakeReply::json("{}"); });
         config.emplace(testing_support::ScopedConfig::allAt(server.origin()));
-        AuthManager::resetForTesting();
-        APIBase::resetDefaultHttpHeaderForTesting();
         AuthManager::initializeDevice();
         time.clock.set(koreaMs(10, 30));
     }
-    void TearDown() override { RealTimeManager::resetForTesting(); }
 
     static void listenTo(int pid)
     {
@@ -54,6 +50,7 @@ protected:
     // Real events only: lets a report that was sent reach the server and be answered.
     static void settle() { ASSERT_TRUE(testing_support::waitForAnswers()); }
 
+    testing_support::FreshProcessState processState;
     fakes::VirtualTime time;
     fakes::FakeHttpServer server;
     std::optional<testing_support::ScopedConfig> config;

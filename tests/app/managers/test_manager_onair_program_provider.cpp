@@ -8,6 +8,7 @@
 #include "app/managers/manager_station.h"
 #include "tests/app/managers/player_test_environment.h"
 #include "tests/app/managers/program_data_fixture.h"
+#include "tests/support/fresh_process_state.h"
 
 #include <QSignalSpy>
 
@@ -26,8 +27,6 @@ class OnairRulesTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        AppManager::resetForTesting();
-        RealTimeManager::resetForTesting();
         AppManager::setAppRunningState(AppRunningState::normal);
         AppManager::webOnlyProgNow = AppManager::webOnlyOnAirSong = AppManager::webOnlyVisibleRadio = AppManager::webOnlyPoll =
             AppManager::webOnlyNew = true;
@@ -36,21 +35,16 @@ protected:
         env.engine.playersAdvance = true; // the radio plays on, as audio that flows
         runTask(player.init());
     }
-    void TearDown() override
-    {
-        AppManager::resetForTesting();
-        RealTimeManager::resetForTesting();
-    }
-
     qint64 now() const { return env.time.clock.nowMsecsSinceEpoch(); }
     int pidOnAir(int channel) const { return onair.onairProgramTimeInfos().at(channel)->program.pid; }
     void updateOnair() { onair.update(player, stations, data); }
     void updateLive() { data.updateLiveConnection(player, stations, onair); }
 
+    testing_support::FreshProcessState processState;
     PlayerEnvironment env;
     bool regional = false;
     StationManager stations;
-    PlayerProvider player{stations, env.connectivity};
+    PlayerProvider player{stations, env.connectivity, env.files};
     SocketManager sockets;
     CacheDataApiManager polls;
     HealtyCheckService health{player};

@@ -60,17 +60,17 @@ protected:
         prefs->setBool(QStringLiteral("signOut"), false);
         runTask(AuthManager::initialize());
         AuthManager::setUserNo(10001);
-        PodcastManager::resetInstanceForTesting();
+        podcasts = std::make_unique<PodcastManager>(personalData());
         QObject::connect(&manager(), &PodcastManager::podcastChanged,
                          [this](const ModelPodcast &podcast) { published.append(podcast.itemList.size()); });
     }
     void TearDown() override
     {
-        PodcastManager::resetInstanceForTesting();
+        podcasts.reset();
         PersonalDataTest::TearDown();
     }
 
-    static PodcastManager &manager() { return PodcastManager::instance(); }
+    PodcastManager &manager() { return *podcasts; }
 
     // Answers every programme's pages, each after delayMs of real time.
     void servePages(int totalPages, int delayMs = 0)
@@ -94,6 +94,7 @@ protected:
     }
 
     QList<qsizetype> published;
+    std::unique_ptr<PodcastManager> podcasts;
 };
 
 TEST_F(PodcastManagerTest, PagesWaitHalfASecondAfterTheFirstAndStopAtTheLast)
@@ -245,29 +246,29 @@ TEST_F(PodcastManagerTest, FetchEpisodeKeepsTheProgrammeAndLeavesOutWhatItCannot
 
 TEST_F(PodcastManagerTest, SubscribingReadsTheLowerCaseResult)
 {
-    MyDataManager &myData = MyDataManager::instance();
+    MyDataManager &personal = personalData();
     const ModelPodcastProgram program = programme(12010);
 
     server.route(kSubscribe, FakeReply::json(R"({"result":"SUC"})"));
-    EXPECT_TRUE(runTask(PodcastManager::setSubscribeProgram(program, 1)));
-    EXPECT_TRUE(myData.checkSubscribedPodcasts(12010));
+    EXPECT_TRUE(runTask(PodcastManager::setSubscribeProgram(program, 1, personal)));
+    EXPECT_TRUE(personal.checkSubscribedPodcasts(12010));
     EXPECT_EQ(server.requestsTo(kSubscribe).last().query,
               (QList<std::pair<QString, QString>>{{"userNo", "10001"}, {"category", "1"}, {"progID", "12010"}, {"subscribe", "1"},
                                                    {"protoVer", "2"}}));
 
     server.route(kSubscribe, FakeReply::json(R"({"Result":"SUC"})")); // the other key is no success
-    EXPECT_FALSE(runTask(PodcastManager::setSubscribeProgram(program, 0)));
-    EXPECT_TRUE(myData.checkSubscribedPodcasts(12010));
+    EXPECT_FALSE(runTask(PodcastManager::setSubscribeProgram(program, 0, personal)));
+    EXPECT_TRUE(personal.checkSubscribedPodcasts(12010));
     server.route(kSubscribe, FakeReply::json(R"({"result":"SUC"})"));
-    EXPECT_TRUE(runTask(PodcastManager::setSubscribeProgram(program, 0)));
-    EXPECT_FALSE(myData.checkSubscribedPodcasts(12010));
+    EXPECT_TRUE(runTask(PodcastManager::setSubscribeProgram(program, 0, personal)));
+    EXPECT_FALSE(personal.checkSubscribedPodcasts(12010));
 
     server.route(kSubscribe, notJsonReply());
-    EXPECT_THROW(runTask(PodcastManager::setSubscribeProgram(program, 1)), APIRequestFailed);
+    EXPECT_THROW(runTask(PodcastManager::setSubscribeProgram(program, 1, personal)), APIRequestFailed);
 
     prefs->setBool(QStringLiteral("signOut"), true);
     const qsizetype sent = server.requestsTo(kSubscribe).size();
-    EXPECT_FALSE(runTask(PodcastManager::setSubscribeProgram(program, 1)));
+    EXPECT_FALSE(runTask(PodcastManager::setSubscribeProgram(program, 1, personal)));
     EXPECT_EQ(server.requestsTo(kSubscribe).size(), sent);
 }
 

@@ -10,6 +10,7 @@
 #include "testkit/fake_time.h"
 #include "tests/app/managers/program_data_fixture.h"
 #include "tests/app/sockets/socket_test.h"
+#include "tests/support/fresh_process_state.h"
 #include "tests/support/test_config.h"
 #include "tests/support/test_helpers.h"
 #include "tools/standin/standin_servers.h"
@@ -48,14 +49,11 @@ protected:
     void SetUp() override
     {
         SocketServerTest::SetUp();
-        RealTimeManager::resetForTesting();
         ASSERT_TRUE(http.listen());
         platform::AppConfig settings = testing_support::ScopedConfig::allAt(http.origin());
         settings.socketPort = server.port();
         config.reset();
         config.emplace(settings);
-        AuthManager::resetForTesting();
-        APIBase::resetDefaultHttpHeaderForTesting();
         AuthManager::initializeDevice();
         serveSchedules(http);
         http.route(kTermBannerPath, [](const fakes::RecordedRequest &request) {
@@ -64,12 +62,6 @@ protected:
         time.clock.set(koreaMs(10, 30));
         QObject::connect(&data, &ProgramInfoDataManager::changed, [this] { ++notifications; });
     }
-    void TearDown() override
-    {
-        SocketServerTest::TearDown();
-        RealTimeManager::resetForTesting();
-    }
-
     void start(int channel, int region) { runTask(data.onStationChanged(channel, region, true)); }
 
     // One scheduler tick and the real traffic it causes.
@@ -118,6 +110,7 @@ protected:
         return nullptr;
     }
 
+    testing_support::FreshProcessState processState;
     fakes::FakeHttpServer http;
     bool playing = true;
     int notifications = 0; // delivered notifications of the data service

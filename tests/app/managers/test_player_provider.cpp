@@ -69,7 +69,7 @@ protected:
 
     PlayerEnvironment env;
     StationManager stations;
-    PlayerProvider provider{stations, env.connectivity};
+    PlayerProvider provider{stations, env.connectivity, env.files};
     std::shared_ptr<ScriptedDialogs> dialogs = std::make_shared<ScriptedDialogs>();
 };
 
@@ -95,7 +95,7 @@ TEST_F(PlayerProviderTest, PlaysTheCurrentStationLiveAndTicksFiveTimesASecond)
     EXPECT_EQ(provider.widgetTimeIn24H().count(), heard.msecsSinceStartOfDay());
 
     // Before init there is no engine player: nothing plays and setSrc only logs.
-    PlayerProvider fresh(stations, env.connectivity);
+    PlayerProvider fresh(stations, env.connectivity, env.files);
     EXPECT_EQ(fresh.processingState(), PlayerProcessingState::loading);
     EXPECT_FALSE(fresh.isPlaying());
     EXPECT_EQ(fresh.duration(), 0ms);

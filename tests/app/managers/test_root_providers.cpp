@@ -47,7 +47,7 @@ TEST(ServiceGraph, EachServiceIsMadeOnceWhenFirstReadWithItsRulesRunAtOnce)
     EXPECT_EQ(context.get<RoziziTheme>().themeData().primaryColor, RoziziTheme::channelColor(2));
     EXPECT_EQ(&context.get<PlayerProvider>(), &root.playerProvider());
     EXPECT_EQ(&context.get<StationManager>(), &root.stationManager());
-    EXPECT_EQ(&context.get<MyDataManager>(), &MyDataManager::instance());
+    EXPECT_EQ(&context.get<MyDataManager>(), &root.myDataManager());
     EXPECT_EQ(&context.get<PodcastManager>(), &root.podcastManager());
     EXPECT_EQ(&context.get<DesktopFileManager>(), &root.desktopFileManager());
     EXPECT_EQ(&context.get<MediaStore>(), &root.mediaStore());
@@ -64,6 +64,30 @@ TEST(ServiceGraph, EachServiceIsMadeOnceWhenFirstReadWithItsRulesRunAtOnce)
     AppManager::webOnlyChat = true;
     EXPECT_TRUE(context.get<ChatInfoManager>().isWebOnly());
     EXPECT_EQ(&context.get<ChatInfoManager>(), &root.chatInfoManager());
+}
+
+// Every service belongs to its root: another root (another window, the next test) starts
+// with services of its own, and what one root's services write stays in that root.
+TEST(ServiceGraph, EachRootMakesAndOwnsItsOwnServices)
+{
+    ServiceGraph graph(koreaMs(10, 30));
+    RootProviders &lending = graph.root;
+    RootProviders own;
+    EXPECT_EQ(&lending.connectivityManager(), &graph.env.connectivity);
+    EXPECT_EQ(&lending.appSettingManager(), &graph.settings);
+    EXPECT_EQ(&lending.desktopFileManager(), &graph.env.files);
+    EXPECT_NE(&own.myDataManager(), &lending.myDataManager());
+    EXPECT_NE(&own.podcastManager(), &lending.podcastManager());
+    EXPECT_NE(&own.desktopFileManager(), &lending.desktopFileManager());
+    EXPECT_NE(&own.mediaStore(), &lending.mediaStore());
+    EXPECT_NE(&own.appSettingManager(), &lending.appSettingManager());
+    EXPECT_NE(&own.connectivityManager(), &lending.connectivityManager());
+
+    ModelPodcastProgram program;
+    program.progID = 14003;
+    lending.myDataManager().addSubscribedPodcasts(program);
+    EXPECT_TRUE(lending.myDataManager().checkSubscribedPodcasts(14003));
+    EXPECT_FALSE(own.myDataManager().checkSubscribedPodcasts(14003));
 }
 
 TEST(ServiceGraph, TheStationLeadsThePlayerThemeProgrammeOnAirHeartbeatChatAndLiveData)

@@ -1,10 +1,9 @@
 #pragma once
 
-#include "app/apis/api_base.h"
-#include "app/managers/manager_app.h"
 #include "app/managers/manager_auth.h"
 #include "platform/platform_services.h"
 #include "testkit/fake_http_server.h"
+#include "tests/support/fresh_process_state.h"
 #include "tests/support/test_config.h"
 
 #include <QTemporaryDir>
@@ -21,10 +20,7 @@ struct FakeServerState
 {
     FakeServerState()
     {
-        AppManager::resetForTesting();
         platform::installPreferences(&prefs);
-        AuthManager::resetForTesting();
-        APIBase::resetDefaultHttpHeaderForTesting();
         AuthManager::initializeDevice();
         listening = server.listen();
         config.emplace(ScopedConfig::allAt(server.origin()));
@@ -32,14 +28,12 @@ struct FakeServerState
     ~FakeServerState()
     {
         config.reset();
-        APIBase::resetDefaultHttpHeaderForTesting();
-        AuthManager::resetForTesting();
         platform::installPreferences(nullptr);
-        AppManager::resetForTesting();
     }
     FakeServerState(const FakeServerState &) = delete;
     FakeServerState &operator=(const FakeServerState &) = delete;
 
+    FreshProcessState processState;
     QTemporaryDir dir;
     platform::Preferences prefs{dir.filePath(QStringLiteral("preferences.json"))};
     fakes::FakeHttpServer server;

@@ -16,6 +16,7 @@
 #include "tests/app/routes/ui_shell.h"
 #include "tests/support/fake_sign_in.h"
 #include "tests/support/fake_window_manager.h"
+#include "tests/support/fresh_process_state.h"
 #include "tests/support/test_config.h"
 #include "tests/support/test_helpers.h"
 #include "toolkit/navigator.h"
@@ -41,12 +42,8 @@ class AllMenu : public ::testing::Test
 protected:
     void SetUp() override
     {
-        AppManager::resetForTesting();
         platform::installPreferences(&prefs);
-        AuthManager::resetForTesting();
-        APIBase::resetDefaultHttpHeaderForTesting();
         AuthManager::initializeDevice();
-        DesktopWindowSize::resetForTesting();
         platform::installWindowManager(&window);
         ASSERT_TRUE(server.listen());
         config.emplace(testing_support::ScopedConfig::allAt(server.origin()));
@@ -56,16 +53,11 @@ protected:
     }
     void TearDown() override
     {
-        MyDataManager::resetInstanceForTesting();
         shell.manager.returnToFirstNavigator();
         shell.settle();
         config.reset();
         platform::installWindowManager(nullptr);
-        DesktopWindowSize::resetForTesting();
-        APIBase::resetDefaultHttpHeaderForTesting();
-        AuthManager::resetForTesting();
         platform::installPreferences(nullptr);
-        AppManager::resetForTesting();
     }
 
     RouteAllMenu *open(SignInService *members)
@@ -85,6 +77,7 @@ protected:
         shell.settle();
     }
 
+    testing_support::FreshProcessState processState;
     QTemporaryDir dir;
     platform::Preferences prefs{dir.filePath(QStringLiteral("preferences.json"))};
     fakes::FakeHttpServer server;
@@ -162,7 +155,6 @@ TEST_F(AllMenu, TheRowsFollowASignInMadeOnAScreenOpenedFromTheMenu)
 TEST_F(AllMenu, LogoutSignsOutAtOnceAndTheRowsFollow)
 {
     prefs.setBool(QStringLiteral("signOut"), false);
-    MyDataManager::resetInstanceForTesting();
     testing_support::runTask(AuthManager::initialize());
     RouteAllMenu *menu = open(nullptr); // the root's, over the account's sign-in state
     ASSERT_NE(menu, nullptr);

@@ -1,4 +1,5 @@
 #include "app/apis/api_base.h"
+#include "app/desktop/desktop_window_size.h"
 #include "app/managers/manager_app.h"
 #include "app/managers/manager_app_setting.h"
 #include "app/managers/manager_auth.h"
@@ -16,15 +17,15 @@
 #include "app/routes/route_preferences.h"
 #include "app/routes/route_tips_list.h"
 #include "app/routes/route_tips_list_p.h"
-#include "app/widgets/kit/expandable_row.h"
 #include "app/routes/rozizi_navigator_state.h"
-#include "app/desktop/desktop_window_size.h"
 #include "app/widgets/dialogs/dialog_onebutton.h"
+#include "app/widgets/kit/expandable_row.h"
 #include "platform/platform_services.h"
+#include "testkit/fake_http_server.h"
 #include "tests/app/routes/fake_route_controllers.h"
 #include "tests/app/routes/ui_shell.h"
-#include "testkit/fake_http_server.h"
 #include "tests/support/fake_window_manager.h"
+#include "tests/support/fresh_process_state.h"
 #include "tests/support/test_config.h"
 #include "tests/support/test_helpers.h"
 #include "toolkit/modal_route.h"
@@ -52,10 +53,7 @@ class GotoLinksTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        AppManager::resetForTesting();
         platform::installPreferences(&prefs);
-        AuthManager::resetForTesting();
-        APIBase::resetDefaultHttpHeaderForTesting();
         AuthManager::initializeDevice();
         ASSERT_TRUE(server.listen());
         config.emplace(testing_support::ScopedConfig::allAt(server.origin()));
@@ -67,10 +65,7 @@ protected:
     void TearDown() override
     {
         config.reset();
-        APIBase::resetDefaultHttpHeaderForTesting();
-        AuthManager::resetForTesting();
         platform::installPreferences(nullptr);
-        AppManager::resetForTesting();
     }
 
     // The run's services, with this test's links and settings.
@@ -105,7 +100,7 @@ protected:
     {
         // Of the services, only the personal data and the sign-in its event page reads.
         toolkit::AppContext pages;
-        pages.provide<MyDataManager>(&MyDataManager::instance()).provide<SignInService>(&shell.signIn);
+        pages.provide<MyDataManager>(&shell.manager.providers().myDataManager()).provide<SignInService>(&shell.signIn);
         mainNavigator()->push(new toolkit::PageRoute([this, pages] { return new Page(gotoManager, pages); }));
         shell.settle();
     }
@@ -133,6 +128,7 @@ protected:
         return QString();
     }
 
+    testing_support::FreshProcessState processState;
     QTemporaryDir dir;
     platform::Preferences prefs{dir.filePath(QStringLiteral("preferences.json"))};
     UiShell shell;

@@ -1,16 +1,17 @@
+#include "app/desktop/desktop_file_manager.h"
 #include "app/managers/manager_app.h"
+#include "app/models/model_record.h"
 #include "app/routes/route_desktop_all_menu_storage.h"
 #include "app/routes/rozizi_navigator_state.h"
-#include "app/desktop/desktop_file_manager.h"
 #include "app/widgets/dialogs/dialog_nobutton.h"
 #include "app/widgets/dialogs/dialog_twobutton.h"
 #include "app/widgets/kit/async_content.h"
 #include "app/widgets/tiles/tile_record.h"
-#include "app/models/model_record.h"
 #include "platform/media_engine/media_duration.h"
 #include "platform/platform_services.h"
 #include "tests/app/routes/ui_shell.h"
 #include "tests/support/fake_url_launcher.h"
+#include "tests/support/fresh_process_state.h"
 #include "tests/support/test_config.h"
 #include "tests/support/test_helpers.h"
 #include "toolkit/navigator.h"
@@ -96,17 +97,14 @@ class RecordStorage : public ::testing::Test
 protected:
     void SetUp() override
     {
-        AppManager::resetForTesting();
         platform::installPreferences(&prefs);
         DesktopFileManager::setDocumentsFolderForTesting(documents.path());
         testing_support::runTask(files.initialize());
     }
     void TearDown() override
     {
-        files.resetForTesting();
         DesktopFileManager::setDocumentsFolderForTesting(std::nullopt);
         platform::installPreferences(nullptr);
-        AppManager::resetForTesting();
     }
 
     void write(const QString &name, qint64 size)
@@ -136,14 +134,15 @@ protected:
         shell.settle();
     }
 
+    testing_support::FreshProcessState processState;
     QTemporaryDir dir;
     QTemporaryDir documents;
     platform::Preferences prefs{dir.filePath(QStringLiteral("preferences.json"))};
     testing_support::ScopedConfig config;
-    DesktopFileManager &files = DesktopFileManager::instance();
     FakeDurations durations;
     fakes::FakeUrlLauncher launcher;
     UiShell shell;
+    DesktopFileManager &files = shell.manager.providers().desktopFileManager();
 };
 
 TEST_F(RecordStorage, ListsMp3FilesOfAtLeast100000BytesWhoseLengthCanBeRead)

@@ -25,6 +25,7 @@
 #include "testkit/fake_http_server.h"
 #include "tests/app/routes/ui_shell.h"
 #include "tests/support/fake_url_launcher.h"
+#include "tests/support/fresh_process_state.h"
 #include "tests/support/test_config.h"
 #include "tests/support/test_helpers.h"
 #include "toolkit/navigator.h"
@@ -62,26 +63,16 @@ class SettingsScreens : public ::testing::Test
 protected:
     void SetUp() override
     {
-        AppManager::resetForTesting();
         platform::installPreferences(&prefs);
-        AuthManager::resetForTesting();
-        APIBase::resetDefaultHttpHeaderForTesting();
         AuthManager::initializeDevice();
-        MyDataManager::resetInstanceForTesting();
-        AlarmManager::resetForTesting();
         ASSERT_TRUE(server.listen());
         config.emplace(testing_support::ScopedConfig::allAt(server.origin()));
         testing_support::runTask(shell.manager.providers().stationManager().initialize());
     }
     void TearDown() override
     {
-        AlarmManager::resetForTesting();
-        MyDataManager::resetInstanceForTesting();
         config.reset();
-        APIBase::resetDefaultHttpHeaderForTesting();
-        AuthManager::resetForTesting();
         platform::installPreferences(nullptr);
-        AppManager::resetForTesting();
     }
 
     // The screen pushed, even when it has already pushed a page of its own over itself.
@@ -110,6 +101,7 @@ protected:
     }
     void hiddenUsers(const QByteArray &json) { server.route(QString::fromLatin1(kHiddenUsers), fakes::FakeReply::json(json)); }
 
+    testing_support::FreshProcessState processState;
     QTemporaryDir dir;
     platform::Preferences prefs{dir.filePath(QStringLiteral("preferences.json"))};
     fakes::FakeHttpServer server;

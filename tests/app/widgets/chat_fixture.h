@@ -209,7 +209,7 @@ public:
     OnairProgramProvider onair{{}};
     MyBlockedInfoProvider blocked;
     ControlEmojiContainerMessenger emoji;
-    AuthSignInService account; // signed in or out by signIn()
+    AuthSignInService account{myData}; // signed in or out by signIn()
     std::unique_ptr<ChatInfoManager> chat;
     toolkit::AppContext context;
     std::unique_ptr<toolkit::Navigator> window;

@@ -59,7 +59,7 @@ struct VolumeFixture
     }
 
     PlayerEnvironment env;
-    DesktopAudioHandler handler{[] {}, env.engine, env.connectivity, DesktopFileManager::instance()};
+    DesktopAudioHandler handler{[] {}, env.engine, env.connectivity, env.files};
     std::unique_ptr<ControlDesktopVolumeSlider> volume;
 };
 

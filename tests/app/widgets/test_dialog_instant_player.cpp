@@ -56,7 +56,7 @@ struct Screen
         QTest::mouseClick(route->barrier(), Qt::LeftButton, {}, QPoint(5, 5));
         s.services.settle();
     }
-    QString recording() const { return QDir(DesktopFileManager::instance().savedRecordPath()).filePath(QStringLiteral("아침_20261214090000.mp3")); }
+    QString recording() const { return QDir(s.services.env.files.savedRecordPath()).filePath(QStringLiteral("아침_20261214090000.mp3")); }
     QCoro::Task<void> openRecording()
     {
         QFile file(recording());

@@ -23,7 +23,6 @@ public:
 
     StateWebviewPage(QWidget *context, int requestType);
 
-    int requestType() const { return m_requestType; }
     // The member service's start page.
     QUrl startAddress() const;
     // "appType=..&reqType=..&userNo=..".

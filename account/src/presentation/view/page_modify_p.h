@@ -29,8 +29,6 @@ public:
     explicit AnimatedStateButton(QWidget *parent = nullptr);
 
     void setState(const QString &text, const QColor &textColor, const QColor &frame);
-    QColor frameColor() const { return m_frame; }
-    QColor textColor() const { return m_textColor; }
     // How far the last change has gone: 0 just begun, 1 done.
     double progress() const { return m_change.value(); }
 

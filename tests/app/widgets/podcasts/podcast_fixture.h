@@ -51,27 +51,26 @@ inline QByteArray episodePage(int progID, const QString &name, const QJsonArray 
 }
 
 // The podcast screens' services on the fake server with the stand-in's demo data, the demo
-// member signed in; the listener's data is the run's own (as the podcast service writes it).
+// member signed in; the podcast service writes into the listener's data the screens read.
 class PodcastTest : public ChatTest
 {
 public:
     void SetUp() override
     {
         ChatTest::SetUp();
-        PodcastManager::resetInstanceForTesting();
-        context.provide<MyDataManager>(&MyDataManager::instance()).provide<SignInService>(&login).provide<GotoManager>(&gotoManager);
-        // Each test starts a fresh run's podcast service.
-        context.provideLazily<PodcastManager>([] { return &PodcastManager::instance(); });
+        podcasts = std::make_unique<PodcastManager>(myData);
+        context.provide<SignInService>(&login).provide<GotoManager>(&gotoManager).provide<PodcastManager>(podcasts.get());
     }
     void TearDown() override
     {
         window.reset();
-        PodcastManager::resetInstanceForTesting();
+        podcasts.reset();
         ChatTest::TearDown();
     }
 
     FakeSignIn login;
     GotoManager gotoManager{settings};
+    std::unique_ptr<PodcastManager> podcasts;
 };
 
 } // namespace podcast_testing

@@ -89,13 +89,12 @@ TEST_F(MyListTest, AFailedAttendanceRecordShowsTheErrorAndItsRetryAsksAgain)
 // A name of two lines shows both whole: its box is two lines of the name's own font high.
 TEST_F(MyListTest, ATwoLineNameOfASubscribedProgrammeShowsItsSecondLineWhole)
 {
-    MyDataManager &myData = MyDataManager::instance();
     ModelSubscribeProg subscription;
     subscription.ch = 0;
     subscription.pid = 2101;
     subscription.progName = QStringLiteral("아주 긴 이름을 가진 주말 아침 음악 프로그램 두 줄");
     myData.addSubscribedPrograms(subscription);
-    auto *list = show<RouteMySubProgram>([this, &myData] { return new RouteMySubProgram(context, myData.subscribedPrograms()); });
+    auto *list = show<RouteMySubProgram>([this] { return new RouteMySubProgram(context, myData.subscribedPrograms()); });
     ASSERT_TRUE(waitFor([&] { return list->rows().size() == 1; }));
     settle();
     auto *name = list->rows().first()->findChild<QLabel *>(QStringLiteral("programName"));
@@ -108,7 +107,6 @@ TEST_F(MyListTest, ATwoLineNameOfASubscribedProgrammeShowsItsSecondLineWhole)
 
 TEST_F(MyListTest, SubscribedProgrammesOutliveTheirRowsUnsubscribing)
 {
-    MyDataManager &myData = MyDataManager::instance();
     for (const int pid : {2102, 2101}) {
         ModelSubscribeProg subscription;
         subscription.ch = 0;
@@ -116,7 +114,7 @@ TEST_F(MyListTest, SubscribedProgrammesOutliveTheirRowsUnsubscribing)
         subscription.progName = QStringLiteral("프로그램 %1").arg(pid);
         myData.addSubscribedPrograms(subscription);
     }
-    auto *list = show<RouteMySubProgram>([this, &myData] { return new RouteMySubProgram(context, myData.subscribedPrograms()); });
+    auto *list = show<RouteMySubProgram>([this] { return new RouteMySubProgram(context, myData.subscribedPrograms()); });
     ASSERT_TRUE(waitFor([&] { return list->rows().size() == 2; }));
     server.route(kSubscribeProgram, FakeReply::json(R"({"result":"SUC"})"));
     for (QWidget *row : list->rows()) {

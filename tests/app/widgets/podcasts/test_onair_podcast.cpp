@@ -246,7 +246,7 @@ TEST_F(OnairPodcastTest, TheListenedSectionShowsThreeAndIsGoneWithoutAny)
         ModelPodcast podcast;
         podcast.progInfo = program(14000 + n);
         podcast.itemList = {episode(700 + n)};
-        testing_support::runTask(MyDataManager::instance().addListenPodcast(podcast));
+        testing_support::runTask(myData.addListenPodcast(podcast));
     }
     page->hide();
     page->show();

@@ -109,7 +109,7 @@ TEST_F(EpisodeListTest, ThreePagesComeOneRequestEachAfterAPauseUntilTheLoadingRo
     for (int pageNo = 2; pageNo <= 3; ++pageNo) {
         toEnd();
         // The page is in; the service waits before it gives it.
-        ASSERT_TRUE(waitFor([&] { return PodcastManager::instance().podcast()->itemList.size() == pageNo * 10; }));
+        ASSERT_TRUE(waitFor([&] { return podcasts->podcast()->itemList.size() == pageNo * 10; }));
         toEnd(); // while the page runs or waits: nothing more asked
         settle(PodcastManager::kNextPageWaitMs - 10);
         EXPECT_EQ(list->rows().size(), (pageNo - 1) * 10);
@@ -139,7 +139,7 @@ TEST_F(EpisodeListTest, AFailedPageShowsTheErrorAndIsAskedAgain)
     EXPECT_TRUE(loadingRowShown());
     servePages(3);
     toEnd();
-    ASSERT_TRUE(waitFor([] { return PodcastManager::instance().podcast()->itemList.size() == 20; }));
+    ASSERT_TRUE(waitFor([this] { return podcasts->podcast()->itemList.size() == 20; }));
     settle(PodcastManager::kNextPageWaitMs);
     ASSERT_TRUE(waitFor([this] { return list->rows().size() == 20; }));
     EXPECT_TRUE(list->body()->retryLine()->isHidden());
@@ -163,11 +163,11 @@ TEST_F(EpisodeListTest, AnotherProgrammesListOverThisOneGetsItsRowsAndThisOneGoe
     EXPECT_TRUE(!over->loadingRow()->isHidden());
 
     window->pop();
-    PodcastManager::instance().dispose(); // as the closing list does
+    podcasts->dispose(); // as the closing list does
     settle();
     toEnd();
-    ASSERT_TRUE(waitFor([] {
-        const auto &podcast = PodcastManager::instance().podcast();
+    ASSERT_TRUE(waitFor([this] {
+        const auto &podcast = podcasts->podcast();
         return podcast && podcast->itemList.size() == 20;
     }));
     settle(PodcastManager::kNextPageWaitMs);
@@ -205,7 +205,7 @@ TEST_F(EpisodeListTest, SubscribingAsksASignedOutListenerToLogInAndFlipsOnlyOnSu
     server.route(kSubscribe, FakeReply::json(R"({"result":"SUC"})"));
     QTest::mouseClick(list->subscribeButton(), Qt::LeftButton);
     ASSERT_TRUE(waitFor([this] { return list->subscribeButton()->text() == QStringLiteral("구독중"); }));
-    EXPECT_EQ(MyDataManager::instance().subscribedPodcasts().first().progID, 14003);
+    EXPECT_EQ(myData.subscribedPodcasts().first().progID, 14003);
 }
 
 } // namespace

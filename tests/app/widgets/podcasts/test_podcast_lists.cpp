@@ -101,10 +101,9 @@ TEST_F(PodcastListTest, MyListsShowWhatTheyAreGivenAndOutliveUnsubscribing)
     EXPECT_TRUE(listened->rows().isEmpty());
     EXPECT_EQ(listened->findChild<QLabel *>(QStringLiteral("listenNote"))->text(), QStringLiteral("최근에 청취하신 20개까지 저장됩니다."));
 
-    MyDataManager &myData = MyDataManager::instance();
     myData.addSubscribedPodcasts(program(14002));
     myData.addSubscribedPodcasts(program(14001));
-    auto *subscribed = show<RouteMySubPodcast>([this, &myData] { return new RouteMySubPodcast(context, myData.subscribedPodcasts()); });
+    auto *subscribed = show<RouteMySubPodcast>([this] { return new RouteMySubPodcast(context, myData.subscribedPodcasts()); });
     ASSERT_TRUE(waitFor([&] { return subscribed->rows().size() == 2; }));
     server.route(kSubscribe, FakeReply::json(R"({"result":"SUC"})"));
     for (QWidget *row : subscribed->rows()) {

@@ -83,7 +83,7 @@ TEST_F(PodcastTileTest, AnEpisodeRowCountsTheListenersOwnLikeAndShowsItsDuration
     }
     // Signed out nothing is liked: the server's count without the listener's own like.
     signIn(false);
-    MyDataManager::instance().notifyListeners();
+    myData.notifyListeners();
     EXPECT_TRUE(waitFor([&] { return rows[1]->likeLabel()->text() == QStringLiteral("6"); }));
 }
 
@@ -204,8 +204,8 @@ TEST_F(PodcastTileTest, AProgrammeRowSubscribesOnlyASignedInListener)
     const fakes::RecordedRequest sent = server.requestsTo(kSubscribe).last();
     EXPECT_EQ(param(sent, QStringLiteral("category")), QStringLiteral("2"));
     EXPECT_EQ(param(sent, QStringLiteral("subscribe")), QStringLiteral("1"));
-    ASSERT_FALSE(MyDataManager::instance().subscribedPodcasts().isEmpty());
-    EXPECT_EQ(MyDataManager::instance().subscribedPodcasts().first().progID, 14003);
+    ASSERT_FALSE(myData.subscribedPodcasts().isEmpty());
+    EXPECT_EQ(myData.subscribedPodcasts().first().progID, 14003);
 }
 
 TEST_F(PodcastTileTest, AListenedRowShowsHowFarItWasHeard)

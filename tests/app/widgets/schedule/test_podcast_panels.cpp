@@ -30,10 +30,14 @@ public:
     void SetUp() override
     {
         ScheduleTest::SetUp();
-        PodcastManager::resetInstanceForTesting();
-        // The podcast service likes through the run's instance.
-        context.provide<MyDataManager>(&MyDataManager::instance());
-        context.provideLazily<PodcastManager>([] { return &PodcastManager::instance(); });
+        podcasts = std::make_unique<PodcastManager>(myData);
+        context.provide<PodcastManager>(podcasts.get());
+    }
+    void TearDown() override
+    {
+        window.reset();
+        podcasts.reset();
+        ScheduleTest::TearDown();
     }
 
     static ModelPodcastProgram program()
@@ -69,6 +73,7 @@ public:
     }
 
     PanelPodcastDetail *detail = nullptr;
+    std::unique_ptr<PodcastManager> podcasts;
 };
 
 TEST(PodcastDetailTexts, ReplyCountAndHostMarker)
