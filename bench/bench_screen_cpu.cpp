@@ -2,33 +2,38 @@
 // audio, resting on the main screen once its intro and the intro advertisements are over and
 // playing a live channel, beside a bare libVLC player on the same live stream. Both run at
 // the same time for the same span; the CPU time (user + system) each process spends in it is
-// compared: the application may spend at most 3 % of one core more than bare libVLC, the
-// rest being what its screens cost while nothing but the radio moves.
+// compared: the application may spend at most 1 % of one core more than bare libVLC, the
+// rest being what its screens cost while nothing but the radio moves. After the measured span
+// the application's events are counted for a while (through the end-to-end test driver, which
+// is loaded but idle while measured): the timer ticks, paints and update requests by receiver,
+// the most frequent first, to tell where the time goes.
 //
-//   bench_screen_cpu [--seconds N] [--settle-ms N] [--first-start]
+//   bench_screen_cpu [--seconds N] [--settle-ms N] [--count-seconds N] [--first-start]
 //
 // The listener has seen the first-use guide before (it is not over the screen) unless
 // --first-start is given.
 //
 // Prints both CPU times, the difference as a share of one core, and "within budget" or
-// "over budget" (the exit code is 1 over budget, 2 when a run failed).
+// "over budget" (the exit code is 1 over budget, 2 when a run failed), then the counted events
+// per second.
 #include "bench/bench_args.h"
+#include "bench/bench_driver.h"
 #include "platform/app_config.h"
 #include "testkit/app_process.h"
 
 #include <QCoreApplication>
-#include <QDir>
 #include <QFile>
 #include <QTextStream>
 #include <QThread>
 
-#include <vlc/vlc.h>
-
 #include <unistd.h>
+#include <vlc/vlc.h>
 
 namespace {
 
-constexpr double kBudgetShareOfOneCore = 0.03;
+constexpr double kBudgetShareOfOneCore = 0.01;
+// The counted events shown: the most frequent ones.
+constexpr int kCountersShown = 25;
 
 // The user and system CPU time of a process so far, in ms; -1 when it is gone.
 qint64 processCpuMs(qint64 pid)
@@ -86,6 +91,7 @@ int main(int argc, char **argv)
     const int seconds = option(QStringLiteral("--seconds"), QStringLiteral("60")).toInt();
     // After the first live segment: the main screen's intro and first frames are over.
     const int settleMs = option(QStringLiteral("--settle-ms"), QStringLiteral("5000")).toInt();
+    const int countSeconds = option(QStringLiteral("--count-seconds"), QStringLiteral("10")).toInt();
     QTextStream out(stdout);
     QTextStream err(stderr);
 
@@ -94,16 +100,12 @@ int main(int argc, char **argv)
         err << "bench_screen_cpu: the stand-in did not start" << Qt::endl;
         return 2;
     }
-    if (!args.contains(QStringLiteral("--first-start"))) {
-        const QString folder = QDir(run.home()).filePath(QStringLiteral(".local/share/VAV dod"));
-        QDir().mkpath(folder);
-        QFile preferences(QDir(folder).filePath(QStringLiteral("preferences.json")));
-        if (!preferences.open(QIODevice::WriteOnly) || preferences.write(R"({"guide_shown": true})") < 0) {
-            err << "bench_screen_cpu: cannot write the preferences in " << folder << Qt::endl;
-            return 2;
-        }
+    BenchDriver driver(run);
+    QString error;
+    if ((!args.contains(QStringLiteral("--first-start")) && !driver.markGuideSeen(&error)) || !driver.startApp(&error)) {
+        err << "bench_screen_cpu: " << error << Qt::endl;
+        return 2;
     }
-    run.startApp();
     const auto segmentRequested = [&] { return run.standin.output().contains(".stream/media_"); };
     if (!testing_support::waitUntil([&] { return segmentRequested() || !run.app.isRunning(); }, 120000) || !segmentRequested()) {
         err << "bench_screen_cpu: the application never played live\n" << run.app.output() << Qt::endl;
@@ -145,6 +147,21 @@ int main(int argc, char **argv)
     out << "difference: " << QString::number(100.0 * extraShare, 'f', 2) << " % of one core, budget "
         << QString::number(100.0 * kBudgetShareOfOneCore, 'f', 0) << " %: " << (within ? "within budget" : "over budget") << Qt::endl;
     bare.stop();
+
+    // Where the time goes: what the application's objects received while resting.
+    driver.ask(QStringLiteral("counters"));
+    testing_support::waitUntil([] { return false; }, countSeconds * 1000);
+    const QStringList counted = driver.ask(QStringLiteral("counters")).split(QStringLiteral("\\n"), Qt::SkipEmptyParts);
+    out << "events in " << countSeconds << " s at rest (per second; timer ticks by receiver, paints and update requests by widget):"
+        << Qt::endl;
+    for (const QString &line : counted.mid(0, kCountersShown)) {
+        const QString kind = line.section(QLatin1Char(' '), 0, 0);
+        const double perSecond = line.section(QLatin1Char(' '), 1, 1).toDouble() / countSeconds;
+        out << "  " << kind.leftJustified(7) << QString::number(perSecond, 'f', 1).rightJustified(7) << "  " << line.section(QLatin1Char(' '), 2)
+            << Qt::endl;
+    }
+    if (counted.size() > kCountersShown)
+        out << "  (" << counted.size() - kCountersShown << " more receivers)" << Qt::endl;
     run.stop();
     return within ? 0 : 1;
 }

@@ -22,6 +22,7 @@
 // more, the resident memory by 2 MB an hour or more, the descriptors or threads keep growing, or an error line is logged that a healthy run does
 // not log; 2 when the run itself failed or crossed too few programme changes to tell.
 #include "bench/bench_args.h"
+#include "bench/bench_driver.h"
 #include "testkit/app_process.h"
 
 #include <QCoreApplication>
@@ -31,11 +32,8 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QLocalServer>
-#include <QLocalSocket>
 #include <QRegularExpression>
 #include <QTextStream>
-#include <QUuid>
 
 #include <unistd.h>
 
@@ -43,7 +41,6 @@
 #include <array>
 #include <cmath>
 #include <map>
-#include <memory>
 #include <vector>
 
 namespace {
@@ -261,32 +258,9 @@ public:
             return false;
         }
         // The listener has seen the first-use guide before: nothing lies over the screen.
-        const QString folder = QDir(run.home()).filePath(QStringLiteral(".local/share/VAV dod"));
-        QDir().mkpath(folder);
-        QFile preferences(QDir(folder).filePath(QStringLiteral("preferences.json")));
-        if (!preferences.open(QIODevice::WriteOnly) || preferences.write(R"({"guide_shown": true})") < 0) {
-            err << "bench_soak: cannot write the preferences in " << folder << Qt::endl;
-            return false;
-        }
-        preferences.close();
-        const QString name = QStringLiteral("dod-soak-") + QUuid::createUuid().toString(QUuid::Id128);
-        if (!m_server.listen(name)) {
-            err << "bench_soak: " << m_server.errorString() << Qt::endl;
-            return false;
-        }
-        QProcessEnvironment driver;
-        driver.insert(QStringLiteral("QT_PLUGIN_PATH"), QStringLiteral(DOD_E2E_PLUGIN_DIR));
-        driver.insert(QStringLiteral("QT_QPA_GENERIC_PLUGINS"), QStringLiteral("dode2edriver:") + m_server.fullServerName());
-        run.startApp(driver);
-        testing_support::waitUntil(
-            [&] {
-                if (m_server.hasPendingConnections())
-                    m_app.reset(m_server.nextPendingConnection());
-                return m_app || !run.app.isRunning();
-            },
-            60000);
-        if (!m_app) {
-            err << "bench_soak: the driver did not connect\n" << run.app.output() << Qt::endl;
+        QString error;
+        if (!m_driver.markGuideSeen(&error) || !m_driver.startApp(&error)) {
+            err << "bench_soak: " << error << Qt::endl;
             return false;
         }
         const auto playing = [&] { return run.standin.output().contains(".stream/media_"); };
@@ -338,71 +312,26 @@ public:
         }
     }
 
-    // Sends a driver command and answers its reply. The driver answers every command in
-    // order, so replies that come after their wait ended are skipped here: were one read as
-    // the next reply, every later reply would answer the command before it.
-    QString ask(const QString &command)
-    {
-        m_app->write(command.toUtf8() + '\n');
-        m_app->flush();
-        ++m_owed;
-        QString reply = QStringLiteral("no reply");
-        testing_support::waitUntil(
-            [&] {
-                while (m_app->canReadLine()) {
-                    const QString line = QString::fromUtf8(m_app->readLine()).trimmed();
-                    if (--m_owed == 0) {
-                        reply = line;
-                        return true;
-                    }
-                }
-                return !run.app.isRunning();
-            },
-            30000);
-        return reply;
-    }
+    QString ask(const QString &command) { return m_driver.ask(command); }
     // Clicks a widget, retrying for a while when something lies over it; logs what failed.
     bool click(const QString &name)
     {
-        QString reply;
-        testing_support::waitUntil(
-            [&] {
-                reply = ask(QStringLiteral("click ") + name);
-                return reply == QLatin1String("ok") || reply == QLatin1String("missing") || !run.app.isRunning();
-            },
-            10000);
+        const QString reply = m_driver.click(name);
         note(QStringLiteral("click %1: %2").arg(name, reply));
         return reply == QLatin1String("ok");
     }
-    bool becomesVisible(const QString &name, int timeoutMs = 5000)
-    {
-        return testing_support::waitUntil([&] { return ask(QStringLiteral("visible ") + name) == QLatin1String("yes"); }, timeoutMs);
-    }
-    bool becomesHidden(const QString &name)
-    {
-        return testing_support::waitUntil([&] { return ask(QStringLiteral("visible ") + name) == QLatin1String("no"); }, 5000);
-    }
+    bool becomesVisible(const QString &name, int timeoutMs = 5000) { return m_driver.becomesVisible(name, timeoutMs); }
+    bool becomesHidden(const QString &name) { return m_driver.becomesHidden(name); }
     bool standinLogsAfter(qsizetype from, const QByteArray &text, int timeoutMs)
     {
         return testing_support::waitUntil([&] { return run.standin.output().indexOf(text, from) >= 0 || !run.app.isRunning(); },
                                           timeoutMs)
             && run.standin.output().indexOf(text, from) >= 0;
     }
-    // A click on the programme home's tab strip at a share of its width, once the strip takes
-    // it: the live panel's icons float over its right part now and then.
+    // A click on the programme home's tab strip at a share of its width.
     bool clickTabs(double share)
     {
-        QString reply;
-        testing_support::waitUntil(
-            [&] {
-                const QStringList size = ask(QStringLiteral("size TabStrip")).split(QLatin1Char(' '));
-                if (size.size() != 2)
-                    return !run.app.isRunning();
-                const int x = std::min(int(size.at(0).toInt() * share), size.at(0).toInt() - 5);
-                reply = ask(QStringLiteral("clickat TabStrip %1 %2").arg(x).arg(size.at(1).toInt() / 2));
-                return reply == QLatin1String("ok") || !run.app.isRunning();
-            },
-            10000);
+        const QString reply = m_driver.clickTabs(QStringLiteral("TabStrip"), share);
         note(QStringLiteral("tab at %1: %2").arg(share).arg(reply));
         return reply == QLatin1String("ok");
     }
@@ -556,13 +485,11 @@ private:
     qint64 m_sampleMs;
     QString m_csv;
     QFile m_file;
-    QLocalServer m_server;
-    std::unique_ptr<QLocalSocket> m_app;
+    BenchDriver m_driver{run};
     QDateTime m_standinStartedAt;
     qint64 m_startedAt = 0;
     qint64 m_nextSampleAt = 0;
     bool m_failed = false;
-    int m_owed = 0; // replies the driver has yet to send
     std::vector<Sample> m_samples;
 };
 

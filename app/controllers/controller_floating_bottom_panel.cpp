@@ -97,7 +97,16 @@ void FloatingBottomPanelController::checkTimeMachineMode(qint64 secTimedMachine)
 {
     if (isPanelAnimating() || m_panelState == FloatingBottomPanelState::inDocked)
         return;
-    if (secTimedMachine >= kTimeMachineFromMs)
+    // Asked at every tick of the player: a mode already reached, its slots open as it has
+    // them, is left as it is.
+    const bool timeMachine = secTimedMachine >= kTimeMachineFromMs;
+    const bool settled = timeMachine ? m_panelState == FloatingBottomPanelState::inTimeMachine && m_chat.value() == 0.0
+                                           && m_timeMachine.value() == 1.0
+                                     : m_panelState == FloatingBottomPanelState::inLive && m_chat.value() == 1.0
+                                           && m_timeMachine.value() == 0.0;
+    if (settled)
+        return;
+    if (timeMachine)
         inTimeMachineMode();
     else
         inLiveMode();

@@ -5,6 +5,7 @@
 #include "app/utils/logger.h"
 #include "app/widgets/controls/common_app_bar.h"
 #include "app/widgets/kit/fast_scroll_area.h"
+#include "app/widgets/kit/sliced_rows.h"
 #include "app/widgets/tiles/tile_program.h"
 #include "platform/platform_services.h"
 
@@ -30,6 +31,7 @@ RouteProgramSearch::RouteProgramSearch(toolkit::AppContext context, QList<Progra
     , m_subscribed(std::move(subscribed))
     , m_field(new QLineEdit)
     , m_area(new FastScrollArea(RouteProgramList::kScrollStep))
+    , m_slices(new SlicedRows(this))
 {
     setObjectName(QStringLiteral("RouteProgramSearch"));
     setAutoFillBackground(true);
@@ -115,7 +117,13 @@ void RouteProgramSearch::rebuildRows()
     const QDateTime today = platform::clock().nowLocal();
     const auto now = std::chrono::duration_cast<ProgramTimeInfo::Duration>(AppManager::currentTime());
     QPointer<QLineEdit> field(m_field);
-    for (const ProgramTimeInfoRef &slot : m_resultList) {
+    layout->addStretch(1);
+    m_area->setWidget(rows); // deletes the old rows
+    m_rows = rows;
+    // Every programme of the three channels: their rows come a slice at a time.
+    // The list as it is now: a new search changes m_resultList before it rebuilds.
+    m_slices->start(int(m_resultList.size()), [this, results = m_resultList, layout, today, now, field](int i) {
+        const ProgramTimeInfoRef &slot = results.at(i);
         const ModelProgram &program = slot->program;
         Logger::debug(kTag, QStringLiteral("data 확인 : ") + program.pName);
         const int pid = program.pid;
@@ -128,11 +136,9 @@ void RouteProgramSearch::rebuildRows()
             return getSongList(platform::clock().nowLocal(), pid);
         };
         // A login made from a row reloads nothing here.
-        layout->addWidget(tileProgramProfile(channelOf(slot), m_context, songs, today, slot->isOnAir(now), subscribed, program, {}));
-    }
-    layout->addStretch(1);
-    m_area->setWidget(rows); // deletes the old rows
-    m_rows = rows;
+        layout->insertWidget(layout->count() - 1, tileProgramProfile(channelOf(slot), m_context, songs, today, slot->isOnAir(now),
+                                                                     subscribed, program, {}));
+    });
 }
 
 void RouteProgramSearch::mousePressEvent(QMouseEvent *event)

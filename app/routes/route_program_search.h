@@ -14,6 +14,7 @@
 class QLineEdit;
 class QVBoxLayout;
 class FastScrollArea;
+class SlicedRows;
 class TileProgram;
 
 // Finds programmes by name in the day the schedule loaded: every slot of channels 0, 1 and 2 at
@@ -55,4 +56,5 @@ private:
     QLineEdit *m_field;
     FastScrollArea *m_area;
     QPointer<QWidget> m_rows;
+    SlicedRows *m_slices;
 };

@@ -59,13 +59,23 @@
 //                 system (malloc_trim): what the resident memory loses then was kept, not used
 //   scrollto NAME "ok" after every scroll area holding the widget scrolled it to its middle
 //                 (as far as its range goes: its end for a widget at the end); "missing" as above
+//   stall         "MS": the longest time in ms the event loop did not answer (a 5 ms timer's
+//                 late ticks) since the previous "stall"; the first one starts the watch and
+//                 answers 0. The watch runs until the application ends
+//   counters      the events the application's objects received since the previous
+//                 "counters" (the first one starts counting and answers nothing), one
+//                 "KIND COUNT WHO" per line, most first, as \n-escaped text: timer ticks by
+//                 receiver (a QTimer by its parent, the timer's interval beside it), paints
+//                 and update requests by widget (class and object name)
 #include "tests/support/double_click.h"
 #include "tests/support/reachability.h"
 
 #include <QAbstractButton>
 #include <QAbstractItemView>
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QGenericPlugin>
+#include <QHash>
 #include <QKeyEvent>
 #include <QKeySequence>
 #include <QLabel>
@@ -77,6 +87,7 @@
 #include <QScrollArea>
 #include <QTest>
 #include <QTextEdit>
+#include <QTimer>
 #include <QVariant>
 #include <QWidget>
 #include <QWindow>
@@ -84,7 +95,9 @@
 #include <malloc.h>
 
 #include <algorithm>
+#include <memory>
 #include <optional>
+#include <utility>
 
 namespace {
 
@@ -173,6 +186,101 @@ Arguments split(const QString &rest, int trailing)
     return arguments;
 }
 
+// The longest time between two ticks of a short timer, less its interval: how long the event
+// loop did not answer.
+class StallWatch final : public QObject
+{
+public:
+    StallWatch()
+    {
+        m_timer.setTimerType(Qt::PreciseTimer);
+        m_timer.setInterval(kTickMs);
+        connect(&m_timer, &QTimer::timeout, this, &StallWatch::onTick);
+        m_timer.start();
+        m_clock.start();
+    }
+
+    qint64 takeLongest()
+    {
+        onTick();
+        return std::exchange(m_longest, 0);
+    }
+
+private:
+    static constexpr qint64 kTickMs = 5;
+
+    void onTick()
+    {
+        const qint64 now = m_clock.elapsed();
+        m_longest = std::max(m_longest, now - m_last - kTickMs);
+        m_last = now;
+    }
+
+    QTimer m_timer;
+    QElapsedTimer m_clock;
+    qint64 m_last = 0;
+    qint64 m_longest = 0;
+};
+
+// Counts timer ticks, paints and update requests by receiver, for telling what keeps a
+// resting application busy.
+class EventCounter final : public QObject
+{
+public:
+    EventCounter() { QCoreApplication::instance()->installEventFilter(this); }
+
+    QString take()
+    {
+        QList<std::pair<qint64, QString>> rows;
+        for (auto it = m_counts.cbegin(); it != m_counts.cend(); ++it)
+            rows.append({it.value(), it.key()});
+        std::sort(rows.begin(), rows.end(), [](const auto &a, const auto &b) { return a.first > b.first; });
+        QStringList lines;
+        for (const auto &[count, who] : rows)
+            lines.append(QStringLiteral("%1 %2").arg(who.section(QLatin1Char(' '), 0, 0)).arg(count) + QLatin1Char(' ')
+                         + who.section(QLatin1Char(' '), 1));
+        m_counts.clear();
+        return lines.join(QLatin1Char('\n'));
+    }
+
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        switch (event->type()) {
+        case QEvent::Timer:
+            ++m_counts[QStringLiteral("timer ") + timerName(watched)];
+            break;
+        case QEvent::Paint:
+            ++m_counts[QStringLiteral("paint ") + objectName(watched)];
+            break;
+        case QEvent::UpdateRequest:
+            ++m_counts[QStringLiteral("update ") + objectName(watched)];
+            break;
+        default:
+            break;
+        }
+        return false;
+    }
+
+private:
+    static QString objectName(const QObject *object)
+    {
+        const QString name = object->objectName();
+        return QLatin1String(object->metaObject()->className()) + (name.isEmpty() ? QString() : QLatin1Char('#') + name);
+    }
+
+    // A QTimer says little of itself: it is named by what holds it, with its interval.
+    static QString timerName(const QObject *receiver)
+    {
+        if (const auto *timer = qobject_cast<const QTimer *>(receiver)) {
+            const QString holder = timer->parent() ? objectName(timer->parent()) : QStringLiteral("(no parent)");
+            return QStringLiteral("QTimer(%1 ms) in %2").arg(timer->interval()).arg(holder);
+        }
+        return objectName(receiver);
+    }
+
+    QHash<QString, qint64> m_counts;
+};
+
 class Driver final : public QObject
 {
 public:
@@ -192,10 +300,24 @@ private:
         }
     }
 
-    static QString answer(const QString &line)
+    QString answer(const QString &line)
     {
         const QString command = line.section(QLatin1Char(' '), 0, 0);
         const QString rest = line.section(QLatin1Char(' '), 1);
+        if (command == QLatin1String("stall")) {
+            if (!m_stalls) {
+                m_stalls = std::make_unique<StallWatch>();
+                return QStringLiteral("0");
+            }
+            return QString::number(m_stalls->takeLongest());
+        }
+        if (command == QLatin1String("counters")) {
+            if (!m_counter) {
+                m_counter = std::make_unique<EventCounter>();
+                return {};
+            }
+            return escaped(m_counter->take());
+        }
         if (command == QLatin1String("click")) {
             QWidget *target = findVisible(rest);
             return target ? reachability::click(target, target->rect().center()) : QStringLiteral("missing");
@@ -403,6 +525,8 @@ private:
     }
 
     QLocalSocket m_socket;
+    std::unique_ptr<StallWatch> m_stalls;
+    std::unique_ptr<EventCounter> m_counter;
 };
 
 } // namespace

@@ -2,6 +2,7 @@
 
 #include "app/widgets/controls/radio_busy_indicator.h"
 #include "app/widgets/controls/rozizi_image_view.h"
+#include "app/widgets/kit/sliced_rows.h"
 #include "platform/animation_ticker.h"
 #include "platform/platform_services.h"
 #include "testkit/fake_time.h"
@@ -124,6 +125,11 @@ QStringList stillWaitingFor(QWidget *window)
             waiting.append(QStringLiteral("the player's busy indicator ") + reachability::describe(widget));
         else if (auto *image = qobject_cast<RoziziImageView *>(widget); image && image->state() == RoziziImageView::State::loading)
             waiting.append(QStringLiteral("the picture ") + image->options().path);
+    }
+    for (const SlicedRows *rows : window->findChildren<SlicedRows *>()) {
+        const auto *list = qobject_cast<const QWidget *>(rows->parent());
+        if (rows->isBuilding())
+            waiting.append(QStringLiteral("the rows still coming in ") + (list ? reachability::describe(list) : QStringLiteral("a list")));
     }
     if (const int transitions = runningTransitions(); transitions > 0)
         waiting.append(QStringLiteral("%1 running transition(s)").arg(transitions));

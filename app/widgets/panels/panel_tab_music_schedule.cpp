@@ -5,6 +5,7 @@
 #include "app/widgets/banner_strip.h"
 #include "app/widgets/kit/async_content.h"
 #include "app/widgets/kit/fast_scroll_area.h"
+#include "app/widgets/kit/sliced_rows.h"
 #include "app/widgets/tiles/list_divider.h"
 #include "app/widgets/tiles/tile_song.h"
 
@@ -45,6 +46,7 @@ PanelTabMusicSchedule::PanelTabMusicSchedule(const toolkit::AppContext &context,
     , m_showDayArrows(showDayArrows)
     , m_controller(nullptr)
     , m_rotator(new BannerRotator(kBannerKind, this))
+    , m_slices(new SlicedRows(this))
 {
     setObjectName(u"panelTabMusicSchedule"_s);
     setAutoFillBackground(true);
@@ -160,12 +162,12 @@ void PanelTabMusicSchedule::rebuildRows()
     options.date = m_controller->songsDate();
     options.showLike = true;
     options.showLikeCount = true;
-    bool first = true;
-    for (const std::shared_ptr<ModelSong> &song : songs) {
-        if (!first)
-            m_rowsLayout->addWidget(listDivider(u"songDivider"_s));
-        first = false;
-        m_rowsLayout->addWidget(new TileSong(m_context, song, options, m_rowsBox));
-    }
+    // A day holds some fifty songs: their rows come a slice at a time, above the stretch.
     m_rowsLayout->addStretch(1);
+    m_slices->start(int(songs.size()), [this, songs, options](int i) {
+        const int at = m_rowsLayout->count() - 1;
+        if (i > 0)
+            m_rowsLayout->insertWidget(at, listDivider(u"songDivider"_s));
+        m_rowsLayout->insertWidget(m_rowsLayout->count() - 1, new TileSong(m_context, songs.at(i), options, m_rowsBox));
+    });
 }

@@ -15,6 +15,7 @@ class QLabel;
 class QPushButton;
 class QVBoxLayout;
 class ModelSong;
+class SlicedRows;
 class TileSong;
 
 // The songs a programme played on one day: the day bar (the day, a refresh button and, in
@@ -72,4 +73,5 @@ private:
     QPushButton *m_forward = nullptr;
     QPushButton *m_refresh = nullptr;
     const ModelSong *m_rowsOf = nullptr;
+    SlicedRows *m_slices = nullptr;
 };

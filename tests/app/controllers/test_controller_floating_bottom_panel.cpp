@@ -133,6 +133,21 @@ TEST_F(FloatingBottomPanelTest, TimeMachineFromFifteenSecondsBehindLive)
     }
 }
 
+// The player asks at each of its ticks: a mode already reached, its slots as it has them, sets
+// nothing going (no follow-up waits on the clock), whichever the mode.
+TEST_F(FloatingBottomPanelTest, AModeAlreadyReachedSetsNothingGoing)
+{
+    for (const qint64 offset : {qint64(0), qint64(20000)}) {
+        SCOPED_TRACE(offset);
+        panel.checkTimeMachineMode(offset);
+        settle();
+        for (int tick = 0; tick < 5; ++tick)
+            panel.checkTimeMachineMode(offset);
+        EXPECT_EQ(time.scheduler.pendingCount(), 0);
+        expectValues(panel, offset == 0 ? kLive : kTimeMachine);
+    }
+}
+
 TEST_F(FloatingBottomPanelTest, PlayerChangesWhileAnimatingOrDockedAreIgnored)
 {
     panel.toDock();

@@ -1,0 +1,38 @@
+#pragma once
+
+#include <QObject>
+
+#include <functional>
+
+// Builds a long list's rows a slice at a time, so that no turn of the event loop holds the
+// window for long: the first slice at once (what the list shows first), then one slice a turn,
+// each handed over as a queued call so that input, timers and painting go on between them.
+// The slices are counted in rows, not in time, so what is built after a given number of turns
+// does not depend on the machine's speed.
+class SlicedRows final : public QObject
+{
+    Q_OBJECT
+public:
+    // A window's height of the lists' rows, then a few at a time.
+    static constexpr int kFirstSlice = 8;
+    static constexpr int kSlice = 4;
+
+    explicit SlicedRows(QObject *parent = nullptr);
+
+    // Calls addRow(i) for every i from 0 to count - 1 in order: the first slice now, the rest
+    // on later turns, then done (when given) once the last row is built. A new start or cancel
+    // drops the rows not yet built, and so does the end of this object.
+    void start(int count, std::function<void(int)> addRow, std::function<void()> done = {});
+    void cancel();
+    bool isBuilding() const { return m_next < m_count; }
+
+private:
+    void buildSlice(int rows);
+
+    int m_count = 0;
+    int m_next = 0;
+    // Tells a queued slice of an earlier start from one of the current start.
+    quint64 m_generation = 0;
+    std::function<void(int)> m_addRow;
+    std::function<void()> m_done;
+};
