@@ -3,7 +3,6 @@
 #include "app/apis/api_info_cache_adver_banner.h"
 #include "app/controllers/reports.h"
 #include "app/managers/manager_app.h"
-#include "app/managers/manager_auth.h"
 #include "app/utils/logger.h"
 #include "platform/platform_services.h"
 #include "platform/url_launcher.h"

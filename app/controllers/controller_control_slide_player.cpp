@@ -1,7 +1,6 @@
 #include "app/controllers/controller_control_slide_player.h"
 
 #include "app/controllers/reports.h"
-#include "app/managers/manager_auth.h"
 #include "app/managers/manager_my_data.h"
 #include "app/models/model_podcast.h"
 #include "app/utils/logger.h"

@@ -4,7 +4,6 @@
 #include "app/apis/api_get_tokens_by_auto_complete_song.h"
 #include "app/controllers/paged_loader.h"
 #include "app/controllers/reports.h"
-#include "app/managers/manager_auth.h"
 #include "app/utils/logger.h"
 #include "app/widgets/dialogs/dialog_nobutton.h"
 #include "app/widgets/kit/login_gate.h"

@@ -4,7 +4,6 @@
 #include "app/desktop/desktop_audio_handler.h"
 #include "app/desktop/desktop_video_player.h"
 #include "app/managers/manager_app.h"
-#include "app/managers/manager_auth.h"
 #include "app/managers/manager_goto.h"
 #include "app/models/model_goto_link.h"
 #include "app/routes/route_pages.h"

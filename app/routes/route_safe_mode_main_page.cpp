@@ -1,7 +1,6 @@
 #include "app/routes/route_safe_mode_main_page.h"
 
 #include "app/controllers/reports.h"
-#include "app/managers/manager_auth.h"
 #include "app/managers/manager_connectivity.h"
 #include "app/managers/manager_onair_program_provider.h"
 #include "app/managers/manager_player_provider.h"

@@ -1,7 +1,6 @@
 #include "app/widgets/controls/control_banner.h"
 
 #include "app/controllers/reports.h"
-#include "app/managers/manager_auth.h"
 #include "app/managers/manager_goto.h"
 #include "app/models/model_goto_link.h"
 #include "app/widgets/controls/rozizi_image_view.h"

@@ -5,7 +5,6 @@
 #include "app/controllers/reports.h"
 #include "app/desktop/desktop_window_size.h"
 #include "app/managers/manager_app_setting.h"
-#include "app/managers/manager_auth.h"
 #include "app/managers/manager_onair_program_provider.h"
 #include "app/managers/manager_player_provider.h"
 #include "app/managers/manager_program_info_data.h"

@@ -150,13 +150,11 @@ PanelMusicRequest::PanelMusicRequest(const ToDjWriteTarget &target, SignInServic
     connect(unselect, &QPushButton::clicked, m_controller, &PanelMusicRequestController::resetState);
     songRow->addWidget(unselect);
     selectedLayout->addWidget(songBox);
-    m_storyField = new CountedTextEdit(PanelMusicRequestController::kStoryMax, m_selectedPage);
+    m_storyField = writing_parts::boxedTextField(
+        PanelMusicRequestController::kStoryMax, QStringLiteral("사연을 입력해주세요"),
+        m_controller->story(), m_controller,
+        [this](const QString &text) { m_controller->setStory(text); }, m_selectedPage);
     CountedTextEdit *story = m_storyField;
-    story->setPlaceholderText(QStringLiteral("사연을 입력해주세요"));
-    story->setPlainText(m_controller->story());
-    m_controller->setStory(story->toPlainText());
-    connect(story, &QPlainTextEdit::textChanged, m_controller, [this] { m_controller->setStory(m_storyField->toPlainText()); });
-    writing_parts::boxed(story);
     story->setMinimumHeight(200);
     selectedLayout->addWidget(story, 1);
     QLabel *storyCounter = story->counterLabel();

@@ -48,6 +48,18 @@ QWidget *boxed(QWidget *field)
     return field;
 }
 
+CountedTextEdit *boxedTextField(int maxLength, const QString &placeholder, const QString &text, QObject *keeper,
+                                std::function<void(const QString &)> keep, QWidget *parent)
+{
+    auto *field = new CountedTextEdit(maxLength, parent);
+    field->setPlaceholderText(placeholder);
+    field->setPlainText(text);
+    keep(field->toPlainText());
+    QObject::connect(field, &QPlainTextEdit::textChanged, keeper, [field, keep] { keep(field->toPlainText()); });
+    boxed(field);
+    return field;
+}
+
 QCoro::Task<bool> sendToDj(QPointer<QWidget> page, ToDjWriteTarget target, ToDjSend send)
 {
     ToDjText text;
@@ -111,13 +123,10 @@ PanelTextWrite::PanelTextWrite(const ToDjWriteTarget &target, WriteType type, Si
     connect(title, &QLineEdit::textChanged, this, [this] { m_counter->setText(m_controller->getTitleCountText()); });
     layout->addWidget(titleBox);
 
-    m_body = new CountedTextEdit(PanelTextWriteController::kBodyMax, inner);
+    m_body = writing_parts::boxedTextField(
+        PanelTextWriteController::kBodyMax, QStringLiteral("내용을 입력해주세요"),
+        m_controller->body(), m_controller, [this](const QString &text) { m_controller->setBody(text); }, inner);
     CountedTextEdit *body = m_body;
-    body->setPlaceholderText(QStringLiteral("내용을 입력해주세요"));
-    body->setPlainText(m_controller->body());
-    m_controller->setBody(body->toPlainText());
-    connect(body, &QPlainTextEdit::textChanged, m_controller, [this] { m_controller->setBody(m_body->toPlainText()); });
-    writing_parts::boxed(body);
     body->setMinimumHeight(220);
     layout->addWidget(body);
     QLabel *bodyCounter = body->counterLabel();
