@@ -129,8 +129,9 @@ TEST_F(WritingTest, TheTitleStopsAtEighteen)
     EXPECT_EQ(title->text(), QStringLiteral("abcdefghijklmnopqr"));
 }
 
-// Empty fields are named and nothing is sent; "SUC" closes the sheet after its message with
-// what was sent; a refusal or a failed call keeps the text.
+// Empty fields are named, the cursor is put in the one to type, and nothing is sent; "SUC"
+// closes the sheet after its message with what was sent; a refusal or a failed call keeps the
+// text.
 TEST_F(WritingTest, SubmitChecksSendsAndKeepsTheTextOnARefusal)
 {
     openSheet(board());
@@ -138,10 +139,12 @@ TEST_F(WritingTest, SubmitChecksSendsAndKeepsTheTextOnARefusal)
     QTest::mouseClick(secret->sendButton(), Qt::LeftButton);
     ASSERT_TRUE(waitForDialog(QStringLiteral("제목을 입력해 주십시오.")));
     settle(2500);
+    EXPECT_TRUE(waitFor([secret] { return secret->titleField()->hasFocus(); }));
     secret->titleField()->setText(QStringLiteral("  "));
     QTest::mouseClick(secret->sendButton(), Qt::LeftButton);
     ASSERT_TRUE(waitForDialog(QStringLiteral("내용을 입력해 주십시오.")));
     settle(2500);
+    EXPECT_TRUE(waitFor([secret] { return secret->bodyField()->hasFocus(); }));
     EXPECT_TRUE(server.requestsTo(kWriteItem).isEmpty());
 
     secret->bodyField()->setPlainText(QStringLiteral("사연입니다 "));
