@@ -1,10 +1,8 @@
 #include "app/controllers/banner_rotator.h"
 
 #include "app/apis/api_info_cache_adver_banner.h"
-#include "app/apis/api_reg_adver_action.h"
-#include "app/apis/api_report.h"
+#include "app/controllers/reports.h"
 #include "app/managers/manager_app.h"
-#include "app/managers/manager_auth.h"
 #include "app/utils/logger.h"
 #include "platform/platform_services.h"
 #include "platform/url_launcher.h"
@@ -94,7 +92,7 @@ void BannerRotator::tick()
 void BannerRotator::reportView() const
 {
     if (const std::optional<ModelSubBanner> banner = current())
-        apireport::send<APIRegAdverAction>(kViewAction, banner->adverID, AuthManager::userNo());
+        Reports::adverAction(Reports::AdverAction::view, banner->adverID);
 }
 
 void BannerRotator::tap()
@@ -110,6 +108,6 @@ void BannerRotator::tap()
             Logger::warning(kTag, u"banner %1: link is not a web address; not opened"_s.arg(banner->adverID));
         return;
     }
-    apireport::send<APIRegAdverAction>(kClickAction, banner->adverID, AuthManager::userNo());
+    Reports::adverAction(Reports::AdverAction::click, banner->adverID);
     platform::urlLauncher().launch(url);
 }

@@ -1,8 +1,6 @@
 #include "app/controllers/controller_control_slide_player.h"
 
-#include "app/apis/api_data_app_act_play_end_podcast.h"
-#include "app/apis/api_report.h"
-#include "app/managers/manager_auth.h"
+#include "app/controllers/reports.h"
 #include "app/managers/manager_my_data.h"
 #include "app/models/model_podcast.h"
 #include "app/utils/logger.h"
@@ -102,8 +100,7 @@ void ControllerControlSlidePlayer::onEpisodeEnd(PlayerProvider &player, MyDataMa
     const ModelPodcastProgram &program = record.progInfo;
     const int itemID = record.itemList.isEmpty() ? 0 : record.itemList.first().itemID;
     Logger::debug(kTag, u"end of listening: item %1 at %2 of %3 s"_s.arg(itemID).arg(end.savedTime).arg(end.playbackTime));
-    apireport::send<APIDataAppActPlayEndPodcast>(program.category, end.playbackTime, itemID, program.progID, end.savedTime,
-                                                 AuthManager::userNo());
+    Reports::podcastPlayEnd(program.category, end.playbackTime, itemID, program.progID, end.savedTime);
     record.savedTime = end.storedSavedTime;
     record.playbackTime = end.playbackTime;
     toolkit::fireAndForget(myData.addListenPodcast(std::move(record)), kTag);

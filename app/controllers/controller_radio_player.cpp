@@ -1,7 +1,6 @@
 #include "app/controllers/controller_radio_player.h"
 
-#include "app/apis/api_data_app_act_record_start.h"
-#include "app/apis/api_report.h"
+#include "app/controllers/reports.h"
 #include "app/managers/channel_time_table.h"
 #include "app/managers/manager_app.h"
 #include "app/managers/manager_auth.h"
@@ -192,7 +191,7 @@ QCoro::Task<void> RadioPlayerController::onRecordBtnClick()
     if (!self)
         co_return;
     if (state == DesktopAudioHandler::kRecordStarted)
-        apireport::send<APIDataAppActRecordStart>(channel, pid, userNo);
+        Reports::recordStart(channel, pid, userNo);
     else if (state == DesktopAudioHandler::kRecordFailed)
         Q_EMIT recordStartFailed();
     notifyListeners();

@@ -1,9 +1,9 @@
 #include "app/controllers/panel_detail_text_controller.h"
 
-#include "app/apis/api_del_to_dj_item.h"
 #include "app/managers/manager_auth.h"
 #include "app/managers/manager_my_data.h"
 #include "app/managers/sign_in_service.h"
+#include "app/services/to_dj_text_service.h"
 #include "app/utils/logger.h"
 #include "app/widgets/dialogs/dialog_nobutton.h"
 #include "app/widgets/dialogs/dialog_twobutton.h"
@@ -123,18 +123,17 @@ QCoro::Task<void> PanelDetailTextController::onDelete()
     if (!self || !confirmed || !m_page)
         co_return;
     const int textID = *m_values.id;
-    APIDelToDJItem api;
-    auto deleting = api.getModel(textID, AuthManager::userNo());
-    const ModelRoziziReturn answered = co_await std::move(deleting);
+    auto deleting = ToDjTextService::remove(textID, AuthManager::userNo());
+    const QString result = co_await std::move(deleting);
     if (!self || !m_page)
         co_return;
-    if (answered.result == QLatin1String("SUC")) {
+    if (result == QLatin1String("SUC")) {
         toolkit::fireAndForget(showNobuttonDialog(m_page, QStringLiteral("삭제되었습니다.")), QString::fromLatin1(kTag));
         m_changed = true;
         onPopInvoked();
         co_return;
     }
-    toolkit::fireAndForget(showNobuttonDialog(m_page, QStringLiteral("삭제에 실패하였습니다. 잠시 후 다시 시도해 주십시오.\n사유: ") + answered.result),
+    toolkit::fireAndForget(showNobuttonDialog(m_page, QStringLiteral("삭제에 실패하였습니다. 잠시 후 다시 시도해 주십시오.\n사유: ") + result),
                            QString::fromLatin1(kTag));
 }
 

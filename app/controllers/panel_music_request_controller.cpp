@@ -1,21 +1,16 @@
 #include "app/controllers/panel_music_request_controller.h"
 
-#include "app/apis/api_data_app_act_song_search.h"
 #include "app/apis/api_get_song_id_from_search_engine.h"
 #include "app/apis/api_get_tokens_by_auto_complete_song.h"
-#include "app/apis/api_report.h"
 #include "app/controllers/paged_loader.h"
-#include "app/managers/manager_auth.h"
+#include "app/controllers/reports.h"
 #include "app/utils/logger.h"
 #include "app/widgets/dialogs/dialog_nobutton.h"
-#include "app/widgets/kit/counted_text_edit.h"
 #include "app/widgets/kit/login_gate.h"
 #include "app/widgets/writing/song_request.h"
 #include "app/widgets/writing/writing_parts.h"
 #include "platform/platform_services.h"
 #include "toolkit/fire_and_forget.h"
-
-#include <QLineEdit>
 
 namespace {
 
@@ -42,34 +37,23 @@ QCoro::Task<QList<ModelSong>> songsFor(std::shared_ptr<APISongSearchBase> api, Q
 } // namespace
 
 PanelMusicRequestController::PanelMusicRequestController(const ToDjWriteTarget &target, SignInService *signIn,
-    QObject *parent)
+                                                         QObject *parent)
     : ChangeNotifier(parent)
     , m_target(target)
     , m_signIn(signIn)
-    , m_search(new QLineEdit)
-    , m_story(new CountedTextEdit(kStoryMax))
+    , m_searchText(target.modifySong.value_or(QString()))
+    , m_story(target.modifyBody.value_or(QString()))
 {
-    m_search->setPlaceholderText(QStringLiteral("검색어를 입력해주세요."));
-    m_story->setPlaceholderText(QStringLiteral("사연을 입력해주세요"));
-    if (target.modifySong)
-        m_search->setText(*target.modifySong);
-    if (target.modifyBody)
-        m_story->setPlainText(*target.modifyBody);
-    connect(m_search, &QLineEdit::textEdited, this, &PanelMusicRequestController::onSearchTextEdited);
-    connect(m_search, &QLineEdit::returnPressed, this,
-        [this] { toolkit::fireAndForget(doSearch(m_search->text()), QString::fromLatin1(kTag)); });
 }
 
-PanelMusicRequestController::~PanelMusicRequestController()
+void PanelMusicRequestController::onSearchSubmitted(const QString &text)
 {
-    if (m_search && !m_search->parent())
-        delete m_search;
-    if (m_story && !m_story->parent())
-        delete m_story;
+    toolkit::fireAndForget(doSearch(text), QString::fromLatin1(kTag));
 }
 
 void PanelMusicRequestController::onSearchTextEdited(const QString &text)
 {
+    m_searchText = text;
     const int generation = ++m_suggestGeneration;
     m_suggestTimer.cancel();
     if (!m_suggestions.isEmpty()) {
@@ -124,10 +108,8 @@ void PanelMusicRequestController::onSuggestionSelected(const ModelSong &song)
 QCoro::Task<void> PanelMusicRequestController::doSearch(QString word)
 {
     QPointer<PanelMusicRequestController> self(this);
-    if (m_search) {
-        m_search->clearFocus();
-        m_search->setText(word);
-    }
+    m_searchText = word;
+    Q_EMIT searchTextChanged(word);
     ++m_suggestGeneration;
     m_suggestTimer.cancel();
     m_suggestions.clear();
@@ -173,7 +155,7 @@ void PanelMusicRequestController::searchItemCallBack()
     m_candidate.reset();
     m_results.clear();
     ++m_searchGeneration;
-    apireport::send<APIDataAppActSongSearch>(m_target.channel, m_target.programId, AuthManager::userNo());
+    Reports::songSearchChosen(m_target.channel, m_target.programId);
     notifyListeners();
 }
 
@@ -182,8 +164,8 @@ void PanelMusicRequestController::resetState()
     m_results = {};
     m_searchFailed = false;
     ++m_searchGeneration;
-    if (m_search)
-        m_search->clear();
+    m_searchText.clear();
+    Q_EMIT searchTextChanged(QString());
     m_stage = MusicSearchState::noSelect;
     Logger::debug(QString::fromLatin1(kTag), QStringLiteral("searchResult reset"));
     notifyListeners();
@@ -212,7 +194,7 @@ QCoro::Task<void> PanelMusicRequestController::submit(QPointer<QWidget> page)
     }
     const SelectedMusic chosen = *m_selection;
     const QString title = chosen.songTitle + QStringLiteral(" - ") + chosen.artist;
-    const QString story = m_story ? m_story->toPlainText() : QString();
+    const QString story = m_story;
     writing_parts::ToDjSend send;
     send.textType = int(WriteType::songRequest);
     send.title = title;

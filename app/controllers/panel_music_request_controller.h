@@ -26,7 +26,6 @@ public:
     static constexpr int kStoryMax = 600;
 
     PanelMusicRequestController(const ToDjWriteTarget &target, SignInService *signIn, QObject *parent = nullptr);
-    ~PanelMusicRequestController() override;
 
     MusicSearchState stage() const { return m_stage; }
     const QList<ModelSong> &results() const { return m_results; }
@@ -34,14 +33,20 @@ public:
     const QList<ModelSong> &suggestions() const { return m_suggestions; }
     const std::optional<SelectedMusic> &candidate() const { return m_candidate; }
     const std::optional<SelectedMusic> &selection() const { return m_selection; }
-    QLineEdit *searchField() const { return m_search; }
-    CountedTextEdit *storyField() const { return m_story; }
+    // The search text the page shows: what was typed, or the word searched, or empty after
+    // a reset (searchTextChanged when the controller sets it).
+    const QString &searchText() const { return m_searchText; }
+    // The story as typed (at first that of the request being edited).
+    const QString &story() const { return m_story; }
+    void setStory(const QString &story) { m_story = story; }
     // The word the shown results were searched with.
     QString searchedWord() const { return m_word; }
 
     // The typed text changed: suggestions for it 300 ms after the last change (none for an
     // empty text, and nothing asked).
     void onSearchTextEdited(const QString &text);
+    // Enter in the search field: searches what it holds.
+    void onSearchSubmitted(const QString &text);
     // The songs that complete text; none for an empty text (nothing asked) or a failed call.
     QCoro::Task<QList<ModelSong>> getSongTokensByAutoComplete(QString text);
     void onSuggestionSelected(const ModelSong &song);
@@ -58,6 +63,9 @@ public:
 
 Q_SIGNALS:
     void suggestionsChanged();
+    // The search text was set by the controller (a search or a reset), not typed; the field
+    // shows it without its focus.
+    void searchTextChanged(const QString &text);
     void sent(const ToDjTextInfo &info);
 
 private:
@@ -65,8 +73,8 @@ private:
 
     ToDjWriteTarget m_target;
     SignInService *m_signIn;
-    QPointer<QLineEdit> m_search;
-    QPointer<CountedTextEdit> m_story;
+    QString m_searchText;
+    QString m_story;
     MusicSearchState m_stage = MusicSearchState::noSelect;
     QList<ModelSong> m_results;
     QList<ModelSong> m_suggestions;

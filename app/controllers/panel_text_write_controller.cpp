@@ -1,49 +1,30 @@
 #include "app/controllers/panel_text_write_controller.h"
 
 #include "app/widgets/dialogs/dialog_nobutton.h"
-#include "app/widgets/kit/counted_line_edit.h"
-#include "app/widgets/kit/counted_text_edit.h"
 #include "app/widgets/kit/login_gate.h"
 #include "app/widgets/writing/to_dj_write.h"
 #include "app/widgets/writing/writing_parts.h"
 
 PanelTextWriteController::PanelTextWriteController(const ToDjWriteTarget &target, WriteType type, SignInService *signIn,
-    QObject *parent)
+                                                   QObject *parent)
     : QObject(parent)
     , m_target(target)
     , m_textType(int(type))
     , m_signIn(signIn)
-    , m_title(new CountedLineEdit(kTitleMax))
-    , m_body(new CountedTextEdit(kBodyMax))
+    , m_title(target.modifyTitle.value_or(QString()))
+    , m_body(target.modifyBody.value_or(QString()))
 {
-    m_title->setPlaceholderText(QStringLiteral("제목을 입력해주세요"));
-    m_body->setPlaceholderText(QStringLiteral("내용을 입력해주세요"));
-    if (target.modifyTitle)
-        m_title->setText(*target.modifyTitle);
-    if (target.modifyBody)
-        m_body->setPlainText(*target.modifyBody);
-}
-
-PanelTextWriteController::~PanelTextWriteController()
-{
-    // Fields not placed on a page are the controller's.
-    if (m_title && !m_title->parent())
-        delete m_title;
-    if (m_body && !m_body->parent())
-        delete m_body;
 }
 
 QString PanelTextWriteController::getTitleCountText() const
 {
-    return QStringLiteral("%1 / %2").arg(m_title ? m_title->text().size() : 0).arg(kTitleMax);
+    return QStringLiteral("%1 / %2").arg(m_title.size()).arg(kTitleMax);
 }
 
 QCoro::Task<void> PanelTextWriteController::submit(QPointer<QWidget> page)
 {
-    if (m_sending || !m_title || !m_body)
+    if (m_sending)
         co_return;
-    m_title->clearFocus();
-    m_body->clearFocus();
     QPointer<PanelTextWriteController> self(this);
     m_sending = true;
     auto gate = LoginGate::orStop(page, m_signIn);
@@ -51,10 +32,10 @@ QCoro::Task<void> PanelTextWriteController::submit(QPointer<QWidget> page)
     if (!self)
         co_return;
     m_sending = signedIn;
-    if (!signedIn || !m_title || !m_body)
+    if (!signedIn)
         co_return;
-    const QString title = m_title->text();
-    const QString body = m_body->toPlainText();
+    const QString title = m_title;
+    const QString body = m_body;
     if (title.isEmpty() || body.isEmpty()) {
         const bool noTitle = title.isEmpty();
         auto telling = showNobuttonDialog(page, noTitle ? QStringLiteral("제목을 입력해 주십시오.") : QStringLiteral("내용을 입력해 주십시오."));
@@ -62,10 +43,7 @@ QCoro::Task<void> PanelTextWriteController::submit(QPointer<QWidget> page)
         if (!self)
             co_return;
         m_sending = false;
-        if (noTitle && m_title)
-            m_title->setFocus();
-        else if (m_body)
-            m_body->setFocus();
+        Q_EMIT fieldNeeded(noTitle);
         co_return;
     }
     writing_parts::ToDjSend send;

@@ -1,7 +1,5 @@
 #pragma once
 
-#include "app/widgets/kit/counted_line_edit.h"
-#include "app/widgets/kit/counted_text_edit.h"
 #include "app/widgets/writing/to_dj_write.h"
 
 #include <QCoroTask>
@@ -11,7 +9,8 @@
 
 class SignInService;
 
-// The sending of one text page: the checks, the write, its messages. One send runs at a time.
+// The sending of one text page: its title and body as typed, the checks, the write, its
+// messages. One send runs at a time. The page draws the fields and keeps the texts here.
 class PanelTextWriteController : public QObject
 {
     Q_OBJECT
@@ -20,28 +19,31 @@ public:
     static constexpr int kBodyMax = 600;
 
     PanelTextWriteController(const ToDjWriteTarget &target, WriteType type, SignInService *signIn, QObject *parent = nullptr);
-    ~PanelTextWriteController() override;
 
-    // The fields (text-editing controllers); the page places them.
-    CountedLineEdit *titleField() const { return m_title; }
-    CountedTextEdit *bodyField() const { return m_body; }
+    // The texts as typed (at first those of the text being edited).
+    const QString &title() const { return m_title; }
+    const QString &body() const { return m_body; }
+    void setTitle(const QString &title) { m_title = title; }
+    void setBody(const QString &body) { m_body = body; }
     int textType() const { return m_textType; }
     // "<n> / 18".
     QString getTitleCountText() const;
 
     // Sends the text as typed: signed out the login question (nothing sent); an empty title
-    // or body its message; on "SUC" the message, then sent(); otherwise the reason, the text
-    // kept.
+    // or body its message, then the empty field is asked for (fieldNeeded); on "SUC" the
+    // message, then sent(); otherwise the reason, the text kept.
     QCoro::Task<void> submit(QPointer<QWidget> page);
 
 Q_SIGNALS:
     void sent(const ToDjTextInfo &info);
+    // The title (or else the body) must be typed before the text can go.
+    void fieldNeeded(bool title);
 
 private:
     ToDjWriteTarget m_target;
     int m_textType;
     SignInService *m_signIn;
-    QPointer<CountedLineEdit> m_title;
-    QPointer<CountedTextEdit> m_body;
+    QString m_title;
+    QString m_body;
     bool m_sending = false;
 };

@@ -1,10 +1,6 @@
 #include "app/routes/main_check_sequence.h"
 
-#include "app/apis/api_app_info.h"
-#include "app/apis/api_info_cache_adver_main_audio.h"
-#include "app/apis/api_intro_log_no_fcm_code.h"
-#include "app/apis/api_intro_log_no_user_info.h"
-#include "app/apis/api_report.h"
+#include "app/controllers/reports.h"
 #include "app/managers/channel_time_table.h"
 #include "app/managers/manager_alarm.h"
 #include "app/managers/manager_app.h"
@@ -19,6 +15,8 @@
 #include "app/models/model_app_info.h"
 #include "app/models/model_json.h"
 #include "app/routes/route_pages.h"
+#include "app/services/adver_service.h"
+#include "app/services/app_info_service.h"
 #include "app/utils/logger.h"
 #include "app/widgets/dialogs/dialog_connectivity.h"
 #include "platform/platform_services.h"
@@ -94,7 +92,7 @@ QCoro::Task<bool> appInitialize(StartupContext context)
         auto station = stations.initialize();
         co_await std::move(station);
         if (AuthManager::fcmToken().isEmpty())
-            apireport::send<APIIntroLogNoFCMCode>(AuthManager::userNo());
+            Reports::introWithoutFcmCode();
     } catch (const std::exception &e) {
         Logger::critical(kTag, errorText(e));
     }
@@ -141,10 +139,9 @@ bool applyAppInfo(const ModelAppInfo &info, StartupContext &context)
 QCoro::Task<bool> checkAppInfo(StartupContext context)
 {
     Logger::info(kTag, QStringLiteral("서버 정보 확인"));
-    APIResponse<QJsonObject> response;
+    AppInfoService::Answer response;
     for (int attempt = 0; attempt < MainCheckSequenceExt::kAppInfoTries; ++attempt) {
-        APIAppInfo api;
-        auto request = api.getData();
+        auto request = AppInfoService::fetch();
         response = co_await std::move(request);
         if (response.success && response.value)
             break;
@@ -171,7 +168,7 @@ QCoro::Task<bool> checkUserInfo(StartupContext context)
         co_await std::move(out);
     }
     if (AuthManager::userNo() < 1)
-        apireport::send<APIIntroLogNoUserInfo>(AuthManager::userNo());
+        Reports::introWithoutUserInfo();
     co_return answer;
 }
 
@@ -219,8 +216,7 @@ QCoro::Task<bool> fetchAdverIntroAudio(StartupContext)
 {
     if (!AppManager::isNoAdMode) {
         // Its entries are not used on the desktop.
-        APIInfoCacheAdverMainAudio api;
-        auto list = api.getList();
+        auto list = AdverService::mainAudio();
         co_await std::move(list);
     }
     co_return true;

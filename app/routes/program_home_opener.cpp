@@ -1,9 +1,9 @@
 #include "app/routes/program_home_opener.h"
 
-#include "app/apis/api_get_info_program_item.h"
 #include "app/controllers/load_state.h"
 #include "app/routes/route_program_home.h"
 #include "app/routes/rozizi_navigator.h"
+#include "app/services/program_service.h"
 #include "app/utils/logger.h"
 #include "app/widgets/dialogs/dialog_nobutton.h"
 #include "app/widgets/dialogs/dialog_onebutton.h"
@@ -27,10 +27,9 @@ QCoro::Task<void> ProgramHomeOpener::open(QPointer<QWidget> context, toolkit::Ap
     std::optional<OneTap> hold = OneTap::take(context.data());
     if (!hold)
         co_return;
-    APIGetInfoProgramItem api;
     std::optional<ModelProgram> program;
     try {
-        auto fetching = api.getItem(pid);
+        auto fetching = ProgramService::program(pid);
         program = co_await std::move(fetching);
     } catch (const std::exception &e) {
         Logger::warning(kTag, QStringLiteral("programme %1 not fetched: ").arg(pid) + QString::fromUtf8(e.what()));

@@ -1,11 +1,9 @@
 #include "app/routes/route_ad.h"
 
-#include "app/apis/api_reg_adver_action.h"
-#include "app/apis/api_report.h"
+#include "app/controllers/reports.h"
 #include "app/desktop/desktop_audio_handler.h"
 #include "app/desktop/desktop_video_player.h"
 #include "app/managers/manager_app.h"
-#include "app/managers/manager_auth.h"
 #include "app/managers/manager_goto.h"
 #include "app/models/model_goto_link.h"
 #include "app/routes/route_pages.h"
@@ -26,8 +24,6 @@
 namespace {
 
 constexpr auto kTag = "RouteAd";
-constexpr int kActionView = 0;
-constexpr int kActionClick = 1;
 constexpr int kSkipMargin = 8;
 
 QString skipStyle()
@@ -52,7 +48,7 @@ RouteAd::RouteAd(const toolkit::AppContext &context, AdInfo adInfo, bool isMainA
     black.setColor(QPalette::Window, Qt::black);
     setPalette(black);
 
-    apireport::send<APIRegAdverAction>(kActionView, m_adInfo.adverID, AuthManager::userNo());
+    Reports::adverAction(Reports::AdverAction::view, m_adInfo.adverID);
     Logger::debug(kTag, QStringLiteral("RouteAd initState Ad type : ") + toString(m_adInfo.type));
     m_remainSeconds = m_adInfo.seconds;
 
@@ -181,7 +177,7 @@ QCoro::Task<void> RouteAd::onTap()
     QPointer<RouteAd> self(this);
     const QUrl url(link);
     if (platform::urlLauncher().canLaunch(url)) {
-        apireport::send<APIRegAdverAction>(kActionClick, m_adInfo.adverID, AuthManager::userNo());
+        Reports::adverAction(Reports::AdverAction::click, m_adInfo.adverID);
         m_isExternalWorkPending = true;
         platform::urlLauncher().launch(url);
         auto back = AppManager::waitExternalWork();

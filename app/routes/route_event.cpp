@@ -1,10 +1,10 @@
 #include "app/routes/route_event.h"
 
-#include "app/apis/api_get_info_vav_event_list.h"
 #include "app/controllers/pending_link.h"
 #include "app/controllers/reports.h"
 #include "app/managers/manager_goto.h"
 #include "app/routes/settings_page.h"
+#include "app/services/event_service.h"
 #include "app/utils/logger.h"
 #include "app/widgets/kit/async_content.h"
 #include "app/widgets/kit/fast_scroll_area.h"
@@ -90,8 +90,7 @@ QCoro::Task<void> RouteEvent::load()
     m_content->setState(LoadState::loading);
     QList<ModelVavEvent> list;
     try {
-        APIGetInfoVAVEventList api;
-        auto fetching = api.getList();
+        auto fetching = EventService::events();
         list = co_await std::move(fetching);
     } catch (const std::exception &error) {
         if (!alive)

@@ -1,6 +1,5 @@
 #include "app/routes/route_event_detail.h"
 
-#include "app/apis/api_add_view_count_event.h"
 #include "app/controllers/reports.h"
 #include "app/managers/manager_my_data.h"
 #include "app/models/model_utils.h"
@@ -154,7 +153,7 @@ RouteEventDetail::RouteEventDetail(const toolkit::AppContext &context, ModelVavE
     connect(&m_controller->myData(), &MyDataManager::changed, this, &RouteEventDetail::rebuildRows);
     // The first page may have arrived already.
     rebuildRows();
-    Reports::viewCount<APIAddViewCountEvent>(m_event.eventID);
+    Reports::viewCount(Reports::Viewed::event, m_event.eventID);
 }
 
 RouteEventDetail::~RouteEventDetail() = default;

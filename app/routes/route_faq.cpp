@@ -1,6 +1,5 @@
 #include "app/routes/route_faq.h"
 
-#include "app/apis/api_add_view_count_faq.h"
 #include "app/controllers/pending_link.h"
 #include "app/controllers/reports.h"
 #include "app/managers/manager_cs.h"
@@ -102,7 +101,7 @@ void RouteFaq::showRows(std::optional<int> targetID)
         connect(row, &ExpandableRow::expandedChanged, this, [this, itemID](bool expanded) {
             stopFollowing();
             if (expanded)
-                Reports::viewCount<APIAddViewCountFAQ>(itemID);
+                Reports::viewCount(Reports::Viewed::faq, itemID);
         });
         m_rowColumn->addWidget(row);
     }

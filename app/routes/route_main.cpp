@@ -1,17 +1,15 @@
 #include "app/routes/route_main.h"
 
-#include "app/apis/api_app_action_screen.h"
-#include "app/apis/api_info_cache_adver_intro_image.h"
-#include "app/apis/api_report.h"
 #include "app/controllers/control_emoji_container_messenger.h"
-#include "app/widgets/controls/control_emoji_container.h"
 #include "app/controllers/controller_control_slide_chat.h"
 #include "app/controllers/controller_control_slide_player.h"
 #include "app/controllers/controller_floating_bottom_panel.h"
+#include "app/controllers/controller_route_main.h"
 #include "app/controllers/controller_route_onair.h"
 #include "app/controllers/onair_main_screen.h"
-#include "app/controllers/controller_route_main.h"
+#include "app/controllers/reports.h"
 #include "app/controllers/tab_controller.h"
+#include "app/desktop/desktop_window_size.h"
 #include "app/managers/manager_alarm.h"
 #include "app/managers/manager_app.h"
 #include "app/managers/manager_app_setting.h"
@@ -38,15 +36,16 @@
 #include "app/routes/route_program_list.h"
 #include "app/routes/rozizi_navigator.h"
 #include "app/routes/rozizi_navigator_state.h"
-#include "app/desktop/desktop_window_size.h"
+#include "app/services/adver_service.h"
 #include "app/utils/logger.h"
 #include "app/utils/rozizi_theme.h"
-#include "app/widgets/desktop_accessibility_shortcut_screen.h"
 #include "app/widgets/controls/control_bottom_navigation_bar.h"
-#include "app/widgets/keyboard_height_provider.h"
+#include "app/widgets/controls/control_emoji_container.h"
 #include "app/widgets/controls/control_floating_bottom_panel.h"
 #include "app/widgets/controls/control_floating_bottom_panel_padding.h"
 #include "app/widgets/controls/control_floating_live_panel.h"
+#include "app/widgets/desktop_accessibility_shortcut_screen.h"
+#include "app/widgets/keyboard_height_provider.h"
 #include "app/widgets/panels/panel_main_intro_title.h"
 #include "platform/platform_services.h"
 #include "toolkit/fire_and_forget.h"
@@ -663,7 +662,7 @@ void RouteMain::setScreenAction(int pause, int screen)
     const int pid = m_context.get<OnairProgramProvider>().onairProgram().pid;
     bool isNumber = false;
     const int appVer = AuthManager::isInitialized() ? AuthManager::appVer().toInt(&isNumber) : 0;
-    apireport::send<APIAppActionScreen>(isNumber ? appVer : 0, channel, pause, pid, screen, AuthManager::userNo());
+    Reports::appScreen(isNumber ? appVer : 0, channel, pause, pid, screen);
 }
 
 void RouteMain::backAction()
@@ -764,8 +763,7 @@ QCoro::Task<void> RouteMain::showResumeImageAds()
     QPointer<RouteMain> self(this);
     const toolkit::AppContext context = m_context;
     try {
-        APIInfoCacheAdverIntroImage api;
-        auto request = api.getList();
+        auto request = AdverService::introImages();
         const QList<ModelIntroAd> ads = co_await std::move(request);
         for (const ModelIntroAd &ad : ads) {
             if (!self || !routepages::isMounted(self))

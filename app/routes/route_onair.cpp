@@ -1,6 +1,5 @@
 #include "app/routes/route_onair.h"
 
-#include "app/apis/api_get_info_program_item.h"
 #include "app/controllers/controller_floating_bottom_panel.h"
 #include "app/controllers/controller_route_onair.h"
 #include "app/managers/manager_app.h"
@@ -9,9 +8,10 @@
 #include "app/managers/manager_onair_program_provider.h"
 #include "app/managers/manager_station.h"
 #include "app/models/model_goto_link.h"
+#include "app/models/model_program.h"
 #include "app/models/model_utils.h"
-#include "app/routes/route_onair_podcast.h"
 #include "app/routes/program_home_opener.h"
+#include "app/routes/route_onair_podcast.h"
 #include "app/routes/route_program_home.h"
 #include "app/routes/rozizi_navigator.h"
 #include "app/utils/logger.h"

@@ -1,11 +1,8 @@
 #include "app/routes/route_onair_podcast.h"
 
-#include "app/apis/api_add_view_count_podcast_banner.h"
-#include "app/apis/api_forms.h"
-#include "app/apis/api_get_info_podcast_program_top5.h"
-#include "app/apis/api_report.h"
 #include "app/controllers/controller_control_slide_player.h"
 #include "app/controllers/controller_route_onair.h"
+#include "app/controllers/reports.h"
 #include "app/managers/manager_auth.h"
 #include "app/managers/manager_goto.h"
 #include "app/managers/manager_my_data.h"
@@ -17,6 +14,7 @@
 #include "app/routes/route_podcast_program_list.h"
 #include "app/routes/route_podcast_recommend_list.h"
 #include "app/routes/rozizi_navigator.h"
+#include "app/services/podcast_service.h"
 #include "app/utils/logger.h"
 #include "app/widgets/controls/control_onair_appbar.h"
 #include "app/widgets/controls/rozizi_image_view.h"
@@ -352,13 +350,13 @@ QCoro::Task<void> RouteOnairPodcast::onBannerTapped()
 {
     if (!m_shownBanner || m_shownBanner->itemList.isEmpty()) {
         const int progID = m_shownBanner ? m_shownBanner->progInfo.progID : PodcastManager::kDummyProgID;
-        apireport::send<APIAddViewCountPodcastBanner>(QVariant(progID));
+        Reports::podcastBannerView(QVariant(progID));
         auto opening = podcasttiles::openEpisodeList(this, m_context, progID);
         co_await std::move(opening);
         co_return;
     }
     const ModelPodcast banner = *m_shownBanner;
-    apireport::send<APIAddViewCountPodcastBanner>(QVariant(banner.itemList.first().itemID));
+    Reports::podcastBannerView(QVariant(banner.itemList.first().itemID));
     auto alive = lifeGuard();
     auto fetching = PodcastManager::fetchEpisode(QList<ModelPodcast>{banner}, AuthManager::userNo());
     const QList<ModelPodcast> current = co_await std::move(fetching);
@@ -377,7 +375,7 @@ QCoro::Task<void> RouteOnairPodcast::onBannerTapped()
 
 QCoro::Task<void> RouteOnairPodcast::playRecommended(ModelPodcastProgram program, ModelPodcastEpisode episode)
 {
-    apireport::send<APIAddViewCountPodcastBanner>(QVariant(episode.itemID));
+    Reports::podcastBannerView(QVariant(episode.itemID));
     auto playing = podcasttiles::play(m_context, program, episode);
     co_await std::move(playing);
 }
@@ -468,10 +466,8 @@ QCoro::Task<void> RouteOnairPodcast::loadCategory(int category)
     auto alive = lifeGuard();
     std::optional<QList<ModelPodcastProgram>> programs;
     try {
-        APIGetInfoPodcastProgramTop5 api;
-        auto request = api.getData(category);
-        const APIResponse<QJsonObject> response = co_await std::move(request);
-        programs = apiforms::listRequired(api, response, "Podcast_Program", &ModelPodcastProgram::fromJson);
+        auto request = PodcastService::topPrograms(category);
+        programs = co_await std::move(request);
     } catch (...) {
         programs.reset();
     }
@@ -505,7 +501,7 @@ void RouteOnairPodcast::followLink()
     }
     if (const std::optional<int> prog = m_goto->prog()) {
         // The episode list takes the link (and its episode) on.
-        apireport::send<APIAddViewCountPodcastBanner>(QVariant(*prog));
+        Reports::podcastBannerView(QVariant(*prog));
         toolkit::fireAndForget(podcasttiles::openEpisodeList(this, m_context, *prog), tag());
         return;
     }

@@ -1,6 +1,5 @@
 #include "app/routes/route_program_home.h"
 
-#include "app/apis/api_get_info_program_item.h"
 #include "app/controllers/controller_floating_bottom_panel.h"
 #include "app/controllers/controller_route_onair.h"
 #include "app/controllers/controller_route_program_home.h"
@@ -12,6 +11,7 @@
 #include "app/managers/sign_in_service.h"
 #include "app/routes/rozizi_navigator.h"
 #include "app/routes/rozizi_navigator_state.h"
+#include "app/services/program_service.h"
 #include "app/utils/logger.h"
 #include "app/widgets/boards/panel_from_dj_board.h"
 #include "app/widgets/boards/panel_to_dj_board.h"
@@ -52,11 +52,7 @@ RouteProgramHome::RouteProgramHome(toolkit::AppContext context, std::optional<Mo
     QPalette white = palette();
     white.setColor(QPalette::Window, Qt::white);
     setPalette(white);
-    m_fetch = [](int programID) -> QCoro::Task<ModelProgram> {
-        APIGetInfoProgramItem api;
-        auto fetching = api.getItem(programID);
-        co_return co_await std::move(fetching);
-    };
+    m_fetch = [](int programID) { return ProgramService::program(programID); };
 }
 
 RouteProgramHome::~RouteProgramHome() = default;

@@ -1,7 +1,5 @@
 #include "app/routes/route_program_list.h"
 
-#include "app/apis/api_get_info_program_date.h"
-#include "app/apis/api_get_info_song_list.h"
 #include "app/controllers/load_state.h"
 #include "app/controllers/reports.h"
 #include "app/managers/channel_time_table.h"
@@ -12,6 +10,7 @@
 #include "app/routes/program_date_picker.h"
 #include "app/routes/route_program_search.h"
 #include "app/routes/rozizi_navigator.h"
+#include "app/services/program_service.h"
 #include "app/utils/logger.h"
 #include "app/widgets/controls/common_app_bar.h"
 #include "app/widgets/kit/async_content.h"
@@ -56,8 +55,7 @@ ProgramTimeInfo::Duration koreaTimeOfDay()
 // it is); onAir keeps its value when no slot is on air.
 QCoro::Task<QList<ProgramTimeInfoRef>> programList(int channel, QDateTime day, int station, int *onAir)
 {
-    APIGetInfoProgramDate api;
-    auto fetching = api.getList(channel, fetchDate(day), station);
+    auto fetching = ProgramService::programsOfDay(channel, fetchDate(day), station);
     const QList<ModelProgram> programs = co_await std::move(fetching);
     const ChannelTimeTable table(programs);
     const QList<ProgramTimeInfoRef> timeInfos = table.timeInfos();
@@ -73,12 +71,8 @@ QCoro::Task<QList<ProgramTimeInfoRef>> programList(int channel, QDateTime day, i
 
 QCoro::Task<QList<ModelSong>> getSongList(QDateTime day, int pid)
 {
-    APIGetInfoSongList api;
-    auto loading = api.getModels(fetchDate(day), pid, AuthManager::userNo());
-    const APIGetInfoSongList::Models models = co_await std::move(loading);
-    if (!models.first)
-        throw std::runtime_error("the song list was not answered");
-    co_return models.second;
+    auto loading = ProgramService::songs(fetchDate(day), pid, AuthManager::userNo());
+    co_return co_await std::move(loading);
 }
 
 const QStringList &RouteProgramList::tabTitles()

@@ -1,8 +1,6 @@
 #include "app/routes/route_safe_mode_main_page.h"
 
-#include "app/apis/api_app_action_screen_access.h"
-#include "app/apis/api_report.h"
-#include "app/managers/manager_auth.h"
+#include "app/controllers/reports.h"
 #include "app/managers/manager_connectivity.h"
 #include "app/managers/manager_onair_program_provider.h"
 #include "app/managers/manager_player_provider.h"
@@ -80,9 +78,7 @@ RouteSafeModeMainPage::RouteSafeModeMainPage(const toolkit::AppContext &context,
 
     Logger::debug(kTag, QStringLiteral("safemode view count"));
     const int channel = m_stations.currentChannelIndex();
-    apireport::send<APIAppActionScreenAccess>(channel, int(APIAppActionScreenAccess::ownScreen),
-                                              context.get<OnairProgramProvider>().onairProgramOn(channel).pid,
-                                              int(APIAppActionScreenAccess::safeMode), AuthManager::userNo());
+    Reports::screenAccessOn(channel, context.get<OnairProgramProvider>().onairProgramOn(channel).pid, Reports::safeMode);
 
     m_pages = new QStackedWidget(this);
     for (int index = 0; index < kChannelCount; ++index) {

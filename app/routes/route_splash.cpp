@@ -1,7 +1,5 @@
 #include "app/routes/route_splash.h"
 
-#include "app/apis/api_info_cache_adver_intro_image.h"
-#include "app/apis/api_info_cache_adver_intro_video.h"
 #include "app/managers/manager_alarm.h"
 #include "app/managers/manager_app.h"
 #include "app/managers/manager_app_setting.h"
@@ -11,6 +9,7 @@
 #include "app/routes/route_ad.h"
 #include "app/routes/route_pages.h"
 #include "app/routes/route_safe_mode_main_page.h"
+#include "app/services/adver_service.h"
 #include "app/utils/logger.h"
 #include "app/widgets/dialogs/dialog_connectivity.h"
 #include "platform/platform_services.h"
@@ -71,11 +70,9 @@ private:
             Logger::debug(kAdTag, QStringLiteral("initState / alarmSkipAd ? ")
                                       + (skipAd ? (*skipAd ? QStringLiteral("true") : QStringLiteral("false")) : QStringLiteral("null")));
             if (!AppManager::isNoAdMode && !skipAd.value_or(false)) {
-                APIInfoCacheAdverIntroImage imageApi;
-                auto imageList = imageApi.getList(1);
+                auto imageList = AdverService::introImages(1);
                 const QList<ModelIntroAd> images = co_await std::move(imageList);
-                APIInfoCacheAdverIntroVideo videoApi;
-                auto videoList = videoApi.getList();
+                auto videoList = AdverService::introVideos();
                 const QList<ModelIntroAd> videos = co_await std::move(videoList);
                 if (!self)
                     co_return;

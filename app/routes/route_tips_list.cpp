@@ -1,7 +1,6 @@
 #include "app/routes/route_tips_list.h"
 
-#include "app/apis/api_add_view_count_tips.h"
-#include "app/apis/api_report.h"
+#include "app/controllers/reports.h"
 #include "app/managers/manager_cs.h"
 #include "app/managers/manager_goto.h"
 #include "app/routes/route_tips_list_p.h"
@@ -109,7 +108,7 @@ QList<QPushButton *> RouteTipsList::rows() const
 
 QCoro::Task<void> RouteTipsList::openTip(ModelCSQuestion tip)
 {
-    apireport::send<APIAddViewCountTips>(tip.itemID);
+    Reports::viewCount(Reports::Viewed::tips, tip.itemID);
     auto *route = new toolkit::PageRoute([tip] { return new RouteOneTip(tip); });
     auto pushing = RoziziNavigator::push(this, route);
     co_await std::move(pushing);

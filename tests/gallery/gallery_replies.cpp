@@ -174,7 +174,7 @@ void renderRepliesGallery(const QString &outDir)
     if (sheet) {
         auto *text = qobject_cast<PanelTextWrite *>(sheet->tabs()->page(0));
         if (text)
-            text->controller().titleField()->setText(QStringLiteral("출근길 신청합니다"));
+            text->titleField()->setText(QStringLiteral("출근길 신청합니다"));
         save(window, QStringLiteral("sheet_text"));
         sheet->tabs()->setCurrentIndex(2);
         services.settle(500);
@@ -189,7 +189,7 @@ void renderRepliesGallery(const QString &outDir)
             services.settle(500);
             save(window, QStringLiteral("song_results"));
             songs->controller().searchItemCallBack();
-            songs->controller().storyField()->setPlainText(QStringLiteral("출근길에 듣고 싶어요."));
+            songs->storyField()->setPlainText(QStringLiteral("출근길에 듣고 싶어요."));
             services.settle(500);
             save(window, QStringLiteral("song_selected"));
         }

@@ -1,8 +1,6 @@
 #include "app/widgets/controls/control_banner.h"
 
-#include "app/apis/api_reg_adver_action.h"
-#include "app/apis/api_report.h"
-#include "app/managers/manager_auth.h"
+#include "app/controllers/reports.h"
 #include "app/managers/manager_goto.h"
 #include "app/models/model_goto_link.h"
 #include "app/widgets/controls/rozizi_image_view.h"
@@ -195,7 +193,7 @@ void ControlBanner::onTap()
     const ModelSubBanner banner = m_banners.at(m_indexShown);
     const QUrl url(banner.linkURL);
     if (platform::urlLauncher().canLaunch(url)) {
-        apireport::send<APIRegAdverAction>(kClickAction, banner.adverID, AuthManager::userNo());
+        Reports::adverAction(Reports::AdverAction::click, banner.adverID);
         platform::urlLauncher().launch(url);
         return;
     }

@@ -49,7 +49,6 @@ public:
     static constexpr int kInset = 7;
     static constexpr int kRadius = 20;
     static constexpr int kFadeMs = 300;
-    static constexpr int kClickAction = 1;
 
     // banners should hold at least one banner; an empty strip shows the white band only.
     ControlBanner(const toolkit::AppContext &context, QList<ModelSubBanner> banners, QWidget *parent = nullptr);

@@ -1,9 +1,8 @@
 #include "app/widgets/dialogs/live_poll_dialog.h"
 
-#include "app/apis/api_info_cache_poll_count.h"
-#include "app/apis/api_set_info_poll_click.h"
 #include "app/managers/manager_auth.h"
 #include "app/managers/manager_my_data.h"
+#include "app/services/event_service.h"
 #include "app/utils/logger.h"
 #include "app/widgets/controls/rozizi_image_view.h"
 #include "app/widgets/dialogs/dialog_onebutton.h"
@@ -141,10 +140,9 @@ LivePollDialog::~LivePollDialog() = default;
 // The poll's current counts; none when the request failed.
 static QCoro::Task<std::optional<ModelPoll>> fetchCounts(int channel)
 {
-    APIInfoCachePollCount api;
     std::optional<ModelPoll> counts;
     try {
-        counts = co_await api.getModel(channel);
+        counts = co_await EventService::pollCounts(channel);
     } catch (const std::exception &error) {
         Logger::warning(kTag, u"poll counts failed: "_s + QString::fromUtf8(error.what()));
     }
@@ -190,16 +188,15 @@ QCoro::Task<void> LivePollDialog::vote()
         // The manager outlives the dialog: a vote the server counted is kept even when the
         // dialog closed while it was on its way, so the next vote names it as the previous one.
         QPointer<MyDataManager> myData(&m_myData);
-        APISetInfoPollClick api;
-        const APIResponse<QJsonObject> response = co_await api.getData(pollID, choice, previous, AuthManager::userNo());
-        const bool counted = response.success && response.value;
+        const std::optional<QString> failure = co_await EventService::vote(pollID, choice, previous, AuthManager::userNo());
+        const bool counted = !failure;
         if (counted && myData)
             myData->setMyPollSelect(pollID, choice);
         if (!self)
             co_return;
         m_voting = false;
         if (!counted) {
-            Logger::warning(kTag, u"vote failed: "_s + toString(response.errorType));
+            Logger::warning(kTag, u"vote failed: "_s + *failure);
             toolkit::fireAndForget(showOnebuttonDialog(QPointer<QWidget>(this), kFailure), QString::fromLatin1(kTag));
             co_return;
         }

@@ -1,12 +1,11 @@
 #include "app/widgets/my/my_text_reply_dialog.h"
 
-#include "app/apis/api_del_to_dj_item.h"
-#include "app/apis/api_write_to_dj_item.h"
 #include "app/controllers/board_date.h"
 #include "app/controllers/tile_reply_controller.h"
 #include "app/managers/manager_auth.h"
 #include "app/managers/sign_in_service.h"
 #include "app/services/reply_service.h"
+#include "app/services/to_dj_text_service.h"
 #include "app/utils/logger.h"
 #include "app/widgets/controls/widget_utils.h"
 #include "app/widgets/dialogs/bottom_sheet.h"
@@ -356,11 +355,7 @@ QCoro::Task<void> MyTextReplyDialog::onRemoveReply(ModelReply reply)
 QCoro::Task<void> MyTextReplyDialog::onRemoveText()
 {
     const int textID = m_text.textID;
-    auto call = [textID]() -> QCoro::Task<QString> {
-        APIDelToDJItem api;
-        const ModelRoziziReturn removed = co_await api.getModel(textID, AuthManager::userNo());
-        co_return removed.result;
-    };
+    auto call = [textID] { return ToDjTextService::remove(textID, AuthManager::userNo()); };
     auto answered = [this](std::optional<QString> result) -> QCoro::Task<void> {
         if (result == QLatin1String("SUC")) {
             m_outcome.deleted = true;
@@ -382,11 +377,16 @@ QCoro::Task<void> MyTextReplyDialog::onModifyText()
         *edited = m_text;
         edited->title = m_title->text();
         edited->content = m_body->toPlainText();
-        const ModelMyText e = *edited;
-        APIWriteToDJItem api;
-        const ModelRoziziReturn written = co_await api.getModel(e.ch, e.content, e.dispName, e.progID, e.reqSong, e.station,
-                                                                e.textID, e.textType, e.title, e.userID, AuthManager::userNo());
-        co_return written.result;
+        ToDjText text;
+        text.ch = edited->ch;
+        text.pid = edited->progID;
+        text.station = edited->station;
+        text.textID = edited->textID;
+        text.textType = edited->textType;
+        text.title = edited->title;
+        text.body = edited->content;
+        text.reqSong = edited->reqSong;
+        return ToDjTextService::write(text, edited->dispName, edited->userID, AuthManager::userNo());
     };
     auto answered = [this, edited](std::optional<QString> result) -> QCoro::Task<void> {
         if (result == QLatin1String("SUC")) {

@@ -1,12 +1,10 @@
 #include "app/widgets/panels/panel_simple_mode.h"
 
-#include "app/apis/api_app_action_screen_access.h"
-#include "app/apis/api_report.h"
 #include "app/controllers/controller_panel_simple.h"
 #include "app/controllers/controller_radio_player.h"
+#include "app/controllers/reports.h"
 #include "app/desktop/desktop_window_size.h"
 #include "app/managers/manager_app_setting.h"
-#include "app/managers/manager_auth.h"
 #include "app/managers/manager_onair_program_provider.h"
 #include "app/managers/manager_player_provider.h"
 #include "app/managers/manager_program_info_data.h"
@@ -176,8 +174,7 @@ PanelSimpleMode::PanelSimpleMode(const toolkit::AppContext &context, QWidget *pa
 
     Logger::debug(kTag, QStringLiteral("simplemode view count"));
     const int channel = stations.currentChannelIndex();
-    apireport::send<APIAppActionScreenAccess>(channel, int(APIAppActionScreenAccess::ownScreen), onair.onairProgramOn(channel).pid,
-                                              int(APIAppActionScreenAccess::simpleMode), AuthManager::userNo());
+    Reports::screenAccessOn(channel, onair.onairProgramOn(channel).pid, Reports::simpleMode);
     if (player.mode() != PlayerMode::radioStreaming)
         toolkit::fireAndForget(player.onStationChange(), QString::fromLatin1(kTag));
 

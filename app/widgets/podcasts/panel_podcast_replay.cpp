@@ -1,8 +1,8 @@
 #include "app/widgets/podcasts/panel_podcast_replay.h"
 
-#include "app/apis/api_get_info_podcast_list.h"
 #include "app/controllers/reports.h"
 #include "app/managers/manager_auth.h"
+#include "app/services/podcast_service.h"
 #include "app/utils/logger.h"
 #include "app/widgets/kit/async_content.h"
 #include "app/widgets/kit/fast_scroll_area.h"
@@ -37,19 +37,14 @@ PanelPodcastReplay::PanelPodcastReplay(const toolkit::AppContext &context, int p
 
     const std::shared_ptr<Paging> paging = m_paging;
     auto fetch = [progID, paging](int page) -> QCoro::Task<QList<ModelPodcastEpisode>> {
-        APIGetInfoPodcastList api;
-        auto request = api.getData(page, progID, AuthManager::userNo());
-        const APIResponse<QJsonObject> response = co_await std::move(request);
-        const QJsonArray list = pagedList(response, u"itemList"_s);
-        QList<ModelPodcastEpisode> episodes;
-        for (const QJsonValue &value : list)
-            episodes.append(ModelPodcastEpisode::fromJson(value.toObject()));
-        const ModelPodcast podcast = ModelPodcast::fromJson(response.value.value_or(QJsonObject()));
+        auto request = PodcastService::episodes(page, progID, AuthManager::userNo());
+        const PodcastService::EpisodePage answer = co_await std::move(request);
+        const ModelPodcast &podcast = answer.podcast;
         if (podcast.progInfo.progID != 0)
             paging->program = podcast.progInfo;
         if (podcast.totalPage)
             paging->totalPage = podcast.totalPage;
-        co_return episodes;
+        co_return answer.episodes;
     };
     auto hasMore = [paging](const QList<ModelPodcastEpisode> &rows, int page) {
         return paging->totalPage ? page < *paging->totalPage : !rows.isEmpty();

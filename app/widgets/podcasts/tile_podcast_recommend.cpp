@@ -1,7 +1,6 @@
 #include "app/widgets/podcasts/tile_podcast_recommend.h"
 
-#include "app/apis/api_add_view_count_podcast_recommend.h"
-#include "app/apis/api_report.h"
+#include "app/controllers/reports.h"
 #include "app/managers/manager_my_data.h"
 #include "app/managers/manager_podcast.h"
 #include "app/widgets/controls/rozizi_image_view.h"
@@ -109,7 +108,7 @@ TilePodcastRecommend::TilePodcastRecommend(const toolkit::AppContext &context, M
     row->addLayout(right, 1);
 
     connect(m_thumb, &QPushButton::clicked, this, [this] {
-        apireport::send<APIAddViewCountPodcastRecommend>(m_episode.itemID);
+        Reports::viewCount(Reports::Viewed::podcastRecommend, m_episode.itemID);
         toolkit::fireAndForget(play(), kTag);
     });
     connect(m_title, &QPushButton::clicked, this, [this] { toolkit::fireAndForget(play(), kTag); });

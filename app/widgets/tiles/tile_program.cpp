@@ -1,21 +1,21 @@
 #include "app/widgets/tiles/tile_program.h"
 
-#include "app/widgets/tiles/list_divider.h"
-#include "app/widgets/tiles/tile_song.h"
-#include "app/apis/api_set_info_subscribe_prog.h"
 #include "app/managers/manager_auth.h"
 #include "app/managers/manager_my_data.h"
 #include "app/managers/sign_in_service.h"
 #include "app/models/model_utils.h"
 #include "app/routes/program_home_opener.h"
+#include "app/services/program_service.h"
 #include "app/utils/logger.h"
 #include "app/widgets/controls/rozizi_image_view.h"
 #include "app/widgets/controls/two_state_button.h"
+#include "app/widgets/dialogs/dialog_onebutton.h"
 #include "app/widgets/kit/async_content.h"
 #include "app/widgets/kit/expandable_row.h"
 #include "app/widgets/kit/fast_scroll_area.h"
 #include "app/widgets/kit/login_gate.h"
-#include "app/widgets/dialogs/dialog_onebutton.h"
+#include "app/widgets/tiles/list_divider.h"
+#include "app/widgets/tiles/tile_song.h"
 #include "platform/platform_services.h"
 #include "toolkit/fire_and_forget.h"
 
@@ -521,15 +521,14 @@ QAbstractButton *tileProgramSubscribeSquare(const toolkit::AppContext &context, 
 
 QCoro::Task<bool> setSubscribe(int ch, int pid, int subscribe)
 {
-    APISetInfoSubscribeProg api;
-    auto sending = api.getData(ch, pid, subscribe, AuthManager::userNo());
-    const APIResponse<QJsonObject> response = co_await std::move(sending);
-    if (!response.success || !response.value) {
+    auto sending = ProgramService::subscribe(ch, pid, subscribe, AuthManager::userNo());
+    const std::optional<QString> answered = co_await std::move(sending);
+    if (!answered) {
         Logger::warning(kTag, QStringLiteral("subscription of %1 not answered").arg(pid));
         co_return false;
     }
     // "DUP" to a subscription: the member subscribed before (on another device, or before the
     // local list was loaded); the row follows the server.
-    const QString result = response.value->value(QStringLiteral("result")).toString();
+    const QString &result = *answered;
     co_return result == QLatin1String("SUC") || (subscribe == 1 && result == QLatin1String("DUP"));
 }

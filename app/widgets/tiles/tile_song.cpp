@@ -1,10 +1,9 @@
 #include "app/widgets/tiles/tile_song.h"
 
-#include "app/apis/api_set_info_song_feel.h"
-#include "app/apis/api_set_modify_song_like.h"
 #include "app/managers/manager_auth.h"
 #include "app/managers/manager_my_data.h"
 #include "app/managers/sign_in_service.h"
+#include "app/services/program_service.h"
 #include "app/utils/logger.h"
 #include "app/widgets/controls/rozizi_image_view.h"
 #include "app/widgets/controls/widget_utils.h"
@@ -276,12 +275,9 @@ QCoro::Task<TileSong::Feel> TileSong::setSongFeel(QPointer<QWidget> context, Sig
     const bool signedIn = co_await LoginGate::goOn(context, signIn);
     if (!signedIn || !context)
         co_return Feel{false, kNotLoggedIn};
-    APISetInfoSongFeel api;
     QString result;
     try {
-        const APIResponse<QJsonObject> response = co_await api.getData(*pid, songID, song.songProgPK, *date, AuthManager::userNo());
-        if (response.value)
-            result = response.value->value(u"Result"_s).toObject().value(u"RetVal"_s).toString();
+        result = co_await ProgramService::likeSong(*pid, songID, song.songProgPK, *date, AuthManager::userNo());
     } catch (const std::exception &e) {
         Logger::error(kTag, u"like not read: "_s + QString::fromUtf8(e.what()));
     }
@@ -290,12 +286,9 @@ QCoro::Task<TileSong::Feel> TileSong::setSongFeel(QPointer<QWidget> context, Sig
 
 QCoro::Task<bool> TileSong::modifySongLike(ModelSong song)
 {
-    APISetModifySongLike api;
     QString result;
     try {
-        const APIResponse<QJsonObject> response = co_await api.getData(song.songProgPK, AuthManager::userNo());
-        if (response.value)
-            result = response.value->value(u"RetVal"_s).toString();
+        result = co_await ProgramService::modifySongLike(song.songProgPK, AuthManager::userNo());
     } catch (const std::exception &e) {
         Logger::error(kTag, u"like change not read: "_s + QString::fromUtf8(e.what()));
     }

@@ -78,7 +78,16 @@ PanelMusicRequest::PanelMusicRequest(const ToDjWriteTarget &target, SignInServic
     m_searchBox->setFixedHeight(40);
     auto *searchRow = new QHBoxLayout(m_searchBox);
     searchRow->setContentsMargins(12, 0, 4, 0);
-    QLineEdit *field = m_controller->searchField();
+    m_searchField = new QLineEdit(m_searchBox);
+    QLineEdit *field = m_searchField;
+    field->setPlaceholderText(QStringLiteral("검색어를 입력해주세요."));
+    field->setText(m_controller->searchText());
+    connect(field, &QLineEdit::textEdited, m_controller, &PanelMusicRequestController::onSearchTextEdited);
+    connect(field, &QLineEdit::returnPressed, m_controller, [this] { m_controller->onSearchSubmitted(m_searchField->text()); });
+    connect(m_controller, &PanelMusicRequestController::searchTextChanged, field, [field](const QString &text) {
+        field->clearFocus();
+        field->setText(text);
+    });
     field->setStyleSheet(QStringLiteral("background: transparent; border: none; font-size: 14px;"));
     searchRow->addWidget(field, 1);
     auto *searchIcon = new QPushButton(QStringLiteral("🔍"), m_searchBox);
@@ -88,7 +97,7 @@ PanelMusicRequest::PanelMusicRequest(const ToDjWriteTarget &target, SignInServic
     searchIcon->setStyleSheet(QStringLiteral("QPushButton { border: none; }"));
     searchRow->addWidget(searchIcon);
     connect(searchIcon, &QPushButton::clicked, this, [this] {
-        toolkit::fireAndForget(m_controller->doSearch(m_controller->searchField()->text()), QString::fromLatin1(kTag));
+        toolkit::fireAndForget(m_controller->doSearch(m_searchField->text()), QString::fromLatin1(kTag));
     });
     layout->addWidget(m_searchBox);
 
@@ -141,8 +150,11 @@ PanelMusicRequest::PanelMusicRequest(const ToDjWriteTarget &target, SignInServic
     connect(unselect, &QPushButton::clicked, m_controller, &PanelMusicRequestController::resetState);
     songRow->addWidget(unselect);
     selectedLayout->addWidget(songBox);
-    CountedTextEdit *story = m_controller->storyField();
-    writing_parts::boxed(story);
+    m_storyField = writing_parts::boxedTextField(
+        PanelMusicRequestController::kStoryMax, QStringLiteral("사연을 입력해주세요"),
+        m_controller->story(), m_controller,
+        [this](const QString &text) { m_controller->setStory(text); }, m_selectedPage);
+    CountedTextEdit *story = m_storyField;
     story->setMinimumHeight(200);
     selectedLayout->addWidget(story, 1);
     QLabel *storyCounter = story->counterLabel();
@@ -223,7 +235,7 @@ void PanelMusicRequest::showSuggestions()
         m_suggestionList->hide();
         return;
     }
-    const QString typed = m_controller->searchField()->text();
+    const QString typed = m_searchField->text();
     for (const ModelSong &song : songs) {
         auto *item = new QListWidgetItem(m_suggestionList);
         auto *cell = new QWidget;

@@ -15,6 +15,7 @@
 #include <optional>
 
 class AsyncContent;
+class CountedTextEdit;
 class PanelMusicRequestController;
 class QLabel;
 class QPushButton;
@@ -52,6 +53,8 @@ public:
     QPushButton *chooseButton() const { return m_choose; }
     QPushButton *sendButton() const { return m_send; }
     QWidget *searchBox() const { return m_searchBox; }
+    QLineEdit *searchField() const { return m_searchField; }
+    CountedTextEdit *storyField() const { return m_storyField; }
     AsyncContent *resultContent() const { return m_resultContent; }
     QWidget *resultList() const { return m_resultList; }
     QLabel *selectedTitle() const { return m_selectedTitle; }
@@ -71,6 +74,8 @@ private:
 
     PanelMusicRequestController *m_controller;
     QWidget *m_searchBox;
+    QLineEdit *m_searchField;
+    CountedTextEdit *m_storyField;
     QStackedLayout *m_stages;
     AsyncContent *m_resultContent;
     QWidget *m_resultList = nullptr;

@@ -1,7 +1,7 @@
 #include "app/widgets/writing/to_dj_write.h"
 
-#include "app/apis/api_write_to_dj_item.h"
 #include "app/managers/manager_auth.h"
+#include "app/services/to_dj_text_service.h"
 #include "app/utils/logger.h"
 #include "app/widgets/dialogs/bottom_sheet.h"
 #include "app/widgets/dialogs/dialog_nobutton.h"
@@ -48,17 +48,36 @@ QWidget *boxed(QWidget *field)
     return field;
 }
 
+CountedTextEdit *boxedTextField(int maxLength, const QString &placeholder, const QString &text, QObject *keeper,
+                                std::function<void(const QString &)> keep, QWidget *parent)
+{
+    auto *field = new CountedTextEdit(maxLength, parent);
+    field->setPlaceholderText(placeholder);
+    field->setPlainText(text);
+    keep(field->toPlainText());
+    QObject::connect(field, &QPlainTextEdit::textChanged, keeper, [field, keep] { keep(field->toPlainText()); });
+    boxed(field);
+    return field;
+}
+
 QCoro::Task<bool> sendToDj(QPointer<QWidget> page, ToDjWriteTarget target, ToDjSend send)
 {
-    APIWriteToDJItem api;
-    auto writing = api.getModel(target.channel, send.body, AuthManager::dispName(), target.programId, send.reqSong,
-        target.station, target.modifyTextId, send.textType, send.title, AuthManager::userID(), AuthManager::userNo());
-    const ModelRoziziReturn answer = co_await std::move(writing);
-    Logger::debug(QString::fromLatin1(kTag), QStringLiteral("write: ") + answer.result);
+    ToDjText text;
+    text.ch = target.channel;
+    text.pid = target.programId;
+    text.station = target.station;
+    text.textID = target.modifyTextId;
+    text.textType = send.textType;
+    text.title = send.title;
+    text.body = send.body;
+    text.reqSong = send.reqSong;
+    auto writing = ToDjTextService::write(text, AuthManager::dispName(), AuthManager::userID(), AuthManager::userNo());
+    const QString result = co_await std::move(writing);
+    Logger::debug(QString::fromLatin1(kTag), QStringLiteral("write: ") + result);
     if (!page)
         co_return false;
-    const bool done = answer.result == QLatin1String("SUC");
-    auto telling = showNobuttonDialog(page, done ? send.doneText : send.failText + QStringLiteral("\n사유: ") + answer.result);
+    const bool done = result == QLatin1String("SUC");
+    auto telling = showNobuttonDialog(page, done ? send.doneText : send.failText + QStringLiteral("\n사유: ") + result);
     co_await std::move(telling);
     co_return done;
 }
@@ -89,7 +108,12 @@ PanelTextWrite::PanelTextWrite(const ToDjWriteTarget &target, WriteType type, Si
     titleBox->setStyleSheet(QStringLiteral("#titleBox { background: #F5F5F5; border-radius: 8px; }"));
     auto *titleRow = new QHBoxLayout(titleBox);
     titleRow->setContentsMargins(4, 4, 12, 4);
-    CountedLineEdit *title = m_controller->titleField();
+    m_title = new CountedLineEdit(PanelTextWriteController::kTitleMax, titleBox);
+    CountedLineEdit *title = m_title;
+    title->setPlaceholderText(QStringLiteral("제목을 입력해주세요"));
+    title->setText(m_controller->title());
+    m_controller->setTitle(title->text());
+    connect(title, &QLineEdit::textChanged, m_controller, &PanelTextWriteController::setTitle);
     title->setStyleSheet(QStringLiteral("background: transparent; border: none; padding: 8px; font-size: 14px;"));
     titleRow->addWidget(title, 1);
     m_counter = new QLabel(m_controller->getTitleCountText(), titleBox);
@@ -99,8 +123,10 @@ PanelTextWrite::PanelTextWrite(const ToDjWriteTarget &target, WriteType type, Si
     connect(title, &QLineEdit::textChanged, this, [this] { m_counter->setText(m_controller->getTitleCountText()); });
     layout->addWidget(titleBox);
 
-    CountedTextEdit *body = m_controller->bodyField();
-    writing_parts::boxed(body);
+    m_body = writing_parts::boxedTextField(
+        PanelTextWriteController::kBodyMax, QStringLiteral("내용을 입력해주세요"),
+        m_controller->body(), m_controller, [this](const QString &text) { m_controller->setBody(text); }, inner);
+    CountedTextEdit *body = m_body;
     body->setMinimumHeight(220);
     layout->addWidget(body);
     QLabel *bodyCounter = body->counterLabel();
@@ -112,9 +138,17 @@ PanelTextWrite::PanelTextWrite(const ToDjWriteTarget &target, WriteType type, Si
     scroll->setWidget(inner);
 
     connect(m_send, &QPushButton::clicked, this, [this] {
+        m_title->clearFocus();
+        m_body->clearFocus();
         toolkit::fireAndForget(m_controller->submit(QPointer<QWidget>(this)), QString::fromLatin1(kTag));
     });
     connect(m_controller, &PanelTextWriteController::sent, this, &PanelTextWrite::sent);
+    connect(m_controller, &PanelTextWriteController::fieldNeeded, this, [this](bool title) {
+        if (title)
+            m_title->setFocus();
+        else
+            m_body->setFocus();
+    });
 }
 
 void PanelTextWrite::mousePressEvent(QMouseEvent *event)

@@ -25,6 +25,8 @@ class PanelTextWrite : public QWidget
 public:
     PanelTextWrite(const ToDjWriteTarget &target, WriteType type, SignInService *signIn, QWidget *parent = nullptr);
     PanelTextWriteController &controller() const { return *m_controller; }
+    CountedLineEdit *titleField() const { return m_title; }
+    CountedTextEdit *bodyField() const { return m_body; }
     QLabel *titleCounter() const { return m_counter; }
     QPushButton *sendButton() const { return m_send; }
 
@@ -36,6 +38,8 @@ protected:
 
 private:
     PanelTextWriteController *m_controller;
+    CountedLineEdit *m_title;
+    CountedTextEdit *m_body;
     QLabel *m_counter;
     QPushButton *m_send;
 };

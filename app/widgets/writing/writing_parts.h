@@ -6,6 +6,10 @@
 #include <QPointer>
 #include <QString>
 
+#include <functional>
+
+class CountedTextEdit;
+class QObject;
 class QPushButton;
 class QWidget;
 
@@ -16,6 +20,11 @@ namespace writing_parts {
 QPushButton *darkButton(const QString &text, QWidget *parent = nullptr);
 // A field in a rounded grey box.
 QWidget *boxed(QWidget *field);
+// A boxed text field of at most maxLength characters, showing text at first; whatever it then
+// holds (also text cut to maxLength) goes to keep, at once and on every change while keeper
+// lives.
+CountedTextEdit *boxedTextField(int maxLength, const QString &placeholder, const QString &text, QObject *keeper,
+                                std::function<void(const QString &)> keep, QWidget *parent);
 
 // One text for the "to DJ" board, as a page sends it.
 struct ToDjSend

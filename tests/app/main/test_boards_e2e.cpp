@@ -277,8 +277,8 @@ TEST_F(BoardsEndToEnd, TheToDJBoardPagesFiltersOpensReportsAndTakesTheMembersTex
     QTest::mouseClick(list()->writeButton(), Qt::LeftButton);
     PanelTextWrite *write = sheetPage(0);
     ASSERT_NE(write, nullptr);
-    write->controller().titleField()->setText(QStringLiteral("데모의 새 글"));
-    write->controller().bodyField()->setPlainText(QStringLiteral("처음 보내는 사연"));
+    write->titleField()->setText(QStringLiteral("데모의 새 글"));
+    write->bodyField()->setPlainText(QStringLiteral("처음 보내는 사연"));
     QTest::mouseClick(write->sendButton(), Qt::LeftButton);
     ASSERT_TRUE(waitUntil([&] { return row([](const ModelToDJText &t) { return t.title == QStringLiteral("데모의 새 글"); }); }, kWaitMs));
     EXPECT_EQ(sentTo(QStringLiteral("/50/07/Write_ToDJ_Item.asp")).value(0).queryItemValue(QStringLiteral("pid")), QString::number(kProgramme));
@@ -294,8 +294,8 @@ TEST_F(BoardsEndToEnd, TheToDJBoardPagesFiltersOpensReportsAndTakesTheMembersTex
     PanelTextWrite *edit = sheetPage();
     ASSERT_NE(edit, nullptr);
     // The sheet opens with the text to edit.
-    ASSERT_TRUE(waitUntil([&] { return edit->controller().titleField()->text() == QStringLiteral("데모의 새 글"); }, kWaitMs));
-    edit->controller().titleField()->setText(QStringLiteral("데모의 고친 글"));
+    ASSERT_TRUE(waitUntil([&] { return edit->titleField()->text() == QStringLiteral("데모의 새 글"); }, kWaitMs));
+    edit->titleField()->setText(QStringLiteral("데모의 고친 글"));
     QTest::mouseClick(edit->sendButton(), Qt::LeftButton);
     ASSERT_TRUE(waitUntil([&] { return page->titleLabel()->text() == QStringLiteral("데모의 고친 글"); }, kWaitMs));
     const int textID = *page->controller().values().id;

@@ -214,8 +214,8 @@ TEST_F(RepliesEndToEnd, TheSheetSendsATextASecretTextAndASongRequest)
         sheet->tabs()->setCurrentIndex(tab);
         auto *page = qobject_cast<PanelTextWrite *>(sheet->tabs()->page(tab));
         ASSERT_TRUE(page);
-        page->controller().titleField()->setText(QStringLiteral("제목 ") + textType);
-        page->controller().bodyField()->setPlainText(QStringLiteral("사연 ") + textType);
+        page->titleField()->setText(QStringLiteral("제목 ") + textType);
+        page->bodyField()->setPlainText(QStringLiteral("사연 ") + textType);
         QTest::mouseClick(page->sendButton(), Qt::LeftButton);
         ASSERT_TRUE(waitUntil([&] { return *done; }, kReplyWaitMs)) << textType.toStdString();
         const QUrlQuery sent = sentTo(QStringLiteral("/50/07/Write_ToDJ_Item.asp"), ++written).value(written - 1);
@@ -234,7 +234,7 @@ TEST_F(RepliesEndToEnd, TheSheetSendsATextASecretTextAndASongRequest)
     ASSERT_TRUE(songs);
     QInputMethodEvent typed;
     typed.setCommitString(QStringLiteral("밤"));
-    QCoreApplication::sendEvent(songs->controller().searchField(), &typed);
+    QCoreApplication::sendEvent(songs->searchField(), &typed);
     ASSERT_TRUE(waitUntil([&] { return !songs->controller().suggestions().isEmpty(); }, kReplyWaitMs));
     songs->controller().onSuggestionSelected(songs->controller().suggestions().first());
     ASSERT_TRUE(waitUntil(
@@ -243,7 +243,7 @@ TEST_F(RepliesEndToEnd, TheSheetSendsATextASecretTextAndASongRequest)
     QTest::mouseClick(songs->resultList()->findChildren<QRadioButton *>().first(), Qt::LeftButton);
     const SelectedMusic chosen = *songs->controller().candidate();
     QTest::mouseClick(songs->chooseButton(), Qt::LeftButton);
-    songs->controller().storyField()->setPlainText(QStringLiteral("출근길에 들려주세요"));
+    songs->storyField()->setPlainText(QStringLiteral("출근길에 들려주세요"));
     QTest::mouseClick(songs->sendButton(), Qt::LeftButton);
     ASSERT_TRUE(waitUntil([&] { return *done; }, kReplyWaitMs));
     const QUrlQuery sent = sentTo(QStringLiteral("/50/07/Write_ToDJ_Item.asp"), written + 1).value(written);

@@ -186,9 +186,9 @@ TEST_F(DetailTextTest, AnEditShowsTheNewTextAndPopsTrue)
     ToDJWriteDialog *sheet = window->findChild<ToDJWriteDialog *>();
     auto *page = qobject_cast<PanelTextWrite *>(sheet->tabs()->page(sheet->tabs()->currentIndex()));
     ASSERT_NE(page, nullptr);
-    EXPECT_EQ(page->controller().titleField()->text(), QStringLiteral("출근길 인사"));
-    page->controller().titleField()->setText(QStringLiteral("고친 제목"));
-    page->controller().bodyField()->setPlainText(QStringLiteral("고친 본문"));
+    EXPECT_EQ(page->titleField()->text(), QStringLiteral("출근길 인사"));
+    page->titleField()->setText(QStringLiteral("고친 제목"));
+    page->bodyField()->setPlainText(QStringLiteral("고친 본문"));
     QTest::mouseClick(page->sendButton(), Qt::LeftButton);
     ASSERT_TRUE(waitFor([this] { return !server.requestsTo(kWriteToDj).isEmpty(); }));
     ASSERT_TRUE(waitForDialog(QStringLiteral("작성이 완료되었습니다.")));
@@ -207,7 +207,7 @@ TEST_F(DetailTextTest, EditingASongRequestOffersItsTitleAsTheSong)
     ASSERT_TRUE(waitFor([this] { return window->findChild<PanelMusicRequest *>() != nullptr; }));
     settle();
     PanelMusicRequest *songs = window->findChild<PanelMusicRequest *>();
-    EXPECT_EQ(songs->controller().searchField()->text(), QStringLiteral("밤편지 - 아이유"));
+    EXPECT_EQ(songs->searchField()->text(), QStringLiteral("밤편지 - 아이유"));
 }
 
 TEST_F(DetailTextTest, TwoQuickBacksPopOnce)

@@ -116,7 +116,7 @@ TEST_F(WritingTest, TheTitleStopsAtEighteen)
 {
     openSheet(board());
     auto *text = page<PanelTextWrite>(0);
-    CountedLineEdit *title = text->controller().titleField();
+    CountedLineEdit *title = text->titleField();
     title->setFocus();
     QTest::keyClicks(title, QStringLiteral("abcdefghijklmnopqrs"));
     EXPECT_EQ(title->text().size(), 18);
@@ -129,30 +129,32 @@ TEST_F(WritingTest, TheTitleStopsAtEighteen)
     EXPECT_EQ(title->text(), QStringLiteral("abcdefghijklmnopqr"));
 }
 
-// Empty fields are named and nothing is sent; "SUC" closes the sheet after its message with
-// what was sent; a refusal or a failed call keeps the text.
+// Empty fields are named, the cursor is put in the one to type, and nothing is sent; "SUC"
+// closes the sheet after its message with what was sent; a refusal or a failed call keeps the
+// text.
 TEST_F(WritingTest, SubmitChecksSendsAndKeepsTheTextOnARefusal)
 {
     openSheet(board());
     auto *secret = page<PanelTextWrite>(2);
-    PanelTextWriteController &controller = secret->controller();
     QTest::mouseClick(secret->sendButton(), Qt::LeftButton);
     ASSERT_TRUE(waitForDialog(QStringLiteral("제목을 입력해 주십시오.")));
     settle(2500);
-    controller.titleField()->setText(QStringLiteral("  "));
+    EXPECT_TRUE(waitFor([secret] { return secret->titleField()->hasFocus(); }));
+    secret->titleField()->setText(QStringLiteral("  "));
     QTest::mouseClick(secret->sendButton(), Qt::LeftButton);
     ASSERT_TRUE(waitForDialog(QStringLiteral("내용을 입력해 주십시오.")));
     settle(2500);
+    EXPECT_TRUE(waitFor([secret] { return secret->bodyField()->hasFocus(); }));
     EXPECT_TRUE(server.requestsTo(kWriteItem).isEmpty());
 
-    controller.bodyField()->setPlainText(QStringLiteral("사연입니다 "));
+    secret->bodyField()->setPlainText(QStringLiteral("사연입니다 "));
     for (const auto &[reply, reason] : {std::pair{FakeReply::json(resultBody(QStringLiteral("ERR"))), QStringLiteral("ERR")},
              std::pair{FakeReply::text("down", 500), QString()}}) {
         server.route(kWriteItem, reply);
         QTest::mouseClick(secret->sendButton(), Qt::LeftButton);
         ASSERT_TRUE(waitForDialog(QStringLiteral("작성에 실패하였습니다. 잠시 후 다시 시도해 주십시오.\n사유: ") + reason));
         settle(2500);
-        EXPECT_EQ(controller.bodyField()->toPlainText(), QStringLiteral("사연입니다 "));
+        EXPECT_EQ(secret->bodyField()->toPlainText(), QStringLiteral("사연입니다 "));
         EXPECT_FALSE(sheetResult->has_value());
     }
 
@@ -185,7 +187,7 @@ TEST_F(WritingTest, EditingSendsTheTextIdAndSignedOutSendsNothing)
     target.modifyTextId = 77;
     openSheet(target, 0);
     auto *text = page<PanelTextWrite>(0);
-    EXPECT_EQ(text->controller().titleField()->text(), QStringLiteral("옛 제목"));
+    EXPECT_EQ(text->titleField()->text(), QStringLiteral("옛 제목"));
     login.signedIn = false;
     QTest::mouseClick(text->sendButton(), Qt::LeftButton);
     ASSERT_TRUE(waitForDialog(QStringLiteral("로그인이 필요합니다.")));
@@ -226,7 +228,7 @@ public:
     {
         int answered = 0;
         const auto counting = QObject::connect(&panel->controller(), &toolkit::ChangeNotifier::changed, [&answered] { ++answered; });
-        panel->controller().searchField()->setText(word);
+        panel->searchField()->setText(word);
         QTest::mouseClick(panel->searchBox()->findChild<QPushButton *>(QStringLiteral("searchIcon")), Qt::LeftButton);
         waitFor([&] { return answered > 0; });
         QObject::disconnect(counting);
@@ -253,7 +255,7 @@ TEST_F(SongRequestTest, SuggestionsFollowTheLastKeyAndDropStaleAnswers)
         return reply;
     });
     PanelMusicRequest *panel = openSongs();
-    QLineEdit *field = panel->controller().searchField();
+    QLineEdit *field = panel->searchField();
     field->setFocus();
     typeText(field, QStringLiteral("밤"));
     settle(200);
@@ -284,7 +286,7 @@ TEST_F(SongRequestTest, SearchChooseAndSend)
         song(QStringLiteral("8"), QStringLiteral("<b>x</b> & 밤"), QStringLiteral("누군가"))})));
     PanelMusicRequest *panel = openSongs();
     EXPECT_EQ(panel->resultContent()->state(), LoadState::empty);
-    typeText(panel->controller().searchField(), QStringLiteral("밤"));
+    typeText(panel->searchField(), QStringLiteral("밤"));
     settle(350);
     ASSERT_TRUE(waitFor([panel] { return panel->suggestionList()->count() == 1; }));
     QListWidget *list = panel->suggestionList();
@@ -292,7 +294,7 @@ TEST_F(SongRequestTest, SearchChooseAndSend)
     ASSERT_TRUE(waitFor([panel] { return !panel->controller().results().isEmpty(); }));
     EXPECT_EQ(wordsAsked(kSearch), QStringList{QStringLiteral("밤편지")});
     settle();
-    EXPECT_EQ(panel->controller().searchField()->text(), QStringLiteral("밤편지"));
+    EXPECT_EQ(panel->searchField()->text(), QStringLiteral("밤편지"));
     EXPECT_EQ(panel->controller().stage(), MusicSearchState::search);
     EXPECT_FALSE(panel->chooseButton()->isVisible());
 
@@ -314,11 +316,11 @@ TEST_F(SongRequestTest, SearchChooseAndSend)
     EXPECT_EQ(param(server.requestsTo(kSongReport).first(), QStringLiteral("pid")), QStringLiteral("2101"));
 
     // The close icon goes back to the search, keeping the choice and the story.
-    panel->controller().storyField()->setPlainText(QStringLiteral("들려주세요"));
+    panel->storyField()->setPlainText(QStringLiteral("들려주세요"));
     panel->controller().resetState();
     EXPECT_EQ(panel->controller().stage(), MusicSearchState::noSelect);
     EXPECT_TRUE(panel->controller().selection().has_value());
-    EXPECT_EQ(panel->controller().storyField()->toPlainText(), QStringLiteral("들려주세요"));
+    EXPECT_EQ(panel->storyField()->toPlainText(), QStringLiteral("들려주세요"));
 
     toolkit::fireAndForget(panel->controller().submit(panel), QStringLiteral("test"));
     ASSERT_TRUE(waitForDialog(QStringLiteral("신청이 완료되었습니다.")));
@@ -342,8 +344,8 @@ TEST_F(SongRequestTest, ASuggestionAndAResultAreChosenByTheirTextsAndASuggestion
     PanelMusicRequest *panel = openSongs();
     QListWidget *list = panel->suggestionList();
     const auto suggest = [&] {
-        panel->controller().searchField()->clear();
-        typeText(panel->controller().searchField(), QStringLiteral("밤"));
+        panel->searchField()->clear();
+        typeText(panel->searchField(), QStringLiteral("밤"));
         settle(350);
         return waitFor([list] { return list->isVisible() && list->count() == 1; });
     };
@@ -391,8 +393,8 @@ TEST_F(SongRequestTest, FailuresAndEditing)
     target.modifyTextId = 77;
     PanelMusicRequest *panel = openSongs(target, 1);
     EXPECT_EQ(panel->controller().stage(), MusicSearchState::noSelect);
-    EXPECT_EQ(panel->controller().searchField()->text(), QStringLiteral("밤편지 - 아이유"));
-    EXPECT_EQ(panel->controller().storyField()->toPlainText(), QStringLiteral("옛 사연"));
+    EXPECT_EQ(panel->searchField()->text(), QStringLiteral("밤편지 - 아이유"));
+    EXPECT_EQ(panel->storyField()->toPlainText(), QStringLiteral("옛 사연"));
 
     toolkit::fireAndForget(panel->controller().submit(panel), QStringLiteral("test"));
     ASSERT_TRUE(waitForDialog(QStringLiteral("선택된 음악이 없습니다.")));

@@ -1,0 +1,25 @@
+#pragma once
+
+#include "app/models/model_poll.h"
+#include "app/models/model_vav_event.h"
+
+#include <QCoroTask>
+#include <QList>
+#include <QString>
+
+#include <optional>
+
+// The listeners' events and the live polls on air.
+class EventService
+{
+public:
+    EventService() = delete;
+
+    // Every event; throws when the call failed.
+    static QCoro::Task<QList<ModelVavEvent>> events();
+    // The current counts of the poll on channel; throws when the call failed.
+    static QCoro::Task<ModelPoll> pollCounts(int channel);
+    // Votes choice in poll pollID (previous: the listener's earlier choice, which the server
+    // takes back). None when the vote was counted, else the kind of failure.
+    static QCoro::Task<std::optional<QString>> vote(int pollID, int choice, std::optional<int> previous, int userNo);
+};

@@ -1,0 +1,34 @@
+#pragma once
+
+#include "app/models/model_program.h"
+#include "app/models/model_song.h"
+
+#include <QCoroTask>
+#include <QList>
+#include <QString>
+
+#include <optional>
+
+// The radio programmes: one programme, a channel's schedule of a day, the songs played in a
+// programme, the member's subscriptions and song likes. fetchDate is the day as the server
+// reads it.
+class ProgramService
+{
+public:
+    ProgramService() = delete;
+
+    // One programme with its own channel and station; throws when the call failed.
+    static QCoro::Task<ModelProgram> program(int pid);
+    // The channel's programmes of a day; throws when the call failed.
+    static QCoro::Task<QList<ModelProgram>> programsOfDay(int channel, QString fetchDate, int station);
+    // The songs of a programme's day; throws when the call failed.
+    static QCoro::Task<QList<ModelSong>> songs(QString fetchDate, int pid, int userNo);
+
+    // Subscribes to (1) or cancels (0) a programme: the server's result text, none when the
+    // call was not answered.
+    static QCoro::Task<std::optional<QString>> subscribe(int channel, int pid, int subscribe, int userNo);
+    // Likes a song played in a programme: the server's result value (empty without one).
+    static QCoro::Task<QString> likeSong(int pid, int songID, int songProgPK, QString songProgPKDate, int userNo);
+    // Changes the like of a song: the server's result value (empty without one).
+    static QCoro::Task<QString> modifySongLike(int songProgPK, int userNo);
+};

@@ -1,0 +1,31 @@
+#pragma once
+
+#include <QCoroTask>
+#include <QString>
+
+#include <optional>
+
+// A listener's text for a programme's "to DJ" board, as it is written or rewritten.
+struct ToDjText
+{
+    int ch = 0;
+    int pid = 0;
+    int station = 0;
+    std::optional<int> textID; // the text being rewritten; none for a new text
+    int textType = 0;          // 0 plain, 1 song request, 2 secret
+    QString title;
+    QString body;
+    QString reqSong; // the requested song's title (song requests only)
+};
+
+// The server side of the listener's own "to DJ" texts: writing (or rewriting) one and
+// deleting one. Each call answers the server's result text ("SUC" when it was done; empty
+// when the call failed); the screens decide what to show.
+class ToDjTextService
+{
+public:
+    ToDjTextService() = delete;
+
+    static QCoro::Task<QString> write(ToDjText text, QString dispName, QString userID, int userNo);
+    static QCoro::Task<QString> remove(int textID, int userNo);
+};
