@@ -240,12 +240,25 @@ void FakeHttpServer::onReadyRead(QTcpSocket *socket)
     }
 }
 
+RequestWatcher &FakeHttpServer::requestWatcher()
+{
+    static RequestWatcher watcher;
+    return watcher;
+}
+
+void FakeHttpServer::setRequestWatcher(RequestWatcher watcher)
+{
+    requestWatcher() = std::move(watcher);
+}
+
 // Every answer closes its connection: a client never reuses one, so a scripted silence or
 // close is never retried behind the test's back.
 void FakeHttpServer::handle(QTcpSocket *socket, RecordedRequest request)
 {
     m_requests.append(request);
     Q_EMIT requestReceived(request);
+    if (requestWatcher())
+        requestWatcher()(request);
 
     const auto it = m_routes.constFind(request.path);
     const FakeReply reply = it != m_routes.constEnd() ? (*it)(request) : m_fallback(request);

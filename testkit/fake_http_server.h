@@ -69,6 +69,7 @@ struct FakeReply
 };
 
 using FakeHandler = std::function<FakeReply(const RecordedRequest &)>;
+using RequestWatcher = std::function<void(const RecordedRequest &)>;
 
 // A scriptable HTTP/1.1 server on loopback for tests and the stand-in. Routes by path;
 // an unrouted path goes to the fallback (404 by default). Every request is recorded.
@@ -93,6 +94,10 @@ public:
     QList<RecordedRequest> requestsTo(const QString &path) const;
     void clearRequests() { m_requests.clear(); }
 
+    // Told of every request that any server of this process receives, when set: a run that
+    // counts what its actions sent, whichever servers the screens it drives talk to.
+    static void setRequestWatcher(RequestWatcher watcher);
+
     // A loopback port on which nothing listens, for refused connections; it stays held (bound,
     // not listening) for the rest of the process, so no other process can take it.
     static quint16 closedPort();
@@ -104,6 +109,7 @@ private:
     void onNewConnection();
     void onReadyRead(QTcpSocket *socket);
     void handle(QTcpSocket *socket, RecordedRequest request);
+    static RequestWatcher &requestWatcher();
 
     QTcpServer *m_server;
     QHash<QString, FakeHandler> m_routes;

@@ -16,6 +16,7 @@
 
 #include <algorithm>
 #include <exception>
+#include <optional>
 
 namespace {
 
@@ -387,6 +388,13 @@ void DesktopAudioHandler::endRecording(int startAnswer, std::function<void(bool 
             QFile::remove(path);
             kept = false;
             Logger::info(kTag, QStringLiteral("the recording received nothing; its file is removed: ") + path);
+        }
+        // A file that is not MP3 cannot be measured and is kept.
+        const std::optional<double> playingMs = kept ? Mp3Frames::filePlayingMs(path) : std::nullopt;
+        if (playingMs && *playingMs < kShortestRecordingMs) {
+            QFile::remove(path);
+            kept = false;
+            Logger::info(kTag, QStringLiteral("the recording holds only %1 ms of audio; its file is removed: ").arg(qRound(*playingMs)) + path);
         }
         Logger::info(kTag, QStringLiteral("_stopRecord "));
         if (whenFileDone)

@@ -54,7 +54,7 @@ struct PlayingContentInfo
 // liveSourceRecovered says so. When the quiet tries run out, the engine is stopped.
 //
 // A recording ends whenever its recorder stops, on its own or by stopRecord; a file that
-// received nothing is removed. The recorder of a live stream starts where the player plays
+// received nothing, or less audio than kShortestRecordingMs, is removed. The recorder of a live stream starts where the player plays
 // and runs ahead of it by what it buffers at once, so its file is cut to the time the
 // recording lasted.
 class DesktopAudioHandler : public QObject
@@ -68,6 +68,12 @@ public:
     static constexpr qint64 kLongestReopenPauseMs = 30000;
     static constexpr qint64 kQuietTriesMs = 10 * 60 * 1000;
     static constexpr qint64 kStallMs = 10000;
+    // The least audio a kept recording holds. A recording stopped within a moment of its start
+    // (a second press of record that came too late to be taken for a double click, a source
+    // that ended at once) holds a fraction of a word, nothing a listener would play back; a
+    // second is well past the longest double-click interval a desktop offers and still far
+    // below anything recorded on purpose.
+    static constexpr double kShortestRecordingMs = 1000;
     static const QString kVolumeKey;
 
     DesktopAudioHandler(PauseHook onPauseHook, platform::IMediaEngine &engine, ConnectivityManager &connectivity,

@@ -92,6 +92,35 @@ std::optional<qint64> Mp3Frames::bytesForDuration(QByteArrayView data, qint64 du
     return at;
 }
 
+std::optional<double> Mp3Frames::playingMs(QByteArrayView data)
+{
+    const qint64 start = id3Size(data);
+    if (start >= data.size() || !frameAt(data.sliced(start)))
+        return std::nullopt;
+    double played = 0;
+    for (qint64 at = start; at < data.size();) {
+        const std::optional<Frame> frame = frameAt(data.sliced(at));
+        if (!frame || at + frame->bytes > data.size())
+            break;
+        at += frame->bytes;
+        played += frame->durationMs;
+    }
+    return played;
+}
+
+std::optional<double> Mp3Frames::filePlayingMs(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly) || file.size() == 0)
+        return std::nullopt;
+    const uchar *mapped = file.map(0, file.size());
+    if (!mapped)
+        return std::nullopt;
+    const std::optional<double> played = playingMs(QByteArrayView(reinterpret_cast<const char *>(mapped), file.size()));
+    file.unmap(const_cast<uchar *>(mapped));
+    return played;
+}
+
 bool Mp3Frames::truncateToDuration(const QString &path, qint64 durationMs)
 {
     QFile file(path);

@@ -28,6 +28,13 @@ public:
     // its frames (all of them valid) play for less than durationMs: then there is nothing to cut.
     static std::optional<qint64> bytesForDuration(QByteArrayView data, qint64 durationMs);
 
+    // How long the whole frames at the start of the data play (after an ID3v2 tag, if any),
+    // counted up to the first byte that is not a whole valid frame. Nothing when the data does
+    // not start with a frame: it is not MP3, and its length cannot be told.
+    static std::optional<double> playingMs(QByteArrayView data);
+    // The same of a file; nothing also when it cannot be read.
+    static std::optional<double> filePlayingMs(const QString &path);
+
     // Cuts the file to its first durationMs of audio. False, and the file unchanged, when it
     // is shorter, is not MP3 or cannot be changed.
     static bool truncateToDuration(const QString &path, qint64 durationMs);

@@ -44,6 +44,13 @@ void FastScrollArea::showEvent(QShowEvent *event)
     ControlFloatingBottomPanelPadding *padding = ControlFloatingBottomPanelPadding::of(this);
     if (!padding)
         return;
+    // An area inside another one's content scrolls with it and never reaches the screen's
+    // bottom by itself: the outer one keeps clear of the panel. Cut by the panel's height too,
+    // a short inner list (a page's box of replies) would show no more than a row's first line.
+    for (QWidget *up = parentWidget(); up && up != padding; up = up->parentWidget()) {
+        if (qobject_cast<FastScrollArea *>(up))
+            return;
+    }
     m_followsBottomPanel = true;
     const auto apply = [this](const ControlFloatingBottomPanelPadding::Metrics &metrics) {
         setViewportMargins(0, 0, 0, int(std::lround(metrics.bottomPadding)));

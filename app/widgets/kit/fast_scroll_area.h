@@ -7,7 +7,8 @@
 // loader's trigger); scrollToRow brings a row of the content's layout to the top; with
 // pull-to-refresh on, wheeling further up while at the top asks for a refresh. Inside the
 // main screen its viewport ends where the bottom bar and the floating panel begin, so the
-// last rows can always be scrolled into sight.
+// last rows can always be scrolled into sight; an area within another's content leaves that
+// to the outer one.
 class FastScrollArea : public QScrollArea
 {
     Q_OBJECT

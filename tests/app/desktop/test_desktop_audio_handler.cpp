@@ -56,6 +56,17 @@ private:
     std::unique_ptr<DesktopAudioHandler> m_handler;
 };
 
+// MPEG-1 layer III frames, 128 kbit/s at 44.1 kHz (417 bytes and 1152 / 44.1 ms each), that
+// play for at least ms.
+QByteArray mp3Frames(double ms)
+{
+    constexpr int kFrameBytes = 417;
+    constexpr double kFrameMs = 1152 / 44.1;
+    QByteArray frame("\xff\xfb\x90\x64", 4);
+    frame.append(QByteArray(kFrameBytes - 4, '\0'));
+    return frame.repeated(static_cast<qsizetype>(std::ceil(ms / kFrameMs)));
+}
+
 TEST_F(AudioHandlerTest, TheAudioPlayerIsEnginePlayerZeroWithoutVideo)
 {
     handler();
@@ -525,11 +536,13 @@ TEST_F(AudioHandlerTest, ARecordingEndsWhenItsRecorderStopsForAnyReasonAndKeepsO
         How how;
         bool kept;
     };
+    const QByteArray audio = mp3Frames(1000);
     const Case cases[] = {
-        {"the source ended after some audio", "\xff\xfb\x90\x64", How::sourceEnded, true},
+        {"the source ended after some audio", audio, How::sourceEnded, true},
         {"the source failed before any audio", {}, How::sourceEnded, false},
-        {"the disk filled up after some audio", "\xff\xfb\x90\x64", How::fileFailed, true},
-        {"the listener stopped it after some audio", "\xff\xfb\x90\x64", How::listener, true},
+        {"the source ended after a moment of audio", mp3Frames(300), How::sourceEnded, false},
+        {"the disk filled up after some audio", audio, How::fileFailed, true},
+        {"the listener stopped it after some audio", audio, How::listener, true},
         {"the listener stopped it before any audio", {}, How::listener, false},
     };
     for (const Case &c : cases) {
@@ -635,13 +648,9 @@ TEST_F(AudioHandlerTest, TheStartIsAnsweredOnlyOnceTheRecorderWritesOrCannot)
 
 TEST_F(AudioHandlerTest, ALiveRecordingIsCutToTheTimeItLastedAtAFrameAndAnEpisodeIsNot)
 {
-    // Twenty seconds of MPEG-1 layer III frames, 128 kbit/s at 44.1 kHz: 417 bytes and
-    // 1152 / 44.1 ms each.
     constexpr int kFrameBytes = 417;
     constexpr double kFrameMs = 1152 / 44.1;
-    QByteArray frame("\xff\xfb\x90\x64", 4);
-    frame.append(QByteArray(kFrameBytes - 4, '\0'));
-    const QByteArray twentySeconds = frame.repeated(static_cast<qsizetype>(20000 / kFrameMs) + 1);
+    const QByteArray twentySeconds = mp3Frames(20000);
     const struct
     {
         QString url;
@@ -661,6 +670,40 @@ TEST_F(AudioHandlerTest, ALiveRecordingIsCutToTheTimeItLastedAtAFrameAndAnEpisod
         env.time.advance(7000);
         runTask(handler().stopRecord());
         EXPECT_EQ(QFileInfo(recording->outputFile).size(), c.size);
+        QFile::remove(recording->outputFile);
+    }
+}
+
+// A stop right after the start (a double click on record whose second press came late) leaves
+// a file of a fraction of a second: no recording, and not left behind. What counts is the
+// audio the file keeps, after a live recording is cut to the time it lasted.
+TEST_F(AudioHandlerTest, AFileOfLessThanASecondOfAudioIsNotLeftBehind)
+{
+    const struct
+    {
+        const char *what;
+        QString url;
+        bool live;
+        QByteArray received;
+        qint64 lastedMs;
+        bool kept;
+    } cases[] = {
+        {"live, stopped 0.13 s after its start", env.liveUrl(), true, mp3Frames(20000), 130, false},
+        {"live, stopped 0.9 s after its start", env.liveUrl(), true, mp3Frames(20000), 900, false},
+        {"live, stopped 1.1 s after its start", env.liveUrl(), true, mp3Frames(20000), 1100, true},
+        {"an episode that gave 0.9 s", PlayerEnvironment::podcastUrl(), false, mp3Frames(900), 5000, false},
+        {"an episode that gave 1.1 s", PlayerEnvironment::podcastUrl(), false, mp3Frames(1100), 5000, true},
+        {"something that is not MP3 cannot be measured", PlayerEnvironment::podcastUrl(), false, QByteArray("not audio"), 130, true},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        runTask(handler().prepareAudioContent(c.url, c.live));
+        ASSERT_EQ(runTask(handler().startRecord(QStringLiteral("아침_20261214090000"))), DesktopAudioHandler::kRecordStarted);
+        const auto recording = env.engine.recordings.last();
+        recording->recorder->write(c.received);
+        env.time.advance(c.lastedMs);
+        runTask(handler().stopRecord());
+        EXPECT_EQ(QFileInfo::exists(recording->outputFile), c.kept);
         QFile::remove(recording->outputFile);
     }
 }

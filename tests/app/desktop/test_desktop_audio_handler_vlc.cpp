@@ -16,6 +16,7 @@
 #include "tests/support/standin_process.h"
 #include "tests/support/test_config.h"
 #include "tests/support/test_helpers.h"
+#include "toolkit/fire_and_forget.h"
 
 #include <QDateTime>
 #include <QElapsedTimer>
@@ -197,6 +198,28 @@ TEST_F(VlcAgainstStandin, ARecordingEndsWithItsSourceAndAFileWithoutAudioIsRemov
     EXPECT_FALSE(handler->isRecording());
     EXPECT_TRUE(waitUntil([&] { return folder.entryInfoList(QDir::Files) == files; })) << "the empty file stays";
     EXPECT_EQ(ended.size(), 1);
+}
+
+// A stop that comes a moment after the press of record, as the second press of a double click
+// did once the start was quick, leaves no file: a fraction of a second is no recording.
+TEST_F(VlcAgainstStandin, ARecordingStoppedAMomentAfterItsStartLeavesNoFile)
+{
+    runTask(handler->prepareAudioContent(liveUrl(), true));
+    ASSERT_TRUE(positionAdvances(1000));
+    const QDir folder(DesktopFileManager::instance().savedRecordPath());
+    QElapsedTimer sincePress;
+    sincePress.start();
+    std::optional<int> answer;
+    toolkit::fireAndForget(
+        [](DesktopAudioHandler &recording, std::optional<int> &started) -> QCoro::Task<void> {
+            started = co_await recording.startRecord(QStringLiteral("순간_20261214220000"));
+        }(*handler, answer),
+        QStringLiteral("test"));
+    ASSERT_TRUE(waitUntil([&] { return sincePress.elapsed() >= 130; }));
+    runTask(handler->stopRecord());
+    EXPECT_FALSE(handler->isRecording());
+    EXPECT_TRUE(waitUntil([&] { return answer.has_value(); }));
+    EXPECT_TRUE(folder.entryList(QDir::Files).isEmpty()) << folder.entryList(QDir::Files).join(QLatin1Char(' ')).toStdString();
 }
 
 TEST_F(VlcAgainstStandin, EveryOpeningOfASourceThatCannotBeReachedReportsItsFailure)

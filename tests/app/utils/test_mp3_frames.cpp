@@ -93,6 +93,35 @@ TEST(Mp3Frames, TheBytesOfADurationAreWholeFramesAfterAnyTag)
     }
 }
 
+TEST(Mp3Frames, ThePlayingLengthCountsTheWholeFramesFromTheStart)
+{
+    const QByteArray frame = frameOf(header(0xFB, 0x90)); // 26.12 ms
+    const QByteArray tag = QByteArray("ID3\x04\x00\x00\x00\x00\x00\x0a", 10) + QByteArray(10, 'x');
+    constexpr double kFrameMs = 1152 / 44.1;
+    const struct
+    {
+        const char *what;
+        QByteArray data;
+        std::optional<double> ms;
+    } cases[] = {
+        {"frames", frame.repeated(40), 40 * kFrameMs},
+        {"after a tag", tag + frame.repeated(3), 3 * kFrameMs},
+        {"a last frame cut short is not counted", frame.repeated(3) + frame.left(100), 3 * kFrameMs},
+        {"a header alone plays for nothing", frame.left(4), 0.0},
+        {"up to the first garbage", frame + QByteArray(417, 'a') + frame.repeated(5), kFrameMs},
+        {"not frames", QByteArray(5000, 'a'), std::nullopt},
+        {"a tag only", tag, std::nullopt},
+        {"empty", QByteArray(), std::nullopt},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::optional<double> ms = Mp3Frames::playingMs(c.data);
+        ASSERT_EQ(ms.has_value(), c.ms.has_value());
+        if (ms)
+            EXPECT_NEAR(*ms, *c.ms, 1e-6);
+    }
+}
+
 TEST(Mp3Frames, AFileIsCutOnlyWhenItPlaysLonger)
 {
     QTemporaryDir dir;

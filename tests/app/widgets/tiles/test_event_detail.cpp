@@ -1,4 +1,6 @@
+#include "app/controllers/controller_floating_bottom_panel.h"
 #include "app/routes/route_event_detail.h"
+#include "app/widgets/controls/control_floating_bottom_panel_padding.h"
 #include "app/widgets/kit/async_content.h"
 #include "app/widgets/kit/fast_scroll_area.h"
 #include "app/widgets/tiles/tile_event.h"
@@ -329,4 +331,71 @@ TEST_F(EventDetailTest, SpaceAndEnterOnThePageDoNotPressTheBackButton)
     }
     EXPECT_EQ(pressed.count(), 0);
     EXPECT_FALSE(back->hasFocus());
+}
+
+// Every reply row shows its whole text in the page's box of replies, with the floating panel
+// under the page as on the main screen, whatever the others hold and after the listener's own
+// reply joined them: long texts, emoji, line breaks, text that looks like markup, a missing
+// name, a row that came with the second page.
+TEST_F(EventDetailTest, EveryReplyRowShowsItsWholeTextAboveTheFloatingPanel)
+{
+    const QStringList contents{
+        QStringLiteral("긴 댓글입니다. ").repeated(30),
+        QStringLiteral("축하해요 🎉🎄✨"),
+        QStringLiteral("첫 줄\n둘째 줄\n\n넷째 줄"),
+        QStringLiteral("<b>굵게</b> & <a href=\"x\">링크</a> <br>"),
+        QStringLiteral("이름 없는 청취자의 댓글"),
+    };
+    QList<QJsonObject> listed;
+    for (int n = 1; n <= 11; ++n) {
+        QJsonObject reply = replyJson(100 + n, 2000 + n);
+        reply.insert(QStringLiteral("content"), contents.value(n - 1, QStringLiteral("댓글 %1").arg(n)));
+        if (n == 5)
+            reply.insert(QStringLiteral("dispName"), QString());
+        if (n == 11) // on the second page
+            reply.insert(QStringLiteral("content"), QStringLiteral("둘째 쪽의\n댓글 🎈"));
+        listed.append(reply);
+    }
+    server.route(kEventReplyList, [&listed](const fakes::RecordedRequest &request) {
+        const int pageNo = request.queryValue(QStringLiteral("page")).toInt();
+        return FakeReply::json(listBody(QStringLiteral("Event_Reply"), listed.mid((pageNo - 1) * 10, 10)));
+    });
+    server.route(kWriteEventReply, [&listed](const fakes::RecordedRequest &request) {
+        QJsonObject own = replyJson(500, kMe);
+        own.insert(QStringLiteral("content"), param(request, QStringLiteral("comment")));
+        listed.prepend(own);
+        return FakeReply::json(resultBody(QStringLiteral("SUC")));
+    });
+
+    // The player's panel floats under the pages (its size taken from their bottom).
+    FloatingBottomPanelController panel;
+    show<ControlFloatingBottomPanelPadding>([&] {
+        detail = new RouteEventDetail(context, event());
+        return new ControlFloatingBottomPanelPadding(panel, detail);
+    });
+    idle();
+    ASSERT_GE(ControlFloatingBottomPanelPadding::of(detail)->metrics().bottomPadding, 100);
+    auto *page = detail->findChild<FastScrollArea *>(QStringLiteral("eventDetailScroll"));
+    ASSERT_NE(page, nullptr);
+
+    // Each row in turn brought to the top of the box: its text shows whole.
+    const auto expectEveryTextShown = [&] {
+        toEnd();
+        const QList<QWidget *> rows = detail->replyRows();
+        ASSERT_EQ(rows.size(), listed.size());
+        page->ensureWidgetVisible(detail->replyContent(), 0, 0);
+        for (qsizetype i = 0; i < rows.size(); ++i) {
+            SCOPED_TRACE(i);
+            QLabel *text = RouteEventDetail::rowText(rows.at(i));
+            ASSERT_NE(text, nullptr);
+            EXPECT_EQ(text->text(), listed.at(i).value(QStringLiteral("content")).toString());
+            detail->replyScroll()->ensureWidgetVisible(rows.at(i), 0, 0);
+            EXPECT_EQ(text->visibleRegion().boundingRect(), text->rect()) << "the text is cut";
+            EXPECT_GE(text->height(), text->heightForWidth(text->width())) << "the text is squeezed";
+        }
+    };
+    expectEveryTextShown();
+    send(QStringLiteral("저도 응모합니다\n잘 부탁드려요"));
+    idle();
+    expectEveryTextShown();
 }
