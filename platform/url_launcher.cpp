@@ -3,13 +3,57 @@
 #include "platform/web_address.h"
 
 #include <QDesktopServices>
+#include <QElapsedTimer>
 #include <QFileInfo>
+#include <QGuiApplication>
+#include <QStyleHints>
 
 namespace platform {
 
 namespace {
 
 IUrlLauncher *g_installedLauncher = nullptr;
+
+// Hands every call to the run's launcher, except an address it was given again within the
+// double-click interval: that is one tap on a link landing twice (both clicks of a double
+// click), and the page is already on its way to the browser.
+class OncePerDoubleClick final : public IUrlLauncher
+{
+public:
+    IUrlLauncher *target = nullptr;
+
+    void forget()
+    {
+        m_last.clear();
+        m_since.invalidate();
+    }
+    bool canLaunch(const QUrl &url) const override { return target->canLaunch(url); }
+    bool launch(const QUrl &url) override
+    {
+        if (url == m_last && m_since.isValid() && m_since.elapsed() < QGuiApplication::styleHints()->mouseDoubleClickInterval())
+            return true;
+        const bool opened = target->launch(url);
+        if (opened) {
+            m_last = url;
+            m_since.start();
+        }
+        return opened;
+    }
+    bool openLocalFile(const QString &absolutePath) override { return target->openLocalFile(absolutePath); }
+    bool canOpenStartupAppsSettings() const override { return target->canOpenStartupAppsSettings(); }
+    bool openStartupAppsSettings() override { return target->openStartupAppsSettings(); }
+    bool openLocalFolder(const QString &absolutePath) override { return target->openLocalFolder(absolutePath); }
+
+private:
+    QUrl m_last;
+    QElapsedTimer m_since;
+};
+
+OncePerDoubleClick &onceGuard()
+{
+    static OncePerDoubleClick guard;
+    return guard;
+}
 
 } // namespace
 
@@ -54,15 +98,16 @@ bool DesktopUrlLauncher::openLocalFile(const QString &absolutePath)
 
 IUrlLauncher &urlLauncher()
 {
-    if (g_installedLauncher)
-        return *g_installedLauncher;
-    static DesktopUrlLauncher launcher;
-    return launcher;
+    static DesktopUrlLauncher desktop;
+    OncePerDoubleClick &guard = onceGuard();
+    guard.target = g_installedLauncher ? g_installedLauncher : &desktop;
+    return guard;
 }
 
 void installUrlLauncher(IUrlLauncher *launcher)
 {
     g_installedLauncher = launcher;
+    onceGuard().forget();
 }
 
 } // namespace platform

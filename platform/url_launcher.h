@@ -39,7 +39,8 @@ public:
     bool openLocalFile(const QString &absolutePath) override;
 };
 
-// The run's launcher: the desktop one unless one is installed (tests install a fake).
+// The run's launcher: the desktop one unless one is installed (tests install a fake). An
+// address given again within the double-click interval is not handed on a second time.
 IUrlLauncher &urlLauncher();
 void installUrlLauncher(IUrlLauncher *launcher); // nullptr restores the default
 

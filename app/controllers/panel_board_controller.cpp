@@ -160,7 +160,6 @@ QCoro::Task<bool> PanelBoardController::refreshBlocked(QPointer<PanelBoardContro
 QCoro::Task<void> PanelBoardController::checkUserWritePermission(QPointer<QWidget> context)
 {
     QPointer<PanelBoardController> self(this);
-    const qint64 pressedAtMs = platform::clock().nowMsecsSinceEpoch();
     auto loginCheck = showLoginCheckDialog(context, m_signIn);
     const bool signedIn = co_await std::move(loginCheck);
     if (!self || !signedIn)
@@ -319,7 +318,6 @@ QCoro::Task<void> PanelBoardController::onClickMode(QPointer<QWidget> context)
 QCoro::Task<void> PanelBoardController::onOpenEmojiBtn(QPointer<QWidget> context)
 {
     QPointer<PanelBoardController> self(this);
-    const qint64 pressedAtMs = platform::clock().nowMsecsSinceEpoch();
     auto loginCheck = showLoginCheckDialog(context, m_signIn);
     const bool signedIn = co_await std::move(loginCheck);
     if (!self || !signedIn)

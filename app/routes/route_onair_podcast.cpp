@@ -21,6 +21,7 @@
 #include "app/widgets/kit/async_content.h"
 #include "app/widgets/kit/fast_scroll_area.h"
 #include "app/widgets/kit/horizontal_strip.h"
+#include "app/widgets/kit/one_tap.h"
 #include "app/widgets/podcasts/podcast_tile_parts.h"
 #include "app/widgets/podcasts/tile_podcast_listen.h"
 #include "app/widgets/podcasts/tile_podcast_square.h"
@@ -348,6 +349,10 @@ void RouteOnairPodcast::push(std::function<QWidget *()> build)
 
 QCoro::Task<void> RouteOnairPodcast::onBannerTapped()
 {
+    auto hold = OneTap::take(m_banner);
+    if (!hold)
+        co_return;
+    OneTap::keepThroughDoubleClick(std::move(*hold));
     if (!m_shownBanner || m_shownBanner->itemList.isEmpty()) {
         const int progID = m_shownBanner ? m_shownBanner->progInfo.progID : PodcastManager::kDummyProgID;
         Reports::podcastBannerView(QVariant(progID));

@@ -9,6 +9,8 @@
 #include <QRegularExpression>
 #include <QThread>
 
+#include <cmath>
+
 namespace testing_support {
 
 bool waitForAnswers(const std::function<void()> &turn)
@@ -30,6 +32,15 @@ bool waitForAnswers(const std::function<void()> &turn)
         quiet = inFlight() ? 0 : quiet + 1;
         return quiet >= 2;
     });
+}
+
+QByteArray mp3Frames(double ms)
+{
+    constexpr int kFrameBytes = 417;
+    constexpr double kFrameMs = 1152 / 44.1;
+    QByteArray frame("\xff\xfb\x90\x64", 4);
+    frame.append(QByteArray(kFrameBytes - 4, '\0'));
+    return frame.repeated(static_cast<qsizetype>(std::ceil(ms / kFrameMs)));
 }
 
 QJsonObject jsonObject(const char *json)

@@ -3,6 +3,7 @@
 #include "app/utils/logger.h"
 #include "testkit/wait.h"
 
+#include <QByteArray>
 #include <QCoroTask>
 #include <QJsonObject>
 #include <QString>
@@ -50,6 +51,10 @@ T runTask(QCoro::Task<T> task)
 // say) on each pass. For steps that send requests whose outcome the test then reads: a
 // fixed wait would pass only on a machine fast enough.
 bool waitForAnswers(const std::function<void()> &turn = {});
+
+// MPEG-1 layer III frames, 128 kbit/s at 44.1 kHz (417 bytes and 1152 / 44.1 ms each), that
+// play for at least ms: what a recording writes.
+QByteArray mp3Frames(double ms);
 
 // The object of a JSON text (empty when the text holds none).
 QJsonObject jsonObject(const char *json);

@@ -105,18 +105,10 @@ struct OpenFault
     const char *fault;
 };
 const OpenFault kOpenFaults[] = {
-    // A statistic of a view is sent for each click of a double click.
-    {"podcastBanner", "sent Data_ViewCount_Podcast_Banner.asp"},
-    {"recommendThumb", "sent Data_ViewCount_Podcast_Recommend.asp"},
-    // The browser is asked twice.
-    {"csPrivacy", "opened 2 addresses"},
-    {"bannerStrip", "opened 2 addresses"},
-    {"bannerPicture", "opened 2 addresses"},
-    {"songLink", "opened 2 addresses"},
-    {"eventDetailPicture", "opened 2 addresses"},
-    {"eventDetailLink", "opened 2 addresses"},
-    // Two pages or a page and a dialog for one double click.
+    // The member-data page comes up and the second click reaches a control on it that opens
+    // a dialog.
     {"memberDataEntry", "pushed 2 routes"},
+    // The notice's page and the programme home it leads to both come up for one double click.
     {"liveNoticeIcon", "pushed 2 routes"},
 };
 

@@ -1,8 +1,11 @@
 #include "app/widgets/kit/one_tap.h"
 
+#include "platform/platform_services.h"
 #include "toolkit/route.h"
 
+#include <QGuiApplication>
 #include <QObject>
+#include <QStyleHints>
 #include <QVariant>
 
 #include <memory>
@@ -11,6 +14,8 @@
 namespace {
 
 constexpr auto kOneTapBusyProperty = "oneTapBusy";
+// The time (ms since the epoch, the run's clock) until which a tap that is over still holds.
+constexpr auto kOneTapHeldUntilProperty = "oneTapHeldUntil";
 
 } // namespace
 
@@ -23,7 +28,12 @@ std::optional<OneTap> OneTap::take(QObject *source)
 
 bool OneTap::isBusy(const QObject *source)
 {
-    return source && source->property(kOneTapBusyProperty).toBool();
+    if (!source)
+        return false;
+    if (source->property(kOneTapBusyProperty).toBool())
+        return true;
+    const QVariant heldUntil = source->property(kOneTapHeldUntilProperty);
+    return heldUntil.isValid() && platform::clock().nowMsecsSinceEpoch() < heldUntil.toLongLong();
 }
 
 OneTap::OneTap(QObject *source)
@@ -67,4 +77,12 @@ void OneTap::keepUntilEntered(OneTap hold, toolkit::Route *route)
     // A route popped before it stood is deleted: its connections, and the hold, go with it.
     QObject::connect(route, &toolkit::Route::entered, letGo);
     QObject::connect(route, &QObject::destroyed, letGo);
+}
+
+void OneTap::keepThroughDoubleClick(OneTap hold)
+{
+    if (!hold.m_source)
+        return;
+    const qint64 until = platform::clock().nowMsecsSinceEpoch() + QGuiApplication::styleHints()->mouseDoubleClickInterval();
+    hold.m_source->setProperty(kOneTapHeldUntilProperty, until);
 }

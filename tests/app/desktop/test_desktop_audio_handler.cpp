@@ -12,6 +12,7 @@
 using namespace std::chrono_literals;
 using fakes::FakeMediaPlayer;
 using player_testing::PlayerEnvironment;
+using testing_support::mp3Frames;
 using testing_support::runTask;
 
 namespace {
@@ -55,17 +56,6 @@ protected:
 private:
     std::unique_ptr<DesktopAudioHandler> m_handler;
 };
-
-// MPEG-1 layer III frames, 128 kbit/s at 44.1 kHz (417 bytes and 1152 / 44.1 ms each), that
-// play for at least ms.
-QByteArray mp3Frames(double ms)
-{
-    constexpr int kFrameBytes = 417;
-    constexpr double kFrameMs = 1152 / 44.1;
-    QByteArray frame("\xff\xfb\x90\x64", 4);
-    frame.append(QByteArray(kFrameBytes - 4, '\0'));
-    return frame.repeated(static_cast<qsizetype>(std::ceil(ms / kFrameMs)));
-}
 
 TEST_F(AudioHandlerTest, TheAudioPlayerIsEnginePlayerZeroWithoutVideo)
 {

@@ -206,7 +206,7 @@ TEST_F(VlcAgainstStandin, ARecordingStoppedAMomentAfterItsStartLeavesNoFile)
 {
     runTask(handler->prepareAudioContent(liveUrl(), true));
     ASSERT_TRUE(positionAdvances(1000));
-    const QDir folder(DesktopFileManager::instance().savedRecordPath());
+    const QDir folder(files.savedRecordPath());
     QElapsedTimer sincePress;
     sincePress.start();
     std::optional<int> answer;

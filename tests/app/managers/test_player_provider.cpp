@@ -370,8 +370,8 @@ TEST_F(PlayerProviderTest, ARecordingThatStopsOnItsOwnNotifiesAtOnceAndTellsTheL
     };
     const QString kept = PlayerProvider::kRecordingKeptText;
     const Case cases[] = {
-        {"the disk filled up", "\xff\xfb\x90\x64", true, PlayerProvider::kRecordingNotWritableText + kept},
-        {"the source ended", "\xff\xfb\x90\x64", false, PlayerProvider::kRecordingStoppedText + kept},
+        {"the disk filled up", testing_support::mp3Frames(1000), true, PlayerProvider::kRecordingNotWritableText + kept},
+        {"the source ended", testing_support::mp3Frames(1000), false, PlayerProvider::kRecordingStoppedText + kept},
         {"the source failed before any audio", {}, false, PlayerProvider::kRecordingStoppedText},
     };
     for (const Case &c : cases) {

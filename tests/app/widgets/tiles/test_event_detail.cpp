@@ -8,10 +8,13 @@
 #include "tests/support/fake_url_launcher.h"
 
 #include <QAbstractButton>
+#include <QElapsedTimer>
+#include <QGuiApplication>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QSignalSpy>
+#include <QStyleHints>
 
 using namespace reply_testing;
 using fakes::FakeReply;
@@ -308,6 +311,11 @@ TEST_F(EventDetailTest, TheEventsLink)
         showPage(event(c.link));
         ASSERT_EQ(detail->linkButton() != nullptr, c.button);
         QTest::mouseClick(detail->picture(), Qt::LeftButton);
+        EXPECT_EQ(browser.launched.size(), c.opened ? 1 : 0);
+        // The same page asked again within a double click would not be handed on again.
+        QElapsedTimer sinceClick;
+        sinceClick.start();
+        ASSERT_TRUE(testing_support::waitUntil([&] { return sinceClick.elapsed() > QGuiApplication::styleHints()->mouseDoubleClickInterval(); }));
         if (c.button)
             QTest::mouseClick(detail->linkButton(), Qt::LeftButton);
         EXPECT_EQ(browser.launched.size(), c.opened ? 2 : 0);
