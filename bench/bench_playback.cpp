@@ -168,8 +168,7 @@ public:
         QJsonArray times;
         for (qint64 t : m_times)
             times.append(t);
-        const QJsonObject result{{QStringLiteral("side"), side}, {QStringLiteral("switchMs"), times},
-                                 {QStringLiteral("stalls"), m_stalls}};
+        const QJsonObject result{{QStringLiteral("side"), side}, {QStringLiteral("switchMs"), times}, {QStringLiteral("stalls"), m_stalls}};
         std::printf("%s\n", QJsonDocument(result).toJson(QJsonDocument::Compact).constData());
         std::fflush(stdout);
     }
@@ -276,8 +275,9 @@ int runBareSwitches(const QString &configPath, int switches, int switchSeconds, 
         libvlc_media_player_event_manager(player), libvlc_MediaPlayerTimeChanged,
         [](const libvlc_event_t *event, void *data) {
             const qint64 ms = event->u.media_player_time_changed.new_time;
-            QMetaObject::invokeMethod(QCoreApplication::instance(), [data, ms] { static_cast<SwitchMeasure *>(data)->position(ms); },
-                                      Qt::QueuedConnection);
+            QMetaObject::invokeMethod(
+                QCoreApplication::instance(), [data, ms] { static_cast<SwitchMeasure *>(data)->position(ms); },
+                Qt::QueuedConnection);
         },
         &measure);
     int channel = 0;

@@ -108,7 +108,8 @@ int main(int argc, char **argv)
     }
     const auto segmentRequested = [&] { return run.standin.output().contains(".stream/media_"); };
     if (!testing_support::waitUntil([&] { return segmentRequested() || !run.app.isRunning(); }, 120000) || !segmentRequested()) {
-        err << "bench_screen_cpu: the application never played live\n" << run.app.output() << Qt::endl;
+        err << "bench_screen_cpu: the application never played live\n"
+            << run.app.output() << Qt::endl;
         return 2;
     }
     const QString playlist = requestedPlaylist(run.standin.output());
@@ -118,7 +119,8 @@ int main(int argc, char **argv)
     bare.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--bare"), url}, apprun::headlessEnvironment());
     if (!testing_support::waitUntil([&] { return bare.output().contains("bare: playing") || !bare.isRunning(); }, 20000)
         || !bare.isRunning()) {
-        err << "bench_screen_cpu: the bare player did not start\n" << bare.output() << Qt::endl;
+        err << "bench_screen_cpu: the bare player did not start\n"
+            << bare.output() << Qt::endl;
         return 2;
     }
     testing_support::waitUntil([] { return false; }, settleMs);
@@ -132,7 +134,8 @@ int main(int argc, char **argv)
     const qint64 bareCpu = processCpuMs(barePid) - bareStart;
     const qsizetype segments = run.standin.output().count(".stream/media_");
     if (appStart < 0 || bareStart < 0 || appCpu < 0 || bareCpu < 0 || !run.app.isRunning()) {
-        err << "bench_screen_cpu: a process ended while measured\n" << run.app.output() << Qt::endl;
+        err << "bench_screen_cpu: a process ended while measured\n"
+            << run.app.output() << Qt::endl;
         return 2;
     }
 

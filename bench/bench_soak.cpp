@@ -254,7 +254,8 @@ public:
         QTextStream err(stderr);
         m_standinStartedAt = QDateTime::currentDateTimeUtc();
         if (!run.startStandin(standinOptions)) {
-            err << "bench_soak: the stand-in did not start\n" << run.standin.output() << Qt::endl;
+            err << "bench_soak: the stand-in did not start\n"
+                << run.standin.output() << Qt::endl;
             return false;
         }
         // The listener has seen the first-use guide before: nothing lies over the screen.
@@ -265,7 +266,8 @@ public:
         }
         const auto playing = [&] { return run.standin.output().contains(".stream/media_"); };
         if (!testing_support::waitUntil([&] { return playing() || !run.app.isRunning(); }, 120000) || !playing()) {
-            err << "bench_soak: the application never played live\n" << run.app.output() << Qt::endl;
+            err << "bench_soak: the application never played live\n"
+                << run.app.output() << Qt::endl;
             return false;
         }
         m_file.setFileName(m_csv);
@@ -326,7 +328,7 @@ public:
     {
         return testing_support::waitUntil([&] { return run.standin.output().indexOf(text, from) >= 0 || !run.app.isRunning(); },
                                           timeoutMs)
-            && run.standin.output().indexOf(text, from) >= 0;
+               && run.standin.output().indexOf(text, from) >= 0;
     }
     // A click on the programme home's tab strip at a share of its width.
     bool clickTabs(double share)
@@ -426,7 +428,7 @@ public:
         for (const QString &name : names) {
             sampleWhenDue();
             const bool shown = becomesVisible(name, 20000) && ask(QStringLiteral("scrollto ") + name) == QLatin1String("ok") && click(name)
-                && becomesVisible(QStringLiteral("RoutePodcastEpisodeList"), 20000);
+                               && becomesVisible(QStringLiteral("RoutePodcastEpisodeList"), 20000);
             note(QStringLiteral("podcast %1: %2").arg(name, shown ? "shown" : "not shown"));
             if (shown) {
                 click(QStringLiteral("episodeListBack"));
@@ -612,7 +614,8 @@ int main(int argc, char **argv)
     const std::vector<Sample> &samples = soak.samples();
     const QByteArray appOutput = soak.run.app.output();
     if (!completed) {
-        err << "bench_soak: the application ended after " << soak.minutesRun() << " min\n" << appOutput.right(20000) << Qt::endl;
+        err << "bench_soak: the application ended after " << soak.minutesRun() << " min\n"
+            << appOutput.right(20000) << Qt::endl;
         return 2;
     }
     // Everything is judged from the end of the warm-up on.

@@ -151,7 +151,8 @@ void readChat(const QByteArray &bytes)
     MyDataManager myData;
     AppSettingManager settings;
     prefs->setBool(QStringLiteral("HideUser"), flags & 1);
-    ChatInfoManager chat(live.polling, live.sockets, [] { return true; }, myData, settings);
+    ChatInfoManager chat(
+        live.polling, live.sockets, [] { return true; }, myData, settings);
     ModelProgram onair;
     onair.pid = kOnairProgram;
     chat.onOnairProgramChanged(1, onair, 0);
@@ -311,8 +312,8 @@ void readAlarms(const QByteArray &bytes)
         bool due = false;
         for (const ModelAlarm &alarm : AlarmManager::parseAlarmList(entriesOf(bytes))) {
             due = due
-                || (alarm.channel() == *channel && alarm.alarmTime().hour() == now.time().hour()
-                    && alarm.alarmTime().minute() == now.time().minute());
+                  || (alarm.channel() == *channel && alarm.alarmTime().hour() == now.time().hour()
+                      && alarm.alarmTime().minute() == now.time().minute());
         }
         fuzzing::check(due, "an alarm channel left for a start with no alarm due");
     }

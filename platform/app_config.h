@@ -19,14 +19,14 @@ public:
 // no host, port or key is written in the code.
 struct AppConfig
 {
-    QUrl appDataOrigin;        // app-data server: /50/NN/<Name>.asp and the image folders
-    QUrl statisticsOrigin;     // statistics server: /50/99/<Name>.asp
-    QUrl advertisingOrigin;    // advertising server: /<Name>.asp
-    QUrl memberServiceOrigin;  // member service: account endpoints and /mobile/cs/<Name>.asp
-    QUrl podcastImageHost;     // podcast programme images under /img/
-    QUrl streamHost;           // HLS playlists
-    int socketPort = 9001;     // real-time socket protocol (the host comes from the app information)
-    QUrl updateServer;         // installer downloads (https, or plain http to this machine only)
+    QUrl appDataOrigin;       // app-data server: /50/NN/<Name>.asp and the image folders
+    QUrl statisticsOrigin;    // statistics server: /50/99/<Name>.asp
+    QUrl advertisingOrigin;   // advertising server: /<Name>.asp
+    QUrl memberServiceOrigin; // member service: account endpoints and /mobile/cs/<Name>.asp
+    QUrl podcastImageHost;    // podcast programme images under /img/
+    QUrl streamHost;          // HLS playlists
+    int socketPort = 9001;    // real-time socket protocol (the host comes from the app information)
+    QUrl updateServer;        // installer downloads (https, or plain http to this machine only)
     // Who may sign a downloaded installer: the trust anchors of its code signature (a PEM
     // file of code-signing roots) and the publisher, the signer's subject as
     // "/CN=.../O=..." and/or a pinned hash of the signer's certificate ("sha256:<hex>").
@@ -35,7 +35,7 @@ struct AppConfig
     QString codeSigningPublisher;
     QString codeSigningLeafHash;
     QStringList probeAddresses; // reachability probes, tried in order
-    QUrl ipLookupUrl;          // public IP-to-country lookup
+    QUrl ipLookupUrl;           // public IP-to-country lookup
     QString ipLookupServiceKey; // secret: never logged
     QString helpDeskEmail;      // the help desk's address the settings show and copy
     // An outside podcast host: an episode whose stream address holds its marker word links

@@ -96,8 +96,8 @@ ConnectivityKind SystemConnectivity::currentKind()
     const auto medium = info->supports(QNetworkInformation::Feature::TransportMedium) ? info->transportMedium()
                                                                                       : QNetworkInformation::TransportMedium::Unknown;
     const bool needInterfaces = info->reachability() == QNetworkInformation::Reachability::Unknown
-        || (info->reachability() != QNetworkInformation::Reachability::Disconnected
-            && medium == QNetworkInformation::TransportMedium::Unknown);
+                                || (info->reachability() != QNetworkInformation::Reachability::Disconnected
+                                    && medium == QNetworkInformation::TransportMedium::Unknown);
     return kindFrom(info->reachability(), medium, needInterfaces ? interfaceKind() : ConnectivityKind::none);
 }
 
@@ -123,7 +123,8 @@ void SystemConnectivity::startWatching()
         connect(info, &QNetworkInformation::transportMediumChanged, this, &SystemConnectivity::reportIfChanged);
         return;
     }
-    m_poll = scheduler().periodic(kFallbackPollMs, [this] { reportIfChanged(); }, this);
+    m_poll = scheduler().periodic(
+        kFallbackPollMs, [this] { reportIfChanged(); }, this);
 }
 
 void SystemConnectivity::reportIfChanged()

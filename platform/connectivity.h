@@ -10,7 +10,15 @@
 namespace platform {
 
 // The machine's connection kind, as the operating system reports it.
-enum class ConnectivityKind { bluetooth, wifi, ethernet, mobile, none, vpn, other };
+enum class ConnectivityKind {
+    bluetooth,
+    wifi,
+    ethernet,
+    mobile,
+    none,
+    vpn,
+    other
+};
 
 QString connectivityKindName(ConnectivityKind kind);
 

@@ -196,7 +196,8 @@ bool NetworkImageCache::removeUnused()
 void NetworkImageCache::changed()
 {
     m_dirty = true;
-    m_indexWrite = platform::scheduler().singleShot(kIndexWriteDelayMs, [this] { writeIndex(); }, this);
+    m_indexWrite = platform::scheduler().singleShot(
+        kIndexWriteDelayMs, [this] { writeIndex(); }, this);
 }
 
 void NetworkImageCache::writeIndex()

@@ -20,10 +20,10 @@ namespace platform {
 
 struct ImageCacheConfig
 {
-    QString cacheKey;             // names the index file "<cacheKey>.json" in the folder
-    qint64 stalePeriodMs = 0;     // a kept picture is fresh this long after its download
-    int maxNrOfCacheObjects = 0;  // beyond this the least recently used pictures go
-    QString folder;               // created private to the user (0700) when missing
+    QString cacheKey;            // names the index file "<cacheKey>.json" in the folder
+    qint64 stalePeriodMs = 0;    // a kept picture is fresh this long after its download
+    int maxNrOfCacheObjects = 0; // beyond this the least recently used pictures go
+    QString folder;              // created private to the user (0700) when missing
 };
 
 using ImageRequestHeaders = QList<std::pair<QByteArray, QByteArray>>;

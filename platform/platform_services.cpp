@@ -1,4 +1,5 @@
 #include "platform/platform_services.h"
+
 #include "platform/qt_window_manager.h"
 #include "platform/system_connectivity.h"
 

@@ -20,10 +20,10 @@ IConnectivity &connectivity();
 IWindowManager &windowManager();
 Preferences &preferences();
 
-void installClock(IClock *clock);             // nullptr restores the default
-void installScheduler(IScheduler *scheduler); // nullptr restores the default
-void installConnectivity(IConnectivity *connectivity); // nullptr restores the default
+void installClock(IClock *clock);                         // nullptr restores the default
+void installScheduler(IScheduler *scheduler);             // nullptr restores the default
+void installConnectivity(IConnectivity *connectivity);    // nullptr restores the default
 void installWindowManager(IWindowManager *windowManager); // nullptr restores the default
-void installPreferences(Preferences *preferences); // nullptr restores the default
+void installPreferences(Preferences *preferences);        // nullptr restores the default
 
 } // namespace platform

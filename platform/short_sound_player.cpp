@@ -28,7 +28,7 @@ QString ShortSoundPlayer::fileFor(const QString &resourcePath)
             return {};
     }
     const QString name = QString::fromLatin1(QCryptographicHash::hash(resourcePath.toUtf8(), QCryptographicHash::Sha1).toHex())
-        + QStringLiteral(".") + resourcePath.section(QLatin1Char('.'), -1);
+                         + QStringLiteral(".") + resourcePath.section(QLatin1Char('.'), -1);
     const QString path = m_dir->filePath(name);
     if (QFile::exists(path))
         return path;

@@ -1,4 +1,5 @@
 #include "platform/window_manager.h"
+
 #include "platform/qt_window_manager.h"
 
 #include <QEvent>
@@ -8,6 +9,8 @@
 #include <QWidget>
 #include <QWindow>
 #include <QWindowStateChangeEvent>
+
+#include <functional>
 
 namespace platform {
 
@@ -327,9 +330,9 @@ bool QtWindowManager::eventFilter(QObject *watched, QEvent *event)
         const Qt::WindowStates now = m_window->windowState();
         auto changed = [&](Qt::WindowState state, void (IWindowManager::*entered)(), void (IWindowManager::*left)()) {
             if (!before.testFlag(state) && now.testFlag(state))
-                Q_EMIT(this->*entered)();
+                Q_EMIT std::invoke(entered, this);
             else if (before.testFlag(state) && !now.testFlag(state))
-                Q_EMIT(this->*left)();
+                Q_EMIT std::invoke(left, this);
         };
         changed(Qt::WindowMinimized, &IWindowManager::minimized, &IWindowManager::restored);
         changed(Qt::WindowMaximized, &IWindowManager::maximized, &IWindowManager::unmaximized);

@@ -21,9 +21,22 @@ struct ScreenInfo
     double scaleFactor = 1.0;
 };
 
-enum class WindowAlignment { topLeft, topCenter, topRight, centerLeft, center, centerRight, bottomLeft, bottomCenter, bottomRight };
+enum class WindowAlignment {
+    topLeft,
+    topCenter,
+    topRight,
+    centerLeft,
+    center,
+    centerRight,
+    bottomLeft,
+    bottomCenter,
+    bottomRight
+};
 
-enum class TitleBarStyle { normal, hidden };
+enum class TitleBarStyle {
+    normal,
+    hidden
+};
 
 // What a window is given before it is first shown. Unset sizes and an invalid colour leave
 // the window as it is.

@@ -132,7 +132,7 @@ public:
     {
         standin.start(m_standinBinary, QStringList{QStringLiteral("--write-config"), configPath()} + options, headlessEnvironment());
         return testing_support::waitUntil([this] { return standin.output().contains("standin: ready") || !standin.isRunning(); }, timeoutMs)
-            && standin.output().contains("standin: ready");
+               && standin.output().contains("standin: ready");
     }
 
     // Starts the application against the stand-in's configuration, its home folder here,

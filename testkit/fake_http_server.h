@@ -21,10 +21,10 @@ namespace fakes {
 struct RecordedRequest
 {
     QString method;
-    QString path;                                // decoded path without query
-    QByteArray target;                           // the request target exactly as sent
-    QByteArray rawQuery;                         // the query exactly as sent (no "?")
-    QList<std::pair<QString, QString>> query;    // pairs in order, percent-decoded as UTF-8
+    QString path;                                     // decoded path without query
+    QByteArray target;                                // the request target exactly as sent
+    QByteArray rawQuery;                              // the query exactly as sent (no "?")
+    QList<std::pair<QString, QString>> query;         // pairs in order, percent-decoded as UTF-8
     QList<std::pair<QByteArray, QByteArray>> headers; // in order, names as sent
     QByteArray body;
 

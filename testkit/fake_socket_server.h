@@ -34,9 +34,9 @@ public:
     struct ReplyScript
     {
         enum class Action {
-            Answer,      // reply (after delayMs)
-            NeverAnswer, // keep the connection open and say nothing
-            Close,       // close the connection instead of answering
+            Answer,        // reply (after delayMs)
+            NeverAnswer,   // keep the connection open and say nothing
+            Close,         // close the connection instead of answering
             CloseMidReply, // write the first half of the reply, then close the connection
         };
         Action action = Action::Answer;

@@ -66,8 +66,7 @@ public:
     bool isCompleted() const { return m_state->done(); }
 
     template<typename U = T>
-        requires(!std::is_void_v<U>)
-    bool complete(U value)
+    requires(!std::is_void_v<U>) bool complete(U value)
     {
         if (m_state->done())
             return false;
@@ -78,7 +77,7 @@ public:
     }
 
     template<typename U = T>
-        requires std::is_void_v<U>
+    requires std::is_void_v<U>
     bool complete()
     {
         if (m_state->done())

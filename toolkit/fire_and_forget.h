@@ -24,7 +24,7 @@ template<typename Fn, typename... Args>
 void fireAndForgetCall(Fn fn, QString tag, Args... args)
 {
     fireAndForget([](Fn callable, Args... values) -> QCoro::Task<void> { co_await callable(std::move(values)...); }(
-                      std::move(fn), std::move(args)...),
+                                                      std::move(fn), std::move(args)...),
                   std::move(tag));
 }
 

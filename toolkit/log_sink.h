@@ -8,7 +8,13 @@ namespace toolkit {
 
 // The toolkit sits below the application's logger, so it reports through a sink that the
 // application installs at start. Until then lines go to Qt's message handler.
-enum class LogLevel { Critical, Error, Warning, Info, Debug };
+enum class LogLevel {
+    Critical,
+    Error,
+    Warning,
+    Info,
+    Debug
+};
 
 using LogSink = std::function<void(LogLevel level, const QString &tag, const QString &message)>;
 

@@ -15,7 +15,10 @@ class ModalRoute : public Route
 {
     Q_OBJECT
 public:
-    enum class Placement { center, bottom };
+    enum class Placement {
+        center,
+        bottom
+    };
     using ContentBuilder = std::function<QWidget *()>;
 
     struct Options

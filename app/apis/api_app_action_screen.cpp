@@ -10,7 +10,7 @@ QUrl APIAppActionScreen::baseUrl() const
 }
 
 QCoro::Task<APIResponse<QJsonObject>> APIAppActionScreen::getData(int appVer, int ch, int pause, int pid, int screen,
-    int userNo)
+                                                                  int userNo)
 {
     const QueryParams params{
         {u"userNo"_s, QString::number(userNo)},

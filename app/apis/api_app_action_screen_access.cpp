@@ -10,7 +10,7 @@ QUrl APIAppActionScreenAccess::baseUrl() const
 }
 
 QCoro::Task<APIResponse<QJsonObject>> APIAppActionScreenAccess::getData(int ch, int from, int pid, int screen,
-    int userNo)
+                                                                        int userNo)
 {
     const QueryParams params{
         {u"userNo"_s, QString::number(userNo)},

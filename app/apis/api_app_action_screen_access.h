@@ -27,7 +27,10 @@ public:
         simpleMode = 19,
         safeMode = 20,
     };
-    enum From { ownScreen = 0, programHomePanel = 1 };
+    enum From {
+        ownScreen = 0,
+        programHomePanel = 1
+    };
 
     QCoro::Task<APIResponse<QJsonObject>> getData(int ch, int from, int pid, int screen, int userNo);
 };

@@ -41,7 +41,7 @@ QNetworkAccessManager &network()
 bool isUnreserved(unsigned char c)
 {
     return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' || c == '_'
-        || c == '.' || c == '!' || c == '~' || c == '*' || c == '\'' || c == '(' || c == ')';
+           || c == '.' || c == '!' || c == '~' || c == '*' || c == '\'' || c == '(' || c == ')';
 }
 
 QString encodeComponent(const QString &text)
@@ -149,7 +149,7 @@ APIRequest APIBase::httpGet(const QUrl &uri, std::optional<HttpHeaders> head)
         state->error = reply->error();
         if (state->error != QNetworkReply::NoError)
             state->errorText = QString::fromLatin1(QMetaEnum::fromType<QNetworkReply::NetworkError>().valueToKey(state->error))
-                + QStringLiteral(": ") + reply->errorString();
+                               + QStringLiteral(": ") + reply->errorString();
         // An aborted reply is closed and has nothing to read; reading it would only make Qt
         // warn that the device is not open.
         if (reply->isOpen())

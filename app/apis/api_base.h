@@ -18,7 +18,13 @@
 #include <type_traits>
 #include <utility>
 
-enum class APIErrorType { none, timeout, httpError, invalidResponse, unstableNetwork };
+enum class APIErrorType {
+    none,
+    timeout,
+    httpError,
+    invalidResponse,
+    unstableNetwork
+};
 
 QString toString(APIErrorType type);
 
@@ -96,7 +102,12 @@ public:
     APIRequest httpGet(const QUrl &uri, std::optional<HttpHeaders> head = std::nullopt);
 
 protected:
-    enum class FailureKind { none, timeout, httpError, noResponse };
+    enum class FailureKind {
+        none,
+        timeout,
+        httpError,
+        noResponse
+    };
     struct RawOutcome
     {
         FailureKind failure = FailureKind::none;
@@ -108,7 +119,10 @@ protected:
     // Turns a failed wait into its error kind, writing its log lines (steps 3-5).
     QCoro::Task<APIErrorType> classifyFailure(FailureKind failure);
 
-    enum class DecodeFailure { none, format };
+    enum class DecodeFailure {
+        none,
+        format
+    };
     // Parses a non-empty body; throws JsonKindError for valid JSON of another kind.
     static DecodeFailure parseBody(const QByteArray &body, bool expectObject, QJsonDocument &out);
     void logFormatFailure(const QString &expectedKind) const;

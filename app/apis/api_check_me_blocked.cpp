@@ -24,4 +24,3 @@ QCoro::Task<ModelRoziziReturn> APICheckMeBlocked::getModel(int ch, int pid, int 
 {
     co_return apiforms::recordRequired(*this, co_await getData(ch, pid, userNo), nullptr, &ModelRoziziReturn::fromJson);
 }
-

@@ -10,7 +10,7 @@ QUrl APIDataAppActPlayEndPodcast::baseUrl() const
 }
 
 QCoro::Task<APIResponse<QJsonObject>> APIDataAppActPlayEndPodcast::getData(int category, int endTC, int itemID, int pid,
-    int startTC, int userNo)
+                                                                           int startTC, int userNo)
 {
     const QueryParams params{
         {u"userNo"_s, QString::number(userNo)},

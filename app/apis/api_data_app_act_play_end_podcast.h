@@ -15,5 +15,5 @@ public:
     QUrl baseUrl() const override;
 
     QCoro::Task<APIResponse<QJsonObject>> getData(int category, int endTC, int itemID, int pid, int startTC,
-        int userNo);
+                                                  int userNo);
 };

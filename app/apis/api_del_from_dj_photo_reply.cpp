@@ -26,4 +26,3 @@ QCoro::Task<ModelRoziziReturn> APIDelFromDJPhotoReply::getModel(int photoID, int
     const APIResponse<QJsonObject> response = co_await getData(photoID, replyID, userNo);
     co_return apiforms::recordRequired(*this, response, nullptr, &ModelRoziziReturn::fromJson);
 }
-

@@ -26,4 +26,3 @@ QCoro::Task<ModelRoziziReturn> APIDelPodcastItemReply::getModel(int itemID, int 
     const APIResponse<QJsonObject> response = co_await getData(itemID, replyID, userNo);
     co_return apiforms::recordRequired(*this, response, nullptr, &ModelRoziziReturn::fromJson);
 }
-

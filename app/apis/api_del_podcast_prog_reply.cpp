@@ -26,4 +26,3 @@ QCoro::Task<ModelRoziziReturn> APIDelPodcastProgReply::getModel(int progID, int 
     const APIResponse<QJsonObject> response = co_await getData(progID, replyID, userNo);
     co_return apiforms::recordRequired(*this, response, nullptr, &ModelRoziziReturn::fromJson);
 }
-

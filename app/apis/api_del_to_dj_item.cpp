@@ -25,4 +25,3 @@ QCoro::Task<ModelRoziziReturn> APIDelToDJItem::getModel(int textID, int userNo)
     const APIResponse<QJsonObject> response = co_await getData(textID, userNo);
     co_return apiforms::recordOr(response, nullptr, &ModelRoziziReturn::fromJson, ModelRoziziReturn::empty());
 }
-

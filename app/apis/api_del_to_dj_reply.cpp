@@ -26,4 +26,3 @@ QCoro::Task<ModelRoziziReturn> APIDelToDJReply::getModel(int textID, int replyID
     const APIResponse<QJsonObject> response = co_await getData(textID, replyID, userNo);
     co_return apiforms::recordRequired(*this, response, nullptr, &ModelRoziziReturn::fromJson);
 }
-

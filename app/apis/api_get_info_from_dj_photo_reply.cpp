@@ -22,4 +22,3 @@ QCoro::Task<QList<ModelReply>> APIGetInfoFromDJPhotoReply::getList(int photoID)
 {
     co_return apiforms::listOrEmpty(co_await getData(photoID), "Photo_Reply", &ModelReply::fromJson);
 }
-

@@ -1,9 +1,9 @@
 #pragma once
 
-#include <optional>
-
 #include "app/apis/api_base.h"
 #include "app/models/model_my_reply.h"
+
+#include <optional>
 
 // The replies the listener wrote, for the my page.
 class APIGetInfoMyReply : public API<>

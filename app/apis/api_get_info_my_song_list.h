@@ -1,11 +1,11 @@
 #pragma once
 
-#include <optional>
-
 #include "app/apis/api_base.h"
 #include "app/models/model_song.h"
 
 #include <QList>
+
+#include <optional>
 
 // The songs the listener likes, at most fifty.
 class APIGetInfoMySongList : public API<>

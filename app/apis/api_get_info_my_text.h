@@ -1,9 +1,9 @@
 #pragma once
 
-#include <optional>
-
 #include "app/apis/api_base.h"
 #include "app/models/model_my_text.h"
+
+#include <optional>
 
 // The "to DJ" texts the listener wrote, for the my page.
 class APIGetInfoMyText : public API<>

@@ -22,8 +22,7 @@ QCoro::Task<APIResponse<QJsonObject>> APIGetInfoPodcastEpisodeItem::getData(int 
 }
 
 QCoro::Task<std::optional<ModelPodcast>> APIGetInfoPodcastEpisodeItem::getModelsWithUserNo(int itemID, int progID,
-    int userNo)
+                                                                                           int userNo)
 {
     co_return apiforms::recordOrNone(co_await getData(itemID, progID, userNo), nullptr, &ModelPodcast::fromJson);
 }
-

@@ -23,4 +23,3 @@ QCoro::Task<QList<ModelReply>> APIGetInfoPodcastItemReply::getList(int itemID, s
 {
     co_return apiforms::listOrEmpty(co_await getData(itemID, reqSize), "Podcast_Item_Reply", &ModelReply::fromJson);
 }
-

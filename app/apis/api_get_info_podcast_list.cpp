@@ -25,4 +25,3 @@ QCoro::Task<std::optional<ModelPodcast>> APIGetInfoPodcastList::getModelsWithMyL
 {
     co_return apiforms::recordOrNone(co_await getData(page, progID, userNo), nullptr, &ModelPodcast::fromJson);
 }
-

@@ -23,4 +23,3 @@ QCoro::Task<QList<ModelReply>> APIGetInfoPodcastProgReply::getList(int progID, s
 {
     co_return apiforms::listOrEmpty(co_await getData(progID, reqSize), "Podcast_Prog_Reply", &ModelReply::fromJson);
 }
-

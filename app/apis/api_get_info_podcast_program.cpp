@@ -29,4 +29,3 @@ QCoro::Task<QList<ModelPodcastProgram>> APIGetInfoPodcastProgram::getList(int ca
         program.category = category;
     co_return programs;
 }
-

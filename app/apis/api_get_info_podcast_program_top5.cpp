@@ -22,4 +22,3 @@ QCoro::Task<QList<ModelPodcastProgram>> APIGetInfoPodcastProgramTop5::getList(in
 {
     co_return apiforms::listOrEmpty(co_await getData(category), "Podcast_Program", &ModelPodcastProgram::fromJson);
 }
-

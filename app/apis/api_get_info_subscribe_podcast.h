@@ -1,11 +1,11 @@
 #pragma once
 
-#include <optional>
-
 #include "app/apis/api_base.h"
 #include "app/models/model_podcast_program.h"
 
 #include <QList>
+
+#include <optional>
 
 // The podcast programmes the listener subscribed to.
 class APIGetInfoSubscribePodcast : public API<>

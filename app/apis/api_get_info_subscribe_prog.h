@@ -1,9 +1,9 @@
 #pragma once
 
-#include <optional>
-
 #include "app/apis/api_base.h"
 #include "app/models/model_subscribe_prog.h"
+
+#include <optional>
 
 // The radio programmes the listener subscribed to.
 class APIGetInfoSubscribeProg : public API<>

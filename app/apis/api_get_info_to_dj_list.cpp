@@ -11,7 +11,7 @@ QUrl APIGetInfoToDJList::baseUrl() const
 }
 
 QCoro::Task<APIResponse<QJsonObject>> APIGetInfoToDJList::getData(int ch, int page, int pid, int reqSongOnly,
-    int station)
+                                                                  int station)
 {
     const QueryParams params{
         {u"station"_s, QString::number(station)},
@@ -28,4 +28,3 @@ QCoro::Task<QList<ModelToDJText>> APIGetInfoToDJList::getList(int ch, int page, 
     const APIResponse<QJsonObject> response = co_await getData(ch, page, pid, reqSongOnly, station);
     co_return apiforms::listOrEmpty(response, "ToDJ_Text", &ModelToDJText::fromJson);
 }
-

@@ -22,4 +22,3 @@ QCoro::Task<QList<ModelReply>> APIGetInfoToDJReply::getList(int textID)
 {
     co_return apiforms::listOrEmpty(co_await getData(textID), "ToDJ_Reply", &ModelReply::fromJson);
 }
-

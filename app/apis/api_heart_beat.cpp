@@ -10,7 +10,7 @@ QUrl APIHeartBeat::baseUrl() const
 }
 
 QCoro::Task<APIResponse<QJsonObject>> APIHeartBeat::getData(int appVer, int listenCH, int listenPID, int osVer,
-    int pause, int userDevID, int userNo)
+                                                            int pause, int userDevID, int userNo)
 {
     const QueryParams params{
         {u"userNo"_s, QString::number(userNo)},

@@ -14,5 +14,5 @@ public:
     QUrl baseUrl() const override;
 
     QCoro::Task<APIResponse<QJsonObject>> getData(int appVer, int listenCH, int listenPID, int osVer, int pause,
-        int userDevID, int userNo);
+                                                  int userDevID, int userNo);
 };

@@ -17,4 +17,3 @@ QCoro::Task<QList<ModelPodcast>> APIInfoCachePodcastBanner::getList()
 {
     co_return apiforms::listOrEmpty(co_await getData(), "Podcast_Banner", &ModelPodcast::fromJson);
 }
-

@@ -17,4 +17,3 @@ QCoro::Task<QList<ModelPodcast>> APIInfoCachePodcastRecommend::getList()
 {
     co_return apiforms::listOrEmpty(co_await getData(), "Podcast_Recommend", &ModelPodcast::fromJson);
 }
-

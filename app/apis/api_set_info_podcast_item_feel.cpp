@@ -25,4 +25,3 @@ QCoro::Task<ModelRoziziReturn> APISetInfoPodcastItemFeel::getModel(int itemID, i
 {
     co_return apiforms::recordRequired(*this, co_await getData(itemID, userNo), nullptr, &ModelRoziziReturn::fromJson);
 }
-

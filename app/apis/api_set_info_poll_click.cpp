@@ -10,7 +10,7 @@ QUrl APISetInfoPollClick::baseUrl() const
 }
 
 QCoro::Task<APIResponse<QJsonObject>> APISetInfoPollClick::getData(int pollID, int itemNo,
-    std::optional<int> prevChoiceNo, int userNo)
+                                                                   std::optional<int> prevChoiceNo, int userNo)
 {
     QueryParams params{
         {u"poll_ID"_s, QString::number(pollID)},

@@ -10,7 +10,7 @@ QUrl APISetInfoSongFeel::baseUrl() const
 }
 
 QCoro::Task<APIResponse<QJsonObject>> APISetInfoSongFeel::getData(int PID, int songID, int songProgPK,
-    QString songProgPKDate, int userNo)
+                                                                  QString songProgPKDate, int userNo)
 {
     const QueryParams params{
         {u"userNo"_s, QString::number(userNo)},

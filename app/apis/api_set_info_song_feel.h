@@ -14,5 +14,5 @@ public:
     QUrl baseUrl() const override;
 
     QCoro::Task<APIResponse<QJsonObject>> getData(int PID, int songID, int songProgPK, QString songProgPKDate,
-        int userNo);
+                                                  int userNo);
 };

@@ -10,8 +10,10 @@ QUrl APISetInfoSubscribeProg::baseUrl() const
 QCoro::Task<APIResponse<QJsonObject>> APISetInfoSubscribeProg::getData(int ch, int pid, int subscribe, int userNo)
 {
     QueryParams params{
-        {QStringLiteral("userNo"), QString::number(userNo)}, {QStringLiteral("ch"), QString::number(ch)},
-        {QStringLiteral("pid"), QString::number(pid)},       {QStringLiteral("subscribe"), QString::number(subscribe)},
+        {QStringLiteral("userNo"), QString::number(userNo)},
+        {QStringLiteral("ch"), QString::number(ch)},
+        {QStringLiteral("pid"), QString::number(pid)},
+        {QStringLiteral("subscribe"), QString::number(subscribe)},
         {QStringLiteral("protoVer"), QStringLiteral("2")},
     };
     co_return co_await getResponse(getRequest(std::nullopt, std::move(params)), 1);

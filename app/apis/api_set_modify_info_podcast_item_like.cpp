@@ -26,4 +26,3 @@ QCoro::Task<ModelRoziziReturn> APISetModifyInfoPodcastItemLike::getModel(int fee
     const APIResponse<QJsonObject> response = co_await getData(feelType, itemID, userNo);
     co_return apiforms::recordRequired(*this, response, nullptr, &ModelRoziziReturn::fromJson);
 }
-

@@ -10,8 +10,10 @@ QUrl APISetMyHideUser::baseUrl() const
 QCoro::Task<APIResponse<QJsonObject>> APISetMyHideUser::getData(QString hideDispName, int hideUserNo, int userNo)
 {
     QueryParams params{
-        {QStringLiteral("userNo"), QString::number(userNo)},   {QStringLiteral("hideUserNo"), QString::number(hideUserNo)},
-        {QStringLiteral("hideProtoVer"), QStringLiteral("2")}, {QStringLiteral("hideDispName"), hideDispName},
+        {QStringLiteral("userNo"), QString::number(userNo)},
+        {QStringLiteral("hideUserNo"), QString::number(hideUserNo)},
+        {QStringLiteral("hideProtoVer"), QStringLiteral("2")},
+        {QStringLiteral("hideDispName"), hideDispName},
         {QStringLiteral("protoVer"), QStringLiteral("2")},
     };
     co_return co_await getResponse(getRequest(std::nullopt, std::move(params)), 1);

@@ -26,4 +26,3 @@ QCoro::Task<ModelRoziziReturn> APIWriteAppeal::getModel(int ch, QString objectio
     const APIResponse<QJsonObject> response = co_await getData(ch, objectionText, pid, userNo);
     co_return apiforms::recordRequired(*this, response, nullptr, &ModelRoziziReturn::fromJson);
 }
-

@@ -11,7 +11,7 @@ QUrl APIWriteChat::baseUrl() const
 }
 
 QCoro::Task<APIResponse<QJsonObject>> APIWriteChat::getData(int ch, int emoClass, int emoCode, int pid,
-    QString talkText, int talkType, int userNo, int whisper)
+                                                            QString talkText, int talkType, int userNo, int whisper)
 {
     const QueryParams params{
         {u"userNo"_s, QString::number(userNo)},
@@ -29,7 +29,7 @@ QCoro::Task<APIResponse<QJsonObject>> APIWriteChat::getData(int ch, int emoClass
 }
 
 QCoro::Task<ModelRoziziReturn> APIWriteChat::getModel(int ch, int emoClass, int emoCode, int pid, QString talkText,
-    int talkType, int userNo, int whisper)
+                                                      int talkType, int userNo, int whisper)
 {
     const APIResponse<QJsonObject> response =
         co_await getData(ch, emoClass, emoCode, pid, talkText, talkType, userNo, whisper);
@@ -37,4 +37,3 @@ QCoro::Task<ModelRoziziReturn> APIWriteChat::getModel(int ch, int emoClass, int 
     const QJsonValue result = apiforms::requireValue(*this, response).value("Result"_L1);
     co_return ModelUtils::modelCreater(result, &ModelRoziziReturn::fromJson);
 }
-

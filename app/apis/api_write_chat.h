@@ -15,9 +15,9 @@ public:
     QUrl baseUrl() const override;
 
     QCoro::Task<APIResponse<QJsonObject>> getData(int ch, int emoClass, int emoCode, int pid, QString talkText,
-        int talkType, int userNo, int whisper);
+                                                  int talkType, int userNo, int whisper);
     // The result under the reply's "Result" object; throws APIRequestFailed when the call
     // failed and JsonTypeError when the reply has no such object.
     QCoro::Task<ModelRoziziReturn> getModel(int ch, int emoClass, int emoCode, int pid, QString talkText, int talkType,
-        int userNo, int whisper);
+                                            int userNo, int whisper);
 };

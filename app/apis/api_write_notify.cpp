@@ -26,7 +26,7 @@ QUrl APIWriteNotify::baseUrl() const
 }
 
 QCoro::Task<APIResponse<QJsonObject>> APIWriteNotify::getData(int codeWhere, int codeWhy, int pid, QString problemText,
-    int suspectUserNo, int userNo, std::optional<int> ch)
+                                                              int suspectUserNo, int userNo, std::optional<int> ch)
 {
     const QueryParams params{
         {u"userNo"_s, QString::number(userNo)},
@@ -41,7 +41,7 @@ QCoro::Task<APIResponse<QJsonObject>> APIWriteNotify::getData(int codeWhere, int
 }
 
 QCoro::Task<ModelRoziziReturn> APIWriteNotify::report(int codeWhere, std::optional<int> ch, int codeWhy, int pid,
-    QString problemText, int suspectUserNo, int userNo)
+                                                      QString problemText, int suspectUserNo, int userNo)
 {
     const APIResponse<QJsonObject> response = co_await getData(codeWhere, codeWhy, pid, problemText, suspectUserNo, userNo, ch);
     if (codeWhere == eventItemReply) {
@@ -53,43 +53,43 @@ QCoro::Task<ModelRoziziReturn> APIWriteNotify::report(int codeWhere, std::option
 }
 
 QCoro::Task<ModelRoziziReturn> APIWriteNotify::notifyChat(int ch, int codeWhy, int pid, QString problemText,
-    int suspectUserNo, int userNo)
+                                                          int suspectUserNo, int userNo)
 {
     co_return co_await report(chat, ch, codeWhy, pid, problemText, suspectUserNo, userNo);
 }
 
 QCoro::Task<ModelRoziziReturn> APIWriteNotify::notifyFromDjPhoto(int ch, int codeWhy, int pid, QString problemText,
-    int suspectUserNo, int userNo)
+                                                                 int suspectUserNo, int userNo)
 {
     co_return co_await report(fromDjPhotoReply, ch, codeWhy, pid, problemText, suspectUserNo, userNo);
 }
 
 QCoro::Task<ModelRoziziReturn> APIWriteNotify::notifyToDjText(int ch, int codeWhy, int pid, QString problemText,
-    int suspectUserNo, int userNo)
+                                                              int suspectUserNo, int userNo)
 {
     co_return co_await report(toDjText, ch, codeWhy, pid, problemText, suspectUserNo, userNo);
 }
 
 QCoro::Task<ModelRoziziReturn> APIWriteNotify::notifyToDjReply(int ch, int codeWhy, int pid, QString problemText,
-    int suspectUserNo, int userNo)
+                                                               int suspectUserNo, int userNo)
 {
     co_return co_await report(toDjReply, ch, codeWhy, pid, problemText, suspectUserNo, userNo);
 }
 
 QCoro::Task<ModelRoziziReturn> APIWriteNotify::notifyPodcastProgReply(int ch, int codeWhy, int pid, QString problemText,
-    int suspectUserNo, int userNo)
+                                                                      int suspectUserNo, int userNo)
 {
     co_return co_await report(podcastProgReply, ch, codeWhy, pid, problemText, suspectUserNo, userNo);
 }
 
 QCoro::Task<ModelRoziziReturn> APIWriteNotify::notifyPodcastItemReply(int ch, int codeWhy, int pid, QString problemText,
-    int suspectUserNo, int userNo)
+                                                                      int suspectUserNo, int userNo)
 {
     co_return co_await report(podcastItemReply, ch, codeWhy, pid, problemText, suspectUserNo, userNo);
 }
 
 QCoro::Task<ModelRoziziReturn> APIWriteNotify::notifyEventItemReply(int codeWhy, int pid, QString problemText,
-    int suspectUserNo, int userNo)
+                                                                    int suspectUserNo, int userNo)
 {
     co_return co_await report(eventItemReply, std::nullopt, codeWhy, pid, problemText, suspectUserNo, userNo);
 }

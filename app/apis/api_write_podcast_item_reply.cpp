@@ -11,7 +11,7 @@ QUrl APIWritePodcastItemReply::baseUrl() const
 }
 
 QCoro::Task<APIResponse<QJsonObject>> APIWritePodcastItemReply::getData(QString comment, QString dispName, int itemID,
-    QString parentName, QString parentTitle, int progID, QString userID, int userNo)
+                                                                        QString parentName, QString parentTitle, int progID, QString userID, int userNo)
 {
     const QueryParams params{
         {u"userNo"_s, QString::number(userNo)},
@@ -28,10 +28,9 @@ QCoro::Task<APIResponse<QJsonObject>> APIWritePodcastItemReply::getData(QString 
 }
 
 QCoro::Task<ModelRoziziReturn> APIWritePodcastItemReply::getModel(QString comment, QString dispName, int itemID,
-    QString parentName, QString parentTitle, int progID, QString userID, int userNo)
+                                                                  QString parentName, QString parentTitle, int progID, QString userID, int userNo)
 {
     const APIResponse<QJsonObject> response = co_await getData(comment, dispName, itemID, parentName, parentTitle,
-        progID, userID, userNo);
+                                                               progID, userID, userNo);
     co_return apiforms::recordRequired(*this, response, nullptr, &ModelRoziziReturn::fromJson);
 }
-

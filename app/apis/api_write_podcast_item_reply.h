@@ -16,8 +16,8 @@ public:
     QUrl baseUrl() const override;
 
     QCoro::Task<APIResponse<QJsonObject>> getData(QString comment, QString dispName, int itemID, QString parentName,
-        QString parentTitle, int progID, QString userID, int userNo);
+                                                  QString parentTitle, int progID, QString userID, int userNo);
     // Throws APIRequestFailed when the call failed; "SUC" when done.
     QCoro::Task<ModelRoziziReturn> getModel(QString comment, QString dispName, int itemID, QString parentName,
-        QString parentTitle, int progID, QString userID, int userNo);
+                                            QString parentTitle, int progID, QString userID, int userNo);
 };

@@ -11,7 +11,7 @@ QUrl APIWritePodcastProgReply::baseUrl() const
 }
 
 QCoro::Task<APIResponse<QJsonObject>> APIWritePodcastProgReply::getData(QString comment, QString dispName,
-    QString parentName, int progID, QString userID, int userNo)
+                                                                        QString parentName, int progID, QString userID, int userNo)
 {
     const QueryParams params{
         {u"userNo"_s, QString::number(userNo)},
@@ -26,9 +26,8 @@ QCoro::Task<APIResponse<QJsonObject>> APIWritePodcastProgReply::getData(QString 
 }
 
 QCoro::Task<ModelRoziziReturn> APIWritePodcastProgReply::getModel(QString comment, QString dispName, QString parentName,
-    int progID, QString userID, int userNo)
+                                                                  int progID, QString userID, int userNo)
 {
     const APIResponse<QJsonObject> response = co_await getData(comment, dispName, parentName, progID, userID, userNo);
     co_return apiforms::recordRequired(*this, response, nullptr, &ModelRoziziReturn::fromJson);
 }
-

@@ -16,8 +16,8 @@ public:
     QUrl baseUrl() const override;
 
     QCoro::Task<APIResponse<QJsonObject>> getData(QString comment, QString dispName, QString parentName, int progID,
-        QString userID, int userNo);
+                                                  QString userID, int userNo);
     // Throws APIRequestFailed when the call failed; "SUC" when done.
     QCoro::Task<ModelRoziziReturn> getModel(QString comment, QString dispName, QString parentName, int progID,
-        QString userID, int userNo);
+                                            QString userID, int userNo);
 };

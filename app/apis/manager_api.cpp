@@ -28,6 +28,9 @@ const QList<APIManager::Entry> &APIManager::table()
 }
 
 #define DOD_DEFINE_API_GETTER(getter, server, path) \
-    QUrl APIManager::getter() { return address(Server::server, path); }
+    QUrl APIManager::getter()                       \
+    {                                               \
+        return address(Server::server, path);       \
+    }
 DOD_API_ADDRESSES(DOD_DEFINE_API_GETTER)
 #undef DOD_DEFINE_API_GETTER

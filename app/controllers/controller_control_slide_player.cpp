@@ -82,7 +82,7 @@ QCoro::Task<void> ControllerControlSlidePlayer::setPodcastSrc(QString url, Playi
 }
 
 ControllerControlSlidePlayer::EndOfListening ControllerControlSlidePlayer::endOfListening(qint64 positionMs, qint64 durationMs,
-                                                                                           bool completed)
+                                                                                          bool completed)
 {
     EndOfListening end;
     end.playbackTime = wholeSeconds(durationMs);

@@ -177,17 +177,20 @@ void DesktopAccessibilityShortcutScreenController::onSubmitAccessibilityKey(Key 
     if (key == Key::tab) {
         m_tabLockTimer.cancel();
         onSubmitTab();
-        m_tabLockTimer = platform::scheduler().singleShot(kTabLockMs, [this] { m_blockedTab.reset(); }, this);
+        m_tabLockTimer = platform::scheduler().singleShot(
+            kTabLockMs, [this] { m_blockedTab.reset(); }, this);
         m_blockedTab = Key::tab;
     } else if (key == Key::enter) {
         m_enterLockTimer.cancel();
         onSubmitEnter();
-        m_enterLockTimer = platform::scheduler().singleShot(kEnterLockMs, [this] { m_blockedEnter.reset(); }, this);
+        m_enterLockTimer = platform::scheduler().singleShot(
+            kEnterLockMs, [this] { m_blockedEnter.reset(); }, this);
         m_blockedEnter = Key::enter;
     }
     if (m_disposed)
         return; // the quit item closed everything
-    m_hideTimer = platform::scheduler().singleShot(kHideMs, [this] { hide(); }, this);
+    m_hideTimer = platform::scheduler().singleShot(
+        kHideMs, [this] { hide(); }, this);
     m_isShowing = true;
     notifyListeners();
 }

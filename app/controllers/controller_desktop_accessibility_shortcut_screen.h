@@ -31,7 +31,12 @@ class DesktopAccessibilityShortcutScreenController : public toolkit::ChangeNotif
 {
     Q_OBJECT
 public:
-    enum class Key { tab, enter, escape, other };
+    enum class Key {
+        tab,
+        enter,
+        escape,
+        other
+    };
 
     static constexpr int kItemCount = 6;
     static constexpr qint64 kFadeMs = 500;
@@ -41,7 +46,7 @@ public:
     static constexpr qint64 kNarrationWaitMs = 1000;
     static constexpr int kNarrationPlayerId = 7; // the media engine's player "audioNarration"
 
-    static const QStringList &labels();        // "zeVU", "riZU", "VOVE7", "재생", "멈춤", "종료"
+    static const QStringList &labels();         // "zeVU", "riZU", "VOVE7", "재생", "멈춤", "종료"
     static const QStringList &narrationClips(); // ":/assets/audios/audio_narration/<name>.wav"
 
     struct Services

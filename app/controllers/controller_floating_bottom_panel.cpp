@@ -27,7 +27,8 @@ void FloatingBottomPanelController::Animation::animateTo(double target)
 {
     if (!isAnimating() && value() == target)
         return;
-    m_transition.run(target, kAnimationMs, [this](double) { m_onChange(); }, [this] { m_onChange(); });
+    m_transition.run(
+        target, kAnimationMs, [this](double) { m_onChange(); }, [this] { m_onChange(); });
 }
 
 FloatingBottomPanelController::FloatingBottomPanelController(QObject *parent)

@@ -11,7 +11,11 @@ class PlayerProvider;
 
 // Which slot of the floating bottom panel is open: the chat (live), the time-machine strip
 // (listening 15 s or more behind live), or none because the panel is docked.
-enum class FloatingBottomPanelState { inLive, inDocked, inTimeMachine };
+enum class FloatingBottomPanelState {
+    inLive,
+    inDocked,
+    inTimeMachine
+};
 
 // The states and animations of the floating bottom panel of the main screen. On the on-air
 // tab the panel floats (a margin, rounded corners, the chat or time-machine slot and the

@@ -48,7 +48,7 @@ QString RadioProgessValue::toString() const
 }
 
 RadioPlayerController::RadioProgress RadioPlayerController::radioProgress(const ProgramTimeInfo &slot, qint64 positionTime,
-                                                                         const QList<ProgramTimeInfoRef> &daySlots)
+                                                                          const QList<ProgramTimeInfoRef> &daySlots)
 {
     const ChannelTimeTable::Span span = ChannelTimeTable::programSpan(slot, positionTime, daySlots);
     const RadioProgessValue measured{span.start, span.end, positionTime};
@@ -67,7 +67,8 @@ RadioPlayerController::RadioPlayerController(PlayerProvider &player, ProgramInfo
     , m_mediaStore(mediaStore)
     , m_programTimeInfo(wholeDaySlot())
 {
-    m_progressTimer = platform::scheduler().periodic(kTickMs, [this] { tick(); }, this);
+    m_progressTimer = platform::scheduler().periodic(
+        kTickMs, [this] { tick(); }, this);
 }
 
 RadioPlayerController::~RadioPlayerController()

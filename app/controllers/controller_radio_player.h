@@ -6,8 +6,8 @@
 #include "toolkit/change_notifier.h"
 
 #include <QColor>
-#include <QList>
 #include <QCoroTask>
+#include <QList>
 #include <QString>
 
 #include <optional>

@@ -36,7 +36,8 @@ RouteMainController::RouteMainController(TabController &tabs, ControlSlideChatCo
 {
     radioPlayerInit();
     QMetaObject::invokeMethod(
-        this, [this] { m_introDelay = platform::scheduler().singleShot(kIntroDelayMs, [this] { startIntro(); }, this); },
+        this, [this] { m_introDelay = platform::scheduler().singleShot(
+                           kIntroDelayMs, [this] { startIntro(); }, this); },
         Qt::QueuedConnection);
 }
 

@@ -90,7 +90,7 @@ void RouteOnairController::onClickOnair()
 bool RouteOnairController::panelFloatsHere() const
 {
     return m_player.mode() == PlayerMode::radioStreaming && isInRadioIndex() && m_mainScreen
-        && m_mainScreen->selectedPage() == IOnairMainScreen::kOnairTab;
+           && m_mainScreen->selectedPage() == IOnairMainScreen::kOnairTab;
 }
 
 void RouteOnairController::moveTabController(int index)

@@ -187,15 +187,18 @@ void RouteProgramHomeController::setScreenSize(QSize size)
 void RouteProgramHomeController::initState(int transitionMs)
 {
     m_entry.set(0, {});
-    m_entry.run(1, kEntryMs, [this](double) { Q_EMIT frameChanged(); }, [this] { Q_EMIT frameChanged(); });
+    m_entry.run(
+        1, kEntryMs, [this](double) { Q_EMIT frameChanged(); }, [this] { Q_EMIT frameChanged(); });
     if (m_services.panel)
         m_services.panel->toDock();
     QPointer<RouteProgramHomeController> self(this);
     platform::scheduler()
-        .singleShot(transitionMs > 0 ? transitionMs : kHeroFallbackMs, [self] {
-            if (self)
-                self->onHeroEnd();
-        }, this)
+        .singleShot(
+            transitionMs > 0 ? transitionMs : kHeroFallbackMs, [self] {
+                if (self)
+                    self->onHeroEnd();
+            },
+            this)
         .detach();
 }
 

@@ -19,7 +19,11 @@ class SignInService;
 class QWidget;
 
 // Which controls the programme home's header shows for the open detail page.
-enum class TextDetailControlType { normal, my, notice };
+enum class TextDetailControlType {
+    normal,
+    my,
+    notice
+};
 
 // The programme home's logic: its tabs, the header's collapsing and expanding, the three
 // header buttons (information, subscribe, attendance) and the detail controls a board's

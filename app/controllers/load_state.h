@@ -4,7 +4,12 @@
 
 // What a screen's loaded content shows: loading, the content, an empty list, or the error
 // with its retry.
-enum class LoadState { loading, ready, empty, error };
+enum class LoadState {
+    loading,
+    ready,
+    empty,
+    error
+};
 
 namespace loadstate {
 

@@ -33,7 +33,11 @@ class PagedLoaderBase : public toolkit::ChangeNotifier
 {
     Q_OBJECT
 public:
-    enum class Failure { none, reload, more };
+    enum class Failure {
+        none,
+        reload,
+        more
+    };
 
     explicit PagedLoaderBase(QObject *parent = nullptr);
 
@@ -128,4 +132,3 @@ private:
     HasMore m_hasMore;
     QList<Row> m_rows;
 };
-

@@ -80,7 +80,7 @@ void PanelFloatingLiveController::closeLivePanel()
 }
 
 PanelFloatingLiveController::Window PanelFloatingLiveController::visibleRadioWindow(const ModelVisibleRadio &record,
-                                                                                   const QDateTime &koreaNow)
+                                                                                    const QDateTime &koreaNow)
 {
     const QDateTime midnight(koreaNow.date(), QTime(0, 0), Qt::OffsetFromUTC, koreaNow.offsetFromUtc());
     int endTime = record.endTime;
@@ -96,7 +96,7 @@ PanelFloatingLiveController::Window PanelFloatingLiveController::visibleRadioWin
 QString PanelFloatingLiveController::noticeRoute(const ModelNotice &notice)
 {
     return u"/home?programID="_s + QString::number(notice.pid) + u"&boardID="_s + QString::number(notice.photoID)
-        + u"&redirect=\"/programHomePhoto\""_s;
+           + u"&redirect=\"/programHomePhoto\""_s;
 }
 
 QCoro::Task<void> PanelFloatingLiveController::openVisibleRadio(QWidget *context)

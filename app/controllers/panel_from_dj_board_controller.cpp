@@ -127,7 +127,8 @@ bool PanelFromDJBoardController::accept(Section section, int generation, bool fa
     Slot &arrived = slot(section);
     if (arrived.generation != generation)
         return false;
-    arrived.state = failed ? LoadState::error : empty ? LoadState::empty : LoadState::ready;
+    arrived.state = failed ? LoadState::error : empty ? LoadState::empty
+                                                      : LoadState::ready;
     return true;
 }
 

@@ -23,7 +23,11 @@ class PanelFromDJBoardController : public ProgramHomePanelBaseContoller
 {
     Q_OBJECT
 public:
-    enum class Section { photo, poll, notice };
+    enum class Section {
+        photo,
+        poll,
+        notice
+    };
     static constexpr int kScrollStep = 80;
     static constexpr int kRowCount = 3;
 

@@ -32,12 +32,11 @@ QCoro::Task<QList<ModelReply>> fetchReplies(ReplyService::Kind kind, ReplyTarget
 
 } // namespace
 
-const QString TileReplyController::kBlockedWriter
-    = QStringLiteral("글쓰기 차단된 사용자입니다.\n채팅 공지사항 확인 후 이의신청을 통해 문의 바랍니다.");
+const QString TileReplyController::kBlockedWriter = QStringLiteral("글쓰기 차단된 사용자입니다.\n채팅 공지사항 확인 후 이의신청을 통해 문의 바랍니다.");
 const QString TileReplyController::kBlankReply = QStringLiteral("댓글을 입력해주세요");
 
 TileReplyController::TileReplyController(const toolkit::AppContext &context, ReplyService::Kind kind,
-    ReplyTarget target, std::optional<int> reqSize, QObject *parent)
+                                         ReplyTarget target, std::optional<int> reqSize, QObject *parent)
     : ChangeNotifier(parent)
     , m_kind(kind)
     , m_target(std::move(target))
@@ -219,7 +218,7 @@ QCoro::Task<void> TileReplyController::onTapReply(QPointer<QWidget> row, ModelRe
     TwobuttonDialogOptions options;
     options.barrierDismissible = true;
     auto asking = showTwobuttonDialog(row, QStringLiteral("차단 해제"), QStringLiteral("취소"),
-        QStringLiteral("차단을 해제하시겠습니까?"), options);
+                                      QStringLiteral("차단을 해제하시겠습니까?"), options);
     const std::optional<int> answer = co_await std::move(asking);
     if (answer == 0 && self) {
         MyDataManager *myData = m_myData;

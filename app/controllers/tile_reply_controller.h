@@ -38,7 +38,7 @@ public:
     // the programme on air from context. A request size makes the list grow page by page.
     // Starts the first load.
     TileReplyController(const toolkit::AppContext &context, ReplyService::Kind kind, ReplyTarget target,
-        std::optional<int> reqSize = std::nullopt, QObject *parent = nullptr);
+                        std::optional<int> reqSize = std::nullopt, QObject *parent = nullptr);
     ~TileReplyController() override;
 
     ReplyService::Kind kind() const { return m_kind; }

@@ -40,7 +40,8 @@ struct PrepareDone
 QCoro::Task<void> nextTurn()
 {
     toolkit::Completer<void> turn;
-    QMetaObject::invokeMethod(QCoreApplication::instance(), [turn]() mutable { turn.complete(); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        QCoreApplication::instance(), [turn]() mutable { turn.complete(); }, Qt::QueuedConnection);
     co_await turn;
 }
 
@@ -457,7 +458,8 @@ void DesktopAudioHandler::onPosition(qint64 positionMs)
 void DesktopAudioHandler::watchForStall()
 {
     m_movedAtMs = now();
-    m_stallTimer = platform::scheduler().singleShot(kStallMs, [this] { checkForStall(); }, this);
+    m_stallTimer = platform::scheduler().singleShot(
+        kStallMs, [this] { checkForStall(); }, this);
 }
 
 void DesktopAudioHandler::checkForStall()
@@ -466,7 +468,8 @@ void DesktopAudioHandler::checkForStall()
         return;
     const qint64 still = now() - m_movedAtMs;
     if (still < kStallMs) {
-        m_stallTimer = platform::scheduler().singleShot(kStallMs - still, [this] { checkForStall(); }, this);
+        m_stallTimer = platform::scheduler().singleShot(
+            kStallMs - still, [this] { checkForStall(); }, this);
         return;
     }
     // Buffering for ever, or a stream that stalled without reporting an end.
@@ -491,7 +494,8 @@ void DesktopAudioHandler::onLiveSourceStopped(const QString &reason)
                                   .arg(pause)
                                   .arg(m_reopenTries)
                                   .arg(kReopenPausesMs.size()));
-        m_reopenTimer = platform::scheduler().singleShot(pause, [this] { reopenLiveSource(); }, this);
+        m_reopenTimer = platform::scheduler().singleShot(
+            pause, [this] { reopenLiveSource(); }, this);
         return;
     }
     if (!m_quietSinceMs) {
@@ -515,7 +519,8 @@ void DesktopAudioHandler::onLiveSourceStopped(const QString &reason)
     }
     ++m_reopenTries;
     Logger::info(kTag, QStringLiteral("the live stream is still away (%1); trying it again in %2 ms").arg(reason).arg(pause));
-    m_reopenTimer = platform::scheduler().singleShot(pause, [this] { reopenLiveSource(); }, this);
+    m_reopenTimer = platform::scheduler().singleShot(
+        pause, [this] { reopenLiveSource(); }, this);
 }
 
 void DesktopAudioHandler::onConnectivityChanged(platform::ConnectivityKind kind)

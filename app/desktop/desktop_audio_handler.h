@@ -24,7 +24,14 @@ class Preferences;
 }
 
 // What the audio player is doing, for the player service and the screens.
-enum class PlayerProcessingState { idle, loading, buffering, ready, completed, error };
+enum class PlayerProcessingState {
+    idle,
+    loading,
+    buffering,
+    ready,
+    completed,
+    error
+};
 
 // The now-playing texts of a source.
 struct PlayingContentInfo

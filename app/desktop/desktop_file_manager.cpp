@@ -41,8 +41,8 @@ std::optional<QString> &documentsOverride()
 bool isKeptCharacter(QChar c)
 {
     return c.isLetterOrNumber() || c.isMark() || c == QLatin1Char(' ') || c == QLatin1Char('-') || c == QLatin1Char('_')
-        || c == QLatin1Char('.') || c == QLatin1Char('(') || c == QLatin1Char(')') || c == QLatin1Char('[')
-        || c == QLatin1Char(']');
+           || c == QLatin1Char('.') || c == QLatin1Char('(') || c == QLatin1Char(')') || c == QLatin1Char('[')
+           || c == QLatin1Char(']');
 }
 
 // The application's folder may be the first thing in a Documents folder that does not exist

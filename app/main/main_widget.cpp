@@ -190,7 +190,8 @@ MainWidget::MainWidget(AppRouteGenerator routes, QWidget *parent, DesktopUpdater
             if (m_rootNavigator)
                 m_rootNavigator->setPalette(t >= 1.0 ? to : mixedPalette(from, to, t));
             if (t >= 1.0)
-                QMetaObject::invokeMethod(this, [this] { m_themeTransition.stop(); }, Qt::QueuedConnection);
+                QMetaObject::invokeMethod(
+                    this, [this] { m_themeTransition.stop(); }, Qt::QueuedConnection);
         });
     });
 

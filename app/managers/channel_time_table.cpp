@@ -71,8 +71,8 @@ void ChannelTimeTable::_buildTable()
         while (next < sorted.size()) {
             const ProgramTimeInfoRef &candidate = sorted.at(next);
             const bool merges = current->program.isValid() && candidate->program.isValid()
-                && candidate->program.pid == current->program.pid && candidate->start <= current->end
-                && candidate->end > current->end;
+                                && candidate->program.pid == current->program.pid && candidate->start <= current->end
+                                && candidate->end > current->end;
             if (!merges)
                 break;
             current = std::make_shared<const ProgramTimeInfo>(current->start, candidate->end, current->program);
@@ -136,7 +136,7 @@ ProgramTimeInfoRef ChannelTimeTable::getOnairProgramTimeInfo(Duration time) cons
 }
 
 ChannelTimeTable::Span ChannelTimeTable::programSpan(const ProgramTimeInfo &slot, qint64 momentMs,
-                                                    const QList<ProgramTimeInfoRef> &daySlots)
+                                                     const QList<ProgramTimeInfoRef> &daySlots)
 {
     // Korea midnight of the day the moment lies in.
     const qint64 korea = momentMs + AppManager::kKoreaUtcOffsetSeconds * 1000LL;
@@ -150,8 +150,8 @@ ChannelTimeTable::Span ChannelTimeTable::programSpan(const ProgramTimeInfo &slot
 }
 
 QList<ProgramTimeInfoRef> ChannelTimeTableExt::getOnairProgramTimeInfos(const QList<ChannelTimeTable> &tables,
-                                                                       ChannelTimeTable::Duration time,
-                                                                       std::optional<int> channelIndex)
+                                                                        ChannelTimeTable::Duration time,
+                                                                        std::optional<int> channelIndex)
 {
     QList<ProgramTimeInfoRef> result;
     result.reserve(tables.size());

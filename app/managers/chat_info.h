@@ -7,13 +7,23 @@
 class ModelTalk;
 
 // Whether a chat line is secret; the index is the server's "whisper" value.
-enum class ChatPostType { normal = 0, secret = 1 };
+enum class ChatPostType {
+    normal = 0,
+    secret = 1
+};
 
 // What a chat line carries; the index is the server's "talkType" value.
-enum class TalkType { talkOnly = 0, emoOnly = 1, talkWithEmo = 2 };
+enum class TalkType {
+    talkOnly = 0,
+    emoOnly = 1,
+    talkWithEmo = 2
+};
 
 // The kind of a chat line; every line the chat service makes is a talk.
-enum class TalkAlertType { talk, channelChanged };
+enum class TalkAlertType {
+    talk,
+    channelChanged
+};
 
 // One line of the live chat as the chat board shows it.
 struct ChatInfo

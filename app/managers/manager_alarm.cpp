@@ -98,7 +98,7 @@ QCoro::Task<void> AlarmManager::alarmSplashPrefSetter()
 
     const auto matched = std::find_if(alarms.cbegin(), alarms.cend(), [&](const ModelAlarm &alarm) {
         return alarm.alarmTime().hour() == now.time().hour() && alarm.alarmTime().minute() == now.time().minute()
-            && weekDaysFromMonday(alarm.weekDays()).contains(today);
+               && weekDaysFromMonday(alarm.weekDays()).contains(today);
     });
     const qsizetype index = matched == alarms.cend() ? -1 : matched - alarms.cbegin();
     Logger::debug(kTag, QStringLiteral("AlarmManager alarmSplashPrefSetter matchedIndex : %1").arg(index));

@@ -13,7 +13,12 @@ namespace platform {
 class Preferences;
 }
 
-enum class AppRunningState { init, normal, background, safe };
+enum class AppRunningState {
+    init,
+    normal,
+    background,
+    safe
+};
 
 // "AppRunningState." followed by the value's name.
 QString toString(AppRunningState state);

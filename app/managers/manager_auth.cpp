@@ -27,7 +27,7 @@ QString AuthManager::appVer()
 QString AuthManager::userAgent()
 {
     return QStringLiteral("Rozizi/") + QString::number(deviceType()) + QLatin1Char('/') + appVer() + QLatin1Char('/')
-        + QString::number(userNo());
+           + QString::number(userNo());
 }
 
 QString AuthManager::buildNumberOf(const QString &productVersion)

@@ -1,6 +1,5 @@
-#include "app/managers/manager_auth.h"
-
 #include "account/src/domain/entity/vav_user_data.h"
+#include "app/managers/manager_auth.h"
 #include "app/utils/logger.h"
 #include "platform/preferences.h"
 
@@ -16,7 +15,10 @@ namespace {
 constexpr auto kTag = "AuthManager";
 
 // Personal values never reach the log: it says only whether they hold one.
-enum class Shown { value, presenceOnly };
+enum class Shown {
+    value,
+    presenceOnly
+};
 
 QString presence(bool set)
 {
@@ -43,8 +45,17 @@ void change(const char *field, T &stored, const T &value, Shown how = Shown::val
 
 // The record's keys whose values are the member's personal data.
 constexpr std::array<const char *, 11> kPersonalKeys{
-    "userID", "userName", "dispName", "phoneNo", "eMail", "church",
-    "gender", "resiZone", "birthYear", "birthMonth", "birthDay",
+    "userID",
+    "userName",
+    "dispName",
+    "phoneNo",
+    "eMail",
+    "church",
+    "gender",
+    "resiZone",
+    "birthYear",
+    "birthMonth",
+    "birthDay",
 };
 
 bool holdsValue(const QJsonValue &value)
@@ -63,35 +74,102 @@ bool holdsValue(const QJsonValue &value)
 
 // Region codes 1 to 18, in code order.
 constexpr std::array<const char *, 18> kRegionNames{
-    "서울", "인천", "대전", "광주", "부산", "대구", "울산", "세종", "경기",
-    "강원", "충남", "충북", "전남", "전북", "경남", "경북", "제주도", "국외",
+    "서울",
+    "인천",
+    "대전",
+    "광주",
+    "부산",
+    "대구",
+    "울산",
+    "세종",
+    "경기",
+    "강원",
+    "충남",
+    "충북",
+    "전남",
+    "전북",
+    "경남",
+    "경북",
+    "제주도",
+    "국외",
 };
 
 bool isAcceptedResult(const QString &result)
 {
     return result == QLatin1String("SUC") || result == QLatin1String("New") || result == QLatin1String("Already")
-        || result.isEmpty();
+           || result.isEmpty();
 }
 
 } // namespace
 
-void AuthManager::setUserNo(int value) { change("userNo", s_userNo, value); }
-void AuthManager::setUserID(const QString &value) { change("userID", s_userID, value, Shown::presenceOnly); }
-void AuthManager::setUserDeviceID(int value) { change("userDeviceID", s_userDeviceID, value); }
-void AuthManager::setUserGrade(int value) { change("userGrade", s_userGrade, value); }
-void AuthManager::setPermitStatus(int value) { change("permitStatus", s_permitStatus, value); }
-void AuthManager::setFavorite(int value) { change("favorite", s_favorite, value); }
-void AuthManager::setUserName(const QString &value) { change("userName", s_userName, value, Shown::presenceOnly); }
-void AuthManager::setDispName(const QString &value) { change("dispName", s_dispName, value, Shown::presenceOnly); }
-void AuthManager::setCertType(int value) { change("certType", s_certType, value); }
-void AuthManager::setPhoneNo(const QString &value) { change("phoneNo", s_phoneNo, value, Shown::presenceOnly); }
-void AuthManager::setEMail(const QString &value) { change("eMail", s_eMail, value, Shown::presenceOnly); }
-void AuthManager::setRegiZone(int value) { change("regiZone", s_regiZone, value, Shown::presenceOnly); }
-void AuthManager::setGender(int value) { change("gender", s_gender, value, Shown::presenceOnly); }
-void AuthManager::setBirthYear(int value) { change("birthYear", s_birthYear, value, Shown::presenceOnly); }
-void AuthManager::setBirthMonth(int value) { change("birthMonth", s_birthMonth, value, Shown::presenceOnly); }
-void AuthManager::setBirthDay(int value) { change("birthDay", s_birthDay, value, Shown::presenceOnly); }
-void AuthManager::setDevChange(const QString &value) { change("devChange", s_devChange, value); }
+void AuthManager::setUserNo(int value)
+{
+    change("userNo", s_userNo, value);
+}
+void AuthManager::setUserID(const QString &value)
+{
+    change("userID", s_userID, value, Shown::presenceOnly);
+}
+void AuthManager::setUserDeviceID(int value)
+{
+    change("userDeviceID", s_userDeviceID, value);
+}
+void AuthManager::setUserGrade(int value)
+{
+    change("userGrade", s_userGrade, value);
+}
+void AuthManager::setPermitStatus(int value)
+{
+    change("permitStatus", s_permitStatus, value);
+}
+void AuthManager::setFavorite(int value)
+{
+    change("favorite", s_favorite, value);
+}
+void AuthManager::setUserName(const QString &value)
+{
+    change("userName", s_userName, value, Shown::presenceOnly);
+}
+void AuthManager::setDispName(const QString &value)
+{
+    change("dispName", s_dispName, value, Shown::presenceOnly);
+}
+void AuthManager::setCertType(int value)
+{
+    change("certType", s_certType, value);
+}
+void AuthManager::setPhoneNo(const QString &value)
+{
+    change("phoneNo", s_phoneNo, value, Shown::presenceOnly);
+}
+void AuthManager::setEMail(const QString &value)
+{
+    change("eMail", s_eMail, value, Shown::presenceOnly);
+}
+void AuthManager::setRegiZone(int value)
+{
+    change("regiZone", s_regiZone, value, Shown::presenceOnly);
+}
+void AuthManager::setGender(int value)
+{
+    change("gender", s_gender, value, Shown::presenceOnly);
+}
+void AuthManager::setBirthYear(int value)
+{
+    change("birthYear", s_birthYear, value, Shown::presenceOnly);
+}
+void AuthManager::setBirthMonth(int value)
+{
+    change("birthMonth", s_birthMonth, value, Shown::presenceOnly);
+}
+void AuthManager::setBirthDay(int value)
+{
+    change("birthDay", s_birthDay, value, Shown::presenceOnly);
+}
+void AuthManager::setDevChange(const QString &value)
+{
+    change("devChange", s_devChange, value);
+}
 
 QString AuthManager::_describeRecord(const QJsonObject &record)
 {
@@ -152,5 +230,5 @@ QString AuthManager::nonIdentify(const QString &text)
     if (masked <= 0)
         return QStringLiteral("*****");
     return QString::fromUcs4(reinterpret_cast<const char32_t *>(characters.constData()), n - masked)
-        + QString(masked, QLatin1Char('*'));
+           + QString(masked, QLatin1Char('*'));
 }

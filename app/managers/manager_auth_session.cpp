@@ -1,9 +1,8 @@
-#include "app/managers/manager_auth.h"
-
 #include "account/src/domain/usecase/usecase.h"
 #include "account/vav_auth.h"
 #include "app/apis/api_user_agent.h"
 #include "app/managers/manager_app.h"
+#include "app/managers/manager_auth.h"
 #include "app/managers/manager_my_data.h"
 #include "app/utils/logger.h"
 #include "nicprobe/lib/nicprobe.h"

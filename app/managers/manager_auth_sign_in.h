@@ -1,7 +1,7 @@
 #pragma once
 
-#include "app/managers/sign_in_service.h"
 #include "account/src/domain/entity/vav_user_data.h"
+#include "app/managers/sign_in_service.h"
 
 class MyDataManager;
 

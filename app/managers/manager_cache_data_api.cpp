@@ -19,7 +19,8 @@ CacheDataApiManager::CacheDataApiManager(Requester requester, QObject *parent)
     , m_requester(requester ? std::move(requester) : Requester(&CacheDataApiManager::requestStream))
     , m_schedule(kTag)
 {
-    m_timer = platform::scheduler().periodic(kTickMs, [this] { onTick(); }, this);
+    m_timer = platform::scheduler().periodic(
+        kTickMs, [this] { onTick(); }, this);
 }
 
 CacheDataApiManager::~CacheDataApiManager() = default;

@@ -100,7 +100,10 @@ public:
     QCoro::Task<void> filteringBoardList();
 
 private:
-    enum class MergeKind { live, firstLines };
+    enum class MergeKind {
+        live,
+        firstLines
+    };
 
     void merge(const QJsonObject &reply, MergeKind kind);
     std::optional<ChatInfo> acceptedLine(const QJsonValue &value, MergeKind kind) const;

@@ -17,7 +17,6 @@ namespace {
 constexpr auto kTag = "ConnectivityManager";
 const QString kRestrictionKey = QStringLiteral("RoziziDataNetworkAllow");
 
-
 // The failure code of a probe that ended without a response.
 int probeFailureCode(QNetworkReply::NetworkError error)
 {
@@ -115,7 +114,8 @@ void ConnectivityManager::showStopperDialog(std::optional<QString> message)
     Logger::debug(kTag, QStringLiteral("f: stopperDialog"));
     // The guard ends after two seconds whatever happens to the dialog; a new dialog gets a
     // new guard.
-    m_stopperDialogGuard = platform::scheduler().singleShot(kStopperDialogGuardMs, [this] { m_isStopperDialogShowing = false; }, this);
+    m_stopperDialogGuard = platform::scheduler().singleShot(
+        kStopperDialogGuardMs, [this] { m_isStopperDialogShowing = false; }, this);
     const QString text = message.value_or(kDefaultStopperMessage);
     if (!m_presenter) {
         Logger::debug(kTag, QStringLiteral("stopper dialog (no presenter installed): ") + text);
@@ -210,7 +210,7 @@ QCoro::Task<int> ConnectivityManager::probe(QUrl address)
     } else {
         code = probeFailureCode(reply->error());
         failure = QString::fromLatin1(QMetaEnum::fromType<QNetworkReply::NetworkError>().valueToKey(reply->error()))
-            + QStringLiteral(": ") + reply->errorString();
+                  + QStringLiteral(": ") + reply->errorString();
     }
     if (reply)
         reply->deleteLater();

@@ -68,7 +68,8 @@ void HealtyCheckService::heartBeatStart(bool first)
         m_hbStartSec = kDefaultSec;
     const int interval = first ? *m_hbStartSec : *m_hbPeriodSec;
     Logger::info(kTag, QStringLiteral("HeartBeat Work Sec ") + QString::number(interval));
-    m_heartBeatTimer = platform::scheduler().periodic(interval * 1000LL, [this] { onHeartBeat(); }, this);
+    m_heartBeatTimer = platform::scheduler().periodic(
+        interval * 1000LL, [this] { onHeartBeat(); }, this);
 }
 
 void HealtyCheckService::heartBeatStop()

@@ -45,7 +45,8 @@ NavigatorManager::~NavigatorManager()
     // manager gone.
     toolkit::Completer<void> signal = m_attachSignal;
     if (QCoreApplication *app = QCoreApplication::instance())
-        QMetaObject::invokeMethod(app, [signal]() mutable { signal.complete(); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            app, [signal]() mutable { signal.complete(); }, Qt::QueuedConnection);
 }
 
 toolkit::AppContext NavigatorManager::appContext()

@@ -24,7 +24,6 @@ constexpr qint64 kMsPerMinute = 60000;
 constexpr qint64 kMaxScaledOffset = 30;
 constexpr qint64 kDayMs = 24LL * 3600 * 1000;
 
-
 bool looksLikeHttp(const QString &url)
 {
     return url.startsWith(QLatin1String("http"));
@@ -176,7 +175,8 @@ QCoro::Task<void> PlayerProvider::setSrc(QString url, std::optional<int> initPos
         }
         toolkit::fireAndForget(m_audioHandler->play(), QString::fromLatin1(kTag));
         resetToLiveTask();
-        m_progressTimer = platform::scheduler().periodic(kTickMs, [this, mode] { tick(mode); }, this);
+        m_progressTimer = platform::scheduler().periodic(
+            kTickMs, [this, mode] { tick(mode); }, this);
     } catch (const std::exception &e) {
         failure = QString::fromUtf8(e.what());
     }
@@ -284,7 +284,8 @@ QCoro::Task<void> PlayerProvider::checkStop()
         co_return;
     m_isCheckingStop = true;
     Logger::debug(kTag, QStringLiteral("f: checkStop"));
-    m_checkStopGuard = platform::scheduler().singleShot(kCheckStopGuardMs, [this] { m_isCheckingStop = false; }, this);
+    m_checkStopGuard = platform::scheduler().singleShot(
+        kCheckStopGuardMs, [this] { m_isCheckingStop = false; }, this);
     if (m_audioHandler && looksLikeHttp(m_audioHandler->url()))
         co_await m_audioHandler->pause();
 }

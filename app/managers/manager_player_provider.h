@@ -19,7 +19,10 @@ class StationManager;
 
 // What the player is playing: a channel's live stream with time-shift, or a podcast
 // episode or recorded file.
-enum class PlayerMode { radioStreaming, podcastPlayer };
+enum class PlayerMode {
+    radioStreaming,
+    podcastPlayer
+};
 
 // "PlayerMode." followed by the value's name.
 QString toString(PlayerMode mode);
@@ -39,12 +42,12 @@ public:
     using OnEnd = std::function<void()>;
     using OnairProgramIdReader = std::function<int()>;
 
-    static constexpr qint64 kLiveOffsetMs = 12000;      // the offset behind live at live
-    static constexpr qint64 kTimeShiftFromMs = 15000;   // playback counts as live below this
+    static constexpr qint64 kLiveOffsetMs = 12000;    // the offset behind live at live
+    static constexpr qint64 kTimeShiftFromMs = 15000; // playback counts as live below this
     static constexpr qint64 kTickMs = 200;
     static constexpr qint64 kCheckStopGuardMs = 2000;
     static constexpr qint64 kPodcastEndMarginMs = 750;
-    static const QString kTimeShiftSuffix;              // "?DVR"
+    static const QString kTimeShiftSuffix; // "?DVR"
     static const QString kStopRecordingQuestion;
     static const QString kPlaybackFailureText;
     static const QString kStreamLostReason; // the failure dialog's reason for a live stream that stays away

@@ -196,8 +196,12 @@ QString PodcastManager::getDurationString(int duration)
 ModelPodcast PodcastManager::dummyPodcast()
 {
     const QJsonObject json{
-        {u"progID"_s, kDummyProgID}, {u"progName"_s, u"dode du"_s}, {u"subTitle"_s, u""_s},
-        {u"img"_s, u"img_11003.jpg"_s}, {u"thumb"_s, u"thumb_11003.jpg"_s}, {u"desc"_s, u""_s},
+        {u"progID"_s, kDummyProgID},
+        {u"progName"_s, u"dode du"_s},
+        {u"subTitle"_s, u""_s},
+        {u"img"_s, u"img_11003.jpg"_s},
+        {u"thumb"_s, u"thumb_11003.jpg"_s},
+        {u"desc"_s, u""_s},
     };
     return ModelPodcast::fromJson(json);
 }

@@ -168,7 +168,8 @@ QCoro::Task<void> ProgramInfoDataManager::downloadProgNow(int channel, int regio
 void ProgramInfoDataManager::startFetchProgramTimer()
 {
     m_fetchProgramRestart.cancel();
-    m_fetchProgramTimer = platform::scheduler().periodic(kDayCheckMs, [this] { onDayCheck(); }, this);
+    m_fetchProgramTimer = platform::scheduler().periodic(
+        kDayCheckMs, [this] { onDayCheck(); }, this);
 }
 
 void ProgramInfoDataManager::stopFetchProgramTimer()
@@ -180,7 +181,8 @@ void ProgramInfoDataManager::stopFetchProgramTimer()
 void ProgramInfoDataManager::restartFetchProgramTimerLater()
 {
     m_fetchProgramTimer.cancel();
-    m_fetchProgramRestart = platform::scheduler().singleShot(kDayCheckRestartMs, [this] { startFetchProgramTimer(); }, this);
+    m_fetchProgramRestart = platform::scheduler().singleShot(
+        kDayCheckRestartMs, [this] { startFetchProgramTimer(); }, this);
 }
 
 namespace {

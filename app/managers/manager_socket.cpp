@@ -11,7 +11,8 @@ SocketManager::SocketManager(QObject *parent)
     : toolkit::ChangeNotifier(parent)
     , m_schedule(kTag)
 {
-    m_timer = platform::scheduler().periodic(kTickMs, [this] { onTick(); }, this);
+    m_timer = platform::scheduler().periodic(
+        kTickMs, [this] { onTick(); }, this);
 }
 
 SocketManager::~SocketManager() = default;

@@ -27,8 +27,8 @@ public:
     static Duration startOf(const ModelProgram &program);
     static Duration endOf(const ModelProgram &program);
 
-    const Duration start;   // first moment of the slot
-    const Duration end;     // first moment after it
+    const Duration start; // first moment of the slot
+    const Duration end;   // first moment after it
     const ModelProgram program;
 
     // start <= time < end, and the programme is valid.

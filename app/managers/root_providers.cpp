@@ -237,8 +237,9 @@ ChatInfoManager &RootProviders::chatInfoManager()
         SocketManager &sockets = socketManager();
         PlayerProvider &player = playerProvider();
         // It re-marks its lines on every change of the personal data by itself.
-        m_chat = std::make_unique<ChatInfoManager>(polls, sockets, [&player] { return player.isPlaying(); }, myDataManager(),
-                                                   appSettingManager());
+        m_chat = std::make_unique<ChatInfoManager>(
+            polls, sockets, [&player] { return player.isPlaying(); }, myDataManager(),
+            appSettingManager());
         made(Node::chat, m_chat.get());
     }
     return *m_chat;

@@ -105,7 +105,15 @@ public:
 
 private:
     // The services other services follow, and the ones that follow.
-    enum class Node { station, player, programs, onair, health, chat, theme };
+    enum class Node {
+        station,
+        player,
+        programs,
+        onair,
+        health,
+        chat,
+        theme
+    };
     // One line of the wiring table: the service told, the services it follows, what it is told.
     struct Rule
     {

@@ -25,10 +25,20 @@ QString streamUrl(const QUrl &host, const QString &mount)
 QList<ChannelInfo> buildTable(const QUrl &host)
 {
     const QStringList regions = {
-        QStringLiteral("서울 VAV"), QStringLiteral("대구 VAV"), QStringLiteral("부산 VAV"),     QStringLiteral("광주 VAV"),
-        QStringLiteral("전북 VAV"), QStringLiteral("충북 VAV"), QStringLiteral("강원 VAV"),     QStringLiteral("대전 VAV"),
-        QStringLiteral("포항 VAV"), QStringLiteral("경남 VAV"), QStringLiteral("제주 VAV"),     QStringLiteral("강원영동 VAV"),
-        QStringLiteral("전남 VAV"), QStringLiteral("울산 VAV"),
+        QStringLiteral("서울 VAV"),
+        QStringLiteral("대구 VAV"),
+        QStringLiteral("부산 VAV"),
+        QStringLiteral("광주 VAV"),
+        QStringLiteral("전북 VAV"),
+        QStringLiteral("충북 VAV"),
+        QStringLiteral("강원 VAV"),
+        QStringLiteral("대전 VAV"),
+        QStringLiteral("포항 VAV"),
+        QStringLiteral("경남 VAV"),
+        QStringLiteral("제주 VAV"),
+        QStringLiteral("강원영동 VAV"),
+        QStringLiteral("전남 VAV"),
+        QStringLiteral("울산 VAV"),
     };
     auto fm = [](const char *name, const char *frequency) {
         return FMRadioInfo{QString::fromUtf8(name), QString::fromUtf8(frequency)};
@@ -41,8 +51,16 @@ QList<ChannelInfo> buildTable(const QUrl &host)
         {"daegu939", {fm("대구", "97.1")}, false},
         {"busan981", {fm("부산", "102.1"), fm("녹산", "105.3")}, false},
         {"gwangju939", {fm("광주", "98.1")}, false},
-        seoulOnly, seoulOnly, seoulOnly, seoulOnly, seoulOnly,
-        seoulOnly, seoulOnly, seoulOnly, seoulOnly, seoulOnly,
+        seoulOnly,
+        seoulOnly,
+        seoulOnly,
+        seoulOnly,
+        seoulOnly,
+        seoulOnly,
+        seoulOnly,
+        seoulOnly,
+        seoulOnly,
+        seoulOnly,
     };
     // Channel 1: every region has its own edition.
     const QList<Edition> channel1 = {

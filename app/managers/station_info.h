@@ -13,8 +13,8 @@ struct FMRadioInfo
 // One regional edition of a channel.
 struct StationInfo
 {
-    QString regionName;    // "<region> VAV"; the short name is the part before the first blank
-    QString streamingUrl;  // the edition's HLS playlist
+    QString regionName;   // "<region> VAV"; the short name is the part before the first blank
+    QString streamingUrl; // the edition's HLS playlist
     QList<FMRadioInfo> radioFrequencys;
     bool timedMachineAllowed = false; // the listener may move back in time
 };

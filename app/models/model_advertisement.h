@@ -12,10 +12,10 @@ template<int DefaultTime>
 class ModelAdvertisement
 {
 public:
-    int adverID = 0;  // sent back in the view and click reports
+    int adverID = 0; // sent back in the view and click reports
     QString title;
-    QString adverURL; // the picture, video or audio
-    QString linkURL;  // opened on a click
+    QString adverURL;       // the picture, video or audio
+    QString linkURL;        // opened on a click
     int time = DefaultTime; // seconds
 
     static ModelAdvertisement fromJson(const QJsonObject &json)

@@ -11,7 +11,11 @@
 #include <optional>
 
 // Stored by its index.
-enum class AlarmState { DISABLED = 0, ACTIVE = 1, FIRING = 2 };
+enum class AlarmState {
+    DISABLED = 0,
+    ACTIVE = 1,
+    FIRING = 2
+};
 
 // "AlarmState." followed by the member's name.
 QString toString(AlarmState state);

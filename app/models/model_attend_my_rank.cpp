@@ -18,8 +18,10 @@ ModelAttendMyRank ModelAttendMyRank::fromJson(const QJsonObject &json)
 
 ModelFields ModelAttendMyRank::fields() const
 {
+    // clang-format off
     return {{QStringLiteral("result"), result},         {QStringLiteral("myInfoExist"), myInfoExist},
             {QStringLiteral("myAboveCnt"), myAboveCnt}, {QStringLiteral("myAttendCnt"), myAttendCnt},
             {QStringLiteral("myDispName"), myDispName}, {QStringLiteral("myUserID"), myUserID},
             {QStringLiteral("myGender"), myGender},     {QStringLiteral("myArea"), myArea}};
+    // clang-format on
 }

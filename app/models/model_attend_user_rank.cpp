@@ -18,8 +18,10 @@ ModelAttendUserRank ModelAttendUserRank::fromJson(const QJsonObject &json)
 
 ModelFields ModelAttendUserRank::fields() const
 {
+    // clang-format off
     return {{QStringLiteral("rankNo"), rankNo},     {QStringLiteral("userNo"), userNo},
             {QStringLiteral("protoVer"), protoVer}, {QStringLiteral("dispName"), dispName},
             {QStringLiteral("userID"), userID},     {QStringLiteral("gender"), gender},
             {QStringLiteral("area"), area},         {QStringLiteral("attendCnt"), attendCnt}};
+    // clang-format on
 }

@@ -24,7 +24,9 @@ ModelFields ModelCSQuestion::fields() const
 {
     // No image is written as null: an empty text would read back as the image folder's address.
     const QJsonValue image = img.isEmpty() ? QJsonValue(QJsonValue::Null) : QJsonValue(img);
+    // clang-format off
     return {{QStringLiteral("itemID"), itemID},     {QStringLiteral("askType"), askType}, {QStringLiteral("csStatus"), csStatus},
             {QStringLiteral("modDate"), modDate},   {QStringLiteral("regDate"), regDate}, {QStringLiteral("title"), title},
             {QStringLiteral("question"), question}, {QStringLiteral("answer"), answer},   {QStringLiteral("img"), image}};
+    // clang-format on
 }

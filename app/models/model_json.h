@@ -27,7 +27,10 @@ public:
 namespace jsonread {
 
 const char *typeName(const QJsonValue &value);
-inline bool isMissing(const QJsonValue &value) { return value.isUndefined() || value.isNull(); }
+inline bool isMissing(const QJsonValue &value)
+{
+    return value.isUndefined() || value.isNull();
+}
 
 // The value of the first key that is present and not null; undefined when none is.
 QJsonValue pick(const QJsonObject &object, std::initializer_list<const char *> keys);

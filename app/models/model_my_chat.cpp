@@ -25,10 +25,18 @@ ModelMyChat ModelMyChat::fromJson(const QJsonObject &json)
 ModelFields ModelMyChat::fields() const
 {
     return {
-        {QStringLiteral("textID"), textID},   {QStringLiteral("textType"), textType}, {QStringLiteral("station"), station},
-        {QStringLiteral("ch"), ch},           {QStringLiteral("progID"), progID},     {QStringLiteral("progName"), progName},
-        {QStringLiteral("regDate"), regDate}, {QStringLiteral("content"), content},   {QStringLiteral("reqSong"), reqSong},
-        {QStringLiteral("userID"), userID},   {QStringLiteral("dispName"), dispName}, {QStringLiteral("blocked"), blocked},
+        {QStringLiteral("textID"), textID},
+        {QStringLiteral("textType"), textType},
+        {QStringLiteral("station"), station},
+        {QStringLiteral("ch"), ch},
+        {QStringLiteral("progID"), progID},
+        {QStringLiteral("progName"), progName},
+        {QStringLiteral("regDate"), regDate},
+        {QStringLiteral("content"), content},
+        {QStringLiteral("reqSong"), reqSong},
+        {QStringLiteral("userID"), userID},
+        {QStringLiteral("dispName"), dispName},
+        {QStringLiteral("blocked"), blocked},
     };
 }
 

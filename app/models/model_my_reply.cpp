@@ -26,10 +26,18 @@ ModelMyReply ModelMyReply::fromJson(const QJsonObject &json)
 ModelFields ModelMyReply::fields() const
 {
     return {
-        {QStringLiteral("parentID"), parentID}, {QStringLiteral("replyID"), replyID}, {QStringLiteral("replyType"), replyType},
-        {QStringLiteral("station"), station},   {QStringLiteral("ch"), ch},           {QStringLiteral("progID"), progID},
-        {QStringLiteral("progName"), progName}, {QStringLiteral("regDate"), regDate}, {QStringLiteral("content"), content},
-        {QStringLiteral("reqSong"), reqSong},   {QStringLiteral("userID"), userID},   {QStringLiteral("dispName"), dispName},
+        {QStringLiteral("parentID"), parentID},
+        {QStringLiteral("replyID"), replyID},
+        {QStringLiteral("replyType"), replyType},
+        {QStringLiteral("station"), station},
+        {QStringLiteral("ch"), ch},
+        {QStringLiteral("progID"), progID},
+        {QStringLiteral("progName"), progName},
+        {QStringLiteral("regDate"), regDate},
+        {QStringLiteral("content"), content},
+        {QStringLiteral("reqSong"), reqSong},
+        {QStringLiteral("userID"), userID},
+        {QStringLiteral("dispName"), dispName},
         {QStringLiteral("blocked"), blocked},
     };
 }

@@ -27,12 +27,19 @@ ModelMyText ModelMyText::fromJson(const QJsonObject &json)
 ModelFields ModelMyText::fields() const
 {
     return {
-        {QStringLiteral("textID"), textID},     {QStringLiteral("textType"), textType},
-        {QStringLiteral("station"), station},   {QStringLiteral("ch"), ch},
-        {QStringLiteral("progID"), progID},     {QStringLiteral("progName"), progName},
-        {QStringLiteral("regDate"), regDate},   {QStringLiteral("title"), title},
-        {QStringLiteral("content"), content},   {QStringLiteral("reqSong"), reqSong},
-        {QStringLiteral("cntReply"), cntReply}, {QStringLiteral("userID"), userID},
-        {QStringLiteral("dispName"), dispName}, {QStringLiteral("blocked"), blocked},
+        {QStringLiteral("textID"), textID},
+        {QStringLiteral("textType"), textType},
+        {QStringLiteral("station"), station},
+        {QStringLiteral("ch"), ch},
+        {QStringLiteral("progID"), progID},
+        {QStringLiteral("progName"), progName},
+        {QStringLiteral("regDate"), regDate},
+        {QStringLiteral("title"), title},
+        {QStringLiteral("content"), content},
+        {QStringLiteral("reqSong"), reqSong},
+        {QStringLiteral("cntReply"), cntReply},
+        {QStringLiteral("userID"), userID},
+        {QStringLiteral("dispName"), dispName},
+        {QStringLiteral("blocked"), blocked},
     };
 }

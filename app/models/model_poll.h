@@ -11,13 +11,13 @@ class ModelPoll
 public:
     int ch = 0;
     int pid = 0;
-    int eventID = 0;   // sent as "poll_ID" by the vote
+    int eventID = 0; // sent as "poll_ID" by the vote
     int eventType = 0;
     QString eventDate; // YYYYMMDD; "" when the reply names no date
     int startTime = 0;
     int endTime = 0;
     QString eventTitle;
-    QString item1;     // an empty choice does not exist
+    QString item1; // an empty choice does not exist
     QString item2;
     QString item3;
     int countItem1 = 0;

@@ -18,6 +18,10 @@ ModelProgNotice ModelProgNotice::fromJson(const QJsonObject &json)
 QJsonObject ModelProgNotice::toJson() const
 {
     return QJsonObject{
-        {u"noticeID"_s, noticeID}, {u"regDate"_s, regDate}, {u"title"_s, title}, {u"content"_s, content}, {u"writer"_s, writer},
+        {u"noticeID"_s, noticeID},
+        {u"regDate"_s, regDate},
+        {u"title"_s, title},
+        {u"content"_s, content},
+        {u"writer"_s, writer},
     };
 }

@@ -23,8 +23,15 @@ ModelProgPhoto ModelProgPhoto::fromJson(const QJsonObject &json)
 QJsonObject ModelProgPhoto::toJson() const
 {
     return QJsonObject{
-        {u"photoID"_s, photoID}, {u"modDate"_s, modDate}, {u"title"_s, title},       {u"content"_s, content},
-        {u"writer"_s, writer},   {u"img"_s, img},         {u"thumb"_s, thumb},       {u"cntLike"_s, cntLike},
-        {u"cntShare"_s, cntShare}, {u"cntReply"_s, cntReply},
+        {u"photoID"_s, photoID},
+        {u"modDate"_s, modDate},
+        {u"title"_s, title},
+        {u"content"_s, content},
+        {u"writer"_s, writer},
+        {u"img"_s, img},
+        {u"thumb"_s, thumb},
+        {u"cntLike"_s, cntLike},
+        {u"cntShare"_s, cntShare},
+        {u"cntReply"_s, cntReply},
     };
 }

@@ -15,15 +15,15 @@
 class ModelProgram
 {
 public:
-    int station = 0;   // region
-    int ch = 0;        // channel, 0 to 2
+    int station = 0; // region
+    int ch = 0;      // channel, 0 to 2
     int pid = 0;
     QString pName;
-    int start = 0;     // HHMM
-    int end = 0;       // HHMM; 2359 is read as 2400, the end of the day
+    int start = 0; // HHMM
+    int end = 0;   // HHMM; 2359 is read as 2400, the end of the day
     int postNo = 0;
     QString dispTime;
-    int music = 0;     // 1: the programme publishes its songs
+    int music = 0; // 1: the programme publishes its songs
     int genre = 0;
     int useHome = 0;   // 1: the programme has a home page
     int bgGrad = 50;   // on-air screen: background gradient position

@@ -26,9 +26,18 @@ ModelReply ModelReply::fromJson(const QJsonObject &json)
 QJsonObject ModelReply::toJson() const
 {
     return QJsonObject{
-        {u"modDate"_s, modDate},     {u"replyID"_s, replyID}, {u"userNo"_s, userNo},       {u"userID"_s, userID},
-        {u"dispName"_s, dispName},   {u"content"_s, content}, {u"blocked"_s, blocked},     {u"replyType"_s, replyType},
-        {u"station"_s, station},     {u"ch"_s, ch},           {u"progID"_s, progID},       {u"progName"_s, progName},
+        {u"modDate"_s, modDate},
+        {u"replyID"_s, replyID},
+        {u"userNo"_s, userNo},
+        {u"userID"_s, userID},
+        {u"dispName"_s, dispName},
+        {u"content"_s, content},
+        {u"blocked"_s, blocked},
+        {u"replyType"_s, replyType},
+        {u"station"_s, station},
+        {u"ch"_s, ch},
+        {u"progID"_s, progID},
+        {u"progName"_s, progName},
         {u"regDate"_s, regDate},
     };
 }

@@ -8,19 +8,19 @@
 class ModelSong
 {
 public:
-    int order = 0;       // position in a list
-    int songProgPK = 0;  // this playing of the song in a programme
-    QString songID;      // a text of digits
+    int order = 0;      // position in a list
+    int songProgPK = 0; // this playing of the song in a programme
+    QString songID;     // a text of digits
     QString artist;
     QString title;
     int likeCnt = 0;
     QString linkURL;
     QString image;
     QString alterTitle;
-    QString startTime;   // "HH:MM"
+    QString startTime; // "HH:MM"
     QString regDate;
-    QString link;        // the same address as linkURL, written back under "Link"
-    int myLike = 0;      // 1 when the signed-in listener likes it
+    QString link;   // the same address as linkURL, written back under "Link"
+    int myLike = 0; // 1 when the signed-in listener likes it
 
     static ModelSong fromJson(const QJsonObject &json);
     QJsonObject toJson() const;

@@ -24,8 +24,16 @@ ModelTalk ModelTalk::fromJson(const QJsonObject &json)
 QJsonObject ModelTalk::toJson() const
 {
     return QJsonObject{
-        {u"talkID"_s, talkID},     {u"userNo"_s, userNo},     {u"protoVer"_s, protoVer}, {u"userID"_s, userID},
-        {u"dispName"_s, dispName}, {u"talkType"_s, talkType}, {u"whisper"_s, whisper},   {u"emoClass"_s, emoClass},
-        {u"emoCode"_s, emoCode},   {u"talkText"_s, talkText}, {u"regTime"_s, regTime},
+        {u"talkID"_s, talkID},
+        {u"userNo"_s, userNo},
+        {u"protoVer"_s, protoVer},
+        {u"userID"_s, userID},
+        {u"dispName"_s, dispName},
+        {u"talkType"_s, talkType},
+        {u"whisper"_s, whisper},
+        {u"emoClass"_s, emoClass},
+        {u"emoCode"_s, emoCode},
+        {u"talkText"_s, talkText},
+        {u"regTime"_s, regTime},
     };
 }

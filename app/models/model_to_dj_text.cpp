@@ -24,8 +24,16 @@ ModelToDJText ModelToDJText::fromJson(const QJsonObject &json)
 QJsonObject ModelToDJText::toJson() const
 {
     return QJsonObject{
-        {u"textID"_s, textID},   {u"textType"_s, textType}, {u"title"_s, title},       {u"content"_s, content},
-        {u"reqSong"_s, reqSong}, {u"modDate"_s, modDate},   {u"userNo"_s, userNo},     {u"userID"_s, userID},
-        {u"dispName"_s, dispName}, {u"cntReply"_s, cntReply}, {u"blocked"_s, blocked},
+        {u"textID"_s, textID},
+        {u"textType"_s, textType},
+        {u"title"_s, title},
+        {u"content"_s, content},
+        {u"reqSong"_s, reqSong},
+        {u"modDate"_s, modDate},
+        {u"userNo"_s, userNo},
+        {u"userID"_s, userID},
+        {u"dispName"_s, dispName},
+        {u"cntReply"_s, cntReply},
+        {u"blocked"_s, blocked},
     };
 }

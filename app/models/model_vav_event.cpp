@@ -18,7 +18,9 @@ ModelVavEvent ModelVavEvent::fromJson(const QJsonObject &json)
 
 ModelFields ModelVavEvent::fields() const
 {
+    // clang-format off
     return {{QStringLiteral("eventID"), eventID}, {QStringLiteral("eventType"), eventType}, {QStringLiteral("modDate"), modDate},
             {QStringLiteral("title"), title},     {QStringLiteral("content"), content},     {QStringLiteral("img"), img},
             {QStringLiteral("thumb"), thumb},     {QStringLiteral("linkURL"), linkURL}};
+    // clang-format on
 }

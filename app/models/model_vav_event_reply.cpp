@@ -16,6 +16,8 @@ ModelVavEventReply ModelVavEventReply::fromJson(const QJsonObject &json)
 
 ModelFields ModelVavEventReply::fields() const
 {
+    // clang-format off
     return {{QStringLiteral("modDate"), modDate}, {QStringLiteral("replyID"), replyID},   {QStringLiteral("userNo"), userNo},
             {QStringLiteral("userID"), userID},   {QStringLiteral("dispName"), dispName}, {QStringLiteral("content"), content}};
+    // clang-format on
 }

@@ -8,12 +8,12 @@ class ModelVisibleRadio
 {
 public:
     int ch = 0;
-    int count = 0;     // kept by the server, not interpreted
+    int count = 0; // kept by the server, not interpreted
     int liveID = 0;
     int startTime = 0; // HHMM
     int endTime = 0;   // HHMM; an end before the start is on the next day
     QString title;
-    QString url1;      // the stream that is played
+    QString url1; // the stream that is played
     QString url2;
 
     static ModelVisibleRadio fromJson(const QJsonObject &json);

@@ -9,7 +9,7 @@ constexpr auto kTag = "PlayerDialogPresenter";
 } // namespace
 
 QCoro::Task<std::optional<int>> LoggingPlayerDialogPresenter::showTwobuttonDialog(QString message, QString firstButton,
-                                                                                 QString secondButton, bool)
+                                                                                  QString secondButton, bool)
 {
     Logger::debug(kTag, QStringLiteral("two-button dialog (no dialog layer installed): ") + message + QStringLiteral(" [")
                             + firstButton + QStringLiteral(" / ") + secondButton + QLatin1Char(']'));

@@ -11,7 +11,6 @@ int readInt(const QMap<QString, QString> &map, const QString &key)
     return ok ? value : 0;
 }
 
-
 } // namespace
 
 RouteMessage RouteMessage::fromJson(const QMap<QString, QString> &map)

@@ -24,7 +24,7 @@ public:
     QString toString() const
     {
         return QStringLiteral("ScreenCode Object: {screenID: ") + m_screenID + QStringLiteral(", screenName: ")
-            + m_screenName + QLatin1Char('}');
+               + m_screenName + QLatin1Char('}');
     }
 
 private:

@@ -258,9 +258,17 @@ QCoro::Task<bool> alarmReProgram(StartupContext)
 QString toString(MainCheckSequence step)
 {
     static const char *const names[] = {
-        "appInitialize", "checkAppInfo", "checkUserInfo", "fetchProgramNowInfo", "fetchAdverIntroAudio",
-        "fetchAdverTermSubBannere", "fetchPodcast", "checkIgnoreBatteryOptimizations", "checkNotificationPermission",
-        "alarmReProgram", "end",
+        "appInitialize",
+        "checkAppInfo",
+        "checkUserInfo",
+        "fetchProgramNowInfo",
+        "fetchAdverIntroAudio",
+        "fetchAdverTermSubBannere",
+        "fetchPodcast",
+        "checkIgnoreBatteryOptimizations",
+        "checkNotificationPermission",
+        "alarmReProgram",
+        "end",
     };
     return QStringLiteral("MainCheckSequence.") + QString::fromLatin1(names[static_cast<int>(step)]);
 }

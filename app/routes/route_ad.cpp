@@ -74,7 +74,8 @@ RouteAd::RouteAd(const toolkit::AppContext &context, AdInfo adInfo, bool isMainA
     connect(m_skip, &QPushButton::clicked, this, &RouteAd::onSkip);
     rebuild();
 
-    QMetaObject::invokeMethod(this, [this] { afterFirstFrame(); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        this, [this] { afterFirstFrame(); }, Qt::QueuedConnection);
 }
 
 RouteAd::~RouteAd()
@@ -142,7 +143,8 @@ void RouteAd::afterFirstFrame()
 {
     if (m_remainSeconds == 0)
         return;
-    m_countdownTimer = platform::scheduler().periodic(1000, [this] { onTick(); }, this);
+    m_countdownTimer = platform::scheduler().periodic(
+        1000, [this] { onTick(); }, this);
 }
 
 void RouteAd::onTick()

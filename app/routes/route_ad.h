@@ -33,7 +33,7 @@ class RouteAd : public RouteStateBase
 {
     Q_OBJECT
 public:
-    static const QString kSkipText;         // "건너뛰기"
+    static const QString kSkipText;          // "건너뛰기"
     static const QString kSkipCountdownText; // "초 후 건너뛰기", after the seconds left
 
     // isMainAd: shown by the main screen on a return to the application (in-app links are then

@@ -14,7 +14,8 @@ RouteAsyncStateBase::RouteAsyncStateBase(QWidget *parent)
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
     // Queued after the start that the base scheduled, so it runs right after it.
-    QMetaObject::invokeMethod(this, [this] { toolkit::fireAndForget(prepare(), tag()); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        this, [this] { toolkit::fireAndForget(prepare(), tag()); }, Qt::QueuedConnection);
 }
 
 QCoro::Task<void> RouteAsyncStateBase::prepare()

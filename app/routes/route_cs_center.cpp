@@ -51,7 +51,8 @@ RouteCSCenter::RouteCSCenter(const toolkit::AppContext &context, QWidget *parent
         toolkit::fireAndForget(copyToClipboard(this, platform::config().helpDeskEmail), tag());
     });
     // Once the centre is drawn, a link to the FAQ goes on to it.
-    QMetaObject::invokeMethod(this, [this] { followLink(); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        this, [this] { followLink(); }, Qt::QueuedConnection);
 }
 
 QPushButton *RouteCSCenter::row(const QString &title, const QString &subtitle)

@@ -55,7 +55,8 @@ RouteDesktopVisibleRadio::RouteDesktopVisibleRadio(const toolkit::AppContext &co
 
     const qint64 delayMs = std::max<qint64>(0, AppManager::currentDate().msecsTo(m_settings.end));
     Logger::debug(kTag, u"exit timer in "_s + QString::number(delayMs) + u" ms"_s);
-    m_exitTimer = platform::scheduler().singleShot(delayMs, [this] { exitVisibleRadio(); }, this);
+    m_exitTimer = platform::scheduler().singleShot(
+        delayMs, [this] { exitVisibleRadio(); }, this);
 
     auto *content = new QWidget;
     auto *layout = new QVBoxLayout(content);
@@ -77,7 +78,8 @@ RouteDesktopVisibleRadio::RouteDesktopVisibleRadio(const toolkit::AppContext &co
     layout->addWidget(m_playerWidget);
     m_board = new PanelBoard(m_context, false, content);
     layout->addWidget(m_board, 1);
-    m_lifecycle = new AppLifecycleDetectWidget(content, [this](AppLifecycleState state) { onLifecycleStateChanged(state); }, this);
+    m_lifecycle = new AppLifecycleDetectWidget(
+        content, [this](AppLifecycleState state) { onLifecycleStateChanged(state); }, this);
 }
 
 RouteDesktopVisibleRadio::~RouteDesktopVisibleRadio()

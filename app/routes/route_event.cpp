@@ -53,7 +53,8 @@ RouteEvent::RouteEvent(GotoManager &gotoManager, toolkit::AppContext pages, Bann
     m_tabs->setObjectName(QStringLiteral("eventTabs"));
     column->addWidget(m_tabs);
     for (int tab = 0; tab < int(std::size(kTabs)); ++tab)
-        m_tabs->addTab(QString::fromUtf8(kTabs[tab].title), [this, tab] { return tabPage(tab); }, TabStrip::Page::recreated);
+        m_tabs->addTab(
+            QString::fromUtf8(kTabs[tab].title), [this, tab] { return tabPage(tab); }, TabStrip::Page::recreated);
     m_content->setObjectName(QStringLiteral("eventContent"));
     m_content->setContent(m_tabs->pages());
     column->addWidget(m_content, 1);

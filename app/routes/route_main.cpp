@@ -301,10 +301,11 @@ RouteMain::RouteMain(const toolkit::AppContext &context, QWidget *parent)
         kWindowOpacityDelayMs, [this] { toolkit::fireAndForget(applyStoredWindowOpacity(), QString::fromLatin1(kTag)); }, this);
     context.get<ConnectivityManager>().setStopperCallback(
         [guarded = QPointer<PlayerProvider>(&player)] { return stopCheck(guarded); });
-    QMetaObject::invokeMethod(this, [this] { afterFirstFrame(); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        this, [this] { afterFirstFrame(); }, Qt::QueuedConnection);
     // Forced: the start-up ran while such calls did nothing.
     toolkit::fireAndForget(context.get<ProgramInfoDataManager>().onStationChanged(stations.currentChannelIndex(),
-                                                                                 stations.currentStationIndex(), true),
+                                                                                  stations.currentStationIndex(), true),
                            QString::fromLatin1(kTag));
     m_guideHidden = context.get<GotoManager>().isGuideShown();
     setScreenAction(2, 1);
@@ -693,7 +694,7 @@ bool RouteMain::shortcutsApply()
     if (!m_guideHidden)
         hideGuide(true);
     return routeMainController().selectedPage() == RouteMainController::kOnairTab
-        && m_context.get<AppSettingManager>().accessibilityShortcut();
+           && m_context.get<AppSettingManager>().accessibilityShortcut();
 }
 
 void RouteMain::keyPressEvent(QKeyEvent *event)

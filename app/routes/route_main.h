@@ -166,7 +166,7 @@ private:
 
     bool m_guideHidden = false;
     bool m_imageAdShowing = false;
-    double m_intro = 0.0; // the intro's curved value
+    double m_intro = 0.0;                      // the intro's curved value
     toolkit::RouteTransition m_panelSlide;     // 1: the floating bottom panel slid away
     toolkit::RouteTransition m_livePanelSlide; // 1: the floating live panel slid away
     platform::ScheduledTimer m_opacityTimer;

@@ -71,7 +71,6 @@ std::optional<QDateTime> serverMoment(const QString &stamp)
     return QDateTime(read.date(), read.time(), QTimeZone(9 * 3600));
 }
 
-
 // A row of cards 200 px high that the mouse drags sideways.
 HorizontalStrip *cardStrip(const QList<QWidget *> &cards)
 {
@@ -151,13 +150,13 @@ RouteMy::RouteMy(const toolkit::AppContext &context, QWidget *parent)
         return [this, open] { toolkit::fireAndForget((this->*open)(), tag()); };
     };
     m_programs = section(column, QStringLiteral("mySubProgramEntry"), QStringLiteral("구독한 프로그램"), QStringLiteral("구독한 프로그램이 없습니다."),
-        run(&RouteMy::openSubscribedPrograms));
+                         run(&RouteMy::openSubscribedPrograms));
     column->addWidget(listDivider(QStringLiteral("myDivider")));
     // The strip brings its own divider, and takes no room without banners.
     m_strip = new BannerStrip(m_rotator, 1.0, false, page);
     column->addWidget(m_strip);
     m_podcasts = section(column, QStringLiteral("mySubPodcastEntry"), QStringLiteral("구독한 팟캐스트"), QStringLiteral("구독한 팟캐스트가 없습니다."),
-        run(&RouteMy::openSubscribedPodcasts));
+                         run(&RouteMy::openSubscribedPodcasts));
     column->addWidget(listDivider(QStringLiteral("myDivider")));
     m_songs = section(column, QStringLiteral("myLikeEntry"), QStringLiteral("내가 좋아요한 음악"), QStringLiteral("좋아요한 음악이 없습니다."), run(&RouteMy::openLikes));
     column->addWidget(listDivider(QStringLiteral("myDivider")));
@@ -185,12 +184,12 @@ RouteMy::RouteMy(const toolkit::AppContext &context, QWidget *parent)
         {&RouteMy::m_programs,
          [this] {
              return loadList(m_myData.getMySubscribeProgramListIfAnswered(), &RouteMy::m_programList, &RouteMy::m_programs,
-                 &RouteMy::showPrograms);
+                             &RouteMy::showPrograms);
          }},
         {&RouteMy::m_podcasts,
          [this] {
              return loadList(m_myData.getMySubscribePodcastListIfAnswered(), &RouteMy::m_podcastList, &RouteMy::m_podcasts,
-                 &RouteMy::showPodcasts);
+                             &RouteMy::showPodcasts);
          }},
         {&RouteMy::m_songs,
          [this] { return loadList(m_myData.getMyLikeSongListIfAnswered(), &RouteMy::m_songList, &RouteMy::m_songs, &RouteMy::showSongs); }},
@@ -231,7 +230,7 @@ RouteMy::RouteMy(const toolkit::AppContext &context, QWidget *parent)
 }
 
 RouteMy::Section RouteMy::section(QVBoxLayout *page, const QString &name, const QString &title, const QString &emptyText,
-    std::function<void()> seeAll)
+                                  std::function<void()> seeAll)
 {
     Section made;
     auto *top = new QHBoxLayout;
@@ -255,7 +254,7 @@ RouteMy::Section RouteMy::section(QVBoxLayout *page, const QString &name, const 
 
 template<typename T>
 QCoro::Task<void> RouteMy::loadList(QCoro::Task<std::optional<QList<T>>> fetching, QList<T> RouteMy::*list, Section RouteMy::*section,
-    void (RouteMy::*show)())
+                                    void (RouteMy::*show)())
 {
     auto alive = lifeGuard();
     ++m_loads;

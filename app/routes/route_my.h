@@ -81,11 +81,11 @@ public:
 private:
     // name: the object name of its "모두보기".
     Section section(QVBoxLayout *page, const QString &name, const QString &title, const QString &emptyText,
-        std::function<void()> seeAll);
+                    std::function<void()> seeAll);
     // Shows the list that fetching gives in its section, or the section's error.
     template<typename T>
     QCoro::Task<void> loadList(QCoro::Task<std::optional<QList<T>>> fetching, QList<T> RouteMy::*list, Section RouteMy::*section,
-        void (RouteMy::*show)());
+                               void (RouteMy::*show)());
     void showPrograms();
     void showPodcasts();
     void showSongs();

@@ -43,7 +43,7 @@ QWidget *rowPage(const QList<QWidget *> &rows, const QString &emptyText)
 } // namespace
 
 RouteMyHistory::RouteMyHistory(const toolkit::AppContext &context, QList<ModelMyChat> chats, QList<ModelMyReply> replies,
-    QList<ModelMyText> texts, QWidget *parent)
+                               QList<ModelMyText> texts, QWidget *parent)
     : QWidget(parent)
     , m_signIn(&context.get<SignInService>())
     , m_chats(std::move(chats))
@@ -64,9 +64,12 @@ RouteMyHistory::RouteMyHistory(const toolkit::AppContext &context, QList<ModelMy
     layout->addWidget(note);
     TabStrip *strip = m_bar->tabs();
     layout->addWidget(strip->pages(), 1);
-    strip->addTab(QStringLiteral("채팅"), [this] { return chatPage(); }, TabStrip::Page::recreated);
-    strip->addTab(QStringLiteral("게시글"), [this] { return textPage(); }, TabStrip::Page::recreated);
-    strip->addTab(QStringLiteral("댓글"), [this] { return replyPage(); }, TabStrip::Page::recreated);
+    strip->addTab(
+        QStringLiteral("채팅"), [this] { return chatPage(); }, TabStrip::Page::recreated);
+    strip->addTab(
+        QStringLiteral("게시글"), [this] { return textPage(); }, TabStrip::Page::recreated);
+    strip->addTab(
+        QStringLiteral("댓글"), [this] { return replyPage(); }, TabStrip::Page::recreated);
     strip->setCurrentIndex(0);
 }
 
@@ -87,7 +90,8 @@ QWidget *RouteMyHistory::textPage()
 {
     QList<QWidget *> rows;
     for (const ModelMyText &text : std::as_const(m_texts)) {
-        auto *tile = new TileMyText(text, [this](int textID) { onMyTextCallBack(textID); }, m_signIn);
+        auto *tile = new TileMyText(
+            text, [this](int textID) { onMyTextCallBack(textID); }, m_signIn);
         connect(tile, &TileMyText::edited, this, [this](const ModelMyText &edited) {
             for (ModelMyText &held : m_texts) {
                 if (held.textID == edited.textID)
@@ -111,7 +115,8 @@ void RouteMyHistory::refresh(int tab)
 {
     // Remade after the row that asked has finished: the page goes with its rows.
     ++m_generation;
-    QMetaObject::invokeMethod(this, [this, tab, key = m_generation] { tabs()->setKey(tab, key); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        this, [this, tab, key = m_generation] { tabs()->setKey(tab, key); }, Qt::QueuedConnection);
 }
 
 void RouteMyHistory::onMyReplyCallBack(const ModelMyReply &deleted)

@@ -26,7 +26,7 @@ public:
     static constexpr int kScrollStep = 100;
 
     RouteMyHistory(const toolkit::AppContext &context, QList<ModelMyChat> chats, QList<ModelMyReply> replies,
-        QList<ModelMyText> texts, QWidget *parent = nullptr);
+                   QList<ModelMyText> texts, QWidget *parent = nullptr);
 
     const QList<ModelMyChat> &chats() const { return m_chats; }
     const QList<ModelMyText> &texts() const { return m_texts; }

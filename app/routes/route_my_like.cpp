@@ -75,7 +75,7 @@ LikedPodcastGroups LikedPodcastGroups::of(const QList<ModelPodcast> &liked)
 }
 
 SubTilePodcastTitle::SubTilePodcastTitle(const toolkit::AppContext &context, QList<ModelPodcastEpisode> episodes,
-    ModelPodcastProgram program, QWidget *parent)
+                                         ModelPodcastProgram program, QWidget *parent)
     : QWidget(parent)
 {
     setObjectName(QStringLiteral("subTilePodcastTitle"));
@@ -181,7 +181,7 @@ QList<SubTilePodcastTitle *> RouteMyLike::podcastBlocks() const
 QString RouteMyLike::exportText(const QList<ModelSong> &songs, const QDate &day)
 {
     QString text = QStringLiteral("[ VAVdod에서 내가 좋아요한 음악 ]\n\n내보낸 날 : ") + day.toString(QStringLiteral("yyyy-MM-dd"))
-        + QStringLiteral("\n\n");
+                   + QStringLiteral("\n\n");
     QStringList lines;
     for (const ModelSong &song : songs)
         lines.append(song.artist + QStringLiteral(" - ") + TileSong::shownTitle(song) + QLatin1Char('\n'));

@@ -1,9 +1,8 @@
 #pragma once
 
-#include "app/routes/route_my_like.h"
-
 #include "app/models/model_podcast_episode.h"
 #include "app/models/model_podcast_program.h"
+#include "app/routes/route_my_like.h"
 #include "toolkit/app_context.h"
 
 #include <QList>
@@ -15,5 +14,5 @@ class SubTilePodcastTitle : public QWidget
     Q_OBJECT
 public:
     SubTilePodcastTitle(const toolkit::AppContext &context, QList<ModelPodcastEpisode> episodes, ModelPodcastProgram program,
-        QWidget *parent = nullptr);
+                        QWidget *parent = nullptr);
 };

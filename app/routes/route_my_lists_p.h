@@ -1,8 +1,7 @@
 #pragma once
 
-#include "app/routes/route_my_lists.h"
-
 #include "app/models/model_my_attend.h"
+#include "app/routes/route_my_lists.h"
 #include "toolkit/app_context.h"
 
 #include <QCoroTask>

@@ -84,7 +84,7 @@ public:
         const bool simple = AppManager::isSimpleMode;
         const int pictureHeight = std::max(1, parentWidget() ? parentWidget()->height() / 8 : 96);
         const bool same = m_shown && tag == m_tag && program.imgTitle == m_program.imgTitle && program.pName == m_program.pName
-            && program.useHome == m_program.useHome && simple == m_simple && pictureHeight == m_pictureHeight;
+                          && program.useHome == m_program.useHome && simple == m_simple && pictureHeight == m_pictureHeight;
         m_program = program;
         m_tag = tag;
         m_simple = simple;
@@ -237,7 +237,9 @@ void RouteOnair::onPageChanged()
 void RouteOnair::built()
 {
     // Every check armed runs, also when several are armed within the second.
-    platform::scheduler().singleShot(kPendingLinkDelayMs, [this] { followPendingLink(); }, this).detach();
+    platform::scheduler().singleShot(
+                             kPendingLinkDelayMs, [this] { followPendingLink(); }, this)
+        .detach();
 }
 
 void RouteOnair::followPendingLink()

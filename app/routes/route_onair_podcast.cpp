@@ -183,7 +183,8 @@ RouteOnairPodcast::RouteOnairPodcast(const toolkit::AppContext &context, QWidget
     showBanner();
 
     // The pending link after the first frame, and each link to this page while it lives.
-    QMetaObject::invokeMethod(this, [this] { followLink(); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        this, [this] { followLink(); }, Qt::QueuedConnection);
     if (m_goto) {
         connect(m_goto, &GotoManager::changed, this, [this] {
             if (m_goto->screen() == u"replay"_s)
@@ -305,7 +306,8 @@ void RouteOnairPodcast::showEvent(QShowEvent *event)
 {
     RouteStateBase::showEvent(event);
     if (m_banners && !m_banners->isEmpty() && !m_rotation.isActive())
-        m_rotation = platform::scheduler().periodic(kRotationMs, [this] { tick(); }, this);
+        m_rotation = platform::scheduler().periodic(
+            kRotationMs, [this] { tick(); }, this);
     reloadSections();
 }
 

@@ -11,7 +11,6 @@
 #include <QSet>
 
 #include <functional>
-
 #include <optional>
 
 class AsyncContent;

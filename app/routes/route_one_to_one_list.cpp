@@ -216,8 +216,7 @@ QCoro::Task<void> RouteOneToOneList::deleteQuestion(ModelCSQuestion question)
         co_return;
     OnebuttonDialogOptions told;
     told.icon = deleted ? DialogIcon::greyCheck : DialogIcon::exclamation;
-    auto telling = showOnebuttonDialog(this, deleted ? QStringLiteral("삭제하였습니다.")
-                                                     : QStringLiteral("삭제에 실패하였습니다.\n잠시 후 다시 시도해 주십시오."),
+    auto telling = showOnebuttonDialog(this, deleted ? QStringLiteral("삭제하였습니다.") : QStringLiteral("삭제에 실패하였습니다.\n잠시 후 다시 시도해 주십시오."),
                                        told);
     co_await std::move(telling);
     if (alive && deleted)

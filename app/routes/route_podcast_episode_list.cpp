@@ -73,7 +73,8 @@ RoutePodcastEpisodeList::RoutePodcastEpisodeList(const toolkit::AppContext &cont
         if (const std::optional<PendingLink::Target> link = PendingLink::take(*links, u"replay"_s))
             m_episodeToPlay = link->id;
     }
-    m_subscribe = new AsyncToggle(false, [this](bool target) { return subscribeTo(target); }, this);
+    m_subscribe = new AsyncToggle(
+        false, [this](bool target) { return subscribeTo(target); }, this);
 
     auto *rows = new QWidget;
     rows->setObjectName(u"episodeRows"_s);

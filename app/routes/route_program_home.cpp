@@ -263,8 +263,9 @@ QWidget *RouteProgramHome::buildHome()
             const toolkit::AppContext services = m_context;
             const int pid = program.pid;
             auto savedOffset = std::make_shared<int>(0); // the ranking's place, across its rebuilds
-            tabs->addTab(title, [services, pid, guard, savedOffset] { return new PanelAttendanceRank(services, pid, guard, savedOffset); },
-                         TabStrip::Page::recreated);
+            tabs->addTab(
+                title, [services, pid, guard, savedOffset] { return new PanelAttendanceRank(services, pid, guard, savedOffset); },
+                TabStrip::Page::recreated);
             tabs->setKey(tabs->count() - 1, controller->attendKey());
         } else {
             // Made once and kept over tab switches, with its rows and its place.
@@ -303,7 +304,8 @@ QWidget *RouteProgramHome::buildHome()
             },
             Qt::QueuedConnection);
     }
-    QMetaObject::invokeMethod(page, [this] { layoutHome(); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        page, [this] { layoutHome(); }, Qt::QueuedConnection);
     return page;
 }
 
@@ -339,7 +341,8 @@ void RouteProgramHome::keepClearOfLiveIcons()
 void RouteProgramHome::resizeEvent(QResizeEvent *event)
 {
     RouteAsyncStateBase::resizeEvent(event);
-    QMetaObject::invokeMethod(this, [this] { layoutHome(); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        this, [this] { layoutHome(); }, Qt::QueuedConnection);
 }
 
 bool RouteProgramHome::eventFilter(QObject *watched, QEvent *event)

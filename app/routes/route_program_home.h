@@ -31,7 +31,12 @@ class RouteProgramHome : public RouteAsyncStateBase
     Q_OBJECT
 public:
     using Fetch = std::function<QCoro::Task<ModelProgram>(int programID)>;
-    enum class Shown { nothing, home, fetchFailed, unknown };
+    enum class Shown {
+        nothing,
+        home,
+        fetchFailed,
+        unknown
+    };
 
     static const QString kNoProgramHomeMessage; // "프로그램 홈이\n존재하지 않습니다."
 

@@ -289,7 +289,8 @@ void RouteProgramList::rebuild()
     tabs->setCurrentIndex(starting);
     connect(tabs, &TabStrip::currentChanged, this, &RouteProgramList::moveOnairProgram);
     // A second after the lists show (a rebuild before then starts the wait again).
-    m_moveTimer = platform::scheduler().singleShot(kMoveDelayMs, [this, starting] { moveOnairProgram(starting); }, this);
+    m_moveTimer = platform::scheduler().singleShot(
+        kMoveDelayMs, [this, starting] { moveOnairProgram(starting); }, this);
 }
 
 QWidget *RouteProgramList::buildList(int channel)

@@ -76,7 +76,11 @@ public:
     void moveOnairProgram(int channel);
 
 private:
-    enum class Load { start, refresh, pick };
+    enum class Load {
+        start,
+        refresh,
+        pick
+    };
     QCoro::Task<void> load(Load kind, QDateTime day, int tab);
     void rebuild();
     QWidget *buildList(int channel);

@@ -104,7 +104,9 @@ void RouteProgramSearch::filterSearchResults(const QString &text)
         m_resultList = found;
     }
     // Every change rebuilds on its own, half a second later.
-    platform::scheduler().singleShot(kRebuildDelayMs, [this] { rebuildRows(); }, this).detach();
+    platform::scheduler().singleShot(
+                             kRebuildDelayMs, [this] { rebuildRows(); }, this)
+        .detach();
 }
 
 void RouteProgramSearch::rebuildRows()

@@ -5,11 +5,11 @@
 #include "app/routes/route_state_base.h"
 #include "toolkit/app_context.h"
 
-#include <array>
-
 #include <QList>
 #include <QPointer>
 #include <QString>
+
+#include <array>
 
 class QLineEdit;
 class QVBoxLayout;

@@ -134,7 +134,8 @@ RouteSafeModeMainPage::RouteSafeModeMainPage(const toolkit::AppContext &context,
     });
 
     updateTabs();
-    QMetaObject::invokeMethod(this, [this] { afterFirstFrame(); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        this, [this] { afterFirstFrame(); }, Qt::QueuedConnection);
 }
 
 toolkit::Route *RouteSafeModeMainPage::route(const toolkit::AppContext &context)

@@ -40,7 +40,8 @@ public:
         : m_context(std::move(context))
     {
         setObjectName(QStringLiteral("AdShowingRoute"));
-        QMetaObject::invokeMethod(this, [this] { toolkit::fireAndForget(run(), QString::fromLatin1(kAdTag)); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            this, [this] { toolkit::fireAndForget(run(), QString::fromLatin1(kAdTag)); }, Qt::QueuedConnection);
     }
 
 private:
@@ -126,7 +127,8 @@ RouteSplash::RouteSplash(const toolkit::AppContext &context, QWidget *parent)
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(logo, 0, Qt::AlignCenter);
 
-    QMetaObject::invokeMethod(this, [this] { toolkit::fireAndForget(startState(), QString::fromLatin1(kTag)); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        this, [this] { toolkit::fireAndForget(startState(), QString::fromLatin1(kTag)); }, Qt::QueuedConnection);
 }
 
 QCoro::Task<void> RouteSplash::startState()

@@ -11,7 +11,8 @@
 RouteStateBase::RouteStateBase(QWidget *parent)
     : QWidget(parent)
 {
-    QMetaObject::invokeMethod(this, [this] { start(); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        this, [this] { start(); }, Qt::QueuedConnection);
 }
 
 RouteStateBase::~RouteStateBase()

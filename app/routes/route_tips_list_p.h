@@ -1,8 +1,7 @@
 #pragma once
 
-#include "app/routes/route_tips_list.h"
-
 #include "app/models/model_cs_question.h"
+#include "app/routes/route_tips_list.h"
 
 #include <QWidget>
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "app/routes/rozizi_navigator.h"
 #include "app/routes/route_state_base.h"
+#include "app/routes/rozizi_navigator.h"
 #include "toolkit/navigator_key.h"
 
 #include <QPointer>

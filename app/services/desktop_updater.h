@@ -15,7 +15,16 @@ class ICodeSignatureVerifier;
 }
 
 // Where the self-updater is in its one cycle of the run.
-enum class UpdateStatus { idle, checking, upToDate, available, downloading, readyToInstall, dismissed, error };
+enum class UpdateStatus {
+    idle,
+    checking,
+    upToDate,
+    available,
+    downloading,
+    readyToInstall,
+    dismissed,
+    error
+};
 QString toString(UpdateStatus status);
 
 // The desktop self-updater. Once per run it asks the server for the newest version; when it

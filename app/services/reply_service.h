@@ -30,9 +30,23 @@ class ReplyService
 public:
     ReplyService() = delete;
 
-    enum class Kind { fromDjPhoto, toDj, podcastProg, podcastItem, event };
+    enum class Kind {
+        fromDjPhoto,
+        toDj,
+        podcastProg,
+        podcastItem,
+        event
+    };
     // What a report is about; one report endpoint takes them all.
-    enum class ReportKind { chat, fromDjPhoto, toDjText, toDjReply, podcastProgReply, podcastItemReply, eventItemReply };
+    enum class ReportKind {
+        chat,
+        fromDjPhoto,
+        toDjText,
+        toDjReply,
+        podcastProgReply,
+        podcastItemReply,
+        eventItemReply
+    };
 
     struct Report
     {

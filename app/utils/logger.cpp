@@ -133,7 +133,7 @@ void Logger::write(LoggingLevel level, QAnyStringView tag, const QString &messag
     QString title;
     if (showTimestamp) {
         title = _lastLogTime.toString(QStringLiteral("HH:mm:ss")) + QLatin1Char('.')
-            + QString::number(_lastLogTime.time().msec()) + QLatin1Char(' ') + tag.toString();
+                + QString::number(_lastLogTime.time().msec()) + QLatin1Char(' ') + tag.toString();
     } else {
         title = tag.toString();
     }

@@ -7,9 +7,22 @@
 
 #include <functional>
 
-enum class LoggingLevel { Critical, Error, Warning, Info, Debug };
-enum class LoggingMode { Developer, Debug };
-enum class BuildLoggingLevel { Route, Panel, Item };
+enum class LoggingLevel {
+    Critical,
+    Error,
+    Warning,
+    Info,
+    Debug
+};
+enum class LoggingMode {
+    Developer,
+    Debug
+};
+enum class BuildLoggingLevel {
+    Route,
+    Panel,
+    Item
+};
 
 QString toString(LoggingLevel level);
 QString toString(LoggingMode mode);

@@ -47,7 +47,7 @@ std::optional<Mp3Frames::Frame> Mp3Frames::frameAt(QByteArrayView header)
     const auto b2 = static_cast<unsigned char>(header[2]);
     if (static_cast<unsigned char>(header[0]) != 0xFF || (b1 & 0xE0) != 0xE0)
         return std::nullopt;
-    const int version = (b1 >> 3) & 0x3; // 0 MPEG 2.5, 1 reserved, 2 MPEG 2, 3 MPEG 1
+    const int version = (b1 >> 3) & 0x3;   // 0 MPEG 2.5, 1 reserved, 2 MPEG 2, 3 MPEG 1
     const int layerBits = (b1 >> 1) & 0x3; // 1 layer III, 2 layer II, 3 layer I
     const int bitrateIndex = b2 >> 4;
     const int rateIndex = (b2 >> 2) & 0x3;
@@ -56,7 +56,8 @@ std::optional<Mp3Frames::Frame> Mp3Frames::frameAt(QByteArrayView header)
     const int layer = 4 - layerBits; // 1, 2 or 3
     const bool mpeg1 = version == 3;
     const int kbps = mpeg1 ? kMpeg1Bitrates[layer - 1][bitrateIndex] : kMpeg2Bitrates[layer - 1][bitrateIndex];
-    const int rate = kMpeg1Rates[rateIndex] / (mpeg1 ? 1 : version == 2 ? 2 : 4);
+    const int rate = kMpeg1Rates[rateIndex] / (mpeg1 ? 1 : version == 2 ? 2
+                                                                        : 4);
     const int padding = (b2 >> 1) & 0x1;
     const qint64 bitrate = qint64(kbps) * 1000;
     Frame frame;

@@ -17,7 +17,7 @@ public:
 
     struct Frame
     {
-        qint64 bytes = 0;   // the whole frame, header included
+        qint64 bytes = 0; // the whole frame, header included
         double durationMs = 0;
     };
     // The frame whose header starts the data; nothing when it is not a valid MPEG audio header.

@@ -6,7 +6,13 @@
 #include <functional>
 
 // The application's lifecycle as the screens see it.
-enum class AppLifecycleState { detached, resumed, inactive, hidden, paused };
+enum class AppLifecycleState {
+    detached,
+    resumed,
+    inactive,
+    hidden,
+    paused
+};
 
 QString toString(AppLifecycleState state);
 

@@ -38,7 +38,7 @@ QPushButton *DesktopUpdateOverlay::updateButton() const
 QString DesktopUpdateOverlay::message(const QString &version)
 {
     return QStringLiteral("dod 업데이트 안내\n\n새로운 버전(v") + version
-        + QStringLiteral(")의 앱이 출시되었습니다!\n\n지금 바로 업데이트하셔서 사용성과 성능이 개선된 새로운 버전의 dod를 즐겨보세요!");
+           + QStringLiteral(")의 앱이 출시되었습니다!\n\n지금 바로 업데이트하셔서 사용성과 성능이 개선된 새로운 버전의 dod를 즐겨보세요!");
 }
 
 void DesktopUpdateOverlay::sync()

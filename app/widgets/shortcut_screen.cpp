@@ -47,13 +47,15 @@ void ShortcutScreen::sync()
         self->m_opacity = from + (target - from) * t;
         self->update();
         if (t >= 1.0) {
-            QMetaObject::invokeMethod(self.data(), [self, target] {
-                if (!self || self->m_opacity != target)
-                    return;
-                self->m_frames.stop();
-                if (target == 0.0)
-                    self->hide();
-            }, Qt::QueuedConnection);
+            QMetaObject::invokeMethod(
+                self.data(), [self, target] {
+                    if (!self || self->m_opacity != target)
+                        return;
+                    self->m_frames.stop();
+                    if (target == 0.0)
+                        self->hide();
+                },
+                Qt::QueuedConnection);
         }
     });
 }

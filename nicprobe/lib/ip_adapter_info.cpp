@@ -86,23 +86,23 @@ QString IpAdapterInfo::macAddress() const
 QString IpAdapterInfo::toString() const
 {
     QString out = QStringLiteral("{comboIndex: ") + QString::number(comboIndex)
-        + QStringLiteral(", adapterName: ") + adapterName
-        + QStringLiteral(", description: ") + description
-        + QStringLiteral(", addressLength: ") + QString::number(addressLength)
-        + QStringLiteral(", address: ") + bytesText(address)
-        + QStringLiteral(", index: ") + QString::number(index)
-        + QStringLiteral(", type: ") + ::toString(type)
-        + QStringLiteral(", dhcpEnabled: ") + QString::number(dhcpEnabled)
-        + QStringLiteral(", ipAddressList: ") + listText(ipAddressList)
-        + QStringLiteral(", gatewayList: ") + listText(gatewayList) + QStringLiteral(", ");
+                  + QStringLiteral(", adapterName: ") + adapterName
+                  + QStringLiteral(", description: ") + description
+                  + QStringLiteral(", addressLength: ") + QString::number(addressLength)
+                  + QStringLiteral(", address: ") + bytesText(address)
+                  + QStringLiteral(", index: ") + QString::number(index)
+                  + QStringLiteral(", type: ") + ::toString(type)
+                  + QStringLiteral(", dhcpEnabled: ") + QString::number(dhcpEnabled)
+                  + QStringLiteral(", ipAddressList: ") + listText(ipAddressList)
+                  + QStringLiteral(", gatewayList: ") + listText(gatewayList) + QStringLiteral(", ");
     if (dhcpEnabled != 0)
         out += QStringLiteral("dhcpServer: ") + listText(dhcpServer) + QStringLiteral(", ");
     out += QStringLiteral("haveWins: ") + (haveWins ? QStringLiteral("true") : QStringLiteral("false"))
-        + QStringLiteral(", ");
+           + QStringLiteral(", ");
     if (haveWins)
         out += QStringLiteral("primaryWinsServer: ") + listText(primaryWinsServer)
-            + QStringLiteral(", secondaryWinsServer: ") + listText(secondaryWinsServer) + QStringLiteral(", ");
+               + QStringLiteral(", secondaryWinsServer: ") + listText(secondaryWinsServer) + QStringLiteral(", ");
     out += QStringLiteral("leaseObtained: ") + QString::number(leaseObtained) + QStringLiteral(", leaseExpires: ")
-        + QString::number(leaseExpires) + QLatin1Char('}');
+           + QString::number(leaseExpires) + QLatin1Char('}');
     return out;
 }

@@ -1,8 +1,5 @@
 #include "nicprobe/linux/ip_helper_linux.h"
 
-#include <algorithm>
-#include <cstring>
-
 #include <arpa/inet.h>
 #include <ifaddrs.h>
 #include <linux/if_packet.h>
@@ -10,6 +7,9 @@
 #include <net/if_arp.h>
 #include <netinet/in.h>
 #include <sys/stat.h>
+
+#include <algorithm>
+#include <cstring>
 
 namespace nicprobe::linux_ip_helper {
 

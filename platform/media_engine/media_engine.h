@@ -25,7 +25,10 @@ struct MediaPlaybackState
 // A source to open: a network address (http or https) or a local file.
 struct MediaSource
 {
-    enum class Kind { network, file };
+    enum class Kind {
+        network,
+        file
+    };
     Kind kind = Kind::network;
     QString address; // the URL's text or the file's path
 
@@ -55,8 +58,8 @@ public:
     virtual void setUserAgent(const QString &userAgent) = 0;
 
     virtual MediaPlaybackState playbackState() const = 0;
-    virtual qint64 position() const = 0; // ms; 0 when unknown
-    virtual qint64 duration() const = 0; // ms; 0 when unknown
+    virtual qint64 position() const = 0;       // ms; 0 when unknown
+    virtual qint64 duration() const = 0;       // ms; 0 when unknown
     virtual int bufferingProgress() const = 0; // 0 to 100
     // Empty unless the source failed.
     virtual QString errorText() const = 0;

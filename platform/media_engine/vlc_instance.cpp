@@ -4,11 +4,11 @@
 
 #include <vlc/vlc.h>
 
-#include <cstdarg>
-#include <cstdio>
 #include <algorithm>
 #include <chrono>
 #include <condition_variable>
+#include <cstdarg>
+#include <cstdio>
 #include <cstring>
 #include <mutex>
 #include <vector>
@@ -104,8 +104,8 @@ QByteArray silentWav()
     put32(36 + kDataBytes);
     wav.append("WAVEfmt ");
     put32(16);
-    put16(1);         // PCM
-    put16(1);         // mono
+    put16(1); // PCM
+    put16(1); // mono
     put32(kRate);
     put32(kRate * 2); // bytes per second
     put16(2);         // bytes per frame

@@ -1,5 +1,4 @@
 #include "platform/media_engine/media_duration.h"
-
 #include "platform/media_engine/vlc_instance.h"
 
 #include <QCoroSignal>
@@ -56,7 +55,8 @@ private:
     static void onParsed(const libvlc_event_t *, void *data)
     {
         auto *job = static_cast<ParseJob *>(data);
-        QMetaObject::invokeMethod(job, [job] { Q_EMIT job->finished(); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            job, [job] { Q_EMIT job->finished(); }, Qt::QueuedConnection);
     }
 
     libvlc_media_t *m_media;

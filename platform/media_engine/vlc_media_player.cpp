@@ -19,9 +19,15 @@ namespace {
 const QString kTag = QStringLiteral("VlcMediaPlayer");
 
 constexpr libvlc_event_type_t kPlayerEvents[] = {
-    libvlc_MediaPlayerOpening,     libvlc_MediaPlayerBuffering,      libvlc_MediaPlayerPlaying,
-    libvlc_MediaPlayerPaused,      libvlc_MediaPlayerStopped,        libvlc_MediaPlayerEndReached,
-    libvlc_MediaPlayerEncounteredError, libvlc_MediaPlayerTimeChanged, libvlc_MediaPlayerSeekableChanged,
+    libvlc_MediaPlayerOpening,
+    libvlc_MediaPlayerBuffering,
+    libvlc_MediaPlayerPlaying,
+    libvlc_MediaPlayerPaused,
+    libvlc_MediaPlayerStopped,
+    libvlc_MediaPlayerEndReached,
+    libvlc_MediaPlayerEncounteredError,
+    libvlc_MediaPlayerTimeChanged,
+    libvlc_MediaPlayerSeekableChanged,
     libvlc_MediaPlayerLengthChanged,
 };
 
@@ -58,7 +64,8 @@ void VlcMediaPlayer::create(bool noAudioOutput)
         arguments.append(VlcAudioOutput::kNoOutputArgument); // the last one counts
     } else {
         onAudioOutputFailure = [this] {
-            QMetaObject::invokeMethod(this, [this] { fallBackToNoAudioOutput(); }, Qt::QueuedConnection);
+            QMetaObject::invokeMethod(
+                this, [this] { fallBackToNoAudioOutput(); }, Qt::QueuedConnection);
         };
     }
     m_instance = std::make_unique<VlcInstance>(arguments, std::move(onAudioOutputFailure));

@@ -19,7 +19,7 @@ class VlcInstance;
 // Whether the machine's sound device can be opened, shared by the players of one engine.
 struct VlcAudioOutput
 {
-    static const QString kNoOutputArgument; // "--aout=adummy"
+    static const QString kNoOutputArgument;   // "--aout=adummy"
     static const QString kUnavailableMessage; // logged once per engine
     std::atomic_bool unavailable{false};
 };

@@ -144,7 +144,8 @@ void VlcMediaRecorder::onEvent(const libvlc_event_t *event, void *data)
     auto *self = static_cast<VlcMediaRecorder *>(data);
     if (event->type == libvlc_MediaPlayerPlaying) {
         if (!self->m_startPending.exchange(true))
-            QMetaObject::invokeMethod(self, [self, run = self->m_run.load()] { self->deliverStart(run); }, Qt::QueuedConnection);
+            QMetaObject::invokeMethod(
+                self, [self, run = self->m_run.load()] { self->deliverStart(run); }, Qt::QueuedConnection);
         return;
     }
     if (event->type == libvlc_MediaPlayerEncounteredError)
@@ -164,7 +165,8 @@ void VlcMediaRecorder::queueEnd()
 {
     if (m_endPending.exchange(true))
         return;
-    QMetaObject::invokeMethod(this, [this, run = m_run.load()] { deliverEnd(run); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        this, [this, run = m_run.load()] { deliverEnd(run); }, Qt::QueuedConnection);
 }
 
 void VlcMediaRecorder::deliverStart(int run)

@@ -138,10 +138,24 @@ inline QByteArray jsonText(const QJsonObject &object)
 inline QJsonObject memberRecord(const QJsonObject &overrides = {}, const QStringList &removed = {})
 {
     QJsonObject record{
-        {"Result", "SUC"},   {"userNo", 10001},      {"birthYear", 1990},   {"birthMonth", 5},     {"birthDay", 17},
-        {"gender", 1},       {"userName", "홍길동"}, {"dispName", "길동"},  {"certType", 1},       {"phoneNo", "01012345678"},
-        {"eMail", "demo@example.com"},               {"church", "서울교회"}, {"userGrade", 2},     {"permitStatus", 1},
-        {"userID", "demo"},  {"resiZone", 1},        {"userDeviceID", 5001}, {"favorite", 0},
+        {"Result", "SUC"},
+        {"userNo", 10001},
+        {"birthYear", 1990},
+        {"birthMonth", 5},
+        {"birthDay", 17},
+        {"gender", 1},
+        {"userName", "홍길동"},
+        {"dispName", "길동"},
+        {"certType", 1},
+        {"phoneNo", "01012345678"},
+        {"eMail", "demo@example.com"},
+        {"church", "서울교회"},
+        {"userGrade", 2},
+        {"permitStatus", 1},
+        {"userID", "demo"},
+        {"resiZone", 1},
+        {"userDeviceID", 5001},
+        {"favorite", 0},
     };
     for (auto it = overrides.begin(); it != overrides.end(); ++it)
         record.insert(it.key(), it.value());

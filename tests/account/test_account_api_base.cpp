@@ -81,21 +81,38 @@ TEST_F(AccountApiTest, TheLogTellsOfPersonalValuesAndRepliesWithoutShowingThem)
     server.route(kProbePath, FakeReply::json(body));
     API api(url(kProbePath));
     const Params params{
-        {QStringLiteral("userName"), QStringLiteral("홍길동")},     {QStringLiteral("userPhone"), QStringLiteral("01012345678")},
-        {QStringLiteral("userEmail"), QStringLiteral("a@b.kr")},   {QStringLiteral("eMail"), QString()},
-        {QStringLiteral("email"), QStringLiteral("c@d.kr")},       {QStringLiteral("phoneNo"), ParamValue()},
-        {QStringLiteral("birthYear"), 1990},                       {QStringLiteral("birthMonth"), 5},
-        {QStringLiteral("birthDay"), 17},                          {QStringLiteral("userDI"), QStringLiteral("DI-123")},
-        {QStringLiteral("userCI"), QStringLiteral("CI-456")},      {QStringLiteral("userNo"), 10001},
-        {QStringLiteral("userID"), QStringLiteral("demo-id")},     {QStringLiteral("FCMToken"), QStringLiteral("02:42:ac:11:00:02")},
+        {QStringLiteral("userName"), QStringLiteral("홍길동")},
+        {QStringLiteral("userPhone"), QStringLiteral("01012345678")},
+        {QStringLiteral("userEmail"), QStringLiteral("a@b.kr")},
+        {QStringLiteral("eMail"), QString()},
+        {QStringLiteral("email"), QStringLiteral("c@d.kr")},
+        {QStringLiteral("phoneNo"), ParamValue()},
+        {QStringLiteral("birthYear"), 1990},
+        {QStringLiteral("birthMonth"), 5},
+        {QStringLiteral("birthDay"), 17},
+        {QStringLiteral("userDI"), QStringLiteral("DI-123")},
+        {QStringLiteral("userCI"), QStringLiteral("CI-456")},
+        {QStringLiteral("userNo"), 10001},
+        {QStringLiteral("userID"), QStringLiteral("demo-id")},
+        {QStringLiteral("FCMToken"), QStringLiteral("02:42:ac:11:00:02")},
     };
     runTask(api.getParsedData(asIs, QStringLiteral("POST"), params));
 
     const QStringList expected{
-        "userName - (set) (String)", "userPhone - (set) (String)", "userEmail - (set) (String)", "eMail - (empty) (String)",
-        "email - (set) (String)",    "phoneNo - (empty) (Null)",   "birthYear - (set) (int)",    "birthMonth - (set) (int)",
-        "birthDay - (set) (int)",    "userDI - (set) (String)",    "userCI - (set) (String)",    "userNo - 10001 (int)",
-        "userID - (set) (String)",   "FCMToken - (set) (String)",
+        "userName - (set) (String)",
+        "userPhone - (set) (String)",
+        "userEmail - (set) (String)",
+        "eMail - (empty) (String)",
+        "email - (set) (String)",
+        "phoneNo - (empty) (Null)",
+        "birthYear - (set) (int)",
+        "birthMonth - (set) (int)",
+        "birthDay - (set) (int)",
+        "userDI - (set) (String)",
+        "userCI - (set) (String)",
+        "userNo - 10001 (int)",
+        "userID - (set) (String)",
+        "FCMToken - (set) (String)",
     };
     for (const QString &line : expected)
         EXPECT_TRUE(log.contains(QStringLiteral("param check : ") + line)) << line.toStdString();
@@ -228,7 +245,7 @@ TEST_F(AccountApiTest, AnUnreachableServerFailsAtOnceWithTheConnectionMessage)
 TEST_F(AccountApiTest, SecretsAreHiddenInAddressesAndErrorTexts)
 {
     const QString qtError = QStringLiteral("Error transferring https://h/x?answer=json&serviceKey=")
-        + API::formEncode(kServiceKey) + QStringLiteral("&query=1.2.3.4 - server replied: Not Found");
+                            + API::formEncode(kServiceKey) + QStringLiteral("&query=1.2.3.4 - server replied: Not Found");
     EXPECT_EQ(API::redacted(qtError),
               QStringLiteral("Error transferring https://h/x?answer=json&serviceKey=****&query=1.2.3.4 - server replied: Not Found"));
     EXPECT_EQ(API::redacted(QStringLiteral("userPWD=p%40ss")), QStringLiteral("userPWD=****"));

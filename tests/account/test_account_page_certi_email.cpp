@@ -146,17 +146,21 @@ protected:
 
 TEST_F(CertiEmailPageTest, TheButtonStatesMoveAsTheTransitionTableSays)
 {
-    enum class Event { tap, confirm, edit };
+    enum class Event {
+        tap,
+        confirm,
+        edit
+    };
     using S = EmailButtonState;
     const struct
     {
         S from;
         QString address;
         Event event;
-        QString path;        // the endpoint whose reply the case sets
+        QString path; // the endpoint whose reply the case sets
         FakeReply reply;
         S to;
-        QString message;     // empty: no message
+        QString message; // empty: no message
     } cases[] = {
         {S::normal, "", Event::tap, kDupPath, dupReply("NoUser"), S::normal, "잘못된 이메일 형식입니다."},
         {S::normal, "new@example", Event::tap, kDupPath, dupReply("NoUser"), S::normal, "잘못된 이메일 형식입니다."},

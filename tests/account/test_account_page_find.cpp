@@ -24,7 +24,7 @@ TEST(AccountFindNames, WhiteSpaceNextToHangulGoesAndBlanksBetweenLatinWordsStay)
         const char *kept;
     } cases[] = {
         {"홍 길동", "홍길동"},
-        {"홍\u3000길동", "홍길동"},       // an ideographic space
+        {"홍\u3000길동", "홍길동"}, // an ideographic space
         {"홍  \t길 동", "홍길동"},
         {"Corvan Mirelle", "Corvan Mirelle"},
         {"Corvan 홍", "Corvan홍"},

@@ -32,7 +32,10 @@ protected:
         VAVAuthUsecase::instance().updateUserInfo({.reqAppType = 1});
     }
 
-    LeavePage *openLeave() { return harness.open<LeavePage>([] { return new LeavePage; }); }
+    LeavePage *openLeave()
+    {
+        return harness.open<LeavePage>([] { return new LeavePage; });
+    }
     void answerLeave(const QString &result)
     {
         server.route(kLeavePath, FakeReply::json(jsonText(QJsonObject{{"UserInfo_Leave", QJsonObject{{"Result", result}}}})));

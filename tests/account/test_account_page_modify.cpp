@@ -37,9 +37,9 @@ protected:
         server.route(QStringLiteral("/mobile/get_client_ip.asp"), FakeReply::text("203.0.113.7"));
         server.route(kWhoisPath, FakeReply::json(jsonText(QJsonObject{
                                      {"response", QJsonObject{{"whois", QJsonObject{{"query", "203.0.113.7"},
-                                                                                  {"queryType", "IPv4"},
-                                                                                  {"registry", "APNIC"},
-                                                                                  {"countryCode", country}}}}}})));
+                                                                                    {"queryType", "IPv4"},
+                                                                                    {"registry", "APNIC"},
+                                                                                    {"countryCode", country}}}}}})));
         if (!country.isEmpty())
             testing_support::runTask(VAVAuthUsecase::instance().checkDomesticIP());
         server.route(kModifyPath, FakeReply::json(R"({"UserInfo_Modify":{"Result":"SUC"}})"));
@@ -83,9 +83,12 @@ TEST(AccountModifySections, WhatTheFormShowsByTheDomesticAndReviewFlags)
         const char *emailButton;
     };
     const Row rows[] = {
-        {true, false, false, true, "dup"},   {true, true, false, true, "dup"},
-        {false, false, true, false, "recert"}, {false, true, false, false, "recert"},
-        {std::nullopt, false, false, false, ""}, {std::nullopt, true, false, false, ""},
+        {true, false, false, true, "dup"},
+        {true, true, false, true, "dup"},
+        {false, false, true, false, "recert"},
+        {false, true, false, false, "recert"},
+        {std::nullopt, false, false, false, ""},
+        {std::nullopt, true, false, false, ""},
     };
     for (const Row &row : rows) {
         SCOPED_TRACE(testing::Message() << "domestic " << (row.domestic ? int(*row.domestic) : -1) << " review " << row.review);
@@ -202,11 +205,11 @@ TEST_F(ModifyPageTest, ANicknameChangeSendsWhatChangedAndClosesWithTheReReadMemb
     EXPECT_EQ(save(), QStringLiteral("회원정보가 수정되었습니다."));
     ASSERT_EQ(server.requestsTo(kModifyPath).size(), 1);
     EXPECT_EQ(form(server.requestsTo(kModifyPath).first()), (Form{{"userNo", "10001"},
-                                                                 {"userID", "demo"},
-                                                                 {"dispName", "새별명"},
-                                                                 {"resiZone", "1"},
-                                                                 {"eMail", "demo@example.com"},
-                                                                 {"reqAppType", "1"}}));
+                                                                  {"userID", "demo"},
+                                                                  {"dispName", "새별명"},
+                                                                  {"resiZone", "1"},
+                                                                  {"eMail", "demo@example.com"},
+                                                                  {"reqAppType", "1"}}));
     ASSERT_TRUE(harness.waitFor([&] { return harness.closed(); }));
     EXPECT_EQ(harness.closedWith->value().value<VAVUserData>().dispName, QStringLiteral("re-read"));
     // The page went, and with it the login data of the account state.
@@ -381,8 +384,10 @@ TEST_F(ModifyPageTest, APhoneReverificationIsTakenOnlyForThisMember)
     });
     const QString existPath = QStringLiteral("/UserInfo_15_Exist_UserDI.asp");
     server.route(QStringLiteral("/UserInfo_15_Update_UserDI.asp"), FakeReply::json(R"({"UserInfo_Update_UserDI":{"Result":"SUC"}})"));
+    // clang-format off
     const QJsonObject kmc{{"userNo", 10001},  {"birthYear", 1985}, {"birthMonth", 4},     {"birthDay", 3},    {"gender", 2},
                           {"carrier", "KT"}, {"userName", "김철수"}, {"phoneNo", "01099998888"}, {"userDI", "DI-1"}, {"userCI", "CI-1"}};
+    // clang-format on
     const auto verify = [&](int existingMember) {
         server.route(existPath, FakeReply::json(jsonText(QJsonObject{
                                     {"UserInfo_Exist_UserDI", QJsonObject{{"Result", "Exist"}, {"userNo", existingMember}, {"userID", "x"}}}})));

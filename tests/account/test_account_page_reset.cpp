@@ -25,7 +25,10 @@ protected:
         server.route(kFindPwdPath, FakeReply::json(R"({"UserInfo_UserNo_ByEmail":{"Result":"SUC","userNo":77}})"));
         testing_support::runTask(VAVAuthUsecase::instance().findPassbyEmail({QStringLiteral("demo"), QStringLiteral("Kim"), QStringLiteral("a@b.kr")}));
     }
-    ResetPassPage *open() { return harness.open<ResetPassPage>([] { return new ResetPassPage; }); }
+    ResetPassPage *open()
+    {
+        return harness.open<ResetPassPage>([] { return new ResetPassPage; });
+    }
     QLineEdit *field(const char *name) const { return PageHarness::child<QLineEdit>(harness.top<ResetPassPage>(), name); }
     QString tryReset(const QString &password, const QString &confirmation)
     {

@@ -15,8 +15,10 @@ namespace {
 
 QString resultBody(int userNo)
 {
+    // clang-format off
     const QJsonObject kmc{{"userNo", userNo},  {"birthYear", 1990},   {"birthMonth", 5},       {"birthDay", 17},     {"gender", 1},
                           {"carrier", "SKT"}, {"userName", "홍길동"}, {"phoneNo", "01012345678"}, {"userDI", "DI"}, {"userCI", "CI"}};
+    // clang-format on
     return QString::fromUtf8(jsonText(QJsonObject{{"Result", "SUC"}, {"KMCInfo", kmc}}));
 }
 
@@ -40,7 +42,10 @@ protected:
         AccountTest::TearDown();
     }
 
-    WebviewPage *open() { return harness.open<WebviewPage>([] { return new WebviewPage(WebviewPage::kPhoneReverification); }); }
+    WebviewPage *open()
+    {
+        return harness.open<WebviewPage>([] { return new WebviewPage(WebviewPage::kPhoneReverification); });
+    }
     void stopAt(const QUrl &at)
     {
         Q_EMIT fake->loadStopped(at);

@@ -18,8 +18,10 @@ namespace {
 // The smallest stored member record that reads.
 QJsonObject storedRecord()
 {
+    // clang-format off
     return QJsonObject{{"userNo", 10001},     {"userName", "홍길동"}, {"dispName", "길동"}, {"userGrade", 2},
                        {"permitStatus", 1},   {"userID", "demo"},     {"userDeviceID", 5001}, {"devChange", 0}};
+    // clang-format on
 }
 
 QStringList paramKeys(const Params &params)
@@ -205,8 +207,10 @@ TEST(AccountQueries, AChangeOfMemberDataSendsOnlyWhatChanges)
 
 TEST(AccountQueries, UserCheckAndLoginFormsAndTheCheckLogLine)
 {
+    // clang-format off
     EntityInfoCheckEssential essential{.reqAppType = 1, .appVer = 100, .FCMToken = QStringLiteral("tok"), .devID = 5,
                                        .isReview = true, .userNoPC = std::nullopt};
+    // clang-format on
     const auto query = EntityInfoCheckQueryFull::fromEssential(essential, 1, QStringLiteral("10"), QStringLiteral("desktop-windows"), 3);
     const Params withoutPc = ModelInfoCheckQuery::fromEntity(query).toJson();
     EXPECT_EQ(paramKeys(withoutPc), QStringList({"regApp", "userNo_PC", "deviceType", "osVer", "appVer", "devID", "FCMToken",
@@ -251,8 +255,10 @@ TEST(AccountReplies, LookupIdentityAndVerificationReplies)
     EXPECT_EQ(log.count(QStringLiteral("ModelExistDIResponse: making instance RESULT parsing err : ")), 3);
     EXPECT_THROW(ModelExistDIResponse::fromJson(QJsonObject{{"Result", "Exist"}, {"userNo", 7}}), RecordReadError);
 
+    // clang-format off
     QJsonObject kmc{{"userNo", 7},   {"birthYear", 1990}, {"birthMonth", 1}, {"birthDay", 2},  {"gender", 1},
                     {"carrier", "SKT"}, {"userName", "홍길동"}, {"phoneNo", "010"}, {"userDI", "di"}, {"userCI", "ci"}};
+    // clang-format on
     EXPECT_EQ(ModelKmcResult::fromJson(kmc).userDI, QStringLiteral("di"));
     kmc["carrier"] = 1;
     EXPECT_THROW(ModelKmcResult::fromJson(kmc), RecordReadError);

@@ -71,8 +71,10 @@ protected:
 
 TEST_F(AccountAgainstStandin, TheStartUpCheckTheDomesticCheckAndTheDemoLogin)
 {
+    // clang-format off
     const EntityInfoCheckEssential essential{.reqAppType = 1, .appVer = 100, .FCMToken = QString(), .devID = 0,
                                              .isReview = false, .userNoPC = std::nullopt};
+    // clang-format on
     // A device without a stored member number is registered afresh.
     const VAVUserData device = runTask(VAVAuthManager().userInfoCheck(essential));
     EXPECT_EQ(device.Result, QStringLiteral("New"));

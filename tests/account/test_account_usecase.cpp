@@ -60,8 +60,10 @@ protected:
 
     void verifyIdentity()
     {
+        // clang-format off
         const QJsonObject kmc{{"userNo", 10001},  {"birthYear", 1985}, {"birthMonth", 4},     {"birthDay", 3},       {"gender", 2},
                               {"carrier", "KT"}, {"userName", "김철수"}, {"phoneNo", "01099998888"}, {"userDI", "DI-1"}, {"userCI", "CI-1"}};
+        // clang-format on
         ASSERT_TRUE(usecase().parseKmcResponse(QString::fromUtf8(jsonText(QJsonObject{{"Result", "SUC"}, {"KMCInfo", kmc}}))));
     }
 

@@ -50,7 +50,7 @@ TEST(AccountValidators, UserNameAbroad)
                     {"Corvan", kNameRule},
                     {"Corvan  Mirelle", kNameRule},
                     {"Corvan\u3000Mirelle", std::nullopt}, // an ideographic space is white space
-                    {"Corvan Mirelle\n", kNameRule},      // no trailing line feed
+                    {"Corvan Mirelle\n", kNameRule},       // no trailing line feed
                     {"Corvan Mirelle1", kNameRule},
                     {"Corvan Mirelle Ota Bex Lin Voss", std::nullopt},
                     {"Corvan Mirelle Ota Bex Lin Dun Voss", kNameRule}, // more than four words between
@@ -72,13 +72,13 @@ TEST(AccountValidators, Nickname)
                                       {"a1", std::nullopt},
                                       {"abcdefghij", std::nullopt},
                                       {"abcdefghijk", kNickRule},
-                                      {"!!", kNickRule},       // signs only
+                                      {"!!", kNickRule}, // signs only
                                       {"a!", std::nullopt},
                                       {"별 님", kNickRule},
-                                      {"별-님", kNickRule},    // the hyphen is not among its signs
+                                      {"별-님", kNickRule}, // the hyphen is not among its signs
                                       {"ab\n", kNickRule},
-                                      {"ＡＢ", kNickRule},     // full-width letters
-                                      {"١٢", kNickRule},       // digits of another script
+                                      {"ＡＢ", kNickRule}, // full-width letters
+                                      {"١٢", kNickRule},   // digits of another script
                                   });
 }
 
@@ -94,7 +94,7 @@ TEST(AccountValidators, Passwords)
                           {"--------", kPwdRule},
                           {"abcd-efg", std::nullopt},
                           {"abcd@efg", std::nullopt},
-                          {"abc1234", kPwdRule},            // 7
+                          {"abc1234", kPwdRule},               // 7
                           {"abcdefghij1234567", std::nullopt}, // 17
                           {"abcdefghij12345678", kPwdRule},    // 18
                           {"abcd efg1", kPwdRule},

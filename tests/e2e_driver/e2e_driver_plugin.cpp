@@ -114,7 +114,7 @@ std::optional<QString> shownText(const QWidget *widget)
 bool named(const QWidget *widget, const QString &name)
 {
     return widget->objectName() == name || QLatin1String(widget->metaObject()->className()) == name
-        || shownText(widget) == name;
+           || shownText(widget) == name;
 }
 
 QWidget *findVisible(const QString &name)

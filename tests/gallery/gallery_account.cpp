@@ -10,8 +10,8 @@
 #include "account/src/presentation/view/page_modify.h"
 #include "account/src/presentation/view/page_reset_pass.h"
 #include "account/src/presentation/view/page_webview.h"
-#include "tests/account/fake_web_view.h"
 #include "platform/app_config.h"
+#include "tests/account/fake_web_view.h"
 #include "tests/account/page_harness.h"
 #include "tests/gallery/gallery_picture.h"
 #include "tests/gallery/gallery_state.h"
@@ -284,8 +284,10 @@ void renderWebview(AccountGallery &gallery)
     gallery.waitForDialog();
     gallery.shoot(QStringLiteral("webview"), QStringLiteral("failed"));
     gallery.harness.answer(true);
+    // clang-format off
     const QJsonObject kmc{{"userNo", 10001}, {"birthYear", 1990}, {"birthMonth", 5},       {"birthDay", 17},      {"gender", 1},
                           {"carrier", "SKT"}, {"userName", "홍길동"}, {"phoneNo", "01012345678"}, {"userDI", "DI"}, {"userCI", "CI"}};
+    // clang-format on
     view->body = QString::fromUtf8(QJsonDocument(QJsonObject{{"Result", "SUC"}, {"KMCInfo", kmc}}).toJson(QJsonDocument::Compact));
     Q_EMIT view->loadStopped(ret);
     gallery.harness.settle();

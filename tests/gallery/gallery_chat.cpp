@@ -4,25 +4,25 @@
 
 #include "app/controllers/control_emoji_container_messenger.h"
 #include "app/controllers/controller_control_slide_chat.h"
+#include "app/controllers/controller_route_main.h"
+#include "app/controllers/panel_board_controller.h"
 #include "app/managers/manager_auth.h"
 #include "app/managers/manager_chat_info.h"
 #include "app/managers/manager_my_blocked_info.h"
 #include "app/managers/manager_my_data.h"
-#include "app/models/model_blocked_user.h"
 #include "app/managers/manager_onair_program_provider.h"
 #include "app/managers/program_time_info.h"
 #include "app/managers/sign_in_service.h"
+#include "app/models/model_blocked_user.h"
 #include "app/models/model_program.h"
+#include "app/routes/route_main.h"
 #include "app/widgets/controls/control_emoji_container.h"
 #include "app/widgets/controls/control_emoji_container_p.h"
 #include "app/widgets/controls/control_slide_chat.h"
 #include "app/widgets/dialogs/appeal_write_dialog.h"
 #include "app/widgets/panels/panel_board.h"
-#include "app/controllers/panel_board_controller.h"
 #include "app/widgets/panels/panel_board_p.h"
 #include "app/widgets/panels/panel_board_preview.h"
-#include "app/controllers/controller_route_main.h"
-#include "app/routes/route_main.h"
 #include "tests/gallery/gallery_app_shell.h"
 #include "tests/gallery/gallery_demo_member.h"
 #include "tests/gallery/gallery_picture.h"
@@ -71,11 +71,15 @@ QJsonObject talk(qint64 id, int userNo, const QString &name, const QString &text
                  int emoClass = 0, int emoCode = 0)
 {
     return QJsonObject{
-        {QStringLiteral("talkID"), id},       {QStringLiteral("userNo"), userNo},
+        {QStringLiteral("talkID"), id},
+        {QStringLiteral("userNo"), userNo},
         {QStringLiteral("userID"), QStringLiteral("member%1").arg(userNo)},
-        {QStringLiteral("dispName"), name},   {QStringLiteral("talkType"), talkType},
-        {QStringLiteral("whisper"), whisper}, {QStringLiteral("emoClass"), emoClass},
-        {QStringLiteral("emoCode"), emoCode}, {QStringLiteral("talkText"), text},
+        {QStringLiteral("dispName"), name},
+        {QStringLiteral("talkType"), talkType},
+        {QStringLiteral("whisper"), whisper},
+        {QStringLiteral("emoClass"), emoClass},
+        {QStringLiteral("emoCode"), emoCode},
+        {QStringLiteral("talkText"), text},
         {QStringLiteral("regTime"), QStringLiteral("%1:%2:00").arg(8 + id % 10).arg(id * 7 % 60, 2, 10, QLatin1Char('0'))},
     };
 }

@@ -5,20 +5,20 @@
 
 #include "app/managers/manager_app_setting.h"
 #include "app/services/desktop_updater.h"
+#include "app/widgets/controls/rozizi_image_view.h"
 #include "app/widgets/desk_top_window_title_bar.h"
 #include "app/widgets/desktop_accessibility_shortcut_screen.h"
-#include "app/widgets/controls/rozizi_image_view.h"
 #include "app/widgets/panels/panel_simple_mode.h"
-#include "toolkit/page_route.h"
 #include "platform/code_signature.h"
 #include "platform/platform_services.h"
+#include "testkit/fake_http_server.h"
+#include "testkit/fake_time.h"
 #include "tests/gallery/gallery_app_shell.h"
 #include "tests/gallery/gallery_picture.h"
 #include "tests/gallery/gallery_state.h"
-#include "testkit/fake_http_server.h"
-#include "testkit/fake_time.h"
 #include "tests/support/fake_window_manager.h"
 #include "tests/support/test_helpers.h"
+#include "toolkit/page_route.h"
 
 #include <QDir>
 #include <QLabel>

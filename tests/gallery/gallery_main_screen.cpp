@@ -1,8 +1,7 @@
-#include "tests/gallery/gallery_app_screens.h"
-
 #include "app/controllers/controller_route_main.h"
 #include "app/controllers/tab_controller.h"
 #include "app/routes/route_main.h"
+#include "tests/gallery/gallery_app_screens.h"
 #include "tests/gallery/gallery_app_shell.h"
 
 namespace {

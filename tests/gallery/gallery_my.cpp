@@ -61,7 +61,8 @@ void chatOnTheMainScreen(GalleryAppShell &shell)
         auto *field = main->findChild<QPlainTextEdit *>(QStringLiteral("chatField"));
         auto *send = main->findChild<QPushButton *>(QStringLiteral("sendButton"));
         if (!field || !send) {
-            waitForState(shell, QStringLiteral("my-history-chats"), QStringLiteral("the chat's field and send button"), [] { return false; }, 0);
+            waitForState(
+                shell, QStringLiteral("my-history-chats"), QStringLiteral("the chat's field and send button"), [] { return false; }, 0);
             break;
         }
         const int before = storedChats();

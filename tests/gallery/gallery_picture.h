@@ -10,15 +10,14 @@ class QWidget;
 namespace gallery {
 
 // What a picture is meant to show.
-enum class Shows
-{
-    loaded,  // its screen with everything it loads: taken once the window has settled, and
-             // the kit's error in it fails the picture
-    error,   // the kit's error on purpose: taken once the window has settled
+enum class Shows {
+    loaded,      // its screen with everything it loads: taken once the window has settled, and
+                 // the kit's error in it fails the picture
+    error,       // the kit's error on purpose: taken once the window has settled
     placeholder, // a picture's placeholder on purpose (its data names no picture): taken once the
                  // window has settled; the kit's error fails it, and so does showing no placeholder
-    loading, // a loading state on purpose: taken at once
-    moment,  // a moment that virtual time was moved to (a transition half way): taken at once
+    loading,     // a loading state on purpose: taken at once
+    moment,      // a moment that virtual time was moved to (a transition half way): taken at once
 };
 
 // Saves what shown draws as the picture at path, once it shows what meant says (see

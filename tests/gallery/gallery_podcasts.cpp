@@ -19,9 +19,8 @@
 #include "tests/gallery/gallery_state.h"
 #include "tests/support/test_helpers.h"
 
-#include <QPushButton>
-
 #include <QHBoxLayout>
+#include <QPushButton>
 #include <QScrollBar>
 #include <QVBoxLayout>
 
@@ -171,8 +170,10 @@ void renderPodcastListsGallery(const QString &outDir)
         }
         listenedTo(shell.graph.root.myDataManager(), shown.mid(0, 5));
         auto *heard = qobject_cast<RouteOnairPodcast *>(shell.show([](const toolkit::AppContext &context) { return new RouteOnairPodcast(context); }));
+        // clang-format off
         if (heard && waitForState(shell, QStringLiteral("podcasts-listened"), QStringLiteral("the listened section"),
                                   [heard] { return heard->listenSection()->isVisible(); })) {
+            // clang-format on
             if (openListPage(shell, heard->seeAllButton(QStringLiteral("seeAllListen")), QStringLiteral("podcasts-listened")))
                 shell.shoot(screen, QStringLiteral("listened"));
             shell.root->maybePop();

@@ -4,16 +4,16 @@
 #include "app/controllers/controller_route_main.h"
 #include "app/controllers/controller_route_program_home.h"
 #include "app/managers/sign_in_service.h"
-#include "app/routes/rozizi_navigator.h"
-#include "app/routes/rozizi_navigator_state.h"
 #include "app/routes/route_main.h"
 #include "app/routes/route_program_home.h"
+#include "app/routes/rozizi_navigator.h"
+#include "app/routes/rozizi_navigator_state.h"
+#include "app/widgets/controls/rozizi_image_view.h"
+#include "app/widgets/dialogs/appeal_write_dialog.h"
 #include "app/widgets/kit/async_content.h"
 #include "app/widgets/kit/tab_strip.h"
 #include "app/widgets/panels/panel_attendance_rank.h"
 #include "app/widgets/podcasts/panel_podcast_replay.h"
-#include "app/widgets/controls/rozizi_image_view.h"
-#include "app/widgets/dialogs/appeal_write_dialog.h"
 #include "tests/gallery/gallery_app_shell.h"
 #include "tests/gallery/gallery_demo_member.h"
 #include "tests/gallery/gallery_state.h"
@@ -68,7 +68,8 @@ Tab *chooseTab(GalleryAppShell &shell, RouteProgramHome *home, const QString &ti
 {
     const int index = int(home->controller()->tabTitles().indexOf(title));
     if (index < 0) {
-        waitForState(shell, picture, QStringLiteral("the tab ") + title, [] { return false; }, 0);
+        waitForState(
+            shell, picture, QStringLiteral("the tab ") + title, [] { return false; }, 0);
         return nullptr;
     }
     home->selectTab(index);
@@ -111,7 +112,7 @@ void renderAttendanceRanking(const QString &outDir)
                                        QStringLiteral("the member's own row, the ranking and the attend button"),
                                        [](PanelAttendanceRank *rank) {
                                            return rank->myRow() && rank->myRow()->isVisible() && rank->attendShown()
-                                               && rank->controller()->rankList() && !rank->controller()->rankList()->isEmpty();
+                                                  && rank->controller()->rankList() && !rank->controller()->rankList()->isEmpty();
                                        }))
         shell.shoot(QStringLiteral("programHome"), QStringLiteral("attendanceRank"));
     closeHome(shell, main);
@@ -137,7 +138,8 @@ void renderHomes(const QString &outDir)
     if (!home || !home->controller())
         return;
     shell.shoot(QStringLiteral("programHome"), QStringLiteral("expanded"));
-    home->controller()->showContols(TextDetailControlType::my, [] {}, [](QWidget *) {}, [] {});
+    home->controller()->showContols(
+        TextDetailControlType::my, [] {}, [](QWidget *) {}, [] {});
     home->controller()->collapseAppBar();
     shell.settle(400);
     shell.shoot(QStringLiteral("programHome"), QStringLiteral("collapsedControls"));

@@ -3,6 +3,7 @@
 #include "tests/gallery/gallery_replies.h"
 
 #include "app/controllers/panel_music_request_controller.h"
+#include "app/controllers/tile_reply_controller.h"
 #include "app/managers/manager_auth.h"
 #include "app/managers/manager_my_blocked_info.h"
 #include "app/managers/manager_my_data.h"
@@ -10,7 +11,6 @@
 #include "app/widgets/kit/tab_strip.h"
 #include "app/widgets/replies/tile_podcast_reply.h"
 #include "app/widgets/replies/tile_reply.h"
-#include "app/controllers/tile_reply_controller.h"
 #include "app/widgets/writing/song_request.h"
 #include "app/widgets/writing/to_dj_write.h"
 #include "app/widgets/writing/to_dj_write_p.h"
@@ -34,8 +34,10 @@ namespace {
 QJsonObject reply(int id, int userNo, const QString &name, const QString &text, int blocked = 0)
 {
     return QJsonObject{
-        {QStringLiteral("replyID"), id},       {QStringLiteral("userNo"), userNo},
-        {QStringLiteral("dispName"), name},    {QStringLiteral("content"), text},
+        {QStringLiteral("replyID"), id},
+        {QStringLiteral("userNo"), userNo},
+        {QStringLiteral("dispName"), name},
+        {QStringLiteral("content"), text},
         {QStringLiteral("blocked"), blocked},
         {QStringLiteral("modDate"), QStringLiteral("2026-12-14 %1:%2:00").arg(9 + id % 12).arg(id * 7 % 60, 2, 10, QLatin1Char('0'))},
     };
@@ -100,7 +102,8 @@ void renderRepliesGallery(const QString &outDir)
             reply(4, 2004, QStringLiteral("운영자 차단"), QStringLiteral("보이지 않는 댓글"), 1),
             reply(5, 2005, QStringLiteral("별빛"), QStringLiteral("좋은 하루 보내세요")),
         };
-        return fakes::FakeReply::json(body(QStringLiteral("ToDJ_Reply"), text == 1 ? replies.mid(0, 3) : text == 0 ? QList<QJsonObject>{} : replies));
+        return fakes::FakeReply::json(body(QStringLiteral("ToDJ_Reply"), text == 1 ? replies.mid(0, 3) : text == 0 ? QList<QJsonObject>{}
+                                                                                                                   : replies));
     });
     server.route(QStringLiteral("/50/03/GetInfo_Podcast_Item_Reply.asp"), [](const fakes::RecordedRequest &request) {
         QList<QJsonObject> replies;

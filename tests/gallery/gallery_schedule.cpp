@@ -7,23 +7,23 @@
 #include "app/routes/program_date_picker.h"
 #include "app/routes/route_program_list.h"
 #include "app/routes/route_program_search.h"
+#include "app/widgets/kit/expandable_row.h"
 #include "app/widgets/kit/fast_scroll_area.h"
 #include "app/widgets/kit/tab_strip.h"
-#include "app/widgets/kit/expandable_row.h"
 #include "app/widgets/panels/panel_pod_reply_list.h"
 #include "app/widgets/panels/panel_podcast_detail.h"
 #include "app/widgets/tiles/tile_program.h"
+#include "platform/platform_services.h"
 #include "tests/gallery/gallery_app_shell.h"
 #include "tests/gallery/gallery_state.h"
 #include "tests/support/test_helpers.h"
 #include "toolkit/fire_and_forget.h"
-#include "platform/platform_services.h"
 
 #include <QCalendarWidget>
 #include <QHBoxLayout>
-#include <QScopeGuard>
-#include <QPushButton>
 #include <QLineEdit>
+#include <QPushButton>
+#include <QScopeGuard>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -196,7 +196,8 @@ void renderScheduleGallery(const QString &outDir)
                                [id](const ModelPodcastEpisode &episode) { return episode.itemID == id; });
         });
         if (memberLikes != likedOne) {
-            gallery::waitForState(shell, picture, QStringLiteral("an episode the demo member's likes fit"), [] { return false; }, 0);
+            gallery::waitForState(
+                shell, picture, QStringLiteral("an episode the demo member's likes fit"), [] { return false; }, 0);
             continue;
         }
         const ModelPodcastEpisode episode =
@@ -209,8 +210,10 @@ void renderScheduleGallery(const QString &outDir)
             layout->addWidget(detail = new PanelPodcastDetail(podcastProgram(imageOrigin), episode, context));
             return page;
         });
+        // clang-format off
         if (detail && gallery::waitForState(shell, picture, QStringLiteral("the like as the member's likes say"),
                                             [detail, likedOne] { return detail->isLiked() == likedOne; }))
+            // clang-format on
             shell.shoot(QStringLiteral("schedule"), QString::fromLatin1(state));
     }
 

@@ -55,7 +55,8 @@ void noteMissingState(const QString &picture, const QString &what)
 RouteListFrame *openListPage(GalleryAppShell &shell, QPushButton *seeAll, const QString &picture)
 {
     if (!seeAll) {
-        waitForState(shell, picture, QStringLiteral("the section's 모두보기"), [] { return false; }, 0);
+        waitForState(
+            shell, picture, QStringLiteral("the section's 모두보기"), [] { return false; }, 0);
         return nullptr;
     }
     seeAll->click();

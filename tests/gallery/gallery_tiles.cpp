@@ -69,14 +69,18 @@ QByteArray songs(const QString &fetchDate)
 
 QJsonObject rank(int n, const QString &name, const QString &id, const QString &area, int count)
 {
+    // clang-format off
     return QJsonObject{{QStringLiteral("rankNo"), n},   {QStringLiteral("userNo"), 5000 + n}, {QStringLiteral("dispName"), name},
                        {QStringLiteral("userID"), id},  {QStringLiteral("area"), area},      {QStringLiteral("attendCnt"), count}};
+    // clang-format on
 }
 
 QJsonObject eventReply(int id, int userNo, const QString &name, const QString &text)
 {
+    // clang-format off
     return QJsonObject{{QStringLiteral("replyID"), id},  {QStringLiteral("userNo"), userNo}, {QStringLiteral("dispName"), name},
                        {QStringLiteral("content"), text}, {QStringLiteral("modDate"), QStringLiteral("2026-12-14 09:%1:00").arg(10 + id)}};
+    // clang-format on
 }
 
 QWidget *whiteColumn(const QList<QWidget *> &children)

@@ -3,9 +3,9 @@
 #include "testkit/fake_time.h"
 #include "tests/support/test_helpers.h"
 
+#include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QJsonArray>
 #include <QObject>
 #include <QTest>
 
@@ -89,7 +89,8 @@ QJsonObject validConfig()
         "updateServer": "http://update.test", "probeAddresses": ["https://a.test", "https://b.test"],
         "ipLookup": {"url": "https://ip.test/B551505/whois/ipas_country_code", "serviceKey": "k+y/=="},
         "helpDeskEmail": "help@desk.test"
-    })").object();
+    })")
+        .object();
 }
 
 TEST(AppConfig, ReadsEveryKeyAndJoinsPathsToOrigins)

@@ -91,7 +91,7 @@ TEST_F(PreferencesTest, EveryChangeIsOnDiskAtOnceAndReadableByTheUserOnly)
     EXPECT_FALSE(again.containsKey(QStringLiteral("alarmChannel")));
 
     const QFileDevice::Permissions others = QFileDevice::ReadGroup | QFileDevice::WriteGroup | QFileDevice::ExeGroup
-        | QFileDevice::ReadOther | QFileDevice::WriteOther | QFileDevice::ExeOther;
+                                            | QFileDevice::ReadOther | QFileDevice::WriteOther | QFileDevice::ExeOther;
     EXPECT_EQ(QFileInfo(path()).permissions() & others, QFileDevice::Permissions());
     EXPECT_TRUE(QFileInfo(path()).permissions().testFlag(QFileDevice::ReadOwner));
 

@@ -49,7 +49,7 @@ public:
     void setAdvancesWhilePlaying(bool advances);
     void setState(platform::MediaPlaybackState state);
     void setSeekable(bool seekable);
-    void complete(); // the source played to its end
+    void complete();                // the source played to its end
     void fail(const QString &text); // the source broke off with this error
     void setDuration(qint64 ms) { m_duration = ms; }
     void setPosition(qint64 ms) { m_position = ms; }

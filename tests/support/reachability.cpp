@@ -11,8 +11,8 @@
 #include <QScrollBar>
 #include <QTest>
 #include <QTextEdit>
-#include <QWindow>
 #include <QWidget>
+#include <QWindow>
 
 #include <algorithm>
 
@@ -74,7 +74,7 @@ bool isControl(const QWidget *widget)
         return !field->isReadOnly();
     // A named widget that shows a hand over it is pressed like a button.
     return !widget->objectName().isEmpty() && widget->testAttribute(Qt::WA_SetCursor)
-        && widget->cursor().shape() == Qt::PointingHandCursor;
+           && widget->cursor().shape() == Qt::PointingHandCursor;
 }
 
 // The scroll area whose viewport view is, if any.
@@ -86,8 +86,8 @@ const QAbstractScrollArea *scrollAreaOf(const QWidget *view)
 
 struct Placement
 {
-    QRect shown;                   // the part not cut off by what holds it, in window coordinates
-    QRect unscrolled;              // the same cut only by holders that do not scroll, that way
+    QRect shown;                    // the part not cut off by what holds it, in window coordinates
+    QRect unscrolled;               // the same cut only by holders that do not scroll, that way
     const QWidget *cutBy = nullptr; // the first holder that cuts it without scrolling
     bool scrolledOut = false;       // shown is empty because a list scrolled it away
 };

@@ -11,8 +11,7 @@ class QWidget;
 
 namespace reachability {
 
-enum class Reach
-{
+enum class Reach {
     reached,  // a click there lands on the widget, a part of it or what holds it
     disabled, // it takes no input
     hidden,   // that point of it is cut off by what holds it (a list's viewport, say)

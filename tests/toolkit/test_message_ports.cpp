@@ -1,6 +1,6 @@
+#include "tests/support/test_helpers.h"
 #include "toolkit/port_name_server.h"
 #include "toolkit/receive_port.h"
-#include "tests/support/test_helpers.h"
 
 #include <QThread>
 #include <QVariantMap>

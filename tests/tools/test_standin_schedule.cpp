@@ -23,10 +23,10 @@ TEST(StandinSchedule, PastDaysDifferAndOneChannelIsEmptyOnOneDay)
         int lastPid;
     };
     const Case cases[] = {
-        {1, today, 2, 2002},                                  // today: the day schedule
-        {1, today.addDays(3), 2, 2002},                       // later days too
+        {1, today, 2, 2002},                                              // today: the day schedule
+        {1, today.addDays(3), 2, 2002},                                   // later days too
         {1, today.addDays(-1), 2, standin_schedule::kPastSpecialPid + 1}, // a past day ends with its special
-        {2, today.addDays(-2), 0, 0},                         // channel 2, the day before yesterday
+        {2, today.addDays(-2), 0, 0},                                     // channel 2, the day before yesterday
         {0, today.addDays(-2), 2, standin_schedule::kPastSpecialPid},
     };
     for (const Case &c : cases) {

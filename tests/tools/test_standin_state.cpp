@@ -154,7 +154,7 @@ TEST_F(StandinStateTest, ChatLinesShowOnTheirProgrammeOverHttpAndSocket)
     EXPECT_EQ(newest.value("talkText").toString(), QStringLiteral("DJ님 안녕하세요"));
     EXPECT_EQ(newest.value("userID").toString(), QStringLiteral("demo"));
     EXPECT_EQ(newest.value("regTime").toString(), QStringLiteral("10:05:00")); // hours first, as the chat row reads it
-    EXPECT_GT(socketTimeCode(0xFE, 0), before); // socket listeners fetch it too
+    EXPECT_GT(socketTimeCode(0xFE, 0), before);                                // socket listeners fetch it too
     const QJsonArray otherChannel = ask(QStringLiteral("/50/01/InfoCache_Chat.asp"), {{"ch", "1"}}).value("Talk").toArray();
     for (const QJsonValue &line : otherChannel)
         EXPECT_NE(line.toObject().value("talkText").toString(), QStringLiteral("DJ님 안녕하세요"));
@@ -251,7 +251,12 @@ TEST_F(StandinStateTest, ListsFilterByTheirParametersAndEndEmpty)
         EXPECT_EQ(unknown, QJsonObject({{known.begin().key(), QJsonArray()}}));
     }
     EXPECT_EQ(ask(QStringLiteral("/50/06/GetInfo_FromDJ_Poll_List.asp"), {{"ch", "0"}, {"pid", "1006"}})
-                  .value("Prog_Poll").toArray().first().toObject().value("PID").toInt(),
+                  .value("Prog_Poll")
+                  .toArray()
+                  .first()
+                  .toObject()
+                  .value("PID")
+                  .toInt(),
               1006);
 
     // The songs of a programme on a date: those on air in its slot, up to now.

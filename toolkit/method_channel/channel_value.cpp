@@ -56,7 +56,7 @@ bool operator<(const ChannelValue &a, const ChannelValue &b)
                 return std::lexicographical_compare(left.begin(), left.end(), right.begin(), right.end(),
                                                     [](const auto &x, const auto &y) {
                                                         return x.first < y.first
-                                                            || (!(y.first < x.first) && x.second < y.second);
+                                                               || (!(y.first < x.first) && x.second < y.second);
                                                     });
             } else if constexpr (std::is_same_v<T, ChannelBytes> || std::is_same_v<T, ChannelList>) {
                 return std::lexicographical_compare(left.begin(), left.end(), right.begin(), right.end());

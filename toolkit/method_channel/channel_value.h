@@ -32,17 +32,51 @@ public:
 class ChannelValue
 {
 public:
-    enum class Kind { Null, Bool, Int32, Int64, Float64, String, Bytes, List, Map };
+    enum class Kind {
+        Null,
+        Bool,
+        Int32,
+        Int64,
+        Float64,
+        String,
+        Bytes,
+        List,
+        Map
+    };
 
     ChannelValue() = default;
-    ChannelValue(bool value) : m_value(value) {}
-    ChannelValue(std::int32_t value) : m_value(value) {}
-    ChannelValue(std::int64_t value) : m_value(value) {}
-    ChannelValue(double value) : m_value(value) {}
-    ChannelValue(const char *text) : m_value(std::string(text)) {}
-    ChannelValue(std::string text) : m_value(std::move(text)) {}
-    ChannelValue(ChannelBytes bytes) : m_value(std::move(bytes)) {}
-    ChannelValue(ChannelList list) : m_value(std::move(list)) {}
+    ChannelValue(bool value)
+        : m_value(value)
+    {
+    }
+    ChannelValue(std::int32_t value)
+        : m_value(value)
+    {
+    }
+    ChannelValue(std::int64_t value)
+        : m_value(value)
+    {
+    }
+    ChannelValue(double value)
+        : m_value(value)
+    {
+    }
+    ChannelValue(const char *text)
+        : m_value(std::string(text))
+    {
+    }
+    ChannelValue(std::string text)
+        : m_value(std::move(text))
+    {
+    }
+    ChannelValue(ChannelBytes bytes)
+        : m_value(std::move(bytes))
+    {
+    }
+    ChannelValue(ChannelList list)
+        : m_value(std::move(list))
+    {
+    }
     ChannelValue(ChannelMap map);
 
     Kind kind() const { return static_cast<Kind>(m_value.index()); }

@@ -12,7 +12,9 @@ namespace {
 struct ForeignHandler
 {
     ForeignHandler(DodMessageHandlerFunction handle, void *context, DodReleaseFunction release)
-        : handle(handle), context(context), release(release)
+        : handle(handle)
+        , context(context)
+        , release(release)
     {
     }
     ForeignHandler(const ForeignHandler &) = delete;

@@ -51,7 +51,8 @@ private:
 } // namespace
 
 MethodChannel::MethodChannel(BinaryMessenger *messenger, std::string name)
-    : m_messenger(messenger), m_name(std::move(name))
+    : m_messenger(messenger)
+    , m_name(std::move(name))
 {
 }
 

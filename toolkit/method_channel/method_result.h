@@ -63,7 +63,9 @@ public:
     using NotImplementedFunction = std::function<void()>;
 
     MethodResultFunctions(SuccessFunction onSuccess, ErrorFunction onError, NotImplementedFunction onNotImplemented)
-        : m_success(std::move(onSuccess)), m_error(std::move(onError)), m_notImplemented(std::move(onNotImplemented))
+        : m_success(std::move(onSuccess))
+        , m_error(std::move(onError))
+        , m_notImplemented(std::move(onNotImplemented))
     {
     }
 

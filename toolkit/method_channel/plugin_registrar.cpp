@@ -97,8 +97,8 @@ PluginRegistrarManager &PluginRegistrarManager::instance()
 bool PluginRegistrarManager::isSupported(DodPluginRegistrarRef handle)
 {
     return handle != nullptr && handle->abi_version == DOD_PLUGIN_ABI_VERSION
-        && handle->struct_size >= sizeof(DodPluginRegistrar) && handle->set_message_handler != nullptr
-        && handle->send_message != nullptr && handle->add_destruction_callback != nullptr;
+           && handle->struct_size >= sizeof(DodPluginRegistrar) && handle->set_message_handler != nullptr
+           && handle->send_message != nullptr && handle->add_destruction_callback != nullptr;
 }
 
 PluginRegistrar *PluginRegistrarManager::registrarFor(DodPluginRegistrarRef handle)

@@ -59,7 +59,9 @@ class Reader
 {
 public:
     Reader(const std::uint8_t *data, std::size_t size, std::size_t &pos)
-        : m_data(data), m_size(size), m_pos(pos)
+        : m_data(data)
+        , m_size(size)
+        , m_pos(pos)
     {
     }
 

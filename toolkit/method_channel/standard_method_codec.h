@@ -21,10 +21,14 @@ struct MethodCall
 // What a method call came back with.
 struct MethodReply
 {
-    enum class Kind { Success, Error, NotImplemented };
+    enum class Kind {
+        Success,
+        Error,
+        NotImplemented
+    };
 
     Kind kind = Kind::NotImplemented;
-    ChannelValue result; // Success
+    ChannelValue result;   // Success
     std::string errorCode; // Error
     std::optional<std::string> errorMessage;
     ChannelValue errorDetails;

@@ -16,33 +16,94 @@ namespace {
 
 // Code points of the pictures, in code order (code k is entry k − 1).
 const QStringList kStills = {
-    QStringLiteral("😀"), QStringLiteral("😃"), QStringLiteral("😄"), QStringLiteral("😁"), QStringLiteral("😆"),
-    QStringLiteral("😅"), QStringLiteral("😂"), QStringLiteral("🤣"), QStringLiteral("😊"), QStringLiteral("😇"),
-    QStringLiteral("🙂"), QStringLiteral("😉"), QStringLiteral("😍"), QStringLiteral("🥰"), QStringLiteral("😘"),
-    QStringLiteral("😋"), QStringLiteral("😛"), QStringLiteral("😜"), QStringLiteral("🤪"), QStringLiteral("😎"),
-    QStringLiteral("🤩"), QStringLiteral("🥳"), QStringLiteral("😏"), QStringLiteral("😢"), QStringLiteral("😭"),
-    QStringLiteral("😤"), QStringLiteral("😡"), QStringLiteral("🤔"), QStringLiteral("🤗"), QStringLiteral("🤭"),
-    QStringLiteral("😮"), QStringLiteral("😱"), QStringLiteral("😴"), QStringLiteral("👍"), QStringLiteral("👏"),
-    QStringLiteral("🙏"), QStringLiteral("🎉"), QStringLiteral("\u2764\uFE0F"), QStringLiteral("💯"), QStringLiteral("🎵"),
+    QStringLiteral("😀"),
+    QStringLiteral("😃"),
+    QStringLiteral("😄"),
+    QStringLiteral("😁"),
+    QStringLiteral("😆"),
+    QStringLiteral("😅"),
+    QStringLiteral("😂"),
+    QStringLiteral("🤣"),
+    QStringLiteral("😊"),
+    QStringLiteral("😇"),
+    QStringLiteral("🙂"),
+    QStringLiteral("😉"),
+    QStringLiteral("😍"),
+    QStringLiteral("🥰"),
+    QStringLiteral("😘"),
+    QStringLiteral("😋"),
+    QStringLiteral("😛"),
+    QStringLiteral("😜"),
+    QStringLiteral("🤪"),
+    QStringLiteral("😎"),
+    QStringLiteral("🤩"),
+    QStringLiteral("🥳"),
+    QStringLiteral("😏"),
+    QStringLiteral("😢"),
+    QStringLiteral("😭"),
+    QStringLiteral("😤"),
+    QStringLiteral("😡"),
+    QStringLiteral("🤔"),
+    QStringLiteral("🤗"),
+    QStringLiteral("🤭"),
+    QStringLiteral("😮"),
+    QStringLiteral("😱"),
+    QStringLiteral("😴"),
+    QStringLiteral("👍"),
+    QStringLiteral("👏"),
+    QStringLiteral("🙏"),
+    QStringLiteral("🎉"),
+    QStringLiteral("\u2764\uFE0F"),
+    QStringLiteral("💯"),
+    QStringLiteral("🎵"),
     QStringLiteral("📻"),
 };
 
 const QStringList kAnimated = {
-    QStringLiteral("👋"), QStringLiteral("🎉"), QStringLiteral("😂"), QStringLiteral("🥰"), QStringLiteral("😍"),
-    QStringLiteral("👏"), QStringLiteral("🙌"), QStringLiteral("💃"), QStringLiteral("🕺"), QStringLiteral("🎶"),
-    QStringLiteral("🎤"), QStringLiteral("\u2764\uFE0F"), QStringLiteral("💕"), QStringLiteral("💖"), QStringLiteral("🔥"),
-    QStringLiteral("⭐"), QStringLiteral("🌟"), QStringLiteral("🎈"), QStringLiteral("🎁"), QStringLiteral("🍀"),
-    QStringLiteral("🌈"), QStringLiteral("☀\uFE0F"), QStringLiteral("🐶"), QStringLiteral("🐱"), QStringLiteral("🐰"),
-    QStringLiteral("🐻"), QStringLiteral("🐼"), QStringLiteral("🦄"), QStringLiteral("🍰"), QStringLiteral("☕"),
-    QStringLiteral("👍"), QStringLiteral("📻"),
+    QStringLiteral("👋"),
+    QStringLiteral("🎉"),
+    QStringLiteral("😂"),
+    QStringLiteral("🥰"),
+    QStringLiteral("😍"),
+    QStringLiteral("👏"),
+    QStringLiteral("🙌"),
+    QStringLiteral("💃"),
+    QStringLiteral("🕺"),
+    QStringLiteral("🎶"),
+    QStringLiteral("🎤"),
+    QStringLiteral("\u2764\uFE0F"),
+    QStringLiteral("💕"),
+    QStringLiteral("💖"),
+    QStringLiteral("🔥"),
+    QStringLiteral("⭐"),
+    QStringLiteral("🌟"),
+    QStringLiteral("🎈"),
+    QStringLiteral("🎁"),
+    QStringLiteral("🍀"),
+    QStringLiteral("🌈"),
+    QStringLiteral("☀\uFE0F"),
+    QStringLiteral("🐶"),
+    QStringLiteral("🐱"),
+    QStringLiteral("🐰"),
+    QStringLiteral("🐻"),
+    QStringLiteral("🐼"),
+    QStringLiteral("🦄"),
+    QStringLiteral("🍰"),
+    QStringLiteral("☕"),
+    QStringLiteral("👍"),
+    QStringLiteral("📻"),
 };
 
-constexpr int kStillSide = 96;   // logical size; the chat draws it at a fifth of the window's width
-constexpr int kGifSide = 128;    // the board scales it down
+constexpr int kStillSide = 96; // logical size; the chat draws it at a fifth of the window's width
+constexpr int kGifSide = 128;  // the board scales it down
 constexpr int kFrames = 16;
 constexpr int kFps = 16;
 
-enum class Motion { bounce, wobble, pulse };
+enum class Motion {
+    bounce,
+    wobble,
+    pulse
+};
 
 // One emoji centred in a transparent square of side, moved by the motion at phase (0–1).
 QImage drawEmoji(const QString &family, const QString &emoji, int side, Motion motion = Motion::pulse, double phase = -1)

@@ -35,7 +35,7 @@ void save(const QImage &image, const QString &path)
 {
     QDir().mkpath(QFileInfo(path).absolutePath());
     const bool jpeg = path.endsWith(QLatin1String(".jpg"), Qt::CaseInsensitive)
-        || path.endsWith(QLatin1String(".jpeg"), Qt::CaseInsensitive);
+                      || path.endsWith(QLatin1String(".jpeg"), Qt::CaseInsensitive);
     QImageWriter writer(path, jpeg ? "jpg" : "png");
     if (jpeg) {
         writer.setQuality(90);

@@ -303,7 +303,7 @@ void drawWaves(QPainter &p, QSizeF s, QRandomGenerator &rng)
                 QPainterPath path;
                 for (double x = -8; x <= s.width() + 8; x += 3) {
                     const double y = s.height() * band.y + (k - band.count / 2.0) * band.spread
-                        + amplitude * std::sin(2 * M_PI * x / length + phase + shift);
+                                     + amplitude * std::sin(2 * M_PI * x / length + phase + shift);
                     if (x < -7)
                         path.moveTo(x, y);
                     else
@@ -855,7 +855,7 @@ void drawCover(QPainter &p, QSizeF s, const PictureInput &in, QRandomGenerator &
 bool isOpaque(const QString &kind)
 {
     return kind == QLatin1String("background") || kind == QLatin1String("channel") || kind == QLatin1String("splash")
-        || kind == QLatin1String("banner") || kind == QLatin1String("cover");
+           || kind == QLatin1String("banner") || kind == QLatin1String("cover");
 }
 
 QImage paint(QSize logical, int scale, bool opaque, const std::function<void(QPainter &, QSizeF)> &draw)

@@ -1,16 +1,17 @@
 // The boards, replies, song lists and podcasts of the stand-in's memory.
 #include "tools/standin/standin_boards.h"
-#include "tools/standin/standin_state.h"
+
 #include "tools/standin/standin_common.h"
+#include "tools/standin/standin_state.h"
 
 #include <algorithm>
 
 namespace {
 
-using standin::kSuc;
+using standin::kAppData;
 using standin::kDup;
 using standin::kErr;
-using standin::kAppData;
+using standin::kSuc;
 
 constexpr int kBoardPageSize = 10;
 constexpr int kEventReplyPageSize = 10;
@@ -117,11 +118,16 @@ bool StandinState::parentExists(ReplyKind kind, int parentID) const
 QJsonObject StandinState::textJson(const Text &text) const
 {
     return QJsonObject{
-        {QStringLiteral("textID"), text.textID},     {QStringLiteral("textType"), text.textType},
-        {QStringLiteral("title"), text.title},       {QStringLiteral("content"), text.content},
-        {QStringLiteral("reqSong"), text.reqSong},   {QStringLiteral("modDate"), text.modDate},
-        {QStringLiteral("userNo"), text.userNo},     {QStringLiteral("userID"), text.userID},
-        {QStringLiteral("dispName"), text.dispName}, {QStringLiteral("cntReply"), replyCount(ReplyKind::toDJ, text.textID)},
+        {QStringLiteral("textID"), text.textID},
+        {QStringLiteral("textType"), text.textType},
+        {QStringLiteral("title"), text.title},
+        {QStringLiteral("content"), text.content},
+        {QStringLiteral("reqSong"), text.reqSong},
+        {QStringLiteral("modDate"), text.modDate},
+        {QStringLiteral("userNo"), text.userNo},
+        {QStringLiteral("userID"), text.userID},
+        {QStringLiteral("dispName"), text.dispName},
+        {QStringLiteral("cntReply"), replyCount(ReplyKind::toDJ, text.textID)},
         {QStringLiteral("blocked"), text.blocked},
     };
 }
@@ -129,9 +135,12 @@ QJsonObject StandinState::textJson(const Text &text) const
 QJsonObject StandinState::replyJson(const Reply &reply) const
 {
     QJsonObject json{
-        {QStringLiteral("modDate"), reply.modDate}, {QStringLiteral("replyID"), reply.replyID},
-        {QStringLiteral("userNo"), reply.userNo},   {QStringLiteral("userID"), reply.userID},
-        {QStringLiteral("dispName"), reply.dispName}, {QStringLiteral("content"), reply.content},
+        {QStringLiteral("modDate"), reply.modDate},
+        {QStringLiteral("replyID"), reply.replyID},
+        {QStringLiteral("userNo"), reply.userNo},
+        {QStringLiteral("userID"), reply.userID},
+        {QStringLiteral("dispName"), reply.dispName},
+        {QStringLiteral("content"), reply.content},
     };
     if (reply.kind == ReplyKind::event)
         return json;

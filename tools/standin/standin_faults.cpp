@@ -62,7 +62,7 @@ fakes::FakeReply StandinFaults::apply(const QString &path, fakes::FakeReply repl
         // A fixed seed: two runs see the same delays.
         static QRandomGenerator random(29);
         reply.delayMs = std::max(reply.delayMs, m_mediaSlow ? kMediaSlowMs : 0)
-            + (m_mediaJitter ? static_cast<int>(random.bounded(kMediaJitterMs + 1)) : 0);
+                        + (m_mediaJitter ? static_cast<int>(random.bounded(kMediaJitterMs + 1)) : 0);
         return reply;
     }
     const auto it = m_http.constFind(path);

@@ -22,7 +22,12 @@
 class StandinFaults
 {
 public:
-    enum class HttpFault { slow, hang, brokenJson, untitled };
+    enum class HttpFault {
+        slow,
+        hang,
+        brokenJson,
+        untitled
+    };
     static constexpr int kSlowMs = 8000;
     static constexpr int kMediaSlowMs = 400;
     static constexpr int kMediaJitterMs = 1200;

@@ -1,4 +1,5 @@
 #include "tools/standin/standin_live_data.h"
+
 #include "tools/standin/standin_common.h"
 
 #include <QFile>
@@ -7,7 +8,6 @@
 namespace {
 
 using standin::readObject;
-
 
 qint32 daysSinceEpoch(const QDateTime &korea)
 {

@@ -24,7 +24,7 @@ bool hasPayload(const uchar *p)
 quint64 readTimestamp(const uchar *b)
 {
     return (quint64((b[0] >> 1) & 0x07) << 30) | (quint64(b[1]) << 22) | (quint64(b[2] >> 1) << 15) | (quint64(b[3]) << 7)
-        | (quint64(b[4]) >> 1);
+           | (quint64(b[4]) >> 1);
 }
 
 void writeTimestamp(uchar *b, quint64 value)
@@ -52,7 +52,7 @@ void retime(QByteArray &ts, quint64 shift, const QHash<int, int> &counterShift)
             if (length > 0 && (p[5] & 0x10)) { // PCR
                 uchar *pcr = p + 6;
                 quint64 base = (quint64(pcr[0]) << 25) | (quint64(pcr[1]) << 17) | (quint64(pcr[2]) << 9) | (quint64(pcr[3]) << 1)
-                    | (quint64(pcr[4]) >> 7);
+                               | (quint64(pcr[4]) >> 7);
                 base = (base + shift) & kTimestampMask;
                 pcr[0] = static_cast<uchar>(base >> 25);
                 pcr[1] = static_cast<uchar>(base >> 17);
@@ -111,7 +111,7 @@ QByteArray StandinLiveStreams::playlist(qint64 nowMs, bool dvr, bool wrapping)
     const int count = dvr ? kDvrSegments : (wrapping ? kWrapSegments : kLiveSegments);
     const qint64 first = latestSequence(nowMs) - count + 1;
     QByteArray text = "#EXTM3U\n#EXT-X-VERSION:3\n#EXT-X-TARGETDURATION:" + QByteArray::number(kSegmentMs / 1000)
-        + "\n#EXT-X-MEDIA-SEQUENCE:" + QByteArray::number(first) + '\n';
+                      + "\n#EXT-X-MEDIA-SEQUENCE:" + QByteArray::number(first) + '\n';
     if (wrapping) // the discontinuities that have left the playlist: one before each loop up to the first segment's
         text += "#EXT-X-DISCONTINUITY-SEQUENCE:" + QByteArray::number(first / kLoopSegments) + '\n';
     text.reserve(text.size() + count * 40);

@@ -22,9 +22,9 @@ class StandinLiveStreams
 {
 public:
     static constexpr qint64 kSegmentMs = 2000;
-    static constexpr int kLiveSegments = 15;   // 30 s
-    static constexpr int kDvrSegments = 4500;  // 9,000 s
-    static constexpr int kLoopSegments = 5;    // pre-made segments per channel
+    static constexpr int kLiveSegments = 15;  // 30 s
+    static constexpr int kDvrSegments = 4500; // 9,000 s
+    static constexpr int kLoopSegments = 5;   // pre-made segments per channel
 
     // mounts: mount name -> channel (the tone). segmentDir holds "ch<N>_<i>.ts".
     StandinLiveStreams(QHash<QString, int> mounts, const QString &segmentDir);
@@ -49,8 +49,8 @@ private:
     struct Channel
     {
         QList<QByteArray> segments;
-        qint64 loopTicks = 0;            // 90 kHz ticks of one loop
-        QHash<int, int> packetsPerLoop;  // per PID: packets with a payload in one loop
+        qint64 loopTicks = 0;           // 90 kHz ticks of one loop
+        QHash<int, int> packetsPerLoop; // per PID: packets with a payload in one loop
     };
 
     QHash<QString, int> m_mounts;

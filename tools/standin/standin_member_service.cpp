@@ -1,6 +1,6 @@
 #include "tools/standin/standin_member_service.h"
-#include "tools/standin/standin_common.h"
 
+#include "tools/standin/standin_common.h"
 #include "tools/standin/standin_verification.h"
 
 #include <QHash>
@@ -18,7 +18,6 @@ namespace standin_member_service {
 namespace {
 
 using standin::formValue;
-
 
 bool hasFormValue(const fakes::RecordedRequest &request, const QString &name)
 {
@@ -309,10 +308,12 @@ void install(const RouteTable &server, const QJsonObject &settings)
     installMemberRoutes(server, service);
     installCertificationRoutes(server, service);
     installChangeRoutes(server, service);
-    standin_verification::install(server, [service](const QString &userNo) {
-        const Account *account = service->byNumber(userNo);
-        return account ? account->record : QJsonObject();
-    }, QString::number(settings.value(QStringLiteral("demoMember")).toObject().value(QStringLiteral("userNo")).toInt()));
+    standin_verification::install(
+        server, [service](const QString &userNo) {
+            const Account *account = service->byNumber(userNo);
+            return account ? account->record : QJsonObject();
+        },
+        QString::number(settings.value(QStringLiteral("demoMember")).toObject().value(QStringLiteral("userNo")).toInt()));
     installCountryRoutes(server, settings.value(QStringLiteral("ipLookupServiceKey")).toString());
 }
 

@@ -92,7 +92,7 @@ bool StandinServers::start(const QHash<QString, quint16> &ports, QString *error)
 {
     const QString appData = QStringLiteral("appData");
     const quint16 refusingPort = m_appDataDown && ports.value(appData, 0) != 0 ? ports.value(appData)
-                                                                              : fakes::FakeHttpServer::closedPort();
+                                                                               : fakes::FakeHttpServer::closedPort();
     m_refusingOrigin = QUrl(QStringLiteral("http://127.0.0.1:%1").arg(refusingPort));
     for (const QString &name : serverNames()) {
         if (name == appData && m_appDataDown)

@@ -42,7 +42,7 @@
 class StandinServers
 {
 public:
-    static const QStringList &serverNames(); // appData, statistics, advertising, memberService, media, podcast
+    static const QStringList &serverNames();  // appData, statistics, advertising, memberService, media, podcast
     static const QString &socketServerName(); // "socket", for the port option
 
     // The routes written in code for one server's paths.

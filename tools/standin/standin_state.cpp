@@ -1,4 +1,5 @@
 #include "tools/standin/standin_state.h"
+
 #include "tools/standin/standin_common.h"
 
 #include <QFile>
@@ -9,14 +10,13 @@
 
 namespace {
 
-using standin::kSuc;
+using standin::kAppData;
 using standin::kDup;
 using standin::kErr;
-using standin::kAppData;
+using standin::kSuc;
 using standin::readObject;
 
 const QString kMemberService = QStringLiteral("memberService");
-
 
 QJsonObject result(const QString &key, const QString &text)
 {
@@ -25,7 +25,8 @@ QJsonObject result(const QString &key, const QString &text)
 
 QString genderText(int code)
 {
-    return code == 1 ? QStringLiteral("M") : code == 2 ? QStringLiteral("F") : QString();
+    return code == 1 ? QStringLiteral("M") : code == 2 ? QStringLiteral("F")
+                                                       : QString();
 }
 
 } // namespace
@@ -153,11 +154,11 @@ void StandinState::seed(const QDir &data)
     for (const QJsonValue &value : demoList(QStringLiteral("appData/50/08/GetInfo_MyReply.asp.json"), QStringLiteral("My_Reply"))) {
         const QJsonObject o = value.toObject();
         const int type = o.value(QStringLiteral("replyType")).toInt();
-        const ReplyKind kind = type == 1 ? ReplyKind::photo
-            : type == 4                  ? ReplyKind::toDJ
-            : type == 5                  ? ReplyKind::podcastProgramme
-            : type == 6                  ? ReplyKind::podcastEpisode
-                                         : ReplyKind::event;
+        const ReplyKind kind = type == 1   ? ReplyKind::photo
+                               : type == 4 ? ReplyKind::toDJ
+                               : type == 5 ? ReplyKind::podcastProgramme
+                               : type == 6 ? ReplyKind::podcastEpisode
+                                           : ReplyKind::event;
         Reply reply = readReply(kind, o, "parentID");
         reply.userNo = m_demoNo;
         m_replies.append(reply);

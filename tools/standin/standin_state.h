@@ -53,7 +53,13 @@ public:
         QString koreaDateTime() const; // yyyy-MM-dd HH:mm:ss
     };
 
-    enum class ReplyKind { toDJ, photo, podcastProgramme, podcastEpisode, event };
+    enum class ReplyKind {
+        toDJ,
+        photo,
+        podcastProgramme,
+        podcastEpisode,
+        event
+    };
 
 private:
     using Handler = std::function<QJsonObject(const Call &)>;
@@ -92,8 +98,8 @@ private:
     };
     struct Like
     {
-        qint64 key = 0;     // SongProgPK or itemID
-        QJsonObject song;   // songs: the song as liked
+        qint64 key = 0;   // SongProgPK or itemID
+        QJsonObject song; // songs: the song as liked
         bool on = true;
     };
     struct Attendance

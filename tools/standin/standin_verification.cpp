@@ -1,4 +1,5 @@
 #include "tools/standin/standin_verification.h"
+
 #include "tools/standin/standin_common.h"
 
 #include <QHash>
@@ -20,7 +21,6 @@ struct Sessions
     QHash<QString, QString> memberOf; // session → member number of the phone's owner
     int next = 1;
 };
-
 
 fakes::FakeReply html(const QString &title, const QString &body)
 {

@@ -70,7 +70,7 @@ std::shared_ptr<Pending> track(QNetworkReply *reply)
         if (state->error != QNetworkReply::NoError) {
             // Qt's error text carries the whole address with its query.
             state->errorText = QString::fromLatin1(QMetaEnum::fromType<QNetworkReply::NetworkError>().valueToKey(state->error))
-                + QStringLiteral(": ") + API::redacted(reply->errorString());
+                               + QStringLiteral(": ") + API::redacted(reply->errorString());
         }
         if (reply->isOpen())
             state->body = reply->readAll();
@@ -95,7 +95,11 @@ struct AbortUnfinished
     }
 };
 
-enum class WaitOutcome { timeout, failed, reply };
+enum class WaitOutcome {
+    timeout,
+    failed,
+    reply
+};
 
 QCoro::Task<WaitOutcome> waitOnce(std::shared_ptr<Pending> pending, qint64 msecs)
 {
@@ -135,9 +139,18 @@ bool isSecretParam(const QString &name)
 bool isPersonalParam(const QString &name)
 {
     static const QStringList names{
-        QStringLiteral("userName"),  QStringLiteral("userPhone"),  QStringLiteral("userEmail"), QStringLiteral("eMail"),
-        QStringLiteral("email"),     QStringLiteral("phoneNo"),    QStringLiteral("birthYear"), QStringLiteral("birthMonth"),
-        QStringLiteral("birthDay"),  QStringLiteral("userDI"),     QStringLiteral("userCI"),    QStringLiteral("userID"),
+        QStringLiteral("userName"),
+        QStringLiteral("userPhone"),
+        QStringLiteral("userEmail"),
+        QStringLiteral("eMail"),
+        QStringLiteral("email"),
+        QStringLiteral("phoneNo"),
+        QStringLiteral("birthYear"),
+        QStringLiteral("birthMonth"),
+        QStringLiteral("birthDay"),
+        QStringLiteral("userDI"),
+        QStringLiteral("userCI"),
+        QStringLiteral("userID"),
         QStringLiteral("FCMToken"),
     };
     return names.contains(name);
@@ -172,7 +185,7 @@ QString replySummary(const QJsonObject &reply, qsizetype length)
     }
     const QString resultText = result.isString() ? result.toString() : QStringLiteral("none");
     return QStringLiteral("envelope ") + envelope + QStringLiteral(", Result ") + resultText + QStringLiteral(", length ")
-        + QString::number(length);
+           + QString::number(length);
 }
 
 // The body as text in the character set the content type names, Latin-1 without one.

@@ -21,7 +21,12 @@ namespace vav_auth {
 // The account package's own request layer. Its names match the application's endpoint
 // base, but it is a separate set of types with its own behaviour (form posts, up to three
 // waits for one reply, failures raised as exceptions); the two are never mixed.
-enum class APIErrorType { none, timeout, httpError, invalidResponse };
+enum class APIErrorType {
+    none,
+    timeout,
+    httpError,
+    invalidResponse
+};
 
 QString toString(APIErrorType type);
 
@@ -41,10 +46,10 @@ using Params = QList<std::pair<QString, ParamValue>>;
 // What one call sends: method, address, time-out per wait and parameters.
 struct RequestDescription
 {
-    QString method;    // "GET" or "POST"
+    QString method; // "GET" or "POST"
     QUrl baseUrl;
     int timeoutSecond = 5;
-    Params params;     // without absent values
+    Params params; // without absent values
 };
 
 // One member-service (or lookup) address. It keeps no state between calls, so one object

@@ -8,7 +8,11 @@
 
 // The kind of a board entry, and which route opens it: a photo at "/programHomePhoto", a
 // "to DJ" text at "/programHomeToDj"; none opens nothing.
-enum class DetailTextType { none, photo, todj };
+enum class DetailTextType {
+    none,
+    photo,
+    todj
+};
 
 // One shortcut of a detail page's previous/next bar.
 struct BoardShortcutInfo

@@ -1,6 +1,5 @@
-#include "app/widgets/boards/from_dj_pages_p.h"
-
 #include "app/routes/rozizi_navigator.h"
+#include "app/widgets/boards/from_dj_pages_p.h"
 #include "app/widgets/boards/from_dj_section_view.h"
 #include "app/widgets/boards/from_dj_tiles_p.h"
 #include "app/widgets/boards/panel_detail_text.h"
@@ -122,21 +121,23 @@ PanelFromDJNoticeItem::PanelFromDJNoticeItem(PanelFromDJBoardController &control
 {
     setObjectName(QStringLiteral("PanelFromDJNoticeItem"));
     QPointer<PanelFromDJBoardController> board(&controller);
-    m_section = new FromDJSectionView(controller, PanelFromDJBoardController::Section::notice, [board]() -> QWidget * {
-        auto *list = new QWidget;
-        auto *layout = new QVBoxLayout(list);
-        layout->setContentsMargins(0, 0, 0, 0);
-        layout->setSpacing(0);
-        layout->addWidget(pageTitle(QStringLiteral("공지")));
-        if (board) {
-            layout->addWidget(new TileFromDJNoticeItem(board->noticeList().value_or(QList<ModelProgNotice>{}),
-                                                       [board, list](const ModelProgNotice &notice) {
-                                                           if (board)
-                                                               openNoticeDetail(*board, list, notice);
-                                                       }));
-        }
-        return list;
-    }, false);
+    m_section = new FromDJSectionView(
+        controller, PanelFromDJBoardController::Section::notice, [board]() -> QWidget * {
+            auto *list = new QWidget;
+            auto *layout = new QVBoxLayout(list);
+            layout->setContentsMargins(0, 0, 0, 0);
+            layout->setSpacing(0);
+            layout->addWidget(pageTitle(QStringLiteral("공지")));
+            if (board) {
+                layout->addWidget(new TileFromDJNoticeItem(board->noticeList().value_or(QList<ModelProgNotice>{}),
+                                                           [board, list](const ModelProgNotice &notice) {
+                                                               if (board)
+                                                                   openNoticeDetail(*board, list, notice);
+                                                           }));
+            }
+            return list;
+        },
+        false);
     m_scroll = refreshingPage(controller, this, m_section);
 }
 
@@ -145,24 +146,26 @@ PanelFromDJPhotoItem::PanelFromDJPhotoItem(PanelFromDJBoardController &controlle
 {
     setObjectName(QStringLiteral("PanelFromDJPhotoItem"));
     QPointer<PanelFromDJBoardController> board(&controller);
-    m_section = new FromDJSectionView(controller, PanelFromDJBoardController::Section::photo, [board]() -> QWidget * {
-        auto *list = new QWidget;
-        auto *layout = new QVBoxLayout(list);
-        layout->setContentsMargins(0, 0, 0, 16);
-        layout->setSpacing(0);
-        layout->addWidget(pageTitle(QStringLiteral("사진")));
-        auto *grid = new FromDJPhotoGrid;
-        const QList<ModelProgPhoto> photos = board ? board->photoList().value_or(QList<ModelProgPhoto>{}) : QList<ModelProgPhoto>{};
-        for (qsizetype at = 0; at < photos.size(); ++at) {
-            auto *tile = grid->add(photos.at(at));
-            QObject::connect(tile, &TileFromDJPhotoItem::tapped, list, [board, list, photos, at] {
-                if (board)
-                    openPhotoDetail(*board, list, photos, at, false);
-            });
-        }
-        layout->addWidget(grid);
-        return list;
-    }, false);
+    m_section = new FromDJSectionView(
+        controller, PanelFromDJBoardController::Section::photo, [board]() -> QWidget * {
+            auto *list = new QWidget;
+            auto *layout = new QVBoxLayout(list);
+            layout->setContentsMargins(0, 0, 0, 16);
+            layout->setSpacing(0);
+            layout->addWidget(pageTitle(QStringLiteral("사진")));
+            auto *grid = new FromDJPhotoGrid;
+            const QList<ModelProgPhoto> photos = board ? board->photoList().value_or(QList<ModelProgPhoto>{}) : QList<ModelProgPhoto>{};
+            for (qsizetype at = 0; at < photos.size(); ++at) {
+                auto *tile = grid->add(photos.at(at));
+                QObject::connect(tile, &TileFromDJPhotoItem::tapped, list, [board, list, photos, at] {
+                    if (board)
+                        openPhotoDetail(*board, list, photos, at, false);
+                });
+            }
+            layout->addWidget(grid);
+            return list;
+        },
+        false);
     m_scroll = refreshingPage(controller, this, m_section);
 }
 
@@ -177,36 +180,38 @@ PanelFromDJPollItem::PanelFromDJPollItem(PanelFromDJBoardController &controller,
     setObjectName(QStringLiteral("PanelFromDJPollItem"));
     QPointer<PanelFromDJBoardController> board(&controller);
     QPointer<QWidget> self(this);
-    m_section = new FromDJSectionView(controller, PanelFromDJBoardController::Section::poll, [board, self]() -> QWidget * {
-        auto *scroll = new FastScrollArea(kPageStep);
-        scroll->setFrameShape(QFrame::NoFrame);
-        scroll->setWidgetResizable(true);
-        auto *list = new QWidget;
-        auto *layout = new QVBoxLayout(list);
-        layout->setContentsMargins(0, 0, 0, 30);
-        layout->setSpacing(0);
-        layout->addWidget(pageTitle(QStringLiteral("투표")));
-        const int screenWidth = TileFromDJPollResultItem::screenWidthFor(self);
-        bool first = true;
-        for (const ModelPoll &poll : board ? board->pollList().value_or(QList<ModelPoll>{}) : QList<ModelPoll>{}) {
-            if (!first) {
-                auto *divider = new QFrame;
-                divider->setFixedHeight(1);
-                divider->setStyleSheet(QStringLiteral("background: #EEEEEE;"));
-                layout->addWidget(divider);
+    m_section = new FromDJSectionView(
+        controller, PanelFromDJBoardController::Section::poll, [board, self]() -> QWidget * {
+            auto *scroll = new FastScrollArea(kPageStep);
+            scroll->setFrameShape(QFrame::NoFrame);
+            scroll->setWidgetResizable(true);
+            auto *list = new QWidget;
+            auto *layout = new QVBoxLayout(list);
+            layout->setContentsMargins(0, 0, 0, 30);
+            layout->setSpacing(0);
+            layout->addWidget(pageTitle(QStringLiteral("투표")));
+            const int screenWidth = TileFromDJPollResultItem::screenWidthFor(self);
+            bool first = true;
+            for (const ModelPoll &poll : board ? board->pollList().value_or(QList<ModelPoll>{}) : QList<ModelPoll>{}) {
+                if (!first) {
+                    auto *divider = new QFrame;
+                    divider->setFixedHeight(1);
+                    divider->setStyleSheet(QStringLiteral("background: #EEEEEE;"));
+                    layout->addWidget(divider);
+                }
+                first = false;
+                auto *row = new QHBoxLayout;
+                row->setContentsMargins(0, 12, 0, 12);
+                row->addStretch(1);
+                row->addWidget(new TileFromDJPollResultItem(poll, TileFromDJPollResultItem::widthFor(screenWidth)));
+                row->addStretch(1);
+                layout->addLayout(row);
             }
-            first = false;
-            auto *row = new QHBoxLayout;
-            row->setContentsMargins(0, 12, 0, 12);
-            row->addStretch(1);
-            row->addWidget(new TileFromDJPollResultItem(poll, TileFromDJPollResultItem::widthFor(screenWidth)));
-            row->addStretch(1);
-            layout->addLayout(row);
-        }
-        layout->addStretch(1);
-        scroll->setWidget(whiteBackground(list));
-        return scroll;
-    }, false);
+            layout->addStretch(1);
+            scroll->setWidget(whiteBackground(list));
+            return scroll;
+        },
+        false);
     m_section->setEmptyText(kNoPolls);
     auto *outer = new QVBoxLayout(whiteBackground(this));
     outer->setContentsMargins(0, 0, 0, 0);

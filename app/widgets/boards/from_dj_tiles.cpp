@@ -1,7 +1,6 @@
-#include "app/widgets/boards/from_dj_tiles_p.h"
-
-#include "app/models/model_utils.h"
 #include "app/controllers/panel_from_dj_board_controller.h"
+#include "app/models/model_utils.h"
+#include "app/widgets/boards/from_dj_tiles_p.h"
 #include "app/widgets/controls/rozizi_image_view.h"
 #include "app/widgets/controls/widget_utils.h"
 #include "app/widgets/tiles/tile_live_poll_result_view.h"

@@ -49,9 +49,12 @@ PanelFromDJBoardPage::PanelFromDJBoardPage(PanelFromDJBoardController &controlle
 {
     setObjectName(QStringLiteral("fromDjBoardPage"));
     using Section = PanelFromDJBoardController::Section;
-    m_photos = new FromDJSectionView(controller, Section::photo, [this] { return photoRow(); }, true);
-    m_polls = new FromDJSectionView(controller, Section::poll, [this] { return pollRow(); }, true);
-    m_notices = new FromDJSectionView(controller, Section::notice, [this] { return notices(); }, true);
+    m_photos = new FromDJSectionView(
+        controller, Section::photo, [this] { return photoRow(); }, true);
+    m_polls = new FromDJSectionView(
+        controller, Section::poll, [this] { return pollRow(); }, true);
+    m_notices = new FromDJSectionView(
+        controller, Section::notice, [this] { return notices(); }, true);
 
     auto *column = new QWidget;
     column->setObjectName(QStringLiteral("fromDjColumn"));

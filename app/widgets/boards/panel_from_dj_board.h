@@ -1,7 +1,7 @@
 #pragma once
 
-#include "app/models/model_program.h"
 #include "app/controllers/panel_from_dj_board_controller.h"
+#include "app/models/model_program.h"
 #include "app/widgets/boards/program_home_board.h"
 #include "toolkit/app_context.h"
 

@@ -1,9 +1,8 @@
 #pragma once
 
-#include "app/widgets/boards/panel_from_dj_board.h"
-
-#include "app/models/model_program.h"
 #include "app/controllers/panel_from_dj_board_controller.h"
+#include "app/models/model_program.h"
+#include "app/widgets/boards/panel_from_dj_board.h"
 #include "app/widgets/boards/program_home_board.h"
 #include "toolkit/app_context.h"
 

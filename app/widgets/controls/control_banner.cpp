@@ -109,7 +109,8 @@ void ControlBanner::armRotation()
     if (m_banners.isEmpty() || !isVisible())
         return;
     const qint64 ms = qint64(secondsShown(m_banners.at(m_indexShown).time)) * 1000;
-    m_rotation = platform::scheduler().singleShot(ms, [this] { onTick(); }, this);
+    m_rotation = platform::scheduler().singleShot(
+        ms, [this] { onTick(); }, this);
 }
 
 void ControlBanner::onTick()
@@ -161,10 +162,10 @@ void ControlBanner::showBanner(const ModelSubBanner &banner)
         return;
     }
     m_fade.set(0.0, {});
-    m_fade.run(1.0, kFadeMs, [this](double) { update(shownPictureArea()); }, [this] {
+    m_fade.run(
+        1.0, kFadeMs, [this](double) { update(shownPictureArea()); }, [this] {
         dropLayer(m_previous);
-        update(shownPictureArea());
-    });
+        update(shownPictureArea()); });
 }
 
 void ControlBanner::setHeightFactor(double factor)

@@ -244,7 +244,8 @@ void ControlBottomNavigationBar::showEvent(QShowEvent *event)
     QWidget::showEvent(event);
     if (!m_cycleStart)
         m_cycleStart = platform::clock().nowMsecsSinceEpoch();
-    m_frames = platform::scheduler().periodic(kCycleFrameMs, [this] { onFrame(); }, this);
+    m_frames = platform::scheduler().periodic(
+        kCycleFrameMs, [this] { onFrame(); }, this);
 }
 
 void ControlBottomNavigationBar::hideEvent(QHideEvent *event)

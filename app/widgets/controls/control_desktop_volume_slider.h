@@ -38,7 +38,11 @@ public:
         bool isVertical = false;
     };
 
-    enum class VolumeIcon { loud, quiet, muted };
+    enum class VolumeIcon {
+        loud,
+        quiet,
+        muted
+    };
 
     static constexpr int kFadeMs = 400;
     static constexpr int kIconSize = 35;

@@ -1,7 +1,6 @@
 #pragma once
 
 #include "app/widgets/controls/control_desktop_volume_slider.h"
-
 #include "platform/media_engine/media_engine.h"
 #include "toolkit/route_transition.h"
 

@@ -46,7 +46,7 @@ public:
         QRect chat;        // the visible part of the chat slot
         QRect timeMachine; // the visible part of the time-machine strip
         QRect player;
-        QRect adver;       // the visible part of the advertisement strip
+        QRect adver; // the visible part of the advertisement strip
         double radius = 0;
     };
 

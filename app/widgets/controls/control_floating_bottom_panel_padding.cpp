@@ -5,7 +5,7 @@
 #include <algorithm>
 
 ControlFloatingBottomPanelPadding::Metrics ControlFloatingBottomPanelPadding::compute(double systemBottomPadding, double keyboardInset,
-                                                                                     double panelSize)
+                                                                                      double panelSize)
 {
     Metrics metrics;
     metrics.bottomPadding = std::max(0.0, systemBottomPadding + panelSize - keyboardInset);

@@ -30,7 +30,11 @@ public:
     static constexpr auto kPollPicture = "assets/images/live_poll.png";
     static constexpr auto kNoticePicture = "assets/images/live_new.png";
 
-    enum Icon { visibleRadio, poll, notice };
+    enum Icon {
+        visibleRadio,
+        poll,
+        notice
+    };
 
     // context: the run's services and the main screen's providers.
     explicit ControlFloatingLivePanel(const toolkit::AppContext &context, QWidget *parent = nullptr);

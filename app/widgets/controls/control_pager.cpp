@@ -1,7 +1,6 @@
 #include "app/widgets/controls/control_pager.h"
 
 #include "app/desktop/desktop_scroll_behavior.h"
-
 #include "platform/platform_services.h"
 #include "toolkit/page_route.h"
 
@@ -163,10 +162,12 @@ bool ControlPager::onWheel(QEvent *event)
     m_wheelX += delta.x();
     swipeTo(m_wheelX, wheel->timestamp());
     if (wheel->phase() == Qt::NoScrollPhase)
-        m_wheelEnd = platform::scheduler().singleShot(kWheelQuietMs, [this] {
-            if (m_swiping && !m_pressed)
-                endSwipe();
-        }, this);
+        m_wheelEnd = platform::scheduler().singleShot(
+            kWheelQuietMs, [this] {
+                if (m_swiping && !m_pressed)
+                    endSwipe();
+            },
+            this);
     return true;
 }
 

@@ -52,8 +52,8 @@ private:
     double m_swipeStartX = 0.0;
     double m_swipeStartPosition = 0.0;
     double m_lastX = 0.0;
-    double m_velocity = 0.0; // pages per second
+    double m_velocity = 0.0;  // pages per second
     quint64 m_lastMoveMs = 0; // the time stamp of the last move
-    double m_wheelX = 0.0;   // a touch pad's scroll, accumulated
+    double m_wheelX = 0.0;    // a touch pad's scroll, accumulated
     platform::ScheduledTimer m_wheelEnd;
 };

@@ -9,7 +9,6 @@
 #include <QPainter>
 #include <QPainterPath>
 
-
 namespace {
 
 constexpr auto kTag = "RadioExpandControl";

@@ -196,7 +196,7 @@ QWidget *ControlRadioPlayer::buildFullRow()
     ControlDesktopVolumeSlider::Settings volume;
     volume.audioHandler = m_controller->player().audioHandler();
     volume.hiddenChild = m_texts;
-    volume.inactiveColor = QColor(0, 0, 0, 31);     // black at 12 %
+    volume.inactiveColor = QColor(0, 0, 0, 31);          // black at 12 %
     volume.backgroundColor = QColor(255, 255, 255, 138); // white at 54 %
     m_volume = new ControlDesktopVolumeSlider(volume, row);
     layout->addWidget(m_volume, 1);

@@ -134,7 +134,8 @@ void RadioSubtitleMarquee::start()
     if (m_frames.isActive())
         return;
     m_startMs = platform::clock().nowMsecsSinceEpoch() - static_cast<qint64>(m_offset * 1000.0 / kPixelsPerSecond);
-    m_frames = platform::scheduler().periodic(kFrameMs, [this] { frame(); }, this);
+    m_frames = platform::scheduler().periodic(
+        kFrameMs, [this] { frame(); }, this);
 }
 
 void RadioSubtitleMarquee::stop()

@@ -1,12 +1,12 @@
 #pragma once
 
+#include "platform/scheduler.h"
+
 #include <QColor>
 #include <QImage>
 #include <QPixmap>
 #include <QString>
 #include <QWidget>
-
-#include "platform/scheduler.h"
 
 // The player bar's subtitle: one line that scrolls to the left without end at 50 logical
 // pixels a second, the text repeated after a gap, its ends fading out over 5 % of the width.

@@ -1,7 +1,6 @@
-#include "app/widgets/controls/control_radio_player_parts_p.h"
-
 #include "app/utils/rozizi_theme.h"
 #include "app/widgets/controls/control_player_icon_button.h"
+#include "app/widgets/controls/control_radio_player_parts_p.h"
 #include "app/widgets/controls/rozizi_image_view.h"
 #include "platform/platform_services.h"
 

@@ -1,7 +1,6 @@
 #pragma once
 
 #include "app/widgets/controls/control_slide_player.h"
-
 #include "toolkit/app_context.h"
 
 #include <QPointer>

@@ -2,7 +2,6 @@
 
 #include "app/widgets/controls/control_multi_state_switch.h"
 #include "app/widgets/controls/widget_utils.h"
-
 #include "toolkit/fire_and_forget.h"
 
 #include <QEasingCurve>
@@ -56,7 +55,8 @@ void DeceleratingMotion::moveTo(double target, int durationMs, QWidget *owner)
     m_progress.run(1.0, durationMs, [repaint](double) {
         if (repaint)
             repaint->update();
-    }, {});
+    },
+                   {});
 }
 
 TwoStateSwitch::TwoStateSwitch(bool value, OnChanged onChanged, QWidget *parent, Style style)

@@ -1,4 +1,5 @@
 #include "app/widgets/controls/control_wheel_picker.h"
+
 #include "app/widgets/controls/control_time_wheel_picker.h"
 
 #include <QHBoxLayout>

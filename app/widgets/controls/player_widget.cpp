@@ -189,7 +189,8 @@ void PlayerWidget::showUnavailable()
 
 void PlayerWidget::restartHideTimer()
 {
-    m_hideTimer = platform::scheduler().singleShot(kHideMs, [this] { setControlsHidden(true); }, this);
+    m_hideTimer = platform::scheduler().singleShot(
+        kHideMs, [this] { setControlsHidden(true); }, this);
 }
 
 void PlayerWidget::toggleControls()

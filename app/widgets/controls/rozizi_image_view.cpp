@@ -45,7 +45,7 @@ bool sameOrigin(const QUrl &a, const QUrl &b)
 {
     const auto defaultPort = [](const QUrl &url) { return url.scheme().toLower() == QLatin1String("https") ? 443 : 80; };
     return !b.isEmpty() && a.scheme().compare(b.scheme(), Qt::CaseInsensitive) == 0
-        && a.host().compare(b.host(), Qt::CaseInsensitive) == 0 && a.port(defaultPort(a)) == b.port(defaultPort(b));
+           && a.host().compare(b.host(), Qt::CaseInsensitive) == 0 && a.port(defaultPort(a)) == b.port(defaultPort(b));
 }
 
 // The sizes of the part of the picture drawn and of the box it is drawn into.
@@ -257,7 +257,7 @@ std::optional<std::pair<QByteArray, QByteArray>> RoziziImageView::userAgentFor(c
         return std::nullopt;
     try {
         const QString value = QStringLiteral("Rozizi/") + QString::number(AuthManager::deviceType()) + QLatin1Char('/')
-            + AuthManager::appVer() + QLatin1Char('/') + QString::number(AuthManager::userNo());
+                              + AuthManager::appVer() + QLatin1Char('/') + QString::number(AuthManager::userNo());
         return std::make_pair(QByteArray("user-agent"), value.toUtf8());
     } catch (const AuthManagerStateError &) {
         return std::nullopt; // before the device data is known the picture goes without it
@@ -388,7 +388,7 @@ QSize RoziziImageView::sizeHint() const
 bool RoziziImageView::hasHeightForWidth() const
 {
     return m_options.fit == BoxFit::fitWidth && !m_options.width && !m_options.height && m_state == State::picture
-        && !m_image.isNull();
+           && !m_image.isNull();
 }
 
 int RoziziImageView::heightForWidth(int width) const

@@ -16,9 +16,20 @@
 #include <utility>
 
 // How a picture fills its box.
-enum class BoxFit { fill, contain, cover, fitWidth, fitHeight, none, scaleDown };
+enum class BoxFit {
+    fill,
+    contain,
+    cover,
+    fitWidth,
+    fitHeight,
+    none,
+    scaleDown
+};
 // The shape of the view's box decoration (it has no colour and clips nothing).
-enum class BoxShape { rectangle, circle };
+enum class BoxShape {
+    rectangle,
+    circle
+};
 
 // The one picture control: an asset of the application (a path without "http", looked up
 // among the bundled resources only) or a picture from the network (a path containing
@@ -33,17 +44,21 @@ public:
     struct Options
     {
         QString path{};
-        std::optional<BoxFit> fit{};             // scaleDown when absent
+        std::optional<BoxFit> fit{}; // scaleDown when absent
         std::optional<int> width{};
         std::optional<int> height{};
-        std::optional<QColor> color{};           // draws the picture as a silhouette in this colour
+        std::optional<QColor> color{};            // draws the picture as a silhouette in this colour
         std::optional<Qt::Alignment> alignment{}; // centre when absent
         BoxShape shape = BoxShape::rectangle;
-        std::optional<QSize> placeholder{};      // shown while a network picture loads
+        std::optional<QSize> placeholder{}; // shown while a network picture loads
         std::function<QWidget *()> errorWidget{};
     };
 
-    enum class State { loading, picture, error };
+    enum class State {
+        loading,
+        picture,
+        error
+    };
 
     static constexpr auto kNoImageAsset = "assets/images/ic_etc/img_no_img.9.png";
     static const QColor kNoImageColor; // #E8E8E8

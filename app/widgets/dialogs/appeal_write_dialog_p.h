@@ -1,8 +1,7 @@
 #pragma once
 
-#include "app/widgets/dialogs/appeal_write_dialog.h"
-
 #include "app/controllers/panel_appeal_write_controller.h"
+#include "app/widgets/dialogs/appeal_write_dialog.h"
 #include "app/widgets/dialogs/bottom_sheet.h"
 #include "app/widgets/kit/counted_text_edit.h"
 #include "toolkit/change_notifier.h"

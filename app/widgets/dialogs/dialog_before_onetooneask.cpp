@@ -2,8 +2,8 @@
 
 #include "app/managers/manager_goto.h"
 #include "app/models/model_goto_link.h"
-#include "app/routes/rozizi_navigator.h"
 #include "app/routes/route_one_to_one_ask.h"
+#include "app/routes/rozizi_navigator.h"
 #include "app/utils/logger.h"
 #include "app/widgets/dialogs/dialog_parts.h"
 #include "toolkit/modal_route.h"
@@ -61,8 +61,8 @@ BeforeOneToOneAskDialog::BeforeOneToOneAskDialog(QWidget *parent)
     notice->setStyleSheet(u"color: #222222; font-size: 14px; font-weight: bold;"_s);
 
     const QString rules = html(u"\n① 욕설, 폭언 등은 하지 말아 주세요.\n\n② "_s) + link(kFaqLink, u"자주 묻는 질문"_s) + html(u"과 "_s)
-        + link(kTipsLink, u"이용팁"_s)
-        + html(u"을 먼저 확인해 주세요.\n\n③ 중복 문의, 무의미한 문자열, 욕설 등을 포함한 1:1 문의는 예고 없이 삭제될 수 있습니다.\n\n④ 문의량이 많아 문의 내용에 따라 답변이 다소 늦어질 수 있습니다. 양해 부탁 드립니다."_s);
+                          + link(kTipsLink, u"이용팁"_s)
+                          + html(u"을 먼저 확인해 주세요.\n\n③ 중복 문의, 무의미한 문자열, 욕설 등을 포함한 1:1 문의는 예고 없이 삭제될 수 있습니다.\n\n④ 문의량이 많아 문의 내용에 따라 답변이 다소 늦어질 수 있습니다. 양해 부탁 드립니다."_s);
     m_rules->setTextFormat(Qt::RichText);
     m_rules->setText(rules);
     m_rules->setWordWrap(true);

@@ -13,8 +13,8 @@ class ConnectivityDialog : public QWidget
 {
     Q_OBJECT
 public:
-    static const QString kTitle;   // "dod"
-    static const QString kMessage; // "네트워크가 연결되지 않았습니다. 다시 시도해 주세요."
+    static const QString kTitle;     // "dod"
+    static const QString kMessage;   // "네트워크가 연결되지 않았습니다. 다시 시도해 주세요."
     static const QString kRetryText; // "다시 시도"
 
     explicit ConnectivityDialog(bool hasRetryButton, QWidget *parent = nullptr);

@@ -14,7 +14,8 @@ NobuttonDialog::NobuttonDialog(DialogIcon icon, const QString &message, QWidget 
 
     // Closes its own route only: a dialog opened above it meanwhile stays. Nothing happens
     // when it was closed already.
-    m_closeTimer = platform::scheduler().singleShot(kAutoCloseMs, [this] { dialog_parts::closeDialog(this); }, this);
+    m_closeTimer = platform::scheduler().singleShot(
+        kAutoCloseMs, [this] { dialog_parts::closeDialog(this); }, this);
 }
 
 QCoro::Task<void> showNobuttonDialog(QPointer<QWidget> context, QString message, DialogIcon icon)

@@ -8,6 +8,6 @@ QCoro::Task<bool> askToQuitApp(QPointer<QWidget> context, bool barrierDismissibl
     options.barrierDismissible = barrierDismissible;
     options.icon = DialogIcon::question;
     const std::optional<int> answer = co_await showTwobuttonDialog(context, QStringLiteral("앱 종료"), QStringLiteral("취소"),
-                                                                    QStringLiteral("dod 앱을 종료하시겠습니까?"), options);
+                                                                   QStringLiteral("dod 앱을 종료하시겠습니까?"), options);
     co_return answer == 0;
 }

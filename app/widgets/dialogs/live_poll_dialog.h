@@ -39,7 +39,11 @@ public:
     static const QString kFailure;       // "서버와의 통신이 실패하였습니다."
 
     // What the result view shows of its counts.
-    enum class Counts { loading, failed, loaded };
+    enum class Counts {
+        loading,
+        failed,
+        loaded
+    };
 
     LivePollDialog(const toolkit::AppContext &context, ModelPoll poll, QWidget *parent = nullptr);
     ~LivePollDialog() override;

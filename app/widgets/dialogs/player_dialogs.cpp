@@ -10,7 +10,7 @@ RootNavigatorPlayerDialogs::RootNavigatorPlayerDialogs(QWidget *rootNavigator)
 }
 
 QCoro::Task<std::optional<int>> RootNavigatorPlayerDialogs::showTwobuttonDialog(QString message, QString firstButton,
-                                                                                 QString secondButton, bool barrierDismissible)
+                                                                                QString secondButton, bool barrierDismissible)
 {
     if (!m_root)
         co_return std::nullopt;

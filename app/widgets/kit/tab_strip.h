@@ -2,13 +2,12 @@
 
 #include <QList>
 #include <QPointer>
+#include <QStackedWidget>
 #include <QStringList>
 #include <QVariant>
 #include <QWidget>
 
 #include <functional>
-
-#include <QStackedWidget>
 
 // A row of tab titles over a stack of pages. Each page is made by its factory when its tab
 // is first shown; a kept page lives until the strip goes, a re-created page is made anew
@@ -19,7 +18,10 @@ class TabStrip : public QWidget
 {
     Q_OBJECT
 public:
-    enum class Page { kept, recreated };
+    enum class Page {
+        kept,
+        recreated
+    };
     using Factory = std::function<QWidget *()>;
 
     explicit TabStrip(QWidget *parent = nullptr);

@@ -66,10 +66,8 @@ QWidget *divider(QWidget *parent)
 } // namespace
 
 const QString MyTextReplyDialog::kWriteFailed = QStringLiteral("작성에 실패하였습니다. 잠시 후 다시 시도해 주십시오.");
-const QString MyTextReplyDialog::kTextDeleteFailed
-    = QStringLiteral("게시글 삭제에 실패했습니다. 잠시 후 다시 시도해주시기 바랍니다.");
-const QString MyTextReplyDialog::kReplyDeleteFailed
-    = QStringLiteral("댓글 삭제에 실패했습니다. 잠시후 다시 시도해주시길 바랍니다.");
+const QString MyTextReplyDialog::kTextDeleteFailed = QStringLiteral("게시글 삭제에 실패했습니다. 잠시 후 다시 시도해주시기 바랍니다.");
+const QString MyTextReplyDialog::kReplyDeleteFailed = QStringLiteral("댓글 삭제에 실패했습니다. 잠시후 다시 시도해주시길 바랍니다.");
 
 MyTextReplyDialog::MyTextReplyDialog(const ModelMyText &text, SignInService *signIn, QWidget *parent)
     : QWidget(parent)

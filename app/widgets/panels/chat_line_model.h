@@ -11,7 +11,9 @@ class ChatLineModel : public QAbstractListModel
 {
     Q_OBJECT
 public:
-    enum Role { ChatInfoRole = Qt::UserRole + 1 };
+    enum Role {
+        ChatInfoRole = Qt::UserRole + 1
+    };
 
     using QAbstractListModel::QAbstractListModel;
 

@@ -1,8 +1,7 @@
 #pragma once
 
-#include "app/widgets/panels/panel_board_list.h"
-
 #include "app/managers/chat_info.h"
+#include "app/widgets/panels/panel_board_list.h"
 #include "app/widgets/tiles/tile_chat.h"
 
 #include <QAbstractListModel>

@@ -1,8 +1,7 @@
 #pragma once
 
-#include "app/widgets/panels/panel_board.h"
-
 #include "app/routes/route_state_base.h"
+#include "app/widgets/panels/panel_board.h"
 #include "toolkit/app_context.h"
 #include "toolkit/route_transition.h"
 

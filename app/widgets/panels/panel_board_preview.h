@@ -4,9 +4,9 @@
 #include "toolkit/app_context.h"
 
 #include <QList>
+#include <QWidget>
 
 #include <functional>
-#include <QWidget>
 
 class ChatInfoManager;
 class MyDataManager;

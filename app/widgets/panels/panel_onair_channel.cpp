@@ -127,7 +127,7 @@ void PanelOnairChannel::onProgramsChanged()
         return;
     const ModelProgram &program = infos.at(m_channel)->program;
     const bool samePictures = m_built && program.bgMain == m_program.bgMain && program.bgMainObj == m_program.bgMainObj
-        && program.imgPerson == m_program.imgPerson && program.bgGrad == m_program.bgGrad;
+                              && program.imgPerson == m_program.imgPerson && program.bgGrad == m_program.bgGrad;
     m_program = program;
     if (!samePictures)
         rebuild();

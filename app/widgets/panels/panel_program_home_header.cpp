@@ -343,8 +343,7 @@ void PanelProgramHomeHeader::paintEvent(QPaintEvent *)
     }
     if (!m_decoration.isNull()) {
         const double height = std::min(windowHeight / 1.3, double(w) * m_decoration.height() / std::max(1, m_decoration.width()));
-        painter.drawPixmap(QRectF(0, top, w, height), m_decoration, QRectF(0, 0, m_decoration.width(),
-                                                                           height * m_decoration.width() / w));
+        painter.drawPixmap(QRectF(0, top, w, height), m_decoration, QRectF(0, 0, m_decoration.width(), height * m_decoration.width() / w));
     }
     // A shade from the middle upwards, and one over the lower part.
     QLinearGradient upper(0, top + picturesHeight / 2, 0, top);

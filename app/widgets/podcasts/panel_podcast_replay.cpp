@@ -119,7 +119,8 @@ void PanelPodcastReplay::scrollToTop()
         bar->setValue(int(std::lround(from * (1.0 - curve.valueForProgress(t)))));
         // Stops outside the frame callback, which the handle owns.
         if (t >= 1.0)
-            QMetaObject::invokeMethod(this, [this] { m_toTop.stop(); }, Qt::QueuedConnection);
+            QMetaObject::invokeMethod(
+                this, [this] { m_toTop.stop(); }, Qt::QueuedConnection);
     });
 }
 

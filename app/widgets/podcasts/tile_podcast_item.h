@@ -29,7 +29,6 @@ public:
     TilePodcastItem(const toolkit::AppContext &context, ModelPodcastEpisode episode, ModelPodcastProgram program,
                     QWidget *parent = nullptr);
 
-
     const ModelPodcastEpisode &episode() const { return m_episode; }
     QPushButton *playButton() const { return m_play; }
     bool showsPause() const { return m_showsPause; }

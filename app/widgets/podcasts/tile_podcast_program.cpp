@@ -4,9 +4,9 @@
 #include "app/managers/manager_podcast.h"
 #include "app/managers/sign_in_service.h"
 #include "app/widgets/controls/rozizi_image_view.h"
-#include "app/widgets/podcasts/podcast_tile_parts.h"
 #include "app/widgets/controls/two_state_button.h"
 #include "app/widgets/kit/login_gate.h"
+#include "app/widgets/podcasts/podcast_tile_parts.h"
 #include "toolkit/fire_and_forget.h"
 
 #include <QHBoxLayout>

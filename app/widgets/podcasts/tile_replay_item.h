@@ -19,7 +19,6 @@ public:
     TileReplayItem(const toolkit::AppContext &context, ModelPodcastEpisode episode, ModelPodcastProgram program,
                    QWidget *parent = nullptr);
 
-
     QLabel *durationLabel() const { return m_duration; }
     QLabel *likeLabel() const { return m_likes; }
     QPushButton *replayButton() const { return m_replay; }

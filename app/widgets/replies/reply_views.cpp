@@ -1,8 +1,8 @@
 #include "app/widgets/replies/reply_views.h"
 
+#include "app/controllers/tile_reply_controller.h"
 #include "app/managers/manager_my_data.h"
 #include "app/widgets/kit/async_content.h"
-#include "app/controllers/tile_reply_controller.h"
 #include "toolkit/fire_and_forget.h"
 
 #include <QPlainTextEdit>
@@ -15,7 +15,7 @@ constexpr auto kTag = "ReplyViewBase";
 } // namespace
 
 ReplyViewBase::ReplyViewBase(const toolkit::AppContext &context, ReplyService::Kind kind, ReplyTarget target,
-    std::optional<int> reqSize, QWidget *parent)
+                             std::optional<int> reqSize, QWidget *parent)
     : QWidget(parent)
     , m_controller(std::make_unique<TileReplyController>(context, kind, std::move(target), reqSize))
 {

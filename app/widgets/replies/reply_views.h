@@ -32,14 +32,14 @@ public:
 
 protected:
     ReplyViewBase(const toolkit::AppContext &context, ReplyService::Kind kind, ReplyTarget target,
-        std::optional<int> reqSize, QWidget *parent);
+                  std::optional<int> reqSize, QWidget *parent);
     ~ReplyViewBase() override;
     void rebuild();
     virtual TileReplyNormalView::Variant variant() const = 0;
 
     std::unique_ptr<TileReplyController> m_controller;
     ReplyRowOptions m_options;
-    QWidget *m_host;          // holds the list view
+    QWidget *m_host; // holds the list view
     QVBoxLayout *m_listHost;
     AsyncContent *m_content = nullptr;
     TextFieldArea *m_input = nullptr;

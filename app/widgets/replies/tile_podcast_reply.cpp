@@ -1,8 +1,8 @@
 #include "app/widgets/replies/tile_podcast_reply.h"
 
+#include "app/controllers/tile_reply_controller.h"
 #include "app/widgets/kit/async_content.h"
 #include "app/widgets/kit/fast_scroll_area.h"
-#include "app/controllers/tile_reply_controller.h"
 
 #include <QFrame>
 #include <QScrollBar>
@@ -15,7 +15,7 @@ constexpr int kReplyScrollStep = 60;
 } // namespace
 
 TilePodcastReply::TilePodcastReply(const toolkit::AppContext &context, ReplyService::Kind kind, ReplyTarget target,
-    QWidget *parent)
+                                   QWidget *parent)
     : ReplyViewBase(context, kind, std::move(target), TileReplyController::kPodcastPage, parent)
 {
     auto *layout = new QVBoxLayout(this);
@@ -33,6 +33,6 @@ TilePodcastReply::TilePodcastReply(const toolkit::AppContext &context, ReplyServ
     // The kit's loader ignores the end while a load runs.
     connect(m_scroll, &FastScrollArea::reachedEnd, m_controller.get(), &TileReplyController::update);
     connect(m_controller.get(), &TileReplyController::scrollToTop, this,
-        [this] { m_scroll->verticalScrollBar()->setValue(0); });
+            [this] { m_scroll->verticalScrollBar()->setValue(0); });
     rebuild();
 }

@@ -11,7 +11,7 @@ class TilePodcastReply : public ReplyViewBase
     Q_OBJECT
 public:
     TilePodcastReply(const toolkit::AppContext &context, ReplyService::Kind kind, ReplyTarget target,
-        QWidget *parent = nullptr);
+                     QWidget *parent = nullptr);
     FastScrollArea *scrollArea() const { return m_scroll; }
 
 protected:

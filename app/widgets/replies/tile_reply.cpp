@@ -1,7 +1,7 @@
 #include "app/widgets/replies/tile_reply.h"
 
-#include "app/widgets/kit/async_content.h"
 #include "app/controllers/tile_reply_controller.h"
+#include "app/widgets/kit/async_content.h"
 
 #include <QVBoxLayout>
 

@@ -1,9 +1,9 @@
 #include "app/widgets/replies/tile_reply_normal_view.h"
 
+#include "app/controllers/tile_reply_controller.h"
 #include "app/widgets/controls/widget_utils.h"
 #include "app/widgets/replies/reply_row.h"
 #include "app/widgets/replies/reply_row_p.h"
-#include "app/controllers/tile_reply_controller.h"
 #include "toolkit/fire_and_forget.h"
 
 #include <QEvent>
@@ -31,7 +31,7 @@ QWidget *replyHeader(int count, bool openAll, QWidget *parent)
     const QImage picture = assetImage(QStringLiteral("assets/images/ic_programhome/ic_reply.png"));
     if (!picture.isNull())
         icon->setPixmap(QPixmap::fromImage(tintedImage(picture, QColor(0x9E, 0x9E, 0x9E)))
-                .scaled(18, 18, Qt::KeepAspectRatio, Qt::SmoothTransformation));
+                            .scaled(18, 18, Qt::KeepAspectRatio, Qt::SmoothTransformation));
     icon->setFixedSize(18, 18);
     row->addWidget(icon);
     row->addWidget(replyGreyLabel(QStringLiteral("댓글"), header));
@@ -49,7 +49,7 @@ QWidget *replyHeader(int count, bool openAll, QWidget *parent)
 }
 
 TileReplyNormalView::TileReplyNormalView(TileReplyController &controller, Variant variant,
-    const ReplyRowOptions &options, QWidget *parent)
+                                         const ReplyRowOptions &options, QWidget *parent)
     : QWidget(parent)
     , m_controller(controller)
 {

@@ -17,9 +17,13 @@ class TileReplyNormalView : public QWidget
     Q_OBJECT
 public:
     // preview: the first three rows under the open-all header; podcast: no header, grey.
-    enum class Variant { board, podcast, preview };
+    enum class Variant {
+        board,
+        podcast,
+        preview
+    };
     TileReplyNormalView(TileReplyController &controller, Variant variant, const ReplyRowOptions &options,
-        QWidget *parent = nullptr);
+                        QWidget *parent = nullptr);
     QList<ReplyRow *> rows() const;
     QWidget *header() const { return m_header; }
 

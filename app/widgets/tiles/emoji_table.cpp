@@ -4,7 +4,11 @@ namespace emoji_table {
 
 namespace {
 
-enum class Row { still, thumbnail, animated };
+enum class Row {
+    still,
+    thumbnail,
+    animated
+};
 
 QString entry(Row row, int code)
 {

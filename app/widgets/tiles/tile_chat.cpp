@@ -150,7 +150,8 @@ void TileChatLayout::paint(QPainter &painter, QPoint origin, const QPixmap &emoj
     if (!m_textLines.isEmpty()) {
         const ChatInfo &line = m_options.chatInfo;
         painter.setFont(m_textFont);
-        painter.setPen(line.isBlocked ? kHiddenColor : line.postType == ChatPostType::secret ? kSecretColor : kChatTextColor);
+        painter.setPen(line.isBlocked ? kHiddenColor : line.postType == ChatPostType::secret ? kSecretColor
+                                                                                             : kChatTextColor);
         QRect row(m_textRect.topLeft() + origin, QSize(m_textRect.width(), m_lineHeight));
         for (const QString &text : m_textLines) {
             painter.drawText(row, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, text);

@@ -76,7 +76,8 @@ TileEvent::TileEvent(const toolkit::AppContext &context, ModelVavEvent event, QW
             std::optional<OneTap> hold = OneTap::take(self.data());
             if (hold)
                 co_await openEvent(self, services, event);
-        }(this, m_services, m_event), QString::fromLatin1(kTag));
+        }(this, m_services, m_event),
+                               QString::fromLatin1(kTag));
     });
 }
 

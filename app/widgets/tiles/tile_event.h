@@ -1,13 +1,12 @@
 #pragma once
 
 #include "app/models/model_vav_event.h"
+#include "toolkit/app_context.h"
 
 #include <QCoroTask>
 #include <QString>
 #include <QVariant>
 #include <QWidget>
-
-#include "toolkit/app_context.h"
 
 // The card of one event in the events list: its picture (as wide as the list, half as
 // high, rounded), the kind's badge and the title. A tap opens the event's page on the

@@ -488,7 +488,7 @@ public:
         layout->setContentsMargins(0, 0, 10, 0);
         layout->setSpacing(6);
         auto *picture = new RoundedPicture(subscription.thumb.isEmpty() ? TileProgram::defaultPicture()
-                                                                         : ModelUtils::roziziImageProgramUrlParser(subscription.thumb),
+                                                                        : ModelUtils::roziziImageProgramUrlParser(subscription.thumb),
                                            kSide, kSide, this);
         picture->setFixedSize(kSide, kSide);
         layout->addWidget(picture);

@@ -27,16 +27,16 @@ using SongListLoader = std::function<QCoro::Task<QList<ModelSong>>()>;
 // What a programme tile shows, fixed when it is built.
 struct ProgramTileData
 {
-    int channel = 0;         // the channel the subscription is made on
+    int channel = 0; // the channel the subscription is made on
     int pid = 0;
-    QString timeText;        // "DispTime"
-    QString name;            // "PName"
-    QString picture;         // a full image address or the default programme asset
-    QDateTime day;           // the day the row stands for
-    bool onAir = false;      // on air now (the caller's word)
+    QString timeText;               // "DispTime"
+    QString name;                   // "PName"
+    QString picture;                // a full image address or the default programme asset
+    QDateTime day;                  // the day the row stands for
+    bool onAir = false;             // on air now (the caller's word)
     std::optional<bool> subscribed; // the subscribe button's first state; none: no button
-    QString thumb;           // the picture as the server wrote it (kept in a new subscription)
-    SongListLoader songs;    // none: the tile does not expand
+    QString thumb;                  // the picture as the server wrote it (kept in a new subscription)
+    SongListLoader songs;           // none: the tile does not expand
 };
 
 // A programme row that expands to the songs it played on its day: the picture (which opens
@@ -48,7 +48,10 @@ class TileProgram : public QWidget
 public:
     // Which subscribe callbacks the button runs: the schedule's (login question, messages)
     // or the subscription list's (neither).
-    enum class Callbacks { profile, subscription };
+    enum class Callbacks {
+        profile,
+        subscription
+    };
 
     static constexpr int kPictureWidth = 108;
     static constexpr int kEmptyHeight = 50;

@@ -266,7 +266,7 @@ QCoro::Task<void> TileSong::onTapHeart()
 }
 
 QCoro::Task<TileSong::Feel> TileSong::setSongFeel(QPointer<QWidget> context, SignInService *signIn, std::optional<QString> date,
-                                                   ModelSong song, std::optional<int> pid)
+                                                  ModelSong song, std::optional<int> pid)
 {
     bool numericID = false;
     const int songID = song.songID.toInt(&numericID);

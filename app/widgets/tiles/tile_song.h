@@ -43,10 +43,10 @@ public:
 
     struct Options
     {
-        std::optional<int> pid{};     // the programme that played the song
+        std::optional<int> pid{};      // the programme that played the song
         std::optional<QString> date{}; // the day it played it, "yyyy-MM-dd"
         bool showLike = false;
-        bool showLikeCount = false;   // only with the heart
+        bool showLikeCount = false;        // only with the heart
         std::function<void()> onChanged{}; // after every like or unlike attempt
     };
 

@@ -24,7 +24,11 @@ class QVBoxLayout;
 class SignInService;
 
 // The song-request page's stage.
-enum class MusicSearchState { noSelect, search, selected };
+enum class MusicSearchState {
+    noSelect,
+    search,
+    selected
+};
 
 // A chosen song; two are the same song when their song IDs are.
 struct SelectedMusic

@@ -212,7 +212,7 @@ ToDJWriteDialog::ToDJWriteDialog(const ToDjWriteTarget &target, SignInService *s
 }
 
 QCoro::Task<std::optional<ToDjTextInfo>> showToDJWriteDialog(QPointer<QWidget> context, ToDjWriteTarget target,
-    SignInService *signIn, std::optional<int> modifyTextType)
+                                                             SignInService *signIn, std::optional<int> modifyTextType)
 {
     if (modifyTextType && *modifyTextType >= 0 && *modifyTextType <= int(WriteType::secret))
         target.kind = WriteType(*modifyTextType);

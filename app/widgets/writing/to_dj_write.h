@@ -16,7 +16,11 @@ class SignInService;
 class TabStrip;
 
 // The kind of a "to DJ" text; its index is the text's "textType".
-enum class WriteType { normal = 0, songRequest = 1, secret = 2 };
+enum class WriteType {
+    normal = 0,
+    songRequest = 1,
+    secret = 2
+};
 
 // What a writing sheet closes with after a text was sent.
 struct ToDjTextInfo

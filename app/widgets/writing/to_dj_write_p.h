@@ -1,10 +1,9 @@
 #pragma once
 
-#include "app/widgets/writing/to_dj_write.h"
-
 #include "app/controllers/panel_text_write_controller.h"
 #include "app/widgets/kit/counted_line_edit.h"
 #include "app/widgets/kit/counted_text_edit.h"
+#include "app/widgets/writing/to_dj_write.h"
 
 #include <QCoroTask>
 #include <QPointer>

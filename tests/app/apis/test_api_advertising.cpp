@@ -56,8 +56,8 @@ TEST_F(AdvertisingTest, ListsAreReadFromTheirKeyWithTheirDefaultTime)
     for (const ListCase &c : listCases()) {
         SCOPED_TRACE(c.name);
         const QByteArray body = QByteArray(R"({")") + c.key
-            + R"(":[{"AdverID":77,"TITLE":"겨울 특집","AdverURL":"http://ad.test/a.png","LinkURL":"goto:?screen=event","Time":8},)"
-              R"({"AdverID":78,"TITLE":null}],"Other":[{"AdverID":1}]})";
+                                + R"(":[{"AdverID":77,"TITLE":"겨울 특집","AdverURL":"http://ad.test/a.png","LinkURL":"goto:?screen=event","Time":8},)"
+                                  R"({"AdverID":78,"TITLE":null}],"Other":[{"AdverID":1}]})";
         answerAll(fakes::FakeReply::json(body));
         const QList<QJsonObject> list = c.getList();
 

@@ -16,6 +16,7 @@ class AttendanceApiTest : public EndpointTest
 TEST_F(AttendanceApiTest, RequestLines)
 {
     expectRequests({
+        // clang-format off
         {"check-in", [] { APISetInfoAttend api; runTask(api.getData("별밤", 2, 345, "서울", 1, "kim'", 1042)); },
          "/50/05/SetInfo_Attend.asp",
          {{"pid", "345"},
@@ -33,6 +34,7 @@ TEST_F(AttendanceApiTest, RequestLines)
          {{"pid", "345"}}},
         {"all programmes", [] { APIGetInfoAttendProgAll api; runTask(api.getList(1042)); }, "/50/05/GetInfo_Attend_Prog_All.asp",
          {{"userNo", "1042"}, {"protoVer", "2"}}},
+        // clang-format on
     });
 }
 

@@ -105,10 +105,12 @@ TEST_F(ApiBaseTest, RepliesAreClassifiedByBodyNotByStatus)
         {"empty body 500", FakeReply::text("", 500), true, APIErrorType::none, {}},
         {"JSON object with 404", FakeReply::json(R"({"Result":"SUC"})", 404), true, APIErrorType::none, {{"Result", "SUC"}}},
         {"JSON object with 200", FakeReply::json(R"({"a":1,"b":"한글"})"), true, APIErrorType::none, {{"a", 1}, {"b", "한글"}}},
+        // clang-format off
         {"HTML page with 500", FakeReply::text("<html><body>error</body></html>", 500, "text/html"), false,
          APIErrorType::invalidResponse, {}},
         {"not UTF-8", FakeReply::bytes(QByteArray("{\"a\":\"\xff\xfe\"}"), "application/json"), false,
          APIErrorType::invalidResponse, {}},
+        // clang-format on
         {"truncated JSON", FakeReply::json(R"({"a":)"), false, APIErrorType::invalidResponse, {}},
     };
     for (const Case &c : cases) {

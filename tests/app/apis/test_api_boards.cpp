@@ -71,9 +71,11 @@ TEST_F(BoardEndpoints, RequestsAndReplies)
         EXPECT_EQ(list[1].blocked, 1);
     };
     const auto done = [](QCoro::Task<ModelRoziziReturn> task) { EXPECT_TRUE(runTask(std::move(task)).isSuccess()); };
+    // clang-format off
     const QueryPairs toDJWrite{{"station", "0"},  {"ch", "1"},       {"pid", "1234"},       {"userNo", "42"},
                           {"textType", "1"}, {"title", "노래 - 가수"}, {"comment", "부탁해요"}, {"reqSong", "노래"},
                           {"userID", "me"},  {"dispName", "나"},  {"protoVer", "2"}};
+    // clang-format on
 
     runRequests({
         {"to-DJ page",
@@ -85,7 +87,8 @@ TEST_F(BoardEndpoints, RequestsAndReplies)
              EXPECT_TRUE(texts[2].isBlocked());
              EXPECT_EQ(texts[2].content, QString::fromUtf8(kSecretContent)); // kept in full
          },
-         kToDJList, {{"station", "0"}, {"ch", "1"}, {"pid", "1234"}, {"page", "2"}, {"reqSongOnly", "1"}}},
+         kToDJList,
+         {{"station", "0"}, {"ch", "1"}, {"pid", "1234"}, {"page", "2"}, {"reqSongOnly", "1"}}},
         {"to-DJ write: no textID at all",
          [&] {
              APIWriteToDJItem api;
@@ -105,7 +108,8 @@ TEST_F(BoardEndpoints, RequestsAndReplies)
              APIDelToDJItem api;
              done(api.getModel(88, 42));
          },
-         kDelToDJ, {{"userNo", "42"}, {"textID", "88"}, {"protoVer", "2"}}},
+         kDelToDJ,
+         {{"userNo", "42"}, {"textID", "88"}, {"protoVer", "2"}}},
         {"notices",
          [&] {
              APIGetInfoFromDJNoticeList api;
@@ -113,7 +117,8 @@ TEST_F(BoardEndpoints, RequestsAndReplies)
              ASSERT_EQ(notices.size(), 2);
              EXPECT_EQ(notices[0].title, QStringLiteral("공지"));
          },
-         kNotices, {{"station", "3"}, {"ch", "0"}, {"pid", "77"}}},
+         kNotices,
+         {{"station", "3"}, {"ch", "0"}, {"pid", "77"}}},
         {"photos",
          [&] {
              APIGetInfoFromDJPhotoList api;
@@ -122,7 +127,8 @@ TEST_F(BoardEndpoints, RequestsAndReplies)
              EXPECT_EQ(photos[0].img, QStringLiteral("p4.jpg"));
              EXPECT_EQ(photos[0].modDate, QString());
          },
-         kPhotos, {{"station", "3"}, {"ch", "0"}, {"pid", "77"}}},
+         kPhotos,
+         {{"station", "3"}, {"ch", "0"}, {"pid", "77"}}},
         {"polls: no station",
          [&] {
              APIGetInfoFromDJPollList api;
@@ -135,31 +141,36 @@ TEST_F(BoardEndpoints, RequestsAndReplies)
              EXPECT_EQ(polls[0].item3, QString());
              EXPECT_EQ(polls[1].eventID, 40);
          },
-         kPolls, {{"ch", "0"}, {"pid", "77"}}},
+         kPolls,
+         {{"ch", "0"}, {"pid", "77"}}},
         {"to-DJ text replies: only textID",
          [&] {
              APIGetInfoToDJReply api;
              twoReplies(api.getList(88));
          },
-         kToDJReply, {{"textID", "88"}}},
+         kToDJReply,
+         {{"textID", "88"}}},
         {"photo replies: only photoID",
          [&] {
              APIGetInfoFromDJPhotoReply api;
              twoReplies(api.getList(4));
          },
-         kPhotoReply, {{"photoID", "4"}}},
+         kPhotoReply,
+         {{"photoID", "4"}}},
         {"programme replies: ProgID with a capital P, forty by default",
          [&] {
              APIGetInfoPodcastProgReply api;
              twoReplies(api.getList(501, std::nullopt));
          },
-         kProgReply, {{"ProgID", "501"}, {"reqSize", "40"}}},
+         kProgReply,
+         {{"ProgID", "501"}, {"reqSize", "40"}}},
         {"episode replies: the count first",
          [&] {
              APIGetInfoPodcastItemReply api;
              twoReplies(api.getList(9, 10));
          },
-         kItemReply, {{"reqSize", "10"}, {"itemID", "9"}}},
+         kItemReply,
+         {{"reqSize", "10"}, {"itemID", "9"}}},
         {"reply to a to-DJ text",
          [&] {
              APIWriteToDJReply api;
@@ -167,8 +178,10 @@ TEST_F(BoardEndpoints, RequestsAndReplies)
                                1234, 0, 88, QStringLiteral("me"), 42));
          },
          QStringLiteral("/50/07/Write_ToDJ_Reply.asp"),
+         // clang-format off
          {{"station", "0"}, {"ch", "1"}, {"pid", "1234"}, {"userNo", "42"}, {"textID", "88"}, {"comment", "좋아요"},
           {"userID", "me"}, {"dispName", "나"}, {"protoVer", "2"}, {"parentName", "프로"}, {"parentTitle", "안녕"}}},
+        // clang-format on
         {"reply to a photo",
          [&] {
              APIWriteFromDJPhotoReply api;
@@ -176,16 +189,20 @@ TEST_F(BoardEndpoints, RequestsAndReplies)
                                1234, 0, QString(), 42));
          },
          QStringLiteral("/50/06/Write_FromDJ_Photo_Reply.asp"),
+         // clang-format off
          {{"station", "0"}, {"ch", "1"}, {"pid", "1234"}, {"userNo", "42"}, {"photoID", "4"}, {"comment", "좋아요"},
           {"userID", ""}, {"dispName", "나"}, {"protoVer", "2"}, {"parentName", "프로"}, {"parentTitle", "사진"}}},
+        // clang-format on
         {"reply to a podcast programme: no parent title",
          [&] {
              APIWritePodcastProgReply api;
              done(api.getModel(QStringLiteral("좋아요"), QStringLiteral("나"), QStringLiteral("팟캐"), 501, QStringLiteral("me"), 42));
          },
          QStringLiteral("/50/03/Write_Podcast_Prog_Reply.asp"),
+         // clang-format off
          {{"userNo", "42"}, {"protoVer", "2"}, {"progID", "501"}, {"comment", "좋아요"}, {"userID", "me"}, {"dispName", "나"},
           {"parentName", "팟캐"}}},
+        // clang-format on
         {"reply to an episode",
          [&] {
              APIWritePodcastItemReply api;
@@ -193,14 +210,17 @@ TEST_F(BoardEndpoints, RequestsAndReplies)
                                QStringLiteral("me"), 42));
          },
          QStringLiteral("/50/03/Write_Podcast_Item_Reply.asp"),
+         // clang-format off
          {{"userNo", "42"}, {"protoVer", "2"}, {"progID", "501"}, {"itemID", "9"}, {"comment", "좋아요"}, {"userID", "me"},
           {"dispName", "나"}, {"parentName", "팟캐"}, {"parentTitle", "9회"}}},
+        // clang-format on
         {"delete a to-DJ reply",
          [&] {
              APIDelToDJReply api;
              done(api.getModel(88, 1, 42));
          },
-         QStringLiteral("/50/07/Del_ToDJ_Reply.asp"), {{"userNo", "42"}, {"textID", "88"}, {"replyID", "1"}, {"protoVer", "2"}}},
+         QStringLiteral("/50/07/Del_ToDJ_Reply.asp"),
+         {{"userNo", "42"}, {"textID", "88"}, {"replyID", "1"}, {"protoVer", "2"}}},
         {"delete a photo reply",
          [&] {
              APIDelFromDJPhotoReply api;

@@ -155,6 +155,7 @@ TEST_F(ChatReportEndpoints, ReportsNameWhereTheContentWas)
     std::vector<RequestCase> table;
     for (const Case &c : cases) {
         table.push_back({c.codeWhere,
+                         // clang-format off
                       [op = c.op] {
                           APIWriteNotify api;
                           EXPECT_EQ(runTask((api.*op)(2, 3, 777, QStringLiteral("it's rude"), 43, 42)).result,
@@ -163,8 +164,10 @@ TEST_F(ChatReportEndpoints, ReportsNameWhereTheContentWas)
                       kWriteNotify,
                       {{"userNo", "42"}, {"suspectUserNo", "43"}, {"codeWhere", c.codeWhere}, {"codeWhy", "3"},
                        {"problemText", "it\u2018s rude"}, {"ch", "2"}, {"pid", "777"}}});
+        // clang-format on
     }
     table.push_back({"event reply: no channel, the event as pid",
+                     // clang-format off
                   [] {
                       APIWriteNotify api;
                       EXPECT_EQ(runTask(api.notifyEventItemReply(1, 55, QStringLiteral("spam"), 43, 42)).result,
@@ -173,6 +176,7 @@ TEST_F(ChatReportEndpoints, ReportsNameWhereTheContentWas)
                   kWriteNotify,
                   {{"userNo", "42"}, {"suspectUserNo", "43"}, {"codeWhere", "7"}, {"codeWhy", "1"}, {"problemText", "spam"},
                    {"ch", ""}, {"pid", "55"}}});
+    // clang-format on
     runRequests(table);
     EXPECT_EQ(log.count(QStringLiteral("[APIWriteNotify] RESPONSE: {\"Result\":\"SUC\"}")), 1);
 }

@@ -30,6 +30,7 @@ protected:
 TEST_F(CustomerServiceApiTest, RequestLinesGoToTheMemberService)
 {
     expectRequests({
+        // clang-format off
         {"FAQ", [] { APIGetInfoCSFAQ api; runTask(api.getList()); }, "/mobile/cs/GetInfo_CS_Faq.asp",
          {{"appType", "1"}, {"devType", "3"}}},
         {"tips", [] { APIGetCSTipsList api; runTask(api.getList()); }, "/mobile/cs/GetInfo_CS_Tips.asp",
@@ -50,6 +51,7 @@ TEST_F(CustomerServiceApiTest, RequestLinesGoToTheMemberService)
           {"osVer", "10"}}},
         {"delete", [] { APIDelCSQuestion api; runTask(api.getModel(55, 1042)); }, "/mobile/cs/Del_CS.asp",
          {{"userNo", "1042"}, {"itemID", "55"}, {"protoVer", "2"}}},
+        // clang-format on
     });
 }
 

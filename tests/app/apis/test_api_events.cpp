@@ -17,6 +17,7 @@ TEST_F(EventApiTest, RequestLines)
 {
     expectRequests({
         {"event list", [] { APIGetInfoVAVEventList api; runTask(api.getList()); }, "/50/09/GetInfo_VAVEvent.asp", {}},
+        // clang-format off
         {"reply page", [] { APIGetInfoVAVEventReplyList api; runTask(api.getList(31, 2)); }, "/50/09/GetInfo_VAVEvent_Reply.asp",
          {{"eventID", "31"}, {"page", "2"}}},
         {"write reply", [] { APIWriteVavEventReply api; runTask(api.getModel("축하해요 & 응원!", "별밤", 31, "kim", 1042)); },
@@ -24,6 +25,7 @@ TEST_F(EventApiTest, RequestLines)
          {{"userNo", "1042"}, {"eventID", "31"}, {"comment", "축하해요 & 응원!"}, {"userID", "kim"}, {"dispName", "별밤"}, {"protoVer", "2"}}},
         {"delete reply", [] { APIDelVAVEventReply api; runTask(api.getModel(31, 7, 1042)); }, "/50/09/Del_VAVEvent_Reply.asp",
          {{"userNo", "1042"}, {"eventID", "31"}, {"replyID", "7"}, {"protoVer", "2"}}},
+        // clang-format on
     });
 }
 

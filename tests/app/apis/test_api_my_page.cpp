@@ -18,6 +18,7 @@ class MyPageApiTest : public EndpointTest
 TEST_F(MyPageApiTest, RequestLines)
 {
     expectRequests({
+        // clang-format off
         {"my texts", [] { APIGetInfoMyText api; runTask(api.getList(1042)); }, "/50/08/GetInfo_MyText.asp",
          {{"userNo", "1042"}, {"protoVer", "2"}}},
         {"my replies", [] { APIGetInfoMyReply api; runTask(api.getList(1042)); }, "/50/08/GetInfo_MyReply.asp",
@@ -28,6 +29,7 @@ TEST_F(MyPageApiTest, RequestLines)
          {{"userNo", "1042"}, {"hideUserNo", "77"}, {"hideProtoVer", "2"}, {"hideDispName", "별밤 지기"}, {"protoVer", "2"}}},
         {"unhide", [] { APIDelMyHideUser api; runTask(api.getData(77, 1042)); }, "/50/08/DelInfo_HideUser.asp",
          {{"userNo", "1042"}, {"hideUserNo", "77"}, {"hideProtoVer", "2"}, {"protoVer", "2"}}},
+        // clang-format on
     });
 }
 
@@ -128,7 +130,7 @@ TEST(ModelMyChat, StoredTextKeepsKeyOrderAndReadsBackWhatever)
                                               R"("content": "hi", "reqSong": "", "userID": "kim", "dispName": "김", "blocked": 0})"));
 
     for (const QString &content : {QStringLiteral("say \"hi\" \\ back\nnext line"), QStringLiteral("tab\there \x01 ctl"),
-                                  QStringLiteral("}, \"blocked\": 1, {"), QStringLiteral("이모티콘 😀 / 끝")}) {
+                                   QStringLiteral("}, \"blocked\": 1, {"), QStringLiteral("이모티콘 😀 / 끝")}) {
         SCOPED_TRACE(content.toStdString());
         const ModelMyChat edited = line.copyWith(content);
         EXPECT_EQ(edited.content, content);

@@ -56,7 +56,8 @@ TEST_F(PodcastEndpoints, RequestsAndReplies)
              EXPECT_EQ(podcast->itemList[0].myLike, 1);
              EXPECT_EQ(podcast->totalPage, 3);
          },
-         kList, {{"progID", "11003"}, {"bPage", "2"}, {"userNo", "42"}, {"protoVer", "2"}}},
+         kList,
+         {{"progID", "11003"}, {"bPage", "2"}, {"userNo", "42"}, {"protoVer", "2"}}},
         {"one episode, flat",
          [&] {
              APIGetInfoPodcastEpisodeItem api;
@@ -65,7 +66,8 @@ TEST_F(PodcastEndpoints, RequestsAndReplies)
              ASSERT_EQ(podcast->itemList.size(), 1);
              EXPECT_EQ(podcast->itemList[0].streamUrl, QStringLiteral("http://media.test/5.mp3"));
          },
-         kItem, {{"progID", "11003"}, {"itemID", "5"}, {"userNo", "42"}, {"protoVer", "2"}}},
+         kItem,
+         {{"progID", "11003"}, {"itemID", "5"}, {"userNo", "42"}, {"protoVer", "2"}}},
         {"liked podcasts",
          [&] {
              APIGetInfoMyPodcastList api;
@@ -73,7 +75,8 @@ TEST_F(PodcastEndpoints, RequestsAndReplies)
              ASSERT_EQ(list.size(), 2);
              EXPECT_EQ(list[1].itemList.size(), 1);
          },
-         kLikeList, {{"userNo", "42"}, {"protoVer", "2"}}},
+         kLikeList,
+         {{"userNo", "42"}, {"protoVer", "2"}}},
         {"programmes of a category carry that category",
          [&] {
              APIGetInfoPodcastProgram api;
@@ -82,7 +85,8 @@ TEST_F(PodcastEndpoints, RequestsAndReplies)
              EXPECT_EQ(list[0].category, 2);
              EXPECT_EQ(list[1].category, 2);
          },
-         kProgram, {{"category", "2"}}},
+         kProgram,
+         {{"category", "2"}}},
         {"top five keep the category read",
          [&] {
              APIGetInfoPodcastProgramTop5 api;
@@ -91,7 +95,8 @@ TEST_F(PodcastEndpoints, RequestsAndReplies)
              EXPECT_EQ(list[0].category, 0);
              EXPECT_EQ(list[1].category, 2);
          },
-         kTop5, {{"category", "2"}}},
+         kTop5,
+         {{"category", "2"}}},
         {"banners",
          [&] {
              APIInfoCachePodcastBanner api;
@@ -99,7 +104,8 @@ TEST_F(PodcastEndpoints, RequestsAndReplies)
              ASSERT_EQ(list.size(), 1);
              EXPECT_EQ(list[0].itemList.size(), 1);
          },
-         kBanner, {}},
+         kBanner,
+         {}},
         {"recommendations",
          [&] {
              APIInfoCachePodcastRecommend api;
@@ -108,19 +114,22 @@ TEST_F(PodcastEndpoints, RequestsAndReplies)
              EXPECT_EQ(list[0].itemList[0].itemID, 5);
              EXPECT_EQ(list[1].itemList[0].itemID, 9);
          },
-         kRecommend, {}},
+         kRecommend,
+         {}},
         {"like an episode",
          [&] {
              APISetInfoPodcastItemFeel api;
              EXPECT_EQ(runTask(api.getModel(5, 42)).result, QStringLiteral("DUP"));
          },
-         kFeel, {{"itemID", "5"}, {"userNo", "42"}, {"feelType", "0"}, {"protoVer", "2"}}},
+         kFeel,
+         {{"itemID", "5"}, {"userNo", "42"}, {"feelType", "0"}, {"protoVer", "2"}}},
         {"unlike an episode",
          [&] {
              APISetModifyInfoPodcastItemLike api;
              EXPECT_EQ(runTask(api.getModel(2, 5, 42)).result, QStringLiteral("SUC"));
          },
-         kLike, {{"itemID", "5"}, {"userNo", "42"}, {"feelType", "2"}, {"protoVer", "2"}}},
+         kLike,
+         {{"itemID", "5"}, {"userNo", "42"}, {"feelType", "2"}, {"protoVer", "2"}}},
     });
 }
 

@@ -71,7 +71,11 @@ TEST_F(ProgramTest, ListsCarryTheRequestedChannelAndStationInReplyOrder)
 
 TEST_F(ProgramTest, FailureFormsOfTheLists)
 {
-    enum Outcome { empty, requestFailed, typeError };
+    enum Outcome {
+        empty,
+        requestFailed,
+        typeError
+    };
     struct Case
     {
         const char *name;

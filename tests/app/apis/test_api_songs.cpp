@@ -46,25 +46,29 @@ TEST_F(SongEndpoints, RequestsAndReplies)
              EXPECT_EQ(result, (ModelRoziziReturn{"SUC", "2026-12-14", 12}));
              expectTwoSongs(songs);
          },
-         kSongList, {{"pid", "12"}, {"fetchDate", "2026-12-14"}, {"userNo", "42"}, {"protoVer", "2"}}},
+         kSongList,
+         {{"pid", "12"}, {"fetchDate", "2026-12-14"}, {"userNo", "42"}, {"protoVer", "2"}}},
         {"liked songs always ask for fifty",
          [] {
              APIGetInfoMySongList api;
              expectTwoSongs(runTask(api.getList(42)));
          },
-         kMySongs, {{"userNo", "42"}, {"protoVer", "2"}, {"ReqCnt", "50"}}},
+         kMySongs,
+         {{"userNo", "42"}, {"protoVer", "2"}, {"ReqCnt", "50"}}},
         {"search engine",
          [] {
              APIGetSongIDFromSearchEngine api;
              expectTwoSongs(runTask(api.getList(QStringLiteral("밤 편지"))));
          },
-         kSearch, {{"word", "밤 편지"}}},
+         kSearch,
+         {{"word", "밤 편지"}}},
         {"completion",
          [] {
              APIGetTokensByAutoCompleteSong api;
              expectTwoSongs(runTask(api.getList(QStringLiteral("it's"))));
          },
-         kComplete, {{"word", "it\u2018s"}}},
+         kComplete,
+         {{"word", "it\u2018s"}}},
     });
 }
 

@@ -48,6 +48,7 @@ TEST_F(StatisticsEndpoints, ReportRequests)
         {"event view", sent<APIAddViewCountEvent>(5), "/50/99/Data_ViewCount_Event.asp", {{"itemID", "5"}}},
         {"FAQ view", sent<APIAddViewCountFAQ>(6), "/50/99/Data_ViewCount_FAQ.asp", {{"itemID", "6"}}},
         {"tip view", sent<APIAddViewCountTips>(7), "/50/99/Data_ViewCount_Tips.asp", {{"itemID", "7"}}},
+        // clang-format off
         {"recommendation played", sent<APIAddViewCountPodcastRecommend>(8), "/50/99/Data_ViewCount_Podcast_Recommend.asp",
          {{"itemID", "8"}}},
         {"banner: any value as text", sent<APIAddViewCountPodcastBanner>(QVariant(QStringLiteral("11003a"))),
@@ -56,14 +57,18 @@ TEST_F(StatisticsEndpoints, ReportRequests)
          {{"itemID", "11003"}}},
         {"screen: devType but no protoVer", sent<APIAppActionScreen>(120, 1, 2, 777, 1, 42), "/50/99/Data_AppAct_Screen.asp",
          {{"userNo", "42"}, {"devType", "3"}, {"appVer", "120"}, {"screen", "1"}, {"pause", "2"}, {"ch", "1"}, {"pid", "777"}}},
+        // clang-format on
         {"music schedule inside a programme's home page",
          sent<APIAppActionScreenAccess>(1, int(Screen::programHomePanel), 777, int(Screen::musicSchedule), 42),
          "/50/99/Data_AppAct_ScreenAccess.asp",
          {{"userNo", "42"}, {"protoVer", "2"}, {"devType", "3"}, {"screen", "5"}, {"from", "1"}, {"ch", "1"}, {"pid", "777"}}},
+        // clang-format off
         {"time-shift: protoVer last", sent<APIAppActionUserTimeMachine>(1, 777, 42), "/50/99/Data_AppAct_UseTimeMachine.asp",
          {{"userNo", "42"}, {"devType", "3"}, {"ch", "1"}, {"pid", "777"}, {"protoVer", "2"}}},
+        // clang-format on
         {"record start", sent<APIDataAppActRecordStart>(1, 777, 42), "/50/99/Data_AppAct_RecordStart.asp", channelAction},
         {"song search", sent<APIDataAppActSongSearch>(1, 777, 42), "/50/99/Data_AppAct_SongSearch.asp", channelAction},
+        // clang-format off
         {"podcast play end", sent<APIDataAppActPlayEndPodcast>(2, 1800, 9, 11003, 1234, 42),
          "/50/99/Data_AppAct_PlayEnd_Podcast.asp",
          {{"userNo", "42"}, {"protoVer", "2"}, {"devType", "3"}, {"category", "2"}, {"pid", "11003"}, {"itemID", "9"},
@@ -71,6 +76,7 @@ TEST_F(StatisticsEndpoints, ReportRequests)
         {"heartbeat: userDevID second", sent<APIHeartBeat>(120, 1, 777, 10, 0, 5555, 42), "/50/99/HeartBeat.asp",
          {{"userNo", "42"}, {"userDevID", "5555"}, {"devType", "3"}, {"osVer", "10"}, {"appVer", "120"}, {"listenCH", "1"},
           {"listenPID", "777"}, {"pause", "0"}, {"protoVer", "2"}}},
+        // clang-format on
         {"no device identifier", sent<APIIntroLogNoFCMCode>(0), "/50/99/IntroLog_No_FCMCode.asp", introLog},
         {"no user number", sent<APIIntroLogNoUserInfo>(0), "/50/99/IntroLog_No_UserInfo.asp", introLog},
     });

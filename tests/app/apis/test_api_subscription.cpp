@@ -16,6 +16,7 @@ class SubscriptionApiTest : public EndpointTest
 TEST_F(SubscriptionApiTest, RequestLines)
 {
     expectRequests({
+        // clang-format off
         {"subscribed programmes", [] { APIGetInfoSubscribeProg api; runTask(api.getList(1042)); },
          "/50/05/GetInfo_Subscribe_Prog.asp", {{"userNo", "1042"}, {"protoVer", "2"}}},
         {"subscribed podcasts", [] { APIGetInfoSubscribePodcast api; runTask(api.getList(1042)); },
@@ -32,6 +33,7 @@ TEST_F(SubscriptionApiTest, RequestLines)
         {"unsubscribe podcast", [] { APISetInfoSubscribePodcast api; runTask(api.getData(3, 880, 0, 1042)); },
          "/50/05/SetInfo_Subscribe_Podcast.asp",
          {{"userNo", "1042"}, {"category", "3"}, {"progID", "880"}, {"subscribe", "0"}, {"protoVer", "2"}}},
+        // clang-format on
     });
 }
 

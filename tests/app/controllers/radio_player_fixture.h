@@ -41,7 +41,8 @@ struct PlayingServices
     explicit PlayingServices(qint64 clockMs, int channel = 0, DayOf day = {})
         : services(clockMs)
     {
-        program_data_testing::serveDay(services.env.server, day ? std::move(day) : [](int ch) { return program_data_testing::daySchedule(ch, 0); });
+        program_data_testing::serveDay(
+            services.env.server, day ? std::move(day) : [](int ch) { return program_data_testing::daySchedule(ch, 0); });
         root().stationManager().setCurrentChannelIndex(channel);
         AppManager::setAppRunningState(AppRunningState::normal);
         root().programInfoDataManager();

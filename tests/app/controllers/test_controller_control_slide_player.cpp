@@ -4,11 +4,11 @@
 #include "app/widgets/controls/control_radio_player.h"
 #include "app/widgets/panels/panel_pod_reply_list.h"
 #include "app/widgets/panels/panel_podcast_detail.h"
+#include "tests/app/controllers/radio_player_fixture.h"
 
 #include <QLabel>
 #include <QPushButton>
 #include <QTest>
-#include "tests/app/controllers/radio_player_fixture.h"
 
 #include <gtest/gtest.h>
 
@@ -77,8 +77,8 @@ TEST(ControllerControlSlidePlayer, TheEndOfListeningCountsACompletedEpisodeAsHea
         End expected;
     } cases[] = {
         {754400, 3600000, false, {754, 3600, 754}},
-        {59300, 60000, true, {60, 60, 0}},   // the engine ends short of the length
-        {60000, 60400, false, {60, 60, 0}},  // replaced within the last second
+        {59300, 60000, true, {60, 60, 0}},  // the engine ends short of the length
+        {60000, 60400, false, {60, 60, 0}}, // replaced within the last second
         {0, 0, false, {0, 0, 0}},
     };
     for (const auto &c : cases) {

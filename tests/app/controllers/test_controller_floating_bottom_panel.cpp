@@ -8,7 +8,6 @@
 
 namespace {
 
-
 struct Values
 {
     double dock, adver, chat, timeMachine;

@@ -191,10 +191,10 @@ TEST(RadioPlayerController, ThePostpositionFollowsTheNamesLastSound)
         const char *name;
         const char *postposition;
     } cases[] = {
-        {"굿모닝", "을"},          // a final consonant
-        {"음악캠프", "를"},        // none
-        {"뉴스쇼(재)", "를"},      // the parenthesised part goes first
-        {"오늘(월) 아침 ", "을"},  // and the blanks around
+        {"굿모닝", "을"},         // a final consonant
+        {"음악캠프", "를"},       // none
+        {"뉴스쇼(재)", "를"},     // the parenthesised part goes first
+        {"오늘(월) 아침 ", "을"}, // and the blanks around
         {"Radio Star", "를"},
         {"FM4U 2", "을(를)"},
         {"(재)", "을(를)"},

@@ -73,8 +73,10 @@ TEST(RouteProgramHomeController, HeaderSizesOfAWindow768High)
         double inset;
         double margin;
     };
+    // clang-format off
     const Case cases[] = {{true, 0, 0, 0}, {false, 358.4, 0, 0}, {false, 101, 0, 0}, {false, 40, 0, 61}, {false, 0, 0, 101},
                           {false, 100, 30, 31}};
+    // clang-format on
     for (const Case &c : cases)
         EXPECT_NEAR(RouteProgramHomeController::bodyTopMargin(c.entryRunning, c.remaining, c.inset), c.margin, 1e-9) << c.remaining;
 }

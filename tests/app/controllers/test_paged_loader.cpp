@@ -55,7 +55,18 @@ bool fullPage(const QList<int> &rows, int)
 
 TEST(PagedLoader, FollowsTheOneRuleOfPagedLists)
 {
-    enum Step { reload, more, retry, answer3, answer1, answer0, failIt, answerOlder3, listA, listB };
+    enum Step {
+        reload,
+        more,
+        retry,
+        answer3,
+        answer1,
+        answer0,
+        failIt,
+        answerOlder3,
+        listA,
+        listB
+    };
     struct Case
     {
         const char *name;
@@ -72,6 +83,7 @@ TEST(PagedLoader, FollowsTheOneRuleOfPagedLists)
         {"end trigger while the first page runs is ignored", {reload, more, more}, {1}, 0, 0, F::none, LoadState::loading, false},
         {"end trigger while a further page runs is ignored", {reload, answer3, more, more}, {1, 2}, 3, 1, F::none, LoadState::ready, false},
         // The older page 2 answers after the reload's page 1: it is dropped.
+        // clang-format off
         {"reload mid-page drops the older answer", {reload, answer3, more, reload, answer3, answerOlder3}, {1, 2, 1}, 3, 1, F::none,
          LoadState::ready, false},
         {"failed further page keeps rows and is asked again at the next end", {reload, answer3, more, failIt, more, answer3},
@@ -80,9 +92,11 @@ TEST(PagedLoader, FollowsTheOneRuleOfPagedLists)
          false},
         {"retry asks the failed further page again", {reload, answer3, more, failIt, retry}, {1, 2, 2}, 3, 1, F::none,
          LoadState::ready, false},
+        // clang-format on
         {"failed reload keeps the rows", {reload, answer3, reload, failIt}, {1, 1}, 3, 1, F::reload, LoadState::ready, false},
         {"failed first load is the error state", {reload, failIt}, {1}, 0, 0, F::reload, LoadState::error, false},
         {"retry after a failed reload asks page 1", {reload, failIt, retry, answer1}, {1, 1}, 1, 1, F::none, LoadState::ready, true},
+        // clang-format off
         {"a short page is the last: no further request", {reload, answer3, more, answer1, more}, {1, 2}, 4, 2, F::none,
          LoadState::ready, true},
         {"an empty first page is the empty state", {reload, answer0, more}, {1}, 0, 1, F::none, LoadState::empty, true},
@@ -94,6 +108,7 @@ TEST(PagedLoader, FollowsTheOneRuleOfPagedLists)
          LoadState::error, false},
         {"back to the first list after another starts it empty", {listA, answer3, listB, answer1, listA}, {1, 1, 1}, 0, 0,
          F::none, LoadState::loading, false},
+        // clang-format on
     };
     for (const Case &c : cases) {
         fakes::VirtualTime time;

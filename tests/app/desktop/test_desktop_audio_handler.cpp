@@ -4,10 +4,10 @@
 
 #include <QFile>
 
+#include <gtest/gtest.h>
+
 #include <cmath>
 #include <optional>
-
-#include <gtest/gtest.h>
 
 using namespace std::chrono_literals;
 using fakes::FakeMediaPlayer;
@@ -100,7 +100,7 @@ TEST_F(AudioHandlerTest, OnlyWebAddressesAndOwnFilesAreOpened)
             EXPECT_EQ(handler().title(), QStringLiteral("제목"));
         } else {
             EXPECT_EQ(calls(), QStringList{QStringLiteral("stop")}); // the old source is stopped, nothing opened
-            EXPECT_EQ(handler().url(), env.podcastUrl());             // the texts and address stay
+            EXPECT_EQ(handler().url(), env.podcastUrl());            // the texts and address stay
             EXPECT_EQ(handler().title(), QStringLiteral("VAV dod"));
             EXPECT_TRUE(env.log.contains(QStringLiteral("source refused: ") + c.address));
         }
@@ -124,9 +124,14 @@ TEST_F(AudioHandlerTest, ALiveStreamShorterThan31SecondsLastsItsTimeShiftWindow)
     };
     const QString dvr = env.liveUrl() + QStringLiteral("?DVR");
     const Case cases[] = {
-        {env.liveUrl(), 0, 9000000},       {env.liveUrl(), 30000, 9000000},       {env.liveUrl(), 30999, 9000000},
-        {env.liveUrl(), 31000, 31000},     {dvr, 8999000, 8999000},                {dvr, 20000, 9000000},
-        {env.podcastUrl(), 0, 0},          {env.podcastUrl(), 20000, 20000},
+        {env.liveUrl(), 0, 9000000},
+        {env.liveUrl(), 30000, 9000000},
+        {env.liveUrl(), 30999, 9000000},
+        {env.liveUrl(), 31000, 31000},
+        {dvr, 8999000, 8999000},
+        {dvr, 20000, 9000000},
+        {env.podcastUrl(), 0, 0},
+        {env.podcastUrl(), 20000, 20000},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.url.toStdString() + " " + std::to_string(c.engineMs));
@@ -518,7 +523,11 @@ TEST_F(AudioHandlerTest, ARecordingEndsWhenItsRecorderStopsForAnyReasonAndKeepsO
     QObject::connect(&handler(), &DesktopAudioHandler::recordingEnded, [&](const QString &reason, bool notWritable, bool kept) {
         ended.append(QStringLiteral("%1 %2 %3").arg(reason).arg(notWritable).arg(kept));
     });
-    enum class How { sourceEnded, fileFailed, listener };
+    enum class How {
+        sourceEnded,
+        fileFailed,
+        listener
+    };
     struct Case
     {
         const char *what;
@@ -600,7 +609,12 @@ TEST_F(AudioHandlerTest, TheStartIsAnsweredOnlyOnceTheRecorderWritesOrCannot)
     QStringList ended;
     QObject::connect(&handler(), &DesktopAudioHandler::recordingEnded, [&](const QString &reason) { ended.append(reason); });
     env.engine.recordersConfirmStart = false;
-    enum class Then { writes, cannotCreateTheFile, sourceFails, listenerStops };
+    enum class Then {
+        writes,
+        cannotCreateTheFile,
+        sourceFails,
+        listenerStops
+    };
     const struct
     {
         const char *what;

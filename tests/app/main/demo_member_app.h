@@ -2,10 +2,9 @@
 
 // The whole application driven end to end with the stand-in's demo member stored as signed
 // in before it starts.
+#include "platform/preferences.h"
 #include "tests/app/main/driven_app.h"
 #include "tests/app/managers/personal_data_fixture.h"
-
-#include "platform/preferences.h"
 
 #include <QDir>
 #include <QJsonDocument>

@@ -51,8 +51,10 @@ protected:
     void TearDown() override
     {
         if (HasFailure()) {
-            std::cerr << "--- application output ---\n" << run.app.output().toStdString()
-                      << "--- stand-in output ---\n" << run.standin.output().toStdString();
+            std::cerr << "--- application output ---\n"
+                      << run.app.output().toStdString()
+                      << "--- stand-in output ---\n"
+                      << run.standin.output().toStdString();
         }
         run.stop();
     }
@@ -112,10 +114,10 @@ protected:
                        if (ask(QStringLiteral("hover ") + name + point) != QLatin1String("ok"))
                            return !run.app.isRunning();
                        return testing_support::waitUntil([&] { return ask(QStringLiteral("visible ") + shown) == visible; }, 300)
-                           || !run.app.isRunning();
+                              || !run.app.isRunning();
                    },
                    kTimeoutMs)
-            && ask(QStringLiteral("visible ") + shown) == visible;
+               && ask(QStringLiteral("visible ") + shown) == visible;
     }
     bool becomesVisible(const QString &name)
     {
@@ -139,7 +141,7 @@ protected:
     bool appLogs(const QString &text)
     {
         return testing_support::waitUntil([&] { return run.app.output().contains(text.toUtf8()) || !run.app.isRunning(); }, kTimeoutMs)
-            && run.app.output().contains(text.toUtf8());
+               && run.app.output().contains(text.toUtf8());
     }
 
     apprun::AppRun run{QStringLiteral(DOD_APP_BINARY), QStringLiteral(DOD_STANDIN_BINARY)};

@@ -25,8 +25,10 @@ protected:
     void TearDown() override
     {
         if (HasFailure()) {
-            std::cerr << "--- application output ---\n" << run.app.output().toStdString()
-                      << "--- stand-in output ---\n" << run.standin.output().toStdString();
+            std::cerr << "--- application output ---\n"
+                      << run.app.output().toStdString()
+                      << "--- stand-in output ---\n"
+                      << run.standin.output().toStdString();
         }
         run.stop();
     }
@@ -43,7 +45,7 @@ protected:
     bool waitForText(apprun::ObservedProcess &process, const char *text)
     {
         return testing_support::waitUntil([&] { return process.output().contains(text) || !run.app.isRunning(); }, kTimeoutMs)
-            && process.output().contains(text);
+               && process.output().contains(text);
     }
 
     // The lines of the application's log with this tag (the console form "[time tag] ...").
@@ -78,11 +80,16 @@ TEST_F(AppEndToEnd, ReachesTheMainPageThroughEveryStepAndPlaysTheLiveStream)
     start({});
     ASSERT_TRUE(appLogs("RouteMain]"));
     const QStringList expected{
-        QStringLiteral("appInitialize"),   QStringLiteral("checkAppInfo"),
-        QStringLiteral("checkUserInfo"),   QStringLiteral("fetchProgramNowInfo"),
-        QStringLiteral("fetchAdverIntroAudio"), QStringLiteral("fetchAdverTermSubBannere"),
-        QStringLiteral("fetchPodcast"),    QStringLiteral("checkIgnoreBatteryOptimizations"),
-        QStringLiteral("checkNotificationPermission"), QStringLiteral("alarmReProgram"),
+        QStringLiteral("appInitialize"),
+        QStringLiteral("checkAppInfo"),
+        QStringLiteral("checkUserInfo"),
+        QStringLiteral("fetchProgramNowInfo"),
+        QStringLiteral("fetchAdverIntroAudio"),
+        QStringLiteral("fetchAdverTermSubBannere"),
+        QStringLiteral("fetchPodcast"),
+        QStringLiteral("checkIgnoreBatteryOptimizations"),
+        QStringLiteral("checkNotificationPermission"),
+        QStringLiteral("alarmReProgram"),
         QStringLiteral("end"),
     };
     EXPECT_EQ(stepsLogged(), expected);

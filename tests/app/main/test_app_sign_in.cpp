@@ -63,7 +63,8 @@ protected:
     void TearDown() override
     {
         if (HasFailure())
-            std::cerr << "--- stand-in output ---\n" << run.standin.output().toStdString();
+            std::cerr << "--- stand-in output ---\n"
+                      << run.standin.output().toStdString();
         window.reset();
         myData.reset();
         toolkit::HostMessenger::processWide().setMessageHandler("nicprobe", {});

@@ -4,6 +4,7 @@
 // that is then opened, edited and deleted; the from-DJ board opens the photo the live
 // notice names with both shortcuts. What the stand-in received is read in its request log.
 #include "app/controllers/controller_route_program_home.h"
+#include "app/controllers/panel_to_dj_board_controller.h"
 #include "app/managers/manager_auth.h"
 #include "app/managers/manager_my_data.h"
 #include "app/routes/rozizi_navigator.h"
@@ -12,7 +13,6 @@
 #include "app/widgets/boards/panel_detail_text.h"
 #include "app/widgets/boards/panel_from_dj_board.h"
 #include "app/widgets/boards/panel_to_dj_board.h"
-#include "app/controllers/panel_to_dj_board_controller.h"
 #include "app/widgets/boards/panel_to_dj_board_p.h"
 #include "app/widgets/boards/tile_previous_next_board_bar.h"
 #include "app/widgets/dialogs/dialog_radio.h"
@@ -24,9 +24,9 @@
 #include "app/widgets/writing/to_dj_write_p.h"
 #include "platform/app_config.h"
 #include "platform/platform_services.h"
-#include "tests/support/page_window.h"
 #include "tests/support/fake_sign_in.h"
 #include "tests/support/fresh_process_state.h"
+#include "tests/support/page_window.h"
 #include "tests/support/standin_process.h"
 #include "tests/support/test_config.h"
 #include "tests/support/test_helpers.h"
@@ -97,7 +97,8 @@ protected:
     void TearDown() override
     {
         if (HasFailure())
-            std::cerr << "--- stand-in output ---\n" << standin.output().toStdString();
+            std::cerr << "--- stand-in output ---\n"
+                      << standin.output().toStdString();
         window.reset();
         home.reset();
         myData.reset();
@@ -139,7 +140,7 @@ protected:
     {
         QCoreApplication::sendPostedEvents(page, QEvent::MetaCall);
         return page->controller().values().authorUserNo && home->controlsVisible()
-            && home->controlType() == page->controller().controlType();
+               && home->controlType() == page->controller().controlType();
     }
     // The detail page on top of the board's navigator, once it shows its text and the
     // programme home shows its controls.
@@ -336,8 +337,8 @@ TEST_F(BoardsEndToEnd, TheLiveNoticesPhotoOpensWithBothShortcuts)
     EXPECT_NE(page->bar()->previousRow(), nullptr);
     EXPECT_NE(page->bar()->nextRow(), nullptr);
     EXPECT_EQ(fromDj->boardController().photoList()->indexOf(*std::find_if(fromDj->boardController().photoList()->cbegin(),
-                                                                               fromDj->boardController().photoList()->cend(),
-                                                                               [photo](const ModelProgPhoto &p) { return p.photoID == photo; })),
+                                                                           fromDj->boardController().photoList()->cend(),
+                                                                           [photo](const ModelProgPhoto &p) { return p.photoID == photo; })),
               2);
 }
 

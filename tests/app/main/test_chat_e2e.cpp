@@ -307,9 +307,14 @@ TEST_F(ChatEndToEnd, LinesArriveLiveOwnLinesReachTheStandinOthersAreReportedOrHi
     const std::optional<QUrlQuery> sent = write(1, 5, publicText);
     ASSERT_TRUE(sent);
     const QList<std::pair<const char *, QString>> expected{
-        {"ch", QStringLiteral("0")},       {"emoClass", QStringLiteral("1")}, {"emoCode", QStringLiteral("5")},
-        {"pid", QString::number(pid)},     {"talkText", publicText},          {"talkType", QStringLiteral("2")},
-        {"userNo", QString::number(kDemoMember)}, {"whisper", QStringLiteral("0")},
+        {"ch", QStringLiteral("0")},
+        {"emoClass", QStringLiteral("1")},
+        {"emoCode", QStringLiteral("5")},
+        {"pid", QString::number(pid)},
+        {"talkText", publicText},
+        {"talkType", QStringLiteral("2")},
+        {"userNo", QString::number(kDemoMember)},
+        {"whisper", QStringLiteral("0")},
     };
     for (const auto &[key, wanted] : expected)
         EXPECT_EQ(value(*sent, key), wanted) << key;

@@ -19,7 +19,7 @@ protected:
     {
         return testing_support::waitUntil([&] { return run.standin.output().indexOf(text, offset) >= 0 || !run.app.isRunning(); },
                                           kTimeoutMs)
-            && run.standin.output().indexOf(text, offset) >= 0;
+               && run.standin.output().indexOf(text, offset) >= 0;
     }
 };
 
@@ -40,7 +40,7 @@ TEST_F(LivePanelEndToEnd, AVoteReachesTheStandinAndTheVideoPlaysUntilItsPageClos
         [&] {
             ask(QStringLiteral("click livePollIcon"));
             return testing_support::waitUntil([&] { return ask(QStringLiteral("visible pollOption2")) == QLatin1String("yes"); }, 2000)
-                || !run.app.isRunning();
+                   || !run.app.isRunning();
         },
         kTimeoutMs));
     ASSERT_TRUE(click(QStringLiteral("pollOption2")));

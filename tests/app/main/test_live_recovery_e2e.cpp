@@ -6,9 +6,9 @@
 #include <QRandomGenerator>
 #include <QRegularExpression>
 
-#include <signal.h>
-
 #include <gtest/gtest.h>
+
+#include <signal.h>
 
 #include <iostream>
 
@@ -30,7 +30,8 @@ protected:
     void TearDown() override
     {
         if (HasFailure()) {
-            std::cerr << "--- application output ---\n" << run.app.output().toStdString() << "--- stand-in output ---\n"
+            std::cerr << "--- application output ---\n"
+                      << run.app.output().toStdString() << "--- stand-in output ---\n"
                       << run.standin.output().toStdString() << "--- restarted stand-in output ---\n"
                       << restarted.output().toStdString();
         }
@@ -93,11 +94,12 @@ protected:
     bool waitFor(apprun::ObservedProcess &process, const std::function<bool(const QByteArray &)> &seen, int timeoutMs = kRecoveryTimeoutMs)
     {
         return testing_support::waitUntil([&] { return seen(process.output()) || !run.app.isRunning(); }, timeoutMs)
-            && seen(process.output());
+               && seen(process.output());
     }
     bool appLogs(const char *text, int timeoutMs = kRecoveryTimeoutMs)
     {
-        return waitFor(run.app, [text](const QByteArray &out) { return out.contains(text); }, timeoutMs);
+        return waitFor(
+            run.app, [text](const QByteArray &out) { return out.contains(text); }, timeoutMs);
     }
     // The stand-in again on the same ports, with these options.
     void restartStandin(const QStringList &ports, const QStringList &options = {})

@@ -77,7 +77,7 @@ protected:
     {
         return testing_support::waitUntil([&] { return run.standin.output().indexOf(text, offset) >= 0 || !run.app.isRunning(); },
                                           kTimeoutMs)
-            && run.standin.output().indexOf(text, offset) >= 0;
+               && run.standin.output().indexOf(text, offset) >= 0;
     }
     void pause(int ms)
     {

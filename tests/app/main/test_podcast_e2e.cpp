@@ -11,14 +11,14 @@
 #include "app/managers/manager_connectivity.h"
 #include "app/managers/manager_healty_check_service.h"
 #include "app/managers/manager_my_data.h"
-#include "app/managers/manager_podcast.h"
-#include "app/services/media_store.h"
 #include "app/managers/manager_onair_program_provider.h"
 #include "app/managers/manager_player_provider.h"
+#include "app/managers/manager_podcast.h"
 #include "app/managers/manager_program_info_data.h"
 #include "app/managers/manager_socket.h"
 #include "app/managers/manager_station.h"
 #include "app/managers/station_info.h"
+#include "app/services/media_store.h"
 #include "app/widgets/controls/control_podcast_player.h"
 #include "app/widgets/controls/control_radio_player.h"
 #include "app/widgets/controls/control_slide_player.h"
@@ -34,9 +34,9 @@
 
 #include <QLabel>
 #include <QRegularExpression>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QUrlQuery>
-#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -75,7 +75,8 @@ protected:
     void TearDown() override
     {
         if (HasFailure())
-            std::cerr << "--- stand-in output ---\n" << standin.output().toStdString();
+            std::cerr << "--- stand-in output ---\n"
+                      << standin.output().toStdString();
         controller.reset();
         if (player)
             runTask(player->dispose());

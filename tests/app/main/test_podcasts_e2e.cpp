@@ -49,12 +49,12 @@ protected:
     bool pagesBecome(int progID, const QStringList &pages)
     {
         return testing_support::waitUntil([&] { return pagesAsked(progID) == pages || !run.app.isRunning(); }, kTimeoutMs)
-            && pagesAsked(progID) == pages;
+               && pagesAsked(progID) == pages;
     }
     bool textBecomes(const QString &name, const QString &text, int timeoutMs = kTimeoutMs)
     {
         return testing_support::waitUntil([&] { return ask(QStringLiteral("text ") + name) == text || !run.app.isRunning(); }, timeoutMs)
-            && ask(QStringLiteral("text ") + name) == text;
+               && ask(QStringLiteral("text ") + name) == text;
     }
     bool scrollTo(const QString &name) { return ask(QStringLiteral("scrollto ") + name) == QLatin1String("ok"); }
     // The member's subscribed podcast programmes as the stand-in lists them.

@@ -13,7 +13,7 @@ protected:
     bool standinLogs(const char *text)
     {
         return testing_support::waitUntil([&] { return run.standin.output().contains(text) || !run.app.isRunning(); }, kTimeoutMs)
-            && run.standin.output().contains(text);
+               && run.standin.output().contains(text);
     }
 };
 

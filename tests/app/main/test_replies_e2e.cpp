@@ -3,6 +3,7 @@
 // sheet sends an ordinary text, a secret text and a song request found by search. What the
 // stand-in received is read in its request log.
 #include "app/controllers/panel_music_request_controller.h"
+#include "app/controllers/tile_reply_controller.h"
 #include "app/managers/manager_auth.h"
 #include "app/managers/manager_my_data.h"
 #include "app/widgets/dialogs/dialog_radio.h"
@@ -11,14 +12,13 @@
 #include "app/widgets/kit/tab_strip.h"
 #include "app/widgets/replies/tile_podcast_reply.h"
 #include "app/widgets/replies/tile_reply.h"
-#include "app/controllers/tile_reply_controller.h"
 #include "app/widgets/writing/song_request.h"
 #include "app/widgets/writing/to_dj_write.h"
 #include "app/widgets/writing/to_dj_write_p.h"
 #include "platform/platform_services.h"
-#include "tests/support/page_window.h"
 #include "tests/support/fake_sign_in.h"
 #include "tests/support/fresh_process_state.h"
+#include "tests/support/page_window.h"
 #include "tests/support/standin_process.h"
 #include "tests/support/test_config.h"
 #include "tests/support/test_helpers.h"
@@ -71,7 +71,8 @@ protected:
     void TearDown() override
     {
         if (HasFailure())
-            std::cerr << "--- stand-in output ---\n" << standin.output().toStdString();
+            std::cerr << "--- stand-in output ---\n"
+                      << standin.output().toStdString();
         window.reset();
         myData.reset();
         platform::installPreferences(nullptr);
@@ -131,7 +132,7 @@ TEST_F(RepliesEndToEnd, AnEpisodesRepliesGrowTakeAWriteADeleteAReportAndAnUnbloc
     view->input()->field()->setPlainText(QStringLiteral("데모의 새 댓글"));
     QTest::mouseClick(view->input()->sendButton(), Qt::LeftButton);
     ASSERT_TRUE(waitUntil([&] { return rowWith(view, [](const ModelReply &r) { return r.content == QStringLiteral("데모의 새 댓글"); }); },
-        kReplyWaitMs));
+                          kReplyWaitMs));
     const QUrlQuery write = sentTo(QStringLiteral("/50/03/Write_Podcast_Item_Reply.asp")).value(0);
     EXPECT_EQ(write.queryItemValue(QStringLiteral("itemID")), QStringLiteral("34003"));
     EXPECT_EQ(write.queryItemValue(QStringLiteral("progID")), QStringLiteral("14001"));
@@ -145,7 +146,7 @@ TEST_F(RepliesEndToEnd, AnEpisodesRepliesGrowTakeAWriteADeleteAReportAndAnUnbloc
     ASSERT_TRUE(tapButton(QStringLiteral("확인")));
     ASSERT_TRUE(waitUntil([&] { return !rowWith(view, [](const ModelReply &r) { return r.userNo == kDemoUserNo; }); }, kReplyWaitMs));
     EXPECT_EQ(sentTo(QStringLiteral("/50/03/Del_Podcast_Item_Reply.asp")).value(0).queryItemValue(QStringLiteral("replyID")),
-        QString::number(myReply));
+              QString::number(myReply));
 
     ReplyRow *other = rowWith(view, [](const ModelReply &r) { return r.userNo != kDemoUserNo && r.blocked == 0; });
     ASSERT_TRUE(other);
@@ -218,7 +219,8 @@ TEST_F(RepliesEndToEnd, TheSheetSendsATextASecretTextAndASongRequest)
         page->bodyField()->setPlainText(QStringLiteral("사연 ") + textType);
         QTest::mouseClick(page->sendButton(), Qt::LeftButton);
         ASSERT_TRUE(waitUntil([&] { return *done; }, kReplyWaitMs)) << textType.toStdString();
-        const QUrlQuery sent = sentTo(QStringLiteral("/50/07/Write_ToDJ_Item.asp"), ++written).value(written - 1);
+        ++written;
+        const QUrlQuery sent = sentTo(QStringLiteral("/50/07/Write_ToDJ_Item.asp"), written).value(written - 1);
         EXPECT_EQ(sent.queryItemValue(QStringLiteral("textType")), textType);
         EXPECT_EQ(sent.queryItemValue(QStringLiteral("title")), QStringLiteral("제목 ") + textType);
         EXPECT_EQ(sent.queryItemValue(QStringLiteral("pid")), QStringLiteral("1006"));

@@ -1,11 +1,10 @@
 // The programme schedule end to end, the demo member stored: tab 1 asks the three channels'
 // day schedules in turn; the search finds a programme by part of its name; its subscribe
 // button, its songs and its picture reach the stand-in.
-#include "tests/app/main/driven_app.h"
-#include "tests/app/managers/personal_data_fixture.h"
-
 #include "platform/app_config.h"
 #include "platform/preferences.h"
+#include "tests/app/main/driven_app.h"
+#include "tests/app/managers/personal_data_fixture.h"
 
 #include <QDir>
 #include <QJsonArray>
@@ -46,7 +45,7 @@ protected:
     bool logged(const char *path, int count)
     {
         return testing_support::waitUntil([&] { return queries(path).size() >= count || !run.app.isRunning(); }, kTimeoutMs)
-            && queries(path).size() >= count;
+               && queries(path).size() >= count;
     }
 };
 

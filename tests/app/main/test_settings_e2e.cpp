@@ -26,7 +26,7 @@ protected:
     {
         return testing_support::waitUntil([&] { return run.standin.output().indexOf(text, offset) >= 0 || !run.app.isRunning(); },
                                           kTimeoutMs)
-            && run.standin.output().indexOf(text, offset) >= 0;
+               && run.standin.output().indexOf(text, offset) >= 0;
     }
     // The newest live segment the stand-in was asked for; segments come one every 2 s.
     qint64 newestSegmentAsked()

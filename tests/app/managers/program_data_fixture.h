@@ -29,8 +29,7 @@ inline qint64 koreaMs(int hour, int minute, int second = 0, QDate date = QDate(2
 
 inline QJsonObject program(int ch, int pid, const QString &name, int start, int end, int urbanLocal = 0)
 {
-    return QJsonObject{{"CH", ch},     {"PID", pid}, {"PName", name}, {"Start", start},
-                       {"End", end},   {"Urban_Local", urbanLocal}};
+    return QJsonObject{{"CH", ch}, {"PID", pid}, {"PName", name}, {"Start", start}, {"End", end}, {"Urban_Local", urbanLocal}};
 }
 
 // A day of three programmes per channel and region: PIDs 1000 * region + 10 * channel + 1

@@ -66,7 +66,7 @@ struct ServiceGraph
         env.time.advance(ms);
         testing_support::waitUntil([this] {
             return !root.cacheDataApiManager().isTickRunning() && !root.socketManager().isTickRunning()
-                && !root.programInfoDataManager().isChangingStation();
+                   && !root.programInfoDataManager().isChangingStation();
         });
         env.time.advance(0);
     }

@@ -88,8 +88,14 @@ TEST(ChannelTimeTable, TheSlotOnAirIsTheOneEndingSoonestAndTheDefaultSlotOtherwi
         int pid; // 0: the default slot
     };
     const Case cases[] = {
-        {at(6, 0), 1},      {at(6, 40), 1},  {at(6, 59, 59), 1}, {at(7, 0), 2}, {at(23, 59, 59), 3},
-        {at(0, 0), 0},      {at(12, 0), 0},  {at(5, 59), 0},
+        {at(6, 0), 1},
+        {at(6, 40), 1},
+        {at(6, 59, 59), 1},
+        {at(7, 0), 2},
+        {at(23, 59, 59), 3},
+        {at(0, 0), 0},
+        {at(12, 0), 0},
+        {at(5, 59), 0},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(std::chrono::duration_cast<std::chrono::seconds>(c.time).count());

@@ -185,6 +185,7 @@ TEST_F(AlarmTest, TheSleepTimerFiresOnceAtItsLocalTimeAcrossMidnight)
         qint64 expectedMs;
     };
     const Case cases[] = {
+        // clang-format off
         {"23:30 set at 23:45 fires tomorrow", "KST-9", {2026, 12, 14}, {23, 45}, R"({"stopTime":"11:30 PM","enabled":true})",
          (23 * 60 + 45) * 60'000LL},
         {"00:10 set at 23:50 fires after midnight", "KST-9", {2026, 12, 14}, {23, 50}, R"({"stopTime":"12:10 AM","enabled":true})",
@@ -193,6 +194,7 @@ TEST_F(AlarmTest, TheSleepTimerFiresOnceAtItsLocalTimeAcrossMidnight)
          R"({"stopTime":"11:30 PM","enabled":true})", (22 * 60 + 45) * 60'000LL},
         {"a night that gains an hour", "EST5EDT,M3.2.0,M11.1.0", {2026, 10, 31}, {23, 45},
          R"({"stopTime":"11:30 PM","enabled":true})", (24 * 60 + 45) * 60'000LL},
+        // clang-format on
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);

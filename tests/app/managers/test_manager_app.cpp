@@ -58,7 +58,7 @@ TEST_F(AppManagerTest, KoreaTimeIsUtcPlusNineWhateverTheMachinesZone)
     {
         const char *tz;
         qint64 now;
-        QDateTime korea;  // the Korean wall clock expected in the fields
+        QDateTime korea; // the Korean wall clock expected in the fields
         int zoneMinutes;
     };
     const Case cases[] = {

@@ -311,7 +311,7 @@ TEST_F(SignedInUserTest, TheLogShowsTheMemberNumberAndResultButNoPersonalValue)
     member.phoneNo.reset();
     prefs->setString(QStringLiteral("user"), QString::fromUtf8(member.toJsonText()));
     log.clear();
-    restart(); // reads, restores and applies the stored record
+    restart();                                            // reads, restores and applies the stored record
     runTask(AuthManager::checkUserInfo(personalData()));  // the member service's record
     runTask(AuthManager::signIn(member, personalData())); // the login page's record
 
@@ -361,8 +361,12 @@ TEST_F(SignedInUserTest, TheRequestsCarryTheUserAgentOnceTheDeviceIsKnown)
 TEST(SignedInUserTexts, NonIdentifyMasksAtMostFiveCharactersAndShowsAtLeastThree)
 {
     const std::pair<const char *, const char *> cases[] = {
-        {"", "*****"},         {"abc", "*****"},           {"abcd", "abc*"},
-        {"abcdefgh", "abc*****"}, {"abcdefghi", "abcd*****"}, {"abcdefghijkl", "abcdefg*****"},
+        {"", "*****"},
+        {"abc", "*****"},
+        {"abcd", "abc*"},
+        {"abcdefgh", "abc*****"},
+        {"abcdefghi", "abcd*****"},
+        {"abcdefghijkl", "abcdefg*****"},
         {"홍길동님", "홍길동*"},
     };
     for (const auto &[input, masked] : cases)

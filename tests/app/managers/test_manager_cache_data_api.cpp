@@ -107,10 +107,12 @@ TEST_F(PollingTest, CountingRules)
          {{"x", {3500, 11000}}, {"y", {3500, 5000, 7000, 9000, 11000}}}},
         {"removed before its first run still runs once", {{0, add("a", 10)}, {0, remove("a")}}, 5000, {{"a", {1000}}}},
         {"removed after running is not run again", {{0, add("a", 1)}, {1500, remove("a")}}, 5000, {{"a", {1000}}}},
+        // clang-format off
         {"a new item of the same id replaces the old one and starts counting anew",
          {{0, add("a", 10, "old")}, {5500, add("a", 10, "new")}},
          20000,
          {{"old", {1000}}, {"new", {6000, 16000}}}},
+        // clang-format on
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);

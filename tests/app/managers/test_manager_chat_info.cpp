@@ -39,7 +39,10 @@ QJsonObject talk(qint64 id, int userNo = 2003, const QString &userID = QStringLi
     };
 }
 
-QJsonObject secret(qint64 id, int userNo) { return talk(id, userNo, QStringLiteral("u%1").arg(userNo), 1); }
+QJsonObject secret(qint64 id, int userNo)
+{
+    return talk(id, userNo, QStringLiteral("u%1").arg(userNo), 1);
+}
 
 QJsonObject reply(int pid, const QList<QJsonObject> &lines)
 {
@@ -49,7 +52,10 @@ QJsonObject reply(int pid, const QList<QJsonObject> &lines)
     return QJsonObject{{QStringLiteral("PID"), pid}, {QStringLiteral("Talk"), list}};
 }
 
-QByteArray body(const QJsonObject &object) { return QJsonDocument(object).toJson(QJsonDocument::Compact); }
+QByteArray body(const QJsonObject &object)
+{
+    return QJsonDocument(object).toJson(QJsonDocument::Compact);
+}
 
 ModelProgram chatProgram(int pid, int urbanLocal = 0)
 {
@@ -93,7 +99,8 @@ protected:
 
     ChatInfoManager &makeChat()
     {
-        chat = std::make_unique<ChatInfoManager>(polling, sockets, [] { return true; }, myData, settings);
+        chat = std::make_unique<ChatInfoManager>(
+            polling, sockets, [] { return true; }, myData, settings);
         QObject::connect(chat.get(), &toolkit::ChangeNotifier::changed, [this] { ++notified; });
         return *chat;
     }
@@ -123,6 +130,7 @@ TEST_F(ChatServiceTest, MergingKeepsOnlyWhatTheListenerMaySee)
     QJsonObject unknownKind = talk(41);
     unknownKind.insert(QStringLiteral("talkType"), 5);
     const Case cases[] = {
+        // clang-format off
         {"each reply stands above the older lines in its own order", true, false,
          {reply(kOnair, {talk(2), talk(1)}), reply(kOnair, {talk(4), talk(3)})}, {4, 3, 2, 1}, {}},
         {"repeated ids are shown once", true, false,
@@ -141,6 +149,7 @@ TEST_F(ChatServiceTest, MergingKeepsOnlyWhatTheListenerMaySee)
          {reply(kOnair, {unreadable, unknownKind, talk(1)})}, {1}, {}},
         {"lines wait while the listener reads older ones", true, true,
          {reply(kOnair, {talk(2), talk(1)}), reply(kOnair, {talk(3), talk(2)}), reply(kOnair, {talk(4), talk(3)})}, {2, 1}, {4, 3}},
+        // clang-format on
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -193,7 +202,7 @@ TEST_F(ChatServiceTest, TheFirstLinesKeepOwnLinesAndLoadOnlyOnAShortBoard)
     ChatInfoManager &manager = makeChat();
     manager.onOnairProgramChanged(1, chatProgram(kOnair, 1), 4);
     server.route(kFirstLines, FakeReply::json(body(reply(kOnair, {talk(9, kMe, QStringLiteral("demo")), secret(8, kMe), secret(7, 2005),
-                                                                     talk(6)}))));
+                                                                  talk(6)}))));
     manager.onReceiveChatData(reply(kOnair, {talk(5)}));
     manager.setIsScrollTop(false);
     manager.onReceiveChatData(reply(kOnair, {talk(4)}));

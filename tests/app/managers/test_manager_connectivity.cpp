@@ -77,9 +77,12 @@ TEST_F(ConnectivityTest, OnlyMobileDataUnderTheWifiOnlyRestrictionIsRefusedAndTh
         bool allowed;
     };
     const Case cases[] = {
-        {{}, ConnectivityKind::mobile, true},       {{}, ConnectivityKind::none, true},
-        {false, ConnectivityKind::mobile, true},    {true, ConnectivityKind::mobile, false},
-        {true, ConnectivityKind::wifi, true},       {true, ConnectivityKind::ethernet, true},
+        {{}, ConnectivityKind::mobile, true},
+        {{}, ConnectivityKind::none, true},
+        {false, ConnectivityKind::mobile, true},
+        {true, ConnectivityKind::mobile, false},
+        {true, ConnectivityKind::wifi, true},
+        {true, ConnectivityKind::ethernet, true},
         {true, ConnectivityKind::none, true},
     };
     for (const Case &c : cases) {

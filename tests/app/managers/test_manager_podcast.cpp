@@ -205,8 +205,14 @@ TEST_F(PodcastManagerTest, AnotherProgrammesListTakesThePagingOver)
 TEST_F(PodcastManagerTest, DurationStrings)
 {
     const std::pair<int, const char *> cases[] = {
-        {59, "59"},           {130, "1:30"},         {1230, "12:30"},     {4530, "45:30"},
-        {11230, "1:12:30"},   {13045, "1:30:45"},    {123456, "12:34:56"}, {1234567, "1234567"},
+        {59, "59"},
+        {130, "1:30"},
+        {1230, "12:30"},
+        {4530, "45:30"},
+        {11230, "1:12:30"},
+        {13045, "1:30:45"},
+        {123456, "12:34:56"},
+        {1234567, "1234567"},
         {0, "0"},
     };
     for (const auto &[duration, text] : cases)
@@ -221,8 +227,10 @@ TEST_F(PodcastManagerTest, FetchEpisodeKeepsTheProgrammeAndLeavesOutWhatItCannot
             return notJsonReply();
         if (itemID == 4) // an episode the server no longer has: an answer without one
             return FakeReply::json("{}");
+        // clang-format off
         return FakeReply::json(QJsonDocument(QJsonObject{{"progID", 1}, {"progName", QStringLiteral("서버의 이름")}, {"itemID", itemID},
                                                          {"myLike", 1}})
+                                   // clang-format on
                                    .toJson());
     });
     QList<ModelPodcast> list;
@@ -253,8 +261,10 @@ TEST_F(PodcastManagerTest, SubscribingReadsTheLowerCaseResult)
     EXPECT_TRUE(runTask(PodcastManager::setSubscribeProgram(program, 1, personal)));
     EXPECT_TRUE(personal.checkSubscribedPodcasts(12010));
     EXPECT_EQ(server.requestsTo(kSubscribe).last().query,
+              // clang-format off
               (QList<std::pair<QString, QString>>{{"userNo", "10001"}, {"category", "1"}, {"progID", "12010"}, {"subscribe", "1"},
                                                    {"protoVer", "2"}}));
+    // clang-format on
 
     server.route(kSubscribe, FakeReply::json(R"({"Result":"SUC"})")); // the other key is no success
     EXPECT_FALSE(runTask(PodcastManager::setSubscribeProgram(program, 0, personal)));

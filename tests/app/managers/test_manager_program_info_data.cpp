@@ -209,9 +209,12 @@ TEST_F(ProgramDataTest, LiveDataIsConnectedOnlyWhileLiveAndRunningAndNeverWhileB
         bool connected;
     };
     const Case cases[] = {
-        {AppRunningState::normal, false, false}, {AppRunningState::normal, true, true},
-        {AppRunningState::background, true, true}, {AppRunningState::safe, true, false},
-        {AppRunningState::background, false, false}, {AppRunningState::init, true, false},
+        {AppRunningState::normal, false, false},
+        {AppRunningState::normal, true, true},
+        {AppRunningState::background, true, true},
+        {AppRunningState::safe, true, false},
+        {AppRunningState::background, false, false},
+        {AppRunningState::init, true, false},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(toString(c.state).toStdString() + (c.live ? " live" : " behind"));
@@ -346,7 +349,7 @@ TEST_F(ProgramDataTest, TheVisibleRadioIsHeldOnlyInsideItsWindow)
         int at;         // Korea time as HHMM of the first day; 2400 and later are the next day
         int record = 0; // liveID received at this moment (0: none)
         int start = 0, end = 0;
-        int shown = 0;  // liveID held afterwards (0: none)
+        int shown = 0; // liveID held afterwards (0: none)
     };
     struct Case
     {
@@ -362,13 +365,13 @@ TEST_F(ProgramDataTest, TheVisibleRadioIsHeldOnlyInsideItsWindow)
         // An end before the start moves a day on, even at the end of the int range.
         {"a window beyond any day", {{1005, 1, std::numeric_limits<int>::max(), std::numeric_limits<int>::max() - 1, 0}}},
         // The earlier record's closing must not end the newer one.
+        // clang-format off
         {"a new record replaces the held one", {{1005, 1, 1000, 1010, 1}, {1009, 2, 1005, 1020, 2}, {1011, 0, 0, 0, 2},
                                                 {1020, 0, 0, 0, 0}}},
+        // clang-format on
         // The held record keeps its own closing; the newer one opens on its own.
-        {"a later record waits", {{1005, 1, 1000, 1010, 1}, {1006, 2, 1015, 1020, 1}, {1010, 0, 0, 0, 0},
-                                  {1015, 0, 0, 0, 2}}},
-        {"a newer pending record wins", {{955, 1, 1000, 1010, 0}, {956, 2, 1002, 1010, 0}, {1001, 0, 0, 0, 0},
-                                         {1002, 0, 0, 0, 2}}},
+        {"a later record waits", {{1005, 1, 1000, 1010, 1}, {1006, 2, 1015, 1020, 1}, {1010, 0, 0, 0, 0}, {1015, 0, 0, 0, 2}}},
+        {"a newer pending record wins", {{955, 1, 1000, 1010, 0}, {956, 2, 1002, 1010, 0}, {1001, 0, 0, 0, 0}, {1002, 0, 0, 0, 2}}},
     };
     const auto moment = [](int hhmm) { return koreaMs(0, 0) + ((hhmm / 100) * 60 + hhmm % 100) * 60000LL; };
     for (const Case &c : cases) {

@@ -2,15 +2,14 @@
 #include "app/managers/manager_station.h"
 #include "app/navigation/player_dialog_presenter.h"
 #include "tests/app/managers/player_test_environment.h"
-
 #include "toolkit/fire_and_forget.h"
 
 #include <QFile>
 #include <QTimeZone>
 
-#include <vector>
-
 #include <gtest/gtest.h>
+
+#include <vector>
 
 using namespace std::chrono_literals;
 using fakes::FakeMediaPlayer;
@@ -65,7 +64,10 @@ protected:
     qint64 now() const { return env.time.clock.nowMsecsSinceEpoch(); }
     QString openedUrl() { return player().opened.last().address; }
     int count(const QString &call) { return player().calls.count(call); }
-    void settle() { waitUntil([] { return false; }, 0); }
+    void settle()
+    {
+        waitUntil([] { return false; }, 0);
+    }
 
     PlayerEnvironment env;
     StationManager stations;
@@ -109,7 +111,7 @@ TEST_F(PlayerProviderTest, SeekToReopensTheLiveStreamUpToFifteenSecondsAndTheTim
     constexpr qint64 D = 9000000; // a live stream's time-shift window
     struct Case
     {
-        qint64 behind;                // now - target
+        qint64 behind;                  // now - target
         std::optional<qint64> limitAgo; // now - limit
         qint64 offset;
         bool timeShift;
@@ -278,9 +280,10 @@ TEST_F(PlayerProviderTest, CheckStopPausesNetworkPlaybackAtMostOnceInTwoSeconds)
 TEST_F(PlayerProviderTest, APodcastCallsOnEndOncePerEndAndWhenItIsReplaced)
 {
     QStringList ends;
-    runTask(provider.setSrc(PlayerEnvironment::podcastUrl(), 30, PlayerMode::podcastPlayer,
-                            [&] { ends.append(QStringLiteral("end, sources %1").arg(player().opened.size())); },
-                            PlayingContentInfo{QStringLiteral("팟캐스트"), QStringLiteral("1화"), QStringLiteral("http://img.test/t.png")}));
+    runTask(provider.setSrc(
+        PlayerEnvironment::podcastUrl(), 30, PlayerMode::podcastPlayer,
+        [&] { ends.append(QStringLiteral("end, sources %1").arg(player().opened.size())); },
+        PlayingContentInfo{QStringLiteral("팟캐스트"), QStringLiteral("1화"), QStringLiteral("http://img.test/t.png")}));
     EXPECT_EQ(player().seeks, QList<qint64>{30000});
     EXPECT_EQ(provider.currentSubTitle(), QStringLiteral("1화"));
     player().setDuration(60000);
@@ -410,7 +413,7 @@ TEST_F(PlayerProviderTest, PauseAndSeekAskBeforeTheyEndARecording)
     runTask(provider.pause());
     EXPECT_EQ(dialogs->questions.size(), 3);
     EXPECT_EQ(dialogs->questions.first(), QStringList({PlayerProvider::kStopRecordingQuestion, QStringLiteral("예"),
-                                                        QStringLiteral("아니오"), QStringLiteral("dismissible")}));
+                                                       QStringLiteral("아니오"), QStringLiteral("dismissible")}));
     EXPECT_EQ(count(QStringLiteral("pause")), 0);
     EXPECT_EQ(provider.secTimedMachine(), 12000);
     EXPECT_TRUE(provider.audioHandler()->isRecording());

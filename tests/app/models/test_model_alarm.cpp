@@ -14,8 +14,14 @@ using testing_support::jsonObject;
 TEST(ModelAlarm, TimeTextIsTheTwelveHourClock)
 {
     const std::pair<QTime, const char *> cases[] = {
-        {QTime(0, 0), "12:00 AM"}, {QTime(0, 5), "12:05 AM"},  {QTime(7, 5), "7:05 AM"},   {QTime(11, 59), "11:59 AM"},
-        {QTime(12, 0), "12:00 PM"}, {QTime(12, 5), "12:05 PM"}, {QTime(14, 7), "2:07 PM"}, {QTime(23, 59), "11:59 PM"},
+        {QTime(0, 0), "12:00 AM"},
+        {QTime(0, 5), "12:05 AM"},
+        {QTime(7, 5), "7:05 AM"},
+        {QTime(11, 59), "11:59 AM"},
+        {QTime(12, 0), "12:00 PM"},
+        {QTime(12, 5), "12:05 PM"},
+        {QTime(14, 7), "2:07 PM"},
+        {QTime(23, 59), "11:59 PM"},
     };
     for (const auto &[time, text] : cases) {
         EXPECT_EQ(ModelAlarm::timeText(time), QString::fromLatin1(text));

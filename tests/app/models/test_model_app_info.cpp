@@ -14,8 +14,8 @@ using testing_support::jsonObject;
 TEST(ModelAppInfo, KeepsWhatTheServerSent)
 {
     const QJsonObject full = jsonObject(R"({"NoAD":1,"SeverCheck":1,"SeverState":2,"HBPeriod":120,"HBStartSec":30,"SeverVer":5,)"
-                                 R"("WebOnly_Chat":1,"WebOnly_ProgNow":0,"WebOnly_OnAirSong":1,"WebOnly_VisibleRadio":2,)"
-                                 R"("WebOnly_Poll":1,"WebOnly_New":0,"SocketIP":"10.0.0.7","Extra":"ignored"})");
+                                        R"("WebOnly_Chat":1,"WebOnly_ProgNow":0,"WebOnly_OnAirSong":1,"WebOnly_VisibleRadio":2,)"
+                                        R"("WebOnly_Poll":1,"WebOnly_New":0,"SocketIP":"10.0.0.7","Extra":"ignored"})");
     const ModelAppInfo info = ModelAppInfo::fromJson(full);
     EXPECT_EQ(info.noAD, 1);
     EXPECT_EQ(info.severState, 2);

@@ -114,7 +114,7 @@ TEST(JsonRead, IntegersOutsideTheFieldsRangeAreTypeErrors)
     struct Case
     {
         const char *number;
-        std::optional<int> asInt;      // nothing: a type error
+        std::optional<int> asInt; // nothing: a type error
         std::optional<qint64> as64;
     };
     constexpr qint64 kMax64 = std::numeric_limits<qint64>::max();

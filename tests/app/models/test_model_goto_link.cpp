@@ -33,11 +33,11 @@ TEST(GotoLinkTypeExt, ExternalUrlPattern)
                       {"http://a.b/path/x.html?q=1&r=2#top", "http://a.b/path/x.html?q=1&r=2#top"},
                       {"see https://a-b.c_d.kr/x-y now", "https://a-b.c_d.kr/x-y"},
                       {"xhttps://a.b", "https://a.b"},
-                      {"http://-.-", "http://-.-"},                       // "-" is a literal in the host groups
-                      {"http://a.b/.-/?%&=#", "http://a.b/.-/?%&=#"},     // and in the path
+                      {"http://-.-", "http://-.-"},                   // "-" is a literal in the host groups
+                      {"http://a.b/.-/?%&=#", "http://a.b/.-/?%&=#"}, // and in the path
                       {"https://a.b.", "https://a.b"},
                       {"https://a.b:8080/x", "https://a.b"},
-                      {"https://a.b/경로", "https://a.b/"},               // \w is ASCII only
+                      {"https://a.b/경로", "https://a.b/"}, // \w is ASCII only
                       {"https://a.b/x~y", "https://a.b/x"},
                       {"https://a.b/x y", "https://a.b/x"},
                       {"https://a.b/x\\y", "https://a.b/x"},

@@ -54,8 +54,12 @@ TEST_F(PodcastRecords, CategoryComesFromTheProgrammeNumberWhenMissing)
         int category;
     };
     const Case cases[] = {
-        {R"({"progID":11003})", 1}, {R"({"progID":2500})", 2},           {R"({"progID":999})", 0},
-        {R"({})", 0},               {R"({"progID":11003,"category":3})", 3}, {R"({"progID":12000,"category":null})", 2},
+        {R"({"progID":11003})", 1},
+        {R"({"progID":2500})", 2},
+        {R"({"progID":999})", 0},
+        {R"({})", 0},
+        {R"({"progID":11003,"category":3})", 3},
+        {R"({"progID":12000,"category":null})", 2},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.json);

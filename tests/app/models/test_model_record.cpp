@@ -12,7 +12,7 @@ namespace {
 TEST(ModelRecord, FileUriIsAProperFileAddress)
 {
     for (const QString &path : {QStringLiteral("/home/u/Documents/VAV dod/녹음된 방송/아침 #1 100%.mp3"),
-                               QStringLiteral("/rec/a?b;c.mp3"), QStringLiteral("/rec/plain.mp3")}) {
+                                QStringLiteral("/rec/a?b;c.mp3"), QStringLiteral("/rec/plain.mp3")}) {
         SCOPED_TRACE(path.toStdString());
         const QString uri = ModelRecord::fileUriOf(path);
         EXPECT_TRUE(uri.startsWith(QLatin1String("file:///")));
@@ -46,8 +46,10 @@ TEST(ModelRecord, BuiltFromAFileWithSixJsonKeys)
     EXPECT_EQ(QUrl(record.fileUri).toLocalFile(), path);
 
     const QJsonObject json = record.toJson();
+    // clang-format off
     EXPECT_EQ(json, (QJsonObject{{"id", 3}, {"file_name", "정오 #2.mp3"}, {"size", 1234}, {"duration", 90000},
                                  {"relative_path", path}, {"date", record.date}}));
+    // clang-format on
     QStringList order;
     for (const auto &field : record.fields())
         order.append(field.first);

@@ -121,16 +121,20 @@ public:
 
 inline QJsonObject visibleRadio(int start, int end, QString url = {})
 {
+    // clang-format off
     return QJsonObject{{"CH", 1},           {"Count", 48},     {"liveID", 7002},
                        {"startTime", start}, {"endTime", end}, {"title", QStringLiteral("보이는 스튜디오")},
                        {"url_1", url.isEmpty() ? QStringLiteral("http://127.0.0.1:9/studio/playlist.m3u8") : url}};
+    // clang-format on
 }
 
 inline QJsonObject livePoll()
 {
+    // clang-format off
     return QJsonObject{{"CH", 1},     {"PID", 101},      {"eventID", 9102},   {"eventTitle", QStringLiteral("오늘 듣고 싶은 장르는?")},
                        {"item1", "팝"}, {"item2", "재즈"}, {"item3", "록"}, {"count_item1", 3},
                        {"count_item2", 1}, {"count_item3", 0}};
+    // clang-format on
 }
 
 inline QJsonObject newNotice()

@@ -32,7 +32,7 @@ TEST(AppRouteGenerator, TheSplashPageIsBuiltOnlyDuringTheFirstStart)
     auto page = [&](const QString &name) { return std::unique_ptr<QWidget>(routes.generate(name, context)); };
 
     EXPECT_EQ(page(QStringLiteral("/splash"))->objectName(), QStringLiteral("splash"));
-    EXPECT_EQ(serviceOfPage, &service); // pages are built with the services
+    EXPECT_EQ(serviceOfPage, &service);                                   // pages are built with the services
     EXPECT_EQ(page(QStringLiteral("/nowhere"))->objectName(), QString()); // an empty page
     EXPECT_TRUE(AppManager::isFirstStart);
 

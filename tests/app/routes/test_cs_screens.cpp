@@ -70,10 +70,10 @@ TEST(AnswerText, RunsOfLineBreaksBecomeOneBreakEach)
         const char *answer;
         const char *shown;
     } cases[] = {
-        {"a\r\nb", "a\nb"},         // one CR LF: one break
-        {"a\r\n\r\nb", "a\n\nb"},   // two: an empty line
-        {"a\n\nb", "a\nb"},         // two LF: still one break
-        {"a\n\n\nb", "a\n\nb"},     // three: an empty line
+        {"a\r\nb", "a\nb"},       // one CR LF: one break
+        {"a\r\n\r\nb", "a\n\nb"}, // two: an empty line
+        {"a\n\nb", "a\nb"},       // two LF: still one break
+        {"a\n\n\nb", "a\n\nb"},   // three: an empty line
         {"a\rb\r\r\r\rc", "a\nb\n\nc"},
     };
     for (const auto &c : cases) {
@@ -295,8 +295,8 @@ TEST_F(CsScreens, AFaqLinkOpensItsEntryOnTopAndIsClearedOnceTheListIsThere)
         bool scrolled;
     } cases[] = {
         {"goto:?screen=faq&id=9", 8, true},
-        {"goto:?screen=faq&id=1", 0, false}, // the first entry: open, no scrolling
-        {"goto:?screen=faq&id=99", -1, false}, // no such entry
+        {"goto:?screen=faq&id=1", 0, false},    // the first entry: open, no scrolling
+        {"goto:?screen=faq&id=99", -1, false},  // no such entry
         {"goto:?screen=event&id=9", -1, false}, // another screen's link stays for it
     };
     for (const auto &c : cases) {

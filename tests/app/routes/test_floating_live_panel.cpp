@@ -221,7 +221,13 @@ public:
 
 TEST(RouteDesktopVisibleRadio, OpensThePlayerPausesTheRadioAndHidesThePanelsAndUndoesItOnceOnEveryExit)
 {
-    enum class Exit { timer, lifecyclePaused, lifecycleHidden, lifecycleDetached, backButton };
+    enum class Exit {
+        timer,
+        lifecyclePaused,
+        lifecycleHidden,
+        lifecycleDetached,
+        backButton
+    };
     for (Exit exit : {Exit::timer, Exit::lifecyclePaused, Exit::lifecycleHidden, Exit::lifecycleDetached, Exit::backButton}) {
         SCOPED_TRACE(static_cast<int>(exit));
         VisibleRadioScreen screen;
@@ -278,7 +284,11 @@ TEST(RouteDesktopVisibleRadio, StaysOpenUntilTheNextDaysEndAcrossMidnight)
 
 TEST(RouteDesktopVisibleRadio, FullScreenPageLeavesOnlyMainOnTheRootNavigatorHoweverItEnds)
 {
-    enum class End { pageBackThenTimer, pageActionThenBack, timerWhileFullScreen };
+    enum class End {
+        pageBackThenTimer,
+        pageActionThenBack,
+        timerWhileFullScreen
+    };
     for (End end : {End::pageBackThenTimer, End::pageActionThenBack, End::timerWhileFullScreen}) {
         SCOPED_TRACE(static_cast<int>(end));
         VisibleRadioScreen screen;
@@ -434,8 +444,8 @@ TEST(PlayerWidget, ProgressFollowsTheClockInAWindowAndTheEngineWithout)
         QDateTime now;
         qint64 position;
         qint64 duration;
-        qint64 value;    // from the minimum
-        qint64 range;    // maximum - minimum
+        qint64 value; // from the minimum
+        qint64 range; // maximum - minimum
         QString startLabel;
         QString endLabel;
     };

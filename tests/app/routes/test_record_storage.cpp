@@ -70,7 +70,7 @@ TEST(RecordOrder, NewestFirstByTheStampAtTheEndOfTheName)
         {"방송_20261215093000.mp3", 20261215093000},
         {"방송_2026121593000.mp3", 20261215093000}, // the hour with one digit
         {"20261215100000.mp3", 20261215100000},     // no "_": the whole name
-        {"방송_녹음.mp3", 0},                        // no number
+        {"방송_녹음.mp3", 0},                       // no number
     };
     for (const Case &c : stamps)
         EXPECT_EQ(RouteDesktopAllMenuStorage::stampOf(QString::fromUtf8(c.name)), c.stamp) << c.name;

@@ -157,7 +157,7 @@ TEST_F(AdPage, TapsFollowTheLinkByItsKind)
         const char *name;
         QString link;
         bool isMainAd;
-        bool closes;       // at once
+        bool closes; // at once
         bool opensBrowser;
         bool clickReport;
     };

@@ -274,8 +274,10 @@ TEST(RouteMain, EachTabShowsOnlyItsOwnPageAndDocksThePanelsAwayFromTheOnairTab)
         int tab;
         const char *page;
         bool onair;
+        // clang-format off
     } cases[] = {{0, "RouteEvent", false}, {1, "RouteProgramList", false}, {3, "RouteMy", false},
                  {2, "RouteOnair", true},  {4, "RouteAllMenu", false},    {2, "RouteOnair", true}};
+    // clang-format on
     for (const auto &c : cases) {
         SCOPED_TRACE(c.page);
         screen.tapTab(c.tab);
@@ -311,7 +313,7 @@ TEST(RouteMain, APagesListEndsAboveTheBottomBarAndThePanelAndFollowsThePanel)
         list = new FastScrollArea(10);
         return list.data();
     })),
-                            QStringLiteral("test"));
+                           QStringLiteral("test"));
     screen.services.settle(2000);
     ASSERT_TRUE(list && list->isVisible());
     const auto viewportBottom = [&] { return list->viewport()->mapTo(&main, QPoint(0, list->viewport()->height())).y(); };
@@ -362,7 +364,7 @@ TEST(RouteMain, TheLoginActionOpensTheLoginPageAndSignsInOnlyOnSuc)
         ASSERT_TRUE(screen.settled);
         RouteMain &main = *screen.show();
         screen.tapTab(3);
-        screen.answer(0); // "확인"
+        screen.answer(0);           // "확인"
         EXPECT_EQ(screen.tab(), 2); // back before the login page comes
         auto *login = qobject_cast<toolkit::PageRoute *>(screen.rootNavigator->currentRoute());
         ASSERT_NE(login, nullptr);
@@ -688,7 +690,7 @@ TEST(RouteMain, SimpleModeEnteredThreeTimesLiesOverTheScreenReportsEachEntryAndL
     MainScreen screen;
     ASSERT_TRUE(screen.settled);
     screen.show();
-    fakes::FakeWindowManager &window = screen.windowManager; // a screen 1080 high
+    fakes::FakeWindowManager &window = screen.windowManager;                       // a screen 1080 high
     window.setFixedSize(DesktopWindowSize::updateForCurrentScreen(window, false)); // as the start fixes it
     auto entries = [&] { return screen.services.env.server.requestsTo(QStringLiteral("/50/99/Data_AppAct_ScreenAccess.asp")); };
     // Nothing of the main screen shows over simple mode, not even what its panels lay over

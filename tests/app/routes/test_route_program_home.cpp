@@ -1,22 +1,21 @@
 #include "app/controllers/controller_floating_bottom_panel.h"
 #include "app/controllers/controller_route_program_home.h"
-#include "app/routes/rozizi_navigator.h"
-#include "app/routes/rozizi_navigator_state.h"
 #include "app/routes/route_program_home.h"
-#include "app/widgets/kit/tab_strip.h"
+#include "app/routes/rozizi_navigator.h"
 #include "app/routes/rozizi_navigator_state.h"
 #include "app/widgets/boards/board_entry_route.h"
 #include "app/widgets/boards/program_home_board.h"
+#include "app/widgets/kit/tab_strip.h"
 #include "app/widgets/panels/panel_program_home_header.h"
 #include "platform/app_config.h"
 #include "tests/app/routes/ui_shell.h"
 #include "tests/support/reachability.h"
 #include "tests/support/test_config.h"
 #include "tests/support/test_helpers.h"
-#include "tools/standin/standin_programhome.h"
-#include "tools/standin/standin_servers.h"
 #include "toolkit/navigator.h"
 #include "toolkit/page_route.h"
+#include "tools/standin/standin_programhome.h"
+#include "tools/standin/standin_servers.h"
 
 #include <QJsonDocument>
 #include <QLabel>
@@ -144,10 +143,10 @@ TEST(RouteProgramHome, ItsPopFloatsThePanelOnlyWhereItFloats)
         toolkit::AppContext context;
         context.provide<FloatingBottomPanelController>(&panel).provide<SignInService>(&shell.signIn);
         RoziziNavigator::push(shell.tabPage(), new toolkit::PageRoute([&] {
-            auto *home = new RouteProgramHome(context, homeProgramme(2005));
-            home->setFloatsHere([floatsHere] { return floatsHere; });
-            return home;
-        }));
+                                  auto *home = new RouteProgramHome(context, homeProgramme(2005));
+                                  home->setFloatsHere([floatsHere] { return floatsHere; });
+                                  return home;
+                              }));
         shell.settle(500);
         EXPECT_TRUE(panel.isDocked());
         EXPECT_TRUE(shell.manager.pop());

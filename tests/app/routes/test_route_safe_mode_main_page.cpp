@@ -18,9 +18,9 @@
 #include <QPushButton>
 #include <QTest>
 
-#include <algorithm>
-
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 using program_data_testing::koreaMs;
 using testing_support::ScreenServices;
@@ -168,7 +168,11 @@ TEST(RouteSafeModeMainPage, TheRestartPanelRestartsTheApplication)
 
 TEST(RouteSafeModeMainPage, TheBackActionAsksWhetherToQuitAndOnlyQuittingPausesAndQuits)
 {
-    enum class Answer { quit, cancel, tapOutside };
+    enum class Answer {
+        quit,
+        cancel,
+        tapOutside
+    };
     struct Case
     {
         const char *what;

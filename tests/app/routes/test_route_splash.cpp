@@ -25,7 +25,11 @@ namespace {
 
 const QString kAppInfoPath = QStringLiteral("/50/01/AppInfo_Check.asp");
 
-enum class Outcome { main, safeMode, networkDialog };
+enum class Outcome {
+    main,
+    safeMode,
+    networkDialog
+};
 
 const char *outcomeName(Outcome outcome)
 {

@@ -4,7 +4,6 @@
 #include "app/routes/route_wrong_page.h"
 #include "app/routes/rozizi_navigator.h"
 #include "app/routes/rozizi_navigator_state.h"
-#include "app/routes/rozizi_navigator_state.h"
 #include "app/widgets/boards/board_entry_route.h"
 #include "app/widgets/boards/program_home_board.h"
 #include "tests/app/routes/ui_shell.h"

@@ -2,8 +2,8 @@
 
 #include "app/managers/manager_navigator.h"
 #include "app/models/model_program.h"
-#include "tests/support/fake_sign_in.h"
 #include "testkit/fake_time.h"
+#include "tests/support/fake_sign_in.h"
 
 #include <QCoroTask>
 #include <QSize>

@@ -95,11 +95,11 @@ TEST(DesktopUpdater, VersionsThatAreNotNewerEndTheCycleWithoutADownload)
     };
     const Case cases[] = {
         {QStringLiteral("0.0.0"), UpdateStatus::upToDate},
-        {QStringLiteral("1.0.0"), UpdateStatus::upToDate},          // the running version without its build part
-        {QStringLiteral("1.0.0-rc.1"), UpdateStatus::upToDate},     // a pre-release of the running one
-        {QStringLiteral("1.0"), UpdateStatus::error},               // unreadable
-        {QStringLiteral("1.0.1/../../x"), UpdateStatus::error},     // never reaches an address or a file name
-        {std::nullopt, UpdateStatus::checking},                     // no answer: stays checking, silently
+        {QStringLiteral("1.0.0"), UpdateStatus::upToDate},      // the running version without its build part
+        {QStringLiteral("1.0.0-rc.1"), UpdateStatus::upToDate}, // a pre-release of the running one
+        {QStringLiteral("1.0"), UpdateStatus::error},           // unreadable
+        {QStringLiteral("1.0.1/../../x"), UpdateStatus::error}, // never reaches an address or a file name
+        {std::nullopt, UpdateStatus::checking},                 // no answer: stays checking, silently
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.offered.value_or(QStringLiteral("<none>")).toStdString());

@@ -75,8 +75,10 @@ TEST_F(ReplyServiceTest, EachKindUsesItsOwnEndpointsWithItsParent)
     for (const KindCase &c : kKinds) {
         SCOPED_TRACE(c.name);
         const ReplyTarget target = targetOf(c.kind);
+        // clang-format off
         const QJsonObject reply{{QStringLiteral("replyID"), 5}, {QStringLiteral("userNo"), 42},
                                 {QStringLiteral("content"), QStringLiteral("좋아요")}};
+        // clang-format on
         server.route(QString::fromLatin1(c.list),
                      FakeReply::json(QJsonDocument(QJsonObject{{QString::fromLatin1(c.listKey), QJsonArray{reply}}}).toJson()));
         server.route(QString::fromLatin1(c.write), FakeReply::json(R"({"Result":"SUC"})"));
@@ -138,8 +140,13 @@ TEST_F(ReplyServiceTest, ReportsNameWhereTheContentWas)
 {
     using R = ReplyService::ReportKind;
     const std::pair<R, const char *> cases[] = {
-        {R::chat, "0"},      {R::fromDjPhoto, "1"},      {R::toDjText, "3"},       {R::toDjReply, "4"},
-        {R::podcastProgReply, "5"}, {R::podcastItemReply, "6"}, {R::eventItemReply, "7"},
+        {R::chat, "0"},
+        {R::fromDjPhoto, "1"},
+        {R::toDjText, "3"},
+        {R::toDjReply, "4"},
+        {R::podcastProgReply, "5"},
+        {R::podcastItemReply, "6"},
+        {R::eventItemReply, "7"},
     };
     answerAll(R"({"Result":"SUC"})");
     for (const auto &[kind, where] : cases) {
@@ -156,8 +163,10 @@ TEST_F(ReplyServiceTest, ReportsNameWhereTheContentWas)
         EXPECT_EQ(sent.queryValue(QStringLiteral("pid")), QStringLiteral("1008"));
     }
 
+    // clang-format off
     const std::pair<int, Kind> types[] = {{1, Kind::fromDjPhoto}, {4, Kind::toDj}, {5, Kind::podcastProg},
                                           {6, Kind::podcastItem}, {7, Kind::event},  {0, Kind::event}};
+    // clang-format on
     for (const auto &[type, kind] : types)
         EXPECT_EQ(ReplyService::kindOfReplyType(type), kind) << type;
     EXPECT_EQ(ReplyService::reportKindOf(Kind::toDj), R::toDjReply);

@@ -64,6 +64,7 @@ TEST_F(SocketProtocolTest, OutcomesAgainstTheServer)
         return [line](SocketProtocolTest &t) { return t.log.contains(QString::fromUtf8(line)); };
     };
     const QString song = QString::fromUtf8(kSongJson);
+    // clang-format off
     const Case cases[] = {
         {"newer time code: data fetched", [](auto &, auto &) {}, received(3), 0, "ok", 2, {{5, song}}, 5, "SOCKET REQUEST DATACMD station: 3, channel: 1"},
         {"same time code: not fetched", [](auto &, SocketBase &s) { s.setTc(5); }, received(2), 0, "ok", 1, {}, 5,
@@ -108,6 +109,7 @@ TEST_F(SocketProtocolTest, OutcomesAgainstTheServer)
         {"server never reads: time-out in state 1", [](fakes::FakeSocketServer &srv, auto &) { srv.setAcceptWithoutReading(true); },
          [](SocketProtocolTest &t) { return t.server.connectionCount() == 1; }, 3000, "timeout", 1, {}, 0, {}},
     };
+    // clang-format on
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         server.setStream(kSong, 3, 1, 5, kSongJson);
@@ -167,12 +169,14 @@ TEST_F(SocketProtocolTest, AConnectionTheServerAnsweredEndsWithTheClose)
         bool removeListener; // the listener goes while its check waits, as when it is replaced
         QList<QByteArray> expected;
     };
+    // clang-format off
     const Case cases[] = {
         {"data never comes: time-out in state 2", {}, false, {status, data, close}},
         {"listener gone while the data is awaited", {}, true, {status, data, close}},
         {"status never answered: time-out in state 1", {.action = Script::Action::NeverAnswer}, false, {status}},
         {"listener gone before any answer", {.action = Script::Action::NeverAnswer}, true, {status}},
     };
+    // clang-format on
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         server.setStream(kSong, 3, 1, 5, kSongJson);
@@ -285,12 +289,14 @@ TEST_F(SocketProtocolTest, ReadsAreReassembledWhateverTheirBoundaries)
         std::vector<int> dataCuts;
         QByteArray trailing; // fed with the last piece of the data reply
     };
+    // clang-format off
     const Case cases[] = {
         {"whole replies", {8}, {static_cast<int>(data.size())}, {}},
         {"one byte at a time", {1, 2, 3, 4, 5, 6, 7, 8}, {}, {}},
         {"header split, payload split inside a character", {3, 8}, {4, 6, 17, static_cast<int>(data.size())}, {}},
         {"coalesced with bytes after the reply", {8}, {static_cast<int>(data.size())}, bytes({0x0A, 0x00, 9, 9, 0, 1, 'x'})},
     };
+    // clang-format on
     scriptConnections(true);
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -356,8 +362,9 @@ TEST_F(SocketProtocolTest, PayloadTextOnlyAtDebugLevelAndNeverForTheChat)
     }
 
     log.clear();
-    SocketChatUpdate listener(QStringLiteral("127.0.0.1"), 1, 3, [](qint32, QString) -> QCoro::Task<void> { co_return; },
-                              []() -> QCoro::Task<void> { co_return; }, [] { return true; });
+    SocketChatUpdate listener(
+        QStringLiteral("127.0.0.1"), 1, 3, [](qint32, QString) -> QCoro::Task<void> { co_return; },
+        []() -> QCoro::Task<void> { co_return; }, [] { return true; });
     auto chatCheck = start(listener);
     ASSERT_TRUE(waitUntil([&] { return chatCheck->done; }));
     EXPECT_TRUE(log.contains(QStringLiteral("Data : CHAT tc: 8")));
@@ -375,10 +382,12 @@ TEST_F(SocketProtocolTest, SimpleModeAndBackgroundKeepListenersQuiet)
         int programConnections;
         QString logLine;
     };
+    // clang-format off
     const Case cases[] = {
         {"simple mode: only the programme now", true, AppRunningState::normal, 0, 1, "간편모드 / 데이터 요청 제한"},
         {"background: nothing", false, AppRunningState::background, 0, 0, "app in background"},
     };
+    // clang-format on
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         AppManager::isSimpleMode = c.simpleMode;

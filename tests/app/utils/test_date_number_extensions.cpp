@@ -12,8 +12,14 @@ namespace {
 TEST(IntExtension, RoziziTimeSplitsHoursAndMinutes)
 {
     const std::pair<qint64, minutes> cases[] = {
-        {930, 9h + 30min}, {0, 0min},   {2400, 24h},          {2359, 23h + 59min},
-        {75, 75min},       {100, 1h},   {-130, -1h + 70min},  {-30, 70min},
+        {930, 9h + 30min},
+        {0, 0min},
+        {2400, 24h},
+        {2359, 23h + 59min},
+        {75, 75min},
+        {100, 1h},
+        {-130, -1h + 70min},
+        {-30, 70min},
         // The largest int moved to the next day.
         {2147483646LL + 2400, hours(21474860) + 46min},
     };
@@ -25,8 +31,14 @@ TEST(IntExtension, RoziziTimeSplitsHoursAndMinutes)
 TEST(IntExtension, RoziziFormattedTime)
 {
     const std::pair<int, const char *> cases[] = {
-        {13045, "01:30:45"}, {4530, "45:30"},     {5, "00:05"},        {0, "00:00"},
-        {123456, "12:34:56"}, {1234567, "12:34:56"}, {995959, "99:59:59"}, {10000, "01:00:00"},
+        {13045, "01:30:45"},
+        {4530, "45:30"},
+        {5, "00:05"},
+        {0, "00:00"},
+        {123456, "12:34:56"},
+        {1234567, "12:34:56"},
+        {995959, "99:59:59"},
+        {10000, "01:00:00"},
     };
     for (const auto &[n, expected] : cases) {
         EXPECT_EQ(IntExtension::roziziFormattedTime(n), QString::fromLatin1(expected)) << n;

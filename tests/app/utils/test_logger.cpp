@@ -39,8 +39,11 @@ TEST_F(LoggerTest, TheLevelFiltersAndEachLevelHasItsStyle)
         QStringLiteral("[T] ") + ESC + "[96m" + "d" + reset,
     };
     const Case cases[] = {
-        {LoggingLevel::Critical, all.mid(0, 1)}, {LoggingLevel::Error, all.mid(0, 2)},   {LoggingLevel::Warning, all.mid(0, 3)},
-        {LoggingLevel::Info, all.mid(0, 4)},     {LoggingLevel::Debug, all},
+        {LoggingLevel::Critical, all.mid(0, 1)},
+        {LoggingLevel::Error, all.mid(0, 2)},
+        {LoggingLevel::Warning, all.mid(0, 3)},
+        {LoggingLevel::Info, all.mid(0, 4)},
+        {LoggingLevel::Debug, all},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(toString(c.configured).toStdString());

@@ -59,9 +59,9 @@ TEST(Mp3Frames, FrameLengthsAndDurationsFromTheirHeaders)
 
 TEST(Mp3Frames, TheBytesOfADurationAreWholeFramesAfterAnyTag)
 {
-    const QByteArray frame = frameOf(header(0xFB, 0x90));     // 417 bytes, 26.12 ms
-    const QByteArray padded = frameOf(header(0xFB, 0x92));    // 418 bytes
-    const QByteArray frames = (frame + padded).repeated(50);  // 100 frames, 2.6 s
+    const QByteArray frame = frameOf(header(0xFB, 0x90));    // 417 bytes, 26.12 ms
+    const QByteArray padded = frameOf(header(0xFB, 0x92));   // 418 bytes
+    const QByteArray frames = (frame + padded).repeated(50); // 100 frames, 2.6 s
     // An ID3v2.4 tag of 20 bytes (syncsafe size 10) and one with a footer.
     const QByteArray tag = QByteArray("ID3\x04\x00\x00\x00\x00\x00\x0a", 10) + QByteArray(10, 'x');
     const QByteArray tagWithFooter = QByteArray("ID3\x04\x00\x10\x00\x00\x00\x0a", 10) + QByteArray(20, 'x');

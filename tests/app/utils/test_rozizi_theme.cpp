@@ -12,7 +12,12 @@ namespace {
 TEST(RoziziTheme, ChannelColoursRecolourTheTheme)
 {
     const std::pair<int, QRgb> cases[] = {
-        {-2, 0xFF7B31EB}, {0, 0xFF7B31EB}, {1, 0xFF007FE1}, {2, 0xFFA2CE5B}, {3, 0xFFFF4C53}, {7, 0xFFFF4C53},
+        {-2, 0xFF7B31EB},
+        {0, 0xFF7B31EB},
+        {1, 0xFF007FE1},
+        {2, 0xFFA2CE5B},
+        {3, 0xFFFF4C53},
+        {7, 0xFFFF4C53},
     };
     for (const auto &[index, rgb] : cases) {
         SCOPED_TRACE(index);

@@ -104,7 +104,8 @@ public:
         onairProgram.end = 1100;
         onairProgram.noticeChat = QStringLiteral("즐거운 채팅 부탁드립니다.");
         onair.checkUpdate(0, {ProgramTimeInfo::fromModelProgram(onairProgram)});
-        chat = std::make_unique<ChatInfoManager>(polling, sockets, [] { return true; }, myData, settings);
+        chat = std::make_unique<ChatInfoManager>(
+            polling, sockets, [] { return true; }, myData, settings);
         chat->onOnairProgramChanged(0, onairProgram, 0);
         chat->disconnectChatServer();
         context.provide<ChatInfoManager>(chat.get())

@@ -44,10 +44,17 @@ ChatInfo emojiLine(TalkType talkType, int emoClass, int emoCode, bool isBlocked 
 TEST(TileChat, TimeTextsOnTheTwelveHourDial)
 {
     const std::pair<const char *, const char *> cases[] = {
-        {"13:05:22", "오후 1:05"},  {"00:10:00", "오전 12:10"}, {"9:05:07", "오전 9:05"},
-        {"12:30", "오후 12:30"},    {"24:00:00", "오후 12:00"}, {"11:59:59", "오전 11:59"},
-        {"12:00:00", "오후 12:00"}, {"", "시간정보오류"},        {"0930", "시간정보오류"},
-        {"ab:10", "시간정보오류"},  {":10", "시간정보오류"},
+        {"13:05:22", "오후 1:05"},
+        {"00:10:00", "오전 12:10"},
+        {"9:05:07", "오전 9:05"},
+        {"12:30", "오후 12:30"},
+        {"24:00:00", "오후 12:00"},
+        {"11:59:59", "오전 11:59"},
+        {"12:00:00", "오후 12:00"},
+        {"", "시간정보오류"},
+        {"0930", "시간정보오류"},
+        {"ab:10", "시간정보오류"},
+        {":10", "시간정보오류"},
         {"99999999999:00", "시간정보오류"},
     };
     LogCapture log;
@@ -61,8 +68,13 @@ TEST(TileChat, TimeTextsOnTheTwelveHourDial)
 TEST(TileChat, MaskedMemberIds)
 {
     const std::pair<const char *, const char *> cases[] = {
-        {"", "(old***)"},  {"a", "(***)"},     {"ab", "(a***)"},     {"abc", "(ab***)"},
-        {"abcd", "(abc***)"}, {"abcdef", "(abc***)"}, {"한글아이디", "(한글아***)"},
+        {"", "(old***)"},
+        {"a", "(***)"},
+        {"ab", "(a***)"},
+        {"abc", "(ab***)"},
+        {"abcd", "(abc***)"},
+        {"abcdef", "(abc***)"},
+        {"한글아이디", "(한글아***)"},
     };
     for (const auto &[id, expected] : cases)
         EXPECT_EQ(TileChat::encryptionUserId(QString::fromUtf8(id)), QString::fromUtf8(expected)) << id;
@@ -193,11 +205,11 @@ TEST(EmojiPicker, CellsAreHitByTheirSquaresOnly)
     };
     const Case cases[] = {
         {{10, 10}, 41, 1},
-        {{9, 10}, 41, 0},                         // in the free space around the grid
-        {{10 + side, 20}, 41, 0},                 // between two cells
+        {{9, 10}, 41, 0},         // in the free space around the grid
+        {{10 + side, 20}, 41, 0}, // between two cells
         {{10 + side + 5, 20}, 41, 2},
         {{10 + 4 * (side + 5) + 1, 20}, 41, 5},
-        {{kWidth - 5, 20}, 41, 0},                // beyond the fifth column
+        {{kWidth - 5, 20}, 41, 0}, // beyond the fifth column
         {{10, 10 + side + 5}, 41, 6},
         {{10 + side + 5, 10 + 8 * (side + 5)}, 41, 0}, // the 42nd cell does not exist
         {{10, 10 + 8 * (side + 5)}, 41, 41},

@@ -80,10 +80,19 @@ TEST(BottomBarGeometry, APointFindsItsTab)
         std::optional<int> tab;
     };
     const Case cases[] = {
-        {{0, 15}, 0},         {{79.9, 70}, 0},      {{80, 40}, 1},        {{200, 40}, 2},      {{319.9, 40}, 3},
-        {{399, 70}, 4},       {{200, 0.5}, 2},      {{200 - 29, 15}, 2},  {{150, 14}, std::nullopt},
+        {{0, 15}, 0},
+        {{79.9, 70}, 0},
+        {{80, 40}, 1},
+        {{200, 40}, 2},
+        {{319.9, 40}, 3},
+        {{399, 70}, 4},
+        {{200, 0.5}, 2},
+        {{200 - 29, 15}, 2},
+        {{150, 14}, std::nullopt},
         {{200 - 25, 3}, std::nullopt}, // beside the bump, above the bar
-        {{5, 5}, std::nullopt},        {{-1, 40}, std::nullopt},   {{400, 40}, std::nullopt},
+        {{5, 5}, std::nullopt},
+        {{-1, 40}, std::nullopt},
+        {{400, 40}, std::nullopt},
         {{200, 71}, std::nullopt},
     };
     for (const Case &c : cases)
@@ -98,7 +107,14 @@ TEST(BottomBarGeometry, TheOnAirColourRunsThroughTheFourAccentsEveryFourSeconds)
     const QColor blueToGreen((c[0].red() + c[1].red() + 1) / 2, (c[0].green() + c[1].green() + 1) / 2,
                              (c[0].blue() + c[1].blue() + 1) / 2);
     const std::pair<qint64, QColor> cases[] = {
-        {0, c[0]}, {500, blueToGreen}, {1000, c[1]}, {2000, c[2]}, {3000, c[3]}, {4000, c[0]}, {4500, blueToGreen}, {9000, c[1]},
+        {0, c[0]},
+        {500, blueToGreen},
+        {1000, c[1]},
+        {2000, c[2]},
+        {3000, c[3]},
+        {4000, c[0]},
+        {4500, blueToGreen},
+        {9000, c[1]},
     };
     for (const auto &[ms, colour] : cases) {
         const QColor shown = Bar::onAirColorAt(ms);

@@ -132,7 +132,7 @@ TEST(ControlDesktopVolumeSlider, TheSliderStoresThroughTheAudioHandlerButNotOnAn
     f.env.time.advance(0);
     VolumeTrackSlider *slider = vertical.slider();
     EXPECT_EQ(slider->orientation(), Qt::Vertical);
-    EXPECT_GT(slider->trackStart().y(), slider->trackEnd().y()); // the minimum at the bottom
+    EXPECT_GT(slider->trackStart().y(), slider->trackEnd().y());                       // the minimum at the bottom
     EXPECT_GT(vertical.iconButton()->y(), slider->mapTo(&vertical, QPoint(0, 0)).y()); // the slider above the icon
     QTest::mouseClick(slider, Qt::LeftButton, {}, (slider->trackStart() + (slider->trackEnd() - slider->trackStart()) * 0.75).toPoint());
     EXPECT_NEAR(video->volume(), 0.75, 0.01);

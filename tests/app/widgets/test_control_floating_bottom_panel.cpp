@@ -1,7 +1,6 @@
-#include "app/widgets/controls/control_floating_bottom_panel.h"
-
 #include "app/controllers/controller_floating_bottom_panel.h"
 #include "app/widgets/controls/control_banner.h"
+#include "app/widgets/controls/control_floating_bottom_panel.h"
 #include "app/widgets/controls/control_radio_expand.h"
 #include "app/widgets/controls/control_radio_player.h"
 #include "app/widgets/controls/control_radio_player_marquee.h"

@@ -40,10 +40,12 @@ TEST(PagerController, SettlesOnTheNextPageInTheDirectionOfAFling)
         int page;
     };
     const Case cases[] = {
-        {1.2, 0.0, 1},  {1.6, 0.0, 2},   // at rest: the nearest page
-        {1.1, 2.0, 2},  {1.9, -2.0, 1},  // flung: on in that direction
-        {1.1, 0.05, 1},                 // too slow to count as a fling
-        {2.9, 5.0, 3},  {0.1, -5.0, 0},  // never beyond the row
+        {1.2, 0.0, 1}, {1.6, 0.0, 2}, // at rest: the nearest page
+        {1.1, 2.0, 2},
+        {1.9, -2.0, 1}, // flung: on in that direction
+        {1.1, 0.05, 1}, // too slow to count as a fling
+        {2.9, 5.0, 3},
+        {0.1, -5.0, 0}, // never beyond the row
     };
     for (const Case &c : cases)
         EXPECT_EQ(PagerController::settlePage(c.position, c.velocity, 4), c.page) << c.position << " " << c.velocity;

@@ -206,8 +206,10 @@ TEST(ControlRadioPlayer, TheFullLayoutFollowsThePlayerLiveTimeShiftedLoadingAndO
 
     // A podcast episode: red, elapsed times, its picture and title.
     testing_support::runTask(s.player().setSrc(player_testing::PlayerEnvironment::podcastUrl(), std::nullopt, PlayerMode::podcastPlayer,
+                                               // clang-format off
                                                {}, PlayingContentInfo{QStringLiteral("팟캐스트"), QStringLiteral("회차"),
                                                                       QStringLiteral("http://127.0.0.1:1/thumb.png")}));
+    // clang-format on
     s.engine().setDuration(600000);
     s.engine().setPosition(125000);
     shown.tick();
@@ -491,9 +493,9 @@ TEST(ControlRadioPlayer, IdleTicksRepaintNothingThatDidNotMove)
 
 TEST(ControlRadioPlayer, ItsArtworkIsBundledAtBothRatios)
 {
-    const QStringList icons{ControlRadioPlayer::kScheduleIcon,     ControlRadioPlayer::kBackIcon,    ControlRadioPlayer::kForwardIcon,
+    const QStringList icons{ControlRadioPlayer::kScheduleIcon, ControlRadioPlayer::kBackIcon, ControlRadioPlayer::kForwardIcon,
                             ControlRadioPlayer::kSkipPreviousIcon, ControlRadioPlayer::kSkipNextIcon, RadioPlayButton::kPlayIcon,
-                            RadioPlayButton::kPauseIcon,           RadioRecordButton::kRingIcon,    RadioRecordButton::kDotIcon};
+                            RadioPlayButton::kPauseIcon, RadioRecordButton::kRingIcon, RadioRecordButton::kDotIcon};
     for (const QString &path : icons) {
         const QImage one(QStringLiteral(":/") + path);
         EXPECT_FALSE(one.isNull()) << qPrintable(path);

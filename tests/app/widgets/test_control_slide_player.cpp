@@ -1,11 +1,10 @@
-#include "app/widgets/controls/control_slide_player.h"
-
 #include "app/controllers/controller_control_slide_player.h"
 #include "app/controllers/controller_floating_bottom_panel.h"
 #include "app/widgets/controls/control_floating_bottom_panel.h"
 #include "app/widgets/controls/control_podcast_player.h"
 #include "app/widgets/controls/control_radio_player.h"
 #include "app/widgets/controls/control_radio_player_marquee.h"
+#include "app/widgets/controls/control_slide_player.h"
 #include "app/widgets/controls/control_slide_player_p.h"
 #include "app/widgets/controls/control_sliding_up_panel.h"
 #include "app/widgets/panels/panel_podcast_detail.h"

@@ -23,7 +23,7 @@ TEST(TwoStateSwitch, TheCallbackMayRefuseOrCorrectTheTap)
         {false, false, false},       // refused
         {false, std::nullopt, true}, // no answer keeps the new value
         {false, true, true},
-        {true, true, true},          // refused the other way
+        {true, true, true}, // refused the other way
         {true, std::nullopt, false},
     };
     for (const Case &c : cases) {
@@ -82,8 +82,13 @@ TEST(MultiStateSwitch, PillsAndLabelsSitAtTheirAlignments)
     const QList<QRectF> boxes = MultiStateSwitch::labelBoxes(219, {30, 30, 40});
     EXPECT_EQ(boxes, (QList<QRectF>{QRectF(0, 0, 48, 56), QRectF(90.5, 0, 38, 56), QRectF(161, 0, 58, 56)}));
     const std::pair<QPointF, std::optional<int>> taps[] = {
-        {{1, 28}, 0},  {{47, 55}, 0}, {{60, 28}, std::nullopt}, {{109, 0}, 1},
-        {{218, 28}, 2}, {{150, 28}, std::nullopt}, {{100, 57}, std::nullopt},
+        {{1, 28}, 0},
+        {{47, 55}, 0},
+        {{60, 28}, std::nullopt},
+        {{109, 0}, 1},
+        {{218, 28}, 2},
+        {{150, 28}, std::nullopt},
+        {{100, 57}, std::nullopt},
     };
     for (const auto &[point, label] : taps)
         EXPECT_EQ(MultiStateSwitch::labelAt(boxes, point), label) << point.x() << "," << point.y();

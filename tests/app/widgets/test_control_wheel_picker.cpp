@@ -18,8 +18,14 @@ TEST(ControlWheelPicker, AnOffsetStandsOnTheNearestValueAroundTheWheel)
         double offset;
         int index;
     } cases[] = {
-        {0, 0},           {kRow * 0.49, 0},  {kRow * 0.5, 1},   {kRow * 3.0, 3},
-        {kRow * 23.6, 0}, {kRow * 24.0, 0},  {-kRow * 0.49, 0}, {-kRow * 0.51, 23},
+        {0, 0},
+        {kRow * 0.49, 0},
+        {kRow * 0.5, 1},
+        {kRow * 3.0, 3},
+        {kRow * 23.6, 0},
+        {kRow * 24.0, 0},
+        {-kRow * 0.49, 0},
+        {-kRow * 0.51, 23},
         {-kRow * 25.0, 23},
     };
     for (const auto &c : cases)

@@ -147,8 +147,8 @@ TEST(DeskTopWindowTitleBar, TheOpacityControlIsAbsentOnlyInTheSmallestWindow)
     };
     const Case cases[] = {
         {{QRect(0, 0, 1920, 1080), 1.0}, false, true},
-        {{QRect(0, 0, 1920, 1080), 1.0}, true, true},  // 300 x 450
-        {{QRect(0, 0, 1024, 768), 1.0}, true, false},  // 200 x 300
+        {{QRect(0, 0, 1920, 1080), 1.0}, true, true}, // 300 x 450
+        {{QRect(0, 0, 1024, 768), 1.0}, true, false}, // 200 x 300
     };
     for (const Case &c : cases) {
         BarRig rig;

@@ -124,8 +124,9 @@ struct EpisodeUnderRecording
     {
         if (!screen.s.ready)
             return;
-        runTask(screen.s.player().setSrc(episode, std::nullopt, PlayerMode::podcastPlayer, [this] { ++ended; },
-                                         PlayingContentInfo{QStringLiteral("팟캐스트"), QStringLiteral("1회"), {}}));
+        runTask(screen.s.player().setSrc(
+            episode, std::nullopt, PlayerMode::podcastPlayer, [this] { ++ended; },
+            PlayingContentInfo{QStringLiteral("팟캐스트"), QStringLiteral("1회"), {}}));
         screen.s.engine().setDuration(600000);
         screen.s.engine().setPosition(125400);
         shown = screen.openRecording();

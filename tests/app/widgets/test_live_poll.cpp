@@ -59,7 +59,7 @@ TEST(TileLivePollResultView, CountsTheListenersVoteInAndMarksItsOption)
         std::optional<int> mine;
         std::optional<int> prev;
         int total;
-        QList<int> shown;      // counts of options 1..3
+        QList<int> shown; // counts of options 1..3
         QList<bool> marked;
         QStringList percents;
     };
@@ -67,11 +67,13 @@ TEST(TileLivePollResultView, CountsTheListenersVoteInAndMarksItsOption)
         {"first vote", poll(3, 1, 0), 2, std::nullopt, 5, {3, 2, 0}, {false, true, false}, {"60.0%", "40.0%", "0.0%"}},
         {"changed vote (counts hold the earlier one)", poll(3, 2, 0), 1, 2, 5, {4, 1, 0}, {true, false, false}, {"80.0%", "20.0%", "0.0%"}},
         {"same vote again", poll(3, 2, 0), 2, 2, 6, {3, 3, 0}, {false, true, false}, {"50.0%", "50.0%", "0.0%"}},
+        // clang-format off
         {"no vote: every largest count is marked", poll(4, 4, 1), std::nullopt, std::nullopt, 9, {4, 4, 1}, {true, true, false},
          {"44.4%", "44.4%", "11.1%"}},
         {"nothing counted yet", poll(0, 0, 0), std::nullopt, std::nullopt, 0, {0, 0, 0}, {true, true, true}, {"0.0%", "0.0%", "0.0%"}},
         {"a changed vote on empty counts never goes below zero", poll(0, 0, 0), 1, 3, 0, {1, 0, -1}, {true, false, false},
          {"100.0%", "0.0%", "0.0%"}},
+        // clang-format on
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);

@@ -7,9 +7,9 @@
 #include <QImage>
 #include <QPainter>
 
-#include <algorithm>
-
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 TEST(OnairChannelPage, TheDjPictureOnSmallAndLargeScreens)
 {

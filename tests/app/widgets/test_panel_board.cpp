@@ -173,9 +173,14 @@ TEST_F(BoardTest, ASuccessfulSendShowsTheOwnLineAtOnceAndStoresACopy)
     const QList<fakes::RecordedRequest> writes = server.requestsTo(kWriteChat);
     ASSERT_EQ(writes.size(), 1);
     const std::pair<const char *, QString> expected[] = {
-        {"ch", QStringLiteral("0")},       {"pid", QString::number(kOnair)}, {"userNo", QString::number(kMe)},
-        {"whisper", QStringLiteral("1")},  {"talkType", QStringLiteral("2")}, {"emoClass", QStringLiteral("1")},
-        {"emoCode", QStringLiteral("3")},  {"talkText", QStringLiteral("\"따옴표\" 인사")},
+        {"ch", QStringLiteral("0")},
+        {"pid", QString::number(kOnair)},
+        {"userNo", QString::number(kMe)},
+        {"whisper", QStringLiteral("1")},
+        {"talkType", QStringLiteral("2")},
+        {"emoClass", QStringLiteral("1")},
+        {"emoCode", QStringLiteral("3")},
+        {"talkText", QStringLiteral("\"따옴표\" 인사")},
     };
     for (const auto &[key, value] : expected)
         EXPECT_EQ(param(writes[0], QString::fromLatin1(key)), value) << key;
@@ -296,8 +301,12 @@ TEST_F(BoardTest, AReportSendsOnlyWithAReasonAndHidesOnSuccess)
     const QList<fakes::RecordedRequest> notes = server.requestsTo(kWriteNotify);
     ASSERT_EQ(notes.size(), 1);
     const std::pair<const char *, QString> expected[] = {
-        {"ch", QStringLiteral("0")},          {"codeWhy", QStringLiteral("1")},      {"pid", QString::number(kOnair)},
-        {"problemText", other.talkText},      {"suspectUserNo", QStringLiteral("2005")}, {"userNo", QString::number(kMe)},
+        {"ch", QStringLiteral("0")},
+        {"codeWhy", QStringLiteral("1")},
+        {"pid", QString::number(kOnair)},
+        {"problemText", other.talkText},
+        {"suspectUserNo", QStringLiteral("2005")},
+        {"userNo", QString::number(kMe)},
     };
     for (const auto &[key, value] : expected)
         EXPECT_EQ(param(notes[0], QString::fromLatin1(key)), value) << key;
@@ -451,12 +460,12 @@ TEST(PanelBoardLayout, TheColumnRisesAboveThePickerLessWhatCoversIt)
         int inset;
     };
     const Case cases[] = {
-        {250, true, 170, 24},  // floating with the advertisement strip open
+        {250, true, 170, 24},   // floating with the advertisement strip open
         {250, false, 170, 194}, // the visible-radio screen
-        {250, true, 100, 94},  // docked without the strip
-        {0, true, 170, 0},     // picker closed
+        {250, true, 100, 94},   // docked without the strip
+        {0, true, 170, 0},      // picker closed
         {100, false, 0, 44},
-        {50, false, 0, 0},     // never below 0
+        {50, false, 0, 0}, // never below 0
     };
     for (const Case &c : cases)
         EXPECT_EQ(PanelBoardState::bottomInsetFor(c.covered, c.inSlideChat, c.innerChatPadding), c.inset);
@@ -513,9 +522,12 @@ TEST(PanelBoardPreviewLines, OnlyLinesEverybodyMayReadTwoAtMost)
     };
     const auto hidden = [](int userNo) { return userNo == 66; };
     const QList<ChatInfo> mixed = {
-        line(6, TalkType::emoOnly, ChatPostType::normal, 1), line(5, TalkType::talkOnly, ChatPostType::secret, 1),
-        line(4, TalkType::talkOnly, ChatPostType::normal, 66), line(3, TalkType::talkWithEmo, ChatPostType::normal, 2),
-        line(2, TalkType::talkOnly, ChatPostType::normal, 3), line(1, TalkType::talkOnly, ChatPostType::normal, 4),
+        line(6, TalkType::emoOnly, ChatPostType::normal, 1),
+        line(5, TalkType::talkOnly, ChatPostType::secret, 1),
+        line(4, TalkType::talkOnly, ChatPostType::normal, 66),
+        line(3, TalkType::talkWithEmo, ChatPostType::normal, 2),
+        line(2, TalkType::talkOnly, ChatPostType::normal, 3),
+        line(1, TalkType::talkOnly, ChatPostType::normal, 4),
     };
     EXPECT_EQ(ids(PanelBoardPreview::previewLines(mixed, hidden)), (QList<qint64>{3, 2}));
     EXPECT_TRUE(PanelBoardPreview::previewLines(mixed.mid(0, 3), hidden).isEmpty());

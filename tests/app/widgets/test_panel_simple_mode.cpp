@@ -129,7 +129,8 @@ struct SimpleModeScreen
                 panel = new PanelSimpleMode(s.services.context);
                 return panel;
             });
-        }, QSize(300, 450));
+        },
+                                    QSize(300, 450));
         s.services.settle(400);
     }
 

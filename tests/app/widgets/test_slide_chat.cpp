@@ -160,8 +160,12 @@ TEST_F(SlideChatControllerTest, SlidingMovesTheAnimationAndTheDockUpTo70Percent)
         double dock;
     };
     const Case cases[] = {
-        {0.35, false, 0.5, 0.5},  {0.35, true, 0.5, 0.25}, {0.0, false, 0.0, 0.0},
-        {0.69, false, 0.69 / 0.7, 0.69 / 0.7}, {0.7, false, 1.0, 0.25}, {0.95, false, 1.0, 0.25},
+        {0.35, false, 0.5, 0.5},
+        {0.35, true, 0.5, 0.25},
+        {0.0, false, 0.0, 0.0},
+        {0.69, false, 0.69 / 0.7, 0.69 / 0.7},
+        {0.7, false, 1.0, 0.25},
+        {0.95, false, 1.0, 0.25},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.position);
@@ -183,8 +187,12 @@ TEST_F(SlideChatControllerTest, PreviewAndBoardFadeByTheAnimation)
         bool previewPresent;
         bool boardPresent;
     } cases[] = {
-        {0.0, 1.0, 0.0, true, false},   {0.025, 0.5, 0.0, true, true}, {0.05, 0.0, 0.0, true, true},
-        {0.15, 0.0, 0.5, true, true},   {0.21, 0.0, 1.0, false, true},  {1.0, 0.0, 1.0, false, true},
+        {0.0, 1.0, 0.0, true, false},
+        {0.025, 0.5, 0.0, true, true},
+        {0.05, 0.0, 0.0, true, true},
+        {0.15, 0.0, 0.5, true, true},
+        {0.21, 0.0, 1.0, false, true},
+        {1.0, 0.0, 1.0, false, true},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.value);

@@ -10,7 +10,12 @@
 
 namespace {
 
-enum class ButtonOutcome { answersTrue, answersFalse, fails, absent };
+enum class ButtonOutcome {
+    answersTrue,
+    answersFalse,
+    fails,
+    absent
+};
 
 const char *name(ButtonOutcome outcome)
 {
@@ -33,9 +38,14 @@ TEST(TwoStateButton, EitherStateTurnsOnlyWhenItsActionAnswersTrue)
         bool after;
     };
     const Case cases[] = {
-        {false, ButtonOutcome::answersTrue, true}, {false, ButtonOutcome::answersFalse, false}, {false, ButtonOutcome::fails, false},
-        {false, ButtonOutcome::absent, false},     {true, ButtonOutcome::answersTrue, false},   {true, ButtonOutcome::answersFalse, true},
-        {true, ButtonOutcome::fails, true},        {true, ButtonOutcome::absent, true},
+        {false, ButtonOutcome::answersTrue, true},
+        {false, ButtonOutcome::answersFalse, false},
+        {false, ButtonOutcome::fails, false},
+        {false, ButtonOutcome::absent, false},
+        {true, ButtonOutcome::answersTrue, false},
+        {true, ButtonOutcome::answersFalse, true},
+        {true, ButtonOutcome::fails, true},
+        {true, ButtonOutcome::absent, true},
     };
     for (const Case &c : cases) {
         fakes::VirtualTime time;

@@ -95,10 +95,14 @@ TEST(IpAdapterInfo, RejectsAMapWithAMissingKeyOrAValueOfAnotherKind)
 TEST(IpAdapterInfo, DecodesTypeCodesAndUnknownOnesAsOther)
 {
     const std::pair<std::int32_t, IpAdapterType> cases[] = {
-        {1, IpAdapterType::MIB_IF_TYPE_OTHER},         {6, IpAdapterType::MIB_IF_TYPE_ETHERNET},
-        {9, IpAdapterType::IF_TYPE_ISO88025_TOKENRING}, {23, IpAdapterType::MIB_IF_TYPE_PPP},
-        {24, IpAdapterType::MIB_IF_TYPE_LOOPBACK},     {28, IpAdapterType::MIB_IF_TYPE_SLIP},
-        {71, IpAdapterType::IF_TYPE_IEEE80211},        {53, IpAdapterType::MIB_IF_TYPE_OTHER},
+        {1, IpAdapterType::MIB_IF_TYPE_OTHER},
+        {6, IpAdapterType::MIB_IF_TYPE_ETHERNET},
+        {9, IpAdapterType::IF_TYPE_ISO88025_TOKENRING},
+        {23, IpAdapterType::MIB_IF_TYPE_PPP},
+        {24, IpAdapterType::MIB_IF_TYPE_LOOPBACK},
+        {28, IpAdapterType::MIB_IF_TYPE_SLIP},
+        {71, IpAdapterType::IF_TYPE_IEEE80211},
+        {53, IpAdapterType::MIB_IF_TYPE_OTHER},
     };
     for (const auto &[code, type] : cases)
         EXPECT_EQ(IpAdapterInfo::fromMap(adapterMap({0, 0, 0, 0, 0, 0, 0, 0}, 6, code)).type, type) << code;

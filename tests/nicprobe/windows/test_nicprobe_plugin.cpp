@@ -193,7 +193,7 @@ TEST(NicprobePlugin, AnswersOnlyTheExactMethodName)
     EXPECT_EQ(answerKind(messenger, "getIpAdapterInfo", &result), "success");
     EXPECT_EQ(result.kind(), ChannelValue::Kind::List);
     for (const std::string &name : {std::string("getIpAdapterInf"), std::string("getIpAdapterInfoX"),
-                                   std::string("getIpAdapterInfo\0", 17), std::string("GETIPADAPTERINFO"), std::string()})
+                                    std::string("getIpAdapterInfo\0", 17), std::string("GETIPADAPTERINFO"), std::string()})
         EXPECT_EQ(answerKind(messenger, name), "not implemented") << name;
 }
 
@@ -201,7 +201,10 @@ TEST(NicprobePlugin, AnswersOnlyTheExactMethodName)
 class FailingOnceResult : public toolkit::MethodResult
 {
 public:
-    explicit FailingOnceResult(std::vector<std::string> *log) : m_log(log) {}
+    explicit FailingOnceResult(std::vector<std::string> *log)
+        : m_log(log)
+    {
+    }
 
 protected:
     void onSuccess(const ChannelValue &result) override
@@ -232,8 +235,8 @@ TEST(NicprobePlugin, AnswersNullWhenTheListCannotBeSent)
 
 TEST(LinuxIpHelper, FillsTheWindowsRecordShapeFromTheInterfaces)
 {
-    using nicprobe::linux_ip_helper::InterfaceFacts;
     using nicprobe::linux_ip_helper::fillAdaptersInfo;
+    using nicprobe::linux_ip_helper::InterfaceFacts;
     std::vector<InterfaceFacts> interfaces(3);
     interfaces[0].name = "eth0";
     interfaces[0].index = 2;

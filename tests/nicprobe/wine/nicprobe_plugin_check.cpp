@@ -4,10 +4,10 @@
 #ifndef NOMINMAX
 #define NOMINMAX
 #endif
-#include <windows.h>
-
 #include "toolkit/method_channel/host_registrar.h"
 #include "toolkit/method_channel/standard_method_codec.h"
+
+#include <windows.h>
 
 #include <cstdio>
 #include <string>
@@ -73,11 +73,22 @@ void checkAdapter(const ChannelValue &adapter, std::size_t position)
         const char *key;
         Kind kind;
     } expected[] = {
-        {"ComboIndex", Kind::Int32}, {"AdapterName", Kind::String}, {"Description", Kind::String},
-        {"AddressLength", Kind::Int32}, {"Address", Kind::Bytes}, {"Index", Kind::Int32}, {"Type", Kind::Int32},
-        {"DhcpEnabled", Kind::Int32}, {"IpAddressList", Kind::List}, {"GatewayList", Kind::List},
-        {"DhcpServer", Kind::List}, {"HaveWins", Kind::Bool}, {"PrimaryWinsServer", Kind::List},
-        {"SecondaryWinsServer", Kind::List}, {"LeaseObtained", Kind::Int64}, {"LeaseExpires", Kind::Int64},
+        {"ComboIndex", Kind::Int32},
+        {"AdapterName", Kind::String},
+        {"Description", Kind::String},
+        {"AddressLength", Kind::Int32},
+        {"Address", Kind::Bytes},
+        {"Index", Kind::Int32},
+        {"Type", Kind::Int32},
+        {"DhcpEnabled", Kind::Int32},
+        {"IpAddressList", Kind::List},
+        {"GatewayList", Kind::List},
+        {"DhcpServer", Kind::List},
+        {"HaveWins", Kind::Bool},
+        {"PrimaryWinsServer", Kind::List},
+        {"SecondaryWinsServer", Kind::List},
+        {"LeaseObtained", Kind::Int64},
+        {"LeaseExpires", Kind::Int64},
     };
     check(map.size() == 16, where + " has exactly sixteen keys");
     for (const auto &field : expected) {

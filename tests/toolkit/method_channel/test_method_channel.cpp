@@ -105,7 +105,10 @@ TEST(MethodChannel, InvokeMethodTaskReturnsTheResultOrThrowsTheFailure)
 // A plug-in registered through the C boundary, as a native library would.
 struct CountingPlugin : toolkit::Plugin
 {
-    explicit CountingPlugin(int *destroyed) : destroyed(destroyed) {}
+    explicit CountingPlugin(int *destroyed)
+        : destroyed(destroyed)
+    {
+    }
     ~CountingPlugin() override { ++*destroyed; }
     int *destroyed;
 };

@@ -179,12 +179,12 @@ TEST(StandardMethodCodec, DecodesEveryKindOfReply)
     }
 
     const Bytes bad[] = {
-        {2, 0},                      // no such envelope
-        {0},                         // success without a value
-        {0, 0, 0},                   // bytes after the result
-        {1, 3, 1, 0, 0, 0, 0, 0},    // a numeric error code
-        {1, 7, 1, 'E', 1, 0},        // a boolean message
-        {1, 7, 1, 'E', 0, 0, 1},     // a boolean stack trace
+        {2, 0},                   // no such envelope
+        {0},                      // success without a value
+        {0, 0, 0},                // bytes after the result
+        {1, 3, 1, 0, 0, 0, 0, 0}, // a numeric error code
+        {1, 7, 1, 'E', 1, 0},     // a boolean message
+        {1, 7, 1, 'E', 0, 0, 1},  // a boolean stack trace
     };
     for (const Bytes &bytes : bad)
         EXPECT_THROW(StandardMethodCodec::decodeEnvelope(bytes.data(), bytes.size()), ChannelCodecError);

@@ -10,12 +10,48 @@ namespace vav_auth {
 
 // Results of the member service and states of the pages. A reply text names a value only
 // when it equals the value's name exactly, letter case included.
-enum class LoginResultEnum { NeedParam, NeedEmailConfirm, Mismatched, ForbiddenUser, SUC, NeedUserDeviceID, NeedUserDeviceID2 };
-enum class FindResultEnum { NeedParam, Mismatched, NoUserID, NoUser, SUC };
-enum class DupCheckResultEnum { NeedParam, ERR, NoUser, Exist };
-enum class DICheckResultEnum { NeedParam, NoUser, Matched, Err, Exist };
-enum class FindMode { idDomestic, idForeign, pwdDomestic, pwdForeign };
-enum class EmailButtonState { normal, dupNotPassed, dupPassed, certiSended, certiPassed };
+enum class LoginResultEnum {
+    NeedParam,
+    NeedEmailConfirm,
+    Mismatched,
+    ForbiddenUser,
+    SUC,
+    NeedUserDeviceID,
+    NeedUserDeviceID2
+};
+enum class FindResultEnum {
+    NeedParam,
+    Mismatched,
+    NoUserID,
+    NoUser,
+    SUC
+};
+enum class DupCheckResultEnum {
+    NeedParam,
+    ERR,
+    NoUser,
+    Exist
+};
+enum class DICheckResultEnum {
+    NeedParam,
+    NoUser,
+    Matched,
+    Err,
+    Exist
+};
+enum class FindMode {
+    idDomestic,
+    idForeign,
+    pwdDomestic,
+    pwdForeign
+};
+enum class EmailButtonState {
+    normal,
+    dupNotPassed,
+    dupPassed,
+    certiSended,
+    certiPassed
+};
 
 namespace detail {
 
@@ -61,7 +97,10 @@ struct EnumTable<EmailButtonState>
 };
 
 template<typename E>
-concept NamedEnum = requires { EnumTable<E>::names; };
+concept NamedEnum = requires
+{
+    EnumTable<E>::names;
+};
 
 } // namespace detail
 

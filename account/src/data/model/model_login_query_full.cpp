@@ -12,11 +12,16 @@ ModelLoginQueryFull ModelLoginQueryFull::fromEntity(const EntityLoginQueryFull &
 Params ModelLoginQueryFull::toJson() const
 {
     return {
-        {QStringLiteral("userNo"), userNo},         {QStringLiteral("userID"), userID},
-        {QStringLiteral("userPWD"), userPWD},       {QStringLiteral("devID"), devID},
-        {QStringLiteral("FCMToken"), FCMToken},     {QStringLiteral("osVer"), osVer},
-        {QStringLiteral("appType"), reqAppType},    {QStringLiteral("appVer"), appVer},
-        {QStringLiteral("deviceType"), deviceType}, {QStringLiteral("deviceName"), deviceName},
+        {QStringLiteral("userNo"), userNo},
+        {QStringLiteral("userID"), userID},
+        {QStringLiteral("userPWD"), userPWD},
+        {QStringLiteral("devID"), devID},
+        {QStringLiteral("FCMToken"), FCMToken},
+        {QStringLiteral("osVer"), osVer},
+        {QStringLiteral("appType"), reqAppType},
+        {QStringLiteral("appVer"), appVer},
+        {QStringLiteral("deviceType"), deviceType},
+        {QStringLiteral("deviceName"), deviceName},
     };
 }
 

@@ -40,13 +40,13 @@ VAVAuthRepositoryImpl::VAVAuthRepositoryImpl(const platform::AppConfig &config)
 QCoro::Task<VAVUserData> VAVAuthRepositoryImpl::userInfoCheck(EntityInfoCheckQueryFull query)
 {
     return m_source.userInfoCheck.getParsedData(userRecordIn(QStringLiteral("UserInfo_Check")), kPost,
-                                                            ModelInfoCheckQuery::fromEntity(query).toJson());
+                                                ModelInfoCheckQuery::fromEntity(query).toJson());
 }
 
 QCoro::Task<VAVUserData> VAVAuthRepositoryImpl::login(EntityLoginQueryFull query)
 {
     return m_source.login.getParsedData(userRecordIn(QStringLiteral("UserInfo_Login")), kPost,
-                                                    ModelLoginQueryFull::fromEntity(query).toJson());
+                                        ModelLoginQueryFull::fromEntity(query).toJson());
 }
 
 QCoro::Task<QJsonObject> VAVAuthRepositoryImpl::leave(int userNo)
@@ -66,7 +66,7 @@ QCoro::Task<VAVUserData> VAVAuthRepositoryImpl::findForModify(int reqAppType, in
 QCoro::Task<QJsonObject> VAVAuthRepositoryImpl::modify(EntityModifyQuery query)
 {
     return m_source.modify.getParsedData(contentOf(QStringLiteral("UserInfo_Modify")), kPost,
-                                                     ModelModifyQuery::fromEntity(query).toJson());
+                                         ModelModifyQuery::fromEntity(query).toJson());
 }
 
 QCoro::Task<QJsonObject> VAVAuthRepositoryImpl::findIDbyEmail(QString userName, QString userEmail)
@@ -89,7 +89,7 @@ QCoro::Task<QJsonObject> VAVAuthRepositoryImpl::emailDupCheck(QString eMail)
 {
     const Params params{{QStringLiteral("eMail"), eMail}};
     return m_source.emailDupCheck.getParsedData(contentOf(QStringLiteral("UserInfo_Email_DupCheck")), kPost,
-                                                            params);
+                                                params);
 }
 
 QCoro::Task<QJsonObject> VAVAuthRepositoryImpl::sendEmailCert(EntityCertiEmailQuery query)
@@ -102,7 +102,7 @@ QCoro::Task<QJsonObject> VAVAuthRepositoryImpl::emailCertCheck(int userNo)
 {
     const Params params{{QStringLiteral("userNo"), userNo}};
     return m_source.emailCertCheck.getParsedData(contentOf(QStringLiteral("UserInfo_Check_UserCert")), kPost,
-                                                             params);
+                                                 params);
 }
 
 QCoro::Task<QString> VAVAuthRepositoryImpl::getPublicIP()
@@ -125,13 +125,13 @@ QCoro::Task<QJsonObject> VAVAuthRepositoryImpl::findIDbyUserDI(QString userDI)
 {
     const Params params{{QStringLiteral("userDI"), userDI}};
     return m_source.findIDbyUserDI.getParsedData(contentOf(QStringLiteral("UserInfo_FindID_ByUserDI")), kPost,
-                                                             params);
+                                                 params);
 }
 
 QCoro::Task<QJsonObject> VAVAuthRepositoryImpl::findPassbyEmail(EntityFindPwdByEmailQuery query)
 {
     return m_source.findPassbyEmail.getParsedData(contentOf(QStringLiteral("UserInfo_UserNo_ByEmail")), kPost,
-                                                              ModelFindPwdByEmailQuery(query).toJson());
+                                                  ModelFindPwdByEmailQuery(query).toJson());
 }
 
 QCoro::Task<QJsonObject> VAVAuthRepositoryImpl::updateUserDI(QString userNo, QString userDI, QString userCI)
@@ -145,7 +145,7 @@ QCoro::Task<QJsonObject> VAVAuthRepositoryImpl::updateUserDI(QString userNo, QSt
 QCoro::Task<QJsonObject> VAVAuthRepositoryImpl::resetPass(EntityResetPwdQuery query)
 {
     return m_source.resetPass.getParsedData(contentOf(QStringLiteral("UserInfo_ResetPWD")), kPost,
-                                                        ModelResetPwdQuery(query).toJson());
+                                            ModelResetPwdQuery(query).toJson());
 }
 
 QCoro::Task<EntityExistDIResponse> VAVAuthRepositoryImpl::checkExistDI(QString userDI, QString userCI)
@@ -162,7 +162,7 @@ QCoro::Task<QJsonObject> VAVAuthRepositoryImpl::idDupCheck(QString userID)
 {
     const Params params{{QStringLiteral("userID"), userID}};
     return m_source.idDupCheck.getParsedData(contentOf(QStringLiteral("UserInfo_UserID_DupCheck")), kPost,
-                                                         params);
+                                             params);
 }
 
 } // namespace vav_auth

@@ -13,8 +13,8 @@ struct EntityInfoCheckEssential
     int appVer = 0;
     QString FCMToken;
     int devID = 0;
-    bool isReview = false;          // kept by the account state, never sent
-    std::optional<int> userNoPC;    // the member number stored on this PC
+    bool isReview = false;       // kept by the account state, never sent
+    std::optional<int> userNoPC; // the member number stored on this PC
 };
 
 } // namespace vav_auth

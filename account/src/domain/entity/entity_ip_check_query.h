@@ -9,7 +9,7 @@ struct EntityIPCheckQuery
 {
     QString serviceKey;
     QString answer = QStringLiteral("json");
-    QString query;  // the address to look up
+    QString query; // the address to look up
 };
 
 } // namespace vav_auth

@@ -5,9 +5,15 @@ namespace vav_auth {
 QJsonObject EntityKmcResponse::toJson() const
 {
     return QJsonObject{
-        {QStringLiteral("userNo"), userNo},     {QStringLiteral("birthYear"), birthYear}, {QStringLiteral("birthMonth"), birthMonth},
-        {QStringLiteral("birthDay"), birthDay}, {QStringLiteral("gender"), gender},       {QStringLiteral("carrier"), carrier},
-        {QStringLiteral("userName"), userName}, {QStringLiteral("phoneNo"), phoneNo},     {QStringLiteral("userDI"), userDI},
+        {QStringLiteral("userNo"), userNo},
+        {QStringLiteral("birthYear"), birthYear},
+        {QStringLiteral("birthMonth"), birthMonth},
+        {QStringLiteral("birthDay"), birthDay},
+        {QStringLiteral("gender"), gender},
+        {QStringLiteral("carrier"), carrier},
+        {QStringLiteral("userName"), userName},
+        {QStringLiteral("phoneNo"), phoneNo},
+        {QStringLiteral("userDI"), userDI},
         {QStringLiteral("userCI"), userCI},
     };
 }

@@ -19,7 +19,7 @@ struct EntityModifyQuery
     QString church;
     std::optional<QString> userName;
     std::optional<QString> phoneNo;
-    int certType = 0;  // 1 domestic, 2 abroad
+    int certType = 0; // 1 domestic, 2 abroad
     std::optional<int> birthYear;
     std::optional<int> birthMonth;
     std::optional<int> birthDay;

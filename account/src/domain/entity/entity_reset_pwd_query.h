@@ -8,7 +8,7 @@ struct EntityResetPwdQuery
 {
     int userNo = 0;
     QString userID;
-    QString userPWD;  // the new password, empty until it is typed
+    QString userPWD; // the new password, empty until it is typed
 };
 
 } // namespace vav_auth

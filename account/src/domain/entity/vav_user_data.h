@@ -14,23 +14,23 @@ namespace vav_auth {
 // JSON keys.
 struct VAVUserData
 {
-    QString Result;        // "SUC" on success, otherwise the member service's reason
-    int userNo = 0;        // 0 for none
+    QString Result; // "SUC" on success, otherwise the member service's reason
+    int userNo = 0; // 0 for none
     int birthYear = 0;
     int birthMonth = 0;
     int birthDay = 0;
-    int gender = 0;        // 1 male
+    int gender = 0; // 1 male
     QString userName;
     QString dispName;
-    int certType = 0;      // 1 at home (mobile phone), 2 abroad (e-mail)
+    int certType = 0; // 1 at home (mobile phone), 2 abroad (e-mail)
     std::optional<QString> phoneNo;
     QString eMail;
     std::optional<QString> church;
     int userGrade = 0;
     int permitStatus = 0;
-    QString userID;        // empty when no member is signed in on the device
-    int resiZone = 0;      // region code
-    int userDeviceID = 0;  // the member service's number for this device
+    QString userID;       // empty when no member is signed in on the device
+    int resiZone = 0;     // region code
+    int userDeviceID = 0; // the member service's number for this device
     int devChange = 0;
     int favorite = 0;
 

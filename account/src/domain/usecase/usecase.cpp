@@ -217,8 +217,10 @@ QCoro::Task<QJsonObject> VAVAuthUsecase::leave()
 QCoro::Task<VAVUserData> VAVAuthUsecase::userInfoCheckAfterLeave()
 {
     const EntityInfoCheckQueryFull query{
+        // clang-format off
         {.reqAppType = m_loginQuery.reqAppType, .appVer = m_loginQuery.appVer, .FCMToken = m_loginQuery.FCMToken,
          .devID = m_loginQuery.devID, .isReview = m_isReview, .userNoPC = std::nullopt},
+        // clang-format on
         m_loginQuery.reqAppType,
         m_loginQuery.osVer,
         m_loginQuery.deviceName,

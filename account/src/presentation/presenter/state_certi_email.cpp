@@ -160,7 +160,9 @@ QCoro::Task<void> StateCertiEmail::retrySendEmail()
     }
     toolkit::Completer<> lock;
     m_resendLock = lock;
-    platform::scheduler().singleShot(kResendLockMs, [lock]() mutable { lock.complete(); }, this).detach();
+    platform::scheduler().singleShot(
+                             kResendLockMs, [lock]() mutable { lock.complete(); }, this)
+        .detach();
     auto sending = sendEmail();
     co_await std::move(sending);
 }
@@ -187,7 +189,9 @@ void StateCertiEmail::emailFieldChanged(const QString &)
     if (m_buttonState == EmailButtonState::normal) {
         toolkit::Completer<> guard;
         m_fieldGuard = guard;
-        platform::scheduler().singleShot(kFieldGuardMs, [guard]() mutable { guard.complete(); }, this).detach();
+        platform::scheduler().singleShot(
+                                 kFieldGuardMs, [guard]() mutable { guard.complete(); }, this)
+            .detach();
         return;
     }
     unfocus();

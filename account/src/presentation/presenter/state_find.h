@@ -18,8 +18,17 @@ class StateFindPage : public StatePage
     Q_OBJECT
 public:
     // One field of the mode: which controller it edits and how it looks.
-    enum class Field { id, name, email, phone };
-    enum class OnChange { none, blanks, blanksNextToHangul };
+    enum class Field {
+        id,
+        name,
+        email,
+        phone
+    };
+    enum class OnChange {
+        none,
+        blanks,
+        blanksNextToHangul
+    };
     struct FieldDef
     {
         Field field;

@@ -359,7 +359,9 @@ void StateModifyPage::fieldEdited(TextFieldController &field, std::optional<bool
     if (!taken) {
         toolkit::Completer<> guard;
         m_typingGuard = guard;
-        platform::scheduler().singleShot(kTypingGuardMs, [guard]() mutable { guard.complete(); }, this).detach();
+        platform::scheduler().singleShot(
+                                 kTypingGuardMs, [guard]() mutable { guard.complete(); }, this)
+            .detach();
         return;
     }
     if (text.contains(QLatin1Char(' ')))

@@ -14,8 +14,11 @@ constexpr auto kTag = "StateWebviewPage";
 
 // The verification service's own pages, where going back would break its session.
 const char *const kVerificationPages[] = {
-    "kmcis/mobile_v2/kmcisHp00.jsp",   "kmcis/mobile_v2/kmcisSms00.jsp", "kmcis/mobile_v2/kmcisSms02.jsp",
-    "kmcis/mobile_v2/kmcisSms02_1.jsp", "kmcis/mobile_v2/kmcisSms03.jsp",
+    "kmcis/mobile_v2/kmcisHp00.jsp",
+    "kmcis/mobile_v2/kmcisSms00.jsp",
+    "kmcis/mobile_v2/kmcisSms02.jsp",
+    "kmcis/mobile_v2/kmcisSms02_1.jsp",
+    "kmcis/mobile_v2/kmcisSms03.jsp",
 };
 
 int portOf(const QUrl &url)

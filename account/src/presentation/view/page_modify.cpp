@@ -103,7 +103,8 @@ void AnimatedStateButton::setState(const QString &text, const QColor &textColor,
     m_change.run(1.0, kChangeMs, [guard](double) {
         if (guard)
             guard->update();
-    }, {});
+    },
+                 {});
     update();
 }
 
@@ -264,8 +265,7 @@ ModifySubpage::ModifySubpage(StateModifyPage *state, bool allowPhoneRecert, QWid
     phone->setReadOnly(true);
     phone->setInputMethodHints(Qt::ImhDigitsOnly);
     bindField(phone, &state->phoneController);
-    hintUnder(col, m_allowPhoneRecert ? QStringLiteral("통신사나 연락처가 변경된 후에는\n인증을 다시 받아주세요.")
-                                      : QStringLiteral("휴대폰 재인증은 모바일 앱에서만 가능합니다."),
+    hintUnder(col, m_allowPhoneRecert ? QStringLiteral("통신사나 연락처가 변경된 후에는\n인증을 다시 받아주세요.") : QStringLiteral("휴대폰 재인증은 모바일 앱에서만 가능합니다."),
               QStringLiteral("phoneHint"));
 
     // 11. The church, for the apps that have one.

@@ -1,7 +1,6 @@
 #pragma once
 
 #include "account/src/presentation/view/page_modify.h"
-
 #include "toolkit/route_transition.h"
 
 #include <QAbstractButton>

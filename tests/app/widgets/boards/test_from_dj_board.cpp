@@ -1,6 +1,6 @@
+#include "app/routes/route_program_home.h"
 #include "app/routes/rozizi_navigator.h"
 #include "app/routes/rozizi_navigator_state.h"
-#include "app/routes/route_program_home.h"
 #include "app/widgets/boards/board_entry_route.h"
 #include "app/widgets/boards/from_dj_pages_p.h"
 #include "app/widgets/boards/from_dj_section_view.h"
@@ -38,9 +38,15 @@ QJsonObject photoJson(int id)
 QJsonObject pollJson(int id, const QString &date)
 {
     return QJsonObject{
-        {QStringLiteral("poll_ID"), id},      {QStringLiteral("broadDate"), date}, {QStringLiteral("pollTitle"), QStringLiteral("질문 %1").arg(id)},
-        {QStringLiteral("item1"), QStringLiteral("가")}, {QStringLiteral("item2"), QStringLiteral("나")}, {QStringLiteral("item3"), QString()},
-        {QStringLiteral("Cnt_1"), 3},         {QStringLiteral("Cnt_2"), 1},        {QStringLiteral("Cnt_3"), 1},
+        {QStringLiteral("poll_ID"), id},
+        {QStringLiteral("broadDate"), date},
+        {QStringLiteral("pollTitle"), QStringLiteral("질문 %1").arg(id)},
+        {QStringLiteral("item1"), QStringLiteral("가")},
+        {QStringLiteral("item2"), QStringLiteral("나")},
+        {QStringLiteral("item3"), QString()},
+        {QStringLiteral("Cnt_1"), 3},
+        {QStringLiteral("Cnt_2"), 1},
+        {QStringLiteral("Cnt_3"), 1},
     };
 }
 

@@ -19,7 +19,6 @@ using namespace board_testing;
 
 namespace {
 
-
 DetailTextValues textValues(int userNo, int textType = 0)
 {
     DetailTextValues values;
@@ -235,8 +234,11 @@ TEST_F(DetailTextTest, TheBarOffersOnlyTheNeighboursThereAre)
         bool next;
     };
     const Case cases[] = {
-        {entries, 0, false, true}, {entries, 1, true, true}, {entries, 2, true, false},
-        {entries.mid(0, 1), 0, false, false}, {entries, 5, false, false},
+        {entries, 0, false, true},
+        {entries, 1, true, true},
+        {entries, 2, true, false},
+        {entries.mid(0, 1), 0, false, false},
+        {entries, 5, false, false},
     };
     for (const Case &c : cases) {
         const BoardNeighbours around = boardNeighbours(c.entries, c.at, DetailTextType::photo);

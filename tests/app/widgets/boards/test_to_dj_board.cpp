@@ -1,8 +1,8 @@
-#include "app/routes/rozizi_navigator_state.h"
+#include "app/controllers/panel_to_dj_board_controller.h"
 #include "app/routes/route_wrong_page.h"
+#include "app/routes/rozizi_navigator_state.h"
 #include "app/widgets/boards/board_entry_route.h"
 #include "app/widgets/boards/panel_to_dj_board.h"
-#include "app/controllers/panel_to_dj_board_controller.h"
 #include "app/widgets/boards/panel_to_dj_board_p.h"
 #include "app/widgets/boards/tile_previous_next_board_bar.h"
 #include "app/widgets/kit/async_content.h"
@@ -18,7 +18,6 @@
 using namespace board_testing;
 
 namespace {
-
 
 // Texts id, id+1, … by listener 2003.
 QList<QJsonObject> texts(int count, int firstID = 1)

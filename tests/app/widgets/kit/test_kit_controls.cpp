@@ -151,8 +151,10 @@ TEST(TabStrip, KeepsKeptPagesAndRemakesRecreatedOnesWhenShownAgainOrOnANewKey)
 {
     TabStrip strip;
     int made[2] = {0, 0};
-    strip.addTab(QStringLiteral("kept"), [&made] { ++made[0]; return new QWidget; }, TabStrip::Page::kept);
-    strip.addTab(QStringLiteral("recreated"), [&made] { ++made[1]; return new QWidget; }, TabStrip::Page::recreated);
+    strip.addTab(
+        QStringLiteral("kept"), [&made] { ++made[0]; return new QWidget; }, TabStrip::Page::kept);
+    strip.addTab(
+        QStringLiteral("recreated"), [&made] { ++made[1]; return new QWidget; }, TabStrip::Page::recreated);
     EXPECT_EQ(made[0], 1); // the first tab is shown at once
     EXPECT_EQ(made[1], 0); // a page is made when first shown
     QWidget *kept = strip.page(0);
@@ -187,8 +189,10 @@ TEST(TabStrip, TabAtSplitsTheWidthEvenly)
     {
         int x, width, count, tab;
     };
+    // clang-format off
     const Case cases[] = {{0, 300, 3, 0}, {99, 300, 3, 0}, {100, 300, 3, 1}, {299, 300, 3, 2}, {300, 300, 3, -1}, {-1, 300, 3, -1},
                           {10, 300, 0, -1}};
+    // clang-format on
     for (const Case &c : cases)
         EXPECT_EQ(TabStrip::tabAt(c.x, c.width, c.count), c.tab) << c.x << " of " << c.width;
 }

@@ -81,8 +81,10 @@ TEST(MyTileBadges, ByTextTypeAndReplyType)
         int type;
         const char *text;
         QColor colour;
+        // clang-format off
     } texts[] = {{0, "일반", QColor(0xFFCE93D8)}, {1, "곡신청", QColor(0xFF90CAF9)}, {2, "비밀", QColor(0xFFA5D6A7)},
         {3, "사연", QColor(0xFFFFF59D)}, {5, "일반", QColor(Qt::white)}};
+    // clang-format on
     for (const auto &c : texts) {
         EXPECT_EQ(my_tiles::textBadge(c.type).text, QString::fromUtf8(c.text)) << c.type;
         EXPECT_EQ(my_tiles::textBadge(c.type).colour, c.colour) << c.type;
@@ -92,8 +94,10 @@ TEST(MyTileBadges, ByTextTypeAndReplyType)
         int type;
         const char *text;
         QColor colour;
+        // clang-format off
     } replies[] = {{1, "포토", QColor(0xFFCE93D8)}, {4, "게시판", QColor(0xFF90CAF9)}, {5, "팟캐스트\n프로그램", QColor(0xFFA5D6A7)},
         {6, "팟캐스트\n에피소드", QColor(0xFFFFF59D)}, {9, "이벤트", QColor(Qt::white)}};
+    // clang-format on
     for (const auto &c : replies) {
         EXPECT_EQ(my_tiles::replyBadge(c.type).text, QString::fromUtf8(c.text)) << c.type;
         EXPECT_EQ(my_tiles::replyBadge(c.type).colour, c.colour) << c.type;

@@ -20,15 +20,17 @@ using fakes::FakeReply;
 
 namespace {
 
-using my_testing::kSongs;
 using my_testing::kModifyLike;
+using my_testing::kSongs;
 const QString kPodcasts = QStringLiteral("/50/03/GetInfo_Podcast_LikeList.asp");
 
 QJsonObject song(int pk, const QString &songID, const QString &artist, const QString &title, const QString &alterTitle = {})
 {
+    // clang-format off
     return QJsonObject{{QStringLiteral("SongProgPK"), pk}, {QStringLiteral("SongID"), songID}, {QStringLiteral("Artist"), artist},
         {QStringLiteral("Title"), title}, {QStringLiteral("AlterTitle"), alterTitle}, {QStringLiteral("StartTime"), QStringLiteral("08:03")},
         {QStringLiteral("myLike"), 1}};
+    // clang-format on
 }
 
 FakeReply songs(const QList<QJsonObject> &list)
@@ -88,9 +90,9 @@ public:
 TEST(MyLikeExport, TextByteForByte)
 {
     const QList<ModelSong> list{modelSong(QStringLiteral("100"), QStringLiteral("A"), QStringLiteral("T"), QStringLiteral("X")),
-        modelSong(QStringLiteral("0"), QStringLiteral("B"), QStringLiteral("Y"), QStringLiteral("U"))};
+                                modelSong(QStringLiteral("0"), QStringLiteral("B"), QStringLiteral("Y"), QStringLiteral("U"))};
     EXPECT_EQ(RouteMyLike::exportText(list, QDate(2024, 5, 1)),
-        QStringLiteral("[ VAVdod에서 내가 좋아요한 음악 ]\n\n내보낸 날 : 2024-05-01\n\nA - T\n\nB - U\n"));
+              QStringLiteral("[ VAVdod에서 내가 좋아요한 음악 ]\n\n내보낸 날 : 2024-05-01\n\nA - T\n\nB - U\n"));
 }
 
 TEST(MyLikeGroups, ByProgrammeNameInFirstOrder)
@@ -148,7 +150,7 @@ TEST_F(MyLikeTest, ExportFromTwoSongs)
     QTest::mouseClick(page->exportButton(), Qt::LeftButton);
     ASSERT_TRUE(waitForDialog(QStringLiteral("클립보드에 복사되었습니다.")));
     EXPECT_EQ(QGuiApplication::clipboard()->text(),
-        QStringLiteral("[ VAVdod에서 내가 좋아요한 음악 ]\n\n내보낸 날 : 2026-12-14\n\nA - T\n\nB - U\n"));
+              QStringLiteral("[ VAVdod에서 내가 좋아요한 음악 ]\n\n내보낸 날 : 2026-12-14\n\nA - T\n\nB - U\n"));
 }
 
 // Taking back a like drops the song from the list at once; the podcasts show once each.

@@ -1,7 +1,7 @@
 #include "app/routes/route_my.h"
-#include "app/widgets/banner_strip.h"
 #include "app/routes/route_my_history.h"
 #include "app/routes/route_my_like.h"
+#include "app/widgets/banner_strip.h"
 #include "app/widgets/kit/async_content.h"
 #include "app/widgets/kit/tab_strip.h"
 #include "app/widgets/my/my_tab_bar.h"
@@ -13,17 +13,18 @@
 #include "tests/app/widgets/replies/reply_fixture.h"
 
 #include <QJsonArray>
-#include <ctime>
 #include <QPushButton>
 #include <QToolButton>
+
+#include <ctime>
 
 using namespace reply_testing;
 using fakes::FakeReply;
 
 namespace {
 
-using my_testing::kSongs;
 using my_testing::kModifyLike;
+using my_testing::kSongs;
 const QString kTexts = QStringLiteral("/50/08/GetInfo_MyText.asp");
 const QString kMyReplies = QStringLiteral("/50/08/GetInfo_MyReply.asp");
 const QString kSubscribedPrograms = QStringLiteral("/50/05/GetInfo_Subscribe_Prog.asp");
@@ -42,24 +43,30 @@ QList<QJsonObject> songRows(int count)
 {
     QList<QJsonObject> rows;
     for (int n = 1; n <= count; ++n) {
+        // clang-format off
         rows.append(QJsonObject{{QStringLiteral("SongProgPK"), n}, {QStringLiteral("SongID"), QString::number(100 + n)},
             {QStringLiteral("Artist"), QStringLiteral("가수%1").arg(n)}, {QStringLiteral("Title"), QStringLiteral("노래%1").arg(n)},
             {QStringLiteral("myLike"), 1}});
+        // clang-format on
     }
     return rows;
 }
 
 QJsonObject textRow(int textID, const QString &regDate)
 {
+    // clang-format off
     return QJsonObject{{QStringLiteral("textID"), textID}, {QStringLiteral("textType"), 0}, {QStringLiteral("title"), QStringLiteral("글%1").arg(textID)},
         {QStringLiteral("regDate"), regDate}, {QStringLiteral("cntReply"), 2}};
+    // clang-format on
 }
 
 QJsonObject replyRow(int replyID, const QString &regDate, int replyType = 4)
 {
+    // clang-format off
     return QJsonObject{{QStringLiteral("replyID"), replyID}, {QStringLiteral("parentID"), 900 + replyID},
         {QStringLiteral("replyType"), replyType}, {QStringLiteral("content"), QStringLiteral("댓글%1").arg(replyID)},
         {QStringLiteral("regDate"), regDate}};
+    // clang-format on
 }
 
 QList<QJsonObject> replyRows(int count)
@@ -102,7 +109,8 @@ QStringList describe(const QList<MyActivity> &records)
         shown.append(std::visit(
             [](const auto &held) {
                 using T = std::decay_t<decltype(held)>;
-                const char *kind = std::is_same_v<T, ModelMyChat> ? "c " : std::is_same_v<T, ModelMyText> ? "t " : "r ";
+                const char *kind = std::is_same_v<T, ModelMyChat> ? "c " : std::is_same_v<T, ModelMyText> ? "t "
+                                                                                                          : "r ";
                 return QString::fromLatin1(kind) + held.regDate;
             },
             record));
@@ -179,15 +187,15 @@ TEST(MyActivityOrder, ByMomentNewestFirst)
         {textAt(1, QStringLiteral("2024-05-02 23:10:00")), textAt(2, QStringLiteral("2024-05-02 12:05:00"))},
         {replyAt(1, QStringLiteral("2024-05-01 23:59:59")), replyAt(2, QStringLiteral("2024-05-02"))});
     EXPECT_EQ(describe(records), (QStringList{QStringLiteral("t 2024-05-02 23:10:00"), QStringLiteral("c 2024-05-02 오후 12:30"),
-                                     QStringLiteral("t 2024-05-02 12:05:00"), QStringLiteral("c 2024-05-02 오전 9:05"),
-                                     QStringLiteral("r 2024-05-01 23:59:59"), QStringLiteral("c 어제"), QStringLiteral("r 2024-05-02")}));
+                                              QStringLiteral("t 2024-05-02 12:05:00"), QStringLiteral("c 2024-05-02 오전 9:05"),
+                                              QStringLiteral("r 2024-05-01 23:59:59"), QStringLiteral("c 어제"), QStringLiteral("r 2024-05-02")}));
     // Elsewhere a chat's local stamp is later in Korea: 09:05 in London is 18:05 there.
     qputenv("TZ", "Europe/London");
     tzset();
     const QList<MyActivity> london = my_activity::merged({chatAt(QStringLiteral("2024-01-02 오전 9:05"))},
-        {textAt(1, QStringLiteral("2024-01-02 12:05:00")), textAt(2, QStringLiteral("2024-01-02 18:10:00"))}, {});
+                                                         {textAt(1, QStringLiteral("2024-01-02 12:05:00")), textAt(2, QStringLiteral("2024-01-02 18:10:00"))}, {});
     EXPECT_EQ(describe(london), (QStringList{QStringLiteral("t 2024-01-02 18:10:00"), QStringLiteral("c 2024-01-02 오전 9:05"),
-                                    QStringLiteral("t 2024-01-02 12:05:00")}));
+                                             QStringLiteral("t 2024-01-02 12:05:00")}));
     if (zone.isNull())
         qunsetenv("TZ");
     else

@@ -204,9 +204,11 @@ TEST_F(MyTextDialogTest, ModifyingTheText)
     ASSERT_EQ(server.requestsTo(kWriteText).size(), 1);
     const fakes::RecordedRequest written = server.requestsTo(kWriteText).first();
     const std::pair<const char *, QString> sent[] = {
+        // clang-format off
         {"textID", QString::number(kText)}, {"title", QStringLiteral("고친 제목")}, {"comment", QStringLiteral("고친 내용")},
         {"textType", QStringLiteral("3")}, {"pid", QStringLiteral("1008")}, {"ch", QStringLiteral("2")},
         {"station", QStringLiteral("1")}, {"userNo", QString::number(kMe)}};
+    // clang-format on
     for (const auto &[name, value] : sent)
         EXPECT_EQ(param(written, QString::fromLatin1(name)), value) << name;
     EXPECT_FALSE(sheet()->isEditing());
@@ -272,9 +274,11 @@ TEST_F(MyTextDialogTest, WritingAReply)
     idle();
     ASSERT_EQ(server.requestsTo(kWriteReply).size(), 1);
     const fakes::RecordedRequest written = server.requestsTo(kWriteReply).first();
+    // clang-format off
     const std::pair<const char *, QString> sent[] = {{"comment", QStringLiteral("고마워요")}, {"textID", QString::number(kText)},
         {"parentName", QStringLiteral("점심 한 곡 어때요")}, {"parentTitle", QStringLiteral("오늘의 사연")},
         {"pid", QStringLiteral("1008")}, {"userNo", QString::number(kMe)}};
+    // clang-format on
     for (const auto &[name, value] : sent)
         EXPECT_EQ(param(written, QString::fromLatin1(name)), value) << name;
     EXPECT_TRUE(sheet()->replyField()->text().isEmpty());

@@ -53,7 +53,7 @@ TEST_F(MyListTest, ADoubleClickOnAnAttendanceRowAsksForItsProgrammeOnce)
 TEST_F(MyListTest, TheAttendanceRecordCountsEachProgrammeAndIsFetchedEachTimeItShows)
 {
     server.route(kAttendedPrograms, FakeReply::json(R"({"Prog_Attend":[{"pid":"2101","attendCnt":12,"progName":"아침의 노래"},)"
-                                          R"({"pid":"x7","attendCnt":1,"progName":"이름 없는 번호"}]})"));
+                                                    R"({"pid":"x7","attendCnt":1,"progName":"이름 없는 번호"}]})"));
     auto *list = openAttend();
     ASSERT_TRUE(waitFor([&] { return list->rows().size() == 2; }));
     EXPECT_EQ(attendRows(list).at(0)->countLabel()->text(), QStringLiteral("12회"));

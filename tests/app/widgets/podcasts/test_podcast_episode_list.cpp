@@ -13,7 +13,6 @@ using fakes::FakeReply;
 
 namespace {
 
-
 // Page number of a programme's episodes: 10, itemIDs progID * 100 + n.
 QByteArray page(int progID, int number, int totalPages)
 {

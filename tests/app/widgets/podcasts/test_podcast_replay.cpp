@@ -12,7 +12,6 @@ using fakes::FakeReply;
 
 namespace {
 
-
 // Page number of programme 14001: 12 episodes lasting 13045 and 4530 in turn.
 QByteArray replayPage(int number, int totalPages)
 {

@@ -52,7 +52,7 @@ public:
     TileReply *showBoard(const QList<QJsonObject> &list, Kind kind = Kind::toDj)
     {
         server.route(kind == Kind::toDj ? kToDjReplyList : QStringLiteral("/50/06/GetInfo_FromDJ_Photo_Reply.asp"),
-            FakeReply::json(listBody(kind == Kind::toDj ? QStringLiteral("ToDJ_Reply") : QStringLiteral("Photo_Reply"), list)));
+                     FakeReply::json(listBody(kind == Kind::toDj ? QStringLiteral("ToDJ_Reply") : QStringLiteral("Photo_Reply"), list)));
         tile = show<TileReply>([this, kind] { return new TileReply(context, kind, boardTarget()); });
         waitFor([this] { return !tile->controller().isLoading(); });
         settle();
@@ -132,6 +132,7 @@ TEST_F(ReplyListTest, EachKindAsksItsEndpointsWithItsParameters)
 {
     const QString body = QStringLiteral("좋아요");
     const QList<KindCase> cases = {
+        // clang-format off
         {Kind::toDj, kToDjReplyList, kToDjWrite, kToDjDel, {{"textID", "501"}},
          {{"ch", "1"}, {"comment", body}, {"dispName", "데모"}, {"parentName", "아침의 노래"}, {"parentTitle", "오늘의 사연"},
           {"pid", "2102"}, {"station", "2"}, {"textID", "501"}, {"userID", "demo"}, {"userNo", "10001"}},
@@ -148,14 +149,15 @@ TEST_F(ReplyListTest, EachKindAsksItsEndpointsWithItsParameters)
          {{"itemID", "9001"}, {"reqSize", "10"}},
          {{"comment", body}, {"itemID", "9001"}, {"parentTitle", "1화"}, {"progID", "14001"}, {"userNo", "10001"}},
          {{"itemID", "9001"}, {"replyID", "1"}}, {{"ch", "0"}, {"pid", "14001"}, {"suspectUserNo", "2002"}}},
+        // clang-format on
     };
     for (const KindCase &c : cases) {
         SCOPED_TRACE(c.list.toStdString());
         server.clearRequests();
-        const QString key = c.list.contains(QStringLiteral("ToDJ")) ? QStringLiteral("ToDJ_Reply")
-            : c.list.contains(QStringLiteral("Photo"))             ? QStringLiteral("Photo_Reply")
-            : c.list.contains(QStringLiteral("Prog"))              ? QStringLiteral("Podcast_Prog_Reply")
-                                                                    : QStringLiteral("Podcast_Item_Reply");
+        const QString key = c.list.contains(QStringLiteral("ToDJ"))    ? QStringLiteral("ToDJ_Reply")
+                            : c.list.contains(QStringLiteral("Photo")) ? QStringLiteral("Photo_Reply")
+                            : c.list.contains(QStringLiteral("Prog"))  ? QStringLiteral("Podcast_Prog_Reply")
+                                                                       : QStringLiteral("Podcast_Item_Reply");
         server.route(c.list, FakeReply::json(listBody(key, {replyJson(1, kMe), replyJson(2, 2002)})));
         const bool isPodcast = c.kind == Kind::podcastProg || c.kind == Kind::podcastItem;
         ReplyViewBase *view = show<ReplyViewBase>([&]() -> ReplyViewBase * {

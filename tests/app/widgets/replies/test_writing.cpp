@@ -149,7 +149,7 @@ TEST_F(WritingTest, SubmitChecksSendsAndKeepsTheTextOnARefusal)
 
     secret->bodyField()->setPlainText(QStringLiteral("사연입니다 "));
     for (const auto &[reply, reason] : {std::pair{FakeReply::json(resultBody(QStringLiteral("ERR"))), QStringLiteral("ERR")},
-             std::pair{FakeReply::text("down", 500), QString()}}) {
+                                        std::pair{FakeReply::text("down", 500), QString()}}) {
         server.route(kWriteItem, reply);
         QTest::mouseClick(secret->sendButton(), Qt::LeftButton);
         ASSERT_TRUE(waitForDialog(QStringLiteral("작성에 실패하였습니다. 잠시 후 다시 시도해 주십시오.\n사유: ") + reason));
@@ -169,8 +169,17 @@ TEST_F(WritingTest, SubmitChecksSendsAndKeepsTheTextOnARefusal)
     EXPECT_EQ(sheetResult->value()->title, QStringLiteral("  "));
     EXPECT_EQ(server.requestsTo(kWriteItem).size(), 3);
     const std::pair<const char *, QString> expected[] = {
-        {"station", "2"}, {"ch", "1"}, {"pid", "2101"}, {"userNo", "10001"}, {"textType", "2"}, {"title", "  "},
-        {"comment", "사연입니다 "}, {"reqSong", ""}, {"userID", "demo"}, {"dispName", "데모"}, {"protoVer", "2"},
+        {"station", "2"},
+        {"ch", "1"},
+        {"pid", "2101"},
+        {"userNo", "10001"},
+        {"textType", "2"},
+        {"title", "  "},
+        {"comment", "사연입니다 "},
+        {"reqSong", ""},
+        {"userID", "demo"},
+        {"dispName", "데모"},
+        {"protoVer", "2"},
     };
     for (const auto &[key, value] : expected)
         EXPECT_EQ(sent(QString::fromLatin1(key)), value) << key;
@@ -283,7 +292,7 @@ TEST_F(SongRequestTest, SearchChooseAndSend)
 {
     server.route(kSuggest, FakeReply::json(songsJson({song(QStringLiteral("7"), QStringLiteral("밤편지"), QStringLiteral("아이유"))})));
     server.route(kSearch, FakeReply::json(songsJson({song(QStringLiteral("7"), QStringLiteral("밤편지"), QStringLiteral("아이유")),
-        song(QStringLiteral("8"), QStringLiteral("<b>x</b> & 밤"), QStringLiteral("누군가"))})));
+                                                     song(QStringLiteral("8"), QStringLiteral("<b>x</b> & 밤"), QStringLiteral("누군가"))})));
     PanelMusicRequest *panel = openSongs();
     EXPECT_EQ(panel->resultContent()->state(), LoadState::empty);
     typeText(panel->searchField(), QStringLiteral("밤"));
@@ -327,7 +336,12 @@ TEST_F(SongRequestTest, SearchChooseAndSend)
     settle(2500);
     ASSERT_TRUE(waitFor([this] { return sheetResult->has_value(); }));
     const std::pair<const char *, QString> expected[] = {
-        {"textType", "1"}, {"title", "밤편지 - 아이유"}, {"reqSong", "밤편지"}, {"comment", "들려주세요"}, {"pid", "2101"}, {"ch", "1"},
+        {"textType", "1"},
+        {"title", "밤편지 - 아이유"},
+        {"reqSong", "밤편지"},
+        {"comment", "들려주세요"},
+        {"pid", "2101"},
+        {"ch", "1"},
     };
     for (const auto &[key, value] : expected)
         EXPECT_EQ(sent(QString::fromLatin1(key)), value) << key;

@@ -1,11 +1,11 @@
 #include "app/routes/route_program_home.h"
 #include "app/routes/route_program_list.h"
-#include "app/widgets/kit/async_content.h"
 #include "app/widgets/controls/rozizi_image_view.h"
+#include "app/widgets/kit/async_content.h"
 #include "app/widgets/kit/expandable_row.h"
 #include "platform/network_image_cache.h"
-#include "tests/support/test_images.h"
 #include "tests/app/widgets/schedule/schedule_fixture.h"
+#include "tests/support/test_images.h"
 #include "toolkit/completer.h"
 
 #include <QAbstractButton>
@@ -284,8 +284,10 @@ TEST_F(ProgramTileTest, ThePictureOpensTheHomeOnlyWhenThereIsOne)
         bool home;
         QString message;
     };
+    // clang-format off
     const QJsonObject withHome{{QStringLiteral("PID"), 2004}, {QStringLiteral("PName"), QStringLiteral("오전의 음악 정원")},
                                {QStringLiteral("UseHome"), 1}};
+    // clang-format on
     QJsonObject withoutHome = withHome;
     withoutHome.insert(QStringLiteral("UseHome"), 0);
     const Case cases[] = {
@@ -312,8 +314,10 @@ TEST_F(ProgramTileTest, ThePictureOpensTheHomeOnlyWhenThereIsOne)
 
 TEST_F(ProgramTileTest, ADoubleClickOnThePictureOpensOneHome)
 {
+    // clang-format off
     const QJsonObject withHome{{QStringLiteral("PID"), 2004}, {QStringLiteral("PName"), QStringLiteral("오전의 음악 정원")},
                                {QStringLiteral("UseHome"), 1}};
+    // clang-format on
     server.route(kProgramItem, FakeReply::json(QJsonDocument(withHome).toJson()));
     showTile([&] { return new TileProgram(context, tileData({}, now()), TileProgram::Callbacks::profile); });
     QTest::mouseClick(tile->pictureButton(), Qt::LeftButton);

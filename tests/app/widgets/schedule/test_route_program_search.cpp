@@ -49,7 +49,7 @@ TEST_F(ProgramSearchTest, ShowsEverySlotInChannelOrderAndFiltersCaseSensitivelyH
     EXPECT_EQ(shownNames(), all);
     search->field()->setText(QStringLiteral("Morning"));
     EXPECT_EQ(search->resultList().size(), 1); // chosen at once
-    EXPECT_EQ(shownNames(), all);             // shown half a second later
+    EXPECT_EQ(shownNames(), all);              // shown half a second later
     settle(RouteProgramSearch::kRebuildDelayMs - 1);
     EXPECT_EQ(shownNames(), all);
     settle(1);

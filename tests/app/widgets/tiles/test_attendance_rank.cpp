@@ -22,17 +22,21 @@ QByteArray ranking(int count)
 {
     QJsonArray list;
     for (int n = 1; n <= count; ++n) {
+        // clang-format off
         list.append(QJsonObject{{QStringLiteral("rankNo"), n}, {QStringLiteral("dispName"), QStringLiteral("청취자%1").arg(n)},
                                 {QStringLiteral("userID"), QStringLiteral("listener%1").arg(n)}, {QStringLiteral("area"), QStringLiteral("서울")},
                                 {QStringLiteral("attendCnt"), 200 - n}});
+        // clang-format on
     }
     return QJsonDocument(QJsonObject{{QStringLiteral("Prog_Attend_Top100"), list}}).toJson();
 }
 
 QByteArray mine(int count)
 {
+    // clang-format off
     return QJsonDocument(QJsonObject{{QStringLiteral("myDispName"), QStringLiteral("데모")}, {QStringLiteral("myUserID"), QStringLiteral("demo")},
                                      {QStringLiteral("myArea"), QStringLiteral("서울")}, {QStringLiteral("myAttendCnt"), count}})
+        // clang-format on
         .toJson();
 }
 

@@ -28,8 +28,10 @@ QByteArray daySongs(const QString &fetchDate)
     QJsonArray list;
     const int count = fetchDate.right(2).toInt();
     for (int n = 1; n <= count; ++n) {
+        // clang-format off
         list.append(QJsonObject{{QStringLiteral("SongProgPK"), n}, {QStringLiteral("SongID"), QString::number(100 + n)},
                                 {QStringLiteral("Title"), fetchDate}, {QStringLiteral("StartTime"), QStringLiteral("09:0%1").arg(n % 10)}});
+        // clang-format on
     }
     return QJsonDocument(QJsonObject{{QStringLiteral("Result"), QJsonObject{{QStringLiteral("Result"), QStringLiteral("SUC")}}},
                                      {QStringLiteral("SongList"), list}})

@@ -132,7 +132,7 @@ TEST_F(TileSongTest, LikeAndUnlikeFollowOnlyTheServer)
     {
         const char *name;
         int myLike;
-        std::optional<FakeReply> feel;   // nothing: not expected to be asked
+        std::optional<FakeReply> feel; // nothing: not expected to be asked
         std::optional<FakeReply> modify;
         bool liked;
         int count;
