@@ -2,7 +2,7 @@
 
 #include "app/controllers/controller_route_program_home.h"
 #include "app/managers/manager_navigator.h"
-#include "app/routes/rozizi_navigator.h"
+#include "app/navigation/rozizi_navigator.h"
 #include "toolkit/navigator.h"
 
 ProgramHomePanelBaseContoller::ProgramHomePanelBaseContoller(QObject *parent)

@@ -7,7 +7,7 @@
 #include "app/managers/manager_navigator.h"
 #include "app/managers/manager_player_provider.h"
 #include "app/managers/sign_in_service.h"
-#include "app/routes/rozizi_navigator.h"
+#include "app/navigation/rozizi_navigator.h"
 #include "app/utils/logger.h"
 #include "app/widgets/dialogs/dialog_twobutton.h"
 #include "platform/platform_services.h"

@@ -1,13 +1,10 @@
 #include "app/controllers/panel_floating_live_controller.h"
 
-#include "app/controllers/controller_floating_bottom_panel.h"
-#include "app/controllers/controller_route_main.h"
 #include "app/managers/manager_app.h"
 #include "app/managers/manager_navigator.h"
-#include "app/managers/manager_player_provider.h"
 #include "app/managers/manager_program_info_data.h"
-#include "app/routes/route_desktop_visible_radio.h"
-#include "app/routes/rozizi_navigator.h"
+#include "app/navigation/rozizi_navigator.h"
+#include "app/navigation/screen_pages.h"
 #include "app/utils/int_extension.h"
 #include "app/utils/logger.h"
 #include "app/widgets/dialogs/dialog_parts.h"
@@ -111,16 +108,14 @@ QCoro::Task<void> PanelFloatingLiveController::openVisibleRadio(QWidget *context
         Logger::warning(kTag, u"no main navigator: the visible radio is not opened"_s);
         co_return;
     }
-    RouteDesktopVisibleRadio::Settings settings;
-    settings.url = record.url1;
-    settings.title = record.title;
-    settings.start = window.start;
-    settings.end = window.end;
-    settings.playerProvider = &m_context.get<PlayerProvider>();
-    settings.routeMainController = &m_context.get<RouteMainController>();
-    settings.floatingBottomPanelController = &m_context.get<FloatingBottomPanelController>();
+    ScreenPages::VisibleRadio radio;
+    radio.url = record.url1;
+    radio.title = record.title;
+    radio.start = window.start;
+    radio.end = window.end;
+    ScreenPages *pages = &m_context.get<ScreenPages>();
     const toolkit::AppContext services = m_context;
-    auto *route = new toolkit::PageRoute([services, settings] { return new RouteDesktopVisibleRadio(services, settings); });
+    auto *route = new toolkit::PageRoute([pages, services, radio] { return pages->visibleRadio(services, radio); });
     co_await navigator->push(route);
 }
 

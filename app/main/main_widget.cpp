@@ -10,6 +10,7 @@
 #include "app/routes/goto_screen_factory.h"
 #include "app/routes/route_main.h"
 #include "app/routes/route_splash.h"
+#include "app/routes/screen_page_factory.h"
 #include "app/utils/logger.h"
 #include "app/utils/rozizi_theme.h"
 #include "app/widgets/app_lifecycle_detect_widget.h"
@@ -71,7 +72,8 @@ void installPreferencesNotice(QPointer<QWidget> context)
 }
 
 // What the services show and do through the screen layer: the player's dialogs, the stop
-// dialog of the sleep timer and the screens of in-app links, on the root navigator.
+// dialog of the sleep timer and the screens of in-app links, on the root navigator, and the
+// screens that widgets open.
 RootProviders::ScreenHooks screenHooks(QPointer<QWidget> rootNavigator)
 {
     RootProviders::ScreenHooks hooks;
@@ -79,6 +81,7 @@ RootProviders::ScreenHooks screenHooks(QPointer<QWidget> rootNavigator)
     hooks.gotoScreens = [](GotoManager &links, toolkit::AppContext context) {
         return std::make_unique<GotoScreenFactory>(links, std::move(context));
     };
+    hooks.screenPages = std::make_shared<ScreenPageFactory>();
     hooks.showStopDialog = [rootNavigator](QString message) { return showSleepStopDialog(rootNavigator, std::move(message)); };
     hooks.quit = []() -> QCoro::Task<void> {
         QCoreApplication::quit();

@@ -19,6 +19,7 @@
 #include "app/managers/manager_station.h"
 #include "app/navigation/goto_screens.h"
 #include "app/navigation/player_dialog_presenter.h"
+#include "app/navigation/screen_pages.h"
 #include "app/services/media_store.h"
 #include "app/utils/logger.h"
 #include "app/utils/rozizi_theme.h"
@@ -303,7 +304,8 @@ toolkit::AppContext RootProviders::appContext()
         .provideLazily<PodcastManager>([this] { return &podcastManager(); })
         .provideLazily<DesktopFileManager>([this] { return &desktopFileManager(); })
         .provideLazily<MediaStore>([this] { return &mediaStore(); })
-        .provideLazily<SignInService>([this] { return &signInService(); });
+        .provideLazily<SignInService>([this] { return &signInService(); })
+        .provideLazily<ScreenPages>([this] { return m_hooks.screenPages.get(); });
     return context;
 }
 

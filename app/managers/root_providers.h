@@ -28,6 +28,7 @@ class PlayerProvider;
 class PodcastManager;
 class ProgramInfoDataManager;
 class RoziziTheme;
+class ScreenPages;
 class SignInService;
 class SocketManager;
 class StationManager;
@@ -55,6 +56,8 @@ public:
         std::function<QCoro::Task<bool>(QString message)> showStopDialog;
         // Quits the application.
         std::function<QCoro::Task<void>()> quit;
+        // The screens widgets and controllers open, provided in appContext().
+        std::shared_ptr<ScreenPages> screenPages;
     };
 
     // Services lent to the root (a test's, on its fakes) in place of the ones it makes
@@ -100,7 +103,8 @@ public:
     // The player if it has been made, without making it (the window's closing asks).
     PlayerProvider *existingPlayerProvider() const { return m_player.get(); }
 
-    // Every service above, each made when a screen first asks for it.
+    // Every service above, each made when a screen first asks for it, and the screen hooks'
+    // pages (when installed).
     toolkit::AppContext appContext();
 
 private:

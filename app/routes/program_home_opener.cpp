@@ -1,8 +1,8 @@
 #include "app/routes/program_home_opener.h"
 
 #include "app/controllers/load_state.h"
+#include "app/navigation/rozizi_navigator.h"
 #include "app/routes/route_program_home.h"
-#include "app/routes/rozizi_navigator.h"
 #include "app/services/program_service.h"
 #include "app/utils/logger.h"
 #include "app/widgets/dialogs/dialog_nobutton.h"

@@ -1,7 +1,7 @@
 #pragma once
 
+#include "app/navigation/route_state_base.h"
 #include "app/routes/ad_info.h"
-#include "app/routes/route_state_base.h"
 #include "platform/scheduler.h"
 #include "toolkit/app_context.h"
 

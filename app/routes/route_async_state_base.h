@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/routes/route_state_base.h"
+#include "app/navigation/route_state_base.h"
 #include "toolkit/completer.h"
 
 #include <QCoroTask>

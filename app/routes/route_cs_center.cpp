@@ -2,9 +2,9 @@
 
 #include "app/managers/manager_goto.h"
 #include "app/managers/sign_in_service.h"
+#include "app/navigation/rozizi_navigator.h"
 #include "app/routes/route_faq.h"
 #include "app/routes/route_one_to_one_list.h"
-#include "app/routes/rozizi_navigator.h"
 #include "app/routes/settings_page.h"
 #include "app/widgets/controls/widget_utils.h"
 #include "app/widgets/copy_to_clipboard.h"

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "app/models/model_record.h"
-#include "app/routes/route_state_base.h"
+#include "app/navigation/route_state_base.h"
 #include "platform/scheduler.h"
 #include "toolkit/app_context.h"
 

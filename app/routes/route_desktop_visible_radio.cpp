@@ -5,7 +5,7 @@
 #include "app/desktop/desktop_audio_handler.h"
 #include "app/managers/manager_app.h"
 #include "app/managers/manager_player_provider.h"
-#include "app/routes/rozizi_navigator.h"
+#include "app/navigation/rozizi_navigator.h"
 #include "app/utils/logger.h"
 #include "app/widgets/controls/player_widget.h"
 #include "app/widgets/panels/panel_board.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/routes/route_state_base.h"
+#include "app/navigation/route_state_base.h"
 #include "app/widgets/app_lifecycle_detect_widget.h"
 #include "platform/scheduler.h"
 #include "toolkit/app_context.h"

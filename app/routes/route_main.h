@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/navigation/main_screen_frame.h"
 #include "app/widgets/app_lifecycle_detect_widget.h"
 #include "app/widgets/panels/panel_main_intro_title.h"
 #include "platform/scheduler.h"
@@ -47,12 +48,10 @@ class IWindowManager;
 // lifecycle and the window being minimised and restored (running state, live data, screen
 // reports, image advertisements on a resume while the radio is stopped), answers the back
 // action without ever popping, and hands its controller to the in-app links on every build.
-class RouteMain : public QWidget
+class RouteMain : public QWidget, public MainScreenFrame
 {
     Q_OBJECT
 public:
-    static constexpr int kBottomBarHeight = 56;
-    static constexpr int kBottomBarRaise = 15; // the on-air circle above the bar
     static constexpr int kLivePanelTop = 50;
     static constexpr int kWindowOpacityDelayMs = 300;
     static constexpr int kPanelSlideMs = 300;     // the floating bottom panel in and out

@@ -6,7 +6,7 @@
 #include "app/models/model_podcast_program.h"
 #include "app/models/model_song.h"
 #include "app/models/model_subscribe_prog.h"
-#include "app/routes/route_state_base.h"
+#include "app/navigation/route_state_base.h"
 #include "toolkit/app_context.h"
 
 #include <QCoroTask>

@@ -4,7 +4,7 @@
 #include "app/models/model_podcast_episode.h"
 #include "app/models/model_podcast_program.h"
 #include "app/models/model_song.h"
-#include "app/routes/route_state_base.h"
+#include "app/navigation/route_state_base.h"
 #include "toolkit/app_context.h"
 
 #include <QCoroTask>

@@ -2,7 +2,7 @@
 
 #include "app/managers/manager_auth.h"
 #include "app/managers/manager_cs.h"
-#include "app/routes/rozizi_navigator.h"
+#include "app/navigation/rozizi_navigator.h"
 #include "app/routes/settings_page.h"
 #include "app/widgets/controls/widget_utils.h"
 #include "app/widgets/dialogs/dialog_onebutton.h"

@@ -4,9 +4,9 @@
 #include "app/managers/manager_auth.h"
 #include "app/managers/manager_cs.h"
 #include "app/managers/manager_goto.h"
+#include "app/navigation/rozizi_navigator.h"
 #include "app/routes/route_main.h"
 #include "app/routes/route_one_to_one_ask.h"
-#include "app/routes/rozizi_navigator.h"
 #include "app/routes/settings_page.h"
 #include "app/utils/logger.h"
 #include "app/widgets/cs/answer_rich_text.h"
@@ -66,7 +66,7 @@ RouteOneToOneList::RouteOneToOneList(const toolkit::AppContext &context, QWidget
                                         " font-size: 16px; font-weight: 600; padding: 0 40px; }"));
     m_ask->raise();
     connect(m_ask, &QPushButton::clicked, this, [this] {
-        toolkit::fireAndForget(showBeforeOneToOneAskDialog(this, &m_goto), tag());
+        toolkit::fireAndForget(showBeforeOneToOneAskDialog(this, &m_goto, [] { return new RouteOneToOneAsk; }), tag());
     });
     // A question sent from the form shows when the list is back.
     connect(&RouteOneToOneAsk::questionsWritten(), &toolkit::ChangeNotifier::changed, this,

@@ -2,7 +2,7 @@
 
 #include "app/models/model_cs_question.h"
 #include "app/models/model_goto_link.h"
-#include "app/routes/route_state_base.h"
+#include "app/navigation/route_state_base.h"
 #include "toolkit/app_context.h"
 
 #include <QCoroTask>

@@ -7,7 +7,7 @@
 #include "app/managers/manager_my_data.h"
 #include "app/managers/manager_podcast.h"
 #include "app/managers/sign_in_service.h"
-#include "app/routes/rozizi_navigator.h"
+#include "app/navigation/rozizi_navigator.h"
 #include "app/widgets/controls/rozizi_image_view.h"
 #include "app/widgets/kit/async_content.h"
 #include "app/widgets/kit/fast_scroll_area.h"

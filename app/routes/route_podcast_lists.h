@@ -1,7 +1,7 @@
 #pragma once
 
 #include "app/models/model_podcast.h"
-#include "app/routes/route_state_base.h"
+#include "app/navigation/route_state_base.h"
 #include "toolkit/app_context.h"
 
 #include <QCoroTask>

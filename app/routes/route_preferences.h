@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/routes/route_state_base.h"
+#include "app/navigation/route_state_base.h"
 #include "app/widgets/controls/control_multi_state_switch.h"
 
 #include <QCoroTask>

@@ -3,7 +3,7 @@
 #include "app/managers/program_time_info.h"
 #include "app/models/model_song.h"
 #include "app/models/model_subscribe_prog.h"
-#include "app/routes/route_state_base.h"
+#include "app/navigation/route_state_base.h"
 #include "app/widgets/kit/tab_strip.h"
 #include "platform/scheduler.h"
 #include "toolkit/app_context.h"

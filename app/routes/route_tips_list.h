@@ -1,7 +1,7 @@
 #pragma once
 
 #include "app/models/model_cs_question.h"
-#include "app/routes/route_state_base.h"
+#include "app/navigation/route_state_base.h"
 
 #include <QCoroTask>
 #include <QList>

@@ -7,6 +7,7 @@
 #include "tests/app/managers/service_graph.h"
 #include "tests/gallery/gallery_picture.h"
 #include "tests/gallery/gallery_settle.h"
+#include "tests/support/screen_pages.h"
 #include "tests/support/test_helpers.h"
 #include "toolkit/navigator.h"
 #include "toolkit/page_route.h"
@@ -29,6 +30,7 @@ public:
         : m_outDir(std::move(outDir))
     {
         graph.start();
+        testing_support::provideScreenPages(graph.root);
         manager.resize(432, 768);
         manager.show();
     }

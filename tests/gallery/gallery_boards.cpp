@@ -2,10 +2,10 @@
 
 #include "app/controllers/controller_route_main.h"
 #include "app/controllers/panel_to_dj_board_controller.h"
+#include "app/navigation/rozizi_navigator.h"
+#include "app/navigation/rozizi_navigator_state.h"
 #include "app/routes/route_main.h"
 #include "app/routes/route_program_home.h"
-#include "app/routes/rozizi_navigator.h"
-#include "app/routes/rozizi_navigator_state.h"
 #include "app/widgets/boards/panel_from_dj_board.h"
 #include "app/widgets/boards/panel_to_dj_board.h"
 #include "app/widgets/boards/panel_to_dj_board_p.h"

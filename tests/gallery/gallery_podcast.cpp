@@ -8,6 +8,7 @@
 #include "app/managers/manager_alarm.h"
 #include "app/managers/manager_goto.h"
 #include "app/models/model_podcast_program.h"
+#include "app/routes/route_one_to_one_ask.h"
 #include "app/widgets/controls/control_floating_bottom_panel.h"
 #include "app/widgets/controls/control_podcast_player.h"
 #include "app/widgets/controls/control_slide_player.h"
@@ -136,7 +137,7 @@ void renderPodcastGallery(const QString &outDir)
     stopper.enabled = true;
     dialog(QStringLiteral("dialog-stopper_time"), [&] { showStopperTimeDialog(page, &stopper); });
     dialog(QStringLiteral("dialog-before_onetooneask"),
-           [&] { showBeforeOneToOneAskDialog(page, &s.root().gotoManager()); });
+           [&] { showBeforeOneToOneAskDialog(page, &s.root().gotoManager(), [] { return new RouteOneToOneAsk; }); });
     const QString recording = QDir(s.root().desktopFileManager().savedRecordPath()).filePath(QStringLiteral("굿모닝 라디오_20261214073000.mp3"));
     dialog(QStringLiteral("dialog-instant_player"), [&] {
         showInstantRecordPlayer(page, s.services.context,

@@ -8,6 +8,7 @@
 #include "app/managers/root_providers.h"
 #include "tests/app/managers/player_test_environment.h"
 #include "tests/support/fresh_process_state.h"
+#include "tests/support/screen_pages.h"
 #include "toolkit/navigator.h"
 
 #include <QSize>
@@ -29,6 +30,7 @@ struct ScreenServices
         APIBase::resetDefaultHttpHeaderForTesting();
         AppManager::webOnlyChat = AppManager::webOnlyProgNow = AppManager::webOnlyOnAirSong = AppManager::webOnlyVisibleRadio =
             AppManager::webOnlyPoll = AppManager::webOnlyNew = true;
+        provideScreenPages(root);
     }
 
     // Shows the route as the first of a new root navigator; answers the navigator.

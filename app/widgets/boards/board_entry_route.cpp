@@ -1,6 +1,6 @@
 #include "app/widgets/boards/board_entry_route.h"
 
-#include "app/routes/route_wrong_page.h"
+#include "app/navigation/route_wrong_page.h"
 #include "app/widgets/boards/panel_detail_text.h"
 #include "toolkit/change_notifier.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "app/controllers/panel_detail_text_controller.h"
-#include "app/routes/route_state_base.h"
+#include "app/navigation/route_state_base.h"
 
 #include <QPointer>
 

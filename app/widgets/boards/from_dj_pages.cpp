@@ -1,4 +1,4 @@
-#include "app/routes/rozizi_navigator.h"
+#include "app/navigation/rozizi_navigator.h"
 #include "app/widgets/boards/from_dj_pages_p.h"
 #include "app/widgets/boards/from_dj_section_view.h"
 #include "app/widgets/boards/from_dj_tiles_p.h"

@@ -1,8 +1,8 @@
 #include "app/widgets/boards/program_home_board.h"
 
 #include "app/managers/manager_navigator.h"
-#include "app/routes/rozizi_navigator.h"
-#include "app/routes/rozizi_navigator_state.h"
+#include "app/navigation/rozizi_navigator.h"
+#include "app/navigation/rozizi_navigator_state.h"
 #include "app/widgets/kit/fast_scroll_area.h"
 #include "toolkit/navigator.h"
 #include "toolkit/route.h"

@@ -1,6 +1,6 @@
 #include "app/widgets/boards/tile_previous_next_board_bar.h"
 
-#include "app/routes/rozizi_navigator.h"
+#include "app/navigation/rozizi_navigator.h"
 #include "toolkit/fire_and_forget.h"
 #include "toolkit/navigator.h"
 #include "toolkit/route.h"

@@ -2,7 +2,7 @@
 
 #include "app/desktop/desktop_video_player.h"
 #include "app/managers/manager_app.h"
-#include "app/routes/rozizi_navigator.h"
+#include "app/navigation/rozizi_navigator.h"
 #include "app/widgets/controls/control_desktop_volume_slider.h"
 #include "app/widgets/controls/control_player_icon_button.h"
 #include "platform/media_engine/media_engine.h"

@@ -2,8 +2,7 @@
 
 #include "app/managers/manager_goto.h"
 #include "app/models/model_goto_link.h"
-#include "app/routes/route_one_to_one_ask.h"
-#include "app/routes/rozizi_navigator.h"
+#include "app/navigation/rozizi_navigator.h"
 #include "app/utils/logger.h"
 #include "app/widgets/dialogs/dialog_parts.h"
 #include "toolkit/modal_route.h"
@@ -96,7 +95,8 @@ BeforeOneToOneAskDialog::BeforeOneToOneAskDialog(QWidget *parent)
     connect(m_confirm, &QPushButton::clicked, this, &BeforeOneToOneAskDialog::confirmTapped);
 }
 
-QCoro::Task<void> showBeforeOneToOneAskDialog(QPointer<QWidget> context, GotoManager *gotoManager)
+QCoro::Task<void> showBeforeOneToOneAskDialog(QPointer<QWidget> context, GotoManager *gotoManager,
+                                              std::function<QWidget *()> askForm)
 {
     toolkit::Navigator *navigator = dialog_parts::rootNavigator(context);
     if (!navigator) {
@@ -104,10 +104,10 @@ QCoro::Task<void> showBeforeOneToOneAskDialog(QPointer<QWidget> context, GotoMan
         co_return;
     }
     const QPointer<GotoManager> links(gotoManager);
-    const DialogTapAction openForm = [context](QPointer<QWidget>) -> QCoro::Task<void> {
+    const DialogTapAction openForm = [context, askForm](QPointer<QWidget>) -> QCoro::Task<void> {
         if (!context || !dialog_parts::rootNavigator(context))
             co_return;
-        auto *form = new toolkit::PageRoute([] { return new RouteOneToOneAsk; });
+        auto *form = new toolkit::PageRoute(askForm);
         auto pushed = RoziziNavigator::push(context.data(), form, true);
         co_await std::move(pushed);
     };

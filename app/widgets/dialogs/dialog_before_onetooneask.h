@@ -5,6 +5,8 @@
 #include <QString>
 #include <QWidget>
 
+#include <functional>
+
 class GotoManager;
 class QLabel;
 class QPushButton;
@@ -38,7 +40,8 @@ private:
 };
 
 // Shows the dialog on the root navigator; only its buttons and links close it. "확인" then
-// opens the one-to-one question form on the root navigator, a link follows its in-app link
-// through gotoManager; each only while context is still there. Completes when the dialog
-// has closed.
-QCoro::Task<void> showBeforeOneToOneAskDialog(QPointer<QWidget> context, GotoManager *gotoManager);
+// opens the one-to-one question form that askForm builds on the root navigator, a link
+// follows its in-app link through gotoManager; each only while context is still there.
+// Completes when the dialog has closed.
+QCoro::Task<void> showBeforeOneToOneAskDialog(QPointer<QWidget> context, GotoManager *gotoManager,
+                                              std::function<QWidget *()> askForm);

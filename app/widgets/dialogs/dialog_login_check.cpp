@@ -1,7 +1,7 @@
 #include "app/widgets/dialogs/dialog_login_check.h"
 
 #include "app/managers/sign_in_service.h"
-#include "app/routes/rozizi_navigator.h"
+#include "app/navigation/rozizi_navigator.h"
 #include "app/widgets/dialogs/dialog_twobutton.h"
 #include "platform/platform_services.h"
 #include "toolkit/navigator.h"

@@ -1,6 +1,6 @@
 #include "app/widgets/dialogs/dialog_parts.h"
 
-#include "app/routes/rozizi_navigator.h"
+#include "app/navigation/rozizi_navigator.h"
 #include "app/utils/logger.h"
 #include "app/widgets/controls/rozizi_image_view.h"
 #include "toolkit/fire_and_forget.h"

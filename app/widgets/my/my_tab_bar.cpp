@@ -1,6 +1,6 @@
 #include "app/widgets/my/my_tab_bar.h"
 
-#include "app/routes/rozizi_navigator.h"
+#include "app/navigation/rozizi_navigator.h"
 #include "app/widgets/controls/common_app_bar.h"
 #include "app/widgets/kit/tab_strip.h"
 

@@ -7,7 +7,7 @@
 #include "app/managers/manager_auth.h"
 #include "app/managers/manager_onair_program_provider.h"
 #include "app/managers/sign_in_service.h"
-#include "app/routes/route_main.h"
+#include "app/navigation/main_screen_frame.h"
 #include "app/utils/logger.h"
 #include "app/utils/rozizi_theme.h"
 #include "app/widgets/banner_strip.h"
@@ -214,11 +214,11 @@ int PanelAttendanceRank::coveredBottom() const
 {
     // The main screen's bottom bar, and the player bar above it while shown, lie over the
     // pages of its tabs.
-    int reserved = RouteMain::kBottomBarHeight;
+    int reserved = MainScreenFrame::kBottomBarHeight;
     if (const auto *panel = m_context.find<FloatingBottomPanelController>(); panel && panel->panelShowing())
         reserved += int(std::lround(panel->floatingBottomPanelSize()));
     for (QWidget *host = parentWidget(); host; host = host->parentWidget()) {
-        if (qobject_cast<RouteMain *>(host)) {
+        if (dynamic_cast<const MainScreenFrame *>(host)) {
             const int bottom = mapTo(host, QPoint(0, height())).y();
             return std::clamp(bottom - (host->height() - reserved), 0, height());
         }

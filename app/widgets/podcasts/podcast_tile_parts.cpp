@@ -2,8 +2,8 @@
 
 #include "app/controllers/controller_control_slide_player.h"
 #include "app/managers/manager_my_data.h"
-#include "app/routes/route_podcast_episode_list.h"
-#include "app/routes/rozizi_navigator.h"
+#include "app/navigation/rozizi_navigator.h"
+#include "app/navigation/screen_pages.h"
 #include "app/widgets/panels/panel_pod_reply_list.h"
 #include "toolkit/page_route.h"
 
@@ -44,8 +44,9 @@ QCoro::Task<void> openEpisodeList(QPointer<QWidget> context, const toolkit::AppC
 {
     if (!context)
         co_return;
+    ScreenPages *pages = &services.get<ScreenPages>();
     const toolkit::AppContext copied = services;
-    auto *route = new toolkit::PageRoute([copied, progID] { return new RoutePodcastEpisodeList(copied, progID); });
+    auto *route = new toolkit::PageRoute([pages, copied, progID] { return pages->podcastEpisodeList(copied, progID); });
     auto pushing = RoziziNavigator::push(context, route);
     co_await std::move(pushing);
 }

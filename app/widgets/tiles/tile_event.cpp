@@ -1,8 +1,8 @@
 #include "app/widgets/tiles/tile_event.h"
 
 #include "app/models/model_utils.h"
-#include "app/routes/route_event_detail.h"
-#include "app/routes/rozizi_navigator.h"
+#include "app/navigation/rozizi_navigator.h"
+#include "app/navigation/screen_pages.h"
 #include "app/widgets/controls/rozizi_image_view.h"
 #include "app/widgets/controls/widget_utils.h"
 #include "app/widgets/kit/one_tap.h"
@@ -102,8 +102,9 @@ QWidget *TileEvent::badge(int eventType, int pixelSize)
 
 QCoro::Task<QVariant> TileEvent::openEvent(QWidget *context, const toolkit::AppContext &services, ModelVavEvent event)
 {
+    ScreenPages *pages = &services.get<ScreenPages>();
     const toolkit::AppContext captured = services;
-    auto *route = new toolkit::PageRoute([captured, event] { return new RouteEventDetail(captured, event); });
+    auto *route = new toolkit::PageRoute([pages, captured, event] { return pages->eventDetail(captured, event); });
     return RoziziNavigator::push(context, route);
 }
 

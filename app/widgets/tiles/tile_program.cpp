@@ -4,7 +4,7 @@
 #include "app/managers/manager_my_data.h"
 #include "app/managers/sign_in_service.h"
 #include "app/models/model_utils.h"
-#include "app/routes/program_home_opener.h"
+#include "app/navigation/screen_pages.h"
 #include "app/services/program_service.h"
 #include "app/utils/logger.h"
 #include "app/widgets/controls/rozizi_image_view.h"
@@ -112,7 +112,7 @@ protected:
 // Opens the programme's home from a tile, not waited for.
 void openHome(QWidget *tile, const toolkit::AppContext &context, int pid)
 {
-    toolkit::fireAndForget(ProgramHomeOpener::open(QPointer<QWidget>(tile), context, pid), QString::fromLatin1(kTag));
+    toolkit::fireAndForget(context.get<ScreenPages>().openProgramHome(QPointer<QWidget>(tile), context, pid), QString::fromLatin1(kTag));
 }
 
 bool isToday(const QDateTime &day)

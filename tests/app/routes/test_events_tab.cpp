@@ -1,7 +1,7 @@
 #include "app/managers/manager_goto.h"
+#include "app/navigation/rozizi_navigator_state.h"
 #include "app/routes/route_event.h"
 #include "app/routes/route_event_detail.h"
-#include "app/routes/rozizi_navigator_state.h"
 #include "app/widgets/banner_strip.h"
 #include "app/widgets/kit/async_content.h"
 #include "app/widgets/kit/tab_strip.h"

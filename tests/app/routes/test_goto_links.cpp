@@ -5,6 +5,8 @@
 #include "app/managers/manager_auth.h"
 #include "app/managers/manager_goto.h"
 #include "app/managers/manager_my_data.h"
+#include "app/navigation/rozizi_navigator_state.h"
+#include "app/navigation/screen_pages.h"
 #include "app/routes/goto_screen_factory.h"
 #include "app/routes/route_cs_center.h"
 #include "app/routes/route_event.h"
@@ -17,7 +19,6 @@
 #include "app/routes/route_preferences.h"
 #include "app/routes/route_tips_list.h"
 #include "app/routes/route_tips_list_p.h"
-#include "app/routes/rozizi_navigator_state.h"
 #include "app/widgets/dialogs/dialog_onebutton.h"
 #include "app/widgets/kit/expandable_row.h"
 #include "platform/platform_services.h"
@@ -100,7 +101,9 @@ protected:
     {
         // Of the services, only the personal data and the sign-in its event page reads.
         toolkit::AppContext pages;
-        pages.provide<MyDataManager>(&shell.manager.providers().myDataManager()).provide<SignInService>(&shell.signIn);
+        pages.provide<MyDataManager>(&shell.manager.providers().myDataManager())
+            .provide<SignInService>(&shell.signIn)
+            .provide<ScreenPages>(shell.manager.appContext().find<ScreenPages>());
         mainNavigator()->push(new toolkit::PageRoute([this, pages] { return new Page(gotoManager, pages); }));
         shell.settle();
     }

@@ -1,9 +1,10 @@
 #include "tests/app/routes/ui_shell.h"
 
 #include "app/navigation/route_message.h"
+#include "app/navigation/rozizi_navigator.h"
+#include "app/navigation/rozizi_navigator_state.h"
 #include "app/routes/route_program_home.h"
-#include "app/routes/rozizi_navigator.h"
-#include "app/routes/rozizi_navigator_state.h"
+#include "tests/support/screen_pages.h"
 #include "toolkit/modal_route.h"
 #include "toolkit/navigator.h"
 #include "toolkit/page_route.h"
@@ -17,6 +18,7 @@ namespace testing_support {
 
 UiShell::UiShell(QSize size)
 {
+    provideScreenPages(manager.providers());
     manager.resize(size);
     toolkit::Navigator::Options options;
     options.key = manager.rootNaviKey();

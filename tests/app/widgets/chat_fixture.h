@@ -11,6 +11,7 @@
 #include "app/managers/manager_station.h"
 #include "app/managers/program_time_info.h"
 #include "app/models/model_program.h"
+#include "app/routes/screen_page_factory.h"
 #include "tests/app/managers/personal_data_fixture.h"
 #include "tests/support/page_window.h"
 #include "toolkit/app_context.h"
@@ -115,7 +116,8 @@ public:
             .provide<OnairProgramProvider>(&onair)
             .provide<MyDataManager>(&myData)
             .provide<AppSettingManager>(&settings)
-            .provide<SignInService>(&account);
+            .provide<SignInService>(&account)
+            .provide<ScreenPages>(&screenPages);
     }
     void TearDown() override
     {
@@ -210,6 +212,7 @@ public:
     OnairProgramProvider onair{{}};
     MyBlockedInfoProvider blocked;
     ControlEmojiContainerMessenger emoji;
+    ScreenPageFactory screenPages;
     AuthSignInService account{myData}; // signed in or out by signIn()
     std::unique_ptr<ChatInfoManager> chat;
     toolkit::AppContext context;

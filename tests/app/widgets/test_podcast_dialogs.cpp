@@ -174,8 +174,9 @@ TEST(BeforeOneToOneAskDialog, OnlyItsButtonsAndLinksCloseItAndEachLeadsOn)
     const testing_support::ScopedConfig config; // the form shows the help desk's address
     UiShell shell;
     GotoManager &links = shell.manager.providers().gotoManager();
+    const auto askForm = [] { return new RouteOneToOneAsk; };
 
-    auto cancelled = showBeforeOneToOneAskDialog(shell.tabPage(), &links);
+    auto cancelled = showBeforeOneToOneAskDialog(shell.tabPage(), &links, askForm);
     auto *dialog = shell.shownModal<BeforeOneToOneAskDialog>();
     ASSERT_NE(dialog, nullptr);
     EXPECT_TRUE(dialog->rules()->text().contains(QStringLiteral("href=\"goto:?screen=faq\"")));
@@ -190,7 +191,7 @@ TEST(BeforeOneToOneAskDialog, OnlyItsButtonsAndLinksCloseItAndEachLeadsOn)
     EXPECT_EQ(shell.root->routes().size(), 1);
 
     // "확인" opens the question form on the root navigator.
-    auto confirmed = showBeforeOneToOneAskDialog(shell.tabPage(), &links);
+    auto confirmed = showBeforeOneToOneAskDialog(shell.tabPage(), &links, askForm);
     QTest::mouseClick(shell.shownModal<BeforeOneToOneAskDialog>()->confirmButton(), Qt::LeftButton);
     shell.settle();
     runTask(std::move(confirmed));
@@ -202,7 +203,7 @@ TEST(BeforeOneToOneAskDialog, OnlyItsButtonsAndLinksCloseItAndEachLeadsOn)
 
     // A link closes the dialog and follows its in-app link.
     testing_support::LogCapture log;
-    auto followed = showBeforeOneToOneAskDialog(shell.tabPage(), &links);
+    auto followed = showBeforeOneToOneAskDialog(shell.tabPage(), &links, askForm);
     Q_EMIT shell.shownModal<BeforeOneToOneAskDialog>()->rules()->linkActivated(BeforeOneToOneAskDialog::kTipsLink);
     shell.settle();
     EXPECT_TRUE(log.contains(QStringLiteral("goto goto:?screen=cstips")));
@@ -214,8 +215,9 @@ TEST(BeforeOneToOneAskDialog, NothingOpensWhenTheContextWentWhileItClosed)
 {
     UiShell shell;
     GotoManager &links = shell.manager.providers().gotoManager();
+    const auto askForm = [] { return new RouteOneToOneAsk; };
     auto *caller = new QLabel(shell.tabPage());
-    auto confirmed = showBeforeOneToOneAskDialog(caller, &links);
+    auto confirmed = showBeforeOneToOneAskDialog(caller, &links, askForm);
     auto *dialog = shell.shownModal<BeforeOneToOneAskDialog>();
     ASSERT_NE(dialog, nullptr);
     delete caller;

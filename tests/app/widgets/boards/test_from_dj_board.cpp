@@ -1,6 +1,6 @@
+#include "app/navigation/rozizi_navigator.h"
+#include "app/navigation/rozizi_navigator_state.h"
 #include "app/routes/route_program_home.h"
-#include "app/routes/rozizi_navigator.h"
-#include "app/routes/rozizi_navigator_state.h"
 #include "app/widgets/boards/board_entry_route.h"
 #include "app/widgets/boards/from_dj_pages_p.h"
 #include "app/widgets/boards/from_dj_section_view.h"

@@ -1,6 +1,6 @@
 #include "app/controllers/panel_to_dj_board_controller.h"
-#include "app/routes/route_wrong_page.h"
-#include "app/routes/rozizi_navigator_state.h"
+#include "app/navigation/route_wrong_page.h"
+#include "app/navigation/rozizi_navigator_state.h"
 #include "app/widgets/boards/board_entry_route.h"
 #include "app/widgets/boards/panel_to_dj_board.h"
 #include "app/widgets/boards/panel_to_dj_board_p.h"

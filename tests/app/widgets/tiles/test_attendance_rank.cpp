@@ -1,5 +1,6 @@
 #include "app/controllers/controller_panel_attendance_rank.h"
 #include "app/controllers/controller_route_program_home.h"
+#include "app/navigation/main_screen_frame.h"
 #include "app/widgets/banner_strip.h"
 #include "app/widgets/kit/async_content.h"
 #include "app/widgets/kit/fast_scroll_area.h"
@@ -9,6 +10,7 @@
 
 #include <QPushButton>
 #include <QScrollBar>
+#include <QVBoxLayout>
 
 using namespace reply_testing;
 using fakes::FakeReply;
@@ -194,4 +196,41 @@ TEST_F(AttendanceRankTest, ATabBuiltAnewLoadsAgainAtTheSamePlace)
     ASSERT_TRUE(waitFor([this] { return !server.requestsTo(kScreenAccess).isEmpty(); }));
     EXPECT_EQ(param(server.requestsTo(kScreenAccess).first(), QStringLiteral("screen")), QStringLiteral("7"));
     EXPECT_EQ(param(server.requestsTo(kScreenAccess).first(), QStringLiteral("from")), QStringLiteral("1"));
+}
+
+namespace {
+
+// A page that lays a bottom bar over its content, as the main screen does.
+class BarredPage : public QWidget, public MainScreenFrame
+{
+};
+
+} // namespace
+
+// Inside the main screen the attend button keeps clear of its bottom bar; elsewhere it keeps
+// to the tab's own bottom.
+TEST_F(AttendanceRankTest, TheButtonKeepsClearOfTheMainScreensBottomBar)
+{
+    for (const bool inMainScreen : {true, false}) {
+        SCOPED_TRACE(inMainScreen ? "in the main screen" : "elsewhere");
+        ModelProgram program;
+        program.pid = kOnair;
+        RouteProgramHomeController::Services services;
+        services.signIn = &login;
+        services.onair = &onair;
+        home = std::make_unique<RouteProgramHomeController>(program, services);
+        QPointer<RouteProgramHomeController> guard(home.get());
+        show<QWidget>([this, inMainScreen, guard] {
+            QWidget *page = inMainScreen ? new BarredPage : new QWidget;
+            auto *layout = new QVBoxLayout(page);
+            layout->setContentsMargins(0, 0, 0, 0);
+            tab = new PanelAttendanceRank(context, kOnair, guard);
+            layout->addWidget(tab);
+            return page;
+        });
+        ASSERT_TRUE(waitFor([this] { return !tab->controller()->isLoading(); }));
+        settle();
+        const int covered = inMainScreen ? MainScreenFrame::kBottomBarHeight : 0;
+        EXPECT_EQ(tab->attendButton()->geometry().bottom() + 1, tab->height() - covered - 10);
+    }
 }

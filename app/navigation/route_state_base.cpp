@@ -1,7 +1,7 @@
-#include "app/routes/route_state_base.h"
+#include "app/navigation/route_state_base.h"
 
-#include "app/routes/rozizi_navigator.h"
-#include "app/routes/rozizi_navigator_state.h"
+#include "app/navigation/rozizi_navigator.h"
+#include "app/navigation/rozizi_navigator_state.h"
 #include "app/utils/logger.h"
 #include "toolkit/fire_and_forget.h"
 #include "toolkit/route.h"

@@ -1,4 +1,4 @@
-#include "app/routes/route_wrong_page.h"
+#include "app/navigation/route_wrong_page.h"
 
 #include <QLabel>
 #include <QVBoxLayout>

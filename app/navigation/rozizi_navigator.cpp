@@ -1,7 +1,7 @@
-#include "app/routes/rozizi_navigator.h"
+#include "app/navigation/rozizi_navigator.h"
 
 #include "app/managers/manager_navigator.h"
-#include "app/routes/rozizi_navigator_state.h"
+#include "app/navigation/rozizi_navigator_state.h"
 #include "app/utils/logger.h"
 #include "toolkit/navigator.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "app/routes/route_state_base.h"
-#include "app/routes/rozizi_navigator.h"
+#include "app/navigation/route_state_base.h"
+#include "app/navigation/rozizi_navigator.h"
 #include "toolkit/navigator_key.h"
 
 #include <QPointer>
