@@ -167,6 +167,10 @@ TEST(ControlFloatingLivePanel, ADoubleTapOnAnIconOpensItsPageOrDialogOnce)
             SCOPED_TRACE(std::string(c.name) + " at " + std::to_string(gap) + " ms");
             LiveMainScreen screen;
             screen.setLive(live_testing::visibleRadio(1200, 1400), live_testing::livePoll(), live_testing::newNotice());
+            // The notice's programme, with a home, at once: the home builds its boards (and
+            // the photo board the notice leads to) before the second click.
+            screen.services.env.server.route(QStringLiteral("/50/01/GetInfo_Program_Item.asp"),
+                                             fakes::FakeReply::json(R"({"CH":1,"PID":123,"PName":"프로그램","UseHome":1})"));
             screen.downloadLive();
             QWidget *icon = screen.panel()->icon(c.icon);
             // The page the first click opened, as soon as it is there.
