@@ -23,6 +23,9 @@ namespace {
 
 using ::showScreen;
 
+// The stand-in's demo member.
+constexpr int kDemoUserNo = 10001;
+
 template<typename Screen>
 Screen *showScreen(GalleryAppShell &shell)
 {
@@ -41,10 +44,14 @@ void renderCsGallery(const QString &outDir)
     showScreen<RouteAllMenu>(shell);
     shell.shoot(screen, QStringLiteral("allmenu-signed-out"));
     platform::preferences().setBool(QStringLiteral("signOut"), false);
+    // The demo member as the start-up check leaves a stored member: the account package knows
+    // the member too, which the member-data page opened from the menu reads.
+    AuthManager::setUserNo(kDemoUserNo);
+    testing_support::runTask(AuthManager::checkUserInfo(shell.graph.root.myDataManager()));
     showScreen<RouteAllMenu>(shell);
     shell.shoot(screen, QStringLiteral("allmenu-signed-in"));
 
-    AuthManager::setUserNo(10001);
+    AuthManager::setUserNo(kDemoUserNo);
     showScreen<RouteCSCenter>(shell);
     shell.shoot(screen, QStringLiteral("centre"));
 

@@ -96,30 +96,6 @@ const QStringList kToggleWrites{
     QStringLiteral("SetInfo_Podcast_Item_Feel.asp"),
 };
 
-// Faults this sweep found that are not mended yet: a finding naming the control (the part of
-// its name after the picture) and saying what went wrong is shown as an open fault and does
-// not fail the run. Mend one, and take it off.
-struct OpenFault
-{
-    const char *control;
-    const char *fault;
-};
-const OpenFault kOpenFaults[] = {
-    // The member-data page comes up and the second click reaches a control on it that opens
-    // a dialog.
-    {"memberDataEntry", "pushed 2 routes"},
-    // The notice's page and the programme home it leads to both come up for one double click.
-    {"liveNoticeIcon", "pushed 2 routes"},
-};
-
-bool isOpenFault(const QString &finding)
-{
-    const QString control = finding.section(QStringLiteral(": "), 1);
-    return std::any_of(std::begin(kOpenFaults), std::end(kOpenFaults), [&](const OpenFault &open) {
-        return control.contains(QLatin1String(open.control)) && finding.contains(QLatin1String(open.fault));
-    });
-}
-
 // What the application asks the servers to change or to count, by the start of the page's name.
 bool isWrite(const QString &path)
 {
@@ -637,12 +613,9 @@ int main(int argc, char **argv)
     app.installEventFilter(&sweep.m_counter);
     const auto verdict = [&sweep, &out] {
         out << "double-click sweep: " << sweep.swept << " controls on " << sweep.screens << " pictures" << Qt::endl;
-        bool failed = false;
-        for (const QString &finding : std::as_const(sweep.findings)) {
-            const bool open = isOpenFault(finding);
-            out << (open ? "OPEN FAULT " : "DOUBLE CLICK ") << finding << Qt::endl;
-            failed = failed || !open;
-        }
+        for (const QString &finding : std::as_const(sweep.findings))
+            out << "DOUBLE CLICK " << finding << Qt::endl;
+        const bool failed = !sweep.findings.isEmpty();
         out << (failed ? kVerdictFailed : kVerdictPassed) << Qt::endl;
         return failed ? 1 : 0;
     };

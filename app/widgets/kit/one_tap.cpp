@@ -1,12 +1,15 @@
 #include "app/widgets/kit/one_tap.h"
 
 #include "platform/platform_services.h"
+#include "toolkit/navigator.h"
 #include "toolkit/route.h"
 
+#include <QApplication>
 #include <QGuiApplication>
 #include <QObject>
 #include <QStyleHints>
 #include <QVariant>
+#include <QWidget>
 
 #include <memory>
 #include <utility>
@@ -16,6 +19,26 @@ namespace {
 constexpr auto kOneTapBusyProperty = "oneTapBusy";
 // The time (ms since the epoch, the run's clock) until which a tap that is over still holds.
 constexpr auto kOneTapHeldUntilProperty = "oneTapHeldUntil";
+
+// A route whose entrance after its push is not over, on a navigator of the window that shows
+// source (of any window, for a source that is no widget); nothing when all stand.
+toolkit::Route *enteringRoute(const QObject *source)
+{
+    const auto *widget = qobject_cast<const QWidget *>(source);
+    const QList<QWidget *> windows = widget ? QList<QWidget *>{widget->window()} : QApplication::topLevelWidgets();
+    for (QWidget *window : windows) {
+        QList<toolkit::Navigator *> navigators = window->findChildren<toolkit::Navigator *>();
+        if (auto *own = qobject_cast<toolkit::Navigator *>(window))
+            navigators.prepend(own);
+        for (const toolkit::Navigator *navigator : std::as_const(navigators)) {
+            for (toolkit::Route *route : navigator->routes()) {
+                if (route->isActive() && !route->hasEntered())
+                    return route;
+            }
+        }
+    }
+    return nullptr;
+}
 
 } // namespace
 
@@ -63,9 +86,17 @@ OneTap::~OneTap()
 
 void OneTap::release()
 {
-    if (m_source)
-        m_source->setProperty(kOneTapBusyProperty, QVariant());
-    m_source = nullptr;
+    QObject *source = std::exchange(m_source, nullptr).data();
+    if (!source)
+        return;
+    // An action that pushed a page is over only once that page stands: until then the
+    // second click of a double click finds its source still held, however the action pushed
+    // (through a link, on a navigator the page builds, without waiting for the page).
+    if (toolkit::Route *entering = enteringRoute(source)) {
+        keepUntilEntered(OneTap(source), entering);
+        return;
+    }
+    source->setProperty(kOneTapBusyProperty, QVariant());
 }
 
 void OneTap::keepUntilEntered(OneTap hold, toolkit::Route *route)

@@ -13,8 +13,9 @@ class Route;
 // One tap, one action: whatever opens a page or a dialog, or sends a write, takes no second
 // tap until it has finished. The opener (a tile, a panel, a form's controller) takes the hold
 // when it starts and keeps it until the page is pushed, the dialog answered or the write
-// answered; a tap that finds the hold taken does nothing. The mark lives on the opener itself,
-// so it goes with it and nothing else has to remember it.
+// answered; a tap that finds the hold taken does nothing. A hold let go while a page pushed in
+// the opener's window still slides in lasts until that page stands. The mark lives on the
+// opener itself, so it goes with it and nothing else has to remember it.
 class OneTap
 {
 public:

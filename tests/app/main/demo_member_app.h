@@ -38,6 +38,11 @@ protected:
         ASSERT_TRUE(click(QStringLiteral("guideCloseIcon")));
         ASSERT_TRUE(click(QStringLiteral("onairTab1")));
         ASSERT_TRUE(becomesVisible(QStringLiteral("adverStrip")));
+        // The pager has come to rest on channel 1 once its neighbours are hidden: while it
+        // slides, channel 0's page and its title are still shown, and a widget found by name
+        // may be theirs, half out of the window.
+        ASSERT_TRUE(becomesHidden(QStringLiteral("onairChannelPage0")));
+        ASSERT_TRUE(becomesHidden(QStringLiteral("onairChannelPage2")));
     }
 
     void openChannelOneHome()

@@ -14,6 +14,7 @@
 #include "testkit/fake_http_server.h"
 #include "tests/app/routes/fake_route_controllers.h"
 #include "tests/app/routes/ui_shell.h"
+#include "tests/support/double_click.h"
 #include "tests/support/fake_sign_in.h"
 #include "tests/support/fake_window_manager.h"
 #include "tests/support/fresh_process_state.h"
@@ -188,6 +189,39 @@ TEST_F(AllMenu, SimpleModeShowsTheChannelOnTheOnAirTabInAWindowByTheScreensHeigh
         shell.main->navigator()->pop();
         shell.settle();
     }
+}
+
+// A double click on "내 정보" opens the member-data page once, and the second click never acts
+// on that page while it slides in, though a button of it lies where the row was.
+TEST_F(AllMenu, ADoubleClickOnMemberDataOpensOnePageAndNothingOnIt)
+{
+    prefs.setBool(QStringLiteral("signOut"), false);
+    testing_support::runTask(AuthManager::initialize());
+    int pageTaps = 0;
+    AuthManager::setModifyPageFactory([&pageTaps] {
+        auto page = std::make_unique<QWidget>();
+        auto *button = new QPushButton(QStringLiteral("저장"), page.get());
+        button->setGeometry(0, 0, 2000, 2000); // wherever the second click lands
+        QObject::connect(button, &QPushButton::clicked, [&pageTaps] { ++pageTaps; });
+        return page;
+    });
+    for (const int gap : testing_support::kDoubleClickGapsMs) {
+        SCOPED_TRACE(gap);
+        pageTaps = 0;
+        RouteAllMenu *menu = open(nullptr);
+        ASSERT_NE(menu, nullptr);
+        const qsizetype before = shell.root->routes().size();
+        QWidget *row = menu->row(QStringLiteral("내 정보"));
+        ASSERT_NE(row, nullptr);
+        testing_support::doubleClick(row, gap, [this](int ms) { shell.settle(ms); });
+        shell.settle(1000);
+        EXPECT_EQ(shell.root->routes().size(), before + 1);
+        EXPECT_EQ(pageTaps, 0);
+        shell.root->pop();
+        shell.main->navigator()->pop();
+        shell.settle(1000);
+    }
+    AuthManager::setModifyPageFactory({});
 }
 
 } // namespace

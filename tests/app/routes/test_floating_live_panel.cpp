@@ -14,6 +14,7 @@
 #include "platform/media_engine/vlc_media_engine.h"
 #include "testkit/fake_http_server.h"
 #include "tests/app/routes/live_main_screen.h"
+#include "tests/support/double_click.h"
 #include "toolkit/fire_and_forget.h"
 #include "toolkit/modal_route.h"
 #include "toolkit/page_route.h"
@@ -157,29 +158,53 @@ TEST(ControlFloatingLivePanel, ADoubleTapOnAnIconOpensItsPageOrDialogOnce)
         ControlFloatingLivePanel::Icon icon;
         const char *name;
     };
+    // 0: both taps arrive before the first has opened anything; otherwise a listener's double
+    // click through the window, the server answering at once.
+    const int gaps[] = {0, testing_support::kDoubleClickGapsMs[0], testing_support::kDoubleClickGapsMs[1]};
     for (const Case &c : {Case{ControlFloatingLivePanel::visibleRadio, "visible radio"}, Case{ControlFloatingLivePanel::poll, "poll"},
                           Case{ControlFloatingLivePanel::notice, "notice"}}) {
-        SCOPED_TRACE(c.name);
-        LiveMainScreen screen;
-        screen.setLive(live_testing::visibleRadio(1200, 1400), live_testing::livePoll(), live_testing::newNotice());
-        screen.downloadLive();
-        // Both taps arrive before the first has opened anything.
-        QWidget *icon = screen.panel()->icon(c.icon);
-        QTest::mouseClick(icon, Qt::LeftButton, {}, icon->rect().center());
-        QTest::mouseClick(icon, Qt::LeftButton, {}, icon->rect().center());
-        screen.services.settle();
-        toolkit::Navigator *nested = screen.manager.attachTable().constFirst().currentNavigator();
-        ASSERT_NE(nested, nullptr);
-        switch (c.icon) {
-        case ControlFloatingLivePanel::visibleRadio:
-            EXPECT_EQ(screen.main->findChildren<RouteDesktopVisibleRadio *>().size(), 1);
-            break;
-        case ControlFloatingLivePanel::poll:
-            EXPECT_EQ(screen.root->routes().size(), 2);
-            break;
-        case ControlFloatingLivePanel::notice:
-            EXPECT_EQ(nested->routes().size(), 2);
-            break;
+        for (const int gap : gaps) {
+            SCOPED_TRACE(std::string(c.name) + " at " + std::to_string(gap) + " ms");
+            LiveMainScreen screen;
+            screen.setLive(live_testing::visibleRadio(1200, 1400), live_testing::livePoll(), live_testing::newNotice());
+            // The notice's programme, with a home, at once: the home builds its boards (and
+            // the photo board the notice leads to) before the second click.
+            screen.services.env.server.route(QStringLiteral("/50/01/GetInfo_Program_Item.asp"),
+                                             fakes::FakeReply::json(R"({"CH":1,"PID":123,"PName":"프로그램","UseHome":1})"));
+            screen.downloadLive();
+            QWidget *icon = screen.panel()->icon(c.icon);
+            // The page the first click opened, as soon as it is there.
+            QPointer<toolkit::Route> first;
+            if (gap == 0) {
+                QTest::mouseClick(icon, Qt::LeftButton, {}, icon->rect().center());
+                QTest::mouseClick(icon, Qt::LeftButton, {}, icon->rect().center());
+            } else {
+                testing_support::doubleClick(icon, gap, [&](int ms) {
+                    screen.services.settle(ms);
+                    toolkit::Navigator *tabs = screen.manager.attachTable().constFirst().currentNavigator();
+                    if (!first && tabs && tabs->routes().size() > 1)
+                        first = tabs->currentRoute();
+                });
+            }
+            screen.services.settle(1000);
+            toolkit::Navigator *nested = screen.manager.attachTable().constFirst().currentNavigator();
+            ASSERT_NE(nested, nullptr);
+            switch (c.icon) {
+            case ControlFloatingLivePanel::visibleRadio:
+                EXPECT_EQ(screen.main->findChildren<RouteDesktopVisibleRadio *>().size(), 1);
+                break;
+            case ControlFloatingLivePanel::poll:
+                EXPECT_EQ(screen.root->routes().size(), 2);
+                break;
+            case ControlFloatingLivePanel::notice:
+                EXPECT_EQ(nested->routes().size(), 2);
+                // The home the first click opened stays: the second click neither opened a
+                // second one nor went back to open it again.
+                if (gap > 0) {
+                    EXPECT_EQ(nested->currentRoute(), first.data());
+                }
+                break;
+            }
         }
     }
 }
