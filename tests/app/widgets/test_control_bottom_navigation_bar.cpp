@@ -162,16 +162,23 @@ TEST_F(BottomBar, TheColourCycleRedrawsOnlyTheCircleAndOnlyWhileShown)
     time.advance(1000);
     EXPECT_EQ(bar->onAirColor(), Bar::kCycleColors[1]);
 
-    // The disc alone, around the circle and inside the bump: nothing under it draws again.
-    ASSERT_FALSE(log.painted.isEmpty());
+    // The disc, around the circle and inside the bump, and the on-air tab over it: nothing
+    // under the disc draws again.
+    QAbstractButton *onAir = bar->tab(Bar::kOnAirTab);
     const QRectF bump = Bar::bumpRect(bar->width());
+    qsizetype discFrames = 0;
     for (const auto &[widget, rect] : log.painted) {
-        EXPECT_EQ(widget, disc);
-        const QRectF inBar = QRectF(rect.translated(disc->mapTo(bar.get(), QPoint(0, 0))));
-        EXPECT_TRUE(inBar.contains(Bar::circleRect(bar->width())) && bump.contains(inBar));
+        EXPECT_TRUE(widget == disc || widget == onAir);
+        const QRectF inBar = QRectF(rect.translated(static_cast<QWidget *>(widget)->mapTo(bar.get(), QPoint(0, 0))));
+        EXPECT_TRUE(bump.contains(inBar));
+        if (widget == disc) {
+            EXPECT_TRUE(inBar.contains(Bar::circleRect(bar->width())));
+            ++discFrames;
+        }
     }
     // Ten steps a second, not one per ticker frame.
-    EXPECT_LE(log.painted.size(), 1000 / Bar::kCycleFrameMs + 1);
+    EXPECT_GT(discFrames, 0);
+    EXPECT_LE(discFrames, 1000 / Bar::kCycleFrameMs + 1);
 
     // What the listener sees: the circle in the colour of the moment, on the bump's white.
     const QImage shown = holder.grab().toImage();
