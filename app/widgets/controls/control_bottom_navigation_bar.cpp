@@ -45,14 +45,13 @@ QRectF widthScaled(const QImage &image, double width, QPointF topCentre)
 }
 
 // The on-air circle and its white logo on a disc of the bump's white. The disc paints every
-// pixel it owns and is shaped by its mask, so a step of the colour cycle draws nothing that
-// lies under it. It lies under the on-air tab, which takes the presses and paints nothing of
-// its own there.
+// pixel it owns and is shaped by its mask, so a step of the colour cycle draws the disc alone
+// and nothing that lies under it. Presses go to the tab beneath.
 class OnAirDisc final : public QWidget
 {
 public:
-    explicit OnAirDisc(ControlBottomNavigationBar *bar)
-        : QWidget(bar)
+    OnAirDisc(ControlBottomNavigationBar *bar, QWidget *parent)
+        : QWidget(parent)
         , m_bar(bar)
     {
         setObjectName(QStringLiteral("bottomOnAirDisc"));
@@ -70,7 +69,7 @@ protected:
             m_ratio = devicePixelRatioF();
             m_logo = tintedImage(assetImage(QString::fromLatin1(kItems[ControlBottomNavigationBar::kOnAirTab].icon), m_ratio), Qt::white);
         }
-        const QRectF circle = ControlBottomNavigationBar::circleRect(m_bar->width()).translated(-pos());
+        const QRectF circle = ControlBottomNavigationBar::circleRect(m_bar->width()).translated(-mapTo(m_bar, QPoint(0, 0)));
         painter.setPen(Qt::NoPen);
         painter.setBrush(m_bar->onAirColor());
         painter.drawEllipse(circle);
@@ -169,8 +168,7 @@ ControlBottomNavigationBar::ControlBottomNavigationBar(Binding binding, QWidget 
         });
         m_tabs.append(tab);
     }
-    m_disc = new OnAirDisc(this);
-    m_disc->lower();
+    m_disc = new OnAirDisc(this, m_tabs[kOnAirTab]);
     if (m_binding.notifier)
         connect(m_binding.notifier, &toolkit::ChangeNotifier::changed, this, &ControlBottomNavigationBar::refresh);
     if (m_binding.currentIndex)
@@ -252,7 +250,7 @@ void ControlBottomNavigationBar::placeTabs()
     for (int i = 0; i < kTabCount; ++i)
         m_tabs[i]->setGeometry(tabRect(size(), i));
     const QRectF disc = circleRect(width()).adjusted(-kDiscMargin, -kDiscMargin, kDiscMargin, kDiscMargin);
-    m_disc->setGeometry(disc.toAlignedRect());
+    m_disc->setGeometry(disc.translated(-m_tabs[kOnAirTab]->pos()).toAlignedRect());
     m_disc->setMask(QRegion(m_disc->rect(), QRegion::Ellipse));
 }
 

@@ -89,7 +89,7 @@ private:
     Binding m_binding;
     int m_index = kOnAirTab;
     QList<QAbstractButton *> m_tabs;
-    QWidget *m_disc = nullptr;          // the on-air circle, under its tab
+    QWidget *m_disc = nullptr;          // the on-air circle, over its tab
     std::optional<qint64> m_cycleStart; // set at the first show
     platform::ScheduledTimer m_frames;
 };

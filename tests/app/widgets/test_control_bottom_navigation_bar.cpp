@@ -59,9 +59,11 @@ class BottomBar : public ::testing::Test
 protected:
     BottomBar()
     {
+        page = new QWidget(&holder);
         bar = std::make_unique<Bar>(screen.binding(), &holder);
         bar->resize(kWidth, bar->sizeHint().height());
         holder.resize(bar->size());
+        page->resize(bar->size());
         holder.show();
         time.advance(0);
     }
@@ -69,7 +71,8 @@ protected:
     static constexpr int kWidth = 400;
     fakes::VirtualTime time;
     FakeMainScreen screen;
-    QWidget holder; // what the bar lies on
+    QWidget holder;          // what the bar lies on
+    QWidget *page = nullptr; // beside the bar in the holder, under it
     std::unique_ptr<Bar> bar;
 };
 
@@ -153,6 +156,7 @@ TEST_F(BottomBar, TheColourCycleRedrawsOnlyTheCircleAndOnlyWhileShown)
 {
     PaintLog log;
     holder.installEventFilter(&log);
+    page->installEventFilter(&log);
     bar->installEventFilter(&log);
     for (int i = 0; i < Bar::kTabCount; ++i)
         bar->tab(i)->installEventFilter(&log);
@@ -162,23 +166,16 @@ TEST_F(BottomBar, TheColourCycleRedrawsOnlyTheCircleAndOnlyWhileShown)
     time.advance(1000);
     EXPECT_EQ(bar->onAirColor(), Bar::kCycleColors[1]);
 
-    // The disc, around the circle and inside the bump, and the on-air tab over it: nothing
-    // under the disc draws again.
-    QAbstractButton *onAir = bar->tab(Bar::kOnAirTab);
+    // The disc alone, around the circle and inside the bump: nothing under it draws again.
+    ASSERT_FALSE(log.painted.isEmpty());
     const QRectF bump = Bar::bumpRect(bar->width());
-    qsizetype discFrames = 0;
     for (const auto &[widget, rect] : log.painted) {
-        EXPECT_TRUE(widget == disc || widget == onAir);
-        const QRectF inBar = QRectF(rect.translated(static_cast<QWidget *>(widget)->mapTo(bar.get(), QPoint(0, 0))));
-        EXPECT_TRUE(bump.contains(inBar));
-        if (widget == disc) {
-            EXPECT_TRUE(inBar.contains(Bar::circleRect(bar->width())));
-            ++discFrames;
-        }
+        EXPECT_EQ(widget, disc);
+        const QRectF inBar = QRectF(rect.translated(disc->mapTo(bar.get(), QPoint(0, 0))));
+        EXPECT_TRUE(inBar.contains(Bar::circleRect(bar->width())) && bump.contains(inBar));
     }
     // Ten steps a second, not one per ticker frame.
-    EXPECT_GT(discFrames, 0);
-    EXPECT_LE(discFrames, 1000 / Bar::kCycleFrameMs + 1);
+    EXPECT_LE(log.painted.size(), 1000 / Bar::kCycleFrameMs + 1);
 
     // What the listener sees: the circle in the colour of the moment, on the bump's white.
     const QImage shown = holder.grab().toImage();
