@@ -133,6 +133,18 @@ Verdict landingAt(QWidget *target, QPoint point)
     return reached ? Verdict{Reach::reached, nullptr} : Verdict{Reach::covered, onTop};
 }
 
+// Whether point (the target's coordinates) shows the target or one of its own parts: a part
+// that paints itself opaque over the target is still the target for a click.
+bool shownAt(const QWidget *target, QPoint point)
+{
+    if (target->visibleRegion().contains(point))
+        return true;
+    const QList<QWidget *> parts = target->findChildren<QWidget *>();
+    return std::any_of(parts.cbegin(), parts.cend(), [&](const QWidget *part) {
+        return part->isVisible() && !part->isWindow() && part->visibleRegion().contains(part->mapFrom(target, point));
+    });
+}
+
 } // namespace
 
 Verdict reachAt(QWidget *target, QPoint point)
@@ -140,7 +152,7 @@ Verdict reachAt(QWidget *target, QPoint point)
     if (!target->isEnabled())
         return {Reach::disabled, nullptr};
     // A part cut off by what holds it (a row below a list's viewport) cannot be clicked.
-    if (!target->visibleRegion().contains(point))
+    if (!shownAt(target, point))
         return {Reach::hidden, nullptr};
     return landingAt(target, point);
 }

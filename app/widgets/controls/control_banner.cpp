@@ -54,6 +54,8 @@ ControlBanner::ControlBanner(const toolkit::AppContext &context, QList<ModelSubB
 {
     setObjectName(QStringLiteral("controlBanner"));
     setCursor(Qt::PointingHandCursor);
+    // Its white fills it whole: a frame of the cross-fade draws nothing that lies beneath.
+    setAttribute(Qt::WA_OpaquePaintEvent);
     setFixedHeight(kHeight);
     m_banners = std::move(banners);
     build();

@@ -30,6 +30,10 @@ const TabItem kItems[ControlBottomNavigationBar::kTabCount] = {
 constexpr int kIconTop = 7;
 constexpr int kLabelGap = 2;
 constexpr int kLogoWidth = 30;
+const QColor kGround(Qt::white);
+// How far the on-air disc reaches beyond the circle: room for its smoothed edge, and still
+// inside the white bump.
+constexpr int kDiscMargin = 2;
 const QColor kSelected(0, 0, 0);
 const QColor kUnselected(0, 0, 0, 97); // 38 %
 
@@ -40,8 +44,50 @@ QRectF widthScaled(const QImage &image, double width, QPointF topCentre)
     return QRectF(topCentre.x() - width / 2, topCentre.y(), width, height);
 }
 
+// The on-air circle and its white logo on a disc of the bump's white. The disc paints every
+// pixel it owns and is shaped by its mask, so a step of the colour cycle draws the disc alone
+// and nothing that lies under it. Presses go to the tab beneath.
+class OnAirDisc final : public QWidget
+{
+public:
+    OnAirDisc(ControlBottomNavigationBar *bar, QWidget *parent)
+        : QWidget(parent)
+        , m_bar(bar)
+    {
+        setObjectName(QStringLiteral("bottomOnAirDisc"));
+        setAttribute(Qt::WA_OpaquePaintEvent);
+        setAttribute(Qt::WA_TransparentForMouseEvents);
+    }
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter painter(this);
+        painter.setRenderHints(QPainter::Antialiasing | QPainter::SmoothPixmapTransform);
+        painter.fillRect(rect(), kGround);
+        if (m_ratio != devicePixelRatioF()) {
+            m_ratio = devicePixelRatioF();
+            m_logo = tintedImage(assetImage(QString::fromLatin1(kItems[ControlBottomNavigationBar::kOnAirTab].icon), m_ratio), Qt::white);
+        }
+        const QRectF circle = ControlBottomNavigationBar::circleRect(m_bar->width()).translated(-mapTo(m_bar, QPoint(0, 0)));
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(m_bar->onAirColor());
+        painter.drawEllipse(circle);
+        if (!m_logo.isNull()) {
+            QRectF logo = widthScaled(m_logo, kLogoWidth, QPointF(circle.center().x(), 0));
+            logo.moveCenter(circle.center());
+            painter.drawImage(logo, m_logo);
+        }
+    }
+
+private:
+    ControlBottomNavigationBar *m_bar;
+    qreal m_ratio = 0.0;
+    QImage m_logo;
+};
+
 // One tab. Its picture is loaded at the first paint and again when the pixel ratio changes;
-// a missing picture leaves its place empty.
+// a missing picture leaves its place empty. The on-air tab's circle is a disc of its own.
 class BottomTab final : public QAbstractButton
 {
 public:
@@ -64,21 +110,11 @@ protected:
 
     void paintEvent(QPaintEvent *) override
     {
+        if (m_index == ControlBottomNavigationBar::kOnAirTab)
+            return;
         QPainter painter(this);
         painter.setRenderHints(QPainter::Antialiasing | QPainter::SmoothPixmapTransform);
         loadPictures();
-        if (m_index == ControlBottomNavigationBar::kOnAirTab) {
-            const QRectF circle = ControlBottomNavigationBar::circleRect(m_bar->width()).translated(-pos());
-            painter.setPen(Qt::NoPen);
-            painter.setBrush(m_bar->onAirColor());
-            painter.drawEllipse(circle);
-            if (!m_picture.isNull()) {
-                QRectF logo = widthScaled(m_picture, kLogoWidth, QPointF(circle.center().x(), 0));
-                logo.moveCenter(circle.center());
-                painter.drawImage(logo, m_picture);
-            }
-            return;
-        }
         const bool selected = m_bar->currentIndex() == m_index;
         const QImage &icon = selected ? m_picture : m_dimmed;
         if (!icon.isNull())
@@ -99,10 +135,6 @@ private:
             return;
         m_ratio = devicePixelRatioF();
         const QImage picture = assetImage(QString::fromLatin1(kItems[m_index].icon), m_ratio);
-        if (m_index == ControlBottomNavigationBar::kOnAirTab) {
-            m_picture = tintedImage(picture, Qt::white);
-            return;
-        }
         m_picture = tintedImage(picture, kSelected);
         m_dimmed = tintedImage(picture, kUnselected);
     }
@@ -110,7 +142,7 @@ private:
     ControlBottomNavigationBar *m_bar;
     int m_index;
     qreal m_ratio = 0.0;
-    QImage m_picture; // selected, or the white logo
+    QImage m_picture; // selected
     QImage m_dimmed;
 };
 
@@ -136,6 +168,7 @@ ControlBottomNavigationBar::ControlBottomNavigationBar(Binding binding, QWidget 
         });
         m_tabs.append(tab);
     }
+    m_disc = new OnAirDisc(this, m_tabs[kOnAirTab]);
     if (m_binding.notifier)
         connect(m_binding.notifier, &toolkit::ChangeNotifier::changed, this, &ControlBottomNavigationBar::refresh);
     if (m_binding.currentIndex)
@@ -216,6 +249,9 @@ void ControlBottomNavigationBar::placeTabs()
 {
     for (int i = 0; i < kTabCount; ++i)
         m_tabs[i]->setGeometry(tabRect(size(), i));
+    const QRectF disc = circleRect(width()).adjusted(-kDiscMargin, -kDiscMargin, kDiscMargin, kDiscMargin);
+    m_disc->setGeometry(disc.translated(-m_tabs[kOnAirTab]->pos()).toAlignedRect());
+    m_disc->setMask(QRegion(m_disc->rect(), QRegion::Ellipse));
 }
 
 void ControlBottomNavigationBar::resizeEvent(QResizeEvent *event)
@@ -234,7 +270,7 @@ void ControlBottomNavigationBar::paintEvent(QPaintEvent *)
     bump.addEllipse(bumpRect(width()));
     outline = outline.united(bump);
     // Beside the bump the bar is transparent. A faint edge along the top stands for a shadow.
-    painter.fillPath(outline, Qt::white);
+    painter.fillPath(outline, kGround);
     painter.setClipRect(QRectF(0, 0, width(), kRaise + 1.0));
     painter.strokePath(outline, QPen(QColor(0, 0, 0, 24), 1.0));
 }
@@ -257,6 +293,5 @@ void ControlBottomNavigationBar::hideEvent(QHideEvent *event)
 void ControlBottomNavigationBar::onFrame()
 {
     // Only the circle changes colour.
-    QAbstractButton *onAir = m_tabs[kOnAirTab];
-    onAir->update(circleRect(width()).translated(-onAir->pos()).toAlignedRect());
+    m_disc->update();
 }

@@ -49,7 +49,7 @@ public:
     static constexpr int kLabelSize = 12;
     static constexpr int kCycleMs = 4000;
     // The colour cycle is slow (a second from one colour to the next): ten steps a second are
-    // plenty, and every step repaints what lies under the circle too.
+    // plenty.
     static constexpr int kCycleFrameMs = 100;
     static const std::array<QColor, 4> kCycleColors; // blue, green, pink and orange accents
 
@@ -89,6 +89,7 @@ private:
     Binding m_binding;
     int m_index = kOnAirTab;
     QList<QAbstractButton *> m_tabs;
+    QWidget *m_disc = nullptr;          // the on-air circle, over its tab
     std::optional<qint64> m_cycleStart; // set at the first show
     platform::ScheduledTimer m_frames;
 };

@@ -35,6 +35,8 @@ constexpr int kTransportPlaySize = 45;
 constexpr int kTransportIconSize = 30;
 constexpr int kScheduleSize = 27;
 constexpr int kRecordGap = 10;
+// The bar's own white, under everything it holds.
+const QColor kGround(Qt::white);
 const QColor kStartLabelColor(0, 0, 0, 222);
 const QColor kEndLabelColor(0, 0, 0, 97);
 const QColor kInactiveSymbolColor = QColor::fromRgba(0xFFBDBDBD);
@@ -187,6 +189,8 @@ QWidget *ControlRadioPlayer::buildFullRow()
     m_title->setObjectName(QStringLiteral("radioPlayerTitle"));
     m_subtitle = new RadioSubtitleMarquee(m_texts);
     m_subtitle->setObjectName(QStringLiteral("radioPlayerSubtitle"));
+    // Nothing between the bar and the line paints: its frames draw the line alone.
+    m_subtitle->setGround(kGround);
     texts->addStretch(1);
     texts->addWidget(m_title);
     texts->addWidget(m_subtitle);
@@ -339,5 +343,5 @@ bool ControlRadioPlayer::eventFilter(QObject *watched, QEvent *event)
 void ControlRadioPlayer::paintEvent(QPaintEvent *event)
 {
     QPainter painter(this);
-    painter.fillRect(event->rect(), Qt::white);
+    painter.fillRect(event->rect(), kGround);
 }

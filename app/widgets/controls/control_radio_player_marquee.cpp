@@ -46,6 +46,13 @@ void RadioSubtitleMarquee::setText(const QString &text)
     update();
 }
 
+void RadioSubtitleMarquee::setGround(const QColor &ground)
+{
+    m_ground = ground;
+    setAttribute(Qt::WA_OpaquePaintEvent, ground.isValid() && ground.alpha() == 255);
+    update();
+}
+
 QSize RadioSubtitleMarquee::sizeHint() const
 {
     return QSize(200, QFontMetrics(font()).height());
@@ -78,14 +85,44 @@ const QPixmap &RadioSubtitleMarquee::textPixmap()
 
 void RadioSubtitleMarquee::paintEvent(QPaintEvent *)
 {
+    QPainter widgetPainter(this);
+    const bool onGround = m_ground.isValid() && m_ground.alpha() == 255;
+    if (onGround)
+        widgetPainter.fillRect(rect(), m_ground);
     if (m_text.isEmpty())
         return;
     const QPixmap &pixmap = textPixmap();
     const qreal textWidth = pixmap.deviceIndependentSize().width();
     const qreal round = textWidth + gapFor(m_text.size());
     const qreal y = (height() - pixmap.deviceIndependentSize().height()) / 2;
+    const auto drawLine = [&](QPainter &painter) {
+        for (qreal x = -m_offset; x < width(); x += round)
+            painter.drawPixmap(QPointF(x, y), pixmap);
+    };
+    // The ends, edge colour at the edges to inner colour 5 % of the width inside.
+    const auto fadeEnds = [&](QPainter &painter, const QColor &edge, const QColor &inner) {
+        const qreal fade = width() * kFadeFraction;
+        QLinearGradient left(0, 0, fade, 0);
+        left.setColorAt(0, edge);
+        left.setColorAt(1, inner);
+        painter.fillRect(QRectF(0, 0, fade, height()), left);
+        QLinearGradient right(width() - fade, 0, width(), 0);
+        right.setColorAt(0, inner);
+        right.setColorAt(1, edge);
+        painter.fillRect(QRectF(width() - fade, 0, fade, height()), right);
+    };
 
-    // The line into a layer of its own, so its ends can fade to nothing over any background.
+    if (onGround) {
+        // On a plain ground, fading the line out is laying the ground over its ends.
+        drawLine(widgetPainter);
+        if (isScrolling()) {
+            QColor clear = m_ground;
+            clear.setAlpha(0);
+            fadeEnds(widgetPainter, m_ground, clear);
+        }
+        return;
+    }
+    // Over anything else, the line goes into a layer of its own whose ends fade to nothing.
     const qreal ratio = devicePixelRatioF();
     const QSize layerSize = (QSizeF(size()) * ratio).toSize();
     if (m_layer.size() != layerSize)
@@ -93,21 +130,13 @@ void RadioSubtitleMarquee::paintEvent(QPaintEvent *)
     m_layer.setDevicePixelRatio(ratio);
     m_layer.fill(Qt::transparent);
     QPainter painter(&m_layer);
-    for (qreal x = -m_offset; x < width(); x += round)
-        painter.drawPixmap(QPointF(x, y), pixmap);
+    drawLine(painter);
     if (isScrolling()) {
-        const qreal fade = width() * kFadeFraction;
-        QLinearGradient mask(0, 0, width(), 0);
-        const qreal stop = width() > 0 ? fade / width() : 0;
-        mask.setColorAt(0, Qt::transparent);
-        mask.setColorAt(stop, Qt::black);
-        mask.setColorAt(1 - stop, Qt::black);
-        mask.setColorAt(1, Qt::transparent);
         painter.setCompositionMode(QPainter::CompositionMode_DestinationIn);
-        painter.fillRect(rect(), mask);
+        fadeEnds(painter, Qt::transparent, Qt::black);
     }
     painter.end();
-    QPainter(this).drawImage(0, 0, m_layer);
+    widgetPainter.drawImage(0, 0, m_layer);
 }
 
 void RadioSubtitleMarquee::showEvent(QShowEvent *event)

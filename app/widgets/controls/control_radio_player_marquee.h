@@ -10,7 +10,8 @@
 
 // The player bar's subtitle: one line that scrolls to the left without end at 50 logical
 // pixels a second, the text repeated after a gap, its ends fading out over 5 % of the width.
-// It moves only while it is shown, at a modest frame rate, and repaints only itself.
+// It moves only while it is shown, at a modest frame rate, and repaints only itself: on an
+// opaque ground it paints that ground too, so that nothing beneath it is drawn for a frame.
 class RadioSubtitleMarquee : public QWidget
 {
     Q_OBJECT
@@ -23,6 +24,8 @@ public:
 
     const QString &text() const { return m_text; }
     void setText(const QString &text);
+    // The plain colour the line lies on. An opaque one makes the marquee opaque.
+    void setGround(const QColor &ground);
     bool isScrolling() const { return m_frames.isActive(); }
 
     // The gap between two repetitions of a text of this many UTF-16 code units.
@@ -47,6 +50,7 @@ private:
     const QPixmap &textPixmap();
 
     QString m_text;
+    QColor m_ground; // invalid: whatever lies beneath shows through
     QPixmap m_pixmap;
     QImage m_layer; // the frame being composed, kept between frames
     qreal m_pixmapRatio = 0;

@@ -6,11 +6,13 @@
 #include "testkit/fake_time.h"
 #include "tests/support/fake_url_launcher.h"
 #include "tests/support/fresh_process_state.h"
+#include "tests/support/paint_counter.h"
 #include "tests/support/test_config.h"
 #include "tests/support/test_helpers.h"
 #include "toolkit/animation_ticker.h"
 #include "toolkit/app_context.h"
 
+#include <QScopeGuard>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -186,6 +188,26 @@ TEST_F(BannerStrip, BannersWithDifferentLinksCrossFade)
     sameLink[1].adverURL = QStringLiteral("assets/images/ic_onair/other.png");
     strip->setBanners(sameLink);
     EXPECT_EQ(time.scheduler.pendingCount(), 1);
+}
+
+TEST_F(BannerStrip, ACrossFadeRepaintsNothingUnderTheStrip)
+{
+    QWidget under;
+    show(banners({5, 5}));
+    strip->setParent(&under);
+    const auto unparent = qScopeGuard([this] { strip->setParent(nullptr); });
+    under.resize(strip->size());
+    strip->show();
+    under.show();
+    time.advance(0);
+    testing_support::PaintCounter beneath;
+    testing_support::PaintCounter fading;
+    under.installEventFilter(&beneath);
+    strip->installEventFilter(&fading);
+    time.advance(5000 + ControlBanner::kFadeMs);
+    ASSERT_EQ(strip->indexShown(), 1);
+    EXPECT_GT(fading.paints, 1);
+    EXPECT_EQ(beneath.paints, 0);
 }
 
 TEST_F(BannerStrip, ATapOpensAWebLinkAndReportsTheClick)

@@ -59,15 +59,20 @@ class BottomBar : public ::testing::Test
 protected:
     BottomBar()
     {
-        bar = std::make_unique<Bar>(screen.binding());
+        page = new QWidget(&holder);
+        bar = std::make_unique<Bar>(screen.binding(), &holder);
         bar->resize(kWidth, bar->sizeHint().height());
-        bar->show();
+        holder.resize(bar->size());
+        page->resize(bar->size());
+        holder.show();
         time.advance(0);
     }
 
     static constexpr int kWidth = 400;
     fakes::VirtualTime time;
     FakeMainScreen screen;
+    QWidget holder;          // what the bar lies on
+    QWidget *page = nullptr; // beside the bar in the holder, under it
     std::unique_ptr<Bar> bar;
 };
 
@@ -150,23 +155,33 @@ TEST_F(BottomBar, ATapAsksTheMainScreenWhichDecidesTheTabShown)
 TEST_F(BottomBar, TheColourCycleRedrawsOnlyTheCircleAndOnlyWhileShown)
 {
     PaintLog log;
+    holder.installEventFilter(&log);
+    page->installEventFilter(&log);
     bar->installEventFilter(&log);
     for (int i = 0; i < Bar::kTabCount; ++i)
         bar->tab(i)->installEventFilter(&log);
+    QWidget *disc = bar->findChild<QWidget *>(QStringLiteral("bottomOnAirDisc"));
+    ASSERT_NE(disc, nullptr);
+    disc->installEventFilter(&log);
     time.advance(1000);
     EXPECT_EQ(bar->onAirColor(), Bar::kCycleColors[1]);
 
+    // The disc alone, around the circle and inside the bump: nothing under it draws again.
     ASSERT_FALSE(log.painted.isEmpty());
-    QAbstractButton *onAir = bar->tab(Bar::kOnAirTab);
-    const QRect circle = Bar::circleRect(bar->width()).toAlignedRect();
+    const QRectF bump = Bar::bumpRect(bar->width());
     for (const auto &[widget, rect] : log.painted) {
-        EXPECT_TRUE(widget == onAir || widget == bar.get());
-        const QRect inBar = widget == onAir ? rect.translated(onAir->pos()) : rect;
-        EXPECT_TRUE(circle.contains(inBar)) << inBar.x() << "," << inBar.y() << " " << inBar.width() << "x" << inBar.height();
+        EXPECT_EQ(widget, disc);
+        const QRectF inBar = QRectF(rect.translated(disc->mapTo(bar.get(), QPoint(0, 0))));
+        EXPECT_TRUE(inBar.contains(Bar::circleRect(bar->width())) && bump.contains(inBar));
     }
-    // About 25 frames a second, not one per ticker frame.
-    const auto circleFrames = std::count_if(log.painted.cbegin(), log.painted.cend(), [&](const auto &entry) { return entry.first == onAir; });
-    EXPECT_LE(circleFrames, 1000 / Bar::kCycleFrameMs + 1);
+    // Ten steps a second, not one per ticker frame.
+    EXPECT_LE(log.painted.size(), 1000 / Bar::kCycleFrameMs + 1);
+
+    // What the listener sees: the circle in the colour of the moment, on the bump's white.
+    const QImage shown = holder.grab().toImage();
+    const QRectF circle = Bar::circleRect(bar->width());
+    EXPECT_EQ(QColor(shown.pixel(QPointF(circle.left() + 4, circle.center().y()).toPoint())), Bar::kCycleColors[1]);
+    EXPECT_EQ(QColor(shown.pixel(QPointF(circle.left() - 2, circle.center().y()).toPoint())), QColor(Qt::white));
 
     bar->hide();
     EXPECT_FALSE(bar->isCycling());

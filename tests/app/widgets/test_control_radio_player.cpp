@@ -6,6 +6,7 @@
 #include "app/widgets/controls/control_radio_player_track.h"
 #include "app/widgets/controls/control_radio_player_track_p.h"
 #include "app/widgets/dialogs/dialog_onebutton.h"
+#include "testkit/fake_time.h"
 #include "tests/app/controllers/radio_player_fixture.h"
 #include "tests/support/double_click.h"
 #include "tests/support/paint_counter.h"
@@ -18,7 +19,9 @@
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QIcon>
+#include <QImage>
 #include <QLabel>
+#include <QPalette>
 #include <QPushButton>
 #include <QStyleHints>
 #include <QTest>
@@ -26,6 +29,8 @@
 #include <QWindow>
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 using radio_player_testing::koreaMs;
 using radio_player_testing::PlayingServices;
@@ -154,6 +159,48 @@ TEST(RadioPlayerParts, TheMarqueeGapAndPaceAndTheRecordDotsBlink)
     } blinks[] = {{0, 0}, {500, 0.5}, {1000, 1}, {1500, 0.5}, {2000, 0}, {2250, 0.25}};
     for (const auto &b : blinks)
         EXPECT_DOUBLE_EQ(RadioRecordButton::blinkOpacity(b.elapsed), b.opacity) << b.elapsed;
+}
+
+// On the bar's white ground the line paints that ground itself; it looks as it does when it
+// lets the white beneath show through: the same text at the same place, its ends fading out.
+TEST(RadioPlayerParts, TheMarqueeOnItsGroundLooksAsItDoesSeenThrough)
+{
+    fakes::VirtualTime time;
+    QWidget page;
+    page.setAutoFillBackground(true);
+    QPalette white = page.palette();
+    white.setColor(QPalette::Window, Qt::white);
+    page.setPalette(white);
+    page.resize(220, 60);
+    RadioSubtitleMarquee seenThrough(&page);
+    RadioSubtitleMarquee onGround(&page);
+    onGround.setGround(Qt::white);
+    for (const auto &[marquee, top] : {std::pair{&seenThrough, 0}, std::pair{&onGround, 30}}) {
+        marquee->setGeometry(10, top, 200, 30);
+        marquee->setText(QStringLiteral("여러분께서는 지금 음악캠프를 듣고 계십니다."));
+    }
+    page.show();
+    time.advance(1000);
+    ASSERT_TRUE(onGround.isScrolling());
+
+    const QImage shown = page.grab().toImage().convertToFormat(QImage::Format_RGB32);
+    const QImage expected = shown.copy(10, 0, 200, 30);
+    const QImage actual = shown.copy(10, 30, 200, 30);
+    int largest = 0;
+    int inked = 0;
+    for (int y = 0; y < actual.height(); ++y) {
+        for (int x = 0; x < actual.width(); ++x) {
+            const QRgb a = actual.pixel(x, y);
+            const QRgb e = expected.pixel(x, y);
+            largest = std::max({largest, std::abs(qRed(a) - qRed(e)), std::abs(qGreen(a) - qGreen(e)), std::abs(qBlue(a) - qBlue(e))});
+            inked += a != qRgb(255, 255, 255);
+        }
+    }
+    EXPECT_LE(largest, 2);
+    // The text is there, and all but gone at the very ends.
+    EXPECT_GT(inked, 200);
+    for (int y = 0; y < actual.height(); ++y)
+        EXPECT_TRUE(qRed(actual.pixel(0, y)) >= 245 && qRed(actual.pixel(199, y)) >= 245) << y;
 }
 
 TEST(ControlRadioPlayer, TheFullLayoutFollowsThePlayerLiveTimeShiftedLoadingAndOnAPodcast)
@@ -478,6 +525,9 @@ TEST(ControlRadioPlayer, IdleTicksRepaintNothingThatDidNotMove)
                                                             shown.bar->playButton(), shown.bar->recordButton(), shown.bar->titleLabel(),
                                                             shown.bar->volume()->iconButton()})
         widget->installEventFilter(&still);
+    // Nor does anything the subtitle lies on: its frames draw the subtitle alone.
+    for (QWidget *under = shown.bar->subtitle()->parentWidget(); under; under = under->parentWidget())
+        under->installEventFilter(&still);
     testing_support::PaintCounter moving;
     shown.bar->subtitle()->installEventFilter(&moving);
     // Five ticks of live playback within a one-hour programme: no step and no pixel moves,
