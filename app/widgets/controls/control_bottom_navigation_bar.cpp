@@ -30,7 +30,7 @@ const TabItem kItems[ControlBottomNavigationBar::kTabCount] = {
 constexpr int kIconTop = 7;
 constexpr int kLabelGap = 2;
 constexpr int kLogoWidth = 30;
-const QColor kGround(Qt::white);
+const QColor kBarGround(Qt::white);
 // How far the on-air disc reaches beyond the circle: room for its smoothed edge, and still
 // inside the white bump.
 constexpr int kDiscMargin = 2;
@@ -64,7 +64,7 @@ protected:
     {
         QPainter painter(this);
         painter.setRenderHints(QPainter::Antialiasing | QPainter::SmoothPixmapTransform);
-        painter.fillRect(rect(), kGround);
+        painter.fillRect(rect(), kBarGround);
         if (m_ratio != devicePixelRatioF()) {
             m_ratio = devicePixelRatioF();
             m_logo = tintedImage(assetImage(QString::fromLatin1(kItems[ControlBottomNavigationBar::kOnAirTab].icon), m_ratio), Qt::white);
@@ -270,7 +270,7 @@ void ControlBottomNavigationBar::paintEvent(QPaintEvent *)
     bump.addEllipse(bumpRect(width()));
     outline = outline.united(bump);
     // Beside the bump the bar is transparent. A faint edge along the top stands for a shadow.
-    painter.fillPath(outline, kGround);
+    painter.fillPath(outline, kBarGround);
     painter.setClipRect(QRectF(0, 0, width(), kRaise + 1.0));
     painter.strokePath(outline, QPen(QColor(0, 0, 0, 24), 1.0));
 }

@@ -36,7 +36,7 @@ constexpr int kTransportIconSize = 30;
 constexpr int kScheduleSize = 27;
 constexpr int kRecordGap = 10;
 // The bar's own white, under everything it holds.
-const QColor kGround(Qt::white);
+const QColor kPlayerGround(Qt::white);
 const QColor kStartLabelColor(0, 0, 0, 222);
 const QColor kEndLabelColor(0, 0, 0, 97);
 const QColor kInactiveSymbolColor = QColor::fromRgba(0xFFBDBDBD);
@@ -190,7 +190,7 @@ QWidget *ControlRadioPlayer::buildFullRow()
     m_subtitle = new RadioSubtitleMarquee(m_texts);
     m_subtitle->setObjectName(QStringLiteral("radioPlayerSubtitle"));
     // Nothing between the bar and the line paints: its frames draw the line alone.
-    m_subtitle->setGround(kGround);
+    m_subtitle->setGround(kPlayerGround);
     texts->addStretch(1);
     texts->addWidget(m_title);
     texts->addWidget(m_subtitle);
@@ -343,5 +343,5 @@ bool ControlRadioPlayer::eventFilter(QObject *watched, QEvent *event)
 void ControlRadioPlayer::paintEvent(QPaintEvent *event)
 {
     QPainter painter(this);
-    painter.fillRect(event->rect(), kGround);
+    painter.fillRect(event->rect(), kPlayerGround);
 }
