@@ -39,7 +39,8 @@ class EventReplyRow : public QWidget
 public:
     EventReplyRow(const ModelVavEventReply &reply, bool own, bool blocked, std::function<void()> onTap,
                   std::function<void()> onDelete)
-        : m_onTap(std::move(onTap))
+        : m_reply(reply)
+        , m_onTap(std::move(onTap))
     {
         setObjectName(u"eventReplyRow"_s);
         setCursor(Qt::PointingHandCursor);
@@ -67,16 +68,24 @@ public:
             QObject::connect(remove, &QPushButton::clicked, remove, [onDelete = std::move(onDelete)] { onDelete(); });
             header->addWidget(remove);
         }
-        auto *text = new QLabel(blocked ? RouteEventDetail::kBlockedReply : reply.content);
-        text->setObjectName(u"replyText"_s);
-        text->setTextFormat(Qt::PlainText);
-        text->setWordWrap(true);
-        text->setStyleSheet(blocked ? u"color: #9E9E9E; font-size: 14px;"_s : u"color: #000000; font-size: 14px;"_s);
+        m_text = new QLabel;
+        m_text->setObjectName(u"replyText"_s);
+        m_text->setTextFormat(Qt::PlainText);
+        m_text->setWordWrap(true);
+        setBlocked(blocked);
         auto *column = new QVBoxLayout(this);
         column->setContentsMargins(12, 8, 12, 8);
         column->setSpacing(4);
         column->addLayout(header);
-        column->addWidget(text);
+        column->addWidget(m_text);
+    }
+
+    const ModelVavEventReply &reply() const { return m_reply; }
+    // The reply's text, or in grey that its author is hidden.
+    void setBlocked(bool blocked)
+    {
+        m_text->setText(blocked ? RouteEventDetail::kBlockedReply : m_reply.content);
+        m_text->setStyleSheet(blocked ? u"color: #9E9E9E; font-size: 14px;"_s : u"color: #000000; font-size: 14px;"_s);
     }
 
 protected:
@@ -88,6 +97,8 @@ protected:
     }
 
 private:
+    ModelVavEventReply m_reply;
+    QLabel *m_text = nullptr;
     std::function<void()> m_onTap;
 };
 
@@ -150,7 +161,9 @@ RouteEventDetail::RouteEventDetail(const toolkit::AppContext &context, ModelVavE
             m_replyScroll->verticalScrollBar()->setValue(0);
         }
     });
-    connect(&m_controller->myData(), &MyDataManager::changed, this, &RouteEventDetail::rebuildRows);
+    // A listener hidden or shown again anywhere (or the hidden list read anew) shows so on the
+    // rows at once.
+    connect(&m_controller->myData(), &MyDataManager::blockedUsersChanged, this, &RouteEventDetail::followBlockedUsers);
     // The first page may have arrived already.
     rebuildRows();
     Reports::viewCount(Reports::Viewed::event, m_event.eventID);
@@ -275,6 +288,14 @@ void RouteEventDetail::rebuildRows()
             [this, reply] { toolkit::fireAndForget(onDelete(reply), QString::fromLatin1(kTag)); }));
     }
     m_rowsLayout->addStretch(1);
+}
+
+void RouteEventDetail::followBlockedUsers()
+{
+    for (QWidget *row : replyRows()) {
+        auto *shown = static_cast<EventReplyRow *>(row);
+        shown->setBlocked(m_controller->isBlocked(shown->reply()));
+    }
 }
 
 void RouteEventDetail::openLink()

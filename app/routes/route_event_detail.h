@@ -68,6 +68,7 @@ private:
     QWidget *buildEventPart();
     QWidget *buildReplyField();
     void rebuildRows();
+    void followBlockedUsers();
 
     toolkit::AppContext m_context;
     std::unique_ptr<RouteEventDetailController> m_controller;

@@ -18,6 +18,9 @@ const QString kEpisodeLike = QStringLiteral("/50/03/ModifyInfo_Podcast_Item_Like
 const QString kLikedEpisodes = QStringLiteral("/50/03/GetInfo_Podcast_LikeList.asp");
 const QString kAttend = QStringLiteral("/50/05/SetInfo_Attend.asp");
 const QString kPollVote = QStringLiteral("/50/04/SetInfo_Poll_Click.asp");
+const QString kHideUser = QStringLiteral("/50/08/SetInfo_HideUser.asp");
+const QString kUnhideUser = QStringLiteral("/50/08/DelInfo_HideUser.asp");
+const QString kHiddenUsers = QStringLiteral("/50/08/GetInfo_HideUser.asp");
 // The short newest episode of "아침 뉴스 브리핑", which plays to its end in a moment.
 const QString kShortEpisode = QStringLiteral("26회 짧은 속보");
 
@@ -287,6 +290,85 @@ TEST_F(OwnStatesEndToEnd, AVoteInTheLivePollShowsWhenThePollIsOpenedAgain)
     EXPECT_EQ(again.queryItemValue(QStringLiteral("prevChoiceNo")), QStringLiteral("2"));
     EXPECT_TRUE(becomesVisible(QStringLiteral("tileLivePollResultView")));
     EXPECT_EQ(count(kPollVote), 2);
+}
+
+// A listener ("아침햇살", 2003) hidden by a report on the event page shows hidden on every
+// other screen of their texts and replies (the programme home's to-DJ board and a photo's
+// replies, the page of hidden users, which reads its list anew); shown again there, every
+// screen shows their texts again, and a tap on their reply reports it instead of asking to
+// unblock. Nothing but the page of hidden users asks for the hidden list.
+TEST_F(OwnStatesEndToEnd, AListenerHiddenOnTheEventPageIsHiddenEverywhereUntilShownAgain)
+{
+    const QString boardText = QStringLiteral("출근길 인사");
+    const QString photoReply = QStringLiteral("사진 예뻐요");
+    const QString eventReply = QStringLiteral("매일 듣고 있어요");
+    const QString hiddenReply = QStringLiteral("차단된 사용자의 댓글입니다.");
+    const auto openEvent = [&] {
+        ASSERT_TRUE(click(QStringLiteral("bottomTab0")));
+        ASSERT_TRUE(click(QStringLiteral("tileEvent")));
+        ASSERT_TRUE(becomesVisible(QStringLiteral("RouteEventDetail")));
+    };
+    // Their reply tapped, once the replies have come in and it is scrolled into view.
+    const auto tapEventReply = [&] {
+        return testing_support::waitUntil(
+            [&] {
+                return ask(QStringLiteral("scrollto ") + eventReply) == QLatin1String("ok")
+                       && ask(QStringLiteral("click ") + eventReply) == QLatin1String("ok");
+            },
+            kTimeoutMs);
+    };
+    // The home's to-DJ board, then the replies of its first photo.
+    const auto openBoardThenPhoto = [&](bool hidden) {
+        ASSERT_TRUE(click(QStringLiteral("bottomTab2")));
+        ASSERT_TRUE(click(QStringLiteral("onairTab1")));
+        ASSERT_TRUE(click(QStringLiteral("onairChannelPage1")));
+        ASSERT_TRUE(becomesVisible(QStringLiteral("programHomePage")));
+        ASSERT_TRUE(clickAcross(QStringLiteral("TabStrip"), 0.35)); // "To DJ"
+        ASSERT_TRUE(becomesVisible(QStringLiteral("toDjRow")));
+        EXPECT_TRUE(hidden ? becomesHidden(boardText) : becomesVisible(boardText));
+        ASSERT_TRUE(clickAcross(QStringLiteral("TabStrip"), 0.1)); // "From DJ"
+        ASSERT_TRUE(click(QStringLiteral("fromDjPhoto")));
+        EXPECT_TRUE(becomesVisible(hidden ? hiddenReply : photoReply));
+        EXPECT_EQ(ask(QStringLiteral("visible ") + (hidden ? photoReply : hiddenReply)), QStringLiteral("no"));
+    };
+
+    // Hidden by a report of their reply on the event page.
+    ASSERT_NO_FATAL_FAILURE(openChannelOne());
+    ASSERT_NO_FATAL_FAILURE(openEvent());
+    ASSERT_TRUE(tapEventReply());
+    ASSERT_TRUE(click(QStringLiteral("보내기")));
+    ASSERT_TRUE(sentTimes(kHideUser, 1));
+    EXPECT_EQ(sent(kHideUser).first().queryItemValue(QStringLiteral("hideUserNo")), QStringLiteral("2003"));
+    ASSERT_TRUE(closeMessage());
+    EXPECT_TRUE(becomesHidden(eventReply));
+
+    ASSERT_NO_FATAL_FAILURE(openBoardThenPhoto(true));
+    EXPECT_EQ(count(kHiddenUsers), 0);
+
+    // The page of hidden users reads its list and shows them; shown again from there.
+    ASSERT_TRUE(click(QStringLiteral("bottomTab4")));
+    ASSERT_TRUE(click(QStringLiteral("allMenuBlockedUsers")));
+    ASSERT_TRUE(becomesVisible(QStringLiteral("blockedUser2003")));
+    EXPECT_EQ(count(kHiddenUsers), 1);
+    ASSERT_TRUE(scrollTo(QStringLiteral("blockedUser2003")));
+    const QStringList size = ask(QStringLiteral("size blockedUser2003")).split(QLatin1Char(' '));
+    ASSERT_EQ(size.size(), 2);
+    ASSERT_EQ(ask(QStringLiteral("clickat blockedUser2003 %1 %2").arg(size.at(0).toInt() - 40).arg(size.at(1).toInt() / 2)),
+              QStringLiteral("ok"));
+    ASSERT_TRUE(click(QStringLiteral("dialogFirstButton")));
+    ASSERT_TRUE(sentTimes(kUnhideUser, 1));
+    EXPECT_EQ(sent(kUnhideUser).first().queryItemValue(QStringLiteral("hideUserNo")), QStringLiteral("2003"));
+    EXPECT_TRUE(becomesHidden(QStringLiteral("blockedUser2003")));
+
+    // Every screen shows them again; their reply's tap now reports it.
+    ASSERT_NO_FATAL_FAILURE(openBoardThenPhoto(false));
+    ASSERT_NO_FATAL_FAILURE(openEvent());
+    ASSERT_TRUE(tapEventReply());
+    EXPECT_TRUE(becomesVisible(QStringLiteral("보내기")));
+    EXPECT_EQ(ask(QStringLiteral("visible 차단을 해제하시겠습니까?")), QStringLiteral("no"));
+    EXPECT_EQ(count(kHideUser), 1);
+    EXPECT_EQ(count(kUnhideUser), 1);
+    EXPECT_EQ(count(kHiddenUsers), 1);
 }
 
 } // namespace

@@ -443,4 +443,24 @@ TEST_F(ChatServiceTest, HiddenAuthorsAreMarkedOrRemovedByTheSetting)
     EXPECT_EQ(server.requestsTo(kUnhide).size(), 1);
 }
 
+// The hidden list read anew (the page of hidden users opened) marks the lines of a listener
+// hidden elsewhere, without a line arriving.
+TEST_F(ChatServiceTest, TheHiddenListReadAnewMarksTheLines)
+{
+    ChatInfoManager &manager = makeChat();
+    manager.onOnairProgramChanged(0, chatProgram(kOnair), 3);
+    manager.onReceiveChatData(reply(kOnair, {talk(3, 2004, QStringLiteral("bluebird")), talk(2), talk(1, 2004, QStringLiteral("bluebird"))}));
+    server.route(QStringLiteral("/50/08/GetInfo_HideUser.asp"),
+                 FakeReply::json(R"({"HideUser": [{"hideUserNo": 2004, "hideProtoVer": 2, "hideDispName": "파랑새"}]})"));
+
+    ASSERT_TRUE(runTask(myData.getMyBlockedUserList()).has_value());
+    time.advance(0);
+    QList<qint64> blocked;
+    for (const ChatInfo &line : manager.boardList()) {
+        if (line.isBlocked)
+            blocked.append(line.talkID);
+    }
+    EXPECT_EQ(blocked, (QList<qint64>{3, 1}));
+}
+
 } // namespace

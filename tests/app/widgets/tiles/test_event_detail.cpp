@@ -1,4 +1,5 @@
 #include "app/controllers/controller_floating_bottom_panel.h"
+#include "app/routes/route_all_menu_blocked_user.h"
 #include "app/routes/route_event_detail.h"
 #include "app/widgets/controls/control_floating_bottom_panel_padding.h"
 #include "app/widgets/kit/async_content.h"
@@ -6,6 +7,8 @@
 #include "app/widgets/tiles/tile_event.h"
 #include "tests/app/widgets/replies/reply_fixture.h"
 #include "tests/support/fake_url_launcher.h"
+#include "toolkit/fire_and_forget.h"
+#include "toolkit/page_route.h"
 
 #include <QAbstractButton>
 #include <QElapsedTimer>
@@ -25,6 +28,7 @@ const QString kEventReplyList = QStringLiteral("/50/09/GetInfo_VAVEvent_Reply.as
 const QString kWriteEventReply = QStringLiteral("/50/09/Write_VAVEvent_Reply.asp");
 const QString kDeleteEventReply = QStringLiteral("/50/09/Del_VAVEvent_Reply.asp");
 const QString kView = QStringLiteral("/50/99/Data_ViewCount_Event.asp");
+const QString kHiddenUsers = QStringLiteral("/50/08/GetInfo_HideUser.asp");
 constexpr int kEvent = 31;
 
 ModelVavEvent event(QString link = QStringLiteral("https://www.example.org/events/31"))
@@ -288,6 +292,38 @@ TEST_F(EventDetailTest, ReportingHidesTheAuthorAndUnblockingShowsThemAgain)
     ASSERT_TRUE(waitForDialog(QStringLiteral("차단을 해제하시겠습니까?")));
     ASSERT_TRUE(tapDialogButton(QStringLiteral("차단 해제")));
     ASSERT_TRUE(waitFor([this] { return RouteEventDetail::rowText(detail->replyRows().first())->text() == QStringLiteral("댓글 1"); }));
+}
+
+// The rows follow the hidden users while the page is up: the list read anew on the page
+// of hidden users opened over it (a listener hidden on another device) marks that
+// listener's replies at once, with no reply asked for again.
+TEST_F(EventDetailTest, RowsFollowTheHiddenListReadOverThePage)
+{
+    server.route(kEventReplyList, FakeReply::json(listBody(QStringLiteral("Event_Reply"), {replyJson(1, 2001), replyJson(2, 2002), replyJson(3, 2001)})));
+    server.route(kHiddenUsers, FakeReply::json(R"({"HideUser": [{"hideUserNo": 2001, "hideProtoVer": 2, "hideDispName": "청취자2001"}]})"));
+    showPage();
+    ASSERT_EQ(RouteEventDetail::rowText(detail->replyRows().first())->text(), QStringLiteral("댓글 1"));
+
+    toolkit::fireAndForget(window->push(new toolkit::PageRoute([this] { return new RouteAllMenuBlockedUser(context); })), QStringLiteral("test"));
+    QWidget *listed = nullptr;
+    ASSERT_TRUE(waitFor([&] {
+        settle(50);
+        listed = window->findChild<QWidget *>(QStringLiteral("blockedUser2001"));
+        return listed && listed->isVisible();
+    }));
+    // Back, as the window's back key goes.
+    window->setFocus();
+    ASSERT_TRUE(window->maybePop());
+    ASSERT_TRUE(waitFor([this] {
+        settle(50);
+        return window->routes().size() == 1;
+    }));
+
+    const QString shown[] = {RouteEventDetail::kBlockedReply, QStringLiteral("댓글 2"), RouteEventDetail::kBlockedReply};
+    ASSERT_EQ(detail->replyRows().size(), 3);
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(RouteEventDetail::rowText(detail->replyRows().at(i))->text(), shown[i]) << i;
+    EXPECT_EQ(pagesAsked(), QList<int>{1});
 }
 
 // The link opens only as a web address; without a link there is no button.
