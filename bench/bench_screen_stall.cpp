@@ -5,8 +5,10 @@
 // the screen has settled (it showed and a while passed in which its pictures and rows came).
 // The whole is done in several runs, each a fresh application with empty caches.
 //
-//   bench_screen_stall [--runs N] [--settle-ms N] [--limit-ms N] [--steps]
+//   bench_screen_stall [--runs N] [--settle-ms N] [--limit-ms N] [--steps] [--app APPLICATION]
 //
+// --app measures another build of the application (this build's by default), such as an
+// optimised one: a debug build's stalls are not the ones a listener meets.
 // Prints one line per screen: the longest stall of its openings in each run, as min, median
 // and max over the runs, and which opening gave the max; with --steps also one line per
 // opening. A screen none of whose openings was reached says so. The exit code is 1 when a
@@ -104,8 +106,8 @@ struct Measure
 class StallRun
 {
 public:
-    StallRun(int settleMs, bool verbose)
-        : m_run(QStringLiteral(DOD_APP_BINARY), QStringLiteral(DOD_STANDIN_BINARY))
+    StallRun(const QString &app, int settleMs, bool verbose)
+        : m_run(app, QStringLiteral(DOD_STANDIN_BINARY))
         , m_driver(m_run)
         , m_settleMs(settleMs)
         , m_verbose(verbose)
@@ -218,13 +220,14 @@ int main(int argc, char **argv)
     const int settleMs = option(QStringLiteral("--settle-ms"), QStringLiteral("1500")).toInt();
     const int limitMs = option(QStringLiteral("--limit-ms"), QStringLiteral("100")).toInt();
     const bool verbose = args.contains(QStringLiteral("--steps"));
+    const QString appBinary = option(QStringLiteral("--app"), QStringLiteral(DOD_APP_BINARY));
     QTextStream out(stdout);
 
     // Per screen, per run: the longest stall and the opening that gave it.
     std::map<QString, std::vector<std::pair<qint64, QString>>> worst;
     for (int i = 0; i < runs; ++i) {
         out << "run " << i + 1 << " of " << runs << Qt::endl;
-        StallRun run(settleMs, verbose);
+        StallRun run(appBinary, settleMs, verbose);
         const std::vector<Measure> measures = run.run();
         if (measures.empty())
             return 2;

@@ -3,9 +3,11 @@
 #include "app/controllers/controller_route_onair.h"
 #include "app/managers/station_info.h"
 
+#include <QEvent>
 #include <QFontMetricsF>
 #include <QPainter>
 #include <QPainterPath>
+#include <QPixmap>
 
 #include <algorithm>
 #include <cmath>
@@ -38,12 +40,33 @@ public:
 protected:
     void paintEvent(QPaintEvent *) override
     {
+        // The bar is see-through: every repaint of the page under it repaints the labels, and
+        // stroking a label's outline for its shadow is costly, so a label is painted once per
+        // look and then only copied.
+        const qreal ratio = devicePixelRatioF();
+        if (m_painted.isNull() || m_paintedAt != m_selectedness || m_painted.deviceIndependentSize() != QSizeF(size())
+            || m_painted.devicePixelRatio() != ratio) {
+            m_painted = QPixmap(size() * ratio);
+            m_painted.setDevicePixelRatio(ratio);
+            m_painted.fill(Qt::transparent);
+            QPainter label(&m_painted);
+            ControlOnairAppbar::paintLabel(label, QRectF(rect()), text(), m_selectedness, font());
+            m_paintedAt = m_selectedness;
+        }
         QPainter painter(this);
-        ControlOnairAppbar::paintLabel(painter, QRectF(rect()), text(), m_selectedness, font());
+        painter.drawPixmap(0, 0, m_painted);
+    }
+    void changeEvent(QEvent *event) override
+    {
+        if (event->type() == QEvent::FontChange)
+            m_painted = QPixmap();
+        QAbstractButton::changeEvent(event);
     }
 
 private:
     double m_selectedness = -1.0;
+    QPixmap m_painted;
+    double m_paintedAt = -1.0;
 };
 
 } // namespace

@@ -6,11 +6,15 @@
 #include "toolkit/fire_and_forget.h"
 
 #include <QBuffer>
+#include <QCoroFuture>
 #include <QDir>
+#include <QFuture>
 #include <QImageReader>
 #include <QPainter>
+#include <QPromise>
 #include <QResizeEvent>
 #include <QStandardPaths>
+#include <QThreadPool>
 #include <QUrl>
 
 #include <algorithm>
@@ -165,6 +169,20 @@ Decoded decodeForBox(const QByteArray &bytes, const RoziziImageView::Options &op
     });
 }
 
+// Decodes on a worker thread: a list's covers decoded one after another would otherwise hold
+// the window for as long as they all take. Only QImage and the bytes cross the threads.
+QCoro::Task<Decoded> decodeAside(std::function<Decoded()> decode)
+{
+    auto promise = std::make_shared<QPromise<Decoded>>();
+    QFuture<Decoded> future = promise->future();
+    promise->start();
+    QThreadPool::globalInstance()->start([promise, decode = std::move(decode)] {
+        promise->addResult(decode());
+        promise->finish();
+    });
+    co_return co_await future;
+}
+
 // The stand-in for a picture that cannot be drawn: light grey with the no-picture asset.
 class NoImageBox final : public QWidget
 {
@@ -273,8 +291,27 @@ QCoro::Task<void> RoziziImageView::loadNetwork(QUrl url, platform::ImageRequestH
         co_return;
     Decoded decoded;
     if (bytes) {
-        const bool laidOut = testAttribute(Qt::WA_Resized) && !size().isEmpty();
-        decoded = decodeForBox(*bytes, m_options, laidOut ? std::optional(size()) : std::nullopt, devicePixelRatioF());
+        const auto laidOutBox = [this] {
+            return testAttribute(Qt::WA_Resized) && !size().isEmpty() ? std::optional(size()) : std::nullopt;
+        };
+        // The box only matters without a fixed side: decoded again when the view was laid out
+        // anew while its picture was being decoded.
+        const bool followsBox = !m_options.width && !m_options.height && m_options.fit != BoxFit::none;
+        Options options;
+        options.fit = m_options.fit;
+        options.width = m_options.width;
+        options.height = m_options.height;
+        std::optional<QSize> box = laidOutBox();
+        for (;;) {
+            auto decoding = decodeAside(
+                [encoded = *bytes, options, box, ratio = devicePixelRatioF()] { return decodeForBox(encoded, options, box, ratio); });
+            decoded = co_await std::move(decoding);
+            if (!self)
+                co_return;
+            if (!followsBox || decoded.image.isNull() || laidOutBox() == box)
+                break;
+            box = laidOutBox();
+        }
     }
     if (decoded.image.isNull()) {
         showError();
