@@ -25,7 +25,6 @@ namespace {
 
 constexpr auto kTag = "RadioPlayerController";
 constexpr qint64 kDayMs = 24LL * 3600 * 1000;
-constexpr QRgb kPodcastColor = 0xFFFF4C53;
 
 // The slot before the first tick: the whole day, no programme.
 ProgramTimeInfoRef wholeDaySlot()
@@ -135,7 +134,7 @@ QColor RadioPlayerController::barColor() const
 {
     const int channel = channelIndex();
     if (!isRadioMode() || channel < 0 || channel > 2)
-        return QColor::fromRgba(kPodcastColor);
+        return RoziziTheme::channelColor(3);
     return RoziziTheme::channelColor(channel);
 }
 

@@ -140,7 +140,7 @@ QWidget *MainWidget::onPageBackground(QWidget *page)
     if (!page->autoFillBackground()) {
         page->setAutoFillBackground(true);
         QPalette palette = page->palette();
-        palette.setColor(QPalette::Window, QColor(0x26, 0x26, 0x26));
+        palette.setColor(QPalette::Window, RoziziTheme::color(ThemeColor::windowDark));
         page->setPalette(palette);
     }
     return page;

@@ -1,6 +1,7 @@
 #include "app/routes/program_date_picker.h"
 
 #include "app/utils/logger.h"
+#include "app/utils/rozizi_theme.h"
 #include "app/widgets/dialogs/dialog_parts.h"
 #include "toolkit/modal_route.h"
 #include "toolkit/navigator.h"
@@ -22,11 +23,11 @@ constexpr int kPickerWidth = 340;
 // own arrows, no menus or stock icons.
 void styleCalendar(QCalendarWidget *calendar)
 {
-    calendar->setStyleSheet(QStringLiteral("QWidget#qt_calendar_navigationbar { background: white; }"
-                                           "QToolButton { color: #222222; background: transparent; border: none;"
-                                           " font-size: 15px; font-weight: bold; padding: 4px; }"
-                                           "QToolButton::menu-indicator { image: none; width: 0px; }"
-                                           "QToolButton:hover { background: #F2F2F2; border-radius: 4px; }"));
+    calendar->setStyleSheet(RoziziTheme::sheet(u"QWidget#qt_calendar_navigationbar { background: white; }"
+                                               "QToolButton { color: @text; background: transparent; border: none;"
+                                               " @subtitleBold; padding: 4px; }"
+                                               "QToolButton::menu-indicator { image: none; width: 0px; }"
+                                               "QToolButton:hover { background: @surfaceMuted; border-radius: 4px; }"));
     const std::pair<const char *, const char *> arrows[] = {{"qt_calendar_prevmonth", "assets/images/arrow_backward.png"},
                                                             {"qt_calendar_nextmonth", "assets/images/arrow_forward.png"}};
     for (const auto &[name, asset] : arrows) {

@@ -18,6 +18,7 @@
 #include "app/routes/route_tips_list.h"
 #include "app/routes/settings_page.h"
 #include "app/utils/logger.h"
+#include "app/utils/rozizi_theme.h"
 #include "app/widgets/controls/rozizi_image_view.h"
 #include "app/widgets/controls/widget_utils.h"
 #include "app/widgets/kit/fast_scroll_area.h"
@@ -64,16 +65,16 @@ RouteAllMenu::RouteAllMenu(const toolkit::AppContext &context, QWidget *parent)
     line->setContentsMargins(15, 0, 15, 0);
     line->setSpacing(6);
     auto *brand = new QLabel(QStringLiteral("VAV"));
-    brand->setStyleSheet(QStringLiteral("color: black; font-size: 16px; font-weight: bold;"));
+    brand->setStyleSheet(RoziziTheme::sheet(u"color: black; @titleBold;"));
     auto *dot = new QLabel(QStringLiteral("•"));
-    dot->setStyleSheet(QStringLiteral("color: black; font-size: 10px;"));
+    dot->setStyleSheet(RoziziTheme::sheet(u"color: black; @tiny;"));
     m_region->setObjectName(QStringLiteral("stationRegion"));
     m_region->setTextFormat(Qt::PlainText);
-    m_region->setStyleSheet(QStringLiteral("color: #007FE1; font-size: 16px; font-weight: bold;"));
+    m_region->setStyleSheet(RoziziTheme::sheet(u"color: @accent; @titleBold;"));
     m_change->setObjectName(QStringLiteral("allMenuRegions"));
     m_change->setCursor(Qt::PointingHandCursor);
-    m_change->setStyleSheet(QStringLiteral("QPushButton { border: 1px solid #CCCCCC; border-radius: 14px; padding: 4px 14px;"
-                                           " background: white; color: black; font-size: 13px; }"));
+    m_change->setStyleSheet(RoziziTheme::sheet(u"QPushButton { border: 1px solid @lineMedium; border-radius: 14px; padding: 4px 14px;"
+                                               " background: white; color: black; @small; }"));
     line->addWidget(brand);
     line->addWidget(dot);
     line->addWidget(m_region);
@@ -150,7 +151,7 @@ QPushButton *RouteAllMenu::makeRow(const Row &row, bool last)
     entry->setCursor(Qt::PointingHandCursor);
     entry->setMinimumHeight(56);
     entry->setStyleSheet(last ? QStringLiteral("QPushButton { border: none; background: white; }")
-                              : QStringLiteral("QPushButton { border: none; border-bottom: 1px solid #E0E0E0; background: white; }"));
+                              : RoziziTheme::sheet(u"QPushButton { border: none; border-bottom: 1px solid @line; background: white; }"));
     auto *line = new QHBoxLayout(entry);
     line->setContentsMargins(15, 8, 15, 8);
     line->setSpacing(12);

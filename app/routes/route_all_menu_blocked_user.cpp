@@ -4,6 +4,7 @@
 #include "app/managers/manager_my_data.h"
 #include "app/routes/settings_page.h"
 #include "app/utils/logger.h"
+#include "app/utils/rozizi_theme.h"
 #include "app/widgets/controls/control_switches.h"
 #include "app/widgets/dialogs/dialog_twobutton.h"
 #include "app/widgets/kit/async_content.h"
@@ -25,7 +26,7 @@ QWidget *divider()
 {
     auto *line = new QWidget;
     line->setFixedHeight(1);
-    line->setStyleSheet(QStringLiteral("background: #E0E0E0;"));
+    line->setStyleSheet(RoziziTheme::sheet(u"background: @line;"));
     return line;
 }
 
@@ -113,7 +114,7 @@ void RouteAllMenuBlockedUser::showRows()
         line->setContentsMargins(15, 10, 15, 10);
         auto *name = new QLabel(user.hideDispName);
         name->setTextFormat(Qt::PlainText);
-        name->setStyleSheet(QStringLiteral("color: black; font-size: 15px;"));
+        name->setStyleSheet(RoziziTheme::sheet(u"color: black; @subtitle;"));
         line->addWidget(name, 1);
         QPushButton *button = rowActionButton(QStringLiteral("차단 해제"));
         button->setObjectName(QStringLiteral("unblockButton"));

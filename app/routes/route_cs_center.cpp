@@ -6,6 +6,7 @@
 #include "app/routes/route_faq.h"
 #include "app/routes/route_one_to_one_list.h"
 #include "app/routes/settings_page.h"
+#include "app/utils/rozizi_theme.h"
 #include "app/widgets/controls/widget_utils.h"
 #include "app/widgets/copy_to_clipboard.h"
 #include "app/widgets/kit/login_gate.h"
@@ -60,7 +61,7 @@ QPushButton *RouteCSCenter::row(const QString &title, const QString &subtitle)
     auto *entry = new QPushButton;
     entry->setCursor(Qt::PointingHandCursor);
     entry->setMinimumHeight(subtitle.isEmpty() ? 56 : 68);
-    entry->setStyleSheet(QStringLiteral("QPushButton { border: none; border-bottom: 1px solid #E0E0E0; background: white; }"));
+    entry->setStyleSheet(RoziziTheme::sheet(u"QPushButton { border: none; border-bottom: 1px solid @line; background: white; }"));
     auto *column = new QVBoxLayout(entry);
     column->setContentsMargins(15, 8, 15, 8);
     column->setSpacing(2);

@@ -6,6 +6,7 @@
 #include "app/routes/settings_page.h"
 #include "app/services/event_service.h"
 #include "app/utils/logger.h"
+#include "app/utils/rozizi_theme.h"
 #include "app/widgets/kit/async_content.h"
 #include "app/widgets/kit/fast_scroll_area.h"
 #include "app/widgets/kit/tab_strip.h"
@@ -118,7 +119,7 @@ QWidget *RouteEvent::tabPage(int tab)
         auto *empty = new QLabel(isLoading() ? QString() : QString::fromUtf8(kTabs[tab].empty));
         empty->setObjectName(QStringLiteral("eventsEmpty"));
         empty->setAlignment(Qt::AlignCenter);
-        empty->setStyleSheet(QStringLiteral("color: #999999; font-size: 14px;"));
+        empty->setStyleSheet(RoziziTheme::sheet(u"color: @textSubtitle; @body;"));
         return empty;
     }
     auto *rows = new QWidget;

@@ -4,6 +4,7 @@
 #include "app/managers/manager_my_data.h"
 #include "app/models/model_utils.h"
 #include "app/utils/logger.h"
+#include "app/utils/rozizi_theme.h"
 #include "app/widgets/controls/common_app_bar.h"
 #include "app/widgets/controls/rozizi_image_view.h"
 #include "app/widgets/kit/async_content.h"
@@ -46,13 +47,13 @@ public:
         setCursor(Qt::PointingHandCursor);
         auto *name = new QLabel(reply.dispName);
         name->setTextFormat(Qt::PlainText);
-        name->setStyleSheet(u"color: #222222; font-size: 13px; font-weight: 600;"_s);
+        name->setStyleSheet(RoziziTheme::sheet(u"color: @text; @smallSemibold;"));
         auto *bar = new QFrame;
         bar->setFixedSize(1, 10);
-        bar->setStyleSheet(u"background: #CCCCCC;"_s);
+        bar->setStyleSheet(RoziziTheme::sheet(u"background: @lineMedium;"));
         auto *date = new QLabel(reply.modDate);
         date->setTextFormat(Qt::PlainText);
-        date->setStyleSheet(u"color: #9E9E9E; font-size: 12px;"_s);
+        date->setStyleSheet(RoziziTheme::sheet(u"color: @textHint; @caption;"));
         auto *header = new QHBoxLayout;
         header->setSpacing(6);
         header->addWidget(name);
@@ -64,7 +65,7 @@ public:
             remove->setObjectName(u"replyDelete"_s);
             remove->setFlat(true);
             remove->setCursor(Qt::PointingHandCursor);
-            remove->setStyleSheet(u"QPushButton { border: none; color: #757575; font-size: 12px; }"_s);
+            remove->setStyleSheet(RoziziTheme::sheet(u"QPushButton { border: none; color: @textSecondary; @caption; }"));
             QObject::connect(remove, &QPushButton::clicked, remove, [onDelete = std::move(onDelete)] { onDelete(); });
             header->addWidget(remove);
         }
@@ -85,7 +86,7 @@ public:
     void setBlocked(bool blocked)
     {
         m_text->setText(blocked ? RouteEventDetail::kBlockedReply : m_reply.content);
-        m_text->setStyleSheet(blocked ? u"color: #9E9E9E; font-size: 14px;"_s : u"color: #000000; font-size: 14px;"_s);
+        m_text->setStyleSheet(blocked ? RoziziTheme::sheet(u"color: @textHint; @body;") : RoziziTheme::sheet(u"color: @textBlack; @body;"));
     }
 
 protected:
@@ -183,7 +184,7 @@ QWidget *RouteEventDetail::buildEventPart()
     title->setTextFormat(Qt::PlainText);
     title->setWordWrap(true);
     title->setMaximumHeight(2 * title->fontMetrics().lineSpacing() + 16);
-    title->setStyleSheet(u"color: #222222; font-size: 17px; font-weight: 700;"_s);
+    title->setStyleSheet(RoziziTheme::sheet(u"color: @text; @headingBold;"));
     auto *titleRow = new QHBoxLayout;
     titleRow->setSpacing(8);
     titleRow->addWidget(TileEvent::badge(m_event.eventType, 10), 0, Qt::AlignTop);
@@ -194,7 +195,7 @@ QWidget *RouteEventDetail::buildEventPart()
     date->setObjectName(u"eventDetailDate"_s);
     date->setTextFormat(Qt::PlainText);
     date->setAlignment(Qt::AlignRight);
-    date->setStyleSheet(u"color: #9E9E9E; font-size: 12px;"_s);
+    date->setStyleSheet(RoziziTheme::sheet(u"color: @textHint; @caption;"));
     column->addWidget(date);
 
     RoziziImageView::Options options;
@@ -212,14 +213,14 @@ QWidget *RouteEventDetail::buildEventPart()
     content->setObjectName(u"eventDetailContent"_s);
     content->setTextFormat(Qt::PlainText);
     content->setWordWrap(true);
-    content->setStyleSheet(u"color: #222222; font-size: 14px;"_s);
+    content->setStyleSheet(RoziziTheme::sheet(u"color: @text; @body;"));
     column->addWidget(content);
 
     if (!m_event.linkURL.isEmpty()) {
         m_linkButton = new QPushButton(u"✓ 클릭하여 링크로 이동"_s);
         m_linkButton->setObjectName(u"eventDetailLink"_s);
         m_linkButton->setCursor(Qt::PointingHandCursor);
-        m_linkButton->setStyleSheet(u"QPushButton { border: 1px solid #DDDDDD; border-radius: 6px; padding: 8px; color: #222222; }"_s);
+        m_linkButton->setStyleSheet(RoziziTheme::sheet(u"QPushButton { border: 1px solid @lineSoft; border-radius: 6px; padding: 8px; color: @text; }"));
         connect(m_linkButton, &QPushButton::clicked, this, &RouteEventDetail::openLink);
         column->addWidget(m_linkButton);
     }
@@ -236,14 +237,14 @@ QWidget *RouteEventDetail::buildReplyField()
     m_input->setObjectName(u"eventReplyInput"_s);
     m_input->setPlaceholderText(u"댓글을 입력하세요"_s);
     m_input->setFixedHeight(64);
-    m_input->setStyleSheet(u"QPlainTextEdit { border: 1px solid #DDDDDD; border-radius: 6px; font-size: 14px; }"_s);
+    m_input->setStyleSheet(RoziziTheme::sheet(u"QPlainTextEdit { border: 1px solid @lineSoft; border-radius: 6px; @body; }"));
     m_send = new QPushButton;
     m_send->setObjectName(u"eventReplySend"_s);
     m_send->setIcon(QIcon(u":/assets/images/icon_chat_send.png"_s));
     m_send->setIconSize(QSize(20, 20));
     m_send->setFixedSize(40, 40);
     m_send->setCursor(Qt::PointingHandCursor);
-    m_send->setStyleSheet(u"QPushButton { border: none; border-radius: 20px; background: #2F80ED; }"_s);
+    m_send->setStyleSheet(RoziziTheme::sheet(u"QPushButton { border: none; border-radius: 20px; background: @accentAction; }"));
     connect(m_send, &QPushButton::clicked, this, [this] { toolkit::fireAndForget(onSend(), QString::fromLatin1(kTag)); });
     row->addWidget(m_input, 1);
     row->addWidget(m_send, 0, Qt::AlignVCenter);

@@ -6,6 +6,7 @@
 #include "app/managers/manager_goto.h"
 #include "app/routes/settings_page.h"
 #include "app/utils/logger.h"
+#include "app/utils/rozizi_theme.h"
 #include "app/widgets/kit/async_content.h"
 #include "app/widgets/kit/expandable_row.h"
 #include "app/widgets/kit/fast_scroll_area.h"
@@ -33,7 +34,7 @@ QWidget *answerBox(const QString &answer)
     text->setTextFormat(Qt::PlainText);
     text->setWordWrap(true);
     text->setTextInteractionFlags(Qt::TextSelectableByMouse);
-    text->setStyleSheet(QStringLiteral("color: #757575; font-size: 16px; background: #F5F5F5; border-radius: 8px; padding: 12px;"));
+    text->setStyleSheet(RoziziTheme::sheet(u"color: @textSecondary; @title; background: @surfaceGrey; border-radius: 8px; padding: 12px;"));
     margin->addWidget(text);
     return box;
 }
@@ -94,7 +95,7 @@ void RouteFaq::showRows(std::optional<int> targetID)
         const ModelCSQuestion &entry = m_entries.at(i);
         auto *row = new ExpandableRow(QStringLiteral("Q. ") + entry.question, answerBox(entry.answer));
         row->setProperty("itemID", entry.itemID);
-        row->setStyleSheet(i + 1 < m_entries.size() ? QStringLiteral("#ExpandableRow { border-bottom: 1px solid #E0E0E0; }") : QString());
+        row->setStyleSheet(i + 1 < m_entries.size() ? RoziziTheme::sheet(u"#ExpandableRow { border-bottom: 1px solid @line; }") : QString());
         row->setAttribute(Qt::WA_StyledBackground);
         row->setExpanded(i == target);
         const int itemID = entry.itemID;

@@ -10,6 +10,7 @@
 #include "app/routes/route_my_sub_program.h"
 #include "app/routes/route_podcast_lists.h"
 #include "app/routes/settings_page.h"
+#include "app/utils/rozizi_theme.h"
 #include "app/widgets/banner_strip.h"
 #include "app/widgets/controls/common_app_bar.h"
 #include "app/widgets/kit/async_content.h"
@@ -91,7 +92,7 @@ HorizontalStrip *cardStrip(const QList<QWidget *> &cards)
 QLabel *header(const QString &title, QWidget *parent)
 {
     auto *label = new QLabel(title, parent);
-    label->setStyleSheet(QStringLiteral("font-size: 16px; font-weight: bold; color: #212121;"));
+    label->setStyleSheet(RoziziTheme::sheet(u"@titleBold; color: @textStrong;"));
     return label;
 }
 
@@ -170,7 +171,7 @@ RouteMy::RouteMy(const toolkit::AppContext &context, QWidget *parent)
     m_attend->setObjectName(QStringLiteral("myAttendEntry"));
     m_attend->setFlat(true);
     m_attend->setCursor(Qt::PointingHandCursor);
-    m_attend->setStyleSheet(QStringLiteral("QPushButton { border: none; font-size: 18px; color: #757575; }"));
+    m_attend->setStyleSheet(RoziziTheme::sheet(u"QPushButton { border: none; @large; color: @textSecondary; }"));
     attendRow->addWidget(m_attend);
     column->addLayout(attendRow);
     column->addStretch(1);
@@ -240,7 +241,7 @@ RouteMy::Section RouteMy::section(QVBoxLayout *page, const QString &name, const 
     made.seeAll->setObjectName(name);
     made.seeAll->setFlat(true);
     made.seeAll->setCursor(Qt::PointingHandCursor);
-    made.seeAll->setStyleSheet(QStringLiteral("QPushButton { border: none; color: #757575; font-size: 13px; }"));
+    made.seeAll->setStyleSheet(RoziziTheme::sheet(u"QPushButton { border: none; color: @textSecondary; @small; }"));
     made.seeAll->hide();
     top->addWidget(made.seeAll);
     page->addLayout(top);

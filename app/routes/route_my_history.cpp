@@ -2,6 +2,7 @@
 
 #include "app/managers/sign_in_service.h"
 #include "app/routes/settings_page.h"
+#include "app/utils/rozizi_theme.h"
 #include "app/widgets/kit/fast_scroll_area.h"
 #include "app/widgets/kit/tab_strip.h"
 #include "app/widgets/my/my_tab_bar.h"
@@ -23,7 +24,7 @@ QWidget *rowPage(const QList<QWidget *> &rows, const QString &emptyText)
         auto *empty = new QLabel(emptyText);
         empty->setObjectName(QStringLiteral("myEmpty"));
         empty->setAlignment(Qt::AlignCenter);
-        empty->setStyleSheet(QStringLiteral("background: white; color: #757575; font-size: 14px;"));
+        empty->setStyleSheet(RoziziTheme::sheet(u"background: white; color: @textSecondary; @body;"));
         return empty;
     }
     auto *body = new QWidget;
@@ -60,7 +61,7 @@ RouteMyHistory::RouteMyHistory(const toolkit::AppContext &context, QList<ModelMy
     layout->addWidget(m_bar);
     auto *note = new QLabel(QStringLiteral("최근에 작성한 50개까지 저장됩니다."), this);
     note->setContentsMargins(16, 8, 16, 8);
-    note->setStyleSheet(QStringLiteral("color: #757575; font-size: 13px;"));
+    note->setStyleSheet(RoziziTheme::sheet(u"color: @textSecondary; @small;"));
     layout->addWidget(note);
     TabStrip *strip = m_bar->tabs();
     layout->addWidget(strip->pages(), 1);

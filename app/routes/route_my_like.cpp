@@ -3,6 +3,7 @@
 #include "app/managers/manager_my_data.h"
 #include "app/routes/route_my_like_p.h"
 #include "app/routes/settings_page.h"
+#include "app/utils/rozizi_theme.h"
 #include "app/widgets/controls/rozizi_image_view.h"
 #include "app/widgets/copy_to_clipboard.h"
 #include "app/widgets/kit/async_content.h"
@@ -47,7 +48,7 @@ protected:
     void paintEvent(QPaintEvent *) override
     {
         QPainter painter(this);
-        painter.fillRect(rect(), QColor(0xF4, 0x43, 0x36));
+        painter.fillRect(rect(), RoziziTheme::color(ThemeColor::dangerBright));
     }
 };
 
@@ -98,7 +99,7 @@ SubTilePodcastTitle::SubTilePodcastTitle(const toolkit::AppContext &context, QLi
     auto *name = new QLabel(program.progName, this);
     name->setObjectName(QStringLiteral("podcastName"));
     name->setTextFormat(Qt::PlainText);
-    name->setStyleSheet(QStringLiteral("font-size: 15px; font-weight: bold; color: black;"));
+    name->setStyleSheet(RoziziTheme::sheet(u"@subtitleBold; color: black;"));
     name->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     header->addWidget(name, 1);
     layout->addLayout(header);
@@ -134,12 +135,12 @@ RouteMyLike::RouteMyLike(const toolkit::AppContext &context, QWidget *parent)
     auto *top = new QHBoxLayout;
     top->setContentsMargins(16, 8, 16, 8);
     auto *note = new QLabel(QStringLiteral("좋아요한 음악은 최근 50개까지 저장됩니다."), music);
-    note->setStyleSheet(QStringLiteral("color: #757575; font-size: 13px;"));
+    note->setStyleSheet(RoziziTheme::sheet(u"color: @textSecondary; @small;"));
     top->addWidget(note, 1);
     m_export = new QPushButton(QStringLiteral("선곡표 내보내기"), music);
     m_export->setCursor(Qt::PointingHandCursor);
-    m_export->setStyleSheet(QStringLiteral("QPushButton { background: #FFD54F; color: black; font-size: 14px; border: none; "
-                                           "border-radius: 10px; padding: 6px 12px; }"));
+    m_export->setStyleSheet(RoziziTheme::sheet(u"QPushButton { background: @highlight; color: black; @body; border: none; "
+                                               "border-radius: 10px; padding: 6px 12px; }"));
     m_export->hide();
     top->addWidget(m_export);
     musicLayout->addLayout(top);

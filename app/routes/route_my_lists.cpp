@@ -5,6 +5,7 @@
 #include "app/routes/program_home_opener.h"
 #include "app/routes/route_my_lists_p.h"
 #include "app/routes/route_my_sub_program.h"
+#include "app/utils/rozizi_theme.h"
 #include "app/widgets/controls/common_app_bar.h"
 #include "app/widgets/controls/rozizi_image_view.h"
 #include "app/widgets/tiles/tile_program.h"
@@ -35,7 +36,7 @@ TileMyAttend::TileMyAttend(const toolkit::AppContext &context, ModelMyAttend att
     m_count->setObjectName(u"attendCount"_s);
     for (QLabel *label : {name, m_count}) {
         label->setTextFormat(Qt::PlainText);
-        label->setStyleSheet(u"color: black; font-size: 16px;"_s);
+        label->setStyleSheet(RoziziTheme::sheet(u"color: black; @title;"));
     }
     auto *row = new QHBoxLayout(this);
     row->setContentsMargins(16, 10, 16, 10);

@@ -15,6 +15,7 @@
 #include "app/routes/route_onair_podcast.h"
 #include "app/routes/route_program_home.h"
 #include "app/utils/logger.h"
+#include "app/utils/rozizi_theme.h"
 #include "app/widgets/controls/control_onair_appbar.h"
 #include "app/widgets/controls/control_pager.h"
 #include "app/widgets/controls/rozizi_image_view.h"
@@ -115,7 +116,7 @@ public:
             name->setWordWrap(true);
             name->setMargin(8);
             QFont font = name->font();
-            font.setPixelSize(24);
+            font = RoziziTheme::font(ThemeText::hero, font);
             name->setFont(font);
             name->setStyleSheet(QStringLiteral("color: white; background: transparent;"));
             m_content = name;

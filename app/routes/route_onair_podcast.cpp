@@ -16,6 +16,7 @@
 #include "app/routes/route_podcast_recommend_list.h"
 #include "app/services/podcast_service.h"
 #include "app/utils/logger.h"
+#include "app/utils/rozizi_theme.h"
 #include "app/widgets/controls/control_onair_appbar.h"
 #include "app/widgets/controls/rozizi_image_view.h"
 #include "app/widgets/kit/async_content.h"
@@ -87,7 +88,7 @@ RouteOnairPodcast::RouteOnairPodcast(const toolkit::AppContext &context, QWidget
     m_banner->setObjectName(u"podcastBanner"_s);
     m_banner->setFlat(true);
     m_banner->setCursor(Qt::PointingHandCursor);
-    m_banner->setStyleSheet(u"QPushButton { border: none; background: #F2F2F2; }"_s);
+    m_banner->setStyleSheet(RoziziTheme::sheet(u"QPushButton { border: none; background: @surfaceMuted; }"));
     m_banner->installEventFilter(this);
     m_column->addWidget(m_banner);
     connect(m_banner, &QPushButton::clicked, this, [this] { toolkit::fireAndForget(onBannerTapped(), tag()); });
@@ -214,7 +215,7 @@ QWidget *RouteOnairPodcast::divider() const
 {
     auto *line = new QWidget;
     line->setFixedHeight(1);
-    line->setStyleSheet(u"background: #EEEEEE;"_s);
+    line->setStyleSheet(RoziziTheme::sheet(u"background: @lineLight;"));
     return line;
 }
 
@@ -230,7 +231,7 @@ QWidget *RouteOnairPodcast::sectionHeader(const QString &title, const QString &s
     button->setFlat(true);
     button->setFixedSize(100, 30);
     button->setCursor(Qt::PointingHandCursor);
-    button->setStyleSheet(u"QPushButton { border: none; color: black; font-size: 14px; font-weight: 300; text-align: right; }"_s);
+    button->setStyleSheet(RoziziTheme::sheet(u"QPushButton { border: none; color: black; @bodyLight; text-align: right; }"));
     row->addWidget(button);
     connect(button, &QPushButton::clicked, this, std::move(seeAll));
     return header;

@@ -4,6 +4,7 @@
 #include "app/managers/manager_cs.h"
 #include "app/navigation/rozizi_navigator.h"
 #include "app/routes/settings_page.h"
+#include "app/utils/rozizi_theme.h"
 #include "app/widgets/controls/widget_utils.h"
 #include "app/widgets/dialogs/dialog_onebutton.h"
 #include "app/widgets/kit/counted_line_edit.h"
@@ -50,8 +51,8 @@ RouteOneToOneAsk::RouteOneToOneAsk(QWidget *parent)
     m_send->setObjectName(QStringLiteral("sendQuestion"));
     m_send->setCursor(Qt::PointingHandCursor);
     m_send->setFixedHeight(60);
-    m_send->setStyleSheet(QStringLiteral("QPushButton { background: black; color: white; border: none; border-radius: 8px;"
-                                         " font-size: 16px; font-weight: 600; }"));
+    m_send->setStyleSheet(RoziziTheme::sheet(u"QPushButton { background: black; color: white; border: none; border-radius: 8px;"
+                                             " @titleSemibold; }"));
     column->addWidget(m_send);
     column->addStretch();
     settingspage::build(this, QStringLiteral("1:1 문의"), settingspage::scrolling(form, 80));

@@ -9,6 +9,7 @@
 #include "app/routes/route_one_to_one_ask.h"
 #include "app/routes/settings_page.h"
 #include "app/utils/logger.h"
+#include "app/utils/rozizi_theme.h"
 #include "app/widgets/cs/answer_rich_text.h"
 #include "app/widgets/dialogs/dialog_before_onetooneask.h"
 #include "app/widgets/dialogs/dialog_onebutton.h"
@@ -39,8 +40,8 @@ QLabel *stateBadge(bool answered)
     badge->setAlignment(Qt::AlignCenter);
     badge->setFixedWidth(70);
     badge->setAttribute(Qt::WA_TransparentForMouseEvents);
-    badge->setStyleSheet(answered ? QStringLiteral("color: white; background: #007FE1; font-size: 13px; border-radius: 4px; padding: 2px;")
-                                  : QStringLiteral("color: #999999; background: #F2F2F2; font-size: 13px; border-radius: 4px; padding: 2px;"));
+    badge->setStyleSheet(answered ? RoziziTheme::sheet(u"color: white; background: @accent; @small; border-radius: 4px; padding: 2px;")
+                                  : RoziziTheme::sheet(u"color: @textSubtitle; background: @surfaceMuted; @small; border-radius: 4px; padding: 2px;"));
     return badge;
 }
 
@@ -62,8 +63,8 @@ RouteOneToOneList::RouteOneToOneList(const toolkit::AppContext &context, QWidget
     m_ask->setObjectName(QStringLiteral("askButton"));
     m_ask->setCursor(Qt::PointingHandCursor);
     m_ask->setFixedHeight(kButtonHeight);
-    m_ask->setStyleSheet(QStringLiteral("QPushButton { background: black; color: white; border: none; border-radius: 30px;"
-                                        " font-size: 16px; font-weight: 600; padding: 0 40px; }"));
+    m_ask->setStyleSheet(RoziziTheme::sheet(u"QPushButton { background: black; color: white; border: none; border-radius: 30px;"
+                                            " @titleSemibold; padding: 0 40px; }"));
     m_ask->raise();
     connect(m_ask, &QPushButton::clicked, this, [this] {
         toolkit::fireAndForget(showBeforeOneToOneAskDialog(this, &m_goto, [] { return new RouteOneToOneAsk; }), tag());
@@ -112,7 +113,7 @@ void RouteOneToOneList::showRows()
     for (int i = 0; i < m_questions.size(); ++i) {
         ExpandableRow *row = questionRow(m_questions.at(i));
         if (i + 1 < m_questions.size())
-            row->setStyleSheet(QStringLiteral("#ExpandableRow { border-bottom: 1px solid #E0E0E0; }"));
+            row->setStyleSheet(RoziziTheme::sheet(u"#ExpandableRow { border-bottom: 1px solid @line; }"));
         m_rowColumn->addWidget(row);
     }
     // Room for the last row to scroll clear of the button.
@@ -130,7 +131,7 @@ ExpandableRow *RouteOneToOneList::questionRow(const ModelCSQuestion &question)
     auto *box = new QWidget;
     box->setObjectName(QStringLiteral("questionBox"));
     box->setAttribute(Qt::WA_StyledBackground);
-    box->setStyleSheet(QStringLiteral("#questionBox { background: #FAFAFA; border-radius: 8px; }"));
+    box->setStyleSheet(RoziziTheme::sheet(u"#questionBox { background: @surfaceFaint; border-radius: 8px; }"));
     margin->addWidget(box);
     auto *column = new QVBoxLayout(box);
     column->setContentsMargins(12, 12, 12, 12);
@@ -138,7 +139,7 @@ ExpandableRow *RouteOneToOneList::questionRow(const ModelCSQuestion &question)
     text->setObjectName(QStringLiteral("questionText"));
     text->setTextFormat(Qt::PlainText);
     text->setWordWrap(true);
-    text->setStyleSheet(QStringLiteral("color: #757575; font-size: 14px;"));
+    text->setStyleSheet(RoziziTheme::sheet(u"color: @textSecondary; @body;"));
     column->addWidget(text);
     auto *remove = new QToolButton;
     remove->setObjectName(QStringLiteral("deleteQuestion"));
@@ -151,12 +152,12 @@ ExpandableRow *RouteOneToOneList::questionRow(const ModelCSQuestion &question)
     connect(remove, &QToolButton::clicked, this, [this, question] { toolkit::fireAndForget(deleteQuestion(question), tag()); });
     if (question.csStatus == 1) {
         auto *label = new QLabel(QStringLiteral("답변"));
-        label->setStyleSheet(QStringLiteral("color: #757575; font-size: 16px;"));
+        label->setStyleSheet(RoziziTheme::sheet(u"color: @textSecondary; @title;"));
         column->addWidget(label);
         auto *answer = new QWidget;
         answer->setObjectName(QStringLiteral("answerBox"));
         answer->setAttribute(Qt::WA_StyledBackground);
-        answer->setStyleSheet(QStringLiteral("#answerBox { background: #EEEEEE; border-radius: 8px; }"));
+        answer->setStyleSheet(RoziziTheme::sheet(u"#answerBox { background: @lineLight; border-radius: 8px; }"));
         auto *views = new QVBoxLayout(answer);
         views->setContentsMargins(12, 12, 12, 12);
         QPointer<RouteOneToOneList> self(this);

@@ -8,6 +8,7 @@
 #include "app/managers/manager_podcast.h"
 #include "app/managers/sign_in_service.h"
 #include "app/navigation/rozizi_navigator.h"
+#include "app/utils/rozizi_theme.h"
 #include "app/widgets/controls/rozizi_image_view.h"
 #include "app/widgets/kit/async_content.h"
 #include "app/widgets/kit/fast_scroll_area.h"
@@ -88,7 +89,7 @@ RoutePodcastEpisodeList::RoutePodcastEpisodeList(const toolkit::AppContext &cont
     m_loadingRow->setObjectName(u"episodeLoadingRow"_s);
     m_loadingRow->setFixedHeight(kRowHeight);
     static_cast<QLabel *>(m_loadingRow)->setAlignment(Qt::AlignCenter);
-    m_loadingRow->setStyleSheet(u"background: #F2F2F2; color: #9E9E9E;"_s);
+    m_loadingRow->setStyleSheet(RoziziTheme::sheet(u"background: @surfaceMuted; color: @textHint;"));
     column->addWidget(m_loadingRow);
     column->addStretch(1);
     m_scroll = new FastScrollArea(kScrollStep);
@@ -143,12 +144,12 @@ void RoutePodcastEpisodeList::buildHeader()
     m_name = new QLabel(m_expandedPart);
     m_name->setObjectName(u"episodeListName"_s);
     m_name->setAlignment(Qt::AlignCenter);
-    m_name->setStyleSheet(u"color: black; font-size: 18px; font-weight: 600;"_s);
+    m_name->setStyleSheet(RoziziTheme::sheet(u"color: black; @largeSemibold;"));
     m_subTitle = new QLabel(m_expandedPart);
     m_subTitle->setObjectName(u"episodeListSubTitle"_s);
     m_subTitle->setAlignment(Qt::AlignCenter);
     m_subTitle->setWordWrap(true);
-    m_subTitle->setStyleSheet(u"color: #8C8C8C; font-size: 12px;"_s);
+    m_subTitle->setStyleSheet(RoziziTheme::sheet(u"color: @textMeta; @caption;"));
     m_subscribeButton = new QPushButton(m_expandedPart);
     m_subscribeButton->setObjectName(u"episodeListSubscribe"_s);
     m_subscribeButton->setFlat(true);
@@ -159,16 +160,16 @@ void RoutePodcastEpisodeList::buildHeader()
     m_replyButton->setFlat(true);
     m_replyButton->setCursor(Qt::PointingHandCursor);
     for (QPushButton *button : {m_subscribeButton, m_replyButton})
-        button->setStyleSheet(u"QPushButton { border: none; color: black; font-size: 14px; }"_s);
+        button->setStyleSheet(RoziziTheme::sheet(u"QPushButton { border: none; color: black; @body; }"));
     m_collapsedPart = new QWidget(m_header);
     m_smallName = new QLabel(m_collapsedPart);
-    m_smallName->setStyleSheet(u"color: black; font-size: 18px; font-weight: 600;"_s);
+    m_smallName->setStyleSheet(RoziziTheme::sheet(u"color: black; @largeSemibold;"));
     m_back = new QPushButton(u"←"_s, m_header);
     m_back->setObjectName(u"episodeListBack"_s);
     m_back->setFlat(true);
     m_back->setCursor(Qt::PointingHandCursor);
     m_back->setFixedSize(kCollapsed, kCollapsed);
-    m_back->setStyleSheet(u"QPushButton { border: none; color: black; font-size: 22px; }"_s);
+    m_back->setStyleSheet(RoziziTheme::sheet(u"QPushButton { border: none; color: black; @display; }"));
     for (QLabel *label : {m_name, m_subTitle, m_smallName})
         label->setTextFormat(Qt::PlainText);
 
@@ -247,7 +248,7 @@ void RoutePodcastEpisodeList::onPodcast(const ModelPodcast &podcast)
         cellLayout->setSpacing(0);
         auto *divider = new QWidget;
         divider->setFixedHeight(kRowHeight - TilePodcastItem::kHeight);
-        divider->setStyleSheet(u"background: #EEEEEE;"_s);
+        divider->setStyleSheet(RoziziTheme::sheet(u"background: @lineLight;"));
         auto *tile = new TilePodcastItem(m_context, podcast.itemList.at(i), podcast.progInfo);
         cellLayout->addWidget(divider);
         cellLayout->addWidget(tile);

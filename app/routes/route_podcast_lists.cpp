@@ -7,6 +7,7 @@
 #include "app/routes/route_podcast_program_list.h"
 #include "app/routes/route_podcast_recommend_list.h"
 #include "app/services/podcast_service.h"
+#include "app/utils/rozizi_theme.h"
 #include "app/widgets/controls/common_app_bar.h"
 #include "app/widgets/kit/async_content.h"
 #include "app/widgets/kit/fast_scroll_area.h"
@@ -92,7 +93,7 @@ QCoro::Task<void> RouteListFrame::load()
         if (i > 0 && m_dividers) {
             auto *divider = new QWidget;
             divider->setFixedHeight(1);
-            divider->setStyleSheet(u"background: #EEEEEE;"_s);
+            divider->setStyleSheet(RoziziTheme::sheet(u"background: @lineLight;"));
             m_rowsLayout->addWidget(divider);
             connect(m_rows.at(i), &QObject::destroyed, divider, &QObject::deleteLater);
         }
@@ -110,7 +111,7 @@ RouteMyListenPodcast::RouteMyListenPodcast(const toolkit::AppContext &context, Q
     auto *note = new QLabel(u"최근에 청취하신 20개까지 저장됩니다."_s);
     note->setObjectName(u"listenNote"_s);
     note->setContentsMargins(16, 8, 16, 8);
-    note->setStyleSheet(u"color: #8C8C8C; font-size: 13px;"_s);
+    note->setStyleSheet(RoziziTheme::sheet(u"color: @textMeta; @small;"));
     setNote(note);
 }
 

@@ -9,6 +9,7 @@
 #include "app/managers/manager_station.h"
 #include "app/managers/station_info.h"
 #include "app/routes/settings_page.h"
+#include "app/utils/rozizi_theme.h"
 #include "app/widgets/controls/control_desktop_volume_slider.h"
 #include "app/widgets/controls/control_multi_state_switch.h"
 #include "app/widgets/controls/control_switches.h"
@@ -47,16 +48,16 @@ QWidget *header(const QString &title)
     auto *bar = new QWidget;
     bar->setFixedHeight(30);
     bar->setAutoFillBackground(true);
-    bar->setStyleSheet(QStringLiteral("background: #F2F2F2;"));
+    bar->setStyleSheet(RoziziTheme::sheet(u"background: @surfaceMuted;"));
     auto *line = new QHBoxLayout(bar);
     line->setContentsMargins(15, 0, 15, 0);
-    line->addWidget(preferenceLabel(title, QStringLiteral("color: #8C8C8C; font-size: 14px; font-weight: bold;")));
+    line->addWidget(preferenceLabel(title, RoziziTheme::sheet(u"color: @textMeta; @bodyBold;")));
     return bar;
 }
 
 QLabel *greyText(const QString &text)
 {
-    return preferenceLabel(text, QStringLiteral("color: #8C8C8C; font-size: 12px;"));
+    return preferenceLabel(text, RoziziTheme::sheet(u"color: @textMeta; @caption;"));
 }
 
 // A row: the title at the left, right at the right. A row that takes taps is a flat button.
@@ -70,7 +71,7 @@ QWidget *row(const QString &title, QWidget *right, bool tappable = false)
     }
     auto *line = new QHBoxLayout(box);
     line->setContentsMargins(15, 8, 15, 8);
-    QLabel *name = preferenceLabel(title, QStringLiteral("color: black; font-size: 16px; font-weight: 600;"));
+    QLabel *name = preferenceLabel(title, RoziziTheme::sheet(u"color: black; @titleSemibold;"));
     name->setAttribute(Qt::WA_TransparentForMouseEvents);
     line->addWidget(name);
     line->addStretch();
@@ -109,10 +110,10 @@ RoutePreferences::RoutePreferences(const toolkit::AppContext &context, QWidget *
     column->addWidget(header(QStringLiteral("일반")));
     ControlDesktopVolumeSlider::Settings volume;
     volume.audioHandler = context.get<PlayerProvider>().audioHandler();
-    volume.activeColor = QColor(0x00, 0x7F, 0xE1);
-    volume.inactiveColor = QColor(0, 0, 0, 31);
+    volume.activeColor = RoziziTheme::color(ThemeColor::accent);
+    volume.inactiveColor = RoziziTheme::color(ThemeColor::trackInactive);
     volume.backgroundColor = Qt::white;
-    volume.thumbColor = QColor(0x00, 0x7F, 0xE1);
+    volume.thumbColor = RoziziTheme::color(ThemeColor::accent);
     volume.isAlwaysShowVolume = true;
     auto *volumeSlider = new ControlDesktopVolumeSlider(volume);
     volumeSlider->setObjectName(QStringLiteral("preferencesVolume"));
@@ -147,10 +148,10 @@ RoutePreferences::RoutePreferences(const toolkit::AppContext &context, QWidget *
                         static_cast<int>(std::lround(DesktopWindowOpacityManager::kMax * kOpacityScale)));
     m_opacity->setValue(static_cast<int>(std::lround(AppSettingManager::windowOpacity * kOpacityScale)));
     m_opacity->setMinimumWidth(200);
-    m_opacity->setStyleSheet(QStringLiteral(
-        "QSlider::groove:horizontal { height: 4px; background: rgba(0, 0, 0, 31); border-radius: 2px; }"
-        "QSlider::sub-page:horizontal { background: #007FE1; border-radius: 2px; }"
-        "QSlider::handle:horizontal { background: #007FE1; width: 14px; margin: -5px 0; border-radius: 7px; }"));
+    m_opacity->setStyleSheet(RoziziTheme::sheet(
+        u"QSlider::groove:horizontal { height: 4px; background: rgba(0, 0, 0, 31); border-radius: 2px; }"
+        "QSlider::sub-page:horizontal { background: @accent; border-radius: 2px; }"
+        "QSlider::handle:horizontal { background: @accent; width: 14px; margin: -5px 0; border-radius: 7px; }"));
     connect(m_opacity, &QSlider::valueChanged, this, [this](int value) {
         const double opacity = static_cast<double>(value) / kOpacityScale;
         if (std::lround(m_opacityManager->opacity() * kOpacityScale) != value)

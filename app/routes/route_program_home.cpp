@@ -13,6 +13,7 @@
 #include "app/navigation/rozizi_navigator_state.h"
 #include "app/services/program_service.h"
 #include "app/utils/logger.h"
+#include "app/utils/rozizi_theme.h"
 #include "app/widgets/boards/panel_from_dj_board.h"
 #include "app/widgets/boards/panel_to_dj_board.h"
 #include "app/widgets/controls/common_app_bar.h"
@@ -212,7 +213,7 @@ QWidget *RouteProgramHome::buildMessagePage(bool withRetry)
         message->setObjectName(QStringLiteral("programHomeMissingText"));
         message->setTextFormat(Qt::PlainText);
         message->setAlignment(Qt::AlignCenter);
-        message->setStyleSheet(QStringLiteral("color: #757575; font-size: 14px;"));
+        message->setStyleSheet(RoziziTheme::sheet(u"color: @textSecondary; @body;"));
         layout->addWidget(message, 1);
     }
     return page;

@@ -12,6 +12,7 @@
 #include "app/routes/route_program_search.h"
 #include "app/services/program_service.h"
 #include "app/utils/logger.h"
+#include "app/utils/rozizi_theme.h"
 #include "app/widgets/controls/common_app_bar.h"
 #include "app/widgets/kit/async_content.h"
 #include "app/widgets/kit/fast_scroll_area.h"
@@ -249,8 +250,8 @@ void RouteProgramList::rebuild()
     dateRow->setIcon(QIcon(QStringLiteral(":/assets/images/ic_schedule/ic_programlist_calendar.png")));
     dateRow->setIconSize(QSize(25, 25));
     dateRow->setLayoutDirection(Qt::RightToLeft); // the icon after the text
-    dateRow->setStyleSheet(QStringLiteral("QPushButton { border: none; border-bottom: 1px solid black; background: transparent;"
-                                          " font-size: 18px; font-weight: bold; color: black; padding: 4px 2px; }"));
+    dateRow->setStyleSheet(RoziziTheme::sheet(u"QPushButton { border: none; border-bottom: 1px solid black; background: transparent;"
+                                              " @largeBold; color: black; padding: 4px 2px; }"));
     layout->addWidget(dateRow, 0, Qt::AlignHCenter);
     connect(dateRow, &QPushButton::clicked, this, [this] { toolkit::fireAndForget(selectDatePicker(), QString::fromLatin1(kTag)); });
 
@@ -260,13 +261,13 @@ void RouteProgramList::rebuild()
     errorLayout->setContentsMargins(16, 6, 16, 6);
     auto *errorText = new QLabel(loadstate::errorText(), errorLine);
     errorText->setTextFormat(Qt::PlainText);
-    errorText->setStyleSheet(QStringLiteral("color: #757575; font-size: 12px;"));
+    errorText->setStyleSheet(RoziziTheme::sheet(u"color: @textSecondary; @caption;"));
     errorLayout->addWidget(errorText, 1);
     auto *retry = new QPushButton(loadstate::retryText(), errorLine);
     retry->setObjectName(QStringLiteral("programListRetry"));
     retry->setCursor(Qt::PointingHandCursor);
-    retry->setStyleSheet(QStringLiteral("QPushButton { color: #222222; background: white; border: 1px solid #BDBDBD;"
-                                        " border-radius: 6px; padding: 6px 16px; font-size: 13px; }"));
+    retry->setStyleSheet(RoziziTheme::sheet(u"QPushButton { color: @text; background: white; border: 1px solid @lineStrong;"
+                                            " border-radius: 6px; padding: 6px 16px; @small; }"));
     errorLayout->addWidget(retry);
     errorLine->hide();
     layout->addWidget(errorLine);

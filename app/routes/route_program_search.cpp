@@ -3,6 +3,7 @@
 #include "app/managers/manager_app.h"
 #include "app/routes/route_program_list.h"
 #include "app/utils/logger.h"
+#include "app/utils/rozizi_theme.h"
 #include "app/widgets/controls/common_app_bar.h"
 #include "app/widgets/kit/fast_scroll_area.h"
 #include "app/widgets/kit/sliced_rows.h"
@@ -43,8 +44,8 @@ RouteProgramSearch::RouteProgramSearch(toolkit::AppContext context, QList<Progra
     m_field->setObjectName(QStringLiteral("programSearchField"));
     m_field->setPlaceholderText(QStringLiteral("검색어를 입력해주세요"));
     m_field->addAction(QIcon(QStringLiteral(":/assets/images/ic_schedule/ic_search.png")), QLineEdit::TrailingPosition);
-    m_field->setStyleSheet(QStringLiteral("QLineEdit { background: #F2F2F2; border: none; border-radius: 15px; padding: 10px 14px;"
-                                          " font-size: 14px; }"));
+    m_field->setStyleSheet(RoziziTheme::sheet(u"QLineEdit { background: @surfaceMuted; border: none; border-radius: 15px; padding: 10px 14px;"
+                                              " @body; }"));
     m_area->setObjectName(QStringLiteral("programSearchList"));
     m_area->setWidgetResizable(true);
     m_area->setFrameShape(QFrame::NoFrame);

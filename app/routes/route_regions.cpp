@@ -2,6 +2,7 @@
 
 #include "app/managers/manager_station.h"
 #include "app/routes/settings_page.h"
+#include "app/utils/rozizi_theme.h"
 #include "app/widgets/controls/control_region_pin.h"
 #include "toolkit/app_context.h"
 
@@ -54,7 +55,7 @@ RouteRegions::RouteRegions(const toolkit::AppContext &context, QWidget *parent)
     map->setFixedSize(picture.isNull() ? QSize(360, 460) : picture.deviceIndependentSize().toSize());
     m_guide->setObjectName(QStringLiteral("regionGuide"));
     m_guide->setTextFormat(Qt::PlainText);
-    m_guide->setStyleSheet(QStringLiteral("color: black; font-size: 16px; font-weight: 600;"));
+    m_guide->setStyleSheet(RoziziTheme::sheet(u"color: black; @titleSemibold;"));
     m_guide->adjustSize();
     m_guide->move((m_map->width() - m_guide->width()) / 2, kGuideTop);
     for (int index = 0; index < kRegionCount; ++index)

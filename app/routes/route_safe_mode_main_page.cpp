@@ -6,6 +6,7 @@
 #include "app/managers/manager_player_provider.h"
 #include "app/managers/manager_station.h"
 #include "app/utils/logger.h"
+#include "app/utils/rozizi_theme.h"
 #include "app/widgets/controls/rozizi_image_view.h"
 #include "app/widgets/dialogs/dialog_twobutton.h"
 #include "platform/app_control.h"
@@ -102,7 +103,7 @@ RouteSafeModeMainPage::RouteSafeModeMainPage(const toolkit::AppContext &context,
     m_notice->setAttribute(Qt::WA_TransparentForMouseEvents);
     m_notice->setStyleSheet(QStringLiteral("color: white; background: transparent;"));
     QFont noticeFont = m_notice->font();
-    noticeFont.setPixelSize(18);
+    noticeFont = RoziziTheme::font(ThemeText::large, noticeFont);
     m_notice->setFont(noticeFont);
 
     m_appBar = new QWidget(this);
@@ -125,8 +126,7 @@ RouteSafeModeMainPage::RouteSafeModeMainPage(const toolkit::AppContext &context,
     m_restart->setStyleSheet(QStringLiteral("QPushButton { background: white; color: black; border: none;"
                                             " border-top-left-radius: 40px; border-top-right-radius: 40px; }"));
     QFont restartFont = m_restart->font();
-    restartFont.setPixelSize(20);
-    restartFont.setBold(true);
+    restartFont = RoziziTheme::font(ThemeText::headlineBold, restartFont);
     m_restart->setFont(restartFont);
     connect(m_restart, &QPushButton::clicked, this, [] {
         Logger::info(kTag, QStringLiteral("restart the application"));

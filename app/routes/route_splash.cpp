@@ -11,6 +11,7 @@
 #include "app/routes/route_safe_mode_main_page.h"
 #include "app/services/adver_service.h"
 #include "app/utils/logger.h"
+#include "app/utils/rozizi_theme.h"
 #include "app/widgets/dialogs/dialog_connectivity.h"
 #include "platform/platform_services.h"
 #include "toolkit/fire_and_forget.h"
@@ -107,7 +108,7 @@ private:
 
 } // namespace
 
-const QColor RouteSplash::kBackground = QColor(0x00, 0x5B, 0xAA);
+const QColor RouteSplash::kBackground = RoziziTheme::color(ThemeColor::splash);
 
 RouteSplash::RouteSplash(const toolkit::AppContext &context, QWidget *parent)
     : QWidget(parent)

@@ -15,7 +15,7 @@ class RouteSplash : public QWidget
 {
     Q_OBJECT
 public:
-    static const QColor kBackground; // #005BAA
+    static const QColor kBackground;
     static constexpr auto kLogoAsset = "assets/images/img_splash/splash_logo.gif";
 
     explicit RouteSplash(const toolkit::AppContext &context, QWidget *parent = nullptr);

@@ -7,6 +7,7 @@
 #include "app/routes/route_tips_list_p.h"
 #include "app/routes/settings_page.h"
 #include "app/utils/logger.h"
+#include "app/utils/rozizi_theme.h"
 #include "app/widgets/controls/rozizi_image_view.h"
 #include "app/widgets/controls/widget_utils.h"
 #include "app/widgets/kit/async_content.h"
@@ -82,7 +83,7 @@ void RouteTipsList::showRows()
         row->setProperty("itemID", tip.itemID);
         row->setCursor(Qt::PointingHandCursor);
         row->setMinimumHeight(56);
-        row->setStyleSheet(QStringLiteral("QPushButton { border: none; border-bottom: 1px solid #E0E0E0; background: white; }"));
+        row->setStyleSheet(RoziziTheme::sheet(u"QPushButton { border: none; border-bottom: 1px solid @line; background: white; }"));
         auto *line = new QHBoxLayout(row);
         line->setContentsMargins(15, 8, 15, 8);
         QLabel *title = titleText(tip.title);
@@ -149,7 +150,7 @@ RouteOneTip::RouteOneTip(const ModelCSQuestion &tip, QWidget *parent)
     date->setObjectName(QStringLiteral("tipDate"));
     date->setTextFormat(Qt::PlainText);
     date->setAlignment(Qt::AlignRight);
-    date->setStyleSheet(QStringLiteral("color: #8C8C8C; font-size: 12px;"));
+    date->setStyleSheet(RoziziTheme::sheet(u"color: @textMeta; @caption;"));
     column->addWidget(date);
     column->addSpacing(16);
     RoziziImageView::Options picture;

@@ -1,6 +1,9 @@
 #include "app/utils/rozizi_theme.h"
 
+#include <QLoggingCategory>
+
 #include <algorithm>
+#include <iterator>
 
 namespace {
 
@@ -16,6 +19,29 @@ QString css(const QColor &color)
     return color.alpha() == 255
                ? color.name(QColor::HexRgb)
                : QStringLiteral("rgba(%1, %2, %3, %4)").arg(color.red()).arg(color.green()).arg(color.blue()).arg(color.alpha());
+}
+
+#define DOD_THEME_COLOR_ROW(name, argb) {QLatin1StringView(#name), argb},
+constexpr struct
+{
+    QLatin1StringView name;
+    QRgb argb;
+} kColors[] = {DOD_THEME_COLORS(DOD_THEME_COLOR_ROW)};
+#undef DOD_THEME_COLOR_ROW
+
+#define DOD_THEME_TEXT_ROW(name, size, weight) {QLatin1StringView(#name), {size, QFont::weight}},
+constexpr struct
+{
+    QLatin1StringView name;
+    ThemeTextStyle style;
+} kTextStyles[] = {DOD_THEME_TEXT_STYLES(DOD_THEME_TEXT_ROW)};
+#undef DOD_THEME_TEXT_ROW
+
+Q_LOGGING_CATEGORY(lcTheme, "dod.theme")
+
+bool isNameCharacter(QChar c)
+{
+    return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') || (c >= u'0' && c <= u'9');
 }
 
 QString pixels(qreal value)
@@ -95,12 +121,75 @@ QPalette RoziziTheme::palette(const QPalette &base) const
     return p;
 }
 
+QColor RoziziTheme::color(ThemeColor name)
+{
+    return QColor::fromRgba(kColors[static_cast<int>(name)].argb);
+}
+
+QColor RoziziTheme::color(ThemeColor name, int alpha)
+{
+    QColor c = color(name);
+    c.setAlpha(alpha);
+    return c;
+}
+
+QString RoziziTheme::css(ThemeColor name)
+{
+    return ::css(color(name));
+}
+
+ThemeTextStyle RoziziTheme::textStyle(ThemeText name)
+{
+    return kTextStyles[static_cast<int>(name)].style;
+}
+
+QFont RoziziTheme::font(ThemeText name, QFont base)
+{
+    const ThemeTextStyle style = textStyle(name);
+    base.setPixelSize(style.pixelSize);
+    base.setWeight(style.weight);
+    return base;
+}
+
+QString RoziziTheme::sheet(QStringView withNames)
+{
+    QString out;
+    out.reserve(withNames.size() + 64);
+    qsizetype i = 0;
+    while (i < withNames.size()) {
+        const QChar c = withNames[i];
+        qsizetype end = i + 1;
+        while (c == u'@' && end < withNames.size() && isNameCharacter(withNames[end]))
+            ++end;
+        if (end == i + 1) {
+            out += c;
+            ++i;
+            continue;
+        }
+        const QStringView name = withNames.mid(i + 1, end - i - 1);
+        const auto colour = std::find_if(std::begin(kColors), std::end(kColors), [&](const auto &row) { return row.name == name; });
+        const auto text = std::find_if(std::begin(kTextStyles), std::end(kTextStyles), [&](const auto &row) { return row.name == name; });
+        if (colour != std::end(kColors)) {
+            out += ::css(QColor::fromRgba(colour->argb));
+        } else if (text != std::end(kTextStyles)) {
+            out += QStringLiteral("font-size: %1px").arg(text->style.pixelSize);
+            if (text->style.weight != QFont::Normal)
+                out += QStringLiteral("; font-weight: %1").arg(int(text->style.weight));
+        } else {
+            qCWarning(lcTheme) << "no colour or text style named" << name;
+            out += withNames.mid(i, end - i);
+        }
+        i = end;
+    }
+    return out;
+}
+
 QString RoziziTheme::appBarStyleSheet() const
 {
     const auto &appBar = m_themeData.appBarTheme;
-    QString out = QStringLiteral("background-color: %1;").arg(css(appBar.backgroundColor.value_or(m_themeData.primaryColor)));
+    QString out = QStringLiteral("background-color: %1;").arg(::css(appBar.backgroundColor.value_or(m_themeData.primaryColor)));
     if (appBar.titleTextStyle) {
-        out += QStringLiteral(" color: %1;").arg(css(appBar.titleTextStyle->color));
+        out += QStringLiteral(" color: %1;").arg(::css(appBar.titleTextStyle->color));
         if (appBar.titleTextStyle->fontSize)
             out += QStringLiteral(" font-size: %1;").arg(pixels(*appBar.titleTextStyle->fontSize));
     }
@@ -111,6 +200,6 @@ QString RoziziTheme::progressBarStyleSheet() const
 {
     const auto &progress = m_themeData.progressIndicatorTheme;
     return QStringLiteral("QProgressBar { background-color: %1; border: none; } QProgressBar::chunk { background-color: %2; }")
-        .arg(css(progress.linearTrackColor.value_or(QColor::fromRgba(grey300))),
-             css(progress.color.value_or(m_themeData.primaryColor)));
+        .arg(::css(progress.linearTrackColor.value_or(QColor::fromRgba(grey300))),
+             ::css(progress.color.value_or(m_themeData.primaryColor)));
 }

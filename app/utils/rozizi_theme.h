@@ -3,11 +3,139 @@
 #include "toolkit/change_notifier.h"
 
 #include <QColor>
+#include <QFont>
 #include <QMarginsF>
 #include <QPalette>
 #include <QString>
+#include <QStringView>
 
 #include <optional>
+
+// The application's colours, one name per role, as ARGB. Code takes them through
+// RoziziTheme::color(ThemeColor::name); style sheets write "@name" (RoziziTheme::sheet).
+#define DOD_THEME_COLORS(X)                                                               \
+    /* text, darkest first */                                                             \
+    X(textBlack, 0xFF000000)     /* rich text and answers that stand out most */          \
+    X(textStrong, 0xFF212121)    /* text of lists and dialogs */                          \
+    X(text, 0xFF222222)          /* the usual text, and dark buttons */                   \
+    X(textBody, 0xFF424242)      /* descriptions and long text */                         \
+    X(textDim, 0xFF555555)       /* text of outlined buttons */                           \
+    X(textMuted, 0xFF616161)     /* text beside the main one */                           \
+    X(textSubtle, 0xFF666666)    /* notes under a failed step */                          \
+    X(textSecondary, 0xFF757575) /* secondary text: dates, names, counts */               \
+    X(textMeta, 0xFF8C8C8C)      /* a podcast's duration, likes and replies */            \
+    X(textSubtitle, 0xFF999999)  /* subtitles and unselected labels */                    \
+    X(textHint, 0xFF9E9E9E)      /* hints, counters and disabled text */                  \
+    X(textFaint, 0xFFADADAD)     /* the least text: a chat's user id */                   \
+    /* translucent */                                                                     \
+    X(shadow, 0x3F000000)          /* shadows under floating panels */                    \
+    X(barrier, 0x80000000)         /* the dimmed page behind a dialog or a video */       \
+    X(trackInactive, 0x1F000000)   /* the part of a volume track above the level */       \
+    X(trackBackground, 0x8AFFFFFF) /* behind a volume track */                            \
+    /* lines and bars */                                                                  \
+    X(barFill, 0xFF9A9A9A)     /* a poll's result bar */                                  \
+    X(barUnmarked, 0xFFB4B4B4) /* a live poll's options the listener did not mark */      \
+    X(lineStrong, 0xFFBDBDBD)  /* outlines of inputs, dividers of rows */                 \
+    X(dividerDark, 0xFFC8C8C8) /* the divider of podcast tiles */                         \
+    X(lineMedium, 0xFFCCCCCC)  /* outlines of small buttons */                            \
+    X(lineRule, 0xFFD6D6D6)    /* a chat's rules */                                       \
+    X(lineSoft, 0xFFDDDDDD)    /* outlines of inputs on event pages */                    \
+    X(line, 0xFFE0E0E0)        /* the usual line and border */                            \
+    X(divider, 0xFFE5E5E5)     /* dividers in dialogs */                                  \
+    X(barTrack, 0xFFECECEC)    /* a poll bar's track */                                   \
+    X(lineLight, 0xFFEEEEEE)   /* light lines between tiles, empty tracks */              \
+    /* surfaces */                                                                        \
+    X(windowDark, 0xFF262626)      /* the title bar and the simple mode's window */       \
+    X(placeholderDark, 0xFFD9D9D9) /* a missing picture on a light page */                \
+    X(placeholder, 0xFFE8E8E8)     /* a missing picture */                                \
+    X(surfaceMuted, 0xFFF2F2F2)    /* boxes, off switches, light buttons */               \
+    X(surfaceGrey, 0xFFF5F5F5)     /* grey backgrounds of lists */                        \
+    X(surfaceLight, 0xFFF7F7F7)    /* a reply list's box */                               \
+    X(surfaceFaint, 0xFFFAFAFA)    /* a question's box */                                 \
+    /* blues */                                                                           \
+    X(accent, 0xFF007FE1)       /* the application's blue: selections, switches, notes */ \
+    X(accentBright, 0xFF2196F3) /* focus and sending in dialogs */                        \
+    X(accentLight, 0xFF42A5F5)  /* sending a reply */                                     \
+    X(accentSend, 0xFF1E6BF0)   /* the listener's own chat and sending on boards */       \
+    X(accentAction, 0xFF2F80ED) /* the send button of event pages */                      \
+    X(link, 0xFF1E88E5)         /* links in podcast details */                            \
+    X(linkDeep, 0xFF1E6FD9)     /* links in notices */                                    \
+    X(splash, 0xFF005BAA)       /* the splash screen */                                   \
+    /* reds */                                                                            \
+    X(danger, 0xFFEB4438)          /* deleting, liking and on-air times */                \
+    X(dangerBright, 0xFFF44336)    /* saving an edit, the liked page's header */          \
+    X(error, 0xFFE53935)           /* numbers and hidden chats */                         \
+    X(live, 0xFFE62E3D)            /* a live poll: running, marked */                     \
+    X(podcast, 0xFFF0405A)         /* podcasts' play and like */                          \
+    X(podcastProgress, 0xFFF78C9C) /* how much of an episode was heard */                 \
+    /* other colours */                                                                   \
+    X(highlight, 0xFFFFD54F)  /* the export button */                                     \
+    X(darkYellow, 0xFFC99A06) /* a programme's home header */                             \
+    X(secret, 0xFF673AB7)     /* a secret chat */                                         \
+    X(tagPurple, 0xFFCE93D8)  /* the tags of my tiles */                                  \
+    X(tagBlue, 0xFF90CAF9)                                                                \
+    X(tagGreen, 0xFFA5D6A7)                                                               \
+    X(tagYellow, 0xFFFFF59D)                                                              \
+    X(tagOrange, 0xFFFF9800)                                                              \
+    X(onAirBlue, 0xFF448AFF) /* the on-air tab's changing colours */                      \
+    X(onAirGreen, 0xFF69F0AE)                                                             \
+    X(onAirPink, 0xFFFF4081)                                                              \
+    X(onAirOrange, 0xFFFFAB40)                                                            \
+    X(shortcutGold, 0xFFFFD700) /* the shortcut screen */                                 \
+    X(shortcutYellow, 0xFFFFFF00)
+
+// The application's text styles, one name per role: a size in pixels and a weight.
+// Code takes them through RoziziTheme::font(ThemeText::name); style sheets write "@name".
+#define DOD_THEME_TEXT_STYLES(X)     \
+    X(tiny, 10, Normal)              \
+    X(tinyBold, 10, Bold)            \
+    X(mini, 11, Normal)              \
+    X(caption, 12, Normal)           \
+    X(captionLight, 12, Light)       \
+    X(captionBold, 12, Bold)         \
+    X(small, 13, Normal)             \
+    X(smallSemibold, 13, DemiBold)   \
+    X(smallBold, 13, Bold)           \
+    X(body, 14, Normal)              \
+    X(bodyLight, 14, Light)          \
+    X(bodySemibold, 14, DemiBold)    \
+    X(bodyBold, 14, Bold)            \
+    X(subtitle, 15, Normal)          \
+    X(subtitleMedium, 15, Medium)    \
+    X(subtitleBold, 15, Bold)        \
+    X(title, 16, Normal)             \
+    X(titleLight, 16, Light)         \
+    X(titleSemibold, 16, DemiBold)   \
+    X(titleBold, 16, Bold)           \
+    X(titleHeavy, 16, ExtraBold)     \
+    X(heading, 17, Normal)           \
+    X(headingSemibold, 17, DemiBold) \
+    X(headingBold, 17, Bold)         \
+    X(large, 18, Normal)             \
+    X(largeSemibold, 18, DemiBold)   \
+    X(largeBold, 18, Bold)           \
+    X(headline, 20, Normal)          \
+    X(headlineBold, 20, Bold)        \
+    X(display, 22, Normal)           \
+    X(displayHeavy, 22, ExtraBold)   \
+    X(hero, 24, Normal)              \
+    X(heroBold, 24, Bold)            \
+    X(heroHeavy, 24, ExtraBold)
+
+#define DOD_THEME_NAME(name, ...) name,
+enum class ThemeColor {
+    DOD_THEME_COLORS(DOD_THEME_NAME)
+};
+enum class ThemeText {
+    DOD_THEME_TEXT_STYLES(DOD_THEME_NAME)
+};
+#undef DOD_THEME_NAME
+
+struct ThemeTextStyle
+{
+    int pixelSize = 0;
+    QFont::Weight weight = QFont::Normal;
+};
 
 // The theme settings the application's widgets read. Unset optional values mean "the
 // widget's own default".
@@ -123,6 +251,21 @@ public:
 
     // The channel colour as the palette's highlight and link colours.
     QPalette palette(const QPalette &base = QPalette()) const;
+
+    // A named colour or text style.
+    static QColor color(ThemeColor name);
+    static QColor color(ThemeColor name, int alpha);
+    // A named colour as a style sheet writes it ("#rrggbb", or rgba() when translucent).
+    static QString css(ThemeColor name);
+    static ThemeTextStyle textStyle(ThemeText name);
+    // `base` with the style's pixel size and weight.
+    static QFont font(ThemeText name, QFont base = QFont());
+
+    // A style sheet with the theme's names filled in: "@textHint" becomes "#9e9e9e" and
+    // "@caption" becomes "font-size: 12px" (with "; font-weight: 700" for a bold style; a
+    // regular style leaves the weight to the widget). An unknown name is left as written and
+    // warned about.
+    static QString sheet(QStringView withNames);
 
     // Style-sheet declarations (no selector) for the widgets that style themselves.
     QString appBarStyleSheet() const;

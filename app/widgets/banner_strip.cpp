@@ -1,5 +1,6 @@
 #include "app/widgets/banner_strip.h"
 
+#include "app/utils/rozizi_theme.h"
 #include "app/widgets/controls/rozizi_image_view.h"
 #include "app/widgets/tiles/list_divider.h"
 
@@ -23,7 +24,7 @@ BannerStrip::BannerStrip(BannerRotator *rotator, double labelScale, bool divider
     QFont font = m_label->font();
     font.setPixelSize(qMax(1, qRound(12 * labelScale)));
     m_label->setFont(font);
-    m_label->setStyleSheet(u"color: #9E9E9E;"_s);
+    m_label->setStyleSheet(RoziziTheme::sheet(u"color: @textHint;"));
     m_label->setContentsMargins(16, 6, 16, 0);
     m_pictureLayout->setContentsMargins(0, 5, 0, 5);
     m_pictureBox->setFixedHeight(kPictureHeight + 10);

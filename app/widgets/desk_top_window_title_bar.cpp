@@ -3,6 +3,7 @@
 #include "app/desktop/desktop_window_size.h"
 #include "app/services/desktop_updater.h"
 #include "app/utils/logger.h"
+#include "app/utils/rozizi_theme.h"
 #include "app/widgets/desktop_update_overlay.h"
 #include "app/widgets/desktop_window_opacity_control.h"
 #include "app/widgets/dialogs/dialog_quit.h"
@@ -69,12 +70,12 @@ DeskTopWindowTitleBar::DeskTopWindowTitleBar(QWidget *page, Services services, Q
 {
     setObjectName(QStringLiteral("DeskTopWindowTitleBar"));
     setAttribute(Qt::WA_StyledBackground);
-    setStyleSheet(QStringLiteral("#DeskTopWindowTitleBar { background: #262626; }"));
+    setStyleSheet(RoziziTheme::sheet(u"#DeskTopWindowTitleBar { background: @windowDark; }"));
 
     m_bar->setObjectName(QStringLiteral("titleBar"));
     m_bar->setFixedHeight(kBarHeight);
     m_title->setObjectName(QStringLiteral("titleBarTitle"));
-    m_title->setStyleSheet(QStringLiteral("color: white; font-size: 13px; background: transparent;"));
+    m_title->setStyleSheet(RoziziTheme::sheet(u"color: white; @small; background: transparent;"));
     m_drag->setObjectName(QStringLiteral("titleBarDragArea"));
     m_drag->setAttribute(Qt::WA_TranslucentBackground);
     m_drag->installEventFilter(this);

@@ -3,6 +3,7 @@
 #include "app/desktop/desktop_window_opacity_manager.h"
 #include "app/managers/manager_app.h"
 #include "app/managers/manager_app_setting.h"
+#include "app/utils/rozizi_theme.h"
 
 #include <QHBoxLayout>
 #include <QIcon>
@@ -42,7 +43,7 @@ DesktopWindowOpacityControl::DesktopWindowOpacityControl(AppSettingManager &sett
     const QString faded = QStringLiteral("color: rgba(255, 255, 255, 179); background: transparent;");
     m_level->setObjectName(QStringLiteral("opacityLevel"));
     m_level->setAlignment(Qt::AlignCenter);
-    m_level->setStyleSheet(faded + QStringLiteral("font-size: 12px;"));
+    m_level->setStyleSheet(faded + RoziziTheme::sheet(u"@caption;"));
     m_brightness->setObjectName(QStringLiteral("opacityBrightness"));
     m_brightness->setAlignment(Qt::AlignCenter);
     m_brightness->setStyleSheet(faded);

@@ -1,6 +1,7 @@
 #include "app/widgets/shortcut_screen.h"
 
 #include "app/controllers/controller_desktop_accessibility_shortcut_screen.h"
+#include "app/utils/rozizi_theme.h"
 
 #include <QPainter>
 #include <QPainterPath>
@@ -78,8 +79,8 @@ void ShortcutScreen::paintEvent(QPaintEvent *)
         painter.setBrush(Qt::NoBrush);
         painter.drawRoundedRect(box, h / 40, h / 40);
     }
-    painter.setPen(QPen(QColor(0xFF, 0xD7, 0x00), std::max(1.0, h / 300)));
-    painter.setBrush(QColor(0xFF, 0xFF, 0x00));
+    painter.setPen(QPen(RoziziTheme::color(ThemeColor::shortcutGold), std::max(1.0, h / 300)));
+    painter.setBrush(RoziziTheme::color(ThemeColor::shortcutYellow));
     painter.drawRoundedRect(box, h / 40, h / 40);
     QFont label = font();
     label.setBold(true);
@@ -100,7 +101,7 @@ void ShortcutScreen::paintEvent(QPaintEvent *)
     const double noteHeight = QFontMetricsF(noteFont).lineSpacing() * 2;
     const double top = help.top() + std::max(0.0, (help.height() - helpHeight - noteHeight - gap) / 2);
     painter.setFont(helpFont);
-    painter.setPen(QColor(0xFF, 0xFF, 0x00));
+    painter.setPen(RoziziTheme::color(ThemeColor::shortcutYellow));
     painter.drawText(QRectF(help.left(), top, help.width(), helpHeight), Qt::AlignCenter, kHelpText);
     const double dividerY = top + helpHeight + gap / 2;
     painter.setPen(QPen(QColor(255, 255, 0, 120), 1));

@@ -160,6 +160,46 @@ class OneQObjectPerHeader(PlantedFaults, TreeCase):
         self.assertPasses(self.check("check-one-qobject-per-header", self.root))
 
 
+class ThemeCheck(PlantedFaults, TreeCase):
+    SCRIPT = "check-theme"
+    CLEAN = {
+        "app/utils/rozizi_theme.h": """\
+            #define DOD_THEME_COLORS(X) \\
+                X(textHint, 0xFF9E9E9E) /* the theme may write colours */ \\
+                X(line, 0xFFE0E0E0)
+            #define DOD_THEME_TEXT_STYLES(X) \\
+                X(caption, 12, Normal)
+            """,
+        "app/utils/rozizi_theme.cpp": 'const char *sheet = "font-size: 12px; color: #9E9E9E";\n',
+        "app/widgets/tile.cpp": """\
+            #include "app/utils/rozizi_theme.h"
+            #define DOD_TILE 1
+            void Tile::build()
+            {
+                m_label->setStyleSheet(RoziziTheme::sheet(u"#tileBox { color: @textHint; @caption; border: 1px solid @line; }"));
+                m_label->setFont(RoziziTheme::font(ThemeText::caption));
+                const QColor shade(0, 0, 0, 31);
+                const QString icon = QStringLiteral("bell@2x.png");
+                const int flags = 0x1F;
+            }
+            """,
+        "tests/app/test_tile.cpp": 'QCOMPARE(label->styleSheet(), "color: #9e9e9e; font-size: 12px");\n',
+    }
+
+    FAULTS = [
+        ("a hex colour in a style sheet", "app/widgets/tile.cpp",
+         'auto s = QStringLiteral("color: #9E9E9E;");\n', "app/widgets/tile.cpp:11:"),
+        ("a short hex colour", "app/widgets/tile.cpp", 'auto s = u"background: #eee"_s;\n', "a hex colour"),
+        ("an ARGB number", "app/widgets/tile.cpp", "constexpr QRgb kGrey = 0xFF9E9E9E;\n", "a hex colour"),
+        ("a QColor from hex parts", "app/widgets/tile.cpp", "const QColor kGrey(0x9E, 0x9E, 0x9E);\n", "a hex colour"),
+        ("a font size in a style sheet", "app/widgets/tile.cpp", 'auto s = u"font-size:14px"_s;\n', "a font size"),
+        ("a QFont's pixel size", "app/widgets/tile.cpp", "font.setPixelSize(14);\n", "a font size"),
+        ("a name the theme lacks", "app/widgets/tile.cpp",
+         'auto s = RoziziTheme::sheet(u"color: @textHnit;");\n', 'the theme names no "@textHnit"'),
+        ("a style sheet file", "app/widgets/tile.qss", "QLabel { color: #212121; }\n", "app/widgets/tile.qss:1:"),
+    ]
+
+
 class FormatCheck(TreeCase):
     FORMATTED = "int main()\n{\n    return 0;\n}\n"
     UNFORMATTED = "int  f( ) { return 1 ; }\n"

@@ -1,4 +1,5 @@
 #include "app/navigation/rozizi_navigator.h"
+#include "app/utils/rozizi_theme.h"
 #include "app/widgets/boards/from_dj_pages_p.h"
 #include "app/widgets/boards/from_dj_section_view.h"
 #include "app/widgets/boards/from_dj_tiles_p.h"
@@ -26,7 +27,7 @@ QLabel *pageTitle(const QString &text)
     auto *title = new QLabel(text);
     title->setTextFormat(Qt::PlainText);
     title->setObjectName(QStringLiteral("fromDjPageTitle"));
-    title->setStyleSheet(QStringLiteral("color: #212121; font-size: 16px; font-weight: 600; padding: 16px 16px 8px 16px;"));
+    title->setStyleSheet(RoziziTheme::sheet(u"color: @textStrong; @titleSemibold; padding: 16px 16px 8px 16px;"));
     return title;
 }
 
@@ -196,7 +197,7 @@ PanelFromDJPollItem::PanelFromDJPollItem(PanelFromDJBoardController &controller,
                 if (!first) {
                     auto *divider = new QFrame;
                     divider->setFixedHeight(1);
-                    divider->setStyleSheet(QStringLiteral("background: #EEEEEE;"));
+                    divider->setStyleSheet(RoziziTheme::sheet(u"background: @lineLight;"));
                     layout->addWidget(divider);
                 }
                 first = false;

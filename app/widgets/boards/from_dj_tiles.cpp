@@ -1,5 +1,6 @@
 #include "app/controllers/panel_from_dj_board_controller.h"
 #include "app/models/model_utils.h"
+#include "app/utils/rozizi_theme.h"
 #include "app/widgets/boards/from_dj_tiles_p.h"
 #include "app/widgets/controls/rozizi_image_view.h"
 #include "app/widgets/controls/widget_utils.h"
@@ -49,7 +50,7 @@ TileFromDJNoticeItem::TileFromDJNoticeItem(const QList<ModelProgNotice> &notices
     for (const ModelProgNotice &notice : m_notices) {
         auto *line = new QFrame;
         line->setFixedHeight(1);
-        line->setStyleSheet(QStringLiteral("background: #EEEEEE;"));
+        line->setStyleSheet(RoziziTheme::sheet(u"background: @lineLight;"));
         layout->addWidget(line);
         auto *row = new QWidget;
         row->setObjectName(QStringLiteral("fromDjNoticeRow"));
@@ -58,9 +59,9 @@ TileFromDJNoticeItem::TileFromDJNoticeItem(const QList<ModelProgNotice> &notices
         auto *rowLayout = new QVBoxLayout(row);
         rowLayout->setContentsMargins(16, 10, 16, 10);
         rowLayout->setSpacing(4);
-        rowLayout->addWidget(plain(notice.title, QStringLiteral("color: #212121; font-size: 14px;"), QStringLiteral("fromDjNoticeTitle")));
+        rowLayout->addWidget(plain(notice.title, RoziziTheme::sheet(u"color: @textStrong; @body;"), QStringLiteral("fromDjNoticeTitle")));
         rowLayout->addWidget(plain(notice.writer + QStringLiteral("  ") + boardDatePart(notice.regDate),
-                                   QStringLiteral("color: #9E9E9E; font-size: 12px;"), QStringLiteral("fromDjNoticeByline")));
+                                   RoziziTheme::sheet(u"color: @textHint; @caption;"), QStringLiteral("fromDjNoticeByline")));
         layout->addWidget(row);
         m_rows.append(row);
     }
@@ -89,9 +90,9 @@ TileFromDJPhotoItem::TileFromDJPhotoItem(const ModelProgPhoto &photo, int width,
     m_thumb = new RoziziImageView(picture);
     m_thumb->setObjectName(QStringLiteral("fromDjPhotoThumb"));
     m_thumb->setAttribute(Qt::WA_TransparentForMouseEvents);
-    m_title = plain(photo.title, QStringLiteral("color: #212121; font-size: 13px;"), QStringLiteral("fromDjPhotoTitle"));
+    m_title = plain(photo.title, RoziziTheme::sheet(u"color: @textStrong; @small;"), QStringLiteral("fromDjPhotoTitle"));
     setTileWidth(width);
-    m_date = plain(boardDatePart(photo.modDate), QStringLiteral("color: #9E9E9E; font-size: 11px;"), QStringLiteral("fromDjPhotoDate"));
+    m_date = plain(boardDatePart(photo.modDate), RoziziTheme::sheet(u"color: @textHint; @mini;"), QStringLiteral("fromDjPhotoDate"));
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(4);
@@ -103,14 +104,14 @@ TileFromDJPhotoItem::TileFromDJPhotoItem(const ModelProgPhoto &photo, int width,
     auto *icon = new QLabel;
     const QImage reply = assetImage(QStringLiteral("assets/images/ic_programhome/ic_reply.png"), 2.0);
     if (!reply.isNull()) {
-        QPixmap pixmap = QPixmap::fromImage(tintedImage(reply, QColor(0x9E, 0x9E, 0x9E)).scaledToHeight(30, Qt::SmoothTransformation));
+        QPixmap pixmap = QPixmap::fromImage(tintedImage(reply, RoziziTheme::color(ThemeColor::textHint)).scaledToHeight(30, Qt::SmoothTransformation));
         pixmap.setDevicePixelRatio(2.0);
         icon->setPixmap(pixmap);
     }
     icon->setFixedHeight(15);
     icon->setAttribute(Qt::WA_TransparentForMouseEvents);
     line->addWidget(icon);
-    line->addWidget(plain(QString::number(photo.cntReply), QStringLiteral("color: #9E9E9E; font-size: 11px;"), QStringLiteral("fromDjPhotoReplies")));
+    line->addWidget(plain(QString::number(photo.cntReply), RoziziTheme::sheet(u"color: @textHint; @mini;"), QStringLiteral("fromDjPhotoReplies")));
     layout->addLayout(line);
     layout->addStretch(1);
 }
@@ -162,12 +163,12 @@ TileFromDJPollResultItem::TileFromDJPollResultItem(const ModelPoll &poll, int wi
     layout->setSpacing(8);
     auto *card = new QFrame;
     card->setObjectName(QStringLiteral("fromDjPollCard"));
-    card->setStyleSheet(QStringLiteral("#fromDjPollCard { background: white; border: 1px solid #E0E0E0; border-radius: 20px; }"));
+    card->setStyleSheet(RoziziTheme::sheet(u"#fromDjPollCard { background: white; border: 1px solid @line; border-radius: 20px; }"));
     auto *cardLayout = new QVBoxLayout(card);
     cardLayout->setContentsMargins(0, 0, 0, 12);
     cardLayout->setSpacing(8);
-    QLabel *question = plain(poll.eventTitle, QStringLiteral("background: #F2F2F2; color: #212121; font-size: 14px; "
-                                                             "border-top-left-radius: 20px; border-top-right-radius: 20px; padding: 12px;"),
+    QLabel *question = plain(poll.eventTitle, RoziziTheme::sheet(u"background: @surfaceMuted; color: @textStrong; @body; "
+                                                                 "border-top-left-radius: 20px; border-top-right-radius: 20px; padding: 12px;"),
                              QStringLiteral("fromDjPollQuestion"));
     question->setWordWrap(true);
     question->setAlignment(Qt::AlignCenter);
@@ -180,7 +181,7 @@ TileFromDJPollResultItem::TileFromDJPollResultItem(const ModelPoll &poll, int wi
     cardLayout->addLayout(resultBox);
     layout->addWidget(card);
     // Never scaled with the system's text size: a pixel size.
-    m_caption = plain(PanelFromDJBoardController::pollCaption(poll.eventDate), QStringLiteral("color: #757575; font-size: 12px;"),
+    m_caption = plain(PanelFromDJBoardController::pollCaption(poll.eventDate), RoziziTheme::sheet(u"color: @textSecondary; @caption;"),
                       QStringLiteral("fromDjPollCaption"));
     m_caption->setAlignment(Qt::AlignCenter);
     layout->addWidget(m_caption);

@@ -2,6 +2,7 @@
 
 #include "app/controllers/board_date.h"
 #include "app/models/model_utils.h"
+#include "app/utils/rozizi_theme.h"
 #include "app/widgets/boards/program_home_board.h"
 #include "app/widgets/boards/tile_previous_next_board_bar.h"
 #include "app/widgets/controls/rozizi_image_view.h"
@@ -40,10 +41,10 @@ PanelDetailText::PanelDetailText(const toolkit::AppContext &context, RouteProgra
     , m_controller(new PanelDetailTextController(context, home, values, this, this))
     , m_scroll(new FastScrollArea(PanelDetailTextController::kScrollStep))
     , m_head(new QWidget)
-    , m_title(plainLabel(values.title, QStringLiteral("color: #212121; font-size: 18px; font-weight: 600;"), QStringLiteral("detailTitle")))
+    , m_title(plainLabel(values.title, RoziziTheme::sheet(u"color: @textStrong; @largeSemibold;"), QStringLiteral("detailTitle")))
     , m_date(plainLabel(BoardDate::dateAndTime(values.date),
-                        QStringLiteral("color: #9E9E9E; font-size: 12px;"), QStringLiteral("detailDate")))
-    , m_body(plainLabel(values.body, QStringLiteral("color: #212121; font-size: 14px;"), QStringLiteral("detailBody")))
+                        RoziziTheme::sheet(u"color: @textHint; @caption;"), QStringLiteral("detailDate")))
+    , m_body(plainLabel(values.body, RoziziTheme::sheet(u"color: @textStrong; @body;"), QStringLiteral("detailBody")))
     , m_bar(new TilePreviousNextBoardBar(values.previous, values.next))
 {
     setObjectName(QStringLiteral("PanelDetailText"));
@@ -58,7 +59,7 @@ PanelDetailText::PanelDetailText(const toolkit::AppContext &context, RouteProgra
     headLayout->addWidget(m_title);
     auto *byline = new QHBoxLayout;
     byline->setSpacing(8);
-    byline->addWidget(plainLabel(values.author, QStringLiteral("color: #9E9E9E; font-size: 12px;"), QStringLiteral("detailAuthor")));
+    byline->addWidget(plainLabel(values.author, RoziziTheme::sheet(u"color: @textHint; @caption;"), QStringLiteral("detailAuthor")));
     byline->addWidget(m_date, 1);
     headLayout->addLayout(byline);
 
@@ -70,7 +71,7 @@ PanelDetailText::PanelDetailText(const toolkit::AppContext &context, RouteProgra
     layout->addWidget(m_head);
     auto *divider = new QFrame;
     divider->setFixedHeight(1);
-    divider->setStyleSheet(QStringLiteral("background: #EEEEEE;"));
+    divider->setStyleSheet(RoziziTheme::sheet(u"background: @lineLight;"));
     layout->addWidget(divider);
     auto *bodyBox = new QWidget;
     auto *bodyLayout = new QVBoxLayout(bodyBox);

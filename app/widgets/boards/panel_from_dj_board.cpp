@@ -2,6 +2,7 @@
 
 #include "app/controllers/reports.h"
 #include "app/utils/logger.h"
+#include "app/utils/rozizi_theme.h"
 #include "app/widgets/boards/from_dj_pages_p.h"
 #include "app/widgets/boards/from_dj_section_view.h"
 #include "app/widgets/boards/from_dj_tiles_p.h"
@@ -95,9 +96,9 @@ QWidget *PanelFromDJBoardPage::subTitle(const QString &title, PanelFromDJBoardCo
     row->setContentsMargins(16, 0, 16, 0);
     auto *name = new QLabel(title);
     name->setTextFormat(Qt::PlainText);
-    name->setStyleSheet(QStringLiteral("color: #212121; font-size: 16px; font-weight: 600;"));
+    name->setStyleSheet(RoziziTheme::sheet(u"color: @textStrong; @titleSemibold;"));
     auto *all = new QLabel(QStringLiteral("모두보기"));
-    all->setStyleSheet(QStringLiteral("color: #9E9E9E; font-size: 12px;"));
+    all->setStyleSheet(RoziziTheme::sheet(u"color: @textHint; @caption;"));
     for (QLabel *label : {name, all})
         label->setAttribute(Qt::WA_TransparentForMouseEvents);
     row->addWidget(name, 1);

@@ -5,6 +5,7 @@
 #include "app/controllers/reports.h"
 #include "app/managers/manager_my_data.h"
 #include "app/utils/logger.h"
+#include "app/utils/rozizi_theme.h"
 #include "app/widgets/boards/panel_to_dj_board_p.h"
 #include "app/widgets/controls/control_floating_bottom_panel_padding.h"
 #include "app/widgets/controls/widget_utils.h"
@@ -30,11 +31,9 @@ namespace {
 
 constexpr auto kTag = "PanelToDJBoard";
 
-const QColor kChannelColours[] = {QColor(0x7B, 0x31, 0xEB), QColor(0x00, 0x7F, 0xE1), QColor(0xA2, 0xCE, 0x5B)};
-
 QColor channelColour(int ch)
 {
-    return kChannelColours[ch >= 0 && ch < 3 ? ch : 0];
+    return RoziziTheme::channelColor(ch >= 0 && ch < 3 ? ch : 0);
 }
 
 QLabel *boardLabel(const QString &text, const QString &style)
@@ -76,16 +75,16 @@ ToDJBoardRow::ToDJBoardRow(const ModelToDJText &text, bool blocked, QWidget *par
     layout->setContentsMargins(16, 12, 16, 10);
     layout->setSpacing(6);
     if (blocked) {
-        QLabel *hidden = boardLabel(kBlockedText, QStringLiteral("color: #9E9E9E; font-size: 14px;"));
+        QLabel *hidden = boardLabel(kBlockedText, RoziziTheme::sheet(u"color: @textHint; @body;"));
         hidden->setObjectName(QStringLiteral("toDjRowBlocked"));
         hidden->setWordWrap(true);
         hidden->setMaximumHeight(hidden->fontMetrics().lineSpacing() * 2 + 4);
         layout->addWidget(hidden);
     } else {
         auto *byline = new QHBoxLayout;
-        QLabel *author = boardLabel(text.dispName, QStringLiteral("color: #9E9E9E; font-size: 12px;"));
+        QLabel *author = boardLabel(text.dispName, RoziziTheme::sheet(u"color: @textHint; @caption;"));
         author->setObjectName(QStringLiteral("toDjRowAuthor"));
-        QLabel *date = boardLabel(BoardDate::date(text.modDate), QStringLiteral("color: #9E9E9E; font-size: 12px;"));
+        QLabel *date = boardLabel(BoardDate::date(text.modDate), RoziziTheme::sheet(u"color: @textHint; @caption;"));
         date->setObjectName(QStringLiteral("toDjRowDate"));
         byline->addWidget(author, 1);
         byline->addWidget(date);
@@ -98,7 +97,7 @@ ToDJBoardRow::ToDJBoardRow(const ModelToDJText &text, bool blocked, QWidget *par
             kind->setObjectName(text.textType == 1 ? QStringLiteral("toDjRowSongIcon") : QStringLiteral("toDjRowSecretIcon"));
             titleLine->addWidget(kind);
         }
-        QLabel *title = boardLabel(text.title, QStringLiteral("color: #212121; font-size: 15px;"));
+        QLabel *title = boardLabel(text.title, RoziziTheme::sheet(u"color: @textStrong; @subtitle;"));
         title->setObjectName(QStringLiteral("toDjRowTitle"));
         titleLine->addWidget(title, 1);
         layout->addLayout(titleLine);
@@ -107,7 +106,7 @@ ToDJBoardRow::ToDJBoardRow(const ModelToDJText &text, bool blocked, QWidget *par
     replies->setSpacing(4);
     replies->addStretch(1);
     replies->addWidget(iconLabel(QStringLiteral("assets/images/ic_programhome/ic_reply.png"), 15));
-    QLabel *count = boardLabel(QString::number(text.cntReply), QStringLiteral("color: #9E9E9E; font-size: 13px;"));
+    QLabel *count = boardLabel(QString::number(text.cntReply), RoziziTheme::sheet(u"color: @textHint; @small;"));
     count->setObjectName(QStringLiteral("toDjRowReplies"));
     replies->addWidget(count);
     layout->addLayout(replies);
@@ -191,14 +190,14 @@ QWidget *PanelToDJBoardList::buildHead()
 
     auto *box = new QFrame;
     box->setObjectName(QStringLiteral("toDjNoticeBox"));
-    box->setStyleSheet(QStringLiteral("#toDjNoticeBox { background: #F2F2F2; border-radius: 8px; }"));
+    box->setStyleSheet(RoziziTheme::sheet(u"#toDjNoticeBox { background: @surfaceMuted; border-radius: 8px; }"));
     auto *boxLayout = new QHBoxLayout(box);
     boxLayout->setContentsMargins(12, 10, 12, 10);
     boxLayout->setSpacing(8);
-    QLabel *word = boardLabel(QStringLiteral("공지"), QStringLiteral("color: #212121; font-size: 13px; font-weight: bold;"));
+    QLabel *word = boardLabel(QStringLiteral("공지"), RoziziTheme::sheet(u"color: @textStrong; @smallBold;"));
     boxLayout->addWidget(word, 1);
     const RouteProgramHomeController *home = m_controller.home();
-    m_notice = boardLabel(home ? home->program().noticeProg : m_controller.program().noticeProg, QStringLiteral("color: #9E9E9E; font-size: 13px;"));
+    m_notice = boardLabel(home ? home->program().noticeProg : m_controller.program().noticeProg, RoziziTheme::sheet(u"color: @textHint; @small;"));
     m_notice->setObjectName(QStringLiteral("toDjNotice"));
     m_notice->setWordWrap(true);
     boxLayout->addWidget(m_notice, 5);
@@ -208,9 +207,9 @@ QWidget *PanelToDJBoardList::buildHead()
     filters->setSpacing(24);
     filters->addStretch(1);
     const QString colour = channelColour(m_controller.program().ch).name();
-    const QString style = QStringLiteral("QRadioButton { font-size: 13px; color: #212121; }"
-                                         "QRadioButton::indicator:checked { background: %1; border: 3px solid white; "
-                                         "outline: none; border-radius: 7px; width: 8px; height: 8px; }")
+    const QString style = RoziziTheme::sheet(u"QRadioButton { @small; color: @textStrong; }"
+                                             "QRadioButton::indicator:checked { background: %1; border: 3px solid white; "
+                                             "outline: none; border-radius: 7px; width: 8px; height: 8px; }")
                               .arg(colour);
     m_normal = new QRadioButton(QStringLiteral("일반"));
     m_normal->setObjectName(QStringLiteral("toDjFilterNormal"));
@@ -254,7 +253,7 @@ void PanelToDJBoardList::rebuildRows()
         if (!first) {
             auto *divider = new QFrame(m_rowsHost);
             divider->setFixedHeight(1);
-            divider->setStyleSheet(QStringLiteral("background: #EEEEEE;"));
+            divider->setStyleSheet(RoziziTheme::sheet(u"background: @lineLight;"));
             m_rowsLayout->addWidget(divider);
         }
         first = false;

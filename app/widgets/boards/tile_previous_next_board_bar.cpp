@@ -1,6 +1,7 @@
 #include "app/widgets/boards/tile_previous_next_board_bar.h"
 
 #include "app/navigation/rozizi_navigator.h"
+#include "app/utils/rozizi_theme.h"
 #include "toolkit/fire_and_forget.h"
 #include "toolkit/navigator.h"
 #include "toolkit/route.h"
@@ -30,7 +31,7 @@ TilePreviousNextBoardBar::TilePreviousNextBoardBar(std::optional<BoardShortcutIn
         layout->addWidget(m_previous);
         auto *divider = new QFrame;
         divider->setFixedHeight(1);
-        divider->setStyleSheet(QStringLiteral("background: #EEEEEE;"));
+        divider->setStyleSheet(RoziziTheme::sheet(u"background: @lineLight;"));
         layout->addWidget(divider);
     }
     if (next) {
@@ -51,13 +52,13 @@ QPushButton *TilePreviousNextBoardBar::row(const BoardShortcutInfo &shortcut, bo
     layout->setContentsMargins(16, 0, 16, 0);
     layout->setSpacing(8);
     auto *arrow = new QLabel(previous ? QStringLiteral("▲") : QStringLiteral("▼"));
-    arrow->setStyleSheet(QStringLiteral("color: #9E9E9E; font-size: 10px;"));
+    arrow->setStyleSheet(RoziziTheme::sheet(u"color: @textHint; @tiny;"));
     auto *word = new QLabel(previous ? QStringLiteral("이전글") : QStringLiteral("다음글"));
-    word->setStyleSheet(QStringLiteral("color: #9E9E9E; font-size: 13px;"));
+    word->setStyleSheet(RoziziTheme::sheet(u"color: @textHint; @small;"));
     auto *title = new QLabel(shortcut.title);
     title->setObjectName(QStringLiteral("boardShortcutTitle"));
     title->setTextFormat(Qt::PlainText);
-    title->setStyleSheet(QStringLiteral("color: #212121; font-size: 13px;"));
+    title->setStyleSheet(RoziziTheme::sheet(u"color: @textStrong; @small;"));
     for (QLabel *label : {arrow, word, title})
         label->setAttribute(Qt::WA_TransparentForMouseEvents);
     layout->addWidget(arrow);

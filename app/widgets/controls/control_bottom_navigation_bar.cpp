@@ -1,5 +1,6 @@
 #include "app/widgets/controls/control_bottom_navigation_bar.h"
 
+#include "app/utils/rozizi_theme.h"
 #include "app/widgets/controls/widget_utils.h"
 #include "platform/platform_services.h"
 #include "toolkit/change_notifier.h"
@@ -149,10 +150,10 @@ private:
 } // namespace
 
 const std::array<QColor, 4> ControlBottomNavigationBar::kCycleColors = {
-    QColor(0x44, 0x8A, 0xFF),
-    QColor(0x69, 0xF0, 0xAE),
-    QColor(0xFF, 0x40, 0x81),
-    QColor(0xFF, 0xAB, 0x40),
+    RoziziTheme::color(ThemeColor::onAirBlue),
+    RoziziTheme::color(ThemeColor::onAirGreen),
+    RoziziTheme::color(ThemeColor::onAirPink),
+    RoziziTheme::color(ThemeColor::onAirOrange),
 };
 
 ControlBottomNavigationBar::ControlBottomNavigationBar(Binding binding, QWidget *parent)

@@ -2,6 +2,7 @@
 
 #include "app/controllers/control_emoji_container_messenger.h"
 #include "app/managers/manager_app.h"
+#include "app/utils/rozizi_theme.h"
 #include "app/widgets/controls/control_emoji_container_p.h"
 #include "app/widgets/controls/widget_utils.h"
 #include "app/widgets/tiles/emoji_table.h"
@@ -21,7 +22,7 @@
 
 namespace {
 
-const QColor kLightGrey(0xF2, 0xF2, 0xF2);
+const QColor kLightGrey = RoziziTheme::color(ThemeColor::surfaceMuted);
 
 QString tabPicture(int tab, bool selected)
 {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/utils/rozizi_theme.h"
 #include "app/widgets/controls/control_switches.h"
 
 #include <QColor>
@@ -15,8 +16,8 @@ struct MultiStateSwitchStyle
     int innerHorizontal = 4;
     int innerVertical = 4;
     int labelSize = 13;
-    QColor backgroundColor{0xF2, 0xF2, 0xF2};
-    QColor selectedColor{0x00, 0x7F, 0xE1};
+    QColor backgroundColor = RoziziTheme::color(ThemeColor::surfaceMuted);
+    QColor selectedColor = RoziziTheme::color(ThemeColor::accent);
 };
 
 // A segmented choice among a few labels: a grey pill with a blue pill behind the selected

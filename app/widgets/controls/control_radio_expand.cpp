@@ -2,6 +2,7 @@
 
 #include "app/managers/manager_onair_program_provider.h"
 #include "app/managers/manager_player_provider.h"
+#include "app/utils/rozizi_theme.h"
 #include "app/widgets/controls/widget_utils.h"
 #include "toolkit/fire_and_forget.h"
 
@@ -12,7 +13,7 @@
 namespace {
 
 constexpr auto kTag = "RadioExpandControl";
-const QColor kBorderGrey(0xCC, 0xCC, 0xCC);
+const QColor kBorderGrey = RoziziTheme::color(ThemeColor::lineMedium);
 
 // "START" and "LIVE": a word in a box with a grey border and round ends.
 class WordBox : public QAbstractButton
@@ -24,8 +25,7 @@ public:
         setText(word);
         setCursor(Qt::PointingHandCursor);
         QFont font = this->font();
-        font.setPixelSize(12);
-        font.setBold(true);
+        font = RoziziTheme::font(ThemeText::captionBold, font);
         setFont(font);
     }
 

@@ -7,6 +7,7 @@
 #include "app/managers/manager_program_info_data.h"
 #include "app/managers/manager_station.h"
 #include "app/services/media_store.h"
+#include "app/utils/rozizi_theme.h"
 #include "app/widgets/controls/control_desktop_volume_slider.h"
 #include "app/widgets/controls/control_player_icon_button.h"
 #include "app/widgets/controls/control_radio_player_marquee.h"
@@ -39,7 +40,7 @@ constexpr int kRecordGap = 10;
 const QColor kPlayerGround(Qt::white);
 const QColor kStartLabelColor(0, 0, 0, 222);
 const QColor kEndLabelColor(0, 0, 0, 97);
-const QColor kInactiveSymbolColor = QColor::fromRgba(0xFFBDBDBD);
+const QColor kInactiveSymbolColor = RoziziTheme::color(ThemeColor::lineStrong);
 
 QLabel *timeLabel(const QString &name, const QColor &color, QWidget *parent)
 {
@@ -200,8 +201,8 @@ QWidget *ControlRadioPlayer::buildFullRow()
     ControlDesktopVolumeSlider::Settings volume;
     volume.audioHandler = m_controller->player().audioHandler();
     volume.hiddenChild = m_texts;
-    volume.inactiveColor = QColor(0, 0, 0, 31);          // black at 12 %
-    volume.backgroundColor = QColor(255, 255, 255, 138); // white at 54 %
+    volume.inactiveColor = RoziziTheme::color(ThemeColor::trackInactive);
+    volume.backgroundColor = RoziziTheme::color(ThemeColor::trackBackground);
     m_volume = new ControlDesktopVolumeSlider(volume, row);
     layout->addWidget(m_volume, 1);
 
@@ -272,8 +273,8 @@ void ControlRadioPlayer::sync()
         if (m_playSpinner)
             m_playSpinner->setColor(color);
         if (m_volume)
-            m_volume->setColors(QColor(color.red(), color.green(), color.blue(), 200), QColor(0, 0, 0, 31),
-                                QColor(255, 255, 255, 138), color);
+            m_volume->setColors(QColor(color.red(), color.green(), color.blue(), 200), RoziziTheme::color(ThemeColor::trackInactive),
+                                RoziziTheme::color(ThemeColor::trackBackground), color);
         if (m_rewind) {
             m_rewind->setColor(color);
             m_forward->setColor(color);

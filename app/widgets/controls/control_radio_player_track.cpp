@@ -1,6 +1,7 @@
 #include "app/widgets/controls/control_radio_player_track.h"
 
 #include "app/utils/rozizi_rounded_rect_slider_track_shape.h"
+#include "app/utils/rozizi_theme.h"
 #include "app/widgets/controls/control_radio_player_parts_p.h"
 #include "app/widgets/controls/control_radio_player_track_p.h"
 
@@ -14,8 +15,8 @@
 
 namespace {
 
-const QColor kReachableColor = QColor::fromRgba(0xFFBDBDBD);
-const QColor kUnreachableColor = QColor::fromRgba(0xFFEEEEEE);
+const QColor kReachableColor = RoziziTheme::color(ThemeColor::lineStrong);
+const QColor kUnreachableColor = RoziziTheme::color(ThemeColor::lineLight);
 const QColor kLiveEdgeColor = Qt::black;
 
 RoziziThemeData::SliderTheme trackTheme(const QColor &active, const QColor &inactive)

@@ -1,6 +1,7 @@
 #include "app/widgets/controls/control_region_pin.h"
 
 #include "app/managers/manager_station.h"
+#include "app/utils/rozizi_theme.h"
 #include "app/widgets/controls/widget_utils.h"
 #include "toolkit/app_context.h"
 
@@ -12,9 +13,9 @@
 namespace {
 
 constexpr int kChipPadding = 8;
-const QColor kPinBlue(0x00, 0x7F, 0xE1);
-const QColor kPinGrey(0x99, 0x99, 0x99);
-const QColor kBorder(0xE0, 0xE0, 0xE0);
+const QColor kPinBlue = RoziziTheme::color(ThemeColor::accent);
+const QColor kPinGrey = RoziziTheme::color(ThemeColor::textSubtitle);
+const QColor kBorder = RoziziTheme::color(ThemeColor::line);
 
 } // namespace
 

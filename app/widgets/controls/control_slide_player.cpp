@@ -3,6 +3,7 @@
 #include "app/controllers/controller_control_slide_player.h"
 #include "app/controllers/controller_floating_bottom_panel.h"
 #include "app/utils/logger.h"
+#include "app/utils/rozizi_theme.h"
 #include "app/widgets/controls/control_podcast_player.h"
 #include "app/widgets/controls/control_radio_player.h"
 #include "app/widgets/controls/control_slide_player_p.h"
@@ -76,7 +77,7 @@ void SlidePlayerShadow::paintEvent(QPaintEvent *)
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setPen(Qt::NoPen);
     const QRectF panel = QRectF(rect()).adjusted(kReach, kReach, -kReach, -kReach);
-    const QColor color = QColor::fromRgba(kColor);
+    const QColor color = RoziziTheme::color(ThemeColor::shadow);
     // Rings one pixel wide outwards from the panel's edge: full colour within the spread,
     // then fading out over the blur.
     for (int d = 1; d <= kReach; ++d) {

@@ -14,7 +14,6 @@ class SlidePlayerShadow : public QWidget
 public:
     static constexpr int kBlur = 8;
     static constexpr int kSpread = 3;
-    static constexpr QRgb kColor = 0x3F000000;
     // How far the shadow reaches beyond the panel's edges.
     static constexpr int kReach = kBlur + kSpread;
 

@@ -1,5 +1,6 @@
 #include "app/widgets/controls/control_switches.h"
 
+#include "app/utils/rozizi_theme.h"
 #include "app/widgets/controls/control_multi_state_switch.h"
 #include "app/widgets/controls/widget_utils.h"
 #include "toolkit/fire_and_forget.h"
@@ -17,7 +18,7 @@ namespace {
 
 constexpr auto kSwitchTag = "TwoStateSwitch";
 constexpr auto kMultiTag = "MultiStateSwitch";
-const QColor kUnselectedLabel(0x99, 0x99, 0x99);
+const QColor kUnselectedLabel = RoziziTheme::color(ThemeColor::textSubtitle);
 
 void fillPill(QPainter &painter, const QRectF &rect, const QColor &color)
 {

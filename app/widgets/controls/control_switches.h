@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/utils/rozizi_theme.h"
 #include "toolkit/route_transition.h"
 
 #include <QAbstractButton>
@@ -43,8 +44,8 @@ struct TwoStateSwitchStyle
     int width = 55;
     int height = 30;
     int knobSize = 20;
-    QColor offColor{0xF2, 0xF2, 0xF2};
-    QColor onColor{0x00, 0x7F, 0xE1};
+    QColor offColor = RoziziTheme::color(ThemeColor::surfaceMuted);
+    QColor onColor = RoziziTheme::color(ThemeColor::accent);
     QColor knobColor{Qt::white};
 };
 

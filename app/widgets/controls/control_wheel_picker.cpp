@@ -1,5 +1,6 @@
 #include "app/widgets/controls/control_wheel_picker.h"
 
+#include "app/utils/rozizi_theme.h"
 #include "app/widgets/controls/control_time_wheel_picker.h"
 
 #include <QHBoxLayout>
@@ -105,14 +106,14 @@ void ControlWheelPicker::paintEvent(QPaintEvent *)
         return;
 
     QFont font = this->font();
-    font.setPixelSize(20);
+    font = RoziziTheme::font(ThemeText::headline, font);
     painter.setFont(font);
     const int first = static_cast<int>(std::floor((m_offset - middle) / kItemHeight)) - 1;
     const int last = static_cast<int>(std::ceil((m_offset + middle) / kItemHeight)) + 1;
     for (int i = first; i <= last; ++i) {
         const double centre = middle + i * kItemHeight - m_offset;
         const double distance = std::abs(centre - middle) / (middle + kItemHeight);
-        QColor colour(0x22, 0x22, 0x22);
+        QColor colour = RoziziTheme::color(ThemeColor::text);
         colour.setAlphaF(std::clamp(1.0 - distance, 0.15, 1.0));
         painter.setPen(colour);
         const QRectF row(0, centre - kItemHeight / 2.0, width(), kItemHeight);
@@ -202,7 +203,7 @@ ControlTimeWheelPicker::ControlTimeWheelPicker(QTime initial, QWidget *parent)
     layout->addStretch(1);
     layout->addWidget(m_hours);
     auto *colon = new QLabel(QStringLiteral(":"));
-    colon->setStyleSheet(QStringLiteral("color: #222222; font-size: 20px;"));
+    colon->setStyleSheet(RoziziTheme::sheet(u"color: @text; @headline;"));
     layout->addWidget(colon);
     layout->addWidget(m_minutes);
     layout->addStretch(1);

@@ -3,6 +3,7 @@
 #include "app/desktop/desktop_video_player.h"
 #include "app/managers/manager_app.h"
 #include "app/navigation/rozizi_navigator.h"
+#include "app/utils/rozizi_theme.h"
 #include "app/widgets/controls/control_desktop_volume_slider.h"
 #include "app/widgets/controls/control_player_icon_button.h"
 #include "platform/media_engine/media_engine.h"
@@ -25,7 +26,7 @@ namespace {
 
 constexpr int kBarHeight = 48;
 constexpr int kBottomHeight = 56;
-const auto kWhiteLabel = u"color: white; font-size: 12px;"_s;
+const auto kWhiteLabel = RoziziTheme::sheet(u"color: white; @caption;");
 
 // The controls' layer: a black veil at 50 % under the controls. Taps on the veil itself go
 // on to the player widget.
@@ -35,7 +36,7 @@ public:
     using QWidget::QWidget;
 
 protected:
-    void paintEvent(QPaintEvent *) override { QPainter(this).fillRect(rect(), QColor(0, 0, 0, 128)); }
+    void paintEvent(QPaintEvent *) override { QPainter(this).fillRect(rect(), RoziziTheme::color(ThemeColor::barrier)); }
 };
 
 } // namespace
@@ -84,7 +85,7 @@ PlayerWidget::PlayerWidget(Settings settings, QWidget *parent)
     m_unavailable = new QLabel(kUnavailableText, this);
     m_unavailable->setObjectName(u"visibleRadioUnavailable"_s);
     m_unavailable->setAlignment(Qt::AlignCenter);
-    m_unavailable->setStyleSheet(u"color: white; font-size: 14px;"_s);
+    m_unavailable->setStyleSheet(RoziziTheme::sheet(u"color: white; @body;"));
     m_unavailable->setAttribute(Qt::WA_TransparentForMouseEvents);
     m_unavailable->hide();
 
@@ -99,7 +100,7 @@ PlayerWidget::PlayerWidget(Settings settings, QWidget *parent)
     top->addWidget(m_back);
     m_title = new QLabel(m_settings.title, m_topBar);
     m_title->setTextFormat(Qt::PlainText);
-    m_title->setStyleSheet(u"color: white; font-size: 15px; font-weight: bold;"_s);
+    m_title->setStyleSheet(RoziziTheme::sheet(u"color: white; @subtitleBold;"));
     top->addWidget(m_title, 1);
     connect(m_back, &QAbstractButton::clicked, this, [this] { RoziziNavigator::pop(this); });
 

@@ -209,7 +209,7 @@ private:
 
 } // namespace
 
-const QColor RoziziImageView::kNoImageColor(0xE8, 0xE8, 0xE8);
+const QColor RoziziImageView::kNoImageColor = RoziziTheme::color(ThemeColor::placeholder);
 
 RoziziImageView::RoziziImageView(Options options, QWidget *parent)
     : QWidget(parent)

@@ -61,7 +61,7 @@ public:
     };
 
     static constexpr auto kNoImageAsset = "assets/images/ic_etc/img_no_img.9.png";
-    static const QColor kNoImageColor; // #E8E8E8
+    static const QColor kNoImageColor; // the theme's placeholder
 
     explicit RoziziImageView(Options options, QWidget *parent = nullptr);
 

@@ -1,5 +1,6 @@
 #include "app/widgets/controls/two_state_button.h"
 
+#include "app/utils/rozizi_theme.h"
 #include "toolkit/fire_and_forget.h"
 
 #include <QFontMetricsF>
@@ -10,9 +11,9 @@
 namespace {
 
 constexpr auto kTag = "TwoStateButton";
-const QColor kButtonBlue(0x00, 0x7F, 0xE1);
-const QColor kButtonLightGrey(0xF2, 0xF2, 0xF2);
-const QColor kButtonGreyText(0x99, 0x99, 0x99);
+const QColor kButtonBlue = RoziziTheme::color(ThemeColor::accent);
+const QColor kButtonLightGrey = RoziziTheme::color(ThemeColor::surfaceMuted);
+const QColor kButtonGreyText = RoziziTheme::color(ThemeColor::textSubtitle);
 
 // The toggle's action: the caller's action for the shown state (the target is its opposite).
 AsyncToggle::Action actionFor(TwoStateButton::Action turnOff, TwoStateButton::Action turnOn)

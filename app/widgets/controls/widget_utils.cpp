@@ -1,5 +1,7 @@
 #include "app/widgets/controls/widget_utils.h"
 
+#include "app/utils/rozizi_theme.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -80,13 +82,10 @@ private:
     int m_maxLines;
 };
 
-QLabel *styledLabel(QLabel *label, const QColor &color, int pixelSize, QFont::Weight weight)
+QLabel *styledLabel(QLabel *label, const QColor &color, ThemeText style)
 {
     label->setTextFormat(Qt::PlainText);
-    QFont font = label->font();
-    font.setPixelSize(pixelSize);
-    font.setWeight(weight);
-    label->setFont(font);
+    label->setFont(RoziziTheme::font(style, label->font()));
     QPalette palette = label->palette();
     palette.setColor(QPalette::WindowText, color);
     label->setPalette(palette);
@@ -130,12 +129,12 @@ private:
 
 QLabel *titleText(const QString &text, QWidget *parent)
 {
-    return styledLabel(new QLabel(text, parent), Qt::black, 16, QFont::DemiBold);
+    return styledLabel(new QLabel(text, parent), Qt::black, ThemeText::titleSemibold);
 }
 
 QLabel *subTitleText(const QString &text, int maxLines, QWidget *parent)
 {
-    return styledLabel(new LineLimitedLabel(text, maxLines, parent), QColor(0x99, 0x99, 0x99), 12, QFont::Normal);
+    return styledLabel(new LineLimitedLabel(text, maxLines, parent), RoziziTheme::color(ThemeColor::textSubtitle), ThemeText::caption);
 }
 
 QLabel *lineLimitedText(const QString &text, int maxLines, QWidget *parent)
@@ -184,7 +183,7 @@ QImage tintedImage(const QImage &image, const QColor &color)
     return tinted;
 }
 
-const QColor DisableWidget::kMaskColor(0x9E, 0x9E, 0x9E);
+const QColor DisableWidget::kMaskColor = RoziziTheme::color(ThemeColor::textHint);
 
 DisableWidget::DisableWidget(QWidget *child, bool disabled, QWidget *parent)
     : QWidget(parent)

@@ -10,7 +10,7 @@
 // The standard title of a list screen: black, 16 px, semi-bold, plain text.
 QLabel *titleText(const QString &text, QWidget *parent = nullptr);
 
-// The standard subtitle: grey #999999, 12 px, plain text cut to maxLines lines (the last
+// The standard subtitle: grey, 12 px, plain text cut to maxLines lines (the last
 // one ends in an ellipsis when the text goes on).
 QLabel *subTitleText(const QString &text, int maxLines = 1, QWidget *parent = nullptr);
 

@@ -1,5 +1,6 @@
 #include "app/widgets/cs/answer_rich_text.h"
 
+#include "app/utils/rozizi_theme.h"
 #include "app/widgets/controls/rozizi_image_view.h"
 #include "platform/web_address.h"
 
@@ -76,11 +77,11 @@ QString questionText(const QString &question)
 QString generateTextSpan(const ModelGotoLink &link, int index)
 {
     const QString text = link.label().toHtmlEscaped().replace(QLatin1Char('\n'), QLatin1String("<br>"));
-    const QString style = QStringLiteral("font-size: 17px; font-weight: 600; white-space: pre-wrap; text-decoration: none; color: %1;");
+    const QString style = RoziziTheme::sheet(u"@headingSemibold; white-space: pre-wrap; text-decoration: none; color: %1;");
     if (link.type() == GotoLinkType::none)
-        return QStringLiteral("<span style=\"%1\">%2</span>").arg(style.arg(QStringLiteral("#000000")), text);
+        return QStringLiteral("<span style=\"%1\">%2</span>").arg(style.arg(RoziziTheme::css(ThemeColor::textBlack)), text);
     return QStringLiteral("<a href=\"%1%2\" style=\"%3\">%4</a>")
-        .arg(kSpanScheme, QString::number(index), style.arg(QStringLiteral("#007FE1")), text);
+        .arg(kSpanScheme, QString::number(index), style.arg(RoziziTheme::css(ThemeColor::accent)), text);
 }
 
 QLabel *generateRichText(const QList<ModelGotoLink> &spans, AnswerLinkTap onTap)
@@ -94,7 +95,7 @@ QLabel *generateRichText(const QList<ModelGotoLink> &spans, AnswerLinkTap onTap)
     label->setOpenExternalLinks(false);
     label->setTextInteractionFlags(Qt::LinksAccessibleByMouse);
     label->setWordWrap(true);
-    label->setStyleSheet(QStringLiteral("color: black; font-size: 14px; font-weight: 600;"));
+    label->setStyleSheet(RoziziTheme::sheet(u"color: black; @bodySemibold;"));
     label->setText(html);
     QObject::connect(label, &QLabel::linkActivated, label, [spans, onTap](const QString &anchor) {
         bool ok = false;

@@ -1,5 +1,6 @@
 #include "app/widgets/dialogs/appeal_write_dialog.h"
 
+#include "app/utils/rozizi_theme.h"
 #include "app/widgets/dialogs/appeal_write_dialog_p.h"
 #include "app/widgets/dialogs/dialog_parts.h"
 #include "app/widgets/kit/counted_text_edit.h"
@@ -33,14 +34,14 @@ PanelAppealWrite::PanelAppealWrite(int programId, int channel, SignInService &si
     auto *box = new QWidget(this);
     box->setObjectName(QStringLiteral("appealBox"));
     box->setAttribute(Qt::WA_StyledBackground);
-    box->setStyleSheet(QStringLiteral("#appealBox { background: #F2F2F2; border-radius: 10px; }"));
+    box->setStyleSheet(RoziziTheme::sheet(u"#appealBox { background: @surfaceMuted; border-radius: 10px; }"));
     auto *boxLayout = new QVBoxLayout(box);
     boxLayout->setContentsMargins(12, 12, 12, 8);
     m_field->setObjectName(QStringLiteral("appealText"));
     m_field->setDocument(m_controller.textController());
     m_field->setPlaceholderText(QStringLiteral("내용을 입력해주세요"));
     m_field->setFrameShape(QFrame::NoFrame);
-    m_field->setStyleSheet(QStringLiteral("QPlainTextEdit { background: transparent; font-size: 14px; }"));
+    m_field->setStyleSheet(RoziziTheme::sheet(u"QPlainTextEdit { background: transparent; @body; }"));
     m_controller.attachTextField(m_field);
     boxLayout->addWidget(m_field, 1);
     QLabel *counter = m_field->counterLabel();
@@ -51,8 +52,8 @@ PanelAppealWrite::PanelAppealWrite(int programId, int channel, SignInService &si
     m_send->setObjectName(QStringLiteral("appealSend"));
     m_send->setCursor(Qt::PointingHandCursor);
     m_send->setFixedHeight(48);
-    m_send->setStyleSheet(QStringLiteral(
-        "QPushButton { color: white; background: #222222; border: none; border-radius: 10px; font-size: 16px; font-weight: bold; }"));
+    m_send->setStyleSheet(RoziziTheme::sheet(
+        u"QPushButton { color: white; background: @text; border: none; border-radius: 10px; @titleBold; }"));
     layout->addWidget(m_send);
 
     connect(m_send, &QPushButton::clicked, this, [this] {
@@ -79,7 +80,7 @@ AppealWriteDialog::AppealWriteDialog(int programId, int channel, SignInService &
     auto *titleRow = new QGridLayout;
     titleRow->setContentsMargins(10, 0, 10, 0);
     auto *title = new QLabel(QStringLiteral("이의신청"), this);
-    title->setStyleSheet(QStringLiteral("font-size: 24px; font-weight: 800; color: black;"));
+    title->setStyleSheet(RoziziTheme::sheet(u"@heroHeavy; color: black;"));
     titleRow->addWidget(title, 0, 0, Qt::AlignCenter);
     m_close->setObjectName(QStringLiteral("appealClose"));
     titleRow->addWidget(m_close, 0, 0, Qt::AlignRight | Qt::AlignVCenter);

@@ -4,6 +4,7 @@
 #include "app/models/model_goto_link.h"
 #include "app/navigation/rozizi_navigator.h"
 #include "app/utils/logger.h"
+#include "app/utils/rozizi_theme.h"
 #include "app/widgets/dialogs/dialog_parts.h"
 #include "toolkit/modal_route.h"
 #include "toolkit/navigator.h"
@@ -32,7 +33,7 @@ QString html(const QString &text)
 
 QString link(const QString &target, const QString &text)
 {
-    return u"<a href=\"%1\" style=\"color:#1E6FD9; text-decoration:none;\">%2</a>"_s.arg(target, html(text));
+    return RoziziTheme::sheet(u"<a href=\"%1\" style=\"color:@linkDeep; text-decoration:none;\">%2</a>").arg(target, html(text));
 }
 
 } // namespace
@@ -57,7 +58,7 @@ BeforeOneToOneAskDialog::BeforeOneToOneAskDialog(QWidget *parent)
     auto *notice = new QLabel(kNotice);
     notice->setTextFormat(Qt::PlainText);
     notice->setWordWrap(true);
-    notice->setStyleSheet(u"color: #222222; font-size: 14px; font-weight: bold;"_s);
+    notice->setStyleSheet(RoziziTheme::sheet(u"color: @text; @bodyBold;"));
 
     const QString rules = html(u"\n① 욕설, 폭언 등은 하지 말아 주세요.\n\n② "_s) + link(kFaqLink, u"자주 묻는 질문"_s) + html(u"과 "_s)
                           + link(kTipsLink, u"이용팁"_s)
@@ -67,7 +68,7 @@ BeforeOneToOneAskDialog::BeforeOneToOneAskDialog(QWidget *parent)
     m_rules->setWordWrap(true);
     m_rules->setTextInteractionFlags(Qt::LinksAccessibleByMouse | Qt::LinksAccessibleByKeyboard);
     m_rules->setOpenExternalLinks(false);
-    m_rules->setStyleSheet(u"color: #222222; font-size: 18px;"_s);
+    m_rules->setStyleSheet(RoziziTheme::sheet(u"color: @text; @large;"));
     connect(m_rules, &QLabel::linkActivated, this, &BeforeOneToOneAskDialog::linkTapped);
 
     auto *text = new QWidget;

@@ -1,6 +1,7 @@
 #include "app/widgets/dialogs/dialog_connectivity.h"
 
 #include "app/utils/logger.h"
+#include "app/utils/rozizi_theme.h"
 #include "app/widgets/dialogs/dialog_parts.h"
 #include "toolkit/navigator.h"
 
@@ -20,12 +21,12 @@ ConnectivityDialog::ConnectivityDialog(bool hasRetryButton, QWidget *parent)
     auto *title = new QLabel(kTitle);
     title->setObjectName(QStringLiteral("connectivityTitle"));
     title->setTextFormat(Qt::PlainText);
-    title->setStyleSheet(QStringLiteral("color: #222222; font-size: 17px; font-weight: bold;"));
+    title->setStyleSheet(RoziziTheme::sheet(u"color: @text; @headingBold;"));
     layouts.body->addWidget(title);
     auto *message = new QLabel(kMessage);
     message->setTextFormat(Qt::PlainText);
     message->setWordWrap(true);
-    message->setStyleSheet(QStringLiteral("color: #222222; font-size: 14px;"));
+    message->setStyleSheet(RoziziTheme::sheet(u"color: @text; @body;"));
     layouts.body->addWidget(message);
     if (hasRetryButton) {
         // At the card's right, its text clear of the card's edge and rounded corner.

@@ -1,6 +1,7 @@
 #include "app/widgets/dialogs/dialog_instant_player.h"
 
 #include "app/utils/logger.h"
+#include "app/utils/rozizi_theme.h"
 #include "app/widgets/controls/control_desktop_volume_slider.h"
 #include "app/widgets/controls/control_radio_player.h"
 #include "app/widgets/dialogs/dialog_parts.h"
@@ -47,15 +48,15 @@ ControlInstantPlayer::ControlInstantPlayer(const toolkit::AppContext &context, P
 {
     m_title->setObjectName(u"instantPlayerTitle"_s);
     m_title->setTextFormat(Qt::PlainText);
-    m_title->setStyleSheet(u"color: #222222; font-size: 18px;"_s);
+    m_title->setStyleSheet(RoziziTheme::sheet(u"color: @text; @large;"));
     m_bar->setObjectName(u"PodcastPlayer-ControlRadioPlayer"_s);
     m_bar->setFixedHeight(kBarHeight);
 
     ControlDesktopVolumeSlider::Settings volume;
     volume.audioHandler = m_player.audioHandler();
     volume.activeColor = QColor(0, 0, 0, 138);
-    volume.inactiveColor = QColor(0, 0, 0, 31);
-    volume.backgroundColor = QColor(255, 255, 255, 138);
+    volume.inactiveColor = RoziziTheme::color(ThemeColor::trackInactive);
+    volume.backgroundColor = RoziziTheme::color(ThemeColor::trackBackground);
     volume.thumbColor = Qt::black;
     volume.isAlwaysShowVolume = true;
     m_volume = new ControlDesktopVolumeSlider(volume);

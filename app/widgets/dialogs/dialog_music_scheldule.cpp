@@ -1,5 +1,6 @@
 #include "app/widgets/dialogs/dialog_music_scheldule.h"
 
+#include "app/utils/rozizi_theme.h"
 #include "app/widgets/panels/panel_tab_music_schedule.h"
 
 #include <QGridLayout>
@@ -19,7 +20,7 @@ MusicSchelduleDialog::MusicSchelduleDialog(int pid, const QString &programName, 
     m_title->setObjectName(u"musicScheduleTitle"_s);
     m_title->setTextFormat(Qt::PlainText);
     m_title->setAlignment(Qt::AlignCenter);
-    m_title->setStyleSheet(u"color: #222222; font-size: 22px; font-weight: 800;"_s);
+    m_title->setStyleSheet(RoziziTheme::sheet(u"color: @text; @displayHeavy;"));
     m_close->setObjectName(u"musicScheduleClose"_s);
     m_close->setIcon(QIcon(QString::fromLatin1(kCloseIcon)));
     m_close->setIconSize(QSize(24, 24));

@@ -2,6 +2,7 @@
 
 #include "app/navigation/rozizi_navigator.h"
 #include "app/utils/logger.h"
+#include "app/utils/rozizi_theme.h"
 #include "app/widgets/controls/rozizi_image_view.h"
 #include "toolkit/fire_and_forget.h"
 #include "toolkit/modal_route.h"
@@ -95,7 +96,7 @@ void addMessage(QVBoxLayout *body, DialogIcon icon, int iconWidth, const QString
     label->setTextFormat(Qt::PlainText);
     label->setAlignment(Qt::AlignCenter);
     label->setWordWrap(true);
-    label->setStyleSheet(QStringLiteral("color: #222222; font-size: 14px;"));
+    label->setStyleSheet(RoziziTheme::sheet(u"color: @text; @body;"));
     body->addWidget(label);
 }
 
@@ -103,7 +104,7 @@ QWidget *divider(Qt::Orientation orientation, int length)
 {
     auto *line = new QWidget;
     line->setAttribute(Qt::WA_StyledBackground);
-    line->setStyleSheet(QStringLiteral("background: #E5E5E5;"));
+    line->setStyleSheet(RoziziTheme::sheet(u"background: @divider;"));
     if (orientation == Qt::Horizontal) {
         line->setFixedHeight(1);
     } else {
@@ -120,8 +121,8 @@ QPushButton *textButton(const QString &text)
     button->setFlat(true);
     button->setCursor(Qt::PointingHandCursor);
     button->setFixedHeight(48);
-    button->setStyleSheet(QStringLiteral("QPushButton { border: none; background: transparent; color: #222222; font-size: 15px; }"
-                                         "QPushButton:pressed { background: #F2F2F2; }"));
+    button->setStyleSheet(RoziziTheme::sheet(u"QPushButton { border: none; background: transparent; color: @text; @subtitle; }"
+                                             "QPushButton:pressed { background: @surfaceMuted; }"));
     return button;
 }
 

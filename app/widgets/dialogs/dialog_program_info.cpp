@@ -1,6 +1,7 @@
 #include "app/widgets/dialogs/dialog_program_info.h"
 
 #include "app/utils/logger.h"
+#include "app/utils/rozizi_theme.h"
 #include "app/widgets/dialogs/dialog_parts.h"
 #include "toolkit/modal_route.h"
 #include "toolkit/navigator.h"
@@ -31,9 +32,9 @@ ProgramInfoDialog::ProgramInfoDialog(const ModelProgram &program, QWidget *paren
     , m_close(new QPushButton(u"닫기"_s))
     , m_closeIndent(new QWidget)
 {
-    const QString heading = u"color: white; font-size: 24px; font-weight: bold;"_s;
-    const QString body = u"color: white; font-size: 16px; font-weight: 300;"_s;
-    const QString staff = u"color: #9E9E9E; font-size: 14px; font-weight: 300;"_s;
+    const QString heading = RoziziTheme::sheet(u"color: white; @heroBold;");
+    const QString body = RoziziTheme::sheet(u"color: white; @titleLight;");
+    const QString staff = RoziziTheme::sheet(u"color: @textHint; @bodyLight;");
     const std::pair<QString, QString> parts[] = {
         {u"프로그램명"_s, program.pName},
         {u"프로그램 소개"_s, program.subTitle},
@@ -53,8 +54,8 @@ ProgramInfoDialog::ProgramInfoDialog(const ModelProgram &program, QWidget *paren
     }
     m_close->setObjectName(u"programInfoClose"_s);
     m_close->setCursor(Qt::PointingHandCursor);
-    m_close->setStyleSheet(u"QPushButton { color: white; background: transparent; border: 1px solid white; border-radius: 6px;"
-                           " padding: 6px 24px; font-size: 15px; }"_s);
+    m_close->setStyleSheet(RoziziTheme::sheet(u"QPushButton { color: white; background: transparent; border: 1px solid white; border-radius: 6px;"
+                                              " padding: 6px 24px; @subtitle; }"));
     auto *row = new QHBoxLayout;
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(0);
@@ -99,7 +100,7 @@ QCoro::Task<void> showProgramInfoDialog(QPointer<QWidget> context, ModelProgram 
     }
     toolkit::ModalRoute::Options options;
     options.barrierDismissible = true;
-    options.barrierColor = QColor(0, 0, 0, 128);
+    options.barrierColor = RoziziTheme::color(ThemeColor::barrier);
     options.contentWidth = [](int navigatorWidth) { return navigatorWidth; };
     auto *route = new toolkit::ModalRoute(
         [program]() -> QWidget * {

@@ -2,6 +2,7 @@
 
 #include "app/managers/sign_in_service.h"
 #include "app/utils/logger.h"
+#include "app/utils/rozizi_theme.h"
 #include "app/widgets/controls/rozizi_image_view.h"
 #include "app/widgets/dialogs/dialog_onebutton.h"
 #include "app/widgets/dialogs/dialog_parts.h"
@@ -26,7 +27,7 @@ RadioDialog::RadioDialog(QWidget *parent)
     auto *titleRow = new QHBoxLayout;
     auto *title = new QLabel(QStringLiteral("신고 사유를 선택해주세요"));
     title->setTextFormat(Qt::PlainText);
-    title->setStyleSheet(QStringLiteral("color: #222222; font-size: 15px; font-weight: bold;"));
+    title->setStyleSheet(RoziziTheme::sheet(u"color: @text; @subtitleBold;"));
     titleRow->addWidget(title, 1);
     m_close->setFlat(true);
     m_close->setCursor(Qt::PointingHandCursor);

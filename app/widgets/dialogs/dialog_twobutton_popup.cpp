@@ -1,6 +1,7 @@
 #include "app/widgets/dialogs/dialog_twobutton_popup.h"
 
 #include "app/utils/logger.h"
+#include "app/utils/rozizi_theme.h"
 #include "app/widgets/controls/rozizi_image_view.h"
 #include "toolkit/modal_route.h"
 #include "toolkit/navigator.h"
@@ -27,7 +28,7 @@ QPushButton *actionButton(DialogIcon icon, const QString &text)
     row->addSpacing(5);
     auto *label = new QLabel(text);
     label->setTextFormat(Qt::PlainText);
-    label->setStyleSheet(QStringLiteral("color: #222222; font-size: 15px;"));
+    label->setStyleSheet(RoziziTheme::sheet(u"color: @text; @subtitle;"));
     label->setAttribute(Qt::WA_TransparentForMouseEvents);
     row->addWidget(label, 0, Qt::AlignVCenter);
     row->addStretch(1);

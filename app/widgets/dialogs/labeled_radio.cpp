@@ -1,5 +1,6 @@
 #include "app/widgets/dialogs/labeled_radio.h"
 
+#include "app/utils/rozizi_theme.h"
 #include "app/widgets/controls/rozizi_image_view.h"
 
 #include <QHBoxLayout>
@@ -24,7 +25,7 @@ LabeledRadio::LabeledRadio(const QString &label, int spacing, int groupValue, in
     row->addSpacing(spacing);
     auto *text = new QLabel(label);
     text->setTextFormat(Qt::PlainText);
-    text->setStyleSheet(QStringLiteral("color: #222222; font-size: 14px;"));
+    text->setStyleSheet(RoziziTheme::sheet(u"color: @text; @body;"));
     row->addWidget(text, 1, Qt::AlignVCenter);
     setGroupValue(groupValue);
 }

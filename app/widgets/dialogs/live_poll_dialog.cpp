@@ -4,6 +4,7 @@
 #include "app/managers/manager_my_data.h"
 #include "app/services/event_service.h"
 #include "app/utils/logger.h"
+#include "app/utils/rozizi_theme.h"
 #include "app/widgets/controls/rozizi_image_view.h"
 #include "app/widgets/dialogs/dialog_onebutton.h"
 #include "app/widgets/dialogs/dialog_parts.h"
@@ -87,7 +88,7 @@ toolkit::Route *LivePollDialog::route(const toolkit::AppContext &context, ModelP
 {
     toolkit::ModalRoute::Options options;
     options.barrierDismissible = true;
-    options.barrierColor = QColor(0, 0, 0, 128);
+    options.barrierColor = RoziziTheme::color(ThemeColor::barrier);
     options.transitionMs = kTransitionMs;
     options.reverseTransitionMs = kTransitionMs;
     return new LivePollRoute([context, poll] { return new LivePollDialog(context, poll); }, options);
@@ -119,11 +120,11 @@ LivePollDialog::LivePollDialog(const toolkit::AppContext &context, ModelPoll pol
     headerLayout->setContentsMargins(15, 0, 15, 0);
     headerLayout->setSpacing(8);
     headerLayout->addWidget(new RoziziImageView(RoziziImageView::Options{.path = kHeaderPicture, .fit = BoxFit::contain, .height = 30}));
-    headerLayout->addWidget(pollLabel(u"투표중"_s, u"color: #E62E3D; font-size: 13px; font-weight: bold;"_s));
+    headerLayout->addWidget(pollLabel(u"투표중"_s, RoziziTheme::sheet(u"color: @live; @smallBold;")));
     headerLayout->addStretch(1);
     m_cardLayout->addWidget(header);
 
-    auto *title = pollLabel(m_poll.eventTitle, u"color: #222222; font-size: 15px; font-weight: bold;"_s);
+    auto *title = pollLabel(m_poll.eventTitle, RoziziTheme::sheet(u"color: @text; @subtitleBold;"));
     title->setObjectName(u"pollTitle"_s);
     title->setAlignment(Qt::AlignCenter);
     title->setWordWrap(true);
@@ -274,7 +275,7 @@ void LivePollDialog::rebuild()
             break;
         }
         case Counts::failed: {
-            auto *failure = pollLabel(kFailure, u"color: #666666; font-size: 13px;"_s);
+            auto *failure = pollLabel(kFailure, RoziziTheme::sheet(u"color: @textSubtle; @small;"));
             failure->setObjectName(u"pollCountsFailed"_s);
             failure->setAlignment(Qt::AlignCenter);
             layout->addWidget(failure);
@@ -289,7 +290,7 @@ void LivePollDialog::rebuild()
         refresh->setFlat(true);
         refresh->setCursor(Qt::PointingHandCursor);
         refresh->setIcon(QIcon(u":/assets/images/ic_live/ic_refresh.png"_s));
-        refresh->setStyleSheet(u"QPushButton { border: none; color: #666666; font-size: 12px; }"_s);
+        refresh->setStyleSheet(RoziziTheme::sheet(u"QPushButton { border: none; color: @textSubtle; @caption; }"));
         connect(refresh, &QPushButton::clicked, this, [this] { refreshCounts(); });
         layout->addWidget(refresh, 0, Qt::AlignHCenter);
         layout->addWidget(dialog_parts::divider());

@@ -1,6 +1,7 @@
 #include "app/widgets/kit/async_content.h"
 
 #include "app/controllers/paged_loader.h"
+#include "app/utils/rozizi_theme.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -16,8 +17,8 @@ QPushButton *retryButton(const QString &name, QWidget *parent)
     auto *button = new QPushButton(loadstate::retryText(), parent);
     button->setObjectName(name);
     button->setCursor(Qt::PointingHandCursor);
-    button->setStyleSheet(QStringLiteral("QPushButton { color: #222222; background: white; border: 1px solid #BDBDBD;"
-                                         " border-radius: 6px; padding: 6px 16px; font-size: 13px; }"));
+    button->setStyleSheet(RoziziTheme::sheet(u"QPushButton { color: @text; background: white; border: 1px solid @lineStrong;"
+                                             " border-radius: 6px; padding: 6px 16px; @small; }"));
     return button;
 }
 
@@ -27,7 +28,7 @@ QLabel *greyText(const QString &text, QWidget *parent)
     label->setTextFormat(Qt::PlainText);
     label->setAlignment(Qt::AlignCenter);
     label->setWordWrap(true);
-    label->setStyleSheet(QStringLiteral("color: #757575; font-size: 14px;"));
+    label->setStyleSheet(RoziziTheme::sheet(u"color: @textSecondary; @body;"));
     return label;
 }
 
@@ -43,7 +44,7 @@ protected:
         QPainter painter(this);
         painter.setRenderHint(QPainter::Antialiasing);
         painter.setPen(Qt::NoPen);
-        painter.setBrush(QColor(0xBD, 0xBD, 0xBD));
+        painter.setBrush(RoziziTheme::color(ThemeColor::lineStrong));
         const QPointF centre = QRectF(rect()).center();
         for (int i = -1; i <= 1; ++i)
             painter.drawEllipse(centre + QPointF(i * 16, 0), 4, 4);
@@ -71,7 +72,7 @@ AsyncContent::AsyncContent(QWidget *content, QWidget *parent)
     lineLayout->setContentsMargins(16, 8, 16, 8);
     auto *lineText = greyText(loadstate::errorText(), m_retryLine);
     lineText->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-    lineText->setStyleSheet(QStringLiteral("color: #757575; font-size: 12px;"));
+    lineText->setStyleSheet(RoziziTheme::sheet(u"color: @textSecondary; @caption;"));
     lineLayout->addWidget(lineText, 1);
     m_lineRetry = ::retryButton(QStringLiteral("asyncLineRetry"), m_retryLine);
     lineLayout->addWidget(m_lineRetry);

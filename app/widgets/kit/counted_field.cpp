@@ -1,5 +1,7 @@
 #include "app/widgets/kit/counted_field.h"
 
+#include "app/utils/rozizi_theme.h"
+
 #include <QLabel>
 
 #include <algorithm>
@@ -15,7 +17,7 @@ QLabel *makeCounter(QWidget *field, const QString &text)
 {
     auto *counter = new QLabel(text, field);
     counter->setObjectName(field->objectName() + QStringLiteral("Counter"));
-    counter->setStyleSheet(QStringLiteral("color: #9E9E9E; font-size: 12px;"));
+    counter->setStyleSheet(RoziziTheme::sheet(u"color: @textHint; @caption;"));
     return counter;
 }
 

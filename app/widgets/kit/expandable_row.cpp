@@ -1,5 +1,7 @@
 #include "app/widgets/kit/expandable_row.h"
 
+#include "app/utils/rozizi_theme.h"
+
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
@@ -26,9 +28,9 @@ ExpandableRow::ExpandableRow(const QString &title, QWidget *body, QWidget *paren
     m_title->setTextFormat(Qt::PlainText);
     m_title->setWordWrap(true);
     m_title->setAttribute(Qt::WA_TransparentForMouseEvents);
-    m_title->setStyleSheet(QStringLiteral("color: black; font-size: 14px;"));
+    m_title->setStyleSheet(RoziziTheme::sheet(u"color: black; @body;"));
     m_arrow->setAttribute(Qt::WA_TransparentForMouseEvents);
-    m_arrow->setStyleSheet(QStringLiteral("color: #9E9E9E; font-size: 12px;"));
+    m_arrow->setStyleSheet(RoziziTheme::sheet(u"color: @textHint; @caption;"));
     row->addWidget(m_title, 1);
     row->addWidget(m_arrow);
     layout->addWidget(m_header);

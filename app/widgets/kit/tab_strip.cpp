@@ -1,5 +1,7 @@
 #include "app/widgets/kit/tab_strip.h"
 
+#include "app/utils/rozizi_theme.h"
+
 #include <QMouseEvent>
 #include <QPainter>
 #include <QStackedWidget>
@@ -156,7 +158,7 @@ void TabStrip::paintEvent(QPaintEvent *)
             cellFont.setPixelSize(std::max(6, kFontPixels * room / textWidth));
         painter.setFont(cellFont);
         const bool selected = i == m_current;
-        painter.setPen(selected ? QColor(Qt::black) : QColor(0x9E, 0x9E, 0x9E));
+        painter.setPen(selected ? QColor(Qt::black) : RoziziTheme::color(ThemeColor::textHint));
         painter.drawText(cell, Qt::AlignCenter, m_tabs[i].title);
         if (selected) {
             const int labelWidth = std::min(QFontMetrics(cellFont).horizontalAdvance(m_tabs[i].title), room);

@@ -7,6 +7,7 @@
 #include "app/services/reply_service.h"
 #include "app/services/to_dj_text_service.h"
 #include "app/utils/logger.h"
+#include "app/utils/rozizi_theme.h"
 #include "app/widgets/controls/widget_utils.h"
 #include "app/widgets/dialogs/bottom_sheet.h"
 #include "app/widgets/dialogs/dialog_nobutton.h"
@@ -43,7 +44,7 @@ ReplyTarget replyTarget(const ModelMyText &text)
     return target;
 }
 
-const QString kGreyButtonStyle = QStringLiteral("QPushButton { border: none; color: #9E9E9E; font-size: 12px; }");
+const QString kGreyButtonStyle = RoziziTheme::sheet(u"QPushButton { border: none; color: @textHint; @caption; }");
 
 QPushButton *textButton(const QString &text, const QString &style, QWidget *parent)
 {
@@ -59,7 +60,7 @@ QWidget *divider(QWidget *parent)
     auto *line = new QWidget(parent);
     line->setFixedHeight(1);
     line->setAttribute(Qt::WA_StyledBackground);
-    line->setStyleSheet(QStringLiteral("background: #E0E0E0;"));
+    line->setStyleSheet(RoziziTheme::sheet(u"background: @line;"));
     return line;
 }
 
@@ -83,7 +84,7 @@ MyTextReplyDialog::MyTextReplyDialog(const ModelMyText &text, SignInService *sig
     auto *closeRow = new QHBoxLayout;
     closeRow->setContentsMargins(0, 0, 8, 0);
     closeRow->addStretch(1);
-    m_close = textButton(QStringLiteral("✕"), QStringLiteral("QPushButton { border: none; font-size: 20px; color: #212121; }"), this);
+    m_close = textButton(QStringLiteral("✕"), RoziziTheme::sheet(u"QPushButton { border: none; @headline; color: @textStrong; }"), this);
     m_close->setObjectName(QStringLiteral("sheetClose"));
     m_close->setFixedSize(40, 40);
     closeRow->addWidget(m_close);
@@ -104,10 +105,10 @@ MyTextReplyDialog::MyTextReplyDialog(const ModelMyText &text, SignInService *sig
     m_title->setObjectName(QStringLiteral("myTextTitle"));
     m_title->setText(text.title);
     m_title->setFrame(false);
-    m_title->setStyleSheet(QStringLiteral("QLineEdit { border: none; background: white; font-size: 16px; font-weight: 800; }"));
+    m_title->setStyleSheet(RoziziTheme::sheet(u"QLineEdit { border: none; background: white; @titleHeavy; }"));
     titleRow->addWidget(m_title, 1);
     m_titleCounter = new QLabel(body);
-    m_titleCounter->setStyleSheet(QStringLiteral("color: #9E9E9E; font-size: 12px;"));
+    m_titleCounter->setStyleSheet(RoziziTheme::sheet(u"color: @textHint; @caption;"));
     titleRow->addWidget(m_titleCounter);
     column->addLayout(titleRow);
     connect(m_title, &QLineEdit::textChanged, this, &MyTextReplyDialog::onTitleEdited);
@@ -118,13 +119,13 @@ MyTextReplyDialog::MyTextReplyDialog(const ModelMyText &text, SignInService *sig
     for (const QString &part : {text.dispName, when}) {
         auto *label = new QLabel(part, body);
         label->setTextFormat(Qt::PlainText);
-        label->setStyleSheet(QStringLiteral("color: #9E9E9E; font-size: 12px;"));
+        label->setStyleSheet(RoziziTheme::sheet(u"color: @textHint; @caption;"));
         author->addWidget(label);
     }
     author->addStretch(1);
     m_modify = textButton(QStringLiteral("수정"), kGreyButtonStyle, body);
     m_delete = textButton(QStringLiteral("삭제"), kGreyButtonStyle, body);
-    m_save = textButton(QStringLiteral("수정하기"), QStringLiteral("QPushButton { border: none; color: #F44336; font-size: 12px; }"), body);
+    m_save = textButton(QStringLiteral("수정하기"), RoziziTheme::sheet(u"QPushButton { border: none; color: @dangerBright; @caption; }"), body);
     m_modify->setObjectName(QStringLiteral("myTextModify"));
     m_delete->setObjectName(QStringLiteral("myTextDelete"));
     m_save->setObjectName(QStringLiteral("myTextSave"));
@@ -146,10 +147,10 @@ MyTextReplyDialog::MyTextReplyDialog(const ModelMyText &text, SignInService *sig
     m_body->setPlainText(text.content);
     m_body->setFrameShape(QFrame::NoFrame);
     m_body->setMinimumHeight(150);
-    m_body->setStyleSheet(QStringLiteral("QPlainTextEdit { background: white; font-size: 14px; }"));
+    m_body->setStyleSheet(RoziziTheme::sheet(u"QPlainTextEdit { background: white; @body; }"));
     column->addWidget(m_body);
     auto *bodyCounter = m_body->counterLabel();
-    bodyCounter->setStyleSheet(QStringLiteral("color: #9E9E9E; font-size: 12px;"));
+    bodyCounter->setStyleSheet(RoziziTheme::sheet(u"color: @textHint; @caption;"));
     column->addWidget(bodyCounter, 0, Qt::AlignRight);
     column->addWidget(divider(body));
 
@@ -163,13 +164,13 @@ MyTextReplyDialog::MyTextReplyDialog(const ModelMyText &text, SignInService *sig
     m_reply = new CountedLineEdit(kReplyMax, body);
     m_reply->setObjectName(QStringLiteral("myTextReplyField"));
     m_reply->setPlaceholderText(QStringLiteral("새로운 댓글을 남겨보세요"));
-    m_reply->setStyleSheet(QStringLiteral("QLineEdit { border: 1px solid #BDBDBD; border-radius: 4px; padding: 6px; font-size: 14px; }"
-                                          "QLineEdit:focus { border-color: #2196F3; }"));
+    m_reply->setStyleSheet(RoziziTheme::sheet(u"QLineEdit { border: 1px solid @lineStrong; border-radius: 4px; padding: 6px; @body; }"
+                                              "QLineEdit:focus { border-color: @accentBright; }"));
     replyLine->addWidget(m_reply, 1);
     auto *replyCounter = m_reply->counterLabel();
-    replyCounter->setStyleSheet(QStringLiteral("color: #9E9E9E; font-size: 12px;"));
+    replyCounter->setStyleSheet(RoziziTheme::sheet(u"color: @textHint; @caption;"));
     replyLine->addWidget(replyCounter);
-    m_send = textButton(QStringLiteral("➤"), QStringLiteral("QPushButton { border: none; font-size: 18px; color: #2196F3; }"), body);
+    m_send = textButton(QStringLiteral("➤"), RoziziTheme::sheet(u"QPushButton { border: none; @large; color: @accentBright; }"), body);
     m_send->setObjectName(QStringLiteral("myTextReplySend"));
     m_send->setFixedSize(36, 36);
     replyLine->addWidget(m_send);

@@ -4,6 +4,7 @@
 #include "app/managers/manager_auth.h"
 #include "app/services/reply_service.h"
 #include "app/utils/logger.h"
+#include "app/utils/rozizi_theme.h"
 #include "app/widgets/controls/widget_utils.h"
 #include "app/widgets/dialogs/dialog_onebutton.h"
 #include "app/widgets/dialogs/dialog_twobutton.h"
@@ -26,18 +27,18 @@ namespace {
 
 constexpr auto kTag = "MyTiles";
 
-const QColor kPurple(0xCE, 0x93, 0xD8);
-const QColor kMyTileBlue(0x90, 0xCA, 0xF9);
-const QColor kGreen(0xA5, 0xD6, 0xA7);
-const QColor kYellow(0xFF, 0xF5, 0x9D);
-const QColor kOrange(0xFF, 0x98, 0x00);
+const QColor kPurple = RoziziTheme::color(ThemeColor::tagPurple);
+const QColor kMyTileBlue = RoziziTheme::color(ThemeColor::tagBlue);
+const QColor kGreen = RoziziTheme::color(ThemeColor::tagGreen);
+const QColor kYellow = RoziziTheme::color(ThemeColor::tagYellow);
+const QColor kOrange = RoziziTheme::color(ThemeColor::tagOrange);
 
 QLabel *badgeLabel(const my_tiles::Badge &badge, QWidget *parent)
 {
     auto *label = new QLabel(badge.text, parent);
     label->setObjectName(QStringLiteral("myBadge"));
     label->setAlignment(Qt::AlignCenter);
-    label->setStyleSheet(QStringLiteral("background: %1; border-radius: 10px; padding: 2px 8px; font-size: 12px; color: #212121;")
+    label->setStyleSheet(RoziziTheme::sheet(u"background: %1; border-radius: 10px; padding: 2px 8px; @caption; color: @textStrong;")
                              .arg(badge.colour.name()));
     label->setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Maximum);
     return label;
@@ -61,7 +62,7 @@ QLabel *footLabel(const QString &text, QWidget *parent)
     auto *label = new QLabel(text, parent);
     label->setTextFormat(Qt::PlainText);
     label->setObjectName(QStringLiteral("myFoot"));
-    label->setStyleSheet(QStringLiteral("color: #757575; font-size: 12px;"));
+    label->setStyleSheet(RoziziTheme::sheet(u"color: @textSecondary; @caption;"));
     label->setMinimumWidth(0);
     label->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     return label;
@@ -160,7 +161,7 @@ TileMyChat::TileMyChat(const ModelMyChat &chat, QWidget *parent)
     setObjectName(QStringLiteral("tileMyChat"));
     auto *column = tileColumn(this);
     badgeRow({QStringLiteral("채팅"), kOrange}, this, column);
-    column->addWidget(textLabel(chat.content, 3, QStringLiteral("font-size: 14px; color: #212121;"), this));
+    column->addWidget(textLabel(chat.content, 3, RoziziTheme::sheet(u"@body; color: @textStrong;"), this));
     // The chat lines carry their local stamp, shown as it is.
     column->addWidget(footLabel(chat.progName + QLatin1Char(' ') + chat.regDate, this));
 }
@@ -178,9 +179,9 @@ TileMyText::TileMyText(const ModelMyText &text, Callback callback, SignInService
         setCursor(Qt::PointingHandCursor);
     auto *column = tileColumn(this);
     badgeRow(my_tiles::textBadge(text.textType), this, column);
-    m_title = textLabel(QString(), 2, QStringLiteral("font-size: 15px; font-weight: bold; color: #212121;"), this);
+    m_title = textLabel(QString(), 2, RoziziTheme::sheet(u"@subtitleBold; color: @textStrong;"), this);
     column->addWidget(m_title);
-    m_content = textLabel(QString(), 3, QStringLiteral("font-size: 14px; color: #424242;"), this);
+    m_content = textLabel(QString(), 3, RoziziTheme::sheet(u"@body; color: @textBody;"), this);
     column->addWidget(m_content);
     auto *foot = new QHBoxLayout;
     foot->addWidget(footLabel(text.progName + QLatin1Char(' ') + BoardDate::dateAndTime(text.regDate), this), 1);
@@ -190,7 +191,7 @@ TileMyText::TileMyText(const ModelMyText &text, Callback callback, SignInService
                             .scaled(15, 15, Qt::KeepAspectRatio, Qt::SmoothTransformation));
         foot->addWidget(icon);
         m_count = new QLabel(QString::number(text.cntReply), this);
-        m_count->setStyleSheet(QStringLiteral("color: #999999; font-size: 12px;"));
+        m_count->setStyleSheet(RoziziTheme::sheet(u"color: @textSubtitle; @caption;"));
         foot->addWidget(m_count);
     }
     column->addLayout(foot);
@@ -247,14 +248,14 @@ TileMyReply::TileMyReply(const ModelMyReply &reply, Callback callback, QWidget *
         m_delete->setObjectName(QStringLiteral("myReplyDelete"));
         m_delete->setFlat(true);
         m_delete->setCursor(Qt::PointingHandCursor);
-        m_delete->setStyleSheet(QStringLiteral("QPushButton { border: none; color: #757575; font-size: 12px; font-weight: 300; }"));
+        m_delete->setStyleSheet(RoziziTheme::sheet(u"QPushButton { border: none; color: @textSecondary; @captionLight; }"));
         top->addWidget(m_delete);
         connect(m_delete, &QPushButton::clicked, this, [this] {
             if (!m_deleting)
                 toolkit::fireAndForget(remove(), QString::fromLatin1(kTag));
         });
     }
-    column->addWidget(textLabel(reply.content, 3, QStringLiteral("font-size: 14px; color: #212121;"), this));
+    column->addWidget(textLabel(reply.content, 3, RoziziTheme::sheet(u"@body; color: @textStrong;"), this));
     column->addWidget(footLabel(reply.progName + QLatin1Char(' ') + BoardDate::dateAndTime(reply.regDate), this));
 }
 

@@ -9,6 +9,7 @@
 #include "app/managers/manager_my_blocked_info.h"
 #include "app/managers/sign_in_service.h"
 #include "app/utils/logger.h"
+#include "app/utils/rozizi_theme.h"
 #include "app/widgets/controls/widget_utils.h"
 #include "app/widgets/kit/plain_text_area.h"
 #include "app/widgets/panels/panel_board_list.h"
@@ -36,9 +37,9 @@
 namespace {
 
 constexpr auto kTag = "PanelBoardState";
-const QColor kNoticeGrey(0xF2, 0xF2, 0xF2);
-const QColor kDarkGrey(0x61, 0x61, 0x61);
-const QColor kSendBlue(0x1E, 0x6B, 0xF0);
+const QColor kNoticeGrey = RoziziTheme::color(ThemeColor::surfaceMuted);
+const QColor kDarkGrey = RoziziTheme::color(ThemeColor::textMuted);
+const QColor kSendBlue = RoziziTheme::color(ThemeColor::accentSend);
 constexpr int kBottomBarHeight = 56;
 
 QPushButton *iconButton(const QString &objectName, int pictureWidth, int inset, QWidget *parent)
@@ -73,17 +74,17 @@ BoardNoticeBar::BoardNoticeBar(PanelBoardController &controller, QWidget *parent
     auto *row = new QHBoxLayout(this);
     row->setContentsMargins(10 + 10, 10 + 8, 10 + 10, 10 + 8);
     row->setSpacing(8);
-    m_title->setStyleSheet(QStringLiteral("font-size: 14px; font-weight: bold; color: black;"));
+    m_title->setStyleSheet(RoziziTheme::sheet(u"@bodyBold; color: black;"));
     m_text->setObjectName(QStringLiteral("boardNoticeText"));
     m_text->setTextFormat(Qt::PlainText);
-    m_text->setStyleSheet(QStringLiteral("font-size: 14px; color: #616161;"));
+    m_text->setStyleSheet(RoziziTheme::sheet(u"@body; color: @textMuted;"));
     m_text->setMinimumWidth(1);
     m_text->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     m_text->installEventFilter(this);
     m_appeal->setObjectName(QStringLiteral("appealButton"));
     m_appeal->setCursor(Qt::PointingHandCursor);
-    m_appeal->setStyleSheet(QStringLiteral(
-        "QPushButton { color: white; background: #222222; border: none; border-radius: 15px; padding: 5px; font-size: 12px; }"));
+    m_appeal->setStyleSheet(RoziziTheme::sheet(
+        u"QPushButton { color: white; background: @text; border: none; border-radius: 15px; padding: 5px; @caption; }"));
     row->addWidget(m_title);
     row->addWidget(m_text, 3);
     auto *appealSlot = new QWidget(this);
@@ -205,7 +206,7 @@ void BoardEmojiPreview::resizeEvent(QResizeEvent *)
 void BoardEmojiPreview::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
-    QColor grey(0x9E, 0x9E, 0x9E);
+    QColor grey = RoziziTheme::color(ThemeColor::textHint);
     grey.setAlphaF(0.5);
     painter.fillRect(rect(), grey);
 }
@@ -229,11 +230,11 @@ BoardInputRow::BoardInputRow(PanelBoardController &controller, QWidget *parent)
 
     m_mode->setObjectName(QStringLiteral("modeButton"));
     m_mode->setCursor(Qt::PointingHandCursor);
-    m_mode->setStyleSheet(QStringLiteral("QPushButton { border: none; border-right: 2px solid #E0E0E0; background: transparent; }"));
+    m_mode->setStyleSheet(RoziziTheme::sheet(u"QPushButton { border: none; border-right: 2px solid @line; background: transparent; }"));
     auto *modeLayout = new QHBoxLayout(m_mode);
     modeLayout->setContentsMargins(8, 0, 8, 0);
     modeLayout->setSpacing(5);
-    m_modeText->setStyleSheet(QStringLiteral("font-size: 16px; color: black;"));
+    m_modeText->setStyleSheet(RoziziTheme::sheet(u"@title; color: black;"));
     m_modeText->setAttribute(Qt::WA_TransparentForMouseEvents);
     modeLayout->addWidget(m_modeText);
     auto *arrow = new QLabel(m_mode);
@@ -250,7 +251,7 @@ BoardInputRow::BoardInputRow(PanelBoardController &controller, QWidget *parent)
     m_field->setPlaceholderText(QStringLiteral("채팅을 입력하세요"));
     m_field->setFrameShape(QFrame::NoFrame);
     m_field->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    m_field->setStyleSheet(QStringLiteral("QPlainTextEdit { background: white; font-size: 14px; }"));
+    m_field->setStyleSheet(RoziziTheme::sheet(u"QPlainTextEdit { background: white; @body; }"));
     // The text sits 5 in from the top, the bottom and the left.
     m_field->document()->setDocumentMargin(5);
     controller.attachTextField(m_field);
@@ -315,7 +316,7 @@ void BoardInputRow::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
     painter.fillRect(rect(), Qt::white);
-    QPen line(QColor(0xBD, 0xBD, 0xBD));
+    QPen line(RoziziTheme::color(ThemeColor::lineStrong));
     line.setWidthF(0.5);
     painter.setPen(line);
     painter.drawLine(QPointF(0, 0.25), QPointF(width(), 0.25));
@@ -344,7 +345,7 @@ PanelBoardState::PanelBoardState(const toolkit::AppContext &context, bool isInSl
     m_listArea = new QWidget(this);
     m_list = new ChatLineList([](const ChatInfo &line) { return line.userNo == AuthManager::userNo(); }, m_listArea);
     m_arrow = iconButton(QStringLiteral("arrowButton"), 20, 8, m_listArea);
-    m_arrow->setStyleSheet(QStringLiteral("QPushButton { border: 1px solid #E0E0E0; border-radius: 18px; background: white; }"));
+    m_arrow->setStyleSheet(RoziziTheme::sheet(u"QPushButton { border: 1px solid @line; border-radius: 18px; background: white; }"));
     setPicture(m_arrow, QStringLiteral("assets/images/arrow_upward.png"));
     m_arrow->hide();
     m_emojiPreview = new BoardEmojiPreview(*m_controller, m_listArea);

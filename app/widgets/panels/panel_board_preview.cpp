@@ -66,13 +66,13 @@ void PanelBoardPreview::rebuild()
     const QColor primary = m_theme ? m_theme->themeData().primaryColor : RoziziThemeData::toolkitDefault().primaryColor;
     QFont font = m_invitation->font();
     if (m_lines.isEmpty()) {
-        font.setPixelSize(int(14 * 1.2));
+        font.setPixelSize(int(RoziziTheme::textStyle(ThemeText::body).pixelSize * 1.2));
         column->setContentsMargins(0, 0, 0, 0);
         column->setStretch(0, 1);
         column->setStretch(1, 0);
         column->setStretch(2, 0);
     } else {
-        font.setPixelSize(14);
+        font.setPixelSize(RoziziTheme::textStyle(ThemeText::body).pixelSize);
         column->setContentsMargins(20, 15, 20, 5);
         for (int i = 0; i < 3; ++i)
             column->setStretch(i, 1);

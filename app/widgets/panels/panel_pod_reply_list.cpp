@@ -2,6 +2,7 @@
 
 #include "app/managers/manager_my_data.h"
 #include "app/utils/logger.h"
+#include "app/utils/rozizi_theme.h"
 #include "app/widgets/controls/rozizi_image_view.h"
 #include "app/widgets/dialogs/bottom_sheet.h"
 #include "app/widgets/replies/tile_podcast_reply.h"
@@ -56,13 +57,13 @@ PanelPodReplyList::PanelPodReplyList(int progID, std::optional<int> itemID, QStr
     m_title->setTextFormat(Qt::PlainText);
     m_title->setWordWrap(true);
     m_title->setAlignment(Qt::AlignHCenter);
-    m_title->setStyleSheet(QStringLiteral("color: black; font-size: 18px; font-weight: 600;"));
+    m_title->setStyleSheet(RoziziTheme::sheet(u"color: black; @largeSemibold;"));
     m_title->setVisible(!title.isEmpty());
     auto *programme = new QLabel;
     programme->setObjectName(QStringLiteral("podReplyProgramme"));
     programme->setTextFormat(Qt::PlainText);
     programme->setAlignment(Qt::AlignHCenter);
-    programme->setStyleSheet(QStringLiteral("color: #9E9E9E; font-size: 13px;"));
+    programme->setStyleSheet(RoziziTheme::sheet(u"color: @textHint; @small;"));
     programme->setText(programme->fontMetrics().elidedText(programName, Qt::ElideRight, 360));
 
     m_close->setObjectName(QStringLiteral("podReplyClose"));
@@ -75,8 +76,8 @@ PanelPodReplyList::PanelPodReplyList(int progID, std::optional<int> itemID, QStr
 
     auto *listBox = new QFrame;
     listBox->setObjectName(QStringLiteral("podReplyListBox"));
-    listBox->setStyleSheet(QStringLiteral("#podReplyListBox { background: #F7F7F7; border-top: 1px solid #E0E0E0;"
-                                          " border-bottom: 1px solid #E0E0E0; }"));
+    listBox->setStyleSheet(RoziziTheme::sheet(u"#podReplyListBox { background: @surfaceLight; border-top: 1px solid @line;"
+                                              " border-bottom: 1px solid @line; }"));
     auto *boxLayout = new QVBoxLayout(listBox);
     boxLayout->setContentsMargins(0, 0, 0, 0);
     if (m_replyList)

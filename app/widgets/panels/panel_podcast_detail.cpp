@@ -4,6 +4,7 @@
 #include "app/managers/manager_podcast.h"
 #include "app/managers/sign_in_service.h"
 #include "app/utils/logger.h"
+#include "app/utils/rozizi_theme.h"
 #include "app/widgets/controls/rozizi_image_view.h"
 #include "app/widgets/dialogs/dialog_twobutton.h"
 #include "app/widgets/kit/fast_scroll_area.h"
@@ -50,7 +51,7 @@ protected:
         sheet.addRoundedRect(QRectF(rect()).adjusted(0, 0, 0, 20), 20, 20);
         painter.fillPath(sheet, Qt::white);
         painter.setPen(Qt::NoPen);
-        painter.setBrush(QColor(0xD9, 0xD9, 0xD9));
+        painter.setBrush(RoziziTheme::color(ThemeColor::placeholderDark));
         painter.drawRoundedRect(QRectF((width() - 100) / 2.0, 10, 100, 4), 2, 2);
     }
 };
@@ -96,18 +97,18 @@ PanelPodcastDetail::PanelPodcastDetail(const ModelPodcastProgram &program, const
     auto *programme = new QLabel;
     programme->setObjectName(QStringLiteral("podcastDetailProgramme"));
     programme->setTextFormat(Qt::PlainText);
-    programme->setStyleSheet(QStringLiteral("color: #9E9E9E; font-size: 13px;"));
+    programme->setStyleSheet(RoziziTheme::sheet(u"color: @textHint; @small;"));
     programme->setText(programme->fontMetrics().elidedText(program.progName, Qt::ElideRight, 380));
     m_title->setObjectName(QStringLiteral("podcastDetailTitle"));
     m_title->setTextFormat(Qt::PlainText);
     m_title->setWordWrap(true);
-    m_title->setStyleSheet(QStringLiteral("color: black; font-size: 18px; font-weight: 600;"));
+    m_title->setStyleSheet(RoziziTheme::sheet(u"color: black; @largeSemibold;"));
 
     m_description->setObjectName(QStringLiteral("podcastDetailDescription"));
     m_description->setTextFormat(Qt::PlainText);
     m_description->setWordWrap(true);
     m_description->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    m_description->setStyleSheet(QStringLiteral("color: #424242; font-size: 14px;"));
+    m_description->setStyleSheet(RoziziTheme::sheet(u"color: @textBody; @body;"));
     auto *descriptionBox = new FastScrollArea(kDescriptionStep);
     descriptionBox->setObjectName(QStringLiteral("podcastDetailDescriptionBox"));
     descriptionBox->setWidgetResizable(true);
@@ -128,8 +129,8 @@ PanelPodcastDetail::PanelPodcastDetail(const ModelPodcastProgram &program, const
     if (config && linksToHost(episode, config->podcastHostMarker)) {
         m_hostLink = flatButton(QStringLiteral("podcastDetailHostLink"));
         m_hostLink->setText(QStringLiteral("See For Private Information"));
-        m_hostLink->setStyleSheet(QStringLiteral("QPushButton { border: none; background: transparent; color: #1E88E5;"
-                                                 " font-size: 12px; font-weight: bold; }"));
+        m_hostLink->setStyleSheet(RoziziTheme::sheet(u"QPushButton { border: none; background: transparent; color: @link;"
+                                                     " @captionBold; }"));
         layout->addWidget(m_hostLink, 0, Qt::AlignRight);
         connect(m_hostLink, &QPushButton::clicked, this,
                 [this] { toolkit::fireAndForget(onTapHostLink(), QString::fromLatin1(kTag)); });
@@ -141,10 +142,10 @@ PanelPodcastDetail::PanelPodcastDetail(const ModelPodcastProgram &program, const
     m_like->setText(QStringLiteral("좋아요"));
     m_reply->setText(replyText(episode.cntReply));
     m_reply->setIcon(QIcon(QStringLiteral(":/assets/images/ic_podcast/ic_reply.png")));
-    m_reply->setStyleSheet(QStringLiteral("QPushButton { border: none; background: transparent; color: #424242; font-size: 14px; }"));
+    m_reply->setStyleSheet(RoziziTheme::sheet(u"QPushButton { border: none; background: transparent; color: @textBody; @body; }"));
     auto *line = new QFrame;
     line->setFixedSize(1, 12);
-    line->setStyleSheet(QStringLiteral("background: #BDBDBD;"));
+    line->setStyleSheet(RoziziTheme::sheet(u"background: @lineStrong;"));
     row->addStretch(1);
     row->addWidget(m_like);
     row->addStretch(1);
@@ -166,8 +167,8 @@ void PanelPodcastDetail::showLiked()
 {
     m_like->setIcon(QIcon(m_liked ? QStringLiteral(":/assets/images/ic_podcast/ic_like_active.png")
                                   : QStringLiteral(":/assets/images/ic_podcast/ic_like_grey.png")));
-    m_like->setStyleSheet(m_liked ? QStringLiteral("QPushButton { border: none; background: transparent; color: #EB4438; font-size: 14px; }")
-                                  : QStringLiteral("QPushButton { border: none; background: transparent; color: #BDBDBD; font-size: 14px; }"));
+    m_like->setStyleSheet(m_liked ? RoziziTheme::sheet(u"QPushButton { border: none; background: transparent; color: @danger; @body; }")
+                                  : RoziziTheme::sheet(u"QPushButton { border: none; background: transparent; color: @lineStrong; @body; }"));
 }
 
 QCoro::Task<void> PanelPodcastDetail::askLiked()

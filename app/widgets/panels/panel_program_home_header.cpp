@@ -2,6 +2,7 @@
 
 #include "app/controllers/controller_route_program_home.h"
 #include "app/models/model_utils.h"
+#include "app/utils/rozizi_theme.h"
 #include "app/widgets/controls/rozizi_image_view.h"
 #include "app/widgets/controls/widget_utils.h"
 #include "app/widgets/kit/tab_strip.h"
@@ -25,7 +26,7 @@ namespace {
 constexpr auto kTag = "PanelProgramHomeHeader";
 constexpr int kButtonRowHeight = 45;
 constexpr int kBottomGap = 45;
-const QColor kDarkYellow(0xC9, 0x9A, 0x06);
+const QColor kDarkYellow = RoziziTheme::color(ThemeColor::darkYellow);
 
 QPixmap tinted(const QString &path, const QColor &colour)
 {
@@ -150,11 +151,11 @@ PanelProgramHomeHeader::PanelProgramHomeHeader(RouteProgramHomeController &contr
     time->setObjectName(QStringLiteral("homeDispTime"));
     time->setTextFormat(Qt::PlainText);
     time->setFixedWidth(185);
-    time->setStyleSheet(QStringLiteral("color: white; font-size: 12px;"));
+    time->setStyleSheet(RoziziTheme::sheet(u"color: white; @caption;"));
     auto *name = new QLabel(m_collapsedTitle);
     name->setObjectName(QStringLiteral("homeName"));
     name->setTextFormat(Qt::PlainText);
-    name->setStyleSheet(QStringLiteral("color: white; font-size: 16px; font-weight: bold;"));
+    name->setStyleSheet(RoziziTheme::sheet(u"color: white; @titleBold;"));
     name->setText(name->fontMetrics().elidedText(program.pName, Qt::ElideRight, 260));
     texts->addWidget(time);
     texts->addWidget(name);
@@ -209,7 +210,7 @@ void PanelProgramHomeHeader::rebuildControls()
         auto *button = new QPushButton(text, m_controls);
         button->setObjectName(name);
         button->setCursor(Qt::PointingHandCursor);
-        button->setStyleSheet(QStringLiteral("QPushButton { color: %1; background: transparent; border: none; font-size: 14px; }").arg(colour));
+        button->setStyleSheet(RoziziTheme::sheet(u"QPushButton { color: %1; background: transparent; border: none; @body; }").arg(colour));
         layout->addWidget(button);
         // Shown now, so that the box measures it below (a layout would show it only later).
         button->show();
@@ -227,10 +228,10 @@ void PanelProgramHomeHeader::rebuildControls()
             connect(edit, &QPushButton::clicked, this, [this] { m_controller.runEdit(this); });
             auto *line = new QFrame(m_controls);
             line->setFixedSize(1, 14);
-            line->setStyleSheet(QStringLiteral("background: #9E9E9E;"));
+            line->setStyleSheet(RoziziTheme::sheet(u"background: @textHint;"));
             layout->addWidget(line);
             line->show();
-            auto *remove = textButton(QStringLiteral("삭제"), QStringLiteral("homeDelete"), QStringLiteral("#EB4438"));
+            auto *remove = textButton(QStringLiteral("삭제"), QStringLiteral("homeDelete"), RoziziTheme::css(ThemeColor::danger));
             connect(remove, &QPushButton::clicked, this, [this] { m_controller.runDelete(); });
             break;
         }
@@ -330,7 +331,7 @@ void PanelProgramHomeHeader::paintEvent(QPaintEvent *)
     const auto sizes = m_controller.sizes();
     const double top = -m_controller.offset();
     const double picturesHeight = sizes.appBarExpandedHeight;
-    painter.fillRect(rect(), QColor(0x22, 0x22, 0x22));
+    painter.fillRect(rect(), RoziziTheme::color(ThemeColor::text));
 
     // The background covers a box as wide as the window and half as high.
     const QRectF backgroundBox(0, top, w, windowHeight / 2.0);

@@ -13,6 +13,7 @@
 #include "app/models/model_utils.h"
 #include "app/services/media_store.h"
 #include "app/utils/logger.h"
+#include "app/utils/rozizi_theme.h"
 #include "app/widgets/controls/control_desktop_volume_slider.h"
 #include "app/widgets/controls/control_pager.h"
 #include "app/widgets/controls/radio_busy_indicator.h"
@@ -57,7 +58,7 @@ protected:
     {
         QPainter painter(this);
         if (m_picture.isNull()) {
-            painter.fillRect(rect(), QColor(0x26, 0x26, 0x26));
+            painter.fillRect(rect(), RoziziTheme::color(ThemeColor::windowDark));
             return;
         }
         const QSizeF scaled = QSizeF(m_picture.size()).scaled(size(), Qt::KeepAspectRatioByExpanding);
@@ -198,7 +199,7 @@ PanelSimpleMode::PanelSimpleMode(const toolkit::AppContext &context, QWidget *pa
     ControlDesktopVolumeSlider::Settings volume;
     volume.audioHandler = player.audioHandler();
     volume.activeColor = QColor(255, 255, 255, 204);
-    volume.inactiveColor = QColor(0x99, 0x99, 0x99, 204);
+    volume.inactiveColor = RoziziTheme::color(ThemeColor::textSubtitle, 204);
     volume.thumbColor = QColor(255, 255, 255, 242);
     volume.isAlwaysShowVolume = true;
     m_volume = new ControlDesktopVolumeSlider(volume, this);

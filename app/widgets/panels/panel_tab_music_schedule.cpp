@@ -2,6 +2,7 @@
 
 #include "app/controllers/controller_panel_tab_music_schedule.h"
 #include "app/controllers/reports.h"
+#include "app/utils/rozizi_theme.h"
 #include "app/widgets/banner_strip.h"
 #include "app/widgets/kit/async_content.h"
 #include "app/widgets/kit/fast_scroll_area.h"
@@ -115,7 +116,7 @@ QWidget *PanelTabMusicSchedule::buildDayBar()
     m_day = new QLabel;
     m_day->setObjectName(u"musicScheduleDay"_s);
     m_day->setTextFormat(Qt::PlainText);
-    m_day->setStyleSheet(u"color: #222222; font-size: 17px; font-weight: 600;"_s);
+    m_day->setStyleSheet(RoziziTheme::sheet(u"color: @text; @headingSemibold;"));
     m_refresh = barButton(kRefreshIcon, 25, u"musicScheduleRefresh"_s);
 
     row->addWidget(backward);

@@ -4,6 +4,7 @@
 #include "app/managers/manager_auth.h"
 #include "app/services/podcast_service.h"
 #include "app/utils/logger.h"
+#include "app/utils/rozizi_theme.h"
 #include "app/widgets/kit/async_content.h"
 #include "app/widgets/kit/fast_scroll_area.h"
 #include "app/widgets/podcasts/tile_replay_item.h"
@@ -71,7 +72,7 @@ PanelPodcastReplay::PanelPodcastReplay(const toolkit::AppContext &context, int p
     m_top->setObjectName(u"replayTopButton"_s);
     m_top->setFixedSize(44, 44);
     m_top->setCursor(Qt::PointingHandCursor);
-    m_top->setStyleSheet(u"QPushButton { border-radius: 22px; background: white; border: 1px solid #DDDDDD; font-size: 20px; }"_s);
+    m_top->setStyleSheet(RoziziTheme::sheet(u"QPushButton { border-radius: 22px; background: white; border: 1px solid @lineSoft; @headline; }"));
     m_top->hide();
 
     connect(m_loader, &PagedLoaderBase::pageArrived, this, &PanelPodcastReplay::showRows);
@@ -91,7 +92,7 @@ void PanelPodcastReplay::showRows()
         if (!m_rows.isEmpty()) {
             auto *divider = new QWidget;
             divider->setFixedHeight(1);
-            divider->setStyleSheet(u"background: #EEEEEE;"_s);
+            divider->setStyleSheet(RoziziTheme::sheet(u"background: @lineLight;"));
             m_rowsLayout->addWidget(divider);
         }
         m_rowsLayout->addWidget(tile);

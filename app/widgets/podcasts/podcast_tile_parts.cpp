@@ -4,6 +4,7 @@
 #include "app/managers/manager_my_data.h"
 #include "app/navigation/rozizi_navigator.h"
 #include "app/navigation/screen_pages.h"
+#include "app/utils/rozizi_theme.h"
 #include "app/widgets/panels/panel_pod_reply_list.h"
 #include "toolkit/page_route.h"
 
@@ -107,15 +108,15 @@ void ProgressBar::setValue(double value)
 void ProgressBar::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
-    painter.fillRect(rect(), QColor(0xEE, 0xEE, 0xEE));
-    painter.fillRect(QRectF(0, 0, width() * m_value, height()), QColor(0xF7, 0x8C, 0x9C));
+    painter.fillRect(rect(), RoziziTheme::color(ThemeColor::lineLight));
+    painter.fillRect(QRectF(0, 0, width() * m_value, height()), RoziziTheme::color(ThemeColor::podcastProgress));
 }
 
 QWidget *shortDivider()
 {
     auto *line = new QWidget;
     line->setFixedSize(1, 12);
-    line->setStyleSheet(u"background: #C8C8C8;"_s);
+    line->setStyleSheet(RoziziTheme::sheet(u"background: @dividerDark;"));
     return line;
 }
 

@@ -4,6 +4,7 @@
 #include "app/managers/manager_my_data.h"
 #include "app/managers/manager_player_provider.h"
 #include "app/managers/manager_podcast.h"
+#include "app/utils/rozizi_theme.h"
 #include "app/widgets/podcasts/podcast_tile_parts.h"
 #include "toolkit/fire_and_forget.h"
 
@@ -46,23 +47,23 @@ TilePodcastItem::TilePodcastItem(const toolkit::AppContext &context, ModelPodcas
     m_play->setObjectName(u"podcastItemPlay"_s);
     m_play->setFixedSize(45, 45);
     m_play->setCursor(Qt::PointingHandCursor);
-    m_play->setStyleSheet(u"QPushButton { border: 3px solid #F0405A; border-radius: 22px; background: white; color: #F0405A;"
-                          " font-size: 16px; }"_s);
+    m_play->setStyleSheet(RoziziTheme::sheet(u"QPushButton { border: 3px solid @podcast; border-radius: 22px; background: white; color: @podcast;"
+                                             " @title; }"));
     m_duration->setObjectName(u"podcastItemDuration"_s);
-    m_duration->setStyleSheet(u"color: #8C8C8C; font-size: 12px;"_s);
+    m_duration->setStyleSheet(RoziziTheme::sheet(u"color: @textMeta; @caption;"));
     m_duration->setAlignment(Qt::AlignCenter);
     m_title->setObjectName(u"podcastItemTitle"_s);
     m_title->setTextFormat(Qt::PlainText);
     m_title->setWordWrap(true);
     m_title->setMaximumHeight(40); // two lines
-    m_title->setStyleSheet(u"color: black; font-size: 14px; font-weight: 600;"_s);
+    m_title->setStyleSheet(RoziziTheme::sheet(u"color: black; @bodySemibold;"));
     m_likes->setObjectName(u"podcastItemLikes"_s);
-    m_likes->setStyleSheet(u"color: #8C8C8C; font-size: 12px;"_s);
+    m_likes->setStyleSheet(RoziziTheme::sheet(u"color: @textMeta; @caption;"));
     m_replies->setObjectName(u"podcastItemReplies"_s);
     m_replies->setFlat(true);
     m_replies->setCursor(Qt::PointingHandCursor);
     m_replies->setIcon(QIcon(u":/assets/images/ic_podcast/ic_reply_grey.png"_s));
-    m_replies->setStyleSheet(u"QPushButton { border: none; color: #8C8C8C; font-size: 12px; }"_s);
+    m_replies->setStyleSheet(RoziziTheme::sheet(u"QPushButton { border: none; color: @textMeta; @caption; }"));
 
     auto *left = new QVBoxLayout;
     left->setSpacing(6);

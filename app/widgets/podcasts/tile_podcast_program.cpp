@@ -3,6 +3,7 @@
 #include "app/managers/manager_my_data.h"
 #include "app/managers/manager_podcast.h"
 #include "app/managers/sign_in_service.h"
+#include "app/utils/rozizi_theme.h"
 #include "app/widgets/controls/rozizi_image_view.h"
 #include "app/widgets/controls/two_state_button.h"
 #include "app/widgets/kit/login_gate.h"
@@ -32,7 +33,7 @@ TilePodcastProgram::TilePodcastProgram(const toolkit::AppContext &context, Model
     setFixedHeight(kHeight);
     setCursor(Qt::PointingHandCursor);
     setAttribute(Qt::WA_StyledBackground);
-    setStyleSheet(u"#TilePodcastProgram { background: white; border-bottom: 1px solid #EEEEEE; }"_s);
+    setStyleSheet(RoziziTheme::sheet(u"#TilePodcastProgram { background: white; border-bottom: 1px solid @lineLight; }"));
     MyDataManager *myData = m_context.find<MyDataManager>();
     const bool subscribed = myData && myData->checkSubscribedPodcasts(m_program.progID);
     m_button = new TwoStateButton(
@@ -58,7 +59,7 @@ TilePodcastProgram::TilePodcastProgram(const toolkit::AppContext &context, Model
     name->setTextFormat(Qt::PlainText);
     name->setWordWrap(true);
     name->setMaximumHeight(46);
-    name->setStyleSheet(u"color: black; font-size: 16px; font-weight: 800;"_s);
+    name->setStyleSheet(RoziziTheme::sheet(u"color: black; @titleHeavy;"));
     auto *texts = new QVBoxLayout;
     texts->addStretch(1);
     texts->addWidget(name);

@@ -3,6 +3,7 @@
 #include "app/controllers/reports.h"
 #include "app/managers/manager_my_data.h"
 #include "app/managers/manager_podcast.h"
+#include "app/utils/rozizi_theme.h"
 #include "app/widgets/controls/rozizi_image_view.h"
 #include "app/widgets/kit/one_tap.h"
 #include "app/widgets/podcasts/podcast_tile_parts.h"
@@ -39,7 +40,7 @@ TilePodcastRecommend::TilePodcastRecommend(const toolkit::AppContext &context, M
     m_thumb->setObjectName(u"recommendThumb"_s);
     m_thumb->setFixedSize(60, 60);
     m_thumb->setCursor(Qt::PointingHandCursor);
-    m_thumb->setStyleSheet(u"QPushButton { border: none; border-radius: 7px; background: #E8E8E8; }"_s);
+    m_thumb->setStyleSheet(RoziziTheme::sheet(u"QPushButton { border: none; border-radius: 7px; background: @placeholder; }"));
     // The programme's thumbnail over the button, which still takes the tap.
     RoziziImageView::Options picture;
     picture.path = m_program.thumb;
@@ -54,15 +55,15 @@ TilePodcastRecommend::TilePodcastRecommend(const toolkit::AppContext &context, M
     rounded.addRoundedRect(QRectF(0, 0, 60, 60), 7, 7);
     thumbPicture->setMask(QRegion(rounded.toFillPolygon().toPolygon()));
     m_duration->setObjectName(u"recommendDuration"_s);
-    m_duration->setStyleSheet(u"color: #8C8C8C; font-size: 12px;"_s);
+    m_duration->setStyleSheet(RoziziTheme::sheet(u"color: @textMeta; @caption;"));
     m_duration->setAlignment(Qt::AlignCenter);
     m_title->setObjectName(u"recommendTitle"_s);
     m_title->setFlat(true);
     m_title->setCursor(Qt::PointingHandCursor);
-    m_title->setStyleSheet(u"QPushButton { border: none; text-align: left; color: black; font-size: 14px; font-weight: 600; }"_s);
+    m_title->setStyleSheet(RoziziTheme::sheet(u"QPushButton { border: none; text-align: left; color: black; @bodySemibold; }"));
     auto *name = new QLabel(m_program.progName);
     name->setTextFormat(Qt::PlainText);
-    name->setStyleSheet(u"color: #8C8C8C; font-size: 12px;"_s);
+    name->setStyleSheet(RoziziTheme::sheet(u"color: @textMeta; @caption;"));
 
     auto *left = new QVBoxLayout;
     left->addWidget(m_thumb);
@@ -82,7 +83,7 @@ TilePodcastRecommend::TilePodcastRecommend(const toolkit::AppContext &context, M
         m_replies->setFlat(true);
         m_replies->setCursor(Qt::PointingHandCursor);
         m_replies->setIcon(QIcon(u":/assets/images/ic_podcast/ic_reply.png"_s));
-        m_replies->setStyleSheet(u"QPushButton { border: none; color: #8C8C8C; font-size: 12px; }"_s);
+        m_replies->setStyleSheet(RoziziTheme::sheet(u"QPushButton { border: none; color: @textMeta; @caption; }"));
         auto *bottom = new QHBoxLayout;
         bottom->addStretch(1);
         bottom->addWidget(m_like);
@@ -129,8 +130,8 @@ void TilePodcastRecommend::showLike()
     if (!m_like)
         return;
     m_like->setIcon(QIcon(m_liked ? u":/assets/images/ic_podcast/ic_like_active.png"_s : u":/assets/images/ic_podcast/ic_like_grey.png"_s));
-    m_like->setStyleSheet(m_liked ? u"QPushButton { border: none; color: #F0405A; font-size: 12px; }"_s
-                                  : u"QPushButton { border: none; color: #BDBDBD; font-size: 12px; }"_s);
+    m_like->setStyleSheet(m_liked ? RoziziTheme::sheet(u"QPushButton { border: none; color: @podcast; @caption; }")
+                                  : RoziziTheme::sheet(u"QPushButton { border: none; color: @lineStrong; @caption; }"));
     // No taps while a like request of any card runs.
     m_like->setEnabled(!m_podcasts.likeBusy());
 }

@@ -1,5 +1,6 @@
 #include "app/widgets/podcasts/tile_podcast_square.h"
 
+#include "app/utils/rozizi_theme.h"
 #include "app/widgets/controls/rozizi_image_view.h"
 #include "app/widgets/podcasts/podcast_tile_parts.h"
 #include "toolkit/fire_and_forget.h"
@@ -33,7 +34,7 @@ TilePodcastSquare::TilePodcastSquare(const toolkit::AppContext &context, ModelPo
     m_title->setWordWrap(true);
     m_title->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
     m_title->setMaximumHeight(40);
-    m_title->setStyleSheet(u"color: black; font-size: 14px; font-weight: 600;"_s);
+    m_title->setStyleSheet(RoziziTheme::sheet(u"color: black; @bodySemibold;"));
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(6);

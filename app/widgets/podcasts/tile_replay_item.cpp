@@ -2,6 +2,7 @@
 
 #include "app/managers/manager_my_data.h"
 #include "app/utils/int_extension.h"
+#include "app/utils/rozizi_theme.h"
 #include "app/widgets/podcasts/podcast_tile_parts.h"
 #include "toolkit/fire_and_forget.h"
 
@@ -34,7 +35,7 @@ TileReplayItem::TileReplayItem(const toolkit::AppContext &context, ModelPodcastE
     auto *title = new QLabel;
     title->setObjectName(u"replayTitle"_s);
     title->setTextFormat(Qt::PlainText);
-    title->setStyleSheet(u"color: black; font-size: 17px; font-weight: 600;"_s);
+    title->setStyleSheet(RoziziTheme::sheet(u"color: black; @headingSemibold;"));
     title->setText(title->fontMetrics().elidedText(m_episode.itemTitle, Qt::ElideRight, 360));
     title->setToolTip(m_episode.itemTitle);
     m_duration->setObjectName(u"replayDuration"_s);
@@ -55,7 +56,7 @@ TileReplayItem::TileReplayItem(const toolkit::AppContext &context, ModelPodcastE
     m_replay->setIconSize(QSize(13, 13));
     m_replay->setCursor(Qt::PointingHandCursor);
     for (QWidget *grey : std::initializer_list<QWidget *>{m_duration, m_likes, m_replay})
-        grey->setStyleSheet(u"color: #757575; font-size: 13px; border: none;"_s);
+        grey->setStyleSheet(RoziziTheme::sheet(u"color: @textSecondary; @small; border: none;"));
     auto *likeHalf = new QHBoxLayout;
     likeHalf->addStretch(1);
     likeHalf->addWidget(podcasttiles::iconLabel(u"assets/images/ic_podcast/ic_like_active.png"_s, 20));

@@ -1,6 +1,7 @@
 #include "app/widgets/replies/reply_row.h"
 
 #include "app/controllers/board_date.h"
+#include "app/utils/rozizi_theme.h"
 #include "app/widgets/replies/reply_row_p.h"
 
 #include <QHBoxLayout>
@@ -21,7 +22,7 @@ QString defaultDateText(const ModelReply &reply)
 QLabel *replyGreyLabel(const QString &text, QWidget *parent)
 {
     auto *label = new QLabel(text, parent);
-    label->setStyleSheet(QStringLiteral("color: #9E9E9E; font-size: 12px;"));
+    label->setStyleSheet(RoziziTheme::sheet(u"color: @textHint; @caption;"));
     return label;
 }
 
@@ -41,7 +42,7 @@ ReplyRow::ReplyRow(const ModelReply &reply, bool own, const ReplyRowOptions &opt
     auto *divider = new QWidget(this);
     divider->setFixedSize(1, 10);
     divider->setAttribute(Qt::WA_StyledBackground);
-    divider->setStyleSheet(QStringLiteral("background: #BDBDBD;"));
+    divider->setStyleSheet(RoziziTheme::sheet(u"background: @lineStrong;"));
     top->addWidget(divider);
     top->addWidget(replyGreyLabel(options.dateText ? options.dateText(reply) : defaultDateText(reply), this));
     top->addStretch(1);
@@ -49,7 +50,7 @@ ReplyRow::ReplyRow(const ModelReply &reply, bool own, const ReplyRowOptions &opt
         m_delete = new QPushButton(options.deleteText, this);
         m_delete->setFlat(true);
         m_delete->setCursor(Qt::PointingHandCursor);
-        m_delete->setStyleSheet(QStringLiteral("QPushButton { border: none; color: #9E9E9E; font-size: 12px; }"));
+        m_delete->setStyleSheet(RoziziTheme::sheet(u"QPushButton { border: none; color: @textHint; @caption; }"));
         connect(m_delete, &QPushButton::clicked, this, &ReplyRow::deleteTapped);
         top->addWidget(m_delete);
     }
@@ -58,7 +59,7 @@ ReplyRow::ReplyRow(const ModelReply &reply, bool own, const ReplyRowOptions &opt
     // Content is shown as written, never as markup.
     m_content->setTextFormat(Qt::PlainText);
     m_content->setWordWrap(true);
-    m_content->setStyleSheet(QStringLiteral("font-size: 14px; color: %1;").arg(m_blocked ? QStringLiteral("#9E9E9E") : QStringLiteral("#212121")));
+    m_content->setStyleSheet(RoziziTheme::sheet(u"@body; color: %1;").arg(m_blocked ? RoziziTheme::css(ThemeColor::textHint) : RoziziTheme::css(ThemeColor::textStrong)));
     layout->addWidget(m_content);
 }
 

@@ -1,5 +1,6 @@
 #include "app/widgets/replies/text_field_area.h"
 
+#include "app/utils/rozizi_theme.h"
 #include "app/widgets/controls/widget_utils.h"
 #include "app/widgets/kit/plain_text_area.h"
 
@@ -9,7 +10,7 @@
 
 namespace {
 
-const QColor kReplySendBlue(0x42, 0xA5, 0xF5); // blue 400
+const QColor kReplySendBlue = RoziziTheme::color(ThemeColor::accentLight); // blue 400
 
 } // namespace
 
@@ -18,8 +19,8 @@ TextFieldArea::TextFieldArea(QWidget *parent)
 {
     setObjectName(QStringLiteral("textFieldArea"));
     setAttribute(Qt::WA_StyledBackground);
-    setStyleSheet(QStringLiteral("#textFieldArea { background: white; border-top: 1px solid #E0E0E0; "
-                                 "border-bottom: 1px solid #E0E0E0; }"));
+    setStyleSheet(RoziziTheme::sheet(u"#textFieldArea { background: white; border-top: 1px solid @line; "
+                                     "border-bottom: 1px solid @line; }"));
     setMaximumHeight(45);
     setMinimumHeight(45);
     auto *row = new QHBoxLayout(this);
@@ -29,7 +30,7 @@ TextFieldArea::TextFieldArea(QWidget *parent)
     m_field->setObjectName(QStringLiteral("textFieldAreaInput"));
     m_field->setFrameShape(QFrame::NoFrame);
     m_field->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    m_field->setStyleSheet(QStringLiteral("QPlainTextEdit { background: white; font-size: 14px; }"));
+    m_field->setStyleSheet(RoziziTheme::sheet(u"QPlainTextEdit { background: white; @body; }"));
     m_field->installEventFilter(this);
     row->addWidget(m_field, 1);
     m_send = new QPushButton(this);

@@ -1,6 +1,7 @@
 #include "app/widgets/replies/tile_podcast_reply.h"
 
 #include "app/controllers/tile_reply_controller.h"
+#include "app/utils/rozizi_theme.h"
 #include "app/widgets/kit/async_content.h"
 #include "app/widgets/kit/fast_scroll_area.h"
 
@@ -27,7 +28,7 @@ TilePodcastReply::TilePodcastReply(const toolkit::AppContext &context, ReplyServ
     m_scroll->setWidget(m_host);
     m_content->setContent(m_scroll);
     m_content->setEmptyText(QStringLiteral("첫 댓글을 남겨보세요."));
-    m_content->setStyleSheet(QStringLiteral("background: #F5F5F5;"));
+    m_content->setStyleSheet(RoziziTheme::sheet(u"background: @surfaceGrey;"));
     layout->addWidget(m_content, 1);
     layout->addWidget(m_input);
     // The kit's loader ignores the end while a load runs.

@@ -1,6 +1,7 @@
 #include "app/widgets/replies/tile_reply_normal_view.h"
 
 #include "app/controllers/tile_reply_controller.h"
+#include "app/utils/rozizi_theme.h"
 #include "app/widgets/controls/widget_utils.h"
 #include "app/widgets/replies/reply_row.h"
 #include "app/widgets/replies/reply_row_p.h"
@@ -30,14 +31,14 @@ QWidget *replyHeader(int count, bool openAll, QWidget *parent)
     auto *icon = new QLabel(header);
     const QImage picture = assetImage(QStringLiteral("assets/images/ic_programhome/ic_reply.png"));
     if (!picture.isNull())
-        icon->setPixmap(QPixmap::fromImage(tintedImage(picture, QColor(0x9E, 0x9E, 0x9E)))
+        icon->setPixmap(QPixmap::fromImage(tintedImage(picture, RoziziTheme::color(ThemeColor::textHint)))
                             .scaled(18, 18, Qt::KeepAspectRatio, Qt::SmoothTransformation));
     icon->setFixedSize(18, 18);
     row->addWidget(icon);
     row->addWidget(replyGreyLabel(QStringLiteral("댓글"), header));
     auto *number = new QLabel(QStringLiteral("%1개").arg(count), header);
     number->setObjectName(QStringLiteral("replyCount"));
-    number->setStyleSheet(QStringLiteral("color: #E53935; font-size: 12px;"));
+    number->setStyleSheet(RoziziTheme::sheet(u"color: @error; @caption;"));
     row->addWidget(number);
     if (openAll) {
         auto *all = replyGreyLabel(QStringLiteral(" 모두 보기"), header);
@@ -56,7 +57,7 @@ TileReplyNormalView::TileReplyNormalView(TileReplyController &controller, Varian
     setObjectName(QStringLiteral("replyList"));
     setAttribute(Qt::WA_StyledBackground);
     setStyleSheet(variant == Variant::board ? QStringLiteral("#replyList { background: white; }")
-                                            : QStringLiteral("#replyList { background: #F5F5F5; }"));
+                                            : RoziziTheme::sheet(u"#replyList { background: @surfaceGrey; }"));
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);

@@ -1,5 +1,7 @@
 #include "app/widgets/tiles/list_divider.h"
 
+#include "app/utils/rozizi_theme.h"
+
 #include <QFrame>
 
 QFrame *listDivider(const QString &objectName)
@@ -7,6 +9,6 @@ QFrame *listDivider(const QString &objectName)
     auto *line = new QFrame;
     line->setObjectName(objectName);
     line->setFixedHeight(1);
-    line->setStyleSheet(QStringLiteral("background: #EEEEEE; border: none;"));
+    line->setStyleSheet(RoziziTheme::sheet(u"background: @lineLight; border: none;"));
     return line;
 }

@@ -1,6 +1,7 @@
 #include "app/widgets/tiles/tile_chat.h"
 
 #include "app/utils/logger.h"
+#include "app/utils/rozizi_theme.h"
 #include "app/widgets/controls/widget_utils.h"
 #include "app/widgets/tiles/emoji_table.h"
 
@@ -24,14 +25,14 @@ constexpr int kRuleGap = 6;
 constexpr int kPrivateGap = 5;
 constexpr int kContentGap = 5;
 
-const QColor kMineColor(0x1E, 0x6B, 0xF0);
-const QColor kNameColor(0x75, 0x75, 0x75);
-const QColor kIdColor(0xAD, 0xAD, 0xAD);
-const QColor kRuleColor(0xD6, 0xD6, 0xD6);
-const QColor kTimeColor(0x9E, 0x9E, 0x9E);
+const QColor kMineColor = RoziziTheme::color(ThemeColor::accentSend);
+const QColor kNameColor = RoziziTheme::color(ThemeColor::textSecondary);
+const QColor kIdColor = RoziziTheme::color(ThemeColor::textFaint);
+const QColor kRuleColor = RoziziTheme::color(ThemeColor::lineRule);
+const QColor kTimeColor = RoziziTheme::color(ThemeColor::textHint);
 const QColor kChatTextColor(Qt::black);
-const QColor kSecretColor(0x67, 0x3A, 0xB7); // deep purple
-const QColor kHiddenColor(0xE5, 0x39, 0x35);
+const QColor kSecretColor = RoziziTheme::color(ThemeColor::secret); // deep purple
+const QColor kHiddenColor = RoziziTheme::color(ThemeColor::error);
 
 QFont pixelFont(int size, QFont::Weight weight = QFont::Normal)
 {

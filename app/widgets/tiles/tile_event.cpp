@@ -3,6 +3,7 @@
 #include "app/models/model_utils.h"
 #include "app/navigation/rozizi_navigator.h"
 #include "app/navigation/screen_pages.h"
+#include "app/utils/rozizi_theme.h"
 #include "app/widgets/controls/rozizi_image_view.h"
 #include "app/widgets/controls/widget_utils.h"
 #include "app/widgets/kit/one_tap.h"
@@ -56,7 +57,7 @@ TileEvent::TileEvent(const toolkit::AppContext &context, ModelVavEvent event, QW
 
     QLabel *title = lineLimitedText(m_event.title);
     title->setObjectName(u"eventTitle"_s);
-    title->setStyleSheet(u"color: #222222; font-size: 16px; font-weight: 600;"_s);
+    title->setStyleSheet(RoziziTheme::sheet(u"color: @text; @titleSemibold;"));
     title->setMinimumWidth(1);
 
     auto *under = new QHBoxLayout;

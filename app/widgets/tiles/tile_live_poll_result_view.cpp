@@ -1,5 +1,6 @@
 #include "app/widgets/tiles/tile_live_poll_result_view.h"
 
+#include "app/utils/rozizi_theme.h"
 #include "app/widgets/tiles/tile_poll_info_view.h"
 
 #include <QHBoxLayout>
@@ -14,9 +15,9 @@ using namespace Qt::StringLiterals;
 namespace {
 
 constexpr int kCheckSize = 18;
-const QColor kMarked(0xE6, 0x2E, 0x3D);
-const QColor kUnmarked(0xB4, 0xB4, 0xB4);
-const QColor kText(0x22, 0x22, 0x22);
+const QColor kMarked = RoziziTheme::color(ThemeColor::live);
+const QColor kUnmarked = RoziziTheme::color(ThemeColor::barUnmarked);
+const QColor kText = RoziziTheme::color(ThemeColor::text);
 
 } // namespace
 

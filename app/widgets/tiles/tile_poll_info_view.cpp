@@ -1,5 +1,6 @@
 #include "app/widgets/tiles/tile_poll_info_view.h"
 
+#include "app/utils/rozizi_theme.h"
 #include "app/widgets/kit/tap_row.h"
 
 #include <QButtonGroup>
@@ -16,9 +17,9 @@
 namespace {
 
 constexpr int kPollBarHeight = 8;
-const QColor kBarFill(0x9A, 0x9A, 0x9A);
-const QColor kBarTrack(0xEC, 0xEC, 0xEC);
-const QColor kPollText(0x22, 0x22, 0x22);
+const QColor kBarFill = RoziziTheme::color(ThemeColor::barFill);
+const QColor kBarTrack = RoziziTheme::color(ThemeColor::barTrack);
+const QColor kPollText = RoziziTheme::color(ThemeColor::text);
 
 class ShareBar final : public QWidget
 {

@@ -7,6 +7,7 @@
 #include "app/navigation/screen_pages.h"
 #include "app/services/program_service.h"
 #include "app/utils/logger.h"
+#include "app/utils/rozizi_theme.h"
 #include "app/widgets/controls/rozizi_image_view.h"
 #include "app/widgets/controls/two_state_button.h"
 #include "app/widgets/dialogs/dialog_onebutton.h"
@@ -177,7 +178,7 @@ TileProgram::TileProgram(const toolkit::AppContext &context, ProgramTileData dat
     m_songBox = new AsyncContent(nullptr, body);
     m_songBox->setObjectName(QStringLiteral("programSongBox"));
     m_songBox->setEmptyText(noSongsText());
-    m_songBox->setStyleSheet(QStringLiteral("#programSongBox { background: white; border: 1px solid #EEEEEE; }"));
+    m_songBox->setStyleSheet(RoziziTheme::sheet(u"#programSongBox { background: white; border: 1px solid @lineLight; }"));
     m_songBox->hide(); // before a first expansion: nothing
     bodyLayout->addWidget(m_songBox);
     connect(m_songBox, &AsyncContent::retryRequested, this,
@@ -210,8 +211,8 @@ QWidget *TileProgram::buildHeader()
     m_badge = new QLabel(QStringLiteral("ON-AIR"), image);
     m_badge->setObjectName(QStringLiteral("programOnAirBadge"));
     m_badge->setAlignment(Qt::AlignCenter);
-    m_badge->setStyleSheet(QStringLiteral("color: white; background: #007FE1; font-size: 10px; font-weight: bold;"
-                                          " padding: 1px 8px; border-top-left-radius: 6px; border-top-right-radius: 6px;"));
+    m_badge->setStyleSheet(RoziziTheme::sheet(u"color: white; background: @accent; @tinyBold;"
+                                              " padding: 1px 8px; border-top-left-radius: 6px; border-top-right-radius: 6px;"));
     m_badge->setAttribute(Qt::WA_TransparentForMouseEvents);
     m_badge->setVisible(showsOnAir());
     image->setBadge(m_badge);
@@ -224,15 +225,15 @@ QWidget *TileProgram::buildHeader()
     m_time = new QLabel(m_data.timeText, header);
     m_time->setObjectName(QStringLiteral("programTime"));
     m_time->setTextFormat(Qt::PlainText);
-    m_time->setStyleSheet(showsOnAir() ? QStringLiteral("color: #EB4438; font-size: 12px; font-weight: bold;")
-                                       : QStringLiteral("color: #9E9E9E; font-size: 12px;"));
+    m_time->setStyleSheet(showsOnAir() ? RoziziTheme::sheet(u"color: @danger; @captionBold;")
+                                       : RoziziTheme::sheet(u"color: @textHint; @caption;"));
     m_time->setVisible(!m_data.timeText.isEmpty());
     column->addWidget(m_time);
     m_name = new QLabel(m_data.name, header);
     m_name->setObjectName(QStringLiteral("programName"));
     m_name->setTextFormat(Qt::PlainText);
     m_name->setWordWrap(true);
-    m_name->setStyleSheet(QStringLiteral("color: black; font-size: 16px; font-weight: 800;"));
+    m_name->setStyleSheet(RoziziTheme::sheet(u"color: black; @titleHeavy;"));
     // Two lines of the name's own font: measured before its style, the second line lost its foot.
     m_name->ensurePolished();
     m_name->setMaximumHeight(m_name->fontMetrics().lineSpacing() * 2 + 8);
@@ -499,7 +500,7 @@ public:
         name->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
         name->setFixedWidth(kSide);
         name->setMaximumHeight(name->fontMetrics().lineSpacing() * 2 + 10);
-        name->setStyleSheet(QStringLiteral("color: black; font-size: 14px; font-weight: 600;"));
+        name->setStyleSheet(RoziziTheme::sheet(u"color: black; @bodySemibold;"));
         name->setAttribute(Qt::WA_TransparentForMouseEvents);
         layout->addWidget(name);
         layout->addStretch(1);

@@ -1,6 +1,7 @@
 #include "app/widgets/tiles/tile_rank_item.h"
 
 #include "app/managers/manager_auth.h"
+#include "app/utils/rozizi_theme.h"
 #include "app/widgets/controls/widget_utils.h"
 
 #include <QHBoxLayout>
@@ -36,8 +37,7 @@ TileRankItem::TileRankItem(const QString &displayName, int rank, const QString &
         m_place->setTextFormat(Qt::PlainText);
         m_place->setText(u"%1위"_s.arg(rank));
         QFont font = m_place->font();
-        font.setWeight(QFont::DemiBold);
-        font.setPixelSize(14);
+        font = RoziziTheme::font(ThemeText::bodySemibold, font);
         // Scaled down to fit the cell.
         const int room = kPlaceWidth - 10;
         while (font.pixelSize() > 6 && QFontMetrics(font).horizontalAdvance(m_place->text()) > room)
@@ -49,10 +49,10 @@ TileRankItem::TileRankItem(const QString &displayName, int rank, const QString &
     auto *name = subTitleText(m_name, 1);
     name->setObjectName(u"rankName"_s);
     QPalette dark = name->palette();
-    dark.setColor(QPalette::WindowText, QColor(0x22, 0x22, 0x22));
+    dark.setColor(QPalette::WindowText, RoziziTheme::color(ThemeColor::text));
     name->setPalette(dark);
     QFont nameFont = name->font();
-    nameFont.setPixelSize(14);
+    nameFont = RoziziTheme::font(ThemeText::body, nameFont);
     name->setFont(nameFont);
     name->setMinimumWidth(1); // cut to its share, never widening the row
     name->setSizePolicy(QSizePolicy::Ignored, name->sizePolicy().verticalPolicy());
@@ -60,14 +60,14 @@ TileRankItem::TileRankItem(const QString &displayName, int rank, const QString &
     auto *region = new QLabel(area);
     region->setObjectName(u"rankArea"_s);
     region->setTextFormat(Qt::PlainText);
-    region->setStyleSheet(u"color: #757575; font-size: 13px;"_s);
+    region->setStyleSheet(RoziziTheme::sheet(u"color: @textSecondary; @small;"));
     region->setContentsMargins(0, 0, 10, 0);
 
     auto *counted = new QLabel(countText(count));
     counted->setObjectName(u"rankCount"_s);
     counted->setTextFormat(Qt::PlainText);
     counted->setAlignment(Qt::AlignCenter);
-    counted->setStyleSheet(u"color: #222222; font-size: 14px; font-weight: 600;"_s);
+    counted->setStyleSheet(RoziziTheme::sheet(u"color: @text; @bodySemibold;"));
 
     auto *row = new QHBoxLayout(this);
     row->setContentsMargins(0, 0, 0, 0);

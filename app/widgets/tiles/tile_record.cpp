@@ -2,6 +2,7 @@
 
 #include "app/desktop/desktop_audio_handler.h"
 #include "app/utils/logger.h"
+#include "app/utils/rozizi_theme.h"
 #include "app/widgets/dialogs/dialog_instant_player.h"
 #include "app/widgets/dialogs/dialog_nobutton.h"
 #include "app/widgets/dialogs/dialog_twobutton.h"
@@ -26,9 +27,9 @@ QPushButton *rowActionButton(const QString &text, QWidget *parent)
 {
     auto *button = new QPushButton(text, parent);
     button->setCursor(Qt::PointingHandCursor);
-    button->setStyleSheet(QStringLiteral("QPushButton { border: 1px solid #CCCCCC; border-radius: 14px; background: white;"
-                                         " color: #555555; font-size: 13px; padding: 4px 12px; }"
-                                         "QPushButton:pressed { background: #EEEEEE; }"));
+    button->setStyleSheet(RoziziTheme::sheet(u"QPushButton { border: 1px solid @lineMedium; border-radius: 14px; background: white;"
+                                             " color: @textDim; @small; padding: 4px 12px; }"
+                                             "QPushButton:pressed { background: @lineLight; }"));
     return button;
 }
 
@@ -43,13 +44,13 @@ TileRecord::TileRecord(const toolkit::AppContext &context, ModelRecord record, s
 {
     setObjectName(QStringLiteral("TileRecord"));
     auto *note = new QLabel(QStringLiteral("♪"));
-    note->setStyleSheet(QStringLiteral("color: #007FE1; font-size: 20px;"));
+    note->setStyleSheet(RoziziTheme::sheet(u"color: @accent; @headline;"));
     m_title->setObjectName(QStringLiteral("recordTitle"));
     m_title->setCursor(Qt::PointingHandCursor);
-    m_title->setStyleSheet(QStringLiteral("QPushButton { border: none; text-align: left; color: black; font-size: 15px; }"));
+    m_title->setStyleSheet(RoziziTheme::sheet(u"QPushButton { border: none; text-align: left; color: black; @subtitle; }"));
     m_length->setObjectName(QStringLiteral("recordLength"));
     m_length->setTextFormat(Qt::PlainText);
-    m_length->setStyleSheet(QStringLiteral("color: #8C8C8C; font-size: 12px;"));
+    m_length->setStyleSheet(RoziziTheme::sheet(u"color: @textMeta; @caption;"));
     m_delete->setObjectName(QStringLiteral("recordDelete"));
 
     auto *texts = new QVBoxLayout;
@@ -63,7 +64,7 @@ TileRecord::TileRecord(const toolkit::AppContext &context, ModelRecord record, s
     line->addWidget(m_delete);
     auto *divider = new QWidget;
     divider->setFixedHeight(1);
-    divider->setStyleSheet(QStringLiteral("background: #E0E0E0;"));
+    divider->setStyleSheet(RoziziTheme::sheet(u"background: @line;"));
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);

@@ -5,6 +5,7 @@
 #include "app/managers/sign_in_service.h"
 #include "app/services/program_service.h"
 #include "app/utils/logger.h"
+#include "app/utils/rozizi_theme.h"
 #include "app/widgets/controls/rozizi_image_view.h"
 #include "app/widgets/controls/widget_utils.h"
 #include "app/widgets/kit/login_gate.h"
@@ -100,11 +101,10 @@ TileSong::TileSong(const toolkit::AppContext &context, Song song, Options option
     auto *title = subTitleText(shownTitle(*m_song), 2);
     title->setObjectName(u"songTitle"_s);
     QFont titleFont = title->font();
-    titleFont.setPixelSize(15);
-    titleFont.setWeight(QFont::Medium);
+    titleFont = RoziziTheme::font(ThemeText::subtitleMedium, titleFont);
     title->setFont(titleFont);
     QPalette black = title->palette();
-    black.setColor(QPalette::WindowText, QColor(0x22, 0x22, 0x22));
+    black.setColor(QPalette::WindowText, RoziziTheme::color(ThemeColor::text));
     title->setPalette(black);
     auto *detail = subTitleText(detailLine(*m_song), 1);
     detail->setObjectName(u"songDetail"_s);
@@ -138,7 +138,7 @@ TileSong::TileSong(const toolkit::AppContext &context, Song song, Options option
             m_count = new QLabel;
             m_count->setObjectName(u"songLikeCount"_s);
             m_count->setAlignment(Qt::AlignCenter);
-            m_count->setStyleSheet(u"color: #757575; font-size: 10px;"_s);
+            m_count->setStyleSheet(RoziziTheme::sheet(u"color: @textSecondary; @tiny;"));
             likes->addWidget(m_count, 0, Qt::AlignHCenter);
         }
         likes->addStretch(1);

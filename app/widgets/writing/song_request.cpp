@@ -1,6 +1,7 @@
 #include "app/widgets/writing/song_request.h"
 
 #include "app/controllers/panel_music_request_controller.h"
+#include "app/utils/rozizi_theme.h"
 #include "app/widgets/kit/async_content.h"
 #include "app/widgets/kit/counted_text_edit.h"
 #include "app/widgets/kit/tap_row.h"
@@ -29,7 +30,7 @@ QLabel *songTitleLabel(const ModelSong &song, const QString &term, QWidget *pare
 {
     auto *title = new QLabel(highlightedText(song.title, term), parent);
     title->setTextFormat(Qt::RichText);
-    title->setStyleSheet(QStringLiteral("font-size: 18px; color: #212121;"));
+    title->setStyleSheet(RoziziTheme::sheet(u"@large; color: @textStrong;"));
     return title;
 }
 
@@ -37,7 +38,7 @@ QLabel *artistLabel(const QString &artist, QWidget *parent)
 {
     auto *label = new QLabel(artist, parent);
     label->setTextFormat(Qt::PlainText);
-    label->setStyleSheet(QStringLiteral("color: #9E9E9E; font-size: 13px;"));
+    label->setStyleSheet(RoziziTheme::sheet(u"color: @textHint; @small;"));
     return label;
 }
 
@@ -74,7 +75,7 @@ PanelMusicRequest::PanelMusicRequest(const ToDjWriteTarget &target, SignInServic
     m_searchBox = new QWidget(this);
     m_searchBox->setObjectName(QStringLiteral("searchBox"));
     m_searchBox->setAttribute(Qt::WA_StyledBackground);
-    m_searchBox->setStyleSheet(QStringLiteral("#searchBox { background: #F5F5F5; border-radius: 8px; }"));
+    m_searchBox->setStyleSheet(RoziziTheme::sheet(u"#searchBox { background: @surfaceGrey; border-radius: 8px; }"));
     m_searchBox->setFixedHeight(40);
     auto *searchRow = new QHBoxLayout(m_searchBox);
     searchRow->setContentsMargins(12, 0, 4, 0);
@@ -88,7 +89,7 @@ PanelMusicRequest::PanelMusicRequest(const ToDjWriteTarget &target, SignInServic
         field->clearFocus();
         field->setText(text);
     });
-    field->setStyleSheet(QStringLiteral("background: transparent; border: none; font-size: 14px;"));
+    field->setStyleSheet(RoziziTheme::sheet(u"background: transparent; border: none; @body;"));
     searchRow->addWidget(field, 1);
     auto *searchIcon = new QPushButton(QStringLiteral("🔍"), m_searchBox);
     searchIcon->setObjectName(QStringLiteral("searchIcon"));
@@ -132,12 +133,12 @@ PanelMusicRequest::PanelMusicRequest(const ToDjWriteTarget &target, SignInServic
     auto *songBox = new QWidget(m_selectedPage);
     songBox->setObjectName(QStringLiteral("songBox"));
     songBox->setAttribute(Qt::WA_StyledBackground);
-    songBox->setStyleSheet(QStringLiteral("#songBox { border: 1px solid #E0E0E0; border-radius: 8px; }"));
+    songBox->setStyleSheet(RoziziTheme::sheet(u"#songBox { border: 1px solid @line; border-radius: 8px; }"));
     auto *songRow = new QHBoxLayout(songBox);
     auto *songText = new QVBoxLayout;
     m_selectedTitle = new QLabel(songBox);
     m_selectedTitle->setTextFormat(Qt::RichText);
-    m_selectedTitle->setStyleSheet(QStringLiteral("font-size: 18px; color: #212121;"));
+    m_selectedTitle->setStyleSheet(RoziziTheme::sheet(u"@large; color: @textStrong;"));
     m_selectedArtist = artistLabel(QString(), songBox);
     songText->addWidget(m_selectedTitle);
     songText->addWidget(m_selectedArtist);
@@ -146,7 +147,7 @@ PanelMusicRequest::PanelMusicRequest(const ToDjWriteTarget &target, SignInServic
     unselect->setObjectName(QStringLiteral("unselect"));
     unselect->setFlat(true);
     unselect->setFixedSize(32, 32);
-    unselect->setStyleSheet(QStringLiteral("QPushButton { border: none; font-size: 16px; }"));
+    unselect->setStyleSheet(RoziziTheme::sheet(u"QPushButton { border: none; @title; }"));
     connect(unselect, &QPushButton::clicked, m_controller, &PanelMusicRequestController::resetState);
     songRow->addWidget(unselect);
     selectedLayout->addWidget(songBox);
@@ -170,7 +171,7 @@ PanelMusicRequest::PanelMusicRequest(const ToDjWriteTarget &target, SignInServic
     // The suggestions are drawn inside the window, over what lies under the field.
     m_suggestionList = new QListWidget;
     m_suggestionList->setObjectName(QStringLiteral("suggestions"));
-    m_suggestionList->setStyleSheet(QStringLiteral("QListWidget { background: white; border: 1px solid #E0E0E0; }"));
+    m_suggestionList->setStyleSheet(RoziziTheme::sheet(u"QListWidget { background: white; border: 1px solid @line; }"));
     m_suggestionList->hide();
     connect(m_suggestionList, &QListWidget::itemClicked, this,
             [this](QListWidgetItem *item) { chooseSuggestion(int(m_suggestionList->row(item))); });
@@ -280,7 +281,7 @@ void PanelMusicRequest::rebuild()
         const SelectedMusic music = SelectedMusic::of(song);
         auto *row = new TapRow(list);
         row->setObjectName(QStringLiteral("resultRow"));
-        row->setStyleSheet(QStringLiteral("#resultRow { border-bottom: 1px solid #EEEEEE; }"));
+        row->setStyleSheet(RoziziTheme::sheet(u"#resultRow { border-bottom: 1px solid @lineLight; }"));
         row->setAttribute(Qt::WA_StyledBackground);
         auto *rowLayout = new QHBoxLayout(row);
         auto *text = new QVBoxLayout;

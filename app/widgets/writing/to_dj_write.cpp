@@ -3,6 +3,7 @@
 #include "app/managers/manager_auth.h"
 #include "app/services/to_dj_text_service.h"
 #include "app/utils/logger.h"
+#include "app/utils/rozizi_theme.h"
 #include "app/widgets/dialogs/bottom_sheet.h"
 #include "app/widgets/dialogs/dialog_nobutton.h"
 #include "app/widgets/kit/counted_line_edit.h"
@@ -26,7 +27,7 @@ namespace {
 
 constexpr auto kTag = "ToDJWriteDialog";
 
-const QString kFieldBox = QStringLiteral("background: #F5F5F5; border: none; border-radius: 8px; padding: 8px; font-size: 14px;");
+const QString kFieldBox = RoziziTheme::sheet(u"background: @surfaceGrey; border: none; border-radius: 8px; padding: 8px; @body;");
 
 } // namespace
 
@@ -37,8 +38,8 @@ QPushButton *darkButton(const QString &text, QWidget *parent)
     auto *button = new QPushButton(text, parent);
     button->setCursor(Qt::PointingHandCursor);
     button->setMinimumHeight(48);
-    button->setStyleSheet(QStringLiteral("QPushButton { background: #212121; color: white; border: none; "
-                                         "border-radius: 8px; font-size: 16px; font-weight: bold; }"));
+    button->setStyleSheet(RoziziTheme::sheet(u"QPushButton { background: @textStrong; color: white; border: none; "
+                                             "border-radius: 8px; @titleBold; }"));
     return button;
 }
 
@@ -105,7 +106,7 @@ PanelTextWrite::PanelTextWrite(const ToDjWriteTarget &target, WriteType type, Si
     auto *titleBox = new QWidget(inner);
     titleBox->setObjectName(QStringLiteral("titleBox"));
     titleBox->setAttribute(Qt::WA_StyledBackground);
-    titleBox->setStyleSheet(QStringLiteral("#titleBox { background: #F5F5F5; border-radius: 8px; }"));
+    titleBox->setStyleSheet(RoziziTheme::sheet(u"#titleBox { background: @surfaceGrey; border-radius: 8px; }"));
     auto *titleRow = new QHBoxLayout(titleBox);
     titleRow->setContentsMargins(4, 4, 12, 4);
     m_title = new CountedLineEdit(PanelTextWriteController::kTitleMax, titleBox);
@@ -114,11 +115,11 @@ PanelTextWrite::PanelTextWrite(const ToDjWriteTarget &target, WriteType type, Si
     title->setText(m_controller->title());
     m_controller->setTitle(title->text());
     connect(title, &QLineEdit::textChanged, m_controller, &PanelTextWriteController::setTitle);
-    title->setStyleSheet(QStringLiteral("background: transparent; border: none; padding: 8px; font-size: 14px;"));
+    title->setStyleSheet(RoziziTheme::sheet(u"background: transparent; border: none; padding: 8px; @body;"));
     titleRow->addWidget(title, 1);
     m_counter = new QLabel(m_controller->getTitleCountText(), titleBox);
     m_counter->setObjectName(QStringLiteral("titleCounter"));
-    m_counter->setStyleSheet(QStringLiteral("color: #9E9E9E; font-size: 12px;"));
+    m_counter->setStyleSheet(RoziziTheme::sheet(u"color: @textHint; @caption;"));
     titleRow->addWidget(m_counter);
     connect(title, &QLineEdit::textChanged, this, [this] { m_counter->setText(m_controller->getTitleCountText()); });
     layout->addWidget(titleBox);
@@ -171,13 +172,13 @@ ToDJWriteDialog::ToDJWriteDialog(const ToDjWriteTarget &target, SignInService *s
     topRow->setContentsMargins(48, 0, 8, 0);
     auto *title = new QLabel(QStringLiteral("게시판"), top);
     title->setAlignment(Qt::AlignCenter);
-    title->setStyleSheet(QStringLiteral("font-size: 24px; font-weight: 800; color: #212121;"));
+    title->setStyleSheet(RoziziTheme::sheet(u"@heroHeavy; color: @textStrong;"));
     topRow->addWidget(title, 1);
     m_close = new QPushButton(QStringLiteral("✕"), top);
     m_close->setObjectName(QStringLiteral("sheetClose"));
     m_close->setFixedSize(40, 40);
     m_close->setFlat(true);
-    m_close->setStyleSheet(QStringLiteral("QPushButton { border: none; font-size: 20px; color: #212121; }"));
+    m_close->setStyleSheet(RoziziTheme::sheet(u"QPushButton { border: none; @headline; color: @textStrong; }"));
     topRow->addWidget(m_close);
     layout->addWidget(top);
     connect(m_close, &QPushButton::clicked, this, &ToDJWriteDialog::closeRequested);

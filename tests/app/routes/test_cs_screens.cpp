@@ -122,7 +122,7 @@ TEST(AnswerText, SpansAreEscapedAndOnlyLinksAreBlueAnchors)
         const QString html = generateTextSpan(link, 3);
         EXPECT_TRUE(html.contains(QString::fromUtf8(c.shows))) << html.toStdString();
         EXPECT_EQ(html.contains(QStringLiteral("href=\"span:3\"")), c.anchored);
-        EXPECT_EQ(html.contains(QStringLiteral("#007FE1")), c.anchored);
+        EXPECT_EQ(html.contains(QStringLiteral("#007FE1"), Qt::CaseInsensitive), c.anchored);
         EXPECT_FALSE(html.contains(QStringLiteral("<b>")));
     }
 }

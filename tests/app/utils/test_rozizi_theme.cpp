@@ -2,10 +2,13 @@
 #include "app/utils/rozizi_theme.h"
 
 #include <QImage>
+#include <QLabel>
 #include <QPainter>
 #include <QSignalSpy>
 
 #include <gtest/gtest.h>
+
+using namespace Qt::StringLiterals;
 
 namespace {
 
@@ -69,6 +72,45 @@ TEST(RoziziTheme, StartsUnchangedAndNotifiesOnEveryChange)
     EXPECT_EQ(first.sliderTheme.trackHeight, 4);
     EXPECT_EQ(first.sliderTheme.disabledActiveTrackColor, initial.sliderTheme.disabledActiveTrackColor);
     EXPECT_EQ(theme.appBarStyleSheet(), QStringLiteral("background-color: #007fe1; color: #ffffff; font-size: 16px;"));
+}
+
+TEST(RoziziTheme, StyleSheetsNameTheThemesColoursAndTextStyles)
+{
+    const std::pair<QString, QString> cases[] = {
+        {u"color: @textHint; @caption;"_s, u"color: #9e9e9e; font-size: 12px;"_s},
+        {u"QPushButton { border: 1px solid @line; @bodySemibold; }"_s,
+         u"QPushButton { border: 1px solid #e0e0e0; font-size: 14px; font-weight: 600; }"_s},
+        {u"background: @shadow;"_s, u"background: rgba(0, 0, 0, 63);"_s},
+        {u"#lineBox{background:@lineLight}"_s, u"#lineBox{background:#eeeeee}"_s},
+        // Only names: a picture's scale, a lone sign and a name the theme lacks stay as written.
+        {u"icon@2x.png @ @textHnit"_s, u"icon@2x.png @ @textHnit"_s},
+        {u"color: %1; @headlineBold"_s, u"color: %1; font-size: 20px; font-weight: 700"_s},
+    };
+    for (const auto &[withNames, expected] : cases) {
+        SCOPED_TRACE(withNames.toStdString());
+        EXPECT_EQ(RoziziTheme::sheet(withNames), expected);
+    }
+}
+
+TEST(RoziziTheme, NamedStylesReachTheWidgets)
+{
+    // Through Qt's own style-sheet parser: a label styled by names gets the colour, size and
+    // weight they stand for, and a font taken by name keeps the rest of the base font.
+    QLabel label(u"텍스트"_s);
+    label.setStyleSheet(RoziziTheme::sheet(u"color: @textSecondary; @captionBold;"));
+    label.ensurePolished();
+    EXPECT_EQ(label.palette().color(QPalette::WindowText), QColor::fromRgba(0xFF757575));
+    EXPECT_EQ(label.font().pixelSize(), 12);
+    EXPECT_EQ(label.font().weight(), QFont::Bold);
+
+    QFont base(u"Sans"_s);
+    base.setItalic(true);
+    const QFont font = RoziziTheme::font(ThemeText::smallSemibold, base);
+    EXPECT_EQ(font.pixelSize(), 13);
+    EXPECT_EQ(font.weight(), QFont::DemiBold);
+    EXPECT_TRUE(font.italic());
+    EXPECT_EQ(RoziziTheme::color(ThemeColor::barrier), QColor(0, 0, 0, 128));
+    EXPECT_EQ(RoziziTheme::css(ThemeColor::accent), u"#007fe1"_s);
 }
 
 class SliderTrackShapeTest : public ::testing::Test
