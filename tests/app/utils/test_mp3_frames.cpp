@@ -117,8 +117,9 @@ TEST(Mp3Frames, ThePlayingLengthCountsTheWholeFramesFromTheStart)
         SCOPED_TRACE(c.what);
         const std::optional<double> ms = Mp3Frames::playingMs(c.data);
         ASSERT_EQ(ms.has_value(), c.ms.has_value());
-        if (ms)
+        if (ms) {
             EXPECT_NEAR(*ms, *c.ms, 1e-6);
+        }
     }
 }
 
