@@ -68,10 +68,10 @@
 //                 receiver (a QTimer by its parent, the timer's interval beside it), paints
 //                 and update requests by widget (class and object name)
 //   playback      "STALLS LONGEST": the times a media player's position stood still for
-//                 more than 1.5 s between two advances while it played one source, and the
+//                 more than 1.5 s between two changes while it played one source, and the
 //                 longest such time in ms, since the previous "playback"; the first one
 //                 starts the watch and answers "0 0". A new source, a pause or a stop (any
-//                 change of the player's state) or a position that goes back starts afresh
+//                 change of the player's state) starts afresh
 #include "tests/support/double_click.h"
 #include "tests/support/reachability.h"
 
@@ -264,7 +264,9 @@ private Q_SLOTS:
         if (ms <= 0 || ms == track.position)
             return;
         const qint64 now = m_clock.elapsed();
-        if (track.advancedAt >= 0 && ms > track.position && now - track.advancedAt > kStallMs) {
+        // Either way: after a stall libVLC may report a live stream's position a little
+        // behind the one it reported before.
+        if (track.advancedAt >= 0 && now - track.advancedAt > kStallMs) {
             ++m_stalls;
             m_longest = std::max(m_longest, now - track.advancedAt);
         }
