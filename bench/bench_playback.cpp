@@ -3,8 +3,12 @@
 // the time from play to the first advance of the position, and its CPU time and peak
 // memory over 30 s of playing. Then each side switches channels: it plays one channel,
 // switches to the next every few seconds, and reports the time from each switch to the
-// first advance of the new stream's position (the listener hears the new channel), and the
-// stalls (the position standing still for over 1.5 s once playing: an underrun).
+// first advance of the new stream's position, and the stalls (the position standing still
+// for over 1.5 s once playing: an underrun). The bare side also reports the time to the new
+// stream's audio: libVLC has buffered it and started its clock, and the output plays from
+// then on. For a live HLS stream that comes well before the first advance, as libVLC knows
+// such a stream's position only once it has the playlist's times, and then moves it on in
+// steps of about a second.
 //
 //   bench_playback [--seconds N] [--rounds N] [--switches N] [--switch-seconds N]
 //                  [--bare-media-option OPTION ...] [--only service|bare] [-- STANDIN_OPTIONS...]
@@ -133,7 +137,17 @@ public:
         m_previousEnd = lastPosition;
         m_firstNew = -1;
         m_waiting = true;
+        m_audioWaiting = true;
         m_lastAdvanceAt = -1;
+    }
+    // libVLC has buffered the new stream and starts its clock: the output plays from now on.
+    // Its position comes later: for a live HLS stream it is known only once the stream's
+    // playlist times are, and then moves on in steps of about a second.
+    void audioStarted()
+    {
+        if (!m_clock.isValid() || !std::exchange(m_audioWaiting, false))
+            return;
+        m_audioTimes.append(m_clock.elapsed() - m_switchedAt);
     }
     void position(qint64 ms)
     {
@@ -168,7 +182,13 @@ public:
         QJsonArray times;
         for (qint64 t : m_times)
             times.append(t);
-        const QJsonObject result{{QStringLiteral("side"), side}, {QStringLiteral("switchMs"), times}, {QStringLiteral("stalls"), m_stalls}};
+        QJsonArray audioTimes;
+        for (qint64 t : m_audioTimes)
+            audioTimes.append(t);
+        const QJsonObject result{{QStringLiteral("side"), side},
+                                 {QStringLiteral("switchMs"), times},
+                                 {QStringLiteral("audioMs"), audioTimes},
+                                 {QStringLiteral("stalls"), m_stalls}};
         std::printf("%s\n", QJsonDocument(result).toJson(QJsonDocument::Compact).constData());
         std::fflush(stdout);
     }
@@ -182,7 +202,9 @@ private:
     qint64 m_lastPosition = 0;
     qint64 m_lastAdvanceAt = -1;
     bool m_waiting = false;
+    bool m_audioWaiting = false;
     QList<qint64> m_times;
+    QList<qint64> m_audioTimes;
     int m_stalls = 0;
 };
 
@@ -280,6 +302,15 @@ int runBareSwitches(const QString &configPath, int switches, int switchSeconds, 
                 Qt::QueuedConnection);
         },
         &measure);
+    libvlc_event_attach(
+        libvlc_media_player_event_manager(player), libvlc_MediaPlayerBuffering,
+        [](const libvlc_event_t *event, void *data) {
+            if (event->u.media_player_buffering.new_cache < 100)
+                return;
+            QMetaObject::invokeMethod(
+                QCoreApplication::instance(), [data] { static_cast<SwitchMeasure *>(data)->audioStarted(); }, Qt::QueuedConnection);
+        },
+        &measure);
     int channel = 0;
     const auto open = [&] {
         libvlc_media_t *media = libvlc_media_new_location(instance, channelUrl(configPath, channel).toUtf8().constData());
@@ -354,6 +385,20 @@ int runBare(const QString &configPath, int seconds)
     libvlc_media_player_release(player);
     libvlc_release(instance);
     return code;
+}
+
+QList<qint64> millisecondsOf(const QJsonValue &list)
+{
+    QList<qint64> times;
+    for (const QJsonValue &t : list.toArray())
+        times.append(t.toInteger());
+    return times;
+}
+
+QList<qint64> sortedOf(QList<qint64> times)
+{
+    std::sort(times.begin(), times.end());
+    return times;
 }
 
 QJsonObject runChild(const QString &side, const QString &configPath, int seconds, const QStringList &more = {})
@@ -461,13 +506,10 @@ int main(int argc, char **argv)
             if (!only.isEmpty() && !side.startsWith(only))
                 continue;
             const QJsonObject r = runChild(side, config, childSeconds, more);
-            QList<qint64> times;
-            for (const QJsonValue &t : r.value(QStringLiteral("switchMs")).toArray())
-                times.append(t.toInteger());
-            // The first time is the start, not a switch.
+            // The first time of each list is the start, not a switch.
+            const QList<qint64> times = millisecondsOf(r.value(QStringLiteral("switchMs")));
             const QList<qint64> switched = times.mid(1);
-            QList<qint64> sorted = switched;
-            std::sort(sorted.begin(), sorted.end());
+            const QList<qint64> sorted = sortedOf(switched);
             QStringList texts;
             for (qint64 t : switched)
                 texts.append(QString::number(t));
@@ -482,6 +524,13 @@ int main(int argc, char **argv)
                        .arg(texts.join(QLatin1Char(' ')))
                        .arg(r.value(QStringLiteral("stalls")).toInt())
                 << Qt::endl;
+            const QList<qint64> audio = sortedOf(millisecondsOf(r.value(QStringLiteral("audioMs"))).mid(1));
+            if (!audio.isEmpty())
+                out << QStringLiteral("%1: switch to the new stream's audio (buffered, clock started): median %2 ms, max %3 ms")
+                           .arg(r.value(QStringLiteral("side")).toString(), -12)
+                           .arg(audio.at(audio.size() / 2))
+                           .arg(audio.last())
+                    << Qt::endl;
         }
     }
     standin.kill();

@@ -15,7 +15,8 @@
 // --app soaks another build of the application (this build's by default).
 //
 // At the end it prints the slopes of each measure from the end of the warm-up to the end of
-// the run, the programme changes the live-data clock crossed in that time and the
+// the run, the programme changes the live-data clock crossed in that time, the playback
+// stalls (a player's position standing still for over 1.5 s while it plays) and the
 // application's error lines by message. It fails (exit code 1) when, after the warm-up, the
 // memory in use (read at the start of each cycle, on the live screen with nothing open; the
 // least reading of each round of three cycles, one a channel) grows by 0.5 MB an hour or
@@ -264,6 +265,8 @@ public:
             err << "bench_soak: " << error << Qt::endl;
             return false;
         }
+        // Every player's position from the start: where it stands still while playing.
+        ask(QStringLiteral("playback"));
         const auto playing = [&] { return run.standin.output().contains(".stream/media_"); };
         if (!testing_support::waitUntil([&] { return playing() || !run.app.isRunning(); }, 120000) || !playing()) {
             err << "bench_soak: the application never played live\n"
@@ -687,6 +690,12 @@ int main(int argc, char **argv)
                 << last.rssKb - trimmed->rssKb << " KiB less)" << Qt::endl;
     }
     out << "segments requested: " << soak.run.standin.output().count(".stream/media_") << Qt::endl;
+    // Underruns a listener hears: the position standing still while a source plays, and the
+    // live stream given up on and opened again.
+    const QStringList playback = soak.ask(QStringLiteral("playback")).split(QLatin1Char(' '));
+    out << "playback stalls (position still over 1.5 s while playing): " << playback.value(0, QStringLiteral("?")) << ", longest "
+        << playback.value(1, QStringLiteral("?")) << " ms; live stream reopened after a stop: " << appOutput.count("the live stream stopped")
+        << Qt::endl;
 
     const std::array<int, kChannels> changes = programmeChanges(warmedLive, soak.liveClock(liveSpeed.toInt()));
     const int fewestChanges = *std::min_element(changes.begin(), changes.end());

@@ -67,6 +67,11 @@
 //                 "KIND COUNT WHO" per line, most first, as \n-escaped text: timer ticks by
 //                 receiver (a QTimer by its parent, the timer's interval beside it), paints
 //                 and update requests by widget (class and object name)
+//   playback      "STALLS LONGEST": the times a media player's position stood still for
+//                 more than 1.5 s between two changes while it played one source, and the
+//                 longest such time in ms, since the previous "playback"; the first one
+//                 starts the watch and answers "0 0". A new source, a pause or a stop (any
+//                 change of the player's state) starts afresh
 #include "tests/support/double_click.h"
 #include "tests/support/reachability.h"
 
@@ -222,6 +227,68 @@ private:
     qint64 m_longest = 0;
 };
 
+// Watches every media player's position, as a listener hears it: a position that stands
+// still between two advances is a stall (an underrun). The players are found by the reports
+// they receive from their engine threads, and followed through their signals by name, so
+// the driver needs nothing of the application's code.
+class PlaybackWatch final : public QObject
+{
+    Q_OBJECT
+public:
+    PlaybackWatch()
+    {
+        QCoreApplication::instance()->installEventFilter(this);
+        m_clock.start();
+    }
+
+    QString take()
+    {
+        return QStringLiteral("%1 %2").arg(std::exchange(m_stalls, 0)).arg(std::exchange(m_longest, 0));
+    }
+
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::MetaCall && !m_players.contains(watched) && watched->inherits("platform::IMediaPlayer")) {
+            m_players.insert(watched, Track{});
+            connect(watched, SIGNAL(positionChanged(qint64)), this, SLOT(onPosition(qint64)));
+            connect(watched, SIGNAL(playbackStateChanged(platform::MediaPlaybackState)), this, SLOT(onState()));
+            connect(watched, &QObject::destroyed, this, [this, watched] { m_players.remove(watched); });
+        }
+        return false;
+    }
+
+private Q_SLOTS:
+    void onPosition(qint64 ms)
+    {
+        Track &track = m_players[sender()];
+        if (ms <= 0 || ms == track.position)
+            return;
+        const qint64 now = m_clock.elapsed();
+        // Either way: after a stall libVLC may report a live stream's position a little
+        // behind the one it reported before.
+        if (track.advancedAt >= 0 && now - track.advancedAt > kStallMs) {
+            ++m_stalls;
+            m_longest = std::max(m_longest, now - track.advancedAt);
+        }
+        track.position = ms;
+        track.advancedAt = now;
+    }
+    void onState() { m_players[sender()] = Track{}; }
+
+private:
+    static constexpr qint64 kStallMs = 1500;
+    struct Track
+    {
+        qint64 position = -1;
+        qint64 advancedAt = -1;
+    };
+
+    QElapsedTimer m_clock;
+    QHash<QObject *, Track> m_players;
+    int m_stalls = 0;
+    qint64 m_longest = 0;
+};
+
 // Counts timer ticks, paints and update requests by receiver, for telling what keeps a
 // resting application busy.
 class EventCounter final : public QObject
@@ -317,6 +384,13 @@ private:
                 return {};
             }
             return escaped(m_counter->take());
+        }
+        if (command == QLatin1String("playback")) {
+            if (!m_playback) {
+                m_playback = std::make_unique<PlaybackWatch>();
+                return QStringLiteral("0 0");
+            }
+            return m_playback->take();
         }
         if (command == QLatin1String("click")) {
             QWidget *target = findVisible(rest);
@@ -527,6 +601,7 @@ private:
     QLocalSocket m_socket;
     std::unique_ptr<StallWatch> m_stalls;
     std::unique_ptr<EventCounter> m_counter;
+    std::unique_ptr<PlaybackWatch> m_playback;
 };
 
 } // namespace
