@@ -353,8 +353,9 @@ TEST_F(OwnStatesEndToEnd, AListenerHiddenOnTheEventPageIsHiddenEverywhereUntilSh
     ASSERT_TRUE(scrollTo(QStringLiteral("blockedUser2003")));
     const QStringList size = ask(QStringLiteral("size blockedUser2003")).split(QLatin1Char(' '));
     ASSERT_EQ(size.size(), 2);
-    ASSERT_EQ(ask(QStringLiteral("clickat blockedUser2003 %1 %2").arg(size.at(0).toInt() - 40).arg(size.at(1).toInt() / 2)),
-              QStringLiteral("ok"));
+    // The page may still be sliding in: the row takes the click once its right end is shown.
+    const QString unblock = QStringLiteral("clickat blockedUser2003 %1 %2").arg(size.at(0).toInt() - 40).arg(size.at(1).toInt() / 2);
+    ASSERT_TRUE(testing_support::waitUntil([&] { return ask(unblock) == QLatin1String("ok"); }, kTimeoutMs));
     ASSERT_TRUE(click(QStringLiteral("dialogFirstButton")));
     ASSERT_TRUE(sentTimes(kUnhideUser, 1));
     EXPECT_EQ(sent(kUnhideUser).first().queryItemValue(QStringLiteral("hideUserNo")), QStringLiteral("2003"));
