@@ -185,7 +185,12 @@ PanelMusicRequest::PanelMusicRequest(const ToDjWriteTarget &target, SignInServic
 
 PanelMusicRequest::~PanelMusicRequest()
 {
-    delete m_suggestionList;
+    // The list is sent events while it goes; by then this panel is no longer one to filter them.
+    removeEventFilter(this);
+    if (m_suggestionList) {
+        m_suggestionList->removeEventFilter(this);
+        delete m_suggestionList.data();
+    }
 }
 
 void PanelMusicRequest::mousePressEvent(QMouseEvent *event)
