@@ -62,6 +62,9 @@ public:
 
     void open(const ModelMyText &text = textWithReplies())
     {
+        // A sheet closed before may still be sliding out; the next one is told apart only
+        // once it has gone.
+        ASSERT_TRUE(waitFor([this] { return sheet() == nullptr; }));
         host = show<QWidget>([] { return new QWidget; });
         closed = false;
         toolkit::fireAndForgetCall(
