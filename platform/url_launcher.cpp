@@ -1,12 +1,12 @@
 #include "platform/url_launcher.h"
 
+#include "platform/input_clock.h"
 #include "platform/web_address.h"
 
 #include <QDesktopServices>
-#include <QElapsedTimer>
 #include <QFileInfo>
-#include <QGuiApplication>
-#include <QStyleHints>
+
+#include <optional>
 
 namespace platform {
 
@@ -25,17 +25,17 @@ public:
     void forget()
     {
         m_last.clear();
-        m_since.invalidate();
+        m_opened.reset();
     }
     bool canLaunch(const QUrl &url) const override { return target->canLaunch(url); }
     bool launch(const QUrl &url) override
     {
-        if (url == m_last && m_since.isValid() && m_since.elapsed() < QGuiApplication::styleHints()->mouseDoubleClickInterval())
+        if (sameTap(url))
             return true;
         const bool opened = target->launch(url);
         if (opened) {
             m_last = url;
-            m_since.start();
+            m_opened = InputClock::mark();
         }
         return opened;
     }
@@ -45,8 +45,10 @@ public:
     bool openLocalFolder(const QString &absolutePath) override { return target->openLocalFolder(absolutePath); }
 
 private:
+    bool sameTap(const QUrl &url) const { return url == m_last && m_opened && InputClock::withinDoubleClick(*m_opened); }
+
     QUrl m_last;
-    QElapsedTimer m_since;
+    std::optional<InputClock::Mark> m_opened;
 };
 
 OncePerDoubleClick &onceGuard()
@@ -100,6 +102,7 @@ IUrlLauncher &urlLauncher()
 {
     static DesktopUrlLauncher desktop;
     OncePerDoubleClick &guard = onceGuard();
+    InputClock::watch();
     guard.target = g_installedLauncher ? g_installedLauncher : &desktop;
     return guard;
 }

@@ -11,13 +11,12 @@
 #include "app/utils/logger.h"
 #include "app/utils/rozizi_theme.h"
 #include "app/widgets/kit/one_tap.h"
+#include "platform/input_clock.h"
 #include "platform/platform_services.h"
 #include "toolkit/fire_and_forget.h"
 
-#include <QGuiApplication>
 #include <QPointer>
 #include <QRegularExpression>
-#include <QStyleHints>
 
 #include <algorithm>
 
@@ -158,17 +157,17 @@ QCoro::Task<void> RadioPlayerController::onRecordBtnClick()
     std::optional<OneTap> hold = OneTap::take(this);
     if (!hold)
         co_return;
-    const qint64 now = platform::clock().nowMsecsSinceEpoch();
+    const platform::InputClock::Mark pressed = platform::InputClock::mark();
     if (isRecording()) {
         // The second click of a double click on record is no stop: it would leave a file
         // of a fraction of a second that nobody meant to make.
-        if (now - m_recordPressedAtMs < QGuiApplication::styleHints()->mouseDoubleClickInterval())
+        if (m_recordPressed && platform::InputClock::withinDoubleClick(*m_recordPressed))
             co_return;
         toolkit::fireAndForget(m_player.stopRecord(), QString::fromLatin1(kTag));
         notifyListeners();
         co_return;
     }
-    m_recordPressedAtMs = now;
+    m_recordPressed = pressed;
     QPointer<RadioPlayerController> self(this);
     auto denied = m_mediaStore.isStorageAccessDenied();
     if (co_await std::move(denied) || !self)

@@ -2,6 +2,7 @@
 
 #include "app/managers/manager_player_provider.h"
 #include "app/managers/program_time_info.h"
+#include "platform/input_clock.h"
 #include "platform/scheduler.h"
 #include "toolkit/change_notifier.h"
 
@@ -149,5 +150,5 @@ private:
     bool m_dragCancelled = false;
     bool m_isRadioExpandControlShown = false;
     bool m_isTimeInfoInvalid = false;
-    qint64 m_recordPressedAtMs = 0; // the press that started the recording
+    std::optional<platform::InputClock::Mark> m_recordPressed; // the press that started the recording
 };

@@ -21,15 +21,14 @@
 #include "app/widgets/dialogs/dialog_radio.h"
 #include "app/widgets/dialogs/dialog_twobutton.h"
 #include "app/widgets/dialogs/dialog_twobutton_popup.h"
+#include "platform/input_clock.h"
 #include "platform/platform_services.h"
 #include "toolkit/fire_and_forget.h"
 
 #include <QDateTime>
 #include <QEvent>
-#include <QGuiApplication>
 #include <QLocale>
 #include <QPlainTextDocumentLayout>
-#include <QStyleHints>
 
 const QString PanelBoardController::kBlockedMessage =
     QStringLiteral("채팅이 차단된 사용자입니다.\n채팅 공지사항 확인 후 이의신청을 통해 문의 바랍니다.");
@@ -185,7 +184,7 @@ QCoro::Task<void> PanelBoardController::checkUserWritePermission(QPointer<QWidge
 QCoro::Task<bool> PanelBoardController::sendText(QPointer<QWidget> context)
 {
     QPointer<PanelBoardController> self(this);
-    const qint64 pressedAtMs = platform::clock().nowMsecsSinceEpoch();
+    const platform::InputClock::Mark pressed = platform::InputClock::mark();
     auto loginCheck = showLoginCheckDialog(context, m_signIn);
     const bool signedIn = co_await std::move(loginCheck);
     if (!self || !signedIn)
@@ -213,9 +212,11 @@ QCoro::Task<bool> PanelBoardController::sendText(QPointer<QWidget> context)
     const int emoClass = m_emoji->emoClass();
     const int emoCode = m_emoji->emoCode();
     const TalkType talkType = talkTypeOf(emoClass, emoCode, text);
+    // The second click of a double click on send finds the field the first one emptied, or
+    // its line still going out: it is the same tap, and says nothing.
+    const bool secondClick = m_lastSendPress && platform::InputClock::withinDoubleClick(*m_lastSendPress);
     if (talkType != TalkType::emoOnly && text.isEmpty()) {
-        // The second click of a double click on send finds the field the first one emptied.
-        if (pressedAtMs - m_lastSendPressedAtMs < QGuiApplication::styleHints()->mouseDoubleClickInterval())
+        if (secondClick)
             co_return false;
         auto asking = showOnebuttonDialog(context, QStringLiteral("채팅을 입력해 주십시오."), plain);
         co_await std::move(asking);
@@ -224,6 +225,8 @@ QCoro::Task<bool> PanelBoardController::sendText(QPointer<QWidget> context)
         co_return false;
     }
     if (m_isSending) {
+        if (secondClick)
+            co_return false;
         auto telling = showOnebuttonDialog(context, QStringLiteral("전송중입니다"), plain);
         co_await std::move(telling);
         co_return false;
@@ -237,7 +240,7 @@ QCoro::Task<bool> PanelBoardController::sendText(QPointer<QWidget> context)
 
     m_isSending = true;
     m_lastSendSecond = second;
-    m_lastSendPressedAtMs = pressedAtMs;
+    m_lastSendPress = pressed;
     const int ch = currentChannel();
     const int pid = onairProgramId();
     const int whisper = m_whisper;

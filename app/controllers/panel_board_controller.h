@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/managers/chat_info.h"
+#include "platform/input_clock.h"
 #include "platform/scheduler.h"
 #include "toolkit/app_context.h"
 #include "toolkit/change_notifier.h"
@@ -10,8 +11,8 @@
 #include <QTextDocument>
 #include <QWidget>
 
-#include <limits>
 #include <memory>
+#include <optional>
 
 class AppSettingManager;
 class ChatInfoManager;
@@ -116,5 +117,5 @@ private:
     bool m_isScrollTop = true;
     bool m_isSending = false;
     qint64 m_lastSendSecond = 0;
-    qint64 m_lastSendPressedAtMs = std::numeric_limits<qint64>::min() / 2; // the press of the last send
+    std::optional<platform::InputClock::Mark> m_lastSendPress; // the press of the last send
 };

@@ -12,6 +12,7 @@
 #include "app/utils/logger.h"
 #include "nicprobe/lib/nicprobe_plugin_loader.h"
 #include "platform/app_config.h"
+#include "platform/input_clock.h"
 #include "platform/media_engine/media_workers.h"
 #include "platform/media_engine/vlc_media_engine.h"
 #include "platform/platform_services.h"
@@ -103,6 +104,8 @@ int main(int argc, char **argv)
     Logger::installToolkitSink();
     // Lists drag with touch, pens and touch pads; the mouse wheel scrolls them.
     DesktopScrollInstall scrollInstall;
+    // A double click is told by when the listener clicked, not when a busy loop got to it.
+    platform::InputClock::watch();
     installToolkitTranslations(app);
     setUpAppLook(app);
     Logger::debug(kMainWidgetTag, QStringLiteral("main Function Start!"));

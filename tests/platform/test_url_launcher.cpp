@@ -1,9 +1,12 @@
+#include "platform/input_clock.h"
 #include "platform/url_launcher.h"
 #include "testkit/wait.h"
 #include "tests/support/fake_url_launcher.h"
 
+#include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QGuiApplication>
+#include <QMouseEvent>
 #include <QStyleHints>
 
 #include <gtest/gtest.h>
@@ -31,4 +34,34 @@ TEST(UrlLauncher, TheSameAddressWithinADoubleClickIsHandedOnOnce)
     fakes::FakeUrlLauncher next;
     EXPECT_TRUE(platform::urlLauncher().launch(other));
     EXPECT_EQ(next.launched, QList<QUrl>{other});
+}
+
+// A busy application may handle both clicks of a double click long after the listener made
+// them: the clicks' own times still tell one double click from two clicks.
+TEST(UrlLauncher, ADoubleClickHandledLateStillOpensOnce)
+{
+    platform::InputClock::watch();
+    const QUrl page(QStringLiteral("https://example.invalid/late"));
+    const unsigned long interval = QGuiApplication::styleHints()->mouseDoubleClickInterval();
+    QObject receiver;
+    const auto clickAt = [&](unsigned long at) {
+        for (const QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
+            QMouseEvent event(type, QPointF(1, 1), QPointF(1, 1), Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+            event.setTimestamp(at);
+            QCoreApplication::sendEvent(&receiver, &event);
+        }
+    };
+    const unsigned long start = platform::InputClock::latest().value_or(0) + 100'000;
+    fakes::FakeUrlLauncher fake;
+    clickAt(start);
+    EXPECT_TRUE(platform::urlLauncher().launch(page));
+    QElapsedTimer clock;
+    clock.start();
+    ASSERT_TRUE(testing_support::waitUntil([&] { return clock.elapsed() > qint64(interval) + 20; }));
+    clickAt(start + 100); // the second click of the double click, handled late
+    EXPECT_TRUE(platform::urlLauncher().launch(page));
+    EXPECT_EQ(fake.launched, QList<QUrl>{page});
+    clickAt(start + 100 + interval + 50); // a click of its own
+    EXPECT_TRUE(platform::urlLauncher().launch(page));
+    EXPECT_EQ(fake.launched, (QList<QUrl>{page, page}));
 }

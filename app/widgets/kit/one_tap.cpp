@@ -1,13 +1,12 @@
 #include "app/widgets/kit/one_tap.h"
 
+#include "platform/input_clock.h"
 #include "platform/platform_services.h"
 #include "toolkit/navigator.h"
 #include "toolkit/route.h"
 
 #include <QApplication>
-#include <QGuiApplication>
 #include <QObject>
-#include <QStyleHints>
 #include <QVariant>
 #include <QWidget>
 
@@ -17,8 +16,10 @@
 namespace {
 
 constexpr auto kOneTapBusyProperty = "oneTapBusy";
-// The time (ms since the epoch, the run's clock) until which a tap that is over still holds.
-constexpr auto kOneTapHeldUntilProperty = "oneTapHeldUntil";
+// When a tap that is over but still holds through its double click was acted on: the run's
+// clock (ms since the epoch) and the newest input's timestamp then, if any.
+constexpr auto kOneTapHeldAtProperty = "oneTapHeldAt";
+constexpr auto kOneTapHeldInputProperty = "oneTapHeldInput";
 
 // A route whose entrance after its push is not over, on a navigator of the window that shows
 // source (of any window, for a source that is no widget); nothing when all stand.
@@ -55,8 +56,15 @@ bool OneTap::isBusy(const QObject *source)
         return false;
     if (source->property(kOneTapBusyProperty).toBool())
         return true;
-    const QVariant heldUntil = source->property(kOneTapHeldUntilProperty);
-    return heldUntil.isValid() && platform::clock().nowMsecsSinceEpoch() < heldUntil.toLongLong();
+    const QVariant heldAt = source->property(kOneTapHeldAtProperty);
+    if (!heldAt.isValid())
+        return false;
+    platform::InputClock::Mark mark;
+    mark.atMs = heldAt.toLongLong();
+    const QVariant input = source->property(kOneTapHeldInputProperty);
+    if (input.isValid())
+        mark.input = static_cast<unsigned long>(input.toULongLong());
+    return platform::InputClock::withinDoubleClick(mark);
 }
 
 OneTap::OneTap(QObject *source)
@@ -114,6 +122,8 @@ void OneTap::keepThroughDoubleClick(OneTap hold)
 {
     if (!hold.m_source)
         return;
-    const qint64 until = platform::clock().nowMsecsSinceEpoch() + QGuiApplication::styleHints()->mouseDoubleClickInterval();
-    hold.m_source->setProperty(kOneTapHeldUntilProperty, until);
+    platform::InputClock::watch();
+    const platform::InputClock::Mark mark = platform::InputClock::mark();
+    hold.m_source->setProperty(kOneTapHeldAtProperty, mark.atMs);
+    hold.m_source->setProperty(kOneTapHeldInputProperty, mark.input ? QVariant(qulonglong(*mark.input)) : QVariant());
 }

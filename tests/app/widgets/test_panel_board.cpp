@@ -12,8 +12,10 @@
 #include "tests/support/fake_sign_in.h"
 #include "toolkit/fire_and_forget.h"
 
+#include <QGuiApplication>
 #include <QPlainTextEdit>
 #include <QScrollBar>
+#include <QStyleHints>
 
 using namespace chat_testing;
 using fakes::FakeReply;
@@ -220,6 +222,8 @@ TEST_F(BoardTest, OneSendAtATimeAndOneAttemptPerTwoWholeSeconds)
     ASSERT_TRUE(waitFor([this] { return !server.requestsTo(kWriteChat).isEmpty(); }));
     EXPECT_TRUE(controller().isSending());
     type(QStringLiteral("둘째 줄"));
+    // Typed and sent later than a double click's second click would come.
+    time.clock.set(time.clock.nowMsecsSinceEpoch() + QGuiApplication::styleHints()->mouseDoubleClickInterval());
     EXPECT_EQ(send(QStringLiteral("전송중입니다")), false);
     ASSERT_TRUE(waitFor([&] { return first->has_value(); }));
     EXPECT_FALSE(controller().isSending());
