@@ -134,7 +134,7 @@ public:
         const bool main = m_driver.becomesVisible(QStringLiteral("RouteMain"), 60000);
         measures.push_back({QStringLiteral("start screens"), QStringLiteral("to the main screen"), main ? stall() : -1});
         const auto playing = [&] { return m_run.standin.output().contains(".stream/media_"); };
-        if (!main || !testing_support::waitUntil([&] { return playing() || !m_run.app.isRunning(); }, 120000) || !playing()) {
+        if (!main || !waitGently([&] { return playing() || !m_run.app.isRunning(); }, 120000, 100) || !playing()) {
             err << "bench_screen_stall: the application never played live\n"
                 << m_run.app.output() << Qt::endl;
             return {};
@@ -163,7 +163,7 @@ private:
     qint64 stall() { return m_driver.ask(QStringLiteral("stall")).toLongLong(); }
     void rest(int ms)
     {
-        testing_support::waitUntil([&] { return !m_run.app.isRunning(); }, ms);
+        waitGently([&] { return !m_run.app.isRunning(); }, ms, 100);
     }
 
     bool perform(const QStringList &actions)
