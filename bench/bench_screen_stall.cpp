@@ -54,12 +54,14 @@ const std::vector<Step> &steps()
         {"player bar", "volume", {"click volumeIcon", "show volumeSlider"}, {"click volumeIcon"}},
         {"dialogs", "music schedule", {"click radioPlayerSchedule", "show modalBarrier"}, {"key Escape", "gone modalBarrier"}},
         {"live panel", "notice", {"click liveNoticeIcon", "rest 300"}, {"key Escape"}},
-        {"chat", "open", {"click PanelBoardPreview", "show ControlSlideChat"}, {"key Escape", "rest 800"}},
         // Signed out, the my tab asks for the login first; the stand-in's demo member signs in.
         {"dialogs", "login question", {"click bottomTab3", "show dialogCard"}, {}},
         {"account", "login page", {"click dialogFirstButton", "show LoginPage"}, {}},
-        {"my page", "after signing in", {"type idField demo", "type pwdField demo1234", "click loginButton", "show routeMy"}, {}},
+        // Signed in, the login page goes back to where the question was asked.
+        {"my page", "after signing in", {"type idField demo", "type pwdField demo1234", "click loginButton", "gone LoginPage", "click bottomTab3", "show routeMy"}, {}},
         {"main screen", "on-air tab", {"click bottomTab2", "show RouteOnair"}, {"show onairChannelPage0"}},
+        // The chat's preview shows to a member only.
+        {"chat", "open", {"click PanelBoardPreview", "show boardList"}, {"drag slideChatHandle 0.5,0.5 0.5,40", "show PanelBoardPreview", "rest 300"}},
         // The home of channel 0's programme on air, its tabs by where they lie on the strip of
         // five (From DJ, 게시판, 선곡표, 팟캐스트, 출석랭킹; with four, one of the middle ones
         // is missing and the others move over).

@@ -5,7 +5,10 @@
 #include <QCoreApplication>
 #include <QGraphicsOpacityEffect>
 #include <QKeyEvent>
+#include <QPainter>
+#include <QPixmap>
 
+#include <algorithm>
 #include <atomic>
 
 namespace toolkit {
@@ -22,6 +25,31 @@ void completeLater(Completer<QVariant> result, QVariant value)
     QMetaObject::invokeMethod(
         app, [result, value]() mutable { result.complete(value); }, Qt::QueuedConnection);
 }
+
+// Draws the widget as it was at the first frame it showed under the effect, at the effect's
+// opacity; what changes in it meanwhile shows once the effect is gone.
+class PageFade final : public QGraphicsOpacityEffect
+{
+public:
+    using QGraphicsOpacityEffect::QGraphicsOpacityEffect;
+
+protected:
+    void draw(QPainter *painter) override
+    {
+        if (opacity() <= 0.0)
+            return; // taken at the first frame that shows
+        if (m_snapshot.isNull())
+            m_snapshot = sourcePixmap(Qt::LogicalCoordinates, &m_offset, QGraphicsEffect::NoPad);
+        painter->save();
+        painter->setOpacity(painter->opacity() * opacity());
+        painter->drawPixmap(m_offset, m_snapshot);
+        painter->restore();
+    }
+
+private:
+    QPixmap m_snapshot;
+    QPoint m_offset;
+};
 
 } // namespace
 
@@ -107,6 +135,21 @@ void Route::applyOpacity(QWidget *widget, double opacity)
     }
     if (!effect) {
         effect = new QGraphicsOpacityEffect(widget);
+        widget->setGraphicsEffect(effect);
+    }
+    effect->setOpacity(std::max(0.0, opacity));
+}
+
+void Route::applyPageFade(QWidget *widget, double opacity)
+{
+    auto *effect = dynamic_cast<PageFade *>(widget->graphicsEffect());
+    if (opacity >= 1.0) {
+        if (effect)
+            widget->setGraphicsEffect(nullptr);
+        return;
+    }
+    if (!effect) {
+        effect = new PageFade(widget);
         widget->setGraphicsEffect(effect);
     }
     effect->setOpacity(std::max(0.0, opacity));
