@@ -67,7 +67,7 @@ const std::vector<Step> &steps()
         // is missing and the others move over).
         {"programme home", "open (From DJ)", {"click onairChannelPage0", "show programHomePage"}, {}},
         {"programme boards", "tab at 0.3 (게시판)", {"tab 0.3", "rest 300"}, {}},
-        {"replies", "a board entry", {"click toDjRowTitle", "show BoardEntryRoute"}, {"key Escape", "gone BoardEntryRoute"}},
+        {"replies", "a board entry", {"click toDjRowTitle", "show PanelDetailText"}, {"key Escape", "gone PanelDetailText"}},
         {"programme home", "tab at 0.5 (선곡표)", {"tab 0.5", "rest 300"}, {}},
         {"podcast lists", "tab at 0.7 (팟캐스트)", {"tab 0.7", "rest 300"}, {}},
         {"podcast", "the slide player", {"click replayPlay", "show ControlPodcastPlayer"}, {"drag ControlPodcastPlayer 0.5,0.1 0.5,0.95", "gone ControlPodcastPlayer"}},

@@ -51,6 +51,23 @@ private:
     QPoint m_offset;
 };
 
+// Fades a widget through an effect of that kind; at full opacity it carries none.
+template<typename Effect>
+void fade(QWidget *widget, double opacity)
+{
+    auto *effect = dynamic_cast<Effect *>(widget->graphicsEffect());
+    if (opacity >= 1.0) {
+        if (effect)
+            widget->setGraphicsEffect(nullptr);
+        return;
+    }
+    if (!effect) {
+        effect = new Effect(widget);
+        widget->setGraphicsEffect(effect);
+    }
+    effect->setOpacity(std::max(0.0, opacity));
+}
+
 } // namespace
 
 RouteHost::RouteHost(Route *route, QWidget *parent)
@@ -127,32 +144,12 @@ Route *Route::of(const QWidget *context)
 
 void Route::applyOpacity(QWidget *widget, double opacity)
 {
-    auto *effect = qobject_cast<QGraphicsOpacityEffect *>(widget->graphicsEffect());
-    if (opacity >= 1.0) {
-        if (effect)
-            widget->setGraphicsEffect(nullptr);
-        return;
-    }
-    if (!effect) {
-        effect = new QGraphicsOpacityEffect(widget);
-        widget->setGraphicsEffect(effect);
-    }
-    effect->setOpacity(std::max(0.0, opacity));
+    fade<QGraphicsOpacityEffect>(widget, opacity);
 }
 
 void Route::applyPageFade(QWidget *widget, double opacity)
 {
-    auto *effect = dynamic_cast<PageFade *>(widget->graphicsEffect());
-    if (opacity >= 1.0) {
-        if (effect)
-            widget->setGraphicsEffect(nullptr);
-        return;
-    }
-    if (!effect) {
-        effect = new PageFade(widget);
-        widget->setGraphicsEffect(effect);
-    }
-    effect->setOpacity(std::max(0.0, opacity));
+    fade<PageFade>(widget, opacity);
 }
 
 void Route::complete(const QVariant &result)
