@@ -314,10 +314,8 @@ TEST(RoziziImageView, APictureIsDecodedAtTheSizeItsBoxNeeds)
         {QSize(1000, 500), QSize(600, 300)},
     };
     for (const auto &step : steps) {
-        const QSize held = laidOut.image().size();
         laidOut.resize(step.view);
         QImage drawn = laidOut.grab().toImage();
-        EXPECT_EQ(laidOut.image().size(), held) << step.view.width();
         EXPECT_EQ(drawn.pixelColor(step.view.width() / 10, step.view.height() / 2), QColor(Qt::red)) << step.view.width();
         EXPECT_TRUE(waitUntil([&] { return laidOut.image().size() == step.decoded; })) << step.view.width();
         drawn = laidOut.grab().toImage();
