@@ -4,8 +4,10 @@
 
 #include <QDir>
 #include <QElapsedTimer>
+#include <QEventLoop>
 #include <QFile>
 #include <QProcessEnvironment>
+#include <QTimer>
 #include <QUuid>
 
 #include <algorithm>
@@ -20,18 +22,30 @@ constexpr qint64 kPollMs = 25;
 // Waits until pred holds, asking it at most every kPollMs (the first time at once).
 bool pollUntil(const std::function<bool()> &pred, int timeoutMs)
 {
-    QElapsedTimer sinceAsked;
-    return testing_support::waitUntil(
-        [&] {
-            if (sinceAsked.isValid() && sinceAsked.elapsed() < kPollMs)
-                return false;
-            sinceAsked.start();
-            return pred();
-        },
-        timeoutMs);
+    return waitGently(pred, timeoutMs, kPollMs);
 }
 
 } // namespace
+
+bool waitGently(const std::function<bool()> &pred, int timeoutMs, int pollMs, QIODevice *wake)
+{
+    const int limitMs = testing_support::scaledWaitMs(timeoutMs);
+    QElapsedTimer waited;
+    waited.start();
+    while (!pred()) {
+        const qint64 left = limitMs - waited.elapsed();
+        if (left <= 0)
+            return false;
+        // Asleep in an event loop until the next look or the device has something to read:
+        // the loop handles the sockets and processes meanwhile without spinning.
+        QEventLoop loop;
+        QTimer::singleShot(int(std::min<qint64>(pollMs, left)), &loop, &QEventLoop::quit);
+        if (wake)
+            QObject::connect(wake, &QIODevice::readyRead, &loop, &QEventLoop::quit);
+        loop.exec();
+    }
+    return true;
+}
 
 BenchDriver::BenchDriver(apprun::AppRun &run)
     : m_run(run)
@@ -61,13 +75,13 @@ bool BenchDriver::startApp(QString *error)
     driver.insert(QStringLiteral("QT_PLUGIN_PATH"), QStringLiteral(DOD_E2E_PLUGIN_DIR));
     driver.insert(QStringLiteral("QT_QPA_GENERIC_PLUGINS"), QStringLiteral("dode2edriver:") + m_server.fullServerName());
     m_run.startApp(driver);
-    testing_support::waitUntil(
+    waitGently(
         [&] {
             if (m_server.hasPendingConnections())
                 m_app.reset(m_server.nextPendingConnection());
             return m_app || !m_run.app.isRunning();
         },
-        60000);
+        60000, kPollMs);
     if (!m_app) {
         *error = QStringLiteral("the driver did not connect\n") + QString::fromUtf8(m_run.app.output());
         return false;
@@ -84,7 +98,7 @@ QString BenchDriver::ask(const QString &command)
     m_app->flush();
     ++m_owed;
     QString reply = QStringLiteral("no reply");
-    testing_support::waitUntil(
+    waitGently(
         [&] {
             while (m_app->canReadLine()) {
                 const QString line = QString::fromUtf8(m_app->readLine()).trimmed();
@@ -95,7 +109,7 @@ QString BenchDriver::ask(const QString &command)
             }
             return !m_run.app.isRunning();
         },
-        30000);
+        30000, kPollMs, m_app.get());
     return reply;
 }
 

@@ -6,7 +6,15 @@
 #include <QLocalSocket>
 #include <QString>
 
+#include <functional>
 #include <memory>
+
+class QIODevice;
+
+// Waits until pred holds or timeoutMs pass (stretched like the tests' waits), looking every
+// pollMs and whenever wake has something to read; asleep in between, so that the waiting
+// costs the machine next to nothing beside what it measures.
+bool waitGently(const std::function<bool()> &pred, int timeoutMs, int pollMs = 25, QIODevice *wake = nullptr);
 
 // The benchmarks' hold on a running application: started against the stand-in with the
 // end-to-end test driver plug-in loaded, driven through its own widgets by the driver's

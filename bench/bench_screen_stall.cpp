@@ -54,18 +54,20 @@ const std::vector<Step> &steps()
         {"player bar", "volume", {"click volumeIcon", "show volumeSlider"}, {"click volumeIcon"}},
         {"dialogs", "music schedule", {"click radioPlayerSchedule", "show modalBarrier"}, {"key Escape", "gone modalBarrier"}},
         {"live panel", "notice", {"click liveNoticeIcon", "rest 300"}, {"key Escape"}},
-        {"chat", "open", {"click PanelBoardPreview", "show ControlSlideChat"}, {"key Escape", "rest 800"}},
         // Signed out, the my tab asks for the login first; the stand-in's demo member signs in.
         {"dialogs", "login question", {"click bottomTab3", "show dialogCard"}, {}},
         {"account", "login page", {"click dialogFirstButton", "show LoginPage"}, {}},
-        {"my page", "after signing in", {"type idField demo", "type pwdField demo1234", "click loginButton", "show routeMy"}, {}},
+        // Signed in, the login page goes back to where the question was asked.
+        {"my page", "after signing in", {"type idField demo", "type pwdField demo1234", "click loginButton", "gone LoginPage", "click bottomTab3", "show routeMy"}, {}},
         {"main screen", "on-air tab", {"click bottomTab2", "show RouteOnair"}, {"show onairChannelPage0"}},
+        // The chat's preview shows to a member only.
+        {"chat", "open", {"click PanelBoardPreview", "show boardList"}, {"drag slideChatHandle 0.5,0.5 0.5,40", "show PanelBoardPreview", "rest 300"}},
         // The home of channel 0's programme on air, its tabs by where they lie on the strip of
         // five (From DJ, 게시판, 선곡표, 팟캐스트, 출석랭킹; with four, one of the middle ones
         // is missing and the others move over).
         {"programme home", "open (From DJ)", {"click onairChannelPage0", "show programHomePage"}, {}},
         {"programme boards", "tab at 0.3 (게시판)", {"tab 0.3", "rest 300"}, {}},
-        {"replies", "a board entry", {"click toDjRowTitle", "show BoardEntryRoute"}, {"key Escape", "gone BoardEntryRoute"}},
+        {"replies", "a board entry", {"click toDjRowTitle", "show PanelDetailText"}, {"key Escape", "gone PanelDetailText"}},
         {"programme home", "tab at 0.5 (선곡표)", {"tab 0.5", "rest 300"}, {}},
         {"podcast lists", "tab at 0.7 (팟캐스트)", {"tab 0.7", "rest 300"}, {}},
         {"podcast", "the slide player", {"click replayPlay", "show ControlPodcastPlayer"}, {"drag ControlPodcastPlayer 0.5,0.1 0.5,0.95", "gone ControlPodcastPlayer"}},
@@ -134,7 +136,7 @@ public:
         const bool main = m_driver.becomesVisible(QStringLiteral("RouteMain"), 60000);
         measures.push_back({QStringLiteral("start screens"), QStringLiteral("to the main screen"), main ? stall() : -1});
         const auto playing = [&] { return m_run.standin.output().contains(".stream/media_"); };
-        if (!main || !testing_support::waitUntil([&] { return playing() || !m_run.app.isRunning(); }, 120000) || !playing()) {
+        if (!main || !waitGently([&] { return playing() || !m_run.app.isRunning(); }, 120000, 100) || !playing()) {
             err << "bench_screen_stall: the application never played live\n"
                 << m_run.app.output() << Qt::endl;
             return {};
@@ -163,7 +165,7 @@ private:
     qint64 stall() { return m_driver.ask(QStringLiteral("stall")).toLongLong(); }
     void rest(int ms)
     {
-        testing_support::waitUntil([&] { return !m_run.app.isRunning(); }, ms);
+        waitGently([&] { return !m_run.app.isRunning(); }, ms, 100);
     }
 
     bool perform(const QStringList &actions)

@@ -52,7 +52,7 @@ void PageRoute::layout(RouteHost *host, const QRect &area, double value)
     host->setGeometry(area.translated(dx, 0));
     if (QWidget *page = m_page.data())
         page->setGeometry(QRect(QPoint(0, 0), area.size()));
-    applyOpacity(host, value);
+    applyPageFade(host, value);
 }
 
 } // namespace toolkit

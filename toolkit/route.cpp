@@ -5,7 +5,10 @@
 #include <QCoreApplication>
 #include <QGraphicsOpacityEffect>
 #include <QKeyEvent>
+#include <QPainter>
+#include <QPixmap>
 
+#include <algorithm>
 #include <atomic>
 
 namespace toolkit {
@@ -21,6 +24,48 @@ void completeLater(Completer<QVariant> result, QVariant value)
         return; // the run is over: nobody is left to resume
     QMetaObject::invokeMethod(
         app, [result, value]() mutable { result.complete(value); }, Qt::QueuedConnection);
+}
+
+// Draws the widget as it was at the first frame it showed under the effect, at the effect's
+// opacity; what changes in it meanwhile shows once the effect is gone.
+class PageFade final : public QGraphicsOpacityEffect
+{
+public:
+    using QGraphicsOpacityEffect::QGraphicsOpacityEffect;
+
+protected:
+    void draw(QPainter *painter) override
+    {
+        if (opacity() <= 0.0)
+            return; // taken at the first frame that shows
+        if (m_snapshot.isNull())
+            m_snapshot = sourcePixmap(Qt::LogicalCoordinates, &m_offset, QGraphicsEffect::NoPad);
+        painter->save();
+        painter->setOpacity(painter->opacity() * opacity());
+        painter->drawPixmap(m_offset, m_snapshot);
+        painter->restore();
+    }
+
+private:
+    QPixmap m_snapshot;
+    QPoint m_offset;
+};
+
+// Fades a widget through an effect of that kind; at full opacity it carries none.
+template<typename Effect>
+void fade(QWidget *widget, double opacity)
+{
+    auto *effect = dynamic_cast<Effect *>(widget->graphicsEffect());
+    if (opacity >= 1.0) {
+        if (effect)
+            widget->setGraphicsEffect(nullptr);
+        return;
+    }
+    if (!effect) {
+        effect = new Effect(widget);
+        widget->setGraphicsEffect(effect);
+    }
+    effect->setOpacity(std::max(0.0, opacity));
 }
 
 } // namespace
@@ -99,17 +144,12 @@ Route *Route::of(const QWidget *context)
 
 void Route::applyOpacity(QWidget *widget, double opacity)
 {
-    auto *effect = qobject_cast<QGraphicsOpacityEffect *>(widget->graphicsEffect());
-    if (opacity >= 1.0) {
-        if (effect)
-            widget->setGraphicsEffect(nullptr);
-        return;
-    }
-    if (!effect) {
-        effect = new QGraphicsOpacityEffect(widget);
-        widget->setGraphicsEffect(effect);
-    }
-    effect->setOpacity(std::max(0.0, opacity));
+    fade<QGraphicsOpacityEffect>(widget, opacity);
+}
+
+void Route::applyPageFade(QWidget *widget, double opacity)
+{
+    fade<PageFade>(widget, opacity);
 }
 
 void Route::complete(const QVariant &result)

@@ -85,6 +85,10 @@ protected:
     // Fades a widget; at full opacity it carries no effect (an effect costs a render pass
     // and changes how children paint).
     static void applyOpacity(QWidget *widget, double opacity);
+    // The same for a whole page sliding in or out: the page as it stood at the first frame
+    // of the fade, faded, rather than its live tree rendered again at every frame (a main
+    // screen holds hundreds of widgets). At full opacity the live page shows again.
+    static void applyPageFade(QWidget *widget, double opacity);
 
 private:
     friend class Navigator;

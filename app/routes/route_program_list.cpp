@@ -16,6 +16,7 @@
 #include "app/widgets/controls/common_app_bar.h"
 #include "app/widgets/kit/async_content.h"
 #include "app/widgets/kit/fast_scroll_area.h"
+#include "app/widgets/kit/sliced_rows.h"
 #include "app/widgets/kit/tab_strip.h"
 #include "app/widgets/tiles/tile_program.h"
 #include "platform/platform_services.h"
@@ -32,6 +33,7 @@
 
 #include <algorithm>
 #include <stdexcept>
+#include <utility>
 
 namespace {
 
@@ -236,6 +238,8 @@ void RouteProgramList::rebuild()
 {
     const int starting = startingTab();
     m_areas = {};
+    m_slices = {};
+    m_moveWhenBuilt = {false, false, false};
     auto *content = new QWidget;
     content->setObjectName(QStringLiteral("programListContent"));
     auto *layout = new QVBoxLayout(content);
@@ -309,13 +313,25 @@ QWidget *RouteProgramList::buildList(int channel)
     // The last rows stay above the main screen's floating panels.
     layout->setContentsMargins(0, 0, 0, kBottomMargin);
     layout->setSpacing(0);
+    layout->addStretch(1);
+    area->setWidget(rows);
+    m_areas[channel] = area;
+
+    // A day holds a few dozen tiles: they come a slice at a time above the stretch, so that
+    // building a list never holds the window for long.
     const QDateTime day = m_selectedDate;
     const auto now = koreaTimeOfDay();
     const toolkit::AppContext context = m_context;
     const QPointer<RouteProgramList> self(this);
-    for (const ProgramTimeInfoRef &slot : m_lists.at(channel)) {
+    const QList<ProgramTimeInfoRef> programmes = m_lists.at(channel);
+    const QList<ModelSubscribeProg> subscribedList = m_subscribed;
+    auto *slices = new SlicedRows(area);
+    m_slices[channel] = slices;
+    m_moveWhenBuilt[channel] = false;
+    const auto addRow = [layout, programmes, subscribedList, day, now, context, self, channel](int i) {
+        const ProgramTimeInfoRef &slot = programmes.at(i);
         const int pid = slot->program.pid;
-        const bool subscribed = std::any_of(m_subscribed.cbegin(), m_subscribed.cend(),
+        const bool subscribed = std::any_of(subscribedList.cbegin(), subscribedList.cend(),
                                             [pid](const ModelSubscribeProg &entry) { return entry.pid == pid; });
         auto songs = [day, pid]() { return getSongList(day, pid); };
         auto refresh = [self] {
@@ -324,11 +340,16 @@ QWidget *RouteProgramList::buildList(int channel)
             self->m_loading = true; // the lists stay shown until the reload ends
             toolkit::fireAndForget(self->load(Load::refresh, self->m_selectedDate, self->m_startTab), QString::fromLatin1(kTag));
         };
-        layout->addWidget(tileProgramProfile(channel, context, songs, day, slot->isOnAir(now), subscribed, slot->program, refresh));
-    }
-    layout->addStretch(1);
-    area->setWidget(rows);
-    m_areas[channel] = area;
+        layout->insertWidget(layout->count() - 1,
+                             tileProgramProfile(channel, context, songs, day, slot->isOnAir(now), subscribed, slot->program, refresh));
+    };
+    // A scroll asked for while the rows were coming is made once they are all there, so that
+    // the list ends where it would have had it been built at once.
+    const auto built = [self, channel] {
+        if (self && std::exchange(self->m_moveWhenBuilt[channel], false))
+            self->moveOnairProgram(channel);
+    };
+    slices->start(int(programmes.size()), addRow, built);
     return area;
 }
 
@@ -337,6 +358,10 @@ void RouteProgramList::moveOnairProgram(int channel)
     FastScrollArea *area = listArea(channel);
     if (!area)
         return;
+    if (m_slices.at(channel) && m_slices.at(channel)->isBuilding()) {
+        m_moveWhenBuilt[channel] = true;
+        return;
+    }
     const QDate today = platform::clock().nowLocal().date();
     if (today == m_selectedDate.date()) {
         if (m_onAirIndex.at(channel) > 0) {

@@ -20,6 +20,7 @@
 class AsyncContent;
 class FastScrollArea;
 class QLabel;
+class SlicedRows;
 
 // The songs a programme played on a day (the day's date counts). Throws when the request got
 // no reply or a reply without its result.
@@ -105,5 +106,9 @@ private:
     QPointer<QPushButton> m_dateButton;
     QPointer<QWidget> m_pickError;
     std::array<QPointer<FastScrollArea>, 3> m_areas;
+    // Each list's tiles come a slice at a time; a scroll to the row on air asked for before
+    // they are all there waits for the last one.
+    std::array<QPointer<SlicedRows>, 3> m_slices;
+    std::array<bool, 3> m_moveWhenBuilt{false, false, false};
     platform::ScheduledTimer m_moveTimer;
 };

@@ -111,9 +111,9 @@ void renderChromeGallery(const QString &outDir)
         QWidget *page = shell.show([](const toolkit::AppContext &context) { return new PanelSimpleMode(context); });
         auto *simple = page ? (qobject_cast<PanelSimpleMode *>(page) ? qobject_cast<PanelSimpleMode *>(page) : page->findChild<PanelSimpleMode *>())
                             : nullptr;
-        if (simple && waitForState(shell, QStringLiteral("chrome-simple_mode"), QStringLiteral("the programme's title picture"), [simple] {
+        if (simple && waitForState(shell, QStringLiteral("chrome-simple_mode"), QStringLiteral("the programme's title picture and the channel's picture"), [simple] {
                 const auto *title = simple->findChild<RoziziImageView *>(QStringLiteral("simpleTitlePicture"));
-                return title && title->state() == RoziziImageView::State::picture;
+                return title && title->state() == RoziziImageView::State::picture && simple->showsPicture(0);
             })) {
             shell.settle(1000);
             shell.shoot(QStringLiteral("chrome"), QStringLiteral("simple_mode"));

@@ -9,6 +9,8 @@
 
 #include <QGraphicsOpacityEffect>
 #include <QLabel>
+#include <QPalette>
+#include <QPointer>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -109,6 +111,38 @@ TEST(Navigator, PushCompletesWithThePopResultAndTheFirstRouteStays)
     EXPECT_EQ(f.stack(), QStringList{"/"}); // never below the first route
     f.time.advance(0);
     EXPECT_TRUE(a.isReady());
+}
+
+// A page fades in as it stood at its first frame: it is not rendered anew at every frame of
+// the fade, and what changed in it meanwhile shows once the fade ends.
+TEST(Navigator, AFadingPageIsDrawnAsItFirstShowedUntilTheFadeEnds)
+{
+    Fixture f;
+    QPointer<QWidget> shown;
+    f.navigator->push(new PageRoute([&shown] {
+        auto *widget = new QWidget;
+        widget->setAutoFillBackground(true);
+        QPalette palette = widget->palette();
+        palette.setColor(QPalette::Window, Qt::red);
+        widget->setPalette(palette);
+        shown = widget;
+        return widget;
+    }));
+    ASSERT_TRUE(shown);
+    const auto drawn = [&f] { return f.window.grab().toImage().pixelColor(390, 300); };
+    f.time.advance(150);
+    const QColor halfway = drawn();
+    EXPECT_GT(halfway.red(), halfway.blue());
+
+    QPalette palette = shown->palette();
+    palette.setColor(QPalette::Window, Qt::blue);
+    shown->setPalette(palette);
+    f.time.advance(16);
+    const QColor later = drawn();
+    EXPECT_GT(later.red(), later.blue()) << later.name().toStdString();
+
+    f.time.advance(300);
+    EXPECT_EQ(drawn(), QColor(Qt::blue));
 }
 
 TEST(Navigator, PageSlidesInFromTheRightAndFadesWhileThePageBelowStays)

@@ -8,6 +8,7 @@
 #include <QBuffer>
 #include <QCoroFuture>
 #include <QDir>
+#include <QFile>
 #include <QFuture>
 #include <QImageReader>
 #include <QPainter>
@@ -34,14 +35,19 @@ std::shared_ptr<platform::NetworkImageCache> &cacheSlot()
 }
 
 // Assets come from the bundled resources only, never from the file system.
+QString resourcePath(const QString &path)
+{
+    QString clean = QDir::cleanPath(path);
+    while (clean.startsWith(QLatin1Char('/')))
+        clean.remove(0, 1);
+    return QStringLiteral(":/") + clean;
+}
+
 QImage readAsset(const QString &path)
 {
     if (path.isEmpty())
         return {};
-    QString clean = QDir::cleanPath(path);
-    while (clean.startsWith(QLatin1Char('/')))
-        clean.remove(0, 1);
-    QImageReader reader(QStringLiteral(":/") + clean);
+    QImageReader reader(resourcePath(path));
     return reader.read();
 }
 
@@ -351,9 +357,38 @@ void RoziziImageView::fitDecodeToSize()
     const bool whole = m_image.size() == m_natural && needed != m_natural;
     if (!tooSmall && !tooLarge && !whole)
         return;
-    QImage image = decodeAt(m_encoded, [&](QSize) { return needed; }).image;
-    if (!image.isNull())
-        m_image = tinted(std::move(image));
+    if (m_fitting == needed)
+        return; // on its way
+    m_fitting = needed;
+    toolkit::fireAndForget(fitAside(needed), QString::fromLatin1(kTag));
+}
+
+QCoro::Task<void> RoziziImageView::fitAside(QSize needed)
+{
+    QPointer<RoziziImageView> self(this);
+    auto decoding = decodeAside([encoded = m_encoded, needed] { return decodeAt(encoded, [needed](QSize) { return needed; }); });
+    Decoded decoded = co_await std::move(decoding);
+    if (!self || m_fitting != needed)
+        co_return; // gone, or a decode for a newer size is on its way
+    m_fitting = QSize();
+    if (!decoded.image.isNull()) {
+        m_image = tinted(std::move(decoded.image));
+        update();
+    }
+    // Laid out anew while it was decoding: fitted again when the box now needs another size.
+    fitDecodeToSize();
+}
+
+QCoro::Task<QImage> RoziziImageView::decodeAssetCovering(QString path, QSize box, qreal pixelRatio)
+{
+    auto decoding = decodeAside([path = std::move(path), box, pixelRatio] {
+        QFile file(resourcePath(path));
+        if (path.isEmpty() || !file.open(QIODevice::ReadOnly))
+            return Decoded{};
+        return decodeAt(file.readAll(), [&](QSize natural) { return coveringSize(natural, box.width(), box.height(), pixelRatio); });
+    });
+    Decoded decoded = co_await std::move(decoding);
+    co_return std::move(decoded.image);
 }
 
 void RoziziImageView::showPicture(QImage image, QSize source)

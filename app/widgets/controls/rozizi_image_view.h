@@ -93,6 +93,10 @@ public:
     // The "user-agent" header for url, read now: only for the broadcaster's own hosts
     // (app data, advertising, podcast images).
     static std::optional<std::pair<QByteArray, QByteArray>> userAgentFor(const QUrl &url);
+    // An asset of the bundled resources decoded on a worker thread, no larger than it needs
+    // to be to cover a box of that size at the pixel ratio (its aspect kept); a null image
+    // when it cannot be read.
+    static QCoro::Task<QImage> decodeAssetCovering(QString path, QSize box, qreal pixelRatio);
 
 Q_SIGNALS:
     void stateChanged(RoziziImageView::State state);
@@ -106,6 +110,7 @@ private:
     void showPicture(QImage image, QSize source);
     QImage tinted(QImage image) const;
     void fitDecodeToSize();
+    QCoro::Task<void> fitAside(QSize needed);
     void showError();
     void applySize(QSize natural);
 
@@ -117,6 +122,9 @@ private:
     // it again at the size the view is laid out at.
     QByteArray m_encoded;
     QSize m_natural;
+    // The size a decode on its way gives (empty when none is): the picture held meanwhile is
+    // drawn scaled until it comes.
+    QSize m_fitting;
     // The size a view with only its height given asks its layout for: the content's width at
     // that height.
     QSize m_heightOnlyHint;

@@ -42,18 +42,31 @@ constexpr auto kTag = "PanelSimpleMode";
 // One tab and one picture per channel.
 constexpr int kChannels = 3;
 
-// One channel's picture, cover fit.
+// One channel's picture, cover fit, decoded on a worker thread at the size it is drawn (a
+// window-sized photograph decoded whole and scaled at every paint would hold the window).
+// Dark until its first decode comes; after a resize the picture held is drawn scaled until
+// the new one comes.
 class ChannelPicture : public QWidget
 {
 public:
     ChannelPicture(const QString &path, QWidget *parent)
         : QWidget(parent)
-        , m_picture(path)
+        , m_path(path.startsWith(QLatin1String(":/")) ? path.mid(2) : path)
     {
         setAttribute(Qt::WA_TransparentForMouseEvents);
     }
 
+    bool showsPicture() const { return !m_picture.isNull(); }
+
 protected:
+    void resizeEvent(QResizeEvent *) override
+    {
+        if (size().isEmpty() || size() == m_decodingFor)
+            return;
+        m_decodingFor = size();
+        toolkit::fireAndForget(decode(size()), QString::fromLatin1(kTag));
+    }
+
     void paintEvent(QPaintEvent *) override
     {
         QPainter painter(this);
@@ -64,11 +77,24 @@ protected:
         const QSizeF scaled = QSizeF(m_picture.size()).scaled(size(), Qt::KeepAspectRatioByExpanding);
         const QRectF target((width() - scaled.width()) / 2, (height() - scaled.height()) / 2, scaled.width(), scaled.height());
         painter.setRenderHint(QPainter::SmoothPixmapTransform);
-        painter.drawPixmap(target, m_picture, QRectF(m_picture.rect()));
+        painter.drawImage(target, m_picture, QRectF(m_picture.rect()));
     }
 
 private:
-    QPixmap m_picture;
+    QCoro::Task<void> decode(QSize box)
+    {
+        QPointer<ChannelPicture> self(this);
+        auto decoding = RoziziImageView::decodeAssetCovering(m_path, box, devicePixelRatioF());
+        QImage picture = co_await std::move(decoding);
+        if (!self || box != m_decodingFor)
+            co_return; // gone, or resized again meanwhile: the newer decode brings its picture
+        m_picture = std::move(picture);
+        update();
+    }
+
+    QString m_path;
+    QSize m_decodingFor;
+    QImage m_picture;
 };
 
 // Black at 54 % at the top edge to transparent at a fifth of the height.
@@ -161,6 +187,12 @@ const QStringList &PanelSimpleMode::pictures()
     static const QStringList paths{QStringLiteral(":/assets/images/simple_mfm.jpg"), QStringLiteral(":/assets/images/simple_fm.jpg"),
                                    QStringLiteral(":/assets/images/simple_vove7.jpg")};
     return paths;
+}
+
+bool PanelSimpleMode::showsPicture(int channel) const
+{
+    const auto *picture = dynamic_cast<const ChannelPicture *>(m_pager->page(channel));
+    return picture && picture->showsPicture();
 }
 
 PanelSimpleMode::PanelSimpleMode(const toolkit::AppContext &context, QWidget *parent)

@@ -43,6 +43,8 @@ public:
     QToolButton *playButton() const { return m_play; }
     QPushButton *exitButton() const { return m_exit; }
     QWidget *progressBar() const { return m_progress; }
+    // Whether a channel's picture has come from its decode (it is dark until then).
+    bool showsPicture(int channel) const;
 
     // Simple mode on (stored) and the small window size; off and the normal size.
     static QCoro::Task<void> enter(AppSettingManager &settings, platform::IWindowManager &windowManager);

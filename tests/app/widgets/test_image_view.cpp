@@ -296,8 +296,9 @@ TEST(RoziziImageView, APictureIsDecodedAtTheSizeItsBoxNeeds)
     EXPECT_EQ(shot.pixelColor(45, 25), QColor(Qt::blue));
 
     // Without a fixed side the picture is decoded again at the size the view is drawn at,
-    // larger when the view grows, smaller when it shrinks well below it; the view still asks
-    // for the picture's own size.
+    // larger when the view grows, smaller when it shrinks well below it, on a worker thread:
+    // until the new one comes the view draws the picture it holds, scaled. The view still
+    // asks for the picture's own size.
     RoziziImageView laidOut({.path = large, .fit = BoxFit::contain});
     ASSERT_TRUE(Fixture::loaded(laidOut));
     struct Step
@@ -314,8 +315,10 @@ TEST(RoziziImageView, APictureIsDecodedAtTheSizeItsBoxNeeds)
     };
     for (const auto &step : steps) {
         laidOut.resize(step.view);
-        const QImage drawn = laidOut.grab().toImage();
-        EXPECT_EQ(laidOut.image().size(), step.decoded) << step.view.width();
+        QImage drawn = laidOut.grab().toImage();
+        EXPECT_EQ(drawn.pixelColor(step.view.width() / 10, step.view.height() / 2), QColor(Qt::red)) << step.view.width();
+        EXPECT_TRUE(waitUntil([&] { return laidOut.image().size() == step.decoded; })) << step.view.width();
+        drawn = laidOut.grab().toImage();
         EXPECT_EQ(drawn.pixelColor(step.view.width() / 10, step.view.height() / 2), QColor(Qt::red)) << step.view.width();
         EXPECT_EQ(drawn.pixelColor(step.view.width() * 9 / 10, step.view.height() / 2), QColor(Qt::blue)) << step.view.width();
     }
@@ -336,7 +339,7 @@ TEST(RoziziImageView, APictureIsDecodedAtTheSizeItsBoxNeeds)
         neverDrawn.setGeometry(0, 1000, 500, 250);
         neverDrawn.show();
         ASSERT_TRUE(Fixture::loaded(neverDrawn));
-        EXPECT_EQ(neverDrawn.image().size(), QSize(500, 250));
+        EXPECT_TRUE(waitUntil([&] { return neverDrawn.image().size() == QSize(500, 250); })) << neverDrawn.image().width();
         EXPECT_EQ(neverDrawn.sizeHint(), QSize(600, 300));
     }
 }

@@ -3,6 +3,7 @@
 #include "app/managers/manager_app.h"
 #include "app/managers/manager_app_setting.h"
 #include "app/managers/manager_station.h"
+#include "app/utils/rozizi_theme.h"
 #include "app/widgets/controls/control_pager.h"
 #include "app/widgets/controls/radio_busy_indicator.h"
 #include "app/widgets/controls/rozizi_image_view.h"
@@ -10,6 +11,7 @@
 #include "app/widgets/panels/panel_simple_mode.h"
 #include "platform/platform_services.h"
 #include "testkit/fake_time.h"
+#include "testkit/wait.h"
 #include "tests/app/controllers/radio_player_fixture.h"
 #include "tests/support/fake_window_manager.h"
 #include "tests/support/test_helpers.h"
@@ -268,4 +270,23 @@ TEST(PanelSimpleMode, ThePlaySymbolFillsItsButtonCentred)
         QTest::mouseClick(button, Qt::LeftButton);
         screen.s.services.settle(PlayerProvider::kTickMs);
     }
+}
+
+// The channel's photograph is decoded aside at the size it is drawn: it comes a moment after
+// the panel, and a resized window keeps drawing the picture it holds until the new one comes.
+TEST(PanelSimpleMode, TheChannelPictureComesDecodedAsideAndStaysThroughAResize)
+{
+    SimpleModeScreen screen(0);
+    ASSERT_TRUE(screen.s.ready);
+    PanelSimpleMode *panel = screen.panel;
+    QWidget *picture = panel->pager()->page(0);
+    const QColor dark = RoziziTheme::color(ThemeColor::windowDark);
+    const auto middle = [picture] { return picture->grab().toImage().pixelColor(picture->width() / 2, picture->height() / 2); };
+    ASSERT_TRUE(testing_support::waitUntil([&] { return panel->showsPicture(0); }));
+    EXPECT_NE(middle(), dark);
+
+    panel->window()->resize(panel->window()->size() + QSize(200, 200));
+    screen.s.services.settle(0);
+    ASSERT_TRUE(panel->showsPicture(0));
+    EXPECT_NE(middle(), dark);
 }

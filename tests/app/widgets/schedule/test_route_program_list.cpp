@@ -46,7 +46,7 @@ public:
             if (failing)
                 return FakeReply::closeWithoutAnswer();
             const int ch = request.queryValue(QStringLiteral("ch")).toInt();
-            return FakeReply::json(QJsonDocument(QJsonObject{{QStringLiteral("ProgramList"), daySlots(ch)}}).toJson());
+            return FakeReply::json(QJsonDocument(QJsonObject{{QStringLiteral("ProgramList"), daySlots(ch, slotsADay)}}).toJson());
         });
     }
 
@@ -80,7 +80,26 @@ public:
         settle(0);
     }
 
+    // The names on a list's tiles, top to bottom.
+    QStringList tileNames(int channel) const
+    {
+        QStringList names;
+        QLayout *layout = screen->listArea(channel)->widget()->layout();
+        for (int i = 0; i < layout->count(); ++i) {
+            if (auto *tile = qobject_cast<TileProgram *>(layout->itemAt(i)->widget()))
+                names.append(tile->nameLabel()->text());
+        }
+        return names;
+    }
+
+    void tapTab(int index)
+    {
+        TabStrip *tabs = screen->tabs();
+        QTest::mouseClick(tabs, Qt::LeftButton, {}, QPoint(tabs->width() * (2 * index + 1) / 6, tabs->height() / 2));
+    }
+
     bool failing = false;
+    int slotsADay = 8;
     RouteProgramList *screen = nullptr;
 };
 
@@ -140,6 +159,39 @@ TEST_F(ProgramListTest, StartsOnTheCurrentChannelAndBringsTheRowOnAirToTheTopASe
     screen->tabs()->setCurrentIndex(2);
     settle(0);
     EXPECT_EQ(scrollOf(2), screen->listArea(2)->widget()->layout()->itemAt(kOnAirRow)->widget()->y());
+}
+
+// A day of hourly programmes is more than a window's worth of tiles: they come a few at a time,
+// and the list still ends on the programme on air, on the starting tab and on one tapped while
+// its tiles were coming.
+TEST_F(ProgramListTest, ALongDaysTilesComeInOrderAndTheListEndsOnTheProgrammeOnAir)
+{
+    slotsADay = 24;
+    constexpr int onAirRow = 10; // 10:30
+    stations.setCurrentChannelIndex(1);
+    showList();
+    const auto expectedNames = [](int channel) {
+        QStringList names;
+        for (int i = 0; i < 24; ++i)
+            names.append(QStringLiteral("채널%1 프로그램 %2").arg(channel).arg(i));
+        return names;
+    };
+    const auto endsOnTheProgrammeOnAir = [this](int channel) {
+        QWidget *onAir = screen->listArea(channel)->widget()->layout()->itemAt(onAirRow)->widget();
+        return onAir && scrollOf(channel) > 0 && scrollOf(channel) == onAir->y();
+    };
+    ASSERT_TRUE(waitFor([&] { return tileNames(1).size() == 24; }));
+    EXPECT_EQ(tileNames(1), expectedNames(1));
+    settle(RouteProgramList::kMoveDelayMs);
+    EXPECT_TRUE(endsOnTheProgrammeOnAir(1));
+
+    tapTab(2);
+    ASSERT_EQ(screen->tabs()->currentIndex(), 2);
+    EXPECT_LT(tileNames(2).size(), 24); // the rest are still to come
+    ASSERT_TRUE(waitFor([&] { return tileNames(2).size() == 24; }));
+    settle(0);
+    EXPECT_EQ(tileNames(2), expectedNames(2));
+    EXPECT_TRUE(endsOnTheProgrammeOnAir(2));
 }
 
 TEST_F(ProgramListTest, TheFirstRowOnAirIsNotMoved)
