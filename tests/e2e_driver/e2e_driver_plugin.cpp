@@ -338,7 +338,16 @@ private:
     static QString objectName(const QObject *object)
     {
         const QString name = object->objectName();
-        return QLatin1String(object->metaObject()->className()) + (name.isEmpty() ? QString() : QLatin1Char('#') + name);
+        const QString own = QLatin1String(object->metaObject()->className()) + (name.isEmpty() ? QString() : QLatin1Char('#') + name);
+        // An unnamed one is told apart by the nearest named object holding it.
+        if (!name.isEmpty())
+            return own;
+        for (const QObject *holder = object->parent(); holder; holder = holder->parent()) {
+            if (!holder->objectName().isEmpty())
+                return own + QStringLiteral(" in ") + QLatin1String(holder->metaObject()->className()) + QLatin1Char('#')
+                       + holder->objectName();
+        }
+        return own;
     }
 
     // A QTimer says little of itself: it is named by what holds it, with its interval.
