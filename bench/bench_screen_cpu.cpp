@@ -8,8 +8,10 @@
 // is loaded but idle while measured): the timer ticks, paints and update requests by receiver,
 // the most frequent first, to tell where the time goes.
 //
-//   bench_screen_cpu [--seconds N] [--settle-ms N] [--count-seconds N] [--first-start]
+//   bench_screen_cpu [--seconds N] [--settle-ms N] [--count-seconds N] [--first-start] [--app APPLICATION]
 //
+// --app measures another build of the application (this build's by default), such as an
+// optimised one.
 // The listener has seen the first-use guide before (it is not over the screen) unless
 // --first-start is given.
 //
@@ -95,7 +97,7 @@ int main(int argc, char **argv)
     QTextStream out(stdout);
     QTextStream err(stderr);
 
-    apprun::AppRun run(QStringLiteral(DOD_APP_BINARY), QStringLiteral(DOD_STANDIN_BINARY));
+    apprun::AppRun run(option(QStringLiteral("--app"), QStringLiteral(DOD_APP_BINARY)), QStringLiteral(DOD_STANDIN_BINARY));
     if (!run.startStandin()) {
         err << "bench_screen_cpu: the stand-in did not start" << Qt::endl;
         return 2;

@@ -65,8 +65,22 @@ RadioPlayerController::RadioPlayerController(PlayerProvider &player, ProgramInfo
     , m_mediaStore(mediaStore)
     , m_programTimeInfo(wholeDaySlot())
 {
+    // Until the player ticks (it plays nothing yet), a timer of its own.
     m_progressTimer = platform::scheduler().periodic(
-        kTickMs, [this] { tick(); }, this);
+        kTickMs,
+        [this] {
+            if (m_player.isTickRunning())
+                m_progressTimer.cancel();
+            else
+                tick();
+        },
+        this);
+    m_playerTicks = connect(&m_player, &toolkit::ChangeNotifier::changed, this, [this] {
+        if (!m_player.isTickRunning())
+            return;
+        m_progressTimer.cancel();
+        tick();
+    });
 }
 
 RadioPlayerController::~RadioPlayerController()
@@ -77,6 +91,7 @@ RadioPlayerController::~RadioPlayerController()
 void RadioPlayerController::dispose()
 {
     m_progressTimer.cancel();
+    disconnect(m_playerTicks);
 }
 
 void RadioPlayerController::tick()

@@ -37,7 +37,8 @@ struct RadioProgessValue
 
 // The player bar's logic: every 200 ms (while the listener is not dragging the bar) the
 // progress of the programme or episode being heard, and the bar's actions on the player.
-// Notifies on every tick, and at once after an action.
+// Notifies on every tick, and at once after an action. Its tick is the player's own once the
+// player ticks, so that the two wake the application once, not twice.
 class RadioPlayerController : public toolkit::ChangeNotifier
 {
     Q_OBJECT
@@ -75,7 +76,7 @@ public:
     bool dragCancelled() const { return m_dragCancelled; }
     bool isRadioExpandControlShown() const { return m_isRadioExpandControlShown; }
     bool isTimeInfoInvalid() const { return m_isTimeInfoInvalid; }
-    bool isTickRunning() const { return m_progressTimer.isActive(); }
+    bool isTickRunning() const { return m_progressTimer.isActive() || (m_playerTicks && m_player.isTickRunning()); }
 
     bool isPlaying() const { return m_player.isPlaying(); }
     PlayerProcessingState playerProcessingState() const { return m_player.processingState(); }
@@ -145,6 +146,7 @@ private:
     RadioProgessValue m_progressValue;
     ProgramTimeInfoRef m_programTimeInfo;
     platform::ScheduledTimer m_progressTimer;
+    QMetaObject::Connection m_playerTicks;
     bool m_canUpdateProgress = true;
     bool m_ignoreNextDragEnd = true;
     bool m_dragCancelled = false;

@@ -116,6 +116,8 @@ public:
     bool isCheckingStop() const { return m_isCheckingStop; }
     const OnEnd &onEnd() const { return m_onEnd; }
     bool isToLiveArmed() const { return m_toLiveTimer.isActive(); }
+    // Whether it recomputes the moment being heard and notifies every kTickMs.
+    bool isTickRunning() const { return m_progressTimer.isActive(); }
 
 private:
     void tick(PlayerMode modeOfSource);

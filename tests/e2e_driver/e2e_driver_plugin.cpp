@@ -66,7 +66,8 @@
 //                 "counters" (the first one starts counting and answers nothing), one
 //                 "KIND COUNT WHO" per line, most first, as \n-escaped text: timer ticks by
 //                 receiver (a QTimer by its parent, the timer's interval beside it), paints
-//                 and update requests by widget (class and object name)
+//                 and update requests by widget (class and object name; a window's update
+//                 requests are the frames it drew for any of its widgets)
 //   playback      "STALLS LONGEST": the times a media player's position stood still for
 //                 more than 1.5 s between two changes while it played one source, and the
 //                 longest such time in ms, since the previous "playback"; the first one
@@ -319,9 +320,14 @@ public:
         case QEvent::Paint:
             ++m_counts[QStringLiteral("paint ") + objectName(watched)];
             break;
-        case QEvent::UpdateRequest:
-            ++m_counts[QStringLiteral("update ") + objectName(watched)];
+        case QEvent::UpdateRequest: {
+            // A widget's update() asks its window to draw the next frame: a window's count is
+            // the frames it drew, whichever of its widgets asked.
+            const auto *widget = qobject_cast<const QWidget *>(watched);
+            ++m_counts[QStringLiteral("update ") + objectName(watched)
+                       + (widget && widget->isWindow() ? QStringLiteral(" (window: frames drawn)") : QString())];
             break;
+        }
         default:
             break;
         }
@@ -332,7 +338,16 @@ private:
     static QString objectName(const QObject *object)
     {
         const QString name = object->objectName();
-        return QLatin1String(object->metaObject()->className()) + (name.isEmpty() ? QString() : QLatin1Char('#') + name);
+        const QString own = QLatin1String(object->metaObject()->className()) + (name.isEmpty() ? QString() : QLatin1Char('#') + name);
+        // An unnamed one is told apart by the nearest named object holding it.
+        if (!name.isEmpty())
+            return own;
+        for (const QObject *holder = object->parent(); holder; holder = holder->parent()) {
+            if (!holder->objectName().isEmpty())
+                return own + QStringLiteral(" in ") + QLatin1String(holder->metaObject()->className()) + QLatin1Char('#')
+                       + holder->objectName();
+        }
+        return own;
     }
 
     // A QTimer says little of itself: it is named by what holds it, with its interval.

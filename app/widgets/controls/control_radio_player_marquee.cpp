@@ -43,6 +43,7 @@ void RadioSubtitleMarquee::setText(const QString &text)
     // A new text starts from its beginning.
     m_startMs = platform::clock().nowMsecsSinceEpoch();
     m_offset = 0;
+    updateScrolling();
     update();
 }
 
@@ -95,9 +96,14 @@ void RadioSubtitleMarquee::paintEvent(QPaintEvent *)
     const qreal textWidth = pixmap.deviceIndependentSize().width();
     const qreal round = textWidth + gapFor(m_text.size());
     const qreal y = (height() - pixmap.deviceIndependentSize().height()) / 2;
+    const bool scrolling = isScrolling();
+    // Standing still, the text is shown once.
     const auto drawLine = [&](QPainter &painter) {
-        for (qreal x = -m_offset; x < width(); x += round)
+        qreal x = -m_offset;
+        do {
             painter.drawPixmap(QPointF(x, y), pixmap);
+            x += round;
+        } while (scrolling && x < width());
     };
     // The ends, edge colour at the edges to inner colour 5 % of the width inside.
     const auto fadeEnds = [&](QPainter &painter, const QColor &edge, const QColor &inner) {
@@ -115,7 +121,7 @@ void RadioSubtitleMarquee::paintEvent(QPaintEvent *)
     if (onGround) {
         // On a plain ground, fading the line out is laying the ground over its ends.
         drawLine(widgetPainter);
-        if (isScrolling()) {
+        if (scrolling) {
             QColor clear = m_ground;
             clear.setAlpha(0);
             fadeEnds(widgetPainter, m_ground, clear);
@@ -131,7 +137,7 @@ void RadioSubtitleMarquee::paintEvent(QPaintEvent *)
     m_layer.fill(Qt::transparent);
     QPainter painter(&m_layer);
     drawLine(painter);
-    if (isScrolling()) {
+    if (scrolling) {
         painter.setCompositionMode(QPainter::CompositionMode_DestinationIn);
         fadeEnds(painter, Qt::transparent, Qt::black);
     }
@@ -142,7 +148,7 @@ void RadioSubtitleMarquee::paintEvent(QPaintEvent *)
 void RadioSubtitleMarquee::showEvent(QShowEvent *event)
 {
     QWidget::showEvent(event);
-    start();
+    updateScrolling();
 }
 
 void RadioSubtitleMarquee::hideEvent(QHideEvent *event)
@@ -151,15 +157,34 @@ void RadioSubtitleMarquee::hideEvent(QHideEvent *event)
     QWidget::hideEvent(event);
 }
 
-void RadioSubtitleMarquee::changeEvent(QEvent *event)
+void RadioSubtitleMarquee::resizeEvent(QResizeEvent *event)
 {
-    if (event->type() == QEvent::FontChange)
-        m_pixmap = QPixmap();
-    QWidget::changeEvent(event);
+    QWidget::resizeEvent(event);
+    updateScrolling();
 }
 
-void RadioSubtitleMarquee::start()
+void RadioSubtitleMarquee::changeEvent(QEvent *event)
 {
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::FontChange) {
+        m_pixmap = QPixmap();
+        updateScrolling();
+    }
+}
+
+void RadioSubtitleMarquee::updateScrolling()
+{
+    // A hidden marquee measures nothing: its text is drawn once it shows.
+    const bool scrolls = isVisible() && !m_text.isEmpty() && textPixmap().deviceIndependentSize().width() > width();
+    if (!scrolls) {
+        stop();
+        // A text that fits stands at its start.
+        if (isVisible() && m_offset != 0) {
+            m_offset = 0;
+            update();
+        }
+        return;
+    }
     if (m_frames.isActive())
         return;
     m_startMs = platform::clock().nowMsecsSinceEpoch() - static_cast<qint64>(m_offset * 1000.0 / kPixelsPerSecond);

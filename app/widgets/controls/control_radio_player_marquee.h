@@ -10,8 +10,9 @@
 
 // The player bar's subtitle: one line that scrolls to the left without end at 50 logical
 // pixels a second, the text repeated after a gap, its ends fading out over 5 % of the width.
-// It moves only while it is shown, at a modest frame rate, and repaints only itself: on an
-// opaque ground it paints that ground too, so that nothing beneath it is drawn for a frame.
+// A text that fits stands still. It moves only while it is shown, at a modest frame rate,
+// and repaints only itself: on an opaque ground it paints that ground too, so that nothing
+// beneath it is drawn for a frame.
 class RadioSubtitleMarquee : public QWidget
 {
     Q_OBJECT
@@ -40,10 +41,12 @@ protected:
     void paintEvent(QPaintEvent *event) override;
     void showEvent(QShowEvent *event) override;
     void hideEvent(QHideEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
     void changeEvent(QEvent *event) override;
 
 private:
-    void start();
+    // Scrolls while shown with a text wider than itself, stands still at its start otherwise.
+    void updateScrolling();
     void stop();
     void frame();
     // The text drawn once into a picture at the screen's ratio.

@@ -17,6 +17,7 @@
 #include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
+#include <QFontMetrics>
 #include <QGuiApplication>
 #include <QIcon>
 #include <QImage>
@@ -31,6 +32,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 
 using radio_player_testing::koreaMs;
 using radio_player_testing::PlayingServices;
@@ -201,6 +203,67 @@ TEST(RadioPlayerParts, TheMarqueeOnItsGroundLooksAsItDoesSeenThrough)
     EXPECT_GT(inked, 200);
     for (int y = 0; y < actual.height(); ++y)
         EXPECT_TRUE(qRed(actual.pixel(0, y)) >= 245 && qRed(actual.pixel(199, y)) >= 245) << y;
+}
+
+// The line moves, and costs frames, only while its text is wider than itself and it is shown;
+// a text that fits stands still at its start, drawn once.
+TEST(RadioPlayerParts, TheMarqueeMovesOnlyWhileItsTextDoesNotFitAndItIsShown)
+{
+    fakes::VirtualTime time;
+    QWidget page;
+    page.resize(420, 40);
+    RadioSubtitleMarquee marquee(&page);
+    marquee.setGround(Qt::white);
+    marquee.setGeometry(0, 0, 400, 30);
+    page.show();
+    testing_support::PaintCounter frames;
+    marquee.installEventFilter(&frames);
+    const QString shortText = QStringLiteral("음악캠프");
+    const QString longText = QStringLiteral("여러분께서는 지금 음악캠프를 듣고 계십니다. 신청곡과 사연을 보내 주세요.");
+    struct Step
+    {
+        const char *what;
+        std::function<void()> act;
+        bool moves;
+    };
+    const Step steps[] = {
+        {"a text that fits", [&] { marquee.setText(shortText); }, false},
+        {"a text wider than the line", [&] { marquee.setText(longText); }, true},
+        {"the line made wide enough", [&] { marquee.resize(1200, 30); }, false},
+        {"the line narrow again", [&] { marquee.resize(400, 30); }, true},
+        {"the line hidden", [&] { marquee.hide(); }, false},
+        {"the line shown again", [&] { marquee.show(); }, true},
+        {"the window minimised", [&] { page.showMinimized(); }, false},
+        {"the window restored", [&] { page.showNormal(); }, true},
+        {"the text shortened", [&] { marquee.setText(shortText); }, false},
+    };
+    for (const Step &step : steps) {
+        step.act();
+        time.advance(RadioSubtitleMarquee::kFrameMs * 2); // what the change itself draws
+        frames.paints = 0;
+        time.advance(1000);
+        EXPECT_EQ(marquee.isScrolling(), step.moves) << step.what;
+        EXPECT_EQ(frames.paints > 0, step.moves) << step.what << ": " << frames.paints << " paints";
+    }
+
+    // Standing still, the short text shows once, from the start, without faded ends.
+    const QImage shown = marquee.grab().toImage().convertToFormat(QImage::Format_RGB32);
+    const auto inkedColumns = [&](int from, int to) {
+        int inked = 0;
+        for (int x = from; x < to; ++x) {
+            for (int y = 0; y < shown.height(); ++y) {
+                if (shown.pixel(x, y) != qRgb(255, 255, 255)) {
+                    ++inked;
+                    break;
+                }
+            }
+        }
+        return inked;
+    };
+    const int textWidth = QFontMetrics(marquee.font()).horizontalAdvance(shortText);
+    EXPECT_GT(inkedColumns(0, 4), 0);
+    EXPECT_GT(inkedColumns(0, textWidth), textWidth / 2);
+    EXPECT_EQ(inkedColumns(textWidth + 2, shown.width()), 0);
 }
 
 TEST(ControlRadioPlayer, TheFullLayoutFollowsThePlayerLiveTimeShiftedLoadingAndOnAPodcast)
@@ -518,7 +581,10 @@ TEST(ControlRadioPlayer, IdleTicksRepaintNothingThatDidNotMove)
         shown.tick();
         waitUntil([] { return false; }, 30);
     };
+    // A window narrow enough that the subtitle does not fit and scrolls.
+    s.services.window->resize(300, 768);
     drawn();
+    ASSERT_TRUE(shown.bar->subtitle()->isScrolling());
 
     testing_support::PaintCounter still;
     for (QWidget *widget : std::initializer_list<QWidget *>{shown.bar->track(), shown.bar->startLabel(), shown.bar->endLabel(),
@@ -539,6 +605,29 @@ TEST(ControlRadioPlayer, IdleTicksRepaintNothingThatDidNotMove)
 
     shown.bar->hide();
     EXPECT_FALSE(shown.bar->subtitle()->isScrolling());
+}
+
+// The bar recomputes its progress when the player recomputes the moment heard, not on a
+// timer of its own between the player's ticks: the two cost one wake-up, not two.
+TEST(ControlRadioPlayer, TheBarTicksWithThePlayer)
+{
+    PlayingServices s(koreaMs(10, 30));
+    ASSERT_TRUE(s.ready);
+    // The bar comes between two ticks of the player.
+    s.services.settle(PlayerProvider::kTickMs / 2);
+    ShownBar shown(s, true);
+    QList<qint64> playerTicks;
+    QList<qint64> barTicks;
+    QObject::connect(&s.player(), &toolkit::ChangeNotifier::changed, shown.bar, [&] { playerTicks.append(s.now()); });
+    QObject::connect(&shown.controller(), &toolkit::ChangeNotifier::changed, shown.bar, [&] { barTicks.append(s.now()); });
+    const qint64 heardBefore = shown.controller().progressValue().current;
+    s.services.settle(1000);
+    EXPECT_GE(barTicks.size(), 1000 / RadioPlayerController::kTickMs);
+    for (const qint64 at : barTicks)
+        EXPECT_TRUE(playerTicks.contains(at)) << "the bar ticked at " << at << " alone";
+    // The progress follows the moment heard.
+    EXPECT_EQ(shown.controller().progressValue().current, s.player().positionTime());
+    EXPECT_GE(shown.controller().progressValue().current - heardBefore, 1000 - PlayerProvider::kTickMs);
 }
 
 TEST(ControlRadioPlayer, ItsArtworkIsBundledAtBothRatios)
