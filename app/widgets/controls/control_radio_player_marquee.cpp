@@ -97,13 +97,9 @@ void RadioSubtitleMarquee::paintEvent(QPaintEvent *)
     const qreal round = textWidth + gapFor(m_text.size());
     const qreal y = (height() - pixmap.deviceIndependentSize().height()) / 2;
     const bool scrolling = isScrolling();
-    // Standing still, the text is shown once.
     const auto drawLine = [&](QPainter &painter) {
-        qreal x = -m_offset;
-        do {
+        for (qreal x = -m_offset; x < width(); x += round)
             painter.drawPixmap(QPointF(x, y), pixmap);
-            x += round;
-        } while (scrolling && x < width());
     };
     // The ends, edge colour at the edges to inner colour 5 % of the width inside.
     const auto fadeEnds = [&](QPainter &painter, const QColor &edge, const QColor &inner) {
@@ -174,15 +170,9 @@ void RadioSubtitleMarquee::changeEvent(QEvent *event)
 
 void RadioSubtitleMarquee::updateScrolling()
 {
-    // A hidden marquee measures nothing: its text is drawn once it shows.
-    const bool scrolls = isVisible() && !m_text.isEmpty() && textPixmap().deviceIndependentSize().width() > width();
-    if (!scrolls) {
+    // The line scrolls whatever its length, but only while there is one and it is shown.
+    if (!isVisible() || m_text.isEmpty()) {
         stop();
-        // A text that fits stands at its start.
-        if (isVisible() && m_offset != 0) {
-            m_offset = 0;
-            update();
-        }
         return;
     }
     if (m_frames.isActive())

@@ -10,9 +10,8 @@
 
 // The player bar's subtitle: one line that scrolls to the left without end at 50 logical
 // pixels a second, the text repeated after a gap, its ends fading out over 5 % of the width.
-// A text that fits stands still. It moves only while it is shown, at a modest frame rate,
-// and repaints only itself: on an opaque ground it paints that ground too, so that nothing
-// beneath it is drawn for a frame.
+// It moves only while it is shown, at a modest frame rate, and repaints only itself: on an
+// opaque ground it paints that ground too, so that nothing beneath it is drawn for a frame.
 class RadioSubtitleMarquee : public QWidget
 {
     Q_OBJECT
@@ -45,7 +44,7 @@ protected:
     void changeEvent(QEvent *event) override;
 
 private:
-    // Scrolls while shown with a text wider than itself, stands still at its start otherwise.
+    // Scrolls while shown with a text, stands still otherwise.
     void updateScrolling();
     void stop();
     void frame();

@@ -205,9 +205,9 @@ TEST(RadioPlayerParts, TheMarqueeOnItsGroundLooksAsItDoesSeenThrough)
         EXPECT_TRUE(qRed(actual.pixel(0, y)) >= 245 && qRed(actual.pixel(199, y)) >= 245) << y;
 }
 
-// The line moves, and costs frames, only while its text is wider than itself and it is shown;
-// a text that fits stands still at its start, drawn once.
-TEST(RadioPlayerParts, TheMarqueeMovesOnlyWhileItsTextDoesNotFitAndItIsShown)
+// The line moves, and costs frames, only while it has a text and is shown; a short text
+// scrolls as a long one does.
+TEST(RadioPlayerParts, TheMarqueeMovesOnlyWhileItIsShownWithAText)
 {
     fakes::VirtualTime time;
     QWidget page;
@@ -227,15 +227,14 @@ TEST(RadioPlayerParts, TheMarqueeMovesOnlyWhileItsTextDoesNotFitAndItIsShown)
         bool moves;
     };
     const Step steps[] = {
-        {"a text that fits", [&] { marquee.setText(shortText); }, false},
+        {"a text that fits", [&] { marquee.setText(shortText); }, true},
         {"a text wider than the line", [&] { marquee.setText(longText); }, true},
-        {"the line made wide enough", [&] { marquee.resize(1200, 30); }, false},
-        {"the line narrow again", [&] { marquee.resize(400, 30); }, true},
         {"the line hidden", [&] { marquee.hide(); }, false},
         {"the line shown again", [&] { marquee.show(); }, true},
         {"the window minimised", [&] { page.showMinimized(); }, false},
         {"the window restored", [&] { page.showNormal(); }, true},
-        {"the text shortened", [&] { marquee.setText(shortText); }, false},
+        {"no text", [&] { marquee.setText(QString()); }, false},
+        {"a text again", [&] { marquee.setText(shortText); }, true},
     };
     for (const Step &step : steps) {
         step.act();
@@ -245,25 +244,6 @@ TEST(RadioPlayerParts, TheMarqueeMovesOnlyWhileItsTextDoesNotFitAndItIsShown)
         EXPECT_EQ(marquee.isScrolling(), step.moves) << step.what;
         EXPECT_EQ(frames.paints > 0, step.moves) << step.what << ": " << frames.paints << " paints";
     }
-
-    // Standing still, the short text shows once, from the start, without faded ends.
-    const QImage shown = marquee.grab().toImage().convertToFormat(QImage::Format_RGB32);
-    const auto inkedColumns = [&](int from, int to) {
-        int inked = 0;
-        for (int x = from; x < to; ++x) {
-            for (int y = 0; y < shown.height(); ++y) {
-                if (shown.pixel(x, y) != qRgb(255, 255, 255)) {
-                    ++inked;
-                    break;
-                }
-            }
-        }
-        return inked;
-    };
-    const int textWidth = QFontMetrics(marquee.font()).horizontalAdvance(shortText);
-    EXPECT_GT(inkedColumns(0, 4), 0);
-    EXPECT_GT(inkedColumns(0, textWidth), textWidth / 2);
-    EXPECT_EQ(inkedColumns(textWidth + 2, shown.width()), 0);
 }
 
 TEST(ControlRadioPlayer, TheFullLayoutFollowsThePlayerLiveTimeShiftedLoadingAndOnAPodcast)
