@@ -425,8 +425,10 @@ void RouteMain::buildContent()
     m_navigator = navigator.build(content);
     // A page pushed over the tabs (the programme home, say) takes the whole width: the live
     // icons of the on-air tab stand aside while it is open.
-    if (toolkit::Navigator *pages = m_navigator->navigator())
+    if (toolkit::Navigator *pages = m_navigator->navigator()) {
         pages->installEventFilter(this);
+        m_watchedPages = pages;
+    }
     // The bottom bar and the floating bottom panel lie over the pages: their lists keep
     // their last rows clear of both.
     m_navigatorPadding = new ControlFloatingBottomPanelPadding(floatingBottomPanelController(), m_navigator, kBottomBarHeight, content);
@@ -571,8 +573,9 @@ void RouteMain::slideLivePanel()
 
 bool RouteMain::eventFilter(QObject *watched, QEvent *event)
 {
-    // A route's page joins the navigator as it is pushed and leaves it once popped.
-    if (m_navigator && watched == m_navigator->navigator() && (event->type() == QEvent::ChildAdded || event->type() == QEvent::ChildRemoved))
+    // A route's page joins the navigator as it is pushed and leaves it once popped. The
+    // navigator is compared by address only: its pages leave it while it is being destroyed.
+    if (watched == m_watchedPages && (event->type() == QEvent::ChildAdded || event->type() == QEvent::ChildRemoved))
         QMetaObject::invokeMethod(this, &RouteMain::slideLivePanel, Qt::QueuedConnection);
     return QWidget::eventFilter(watched, event);
 }

@@ -154,6 +154,7 @@ private:
     QWidget *m_root = nullptr;    // everything the screen shows
     QWidget *m_content = nullptr; // the layers
     RoziziNavigatorState *m_navigator = nullptr;
+    const QObject *m_watchedPages = nullptr; // the nested navigator's widget this screen filters
     ControlFloatingBottomPanelPadding *m_navigatorPadding = nullptr;
     QWidget *m_bottomPanelArea = nullptr;
     ControlFloatingLivePanel *m_livePanelArea = nullptr;

@@ -61,7 +61,9 @@ TEST_F(AppLookTest, ScrollBarsAreThinWithoutArrows)
     area.setWidget(content);
     area.resize(200, 300);
     area.show();
-    auto *bar = static_cast<OpenScrollBar *>(area.verticalScrollBar());
+    // A bar of the same class that can tell its parts (any scroll bar takes the look).
+    auto *bar = new OpenScrollBar;
+    area.setVerticalScrollBar(bar);
     ASSERT_TRUE(bar->isVisible());
     EXPECT_LE(bar->width(), 8);
     EXPECT_TRUE(bar->partRect(QStyle::SC_ScrollBarAddLine).isEmpty()) << bar->partRect(QStyle::SC_ScrollBarAddLine).height();
