@@ -61,10 +61,15 @@ InputClock::Mark InputClock::mark()
     return Mark{g_latest, clock().nowMsecsSinceEpoch()};
 }
 
+bool InputClock::inputSince(const Mark &mark)
+{
+    return mark.input && g_latest && *g_latest != *mark.input;
+}
+
 bool InputClock::withinDoubleClick(const Mark &mark)
 {
     const int interval = QGuiApplication::styleHints()->mouseDoubleClickInterval();
-    if (mark.input && g_latest && *g_latest != *mark.input)
+    if (inputSince(mark))
         return *g_latest > *mark.input && *g_latest - *mark.input < static_cast<unsigned long>(interval);
     return clock().nowMsecsSinceEpoch() - mark.atMs < interval;
 }

@@ -25,6 +25,8 @@ public:
     // The newest input's timestamp in milliseconds, or none while nothing was received.
     static std::optional<unsigned long> latest();
     static Mark mark();
+    // Whether input newer than the mark's arrived since it was taken.
+    static bool inputSince(const Mark &mark);
     // Whether what happens now is still the tap marked: the second click of its double
     // click. When input arrived since the mark, the input's own times decide; otherwise
     // (a key repeat, a call without input) the clock does.

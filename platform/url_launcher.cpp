@@ -4,7 +4,10 @@
 #include "platform/web_address.h"
 
 #include <QDesktopServices>
+#include <QElapsedTimer>
 #include <QFileInfo>
+#include <QGuiApplication>
+#include <QStyleHints>
 
 #include <optional>
 
@@ -36,6 +39,7 @@ public:
         if (opened) {
             m_last = url;
             m_opened = InputClock::mark();
+            m_since.start();
         }
         return opened;
     }
@@ -45,10 +49,18 @@ public:
     bool openLocalFolder(const QString &absolutePath) override { return target->openLocalFolder(absolutePath); }
 
 private:
-    bool sameTap(const QUrl &url) const { return url == m_last && m_opened && InputClock::withinDoubleClick(*m_opened); }
+    bool sameTap(const QUrl &url) const
+    {
+        if (url != m_last || !m_opened)
+            return false;
+        if (InputClock::inputSince(*m_opened))
+            return InputClock::withinDoubleClick(*m_opened);
+        return m_since.elapsed() < QGuiApplication::styleHints()->mouseDoubleClickInterval();
+    }
 
     QUrl m_last;
     std::optional<InputClock::Mark> m_opened;
+    QElapsedTimer m_since; // the real time, whatever clock the run keeps
 };
 
 OncePerDoubleClick &onceGuard()
