@@ -57,6 +57,10 @@ void renderCsGallery(const QString &outDir)
 
     if (auto *faq = showScreen<RouteFaq>(shell); faq && faq->rows().size() > 1) {
         faq->rows().at(1)->setExpanded(true);
+        // Opening an entry counts a view: it reaches the stand-in before the picture is done
+        // with, so that nothing done after the picture finds it still on its way.
+        const auto counted = [&shell] { return !shell.graph.standin.server(QStringLiteral("statistics")).requestsTo(QStringLiteral("/50/99/Data_ViewCount_FAQ.asp")).isEmpty(); };
+        gallery::waitFor(counted);
         shell.settle(400);
     }
     shell.shoot(screen, QStringLiteral("faq"));

@@ -125,6 +125,8 @@ QStringList stillWaitingFor(QWidget *window)
             waiting.append(QStringLiteral("the player's busy indicator ") + reachability::describe(widget));
         else if (auto *image = qobject_cast<RoziziImageView *>(widget); image && image->state() == RoziziImageView::State::loading)
             waiting.append(QStringLiteral("the picture ") + image->options().path);
+        else if (image && image->isFitting())
+            waiting.append(QStringLiteral("the picture ") + image->options().path + QStringLiteral(" decoded at its laid-out size"));
     }
     for (const SlicedRows *rows : window->findChildren<SlicedRows *>()) {
         const auto *list = qobject_cast<const QWidget *>(rows->parent());
@@ -161,9 +163,17 @@ QStringList waitUntilSettled(QWidget *window)
 {
     QPointer<QWidget> watched(window);
     QStringList waiting;
-    waitFor([&] {
+    const auto check = [&] {
         waiting = watched ? stillWaitingFor(watched) : QStringList{QStringLiteral("its window, which went away")};
         return waiting.isEmpty() || !watched;
+    };
+    waitFor([&] {
+        if (!check())
+            return false;
+        // What just arrived (a picture, the last rows) has asked for a layout that is still
+        // posted: the window is settled only once that layout ran and asked for nothing more.
+        QCoreApplication::sendPostedEvents();
+        return check();
     });
     return waiting;
 }

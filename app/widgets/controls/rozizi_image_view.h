@@ -72,6 +72,9 @@ public:
     // before it was decoded to fit the box: what a check of stretching compares against.
     QSize sourceSize() const { return m_source; }
     QWidget *errorControl() const { return m_error.data(); }
+    // Whether the picture is being decoded again at the size the view was laid out at: until
+    // then it is drawn scaled from the size it had.
+    bool isFitting() const { return !m_fitting.isEmpty(); }
 
     QSize sizeHint() const override;
     // A picture that fills the width it is given (fit fitWidth, neither side fixed) is as high
