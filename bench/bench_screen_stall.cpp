@@ -69,7 +69,7 @@ const std::vector<Step> &steps()
         {"programme boards", "tab at 0.3 (게시판)", {"tab 0.3", "rest 300"}, {}},
         {"replies", "a board entry", {"click toDjRowTitle", "show PanelDetailText"}, {"key Escape", "gone PanelDetailText"}},
         {"programme home", "tab at 0.5 (선곡표)", {"tab 0.5", "rest 300"}, {}},
-        {"podcast lists", "tab at 0.7 (팟캐스트)", {"tab 0.7", "rest 300"}, {}},
+        {"podcast lists", "tab at 0.7 (팟캐스트)", {"tab 0.7", "show replayPlay"}, {}},
         {"podcast", "the slide player", {"click replayPlay", "show ControlPodcastPlayer"}, {"drag ControlPodcastPlayer 0.5,0.1 0.5,0.95", "gone ControlPodcastPlayer"}},
         {"programme home", "tab at 0.9 (출석랭킹)", {"tab 0.9", "rest 300"}, {}},
         {"programme boards", "tab at 0.1 (From DJ)", {"tab 0.1", "rest 300"}, {"click homeBack", "gone programHomePage"}},
