@@ -18,10 +18,12 @@
 #include <QPointer>
 #include <QSaveFile>
 #include <QSet>
+#include <QTemporaryFile>
 
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <memory>
 
 namespace platform {
@@ -291,11 +293,18 @@ void NetworkImageCache::store(const QString &key, const QByteArray &bytes)
     if (!m_onDisk)
         return;
     const QString file = QString::fromLatin1(QCryptographicHash::hash(key.toUtf8(), QCryptographicHash::Sha1).toHex());
-    QSaveFile out(pathOf(file));
-    if (!out.open(QIODevice::WriteOnly) || out.write(bytes) != bytes.size() || !out.commit()) {
+    // Written whole under another name and renamed over, so that a reader never finds part of
+    // a picture; but not waited for until it is on the disk (a busy disk makes that wait tens
+    // of milliseconds a picture, on the interface's turn): a picture the machine lost in a
+    // crash is only downloaded again.
+    const QString path = pathOf(file);
+    QTemporaryFile out(path + QStringLiteral(".XXXXXX"));
+    if (!out.open() || out.write(bytes) != bytes.size() || !out.flush()
+        || std::rename(QFile::encodeName(out.fileName()).constData(), QFile::encodeName(path).constData()) != 0) {
         toolkit::log(toolkit::LogLevel::Warning, kTag, QStringLiteral("could not keep a picture in ") + m_config.folder);
         return;
     }
+    out.setAutoRemove(false); // it has its own name now
     const qint64 now = platform::clock().nowMsecsSinceEpoch();
     m_entries.insert(key, Entry{file, now + m_config.stalePeriodMs, now});
     evictBeyondLimit();

@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace {
 
@@ -40,7 +41,56 @@ void ControlPager::addPage(QWidget *page)
 {
     page->setParent(this);
     m_pages.append(page);
+    m_builders.append(nullptr);
     placePages();
+}
+
+void ControlPager::addPage(PageBuilder builder)
+{
+    m_pages.append(nullptr);
+    m_builders.append(std::move(builder));
+    placePages();
+    buildLater();
+}
+
+QWidget *ControlPager::page(int index)
+{
+    if (index < 0 || index >= m_pages.size())
+        return nullptr;
+    if (build(index))
+        placePages();
+    return m_pages.at(index).data();
+}
+
+bool ControlPager::build(int index)
+{
+    if (!m_builders.at(index))
+        return false;
+    const PageBuilder builder = std::exchange(m_builders[index], nullptr);
+    QWidget *page = builder();
+    if (!page)
+        return false;
+    page->hide(); // shown by placePages when in view
+    page->setParent(this);
+    m_pages[index] = page;
+    return true;
+}
+
+void ControlPager::buildLater()
+{
+    if (m_nextBuild.isActive())
+        return;
+    m_nextBuild = platform::scheduler().singleShot(
+        0,
+        [this] {
+            const auto next = std::find_if(m_builders.cbegin(), m_builders.cend(), [](const PageBuilder &b) { return bool(b); });
+            if (next == m_builders.cend())
+                return;
+            if (build(static_cast<int>(next - m_builders.cbegin())))
+                placePages();
+            buildLater();
+        },
+        this);
 }
 
 bool ControlPager::swipesWith(QInputDevice::DeviceType device)
@@ -59,12 +109,14 @@ void ControlPager::placePages()
     const int w = width();
     const double position = m_controller.position();
     for (int i = 0; i < m_pages.size(); ++i) {
+        // Only the pages in view exist on screen: the others paint and animate nothing.
+        const bool inView = std::abs(i - position) < 1.0;
+        if (inView)
+            build(i);
         QWidget *page = m_pages.at(i);
         if (!page)
             continue;
         const double offset = (i - position) * w;
-        // Only the pages in view exist on screen: the others paint and animate nothing.
-        const bool inView = std::abs(i - position) < 1.0;
         if (inView) {
             page->setGeometry(static_cast<int>(std::lround(offset)), 0, w, height());
             if (page->isHidden())

@@ -11,6 +11,8 @@
 #include <QPointer>
 #include <QWidget>
 
+#include <functional>
+
 // A row of full-size pages side by side, driven by a PagerController. Touch screens,
 // styluses and touch pads swipe between the pages; the mouse does not (its user changes
 // pages through whatever labels sit above). Only the pages in view are shown.
@@ -18,13 +20,20 @@ class ControlPager : public QWidget
 {
     Q_OBJECT
 public:
+    // Makes a page; called once, when the page is first needed.
+    using PageBuilder = std::function<QWidget *()>;
+
     // Pages are added in order; the pager owns them.
     explicit ControlPager(PagerController &controller, QWidget *parent = nullptr);
     ~ControlPager() override;
 
     PagerController &controller() const { return m_controller; }
     void addPage(QWidget *page);
-    QWidget *page(int index) const { return m_pages.value(index).data(); }
+    // A page made when it first comes into view or is asked for, or else on a later turn of
+    // the event loop, one page a turn: making the pager then costs only the pages in view.
+    void addPage(PageBuilder builder);
+    // Makes the page first when it has not been made yet.
+    QWidget *page(int index);
     int pageCount() const { return static_cast<int>(m_pages.size()); }
 
     // Whether a pointer device of this kind swipes the pages.
@@ -41,9 +50,15 @@ private:
     void swipeTo(double atX, quint64 timestamp);
     void endSwipe();
     void placePages();
+    // Makes the page when it is still to be made; whether it was.
+    bool build(int index);
+    // Makes the next page still to be made on a later turn.
+    void buildLater();
 
     PagerController &m_controller;
     QList<QPointer<QWidget>> m_pages;
+    QList<PageBuilder> m_builders; // beside each page: set while it is still to be made
+    platform::ScheduledTimer m_nextBuild;
 
     // The swipe in progress.
     bool m_pressed = false;

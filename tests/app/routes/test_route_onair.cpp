@@ -3,6 +3,7 @@
 #include "app/navigation/rozizi_navigator.h"
 #include "app/navigation/rozizi_navigator_state.h"
 #include "app/routes/route_onair.h"
+#include "app/routes/route_onair_podcast.h"
 #include "app/routes/route_program_home.h"
 #include "app/widgets/controls/control_pager.h"
 #include "app/widgets/dialogs/dialog_onebutton.h"
@@ -202,4 +203,22 @@ TEST_F(OnairScreenTest, ADoubleClickOnThePageOrTheTitleOpensOneHomeAndADragOpens
     s.services.settle(500);
     EXPECT_EQ(s.services.env.server.requestsTo(path).size(), asked);
     EXPECT_EQ(toolkit::Navigator::of(screen)->routes().size(), 1);
+}
+
+TEST_F(OnairScreenTest, ThePagesMadeAfterTheScreenCameUpShowWhenTheirTabsAreTapped)
+{
+    // The screen came up with the page in view; the others were made on the turns after it,
+    // each once.
+    EXPECT_EQ(screen->findChildren<RouteOnairPodcast *>().size(), 1);
+    EXPECT_EQ(screen->findChildren<PanelOnairChannel *>().size(), RouteOnairController::kChannelCount);
+    for (const auto &[tab, page] : {std::pair{"onairTab3", "RouteOnairPodcast"}, std::pair{"onairTab0", "onairChannelPage0"}}) {
+        auto *button = screen->findChild<QAbstractButton *>(QString::fromLatin1(tab));
+        ASSERT_NE(button, nullptr) << tab;
+        QTest::mouseClick(button, Qt::LeftButton, {}, button->rect().center());
+        s.services.settle(500);
+        auto *shown = screen->findChild<QWidget *>(QString::fromLatin1(page));
+        ASSERT_NE(shown, nullptr) << page;
+        EXPECT_TRUE(shown->isVisible()) << page;
+        EXPECT_EQ(shown->geometry(), screen->pager()->rect()) << page;
+    }
 }

@@ -3,6 +3,7 @@
 
 #include <QPointingDevice>
 #include <QSignalSpy>
+#include <QStringList>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -110,4 +111,51 @@ TEST(ControlPager, ATouchSwipesTheMouseDoesNot)
     EXPECT_EQ(chosen.count(), 1);
     EXPECT_EQ(pages.controller.index(), 2);
     EXPECT_DOUBLE_EQ(pages.controller.position(), 2.0);
+}
+
+TEST(ControlPager, MakesThePageInViewAtOnceAndEveryOtherOnceWhenItComesIntoViewIsAskedForOrOnALaterTurn)
+{
+    fakes::VirtualTime time;
+    PagerController controller(5, 1);
+    QWidget window;
+    auto *pager = new ControlPager(controller, &window);
+    QStringList made;
+    for (int i = 0; i < 5; ++i) {
+        pager->addPage([&made, i]() -> QWidget * {
+            const QString name = QStringLiteral("page%1").arg(i);
+            made.append(name);
+            auto *page = new QWidget;
+            page->setObjectName(name);
+            return page;
+        });
+    }
+    window.resize(400, 300);
+    pager->setGeometry(0, 0, 400, 300);
+    window.show();
+    EXPECT_EQ(made, QStringList{QStringLiteral("page1")});
+    ASSERT_NE(pager->page(1), nullptr);
+    EXPECT_TRUE(pager->page(1)->isVisible());
+
+    // Asked for: made then, and out of view.
+    ASSERT_NE(pager->page(4), nullptr);
+    EXPECT_EQ(pager->page(4)->objectName(), QStringLiteral("page4"));
+    EXPECT_FALSE(pager->page(4)->isVisible());
+
+    // A finger brings the next page before any turn made it: it is made as it comes into view.
+    QPointingDevice *touch = QTest::createTouchDevice();
+    QTest::touchEvent(&window, touch).press(0, QPoint(300, 150));
+    QTest::touchEvent(&window, touch).move(0, QPoint(250, 150));
+    EXPECT_EQ(made, (QStringList{QStringLiteral("page1"), QStringLiteral("page4"), QStringLiteral("page2")}));
+    QTest::touchEvent(&window, touch).move(0, QPoint(150, 150));
+    QTest::touchEvent(&window, touch).release(0, QPoint(150, 150));
+    time.advance(400);
+    ASSERT_EQ(controller.index(), 2);
+    EXPECT_TRUE(pager->page(2)->isVisible());
+    EXPECT_EQ(pager->page(2)->geometry(), QRect(0, 0, 400, 300));
+
+    // The rest came on the later turns, each page once, out of view.
+    EXPECT_EQ(made, (QStringList{QStringLiteral("page1"), QStringLiteral("page4"), QStringLiteral("page2"), QStringLiteral("page0"),
+                                 QStringLiteral("page3")}));
+    for (int i : {0, 1, 3, 4})
+        EXPECT_FALSE(pager->page(i)->isVisible()) << i;
 }
