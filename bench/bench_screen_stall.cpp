@@ -69,12 +69,15 @@ const std::vector<Step> &steps()
         {"programme boards", "tab at 0.3 (게시판)", {"tab 0.3", "rest 300"}, {}},
         {"replies", "a board entry", {"click toDjRowTitle", "show PanelDetailText"}, {"key Escape", "gone PanelDetailText"}},
         {"programme home", "tab at 0.5 (선곡표)", {"tab 0.5", "rest 300"}, {}},
-        {"podcast lists", "tab at 0.7 (팟캐스트)", {"tab 0.7", "show replayPlay"}, {}},
-        {"podcast", "the slide player", {"click replayPlay", "show ControlPodcastPlayer"}, {"drag ControlPodcastPlayer 0.5,0.1 0.5,0.95", "gone ControlPodcastPlayer"}},
+        {"podcast lists", "tab at 0.7 (팟캐스트)", {"tab 0.7", "rest 300"}, {}},
         {"programme home", "tab at 0.9 (출석랭킹)", {"tab 0.9", "rest 300"}, {}},
         {"programme boards", "tab at 0.1 (From DJ)", {"tab 0.1", "rest 300"}, {"click homeBack", "gone programHomePage"}},
         {"podcast lists", "podcast page", {"click onairTab3", "show RouteOnairPodcast"}, {}},
-        {"podcast lists", "category list", {"scrollto seeAllCategory1", "click seeAllCategory1", "show RoutePodcastProgramList"}, {"click appBarBack", "gone RoutePodcastProgramList", "click onairTab0", "show onairChannelPage0"}},
+        {"podcast lists", "category list", {"scrollto seeAllCategory1", "click seeAllCategory1", "show RoutePodcastProgramList"}, {}},
+        // An episode of the category's first programme: the programme on air has no replay
+        // tab at every hour, the podcast lists always have episodes.
+        {"podcast", "the slide player", {"click programName", "show RoutePodcastEpisodeList", "scrollto podcastItemPlay", "click podcastItemPlay", "show ControlPodcastPlayer"}, {"drag ControlPodcastPlayer 0.5,0.1 0.5,0.95", "gone ControlPodcastPlayer", "click episodeListBack", "gone RoutePodcastEpisodeList"}},
+        {"podcast lists", "back to the on-air screen", {"click appBarBack", "gone RoutePodcastProgramList", "click onairTab0", "show onairChannelPage0"}, {}},
         {"programme schedule", "schedule tab", {"click bottomTab1", "show programListTabs"}, {}},
         {"programme schedule", "search", {"click programSearchButton", "show RouteProgramSearch"}, {"click appBarBack", "gone RouteProgramSearch"}},
         {"list tiles", "events tab", {"click bottomTab0", "show eventTabs"}, {}},
