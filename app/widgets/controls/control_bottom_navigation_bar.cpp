@@ -2,6 +2,7 @@
 
 #include "app/utils/rozizi_theme.h"
 #include "app/widgets/controls/widget_utils.h"
+#include "platform/frame_clock.h"
 #include "platform/platform_services.h"
 #include "toolkit/change_notifier.h"
 
@@ -281,8 +282,9 @@ void ControlBottomNavigationBar::showEvent(QShowEvent *event)
     QWidget::showEvent(event);
     if (!m_cycleStart)
         m_cycleStart = platform::clock().nowMsecsSinceEpoch();
-    m_frames = platform::scheduler().periodic(
-        kCycleFrameMs, [this] { onFrame(); }, this);
+    // On the shared frame clock: when the subtitle scrolls too, a colour step lands in one of
+    // its frames instead of drawing a frame of its own.
+    m_frames = platform::FrameClock::every(kCycleFrameMs, [this] { onFrame(); });
 }
 
 void ControlBottomNavigationBar::hideEvent(QHideEvent *event)

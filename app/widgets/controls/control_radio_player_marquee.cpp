@@ -1,9 +1,11 @@
 #include "app/widgets/controls/control_radio_player_marquee.h"
 
 #include "app/widgets/controls/control_radio_player_parts_p.h"
+#include "platform/frame_clock.h"
 #include "platform/platform_services.h"
 
 #include <QEvent>
+#include <QFontMetricsF>
 #include <QLinearGradient>
 #include <QPainter>
 
@@ -40,6 +42,7 @@ void RadioSubtitleMarquee::setText(const QString &text)
         return;
     m_text = text;
     m_pixmap = QPixmap();
+    m_round = 0;
     // A new text starts from its beginning.
     m_startMs = platform::clock().nowMsecsSinceEpoch();
     m_offset = 0;
@@ -84,6 +87,15 @@ const QPixmap &RadioSubtitleMarquee::textPixmap()
     return m_pixmap;
 }
 
+qreal RadioSubtitleMarquee::roundLength()
+{
+    // The text's width in logical pixels does not depend on the screen: measured once per text
+    // and font, not on every frame.
+    if (m_round <= 0)
+        m_round = std::max<qreal>(1, QFontMetricsF(font()).horizontalAdvance(m_text)) + gapFor(m_text.size());
+    return m_round;
+}
+
 void RadioSubtitleMarquee::paintEvent(QPaintEvent *)
 {
     QPainter widgetPainter(this);
@@ -93,8 +105,7 @@ void RadioSubtitleMarquee::paintEvent(QPaintEvent *)
     if (m_text.isEmpty())
         return;
     const QPixmap &pixmap = textPixmap();
-    const qreal textWidth = pixmap.deviceIndependentSize().width();
-    const qreal round = textWidth + gapFor(m_text.size());
+    const qreal round = roundLength();
     const qreal y = (height() - pixmap.deviceIndependentSize().height()) / 2;
     const bool scrolling = isScrolling();
     const auto drawLine = [&](QPainter &painter) {
@@ -164,6 +175,7 @@ void RadioSubtitleMarquee::changeEvent(QEvent *event)
     QWidget::changeEvent(event);
     if (event->type() == QEvent::FontChange) {
         m_pixmap = QPixmap();
+        m_round = 0;
         updateScrolling();
     }
 }
@@ -178,8 +190,8 @@ void RadioSubtitleMarquee::updateScrolling()
     if (m_frames.isActive())
         return;
     m_startMs = platform::clock().nowMsecsSinceEpoch() - static_cast<qint64>(m_offset * 1000.0 / kPixelsPerSecond);
-    m_frames = platform::scheduler().periodic(
-        kFrameMs, [this] { frame(); }, this);
+    // On the shared frame clock: another animation on screen lands in the same frames.
+    m_frames = platform::FrameClock::every(kFrameMs, [this] { frame(); });
 }
 
 void RadioSubtitleMarquee::stop()
@@ -191,8 +203,7 @@ void RadioSubtitleMarquee::frame()
 {
     if (m_text.isEmpty())
         return;
-    const qreal round = textPixmap().deviceIndependentSize().width() + gapFor(m_text.size());
-    const qreal offset = scrollOffset(platform::clock().nowMsecsSinceEpoch() - m_startMs, round);
+    const qreal offset = scrollOffset(platform::clock().nowMsecsSinceEpoch() - m_startMs, roundLength());
     if (std::abs(offset - m_offset) < 0.01)
         return;
     m_offset = offset;
