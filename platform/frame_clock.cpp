@@ -2,6 +2,9 @@
 
 #include "platform/platform_services.h"
 
+#include <QCoreApplication>
+#include <QEvent>
+
 #include <algorithm>
 #include <map>
 #include <memory>
@@ -82,6 +85,10 @@ private:
                 fn();
             }
         }
+        // The repaints just asked for are drawn now, in this turn of the event loop, rather
+        // than in a second turn woken for them alone.
+        if (!due.empty())
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::UpdateRequest);
     }
 
     std::map<quint64, Entry> m_entries;
