@@ -128,10 +128,26 @@ void RadioSubtitleMarquee::paintEvent(QPaintEvent *)
     if (onGround) {
         // On a plain ground, fading the line out is laying the ground over its ends.
         drawLine(widgetPainter);
-        if (scrolling) {
+        if (!scrolling)
+            return;
+        // The ground's fades are the same on every frame: drawn once, then only laid down.
+        const qreal ratio = devicePixelRatioF();
+        const QSize pixels = (QSizeF(size()) * ratio).toSize();
+        if (m_ends.size() != pixels || m_ends.devicePixelRatio() != ratio || m_endsGround != m_ground) {
+            m_ends = QImage(pixels, QImage::Format_ARGB32_Premultiplied);
+            m_ends.setDevicePixelRatio(ratio);
+            m_ends.fill(Qt::transparent);
+            QPainter ends(&m_ends);
             QColor clear = m_ground;
             clear.setAlpha(0);
-            fadeEnds(widgetPainter, m_ground, clear);
+            fadeEnds(ends, m_ground, clear);
+            ends.end();
+            m_endsGround = m_ground;
+        }
+        const int fade = static_cast<int>(std::ceil(width() * kFadeFraction));
+        for (const int x : {0, width() - fade}) {
+            const QRect end(x, 0, fade, height());
+            widgetPainter.drawImage(end, m_ends, QRectF(QPointF(end.topLeft()) * ratio, QSizeF(end.size()) * ratio));
         }
         return;
     }

@@ -57,6 +57,8 @@ private:
     QColor m_ground; // invalid: whatever lies beneath shows through
     QPixmap m_pixmap;
     QImage m_layer; // the frame being composed, kept between frames
+    QImage m_ends;  // the ground fading in at both ends, on a plain ground
+    QColor m_endsGround;
     qreal m_pixmapRatio = 0;
     qint64 m_startMs = 0;
     qreal m_offset = 0;
