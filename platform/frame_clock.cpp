@@ -4,6 +4,8 @@
 
 #include <QCoreApplication>
 #include <QEvent>
+#include <QObject>
+#include <QPointer>
 
 #include <algorithm>
 #include <map>
@@ -60,7 +62,19 @@ private:
         m_tickMs = quickest;
         m_timer.cancel();
         if (quickest > 0)
-            m_timer = scheduler().periodic(quickest, [this] { tick(); });
+            m_timer = scheduler().periodic(
+                quickest, [this] { tick(); }, holder());
+    }
+
+    // What holds the timer, named so that a count of timer ticks by receiver tells it; it
+    // goes with the application.
+    QObject *holder()
+    {
+        if (!m_holder) {
+            m_holder = new QObject(QCoreApplication::instance());
+            m_holder->setObjectName(QStringLiteral("frameClock"));
+        }
+        return m_holder;
     }
 
     void tick()
@@ -95,6 +109,7 @@ private:
     quint64 m_lastId = 0;
     qint64 m_tickMs = 0;
     ScheduledTimer m_timer;
+    QPointer<QObject> m_holder;
 };
 
 class Subscription final : public ScheduledTimer::Control
