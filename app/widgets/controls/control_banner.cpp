@@ -75,6 +75,23 @@ void ControlBanner::setBanners(QList<ModelSubBanner> banners)
         return;
     m_banners = std::move(banners);
     build();
+    dropUnlistedPictures();
+}
+
+void ControlBanner::dropUnlistedPictures()
+{
+    for (auto it = m_pictures.begin(); it != m_pictures.end();) {
+        const QString &path = it.key();
+        const bool listed = std::any_of(m_banners.begin(), m_banners.end(), [&](const ModelSubBanner &b) { return b.adverURL == path; });
+        const bool shown = it.value() && (it.value() == m_current.view || it.value() == m_previous.view);
+        if (listed || shown) {
+            ++it;
+            continue;
+        }
+        if (it.value())
+            it.value()->deleteLater();
+        it = m_pictures.erase(it);
+    }
 }
 
 int ControlBanner::secondsShown(int time)
@@ -126,6 +143,12 @@ void ControlBanner::onTick()
 
 RoziziImageView *ControlBanner::loadPicture(const QString &path)
 {
+    // A picture kept from an earlier round is shown again; one that failed is tried again.
+    QPointer<RoziziImageView> &kept = m_pictures[path];
+    if (kept && kept->state() != RoziziImageView::State::error)
+        return kept;
+    if (kept && kept != m_current.view && kept != m_previous.view)
+        kept->deleteLater();
     RoziziImageView::Options options;
     options.path = path;
     options.fit = BoxFit::contain;
@@ -133,12 +156,14 @@ RoziziImageView *ControlBanner::loadPicture(const QString &path)
     auto *view = new RoziziImageView(options, this);
     view->hide();
     connect(view, &RoziziImageView::stateChanged, this, [this] { update(shownPictureArea()); });
+    kept = view;
     return view;
 }
 
 void ControlBanner::dropLayer(Layer &layer)
 {
-    if (layer.view)
+    // Its picture stays kept for the banner's next round; one no longer kept goes.
+    if (layer.view && m_pictures.value(layer.picture) != layer.view)
         layer.view->deleteLater();
     layer = Layer{};
 }
@@ -204,7 +229,7 @@ void ControlBanner::onTap()
         toolkit::fireAndForget(m_gotoManager->goto_(this, ModelGotoLink::fromScheme(banner.linkURL)), QString::fromLatin1(kTag));
 }
 
-void ControlBanner::paintLayer(QPainter &painter, const Layer &layer, const QRect &area)
+void ControlBanner::paintLayer(QPainter &painter, Layer &layer, const QRect &area)
 {
     if (!layer.view)
         return;
@@ -213,11 +238,23 @@ void ControlBanner::paintLayer(QPainter &painter, const Layer &layer, const QRec
         return;
     case RoziziImageView::State::picture: {
         const QImage &image = layer.view->image();
-        const QRectF target = containedRect(image.deviceIndependentSize(), area);
-        painter.save();
-        painter.setClipPath(rounded(target));
-        painter.drawImage(target, image);
-        painter.restore();
+        const qreal ratio = devicePixelRatioF();
+        const QSize pixels = (QSizeF(area.size()) * ratio).toSize();
+        if (layer.drawnFrom != image.cacheKey() || layer.drawn.size() != pixels || layer.drawn.devicePixelRatio() != ratio) {
+            // Scaling the picture smoothly and clipping it to rounded corners is the costly
+            // part: done once, not on every frame of a fade.
+            layer.drawn = QImage(pixels, QImage::Format_ARGB32_Premultiplied);
+            layer.drawn.setDevicePixelRatio(ratio);
+            layer.drawn.fill(Qt::transparent);
+            QPainter drawing(&layer.drawn);
+            drawing.setRenderHints(painter.renderHints());
+            const QRectF target = containedRect(image.deviceIndependentSize(), QRectF(QPointF(0, 0), area.size()));
+            drawing.setClipPath(rounded(target));
+            drawing.drawImage(target, image);
+            drawing.end();
+            layer.drawnFrom = image.cacheKey();
+        }
+        painter.drawImage(area.topLeft(), layer.drawn);
         return;
     }
     case RoziziImageView::State::error: {

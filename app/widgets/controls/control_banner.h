@@ -4,6 +4,8 @@
 #include "platform/scheduler.h"
 #include "toolkit/route_transition.h"
 
+#include <QHash>
+#include <QImage>
 #include <QList>
 #include <QPointer>
 #include <QWidget>
@@ -89,6 +91,10 @@ private:
         QPointer<RoziziImageView> view;
         QString link;
         QString picture;
+        // The picture as drawn (fitted, corners rounded) at the strip's pixels, so that a
+        // frame of the cross-fade only lays it down.
+        QImage drawn;
+        qint64 drawnFrom = 0; // the cache key of the picture it was drawn from
     };
 
     void build();
@@ -97,7 +103,9 @@ private:
     void showBanner(const ModelSubBanner &banner);
     RoziziImageView *loadPicture(const QString &path);
     void dropLayer(Layer &layer);
-    void paintLayer(QPainter &painter, const Layer &layer, const QRect &area);
+    void paintLayer(QPainter &painter, Layer &layer, const QRect &area);
+    // Drops the kept pictures of banners no longer in the list.
+    void dropUnlistedPictures();
     QRect shownPictureArea() const;
 
     GotoManager *m_gotoManager;
@@ -108,5 +116,8 @@ private:
     double m_heightFactor = 1.0;
     Layer m_current;
     Layer m_previous;
+    // The pictures loaded, by address: a banner that comes round again is not loaded and
+    // decoded again.
+    QHash<QString, QPointer<RoziziImageView>> m_pictures;
     toolkit::RouteTransition m_fade; // 0 the previous banner, 1 the current one
 };

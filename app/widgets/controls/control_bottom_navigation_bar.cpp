@@ -2,10 +2,12 @@
 
 #include "app/utils/rozizi_theme.h"
 #include "app/widgets/controls/widget_utils.h"
+#include "platform/frame_clock.h"
 #include "platform/platform_services.h"
 #include "toolkit/change_notifier.h"
 
 #include <QAbstractButton>
+#include <QImage>
 #include <QPainter>
 #include <QPainterPath>
 
@@ -63,28 +65,50 @@ public:
 protected:
     void paintEvent(QPaintEvent *) override
     {
-        QPainter painter(this);
-        painter.setRenderHints(QPainter::Antialiasing | QPainter::SmoothPixmapTransform);
-        painter.fillRect(rect(), kBarGround);
-        if (m_ratio != devicePixelRatioF()) {
-            m_ratio = devicePixelRatioF();
+        const qreal ratio = devicePixelRatioF();
+        if (m_ratio != ratio) {
+            m_ratio = ratio;
             m_logo = tintedImage(assetImage(QString::fromLatin1(kItems[ControlBottomNavigationBar::kOnAirTab].icon), m_ratio), Qt::white);
         }
         const QRectF circle = ControlBottomNavigationBar::circleRect(m_bar->width()).translated(-mapTo(m_bar, QPoint(0, 0)));
-        painter.setPen(Qt::NoPen);
-        painter.setBrush(m_bar->onAirColor());
-        painter.drawEllipse(circle);
-        if (!m_logo.isNull()) {
-            QRectF logo = widthScaled(m_logo, kLogoWidth, QPointF(circle.center().x(), 0));
-            logo.moveCenter(circle.center());
-            painter.drawImage(logo, m_logo);
+        const QSize pixels = (QSizeF(size()) * ratio).toSize();
+        if (m_circle != circle || m_pixels != pixels || m_drawnRatio != ratio) {
+            m_circle = circle;
+            m_pixels = pixels;
+            m_drawnRatio = ratio;
+            m_steps.fill(QImage());
         }
+        // The cycle has few steps: each is drawn once (the smoothed circle and the scaled logo
+        // are the costly part) and then only laid down.
+        const int step = m_bar->onAirStep();
+        QImage &picture = m_steps[std::size_t(step)];
+        if (picture.isNull()) {
+            picture = QImage(pixels, QImage::Format_ARGB32_Premultiplied);
+            picture.setDevicePixelRatio(ratio);
+            QPainter drawing(&picture);
+            drawing.setRenderHints(QPainter::Antialiasing | QPainter::SmoothPixmapTransform);
+            drawing.fillRect(rect(), kBarGround);
+            drawing.setPen(Qt::NoPen);
+            drawing.setBrush(ControlBottomNavigationBar::onAirColorAt(qint64(step) * ControlBottomNavigationBar::kCycleFrameMs));
+            drawing.drawEllipse(circle);
+            if (!m_logo.isNull()) {
+                QRectF logo = widthScaled(m_logo, kLogoWidth, QPointF(circle.center().x(), 0));
+                logo.moveCenter(circle.center());
+                drawing.drawImage(logo, m_logo);
+            }
+        }
+        QPainter painter(this);
+        painter.drawImage(0, 0, picture);
     }
 
 private:
     ControlBottomNavigationBar *m_bar;
     qreal m_ratio = 0.0;
     QImage m_logo;
+    std::array<QImage, ControlBottomNavigationBar::kCycleSteps> m_steps;
+    QRectF m_circle;
+    QSize m_pixels;
+    qreal m_drawnRatio = 0.0;
 };
 
 // One tab. Its picture is loaded at the first paint and again when the pixel ratio changes;
@@ -201,6 +225,12 @@ QColor ControlBottomNavigationBar::onAirColor() const
     return onAirColorAt(elapsed);
 }
 
+int ControlBottomNavigationBar::onAirStep() const
+{
+    const qint64 elapsed = m_cycleStart ? platform::clock().nowMsecsSinceEpoch() - *m_cycleStart : 0;
+    return int(((elapsed % kCycleMs + kCycleMs) % kCycleMs) / kCycleFrameMs);
+}
+
 QColor ControlBottomNavigationBar::onAirColorAt(qint64 elapsedMs)
 {
     const qint64 step = kCycleMs / qint64(kCycleColors.size());
@@ -281,8 +311,9 @@ void ControlBottomNavigationBar::showEvent(QShowEvent *event)
     QWidget::showEvent(event);
     if (!m_cycleStart)
         m_cycleStart = platform::clock().nowMsecsSinceEpoch();
-    m_frames = platform::scheduler().periodic(
-        kCycleFrameMs, [this] { onFrame(); }, this);
+    // On the shared frame clock: when the subtitle scrolls too, a colour step lands in one of
+    // its frames instead of drawing a frame of its own.
+    m_frames = platform::FrameClock::every(kCycleFrameMs, [this] { onFrame(); });
 }
 
 void ControlBottomNavigationBar::hideEvent(QHideEvent *event)

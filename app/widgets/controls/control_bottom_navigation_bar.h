@@ -51,6 +51,7 @@ public:
     // The colour cycle is slow (a second from one colour to the next): ten steps a second are
     // plenty.
     static constexpr int kCycleFrameMs = 100;
+    static constexpr int kCycleSteps = kCycleMs / kCycleFrameMs;
     static const std::array<QColor, 4> kCycleColors; // blue, green, pink and orange accents
 
     explicit ControlBottomNavigationBar(Binding binding, QWidget *parent = nullptr);
@@ -63,6 +64,9 @@ public:
     bool isCycling() const { return m_frames.isActive(); }
     // The on-air circle's colour now.
     QColor onAirColor() const;
+    // The step of the colour cycle now (0 to kCycleSteps - 1): the circle shows the colour at its
+    // start.
+    int onAirStep() const;
 
     // The colour cycle elapsedMs after it started.
     static QColor onAirColorAt(qint64 elapsedMs);

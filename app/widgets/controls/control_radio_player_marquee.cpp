@@ -1,9 +1,11 @@
 #include "app/widgets/controls/control_radio_player_marquee.h"
 
 #include "app/widgets/controls/control_radio_player_parts_p.h"
+#include "platform/frame_clock.h"
 #include "platform/platform_services.h"
 
 #include <QEvent>
+#include <QFontMetricsF>
 #include <QLinearGradient>
 #include <QPainter>
 
@@ -40,6 +42,7 @@ void RadioSubtitleMarquee::setText(const QString &text)
         return;
     m_text = text;
     m_pixmap = QPixmap();
+    m_round = 0;
     // A new text starts from its beginning.
     m_startMs = platform::clock().nowMsecsSinceEpoch();
     m_offset = 0;
@@ -84,6 +87,15 @@ const QPixmap &RadioSubtitleMarquee::textPixmap()
     return m_pixmap;
 }
 
+qreal RadioSubtitleMarquee::roundLength()
+{
+    // The text's width in logical pixels does not depend on the screen: measured once per text
+    // and font, not on every frame.
+    if (m_round <= 0)
+        m_round = std::max<qreal>(1, QFontMetricsF(font()).horizontalAdvance(m_text)) + gapFor(m_text.size());
+    return m_round;
+}
+
 void RadioSubtitleMarquee::paintEvent(QPaintEvent *)
 {
     QPainter widgetPainter(this);
@@ -93,8 +105,7 @@ void RadioSubtitleMarquee::paintEvent(QPaintEvent *)
     if (m_text.isEmpty())
         return;
     const QPixmap &pixmap = textPixmap();
-    const qreal textWidth = pixmap.deviceIndependentSize().width();
-    const qreal round = textWidth + gapFor(m_text.size());
+    const qreal round = roundLength();
     const qreal y = (height() - pixmap.deviceIndependentSize().height()) / 2;
     const bool scrolling = isScrolling();
     const auto drawLine = [&](QPainter &painter) {
@@ -117,10 +128,26 @@ void RadioSubtitleMarquee::paintEvent(QPaintEvent *)
     if (onGround) {
         // On a plain ground, fading the line out is laying the ground over its ends.
         drawLine(widgetPainter);
-        if (scrolling) {
+        if (!scrolling)
+            return;
+        // The ground's fades are the same on every frame: drawn once, then only laid down.
+        const qreal ratio = devicePixelRatioF();
+        const QSize pixels = (QSizeF(size()) * ratio).toSize();
+        if (m_ends.size() != pixels || m_ends.devicePixelRatio() != ratio || m_endsGround != m_ground) {
+            m_ends = QImage(pixels, QImage::Format_ARGB32_Premultiplied);
+            m_ends.setDevicePixelRatio(ratio);
+            m_ends.fill(Qt::transparent);
+            QPainter ends(&m_ends);
             QColor clear = m_ground;
             clear.setAlpha(0);
-            fadeEnds(widgetPainter, m_ground, clear);
+            fadeEnds(ends, m_ground, clear);
+            ends.end();
+            m_endsGround = m_ground;
+        }
+        const int fade = static_cast<int>(std::ceil(width() * kFadeFraction));
+        for (const int x : {0, width() - fade}) {
+            const QRect end(x, 0, fade, height());
+            widgetPainter.drawImage(end, m_ends, QRectF(QPointF(end.topLeft()) * ratio, QSizeF(end.size()) * ratio));
         }
         return;
     }
@@ -164,6 +191,7 @@ void RadioSubtitleMarquee::changeEvent(QEvent *event)
     QWidget::changeEvent(event);
     if (event->type() == QEvent::FontChange) {
         m_pixmap = QPixmap();
+        m_round = 0;
         updateScrolling();
     }
 }
@@ -178,8 +206,8 @@ void RadioSubtitleMarquee::updateScrolling()
     if (m_frames.isActive())
         return;
     m_startMs = platform::clock().nowMsecsSinceEpoch() - static_cast<qint64>(m_offset * 1000.0 / kPixelsPerSecond);
-    m_frames = platform::scheduler().periodic(
-        kFrameMs, [this] { frame(); }, this);
+    // On the shared frame clock: another animation on screen lands in the same frames.
+    m_frames = platform::FrameClock::every(kFrameMs, [this] { frame(); });
 }
 
 void RadioSubtitleMarquee::stop()
@@ -191,8 +219,7 @@ void RadioSubtitleMarquee::frame()
 {
     if (m_text.isEmpty())
         return;
-    const qreal round = textPixmap().deviceIndependentSize().width() + gapFor(m_text.size());
-    const qreal offset = scrollOffset(platform::clock().nowMsecsSinceEpoch() - m_startMs, round);
+    const qreal offset = scrollOffset(platform::clock().nowMsecsSinceEpoch() - m_startMs, roundLength());
     if (std::abs(offset - m_offset) < 0.01)
         return;
     m_offset = offset;

@@ -50,13 +50,18 @@ private:
     void frame();
     // The text drawn once into a picture at the screen's ratio.
     const QPixmap &textPixmap();
+    // One round of the line: the text and the gap after it, in logical pixels.
+    qreal roundLength();
 
     QString m_text;
     QColor m_ground; // invalid: whatever lies beneath shows through
     QPixmap m_pixmap;
     QImage m_layer; // the frame being composed, kept between frames
+    QImage m_ends;  // the ground fading in at both ends, on a plain ground
+    QColor m_endsGround;
     qreal m_pixmapRatio = 0;
     qint64 m_startMs = 0;
     qreal m_offset = 0;
+    qreal m_round = 0; // text and gap, in logical pixels; 0 until measured
     platform::ScheduledTimer m_frames;
 };

@@ -2,6 +2,7 @@
 #include "app/managers/manager_auth.h"
 #include "app/managers/manager_goto.h"
 #include "app/widgets/controls/control_banner.h"
+#include "app/widgets/controls/rozizi_image_view.h"
 #include "testkit/fake_http_server.h"
 #include "testkit/fake_time.h"
 #include "tests/support/fake_url_launcher.h"
@@ -12,6 +13,8 @@
 #include "toolkit/animation_ticker.h"
 #include "toolkit/app_context.h"
 
+#include <QCoreApplication>
+#include <QPointer>
 #include <QScopeGuard>
 #include <QTest>
 
@@ -19,6 +22,7 @@
 
 #include <memory>
 #include <optional>
+#include <vector>
 
 namespace {
 
@@ -188,6 +192,32 @@ TEST_F(BannerStrip, BannersWithDifferentLinksCrossFade)
     sameLink[1].adverURL = QStringLiteral("assets/images/ic_onair/other.png");
     strip->setBanners(sameLink);
     EXPECT_EQ(time.scheduler.pendingCount(), 1);
+}
+
+// A banner that comes round again shows the picture it showed before: the strip does not read
+// and decode it anew on every round.
+TEST_F(BannerStrip, ABannerComingRoundAgainKeepsItsPicture)
+{
+    QList<ModelSubBanner> list = banners({5, 5});
+    list[0].adverURL = QStringLiteral("assets/images/ic_bottomNavigationBar/ic_event.png");
+    list[1].adverURL = QStringLiteral("assets/images/ic_bottomNavigationBar/ic_my.png");
+    show(list);
+    time.advance(5000 + 2 * ControlBanner::kFadeMs);
+    ASSERT_EQ(strip->indexShown(), 1);
+    const QList<RoziziImageView *> loaded = strip->findChildren<RoziziImageView *>();
+    ASSERT_EQ(loaded.size(), 2);
+    std::vector<QPointer<RoziziImageView>> firstRound(loaded.begin(), loaded.end());
+    for (const auto &view : firstRound)
+        ASSERT_EQ(view->state(), RoziziImageView::State::picture);
+
+    for (int round = 0; round < 2; ++round) {
+        time.advance(2 * 5000);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_EQ(strip->indexShown(), 1);
+        EXPECT_EQ(strip->findChildren<RoziziImageView *>().size(), 2) << "round " << round;
+        for (const auto &view : firstRound)
+            EXPECT_FALSE(view.isNull()) << "round " << round;
+    }
 }
 
 TEST_F(BannerStrip, ACrossFadeRepaintsNothingUnderTheStrip)

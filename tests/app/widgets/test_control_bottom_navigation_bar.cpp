@@ -1,4 +1,5 @@
 #include "app/widgets/controls/control_bottom_navigation_bar.h"
+#include "app/widgets/controls/control_radio_player_marquee.h"
 #include "testkit/fake_time.h"
 #include "toolkit/change_notifier.h"
 
@@ -190,6 +191,55 @@ TEST_F(BottomBar, TheColourCycleRedrawsOnlyTheCircleAndOnlyWhileShown)
     EXPECT_TRUE(bar->isCycling());
     bar.reset();
     EXPECT_EQ(time.scheduler.pendingCount(), 0);
+}
+
+// With the subtitle scrolling in the same window, a colour step of the circle lands in one of
+// the subtitle's frames: the window draws no frame for the circle alone, and both still move
+// at their own pace.
+TEST_F(BottomBar, TheColourStepsLandInTheScrollingSubtitlesFrames)
+{
+    struct FrameLog : QObject
+    {
+        QObject *window = nullptr;
+        QObject *subtitle = nullptr;
+        QObject *disc = nullptr;
+        int frames = 0;
+        int subtitlePaints = 0;
+        int discPaints = 0;
+        bool eventFilter(QObject *watched, QEvent *event) override
+        {
+            if (watched == window && event->type() == QEvent::UpdateRequest)
+                ++frames;
+            if (event->type() == QEvent::Paint) {
+                subtitlePaints += watched == subtitle;
+                discPaints += watched == disc;
+            }
+            return false;
+        }
+    } log;
+    constexpr int kSubtitleHeight = 24;
+    holder.resize(kWidth, kSubtitleHeight + bar->height());
+    bar->move(0, kSubtitleHeight);
+    RadioSubtitleMarquee subtitle(&holder);
+    subtitle.setGround(Qt::white);
+    subtitle.setGeometry(0, 0, kWidth, kSubtitleHeight);
+    subtitle.setText(QStringLiteral("여러분께서는 지금 음악캠프를 듣고 계십니다."));
+    subtitle.show();
+    time.advance(1000);
+    ASSERT_TRUE(subtitle.isScrolling() && bar->isCycling());
+
+    log.window = &holder;
+    log.subtitle = &subtitle;
+    log.disc = bar->findChild<QWidget *>(QStringLiteral("bottomOnAirDisc"));
+    ASSERT_NE(log.disc, nullptr);
+    holder.installEventFilter(&log);
+    subtitle.installEventFilter(&log);
+    log.disc->installEventFilter(&log);
+    time.advance(2000);
+
+    EXPECT_NEAR(log.subtitlePaints, 2000 / RadioSubtitleMarquee::kFrameMs, 1);
+    EXPECT_NEAR(log.discPaints, 2000 / Bar::kCycleFrameMs, 1);
+    EXPECT_EQ(log.frames, log.subtitlePaints) << log.discPaints << " colour steps";
 }
 
 } // namespace
