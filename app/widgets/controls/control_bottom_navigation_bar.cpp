@@ -221,8 +221,7 @@ QAbstractButton *ControlBottomNavigationBar::tab(int index) const
 
 QColor ControlBottomNavigationBar::onAirColor() const
 {
-    const qint64 elapsed = m_cycleStart ? platform::clock().nowMsecsSinceEpoch() - *m_cycleStart : 0;
-    return onAirColorAt(elapsed);
+    return onAirColorAt(qint64(onAirStep()) * kCycleFrameMs);
 }
 
 int ControlBottomNavigationBar::onAirStep() const

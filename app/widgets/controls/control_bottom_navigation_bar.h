@@ -62,7 +62,7 @@ public:
     void refresh();
     QAbstractButton *tab(int index) const;
     bool isCycling() const { return m_frames.isActive(); }
-    // The on-air circle's colour now.
+    // The on-air circle's colour now: the colour at the start of the cycle's step.
     QColor onAirColor() const;
     // The step of the colour cycle now (0 to kCycleSteps - 1): the circle shows the colour at its
     // start.
