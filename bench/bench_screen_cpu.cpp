@@ -16,7 +16,8 @@
 // --first-start is given.
 //
 // Prints both CPU times, the difference as a share of one core, and "within budget" or
-// "over budget" (the exit code is 1 over budget, 2 when a run failed), then the counted events
+// "over budget" (the exit code is 1 over budget, 2 when a run failed), what of the
+// application's time its interface thread took and how often it woke, then the counted events
 // per second.
 #include "bench/bench_args.h"
 #include "bench/bench_driver.h"
@@ -50,6 +51,25 @@ qint64 processCpuMs(qint64 pid)
         return -1;
     const qint64 ticks = fields.at(11).toLongLong() + fields.at(12).toLongLong(); // utime, stime
     return ticks * 1000 / sysconf(_SC_CLK_TCK);
+}
+
+// What a process's main thread (the application's interface thread) has used so far: its
+// time on a core in ns and how many times it was put on one, which is how often it woke.
+struct MainThreadUse
+{
+    qint64 cpuNs = -1;
+    qint64 runs = -1;
+};
+
+MainThreadUse mainThreadUse(qint64 pid)
+{
+    QFile stat(QStringLiteral("/proc/%1/task/%1/schedstat").arg(pid));
+    if (!stat.open(QIODevice::ReadOnly))
+        return {};
+    const QList<QByteArray> fields = stat.readAll().trimmed().split(' ');
+    if (fields.size() < 3)
+        return {};
+    return {fields.at(0).toLongLong(), fields.at(2).toLongLong()};
 }
 
 // The bare side: libVLC alone on the stream until killed.
@@ -131,7 +151,9 @@ int main(int argc, char **argv)
     const qint64 barePid = bare.processId();
     const qint64 appStart = processCpuMs(appPid);
     const qint64 bareStart = processCpuMs(barePid);
+    const MainThreadUse interfaceStart = mainThreadUse(appPid);
     testing_support::waitUntil([] { return false; }, seconds * 1000);
+    const MainThreadUse interfaceEnd = mainThreadUse(appPid);
     const qint64 appCpu = processCpuMs(appPid) - appStart;
     const qint64 bareCpu = processCpuMs(barePid) - bareStart;
     const qsizetype segments = run.standin.output().count(".stream/media_");
@@ -151,6 +173,11 @@ int main(int argc, char **argv)
         << " % of one core)" << Qt::endl;
     out << "difference: " << QString::number(100.0 * extraShare, 'f', 2) << " % of one core, budget "
         << QString::number(100.0 * kBudgetShareOfOneCore, 'f', 0) << " %: " << (within ? "within budget" : "over budget") << Qt::endl;
+    if (interfaceStart.cpuNs >= 0 && interfaceEnd.cpuNs >= 0) {
+        out << "of it the interface thread: " << QString::number((interfaceEnd.cpuNs - interfaceStart.cpuNs) / (seconds * 1e7), 'f', 2)
+            << " % of one core, woken " << QString::number(double(interfaceEnd.runs - interfaceStart.runs) / seconds, 'f', 1)
+            << " times a second" << Qt::endl;
+    }
     bare.stop();
 
     // Where the time goes: what the application's objects received while resting.
