@@ -2,6 +2,7 @@
 
 #include "platform/platform_services.h"
 #include "platform/web_address.h"
+#include "toolkit/fire_and_forget.h"
 #include "toolkit/log_sink.h"
 
 #include <QCoreApplication>
@@ -48,16 +49,53 @@ QString forLog(const QUrl &url)
     return url.toString(QUrl::RemoveQuery | QUrl::RemoveFragment | QUrl::RemoveUserInfo);
 }
 
+// Runs work on the pool and gives its result back on the application's thread. Only values
+// cross the threads.
+template<typename T>
+QCoro::Task<T> onPool(QThreadPool &pool, std::function<T()> work)
+{
+    toolkit::Completer<T> done;
+    pool.start([done, work = std::move(work)] {
+        T result = work();
+        QMetaObject::invokeMethod(
+            QCoreApplication::instance(), [done, result = std::move(result)]() mutable { done.complete(std::move(result)); },
+            Qt::QueuedConnection);
+    });
+    // Not "co_return co_await": g++ 12 destroys the awaiter of that twice.
+    T result = co_await done;
+    co_return result;
+}
+
+// Writes the bytes whole under another name and renames them over the file, so that a reader
+// never finds part of one; not waited for until they are on the disk: a picture the machine
+// lost in a crash is only downloaded again.
+bool writeWhole(const QString &path, const QByteArray &bytes)
+{
+    QTemporaryFile out(path + QStringLiteral(".XXXXXX"));
+    if (!out.open() || out.write(bytes) != bytes.size() || !out.flush()
+        || std::rename(QFile::encodeName(out.fileName()).constData(), QFile::encodeName(path).constData()) != 0)
+        return false;
+    out.setAutoRemove(false); // it has its own name now
+    return true;
+}
+
+bool writeIndexFile(const QString &path, const QByteArray &json)
+{
+    QSaveFile index(path);
+    return index.open(QIODevice::WriteOnly) && index.write(json) >= 0 && index.commit();
+}
+
 } // namespace
 
 NetworkImageCache::NetworkImageCache(ImageCacheConfig config, QObject *parent)
     : QObject(parent)
     , m_config(std::move(config))
 {
+    m_disk.setMaxThreadCount(1);
     if (auto *app = QCoreApplication::instance())
         connect(app, &QCoreApplication::aboutToQuit, this, [this] {
             if (m_dirty)
-                writeIndex();
+                writeIndex(Disk::now);
         });
 }
 
@@ -66,7 +104,13 @@ NetworkImageCache::NetworkImageCache(ImageCacheConfig config, QObject *parent)
 NetworkImageCache::~NetworkImageCache()
 {
     if (m_dirty)
-        save();
+        save(Disk::now);
+    m_disk.waitForDone();
+}
+
+void NetworkImageCache::waitForDisk()
+{
+    m_disk.waitForDone();
 }
 
 QNetworkAccessManager &NetworkImageCache::network()
@@ -103,7 +147,7 @@ void NetworkImageCache::ensureLoaded()
     QFile index(indexPath());
     if (index.open(QIODevice::ReadOnly))
         readIndex(index.readAll());
-    if (removeUnused())
+    if (removeUnused(Disk::now))
         changed();
     removeOrphans();
 }
@@ -175,7 +219,7 @@ void NetworkImageCache::removeOrphans()
     }
 }
 
-bool NetworkImageCache::removeUnused()
+bool NetworkImageCache::removeUnused(Disk disk)
 {
     if (m_config.stalePeriodMs <= 0)
         return false;
@@ -183,7 +227,7 @@ bool NetworkImageCache::removeUnused()
     const qint64 now = platform::clock().nowMsecsSinceEpoch();
     for (auto it = m_entries.begin(); it != m_entries.end();) {
         if (now - it->touched >= m_config.stalePeriodMs) {
-            QFile::remove(pathOf(it->file));
+            removeFile(pathOf(it->file), disk);
             it = m_entries.erase(it);
             removed = true;
         } else {
@@ -199,17 +243,25 @@ void NetworkImageCache::changed()
 {
     m_dirty = true;
     m_indexWrite = platform::scheduler().singleShot(
-        kIndexWriteDelayMs, [this] { writeIndex(); }, this);
+        kIndexWriteDelayMs, [this] { writeIndex(Disk::aside); }, this);
 }
 
-void NetworkImageCache::writeIndex()
+void NetworkImageCache::writeIndex(Disk disk)
 {
     m_indexWrite.cancel();
-    removeUnused();
-    save();
+    removeUnused(disk);
+    save(disk);
 }
 
-void NetworkImageCache::save()
+void NetworkImageCache::removeFile(const QString &path, Disk disk)
+{
+    if (disk == Disk::now)
+        QFile::remove(path);
+    else
+        m_disk.start([path] { QFile::remove(path); });
+}
+
+void NetworkImageCache::save(Disk disk)
 {
     QJsonArray objects;
     for (auto it = m_entries.cbegin(); it != m_entries.cend(); ++it) {
@@ -218,14 +270,30 @@ void NetworkImageCache::save()
                                    {QStringLiteral("validTill"), static_cast<double>(it->validTill)},
                                    {QStringLiteral("touched"), static_cast<double>(it->touched)}});
     }
-    QSaveFile index(indexPath());
-    if (!index.open(QIODevice::WriteOnly)
-        || index.write(QJsonDocument(QJsonObject{{QStringLiteral("objects"), objects}}).toJson(QJsonDocument::Compact)) < 0
-        || !index.commit()) {
-        toolkit::log(toolkit::LogLevel::Warning, kTag, QStringLiteral("could not write ") + indexPath());
+    const QByteArray json = QJsonDocument(QJsonObject{{QStringLiteral("objects"), objects}}).toJson(QJsonDocument::Compact);
+    const QString path = indexPath();
+    m_dirty = false;
+    if (disk == Disk::now) {
+        // What the disk thread still has to do comes first: the index tells of it.
+        m_disk.waitForDone();
+        if (!writeIndexFile(path, json)) {
+            toolkit::log(toolkit::LogLevel::Warning, kTag, QStringLiteral("could not write ") + path);
+            m_dirty = true;
+        }
         return;
     }
-    m_dirty = false;
+    QPointer<NetworkImageCache> self(this);
+    toolkit::fireAndForgetCall(
+        [self, path, json, this]() -> QCoro::Task<void> {
+            std::function<bool()> write = [path, json] { return writeIndexFile(path, json); };
+            const bool written = co_await onPool<bool>(m_disk, std::move(write));
+            if (written)
+                co_return;
+            toolkit::log(toolkit::LogLevel::Warning, kTag, QStringLiteral("could not write ") + path);
+            if (self)
+                self->m_dirty = true; // tried again at the next change or at exit
+        },
+        QString::fromLatin1(kTag));
 }
 
 QCoro::Task<std::optional<QByteArray>> NetworkImageCache::getFile(QUrl url, ImageRequestHeaders headers)
@@ -236,23 +304,40 @@ QCoro::Task<std::optional<QByteArray>> NetworkImageCache::getFile(QUrl url, Imag
     }
     ensureLoaded();
     const QString key = url.toString(QUrl::FullyEncoded);
-    const qint64 now = platform::clock().nowMsecsSinceEpoch();
+    QPointer<NetworkImageCache> self(this);
     std::optional<QByteArray> stale;
-    if (auto it = m_entries.find(key); it != m_entries.end()) {
-        QFile file(pathOf(it->file));
-        if (file.open(QIODevice::ReadOnly)) {
-            const QByteArray bytes = file.readAll();
-            if (now < it->validTill) {
-                it->touched = now;
-                changed();
-                co_return bytes;
-            }
-            stale = bytes;
-        } else {
-            m_entries.erase(it);
+    // Flat on purpose, as in keep().
+    const auto known = m_entries.constFind(key);
+    const QString file = known != m_entries.cend() ? known->file : QString();
+    const QString path = pathOf(file);
+    std::function<std::optional<QByteArray>()> read = [path]() -> std::optional<QByteArray> {
+        QFile picture(path);
+        if (!picture.open(QIODevice::ReadOnly))
+            return std::nullopt;
+        return picture.readAll();
+    };
+    std::optional<QByteArray> kept;
+    if (!file.isEmpty())
+        kept = co_await onPool<std::optional<QByteArray>>(m_disk, std::move(read));
+    if (!self)
+        co_return kept;
+    if (!file.isEmpty()) {
+        // The entry may have changed while the file was read.
+        const qint64 readAt = platform::clock().nowMsecsSinceEpoch();
+        const auto again = m_entries.find(key);
+        const bool same = again != m_entries.end() && again->file == file;
+        if (same && kept && readAt < again->validTill) {
+            again->touched = readAt;
+            changed();
+            co_return kept;
+        }
+        if (same && !kept) {
+            m_entries.erase(again);
             changed();
         }
+        stale = kept;
     }
+    const qint64 now = platform::clock().nowMsecsSinceEpoch();
 
     if (auto failed = m_failedUntil.constFind(key); failed != m_failedUntil.cend()) {
         if (now < *failed)
@@ -266,16 +351,18 @@ QCoro::Task<std::optional<QByteArray>> NetworkImageCache::getFile(QUrl url, Imag
     }
     toolkit::Completer<std::optional<QByteArray>> done;
     m_inFlight.insert(key, done);
-    QPointer<NetworkImageCache> self(this);
     auto downloading = download(url, std::move(headers));
     std::optional<QByteArray> downloaded = co_await downloading;
     std::optional<QByteArray> result = downloaded ? downloaded : stale;
     if (self) {
-        m_inFlight.remove(key);
-        if (downloaded)
-            store(key, *downloaded);
-        else
+        // The picture is answered at once; until it is written, requests for it are answered
+        // from the finished download rather than a second one.
+        if (downloaded) {
+            toolkit::fireAndForget(keep(key, *downloaded), QString::fromLatin1(kTag));
+        } else {
+            m_inFlight.remove(key);
             rememberFailure(key);
+        }
     }
     done.complete(result);
     co_return result;
@@ -288,27 +375,30 @@ void NetworkImageCache::rememberFailure(const QString &key)
     m_failedUntil.insert(key, now + kFailedRetryMs);
 }
 
-void NetworkImageCache::store(const QString &key, const QByteArray &bytes)
+QCoro::Task<void> NetworkImageCache::keep(QString key, QByteArray bytes)
 {
-    if (!m_onDisk)
-        return;
+    // Flat on purpose: the compiler mishandles locals of a nested block, and a co_await inside
+    // a condition, across a suspension.
+    QPointer<NetworkImageCache> self(this);
     const QString file = QString::fromLatin1(QCryptographicHash::hash(key.toUtf8(), QCryptographicHash::Sha1).toHex());
-    // Written whole under another name and renamed over, so that a reader never finds part of
-    // a picture; but not waited for until it is on the disk (a busy disk makes that wait tens
-    // of milliseconds a picture, on the interface's turn): a picture the machine lost in a
-    // crash is only downloaded again.
     const QString path = pathOf(file);
-    QTemporaryFile out(path + QStringLiteral(".XXXXXX"));
-    if (!out.open() || out.write(bytes) != bytes.size() || !out.flush()
-        || std::rename(QFile::encodeName(out.fileName()).constData(), QFile::encodeName(path).constData()) != 0) {
+    const bool onDisk = m_onDisk;
+    // Named, not a temporary of the co_await's expression: g++ 12 destroys those twice.
+    std::function<bool()> write = [path, bytes] { return writeWhole(path, bytes); };
+    bool written = false;
+    if (onDisk)
+        written = co_await onPool<bool>(m_disk, std::move(write));
+    if (!self)
+        co_return;
+    if (written) {
+        const qint64 now = platform::clock().nowMsecsSinceEpoch();
+        m_entries.insert(key, Entry{file, now + m_config.stalePeriodMs, now});
+        evictBeyondLimit();
+        changed();
+    } else if (onDisk) {
         toolkit::log(toolkit::LogLevel::Warning, kTag, QStringLiteral("could not keep a picture in ") + m_config.folder);
-        return;
     }
-    out.setAutoRemove(false); // it has its own name now
-    const qint64 now = platform::clock().nowMsecsSinceEpoch();
-    m_entries.insert(key, Entry{file, now + m_config.stalePeriodMs, now});
-    evictBeyondLimit();
-    changed();
+    m_inFlight.remove(key);
 }
 
 void NetworkImageCache::evictBeyondLimit()
@@ -322,7 +412,7 @@ void NetworkImageCache::evictBeyondLimit()
     const qsizetype excess = m_entries.size() - m_config.maxNrOfCacheObjects;
     for (qsizetype i = 0; i < excess; ++i) {
         const Entry entry = m_entries.take(byUse.at(i).second);
-        QFile::remove(pathOf(entry.file));
+        removeFile(pathOf(entry.file), Disk::aside);
     }
 }
 

@@ -9,6 +9,7 @@
 #include <QList>
 #include <QObject>
 #include <QString>
+#include <QThreadPool>
 #include <QUrl>
 
 #include <optional>
@@ -39,6 +40,10 @@ using ImageRequestHeaders = QList<std::pair<QByteArray, QByteArray>>;
 // least recently used go; all on the platform clock and scheduler. An address whose download
 // failed is not asked again for kFailedRetryMs (a kept copy past its freshness still serves
 // meanwhile), so a picture that many rows show is not fetched once for every row.
+// Reading, writing and deleting pictures and writing the index happen on a disk thread of the
+// cache's own, one thing at a time in the order asked, so that a busy disk never holds the
+// interface; a downloaded picture is answered before it is written. Only the first use (the
+// folder check and the index read) and the index at exit are done on the caller's thread.
 // Pictures and index are the user's own: the folder is created 0700, and a folder that is a
 // link, belongs to another user or lets others in is not used at all (pictures are then only
 // downloaded, never kept), which is logged once.
@@ -61,6 +66,8 @@ public:
     QCoro::Task<std::optional<QByteArray>> getFile(QUrl url, ImageRequestHeaders headers = {});
 
     int objectCount();
+    // Waits until the disk work asked for so far is done.
+    void waitForDisk();
 
 private:
     struct Entry
@@ -74,11 +81,19 @@ private:
     bool folderIsPrivate();
     void readIndex(const QByteArray &json);
     void removeOrphans();
+    // Whether a file goes or the index is written on the disk thread or at once (first use, exit).
+    enum class Disk {
+        aside,
+        now
+    };
+
     void changed();
-    void writeIndex();
-    void save();
-    bool removeUnused();
-    void store(const QString &key, const QByteArray &bytes);
+    void writeIndex(Disk disk);
+    void save(Disk disk);
+    bool removeUnused(Disk disk);
+    void removeFile(const QString &path, Disk disk);
+    // Writes the picture, notes it and lets requests for its address start anew.
+    QCoro::Task<void> keep(QString key, QByteArray bytes);
     void rememberFailure(const QString &key);
     void evictBeyondLimit();
     QString pathOf(const QString &file) const;
@@ -96,6 +111,7 @@ private:
     // Addresses whose last download failed, with the time until which they are not asked again.
     QHash<QString, qint64> m_failedUntil;
     QNetworkAccessManager *m_network = nullptr;
+    QThreadPool m_disk; // one thread
 };
 
 } // namespace platform

@@ -4,6 +4,7 @@
 #include "tests/support/test_helpers.h"
 #include "tests/support/test_images.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -12,9 +13,11 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QTemporaryDir>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <functional>
@@ -31,6 +34,17 @@ constexpr qint64 kWeekMs = 7LL * 24 * 60 * 60 * 1000;
 QByteArray png(QColor color)
 {
     return testing_support::pngBytes(color);
+}
+
+// The picture, once what follows from it on the disk thread (its file, its entry) is done.
+std::optional<QByteArray> fetch(platform::NetworkImageCache &cache, QUrl url, platform::ImageRequestHeaders headers = {})
+{
+    std::optional<QByteArray> bytes = runTask(cache.getFile(std::move(url), std::move(headers)));
+    for (int i = 0; i < 3; ++i) {
+        cache.waitForDisk();
+        QCoreApplication::processEvents();
+    }
+    return bytes;
 }
 
 struct Fixture
@@ -76,23 +90,23 @@ TEST(NetworkImageCache, AFreshCopyServesWithoutARequestAndAStaleOneIsFetchedAgai
     Fixture f;
     auto cache = f.cache();
     const platform::ImageRequestHeaders headers{{"user-agent", "Rozizi/3/100/0"}};
-    auto first = runTask(cache->getFile(f.url(QStringLiteral("/a.png")), headers));
+    auto first = fetch(*cache, f.url(QStringLiteral("/a.png")), headers);
     ASSERT_TRUE(first.has_value());
     EXPECT_EQ(*first, png(Qt::red));
     EXPECT_EQ(f.server.requestsTo(QStringLiteral("/a.png")).value(0).header("user-agent"), QByteArray("Rozizi/3/100/0"));
 
     f.time.clock.add(kWeekMs - 1);
-    EXPECT_EQ(runTask(cache->getFile(f.url(QStringLiteral("/a.png")))), first);
+    EXPECT_EQ(fetch(*cache, f.url(QStringLiteral("/a.png"))), first);
     EXPECT_EQ(f.requests(QStringLiteral("/a.png")), 1);
 
     f.time.clock.add(1);
-    EXPECT_EQ(runTask(cache->getFile(f.url(QStringLiteral("/a.png")))), first);
+    EXPECT_EQ(fetch(*cache, f.url(QStringLiteral("/a.png"))), first);
     EXPECT_EQ(f.requests(QStringLiteral("/a.png")), 2);
 
     // A stale copy whose refresh fails still serves.
     f.server.route(QStringLiteral("/a.png"), fakes::FakeReply::text("gone", 500));
     f.time.clock.add(kWeekMs);
-    EXPECT_EQ(runTask(cache->getFile(f.url(QStringLiteral("/a.png")))), first);
+    EXPECT_EQ(fetch(*cache, f.url(QStringLiteral("/a.png"))), first);
     EXPECT_EQ(f.requests(QStringLiteral("/a.png")), 3);
 }
 
@@ -100,19 +114,20 @@ TEST(NetworkImageCache, TheLeastRecentlyUsedPicturesGoBeyondTheLimit)
 {
     Fixture f;
     auto cache = f.cache(2);
-    runTask(cache->getFile(f.url(QStringLiteral("/a.png"))));
+    fetch(*cache, f.url(QStringLiteral("/a.png")));
     f.time.clock.add(1000);
-    runTask(cache->getFile(f.url(QStringLiteral("/b.png"))));
+    fetch(*cache, f.url(QStringLiteral("/b.png")));
     f.time.clock.add(1000);
-    runTask(cache->getFile(f.url(QStringLiteral("/a.png")))); // a is used again
+    fetch(*cache, f.url(QStringLiteral("/a.png"))); // a is used again
     f.time.clock.add(1000);
-    runTask(cache->getFile(f.url(QStringLiteral("/c.png"))));
+    fetch(*cache, f.url(QStringLiteral("/c.png")));
     EXPECT_EQ(cache->objectCount(), 2);
     // Two pictures and the index are left in the folder.
     f.time.advance(platform::NetworkImageCache::kIndexWriteDelayMs);
+    cache->waitForDisk();
     EXPECT_EQ(f.files().size(), 3);
-    runTask(cache->getFile(f.url(QStringLiteral("/a.png"))));
-    runTask(cache->getFile(f.url(QStringLiteral("/b.png"))));
+    fetch(*cache, f.url(QStringLiteral("/a.png")));
+    fetch(*cache, f.url(QStringLiteral("/b.png")));
     EXPECT_EQ(f.requests(QStringLiteral("/a.png")), 1);
     EXPECT_EQ(f.requests(QStringLiteral("/b.png")), 2);
 }
@@ -120,9 +135,9 @@ TEST(NetworkImageCache, TheLeastRecentlyUsedPicturesGoBeyondTheLimit)
 TEST(NetworkImageCache, TheIndexOutlivesTheRunAndABrokenOneStartsEmpty)
 {
     Fixture f;
-    runTask(f.cache()->getFile(f.url(QStringLiteral("/a.png"))));
+    fetch(*f.cache(), f.url(QStringLiteral("/a.png")));
     auto again = f.cache();
-    EXPECT_EQ(runTask(again->getFile(f.url(QStringLiteral("/a.png")))), png(Qt::red));
+    EXPECT_EQ(fetch(*again, f.url(QStringLiteral("/a.png"))), png(Qt::red));
     EXPECT_EQ(f.requests(QStringLiteral("/a.png")), 1);
     again.reset();
 
@@ -206,8 +221,9 @@ TEST(NetworkImageCache, PicturesAreKeptOnlyInAFolderOfTheUsersOwnClosedToOthers)
         {
             platform::NetworkImageCache cache(platform::ImageCacheConfig{QStringLiteral("key"), kWeekMs, 1000, folder});
             for (int i = 0; i < 2; ++i) {
-                EXPECT_EQ(runTask(cache.getFile(f.url(QStringLiteral("/a.png")))), png(Qt::red));
+                EXPECT_EQ(fetch(cache, f.url(QStringLiteral("/a.png"))), png(Qt::red));
                 f.time.advance(platform::NetworkImageCache::kIndexWriteDelayMs);
+                cache.waitForDisk();
             }
             EXPECT_EQ(f.requests(QStringLiteral("/a.png")), c.refusal ? 2 : 1);
         }
@@ -233,13 +249,13 @@ TEST(NetworkImageCache, OnlyWebAddressesAreFetchedAndFailuresGiveNothing)
     local.close();
     for (const QString &address : {QUrl::fromLocalFile(local.fileName()).toString(), QStringLiteral("ftp://127.0.0.1/a.png"),
                                    QStringLiteral("http:/a.png"), QStringLiteral("/upload/img_new/http_a.png"), QString()}) {
-        EXPECT_FALSE(runTask(cache->getFile(QUrl(address))).has_value()) << qPrintable(address);
+        EXPECT_FALSE(fetch(*cache, QUrl(address)).has_value()) << qPrintable(address);
     }
     EXPECT_TRUE(f.server.requests().isEmpty());
 
     f.server.route(QStringLiteral("/empty.png"), fakes::FakeReply::bytes({}, "image/png"));
-    EXPECT_FALSE(runTask(cache->getFile(f.url(QStringLiteral("/missing.png")))).has_value()); // 404
-    EXPECT_FALSE(runTask(cache->getFile(f.url(QStringLiteral("/empty.png")))).has_value());
+    EXPECT_FALSE(fetch(*cache, f.url(QStringLiteral("/missing.png"))).has_value()); // 404
+    EXPECT_FALSE(fetch(*cache, f.url(QStringLiteral("/empty.png"))).has_value());
     EXPECT_EQ(cache->objectCount(), 0);
 }
 
@@ -250,22 +266,24 @@ TEST(NetworkImageCache, TheIndexIsWrittenOnceAfterTheLastChange)
     using platform::NetworkImageCache;
     Fixture f;
     auto cache = f.cache();
-    runTask(cache->getFile(f.url(QStringLiteral("/a.png"))));
+    fetch(*cache, f.url(QStringLiteral("/a.png")));
     f.time.advance(NetworkImageCache::kIndexWriteDelayMs - 1);
     EXPECT_EQ(f.indexed(), QStringList());
     f.time.advance(1);
+    cache->waitForDisk();
     EXPECT_EQ(f.indexed(), (QStringList{"/a.png"}));
 
-    runTask(cache->getFile(f.url(QStringLiteral("/b.png"))));
+    fetch(*cache, f.url(QStringLiteral("/b.png")));
     f.time.advance(NetworkImageCache::kIndexWriteDelayMs - 1000);
-    runTask(cache->getFile(f.url(QStringLiteral("/c.png"))));
+    fetch(*cache, f.url(QStringLiteral("/c.png")));
     f.time.advance(NetworkImageCache::kIndexWriteDelayMs - 1);
     EXPECT_EQ(f.indexed(), (QStringList{"/a.png"}));
     f.time.advance(1);
+    cache->waitForDisk();
     EXPECT_EQ(f.indexed(), (QStringList{"/a.png", "/b.png", "/c.png"}));
 
     f.server.route(QStringLiteral("/d.png"), fakes::FakeReply::bytes(png(Qt::black), "image/png"));
-    runTask(cache->getFile(f.url(QStringLiteral("/d.png"))));
+    fetch(*cache, f.url(QStringLiteral("/d.png")));
     cache.reset();
     EXPECT_EQ(f.indexed(), (QStringList{"/a.png", "/b.png", "/c.png", "/d.png"}));
 }
@@ -276,11 +294,12 @@ TEST(NetworkImageCache, PicturesUnusedForTheStalePeriodAreDeleted)
 {
     Fixture f;
     auto cache = f.cache();
-    runTask(cache->getFile(f.url(QStringLiteral("/a.png"))));
-    runTask(cache->getFile(f.url(QStringLiteral("/b.png"))));
+    fetch(*cache, f.url(QStringLiteral("/a.png")));
+    fetch(*cache, f.url(QStringLiteral("/b.png")));
     f.time.advance(kWeekMs - platform::NetworkImageCache::kIndexWriteDelayMs);
-    runTask(cache->getFile(f.url(QStringLiteral("/b.png")))); // fresh: only its use is noted
+    fetch(*cache, f.url(QStringLiteral("/b.png"))); // fresh: only its use is noted
     f.time.advance(platform::NetworkImageCache::kIndexWriteDelayMs);
+    cache->waitForDisk();
     EXPECT_EQ(f.indexed(), (QStringList{"/b.png"}));
     EXPECT_EQ(f.files().size(), 2); // b and the index
     EXPECT_EQ(cache->objectCount(), 1);
@@ -298,6 +317,7 @@ TEST(NetworkImageCache, PicturesUnusedForTheStalePeriodAreDeleted)
     EXPECT_EQ(again->objectCount(), 0);
     EXPECT_EQ(f.files(), (QStringList{"key.json", "notes.txt"}));
     f.time.advance(platform::NetworkImageCache::kIndexWriteDelayMs);
+    again->waitForDisk();
     EXPECT_EQ(f.indexed(), QStringList());
 }
 
@@ -349,23 +369,23 @@ TEST(NetworkImageCache, AFailedAddressIsNotAskedAgainForFiveMinutes)
     auto cache = f.cache();
     const QUrl late = f.url(QStringLiteral("/late.png"));
     for (int row = 0; row < 3; ++row)
-        EXPECT_FALSE(runTask(cache->getFile(late)).has_value()); // 404
+        EXPECT_FALSE(fetch(*cache, late).has_value()); // 404
     EXPECT_EQ(f.requests(QStringLiteral("/late.png")), 1);
-    EXPECT_EQ(runTask(cache->getFile(f.url(QStringLiteral("/a.png")))), png(Qt::red)); // others are asked
+    EXPECT_EQ(fetch(*cache, f.url(QStringLiteral("/a.png"))), png(Qt::red)); // others are asked
 
     f.server.route(QStringLiteral("/late.png"), fakes::FakeReply::bytes(png(Qt::green), "image/png"));
     f.time.advance(NetworkImageCache::kFailedRetryMs - 1);
-    EXPECT_FALSE(runTask(cache->getFile(late)).has_value());
+    EXPECT_FALSE(fetch(*cache, late).has_value());
     EXPECT_EQ(f.requests(QStringLiteral("/late.png")), 1);
     f.time.advance(1);
-    EXPECT_EQ(runTask(cache->getFile(late)), png(Qt::green));
+    EXPECT_EQ(fetch(*cache, late), png(Qt::green));
     EXPECT_EQ(f.requests(QStringLiteral("/late.png")), 2);
 
     // Stale and its refresh failing: the old copy serves without a new request.
     f.time.advance(kWeekMs);
     f.server.route(QStringLiteral("/late.png"), fakes::FakeReply::text("down", 500));
-    EXPECT_EQ(runTask(cache->getFile(late)), png(Qt::green));
-    EXPECT_EQ(runTask(cache->getFile(late)), png(Qt::green));
+    EXPECT_EQ(fetch(*cache, late), png(Qt::green));
+    EXPECT_EQ(fetch(*cache, late), png(Qt::green));
     EXPECT_EQ(f.requests(QStringLiteral("/late.png")), 3);
 }
 
@@ -377,6 +397,35 @@ TEST(NetworkImageCache, RequestsForOneAddressShareOneDownload)
     auto two = cache->getFile(f.url(QStringLiteral("/a.png")));
     EXPECT_EQ(runTask(std::move(one)), png(Qt::red));
     EXPECT_EQ(runTask(std::move(two)), png(Qt::red));
+    EXPECT_EQ(f.requests(QStringLiteral("/a.png")), 1);
+}
+
+// A disk that does not answer holds the cache's own thread, never the caller's: a kept
+// picture whose file blocks on reading (a pipe with no writer yet) leaves the event loop
+// running, and is answered once the file gives its bytes.
+TEST(NetworkImageCache, AFileThatBlocksOnReadingDoesNotHoldTheEventLoop)
+{
+    Fixture f;
+    auto cache = f.cache();
+    ASSERT_EQ(fetch(*cache, f.url(QStringLiteral("/a.png"))), png(Qt::red));
+    const QStringList kept = QDir(f.folder()).entryList({QStringLiteral("????????????????????????????????????????")}, QDir::Files);
+    ASSERT_EQ(kept.size(), 1);
+    const QString path = f.folder() + QLatin1Char('/') + kept.first();
+    ASSERT_TRUE(QFile::remove(path));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+
+    auto task = cache->getFile(f.url(QStringLiteral("/a.png")));
+    bool ticked = false;
+    QTimer::singleShot(0, [&] { ticked = true; });
+    EXPECT_TRUE(waitUntil([&] { return ticked; }));
+    EXPECT_FALSE(task.isReady());
+
+    QFile writer(path);
+    ASSERT_TRUE(writer.open(QIODevice::WriteOnly));
+    writer.write(png(Qt::blue));
+    writer.close();
+    ASSERT_TRUE(waitUntil([&] { return task.isReady(); }));
+    EXPECT_EQ(runTask(std::move(task)), png(Qt::blue));
     EXPECT_EQ(f.requests(QStringLiteral("/a.png")), 1);
 }
 
