@@ -99,9 +99,15 @@ TEST_F(CsEndToEnd, AQuestionIsSentAndDeletedAndAnAnswersLinksLeadToTheFaqAndAnEv
     openQuestions();
     ASSERT_TRUE(click(QStringLiteral("소리가 끊겨요")));
     ASSERT_TRUE(becomesVisible(QStringLiteral("answerText1")));
-    // The answer's picture, at its full height, leaves the text below it to scroll to.
-    ASSERT_EQ(ask(QStringLiteral("scrollto answerText1")), QStringLiteral("ok"));
-    ASSERT_EQ(ask(QStringLiteral("clickat answerText1 6 8")), QStringLiteral("ok"));
+    // The answer's picture, at its full height, leaves the text below it to scroll to. The
+    // picture comes from the disk a moment later and moves the text down: scrolled to again
+    // until the tap lands on it, as a listener would.
+    ASSERT_TRUE(testing_support::waitUntil(
+        [&] {
+            return ask(QStringLiteral("scrollto answerText1")) == QLatin1String("ok")
+                   && ask(QStringLiteral("clickat answerText1 6 8")) == QLatin1String("ok");
+        },
+        kTimeoutMs));
     ASSERT_TRUE(becomesVisible(QStringLiteral("eventDetailTitle")));
     EXPECT_EQ(ask(QStringLiteral("text eventDetailTitle")), QStringLiteral("연말 감사 이벤트"));
     ASSERT_TRUE(becomesHidden(QStringLiteral("allMenuCsCenter")));
