@@ -4,6 +4,7 @@
 #include "platform/web_address.h"
 #include "toolkit/fire_and_forget.h"
 #include "toolkit/log_sink.h"
+#include "toolkit/run_aside.h"
 
 #include <QCoreApplication>
 #include <QCryptographicHash>
@@ -47,23 +48,6 @@ bool isPictureName(const QString &name)
 QString forLog(const QUrl &url)
 {
     return url.toString(QUrl::RemoveQuery | QUrl::RemoveFragment | QUrl::RemoveUserInfo);
-}
-
-// Runs work on the pool and gives its result back on the application's thread. Only values
-// cross the threads.
-template<typename T>
-QCoro::Task<T> onPool(QThreadPool &pool, std::function<T()> work)
-{
-    toolkit::Completer<T> done;
-    pool.start([done, work = std::move(work)] {
-        T result = work();
-        QMetaObject::invokeMethod(
-            QCoreApplication::instance(), [done, result = std::move(result)]() mutable { done.complete(std::move(result)); },
-            Qt::QueuedConnection);
-    });
-    // Not "co_return co_await": g++ 12 destroys the awaiter of that twice.
-    T result = co_await done;
-    co_return result;
 }
 
 // Writes the bytes whole under another name and renames them over the file, so that a reader
@@ -286,7 +270,7 @@ void NetworkImageCache::save(Disk disk)
     toolkit::fireAndForgetCall(
         [self, path, json, this]() -> QCoro::Task<void> {
             std::function<bool()> write = [path, json] { return writeIndexFile(path, json); };
-            const bool written = co_await onPool<bool>(m_disk, std::move(write));
+            const bool written = co_await toolkit::runAside<bool>(m_disk, std::move(write));
             if (written)
                 co_return;
             toolkit::log(toolkit::LogLevel::Warning, kTag, QStringLiteral("could not write ") + path);
@@ -318,7 +302,7 @@ QCoro::Task<std::optional<QByteArray>> NetworkImageCache::getFile(QUrl url, Imag
     };
     std::optional<QByteArray> kept;
     if (!file.isEmpty())
-        kept = co_await onPool<std::optional<QByteArray>>(m_disk, std::move(read));
+        kept = co_await toolkit::runAside<std::optional<QByteArray>>(m_disk, std::move(read));
     if (!self)
         co_return kept;
     if (!file.isEmpty()) {
@@ -387,7 +371,7 @@ QCoro::Task<void> NetworkImageCache::keep(QString key, QByteArray bytes)
     std::function<bool()> write = [path, bytes] { return writeWhole(path, bytes); };
     bool written = false;
     if (onDisk)
-        written = co_await onPool<bool>(m_disk, std::move(write));
+        written = co_await toolkit::runAside<bool>(m_disk, std::move(write));
     if (!self)
         co_return;
     if (written) {

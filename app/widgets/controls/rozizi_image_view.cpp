@@ -4,15 +4,13 @@
 #include "app/utils/logger.h"
 #include "platform/app_config.h"
 #include "toolkit/fire_and_forget.h"
+#include "toolkit/run_aside.h"
 
 #include <QBuffer>
-#include <QCoroFuture>
 #include <QDir>
 #include <QFile>
-#include <QFuture>
 #include <QImageReader>
 #include <QPainter>
-#include <QPromise>
 #include <QResizeEvent>
 #include <QStandardPaths>
 #include <QThreadPool>
@@ -179,14 +177,7 @@ Decoded decodeForBox(const QByteArray &bytes, const RoziziImageView::Options &op
 // the window for as long as they all take. Only QImage and the bytes cross the threads.
 QCoro::Task<Decoded> decodeAside(std::function<Decoded()> decode)
 {
-    auto promise = std::make_shared<QPromise<Decoded>>();
-    QFuture<Decoded> future = promise->future();
-    promise->start();
-    QThreadPool::globalInstance()->start([promise, decode = std::move(decode)] {
-        promise->addResult(decode());
-        promise->finish();
-    });
-    co_return co_await future;
+    return toolkit::runAside<Decoded>(*QThreadPool::globalInstance(), std::move(decode));
 }
 
 // The stand-in for a picture that cannot be drawn: light grey with the no-picture asset.
