@@ -31,7 +31,10 @@ public:
         QObject *parent = context ? context : QCoreApplication::instance();
         auto *timer = new QTimer(parent);
         control->m_timer = timer;
-        timer->setTimerType(Qt::PreciseTimer);
+        // A deadline is kept to the millisecond. A pace may drift 5 % so that Qt lays it on
+        // round instants (multiples of 50, 200, 500 ms...): paces that are multiples of one
+        // another then fall in the same wake-up of the application instead of each waking it.
+        timer->setTimerType(repeat ? Qt::CoarseTimer : Qt::PreciseTimer);
         timer->setSingleShot(!repeat);
         timer->setInterval(static_cast<int>(std::clamp<qint64>(ms, 0, std::numeric_limits<int>::max())));
         QObject::connect(timer, &QTimer::timeout, timer, [self = control, repeat, fn = std::move(fn)] {

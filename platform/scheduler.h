@@ -54,8 +54,8 @@ private:
     std::shared_ptr<Control> m_control;
 };
 
-// Timers for every service. Production runs on QTimer (precise); tests install a fake
-// scheduler that advances virtual time.
+// Timers for every service. Production runs on QTimer (single shots precise, paces coarse,
+// so that they share wake-ups); tests install a fake scheduler that advances virtual time.
 class IScheduler
 {
 public:

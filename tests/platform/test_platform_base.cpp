@@ -3,6 +3,7 @@
 #include "testkit/fake_time.h"
 #include "tests/support/test_helpers.h"
 
+#include <QElapsedTimer>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -10,6 +11,9 @@
 #include <QTest>
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
 
 using testing_support::runTask;
 
@@ -78,6 +82,27 @@ TEST(QtScheduler, SingleShotAndPeriodicFireOnTheEventLoop)
     const int stopped = ticks;
     QTest::qWait(30);
     EXPECT_EQ(ticks, stopped);
+}
+
+// Paces that are multiples of one another settle on the same instants, so that a resting
+// application wakes once for all of them instead of once for each.
+TEST(QtScheduler, PacesThatAreMultiplesOfOneAnotherFireInTheSameWakeUp)
+{
+    platform::QtScheduler scheduler;
+    QElapsedTimer clock;
+    clock.start();
+    QList<qint64> quick;
+    QList<qint64> slow;
+    auto quickPace = scheduler.periodic(50, [&] { quick.append(clock.nsecsElapsed()); });
+    // Started out of step with the quick one.
+    QTest::qWait(17);
+    auto slowPace = scheduler.periodic(100, [&] { slow.append(clock.nsecsElapsed()); });
+    // They may take a second or so to settle on their instants.
+    ASSERT_TRUE(testing_support::waitUntil([&] { return slow.size() >= 25; }, 20000));
+    for (const qint64 at : slow.mid(slow.size() - 5)) {
+        const bool shared = std::any_of(quick.cbegin(), quick.cend(), [at](qint64 tick) { return std::abs(tick - at) < 1000000; });
+        EXPECT_TRUE(shared) << "a slow tick at " << at / 1000000 << " ms fell on no quick tick";
+    }
 }
 
 QJsonObject validConfig()

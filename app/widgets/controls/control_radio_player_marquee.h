@@ -17,7 +17,9 @@ class RadioSubtitleMarquee : public QWidget
     Q_OBJECT
 public:
     static constexpr qreal kPixelsPerSecond = 50;
-    static constexpr int kFrameMs = 40; // 2 px a frame
+    // 2.5 px a frame. A multiple of 50 ms, as the application's other paces are, so that the
+    // frames and their ticks fall in the same wake-ups.
+    static constexpr int kFrameMs = 50;
     static constexpr qreal kFadeFraction = 0.05;
 
     explicit RadioSubtitleMarquee(QWidget *parent = nullptr);
