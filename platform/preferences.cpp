@@ -3,13 +3,17 @@
 #include "platform/platform_services.h"
 #include "toolkit/log_sink.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QMutex>
+#include <QMutexLocker>
 #include <QSaveFile>
 #include <QStandardPaths>
+#include <QThreadPool>
 
 namespace platform {
 
@@ -29,12 +33,113 @@ QString typeName(const QJsonValue &value)
     }
 }
 
+// One thread for the writes of every store, in the order they were asked: a store read
+// after another wrote the same file finds its last content.
+class DiskThread final : public QThreadPool
+{
+public:
+    DiskThread() { setMaxThreadCount(1); }
+};
+
+QThreadPool &diskThread()
+{
+    static DiskThread pool; // waits for its writes when the process ends
+    return pool;
+}
+
 } // namespace
+
+// What a store shares with its writes on the disk thread.
+struct Preferences::Disk
+{
+    explicit Disk(QString filePath)
+        : path(std::move(filePath))
+    {
+    }
+
+    const QString path;
+    QMutex mutex;
+    std::optional<QByteArray> newest; // content no write has taken yet
+    std::function<void()> beforeCommit;
+    QString failure;              // what the first failed write met, "" while none
+    Preferences *owner = nullptr; // read and written on the application's thread only
+
+    // On the disk thread: writes the newest content, if a write before did not take it.
+    static void writeNewest(const std::shared_ptr<Disk> &disk)
+    {
+        QByteArray content;
+        std::function<void()> beforeCommit;
+        {
+            QMutexLocker lock(&disk->mutex);
+            if (!disk->newest)
+                return;
+            content = std::move(*disk->newest);
+            disk->newest.reset();
+            beforeCommit = disk->beforeCommit;
+        }
+        const QString problem = writeFile(disk->path, content, beforeCommit);
+        if (problem.isEmpty())
+            return;
+        {
+            QMutexLocker lock(&disk->mutex);
+            if (!disk->failure.isEmpty())
+                return;
+            disk->failure = problem;
+        }
+        if (QCoreApplication *app = QCoreApplication::instance()) {
+            QMetaObject::invokeMethod(
+                app,
+                [weak = std::weak_ptr<Disk>(disk)] {
+                    if (const std::shared_ptr<Disk> alive = weak.lock(); alive && alive->owner)
+                        alive->owner->noticeDiskFailure();
+                },
+                Qt::QueuedConnection);
+        }
+    }
+
+    // The problem met, "" when the file was written or the write was dropped halfway.
+    static QString writeFile(const QString &path, const QByteArray &content, const std::function<void()> &beforeCommit)
+    {
+        const QString folder = QFileInfo(path).absolutePath();
+        if (!QDir().mkpath(folder))
+            return QStringLiteral("cannot create the folder ") + folder;
+        // QSaveFile writes a temporary file beside the target and renames it over the target
+        // only in commit(); until then the old file is untouched.
+        QSaveFile file(path);
+        if (!file.open(QIODevice::WriteOnly) || !file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner)
+            || file.write(content) != content.size()) {
+            const QString error = file.errorString();
+            file.cancelWriting();
+            return QStringLiteral("cannot write the preferences file ") + path + QStringLiteral(": ") + error;
+        }
+        if (beforeCommit) {
+            try {
+                beforeCommit();
+            } catch (...) {
+                return {}; // a crash played here: the temporary file goes, the old one stays
+            }
+        }
+        if (!file.commit())
+            return QStringLiteral("cannot write the preferences file ") + path + QStringLiteral(": ") + file.errorString();
+        return {};
+    }
+};
 
 Preferences::Preferences(QString filePath)
     : m_path(std::move(filePath))
+    , m_disk(std::make_shared<Disk>(m_path))
 {
+    m_disk->owner = this;
+    if (QCoreApplication *app = QCoreApplication::instance())
+        m_atQuit = QObject::connect(app, &QCoreApplication::aboutToQuit, app, [this] { flush(); });
     load();
+}
+
+Preferences::~Preferences()
+{
+    QObject::disconnect(m_atQuit);
+    flush();
+    m_disk->owner = nullptr;
 }
 
 QString Preferences::defaultFilePath()
@@ -44,11 +149,26 @@ QString Preferences::defaultFilePath()
 
 void Preferences::reload()
 {
+    flush();
     load();
+}
+
+void Preferences::flush()
+{
+    diskThread().waitForDone();
+    noticeDiskFailure();
+}
+
+void Preferences::setBeforeCommitHookForTesting(std::function<void()> hook)
+{
+    QMutexLocker lock(&m_disk->mutex);
+    m_disk->beforeCommit = std::move(hook);
 }
 
 void Preferences::load()
 {
+    // A write still going, this store's or another's, finishes first.
+    diskThread().waitForDone();
     m_values = QJsonObject();
     QFile file(m_path);
     if (!file.exists())
@@ -206,24 +326,28 @@ bool Preferences::set(const QString &key, const QJsonValue &value)
 
 bool Preferences::write()
 {
-    const QString folder = QFileInfo(m_path).absolutePath();
-    if (!QDir().mkpath(folder))
-        return writeFailed(QStringLiteral("cannot create the folder ") + folder);
-    // QSaveFile writes a temporary file beside the target and renames it over the target
-    // only in commit(); until then the old file is untouched.
-    QSaveFile file(m_path);
-    const QByteArray content = QJsonDocument(m_values).toJson(QJsonDocument::Indented);
-    if (!file.open(QIODevice::WriteOnly) || !file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner)
-        || file.write(content) != content.size()) {
-        const QString error = file.errorString();
-        file.cancelWriting();
-        return writeFailed(QStringLiteral("cannot write the preferences file ") + m_path + QStringLiteral(": ") + error);
+    QByteArray content = QJsonDocument(m_values).toJson(QJsonDocument::Indented);
+    bool queued = false;
+    {
+        QMutexLocker lock(&m_disk->mutex);
+        // A write that has not started yet takes the newest content when it does.
+        queued = m_disk->newest.has_value();
+        m_disk->newest = std::move(content);
     }
-    if (m_beforeCommit)
-        m_beforeCommit();
-    if (!file.commit())
-        return writeFailed(QStringLiteral("cannot write the preferences file ") + m_path + QStringLiteral(": ") + file.errorString());
-    return true;
+    if (!queued)
+        diskThread().start([disk = m_disk] { Disk::writeNewest(disk); });
+    return !m_writeFailed;
+}
+
+void Preferences::noticeDiskFailure()
+{
+    QString problem;
+    {
+        QMutexLocker lock(&m_disk->mutex);
+        problem = m_disk->failure;
+    }
+    if (!problem.isEmpty())
+        writeFailed(problem);
 }
 
 // Every change writes the whole file: a folder that cannot be written fails them all alike,

@@ -1,10 +1,12 @@
 #pragma once
 
 #include <QJsonObject>
+#include <QMetaObject>
 #include <QString>
 #include <QStringList>
 
 #include <functional>
+#include <memory>
 #include <optional>
 
 namespace platform {
@@ -13,8 +15,12 @@ namespace platform {
 //
 // Reads are typed: a key that is absent, or holds a value of another type, reads as
 // nothing (the caller's default applies), and the mismatch is logged. Every change is
-// written at once and atomically (a temporary file renamed over the old one), so a crash
-// leaves either the old or the new file, never a broken one. The file is readable and
+// written atomically (a temporary file renamed over the old one), so a crash leaves either
+// the old or the new file, never a broken one. The writes run in order on a disk thread
+// shared by every store, so that a slow disk never holds the caller; changes made while one
+// is being written go to disk together in the next. Reading a file (at the start, at a
+// reload) first waits for the writes still going, and so does quitting the application: no
+// change is lost to a quick exit. The file is readable and
 // writable by the user only. A file that cannot be read or is not a JSON object is moved
 // aside (".corrupt-<time>" appended) with a warning and the store starts empty; so is a
 // file larger than kMaxFileBytes, which is not read at all. A file that cannot be moved
@@ -27,6 +33,7 @@ public:
     static constexpr qint64 kMaxFileBytes = 1024 * 1024;
 
     explicit Preferences(QString filePath);
+    ~Preferences(); // waits for the store's writes
     Preferences(const Preferences &) = delete;
     Preferences &operator=(const Preferences &) = delete;
 
@@ -37,6 +44,8 @@ public:
 
     // Reads the file again, dropping what is held in memory.
     void reload();
+    // Waits until every change so far is in the file, or has failed (said as any failure is).
+    void flush();
 
     bool containsKey(const QString &key) const { return m_values.contains(key); }
     QStringList keys() const { return m_values.keys(); }
@@ -49,8 +58,8 @@ public:
     // A list of texts only.
     std::optional<QStringList> getStringList(const QString &key) const;
 
-    // Each setter changes the value in memory and writes the file; it answers whether the
-    // file was written. A failed write keeps the value in memory.
+    // Each setter changes the value in memory and has the file written; it answers false once
+    // writing the file is known to fail. A failed write keeps the value in memory.
     bool setBool(const QString &key, bool value);
     bool setInt(const QString &key, qint64 value);
     bool setDouble(const QString &key, double value);
@@ -59,27 +68,33 @@ public:
     bool remove(const QString &key);
     bool clear();
 
-    // Runs once in the store's life: at the first write that fails, or at once when one has
-    // failed already.
+    // Runs once in the store's life, on the application's thread: after the first write that
+    // fails, or at once when one has failed already.
     void setWriteFailureHandler(std::function<void()> handler);
     bool hasFailedToWrite() const { return m_writeFailed; }
 
-    // Runs after the new content is in the temporary file and before it replaces the old
-    // file. Tests throw from it to play a crash in the middle of a write.
-    void setBeforeCommitHookForTesting(std::function<void()> hook) { m_beforeCommit = std::move(hook); }
+    // Runs on the disk thread after the new content is in the temporary file and before it
+    // replaces the old file. Tests throw from it to play a crash in the middle of a write: that
+    // write is dropped as a crash would leave it, the old file in place.
+    void setBeforeCommitHookForTesting(std::function<void()> hook);
 
 private:
     void load();
     void moveAside(const QString &problem);
+    struct Disk;
     bool set(const QString &key, const QJsonValue &value);
+    // Hands the content to the disk thread.
     bool write();
+    // Says a failure the disk thread met, if any, and not said yet.
+    void noticeDiskFailure();
     bool writeFailed(const QString &problem);
     void tellWriteFailure();
     QJsonValue typed(const QString &key, const char *typeName, bool (QJsonValue::*is)() const) const;
 
     QString m_path;
     QJsonObject m_values;
-    std::function<void()> m_beforeCommit;
+    std::shared_ptr<Disk> m_disk;
+    QMetaObject::Connection m_atQuit;
     std::function<void()> m_onWriteFailure;
     bool m_writeFailed = false;
     bool m_writeFailureTold = false;

@@ -4,10 +4,13 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QSemaphore>
 #include <QTemporaryDir>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cmath>
 #include <stdexcept>
 
@@ -69,7 +72,7 @@ TEST_F(PreferencesTest, ReadsAreTypedAndAMismatchReadsAsAbsent)
     EXPECT_TRUE(log.contains(QStringLiteral("preference \"count\" holds a number, not a bool")));
 }
 
-TEST_F(PreferencesTest, EveryChangeIsOnDiskAtOnceAndReadableByTheUserOnly)
+TEST_F(PreferencesTest, EveryChangeIsKeptAndReadableByTheUserOnly)
 {
     {
         Preferences prefs(path()); // the folder does not exist yet
@@ -103,11 +106,14 @@ TEST_F(PreferencesTest, ACrashInTheMiddleOfAWriteLeavesTheLastGoodFile)
 {
     Preferences prefs(path());
     ASSERT_TRUE(prefs.setInt(QStringLiteral("userChannelIndex"), 1));
+    prefs.flush();
     const QByteArray good = readRaw(path());
+    ASSERT_FALSE(good.isEmpty());
 
     // The process dies after the new content is written and before it replaces the file.
     prefs.setBeforeCommitHookForTesting([] { throw std::runtime_error("crash"); });
-    EXPECT_THROW(prefs.setInt(QStringLiteral("userChannelIndex"), 2), std::runtime_error);
+    prefs.setInt(QStringLiteral("userChannelIndex"), 2);
+    prefs.flush();
     EXPECT_EQ(readRaw(path()), good);
 
     // A half-written temporary file left beside it by a real crash does not disturb the
@@ -121,6 +127,39 @@ TEST_F(PreferencesTest, ACrashInTheMiddleOfAWriteLeavesTheLastGoodFile)
     Preferences next(path());
     EXPECT_EQ(next.getInt(QStringLiteral("userChannelIndex")), 1);
     EXPECT_FALSE(log.contains(QStringLiteral("moved to")));
+}
+
+TEST_F(PreferencesTest, ASlowDiskHoldsNoCallerAndTheChangesMadeMeanwhileGoTogether)
+{
+    Preferences prefs(path());
+    ASSERT_TRUE(prefs.setInt(QStringLiteral("userChannelIndex"), 1));
+    prefs.flush();
+    const QByteArray first = readRaw(path());
+
+    // The disk takes its time with the next write; the caller and its event loop go on.
+    QSemaphore entered;
+    QSemaphore release;
+    std::atomic_int writes = 0;
+    prefs.setBeforeCommitHookForTesting([&] {
+        ++writes;
+        entered.release();
+        release.acquire();
+    });
+    EXPECT_TRUE(prefs.setInt(QStringLiteral("userChannelIndex"), 2));
+    ASSERT_TRUE(entered.tryAcquire(1, 5000));
+    bool loopRan = false;
+    QTimer::singleShot(0, [&] { loopRan = true; });
+    EXPECT_TRUE(testing_support::waitUntil([&] { return loopRan; }, 2000));
+    for (int i = 3; i <= 5; ++i)
+        EXPECT_TRUE(prefs.setInt(QStringLiteral("userChannelIndex"), i));
+    EXPECT_EQ(prefs.getInt(QStringLiteral("userChannelIndex")), 5);
+    EXPECT_EQ(readRaw(path()), first);
+
+    // What changed while the disk was busy is written once, after the write it was busy with.
+    release.release(2);
+    prefs.flush();
+    EXPECT_EQ(writes.load(), 2);
+    EXPECT_EQ(Preferences(path()).getInt(QStringLiteral("userChannelIndex")), 5);
 }
 
 TEST_F(PreferencesTest, AnUnreadableFileIsMovedAsideAndTheDefaultsApply)
@@ -172,8 +211,11 @@ TEST_F(PreferencesTest, AStoreThatCannotBeWrittenSaysSoOnceInTheLogAndOnceToItsH
         int told = 0;
         prefs.setWriteFailureHandler([&told] { ++told; });
         for (int i = 0; i < 3; ++i) {
-            EXPECT_FALSE(prefs.setInt(QStringLiteral("userChannelIndex"), i));
+            // Known to fail once the first write has been tried.
+            EXPECT_EQ(prefs.setInt(QStringLiteral("userChannelIndex"), i), i == 0);
             EXPECT_EQ(prefs.getInt(QStringLiteral("userChannelIndex")), i); // kept for this run
+            prefs.flush();
+            EXPECT_EQ(prefs.getInt(QStringLiteral("userChannelIndex")), i);
             prefs.reload();
         }
         EXPECT_TRUE(prefs.hasFailedToWrite());
@@ -184,7 +226,8 @@ TEST_F(PreferencesTest, AStoreThatCannotBeWrittenSaysSoOnceInTheLogAndOnceToItsH
 
         // A handler set after the failure hears of it at once, and once only.
         Preferences later(c.path);
-        EXPECT_FALSE(later.setBool(QStringLiteral("SimpleMode"), true));
+        later.setBool(QStringLiteral("SimpleMode"), true);
+        later.flush();
         int toldLater = 0;
         later.setWriteFailureHandler([&toldLater] { ++toldLater; });
         EXPECT_EQ(toldLater, 1);

@@ -101,13 +101,19 @@ TEST(MainWidget, PreferencesThatCannotBeWrittenAreToldOnceOnTheRootNavigator)
         EXPECT_FALSE(messageShown());
         prefs.setBool(QStringLiteral("SimpleMode"), true);
         prefs.setBool(QStringLiteral("HideUser"), true);
-        time.advance(400);
-        ASSERT_TRUE(messageShown());
+        // Told once the disk thread has tried the write.
+        ASSERT_TRUE(testing_support::waitUntil(
+            [&] {
+                time.advance(100);
+                return messageShown();
+            },
+            5000));
         QTest::mouseClick(dialogOnTop(root.rootNavigator())->button(), Qt::LeftButton);
         time.advance(400);
         EXPECT_EQ(dialogOnTop(root.rootNavigator()), nullptr);
 
         prefs.setBool(QStringLiteral("SimpleMode"), false);
+        prefs.flush();
         time.advance(400);
         EXPECT_EQ(dialogOnTop(root.rootNavigator()), nullptr);
     }
