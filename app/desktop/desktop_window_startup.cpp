@@ -11,7 +11,7 @@ platform::WindowOptions DesktopWindowStartup::windowOptions(QSize size)
     options.minimumSize = size;
     options.maximumSize = size;
     options.center = false;
-    options.backgroundColor = QColor(0, 0, 0, 0);
+    options.backgroundColor = QColor(Qt::transparent);
     options.skipTaskbar = false;
     options.title = kTitle;
     options.titleBarStyle = platform::TitleBarStyle::hidden;

@@ -10,7 +10,7 @@
 
 namespace {
 
-constexpr int kFontPixelSize = 13;
+constexpr int kFontPixelSize = RoziziTheme::textStyle(ThemeText::small).pixelSize;
 constexpr int kScrollBarThickness = 6;
 
 QString scrollBarStyleSheet()

@@ -8,6 +8,7 @@
 #include "app/models/model_goto_link.h"
 #include "app/routes/route_pages.h"
 #include "app/utils/logger.h"
+#include "app/utils/rozizi_theme.h"
 #include "app/widgets/controls/rozizi_image_view.h"
 #include "platform/media_engine/media_engine.h"
 #include "platform/platform_services.h"
@@ -28,8 +29,8 @@ constexpr int kSkipMargin = 8;
 
 QString skipStyle()
 {
-    return QStringLiteral("QPushButton { background-color: rgba(0, 0, 0, 77); color: white; border: 1px solid white;"
-                          " border-radius: 0px; padding: 6px 12px; }");
+    return RoziziTheme::sheet(u"QPushButton { background-color: @black30; color: white; border: 1px solid white;"
+                              " border-radius: 0px; padding: 6px 12px; }");
 }
 
 } // namespace

@@ -187,7 +187,7 @@ QWidget *RouteEventDetail::buildEventPart()
     title->setStyleSheet(RoziziTheme::sheet(u"color: @text; @headingBold;"));
     auto *titleRow = new QHBoxLayout;
     titleRow->setSpacing(8);
-    titleRow->addWidget(TileEvent::badge(m_event.eventType, 10), 0, Qt::AlignTop);
+    titleRow->addWidget(TileEvent::badge(m_event.eventType, RoziziTheme::textStyle(ThemeText::tiny).pixelSize), 0, Qt::AlignTop);
     titleRow->addWidget(title, 1);
     column->addLayout(titleRow);
 

@@ -46,7 +46,7 @@ QLabel *boldText(const QString &text, int size)
 {
     auto *label = new QLabel(text);
     label->setTextFormat(Qt::PlainText);
-    label->setStyleSheet(u"color: black; font-size: %1px; font-weight: 700;"_s.arg(size));
+    label->setStyleSheet(u"color: black; %1; font-weight: 700;"_s.arg(RoziziTheme::fontSizeCss(size)));
     return label;
 }
 
@@ -96,7 +96,7 @@ RouteOnairPodcast::RouteOnairPodcast(const toolkit::AppContext &context, QWidget
     auto *titleRow = new QWidget;
     auto *titleLayout = new QHBoxLayout(titleRow);
     titleLayout->setContentsMargins(16, 16, 16, 8);
-    titleLayout->addWidget(boldText(u"팟캐스트"_s, 18));
+    titleLayout->addWidget(boldText(u"팟캐스트"_s, RoziziTheme::textStyle(ThemeText::large).pixelSize));
     titleLayout->addStretch(1);
     // Podcast search is not offered: the icon has no action (and is drawn white on white).
     RoziziImageView::Options searchIcon;
@@ -224,7 +224,7 @@ QWidget *RouteOnairPodcast::sectionHeader(const QString &title, const QString &s
     auto *header = new QWidget;
     auto *row = new QHBoxLayout(header);
     row->setContentsMargins(16, 12, 8, 4);
-    row->addWidget(boldText(title, 16));
+    row->addWidget(boldText(title, RoziziTheme::textStyle(ThemeText::title).pixelSize));
     row->addStretch(1);
     auto *button = new QPushButton(u"모두보기"_s);
     button->setObjectName(seeAllName);

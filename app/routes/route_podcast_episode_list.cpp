@@ -137,7 +137,7 @@ void RoutePodcastEpisodeList::buildHeader()
     auto *shadow = new QGraphicsDropShadowEffect(m_header);
     shadow->setBlurRadius(10);
     shadow->setOffset(0, 2);
-    shadow->setColor(QColor(0, 0, 0, 60));
+    shadow->setColor(RoziziTheme::color(ThemeColor::black24));
     m_header->setGraphicsEffect(shadow);
 
     m_expandedPart = new QWidget(m_header);

@@ -149,7 +149,7 @@ RoutePreferences::RoutePreferences(const toolkit::AppContext &context, QWidget *
     m_opacity->setValue(static_cast<int>(std::lround(AppSettingManager::windowOpacity * kOpacityScale)));
     m_opacity->setMinimumWidth(200);
     m_opacity->setStyleSheet(RoziziTheme::sheet(
-        u"QSlider::groove:horizontal { height: 4px; background: rgba(0, 0, 0, 31); border-radius: 2px; }"
+        u"QSlider::groove:horizontal { height: 4px; background: @black12; border-radius: 2px; }"
         "QSlider::sub-page:horizontal { background: @accent; border-radius: 2px; }"
         "QSlider::handle:horizontal { background: @accent; width: 14px; margin: -5px 0; border-radius: 7px; }"));
     connect(m_opacity, &QSlider::valueChanged, this, [this](int value) {

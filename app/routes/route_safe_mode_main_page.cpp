@@ -30,7 +30,7 @@ namespace {
 constexpr auto kTag = "RouteSafeModeMainPage";
 constexpr int kTabInset = 32;
 constexpr int kNoticeInset = 20;
-constexpr int kTabPixelSize = 15;
+constexpr int kTabPixelSize = RoziziTheme::textStyle(ThemeText::subtitle).pixelSize;
 // A horizontal drag at least this long (and longer than it is high) turns the page.
 constexpr int kSwipeDistance = 40;
 
@@ -91,9 +91,9 @@ RouteSafeModeMainPage::RouteSafeModeMainPage(const toolkit::AppContext &context,
         m_pages->addWidget(picture);
     }
 
-    m_topShade = shade(QStringLiteral("stop: 0 rgba(0, 0, 0, 138), stop: 1 rgba(0, 0, 0, 0)"), this);
-    m_bottomShade = shade(QStringLiteral("stop: 0 rgba(0, 0, 0, 0), stop: 0.6 rgba(0, 0, 0, 0), stop: 0.8 rgba(0, 0, 0, 26),"
-                                         " stop: 1 rgba(0, 0, 0, 255)"),
+    m_topShade = shade(RoziziTheme::sheet(u"stop: 0 @black54, stop: 1 transparent"), this);
+    m_bottomShade = shade(RoziziTheme::sheet(u"stop: 0 transparent, stop: 0.6 transparent, stop: 0.8 @black10,"
+                                             " stop: 1 black"),
                           this);
 
     m_notice = new QLabel(kNotice, this);
@@ -185,8 +185,8 @@ void RouteSafeModeMainPage::updateTabs()
         font.setPixelSize(kTabPixelSize);
         tab->setFont(font);
         tab->setStyleSheet(selected ? QStringLiteral("QPushButton { color: white; border: none; background: transparent; }")
-                                    : QStringLiteral("QPushButton { color: rgba(255, 255, 255, 77); border: none;"
-                                                     " background: transparent; }"));
+                                    : RoziziTheme::sheet(u"QPushButton { color: @white30; border: none;"
+                                                         " background: transparent; }"));
     }
     placeChildren();
 }

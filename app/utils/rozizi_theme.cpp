@@ -138,9 +138,9 @@ QString RoziziTheme::css(ThemeColor name)
     return ::css(color(name));
 }
 
-ThemeTextStyle RoziziTheme::textStyle(ThemeText name)
+QString RoziziTheme::fontSizeCss(qreal pixelSize)
 {
-    return kTextStyles[static_cast<int>(name)].style;
+    return QStringLiteral("font-size: %1").arg(pixels(pixelSize));
 }
 
 QFont RoziziTheme::font(ThemeText name, QFont base)

@@ -32,6 +32,29 @@
     X(barrier, 0x80000000)         /* the dimmed page behind a dialog or a video */       \
     X(trackInactive, 0x1F000000)   /* the part of a volume track above the level */       \
     X(trackBackground, 0x8AFFFFFF) /* behind a volume track */                            \
+    /* black and white, and the translucent steps of them the screens use (per cent) */   \
+    X(black, 0xFF000000)                                                                  \
+    X(black9, 0x18000000)  /* the bottom bar's outline */                                 \
+    X(black10, 0x1A000000) /* the edges of shaded pictures */                             \
+    X(black12, 0x1F000000) /* grooves of sliders, a chat slide's track */                 \
+    X(black16, 0x28000000) /* a wheel picker's lines */                                   \
+    X(black20, 0x33000000) /* the top of a programme header's shade */                    \
+    X(black24, 0x3C000000) /* shadows under podcast tiles */                              \
+    X(black30, 0x4D000000) /* buttons over an advert */                                   \
+    X(black38, 0x61000000) /* unselected labels and times */                              \
+    X(black54, 0x8A000000) /* the top of a picture's shade, a small volume track */       \
+    X(black60, 0x99000000) /* badges over pictures */                                     \
+    X(black75, 0xBF000000) /* the page behind an update */                                \
+    X(black80, 0xCC000000) /* the shortcut screen's backdrop */                           \
+    X(black87, 0xDE000000) /* the player's start time */                                  \
+    X(white, 0xFFFFFFFF)                                                                  \
+    X(white12, 0x1EFFFFFF) /* a title-bar button under the pointer */                     \
+    X(white30, 0x4DFFFFFF) /* unselected tabs on dark pages */                            \
+    X(white35, 0x5AFFFFFF) /* disabled header buttons, a dark volume track */             \
+    X(white63, 0xA0FFFFFF) /* lines between header buttons */                             \
+    X(white70, 0xB3FFFFFF) /* faded text on the window's opacity control */               \
+    X(white80, 0xCCFFFFFF) /* a dark volume level */                                      \
+    X(white95, 0xF2FFFFFF) /* a dark volume thumb */                                      \
     /* lines and bars */                                                                  \
     X(barFill, 0xFF9A9A9A)     /* a poll's result bar */                                  \
     X(barUnmarked, 0xFFB4B4B4) /* a live poll's options the listener did not mark */      \
@@ -257,7 +280,10 @@ public:
     static QColor color(ThemeColor name, int alpha);
     // A named colour as a style sheet writes it ("#rrggbb", or rgba() when translucent).
     static QString css(ThemeColor name);
-    static ThemeTextStyle textStyle(ThemeText name);
+    static constexpr ThemeTextStyle textStyle(ThemeText name);
+    // A font size that a screen works out at run time (a share of its width, a scaled style),
+    // as a style sheet writes it: "font-size: 14px". A fixed size is a text style, "@name".
+    static QString fontSizeCss(qreal pixelSize);
     // `base` with the style's pixel size and weight.
     static QFont font(ThemeText name, QFont base = QFont());
 
@@ -275,3 +301,11 @@ public:
 private:
     RoziziThemeData m_themeData;
 };
+
+constexpr ThemeTextStyle RoziziTheme::textStyle(ThemeText name)
+{
+#define DOD_THEME_TEXT_STYLE(name, size, weight) ThemeTextStyle{size, QFont::weight},
+    constexpr ThemeTextStyle styles[] = {DOD_THEME_TEXT_STYLES(DOD_THEME_TEXT_STYLE)};
+#undef DOD_THEME_TEXT_STYLE
+    return styles[static_cast<int>(name)];
+}

@@ -22,7 +22,7 @@ BannerStrip::BannerStrip(BannerRotator *rotator, double labelScale, bool divider
     m_label->setObjectName(u"bannerLabel"_s);
     m_label->setTextFormat(Qt::PlainText);
     QFont font = m_label->font();
-    font.setPixelSize(qMax(1, qRound(12 * labelScale)));
+    font.setPixelSize(qMax(1, qRound(RoziziTheme::textStyle(ThemeText::caption).pixelSize * labelScale)));
     m_label->setFont(font);
     m_label->setStyleSheet(RoziziTheme::sheet(u"color: @textHint;"));
     m_label->setContentsMargins(16, 6, 16, 0);

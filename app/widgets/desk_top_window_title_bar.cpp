@@ -33,8 +33,8 @@ QToolButton *barButton(const QString &icon, const QString &objectName, int iconS
     button->setAutoRaise(true);
     button->setFocusPolicy(Qt::NoFocus);
     button->setFixedSize(DeskTopWindowTitleBar::kBarHeight + 6, DeskTopWindowTitleBar::kBarHeight);
-    button->setStyleSheet(QStringLiteral("QToolButton { border: none; background: transparent; }"
-                                         "QToolButton:hover { background: rgba(255, 255, 255, 30); }"));
+    button->setStyleSheet(RoziziTheme::sheet(u"QToolButton { border: none; background: transparent; }"
+                                             "QToolButton:hover { background: @white12; }"));
     return button;
 }
 

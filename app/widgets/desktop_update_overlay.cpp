@@ -1,6 +1,7 @@
 #include "app/widgets/desktop_update_overlay.h"
 
 #include "app/services/desktop_updater.h"
+#include "app/utils/rozizi_theme.h"
 #include "app/widgets/dialogs/dialog_parts.h"
 #include "app/widgets/dialogs/dialog_twobutton.h"
 #include "toolkit/fire_and_forget.h"
@@ -88,7 +89,7 @@ void DesktopUpdateOverlay::resizeEvent(QResizeEvent *event)
 void DesktopUpdateOverlay::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
-    painter.fillRect(rect(), QColor(0, 0, 0, 191));
+    painter.fillRect(rect(), RoziziTheme::color(ThemeColor::black75));
 }
 
 void DesktopUpdateOverlay::onLater()

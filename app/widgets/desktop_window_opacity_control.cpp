@@ -40,7 +40,7 @@ DesktopWindowOpacityControl::DesktopWindowOpacityControl(AppSettingManager &sett
 {
     setObjectName(QStringLiteral("opacityControl"));
     // White at 70 %; the icons are drawn so.
-    const QString faded = QStringLiteral("color: rgba(255, 255, 255, 179); background: transparent;");
+    const QString faded = RoziziTheme::sheet(u"color: @white70; background: transparent;");
     m_level->setObjectName(QStringLiteral("opacityLevel"));
     m_level->setAlignment(Qt::AlignCenter);
     m_level->setStyleSheet(faded + RoziziTheme::sheet(u"@caption;"));

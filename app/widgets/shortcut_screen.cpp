@@ -70,12 +70,12 @@ void ShortcutScreen::paintEvent(QPaintEvent *)
     painter.setOpacity(m_opacity);
     const double h = height();
     const double w = width();
-    painter.fillRect(rect(), QColor(0, 0, 0, 204));
+    painter.fillRect(rect(), RoziziTheme::color(ThemeColor::black80));
 
     // The item box: H/3 high below a gap of H/14, side margins H/40, yellow with a glow.
     const QRectF box(h / 40, h / 14, w - 2 * h / 40, h / 3);
     for (int i = 6; i > 0; --i) {
-        painter.setPen(QPen(QColor(255, 255, 0, 18), i * 2.0));
+        painter.setPen(QPen(RoziziTheme::color(ThemeColor::shortcutYellow, 18), i * 2.0));
         painter.setBrush(Qt::NoBrush);
         painter.drawRoundedRect(box, h / 40, h / 40);
     }
@@ -104,9 +104,9 @@ void ShortcutScreen::paintEvent(QPaintEvent *)
     painter.setPen(RoziziTheme::color(ThemeColor::shortcutYellow));
     painter.drawText(QRectF(help.left(), top, help.width(), helpHeight), Qt::AlignCenter, kHelpText);
     const double dividerY = top + helpHeight + gap / 2;
-    painter.setPen(QPen(QColor(255, 255, 0, 120), 1));
+    painter.setPen(QPen(RoziziTheme::color(ThemeColor::shortcutYellow, 120), 1));
     painter.drawLine(QPointF(help.left() + help.width() * 0.1, dividerY), QPointF(help.right() - help.width() * 0.1, dividerY));
     painter.setFont(noteFont);
-    painter.setPen(QColor(255, 255, 0, 191));
+    painter.setPen(RoziziTheme::color(ThemeColor::shortcutYellow, 191));
     painter.drawText(QRectF(help.left(), dividerY + gap / 2, help.width(), noteHeight), Qt::AlignCenter, kSettingText);
 }

@@ -152,7 +152,23 @@ class OneQObjectPerHeader(PlantedFaults, TreeCase):
          "class Second : public QObject { Q_OBJECT\n};\n", "Second"),
         ("another folder's private header", "app/panels/panel.cpp",
          '#include "app/widgets/tile_p.h"\n', "app/panels/panel.cpp:1: includes app/widgets/tile_p.h"),
+        ("another screen's private header in the same folder", "app/widgets/badge.cpp",
+         '#include "app/widgets/tile_p.h"\n', "app/widgets/badge.cpp:1: includes app/widgets/tile_p.h, another screen's"),
+        ("a private header from a public header of the same screen", "app/widgets/tile.h",
+         '#include "app/widgets/tile_p.h"\n', "app/widgets/tile.h:11: includes app/widgets/tile_p.h, a private header"),
+        ("a private header from another private header", "app/widgets/badge_p.h",
+         '#include "app/widgets/tile_p.h"\n', "app/widgets/badge_p.h:1: includes app/widgets/tile_p.h"),
     ]
+
+    def test_a_screen_of_several_files_names_them_on_its_private_header(self):
+        self.write(self.CLEAN)
+        self.write({
+            "app/widgets/tile_parts.cpp": '#include "app/widgets/tile_p.h"\n',
+            "app/widgets/tile_p.h": "#pragma once\n// Also included by: tile_parts.cpp, tile_marquee.cpp\n",
+        })
+        self.assertPasses(self.check("check-one-qobject-per-header", self.root))
+        self.write({"app/widgets/tile_other.cpp": '#include "app/widgets/tile_p.h"\n'})
+        self.assertFailsNaming(self.check("check-one-qobject-per-header", self.root), "app/widgets/tile_other.cpp:1")
 
     def test_the_tests_may_include_any_private_header(self):
         self.write(self.CLEAN)
@@ -171,6 +187,13 @@ class ThemeCheck(PlantedFaults, TreeCase):
                 X(caption, 12, Normal)
             """,
         "app/utils/rozizi_theme.cpp": 'const char *sheet = "font-size: 12px; color: #9E9E9E";\n',
+        "app/widgets/tile.h": """\
+            class Tile : public QWidget
+            {
+                static constexpr int kLabelSize = RoziziTheme::textStyle(ThemeText::caption).pixelSize;
+                static constexpr int kIconSize = 25;
+            };
+            """,
         "app/widgets/tile.cpp": """\
             #include "app/utils/rozizi_theme.h"
             #define DOD_TILE 1
@@ -178,9 +201,16 @@ class ThemeCheck(PlantedFaults, TreeCase):
             {
                 m_label->setStyleSheet(RoziziTheme::sheet(u"#tileBox { color: @textHint; @caption; border: 1px solid @line; }"));
                 m_label->setFont(RoziziTheme::font(ThemeText::caption));
-                const QColor shade(0, 0, 0, 31);
+                const QColor shade = RoziziTheme::color(ThemeColor::black12);
                 const QString icon = QStringLiteral("bell@2x.png");
                 const int flags = 0x1F;
+                painter.setPen(QColor(Qt::white));
+                painter.fillRect(rect(), Qt::transparent);
+                font.setPixelSize(kLabelSize);
+                font.setPixelSize(std::max(1, kLabelSize * width() / textWidth));
+                font.setPixelSize(m_style.labelSize);
+                m_icon->setIconSize(QSize(kIconSize, kIconSize));
+                m_title->setStyleSheet(u"color: white; %1;"_s.arg(RoziziTheme::fontSizeCss(width() * 0.07)));
             }
             """,
         "tests/app/test_tile.cpp": 'QCOMPARE(label->styleSheet(), "color: #9e9e9e; font-size: 12px");\n',
@@ -188,7 +218,7 @@ class ThemeCheck(PlantedFaults, TreeCase):
 
     FAULTS = [
         ("a hex colour in a style sheet", "app/widgets/tile.cpp",
-         'auto s = QStringLiteral("color: #9E9E9E;");\n', "app/widgets/tile.cpp:11:"),
+         'auto s = QStringLiteral("color: #9E9E9E;");\n', "app/widgets/tile.cpp:18:"),
         ("a short hex colour", "app/widgets/tile.cpp", 'auto s = u"background: #eee"_s;\n', "a hex colour"),
         ("an ARGB number", "app/widgets/tile.cpp", "constexpr QRgb kGrey = 0xFF9E9E9E;\n", "a hex colour"),
         ("a QColor from hex parts", "app/widgets/tile.cpp", "const QColor kGrey(0x9E, 0x9E, 0x9E);\n", "a hex colour"),
@@ -197,6 +227,33 @@ class ThemeCheck(PlantedFaults, TreeCase):
         ("a name the theme lacks", "app/widgets/tile.cpp",
          'auto s = RoziziTheme::sheet(u"color: @textHnit;");\n', 'the theme names no "@textHnit"'),
         ("a style sheet file", "app/widgets/tile.qss", "QLabel { color: #212121; }\n", "app/widgets/tile.qss:1:"),
+        ("an rgba() colour in a style sheet", "app/widgets/tile.cpp",
+         'auto s = u"background: rgba(0, 0, 0, 31);"_s;\n', "app/widgets/tile.cpp:18:"),
+        ("an rgb() colour without spaces", "app/widgets/tile.cpp", 'auto s = u"color:rgb(33,33,33)"_s;\n',
+         "a colour from numbers"),
+        ("a QColor from decimal parts", "app/widgets/tile.cpp", "const QColor kShade(0, 0, 0, 97);\n",
+         "a colour from numbers"),
+        ("a QColor made on the spot", "app/widgets/tile.cpp", "painter.fillRect(rect(), QColor(255, 255, 255, 90));\n",
+         "a colour from numbers"),
+        ("a QColor from an RGB number", "app/widgets/tile.cpp", "const QColor kGrey(0x9E9E9E);\n",
+         "a colour from numbers"),
+        ("a QColor from fromRgb()", "app/widgets/tile.cpp", "auto c = QColor::fromRgb(158, 158, 158);\n",
+         "a colour from numbers"),
+        ("a qRgba() number", "app/widgets/tile.cpp", "image.fill(qRgba(0, 0, 0, 31));\n", "a colour from numbers"),
+        ("a QColor by name", "app/widgets/tile.cpp", 'const QColor kRed(u"red"_s);\n', "a colour by name"),
+        ("one of Qt's colours", "app/widgets/tile.cpp", "painter.setPen(Qt::darkGray);\n", "a colour of Qt's own"),
+        ("a font shorthand with a size", "app/widgets/tile.cpp", 'auto s = u"font: bold 14px"_s;\n', "a font size"),
+        ("a font size filled in at run time", "app/widgets/tile.cpp",
+         'auto s = u"font-size: %1px"_s.arg(size);\n', "a font size"),
+        ("a run-time font size of a fixed number", "app/widgets/tile.cpp", "auto s = RoziziTheme::fontSizeCss(14);\n",
+         "a font size"),
+        ("a pixel size from a constant beside it", "app/widgets/tile.cpp",
+         "constexpr int kTitleSize = 20;\nvoid Tile::title() { font.setPixelSize(kTitleSize); }\n",
+         "app/widgets/tile.cpp:18: constexpr int kTitleSize = 20;  <- a font size (the pixel size at app/widgets/tile.cpp:19)"),
+        ("a pixel size from the class's header", "app/widgets/tile.h", "static constexpr int kLabelSize = 12;\n",
+         "app/widgets/tile.h:6: static constexpr int kLabelSize = 12;"),
+        ("a pixel size from another file's style", "app/widgets/tile_style.h", "struct Style { int labelSize = 12; };\n",
+         "app/widgets/tile_style.h:1:"),
     ]
 
 

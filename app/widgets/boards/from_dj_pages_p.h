@@ -1,5 +1,7 @@
 #pragma once
 
+// Also included by: panel_from_dj_board.cpp
+
 #include "app/controllers/panel_from_dj_board_controller.h"
 
 #include <QWidget>

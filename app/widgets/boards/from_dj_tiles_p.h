@@ -1,5 +1,7 @@
 #pragma once
 
+// Also included by: from_dj_pages.cpp, panel_from_dj_board.cpp
+
 #include "app/models/model_poll.h"
 #include "app/models/model_prog_notice.h"
 #include "app/models/model_prog_photo.h"

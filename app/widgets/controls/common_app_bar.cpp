@@ -1,6 +1,7 @@
 #include "app/widgets/controls/common_app_bar.h"
 
 #include "app/managers/manager_navigator.h"
+#include "app/utils/rozizi_theme.h"
 
 #include <QIcon>
 #include <QLabel>
@@ -14,7 +15,7 @@ namespace {
 constexpr int kLeadingWidth = 48;
 constexpr int kTitleSpacing = 16;
 constexpr int kActionsMargin = 8;
-constexpr int kTitleSize = 20;
+constexpr int kTitleSize = RoziziTheme::textStyle(ThemeText::headline).pixelSize;
 constexpr int kBackIconWidth = 12;
 
 } // namespace

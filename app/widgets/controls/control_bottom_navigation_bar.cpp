@@ -37,8 +37,8 @@ const QColor kBarGround(Qt::white);
 // How far the on-air disc reaches beyond the circle: room for its smoothed edge, and still
 // inside the white bump.
 constexpr int kDiscMargin = 2;
-const QColor kSelected(0, 0, 0);
-const QColor kUnselected(0, 0, 0, 97); // 38 %
+const QColor kSelected(Qt::black);
+const QColor kUnselected = RoziziTheme::color(ThemeColor::black38);
 
 QRectF widthScaled(const QImage &image, double width, QPointF topCentre)
 {
@@ -302,7 +302,7 @@ void ControlBottomNavigationBar::paintEvent(QPaintEvent *)
     // Beside the bump the bar is transparent. A faint edge along the top stands for a shadow.
     painter.fillPath(outline, kBarGround);
     painter.setClipRect(QRectF(0, 0, width(), kRaise + 1.0));
-    painter.strokePath(outline, QPen(QColor(0, 0, 0, 24), 1.0));
+    painter.strokePath(outline, QPen(RoziziTheme::color(ThemeColor::black9), 1.0));
 }
 
 void ControlBottomNavigationBar::showEvent(QShowEvent *event)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/utils/rozizi_theme.h"
 #include "platform/scheduler.h"
 
 #include <QColor>
@@ -46,7 +47,7 @@ public:
     static constexpr int kBumpRadius = 30;
     static constexpr int kCircleDiameter = 52;
     static constexpr int kIconWidth = 25;
-    static constexpr int kLabelSize = 12;
+    static constexpr int kLabelSize = RoziziTheme::textStyle(ThemeText::caption).pixelSize;
     static constexpr int kCycleMs = 4000;
     // The colour cycle is slow (a second from one colour to the next): ten steps a second are
     // plenty.

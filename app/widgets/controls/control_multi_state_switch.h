@@ -15,7 +15,7 @@ struct MultiStateSwitchStyle
     int height = 36;
     int innerHorizontal = 4;
     int innerVertical = 4;
-    int labelSize = 13;
+    int labelSize = RoziziTheme::textStyle(ThemeText::small).pixelSize;
     QColor backgroundColor = RoziziTheme::color(ThemeColor::surfaceMuted);
     QColor selectedColor = RoziziTheme::color(ThemeColor::accent);
 };

@@ -2,6 +2,7 @@
 
 #include "app/controllers/controller_route_onair.h"
 #include "app/managers/station_info.h"
+#include "app/utils/rozizi_theme.h"
 
 #include <QEvent>
 #include <QFontMetricsF>
@@ -126,11 +127,11 @@ void ControlOnairAppbar::paintLabel(QPainter &painter, const QRectF &cell, const
     // (the podcast page's banner), where white letters alone would vanish.
     painter.setBrush(Qt::NoBrush);
     for (const auto &[spread, alpha] : {std::pair{6.0, 30}, std::pair{4.0, 45}, std::pair{2.0, 70}}) {
-        painter.setPen(QPen(QColor(0, 0, 0, alpha), spread, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+        painter.setPen(QPen(RoziziTheme::color(ThemeColor::black, alpha), spread, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
         painter.drawPath(path.translated(0, 1.0));
     }
     painter.setPen(Qt::NoPen);
-    painter.setBrush(QColor(255, 255, 255, static_cast<int>(std::lround(255 * (0.6 + 0.4 * std::clamp(selectedness, 0.0, 1.0))))));
+    painter.setBrush(RoziziTheme::color(ThemeColor::white, static_cast<int>(std::lround(255 * (0.6 + 0.4 * std::clamp(selectedness, 0.0, 1.0))))));
     painter.drawPath(path);
     painter.restore();
 }

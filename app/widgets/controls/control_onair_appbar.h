@@ -1,5 +1,7 @@
 #pragma once
 
+#include "app/utils/rozizi_theme.h"
+
 #include <QAbstractButton>
 #include <QFont>
 #include <QList>
@@ -21,7 +23,7 @@ class ControlOnairAppbar : public QWidget
     Q_OBJECT
 public:
     static constexpr int kHeight = 56;
-    static constexpr int kFontPixelSize = 16;
+    static constexpr int kFontPixelSize = RoziziTheme::textStyle(ThemeText::title).pixelSize;
     static const QString kPodcastLabel; // "팟캐스트 "
 
     explicit ControlOnairAppbar(RouteOnairController &controller, QWidget *parent = nullptr);

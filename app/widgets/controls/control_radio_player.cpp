@@ -38,8 +38,8 @@ constexpr int kScheduleSize = 27;
 constexpr int kRecordGap = 10;
 // The bar's own white, under everything it holds.
 const QColor kPlayerGround(Qt::white);
-const QColor kStartLabelColor(0, 0, 0, 222);
-const QColor kEndLabelColor(0, 0, 0, 97);
+const QColor kStartLabelColor = RoziziTheme::color(ThemeColor::black87);
+const QColor kEndLabelColor = RoziziTheme::color(ThemeColor::black38);
 const QColor kInactiveSymbolColor = RoziziTheme::color(ThemeColor::lineStrong);
 
 QLabel *timeLabel(const QString &name, const QColor &color, QWidget *parent)

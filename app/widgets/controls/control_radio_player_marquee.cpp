@@ -1,5 +1,6 @@
 #include "app/widgets/controls/control_radio_player_marquee.h"
 
+#include "app/utils/rozizi_theme.h"
 #include "app/widgets/controls/control_radio_player_parts_p.h"
 #include "platform/frame_clock.h"
 #include "platform/platform_services.h"
@@ -14,7 +15,7 @@
 
 namespace {
 
-const QColor kTextColor(0, 0, 0, 97); // black at 38 %
+const QColor kTextColor = RoziziTheme::color(ThemeColor::black38);
 
 } // namespace
 

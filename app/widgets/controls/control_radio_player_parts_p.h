@@ -1,5 +1,7 @@
 #pragma once
 
+// Also included by: control_radio_player.cpp, control_radio_player_marquee.cpp, control_radio_player_track.cpp
+
 #include "app/widgets/controls/control_player_icon_button.h"
 #include "app/widgets/controls/radio_busy_indicator.h"
 #include "platform/scheduler.h"

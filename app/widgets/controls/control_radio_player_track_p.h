@@ -1,5 +1,7 @@
 #pragma once
 
+// Also included by: control_radio_player.cpp
+
 #include "app/widgets/controls/control_radio_player_track.h"
 
 #include <QAbstractSlider>

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "app/utils/rozizi_theme.h"
+
 #include <QAbstractButton>
 #include <QImage>
 
@@ -20,7 +22,7 @@ public:
     static constexpr int kHeight = 34;
     static constexpr int kChipHeight = 24;
     static constexpr int kChipRadius = 6;
-    static constexpr int kTextSize = 12;
+    static constexpr int kTextSize = RoziziTheme::textStyle(ThemeText::caption).pixelSize;
     static constexpr int kPinWidth = 20;
     static constexpr auto kPinAsset = "assets/images/ic_setting/pin.png";
 

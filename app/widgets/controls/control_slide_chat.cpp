@@ -2,6 +2,7 @@
 
 #include "app/controllers/controller_control_slide_chat.h"
 #include "app/utils/logger.h"
+#include "app/utils/rozizi_theme.h"
 #include "app/widgets/controls/control_slide_chat_p.h"
 #include "app/widgets/controls/control_sliding_up_panel.h"
 #include "app/widgets/panels/panel_board.h"
@@ -30,7 +31,7 @@ void SlideChatHandle::paintEvent(QPaintEvent *)
     QPainter painter(this);
     painter.fillRect(rect(), Qt::white);
     // A rule 4 thick in the box below its inset of 10.
-    painter.fillRect(QRect(0, 10 + (height() - 10 - 4) / 2, width(), 4), QColor(0, 0, 0, int(0.12 * 255)));
+    painter.fillRect(QRect(0, 10 + (height() - 10 - 4) / 2, width(), 4), RoziziTheme::color(ThemeColor::black12));
 }
 
 ControlSlideChat::ControlSlideChat(const toolkit::AppContext &context, QWidget *overlayHost, QWidget *parent)

@@ -99,7 +99,7 @@ void ControlWheelPicker::paintEvent(QPaintEvent *)
     const int count = static_cast<int>(m_values.size());
     const double middle = height() / 2.0;
     const QRectF band(0, middle - kItemHeight / 2.0, width(), kItemHeight);
-    painter.setPen(QPen(QColor(0, 0, 0, 40), 1));
+    painter.setPen(QPen(RoziziTheme::color(ThemeColor::black16), 1));
     painter.drawLine(band.topLeft(), band.topRight());
     painter.drawLine(band.bottomLeft(), band.bottomRight());
     if (count == 0)

@@ -142,7 +142,7 @@ PlayerWidget::PlayerWidget(Settings settings, QWidget *parent)
     volume.player = m_player.data();
     volume.usePlayer = true;
     volume.activeColor = Qt::white;
-    volume.inactiveColor = QColor(255, 255, 255, 90);
+    volume.inactiveColor = RoziziTheme::color(ThemeColor::white35);
     volume.backgroundColor = Qt::transparent;
     volume.thumbColor = Qt::white;
     volume.isAlwaysShowVolume = true;

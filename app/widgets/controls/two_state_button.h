@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/controllers/async_toggle.h"
+#include "app/utils/rozizi_theme.h"
 
 #include <QAbstractButton>
 #include <QCoroTask>
@@ -23,7 +24,7 @@ public:
     static constexpr qreal kHeight = 25.2;
     static constexpr int kRadius = 14;
     static constexpr int kPadding = 12;
-    static constexpr int kTextSize = 12;
+    static constexpr int kTextSize = RoziziTheme::textStyle(ThemeText::caption).pixelSize;
 
     TwoStateButton(bool state, QString onText, QString offText, Action turnOff, Action turnOn, QWidget *parent = nullptr);
 

@@ -54,7 +54,7 @@ ControlInstantPlayer::ControlInstantPlayer(const toolkit::AppContext &context, P
 
     ControlDesktopVolumeSlider::Settings volume;
     volume.audioHandler = m_player.audioHandler();
-    volume.activeColor = QColor(0, 0, 0, 138);
+    volume.activeColor = RoziziTheme::color(ThemeColor::black54);
     volume.inactiveColor = RoziziTheme::color(ThemeColor::trackInactive);
     volume.backgroundColor = RoziziTheme::color(ThemeColor::trackBackground);
     volume.thumbColor = Qt::black;

@@ -12,7 +12,7 @@
 namespace {
 
 constexpr int kHeight = 45;
-constexpr int kFontPixels = 13;
+constexpr int kFontPixels = RoziziTheme::textStyle(ThemeText::small).pixelSize;
 constexpr int kIndicator = 2;
 
 } // namespace

@@ -4,6 +4,7 @@
 #include "app/controllers/controller_route_onair.h"
 #include "app/managers/manager_onair_program_provider.h"
 #include "app/models/model_utils.h"
+#include "app/utils/rozizi_theme.h"
 #include "app/widgets/controls/rozizi_image_view.h"
 
 #include <QApplication>
@@ -60,7 +61,7 @@ protected:
     void paintEvent(QPaintEvent *event) override
     {
         const QList<double> stops = shadingStops(height(), m_bgGrad);
-        static const QColor colours[] = {QColor(0, 0, 0), QColor(0, 0, 0, 26), QColor(0, 0, 0, 0), QColor(0, 0, 0, 26), QColor(0, 0, 0)};
+        static const QColor colours[] = {QColor(Qt::black), RoziziTheme::color(ThemeColor::black10), QColor(Qt::transparent), RoziziTheme::color(ThemeColor::black10), QColor(Qt::black)};
         QLinearGradient gradient(0, 0, 0, height());
         QGradientStops gradientStops;
         for (int i = 0; i < stops.size(); ++i)

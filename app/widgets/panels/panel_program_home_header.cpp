@@ -37,10 +37,10 @@ QPixmap tinted(const QString &path, const QColor &colour)
 void styleHeaderButton(QPushButton *button, double scale)
 {
     button->setIconSize(QSize(qRound(25 * scale), qRound(25 * scale)));
-    button->setStyleSheet(QStringLiteral("QPushButton { color: white; background: transparent; border: none; font-weight: bold;"
-                                         " font-size: %1px; padding: 0 %2px; }"
-                                         "QPushButton:disabled { color: rgba(255,255,255,90); }")
-                              .arg(17 * scale, 0, 'f', 1)
+    button->setStyleSheet(RoziziTheme::sheet(u"QPushButton { color: white; background: transparent; border: none; font-weight: bold;"
+                                             " %1; padding: 0 %2px; }"
+                                             "QPushButton:disabled { color: @white35; }")
+                              .arg(RoziziTheme::fontSizeCss(RoziziTheme::textStyle(ThemeText::headingBold).pixelSize * scale))
                               .arg(qRound(10 * scale)));
 }
 
@@ -58,7 +58,7 @@ QFrame *whiteLine(QWidget *parent)
 {
     auto *line = new QFrame(parent);
     line->setFixedSize(1, 20);
-    line->setStyleSheet(QStringLiteral("background: rgba(255,255,255,160);"));
+    line->setStyleSheet(RoziziTheme::sheet(u"background: @white63;"));
     return line;
 }
 
@@ -348,12 +348,12 @@ void PanelProgramHomeHeader::paintEvent(QPaintEvent *)
     }
     // A shade from the middle upwards, and one over the lower part.
     QLinearGradient upper(0, top + picturesHeight / 2, 0, top);
-    upper.setColorAt(0, QColor(0, 0, 0, 51));
+    upper.setColorAt(0, RoziziTheme::color(ThemeColor::black20));
     upper.setColorAt(1, Qt::transparent);
     painter.fillRect(QRectF(0, top, w, picturesHeight / 2), upper);
     QLinearGradient lower(0, top, 0, top + picturesHeight);
     lower.setColorAt(0.55, Qt::transparent);
-    lower.setColorAt(0.65, QColor(0, 0, 0, 26));
+    lower.setColorAt(0.65, RoziziTheme::color(ThemeColor::black10));
     lower.setColorAt(0.95, Qt::black);
     lower.setColorAt(1.0, Qt::black);
     painter.fillRect(QRectF(0, top, w, picturesHeight), lower);

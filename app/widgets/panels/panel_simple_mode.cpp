@@ -108,8 +108,8 @@ protected:
     {
         QPainter painter(this);
         QLinearGradient gradient(0, 0, 0, height() * 0.2);
-        gradient.setColorAt(0, QColor(0, 0, 0, 138));
-        gradient.setColorAt(1, QColor(0, 0, 0, 0));
+        gradient.setColorAt(0, RoziziTheme::color(ThemeColor::black54));
+        gradient.setColorAt(1, QColor(Qt::transparent));
         painter.fillRect(QRectF(0, 0, width(), height() * 0.2), gradient);
     }
 };
@@ -157,7 +157,7 @@ protected:
         double fraction = span > 0 ? double(value.current - value.start) / span : 0.0;
         fraction = std::floor(std::clamp(fraction, 0.0, 1.0) * 120.0) / 120.0; // 120 divisions
         painter.setPen(Qt::NoPen);
-        painter.setBrush(QColor(255, 255, 255, 90));
+        painter.setBrush(RoziziTheme::color(ThemeColor::white35));
         painter.drawRoundedRect(QRectF(0, y - 2, width(), 4), 2, 2);
         painter.setBrush(Qt::white);
         painter.drawRoundedRect(QRectF(0, y - 2, width() * fraction, 4), 2, 2);
@@ -230,9 +230,9 @@ PanelSimpleMode::PanelSimpleMode(const toolkit::AppContext &context, QWidget *pa
 
     ControlDesktopVolumeSlider::Settings volume;
     volume.audioHandler = player.audioHandler();
-    volume.activeColor = QColor(255, 255, 255, 204);
+    volume.activeColor = RoziziTheme::color(ThemeColor::white80);
     volume.inactiveColor = RoziziTheme::color(ThemeColor::textSubtitle, 204);
-    volume.thumbColor = QColor(255, 255, 255, 242);
+    volume.thumbColor = RoziziTheme::color(ThemeColor::white95);
     volume.isAlwaysShowVolume = true;
     m_volume = new ControlDesktopVolumeSlider(volume, this);
 
@@ -339,11 +339,11 @@ void PanelSimpleMode::updateTabs()
     for (int i = 0; i < m_tabButtons.size(); ++i) {
         const bool selected = i == m_tabs->index();
         m_tabButtons.at(i)->setStyleSheet(
-            QStringLiteral("QPushButton { border: none; background: transparent; padding: 0 %1px; color: %2; font-size: %3px; "
+            QStringLiteral("QPushButton { border: none; background: transparent; padding: 0 %1px; color: %2; %3; "
                            "font-weight: %4; }")
                 .arg(int(w * 0.02))
-                .arg(selected ? QStringLiteral("white") : QStringLiteral("rgba(255, 255, 255, 77)"))
-                .arg(std::max(1, int(w * 0.07)))
+                .arg(selected ? QStringLiteral("white") : RoziziTheme::css(ThemeColor::white30))
+                .arg(RoziziTheme::fontSizeCss(std::max(1, int(w * 0.07))))
                 .arg(selected ? QStringLiteral("bold") : QStringLiteral("normal")));
     }
     placeChildren();
@@ -408,9 +408,9 @@ void PanelSimpleMode::placeChildren()
     // column of title picture, progress and play button standing on the strip.
     const int exitHeight = int(h * 0.1);
     m_exit->setGeometry(0, int(h) - exitHeight, int(w), exitHeight);
-    m_exit->setStyleSheet(QStringLiteral("QPushButton { background: white; color: black; font-weight: bold; font-size: %1px; "
+    m_exit->setStyleSheet(QStringLiteral("QPushButton { background: white; color: black; font-weight: bold; %1; "
                                          "border: none; border-top-left-radius: 40px; border-top-right-radius: 40px; }")
-                              .arg(std::max(1, int(w * 0.08))));
+                              .arg(RoziziTheme::fontSizeCss(std::max(1, int(w * 0.08)))));
     const int playSize = int(w * 0.2);
     const double bottom = h * 0.74;
     const double playTop = bottom - playSize;

@@ -1,5 +1,7 @@
 #pragma once
 
+// Also included by: tile_reply_normal_view.cpp
+
 #include <QString>
 
 class QLabel;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/managers/chat_info.h"
+#include "app/utils/rozizi_theme.h"
 
 #include <QFont>
 #include <QPixmap>
@@ -27,9 +28,9 @@ struct TileChatOptions
 class TileChatLayout
 {
 public:
-    static constexpr int kNameSize = 14;
-    static constexpr int kSmallSize = 12;
-    static constexpr int kTextSize = 14;
+    static constexpr int kNameSize = RoziziTheme::textStyle(ThemeText::body).pixelSize;
+    static constexpr int kSmallSize = RoziziTheme::textStyle(ThemeText::caption).pixelSize;
+    static constexpr int kTextSize = RoziziTheme::textStyle(ThemeText::body).pixelSize;
     static constexpr int kPrivateIconWidth = 14;
     static const QString kHiddenText;
     static const QString kPrivateIcon;

@@ -63,7 +63,7 @@ TileEvent::TileEvent(const toolkit::AppContext &context, ModelVavEvent event, QW
     auto *under = new QHBoxLayout;
     under->setContentsMargins(0, 8, 0, 0);
     under->setSpacing(8);
-    under->addWidget(badge(m_event.eventType, 12), 0, Qt::AlignVCenter);
+    under->addWidget(badge(m_event.eventType, RoziziTheme::textStyle(ThemeText::caption).pixelSize), 0, Qt::AlignVCenter);
     under->addWidget(title, 3);
     under->addStretch(1);
 
@@ -96,7 +96,7 @@ QWidget *TileEvent::badge(int eventType, int pixelSize)
     auto *label = new QLabel(badgeText(eventType));
     label->setObjectName(u"eventBadge"_s);
     label->setTextFormat(Qt::PlainText);
-    label->setStyleSheet(u"color: white; background: rgba(0, 0, 0, 0.6); border-radius: 4px; padding: 2px 6px; font-size: %1px;"_s.arg(pixelSize));
+    label->setStyleSheet(RoziziTheme::sheet(u"color: white; background: @black60; border-radius: 4px; padding: 2px 6px; %1;"_s.arg(RoziziTheme::fontSizeCss(pixelSize))));
     label->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     return label;
 }

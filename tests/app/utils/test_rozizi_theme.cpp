@@ -113,6 +113,30 @@ TEST(RoziziTheme, NamedStylesReachTheWidgets)
     EXPECT_EQ(RoziziTheme::css(ThemeColor::accent), u"#007fe1"_s);
 }
 
+TEST(RoziziTheme, TranslucentStepsAndRunTimeSizesReachTheWidgets)
+{
+    // A text size is a constant expression, so that a screen's size constants take it.
+    static_assert(RoziziTheme::textStyle(ThemeText::caption).pixelSize == 12);
+    QLabel label(u"텍스트"_s);
+    label.setStyleSheet(RoziziTheme::sheet(u"color: @black38; %1;"_s.arg(RoziziTheme::fontSizeCss(21))));
+    label.ensurePolished();
+    EXPECT_EQ(label.palette().color(QPalette::WindowText), QColor(0, 0, 0, 97));
+    EXPECT_EQ(label.font().pixelSize(), 21);
+
+    // Each step is the colour the screens drew before it had a name.
+    const struct
+    {
+        ThemeColor name;
+        int alpha;
+    } blacks[] = {{ThemeColor::black9, 24}, {ThemeColor::black10, 26}, {ThemeColor::black12, 31}, {ThemeColor::black16, 40}, {ThemeColor::black20, 51}, {ThemeColor::black24, 60}, {ThemeColor::black30, 77}, {ThemeColor::black38, 97}, {ThemeColor::black54, 138}, {ThemeColor::black60, 153}, {ThemeColor::black75, 191}, {ThemeColor::black80, 204}, {ThemeColor::black87, 222}},
+      whites[] = {{ThemeColor::white12, 30}, {ThemeColor::white30, 77}, {ThemeColor::white35, 90}, {ThemeColor::white63, 160}, {ThemeColor::white70, 179}, {ThemeColor::white80, 204}, {ThemeColor::white95, 242}};
+    for (const auto &step : blacks)
+        EXPECT_EQ(RoziziTheme::color(step.name), QColor(0, 0, 0, step.alpha)) << step.alpha;
+    for (const auto &step : whites)
+        EXPECT_EQ(RoziziTheme::color(step.name), QColor(255, 255, 255, step.alpha)) << step.alpha;
+    EXPECT_EQ(RoziziTheme::sheet(u"background: @white30;"), u"background: rgba(255, 255, 255, 77);"_s);
+}
+
 class SliderTrackShapeTest : public ::testing::Test
 {
 protected:
