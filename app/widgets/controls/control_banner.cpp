@@ -174,14 +174,14 @@ void ControlBanner::showBanner(const ModelSubBanner &banner)
         // The same banner: its picture is swapped in place, without a fade.
         if (m_current.picture != banner.adverURL) {
             dropLayer(m_current);
-            m_current = Layer{loadPicture(banner.adverURL), banner.linkURL, banner.adverURL};
+            m_current = Layer{loadPicture(banner.adverURL), banner.linkURL, banner.adverURL, {}, 0};
             update(shownPictureArea());
         }
         return;
     }
     const bool fade = m_current.view && isVisible();
     dropLayer(m_previous);
-    m_previous = std::exchange(m_current, Layer{loadPicture(banner.adverURL), banner.linkURL, banner.adverURL});
+    m_previous = std::exchange(m_current, Layer{loadPicture(banner.adverURL), banner.linkURL, banner.adverURL, {}, 0});
     if (!fade) {
         dropLayer(m_previous);
         m_fade.set(1.0, {});
