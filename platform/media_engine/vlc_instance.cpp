@@ -2,6 +2,7 @@
 
 #include <QMutexLocker>
 
+#include <dlfcn.h>
 #include <vlc/vlc.h>
 
 #include <algorithm>
@@ -11,6 +12,7 @@
 #include <cstdio>
 #include <cstring>
 #include <mutex>
+#include <utility>
 #include <vector>
 
 namespace platform {
@@ -156,7 +158,66 @@ struct ProbeOutcome
     bool over = false;   // the silence played to its end, or could not be played
 };
 
+// libasound's error handler: snd_lib_error_set_handler() takes it, snd_strerror() names an
+// error code. Both are looked up at run time, so that the build needs no sound headers.
+using SoundLibraryHandler = void (*)(const char *file, int line, const char *function, int error, const char *format, ...);
+using SetSoundLibraryHandler = int (*)(SoundLibraryHandler);
+using SoundLibraryErrorName = const char *(*)(int);
+
+constexpr qsizetype kKeptSoundLibraryMessages = 100;
+
+struct SoundLibraryMessages
+{
+    std::mutex mutex;
+    QStringList lines;
+    SoundLibraryErrorName errorName = nullptr;
+};
+
+SoundLibraryMessages &soundLibraryMessages()
+{
+    static SoundLibraryMessages messages;
+    return messages;
+}
+
+void keepSoundLibraryMessage(const char *file, int line, const char *function, int error, const char *format, ...)
+{
+    char text[512];
+    va_list args;
+    va_start(args, format);
+    std::vsnprintf(text, sizeof text, format, args);
+    va_end(args);
+    auto &messages = soundLibraryMessages();
+    QString message = QStringLiteral("ALSA lib %1:%2:(%3) %4").arg(QString::fromUtf8(file)).arg(line).arg(QString::fromUtf8(function), QString::fromUtf8(text));
+    if (error != 0 && messages.errorName)
+        message += QStringLiteral(": ") + QString::fromUtf8(messages.errorName(error));
+    std::lock_guard lock(messages.mutex);
+    if (messages.lines.size() >= kKeptSoundLibraryMessages)
+        messages.lines.removeFirst();
+    messages.lines.append(message);
+}
+
 } // namespace
+
+void keepSoundLibraryMessages()
+{
+    static const bool installed = [] {
+        // Kept loaded for the process's life: the handler lives in the library.
+        void *library = dlopen("libasound.so.2", RTLD_NOW | RTLD_LOCAL);
+        if (!library)
+            return false;
+        const auto setHandler = reinterpret_cast<SetSoundLibraryHandler>(dlsym(library, "snd_lib_error_set_handler"));
+        soundLibraryMessages().errorName = reinterpret_cast<SoundLibraryErrorName>(dlsym(library, "snd_strerror"));
+        return setHandler && setHandler(&keepSoundLibraryMessage) == 0;
+    }();
+    Q_UNUSED(installed);
+}
+
+QStringList takeSoundLibraryMessages()
+{
+    auto &messages = soundLibraryMessages();
+    std::lock_guard lock(messages.mutex);
+    return std::exchange(messages.lines, {});
+}
 
 bool vlcAudioOutputOpens(const QStringList &arguments, int timeoutMs)
 {

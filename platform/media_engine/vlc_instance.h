@@ -62,6 +62,14 @@ private:
 // Safe to call on any thread.
 bool vlcAudioOutputOpens(const QStringList &arguments, int timeoutMs = 3000);
 
+// libasound, which libVLC's ALSA output loads, writes its errors straight to stderr: on a
+// machine without a sound card the probe above alone prints some eight "ALSA lib ... error"
+// lines at every start. Once this was called its lines are kept instead (the last 100, from
+// whichever thread they come) until takeSoundLibraryMessages() hands them over to be logged.
+// Does nothing where libasound is not installed. Safe to call on any thread, more than once.
+void keepSoundLibraryMessages();
+QStringList takeSoundLibraryMessages();
+
 // Attaches the callback to each of the player's events, or detaches it; detaching waits for
 // a callback that is running.
 void setVlcEventsAttached(libvlc_media_player_t *player, std::span<const int> events, void (*callback)(const libvlc_event_t *, void *),

@@ -18,8 +18,10 @@ VlcMediaEngine::VlcMediaEngine(QStringList baseArguments)
     : m_baseArguments(std::move(baseArguments))
     , m_audioOutput(std::make_shared<VlcAudioOutput>())
 {
-    if (!m_baseArguments.contains(VlcAudioOutput::kNoOutputArgument))
+    if (!m_baseArguments.contains(VlcAudioOutput::kNoOutputArgument)) {
+        keepSoundLibraryMessages();
         m_audioOutputOpens = std::async(std::launch::async, [arguments = m_baseArguments] { return vlcAudioOutputOpens(arguments); });
+    }
 }
 
 VlcMediaEngine::~VlcMediaEngine()
@@ -30,9 +32,11 @@ VlcMediaEngine::~VlcMediaEngine()
 
 void VlcMediaEngine::settleAudioOutput()
 {
-    if (!m_audioOutputOpens.valid())
-        return;
-    if (!m_audioOutputOpens.get() && !m_audioOutput->unavailable.exchange(true))
+    const bool opens = !m_audioOutputOpens.valid() || m_audioOutputOpens.get();
+    // The sound library's complaints (a missing card) are details of the verdict below.
+    for (const QString &line : takeSoundLibraryMessages())
+        toolkit::log(toolkit::LogLevel::Debug, QStringLiteral("VlcMediaPlayer"), line);
+    if (!opens && !m_audioOutput->unavailable.exchange(true))
         toolkit::log(toolkit::LogLevel::Warning, QStringLiteral("VlcMediaPlayer"),
                      VlcAudioOutput::kUnavailableMessage);
 }

@@ -24,14 +24,19 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QLibrary>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
+#include <QTemporaryFile>
 #include <QThread>
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <algorithm>
+#include <cstdio>
 #include <optional>
 
 using namespace std::chrono_literals;
@@ -360,6 +365,9 @@ TEST_F(VlcAgainstStandin, WithoutASoundDeviceThePlayersStartWithNoAudioOutputDec
     DesktopAudioHandler radio([] {}, noDevice, connectivity, files);
     // Decided before the first play: the player never tries the device.
     EXPECT_TRUE(noDevice.isAudioOutputUnavailable());
+    if (QLibrary(QStringLiteral("asound"), 2).load()) {
+        EXPECT_TRUE(log.contains(QStringLiteral("ALSA lib"))) << "the sound library's complaints are in the log";
+    }
     runTask(radio.prepareAudioContent(liveUrl(), true));
     EXPECT_TRUE(positionAdvances(2000, &radio.player()));
 
@@ -379,6 +387,60 @@ TEST_F(VlcAgainstStandin, WithoutASoundDeviceThePlayersStartWithNoAudioOutputDec
     ASSERT_TRUE(waitUntil([&] { return direct.hasNoAudioOutput(); }, kPlaybackWaitMs));
     EXPECT_TRUE(positionAdvances(2000, &direct));
     EXPECT_EQ(log.count(QStringLiteral("made again without audio output")), 1);
+}
+
+// The sound library writes to the process's stderr (file descriptor 2) directly; this sends
+// it to a file for a while.
+class StderrToFile
+{
+public:
+    StderrToFile()
+    {
+        std::fflush(stderr);
+        m_saved = dup(STDERR_FILENO);
+        if (m_file.open())
+            dup2(m_file.handle(), STDERR_FILENO);
+    }
+    ~StderrToFile() { restore(); }
+    QString take()
+    {
+        restore();
+        m_file.seek(0);
+        return QString::fromUtf8(m_file.readAll());
+    }
+
+private:
+    void restore()
+    {
+        if (m_saved < 0)
+            return;
+        std::fflush(stderr);
+        dup2(m_saved, STDERR_FILENO);
+        close(m_saved);
+        m_saved = -1;
+    }
+    QTemporaryFile m_file;
+    int m_saved = -1;
+};
+
+TEST(VlcSoundLibrary, ItsComplaintsAboutAMissingDeviceAreKeptForTheLogInsteadOfPrinted)
+{
+    if (!QLibrary(QStringLiteral("asound"), 2).load())
+        GTEST_SKIP() << "libasound is not installed";
+    platform::keepSoundLibraryMessages();
+    platform::takeSoundLibraryMessages(); // what earlier tests left
+    const QStringList noDeviceArguments{QStringLiteral("--aout=alsa"), QStringLiteral("--alsa-audio-device=dod-no-such-device")};
+
+    StderrToFile stderrFile;
+    EXPECT_FALSE(platform::vlcAudioOutputOpens(noDeviceArguments));
+    const QString printed = stderrFile.take();
+    const QStringList kept = platform::takeSoundLibraryMessages();
+
+    EXPECT_FALSE(printed.contains(QStringLiteral("ALSA lib"))) << qPrintable(printed);
+    ASSERT_FALSE(kept.isEmpty());
+    for (const QString &line : kept)
+        EXPECT_TRUE(line.startsWith(QStringLiteral("ALSA lib "))) << qPrintable(line);
+    EXPECT_TRUE(platform::takeSoundLibraryMessages().isEmpty()) << "taken once";
 }
 
 TEST_F(VlcAgainstStandin, ARecordedFileAndAPodcastPlayWithTheirDurations)
