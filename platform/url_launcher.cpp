@@ -3,10 +3,12 @@
 #include "platform/input_clock.h"
 #include "platform/web_address.h"
 
+#include <QCoroProcess>
 #include <QDesktopServices>
 #include <QElapsedTimer>
 #include <QFileInfo>
 #include <QGuiApplication>
+#include <QProcess>
 #include <QStyleHints>
 
 #include <optional>
@@ -43,7 +45,7 @@ public:
         }
         return opened;
     }
-    bool openLocalFile(const QString &absolutePath) override { return target->openLocalFile(absolutePath); }
+    QCoro::Task<bool> openLocalFile(QString absolutePath) override { return target->openLocalFile(std::move(absolutePath)); }
     bool canOpenStartupAppsSettings() const override { return target->canOpenStartupAppsSettings(); }
     bool openStartupAppsSettings() override { return target->openStartupAppsSettings(); }
     bool openLocalFolder(const QString &absolutePath) override { return target->openLocalFolder(absolutePath); }
@@ -103,11 +105,28 @@ bool DesktopUrlLauncher::launch(const QUrl &url)
     return canLaunch(url) && QDesktopServices::openUrl(url);
 }
 
-bool DesktopUrlLauncher::openLocalFile(const QString &absolutePath)
+DesktopUrlLauncher::DesktopUrlLauncher(QString opener)
+    : m_opener(std::move(opener))
+{
+}
+
+QCoro::Task<bool> DesktopUrlLauncher::openLocalFile(QString absolutePath)
 {
     if (!QFileInfo(absolutePath).isAbsolute() || !QFileInfo(absolutePath).isFile())
-        return false;
-    return QDesktopServices::openUrl(QUrl::fromLocalFile(absolutePath));
+        co_return false;
+    // The desktop services only say that the opener was started; its exit status says
+    // whether it found a program for the file ("no method available for opening ...").
+    QProcess opener;
+    opener.setProcessChannelMode(QProcess::ForwardedChannels); // its complaints go to the application's log
+    opener.setStandardInputFile(QProcess::nullDevice());
+    opener.setProgram(m_opener);
+    opener.setArguments({absolutePath}); // one argument; no shell sees it
+    const bool started = co_await qCoro(opener).start();
+    if (!started)
+        co_return false;
+    // Some openers wait for the program they started; the window goes on meanwhile.
+    co_await qCoro(opener).waitForFinished(-1);
+    co_return opener.exitStatus() == QProcess::NormalExit &&opener.exitCode() == 0;
 }
 
 IUrlLauncher &urlLauncher()

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QCoroTask>
+#include <QString>
 #include <QUrl>
 
 namespace platform {
@@ -17,9 +19,10 @@ public:
     // Hands url to the browser without waiting for it; false when it was not opened.
     virtual bool launch(const QUrl &url) = 0;
     // Opens a local file (an absolute path) with the program the system has for it (on
-    // Linux xdg-open), without waiting for it; false when the system could not open it.
-    // Only for files the application has checked itself (a verified installer).
-    virtual bool openLocalFile(const QString &absolutePath) = 0;
+    // Linux the opener xdg-open) and completes when the system has answered: true only when
+    // the opener reported success. Only for files the application has checked itself (a
+    // verified installer).
+    virtual QCoro::Task<bool> openLocalFile(QString absolutePath) = 0;
 
     // The system's own page of the applications started at sign-in: the one system address
     // ever opened. Whether this system has it (never on Linux), and opening it.
@@ -31,12 +34,21 @@ public:
     virtual bool openLocalFolder(const QString &absolutePath);
 };
 
-// The system's browser through the desktop services.
+// The system's browser through the desktop services; local files through the system's
+// opener run as a process of its own (xdg-open unless another program is given), whose exit
+// status says whether the file was opened.
 class DesktopUrlLauncher final : public IUrlLauncher
 {
 public:
+    static constexpr auto kSystemOpener = "xdg-open";
+
+    explicit DesktopUrlLauncher(QString opener = QString::fromLatin1(kSystemOpener));
+
     bool launch(const QUrl &url) override;
-    bool openLocalFile(const QString &absolutePath) override;
+    QCoro::Task<bool> openLocalFile(QString absolutePath) override;
+
+private:
+    QString m_opener;
 };
 
 // The run's launcher: the desktop one unless one is installed (tests install a fake). An

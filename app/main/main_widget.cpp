@@ -28,6 +28,8 @@
 #include <QPalette>
 #include <QVBoxLayout>
 
+#include <memory>
+
 namespace {
 
 // The connectivity service's stop dialog, drawn on the root navigator.
@@ -53,19 +55,38 @@ void installStopperDialog(ConnectivityManager &connectivity, QPointer<QWidget> c
 }
 
 // Settings that cannot be written hold for this run only: the listener hears it once, on the
-// root navigator, after whatever changed the setting has finished.
-void installPreferencesNotice(QPointer<QWidget> context)
+// root navigator, after whatever changed the setting has finished and once the main page is
+// up. The first write fails during the start-up, and the main page replaces the splash with
+// everything that lies over it.
+struct PreferencesNotice
 {
-    platform::preferences().setWriteFailureHandler([context] {
-        if (!context)
+    QPointer<QWidget> context;
+    bool writeFailed = false;
+    bool mainPageUp = false;
+    bool shown = false;
+
+    void showWhenDue()
+    {
+        if (!writeFailed || !mainPageUp || shown || !context)
+            return;
+        shown = true;
+        OnebuttonDialogOptions options;
+        options.icon = DialogIcon::exclamation;
+        auto dialog = showOnebuttonDialog(context, MainWidget::kSettingsNotKeptMessage, options);
+        toolkit::fireAndForget(std::move(dialog), QStringLiteral("Preferences"));
+    }
+};
+
+void installPreferencesNotice(const std::shared_ptr<PreferencesNotice> &notice)
+{
+    platform::preferences().setWriteFailureHandler([notice] {
+        if (!notice->context)
             return;
         QMetaObject::invokeMethod(
-            context.data(),
-            [context] {
-                OnebuttonDialogOptions options;
-                options.icon = DialogIcon::exclamation;
-                auto shown = showOnebuttonDialog(context, MainWidget::kSettingsNotKeptMessage, options);
-                toolkit::fireAndForget(std::move(shown), QStringLiteral("Preferences"));
+            notice->context.data(),
+            [notice] {
+                notice->writeFailed = true;
+                notice->showWhenDue();
             },
             Qt::QueuedConnection);
     });
@@ -156,8 +177,19 @@ MainWidget::MainWidget(AppRouteGenerator routes, QWidget *parent, DesktopUpdater
     toolkit::Navigator::Options options;
     options.key = m_manager->rootNaviKey();
     options.initialRoute = AppRouteGenerator::kSplash;
-    options.onGenerateRoute = [this](const toolkit::RouteSettings &settings) -> toolkit::Route * {
+    auto preferencesNotice = std::make_shared<PreferencesNotice>();
+    options.onGenerateRoute = [this, preferencesNotice](const toolkit::RouteSettings &settings) -> toolkit::Route * {
         const QString name = settings.name;
+        if (name == AppRouteGenerator::kMain) {
+            // On the next turn the main page stands on the navigator, where nothing takes it away.
+            QMetaObject::invokeMethod(
+                this,
+                [notice = preferencesNotice] {
+                    notice->mainPageUp = true;
+                    notice->showWhenDue();
+                },
+                Qt::QueuedConnection);
+        }
         return new toolkit::PageRoute(
             [this, name] {
                 return onPageBackground(m_routes.generate(name, m_manager->appContext()));
@@ -177,7 +209,8 @@ MainWidget::MainWidget(AppRouteGenerator routes, QWidget *parent, DesktopUpdater
     m_titleBar = new DeskTopWindowTitleBar(pageArea(m_rootNavigator, providers), std::move(bar));
     m_manager->setChild(m_titleBar);
     installStopperDialog(providers.connectivityManager(), m_rootNavigator.data());
-    installPreferencesNotice(m_rootNavigator.data());
+    preferencesNotice->context = m_rootNavigator.data();
+    installPreferencesNotice(preferencesNotice);
 
     // The application takes the channel's colour whenever the theme changes, over 200 ms.
     RoziziTheme &theme = providers.roziziTheme();

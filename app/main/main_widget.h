@@ -16,7 +16,8 @@ class NavigatorManager;
 // application's root navigator ("/splash" first, then "/main"; dialogs are drawn on it), with
 // the self-updater's overlay above it when an updater is given. Pages are built with the
 // services and take the theme's channel colour, changing to a new one over 200 ms. Settings
-// that cannot be written are told to the listener once (kSettingsNotKeptMessage).
+// that cannot be written are told to the listener once, when the main page is up
+// (kSettingsNotKeptMessage).
 class MainWidget : public QWidget
 {
     Q_OBJECT

@@ -163,8 +163,16 @@ QCoro::Task<void> PlayerProvider::setSrc(QString url, std::optional<int> initPos
             const QString connection = co_await m_connectivity.isConnectionSuccess();
             if (!self)
                 co_return;
-            if (connection != QLatin1String("SUC") || !m_connectivity.communicationAllowed()) {
+            if (connection != QLatin1String("SUC")) {
+                // The network did not answer: the source stays paused, and the listener is
+                // told why, as nothing starts it again by itself.
                 co_await checkStop();
+                if (self)
+                    m_connectivity.showStopperDialog(ConnectivityManager::kDisconnectedStopperMessage);
+                co_return;
+            }
+            if (!m_connectivity.communicationAllowed()) {
+                co_await checkStop(); // the restriction shows its own notice
                 co_return;
             }
         }

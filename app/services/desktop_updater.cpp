@@ -270,7 +270,12 @@ QCoro::Task<void> DesktopUpdater::install()
         fail(QStringLiteral("the installer is not signed by the publisher: ") + check.reason);
         co_return;
     }
-    if (!platform::urlLauncher().openLocalFile(QFileInfo(m_installerPath).absoluteFilePath())) {
+    // The window closes only once the system has opened the installer; until then the
+    // radio goes on, and on a failure it goes on for good.
+    const bool opened = co_await platform::urlLauncher().openLocalFile(QFileInfo(m_installerPath).absoluteFilePath());
+    if (!self)
+        co_return;
+    if (!opened) {
         fail(QStringLiteral("the system cannot open the installer"));
         co_return;
     }

@@ -32,7 +32,7 @@ QString toString(UpdateStatus status);
 // to the Downloads folder without asking and checks its code signature there. Only a
 // verified installer makes the status readyToInstall, which the title bar shows as a dialog;
 // install() checks the signature again, opens the installer through the system and closes
-// the window. Every failure ends in the status error for the rest of the run; the
+// the window once the system's opener has reported that it opened it. Every failure ends in the status error for the rest of the run; the
 // application carries on. Each status change is logged ("update ststus: <name>") and
 // notified.
 class DesktopUpdater : public toolkit::ChangeNotifier
@@ -69,8 +69,9 @@ public:
 
     // "나중에 하기": the dialog goes for the rest of the run; the file stays.
     void dismiss();
-    // Launches the verified installer and closes the window; only while readyToInstall (or
-    // dismissed), and only once at a time.
+    // Launches the verified installer and, once the system reports it opened, closes the
+    // window; only while readyToInstall (or dismissed), and only once at a time. Any failure
+    // leaves the window open and the status error.
     QCoro::Task<void> install();
 
     // The download address of a version: the update server, "/install_pc/roziziUpdate", the

@@ -102,7 +102,7 @@ DeskTopWindowTitleBar::DeskTopWindowTitleBar(QWidget *page, Services services, Q
 
     m_page->setParent(m_pageArea);
     if (m_services.updater)
-        m_overlay = new DesktopUpdateOverlay(*m_services.updater, m_pageArea);
+        m_overlay = new DesktopUpdateOverlay(*m_services.updater, m_services.dialogContext, m_pageArea);
 
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);

@@ -2,6 +2,7 @@
 
 #include "app/services/desktop_updater.h"
 #include "app/utils/rozizi_theme.h"
+#include "app/widgets/dialogs/dialog_onebutton.h"
 #include "app/widgets/dialogs/dialog_parts.h"
 #include "app/widgets/dialogs/dialog_twobutton.h"
 #include "toolkit/fire_and_forget.h"
@@ -12,9 +13,13 @@
 
 #include <algorithm>
 
-DesktopUpdateOverlay::DesktopUpdateOverlay(DesktopUpdater &updater, QWidget *parent)
+const QString DesktopUpdateOverlay::kInstallNotOpenedMessage =
+    QStringLiteral("업데이트 설치 파일을 열지 못했습니다.\n앱을 재시작한 뒤 다시 시도해주세요.");
+
+DesktopUpdateOverlay::DesktopUpdateOverlay(DesktopUpdater &updater, QPointer<QWidget> dialogContext, QWidget *parent)
     : QWidget(parent)
     , m_updater(&updater)
+    , m_dialogContext(std::move(dialogContext))
 {
     setObjectName(QStringLiteral("updateOverlay"));
     connect(&updater, &DesktopUpdater::changed, this, &DesktopUpdateOverlay::sync);
@@ -104,5 +109,14 @@ void DesktopUpdateOverlay::onUpdate()
     if (m_busy || !m_updater)
         return;
     m_busy = true;
-    toolkit::fireAndForget(m_updater->install(), QStringLiteral("DesktopUpdater"));
+    auto install = [](QPointer<DesktopUpdater> updater, QPointer<QWidget> context) -> QCoro::Task<void> {
+        co_await updater->install();
+        // Still here: the installer was not opened, and the listener hears it.
+        if (!updater || updater->status() != UpdateStatus::error || !context)
+            co_return;
+        OnebuttonDialogOptions options;
+        options.icon = DialogIcon::exclamation;
+        co_await showOnebuttonDialog(context, kInstallNotOpenedMessage, options);
+    };
+    toolkit::fireAndForget(install(m_updater, m_dialogContext), QStringLiteral("DesktopUpdater"));
 }

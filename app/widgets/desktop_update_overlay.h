@@ -11,12 +11,15 @@ class TwobuttonDialog;
 // The updater's overlay over the page area: nothing at all (transparent to the pointer and
 // hidden) except while the updater is readyToInstall, when a black layer at 75 % covers the
 // page with the update question in its centre: "나중에 하기" dismisses it for the run,
-// "업데이트" installs. A press is taken once per showing of the dialog.
+// "업데이트" installs. A press is taken once per showing of the dialog. An install that
+// fails (the window stays) is told on dialogContext (kInstallNotOpenedMessage).
 class DesktopUpdateOverlay : public QWidget
 {
     Q_OBJECT
 public:
-    explicit DesktopUpdateOverlay(DesktopUpdater &updater, QWidget *parent = nullptr);
+    static const QString kInstallNotOpenedMessage;
+
+    DesktopUpdateOverlay(DesktopUpdater &updater, QPointer<QWidget> dialogContext, QWidget *parent = nullptr);
 
     // nullptr while no dialog is shown.
     QWidget *dialog() const;
@@ -37,6 +40,7 @@ private:
     void onUpdate();
 
     QPointer<DesktopUpdater> m_updater;
+    QPointer<QWidget> m_dialogContext;
     QPointer<TwobuttonDialog> m_dialog;
     QPointer<QLabel> m_message;
     bool m_busy = false;

@@ -20,10 +20,10 @@ bool FakeUrlLauncher::launch(const QUrl &url)
     return true;
 }
 
-bool FakeUrlLauncher::openLocalFile(const QString &absolutePath)
+QCoro::Task<bool> FakeUrlLauncher::openLocalFile(QString absolutePath)
 {
     openedFiles.append(absolutePath);
-    return openFileResult;
+    co_return openFileResult;
 }
 
 bool FakeUrlLauncher::openStartupAppsSettings()

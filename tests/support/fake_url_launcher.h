@@ -20,7 +20,7 @@ public:
 
     bool launch(const QUrl &url) override;
     // Records the path and answers openFileResult; nothing is ever run.
-    bool openLocalFile(const QString &absolutePath) override;
+    QCoro::Task<bool> openLocalFile(QString absolutePath) override;
     // Answer startupAppsSettings; opening records the address.
     bool canOpenStartupAppsSettings() const override { return startupAppsSettings; }
     bool openStartupAppsSettings() override;

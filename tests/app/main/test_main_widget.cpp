@@ -4,6 +4,7 @@
 #include "app/managers/manager_navigator.h"
 #include "app/managers/manager_station.h"
 #include "app/managers/root_providers.h"
+#include "app/routes/route_pages.h"
 #include "app/utils/rozizi_theme.h"
 #include "app/widgets/dialogs/dialog_onebutton.h"
 #include "platform/platform_services.h"
@@ -75,9 +76,10 @@ TEST(MainWidget, TheConnectivityStopDialogIsDrawnOnTheRootNavigator)
     time.advance(2000); // the guard's timer ends without effect
 }
 
-TEST(MainWidget, PreferencesThatCannotBeWrittenAreToldOnceOnTheRootNavigator)
+TEST(MainWidget, PreferencesThatCannotBeWrittenAreToldOnceOnTheMainPageUntilClosed)
 {
     fakes::VirtualTime time;
+    AppManager::isFirstStart = true;
     QTemporaryDir dir;
     QFile blocker(dir.filePath(QStringLiteral("blocker")));
     ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
@@ -92,32 +94,44 @@ TEST(MainWidget, PreferencesThatCannotBeWrittenAreToldOnceOnTheRootNavigator)
 
         const auto messageShown = [&] {
             OnebuttonDialog *dialog = dialogOnTop(root.rootNavigator());
-            if (!dialog)
+            if (!dialog || !dialog->isVisible())
                 return false;
             const auto labels = dialog->findChildren<QLabel *>();
             return std::any_of(labels.cbegin(), labels.cend(),
                                [](const QLabel *label) { return label->text() == MainWidget::kSettingsNotKeptMessage; });
         };
-        EXPECT_FALSE(messageShown());
+        // A write during the start-up fails: the splash, which the main page replaces with
+        // all that lies over it, says nothing.
         prefs.setBool(QStringLiteral("SimpleMode"), true);
-        prefs.setBool(QStringLiteral("HideUser"), true);
-        // Told once the disk thread has tried the write.
+        prefs.flush();
+        ASSERT_TRUE(prefs.hasFailedToWrite());
+        time.advance(1000);
+        EXPECT_EQ(dialogOnTop(root.rootNavigator()), nullptr);
+
+        auto opened = routepages::pushNamedReplacingAll(root.rootNavigator(), AppRouteGenerator::kMain);
         ASSERT_TRUE(testing_support::waitUntil(
             [&] {
                 time.advance(100);
                 return messageShown();
             },
             5000));
+        // It stays once the splash has gone, until the listener closes it.
+        time.advance(5000);
+        ASSERT_EQ(root.rootNavigator()->routes().size(), 2);
+        EXPECT_EQ(root.rootNavigator()->routes().first()->settings().name, AppRouteGenerator::kMain);
+        EXPECT_TRUE(messageShown());
         QTest::mouseClick(dialogOnTop(root.rootNavigator())->button(), Qt::LeftButton);
         time.advance(400);
         EXPECT_EQ(dialogOnTop(root.rootNavigator()), nullptr);
 
+        // Told once: later failed writes say nothing more.
         prefs.setBool(QStringLiteral("SimpleMode"), false);
         prefs.flush();
         time.advance(400);
         EXPECT_EQ(dialogOnTop(root.rootNavigator()), nullptr);
     }
     platform::installPreferences(nullptr);
+    AppManager::resetForTesting();
 }
 
 TEST(MainWidget, PagesAreBuiltWithTheRootsServicesAndClosingTheWindowMakesNoPlayer)

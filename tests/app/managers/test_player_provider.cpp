@@ -469,6 +469,36 @@ TEST_F(PlayerProviderTest, FailuresShowThePlaybackFailureDialogOrStopTheNetworkS
     EXPECT_EQ(player().calls, QStringList{QStringLiteral("pause")});
 }
 
+TEST_F(PlayerProviderTest, AChannelChangedWhileTheNetworkIsSilentPausesAndSaysWhy)
+{
+    QStringList told;
+    env.connectivity.setStopperDialogPresenter([&](const QString &message, std::function<void()>) { told.append(message); });
+    runTask(provider.play());
+    ASSERT_TRUE(provider.isPlaying());
+
+    // The machine still says it is connected, but nothing answers the probes.
+    platform::AppConfig silent = platform::config();
+    silent.probeAddresses = {QStringLiteral("http://127.0.0.1:%1").arg(fakes::FakeHttpServer::closedPort())};
+    auto scoped = std::make_unique<testing_support::ScopedConfig>(silent);
+    stations.setCurrentChannelIndex(1);
+    runTask(provider.onStationChange());
+    EXPECT_FALSE(provider.isPlaying());
+    EXPECT_EQ(told, QStringList{ConnectivityManager::kDisconnectedStopperMessage});
+
+    // The network answers again: nothing starts the radio by itself, and nothing more is said.
+    scoped.reset();
+    player().calls.clear();
+    env.time.advance(10000);
+    EXPECT_FALSE(provider.isPlaying());
+    EXPECT_FALSE(player().calls.contains(QStringLiteral("play")));
+    EXPECT_EQ(told.size(), 1);
+
+    // The listener's play brings it back.
+    runTask(provider.play());
+    EXPECT_TRUE(provider.isPlaying());
+    EXPECT_EQ(told.size(), 1);
+}
+
 TEST(PlayerProviderText, ToStrPadsToEightCharacters)
 {
     EXPECT_EQ(PlayerProvider::toStr(9h + 5min + 7s), QStringLiteral("09:05:07"));

@@ -1,5 +1,6 @@
 #include "app/services/desktop_updater.h"
 #include "platform/code_signature.h"
+#include "platform/url_launcher.h"
 #include "testkit/fake_http_server.h"
 #include "tests/support/fake_url_launcher.h"
 #include "tests/support/test_helpers.h"
@@ -246,4 +247,85 @@ TEST(DesktopUpdater, InstallChecksTheFileAgainAndNeedsTheSystemToOpenIt)
         EXPECT_EQ(rig.updater->status(), UpdateStatus::error);
         EXPECT_EQ(rig.windowClosed, 0);
     }
+}
+
+namespace {
+
+// The system's opener stood in for by a shell script: it writes the file it was given to
+// "opened" once "go" exists (at once without waitForGo), then runs body.
+struct ScriptedOpener
+{
+    explicit ScriptedOpener(const QByteArray &body, bool waitForGo = false)
+    {
+        QFile script(dir.filePath(QStringLiteral("opener")));
+        script.open(QIODevice::WriteOnly);
+        script.write("#!/bin/sh\n");
+        if (waitForGo)
+            script.write("while [ ! -e '" + dir.filePath(QStringLiteral("go")).toUtf8() + "' ]; do sleep 0.02; done\n");
+        script.write("printf '%s' \"$1\" > '" + dir.filePath(QStringLiteral("opened")).toUtf8() + "'\n" + body + "\n");
+        script.close();
+        script.setPermissions(script.permissions() | QFileDevice::ExeOwner);
+        platform::installUrlLauncher(&launcher);
+    }
+    ~ScriptedOpener() { platform::installUrlLauncher(nullptr); }
+
+    QByteArray opened() const { return readAll(dir.filePath(QStringLiteral("opened"))); }
+    void go() const { QFile(dir.filePath(QStringLiteral("go"))).open(QIODevice::WriteOnly); }
+
+    QTemporaryDir dir;
+    platform::DesktopUrlLauncher launcher{dir.filePath(QStringLiteral("opener"))};
+};
+
+} // namespace
+
+TEST(DesktopUpdater, TheWindowClosesOnlyWhenTheSystemsOpenerReportsThatItOpenedTheInstaller)
+{
+    struct Case
+    {
+        const char *name;
+        QByteArray body;
+        int closes;
+    };
+    const Case cases[] = {
+        {"opened", "exit 0", 1},
+        {"no program for it", "echo 'xdg-open: no method available for opening it' >&2; exit 3", 0},
+        {"failed", "exit 1", 0},
+        {"killed", "kill -9 $$", 0},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        UpdaterRig rig(QStringLiteral("1.2.0"));
+        ScriptedOpener opener(c.body);
+        ASSERT_EQ(rig.runCheck(), UpdateStatus::readyToInstall);
+        testing_support::runTask(rig.updater->install());
+        EXPECT_EQ(QString::fromUtf8(opener.opened()), rig.updater->installerPath()); // the absolute path, as one argument
+        EXPECT_EQ(rig.windowClosed, c.closes);
+        EXPECT_EQ(rig.updater->status(), c.closes ? UpdateStatus::readyToInstall : UpdateStatus::error);
+    }
+    {
+        SCOPED_TRACE("no opener on this system");
+        UpdaterRig rig(QStringLiteral("1.2.0"));
+        platform::DesktopUrlLauncher missing(QStringLiteral("/nonexistent/xdg-open"));
+        platform::installUrlLauncher(&missing);
+        ASSERT_EQ(rig.runCheck(), UpdateStatus::readyToInstall);
+        testing_support::runTask(rig.updater->install());
+        platform::installUrlLauncher(nullptr);
+        EXPECT_EQ(rig.windowClosed, 0);
+        EXPECT_EQ(rig.updater->status(), UpdateStatus::error);
+    }
+}
+
+TEST(DesktopUpdater, TheWindowGoesOnWhileTheOpenerRuns)
+{
+    UpdaterRig rig(QStringLiteral("1.2.0"));
+    ScriptedOpener opener("exit 0", true);
+    ASSERT_EQ(rig.runCheck(), UpdateStatus::readyToInstall);
+    // install() hands the opener over and returns (an opener run on this thread would never
+    // see "go"); the window stays until the opener has answered.
+    QCoro::Task<void> install = rig.updater->install();
+    EXPECT_FALSE(waitUntil([&] { return rig.windowClosed > 0; }, 300));
+    EXPECT_EQ(rig.updater->status(), UpdateStatus::readyToInstall);
+    opener.go();
+    testing_support::runTask(std::move(install));
+    EXPECT_EQ(rig.windowClosed, 1);
 }

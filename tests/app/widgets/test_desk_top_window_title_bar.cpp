@@ -5,6 +5,7 @@
 #include "app/widgets/desk_top_window_title_bar.h"
 #include "app/widgets/desktop_update_overlay.h"
 #include "app/widgets/desktop_window_opacity_control.h"
+#include "app/widgets/dialogs/dialog_onebutton.h"
 #include "app/widgets/dialogs/dialog_twobutton.h"
 #include "platform/code_signature.h"
 #include "platform/platform_services.h"
@@ -23,6 +24,8 @@
 #include <QToolButton>
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 using testing_support::UiShell;
 
@@ -209,6 +212,44 @@ TEST(DeskTopWindowTitleBar, TheUpdateDialogNamesTheVersionAndInstallsOnce)
     rig.shell.settle(0);
     EXPECT_EQ(launcher.openedFiles.size(), 1);
     EXPECT_EQ(closes, 1);
+}
+
+TEST(DeskTopWindowTitleBar, AnInstallerTheSystemCannotOpenKeepsTheWindowAndIsTold)
+{
+    fakes::FakeHttpServer server;
+    server.listen();
+    server.route(QStringLiteral("/install_pc/roziziUpdate1_3_0.exe"), fakes::FakeReply::bytes("MZ installer", "application/octet-stream"));
+    QTemporaryDir downloads;
+    int closes = 0;
+    DesktopUpdater::Seams seams;
+    seams.fetchNewestVersion = [](QString) -> QCoro::Task<std::optional<QString>> { co_return QStringLiteral("1.3.0"); };
+    seams.updateServer = server.origin();
+    seams.downloadsFolder = [&]() -> std::optional<QString> { return downloads.path(); };
+    seams.verifier = std::make_shared<AcceptingVerifier>();
+    seams.closeWindow = [&] { ++closes; };
+    DesktopUpdater updater(std::move(seams));
+    fakes::FakeUrlLauncher launcher;
+    launcher.openFileResult = false;
+
+    BarRig rig(&updater);
+    ASSERT_TRUE(testing_support::waitUntil([&] { return updater.status() == UpdateStatus::readyToInstall; }));
+    QTest::mouseClick(rig.bar->updateOverlay()->updateButton(), Qt::LeftButton);
+    const auto notice = [&]() -> OnebuttonDialog * {
+        rig.shell.settle();
+        auto *route = qobject_cast<toolkit::ModalRoute *>(rig.shell.root->currentRoute());
+        return route ? qobject_cast<OnebuttonDialog *>(route->content()) : nullptr;
+    };
+    ASSERT_TRUE(testing_support::waitUntil([&] { return notice() != nullptr; }));
+    EXPECT_EQ(launcher.openedFiles.size(), 1);
+    EXPECT_EQ(closes, 0);
+    EXPECT_EQ(updater.status(), UpdateStatus::error);
+    EXPECT_FALSE(rig.bar->updateOverlay()->isVisible());
+    const auto labels = notice()->findChildren<QLabel *>();
+    EXPECT_TRUE(std::any_of(labels.cbegin(), labels.cend(),
+                            [](const QLabel *label) { return label->text() == DesktopUpdateOverlay::kInstallNotOpenedMessage; }));
+    QTest::mouseClick(notice()->button(), Qt::LeftButton);
+    EXPECT_TRUE(testing_support::waitUntil([&] { return notice() == nullptr; }));
+    EXPECT_EQ(closes, 0);
 }
 
 TEST(DeskTopWindowTitleBar, LaterHidesTheUpdateDialogForTheRun)
