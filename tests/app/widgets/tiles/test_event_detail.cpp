@@ -204,7 +204,6 @@ TEST_F(EventDetailTest, WritingAReply)
     EXPECT_EQ(server.requestsTo(kWriteEventReply).size(), 1);
 }
 
-// Signed out the field takes text and send asks to log in; nothing is sent.
 // The reply field takes a megabyte paste at once, cut at the cursor to its limit.
 TEST_F(EventDetailTest, TheReplyFieldTakesALongPasteCutAtTheCursor)
 {
@@ -212,6 +211,7 @@ TEST_F(EventDetailTest, TheReplyFieldTakesALongPasteCutAtTheCursor)
     testing_support::expectLongPasteBounded(detail->input(), RouteEventDetail::kReplyMaxLength);
 }
 
+// Signed out the field takes text and send asks to log in; nothing is sent.
 TEST_F(EventDetailTest, SendingSignedOutAsksToLogIn)
 {
     login.signedIn = false;
