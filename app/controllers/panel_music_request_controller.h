@@ -24,6 +24,8 @@ class PanelMusicRequestController : public toolkit::ChangeNotifier
 public:
     static constexpr int kSuggestDelayMs = 300;
     static constexpr int kStoryMax = 600;
+    // Longer than any song's title or artist.
+    static constexpr int kSearchMaxLength = 50;
 
     PanelMusicRequestController(const ToDjWriteTarget &target, SignInService *signIn, QObject *parent = nullptr);
 

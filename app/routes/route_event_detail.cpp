@@ -233,7 +233,7 @@ QWidget *RouteEventDetail::buildReplyField()
     auto *row = new QHBoxLayout(field);
     row->setContentsMargins(16, 0, 16, 0);
     row->setSpacing(8);
-    m_input = new PlainTextArea;
+    m_input = new PlainTextArea(kReplyMaxLength);
     m_input->setObjectName(u"eventReplyInput"_s);
     m_input->setPlaceholderText(u"댓글을 입력하세요"_s);
     m_input->setFixedHeight(64);

@@ -30,6 +30,8 @@ public:
     static constexpr int kPageSize = RouteEventDetailController::kPageSize;
     static constexpr int kScrollStep = 100;
     static constexpr int kReplyBoxHeight = 250;
+    // A reply's length, as the replies written under a text take.
+    static constexpr int kReplyMaxLength = 100;
     static const QString kBlockedReply; // "차단된 사용자의 댓글입니다."
     static constexpr const QString &kWriteFailed = RouteEventDetailController::kWriteFailed;
     static constexpr const QString &kDeleteFailed = RouteEventDetailController::kDeleteFailed;

@@ -9,6 +9,7 @@
 #include "app/widgets/kit/sliced_rows.h"
 #include "app/widgets/tiles/tile_program.h"
 #include "platform/platform_services.h"
+#include "toolkit/bounded_line_edit.h"
 
 #include <QAction>
 #include <QIcon>
@@ -30,7 +31,7 @@ RouteProgramSearch::RouteProgramSearch(toolkit::AppContext context, QList<Progra
     , m_context(std::move(context))
     , m_lists{std::move(channel0), std::move(channel1), std::move(channel2)}
     , m_subscribed(std::move(subscribed))
-    , m_field(new QLineEdit)
+    , m_field(new BoundedLineEdit(kSearchMaxLength))
     , m_area(new FastScrollArea(RouteProgramList::kScrollStep))
     , m_slices(new SlicedRows(this))
 {

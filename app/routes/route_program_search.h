@@ -27,6 +27,8 @@ class RouteProgramSearch : public RouteStateBase
     Q_OBJECT
 public:
     static constexpr qint64 kRebuildDelayMs = 500;
+    // Longer than any programme's name.
+    static constexpr int kSearchMaxLength = 50;
 
     RouteProgramSearch(toolkit::AppContext context, QList<ProgramTimeInfoRef> channel0, QList<ProgramTimeInfoRef> channel1,
                        QList<ProgramTimeInfoRef> channel2, QList<ModelSubscribeProg> subscribed, QWidget *parent = nullptr);

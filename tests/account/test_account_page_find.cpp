@@ -4,6 +4,7 @@
 #include "account/src/presentation/view/page_find_result.h"
 #include "tests/account/account_test_fixture.h"
 #include "tests/account/page_harness.h"
+#include "tests/support/long_paste.h"
 
 #include <QLabel>
 
@@ -86,6 +87,19 @@ TEST_F(FindPageTest, EachModeHasItsTextsFieldsAndBlankRules)
         }
         page->back();
         harness.settle();
+    }
+}
+
+// The password search abroad bounds its fields as the other searches bound the same fields,
+// and each takes a megabyte paste at once, cut at the cursor.
+TEST_F(FindPageTest, ThePasswordSearchAbroadBoundsItsFields)
+{
+    FindPage *page = openFind(FindMode::pwdForeign);
+    const std::pair<const char *, int> fields[] = {{"idField", 20}, {"nameField", 50}, {"emailField", 50}};
+    for (const auto &[name, limit] : fields) {
+        SCOPED_TRACE(name);
+        EXPECT_EQ(field(page, name)->maxLength(), limit);
+        testing_support::expectLongPasteBounded(field(page, name), limit);
     }
 }
 

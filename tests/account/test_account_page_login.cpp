@@ -6,6 +6,7 @@
 #include "account/vav_auth.h"
 #include "tests/account/account_test_fixture.h"
 #include "tests/account/page_harness.h"
+#include "tests/support/long_paste.h"
 
 using namespace account_testing;
 using namespace vav_auth;
@@ -114,6 +115,16 @@ TEST_F(LoginPageTest, AnEmptyFieldSendsNothingAndBlanksNeverStayInTheID)
     PageHarness::type(password, QStringLiteral("123456789012345678901234"));
     EXPECT_EQ(password->text().size(), 20);
     EXPECT_EQ(password->displayText(), QString(20, QChar(0x2022)));
+}
+
+// Both fields take a megabyte paste at once, cut at the cursor to their 20 characters.
+TEST_F(LoginPageTest, BothFieldsTakeALongPasteCutAtTheCursor)
+{
+    LoginPage *page = openLogin();
+    for (const char *name : {"idField", "pwdField"}) {
+        SCOPED_TRACE(name);
+        testing_support::expectLongPasteBounded(PageHarness::child<QLineEdit>(page, name), 20);
+    }
 }
 
 TEST_F(LoginPageTest, TheBusyLayerFadesInTakesEveryTapAndEndsWithTheTimeOut)

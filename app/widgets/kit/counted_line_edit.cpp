@@ -5,9 +5,8 @@
 #include <QLabel>
 
 CountedLineEdit::CountedLineEdit(int maxLength, QWidget *parent)
-    : QLineEdit(parent)
+    : BoundedLineEdit(maxLength, parent)
 {
-    setMaxLength(maxLength);
     connect(this, &QLineEdit::textChanged, this, [this](const QString &text) {
         if (m_counter)
             m_counter->setText(counterText());
@@ -25,15 +24,4 @@ QLabel *CountedLineEdit::counterLabel()
     if (!m_counter)
         m_counter = counted_field::makeCounter(this, counterText());
     return m_counter;
-}
-
-void CountedLineEdit::inputMethodEvent(QInputMethodEvent *event)
-{
-    const int room = maxLength() - (int(text().size()) - int(selectedText().size()));
-    if (auto cut = counted_field::fitted(*event, room)) {
-        QLineEdit::inputMethodEvent(cut.get());
-        event->accept();
-        return;
-    }
-    QLineEdit::inputMethodEvent(event);
 }

@@ -1,13 +1,12 @@
 #pragma once
 
-#include <QLineEdit>
+#include "toolkit/bounded_line_edit.h"
 
 class QLabel;
 
 // A one-line field of at most maxLength characters (the field's own length, as the counter
-// shows it). Typing, pasting and the input method (a Hangul syllable being composed
-// included) never take it past the limit.
-class CountedLineEdit : public QLineEdit
+// shows it) with a counter of the characters typed.
+class CountedLineEdit : public BoundedLineEdit
 {
     Q_OBJECT
 public:
@@ -20,9 +19,6 @@ public:
 
 Q_SIGNALS:
     void countChanged(int length);
-
-protected:
-    void inputMethodEvent(QInputMethodEvent *event) override;
 
 private:
     QLabel *m_counter = nullptr;

@@ -5,16 +5,13 @@
 class QLabel;
 
 // A text area of at most maxLength characters (the field's own length, as the counter shows
-// it). Typing, pasting and the input method (a Hangul syllable being composed included) never
-// take it past the limit: text beyond it is not taken.
+// it) with a counter of the characters typed.
 class CountedTextEdit : public PlainTextArea
 {
     Q_OBJECT
 public:
     explicit CountedTextEdit(int maxLength, QWidget *parent = nullptr);
 
-    int maxLength() const { return m_maxLength; }
-    int length() const;
     // "<length>/<maxLength>".
     QString counterText() const;
     // A label that shows counterText, kept current; the caller places it.
@@ -23,13 +20,8 @@ public:
 Q_SIGNALS:
     void countChanged(int length);
 
-protected:
-    void inputMethodEvent(QInputMethodEvent *event) override;
-
 private:
     void onContentsChanged();
 
-    int m_maxLength;
     QLabel *m_counter = nullptr;
-    bool m_cutting = false;
 };

@@ -1,44 +1,74 @@
 #include "app/widgets/kit/plain_text_area.h"
 
+#include "toolkit/plain_text_input.h"
+
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QMimeData>
-#include <QPointer>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextDocument>
 
 #include <algorithm>
 
 namespace {
 
-// The formats asked for once: an owner that does not answer gives an empty list, and data
-// deleted while its owner was asked is not touched again.
-bool offersPlainText(const QPointer<const QMimeData> &data)
+// Whether a key press would insert its text: printable characters, a line break or a tab
+// typed without a command modifier.
+bool insertsText(const QKeyEvent &event)
 {
-    if (!data)
+    const QString text = event.text();
+    if (text.isEmpty() || event.modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier))
         return false;
-    const QStringList formats = data->formats();
-    if (!data)
-        return false;
-    return std::any_of(formats.cbegin(), formats.cend(), [](const QString &format) {
-        return format == QLatin1String("text/plain") || format.startsWith(QLatin1String("text/plain;"));
+    return std::all_of(text.cbegin(), text.cend(), [](QChar c) {
+        return c.isPrint() || c == QLatin1Char('\r') || c == QLatin1Char('\n') || c == QLatin1Char('\t');
     });
-}
-
-// The plain text that data holds; empty when it has none, its owner does not answer, or it
-// is deleted while it is read.
-QString plainTextOf(const QMimeData *data)
-{
-    const QPointer<const QMimeData> guard(data);
-    if (!offersPlainText(guard))
-        return {};
-    return guard->text();
 }
 
 } // namespace
 
-PlainTextArea::PlainTextArea(QWidget *parent)
+PlainTextArea::PlainTextArea(int maxLength, QWidget *parent)
     : QPlainTextEdit(parent)
+    , m_maxLength(maxLength)
 {
+    // A text set from outside (a document, a draft) is cut to the limit too.
+    connect(this, &QPlainTextEdit::textChanged, this, &PlainTextArea::cutToLimit);
+}
+
+int PlainTextArea::length() const
+{
+    // The document counts the paragraph separator after its last block.
+    return std::max(0, document()->characterCount() - 1);
+}
+
+int PlainTextArea::roomLeft() const
+{
+    const QTextCursor cursor = textCursor();
+    return toolkit::plain_text_input::roomLeft(m_maxLength, length(), cursor.selectionEnd() - cursor.selectionStart());
+}
+
+void PlainTextArea::cutToLimit()
+{
+    if (m_cutting)
+        return;
+    const int excess = length() - m_maxLength;
+    if (excess <= 0)
+        return;
+    // What went in last ends at the cursor: the excess goes from there, so the text after
+    // the cursor stays; a text set whole (the cursor at its start) loses its end.
+    m_cutting = true;
+    QTextCursor cursor(document());
+    const int at = textCursor().position();
+    if (at >= excess) {
+        cursor.setPosition(at - excess);
+        cursor.setPosition(at, QTextCursor::KeepAnchor);
+    } else {
+        cursor.setPosition(m_maxLength);
+        cursor.movePosition(QTextCursor::End, QTextCursor::KeepAnchor);
+    }
+    cursor.removeSelectedText();
+    m_cutting = false;
 }
 
 void PlainTextArea::keyPressEvent(QKeyEvent *event)
@@ -49,20 +79,46 @@ void PlainTextArea::keyPressEvent(QKeyEvent *event)
         event->accept();
         return;
     }
+    if (!isReadOnly() && insertsText(*event)) {
+        const int room = roomLeft();
+        if (room <= 0) {
+            // A full field takes no further character.
+            event->accept();
+            return;
+        }
+        if (event->text().size() > room) {
+            QKeyEvent cut(event->type(), event->key(), event->modifiers(),
+                          toolkit::plain_text_input::fitted(event->text(), room), event->isAutoRepeat());
+            QPlainTextEdit::keyPressEvent(&cut);
+            event->setAccepted(cut.isAccepted());
+            return;
+        }
+    }
     QPlainTextEdit::keyPressEvent(event);
+}
+
+void PlainTextArea::inputMethodEvent(QInputMethodEvent *event)
+{
+    if (auto cut = toolkit::plain_text_input::fittedInputMethodEvent(*event, roomLeft())) {
+        QPlainTextEdit::inputMethodEvent(cut.get());
+        event->accept();
+        return;
+    }
+    QPlainTextEdit::inputMethodEvent(event);
 }
 
 bool PlainTextArea::canInsertFromMimeData(const QMimeData *source) const
 {
-    return !isReadOnly() && offersPlainText(QPointer<const QMimeData>(source));
+    return !isReadOnly() && toolkit::plain_text_input::offersPlainText(source);
 }
 
-// The context menu's paste, the selection's middle-click paste and a drop come here.
+// The keys' paste, the context menu's paste, the selection's middle-click paste and a drop
+// come here: the text is cut to the room left before it goes in.
 void PlainTextArea::insertFromMimeData(const QMimeData *source)
 {
     if (isReadOnly())
         return;
-    const QString text = plainTextOf(source);
+    const QString text = toolkit::plain_text_input::fitted(toolkit::plain_text_input::plainTextOf(source), roomLeft());
     if (text.isEmpty())
         return;
     insertPlainText(text);

@@ -218,7 +218,7 @@ BoardInputRow::BoardInputRow(PanelBoardController &controller, QWidget *parent)
     , m_controller(controller)
     , m_mode(new QPushButton(this))
     , m_modeText(new QLabel(m_mode))
-    , m_field(new PlainTextArea(this))
+    , m_field(new PlainTextArea(kMaxTextLength, this))
     , m_emoji(iconButton(QStringLiteral("emojiButton"), 25, 8, this))
     , m_send(iconButton(QStringLiteral("sendButton"), 30, 10, this))
 {

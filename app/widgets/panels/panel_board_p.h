@@ -78,6 +78,9 @@ class BoardInputRow : public QWidget
     Q_OBJECT
 public:
     static constexpr int kMaxVisibleLines = 5;
+    // A chat line's length: its text goes into the write request's query, where 200
+    // characters of Hangul make about 1,800 bytes.
+    static constexpr int kMaxTextLength = 200;
 
     explicit BoardInputRow(PanelBoardController &controller, QWidget *parent = nullptr);
 

@@ -26,7 +26,7 @@ TextFieldArea::TextFieldArea(QWidget *parent)
     auto *row = new QHBoxLayout(this);
     row->setContentsMargins(8, 1, 0, 1);
     row->setSpacing(4);
-    m_field = new PlainTextArea(this);
+    m_field = new PlainTextArea(kMaxLength, this);
     m_field->setObjectName(QStringLiteral("textFieldAreaInput"));
     m_field->setFrameShape(QFrame::NoFrame);
     m_field->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);

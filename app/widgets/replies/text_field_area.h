@@ -12,6 +12,9 @@ class TextFieldArea : public QWidget
 {
     Q_OBJECT
 public:
+    // A reply's length, as the replies written under a text take.
+    static constexpr int kMaxLength = 100;
+
     explicit TextFieldArea(QWidget *parent = nullptr);
     QPlainTextEdit *field() const { return m_field; }
     QPushButton *sendButton() const { return m_send; }

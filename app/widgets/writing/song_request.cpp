@@ -6,6 +6,7 @@
 #include "app/widgets/kit/counted_text_edit.h"
 #include "app/widgets/kit/tap_row.h"
 #include "app/widgets/writing/writing_parts.h"
+#include "toolkit/bounded_line_edit.h"
 #include "toolkit/fire_and_forget.h"
 
 #include <QEvent>
@@ -79,7 +80,7 @@ PanelMusicRequest::PanelMusicRequest(const ToDjWriteTarget &target, SignInServic
     m_searchBox->setFixedHeight(40);
     auto *searchRow = new QHBoxLayout(m_searchBox);
     searchRow->setContentsMargins(12, 0, 4, 0);
-    m_searchField = new QLineEdit(m_searchBox);
+    m_searchField = new BoundedLineEdit(PanelMusicRequestController::kSearchMaxLength, m_searchBox);
     QLineEdit *field = m_searchField;
     field->setPlaceholderText(QStringLiteral("검색어를 입력해주세요."));
     field->setText(m_controller->searchText());

@@ -23,6 +23,7 @@
 #include "tests/app/routes/ui_shell.h"
 #include "tests/support/fake_sign_in.h"
 #include "tests/support/fake_url_launcher.h"
+#include "tests/support/long_paste.h"
 #include "tests/support/test_helpers.h"
 #include "toolkit/navigator.h"
 #include "toolkit/page_route.h"
@@ -437,6 +438,21 @@ TEST_F(CsScreens, ADeletionReturnsToTheCentreOnlyWhenTheServerTookIt)
             shell.main->navigator()->pop();
             shell.settle();
         }
+    }
+}
+
+// Both fields of the question take a megabyte paste at once, cut at the cursor to their limits.
+TEST_F(CsScreens, TheQuestionsFieldsTakeALongPasteCutAtTheCursor)
+{
+    shell.root->push(new toolkit::PageRoute([] { return new RouteOneToOneAsk; }));
+    shell.settle();
+    RouteOneToOneAsk *ask = form();
+    ASSERT_NE(ask, nullptr);
+    const std::pair<QWidget *, int> fields[] = {{ask->titleField(), RouteOneToOneAsk::kTitleLength},
+                                                {ask->bodyField(), RouteOneToOneAsk::kBodyLength}};
+    for (const auto &[field, limit] : fields) {
+        SCOPED_TRACE(limit);
+        testing_support::expectLongPasteBounded(field, limit);
     }
 }
 

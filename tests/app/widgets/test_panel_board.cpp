@@ -10,6 +10,7 @@
 #include "tests/app/widgets/chat_fixture.h"
 #include "tests/support/double_click.h"
 #include "tests/support/fake_sign_in.h"
+#include "tests/support/long_paste.h"
 #include "toolkit/fire_and_forget.h"
 
 #include <QGuiApplication>
@@ -597,6 +598,17 @@ TEST_F(BoardTest, TheModeSheetAndTheEmojiButton)
     EXPECT_TRUE(emoji.isOpen());
     settle(200);
     EXPECT_FALSE(emoji.isOpen());
+}
+
+// The chat line takes a megabyte paste at once, cut at the cursor to its limit: laying out a
+// long line whole held the window for minutes.
+TEST_F(BoardTest, TheChatLineTakesALongPasteCutAtTheCursor)
+{
+    openBoard();
+    BoardInputRow *row = board->state()->inputRow();
+    ASSERT_TRUE(row->controlsEnabled());
+    testing_support::expectLongPasteBounded(row->field(), BoardInputRow::kMaxTextLength);
+    testing_support::expectLongDropBounded(row->field(), BoardInputRow::kMaxTextLength);
 }
 
 // A tap on the row of a blocked listener checks again; without the server's answer it says so.

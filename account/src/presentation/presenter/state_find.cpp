@@ -55,9 +55,9 @@ StateFindPage::StateFindPage(QWidget *context, FindMode mode)
         m_buttonText = QStringLiteral("비밀번호 찾기");
         m_description = QStringLiteral("찾으시려는 비밀번호의 회원정보를 입력해주세요.");
         m_fields = {
-            {Field::id, kIdLabel, kIdHint, 0, true, OnChange::blanks},
-            {Field::name, kNameLabel, kNameHint, 0, true, OnChange::blanks},
-            {Field::email, QStringLiteral("이메일 주소"), QStringLiteral("이메일 주소를 입력해 주세요"), 0, false, OnChange::blanks},
+            {Field::id, kIdLabel, kIdHint, 20, true, OnChange::blanks},
+            {Field::name, kNameLabel, kNameHint, 50, true, OnChange::blanks},
+            {Field::email, QStringLiteral("이메일 주소"), QStringLiteral("이메일 주소를 입력해 주세요"), 50, false, OnChange::blanks},
         };
         break;
     }

@@ -34,8 +34,8 @@ public:
         Field field;
         QString label;
         QString hint;
-        int maxLength; // 0: no limit
-        bool next;     // Enter moves to the following field
+        int maxLength;
+        bool next; // Enter moves to the following field
         OnChange onChange;
     };
 

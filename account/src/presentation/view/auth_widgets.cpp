@@ -1,6 +1,7 @@
 #include "account/src/presentation/view/auth_widgets.h"
 
 #include "account/src/presentation/presenter/text_field_controller.h"
+#include "toolkit/bounded_line_edit.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -15,6 +16,9 @@
 namespace vav_auth::auth_widgets {
 
 namespace {
+
+// A line field's own limit in Qt.
+constexpr int kQtMaxLength = 32767;
 
 QString imagePath(const QString &name)
 {
@@ -75,11 +79,10 @@ QLineEdit *addField(QVBoxLayout *column, const FieldDef &def)
     auto *label = text(def.label, 13, true);
     label->setObjectName(def.objectName + QStringLiteral("Label"));
     column->addWidget(label);
-    auto *field = new QLineEdit;
+    // Without a limit of its own a field (a read-only one) keeps Qt's.
+    auto *field = new BoundedLineEdit(def.maxLength > 0 ? def.maxLength : kQtMaxLength);
     field->setObjectName(def.objectName);
     field->setPlaceholderText(def.hint);
-    if (def.maxLength > 0)
-        field->setMaxLength(def.maxLength);
     field->setMinimumHeight(44);
     // The password character belongs in the first rule: a later rule's would be lost.
     field->setStyleSheet(QStringLiteral("QLineEdit { border: 1px solid #c8c8c8; border-radius: 6px; padding: 0 10px;"

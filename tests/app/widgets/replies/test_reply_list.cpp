@@ -2,9 +2,11 @@
 #include "app/widgets/kit/async_content.h"
 #include "app/widgets/kit/fast_scroll_area.h"
 #include "app/widgets/replies/reply_row.h"
+#include "app/widgets/replies/text_field_area.h"
 #include "app/widgets/replies/tile_podcast_reply.h"
 #include "app/widgets/replies/tile_reply.h"
 #include "tests/app/widgets/replies/reply_fixture.h"
+#include "tests/support/long_paste.h"
 
 #include <QFocusEvent>
 #include <QPlainTextEdit>
@@ -388,6 +390,14 @@ TEST_F(ReplyListTest, ALocalBlockCanBeLiftedAndAServerBlockIsInert)
     ASSERT_TRUE(waitFor([this] { return rowOf(tile, 2) && !rowOf(tile, 2)->isShownBlocked(); }));
     EXPECT_EQ(rowOf(tile, 2)->contentLabel()->text(), QStringLiteral("댓글 2"));
     EXPECT_TRUE(server.requestsTo(kWriteNotify).isEmpty());
+}
+
+// The reply field takes a megabyte paste at once, cut at the cursor to its limit.
+TEST_F(ReplyListTest, TheInputTakesALongPasteCutAtTheCursor)
+{
+    showBoard(replies(1));
+    TextFieldArea *input = tile->input();
+    testing_support::expectLongPasteBounded(input->field(), TextFieldArea::kMaxLength);
 }
 
 // Signed out the input takes nothing and its tap offers the login; after it the input works.

@@ -1,4 +1,5 @@
 #include "app/controllers/panel_music_request_controller.h"
+#include "app/controllers/panel_text_write_controller.h"
 #include "app/widgets/kit/async_content.h"
 #include "app/widgets/kit/counted_line_edit.h"
 #include "app/widgets/kit/counted_text_edit.h"
@@ -7,6 +8,7 @@
 #include "app/widgets/writing/to_dj_write.h"
 #include "app/widgets/writing/to_dj_write_p.h"
 #include "tests/app/widgets/replies/reply_fixture.h"
+#include "tests/support/long_paste.h"
 #include "toolkit/fire_and_forget.h"
 
 #include <QInputMethodEvent>
@@ -251,6 +253,28 @@ public:
         settle();
     }
 };
+
+// Every field of the sheet takes a megabyte paste at once, cut at the cursor to its limit.
+TEST_F(SongRequestTest, EveryFieldOfTheSheetTakesALongPasteCutAtTheCursor)
+{
+    openSongs();
+    const struct
+    {
+        const char *name;
+        std::function<QWidget *()> field;
+        int limit;
+    } cases[] = {
+        {"title", [this] { return page<PanelTextWrite>(0)->titleField(); }, PanelTextWriteController::kTitleMax},
+        {"body", [this] { return page<PanelTextWrite>(0)->bodyField(); }, PanelTextWriteController::kBodyMax},
+        {"song search", [this] { return page<PanelMusicRequest>(1)->searchField(); }, PanelMusicRequestController::kSearchMaxLength},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        QWidget *field = c.field();
+        settle();
+        testing_support::expectLongPasteBounded(field, c.limit);
+    }
+}
 
 // Suggestions are asked 300 ms after the last key, never for an empty text; an answer for an
 // older text is dropped.

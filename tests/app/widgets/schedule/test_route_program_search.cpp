@@ -1,5 +1,6 @@
 #include "app/routes/route_program_search.h"
 #include "tests/app/widgets/schedule/schedule_fixture.h"
+#include "tests/support/long_paste.h"
 
 #include <QLineEdit>
 
@@ -80,3 +81,10 @@ TEST_F(ProgramSearchTest, RowsTakeTheFirstChannelOfTheirProgrammeAndToday)
 }
 
 } // namespace
+
+// The search field takes a megabyte paste at once, cut at the cursor to its limit.
+TEST_F(ProgramSearchTest, TheFieldTakesALongPasteCutAtTheCursor)
+{
+    showSearch();
+    testing_support::expectLongPasteBounded(search->field(), RouteProgramSearch::kSearchMaxLength);
+}

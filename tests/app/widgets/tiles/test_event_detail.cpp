@@ -7,6 +7,7 @@
 #include "app/widgets/tiles/tile_event.h"
 #include "tests/app/widgets/replies/reply_fixture.h"
 #include "tests/support/fake_url_launcher.h"
+#include "tests/support/long_paste.h"
 #include "toolkit/fire_and_forget.h"
 #include "toolkit/page_route.h"
 
@@ -201,6 +202,13 @@ TEST_F(EventDetailTest, WritingAReply)
     QTest::mouseClick(detail->sendButton(), Qt::LeftButton);
     idle();
     EXPECT_EQ(server.requestsTo(kWriteEventReply).size(), 1);
+}
+
+// The reply field takes a megabyte paste at once, cut at the cursor to its limit.
+TEST_F(EventDetailTest, TheReplyFieldTakesALongPasteCutAtTheCursor)
+{
+    showPage();
+    testing_support::expectLongPasteBounded(detail->input(), RouteEventDetail::kReplyMaxLength);
 }
 
 // Signed out the field takes text and send asks to log in; nothing is sent.
