@@ -32,9 +32,13 @@
 
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLinearGradient>
+#include <QPainter>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 using namespace Qt::StringLiterals;
 
@@ -49,6 +53,45 @@ QLabel *boldText(const QString &text, int size)
     label->setStyleSheet(u"color: black; %1; font-weight: 700;"_s.arg(RoziziTheme::fontSizeCss(size)));
     return label;
 }
+
+// The fade under the on-air screen's transparent channel tabs: once the page is scrolled,
+// dark at the top and clear at the bar's bottom edge, so that the white labels stay legible
+// over whatever scrolls beneath them. At the top of the page the banner's picture lies under
+// the bar as it is; the fade comes in as the page scrolls its first bar's height.
+class TabsFade final : public QWidget
+{
+public:
+    explicit TabsFade(QWidget *parent)
+        : QWidget(parent)
+    {
+        setObjectName(u"podcastTabsFade"_s);
+        setAttribute(Qt::WA_TransparentForMouseEvents);
+    }
+
+    void follow(int scrolled)
+    {
+        const double strength = std::clamp(1.0 * scrolled / ControlOnairAppbar::kHeight, 0.0, 1.0);
+        if (strength == m_strength)
+            return;
+        m_strength = strength;
+        setVisible(strength > 0);
+        update();
+    }
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter painter(this);
+        QLinearGradient fade(0, 0, 0, height());
+        fade.setColorAt(0, QColor(0, 0, 0, qRound(200 * m_strength)));
+        fade.setColorAt(0.7, QColor(0, 0, 0, qRound(160 * m_strength)));
+        fade.setColorAt(1, QColor(0, 0, 0, 0));
+        painter.fillRect(rect(), fade);
+    }
+
+private:
+    double m_strength = -1;
+};
 
 } // namespace
 
@@ -172,6 +215,10 @@ RouteOnairPodcast::RouteOnairPodcast(const toolkit::AppContext &context, QWidget
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(m_scroll);
+    auto *fade = new TabsFade(this);
+    m_tabsFade = fade;
+    fade->follow(0);
+    connect(m_scroll->verticalScrollBar(), &QScrollBar::valueChanged, fade, &TabsFade::follow);
 
     const bool hasRecommends = m_recommends && !m_recommends->isEmpty();
     m_recommendSection->setVisible(hasRecommends);
@@ -278,7 +325,8 @@ void RouteOnairPodcast::showCards(QWidget *holder, const QList<QWidget *> &cards
 
 void RouteOnairPodcast::showBanner()
 {
-    delete m_bannerImage;
+    // A next picture not ready yet gives way to the newer one.
+    delete m_nextBannerImage;
     RoziziImageView::Options picture;
     picture.path = m_shownBanner ? m_shownBanner->progInfo.img : PodcastManager::dummyPodcast().progInfo.img;
     picture.fit = BoxFit::cover;
@@ -288,10 +336,21 @@ void RouteOnairPodcast::showBanner()
     auto *image = new RoziziImageView(picture, m_banner);
     image->setGeometry(m_banner->rect());
     image->setAttribute(Qt::WA_TransparentForMouseEvents);
-    image->setObjectName(u"podcastBannerImage"_s);
+    image->setObjectName(u"podcastBannerNext"_s);
     image->setAccessibleName(m_shownBanner ? m_shownBanner->progInfo.progName : PodcastManager::dummyPodcast().progInfo.progName);
-    image->show();
-    m_bannerImage = image;
+    m_nextBannerImage = image;
+    // The picture shown stays until the next one is ready (read from the cache and decoded
+    // on a worker, out of sight meanwhile): the banner never shows blank between two pictures.
+    image->hide();
+    image->whenReady([this, image] {
+        if (m_nextBannerImage != image)
+            return;
+        delete m_bannerImage;
+        image->setObjectName(u"podcastBannerImage"_s);
+        image->show();
+        m_bannerImage = image;
+        m_nextBannerImage = nullptr;
+    });
 }
 
 void RouteOnairPodcast::tick()
@@ -321,6 +380,8 @@ void RouteOnairPodcast::hideEvent(QHideEvent *event)
 void RouteOnairPodcast::resizeEvent(QResizeEvent *event)
 {
     RouteStateBase::resizeEvent(event);
+    m_tabsFade->setGeometry(0, 0, width(), ControlOnairAppbar::kHeight);
+    m_tabsFade->raise();
     m_banner->setFixedHeight(m_banner->width());
 }
 
@@ -330,8 +391,10 @@ bool RouteOnairPodcast::eventFilter(QObject *watched, QEvent *event)
     if (watched == m_banner && event->type() == QEvent::Resize) {
         if (m_banner->height() != m_banner->width())
             m_banner->setFixedHeight(m_banner->width());
-        if (m_bannerImage)
-            m_bannerImage->setGeometry(m_banner->rect());
+        for (RoziziImageView *image : {m_bannerImage.data(), m_nextBannerImage.data()}) {
+            if (image)
+                image->setGeometry(m_banner->rect());
+        }
     }
     return RouteStateBase::eventFilter(watched, event);
 }

@@ -8,6 +8,7 @@
 #include <QCoroTask>
 #include <QHash>
 #include <QList>
+#include <QPointer>
 #include <QSet>
 
 #include <functional>
@@ -20,6 +21,7 @@ class HorizontalStrip;
 class QLabel;
 class QPushButton;
 class QVBoxLayout;
+class RoziziImageView;
 class TilePodcastListen;
 class TilePodcastSquare;
 
@@ -52,6 +54,8 @@ public:
     bool isRotating() const { return m_rotation.isActive(); }
     QPushButton *banner() const { return m_banner; }
     FastScrollArea *scrollArea() const { return m_scroll; }
+    // The fade under the channel tabs, shown once the page is scrolled.
+    QWidget *tabsFade() const { return m_tabsFade; }
     // The recommendation section (hidden without recommendations) and its body.
     QWidget *recommendSection() const { return m_recommendSection; }
     AsyncContent *recommendBody() const { return m_recommendBody; }
@@ -100,7 +104,10 @@ private:
     FastScrollArea *m_scroll;
     QVBoxLayout *m_column;
     QPushButton *m_banner;
-    QWidget *m_bannerImage = nullptr;
+    QWidget *m_tabsFade;
+    // The banner's picture shown, and the next one while it is being made ready.
+    QPointer<RoziziImageView> m_bannerImage;
+    QPointer<RoziziImageView> m_nextBannerImage;
     QWidget *m_recommendSection;
     AsyncContent *m_recommendBody;
     QWidget *m_recommendRow;

@@ -32,6 +32,7 @@
 #include <QStackedLayout>
 #include <QStackedWidget>
 #include <QVBoxLayout>
+#include <QWindow>
 
 namespace {
 
@@ -322,6 +323,14 @@ void RouteProgramHome::layoutHome()
     const int top = headerHeight + int(m_controller->bodyTopMargin());
     m_body->setGeometry(0, top, area.width(), std::max(0, area.height() - top));
     keepClearOfLiveIcons();
+    // The window's own pointer events tell a move from a click (see eventFilter).
+    QWindow *handle = window() ? window()->windowHandle() : nullptr;
+    if (handle && handle != m_watchedWindow) {
+        if (m_watchedWindow)
+            m_watchedWindow->removeEventFilter(this);
+        handle->installEventFilter(this);
+        m_watchedWindow = handle;
+    }
 }
 
 void RouteProgramHome::keepClearOfLiveIcons()
@@ -348,7 +357,16 @@ void RouteProgramHome::resizeEvent(QResizeEvent *event)
 
 bool RouteProgramHome::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == m_body && m_controller && (event->type() == QEvent::Enter || event->type() == QEvent::HoverMove))
+    // The pointer moving over the body folds the header. Only a move the listener makes does:
+    // when a dialog or a page over the home goes, the pointer resting where it clicked
+    // "enters" the body, which leaves the header as it was.
+    if (watched == m_watchedWindow) {
+        if (event->type() == QEvent::MouseMove)
+            m_pointerMoving = true;
+        else if (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonRelease)
+            m_pointerMoving = false;
+    }
+    if (watched == m_body && m_controller && m_pointerMoving && (event->type() == QEvent::Enter || event->type() == QEvent::HoverMove))
         m_controller->collapseAppBar();
     return RouteAsyncStateBase::eventFilter(watched, event);
 }

@@ -6,6 +6,7 @@
 #include "toolkit/completer.h"
 
 #include <QPointer>
+#include <QWindow>
 
 #include <functional>
 #include <optional>
@@ -103,4 +104,8 @@ private:
     QPointer<TabStrip> m_tabs;
     QPointer<QWidget> m_body;
     bool m_followsLiveIcons = false;
+    // The window whose pointer events the home watches, and whether the pointer moved there
+    // since the last press or release.
+    QPointer<QWindow> m_watchedWindow;
+    bool m_pointerMoving = true;
 };

@@ -47,22 +47,39 @@ void BannerStrip::rebuild()
     const std::optional<ModelSubBanner> banner = m_rotator ? m_rotator->current() : std::nullopt;
     setVisible(banner.has_value());
     const QString path = banner ? banner->adverURL : QString();
-    if (path == m_shownPath && (m_picture || !banner))
+    if (path == m_shownPath && (m_picture || m_nextPicture || !banner))
         return;
     m_shownPath = path;
-    if (m_picture)
-        m_picture->deleteLater();
-    if (!banner)
+    // A next picture not ready yet gives way to the newer one.
+    delete m_nextPicture;
+    if (!banner) {
+        if (m_picture)
+            m_picture->deleteLater();
         return;
+    }
     RoziziImageView::Options options;
     options.path = path;
     options.fit = BoxFit::contain;
     options.height = kPictureHeight;
-    auto *picture = new RoziziImageView(options);
+    auto *picture = new RoziziImageView(options, m_pictureBox);
     picture->setObjectName(u"bannerPicture"_s);
     picture->setFixedHeight(kPictureHeight);
-    m_picture = picture;
-    m_pictureLayout->addWidget(picture, 0, Qt::AlignCenter);
+    picture->hide();
+    m_nextPicture = picture;
+    // The picture shown stays until the next one is ready (read from the cache and decoded
+    // on a worker): the strip never shows blank between two pictures.
+    picture->whenReady([this, picture] {
+        if (m_nextPicture != picture)
+            return;
+        if (m_picture) {
+            m_picture->hide();
+            m_picture->deleteLater();
+        }
+        m_picture = picture;
+        m_nextPicture = nullptr;
+        m_pictureLayout->addWidget(picture, 0, Qt::AlignCenter);
+        picture->show();
+    });
 }
 
 void BannerStrip::mouseReleaseEvent(QMouseEvent *event)

@@ -30,6 +30,7 @@ public:
 
     BannerRotator *rotator() const { return m_rotator.data(); }
     QLabel *label() const { return m_label; }
+    // The picture shown; a next one replaces it once it is ready.
     RoziziImageView *picture() const { return m_picture.data(); }
     // The picture's address shown, empty without banners.
     QString pictureShown() const { return m_shownPath; }
@@ -45,5 +46,6 @@ private:
     QWidget *m_pictureBox;
     QVBoxLayout *m_pictureLayout;
     QPointer<RoziziImageView> m_picture;
+    QPointer<RoziziImageView> m_nextPicture; // while it is being made ready
     QString m_shownPath;
 };

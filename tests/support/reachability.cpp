@@ -62,21 +62,6 @@ bool underWholeWindowLayer(const QWidget *widget, const QWidget *window)
     return false;
 }
 
-bool isControl(const QWidget *widget)
-{
-    if (qobject_cast<const QAbstractButton *>(widget) || qobject_cast<const QLineEdit *>(widget)
-        || qobject_cast<const QAbstractSlider *>(widget) || qobject_cast<const QAbstractItemView *>(widget)
-        || qobject_cast<const QComboBox *>(widget) || qobject_cast<const QAbstractSpinBox *>(widget))
-        return !qobject_cast<const QScrollBar *>(widget);
-    if (const auto *field = qobject_cast<const QPlainTextEdit *>(widget))
-        return !field->isReadOnly();
-    if (const auto *field = qobject_cast<const QTextEdit *>(widget))
-        return !field->isReadOnly();
-    // A named widget that shows a hand over it is pressed like a button.
-    return !widget->objectName().isEmpty() && widget->testAttribute(Qt::WA_SetCursor)
-           && widget->cursor().shape() == Qt::PointingHandCursor;
-}
-
 // The scroll area whose viewport view is, if any.
 const QAbstractScrollArea *scrollAreaOf(const QWidget *view)
 {
@@ -146,6 +131,21 @@ bool shownAt(const QWidget *target, QPoint point)
 }
 
 } // namespace
+
+bool isControl(const QWidget *widget)
+{
+    if (qobject_cast<const QAbstractButton *>(widget) || qobject_cast<const QLineEdit *>(widget)
+        || qobject_cast<const QAbstractSlider *>(widget) || qobject_cast<const QAbstractItemView *>(widget)
+        || qobject_cast<const QComboBox *>(widget) || qobject_cast<const QAbstractSpinBox *>(widget))
+        return !qobject_cast<const QScrollBar *>(widget);
+    if (const auto *field = qobject_cast<const QPlainTextEdit *>(widget))
+        return !field->isReadOnly();
+    if (const auto *field = qobject_cast<const QTextEdit *>(widget))
+        return !field->isReadOnly();
+    // A named widget that shows a hand over it is pressed like a button.
+    return !widget->objectName().isEmpty() && widget->testAttribute(Qt::WA_SetCursor)
+           && widget->cursor().shape() == Qt::PointingHandCursor;
+}
 
 Verdict reachAt(QWidget *target, QPoint point)
 {

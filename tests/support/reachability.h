@@ -24,6 +24,11 @@ struct Verdict
     QWidget *onTop = nullptr; // what lies on top, for covered
 };
 
+// Whether the widget is a control a listener acts on: a button, a field, a slider, a list, a
+// combo or spin box (not a scroll bar), an editable text, or a named widget with a pointing
+// hand over it (pressed like a button).
+bool isControl(const QWidget *widget);
+
 // What a real left click at point (the target's own coordinates) would meet.
 Verdict reachAt(QWidget *target, QPoint point);
 

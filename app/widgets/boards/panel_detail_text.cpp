@@ -5,6 +5,7 @@
 #include "app/utils/rozizi_theme.h"
 #include "app/widgets/boards/program_home_board.h"
 #include "app/widgets/boards/tile_previous_next_board_bar.h"
+#include "app/widgets/controls/control_floating_bottom_panel_padding.h"
 #include "app/widgets/controls/rozizi_image_view.h"
 #include "app/widgets/kit/fast_scroll_area.h"
 #include "app/widgets/replies/tile_reply.h"
@@ -106,11 +107,46 @@ PanelDetailText::PanelDetailText(const toolkit::AppContext &context, RouteProgra
     layout->addStretch(1);
 
     fillWithScroll(this, m_scroll, column);
+    if (m_replies) {
+        // The reply field stays under the list, pinned at the page's bottom above the player
+        // bar: whole in view from the first frame, however long the text and its replies.
+        m_scroll->leaveBottomPanelToPage();
+        auto *divider = new QFrame;
+        divider->setFixedHeight(1);
+        divider->setStyleSheet(RoziziTheme::sheet(u"background: @lineLight;"));
+        this->layout()->addWidget(divider);
+        this->layout()->addWidget(m_replies->input());
+    }
 
     connect(m_controller, &PanelDetailTextController::changed, this, &PanelDetailText::refresh);
     // After the first frame: the header's controls, and the route's leaving through the
     // controller.
     QMetaObject::invokeMethod(this, &PanelDetailText::firstFrame, Qt::QueuedConnection);
+}
+
+void PanelDetailText::keepClearOfBottomPanel()
+{
+    if (m_replies)
+        layout()->setContentsMargins(0, 0, 0, ControlFloatingBottomPanelPadding::coveredBottom(this));
+}
+
+void PanelDetailText::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    // Known only once the page stands in its screen.
+    if (!m_followsBottomPanel && m_replies) {
+        if (ControlFloatingBottomPanelPadding *padding = ControlFloatingBottomPanelPadding::of(this)) {
+            m_followsBottomPanel = true;
+            connect(padding, &ControlFloatingBottomPanelPadding::metricsChanged, this, &PanelDetailText::keepClearOfBottomPanel);
+        }
+    }
+    keepClearOfBottomPanel();
+}
+
+void PanelDetailText::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    keepClearOfBottomPanel();
 }
 
 void PanelDetailText::firstFrame()

@@ -33,9 +33,13 @@ public:
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
+    void showEvent(QShowEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
 
 private:
     void firstFrame();
+    // The pinned reply field keeps clear of the floating panel over the page's bottom.
+    void keepClearOfBottomPanel();
     void refresh();
 
     PanelDetailTextController *m_controller;
@@ -46,4 +50,5 @@ private:
     QLabel *m_body;
     ReplyViewBase *m_replies = nullptr;
     TilePreviousNextBoardBar *m_bar;
+    bool m_followsBottomPanel = false;
 };

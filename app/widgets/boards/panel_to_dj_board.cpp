@@ -273,12 +273,7 @@ void PanelToDJBoardList::refreshWriteButton()
 
 int PanelToDJBoardList::coveredBottom() const
 {
-    const ControlFloatingBottomPanelPadding *padding = ControlFloatingBottomPanelPadding::of(this);
-    if (!padding)
-        return 0;
-    const int clearBottom = padding->height() - int(std::lround(padding->metrics().bottomPadding));
-    const int bottom = mapTo(padding, QPoint(0, height())).y();
-    return std::clamp(bottom - clearBottom, 0, height());
+    return ControlFloatingBottomPanelPadding::coveredBottom(this);
 }
 
 void PanelToDJBoardList::placeWriteButton()

@@ -3,6 +3,7 @@
 #include "app/controllers/controller_floating_bottom_panel.h"
 
 #include <algorithm>
+#include <cmath>
 
 ControlFloatingBottomPanelPadding::Metrics ControlFloatingBottomPanelPadding::compute(double systemBottomPadding, double keyboardInset,
                                                                                       double panelSize)
@@ -61,6 +62,16 @@ ControlFloatingBottomPanelPadding *ControlFloatingBottomPanelPadding::of(const Q
             return padding;
     }
     return nullptr;
+}
+
+int ControlFloatingBottomPanelPadding::coveredBottom(const QWidget *widget)
+{
+    const ControlFloatingBottomPanelPadding *padding = of(widget);
+    if (!padding)
+        return 0;
+    const int clearBottom = padding->height() - int(std::lround(padding->metrics().bottomPadding));
+    const int bottom = widget->mapTo(padding, QPoint(0, widget->height())).y();
+    return std::clamp(bottom - clearBottom, 0, widget->height());
 }
 
 void ControlFloatingBottomPanelPadding::resizeEvent(QResizeEvent *event)

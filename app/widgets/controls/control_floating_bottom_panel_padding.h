@@ -35,6 +35,9 @@ public:
 
     // The nearest one holding widget, or null.
     static ControlFloatingBottomPanelPadding *of(const QWidget *widget);
+    // How much of widget's bottom the floating panel (and what else covers the screen's
+    // bottom) lies over: 0 outside a padding.
+    static int coveredBottom(const QWidget *widget);
 
     Metrics metrics() const { return m_metrics; }
     // Where the floating live panel's icons lie over the pages (this widget's coordinates);

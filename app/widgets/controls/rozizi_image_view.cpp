@@ -424,15 +424,32 @@ void RoziziImageView::applySize(QSize natural)
     } else if (h) {
         // The content's width at that height is what it asks a layout for, not a width it
         // keeps: a view placed across a wider box (a title picture centred over a header)
-        // takes that box and draws its picture as its fit and alignment say.
+        // takes that box and draws its picture as its fit and alignment say, and one given
+        // less room than a wide picture asks for is fitted into that room: a picture never
+        // widens what holds it.
         const double aspect = natural.height() > 0 ? 1.0 * natural.width() / natural.height() : 0.0;
         setFixedHeight(*h);
         setMinimumWidth(0);
         setMaximumWidth(QWIDGETSIZE_MAX);
-        setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+        setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Fixed);
         m_heightOnlyHint = QSize(qRound(*h * aspect), *h);
     }
     updateGeometry();
+}
+
+void RoziziImageView::whenReady(std::function<void()> ready)
+{
+    if (m_state != State::loading) {
+        ready();
+        return;
+    }
+    auto connection = std::make_shared<QMetaObject::Connection>();
+    *connection = connect(this, &RoziziImageView::stateChanged, this, [connection, ready = std::move(ready)](State state) {
+        if (state == State::loading)
+            return;
+        QObject::disconnect(*connection);
+        ready();
+    });
 }
 
 QSize RoziziImageView::sizeHint() const

@@ -76,6 +76,10 @@ public:
     // then it is drawn scaled from the size it had.
     bool isFitting() const { return !m_fitting.isEmpty(); }
 
+    // Calls ready once the view shows its picture or its error (at once when it already
+    // does), not after the view is gone: a view that replaces another one waits for it.
+    void whenReady(std::function<void()> ready);
+
     QSize sizeHint() const override;
     // A picture that fills the width it is given (fit fitWidth, neither side fixed) is as high
     // as that width and its aspect ratio make it.

@@ -38,7 +38,7 @@ bool FastScrollArea::scrollToRow(int row)
 void FastScrollArea::showEvent(QShowEvent *event)
 {
     QScrollArea::showEvent(event);
-    if (m_followsBottomPanel)
+    if (m_followsBottomPanel || m_pageKeepsClear)
         return;
     // Known only once the area stands in its page.
     ControlFloatingBottomPanelPadding *padding = ControlFloatingBottomPanelPadding::of(this);

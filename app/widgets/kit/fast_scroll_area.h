@@ -20,6 +20,9 @@ public:
 
     int step() const { return m_step; }
     void setPullToRefresh(bool on) { m_pullToRefresh = on; }
+    // For an area whose page keeps clear of the floating panel itself (a row pinned under
+    // the list, above the panel): the viewport then reaches the area's bottom.
+    void leaveBottomPanelToPage() { m_pageKeepsClear = true; }
     // Scrolls so that item row of the content widget's layout is at the top (as far as the
     // range goes). False when there is no such row.
     bool scrollToRow(int row);
@@ -43,5 +46,6 @@ private:
     bool m_pullToRefresh = false;
     bool m_wasAtEnd = false;
     bool m_followsBottomPanel = false;
+    bool m_pageKeepsClear = false;
     int m_pulled = 0;
 };

@@ -42,6 +42,7 @@ protected:
     QWidget *m_host; // holds the list view
     QVBoxLayout *m_listHost;
     AsyncContent *m_content = nullptr;
-    TextFieldArea *m_input = nullptr;
+    // The page may place the field elsewhere (pinned under its list); it goes with this view.
+    QPointer<TextFieldArea> m_input;
     QPointer<TileReplyNormalView> m_list;
 };

@@ -21,6 +21,7 @@
 #include "toolkit/fire_and_forget.h"
 
 #include <QEvent>
+#include <QFontMetrics>
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -475,6 +476,7 @@ class SquareProgramTile : public QPushButton
 {
 public:
     static constexpr int kSide = 120;
+    static constexpr int kNameLines = 2;
 
     SquareProgramTile(const toolkit::AppContext &context, const ModelSubscribeProg &subscription)
         : m_context(context)
@@ -493,14 +495,30 @@ public:
                                            kSide, kSide, this);
         picture->setFixedSize(kSide, kSide);
         layout->addWidget(picture);
-        auto *name = new QLabel(subscription.progName, this);
+        auto *name = new QLabel(this);
         name->setObjectName(QStringLiteral("programSquareName"));
         name->setTextFormat(Qt::PlainText);
         name->setWordWrap(true);
         name->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
         name->setFixedWidth(kSide);
-        name->setMaximumHeight(name->fontMetrics().lineSpacing() * 2 + 10);
         name->setStyleSheet(RoziziTheme::sheet(u"color: black; @bodySemibold;"));
+        name->ensurePolished(); // the style sheet's font, which the name is measured in
+        // Two lines at most, wrapped as the label wraps them, the second ending in "…" when
+        // the name goes on.
+        const QFontMetrics metrics = name->fontMetrics();
+        const auto linesHeight = [&metrics](const QString &text) {
+            return metrics.boundingRect(QRect(0, 0, kSide, 100000), Qt::TextWordWrap, text).height();
+        };
+        const int most = linesHeight(QStringList(kNameLines, QStringLiteral("가")).join(QLatin1Char('\n')));
+        QString shown = subscription.progName;
+        if (linesHeight(shown) > most) {
+            qsizetype kept = shown.size();
+            while (kept > 0 && linesHeight(shown.left(kept).trimmed() + QChar(0x2026)) > most)
+                --kept;
+            shown = shown.left(kept).trimmed() + QChar(0x2026);
+        }
+        name->setText(shown);
+        name->setMaximumHeight(most);
         name->setAttribute(Qt::WA_TransparentForMouseEvents);
         layout->addWidget(name);
         layout->addStretch(1);

@@ -5,6 +5,7 @@
 #include "app/routes/route_program_home.h"
 #include "app/widgets/boards/board_entry_route.h"
 #include "app/widgets/boards/program_home_board.h"
+#include "app/widgets/dialogs/dialog_onebutton.h"
 #include "app/widgets/kit/tab_strip.h"
 #include "app/widgets/panels/panel_program_home_header.h"
 #include "platform/app_config.h"
@@ -12,6 +13,7 @@
 #include "tests/support/reachability.h"
 #include "tests/support/test_config.h"
 #include "tests/support/test_helpers.h"
+#include "toolkit/fire_and_forget.h"
 #include "toolkit/navigator.h"
 #include "toolkit/page_route.h"
 #include "tools/standin/standin_programhome.h"
@@ -247,6 +249,38 @@ TEST_F(HomeWithBoardPage, TheMouseInTheTabsCollapsesTheHeaderAndOnTheCollapsedTi
     moveTo(home->header()->collapsedTitle());
     EXPECT_TRUE(home->controller()->expandedLook());
     EXPECT_EQ(home->controller()->offset(), 0);
+}
+
+// A dialog over the home closed with a click on its button, the pointer resting over the
+// body afterwards: the header stays expanded; the pointer moving on over the body folds it.
+TEST(RouteProgramHome, ClosingADialogOverTheBodyLeavesTheHeaderExpanded)
+{
+    UiShell shell;
+    shell.manager.pushNamed(QStringLiteral("/home?programID=3"));
+    shell.settle(1000);
+    RouteProgramHome *home = homeOf(shell);
+    ASSERT_NE(home, nullptr);
+    QWindow *window = shell.manager.windowHandle();
+    ASSERT_NE(window, nullptr);
+    ASSERT_TRUE(home->controller()->expandedLook());
+    const double expanded = home->controller()->headerHeight();
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        toolkit::fireAndForget(showOnebuttonDialog(home, QStringLiteral("구독 설정했습니다.")), QStringLiteral("test"));
+        shell.settle();
+        auto *dialog = shell.manager.findChild<OnebuttonDialog *>();
+        ASSERT_NE(dialog, nullptr);
+        const QPoint at = dialog->button()->mapTo(&shell.manager, dialog->button()->rect().center());
+        ASSERT_TRUE(home->body()->rect().contains(home->body()->mapFrom(&shell.manager, at))) << "the button lies over the body";
+        QTest::mouseClick(window, Qt::LeftButton, {}, at);
+        shell.settle(600);
+        ASSERT_EQ(shell.manager.findChild<OnebuttonDialog *>(), nullptr);
+        EXPECT_TRUE(home->controller()->expandedLook());
+        EXPECT_EQ(home->controller()->headerHeight(), expanded);
+    }
+    QTest::mouseMove(window, home->body()->mapTo(&shell.manager, home->body()->rect().center() + QPoint(0, 10)));
+    shell.settle(300);
+    EXPECT_FALSE(home->controller()->expandedLook());
 }
 
 TEST_F(HomeWithBoardPage, BackClosesTheBoardPageFirstThenTheHome)

@@ -1,11 +1,15 @@
+#include "app/controllers/controller_floating_bottom_panel.h"
 #include "app/controllers/panel_music_request_controller.h"
 #include "app/controllers/panel_to_dj_board_controller.h"
 #include "app/widgets/boards/tile_previous_next_board_bar.h"
+#include "app/widgets/controls/control_floating_bottom_panel_padding.h"
 #include "app/widgets/dialogs/dialog_radio.h"
 #include "app/widgets/dialogs/labeled_radio.h"
 #include "app/widgets/kit/counted_line_edit.h"
 #include "app/widgets/kit/counted_text_edit.h"
+#include "app/widgets/kit/fast_scroll_area.h"
 #include "app/widgets/kit/tab_strip.h"
+#include "app/widgets/replies/reply_views.h"
 #include "app/widgets/writing/song_request.h"
 #include "app/widgets/writing/to_dj_write.h"
 #include "app/widgets/writing/to_dj_write_p.h"
@@ -14,6 +18,7 @@
 
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScrollBar>
 
 using namespace board_testing;
 
@@ -55,6 +60,45 @@ public:
         return waitFor([&] { return result->has_value() && (*result)->toBool() == changed; });
     }
 };
+
+// Under the docked player bar of the programme home: at the page's first view its reply
+// field and send button are whole in view above the bar, however long the text.
+TEST_F(DetailTextTest, TheReplyFieldIsWholeAboveThePlayerBarAtFirstView)
+{
+    for (const int lines : {1, 14, 60}) {
+        SCOPED_TRACE(lines);
+        FloatingBottomPanelController panel;
+        panel.showingPanel();
+        panel.toDock();
+        settle(FloatingBottomPanelController::kAnimationMs * 4);
+        ASSERT_GT(panel.floatingBottomPanelSize(), 0);
+        DetailTextValues values = textValues(kMe + 1);
+        QStringList body;
+        for (int line = 0; line < lines; ++line)
+            body.append(QStringLiteral("%1번째 줄: 오늘도 좋은 하루").arg(line + 1));
+        values.body = body.join(QLatin1Char('\n'));
+        QWidget window;
+        window.resize(432, 738);
+        auto *page = new PanelDetailText(context, home.get(), values);
+        auto *padding = new ControlFloatingBottomPanelPadding(panel, page, 0, &window);
+        padding->setGeometry(window.rect());
+        window.show();
+        settle();
+        ASSERT_NE(page->replies(), nullptr);
+        const int clearBottom = padding->height() - int(padding->metrics().bottomPadding);
+        for (QWidget *control : {static_cast<QWidget *>(page->replies()->input()->field()), static_cast<QWidget *>(page->replies()->input())}) {
+            ASSERT_TRUE(control->isVisible());
+            const QRect shown(control->mapTo(padding, QPoint(0, 0)), control->size());
+            EXPECT_GE(shown.top(), 0);
+            EXPECT_LE(shown.bottom(), clearBottom) << "the field reaches " << shown.bottom() - clearBottom << " px under the player bar";
+        }
+        // The text still scrolls, clear of the field.
+        QScrollBar *bar = page->scrollArea()->verticalScrollBar();
+        bar->setValue(bar->maximum());
+        const QRect viewport(page->scrollArea()->viewport()->mapTo(padding, QPoint(0, 0)), page->scrollArea()->viewport()->size());
+        EXPECT_LE(viewport.bottom(), page->replies()->input()->mapTo(padding, QPoint(0, 0)).y());
+    }
+}
 
 TEST_F(DetailTextTest, HeaderControlsFollowTheKindOfEntry)
 {

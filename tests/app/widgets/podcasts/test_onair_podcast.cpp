@@ -6,13 +6,23 @@
 #include "app/routes/route_podcast_lists.h"
 #include "app/routes/route_podcast_program_list.h"
 #include "app/widgets/controls/common_app_bar.h"
+#include "app/widgets/controls/control_onair_appbar.h"
+#include "app/widgets/controls/rozizi_image_view.h"
 #include "app/widgets/kit/async_content.h"
+#include "app/widgets/kit/fast_scroll_area.h"
 #include "app/widgets/podcasts/tile_podcast_listen.h"
 #include "app/widgets/podcasts/tile_podcast_square.h"
+#include "platform/network_image_cache.h"
 #include "tests/app/widgets/podcasts/podcast_fixture.h"
+#include "tests/support/test_images.h"
 
 #include <QLabel>
 #include <QPushButton>
+#include <QScrollBar>
+#include <QTemporaryDir>
+
+#include <algorithm>
+#include <cmath>
 
 using namespace podcast_testing;
 using fakes::FakeReply;
@@ -143,6 +153,80 @@ TEST_F(OnairPodcastTest, BannersTurnEveryThreeSecondsOnlyWhileShown)
     page->show();
     settle(RouteOnairPodcast::kRotationMs);
     EXPECT_EQ(bannerShown(), 102);
+}
+
+// Network pictures, each answered a moment late and decoded on a worker: at every rotation
+// the banner keeps the picture it shows until the next one is ready, never blank between.
+TEST_F(OnairPodcastTest, TheBannerKeepsItsPictureUntilTheNextOneIsReady)
+{
+    QTemporaryDir cacheDir;
+    RoziziImageView::setCacheForTesting(std::make_shared<platform::NetworkImageCache>(
+        platform::ImageCacheConfig{QStringLiteral("podcastBannerTest"), 7LL * 24 * 3600 * 1000, 100, cacheDir.path()}));
+    QList<QJsonObject> banners;
+    for (const int progID : {101, 102}) {
+        const QByteArray png = testing_support::pngBytes(progID == 101 ? Qt::darkRed : Qt::darkBlue, {400, 400});
+        const QString path = QStringLiteral("/pc/%1.png").arg(progID);
+        server.route(path, FakeReply::bytes(png, "image/png").delayed(100));
+        QJsonObject banner = entry(progID);
+        banner.insert(QStringLiteral("img"), server.origin().toString() + path);
+        banners.append(banner);
+    }
+    setBanners(banners);
+    open();
+    const auto shown = [this]() -> RoziziImageView * {
+        auto *image = page->banner()->findChild<RoziziImageView *>(QStringLiteral("podcastBannerImage"));
+        return image && image->isVisible() && image->state() == RoziziImageView::State::picture ? image : nullptr;
+    };
+    const auto shows = [&](int progID) {
+        return shown() && shown()->options().path.endsWith(QStringLiteral("/pc/%1.png").arg(progID));
+    };
+    ASSERT_TRUE(waitFor([&] { return shows(101); }));
+    for (const int next : {102, 101, 102}) {
+        SCOPED_TRACE(next);
+        settle(RouteOnairPodcast::kRotationMs);
+        ASSERT_EQ(bannerShown(), next);
+        // The only picture in sight in the banner, and whole over it.
+        RoziziImageView *image = shown();
+        ASSERT_NE(image, nullptr) << "the banner shows no picture";
+        EXPECT_EQ(image->geometry(), page->banner()->rect());
+        for (RoziziImageView *other : page->banner()->findChildren<RoziziImageView *>(Qt::FindDirectChildrenOnly))
+            EXPECT_TRUE(other == image || !other->isVisible());
+        ASSERT_TRUE(waitFor([&] { return shows(next); }));
+        EXPECT_EQ(page->banner()->findChildren<RoziziImageView *>(Qt::FindDirectChildrenOnly).size(), 1);
+    }
+    RoziziImageView::setCacheForTesting(nullptr);
+}
+
+// The channel tabs are drawn white over the page: at its top over the banner's picture, and
+// once the page is scrolled over a fade dark enough for white labels (contrast 3:1 at least),
+// whatever scrolls beneath.
+TEST_F(OnairPodcastTest, TheChannelLabelsStayLegibleOverTheScrolledPage)
+{
+    setRecommends({entry(201, 1), entry(202, 2), entry(203, 3)});
+    open();
+    settle();
+    EXPECT_FALSE(page->tabsFade()->isVisible());
+    QScrollBar *bar = page->scrollArea()->verticalScrollBar();
+    ASSERT_GT(bar->maximum(), page->banner()->height());
+    for (const int scrolled : {page->banner()->height() - 20, page->banner()->height() + 60, bar->maximum()}) {
+        SCOPED_TRACE(scrolled);
+        bar->setValue(scrolled);
+        settle();
+        const QImage band = page->grab(QRect(0, 0, page->width(), ControlOnairAppbar::kHeight)).toImage();
+        // The labels' line: the middle of the bar, where the brightest part of the page decides.
+        double brightest = 0;
+        for (int y = ControlOnairAppbar::kHeight / 3; y < ControlOnairAppbar::kHeight * 2 / 3; ++y) {
+            for (int x = 0; x < band.width(); x += 2) {
+                const QColor c = band.pixelColor(x, y);
+                const auto linear = [](double v) { return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4); };
+                brightest = std::max(brightest, 0.2126 * linear(c.redF()) + 0.7152 * linear(c.greenF()) + 0.0722 * linear(c.blueF()));
+            }
+        }
+        EXPECT_GE(1.05 / (brightest + 0.05), 3.0) << "the brightest luminance under the labels is " << brightest;
+    }
+    bar->setValue(0);
+    settle();
+    EXPECT_FALSE(page->tabsFade()->isVisible());
 }
 
 TEST_F(OnairPodcastTest, ABannerWithAnEpisodePlaysItsCurrentEpisodeAndOneWithoutOpensItsList)

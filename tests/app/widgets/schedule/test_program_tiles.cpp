@@ -3,12 +3,15 @@
 #include "app/widgets/controls/rozizi_image_view.h"
 #include "app/widgets/kit/async_content.h"
 #include "app/widgets/kit/expandable_row.h"
+#include "app/widgets/tiles/tile_program.h"
 #include "platform/network_image_cache.h"
 #include "tests/app/widgets/schedule/schedule_fixture.h"
 #include "tests/support/test_images.h"
 #include "toolkit/completer.h"
 
 #include <QAbstractButton>
+#include <QCoreApplication>
+#include <QLabel>
 #include <QTemporaryDir>
 
 using namespace schedule_testing;
@@ -36,6 +39,38 @@ TEST(ProgramTile, ListHeightFollowsTheSongCount)
     const std::pair<int, int> cases[] = {{0, 50}, {1, 81}, {4, 306}, {5, 306}, {7, 306}};
     for (const auto &[songs, height] : cases)
         EXPECT_EQ(TileProgram::listHeightFor(songs), height) << songs;
+}
+
+// The my page's square tile of a subscribed programme: a name of up to two lines shows whole;
+// a longer one ends in "…" on the second line, every line it shows inside the label's height.
+TEST(ProgramSquare, ANameLongerThanTwoLinesEndsInAnEllipsisOnTheSecond)
+{
+    const struct
+    {
+        QString name;
+        bool cut;
+    } cases[] = {
+        {QStringLiteral("아침 음악"), false},
+        {QStringLiteral("김민지의 아침을 여는 상쾌한 클래식 음악 산책과 함께하는 출근길 이야기"), true},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name.toStdString());
+        ModelSubscribeProg subscription;
+        subscription.ch = 1;
+        subscription.pid = 2004;
+        subscription.progName = c.name;
+        std::unique_ptr<QAbstractButton> tile(tileProgramSubscribeSquare(toolkit::AppContext(), subscription));
+        tile->show();
+        QCoreApplication::processEvents();
+        auto *name = tile->findChild<QLabel *>(QStringLiteral("programSquareName"));
+        ASSERT_NE(name, nullptr);
+        const QRect needed = name->fontMetrics().boundingRect(QRect(0, 0, name->width(), 10000), Qt::TextWordWrap, name->text());
+        EXPECT_LE(needed.height(), name->height()) << name->text().toStdString();
+        const QRect twoLines = name->fontMetrics().boundingRect(QRect(0, 0, name->width(), 10000), Qt::TextWordWrap, QStringLiteral("가\n가"));
+        EXPECT_LE(needed.height(), twoLines.height());
+        EXPECT_EQ(name->text().endsWith(QChar(0x2026)), c.cut) << name->text().toStdString();
+        EXPECT_EQ(name->text() == c.name, !c.cut);
+    }
 }
 
 class ProgramTileTest : public ScheduleTest

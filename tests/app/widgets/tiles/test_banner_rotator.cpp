@@ -1,17 +1,21 @@
 #include "app/managers/manager_app.h"
 #include "app/managers/manager_auth.h"
 #include "app/widgets/banner_strip.h"
+#include "app/widgets/controls/rozizi_image_view.h"
 #include "testkit/fake_http_server.h"
 #include "testkit/fake_time.h"
 #include "tests/support/fake_url_launcher.h"
 #include "tests/support/fresh_process_state.h"
 #include "tests/support/test_config.h"
 #include "tests/support/test_helpers.h"
+#include "tests/support/test_images.h"
 #include "toolkit/completer.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QLabel>
+#include <QScrollArea>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QVBoxLayout>
 
@@ -283,4 +287,58 @@ TEST_F(BannerRotatorTest, TheStripFollowsTheRotator)
     ASSERT_TRUE(strip->picture());
     QTest::mouseClick(strip->picture(), Qt::LeftButton, {}, strip->picture()->rect().center());
     EXPECT_EQ(browser.launched, (QList<QUrl>{QUrl(QStringLiteral("https://ads.example/1"))}));
+}
+
+// Network banners in a list's column as the music schedule holds them: a wide picture is
+// fitted into the column's width and never widens it (the rows beside it would leave the
+// view), and at each rotation the picture shown stays until the next one is ready, so the
+// strip never shows blank.
+TEST_F(BannerRotatorTest, AWideNetworkBannerKeepsTheColumnsWidthAndTheStripIsNeverBlank)
+{
+    QTemporaryDir cacheDir;
+    RoziziImageView::setCacheForTesting(std::make_shared<platform::NetworkImageCache>(
+        platform::ImageCacheConfig{QStringLiteral("bannerStripTest"), 7LL * 24 * 3600 * 1000, 100, cacheDir.path()}));
+    // "오늘의 추천" is 640 × 80: 480 wide at the strip's 60.
+    server.route(QStringLiteral("/ad/wide.png"), fakes::FakeReply::bytes(testing_support::pngBytes(Qt::darkMagenta, {640, 80}), "image/png").delayed(150));
+    server.route(QStringLiteral("/ad/plain.png"), fakes::FakeReply::bytes(testing_support::pngBytes(Qt::darkCyan, {300, 60}), "image/png").delayed(150));
+    QList<ModelSubBanner> list = banners(2);
+    list[0].adverURL = server.origin().toString() + QStringLiteral("/ad/plain.png");
+    list[1].adverURL = server.origin().toString() + QStringLiteral("/ad/wide.png");
+
+    auto rotator = heldRotator();
+    QScrollArea sheet;
+    sheet.setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    auto *column = new QWidget;
+    auto *layout = new QVBoxLayout(column);
+    auto *strip = new BannerStrip(rotator.get(), 0.8, true);
+    layout->addWidget(strip);
+    auto *row = new QWidget;
+    row->setMinimumHeight(400);
+    layout->addWidget(row);
+    sheet.setWidget(column);
+    sheet.setWidgetResizable(true);
+    sheet.resize(426, 600);
+    sheet.show();
+    deliver(list); // the wide one first (the order reversed)
+    const auto shows = [&](const QString &file) {
+        RoziziImageView *picture = strip->picture();
+        return picture && picture->isVisible() && picture->state() == RoziziImageView::State::picture
+               && picture->options().path.endsWith(file);
+    };
+    bool first = true;
+    for (const QString &file : {QStringLiteral("wide.png"), QStringLiteral("plain.png"), QStringLiteral("wide.png")}) {
+        SCOPED_TRACE(file.toStdString());
+        // Until the next picture is ready, the one before stays in view.
+        RoziziImageView *before = strip->picture();
+        EXPECT_TRUE(first || (before && before->isVisible() && before->state() == RoziziImageView::State::picture))
+            << "the strip shows no picture";
+        ASSERT_TRUE(testing_support::waitUntil([&] { return shows(file); }, 5000));
+        column->layout()->activate();
+        EXPECT_EQ(column->width(), sheet.viewport()->width());
+        EXPECT_LE(strip->picture()->geometry().right(), column->width());
+        EXPECT_LE(strip->picture()->drawnRect().width(), column->width());
+        time.advance(BannerRotator::kTickMs);
+        first = false;
+    }
+    RoziziImageView::setCacheForTesting(nullptr);
 }
