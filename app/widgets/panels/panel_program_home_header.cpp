@@ -40,7 +40,7 @@ void styleHeaderButton(QPushButton *button, double scale)
     button->setStyleSheet(QStringLiteral("QPushButton { color: white; background: transparent; border: none; font-weight: bold;"
                                          " font-size: %1px; padding: 0 %2px; }"
                                          "QPushButton:disabled { color: rgba(255,255,255,90); }")
-                              .arg(17 * scale, 0, 'f', 1)
+                              .arg(qRound(17 * scale))
                               .arg(qRound(10 * scale)));
 }
 
