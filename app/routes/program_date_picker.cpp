@@ -58,6 +58,9 @@ void koreanMonthHeader(QCalendarWidget *calendar)
     auto *yearUnit = new QLabel(QStringLiteral("년"));
     yearUnit->setObjectName(QStringLiteral("programDateYearUnit"));
     yearUnit->setStyleSheet(RoziziTheme::sheet(u"color: @text; background: transparent; @subtitleBold; padding: 4px 4px 4px 0px;"));
+    // The year, its unit and the month read as one text: no gaps of the layout between them
+    // (the buttons' own padding spaces "년" from the month).
+    row->setSpacing(0);
     row->removeWidget(month);
     const int afterYear = row->indexOf(yearEdit && row->indexOf(yearEdit) >= 0 ? yearEdit : year) + 1;
     row->insertWidget(afterYear, yearUnit);
