@@ -167,6 +167,18 @@ QWidget *MainWidget::onPageBackground(QWidget *page)
     return page;
 }
 
+DeskTopWindowTitleBar *MainWidget::windowChrome(QWidget *rootNavigator, RootProviders &providers, DesktopUpdater *updater,
+                                                const QString &runningVersion)
+{
+    DeskTopWindowTitleBar::Services bar;
+    bar.windowManager = &platform::windowManager();
+    bar.updater = updater;
+    bar.settings = &providers.appSettingManager();
+    bar.dialogContext = rootNavigator;
+    bar.runningVersion = runningVersion;
+    return new DeskTopWindowTitleBar(pageArea(rootNavigator, providers), std::move(bar));
+}
+
 MainWidget::MainWidget(AppRouteGenerator routes, QWidget *parent, DesktopUpdater *updater)
     : QWidget(parent)
     , m_routes(std::move(routes))
@@ -200,13 +212,7 @@ MainWidget::MainWidget(AppRouteGenerator routes, QWidget *parent, DesktopUpdater
     RootProviders &providers = m_manager->providers();
     providers.setScreenHooks(screenHooks(m_rootNavigator.data()));
     // Every page, dialog and overlay of the root navigator lies under the title bar.
-    DeskTopWindowTitleBar::Services bar;
-    bar.windowManager = &platform::windowManager();
-    bar.updater = updater;
-    bar.settings = &providers.appSettingManager();
-    bar.dialogContext = m_rootNavigator.data();
-    bar.runningVersion = QCoreApplication::applicationVersion();
-    m_titleBar = new DeskTopWindowTitleBar(pageArea(m_rootNavigator, providers), std::move(bar));
+    m_titleBar = windowChrome(m_rootNavigator, providers, updater, QCoreApplication::applicationVersion());
     m_manager->setChild(m_titleBar);
     installStopperDialog(providers.connectivityManager(), m_rootNavigator.data());
     preferencesNotice->context = m_rootNavigator.data();

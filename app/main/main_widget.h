@@ -7,8 +7,10 @@
 #include <QPointer>
 #include <QWidget>
 
+class DeskTopWindowTitleBar;
 class DesktopUpdater;
 class NavigatorManager;
+class RootProviders;
 
 // The root of the application's widget tree: the lifecycle watch around the navigator
 // manager, which holds the services of the run (their screen-side parts installed here),
@@ -34,15 +36,21 @@ public:
     // The window itself is transparent; the page area is not: a page that paints no
     // background of its own gets the page area's colour. Answers page.
     static QWidget *onPageBackground(QWidget *page);
+    // The window's chrome as the application composes it around its root navigator (or any
+    // page that stands in its place): the title bar over the page area, the window-state watch
+    // around the page, with the self-updater's overlay when an updater is given (its check
+    // starts when runningVersion is known). Dialogs of the bar are shown on the page.
+    static DeskTopWindowTitleBar *windowChrome(QWidget *rootNavigator, RootProviders &providers, DesktopUpdater *updater = nullptr,
+                                               const QString &runningVersion = QString());
 
     NavigatorManager *navigatorManager() const { return m_manager; }
     toolkit::Navigator *rootNavigator() const { return m_rootNavigator; }
-    class DeskTopWindowTitleBar *titleBar() const { return m_titleBar; }
+    DeskTopWindowTitleBar *titleBar() const { return m_titleBar; }
 
 private:
     AppRouteGenerator m_routes;
     NavigatorManager *m_manager;
     QPointer<toolkit::Navigator> m_rootNavigator;
-    class DeskTopWindowTitleBar *m_titleBar = nullptr;
+    DeskTopWindowTitleBar *m_titleBar = nullptr;
     toolkit::AnimationTicker::Handle m_themeTransition;
 };

@@ -8,8 +8,11 @@
 
 #include <QCalendarWidget>
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QLocale>
 #include <QPushButton>
+#include <QSpinBox>
+#include <QTextCharFormat>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -26,6 +29,7 @@ void styleCalendar(QCalendarWidget *calendar)
     calendar->setStyleSheet(RoziziTheme::sheet(u"QWidget#qt_calendar_navigationbar { background: white; }"
                                                "QToolButton { color: @text; background: transparent; border: none;"
                                                " @subtitleBold; padding: 4px; }"
+                                               "QToolButton#qt_calendar_yearbutton { padding-right: 0px; }"
                                                "QToolButton::menu-indicator { image: none; width: 0px; }"
                                                "QToolButton:hover { background: @surfaceMuted; border-radius: 4px; }"));
     const std::pair<const char *, const char *> arrows[] = {{"qt_calendar_prevmonth", "assets/images/arrow_backward.png"},
@@ -35,6 +39,44 @@ void styleCalendar(QCalendarWidget *calendar)
             arrow->setIcon(QIcon(QStringLiteral(":/") + QLatin1String(asset)));
             arrow->setIconSize(QSize(20, 20));
         }
+    }
+}
+
+// Korean writes the year first, "2026년 12월": the year's button (and its editor, shown in its
+// place) before the month's menu, with "년" after the year.
+void koreanMonthHeader(QCalendarWidget *calendar)
+{
+    auto *bar = calendar->findChild<QWidget *>(QStringLiteral("qt_calendar_navigationbar"));
+    auto *row = bar ? qobject_cast<QBoxLayout *>(bar->layout()) : nullptr;
+    auto *month = calendar->findChild<QToolButton *>(QStringLiteral("qt_calendar_monthbutton"));
+    auto *year = calendar->findChild<QToolButton *>(QStringLiteral("qt_calendar_yearbutton"));
+    QWidget *yearEdit = calendar->findChild<QSpinBox *>(QStringLiteral("qt_calendar_yearedit"));
+    if (!row || !month || !year) {
+        Logger::error("ProgramDatePicker", QStringLiteral("the calendar's month header has no month or year button"));
+        return;
+    }
+    auto *yearUnit = new QLabel(QStringLiteral("년"));
+    yearUnit->setObjectName(QStringLiteral("programDateYearUnit"));
+    yearUnit->setStyleSheet(RoziziTheme::sheet(u"color: @text; background: transparent; @subtitleBold; padding: 4px 4px 4px 0px;"));
+    // The year, its unit and the month read as one text: no gaps of the layout between them
+    // (the buttons' own padding spaces "년" from the month).
+    row->setSpacing(0);
+    row->removeWidget(month);
+    const int afterYear = row->indexOf(yearEdit && row->indexOf(yearEdit) >= 0 ? yearEdit : year) + 1;
+    row->insertWidget(afterYear, yearUnit);
+    row->insertWidget(afterYear + 1, month);
+}
+
+// Days outside the range look as they are: not pickable (the calendar takes no tap on them but
+// would draw them like the others). The grid shows at most six weeks around a month in range.
+void greyOutsideRange(QCalendarWidget *calendar, QDate first, QDate last)
+{
+    QTextCharFormat outside;
+    outside.setForeground(RoziziTheme::color(ThemeColor::textHint));
+    constexpr int kGridDays = 42;
+    for (int day = 1; day <= kGridDays; ++day) {
+        calendar->setDateTextFormat(last.addDays(day), outside);
+        calendar->setDateTextFormat(first.addDays(-day), outside);
     }
 }
 
@@ -56,6 +98,8 @@ ProgramDatePicker::ProgramDatePicker(QDate initial, QDate first, QDate last, QWi
     m_calendar->setSelectedDate(initial);
     m_calendar->setMinimumHeight(260);
     styleCalendar(m_calendar);
+    koreanMonthHeader(m_calendar);
+    greyOutsideRange(m_calendar, first, last);
     layouts.body->addWidget(m_calendar);
     layouts.card->addWidget(dialog_parts::divider());
     auto *buttons = new QHBoxLayout;

@@ -83,9 +83,9 @@ protected:
     {
         QPainter painter(this);
         QLinearGradient fade(0, 0, 0, height());
-        fade.setColorAt(0, QColor(0, 0, 0, qRound(200 * m_strength)));
-        fade.setColorAt(0.7, QColor(0, 0, 0, qRound(160 * m_strength)));
-        fade.setColorAt(1, QColor(0, 0, 0, 0));
+        fade.setColorAt(0, RoziziTheme::color(ThemeColor::black, qRound(200 * m_strength)));
+        fade.setColorAt(0.7, RoziziTheme::color(ThemeColor::black, qRound(160 * m_strength)));
+        fade.setColorAt(1, RoziziTheme::color(ThemeColor::black, 0));
         painter.fillRect(rect(), fade);
     }
 

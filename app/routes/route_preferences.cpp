@@ -90,7 +90,13 @@ RoutePreferences::RoutePreferences(const toolkit::AppContext &context, QWidget *
     , m_stations(context.get<StationManager>())
     , m_opacityManager(new DesktopWindowOpacityManager(m_settings, this))
 {
+    // One list on white: the plain rows and the space below the last one too, not only the
+    // rows that take taps.
     auto *list = new QWidget;
+    list->setAutoFillBackground(true);
+    QPalette ground = list->palette();
+    ground.setColor(QPalette::Window, Qt::white);
+    list->setPalette(ground);
     auto *column = new QVBoxLayout(list);
     column->setContentsMargins(0, 0, 0, 66);
     column->setSpacing(0);

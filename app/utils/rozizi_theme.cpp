@@ -44,9 +44,10 @@ bool isNameCharacter(QChar c)
     return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') || (c >= u'0' && c <= u'9');
 }
 
+// Whole pixels only: Qt's style-sheet parser ignores a size with a decimal point.
 QString pixels(qreal value)
 {
-    return QString::number(value, 'g', 6) + QStringLiteral("px");
+    return QString::number(qRound(value)) + QStringLiteral("px");
 }
 
 } // namespace

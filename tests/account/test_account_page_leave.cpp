@@ -5,7 +5,10 @@
 #include "tests/account/page_harness.h"
 
 #include <QCheckBox>
+#include <QImage>
 #include <QLabel>
+
+#include <functional>
 
 using namespace account_testing;
 using namespace vav_auth;
@@ -136,6 +139,31 @@ TEST_F(LeavePageTest, ACompletedLeaveWhoseCheckFailsStillClosesSignedOut)
         EXPECT_EQ(record.userDeviceID, 5001);
         EXPECT_EQ(memberNumber(), 0);
     }
+}
+
+// The agreement's box is the application's: its grey outline unticked, its blue box ticked
+// (the stock box draws its tick in the text's colour).
+TEST_F(LeavePageTest, TheAgreementBoxHasTheApplicationsLook)
+{
+    LeavePage *page = openLeave();
+    auto *box = PageHarness::child<QCheckBox>(page, "agreeCheck");
+    const auto shows = [box](const std::function<bool(QColor)> &matches) {
+        const QImage drawn = box->grab().toImage();
+        for (int y = 0; y < drawn.height(); ++y) {
+            for (int x = 0; x < drawn.width(); ++x) {
+                if (matches(drawn.pixelColor(x, y)))
+                    return true;
+            }
+        }
+        return false;
+    };
+    const auto blue = [](QColor c) { return c == QColor(0x00, 0x7F, 0xE1); };
+    const auto outline = [](QColor c) { return c.red() == c.green() && c.green() == c.blue() && c.red() >= 0xB0 && c.red() <= 0xD8; };
+    EXPECT_TRUE(shows(outline));
+    EXPECT_FALSE(shows(blue));
+    QTest::mouseClick(box, Qt::LeftButton);
+    ASSERT_TRUE(box->isChecked());
+    EXPECT_TRUE(shows(blue));
 }
 
 TEST_F(LeavePageTest, TheGreetingNamesTheAppByItsCode)

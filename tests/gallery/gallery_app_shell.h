@@ -4,6 +4,7 @@
 #include "app/managers/manager_auth.h"
 #include "app/managers/manager_navigator.h"
 #include "app/utils/rozizi_theme.h"
+#include "app/widgets/desk_top_window_title_bar.h"
 #include "tests/app/managers/service_graph.h"
 #include "tests/gallery/gallery_picture.h"
 #include "tests/gallery/gallery_settle.h"
@@ -13,27 +14,40 @@
 #include "toolkit/page_route.h"
 
 #include <QDir>
+#include <QPointer>
 
 #include <algorithm>
 #include <functional>
 
 // The window as the application builds it, for the gallery: the run's services wired
 // against the stand-in's servers in this process (virtual time from 10:30 Korea time, the
-// fake media engine), the navigator manager and the root navigator in the channel's colours,
-// its first page on the application's page background.
+// fake media engine), the navigator manager with the window's chrome (its 30 px title bar
+// over the page area) and the root navigator in the channel's colours, its first page on the
+// application's page background. The window is the application's size, 432 x 768, so that a
+// page is 738 high as the listener's.
 class GalleryAppShell
 {
 public:
     using PageBuilder = std::function<QWidget *(const toolkit::AppContext &context)>;
+    static constexpr QSize kWindowSize{432, 768};
 
     explicit GalleryAppShell(QString outDir)
         : m_outDir(std::move(outDir))
     {
         graph.start();
         testing_support::provideScreenPages(graph.root);
-        manager.resize(432, 768);
+        manager.resize(kWindowSize);
         manager.show();
     }
+
+    // The chrome of the window that show() composes: its self-updater and the version it
+    // checks (none by default, as in a run whose version is not known).
+    void setUpdater(DesktopUpdater *updater, QString runningVersion)
+    {
+        m_updater = updater;
+        m_runningVersion = std::move(runningVersion);
+    }
+    DeskTopWindowTitleBar *titleBar() const { return m_titleBar; }
 
     toolkit::AppContext context() { return graph.root.appContext().provide(&manager); }
 
@@ -50,7 +64,8 @@ public:
         };
         root = new toolkit::Navigator(options);
         root->setPalette(graph.root.roziziTheme().palette(root->palette()));
-        manager.setChild(root);
+        m_titleBar = MainWidget::windowChrome(root, graph.root, m_updater, m_runningVersion);
+        manager.setChild(m_titleBar);
         settle(0);
         auto *first = qobject_cast<toolkit::PageRoute *>(root->routes().constFirst());
         return first ? first->page() : nullptr;
@@ -87,6 +102,9 @@ public:
 
 private:
     QString m_outDir;
+    QPointer<DeskTopWindowTitleBar> m_titleBar;
+    DesktopUpdater *m_updater = nullptr;
+    QString m_runningVersion;
 };
 
 // A new first page as the shell shows it, once loaded; Screen is the page or a widget in it.

@@ -3,7 +3,8 @@
 // at its own.
 #include "tests/gallery/gallery_chrome.h"
 
-#include "app/managers/manager_app_setting.h"
+#include "app/controllers/controller_route_main.h"
+#include "app/routes/route_main.h"
 #include "app/services/desktop_updater.h"
 #include "app/widgets/controls/rozizi_image_view.h"
 #include "app/widgets/desk_top_window_title_bar.h"
@@ -16,7 +17,6 @@
 #include "tests/gallery/gallery_app_shell.h"
 #include "tests/gallery/gallery_picture.h"
 #include "tests/gallery/gallery_state.h"
-#include "tests/support/fake_window_manager.h"
 #include "tests/support/test_helpers.h"
 #include "toolkit/page_route.h"
 
@@ -59,35 +59,37 @@ void save(QWidget *widget, const QString &outDir, const QString &name)
 
 void renderChromeGallery(const QString &outDir)
 {
-    QTemporaryDir dir;
-    platform::Preferences prefs(dir.filePath(QStringLiteral("preferences.json")));
-    platform::installPreferences(&prefs);
-    fakes::FakeWindowManager window;
-    AppSettingManager settings;
-
     {
+        // The title bar over the main screen, then with the update dialog over it.
         fakes::FakeHttpServer server;
         server.listen();
         server.route(QStringLiteral("/install_pc/roziziUpdate1_1_0.exe"), fakes::FakeReply::bytes("MZ", "application/octet-stream"));
+        QTemporaryDir downloads;
         DesktopUpdater::Seams seams;
         seams.fetchNewestVersion = [](QString) -> QCoro::Task<std::optional<QString>> { co_return QStringLiteral("1.1.0"); };
         seams.updateServer = server.origin();
-        seams.downloadsFolder = [&dir]() -> std::optional<QString> { return dir.path(); };
+        seams.downloadsFolder = [&downloads]() -> std::optional<QString> { return downloads.path(); };
         seams.verifier = std::make_shared<AcceptingVerifier>();
         DesktopUpdater updater(std::move(seams));
 
-        DeskTopWindowTitleBar::Services services;
-        services.windowManager = &window;
-        services.settings = &settings;
-        services.updater = &updater;
-        services.runningVersion = QStringLiteral("1.0.0+100");
-        DeskTopWindowTitleBar bar(samplePage(QStringLiteral("페이지")), std::move(services));
-        bar.resize(432, 768);
-        bar.show();
-        save(&bar, outDir, QStringLiteral("chrome-title_bar"));
-        testing_support::waitUntil([&] { return updater.status() == UpdateStatus::readyToInstall; });
-        save(&bar, outDir, QStringLiteral("chrome-update_dialog"));
+        GalleryAppShell shell(outDir);
+        shell.graph.env.prefs.setBool(QStringLiteral("guide_shown"), true);
+        shell.show([](const toolkit::AppContext &context) { return new RouteMain(context); });
+        shell.settle(RouteMainController::kIntroDelayMs + 2 * RouteMainController::kIntroMs);
+        shell.shoot(QStringLiteral("chrome"), QStringLiteral("title_bar"));
+        // The update check starts with the bar that knows the running version.
+        shell.setUpdater(&updater, QStringLiteral("1.0.0+100"));
+        shell.show([](const toolkit::AppContext &context) { return new RouteMain(context); });
+        shell.settle(RouteMainController::kIntroDelayMs + 2 * RouteMainController::kIntroMs);
+        if (waitForState(shell, QStringLiteral("chrome-update_dialog"), QStringLiteral("the downloaded update offered"),
+                         [&updater] { return updater.status() == UpdateStatus::readyToInstall; }))
+            shell.shoot(QStringLiteral("chrome"), QStringLiteral("update_dialog"));
+        shell.setUpdater(nullptr, QString());
+        shell.show([](const toolkit::AppContext &) { return new QWidget; });
     }
+    QTemporaryDir dir;
+    platform::Preferences prefs(dir.filePath(QStringLiteral("preferences.json")));
+    platform::installPreferences(&prefs);
     {
         fakes::VirtualTime time;
         DesktopAccessibilityShortcutScreenController::Services services;

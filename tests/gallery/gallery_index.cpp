@@ -55,14 +55,32 @@ QString indexPage(const QList<IndexPart> &parts)
         "figure img { display: block; width: 432px; height: auto; }\n"
         "figcaption { margin-top: 6px; }\n"
         "figcaption .name { font-family: monospace; }\n"
+        "nav a.failed, h2 .failed { color: #C62828; font-weight: bold; }\n"
+        ".failures { background: #FFEBEE; border: 1px solid #C62828; padding: 8px 12px; }\n"
+        ".failures li { font-family: monospace; white-space: pre-wrap; }\n"
         "</style>\n</head>\n<body>\n");
-    html += QStringLiteral("<h1>dod gallery</h1>\n<p>%1 pictures in %2 parts.</p>\n<nav>\n").arg(total).arg(parts.size());
-    for (const IndexPart &part : parts)
-        html += QStringLiteral("<a href=\"#%1\">%2</a>\n").arg(relativeAddress(part.name), part.name.toHtmlEscaped());
+    const qsizetype failed = std::count_if(parts.begin(), parts.end(), [](const IndexPart &part) { return !part.failures.isEmpty(); });
+    html += QStringLiteral("<h1>dod gallery</h1>\n<p>%1 pictures in %2 parts.").arg(total).arg(parts.size());
+    if (failed > 0)
+        html += QStringLiteral(" <strong class=\"failed\">%1 failed their checks.</strong>").arg(failed);
+    html += QStringLiteral("</p>\n<nav>\n");
+    for (const IndexPart &part : parts) {
+        if (part.failures.isEmpty())
+            html += QStringLiteral("<a href=\"#%1\">%2</a>\n").arg(relativeAddress(part.name), part.name.toHtmlEscaped());
+        else
+            html += QStringLiteral("<a class=\"failed\" href=\"#%1\">%2 (failed)</a>\n").arg(relativeAddress(part.name), part.name.toHtmlEscaped());
+    }
     html += QStringLiteral("</nav>\n");
     for (const IndexPart &part : parts) {
-        html += QStringLiteral("<section id=\"%1\">\n<h2>%2</h2>\n<p class=\"run\">commit %3, drawn %4</p>\n")
-                    .arg(relativeAddress(part.name), part.name.toHtmlEscaped(), part.commit.toHtmlEscaped(), part.time.toHtmlEscaped());
+        const QString mark = part.failures.isEmpty() ? QString() : QStringLiteral(" <span class=\"failed\">failed</span>");
+        html += QStringLiteral("<section id=\"%1\">\n<h2>%2%3</h2>\n<p class=\"run\">commit %4, drawn %5</p>\n")
+                    .arg(relativeAddress(part.name), part.name.toHtmlEscaped(), mark, part.commit.toHtmlEscaped(), part.time.toHtmlEscaped());
+        if (!part.failures.isEmpty()) {
+            html += QStringLiteral("<div class=\"failures\">\n<p>These pictures are from a run whose checks failed:</p>\n<ul>\n");
+            for (const QString &failure : part.failures)
+                html += QStringLiteral("<li>%1</li>\n").arg(failure.toHtmlEscaped());
+            html += QStringLiteral("</ul>\n</div>\n");
+        }
         std::vector<std::pair<QString, QList<IndexPicture>>> screens;
         for (const IndexPicture &picture : part.pictures) {
             const QString screen = screenOf(picture.file);
@@ -96,6 +114,8 @@ bool writePartRecord(const QString &dir, const IndexPart &part)
     QString text = QStringLiteral("commit\t%1\ntime\t%2\n").arg(field(part.commit), field(part.time));
     for (const IndexPicture &picture : part.pictures)
         text += QStringLiteral("picture\t%1\t%2\n").arg(field(picture.file), field(picture.caption));
+    for (const QString &failure : part.failures)
+        text += QStringLiteral("failure\t%1\n").arg(field(failure));
     file.write(text.toUtf8());
     return file.commit();
 }
@@ -105,7 +125,7 @@ std::optional<IndexPart> readPartRecord(const QString &dir, const QString &name)
     QFile file(QDir(dir).filePath(kRecordFile));
     if (!file.open(QIODevice::ReadOnly))
         return std::nullopt;
-    IndexPart part{name, {}, {}, {}};
+    IndexPart part{name, {}, {}, {}, {}};
     const QStringList lines = QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
     for (const QString &line : lines) {
         const QStringList fields = line.split(QLatin1Char('\t'));
@@ -115,6 +135,8 @@ std::optional<IndexPart> readPartRecord(const QString &dir, const QString &name)
             part.time = fields[1];
         else if (fields.size() == 3 && fields[0] == QLatin1String("picture"))
             part.pictures.append({fields[1], fields[2]});
+        else if (fields.size() == 2 && fields[0] == QLatin1String("failure"))
+            part.failures.append(fields[1]);
     }
     return part;
 }

@@ -17,18 +17,21 @@ struct IndexPicture
 };
 
 // One part of the gallery as its last run left it: its pictures, in the order they were
-// taken, the commit it was drawn from and when.
+// taken, the commit it was drawn from and when, and what its checks found (nothing when the
+// part passed).
 struct IndexPart
 {
     QString name;
     QString commit;
     QString time;
     QList<IndexPicture> pictures;
+    QStringList failures;
 };
 
 // The page a reviewer opens: every part with its commit and time, its pictures (by relative
 // path <part>/<file>) grouped by screen (the part of the name before the first '-'), each
-// with its name and the line saying what it shows. Plain HTML.
+// with its name and the line saying what it shows. A part whose checks failed is marked so,
+// in the list of parts and over its pictures, with what the checks found. Plain HTML.
 QString indexPage(const QList<IndexPart> &parts);
 
 // Writes the part's record beside its pictures in dir; false when it could not be written.

@@ -6,7 +6,8 @@
 // fails when a screen renders nothing or an image is empty, when a picture did not come to
 // the state it means to show, when a picture shows a control that a listener cannot reach or
 // a fault of layout that the picture checks find, or when a picture has no line saying what
-// it shows. A screen joins by one line in kScreens.
+// it shows. A failed part's pictures still replace the last run's, and the index marks the
+// part failed with what its checks found. A screen joins by one line in kScreens.
 // Usage: gallery OUT_DIR [PART]  (every part in turn without PART)
 #include "app/main/app_look.h"
 #include "app/utils/logger.h"
@@ -126,7 +127,12 @@ int runPart(const QString &part, const QString &outDir, const QStringList &parts
     QDir dir(staging);
     dir.mkpath(QStringLiteral("."));
 
-    gallery::IndexPart record{part, sourceCommit(), QDateTime::currentDateTimeUtc().toString(Qt::ISODate), {}};
+    gallery::IndexPart record{part, sourceCommit(), QDateTime::currentDateTimeUtc().toString(Qt::ISODate), {}, {}};
+    // Every failure is said on the output and kept for the index, which marks the part.
+    const auto fail = [&](const QString &line) {
+        out << line << Qt::endl;
+        record.failures.append(line);
+    };
     const qsizetype savedBefore = gallery::savedPictures().size();
     const qsizetype unsettledBefore = gallery::unsettledFindings().size();
     const qsizetype missingBefore = gallery::missingStates().size();
@@ -134,7 +140,6 @@ int runPart(const QString &part, const QString &outDir, const QStringList &parts
     const qsizetype layoutBefore = gallery::layoutFindings().size();
     missingServices.clear();
 
-    int failures = 0;
     for (const Screen &screen : kScreens) {
         if (part != QLatin1String(screen.part))
             continue;
@@ -142,25 +147,21 @@ int runPart(const QString &part, const QString &outDir, const QStringList &parts
         try {
             screen.render(staging);
         } catch (const toolkit::MissingServiceError &e) {
-            out << "gallery: " << screen.name << " stopped: " << e.what() << Qt::endl;
-            ++failures;
+            fail(QStringLiteral("gallery: %1 stopped: %2").arg(QLatin1String(screen.name), QString::fromUtf8(e.what())));
         }
         const QStringList after = dir.entryList({QStringLiteral("*.png")}, QDir::Files);
-        if (after.size() <= before.size()) {
-            out << "gallery: " << screen.name << " rendered nothing" << Qt::endl;
-            ++failures;
-        }
+        if (after.size() <= before.size())
+            fail(QStringLiteral("gallery: %1 rendered nothing").arg(QLatin1String(screen.name)));
     }
     for (const QString &file : dir.entryList({QStringLiteral("*.png")}, QDir::Files)) {
-        const bool ok = drawn(dir.filePath(file));
-        out << (ok ? "rendered " : "EMPTY ") << dir.filePath(file) << Qt::endl;
-        failures += ok ? 0 : 1;
+        if (drawn(dir.filePath(file)))
+            out << "rendered " << dir.filePath(file) << Qt::endl;
+        else
+            fail(QStringLiteral("EMPTY ") + file);
     }
     const auto report = [&](const char *label, const QStringList &findings, qsizetype from) {
-        for (const QString &finding : findings.mid(from)) {
-            out << label << ' ' << finding << Qt::endl;
-            ++failures;
-        }
+        for (const QString &finding : findings.mid(from))
+            fail(QLatin1String(label) + QLatin1Char(' ') + finding);
     };
     report("UNSETTLED", gallery::unsettledFindings(), unsettledBefore);
     report("NOT SHOWN", gallery::missingStates(), missingBefore);
@@ -177,18 +178,16 @@ int runPart(const QString &part, const QString &outDir, const QStringList &parts
     for (const QString &file : std::as_const(pictures)) {
         const QString name = QFileInfo(file).completeBaseName();
         const QString caption = gallery::captionOf(name);
-        if (caption.isEmpty()) {
-            out << "NO CAPTION " << name << ": say in gallery_captions.cpp what state it shows" << Qt::endl;
-            ++failures;
-        }
+        if (caption.isEmpty())
+            fail(QStringLiteral("NO CAPTION ") + name + QStringLiteral(": say in gallery_captions.cpp what state it shows"));
         record.pictures.append({file, caption});
     }
+    const int failures = static_cast<int>(record.failures.size());
     if (!gallery::writePartRecord(staging, record) || !gallery::putInPlace(outDir, staging, part, parts)) {
         out << "gallery: " << part << " could not be put in place" << Qt::endl;
-        ++failures;
-    } else {
-        out << "index " << QDir(outDir).filePath(QStringLiteral("index.html")) << Qt::endl;
+        return failures + 1;
     }
+    out << "index " << QDir(outDir).filePath(QStringLiteral("index.html")) << Qt::endl;
     return failures;
 }
 

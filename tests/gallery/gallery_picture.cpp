@@ -40,6 +40,10 @@ const IntendedReachException kIntendedReachExceptions[] = {
     // The folded header stays pinned over the episode list: a row scrolled under it comes
     // back into reach as the list scrolls.
     {"podcasts-episodes-folded", "podcastItemPlay: covered by episodeListBack"},
+    // The update question lies over the whole page until it is answered.
+    {"chrome-update_dialog", ": covered by updateOverlay"},
+    {"chrome-update_dialog", ": covered by QLabel in dialogCard"},
+    {"chrome-update_dialog", ": covered by dialogCard"},
 };
 
 bool intended(const QString &picture, const QString &finding)

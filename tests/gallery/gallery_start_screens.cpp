@@ -8,6 +8,8 @@
 #include <QLabel>
 #include <QMovie>
 
+#include <memory>
+
 void renderStartScreenGallery(const QString &outDir)
 {
     GalleryAppShell shell(outDir);
@@ -26,10 +28,12 @@ void renderStartScreenGallery(const QString &outDir)
     // picture lets no event through) and goes with its checks unstarted.
     // Its logo animation (a loop from a dot to the full signal and back) is taken half way,
     // the whole logo shown.
+    // It is drawn in the window's chrome, under the title bar, as the application shows it.
     {
-        RouteSplash splash(shell.context());
-        splash.resize(shell.manager.size());
-        auto *logo = splash.findChild<QLabel *>(QStringLiteral("splashLogo"));
+        auto *splash = new RouteSplash(shell.context());
+        const std::unique_ptr<QWidget> window(MainWidget::windowChrome(splash, shell.graph.root));
+        window->resize(shell.manager.size());
+        auto *logo = splash->findChild<QLabel *>(QStringLiteral("splashLogo"));
         QMovie *movie = logo ? logo->movie() : nullptr;
         const int middle = movie ? movie->frameCount() / 2 : -1;
         while (movie && movie->currentFrameNumber() < middle && movie->jumpToNextFrame()) {
@@ -38,6 +42,6 @@ void renderStartScreenGallery(const QString &outDir)
             gallery::noteMissingState(QStringLiteral("splash-logo"), QStringLiteral("the logo animation's middle frame (%1 of %2)")
                                                                          .arg(movie ? movie->currentFrameNumber() : -1)
                                                                          .arg(middle));
-        gallery::savePicture(&splash, QDir(outDir).filePath(QStringLiteral("splash-logo.png")), gallery::Shows::moment);
+        gallery::savePicture(window.get(), QDir(outDir).filePath(QStringLiteral("splash-logo.png")), gallery::Shows::moment);
     }
 }

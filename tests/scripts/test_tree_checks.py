@@ -176,6 +176,37 @@ class OneQObjectPerHeader(PlantedFaults, TreeCase):
         self.assertPasses(self.check("check-one-qobject-per-header", self.root))
 
 
+class FontSizeCheck(PlantedFaults, TreeCase):
+    SCRIPT = "check-font-size-px"
+    CLEAN = {
+        "app/widgets/header.cpp": """\
+            void style(QPushButton *button, double scale, int size)
+            {
+                button->setStyleSheet(QStringLiteral("QPushButton { font-size: %1px;"
+                                                     " padding: 0 %2px; }")
+                                          .arg(qRound(17 * scale))
+                                          .arg(qRound(10 * scale)));
+                button->setStyleSheet(u"font-size: %1px;"_s.arg(size));
+                button->setStyleSheet(u"font-size: 17px;"_s);
+                const QString opacity = QString::number(0.5, 'f', 2);
+            }
+            """,
+    }
+
+    FAULTS = [
+        ("a size in points", "app/widgets/header.cpp", 'auto s = u"font-size: 16pt;"_s;\n', "give it in px"),
+        ("a QFont's point size", "app/widgets/header.cpp", "font.setPointSizeF(13);\n", "app/widgets/header.cpp:11:"),
+        ("a fractional size written out", "account/page.cpp", 'auto s = u"font-size: 17.5px;"_s;\n',
+         "account/page.cpp:1:"),
+        ("a size filled in with decimals", "app/widgets/header.cpp",
+         'auto s = QStringLiteral("color: white; font-size: %1px;"\n    " padding: 0 %2px;")\n'
+         "    .arg(10)\n    .arg(17 * scale, 0, 'f', 1);\n",
+         "app/widgets/header.cpp:11:"),
+        ("a size filled in by a number in 'g'", "tests/gallery/label.cpp",
+         'label->setStyleSheet(u"font-size: %1px"_s.arg(QString::number(size, \'g\', 3)));\n', "whole pixels"),
+    ]
+
+
 class ThemeCheck(PlantedFaults, TreeCase):
     SCRIPT = "check-theme"
     CLEAN = {

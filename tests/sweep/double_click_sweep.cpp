@@ -82,8 +82,9 @@ const QStringList kExceptions{
     QStringLiteral("TwoStateButton"),
     QStringLiteral("TwoStateSwitch"),
     QStringLiteral("MultiStateSwitch"),
-    // The window's own chrome: minimising or closing the window ends the run.
-    QStringLiteral("DeskTopWindowTitleBar"),
+    // The window's own title bar (the bar only, not the pages under it): minimising or
+    // closing the window ends the run.
+    QStringLiteral("titleBar"),
 };
 
 // Writes that a toggle sends: a double click on one turns it and turns it back, two requests

@@ -852,10 +852,267 @@ void drawCover(QPainter &p, QSizeF s, const PictureInput &in, QRandomGenerator &
         drawTextAt(p, baseline + QPointF(0, gap), caption, small, alpha(kWhite, 0.92), Qt::AlignHCenter);
 }
 
+// The studio's wall: a wash between two colours, soft lights, and acoustic panels over its
+// upper part.
+void drawStudioWall(QPainter &p, QSizeF s, const QColor &from, const QColor &to, QRandomGenerator &rng)
+{
+    const qreal u = std::min(s.width(), s.height());
+    QLinearGradient wall(0, 0, s.width() * 0.25, s.height());
+    wall.setColorAt(0, from);
+    wall.setColorAt(1, to);
+    p.fillRect(QRectF(QPointF(), s), wall);
+    const qreal side = u * 0.15;
+    const qreal gap = u * 0.018;
+    p.setPen(Qt::NoPen);
+    for (qreal y = gap; y + side < s.height() * 0.64; y += side + gap) {
+        for (qreal x = gap - side * 0.4; x < s.width(); x += side + gap) {
+            QLinearGradient panel(0, y, 0, y + side);
+            panel.setColorAt(0, alpha(kWhite, 0.07));
+            panel.setColorAt(1, QColor(0, 0, 0, 34));
+            p.setBrush(panel);
+            p.drawRoundedRect(QRectF(x, y, side, side), side * 0.08, side * 0.08);
+        }
+    }
+    p.setCompositionMode(QPainter::CompositionMode_Screen);
+    for (const QPointF &at : spread(rng, QRectF(0, 0, s.width(), s.height() * 0.6), 2, u * 0.4))
+        glow(p, at, u * (0.45 + 0.3 * rng.generateDouble()), from.lighter(140), 0.3);
+    p.setCompositionMode(QPainter::CompositionMode_SourceOver);
+}
+
+// The red "ON AIR" lamp on the wall, lit.
+void drawOnAirLamp(QPainter &p, QPointF centre, qreal width)
+{
+    const QRectF lamp(centre.x() - width / 2, centre.y() - width * 0.16, width, width * 0.32);
+    const QColor red(0xE5, 0x39, 0x35);
+    glow(p, centre, width * 0.95, red, 0.5);
+    p.setPen(Qt::NoPen);
+    p.setBrush(QColor(0x22, 0x22, 0x28));
+    p.drawRoundedRect(lamp, width * 0.06, width * 0.06);
+    QLinearGradient lit(lamp.topLeft(), lamp.bottomLeft());
+    lit.setColorAt(0, red.lighter(125));
+    lit.setColorAt(1, red.darker(115));
+    p.setBrush(lit);
+    p.drawRoundedRect(lamp.adjusted(width * 0.04, width * 0.04, -width * 0.04, -width * 0.04), width * 0.035, width * 0.035);
+    QFont font = appFont(std::max(6, int(width * 0.13)), QFont::Black);
+    font.setLetterSpacing(QFont::PercentageSpacing, 112);
+    const QFontMetricsF metrics(font);
+    drawTextAt(p, QPointF(centre.x(), centre.y() + (metrics.ascent() - metrics.descent()) / 2), QStringLiteral("ON AIR"), font, kWhite,
+               Qt::AlignHCenter);
+}
+
+// The desk across the bottom from top down, with the mixing console on it: channel strips
+// with their knobs, lit level lights and faders, narrowing to the back.
+void drawConsole(QPainter &p, QSizeF s, qreal top, const QColor &accent, QRandomGenerator &rng)
+{
+    const qreal w = s.width();
+    const qreal h = s.height();
+    QLinearGradient desk(0, top, 0, h);
+    desk.setColorAt(0, QColor(0x4A, 0x3A, 0x2E));
+    desk.setColorAt(1, QColor(0x2A, 0x20, 0x1A));
+    p.setPen(Qt::NoPen);
+    p.setBrush(desk);
+    p.drawRect(QRectF(0, top, w, h - top));
+    p.setBrush(alpha(kWhite, 0.12));
+    p.drawRect(QRectF(0, top, w, std::max(1.0, (h - top) * 0.02)));
+
+    const qreal back = top + (h - top) * 0.12;
+    const qreal front = h - (h - top) * 0.08;
+    QPolygonF body{QPointF(w * 0.14, back), QPointF(w * 0.86, back), QPointF(w * 0.99, front), QPointF(w * 0.01, front)};
+    QLinearGradient metal(0, back, 0, front);
+    metal.setColorAt(0, QColor(0x3A, 0x3D, 0x48));
+    metal.setColorAt(1, QColor(0x22, 0x24, 0x2C));
+    p.setBrush(metal);
+    p.drawPolygon(body);
+    const auto across = [&](qreal t, qreal y) {
+        const qreal k = (y - back) / (front - back);
+        const qreal left = w * (0.14 - 0.13 * k);
+        const qreal right = w * (0.86 + 0.13 * k);
+        return QPointF(left + (right - left) * t, y);
+    };
+    const int strips = 10;
+    const qreal depth = front - back;
+    for (int i = 0; i < strips; ++i) {
+        const qreal t = (i + 0.5) / strips;
+        const qreal scale = w / strips;
+        // Two knobs at the back, a level light, a fader's slot and cap at the front.
+        for (qreal row : {0.14, 0.28}) {
+            const QPointF knob = across(t, back + depth * row);
+            const qreal r = scale * (0.13 + 0.05 * row);
+            p.setBrush(QColor(0x12, 0x12, 0x16));
+            p.drawEllipse(knob, r, r * 0.8);
+            p.setBrush(QColor(0x9A, 0x9E, 0xAC));
+            p.drawEllipse(knob - QPointF(0, r * 0.15), r * 0.7, r * 0.55);
+        }
+        const QPointF light = across(t, back + depth * 0.42);
+        const bool on = rng.generateDouble() < 0.7;
+        if (on)
+            glow(p, light, scale * 0.35, accent, 0.55);
+        p.setBrush(on ? accent.lighter(130) : QColor(0x44, 0x44, 0x4C));
+        p.drawEllipse(light, scale * 0.07, scale * 0.05);
+        const QPointF slotTop = across(t, back + depth * 0.52);
+        const QPointF slotBottom = across(t, back + depth * 0.92);
+        p.setPen(QPen(QColor(0x0C, 0x0C, 0x10), std::max(1.0, scale * 0.05), Qt::SolidLine, Qt::RoundCap));
+        p.drawLine(slotTop, slotBottom);
+        p.setPen(Qt::NoPen);
+        const QPointF cap = slotTop + (slotBottom - slotTop) * (0.2 + 0.65 * rng.generateDouble());
+        p.setBrush(QColor(0xDD, 0xDD, 0xE2));
+        p.drawRoundedRect(QRectF(cap.x() - scale * 0.2, cap.y() - scale * 0.07, scale * 0.4, scale * 0.14), scale * 0.04, scale * 0.04);
+        p.setBrush(QColor(0x55, 0x55, 0x5E));
+        p.drawRect(QRectF(cap.x() - scale * 0.18, cap.y() - scale * 0.008, scale * 0.36, std::max(1.0, scale * 0.016)));
+    }
+}
+
+// A studio microphone hanging from its arm at the upper right, its capsule at mic.
+void drawStudioMicrophone(QPainter &p, QSizeF s, QPointF mic, qreal size)
+{
+    const QColor ink(0x1E, 0x1E, 0x24);
+    p.setPen(QPen(ink, size * 0.12, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    p.setBrush(Qt::NoBrush);
+    p.drawPolyline(QPolygonF{mic - QPointF(0, size * 0.5), mic + QPointF(size * 0.9, -size * 1.6), QPointF(s.width() + size, mic.y() - size * 2.1)});
+    p.setPen(Qt::NoPen);
+    QLinearGradient metal(mic.x() - size * 0.4, 0, mic.x() + size * 0.4, 0);
+    metal.setColorAt(0, QColor(0x55, 0x58, 0x66));
+    metal.setColorAt(0.45, QColor(0xA8, 0xAC, 0xB8));
+    metal.setColorAt(1, QColor(0x40, 0x42, 0x4E));
+    p.setBrush(metal);
+    const QRectF capsule(mic.x() - size * 0.4, mic.y() - size * 0.6, size * 0.8, size * 1.5);
+    p.drawRoundedRect(capsule, size * 0.4, size * 0.4);
+    p.setPen(QPen(alpha(ink, 0.5), std::max(1.0, size * 0.04)));
+    for (int i = 1; i < 6; ++i) {
+        const qreal y = capsule.top() + capsule.height() * 0.1 * i;
+        p.drawLine(QPointF(capsule.left() + size * 0.1, y), QPointF(capsule.right() - size * 0.1, y));
+    }
+    // The pop filter in front of it.
+    p.setPen(QPen(alpha(ink, 0.8), std::max(1.0, size * 0.06)));
+    p.setBrush(QColor(0, 0, 0, 60));
+    p.drawEllipse(QPointF(mic.x() - size * 1.1, mic.y() + size * 0.2), size * 0.55, size * 0.75);
+    p.setPen(Qt::NoPen);
+}
+
+// Headphones resting on the desk.
+void drawHeadphones(QPainter &p, QPointF centre, qreal size, const QColor &accent)
+{
+    const QColor ink(0x1A, 0x1A, 0x20);
+    p.setBrush(Qt::NoBrush);
+    p.setPen(QPen(ink, size * 0.14, Qt::SolidLine, Qt::RoundCap));
+    p.drawArc(QRectF(centre.x() - size, centre.y() - size * 0.9, size * 2, size * 1.5), 15 * 16, 150 * 16);
+    p.setPen(Qt::NoPen);
+    for (qreal side : {-1.0, 1.0}) {
+        const QRectF cup(centre.x() + side * size * 0.95 - size * 0.3, centre.y() - size * 0.25, size * 0.6, size * 0.5);
+        p.setBrush(ink);
+        p.drawEllipse(cup);
+        p.setBrush(accent);
+        p.drawEllipse(cup.adjusted(size * 0.1, size * 0.1, -size * 0.1, -size * 0.1));
+    }
+}
+
+// A wall of record sleeves on shelves, and a turntable on the desk before it.
+void drawRecordShelf(QPainter &p, QSizeF s, const QColor &accent, QRandomGenerator &rng)
+{
+    const qreal u = std::min(s.width(), s.height());
+    const qreal shelfHeight = u * 0.2;
+    p.setPen(Qt::NoPen);
+    for (qreal base = u * 0.26; base < s.height() * 0.66; base += shelfHeight + u * 0.04) {
+        qreal x = -u * 0.02;
+        while (x < s.width()) {
+            const qreal width = u * (0.025 + 0.03 * rng.generateDouble());
+            const qreal height = shelfHeight * (0.78 + 0.2 * rng.generateDouble());
+            QColor sleeve = QColor::fromHsvF(rng.generateDouble(), 0.35 + 0.4 * rng.generateDouble(), 0.45 + 0.45 * rng.generateDouble());
+            if (rng.generateDouble() < 0.2)
+                sleeve = accent;
+            QLinearGradient spine(x, 0, x + width, 0);
+            spine.setColorAt(0, sleeve.lighter(115));
+            spine.setColorAt(1, sleeve.darker(125));
+            p.setBrush(spine);
+            p.drawRect(QRectF(x, base - height, width, height));
+            x += width + u * 0.004;
+        }
+        QLinearGradient plank(0, base, 0, base + u * 0.03);
+        plank.setColorAt(0, QColor(0x8A, 0x6A, 0x4E));
+        plank.setColorAt(1, QColor(0x5A, 0x42, 0x30));
+        p.setBrush(plank);
+        p.drawRect(QRectF(0, base, s.width(), u * 0.03));
+        p.setBrush(QColor(0, 0, 0, 50));
+        p.drawRect(QRectF(0, base + u * 0.03, s.width(), u * 0.012));
+    }
+}
+
+void drawTurntable(QPainter &p, QSizeF s, qreal top, const QColor &accent)
+{
+    const qreal u = std::min(s.width(), s.height());
+    QLinearGradient desk(0, top, 0, s.height());
+    desk.setColorAt(0, QColor(0x4A, 0x3A, 0x2E));
+    desk.setColorAt(1, QColor(0x2A, 0x20, 0x1A));
+    p.setPen(Qt::NoPen);
+    p.setBrush(desk);
+    p.drawRect(QRectF(0, top, s.width(), s.height() - top));
+    const QRectF plinth(s.width() / 2 - u * 0.42, top + (s.height() - top) * 0.12, u * 0.84, (s.height() - top) * 0.8);
+    p.setBrush(QColor(0x26, 0x26, 0x2E));
+    p.drawRoundedRect(plinth, u * 0.02, u * 0.02);
+    const QPointF centre(plinth.left() + plinth.width() * 0.4, plinth.center().y());
+    const qreal r = std::min(plinth.height() * 0.42, plinth.width() * 0.3);
+    p.setBrush(QColor(0x0E, 0x0E, 0x12));
+    p.drawEllipse(centre, r, r * 0.55);
+    p.setBrush(Qt::NoBrush);
+    for (int i = 0; i < 5; ++i) {
+        p.setPen(QPen(alpha(kWhite, 0.08 + 0.03 * (i % 2)), std::max(0.8, u * 0.003)));
+        p.drawEllipse(centre, r * (0.5 + 0.1 * i), r * 0.55 * (0.5 + 0.1 * i));
+    }
+    p.setPen(Qt::NoPen);
+    p.setBrush(accent);
+    p.drawEllipse(centre, r * 0.3, r * 0.165);
+    p.setPen(QPen(QColor(0xB8, 0xBC, 0xC8), std::max(1.0, u * 0.01), Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    p.drawPolyline(QPolygonF{QPointF(plinth.right() - plinth.width() * 0.12, plinth.top() + plinth.height() * 0.2),
+                             QPointF(plinth.right() - plinth.width() * 0.16, plinth.top() + plinth.height() * 0.65),
+                             centre + QPointF(r * 0.55, r * 0.1)});
+    p.setPen(Qt::NoPen);
+}
+
+// A photo from the studio for the stand-in's boards, full bleed: "host" the radio host at the
+// microphone under the lit "ON AIR" lamp, "desk" the mixing console with the microphone and
+// headphones, "shelf" the record shelves with a turntable. The wall takes "from" and "to",
+// the lights "accent"; a host's look takes the person's parameters ("style", "skin",
+// "hair", "shirt").
+void drawStudio(QPainter &p, QSizeF s, const PictureInput &in, QRandomGenerator &rng)
+{
+    const Channels &c = in.channels;
+    const QColor from = c.color(text(in.params, "from"));
+    const QColor to = c.color(text(in.params, "to"));
+    const QColor accent = c.color(text(in.params, "accent"));
+    const QString scene = text(in.params, "scene");
+    const qreal u = std::min(s.width(), s.height());
+    drawStudioWall(p, s, from, to, rng);
+    if (scene == QLatin1String("host")) {
+        drawOnAirLamp(p, QPointF(s.width() * 0.78, u * 0.12), u * 0.3);
+        const qreal height = s.height() * 0.82;
+        const QSizeF person(std::min(s.width() * 0.95, height * 0.75), height);
+        p.save();
+        p.translate(s.width() / 2 - person.width() / 2, s.height() - person.height() * 1.02);
+        drawPerson(p, person, in);
+        p.restore();
+        drawConsole(p, s, s.height() * 0.86, accent, rng);
+    } else if (scene == QLatin1String("desk")) {
+        drawOnAirLamp(p, QPointF(s.width() * 0.24, u * 0.13), u * 0.3);
+        drawConsole(p, s, s.height() * 0.58, accent, rng);
+        drawHeadphones(p, QPointF(s.width() * 0.2, s.height() * 0.6), u * 0.11, accent);
+        drawStudioMicrophone(p, s, QPointF(s.width() * 0.66, s.height() * 0.42), u * 0.09);
+    } else if (scene == QLatin1String("shelf")) {
+        drawRecordShelf(p, s, accent, rng);
+        drawTurntable(p, s, s.height() * 0.7, accent);
+    } else {
+        throw Failure(QStringLiteral("unknown studio scene \"%1\"").arg(scene));
+    }
+    // A little vignette, as a camera takes it.
+    QRadialGradient vignette(QPointF(s.width() / 2, s.height() / 2), std::hypot(s.width(), s.height()) * 0.6);
+    vignette.setColorAt(0.6, QColor(0, 0, 0, 0));
+    vignette.setColorAt(1, QColor(0, 0, 0, 70));
+    p.fillRect(QRectF(QPointF(), s), vignette);
+}
+
 bool isOpaque(const QString &kind)
 {
     return kind == QLatin1String("background") || kind == QLatin1String("channel") || kind == QLatin1String("splash")
-           || kind == QLatin1String("banner") || kind == QLatin1String("cover");
+           || kind == QLatin1String("banner") || kind == QLatin1String("cover") || kind == QLatin1String("studio");
 }
 
 QImage paint(QSize logical, int scale, bool opaque, const std::function<void(QPainter &, QSizeF)> &draw)
@@ -906,6 +1163,8 @@ QImage drawPicture(const PictureInput &input, int scale)
             drawTitle(p, s, input);
         else if (kind == QLatin1String("cover"))
             drawCover(p, s, input, rng);
+        else if (kind == QLatin1String("studio"))
+            drawStudio(p, s, input, rng);
         else
             throw Failure(QStringLiteral("%1: \"%2\" is not a still picture").arg(input.name, kind));
     });

@@ -122,12 +122,18 @@ void ControlOnairAppbar::paintLabel(QPainter &painter, const QRectF &cell, const
 
     QPainterPath path;
     path.addText(QPointF(-natural / 2.0, (metrics.ascent() - metrics.descent()) / 2.0), font, text);
-    // A soft dark shadow under every label, the text's outline spread in layers a pixel lower,
-    // darkest next to the letters: the bar is transparent, and the pages under it can be light
-    // (the podcast page's banner), where white letters alone would vanish.
+    // The selected label has a soft dark shadow, the text's outline spread in layers a pixel
+    // lower, darkest next to the letters: the bar is transparent, and the pages under it can be
+    // light (the podcast page's banner), where white letters alone would vanish. The shadow
+    // grows with the selection from half way (where the label turns bold); a label not
+    // selected has none.
+    const double shade = std::clamp((selectedness - 0.5) * 2.0, 0.0, 1.0);
     painter.setBrush(Qt::NoBrush);
     for (const auto &[spread, alpha] : {std::pair{6.0, 30}, std::pair{4.0, 45}, std::pair{2.0, 70}}) {
-        painter.setPen(QPen(RoziziTheme::color(ThemeColor::black, alpha), spread, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+        const int shown = static_cast<int>(std::lround(alpha * shade));
+        if (shown == 0)
+            continue;
+        painter.setPen(QPen(RoziziTheme::color(ThemeColor::black, shown), spread, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
         painter.drawPath(path.translated(0, 1.0));
     }
     painter.setPen(Qt::NoPen);

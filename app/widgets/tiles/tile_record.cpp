@@ -3,6 +3,7 @@
 #include "app/desktop/desktop_audio_handler.h"
 #include "app/utils/logger.h"
 #include "app/utils/rozizi_theme.h"
+#include "app/widgets/controls/widget_utils.h"
 #include "app/widgets/dialogs/dialog_instant_player.h"
 #include "app/widgets/dialogs/dialog_nobutton.h"
 #include "app/widgets/dialogs/dialog_twobutton.h"
@@ -43,8 +44,10 @@ TileRecord::TileRecord(const toolkit::AppContext &context, ModelRecord record, s
     , m_delete(rowActionButton(QStringLiteral("삭제")))
 {
     setObjectName(QStringLiteral("TileRecord"));
-    auto *note = new QLabel(QStringLiteral("♪"));
-    note->setStyleSheet(RoziziTheme::sheet(u"color: @accent; @headline;"));
+    auto *note = new QLabel;
+    note->setObjectName(QStringLiteral("recordNote"));
+    note->setPixmap(QPixmap::fromImage(tintedImage(assetImage(QStringLiteral("assets/images/ic_etc/ic_music_note.png"), 2.0),
+                                                   RoziziTheme::color(ThemeColor::accent))));
     m_title->setObjectName(QStringLiteral("recordTitle"));
     m_title->setCursor(Qt::PointingHandCursor);
     m_title->setStyleSheet(RoziziTheme::sheet(u"QPushButton { border: none; text-align: left; color: black; @subtitle; }"));

@@ -4,6 +4,8 @@
 #include <QApplication>
 #include <QCalendarWidget>
 #include <QIcon>
+#include <QImage>
+#include <QLabel>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QStyle>
@@ -13,6 +15,8 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+
 namespace {
 
 // The application's look for one test, put back afterwards.
@@ -20,6 +24,16 @@ class AppLookTest : public ::testing::Test
 {
 protected:
     void SetUp() override { setUpAppLook(*qApp); }
+
+    // The schedule's picker on 16 December 2026, the 30 days before it pickable, in its card's size.
+    ProgramDatePicker &shownPicker()
+    {
+        const QDate today(2026, 12, 16);
+        m_picker = std::make_unique<ProgramDatePicker>(today, today.addDays(-30), today);
+        m_picker->resize(340, 400);
+        m_picker->show();
+        return *m_picker;
+    }
     void TearDown() override
     {
         qApp->setStyleSheet(m_styleSheet);
@@ -28,6 +42,7 @@ protected:
     }
 
 private:
+    std::unique_ptr<ProgramDatePicker> m_picker;
     QString m_styleSheet = qApp->styleSheet();
     QFont m_font = QApplication::font();
     QPalette m_palette = QApplication::palette();
@@ -70,13 +85,55 @@ TEST_F(AppLookTest, ScrollBarsAreThinWithoutArrows)
     EXPECT_TRUE(bar->partRect(QStyle::SC_ScrollBarSubLine).isEmpty()) << bar->partRect(QStyle::SC_ScrollBarSubLine).height();
 }
 
+// The picker's month header reads as Korean writes it, year first: "2026년 12월"; the days it
+// does not take (after today) are drawn lighter than the days it does.
+TEST_F(AppLookTest, TheDatePickerReadsYearThenMonthAndGreysTheDaysItDoesNotTake)
+{
+    ProgramDatePicker &picker = shownPicker();
+    QCalendarWidget *calendar = picker.calendar();
+    auto *year = calendar->findChild<QToolButton *>(QStringLiteral("qt_calendar_yearbutton"));
+    auto *unit = calendar->findChild<QLabel *>(QStringLiteral("programDateYearUnit"));
+    auto *month = calendar->findChild<QToolButton *>(QStringLiteral("qt_calendar_monthbutton"));
+    ASSERT_TRUE(year && unit && month);
+    QApplication::processEvents();
+    EXPECT_EQ(year->text() + unit->text() + QLatin1Char(' ') + month->text(), QStringLiteral("2026년 12월"));
+    EXPECT_LT(year->geometry().right(), unit->geometry().left() + 1);
+    EXPECT_LT(unit->geometry().right(), month->geometry().left());
+
+    // The darkest pixel of a day's cell: its digits.
+    auto *days = calendar->findChild<QTableView *>();
+    ASSERT_NE(days, nullptr);
+    const QImage shown = days->viewport()->grab().toImage();
+    const auto digits = [&](int day) {
+        QAbstractItemModel *model = days->model();
+        for (int row = 0; row < model->rowCount(); ++row) {
+            for (int column = 0; column < model->columnCount(); ++column) {
+                const QModelIndex index = model->index(row, column);
+                // December's grid shows 15 and 17 once each (November's last days, January's first).
+                if (index.data().toInt() != day)
+                    continue;
+                const QRect cell = days->visualRect(index);
+                int darkest = 255;
+                for (int y = cell.top(); y <= cell.bottom(); ++y)
+                    for (int x = cell.left(); x <= cell.right(); ++x)
+                        darkest = std::min(darkest, qGray(shown.pixel(x * shown.width() / days->viewport()->width(), y * shown.height() / days->viewport()->height())));
+                return darkest;
+            }
+        }
+        return -1;
+    };
+    const int pickable = digits(15);
+    const int later = digits(17);
+    ASSERT_GE(pickable, 0);
+    ASSERT_GE(later, 0);
+    EXPECT_LT(pickable, 90);
+    EXPECT_GT(later, pickable + 60);
+}
+
 // The schedule's date picker shows a whole week in its card, its month's arrows our own.
 TEST_F(AppLookTest, TheDatePickerShowsSevenDaysAndOurArrows)
 {
-    const QDate today(2026, 12, 16);
-    ProgramDatePicker picker(today, today.addDays(-30), today);
-    picker.resize(340, 400);
-    picker.show();
+    ProgramDatePicker &picker = shownPicker();
     QCalendarWidget *calendar = picker.calendar();
     EXPECT_LE(calendar->minimumSizeHint().width(), calendar->width());
     auto *days = calendar->findChild<QTableView *>();

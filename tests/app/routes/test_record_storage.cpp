@@ -3,6 +3,7 @@
 #include "app/models/model_record.h"
 #include "app/navigation/rozizi_navigator_state.h"
 #include "app/routes/route_desktop_all_menu_storage.h"
+#include "app/utils/rozizi_theme.h"
 #include "app/widgets/dialogs/dialog_nobutton.h"
 #include "app/widgets/dialogs/dialog_twobutton.h"
 #include "app/widgets/kit/async_content.h"
@@ -21,6 +22,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
+#include <QImage>
 #include <QLabel>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -162,6 +164,18 @@ TEST_F(RecordStorage, ListsMp3FilesOfAtLeast100000BytesWhoseLengthCanBeRead)
     EXPECT_TRUE(log.lines.filter(QStringLiteral("d_20261215130000.mp3")).size() > 0);
     ASSERT_EQ(screen->tiles().size(), 2);
     EXPECT_EQ(screen->tiles().at(0)->lengthLabel()->text(), QStringLiteral("녹음길이 - 01:02:03"));
+    // The row's mark is the application's note icon in its blue, not a text glyph.
+    auto *note = screen->tiles().at(0)->findChild<QLabel *>(QStringLiteral("recordNote"));
+    ASSERT_NE(note, nullptr);
+    EXPECT_TRUE(note->text().isEmpty());
+    const QImage icon = note->pixmap().toImage();
+    ASSERT_FALSE(icon.isNull());
+    bool blue = false;
+    for (int y = 0; y < icon.height() && !blue; ++y) {
+        for (int x = 0; x < icon.width() && !blue; ++x)
+            blue = qAlpha(icon.pixel(x, y)) == 255 && QColor(icon.pixel(x, y)) == RoziziTheme::color(ThemeColor::accent);
+    }
+    EXPECT_TRUE(blue);
 
     // A file read once is not read again.
     durations.asked.clear();

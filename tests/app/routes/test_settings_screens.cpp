@@ -33,6 +33,7 @@
 
 #include <QClipboard>
 #include <QGuiApplication>
+#include <QImage>
 #include <QLabel>
 #include <QPointer>
 #include <QPushButton>
@@ -243,6 +244,19 @@ TEST_F(SettingsScreens, PreferencesShowTheVersionAndCopyTheHelpDeskAddress)
     auto *notice = shell.shownModal<NobuttonDialog>();
     ASSERT_NE(notice, nullptr);
     EXPECT_TRUE(showsText(notice, QStringLiteral("클립보드에 복사되었습니다.")));
+}
+
+TEST_F(SettingsScreens, PreferencesArePlainAndTappableRowsOnOneWhiteList)
+{
+    auto *screen = open<RoutePreferences>();
+    ASSERT_NE(screen, nullptr);
+    const QImage shown = screen->grab().toImage();
+    // Inside each row's left margin, where nothing of the row is drawn.
+    for (QWidget *row : {screen->versionText()->parentWidget(), screen->emailRow(), screen->startChannel()->parentWidget(),
+                         screen->stopTimeRow()}) {
+        const QPoint margin = row->mapTo(screen, QPoint(5, row->height() / 2));
+        EXPECT_EQ(shown.pixelColor(margin), QColor(Qt::white)) << row->objectName().toStdString();
+    }
 }
 
 TEST_F(SettingsScreens, TheStartChannelIsKeptForTheNextStartOnly)

@@ -71,14 +71,15 @@ TEST(OnairScreen, TitleTagsAndTabLabels)
     resetStationInfosForTesting();
 }
 
-// The bar is transparent over pages of any colour: every label, chosen or not, stands out
-// from a white page, the grey of a picture still loading and a dark picture alike.
-TEST(OnairScreen, TabLabelsStayLegibleOnLightAndDarkPages)
+// The bar is transparent over pages of any colour: the selected label, with its shadow,
+// stands out from a white page, the grey of a picture still loading and a dark picture alike.
+// A label not selected has no shadow: nothing of it is darker than the page, and it shows as
+// lighter letters on a dark page.
+TEST(OnairScreen, OnlyTheSelectedTabLabelHasAShadow)
 {
-    const auto luminance = [](QRgb pixel) { return qGray(pixel); };
     for (const QColor background : {QColor(Qt::white), QColor(0xE6, 0xE6, 0xE6), QColor(0x20, 0x20, 0x20)}) {
         for (const QString &label : {QStringLiteral("zeVU"), QStringLiteral("VOVE7"), QStringLiteral("팟캐스트 ")}) {
-            for (const double selectedness : {0.0, 1.0}) {
+            for (const double selectedness : {0.0, 0.25, 1.0}) {
                 QImage cell(108, ControlOnairAppbar::kHeight, QImage::Format_ARGB32_Premultiplied);
                 cell.fill(background);
                 {
@@ -89,14 +90,21 @@ TEST(OnairScreen, TabLabelsStayLegibleOnLightAndDarkPages)
                 int brightest = 0;
                 for (int y = 0; y < cell.height(); ++y) {
                     for (int x = 0; x < cell.width(); ++x) {
-                        darkest = std::min(darkest, luminance(cell.pixel(x, y)));
-                        brightest = std::max(brightest, luminance(cell.pixel(x, y)));
+                        darkest = std::min(darkest, qGray(cell.pixel(x, y)));
+                        brightest = std::max(brightest, qGray(cell.pixel(x, y)));
                     }
                 }
                 const int ground = qGray(background.rgb());
-                // Letters brighter than the ground, or an outline clearly darker than it.
-                EXPECT_GE(std::max(brightest - ground, ground - darkest), 90)
-                    << label.toStdString() << " " << selectedness << " on " << background.name().toStdString();
+                const std::string what = label.toStdString() + " " + std::to_string(selectedness) + " on " + background.name().toStdString();
+                if (selectedness >= 0.5) {
+                    // Letters brighter than the ground, or an outline clearly darker than it.
+                    EXPECT_GE(std::max(brightest - ground, ground - darkest), 90) << what;
+                } else {
+                    EXPECT_GE(darkest, ground) << what;
+                    if (ground < 128) {
+                        EXPECT_GE(brightest - ground, 90) << what;
+                    }
+                }
             }
         }
     }

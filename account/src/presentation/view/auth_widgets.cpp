@@ -96,6 +96,25 @@ QLineEdit *addField(QVBoxLayout *column, const FieldDef &def)
     return field;
 }
 
+QString choiceControlsSheet()
+{
+    return QStringLiteral(
+        "QCheckBox, QRadioButton { font-size: 15px; color: #222222; spacing: 8px; }"
+        "QCheckBox::indicator { width: 20px; height: 20px; }"
+        "QCheckBox::indicator:unchecked { image: url(:/packages/vav_auth/lib/src/assets/images/ic_dialog/ic_check_box_off.png); }"
+        "QCheckBox::indicator:checked { image: url(:/packages/vav_auth/lib/src/assets/images/ic_dialog/ic_check_box_on.png); }"
+        "QRadioButton::indicator { width: 18px; height: 18px; }"
+        "QRadioButton::indicator:unchecked { image: url(:/packages/vav_auth/lib/src/assets/images/ic_dialog/ic_radio_none.png); }"
+        "QRadioButton::indicator:checked { image: url(:/packages/vav_auth/lib/src/assets/images/ic_dialog/ic_radio_selected.png); }"
+        "QComboBox { border: 1px solid #c8c8c8; border-radius: 6px; padding: 0 10px; font-size: 15px; color: #222222;"
+        " background: white; }"
+        "QComboBox:focus { border: 1px solid #333333; }"
+        "QComboBox::drop-down { subcontrol-origin: padding; subcontrol-position: center right; width: 36px; border: none; }"
+        "QComboBox::down-arrow { image: url(:/packages/vav_auth/lib/src/assets/images/ic_dialog/ic_expand_more.png); width: 20px; height: 20px; }"
+        "QComboBox QAbstractItemView { border: 1px solid #c8c8c8; background: white; selection-background-color: #f2f2f2;"
+        " selection-color: #222222; outline: none; }");
+}
+
 void bindField(QLineEdit *field, TextFieldController *controller, std::function<void(const QString &)> onEdited)
 {
     field->setText(controller->text());

@@ -59,6 +59,10 @@ void bindField(QLineEdit *field, TextFieldController *controller, std::function<
 QLabel *errorText(QVBoxLayout *column, const QString &objectName);
 void showError(QLabel *label, const std::optional<QString> &message);
 
+// The style sheet that gives the pages' check boxes, radio buttons and drop-down lists the
+// application's look: its own check and radio icons, its field's outline and its arrow.
+QString choiceControlsSheet();
+
 // A picture of the package ("vav_logo", "img_leave") drawn from its source at size, sharp
 // on the screen of widget.
 QPixmap image(const QString &name, const QSize &size, const QWidget *widget);

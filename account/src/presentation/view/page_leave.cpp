@@ -65,6 +65,7 @@ LeavePage::LeavePage(QWidget *parent)
     agreement->addWidget(text(QStringLiteral("위의 내용을 확인하였습니다."), 15), 1);
     m_agree = new QCheckBox;
     m_agree->setObjectName(QStringLiteral("agreeCheck"));
+    m_agree->setStyleSheet(choiceControlsSheet());
     connect(m_agree, &QCheckBox::toggled, m_state, &StateLeavePage::agreeChanged);
     agreement->addWidget(m_agree);
     col->addLayout(agreement);

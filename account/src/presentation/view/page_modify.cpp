@@ -180,7 +180,8 @@ ModifySubpage::ModifySubpage(StateModifyPage *state, bool allowPhoneRecert, QWid
     col->addWidget(text(QStringLiteral("성별"), 13, true));
     auto *genderBox = new QWidget;
     genderBox->setObjectName(QStringLiteral("genderBox"));
-    genderBox->setStyleSheet(QStringLiteral("#genderBox { border: 1px solid #c8c8c8; border-radius: 6px; background: #f2f2f2; }"));
+    genderBox->setStyleSheet(QStringLiteral("#genderBox { border: 1px solid #c8c8c8; border-radius: 6px; background: #f2f2f2; }")
+                             + choiceControlsSheet());
     auto *genderRow = new QHBoxLayout(genderBox);
     m_male = new QRadioButton(QStringLiteral("남자"));
     m_male->setObjectName(QStringLiteral("maleChoice"));
@@ -230,6 +231,7 @@ ModifySubpage::ModifySubpage(StateModifyPage *state, bool allowPhoneRecert, QWid
     m_region = new QComboBox;
     m_region->setObjectName(QStringLiteral("regionDropdown"));
     m_region->setMinimumHeight(44);
+    m_region->setStyleSheet(choiceControlsSheet());
     m_region->addItems(StateModifyPage::makeRegionMenuItems());
     col->addWidget(m_region);
     connect(m_region, &QComboBox::activated, this, [this](int index) { m_state->regionDropdownChanged(m_region->itemText(index)); });

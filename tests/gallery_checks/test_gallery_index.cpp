@@ -1,0 +1,60 @@
+// The gallery's index: a part whose checks failed is marked, with what they found, and a
+// part that passed is not.
+#include "tests/gallery/gallery_index.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+QString readIndex(const QString &outDir)
+{
+    QFile file(QDir(outDir).filePath(QStringLiteral("index.html")));
+    return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
+}
+
+// Draws a part's folder as a run does: the pictures' record in a staging folder, put in place.
+bool runPart(const QString &outDir, const gallery::IndexPart &part, const QStringList &order)
+{
+    const QString staging = QDir(outDir).filePath(QLatin1Char('.') + part.name + QStringLiteral(".new-1"));
+    QDir().mkpath(staging);
+    return gallery::writePartRecord(staging, part) && gallery::putInPlace(outDir, staging, part.name, order);
+}
+
+TEST(GalleryIndex, AFailedPartIsMarkedWithWhatItsChecksFoundUntilARunPasses)
+{
+    QTemporaryDir out;
+    const QStringList order{QStringLiteral("start"), QStringLiteral("onair")};
+    const gallery::IndexPart passed{QStringLiteral("start"), QStringLiteral("abc"), QStringLiteral("t1"), {{QStringLiteral("main-onair.png"), QStringLiteral("The on-air tab")}}, {}};
+    // A finding with a tab and markup of its own stays one line and is shown as text.
+    const gallery::IndexPart failed{QStringLiteral("onair"), QStringLiteral("abc"), QStringLiteral("t1"), {{QStringLiteral("onair-live.png"), QStringLiteral("Live")}}, {QStringLiteral("LAYOUT onair-live: <b>\tthe heart</b> leaves the view"), QStringLiteral("EMPTY onair-podcast.png")}};
+    ASSERT_TRUE(runPart(out.path(), passed, order));
+    ASSERT_TRUE(runPart(out.path(), failed, order));
+
+    const std::optional<gallery::IndexPart> kept = gallery::readPartRecord(QDir(out.path()).filePath(QStringLiteral("onair")), QStringLiteral("onair"));
+    ASSERT_TRUE(kept.has_value());
+    EXPECT_EQ(kept->failures, (QStringList{QStringLiteral("LAYOUT onair-live: <b> the heart</b> leaves the view"), QStringLiteral("EMPTY onair-podcast.png")}));
+    EXPECT_EQ(kept->pictures.size(), 1);
+
+    QString index = readIndex(out.path());
+    EXPECT_TRUE(index.contains(QStringLiteral("1 failed their checks.")));
+    EXPECT_TRUE(index.contains(QStringLiteral("<a class=\"failed\" href=\"#onair\">onair (failed)</a>")));
+    EXPECT_TRUE(index.contains(QStringLiteral("<a href=\"#start\">start</a>")));
+    EXPECT_TRUE(index.contains(QStringLiteral("<li>LAYOUT onair-live: &lt;b&gt; the heart&lt;/b&gt; leaves the view</li>")));
+    EXPECT_TRUE(index.contains(QStringLiteral("<li>EMPTY onair-podcast.png</li>")));
+    // Its pictures are shown all the same.
+    EXPECT_TRUE(index.contains(QStringLiteral("onair/onair-live.png")));
+
+    gallery::IndexPart again = failed;
+    again.failures.clear();
+    ASSERT_TRUE(runPart(out.path(), again, order));
+    index = readIndex(out.path());
+    EXPECT_FALSE(index.contains(QStringLiteral("failed their checks")));
+    EXPECT_FALSE(index.contains(QStringLiteral("class=\"failures\"")));
+    EXPECT_TRUE(index.contains(QStringLiteral("<a href=\"#onair\">onair</a>")));
+}
+
+} // namespace
