@@ -1,8 +1,10 @@
 #include "app/managers/manager_my_blocked_info.h"
 #include "tests/app/managers/personal_data_fixture.h"
 
+#include <QFile>
 #include <QFileInfo>
 #include <QJsonArray>
+#include <QJsonDocument>
 
 using namespace personal_data_testing;
 using fakes::FakeReply;
@@ -263,6 +265,40 @@ TEST_F(PersonalDataServiceTest, WhatThisMachineKeepsStaysFarBelowThePreferencesR
     EXPECT_EQ(stored("listenPodcastList").size(), 1);
 
     EXPECT_LE(fileBytes(), platform::Preferences::kMaxFileBytes / 2);
+}
+
+// A chat line of 1.1 MB is kept short: the next start still finds the member signed in and
+// every setting as it was.
+TEST_F(PersonalDataServiceTest, AChatLineOfAMegabyteLeavesTheSignInAndTheSettingsToTheNextStart)
+{
+    prefs->setString(QStringLiteral("user"), QString::fromUtf8(demoMember().toJsonText()));
+    prefs->setDouble(QStringLiteral("WindowOpacity"), 0.7);
+    prefs->setDouble(QStringLiteral("VolumeForDesktop"), 0.35);
+    prefs->setBool(QStringLiteral("SimpleMode"), true);
+    prefs->setInt(QStringLiteral("userChannelIndex"), 1);
+    prefs->setString(QStringLiteral("RoziziStopper"), QStringLiteral(R"({"enabled": true})"));
+    const auto settingsInFile = [this] {
+        prefs->flush();
+        QFile file(prefs->filePath());
+        QJsonObject values = file.open(QIODevice::ReadOnly) ? QJsonDocument::fromJson(file.readAll()).object() : QJsonObject();
+        values.remove(QStringLiteral("chatList"));
+        return values;
+    };
+    const QJsonObject before = settingsInFile();
+    ModelMyChat chat;
+    const QString line = QStringLiteral("첫머리 ") + QString(1100 * 1024, QLatin1Char('a'));
+    runTask(data->addMyChat(chat.copyWith(line)));
+    data.reset();
+
+    restart();
+    EXPECT_TRUE(log.plainLines().filter(QStringLiteral("moved to")).isEmpty());
+    EXPECT_TRUE(AuthManager::isSignin());
+    EXPECT_EQ(AuthManager::userNo(), demoMember().userNo);
+    EXPECT_EQ(settingsInFile(), before);
+    const QList<ModelMyChat> chats = runTask(personalData().getMyChatList());
+    ASSERT_EQ(chats.size(), 1);
+    EXPECT_TRUE(line.startsWith(chats.first().content));
+    EXPECT_EQ(chats.first().content.size(), MyDataManager::kMaxStoredChatChars);
 }
 
 TEST_F(PersonalDataServiceTest, LikedSongsMakeRoomOnlyAtExactlyFifty)

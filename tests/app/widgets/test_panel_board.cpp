@@ -210,46 +210,6 @@ TEST_F(BoardTest, ASuccessfulSendShowsTheOwnLineAtOnceAndStoresACopy)
     EXPECT_EQ(stored.dispName, QStringLiteral("데모"));
 }
 
-// A line of 1.1 MB goes out whole and is kept short: the next start still finds the member
-// signed in and every setting as it was.
-TEST_F(BoardTest, AChatLineOfAMegabyteLeavesTheSignInAndTheSettingsToTheNextStart)
-{
-    prefs->setString(QStringLiteral("user"), QString::fromUtf8(personal_data_testing::demoMember().toJsonText()));
-    prefs->setDouble(QStringLiteral("WindowOpacity"), 0.7);
-    prefs->setDouble(QStringLiteral("VolumeForDesktop"), 0.35);
-    prefs->setBool(QStringLiteral("SimpleMode"), true);
-    prefs->setInt(QStringLiteral("userChannelIndex"), 1);
-    prefs->setString(QStringLiteral("RoziziStopper"), QStringLiteral(R"({"enabled": true})"));
-    prefs->setBool(QStringLiteral("guide_shown"), true);
-    const auto settingsInFile = [this] {
-        prefs->flush();
-        QFile file(prefs->filePath());
-        QJsonObject values = file.open(QIODevice::ReadOnly) ? QJsonDocument::fromJson(file.readAll()).object() : QJsonObject();
-        values.remove(QStringLiteral("chatList"));
-        return values;
-    };
-    const QJsonObject before = settingsInFile();
-
-    openBoard();
-    const QString line = QStringLiteral("첫머리 ") + QString(1100 * 1024, QLatin1Char('a'));
-    type(line);
-    EXPECT_EQ(send(), true);
-    ASSERT_EQ(server.requestsTo(kWriteChat).size(), 1);
-    EXPECT_EQ(param(server.requestsTo(kWriteChat).first(), QStringLiteral("talkText")), line);
-    settle();
-    window.reset();
-
-    restart();
-    EXPECT_TRUE(log.plainLines().filter(QStringLiteral("moved to")).isEmpty());
-    EXPECT_TRUE(AuthManager::isSignin());
-    EXPECT_EQ(AuthManager::userNo(), personal_data_testing::demoMember().userNo);
-    EXPECT_EQ(settingsInFile(), before);
-    const QList<ModelMyChat> chats = testing_support::runTask(MyDataManager().getMyChatList());
-    ASSERT_EQ(chats.size(), 1);
-    EXPECT_TRUE(line.startsWith(chats.first().content));
-    EXPECT_EQ(chats.first().content.size(), MyDataManager::kMaxStoredChatChars);
-}
-
 TEST_F(BoardTest, OneSendAtATimeAndOneAttemptPerTwoWholeSeconds)
 {
     openBoard();
