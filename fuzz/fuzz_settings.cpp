@@ -3,8 +3,9 @@
 //         holds only web addresses where addresses go, a member service fit for passwords
 //         and a port number
 //   odd   the preferences file: a file that is not a JSON object is moved aside unchanged
-//         and the store starts empty; otherwise every typed read agrees with the value's
-//         type, and what is read and written again reads back the same.
+//         and the store keeps the members that can be read of it, written to a file that
+//         reads whole; otherwise every typed read agrees with the value's type, and what is
+//         read and written again reads back the same.
 #include "fuzz/fuzz_entry.h"
 #include "platform/app_config.h"
 #include "platform/preferences.h"
@@ -94,12 +95,20 @@ void readPreferences(const QByteArray &bytes)
 
     platform::Preferences prefs(path);
     if (!isObject) {
-        fuzzing::check(prefs.keys().isEmpty(), "a broken preferences file gave values");
-        const QStringList left = QDir(dir).entryList(QDir::Files);
-        fuzzing::check(left.size() == 1 && left.first().startsWith(QStringLiteral("preferences.json.corrupt-")),
-                       "a broken preferences file was not moved aside");
-        QFile aside(QDir(dir).filePath(left.first()));
-        fuzzing::check(aside.open(QIODevice::ReadOnly) && aside.readAll() == bytes, "a broken preferences file was changed");
+        const QJsonObject recovered = platform::Preferences::recoverableValues(bytes);
+        fuzzing::check(prefs.keys() == recovered.keys(), "a broken preferences file gave other values than could be read");
+        for (auto it = recovered.begin(); it != recovered.end(); ++it)
+            checkTypedReads(prefs, it.value(), it.key());
+        const QStringList aside = QDir(dir).entryList({QStringLiteral("preferences.json.corrupt-*")}, QDir::Files);
+        fuzzing::check(aside.size() == 1, "a broken preferences file was not moved aside");
+        QFile original(QDir(dir).filePath(aside.first()));
+        fuzzing::check(original.open(QIODevice::ReadOnly) && original.readAll() == bytes, "a broken preferences file was changed");
+        // What was kept of it is a file that reads whole.
+        prefs.flush();
+        const platform::Preferences again(path);
+        fuzzing::check(again.keys() == recovered.keys(), "the values kept of a broken file do not read back");
+        fuzzing::check(QDir(dir).entryList({QStringLiteral("preferences.json.corrupt-*")}, QDir::Files).size() == 1,
+                       "the values kept of a broken file were written unreadable");
         QDir(dir).removeRecursively();
         return;
     }

@@ -15,6 +15,9 @@
 #include <QStandardPaths>
 #include <QThreadPool>
 
+#include <algorithm>
+#include <functional>
+
 namespace platform {
 
 namespace {
@@ -47,7 +50,97 @@ QThreadPool &diskThread()
     return pool;
 }
 
+// The members of the layout the store writes, each parsed on its own; see recoverableValues.
+QJsonObject readableMembers(const QByteArray &content)
+{
+    static const QByteArray kMemberStart("    \"");
+    QJsonObject members;
+    const QList<QByteArray> lines = content.split('\n');
+    qsizetype begin = -1; // the line where the member being gathered starts
+    const auto take = [&](qsizetype end, bool followedByMember) {
+        if (begin < 0)
+            return;
+        QByteArray text = lines.mid(begin, end - begin).join('\n').trimmed();
+        // Between two members stands a comma; before the closing brace none.
+        if (followedByMember != text.endsWith(','))
+            return;
+        if (followedByMember)
+            text.chop(1);
+        QJsonParseError error{};
+        const QJsonDocument one = QJsonDocument::fromJson("{" + text + "}", &error);
+        if (error.error == QJsonParseError::NoError && one.isObject() && one.object().size() == 1)
+            members.insert(one.object().begin().key(), one.object().begin().value());
+    };
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        const QByteArray &line = lines.at(i);
+        if (line.startsWith(kMemberStart)) {
+            take(i, true);
+            begin = i;
+        } else if (line.trimmed() == "}" && !line.startsWith(' ')) {
+            take(i, false);
+            begin = -1;
+        }
+    }
+    return members; // a member cut off by the file's end is not taken
+}
+
+// A list keeps its leading items that fit, skipping items too long on their own; another
+// value too long is dropped (undefined).
+QJsonValue bounded(const QJsonValue &value)
+{
+    if (Preferences::writtenBytes(value) <= Preferences::kMaxRecoveredValueBytes)
+        return value;
+    if (!value.isArray())
+        return QJsonValue(QJsonValue::Undefined);
+    QJsonArray kept;
+    qint64 bytes = 2;
+    for (const QJsonValue &item : value.toArray()) {
+        const qint64 itemBytes = Preferences::writtenBytes(item) + 1;
+        if (itemBytes > Preferences::kMaxRecoveredItemBytes)
+            continue;
+        if (bytes + itemBytes > Preferences::kMaxRecoveredValueBytes)
+            break;
+        kept.append(item);
+        bytes += itemBytes;
+    }
+    return kept;
+}
+
 } // namespace
+
+qint64 Preferences::writtenBytes(const QJsonValue &value)
+{
+    return QJsonDocument(QJsonArray{value}).toJson(QJsonDocument::Compact).size() - 2; // less the brackets
+}
+
+QJsonObject Preferences::recoverableValues(const QByteArray &content)
+{
+    QJsonParseError error{};
+    const QJsonDocument doc = QJsonDocument::fromJson(content, &error);
+    const QJsonObject read = error.error == QJsonParseError::NoError && doc.isObject() ? doc.object() : readableMembers(content);
+    QJsonObject kept;
+    qint64 total = 0;
+    QList<std::pair<qint64, QString>> sizes;
+    for (auto it = read.begin(); it != read.end(); ++it) {
+        const QJsonValue value = bounded(it.value());
+        if (value.isUndefined())
+            continue;
+        kept.insert(it.key(), value);
+        const qint64 bytes = writtenBytes(value) + it.key().size();
+        total += bytes;
+        sizes.append({bytes, it.key()});
+    }
+    // Many long values together: the longest go first, so that the file written from what
+    // is kept is read whole at the next start.
+    std::sort(sizes.begin(), sizes.end(), std::greater<>());
+    for (const auto &[bytes, key] : sizes) {
+        if (total <= kMaxFileBytes / 2)
+            break;
+        kept.remove(key);
+        total -= bytes;
+    }
+    return kept;
+}
 
 // What a store shares with its writes on the disk thread.
 struct Preferences::Disk
@@ -174,31 +267,42 @@ void Preferences::load()
     if (!file.exists())
         return;
     QString problem;
+    QByteArray content;
     if (!file.open(QIODevice::ReadOnly)) {
         problem = QStringLiteral("cannot be read (") + file.errorString() + QLatin1Char(')');
     } else if (file.size() > kMaxFileBytes) {
-        // Far beyond anything the application writes: reading it whole would hold up the
-        // start and take memory in proportion.
+        // Far beyond anything the application writes: only a bounded part is read, for the
+        // settings it still holds.
         problem = QStringLiteral("is larger than %1 bytes (%2 bytes)").arg(kMaxFileBytes).arg(file.size());
+        content = file.read(kMaxRecoveredFileBytes);
         file.close();
     } else {
         QJsonParseError error{};
         // At most one byte past the limit, should the file have grown since its size was read.
-        const QJsonDocument doc = QJsonDocument::fromJson(file.read(kMaxFileBytes + 1), &error);
+        content = file.read(kMaxFileBytes + 1);
+        const QJsonDocument doc = QJsonDocument::fromJson(content, &error);
         file.close();
-        if (error.error != QJsonParseError::NoError)
+        if (content.size() > kMaxFileBytes)
+            problem = QStringLiteral("is larger than %1 bytes").arg(kMaxFileBytes);
+        else if (error.error != QJsonParseError::NoError)
             problem = QStringLiteral("is not valid JSON (") + error.errorString() + QLatin1Char(')');
         else if (!doc.isObject())
             problem = QStringLiteral("does not hold a JSON object");
         else
             m_values = doc.object();
     }
-    if (!problem.isEmpty())
-        moveAside(problem);
+    if (problem.isEmpty())
+        return;
+    m_values = recoverableValues(content);
+    // Once the broken file is aside, a clean one takes its place, read as it is next time.
+    if (moveAside(problem, m_values.size()) && !m_values.isEmpty())
+        write();
 }
 
-void Preferences::moveAside(const QString &problem)
+bool Preferences::moveAside(const QString &problem, qsizetype kept)
 {
+    const QString outcome = kept == 0 ? QStringLiteral("starting from the defaults")
+                                      : QStringLiteral("keeping the %1 values that could be read").arg(kept);
     const QString stamp = clock().nowLocal().toString(QStringLiteral("yyyyMMdd-HHmmss"));
     QString aside = m_path + QStringLiteral(".corrupt-") + stamp;
     for (int n = 2; QFile::exists(aside); ++n)
@@ -206,14 +310,17 @@ void Preferences::moveAside(const QString &problem)
     if (QFile::rename(m_path, aside)) {
         toolkit::log(toolkit::LogLevel::Warning, kTag,
                      QStringLiteral("the preferences file ") + m_path + QLatin1Char(' ') + problem + QStringLiteral("; moved to ")
-                         + aside + QStringLiteral(", starting from the defaults"));
-    } else if (!m_asideFailureLogged) {
+                         + aside + QStringLiteral(", ") + outcome);
+        return true;
+    }
+    if (!m_asideFailureLogged) {
         // Read again at every reload: said once.
         m_asideFailureLogged = true;
         toolkit::log(toolkit::LogLevel::Error, kTag,
                      QStringLiteral("the preferences file ") + m_path + QLatin1Char(' ') + problem
-                         + QStringLiteral(" and could not be moved aside; starting from the defaults"));
+                         + QStringLiteral(" and could not be moved aside; ") + outcome);
     }
+    return false;
 }
 
 QJsonValue Preferences::typed(const QString &key, const char *expected, bool (QJsonValue::*is)() const) const

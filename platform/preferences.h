@@ -21,9 +21,10 @@ namespace platform {
 // is being written go to disk together in the next. Reading a file (at the start, at a
 // reload) first waits for the writes still going, and so does quitting the application: no
 // change is lost to a quick exit. The file is readable and
-// writable by the user only. A file that cannot be read or is not a JSON object is moved
-// aside (".corrupt-<time>" appended) with a warning and the store starts empty; so is a
-// file larger than kMaxFileBytes, which is not read at all. A file that cannot be moved
+// writable by the user only. A file that cannot be read, is not a JSON object or is larger
+// than kMaxFileBytes is moved aside (".corrupt-<time>" appended) with a warning, and the
+// store keeps what can still be read of it (see recoverableValues): the sign-in and the
+// settings survive one runaway list or a file broken partway. A file that cannot be moved
 // aside and a file that cannot be written (a folder without write access) are each logged
 // once, not at every read or write; the first failed write also runs the handler set with
 // setWriteFailureHandler, so the listener hears once that changed settings are not kept.
@@ -31,6 +32,13 @@ class Preferences
 {
 public:
     static constexpr qint64 kMaxFileBytes = 1024 * 1024;
+    // How much of a file over kMaxFileBytes is read to recover its values; the rest is lost.
+    static constexpr qint64 kMaxRecoveredFileBytes = 8 * kMaxFileBytes;
+    // In a recovered file, a value longer than this in the file (a runaway text or list)
+    // is dropped, and a list keeps only its leading items that fit in it, each item at most
+    // kMaxRecoveredItemBytes: lists are kept newest first.
+    static constexpr qint64 kMaxRecoveredValueBytes = 256 * 1024;
+    static constexpr qint64 kMaxRecoveredItemBytes = 64 * 1024;
 
     explicit Preferences(QString filePath);
     ~Preferences(); // waits for the store's writes
@@ -73,6 +81,18 @@ public:
     void setWriteFailureHandler(std::function<void()> handler);
     bool hasFailedToWrite() const { return m_writeFailed; }
 
+    // The length of a value as the file holds it (escapes counted, indentation not): what the
+    // callers' bounds on their lists are measured in.
+    static qint64 writtenBytes(const QJsonValue &value);
+
+    // The values that can be read from a preferences file's content that is too large or not
+    // a valid JSON object: the whole object when it parses; otherwise each top-level member
+    // of the layout the store writes (one member starting on each line indented by four
+    // blanks) that parses on its own and ends where the next member or the closing brace
+    // begins, so that a member cut off by the file's end is not taken for a shorter value.
+    // Values over the bounds above are dropped or cut.
+    static QJsonObject recoverableValues(const QByteArray &content);
+
     // Runs on the disk thread after the new content is in the temporary file and before it
     // replaces the old file. Tests throw from it to play a crash in the middle of a write: that
     // write is dropped as a crash would leave it, the old file in place.
@@ -80,7 +100,8 @@ public:
 
 private:
     void load();
-    void moveAside(const QString &problem);
+    // Answers whether the file was moved; kept is the number of values recovered from it.
+    bool moveAside(const QString &problem, qsizetype kept);
     struct Disk;
     bool set(const QString &key, const QJsonValue &value);
     // Hands the content to the disk thread.

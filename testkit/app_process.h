@@ -62,7 +62,7 @@ public:
     {
         if (m_process.state() != QProcess::NotRunning) {
             m_process.kill();
-            m_process.waitForFinished(testing_support::scaledWaitMs(5000));
+            m_process.waitForFinished(testing_support::scaledLimitMs(5000));
         }
     }
     bool isRunning() const { return m_process.state() != QProcess::NotRunning; }

@@ -323,11 +323,13 @@ QCoro::Task<int> DesktopAudioHandler::startRecord(QString name)
             onRecorderEnded(reason, outputFailed);
     });
     const qint64 pressedAtMs = platform::clock().nowMsecsSinceEpoch();
+    DesktopFileManager::WritingMark writing = m_files.markBeingWritten(path);
     if (!recorder->start()) {
         Logger::warning(kTag, QStringLiteral("the recorder could not start: ") + path);
         co_return kRecordFailed;
     }
     m_record = std::move(recorder);
+    m_recordWriting = std::move(writing);
     m_recordPath = path;
     m_isRecording = true;
     m_recordStart = toolkit::Completer<int>();
@@ -381,7 +383,7 @@ void DesktopAudioHandler::endRecording(int startAnswer, std::function<void(bool 
     // A clock set back meanwhile gives no length to cut to.
     const qint64 lasted = platform::clock().nowMsecsSinceEpoch() - m_recordStartedAtMs;
     const bool cut = m_recordCutToLength && wrote && lasted > 0;
-    auto finishFile = [path, cut, lasted, whenFileDone = std::move(whenFileDone)] {
+    auto finishFile = [path, cut, lasted, whenFileDone = std::move(whenFileDone), writing = std::move(m_recordWriting)]() mutable {
         if (cut && !path.isEmpty() && Mp3Frames::truncateToDuration(path, lasted))
             Logger::info(kTag, QStringLiteral("the recording is cut to the %1 ms it lasted").arg(lasted));
         bool kept = !path.isEmpty() && QFileInfo(path).isFile();
@@ -397,6 +399,7 @@ void DesktopAudioHandler::endRecording(int startAnswer, std::function<void(bool 
             kept = false;
             Logger::info(kTag, QStringLiteral("the recording holds only %1 ms of audio; its file is removed: ").arg(qRound(*playingMs)) + path);
         }
+        writing.reset(); // a finished recording from here on
         Logger::info(kTag, QStringLiteral("_stopRecord "));
         if (whenFileDone)
             whenFileDone(kept);
@@ -410,7 +413,7 @@ void DesktopAudioHandler::endRecording(int startAnswer, std::function<void(bool 
             record->deleteLater(); // it may be the sender of the end being handled
             finishFile();
         } else {
-            connect(record, &platform::IMediaRecorder::closed, record, [record, finishFile] {
+            connect(record, &platform::IMediaRecorder::closed, record, [record, finishFile = std::move(finishFile)]() mutable {
                 record->deleteLater();
                 finishFile();
             });

@@ -192,6 +192,7 @@ private:
     std::unique_ptr<platform::IMediaPlayer> m_player;
     std::unique_ptr<platform::IMediaRecorder> m_record;
     QString m_recordPath;
+    std::shared_ptr<void> m_recordWriting; // the file's writing mark, until it is finished
     bool m_isRecording = false;
     // The answer of the recording's startRecord; complete once the recorder wrote.
     toolkit::Completer<int> m_recordStart;

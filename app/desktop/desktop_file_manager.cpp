@@ -114,6 +114,30 @@ bool DesktopFileManager::isInRecordFolder(const QString &path) const
     return !folder.isEmpty() && !file.isEmpty() && file.startsWith(folder + QLatin1Char('/'));
 }
 
+namespace {
+
+QString comparablePath(const QString &path)
+{
+    return QDir::cleanPath(QFileInfo(path).absoluteFilePath());
+}
+
+} // namespace
+
+DesktopFileManager::WritingMark DesktopFileManager::markBeingWritten(const QString &path)
+{
+    const QString key = comparablePath(path);
+    ++(*m_beingWritten)[key];
+    return WritingMark(nullptr, [weak = std::weak_ptr<QHash<QString, int>>(m_beingWritten), key](void *) {
+        if (const std::shared_ptr<QHash<QString, int>> marks = weak.lock(); marks && --(*marks)[key] <= 0)
+            marks->remove(key);
+    });
+}
+
+bool DesktopFileManager::isBeingWritten(const QString &path) const
+{
+    return m_beingWritten->contains(comparablePath(path));
+}
+
 QString DesktopFileManager::safeFileName(const QString &name)
 {
     QString text;

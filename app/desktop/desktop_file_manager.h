@@ -3,8 +3,10 @@
 #include <QCoroTask>
 #include <QDir>
 #include <QFileInfoList>
+#include <QHash>
 #include <QString>
 
+#include <memory>
 #include <optional>
 #include <stdexcept>
 
@@ -50,6 +52,13 @@ public:
     // Whether an existing file lies inside the recordings folder.
     bool isInRecordFolder(const QString &path) const;
 
+    // A recording file a recorder writes now, from its start until its file is closed and
+    // finished (cut or removed): not a recording to list yet. The file counts as written
+    // while the mark handed to the writer lives, and the mark is safe to outlive this.
+    using WritingMark = std::shared_ptr<void>;
+    WritingMark markBeingWritten(const QString &path);
+    bool isBeingWritten(const QString &path) const;
+
     // The name reduced to one readable file-name component: letters, digits, blanks and
     // "-_.()[]" stay, everything else (separators, quotes, braces, control characters)
     // becomes "_"; no "..", no leading or trailing dot or blank, no device name of
@@ -65,4 +74,5 @@ private:
     QString m_rootPath;
     QString m_savedRecordPath;
     QString m_savedPodcastPath;
+    std::shared_ptr<QHash<QString, int>> m_beingWritten = std::make_shared<QHash<QString, int>>(); // path -> marks
 };

@@ -46,6 +46,37 @@ QJsonObject storedObject(const QString &text, const QString &what)
     return document.object();
 }
 
+qint64 entryBytes(const QString &entry)
+{
+    return platform::Preferences::writtenBytes(entry);
+}
+
+// The entries kept before a new one goes in front: those within the bound, at most room of
+// them. Entries an earlier version stored without the bound go.
+QStringList boundedEntries(QStringList list, qint64 maxEntryBytes, int room)
+{
+    list.removeIf([maxEntryBytes](const QString &entry) { return entryBytes(entry) > maxEntryBytes; });
+    if (list.size() > room)
+        list.resize(room);
+    return list;
+}
+
+// The chat's entry with its content cut until the entry fits, at a character's boundary.
+QString boundedChatEntry(const ModelMyChat &chat)
+{
+    QString content = chat.content.trimmed();
+    for (qsizetype room = MyDataManager::kMaxStoredChatChars;; room = room * 3 / 4) {
+        if (content.size() > room) {
+            content.truncate(room);
+            if (!content.isEmpty() && content.back().isHighSurrogate())
+                content.chop(1);
+        }
+        const QString entry = chat.copyWith(content).toString();
+        if (entryBytes(entry) <= MyDataManager::kMaxChatEntryBytes || content.isEmpty())
+            return entry;
+    }
+}
+
 // The "Result" of a write reply; a call without a reply throws APIRequestFailed.
 QString resultOf(const APIBase &api, const APIResponse<QJsonObject> &response)
 {
@@ -572,12 +603,14 @@ QCoro::Task<QList<ModelMyChat>> MyDataManager::getMyChatList()
 
 QCoro::Task<void> MyDataManager::addMyChat(ModelMyChat chat)
 {
-    const QString entry = chat.copyWith(chat.content.trimmed()).toString();
+    const QString entry = boundedChatEntry(chat);
     platform::Preferences &prefs = platform::preferences();
     QStringList list = prefs.getStringList(kChatList).value_or(QStringList());
-    if (list.size() == kMaxChats)
-        list.removeLast();
-    list.prepend(entry);
+    list = boundedEntries(std::move(list), kMaxChatEntryBytes, kMaxChats - 1);
+    if (entryBytes(entry) <= kMaxChatEntryBytes)
+        list.prepend(entry);
+    else
+        Logger::warning(kTag, u"a chat too long to keep even without its content is not kept"_s);
     prefs.setStringList(kChatList, list);
     notifyListeners();
     co_return;
@@ -602,14 +635,18 @@ QCoro::Task<void> MyDataManager::addListenPodcast(ModelPodcast podcast)
     const std::optional<QString> entry = podcast.toString(); // the first episode only
     if (!entry)
         co_return;
+    if (entryBytes(*entry) > kMaxListenedEntryBytes) {
+        Logger::warning(kTag, u"a listened episode too long to keep is not kept: itemID "_s
+                                  + QString::number(podcast.itemList.first().itemID));
+        co_return;
+    }
     platform::Preferences &prefs = platform::preferences();
     QStringList list = prefs.getStringList(kListenPodcastList).value_or(QStringList());
     if (const auto listed = findListened(list, podcast.itemList.first().itemID)) {
         Logger::debug(kTag, u"같은 아이템이 존재하여 삭제합니다..."_s);
         list.removeAt(listed->first);
     }
-    if (list.size() == kMaxListenedPodcasts)
-        list.removeLast();
+    list = boundedEntries(std::move(list), kMaxListenedEntryBytes, kMaxListenedPodcasts - 1);
     list.prepend(*entry);
     prefs.setStringList(kListenPodcastList, list);
     co_return;
@@ -654,6 +691,14 @@ QCoro::Task<void> MyDataManager::restoreMyPollSelect()
 
 void MyDataManager::saveMyPollSelect()
 {
+    if (m_pollSelections.size() > kMaxPollSelections) {
+        QList<qint64> polls;
+        for (const QString &poll : m_pollSelections.keys())
+            polls.append(poll.toLongLong());
+        std::sort(polls.begin(), polls.end(), std::greater<>());
+        const qint64 oldestKept = polls.at(kMaxPollSelections - 1);
+        m_pollSelections.removeIf([oldestKept](QMap<QString, int>::iterator poll) { return poll.key().toLongLong() < oldestKept; });
+    }
     QJsonObject object;
     for (auto it = m_pollSelections.cbegin(); it != m_pollSelections.cend(); ++it)
         object.insert(it.key(), it.value());

@@ -39,6 +39,15 @@ public:
     static constexpr int kMaxChats = 50;
     static constexpr int kMaxListenedPodcasts = 20;
     static constexpr int kMaxLikedSongs = 50;
+    // Bounds on what this machine keeps, each entry measured as the preferences file holds
+    // it, so that no use brings that file near its read limit (the two lists stay under
+    // 450 KB). A chat keeps the start of its content (the lists show three lines of it),
+    // cut further should the entry still be too long; a listened episode too long to keep
+    // is not kept; the answers of the most recent polls (the highest numbers) are kept.
+    static constexpr int kMaxStoredChatChars = 1000;
+    static constexpr qint64 kMaxChatEntryBytes = 4 * 1024;
+    static constexpr qint64 kMaxListenedEntryBytes = 12 * 1024;
+    static constexpr int kMaxPollSelections = 1000;
 
     // Server lists, newest first.
     const QList<ModelSubscribeProg> &subscribedPrograms() const { return m_subscribedPrograms; }

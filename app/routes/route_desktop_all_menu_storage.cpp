@@ -96,6 +96,7 @@ QCoro::Task<void> RouteDesktopAllMenuStorage::getDatas()
     }
     const QFileInfoList listing = files.getRecordFileList();
     QList<ModelRecord> shown;
+    bool writing = false;
     for (int i = 0; i < listing.size(); ++i) {
         const QFileInfo &entry = listing.at(i);
         if (!entry.isFile() || entry.fileName().section(QLatin1Char('.'), -1) != QLatin1String("mp3"))
@@ -105,8 +106,10 @@ QCoro::Task<void> RouteDesktopAllMenuStorage::getDatas()
             shown.append(*known);
             continue;
         }
-        if (entry.size() < kMinimumSize)
+        if (files.isBeingWritten(path)) {
+            writing = true;
             continue;
+        }
         auto reading = platform::mediaDurationReader().durationOf(path);
         const std::optional<qint64> duration = co_await std::move(reading);
         if (!alive)
@@ -122,6 +125,10 @@ QCoro::Task<void> RouteDesktopAllMenuStorage::getDatas()
     }
     m_shown = shown;
     watch();
+    // The file's last write may come before the recorder lets it go: looked at again until
+    // then, as the folder's events may have ended.
+    if (writing)
+        scheduleReload();
 }
 
 void RouteDesktopAllMenuStorage::watch()

@@ -24,8 +24,7 @@ class RouteDesktopAllMenuStorage : public RouteStateBase
     Q_OBJECT
 public:
     static constexpr int kScrollStep = 100;
-    static constexpr qint64 kMinimumSize = 100000; // bytes; smaller files are no recording yet
-    static constexpr int kSettleMs = 500;          // how long the folder must be quiet before a reload
+    static constexpr int kSettleMs = 500; // how long the folder must be quiet before a reload
 
     explicit RouteDesktopAllMenuStorage(const toolkit::AppContext &context, QWidget *parent = nullptr);
     ~RouteDesktopAllMenuStorage() override;
@@ -35,8 +34,8 @@ public:
     static void alignDatas(QList<ModelRecord> &records);
     static qint64 stampOf(const QString &fileName);
 
-    // Reads the folder into the shown records: MP3 files ("mp3" exactly) of at least
-    // kMinimumSize bytes whose length can be read; a file read before is not read again.
+    // Reads the folder into the shown records: MP3 files ("mp3" exactly) whose length can be
+    // read, but for the one a recorder is writing now; a file read before is not read again.
     QCoro::Task<void> getDatas();
     // Reads, sorts and shows the list; a reload asked for while one runs follows it.
     QCoro::Task<void> onRefresh();

@@ -63,62 +63,89 @@ QString VlcMediaRecorder::streamOutputOption(const QString &outputFile)
 
 bool VlcMediaRecorder::start()
 {
-    if (m_player)
+    if (m_player || m_opening)
         return false;
-    m_instance = std::make_unique<VlcInstance>(m_arguments + QStringList{QStringLiteral("--no-sout-video"), QStringLiteral("--no-sout-spu")});
-    if (!m_instance->get()) {
-        m_instance.reset();
-        return false;
-    }
     if (!m_link) {
         m_link = std::make_shared<Link>();
         m_link->recorder = this;
     }
+    m_opening = true;
+    // Making an instance loads libVLC's plug-ins, long on a busy machine: it is made on a
+    // thread of its own, as the players' lanes make theirs, and the recording opens once it
+    // is there.
+    MediaWorkers::run([arguments = m_arguments + QStringList{QStringLiteral("--no-sout-video"), QStringLiteral("--no-sout-spu")},
+                       link = m_link, run = m_run.load()] {
+        auto instance = std::make_shared<VlcInstance>(arguments);
+        const QMutexLocker lock(&link->mutex);
+        if (VlcMediaRecorder *recorder = link->recorder) {
+            QMetaObject::invokeMethod(
+                recorder, [recorder, instance, run] { recorder->open(instance, run); }, Qt::QueuedConnection);
+        }
+    });
+    return true;
+}
+
+void VlcMediaRecorder::open(std::shared_ptr<VlcInstance> instance, int run)
+{
+    if (!m_opening || run != m_run) {
+        MediaWorkers::run([instance = std::move(instance)]() mutable { instance.reset(); }); // disposed meanwhile
+        return;
+    }
+    m_opening = false;
+    const auto fail = [&](const QString &reason) {
+        toolkit::log(toolkit::LogLevel::Warning, kTag, QStringLiteral("recorder %1 cannot start: %2").arg(m_id).arg(reason));
+        MediaWorkers::run([instance = std::move(instance)]() mutable { instance.reset(); });
+        Q_EMIT ended(reason, false);
+    };
+    if (!instance->get())
+        return fail(QStringLiteral("the media engine cannot start"));
     // libVLC drops the blocks it cannot write and goes on without an event: its log is the
     // only sign of a full disk. The instance may outlive this recorder on its closing thread.
-    m_instance->setOutputFailureHandler([link = m_link](const QString &line) {
+    instance->setOutputFailureHandler([link = m_link](const QString &line) {
         const QMutexLocker lock(&link->mutex);
         if (link->recorder)
             link->recorder->onOutputFailure(line);
     });
     const QByteArray address = m_source.address.toUtf8();
-    libvlc_media_t *media = m_source.kind == MediaSource::Kind::network ? libvlc_media_new_location(m_instance->get(), address.constData())
-                                                                        : libvlc_media_new_path(m_instance->get(), address.constData());
-    if (!media) {
-        m_instance.reset();
-        return false;
-    }
+    libvlc_media_t *media = m_source.kind == MediaSource::Kind::network ? libvlc_media_new_location(instance->get(), address.constData())
+                                                                        : libvlc_media_new_path(instance->get(), address.constData());
+    if (!media)
+        return fail(QStringLiteral("the source cannot be opened"));
     libvlc_media_add_option(media, streamOutputOption(m_outputFile).toUtf8().constData());
     m_player = libvlc_media_player_new_from_media(media);
     libvlc_media_release(media);
-    if (!m_player) {
-        m_instance.reset();
-        return false;
-    }
+    if (!m_player)
+        return fail(QStringLiteral("the media engine cannot make a player"));
+    m_instance = std::move(instance);
     m_endPending = false;
     m_errorSeen = false;
     m_startPending = false;
     m_outputFailed = false;
     setEventsAttached(true);
     if (libvlc_media_player_play(m_player) != 0) {
+        const QString detail = m_instance->lastError();
         dispose();
-        return false;
+        Q_EMIT ended(detail.isEmpty() ? QStringLiteral("the recording cannot start") : detail, false);
+        return;
     }
     toolkit::log(toolkit::LogLevel::Debug, kTag, QStringLiteral("recorder %1 started").arg(m_id));
-    return true;
 }
 
 void VlcMediaRecorder::dispose()
 {
+    if (m_opening) {
+        m_opening = false;
+        ++m_run; // the instance still being made is dropped when it comes
+    }
     if (m_player) {
         setEventsAttached(false); // waits only for a callback that is running
         ++m_run;                  // an end reported meanwhile belongs to the run that is over
         m_closing = true;
         // Stopping closes the file, and waits for the source's server when it went silent.
-        MediaWorkers::run([player = m_player, instance = m_instance.release(), link = m_link] {
+        MediaWorkers::run([player = m_player, instance = std::move(m_instance), link = m_link]() mutable {
             libvlc_media_player_stop(player);
             libvlc_media_player_release(player);
-            delete instance;
+            instance.reset();
             const QMutexLocker lock(&link->mutex);
             if (VlcMediaRecorder *recorder = link->recorder)
                 QMetaObject::invokeMethod(

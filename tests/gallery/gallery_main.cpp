@@ -11,6 +11,7 @@
 // Usage: gallery OUT_DIR [PART]  (every part in turn without PART)
 #include "app/main/app_look.h"
 #include "app/utils/logger.h"
+#include "testkit/wait.h"
 #include "tests/gallery/gallery_account.h"
 #include "tests/gallery/gallery_app_screens.h"
 #include "tests/gallery/gallery_boards.h"
@@ -94,7 +95,7 @@ QString sourceCommit()
     QProcess git;
     git.start(QStringLiteral("git"), {QStringLiteral("-C"), QStringLiteral(DOD_SOURCE_DIR), QStringLiteral("describe"), QStringLiteral("--always"),
                                       QStringLiteral("--dirty"), QStringLiteral("--abbrev=12")});
-    if (!git.waitForFinished(10000) || git.exitStatus() != QProcess::NormalExit || git.exitCode() != 0)
+    if (!git.waitForFinished(testing_support::scaledLimitMs(10000)) || git.exitStatus() != QProcess::NormalExit || git.exitCode() != 0)
         return QStringLiteral("unknown");
     return QString::fromUtf8(git.readAllStandardOutput()).trimmed();
 }

@@ -104,7 +104,7 @@ void renderSettingsGallery(const QString &outDir)
         for (const char *name : {"zeVU 서울_20261215093000.mp3", "riZU 부산_20261214180500.mp3", "VOVE7 대구_20261213070000.mp3"}) {
             QFile file(folder.filePath(QString::fromUtf8(name)));
             if (file.open(QIODevice::WriteOnly))
-                file.write(QByteArray(RouteDesktopAllMenuStorage::kMinimumSize, 'x'));
+                file.write(QByteArray(100000, 'x'));
         }
         showAnswered<RouteDesktopAllMenuStorage>(shell);
         shell.shoot(screen, QStringLiteral("storage-full"));

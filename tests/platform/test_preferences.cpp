@@ -237,36 +237,110 @@ TEST_F(PreferencesTest, AStoreThatCannotBeWrittenSaysSoOnceInTheLogAndOnceToItsH
     }
 }
 
-TEST_F(PreferencesTest, AFileOverTheSizeLimitIsSetAsideUnreadAndOneAtTheLimitIsRead)
+// The aside file a load's warning names.
+QString asideIn(const LogCapture &log)
 {
-    // A valid object padded with one long text to the given size.
-    const auto objectOfSize = [](qint64 size) {
-        const QByteArray head("{\"userChannelIndex\": 2, \"pad\": \"");
-        const QByteArray tail("\"}");
-        return head + QByteArray(size - head.size() - tail.size(), 'x') + tail;
+    return log.plainLines().first().section(QStringLiteral("moved to "), 1).section(QLatin1Char(','), 0, 0);
+}
+
+TEST_F(PreferencesTest, AFileOverTheSizeLimitIsSetAsideAndItsSettingsAndSignInAreKept)
+{
+    // A member's record, settings, and a chat list grown without a bound: lines of 1.1 MB
+    // and of 25 KB, newest first.
+    const QString user = QStringLiteral(R"({"userNo": 10001, "userID": "demo", "dispName": "데모"})");
+    const auto fileWith = [&](const QStringList &chats) {
+        Preferences prefs(path());
+        prefs.setString(QStringLiteral("user"), user);
+        prefs.setBool(QStringLiteral("signOut"), false);
+        prefs.setDouble(QStringLiteral("WindowOpacity"), 0.6);
+        prefs.setStringList(QStringLiteral("RoziziAlarmList"), {QStringLiteral(R"({"alarmID": 1, "ch": 2})")});
+        prefs.setDouble(QStringLiteral("VolumeForDesktop"), 0.25);
+        prefs.setStringList(QStringLiteral("chatList"), chats);
+        prefs.flush();
     };
+    const QString huge(1100 * 1024, QChar(0xAC00)); // 3.3 MB in the file
+    const QString line(25 * 1024, QLatin1Char('x'));
     const struct
     {
-        qint64 size;
-        bool read;
-    } cases[] = {{Preferences::kMaxFileBytes, true}, {Preferences::kMaxFileBytes + 1, false}};
+        const char *name;
+        QStringList chats;
+        qsizetype chatsKept;
+    } cases[] = {
+        {"one line of 1.1 MB", {huge, QStringLiteral("older")}, 1},
+        {"fifty lines of 25 KB", QStringList(50, line), Preferences::kMaxRecoveredValueBytes / (line.size() + 3)},
+        {"a line of 1.1 MB among short ones", {QStringLiteral("new"), huge, QStringLiteral("old")}, 2},
+    };
     for (const auto &c : cases) {
-        SCOPED_TRACE(c.size);
-        const QByteArray content = objectOfSize(c.size);
-        writeRaw(content);
+        SCOPED_TRACE(c.name);
+        fileWith(c.chats);
+        const qint64 size = QFileInfo(path()).size();
+        ASSERT_GT(size, Preferences::kMaxFileBytes);
         LogCapture log;
         Preferences prefs(path());
-        EXPECT_EQ(prefs.getInt(QStringLiteral("userChannelIndex")), c.read ? std::optional<qint64>(2) : std::nullopt);
-        EXPECT_EQ(QFile::exists(path()), c.read);
-        ASSERT_EQ(log.contains(QStringLiteral("moved to")), !c.read);
-        if (!c.read) {
-            // Kept whole beside the defaults, and the store writes a new file.
-            const QString aside = log.plainLines().first().section(QStringLiteral("moved to "), 1).section(QLatin1Char(','), 0, 0);
-            EXPECT_EQ(QFileInfo(aside).size(), c.size);
-            QFile::remove(aside);
-            EXPECT_TRUE(prefs.setBool(QStringLiteral("SimpleMode"), true));
-            EXPECT_EQ(Preferences(path()).getBool(QStringLiteral("SimpleMode")), true);
-        }
+        EXPECT_EQ(prefs.getString(QStringLiteral("user")), user);
+        EXPECT_EQ(prefs.getBool(QStringLiteral("signOut")), false);
+        EXPECT_EQ(prefs.getDouble(QStringLiteral("WindowOpacity")), 0.6);
+        EXPECT_EQ(prefs.getDouble(QStringLiteral("VolumeForDesktop")), 0.25);
+        EXPECT_EQ(prefs.getStringList(QStringLiteral("RoziziAlarmList"))->size(), 1);
+        const QStringList chats = prefs.getStringList(QStringLiteral("chatList")).value_or(QStringList());
+        EXPECT_EQ(chats.size(), c.chatsKept);
+        EXPECT_FALSE(chats.contains(huge));
+        ASSERT_EQ(log.count(QStringLiteral("moved to")), 1);
+        EXPECT_TRUE(log.contains(QStringLiteral("keeping the 6 values that could be read")));
+
+        // The original is kept whole beside a file that reads as it is at the next start.
+        EXPECT_EQ(QFileInfo(asideIn(log)).size(), size);
+        QFile::remove(asideIn(log));
+        prefs.flush();
+        EXPECT_LE(QFileInfo(path()).size(), Preferences::kMaxFileBytes / 2 + 4096);
+        LogCapture again;
+        EXPECT_EQ(Preferences(path()).keys(), prefs.keys());
+        EXPECT_TRUE(again.lines.isEmpty());
+        QFile::remove(path());
+    }
+}
+
+TEST_F(PreferencesTest, AFileBrokenPartwayKeepsTheMembersThatReadWholeOnTheirOwn)
+{
+    {
+        Preferences prefs(path());
+        prefs.setString(QStringLiteral("user"), QStringLiteral(R"({"userNo": 10001})"));
+        prefs.setStringList(QStringLiteral("chatList"), {QStringLiteral("a"), QStringLiteral("b")});
+        prefs.setDouble(QStringLiteral("WindowOpacity"), 0.75);
+        prefs.setInt(QStringLiteral("userChannelIndex"), 12);
+    }
+    const QByteArray good = readRaw(path());
+    ASSERT_TRUE(good.startsWith("{\n    \"")) << good.toStdString(); // the layout recovered from
+    const qsizetype list = good.indexOf("\"b\"");
+    const qsizetype opacity = good.indexOf("0.75");
+    const qsizetype channel = good.indexOf("12");
+    const struct
+    {
+        const char *name;
+        QByteArray content;
+        QStringList kept;
+    } cases[] = {
+        {"garbage inside the list", QByteArray(good).replace(list, 3, "\x01\xff\""), {"WindowOpacity", "user", "userChannelIndex"}},
+        {"cut in the last member's number", good.left(channel + 1), {"WindowOpacity", "chatList", "user"}},
+        {"cut after the last member", good.left(channel + 2), {"WindowOpacity", "chatList", "user"}},
+        {"zeros over a number", QByteArray(good).replace(opacity, 4, QByteArray(4, '\0')), {"chatList", "user", "userChannelIndex"}},
+        {"not the layout written", QByteArray(R"({"user": "x", "WindowOpacity": 0.75, )"), {}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        writeRaw(c.content);
+        LogCapture log;
+        Preferences prefs(path());
+        EXPECT_EQ(prefs.keys(), c.kept);
+        if (c.kept.contains(QStringLiteral("WindowOpacity")))
+            EXPECT_EQ(prefs.getDouble(QStringLiteral("WindowOpacity")), 0.75);
+        if (c.kept.contains(QStringLiteral("chatList")))
+            EXPECT_EQ(prefs.getStringList(QStringLiteral("chatList")), (QStringList{"a", "b"}));
+        ASSERT_EQ(log.count(QStringLiteral("moved to")), 1);
+        EXPECT_EQ(readRaw(asideIn(log)), c.content);
+        QFile::remove(asideIn(log));
+        prefs.flush();
+        EXPECT_EQ(Preferences(path()).keys(), c.kept);
         QFile::remove(path());
     }
 }

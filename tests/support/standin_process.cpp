@@ -10,7 +10,7 @@ StandinProcess::~StandinProcess()
 {
     if (m_process.state() != QProcess::NotRunning) {
         m_process.kill();
-        m_process.waitForFinished(5000);
+        m_process.waitForFinished(scaledLimitMs(5000));
     }
 }
 

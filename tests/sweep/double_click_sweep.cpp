@@ -508,7 +508,7 @@ int sweepPicturePerProcess(const QString &screen, QTextStream &out)
     environment.insert(QLatin1String(kChildMark), QStringLiteral("1"));
     // A child builds the gallery up to its picture and sweeps: its time grows with the
     // picture's place; the sweep's waits scale with the machine's load.
-    const int childLimitMs = testing_support::scaledWaitMs(300000);
+    const int childLimitMs = testing_support::scaledLimitMs(300000);
     QStringList findings;
     int pictures = 0;
     int children = 0;
@@ -519,9 +519,9 @@ int sweepPicturePerProcess(const QString &screen, QTextStream &out)
         child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
         child.start(QCoreApplication::applicationFilePath(), {screen, QStringLiteral("--from"), QString::number(from), QStringLiteral("--done"),
                                                               doneFile, QStringLiteral("--pictures"), work.path()});
-        if (!child.waitForStarted() || !child.waitForFinished(childLimitMs)) {
+        if (!child.waitForStarted(testing_support::scaledLimitMs(30000)) || !child.waitForFinished(childLimitMs)) {
             child.kill();
-            child.waitForFinished();
+            child.waitForFinished(testing_support::scaledLimitMs(30000));
             findings.append(QStringLiteral("%1, from picture %2: the sweep did not end in time").arg(screen).arg(from));
             break;
         }

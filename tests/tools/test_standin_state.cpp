@@ -615,7 +615,7 @@ TEST(StandinBinary, TakesFaultsFromTheCommandLine)
 {
     QProcess refused;
     refused.start(QStringLiteral(DOD_STANDIN_BINARY), {QStringLiteral("--faults"), QStringLiteral("socket=slow")});
-    ASSERT_TRUE(refused.waitForFinished(10000));
+    ASSERT_TRUE(refused.waitForFinished(testing_support::scaledLimitMs(10000)));
     EXPECT_EQ(refused.exitCode(), 2);
 
     AuthManager::resetForTesting();

@@ -549,6 +549,7 @@ TEST_F(AudioHandlerTest, ARecordingEndsWhenItsRecorderStopsForAnyReasonAndKeepsO
         ended.clear();
         ASSERT_EQ(runTask(handler().startRecord(QStringLiteral("아침_20261214090000"))), DesktopAudioHandler::kRecordStarted);
         const auto recording = env.engine.recordings.last();
+        EXPECT_TRUE(env.files.isBeingWritten(recording->outputFile)); // not listed yet
         env.time.advance(1000);
         recording->recorder->write(c.received);
         QString reason = QStringLiteral("the source ended");
@@ -565,6 +566,7 @@ TEST_F(AudioHandlerTest, ARecordingEndsWhenItsRecorderStopsForAnyReasonAndKeepsO
         const QString signalled = QStringLiteral("%1 %2 %3").arg(reason).arg(c.how == How::fileFailed).arg(c.kept);
         EXPECT_EQ(ended, c.how == How::listener ? QStringList{} : QStringList{signalled});
         EXPECT_EQ(QFileInfo::exists(recording->outputFile), c.kept);
+        EXPECT_FALSE(env.files.isBeingWritten(recording->outputFile));
         if (c.kept) {
             QFile file(recording->outputFile);
             ASSERT_TRUE(file.open(QIODevice::ReadOnly));

@@ -99,7 +99,7 @@ protected:
         QProcess process;
         process.start(QStringLiteral(DOD_FFPROBE), {QStringLiteral("-v"), QStringLiteral("error"), QStringLiteral("-of"), QStringLiteral("json"),
                                                     QStringLiteral("-show_format"), QStringLiteral("-show_streams"), path});
-        if (!process.waitForFinished(30000))
+        if (!process.waitForFinished(testing_support::scaledLimitMs(30000)))
             return {};
         const QJsonObject info = QJsonDocument::fromJson(process.readAllStandardOutput()).object();
         return {info.value(QStringLiteral("format")).toObject(), info.value(QStringLiteral("streams")).toArray().first().toObject()};

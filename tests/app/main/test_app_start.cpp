@@ -75,7 +75,7 @@ TEST_F(AppStart, RefusesToStartWithoutAUsableConfiguration)
         QProcess p;
         p.setProcessEnvironment(headlessEnvironment());
         p.start(QStringLiteral(DOD_APP_BINARY), c.args);
-        ASSERT_TRUE(p.waitForFinished(testing_support::scaledWaitMs(10000)));
+        ASSERT_TRUE(p.waitForFinished(testing_support::scaledLimitMs(10000)));
         EXPECT_EQ(p.exitCode(), 2);
         EXPECT_TRUE(p.readAllStandardError().contains(c.message));
     }

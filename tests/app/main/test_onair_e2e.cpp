@@ -160,7 +160,7 @@ TEST_F(OnairEndToEnd, AChannelTimeShiftLiveAgainAndARecording)
     probe.start(ffprobe, {QStringLiteral("-v"), QStringLiteral("error"), QStringLiteral("-show_entries"),
                           QStringLiteral("format=format_name,duration"), QStringLiteral("-of"), QStringLiteral("default=noprint_wrappers=1"),
                           QDir(recordingsFolder()).filePath(recordings.first())});
-    ASSERT_TRUE(probe.waitForFinished(testing_support::scaledWaitMs(kTimeoutMs)));
+    ASSERT_TRUE(probe.waitForFinished(testing_support::scaledLimitMs(kTimeoutMs)));
     const QString probed = QString::fromUtf8(probe.readAllStandardOutput());
     EXPECT_EQ(probe.exitCode(), 0) << probe.readAllStandardError().toStdString();
     EXPECT_TRUE(probed.contains(QStringLiteral("format_name=mp3"))) << probed.toStdString();

@@ -1,7 +1,10 @@
 #include "app/managers/manager_my_blocked_info.h"
 #include "tests/app/managers/personal_data_fixture.h"
 
+#include <QFile>
+#include <QFileInfo>
 #include <QJsonArray>
+#include <QJsonDocument>
 
 using namespace personal_data_testing;
 using fakes::FakeReply;
@@ -202,6 +205,100 @@ TEST_F(PersonalDataServiceTest, ListenedEpisodesMoveToTheFrontAndKeepTheNewestTw
 
     prefs->setStringList(QStringLiteral("listenPodcastList"), {QStringLiteral("[1]")});
     EXPECT_THROW(runTask(data->checkListenPodcast(5)), JsonTypeError);
+}
+
+TEST_F(PersonalDataServiceTest, WhatThisMachineKeepsStaysFarBelowThePreferencesReadLimit)
+{
+    const auto fileBytes = [this] {
+        prefs->flush();
+        return QFileInfo(prefs->filePath()).size();
+    };
+    // The answers of the most recent polls are kept.
+    for (int poll = 1; poll <= MyDataManager::kMaxPollSelections + 5; ++poll)
+        data->setMyPollSelect(poll, 1);
+    MyDataManager created;
+    EXPECT_EQ(created.pollSelections().size(), MyDataManager::kMaxPollSelections);
+    EXPECT_EQ(created.getMyPollSelect(5), -1);
+    EXPECT_EQ(created.getMyPollSelect(6), 1);
+    EXPECT_EQ(created.getMyPollSelect(MyDataManager::kMaxPollSelections + 5), 1);
+
+    ModelMyChat chat;
+    chat.progName = QStringLiteral("아침을 여는 라디오");
+    // Chats at their longest: 1.1 MB lines, fifty of 25 KB, lines of escapes and quotes.
+    const struct
+    {
+        const char *name;
+        QString content;
+        int times;
+    } chats[] = {
+        {"a line of 1.1 MB", QString(1100 * 1024, QChar(0xAC00)), 1},
+        {"fifty lines of 25 KB", QString(25 * 1024, QLatin1Char('x')), 50},
+        {"lines of control characters", QString(25 * 1024, QChar(1)), 50},
+        {"lines of back slashes", QString(25 * 1024, QLatin1Char('\\')), 50},
+    };
+    for (const auto &c : chats) {
+        SCOPED_TRACE(c.name);
+        for (int i = 0; i < c.times; ++i)
+            runTask(data->addMyChat(chat.copyWith(c.content)));
+        const QStringList list = stored("chatList");
+        EXPECT_LE(list.size(), MyDataManager::kMaxChats);
+        const QList<ModelMyChat> read = runTask(data->getMyChatList());
+        ASSERT_FALSE(read.isEmpty());
+        // The start of the line is kept, whole characters only.
+        EXPECT_TRUE(c.content.startsWith(read.first().content));
+        EXPECT_FALSE(read.first().content.isEmpty());
+        EXPECT_LE(read.first().content.size(), MyDataManager::kMaxStoredChatChars);
+        EXPECT_LE(fileBytes(), MyDataManager::kMaxChats * MyDataManager::kMaxChatEntryBytes + 8 * 1024);
+    }
+    // An entry kept long by an earlier version goes at the next chat.
+    prefs->setStringList(QStringLiteral("chatList"), {QString(300 * 1024, QLatin1Char('x')), QStringLiteral("{}")});
+    runTask(data->addMyChat(chat.copyWith(QStringLiteral("new"))));
+    EXPECT_EQ(stored("chatList").size(), 2);
+
+    // Episodes whose programme carries a long text are not kept; the others are.
+    ModelPodcast longOne = episode(7);
+    longOne.progInfo.progName = QString(20 * 1024, QChar(0xAC00));
+    runTask(data->addListenPodcast(longOne));
+    EXPECT_TRUE(stored("listenPodcastList").isEmpty());
+    EXPECT_TRUE(log.contains(QStringLiteral("a listened episode too long to keep is not kept: itemID 7")));
+    runTask(data->addListenPodcast(episode(8)));
+    EXPECT_EQ(stored("listenPodcastList").size(), 1);
+
+    EXPECT_LE(fileBytes(), platform::Preferences::kMaxFileBytes / 2);
+}
+
+// A chat line of 1.1 MB is kept short: the next start still finds the member signed in and
+// every setting as it was.
+TEST_F(PersonalDataServiceTest, AChatLineOfAMegabyteLeavesTheSignInAndTheSettingsToTheNextStart)
+{
+    prefs->setString(QStringLiteral("user"), QString::fromUtf8(demoMember().toJsonText()));
+    prefs->setDouble(QStringLiteral("WindowOpacity"), 0.7);
+    prefs->setDouble(QStringLiteral("VolumeForDesktop"), 0.35);
+    prefs->setBool(QStringLiteral("SimpleMode"), true);
+    prefs->setInt(QStringLiteral("userChannelIndex"), 1);
+    prefs->setString(QStringLiteral("RoziziStopper"), QStringLiteral(R"({"enabled": true})"));
+    const auto settingsInFile = [this] {
+        prefs->flush();
+        QFile file(prefs->filePath());
+        QJsonObject values = file.open(QIODevice::ReadOnly) ? QJsonDocument::fromJson(file.readAll()).object() : QJsonObject();
+        values.remove(QStringLiteral("chatList"));
+        return values;
+    };
+    const QJsonObject before = settingsInFile();
+    ModelMyChat chat;
+    const QString line = QStringLiteral("첫머리 ") + QString(1100 * 1024, QLatin1Char('a'));
+    runTask(data->addMyChat(chat.copyWith(line)));
+    data.reset();
+
+    restart();
+    EXPECT_TRUE(log.plainLines().filter(QStringLiteral("moved to")).isEmpty());
+    EXPECT_TRUE(AuthManager::isSignin());
+    EXPECT_EQ(AuthManager::userNo(), demoMember().userNo);
+    EXPECT_EQ(settingsInFile(), before);
+    const QList<ModelMyChat> chats = runTask(personalData().getMyChatList());
+    ASSERT_EQ(chats.size(), 1);
+    EXPECT_TRUE(line.startsWith(chats.first().content));
+    EXPECT_EQ(chats.first().content.size(), MyDataManager::kMaxStoredChatChars);
 }
 
 TEST_F(PersonalDataServiceTest, LikedSongsMakeRoomOnlyAtExactlyFifty)

@@ -147,10 +147,10 @@ protected:
     DesktopFileManager &files = shell.manager.providers().desktopFileManager();
 };
 
-TEST_F(RecordStorage, ListsMp3FilesOfAtLeast100000BytesWhoseLengthCanBeRead)
+TEST_F(RecordStorage, ListsMp3FilesWhoseLengthCanBeReadShortOnesToo)
 {
     write(QStringLiteral("a_20261215100000.mp3"), 100000);
-    write(QStringLiteral("b_20261215110000.mp3"), 99999);
+    write(QStringLiteral("b_20261215110000.mp3"), 58000); // 5.8 s at 80 kbit/s
     write(QStringLiteral("c_20261215120000.MP3"), 200000);
     write(QStringLiteral("d_20261215130000.mp3"), 200000);
     write(QStringLiteral("e_20261215140000.mp3.txt"), 200000);
@@ -160,9 +160,9 @@ TEST_F(RecordStorage, ListsMp3FilesOfAtLeast100000BytesWhoseLengthCanBeRead)
 
     auto *screen = open();
     ASSERT_TRUE(waitUntil([&] { return screen->content()->state() != LoadState::loading; }));
-    EXPECT_EQ(shownNames(screen), (QStringList{"f_20261215150000.mp3", "a_20261215100000.mp3"}));
+    EXPECT_EQ(shownNames(screen), (QStringList{"f_20261215150000.mp3", "b_20261215110000.mp3", "a_20261215100000.mp3"}));
     EXPECT_TRUE(log.lines.filter(QStringLiteral("d_20261215130000.mp3")).size() > 0);
-    ASSERT_EQ(screen->tiles().size(), 2);
+    ASSERT_EQ(screen->tiles().size(), 3);
     EXPECT_EQ(screen->tiles().at(0)->lengthLabel()->text(), QStringLiteral("녹음길이 - 01:02:03"));
     // The row's mark is the application's note icon in its blue, not a text glyph.
     auto *note = screen->tiles().at(0)->findChild<QLabel *>(QStringLiteral("recordNote"));
@@ -181,6 +181,32 @@ TEST_F(RecordStorage, ListsMp3FilesOfAtLeast100000BytesWhoseLengthCanBeRead)
     durations.asked.clear();
     testing_support::runTask(screen->onRefresh());
     EXPECT_EQ(durations.asked, QStringList{"d_20261215130000.mp3"});
+}
+
+TEST_F(RecordStorage, OnlyTheRecordingBeingWrittenIsLeftOutUntilItsRecorderLetsItGo)
+{
+    write(QStringLiteral("done_20261215100000.mp3"), 58000);
+    write(QStringLiteral("now_20261215110000.mp3"), 300000);
+    const QString writing = QDir(files.savedRecordPath()).filePath(QStringLiteral("now_20261215110000.mp3"));
+    DesktopFileManager::WritingMark mark = files.markBeingWritten(writing);
+    DesktopFileManager::WritingMark again = files.markBeingWritten(writing); // a second recorder on the same name
+
+    auto *screen = open();
+    ASSERT_TRUE(waitUntil([&] { return screen->content()->state() != LoadState::loading; }));
+    EXPECT_EQ(shownNames(screen), QStringList{"done_20261215100000.mp3"});
+    EXPECT_FALSE(durations.asked.contains(QStringLiteral("now_20261215110000.mp3")));
+
+    // Finished with no change to the folder after its last write: listed all the same.
+    mark.reset();
+    shell.time.advance(RouteDesktopAllMenuStorage::kSettleMs);
+    shell.settle();
+    EXPECT_EQ(shownNames(screen), QStringList{"done_20261215100000.mp3"});
+    again.reset();
+    EXPECT_FALSE(files.isBeingWritten(writing));
+    ASSERT_TRUE(waitUntil([&] {
+        shell.time.advance(RouteDesktopAllMenuStorage::kSettleMs);
+        return shownNames(screen) == QStringList{"now_20261215110000.mp3", "done_20261215100000.mp3"};
+    }));
 }
 
 TEST_F(RecordStorage, AnEmptyFolderShowsTheEmptyTextAndTheFolderButtonAsksTheLauncher)
