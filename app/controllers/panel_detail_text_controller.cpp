@@ -26,7 +26,7 @@ PanelDetailTextController::PanelDetailTextController(const toolkit::AppContext &
     , m_home(home)
     , m_page(page)
     , m_signIn(&context.get<SignInService>())
-    , m_myData(context.find<MyDataManager>())
+    , m_myData(&context.get<MyDataManager>())
 {
 }
 

@@ -52,8 +52,7 @@ PanelToDJBoardController::PanelToDJBoardController(const toolkit::AppContext &co
     m_loader = std::make_unique<PagedLoader<ModelToDJText>>(fetch, hasMore);
     connect(m_loader.get(), &PagedLoaderBase::changed, this, &PanelToDJBoardController::notifyListeners);
     // A listener hidden or shown again on another screen shows so here while the board is up.
-    if (MyDataManager *myData = m_context.find<MyDataManager>())
-        connect(myData, &MyDataManager::blockedUsersChanged, this, &PanelToDJBoardController::notifyListeners);
+    connect(&m_context.get<MyDataManager>(), &MyDataManager::blockedUsersChanged, this, &PanelToDJBoardController::notifyListeners);
     m_loader->reloadList(reqSongOnly());
 }
 
@@ -88,8 +87,7 @@ bool PanelToDJBoardController::isBlocked(const ModelToDJText &text) const
 {
     if (isSignedIn() && text.userNo == AuthManager::userNo())
         return false;
-    const MyDataManager *myData = m_context.find<MyDataManager>();
-    return text.blocked == 1 || (myData && myData->checkBlockedUser(text.userNo));
+    return text.blocked == 1 || m_context.get<MyDataManager>().checkBlockedUser(text.userNo);
 }
 
 bool PanelToDJBoardController::accessAble(const ModelToDJText &text) const

@@ -43,7 +43,7 @@ TileReplyController::TileReplyController(const toolkit::AppContext &context, Rep
     , m_reqSize(reqSize)
     , m_myData(&context.get<MyDataManager>())
     , m_blocked(context.find<MyBlockedInfoProvider>())
-    , m_onair(context.find<OnairProgramProvider>())
+    , m_onair(&context.get<OnairProgramProvider>())
     , m_signIn(&context.get<SignInService>())
 {
     // A growing list asks for the first size * (pages shown) replies at once and keeps those
@@ -189,7 +189,7 @@ QCoro::Task<void> TileReplyController::onNotifyReply(QPointer<QWidget> row, Mode
         content.pid = m_target.podcastId.value_or(m_target.parentId);
     } else {
         content.ch = m_target.programCh.value_or(0);
-        content.pid = m_target.programPid ? *m_target.programPid : (m_onair ? m_onair->onairProgram().pid : 0);
+        content.pid = m_target.programPid ? *m_target.programPid : m_onair->onairProgram().pid;
     }
     content.problemText = reply.content;
     content.authorUserNo = reply.userNo;

@@ -6,6 +6,7 @@
 #include "app/controllers/tile_reply_controller.h"
 #include "app/managers/manager_auth.h"
 #include "app/managers/manager_my_data.h"
+#include "app/managers/manager_onair_program_provider.h"
 #include "app/widgets/dialogs/dialog_radio.h"
 #include "app/widgets/kit/counted_line_edit.h"
 #include "app/widgets/kit/counted_text_edit.h"
@@ -66,7 +67,7 @@ protected:
         AuthManager::setUserID(QStringLiteral("demo"));
         AuthManager::setDispName(QStringLiteral("데모"));
         myData = std::make_unique<MyDataManager>();
-        context.provide<MyDataManager>(myData.get()).provide<SignInService>(&signIn);
+        context.provide<MyDataManager>(myData.get()).provide<SignInService>(&signIn).provide<OnairProgramProvider>(&onair);
     }
     void TearDown() override
     {
@@ -107,6 +108,7 @@ protected:
     platform::Preferences prefs{dir.filePath(QStringLiteral("preferences.json"))};
     testing_support::FakeSignIn signIn;
     std::unique_ptr<MyDataManager> myData;
+    OnairProgramProvider onair{QList<ChannelTimeTable>()}; // nothing on air: a reply names no programme
     toolkit::AppContext context;
     std::unique_ptr<toolkit::Navigator> window;
 };

@@ -12,6 +12,7 @@
 #include "app/managers/program_time_info.h"
 #include "app/models/model_program.h"
 #include "app/routes/screen_page_factory.h"
+#include "app/utils/rozizi_theme.h"
 #include "tests/app/managers/personal_data_fixture.h"
 #include "tests/support/page_window.h"
 #include "toolkit/app_context.h"
@@ -117,7 +118,8 @@ public:
             .provide<MyDataManager>(&myData)
             .provide<AppSettingManager>(&settings)
             .provide<SignInService>(&account)
-            .provide<ScreenPages>(&screenPages);
+            .provide<ScreenPages>(&screenPages)
+            .provide<RoziziTheme>(&theme);
     }
     void TearDown() override
     {
@@ -213,6 +215,7 @@ public:
     MyBlockedInfoProvider blocked;
     ControlEmojiContainerMessenger emoji;
     ScreenPageFactory screenPages;
+    RoziziTheme theme{RoziziThemeData::toolkitDefault()};
     AuthSignInService account{myData}; // signed in or out by signIn()
     std::unique_ptr<ChatInfoManager> chat;
     toolkit::AppContext context;
