@@ -45,7 +45,9 @@ public:
         return *this;
     }
 
-    // nullptr when nothing was provided under T.
+    // nullptr when nothing was provided under T. Only for what a screen may be built without
+    // (a controller of the screen around it: the slide player, the floating panel); the
+    // root's services are always there and are read with get().
     template<typename T>
     T *find() const
     {

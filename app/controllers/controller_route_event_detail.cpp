@@ -3,11 +3,9 @@
 #include "app/managers/manager_auth.h"
 #include "app/managers/manager_my_data.h"
 #include "app/managers/sign_in_service.h"
+#include "app/navigation/dialog_presenter.h"
 #include "app/services/reply_service.h"
 #include "app/utils/logger.h"
-#include "app/widgets/dialogs/dialog_nobutton.h"
-#include "app/widgets/dialogs/dialog_onebutton.h"
-#include "app/widgets/dialogs/dialog_twobutton.h"
 #include "app/widgets/kit/login_gate.h"
 #include "app/widgets/kit/report_flow.h"
 #include "toolkit/app_context.h"
@@ -37,6 +35,7 @@ RouteEventDetailController::RouteEventDetailController(const toolkit::AppContext
     , m_event(std::move(event))
     , m_myData(&context.get<MyDataManager>())
     , m_signIn(&context.get<SignInService>())
+    , m_dialogs(&context.get<DialogPresenter>())
 {
     const int eventID = m_event.eventID;
     m_loader = std::make_unique<PagedLoader<ModelVavEventReply>>(
@@ -83,9 +82,9 @@ QCoro::Task<bool> RouteEventDetailController::runWrite(QPointer<QWidget> page, s
         m_busy = false;
         co_return true;
     }
-    OnebuttonDialogOptions options;
-    options.icon = DialogIcon::redCheck;
-    auto telling = showOnebuttonDialog(page, failedText, options);
+    DialogPresenter::Look look;
+    look.icon = DialogIcon::redCheck;
+    auto telling = m_dialogs->inform(page, failedText, look);
     co_await std::move(telling);
     if (self)
         m_busy = false;
@@ -97,7 +96,8 @@ QCoro::Task<bool> RouteEventDetailController::send(QPointer<QWidget> page, QStri
     if (m_busy)
         co_return false;
     if (text.trimmed().isEmpty()) {
-        co_await showNobuttonDialog(page, QStringLiteral("댓글을 입력해주세요"));
+        auto telling = m_dialogs->tell(page, QStringLiteral("댓글을 입력해주세요"), DialogIcon::none);
+        co_await std::move(telling);
         co_return false;
     }
     SignInService *signIn = m_signIn;
@@ -122,10 +122,10 @@ QCoro::Task<void> RouteEventDetailController::remove(QPointer<QWidget> page, Mod
         co_return;
     QPointer<RouteEventDetailController> self(this);
     m_busy = true;
-    TwobuttonDialogOptions options;
-    options.barrierDismissible = true;
-    options.icon = DialogIcon::question;
-    auto asking = showTwobuttonDialog(page, QStringLiteral("삭제"), QStringLiteral("취소"), QStringLiteral("댓글을 삭제할까요?"), options);
+    DialogPresenter::Look look;
+    look.barrierDismissible = true;
+    look.icon = DialogIcon::question;
+    auto asking = m_dialogs->ask(page, QStringLiteral("삭제"), QStringLiteral("취소"), QStringLiteral("댓글을 삭제할까요?"), look);
     const std::optional<int> answer = co_await std::move(asking);
     if (!self)
         co_return;
@@ -177,9 +177,9 @@ QCoro::Task<void> RouteEventDetailController::unblock(QPointer<QWidget> page, Mo
         co_return;
     QPointer<RouteEventDetailController> self(this);
     m_busy = true;
-    TwobuttonDialogOptions options;
-    options.barrierDismissible = true;
-    auto asking = showTwobuttonDialog(page, QStringLiteral("차단 해제"), QStringLiteral("취소"), QStringLiteral("차단을 해제하시겠습니까?"), options);
+    DialogPresenter::Look look;
+    look.barrierDismissible = true;
+    auto asking = m_dialogs->ask(page, QStringLiteral("차단 해제"), QStringLiteral("취소"), QStringLiteral("차단을 해제하시겠습니까?"), look);
     const std::optional<int> answer = co_await std::move(asking);
     if (!self)
         co_return;

@@ -13,6 +13,7 @@
 
 class MyDataManager;
 class QWidget;
+class DialogPresenter;
 class SignInService;
 
 namespace toolkit {
@@ -65,6 +66,7 @@ private:
     ModelVavEvent m_event;
     QPointer<MyDataManager> m_myData;
     SignInService *m_signIn;
+    DialogPresenter *m_dialogs;
     std::unique_ptr<PagedLoader<ModelVavEventReply>> m_loader;
     bool m_busy = false;
 };

@@ -3,10 +3,9 @@
 #include "app/managers/manager_auth.h"
 #include "app/managers/manager_my_data.h"
 #include "app/managers/sign_in_service.h"
+#include "app/navigation/dialog_presenter.h"
 #include "app/services/to_dj_text_service.h"
 #include "app/utils/logger.h"
-#include "app/widgets/dialogs/dialog_nobutton.h"
-#include "app/widgets/dialogs/dialog_twobutton.h"
 #include "app/widgets/kit/report_flow.h"
 #include "app/widgets/writing/to_dj_write.h"
 #include "toolkit/fire_and_forget.h"
@@ -26,7 +25,8 @@ PanelDetailTextController::PanelDetailTextController(const toolkit::AppContext &
     , m_home(home)
     , m_page(page)
     , m_signIn(&context.get<SignInService>())
-    , m_myData(context.find<MyDataManager>())
+    , m_myData(&context.get<MyDataManager>())
+    , m_dialogs(&context.get<DialogPresenter>())
 {
 }
 
@@ -118,7 +118,7 @@ QCoro::Task<void> PanelDetailTextController::onDelete()
     if (!m_values.id)
         co_return;
     QPointer<PanelDetailTextController> self(this);
-    auto asking = askToConfirm(m_page, QStringLiteral("게시글을 삭제하시겠습니까?"));
+    auto asking = m_dialogs->confirm(m_page, QStringLiteral("게시글을 삭제하시겠습니까?"));
     const bool confirmed = co_await std::move(asking);
     if (!self || !confirmed || !m_page)
         co_return;
@@ -128,12 +128,13 @@ QCoro::Task<void> PanelDetailTextController::onDelete()
     if (!self || !m_page)
         co_return;
     if (result == QLatin1String("SUC")) {
-        toolkit::fireAndForget(showNobuttonDialog(m_page, QStringLiteral("삭제되었습니다.")), QString::fromLatin1(kTag));
+        toolkit::fireAndForget(m_dialogs->tell(m_page, QStringLiteral("삭제되었습니다."), DialogIcon::none), QString::fromLatin1(kTag));
         m_changed = true;
         onPopInvoked();
         co_return;
     }
-    toolkit::fireAndForget(showNobuttonDialog(m_page, QStringLiteral("삭제에 실패하였습니다. 잠시 후 다시 시도해 주십시오.\n사유: ") + result),
+    toolkit::fireAndForget(m_dialogs->tell(m_page, QStringLiteral("삭제에 실패하였습니다. 잠시 후 다시 시도해 주십시오.\n사유: ") + result,
+                                           DialogIcon::none),
                            QString::fromLatin1(kTag));
 }
 

@@ -11,6 +11,7 @@
 
 #include <optional>
 
+class DialogPresenter;
 class MyDataManager;
 class SignInService;
 
@@ -79,6 +80,7 @@ private:
     QPointer<QWidget> m_page;
     SignInService *m_signIn;
     MyDataManager *m_myData;
+    DialogPresenter *m_dialogs;
     bool m_changed = false;
     bool m_popped = false;
 };

@@ -195,7 +195,7 @@ QCoro::Task<void> PanelMusicRequestController::submit(QPointer<QWidget> page)
     const SelectedMusic chosen = *m_selection;
     const QString title = chosen.songTitle + QStringLiteral(" - ") + chosen.artist;
     const QString story = m_story;
-    writing_parts::ToDjSend send;
+    ToDjSend send;
     send.textType = int(WriteType::songRequest);
     send.title = title;
     send.body = story;

@@ -46,7 +46,7 @@ QCoro::Task<void> PanelTextWriteController::submit(QPointer<QWidget> page)
         Q_EMIT fieldNeeded(noTitle);
         co_return;
     }
-    writing_parts::ToDjSend send;
+    ToDjSend send;
     send.textType = m_textType;
     send.title = title;
     send.body = body;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/widgets/writing/to_dj_write.h"
+#include "app/models/model_to_dj_write.h"
 
 #include <QCoroTask>
 #include <QObject>

@@ -5,10 +5,10 @@
 #include "app/managers/manager_my_blocked_info.h"
 #include "app/managers/manager_my_data.h"
 #include "app/managers/sign_in_service.h"
+#include "app/navigation/dialog_presenter.h"
 #include "app/widgets/boards/panel_detail_text.h"
 #include "app/widgets/boards/program_home_board.h"
-#include "app/widgets/dialogs/dialog_nobutton.h"
-#include "app/widgets/dialogs/dialog_onebutton.h"
+#include "app/widgets/writing/to_dj_write.h"
 #include "toolkit/fire_and_forget.h"
 #include "toolkit/page_route.h"
 
@@ -52,8 +52,7 @@ PanelToDJBoardController::PanelToDJBoardController(const toolkit::AppContext &co
     m_loader = std::make_unique<PagedLoader<ModelToDJText>>(fetch, hasMore);
     connect(m_loader.get(), &PagedLoaderBase::changed, this, &PanelToDJBoardController::notifyListeners);
     // A listener hidden or shown again on another screen shows so here while the board is up.
-    if (MyDataManager *myData = m_context.find<MyDataManager>())
-        connect(myData, &MyDataManager::blockedUsersChanged, this, &PanelToDJBoardController::notifyListeners);
+    connect(&m_context.get<MyDataManager>(), &MyDataManager::blockedUsersChanged, this, &PanelToDJBoardController::notifyListeners);
     m_loader->reloadList(reqSongOnly());
 }
 
@@ -88,8 +87,7 @@ bool PanelToDJBoardController::isBlocked(const ModelToDJText &text) const
 {
     if (isSignedIn() && text.userNo == AuthManager::userNo())
         return false;
-    const MyDataManager *myData = m_context.find<MyDataManager>();
-    return text.blocked == 1 || (myData && myData->checkBlockedUser(text.userNo));
+    return text.blocked == 1 || m_context.get<MyDataManager>().checkBlockedUser(text.userNo);
 }
 
 bool PanelToDJBoardController::accessAble(const ModelToDJText &text) const
@@ -148,7 +146,7 @@ std::optional<DetailTextValues> PanelToDJBoardController::detailFor(int textID) 
 QCoro::Task<void> PanelToDJBoardController::onTapText(QPointer<QWidget> context, ModelToDJText text)
 {
     if (!accessAble(text)) {
-        toolkit::fireAndForget(showNobuttonDialog(context, refusalFor(text)), QString::fromLatin1(kTag));
+        toolkit::fireAndForget(m_context.get<DialogPresenter>().tell(context, refusalFor(text), DialogIcon::none), QString::fromLatin1(kTag));
         co_return;
     }
     const std::optional<DetailTextValues> values = detailFor(text.textID);
@@ -171,7 +169,7 @@ QCoro::Task<void> PanelToDJBoardController::onClickWriteButton(QPointer<QWidget>
     if (auto *blocked = m_context.find<MyBlockedInfoProvider>()) {
         toolkit::fireAndForget(blocked->update(m_program.ch, m_program.pid), QString::fromLatin1(kTag));
         if (blocked->isBlocked()) {
-            toolkit::fireAndForget(showOnebuttonDialog(context, kWriteBlocked), QString::fromLatin1(kTag));
+            toolkit::fireAndForget(m_context.get<DialogPresenter>().inform(context, kWriteBlocked, {}), QString::fromLatin1(kTag));
             co_return;
         }
     }

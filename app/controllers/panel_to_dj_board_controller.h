@@ -5,7 +5,7 @@
 #include "app/controllers/panel_detail_text_controller.h"
 #include "app/models/model_program.h"
 #include "app/models/model_to_dj_text.h"
-#include "app/widgets/writing/to_dj_write.h"
+#include "app/models/model_to_dj_write.h"
 #include "toolkit/app_context.h"
 
 #include <QCoroTask>

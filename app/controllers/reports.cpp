@@ -24,10 +24,8 @@ static_assert(int(Reports::safeMode) == int(APIAppActionScreenAccess::safeMode))
 
 void Reports::screenAccess(const toolkit::AppContext &context, int screen, int from)
 {
-    const auto *stations = context.find<StationManager>();
-    const auto *onair = context.find<OnairProgramProvider>();
-    const int channel = stations ? stations->currentChannelIndex() : 0;
-    const int pid = onair ? onair->onairProgramOn(channel).pid : 0;
+    const int channel = context.get<StationManager>().currentChannelIndex();
+    const int pid = context.get<OnairProgramProvider>().onairProgramOn(channel).pid;
     apireport::send<APIAppActionScreenAccess>(channel, from, pid, screen, AuthManager::userNo());
 }
 

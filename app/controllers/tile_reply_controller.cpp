@@ -5,10 +5,8 @@
 #include "app/managers/manager_my_data.h"
 #include "app/managers/manager_onair_program_provider.h"
 #include "app/managers/sign_in_service.h"
+#include "app/navigation/dialog_presenter.h"
 #include "app/utils/logger.h"
-#include "app/widgets/dialogs/dialog_nobutton.h"
-#include "app/widgets/dialogs/dialog_onebutton.h"
-#include "app/widgets/dialogs/dialog_twobutton.h"
 #include "app/widgets/kit/login_gate.h"
 #include "app/widgets/kit/report_flow.h"
 #include "toolkit/app_context.h"
@@ -43,8 +41,9 @@ TileReplyController::TileReplyController(const toolkit::AppContext &context, Rep
     , m_reqSize(reqSize)
     , m_myData(&context.get<MyDataManager>())
     , m_blocked(context.find<MyBlockedInfoProvider>())
-    , m_onair(context.find<OnairProgramProvider>())
+    , m_onair(&context.get<OnairProgramProvider>())
     , m_signIn(&context.get<SignInService>())
+    , m_dialogs(&context.get<DialogPresenter>())
 {
     // A growing list asks for the first size * (pages shown) replies at once and keeps those
     // beyond what it has; a plain list is one request.
@@ -128,7 +127,8 @@ QCoro::Task<void> TileReplyController::sendBtnCallback(QPointer<QWidget> context
     if (m_busy || !isSignedIn())
         co_return;
     if (text.trimmed().isEmpty()) {
-        co_await showNobuttonDialog(context, kBlankReply);
+        auto telling = m_dialogs->tell(context, kBlankReply, DialogIcon::none);
+        co_await std::move(telling);
         co_return;
     }
     QPointer<TileReplyController> self(this);
@@ -189,7 +189,7 @@ QCoro::Task<void> TileReplyController::onNotifyReply(QPointer<QWidget> row, Mode
         content.pid = m_target.podcastId.value_or(m_target.parentId);
     } else {
         content.ch = m_target.programCh.value_or(0);
-        content.pid = m_target.programPid ? *m_target.programPid : (m_onair ? m_onair->onairProgram().pid : 0);
+        content.pid = m_target.programPid ? *m_target.programPid : m_onair->onairProgram().pid;
     }
     content.problemText = reply.content;
     content.authorUserNo = reply.userNo;
@@ -215,10 +215,9 @@ QCoro::Task<void> TileReplyController::onTapReply(QPointer<QWidget> row, ModelRe
         co_return;
     QPointer<TileReplyController> self(this);
     m_busy = true;
-    TwobuttonDialogOptions options;
-    options.barrierDismissible = true;
-    auto asking = showTwobuttonDialog(row, QStringLiteral("차단 해제"), QStringLiteral("취소"),
-                                      QStringLiteral("차단을 해제하시겠습니까?"), options);
+    DialogPresenter::Look look;
+    look.barrierDismissible = true;
+    auto asking = m_dialogs->ask(row, QStringLiteral("차단 해제"), QStringLiteral("취소"), QStringLiteral("차단을 해제하시겠습니까?"), look);
     const std::optional<int> answer = co_await std::move(asking);
     if (answer == 0 && self) {
         MyDataManager *myData = m_myData;
@@ -242,7 +241,7 @@ bool TileReplyController::onCatchTextFieldFocus(QPointer<QWidget> context)
     toolkit::fireAndForget(m_blocked->update(m_target.programCh.value_or(0), *m_target.programPid), QString::fromLatin1(kTag));
     if (!m_blocked->isBlocked())
         return true;
-    toolkit::fireAndForget(showOnebuttonDialog(context, kBlockedWriter), QString::fromLatin1(kTag));
+    toolkit::fireAndForget(m_dialogs->inform(context, kBlockedWriter, {}), QString::fromLatin1(kTag));
     return false;
 }
 

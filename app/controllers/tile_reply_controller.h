@@ -11,6 +11,7 @@
 #include <memory>
 #include <optional>
 
+class DialogPresenter;
 class MyBlockedInfoProvider;
 class MyDataManager;
 class OnairProgramProvider;
@@ -103,6 +104,7 @@ private:
     MyBlockedInfoProvider *m_blocked;
     OnairProgramProvider *m_onair;
     SignInService *m_signIn;
+    DialogPresenter *m_dialogs;
     bool m_openAll = false;
     bool m_busy = false;
 };

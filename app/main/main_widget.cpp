@@ -18,6 +18,7 @@
 #include "app/widgets/dialogs/dialog_onebutton.h"
 #include "app/widgets/dialogs/dialog_sleep_stop.h"
 #include "app/widgets/dialogs/player_dialogs.h"
+#include "app/widgets/dialogs/screen_dialogs.h"
 #include "app/widgets/panels/panel_simple_mode.h"
 #include "platform/platform_services.h"
 #include "toolkit/fire_and_forget.h"
@@ -103,6 +104,7 @@ RootProviders::ScreenHooks screenHooks(QPointer<QWidget> rootNavigator)
         return std::make_unique<GotoScreenFactory>(links, std::move(context));
     };
     hooks.screenPages = std::make_shared<ScreenPageFactory>();
+    hooks.dialogs = std::make_shared<ScreenDialogs>();
     hooks.showStopDialog = [rootNavigator](QString message) { return showSleepStopDialog(rootNavigator, std::move(message)); };
     hooks.quit = []() -> QCoro::Task<void> {
         QCoreApplication::quit();

@@ -17,6 +17,7 @@
 #include "app/managers/manager_program_info_data.h"
 #include "app/managers/manager_socket.h"
 #include "app/managers/manager_station.h"
+#include "app/navigation/dialog_presenter.h"
 #include "app/navigation/goto_screens.h"
 #include "app/navigation/player_dialog_presenter.h"
 #include "app/navigation/screen_pages.h"
@@ -305,7 +306,8 @@ toolkit::AppContext RootProviders::appContext()
         .provideLazily<DesktopFileManager>([this] { return &desktopFileManager(); })
         .provideLazily<MediaStore>([this] { return &mediaStore(); })
         .provideLazily<SignInService>([this] { return &signInService(); })
-        .provideLazily<ScreenPages>([this] { return m_hooks.screenPages.get(); });
+        .provideLazily<ScreenPages>([this] { return m_hooks.screenPages.get(); })
+        .provideLazily<DialogPresenter>([this] { return m_hooks.dialogs.get(); });
     return context;
 }
 

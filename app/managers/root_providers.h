@@ -23,6 +23,7 @@ class IsolateManager;
 class MediaStore;
 class MyDataManager;
 class OnairProgramProvider;
+class DialogPresenter;
 class PlayerDialogPresenter;
 class PlayerProvider;
 class PodcastManager;
@@ -58,6 +59,8 @@ public:
         std::function<QCoro::Task<void>()> quit;
         // The screens widgets and controllers open, provided in appContext().
         std::shared_ptr<ScreenPages> screenPages;
+        // The messages and questions controllers show, provided in appContext().
+        std::shared_ptr<DialogPresenter> dialogs;
     };
 
     // Services lent to the root (a test's, on its fakes) in place of the ones it makes

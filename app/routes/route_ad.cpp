@@ -40,7 +40,7 @@ const QString RouteAd::kSkipCountdownText = QStringLiteral("초 후 건너뛰기
 
 RouteAd::RouteAd(const toolkit::AppContext &context, AdInfo adInfo, bool isMainAd, QWidget *parent)
     : RouteStateBase(parent)
-    , m_gotoManager(context.find<GotoManager>())
+    , m_gotoManager(&context.get<GotoManager>())
     , m_adInfo(std::move(adInfo))
     , m_isMainAd(isMainAd)
 {
@@ -195,7 +195,7 @@ QCoro::Task<void> RouteAd::onTap()
         Logger::warning(kTag, QStringLiteral("advertisement link ignored: neither a web address nor an in-app link"));
         co_return;
     }
-    if (routepages::isMounted(this) && m_gotoManager) {
+    if (routepages::isMounted(this)) {
         if (m_isMainAd)
             toolkit::fireAndForget(m_gotoManager->goto_(this, ModelGotoLink::fromScheme(link)), QString::fromLatin1(kTag));
         else

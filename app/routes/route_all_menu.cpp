@@ -91,8 +91,7 @@ RouteAllMenu::RouteAllMenu(const toolkit::AppContext &context, QWidget *parent)
     m_rowColumn->setSpacing(0);
     column->addWidget(settingspage::scrolling(rows, kScrollStep), 1);
 
-    if (auto *stations = m_context.find<StationManager>())
-        connect(stations, &StationManager::changed, this, &RouteAllMenu::rebuild);
+    connect(&m_context.get<StationManager>(), &StationManager::changed, this, &RouteAllMenu::rebuild);
     rebuild();
 }
 
@@ -128,8 +127,7 @@ QList<RouteAllMenu::Row> RouteAllMenu::rowsForState(bool signedIn)
 
 void RouteAllMenu::rebuild()
 {
-    if (const auto *stations = m_context.find<StationManager>())
-        m_region->setText(stations->currentStationInfo().regionName.section(QLatin1Char(' '), 0, 0));
+    m_region->setText(m_context.get<StationManager>().currentStationInfo().regionName.section(QLatin1Char(' '), 0, 0));
     settingspage::clearRows(m_rowColumn);
     const QList<Row> rows = rowsForState(m_signIn->isSignin());
     for (qsizetype i = 0; i < rows.size(); ++i)

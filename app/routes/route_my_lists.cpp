@@ -72,9 +72,7 @@ RouteMyAttend::RouteMyAttend(const toolkit::AppContext &context, QWidget *parent
 
 QCoro::Task<std::optional<QList<QWidget *>>> RouteMyAttend::fetchRows()
 {
-    MyDataManager *myData = m_context.find<MyDataManager>();
-    if (!myData)
-        co_return std::nullopt;
+    MyDataManager *myData = &m_context.get<MyDataManager>();
     // The screen can be closed while the record is on its way.
     auto alive = lifeGuard();
     auto fetching = myData->getMyAttendList();

@@ -198,8 +198,7 @@ RouteOnair::RouteOnair(const toolkit::AppContext &context, QWidget *parent)
         built();
     });
     connect(&stations, &toolkit::ChangeNotifier::changed, m_title, [this] { m_title->refresh(); });
-    if (auto *settings = context.find<AppSettingManager>())
-        connect(settings, &toolkit::ChangeNotifier::changed, m_title, [this] { m_title->refresh(); });
+    connect(&context.get<AppSettingManager>(), &toolkit::ChangeNotifier::changed, m_title, [this] { m_title->refresh(); });
     connect(&m_controller, &toolkit::ChangeNotifier::changed, this, [this] {
         onPageChanged();
         built();
@@ -249,8 +248,8 @@ void RouteOnair::built()
 
 void RouteOnair::followPendingLink()
 {
-    auto *links = m_context.find<GotoManager>();
-    if (!links || links->link().isEmpty() || !isVisible())
+    GotoManager *links = &m_context.get<GotoManager>();
+    if (links->link().isEmpty() || !isVisible())
         return;
     toolkit::fireAndForget(links->goto_(this, ModelGotoLink::fromScheme(links->link())), QString::fromLatin1(kTag));
 }

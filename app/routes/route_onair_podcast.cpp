@@ -98,14 +98,13 @@ private:
 RouteOnairPodcast::RouteOnairPodcast(const toolkit::AppContext &context, QWidget *parent)
     : RouteStateBase(parent)
     , m_context(context)
-    , m_goto(context.find<GotoManager>())
+    , m_goto(&context.get<GotoManager>())
 {
     setObjectName(kTag);
     Logger::debug(kTag, u"RouteOnairPodcast initState"_s);
-    if (const ProgramInfoDataManager *programs = context.find<ProgramInfoDataManager>()) {
-        m_banners = programs->podcastBanners();
-        m_recommends = programs->podcastRecommends();
-    }
+    const ProgramInfoDataManager &programs = context.get<ProgramInfoDataManager>();
+    m_banners = programs.podcastBanners();
+    m_recommends = programs.podcastRecommends();
     setAutoFillBackground(true);
     QPalette palette = this->palette();
     palette.setColor(QPalette::Window, Qt::white);
@@ -233,12 +232,10 @@ RouteOnairPodcast::RouteOnairPodcast(const toolkit::AppContext &context, QWidget
     // The pending link after the first frame, and each link to this page while it lives.
     QMetaObject::invokeMethod(
         this, [this] { followLink(); }, Qt::QueuedConnection);
-    if (m_goto) {
-        connect(m_goto, &GotoManager::changed, this, [this] {
-            if (m_goto->screen() == u"replay"_s)
-                followLink();
-        });
-    }
+    connect(m_goto, &GotoManager::changed, this, [this] {
+        if (m_goto->screen() == u"replay"_s)
+            followLink();
+    });
     connect(this, &QObject::destroyed, [] { Logger::debug(kTag, u"RouteOnairPodcast dispose"_s); });
 }
 
@@ -491,8 +488,8 @@ void RouteOnairPodcast::showRecommends(const QList<ModelPodcast> &recommends)
 
 QCoro::Task<void> RouteOnairPodcast::loadListened()
 {
-    MyDataManager *myData = m_context.find<MyDataManager>();
-    if (!myData || m_loading.contains(u"listen"_s))
+    MyDataManager *myData = &m_context.get<MyDataManager>();
+    if (m_loading.contains(u"listen"_s))
         co_return;
     m_loading.insert(u"listen"_s);
     auto alive = lifeGuard();
@@ -562,7 +559,7 @@ QCoro::Task<void> RouteOnairPodcast::loadCategory(int category)
 
 void RouteOnairPodcast::followLink()
 {
-    if (!m_goto || m_goto->link().isEmpty() || m_goto->screen() != u"replay"_s)
+    if (m_goto->link().isEmpty() || m_goto->screen() != u"replay"_s)
         return;
     const std::optional<int> category = m_goto->category();
     if (!category) {

@@ -70,10 +70,8 @@ RoutePodcastEpisodeList::RoutePodcastEpisodeList(const toolkit::AppContext &cont
 {
     setObjectName(u"RoutePodcastEpisodeList"_s);
     setAutoFillBackground(true);
-    if (GotoManager *links = m_context.find<GotoManager>()) {
-        if (const std::optional<PendingLink::Target> link = PendingLink::take(*links, u"replay"_s))
-            m_episodeToPlay = link->id;
-    }
+    if (const std::optional<PendingLink::Target> link = PendingLink::take(m_context.get<GotoManager>(), u"replay"_s))
+        m_episodeToPlay = link->id;
     m_subscribe = new AsyncToggle(
         false, [this](bool target) { return subscribeTo(target); }, this);
 
@@ -111,12 +109,10 @@ RoutePodcastEpisodeList::RoutePodcastEpisodeList(const toolkit::AppContext &cont
     connect(&m_podcasts, &PodcastManager::podcastChanged, this, &RoutePodcastEpisodeList::onPodcast);
     connect(m_subscribe, &toolkit::ChangeNotifier::changed, this, &RoutePodcastEpisodeList::showHeaderTexts);
     // A subscription changed on another screen (a programme row) shows here at once.
-    if (MyDataManager *myData = m_context.find<MyDataManager>()) {
-        connect(myData, &MyDataManager::subscribedPodcastChanged, this, [this](int progID, bool subscribed) {
-            if (progID == m_progID)
-                m_subscribe->setValue(subscribed);
-        });
-    }
+    connect(&m_context.get<MyDataManager>(), &MyDataManager::subscribedPodcastChanged, this, [this](int progID, bool subscribed) {
+        if (progID == m_progID)
+            m_subscribe->setValue(subscribed);
+    });
     showHeaderTexts();
     // Another list of this programme below may have paged it already: its pages are shown
     // at once (a finished run gives nothing more).
@@ -260,8 +256,7 @@ void RoutePodcastEpisodeList::onPodcast(const ModelPodcast &podcast)
     m_loadingRow->setVisible(moreToLoad());
     m_body->retryLine()->hide();
     if (first) {
-        if (const MyDataManager *myData = m_context.find<MyDataManager>())
-            m_subscribe->setValue(myData->checkSubscribedPodcasts(m_progID));
+        m_subscribe->setValue(m_context.get<MyDataManager>().checkSubscribedPodcasts(m_progID));
         m_body->setState(LoadState::ready);
     }
     showHeaderTexts();

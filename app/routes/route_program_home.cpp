@@ -141,9 +141,9 @@ void RouteProgramHome::didPop()
         return;
     std::function<bool()> floatsHere = m_floatsHere;
     if (!floatsHere) {
-        QPointer<GotoManager> links = m_context.find<GotoManager>();
+        GotoManager *links = &m_context.get<GotoManager>();
         floatsHere = [links] {
-            auto *onair = links ? dynamic_cast<RouteOnairController *>(links->routeOnairController()) : nullptr;
+            auto *onair = dynamic_cast<RouteOnairController *>(links->routeOnairController());
             return onair && onair->panelFloatsHere();
         };
     }
@@ -225,8 +225,8 @@ QWidget *RouteProgramHome::buildHome()
     const ModelProgram program = modelProgram();
     RouteProgramHomeController::Services services;
     services.signIn = &m_context.get<SignInService>();
-    services.myData = m_context.find<MyDataManager>();
-    services.onair = m_context.find<OnairProgramProvider>();
+    services.myData = &m_context.get<MyDataManager>();
+    services.onair = &m_context.get<OnairProgramProvider>();
     services.panel = m_context.find<FloatingBottomPanelController>();
 
     auto *page = new QWidget;

@@ -119,11 +119,9 @@ RouteProgramList::RouteProgramList(toolkit::AppContext context, QWidget *parent)
     connect(m_search, &QPushButton::clicked, this, [this] {
         // The lists as they are now; the search asks for nothing itself.
         const auto lists = m_lists;
-        const QList<ModelSubscribeProg> subscribed = m_subscribed;
         const toolkit::AppContext context = m_context;
-        auto *route = new toolkit::PageRoute([context, lists, subscribed] {
-            return new RouteProgramSearch(context, lists[0], lists[1], lists[2], subscribed);
-        });
+        auto *route =
+            new toolkit::PageRoute([context, lists] { return new RouteProgramSearch(context, lists[0], lists[1], lists[2]); });
         toolkit::fireAndForget(RoziziNavigator::push(this, route), QString::fromLatin1(kTag));
     });
 
@@ -147,8 +145,7 @@ int RouteProgramList::startingTab() const
 {
     if (m_datePicked)
         return m_startTab;
-    const auto *stations = m_context.find<StationManager>();
-    return stations ? stations->currentChannelIndex() : 0;
+    return m_context.get<StationManager>().currentChannelIndex();
 }
 
 FastScrollArea *RouteProgramList::listArea(int channel) const
@@ -160,9 +157,8 @@ QCoro::Task<void> RouteProgramList::load(Load kind, QDateTime day, int tab)
 {
     auto alive = lifeGuard();
     const quint64 generation = ++m_generation;
-    const auto *stations = m_context.find<StationManager>();
-    const int station = stations ? stations->currentStationIndex() : 0;
-    auto *myData = m_context.find<MyDataManager>();
+    const int station = m_context.get<StationManager>().currentStationIndex();
+    MyDataManager *myData = &m_context.get<MyDataManager>();
     if (kind == Load::start && !m_loaded)
         m_body->setState(LoadState::loading);
 
@@ -190,7 +186,7 @@ QCoro::Task<void> RouteProgramList::load(Load kind, QDateTime day, int tab)
     }
 
     QList<ModelSubscribeProg> subscribed = m_subscribed;
-    if (kind != Load::pick && AuthManager::isSignin() && myData) {
+    if (kind != Load::pick && AuthManager::isSignin()) {
         try {
             auto asking = myData->getMySubscribeProgramList();
             subscribed = co_await std::move(asking);
@@ -324,15 +320,12 @@ QWidget *RouteProgramList::buildList(int channel)
     const toolkit::AppContext context = m_context;
     const QPointer<RouteProgramList> self(this);
     const QList<ProgramTimeInfoRef> programmes = m_lists.at(channel);
-    const QList<ModelSubscribeProg> subscribedList = m_subscribed;
     auto *slices = new SlicedRows(area);
     m_slices[channel] = slices;
     m_moveWhenBuilt[channel] = false;
-    const auto addRow = [layout, programmes, subscribedList, day, now, context, self, channel](int i) {
+    const auto addRow = [layout, programmes, day, now, context, self, channel](int i) {
         const ProgramTimeInfoRef &slot = programmes.at(i);
         const int pid = slot->program.pid;
-        const bool subscribed = std::any_of(subscribedList.cbegin(), subscribedList.cend(),
-                                            [pid](const ModelSubscribeProg &entry) { return entry.pid == pid; });
         auto songs = [day, pid]() { return getSongList(day, pid); };
         auto refresh = [self] {
             if (!self)
@@ -341,7 +334,7 @@ QWidget *RouteProgramList::buildList(int channel)
             toolkit::fireAndForget(self->load(Load::refresh, self->m_selectedDate, self->m_startTab), QString::fromLatin1(kTag));
         };
         layout->insertWidget(layout->count() - 1,
-                             tileProgramProfile(channel, context, songs, day, slot->isOnAir(now), subscribed, slot->program, refresh));
+                             tileProgramProfile(channel, context, songs, day, slot->isOnAir(now), slot->program, refresh));
     };
     // A scroll asked for while the rows were coming is made once they are all there, so that
     // the list ends where it would have had it been built at once.

@@ -26,11 +26,10 @@ constexpr auto kTag = "RouteProgramSearch";
 
 RouteProgramSearch::RouteProgramSearch(toolkit::AppContext context, QList<ProgramTimeInfoRef> channel0,
                                        QList<ProgramTimeInfoRef> channel1, QList<ProgramTimeInfoRef> channel2,
-                                       QList<ModelSubscribeProg> subscribed, QWidget *parent)
+                                       QWidget *parent)
     : RouteStateBase(parent)
     , m_context(std::move(context))
     , m_lists{std::move(channel0), std::move(channel1), std::move(channel2)}
-    , m_subscribed(std::move(subscribed))
     , m_field(new BoundedLineEdit(kSearchMaxLength))
     , m_area(new FastScrollArea(RouteProgramList::kScrollStep))
     , m_slices(new SlicedRows(this))
@@ -131,8 +130,6 @@ void RouteProgramSearch::rebuildRows()
         const ModelProgram &program = slot->program;
         Logger::debug(kTag, QStringLiteral("data 확인 : ") + program.pName);
         const int pid = program.pid;
-        const bool subscribed = std::any_of(m_subscribed.cbegin(), m_subscribed.cend(),
-                                            [pid](const ModelSubscribeProg &entry) { return entry.pid == pid; });
         // Today's songs, asked when the row expands.
         auto songs = [field, pid]() {
             if (field)
@@ -141,7 +138,7 @@ void RouteProgramSearch::rebuildRows()
         };
         // A login made from a row reloads nothing here.
         layout->insertWidget(layout->count() - 1, tileProgramProfile(channelOf(slot), m_context, songs, today, slot->isOnAir(now),
-                                                                     subscribed, program, {}));
+                                                                     program, {}));
     });
 }
 

@@ -31,7 +31,7 @@ public:
     static constexpr int kSearchMaxLength = 50;
 
     RouteProgramSearch(toolkit::AppContext context, QList<ProgramTimeInfoRef> channel0, QList<ProgramTimeInfoRef> channel1,
-                       QList<ProgramTimeInfoRef> channel2, QList<ModelSubscribeProg> subscribed, QWidget *parent = nullptr);
+                       QList<ProgramTimeInfoRef> channel2, QWidget *parent = nullptr);
 
     const QList<ProgramTimeInfoRef> &allList() const { return m_allList; }
     const QList<ProgramTimeInfoRef> &resultList() const { return m_resultList; }
@@ -51,7 +51,6 @@ private:
 
     toolkit::AppContext m_context;
     std::array<QList<ProgramTimeInfoRef>, 3> m_lists;
-    QList<ModelSubscribeProg> m_subscribed;
     QList<ProgramTimeInfoRef> m_allList;
     QList<ProgramTimeInfoRef> m_resultList;
     QString m_lastQuery;

@@ -153,7 +153,7 @@ void renderScheduleGallery(const QString &outDir)
             throw std::runtime_error("no reply");
             co_return QList<ModelSong>{};
         };
-        auto *failed = tileProgramProfile(1, context, failing, platform::clock().nowLocal(), true, true, program, {});
+        auto *failed = tileProgramProfile(1, context, failing, platform::clock().nowLocal(), true, program, {});
         failed->setObjectName(QStringLiteral("galleryFailedTile"));
         layout->addWidget(failed);
         ModelProgram plain = program;
@@ -162,7 +162,7 @@ void renderScheduleGallery(const QString &outDir)
         plain.imgThumb.clear();
         plain.useHome = 0;
         plain.music = 0;
-        layout->addWidget(tileProgramProfile(1, context, {}, platform::clock().nowLocal(), false, false, plain, {}));
+        layout->addWidget(tileProgramProfile(1, context, {}, platform::clock().nowLocal(), false, plain, {}));
         auto *squares = new QHBoxLayout;
         squares->setContentsMargins(16, 16, 16, 0);
         for (const auto &[pid, name] : {std::pair{2005, "런치 박스 라디오"}, std::pair{1003, "정오의 희망곡"}}) {

@@ -332,10 +332,12 @@ TEST_F(PreferencesTest, AFileBrokenPartwayKeepsTheMembersThatReadWholeOnTheirOwn
         LogCapture log;
         Preferences prefs(path());
         EXPECT_EQ(prefs.keys(), c.kept);
-        if (c.kept.contains(QStringLiteral("WindowOpacity")))
+        if (c.kept.contains(QStringLiteral("WindowOpacity"))) {
             EXPECT_EQ(prefs.getDouble(QStringLiteral("WindowOpacity")), 0.75);
-        if (c.kept.contains(QStringLiteral("chatList")))
+        }
+        if (c.kept.contains(QStringLiteral("chatList"))) {
             EXPECT_EQ(prefs.getStringList(QStringLiteral("chatList")), (QStringList{"a", "b"}));
+        }
         ASSERT_EQ(log.count(QStringLiteral("moved to")), 1);
         EXPECT_EQ(readRaw(asideIn(log)), c.content);
         QFile::remove(asideIn(log));

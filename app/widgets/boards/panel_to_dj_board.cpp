@@ -174,8 +174,7 @@ PanelToDJBoardList::PanelToDJBoardList(PanelToDJBoardController &controller, QWi
         rebuildRows();
         refreshWriteButton();
     });
-    if (auto *myData = m_controller.appContext().find<MyDataManager>())
-        connect(myData, &MyDataManager::changed, this, &PanelToDJBoardList::rebuildRows);
+    connect(&m_controller.appContext().get<MyDataManager>(), &MyDataManager::changed, this, &PanelToDJBoardList::rebuildRows);
     rebuildRows();
     refreshWriteButton();
 }

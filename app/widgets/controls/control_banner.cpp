@@ -50,7 +50,7 @@ bool BannerIndexGenerater::moveNext()
 
 ControlBanner::ControlBanner(const toolkit::AppContext &context, QList<ModelSubBanner> banners, QWidget *parent)
     : QWidget(parent)
-    , m_gotoManager(context.find<GotoManager>())
+    , m_gotoManager(&context.get<GotoManager>())
 {
     setObjectName(QStringLiteral("controlBanner"));
     setCursor(Qt::PointingHandCursor);
@@ -225,8 +225,7 @@ void ControlBanner::onTap()
         platform::urlLauncher().launch(url);
         return;
     }
-    if (m_gotoManager)
-        toolkit::fireAndForget(m_gotoManager->goto_(this, ModelGotoLink::fromScheme(banner.linkURL)), QString::fromLatin1(kTag));
+    toolkit::fireAndForget(m_gotoManager->goto_(this, ModelGotoLink::fromScheme(banner.linkURL)), QString::fromLatin1(kTag));
 }
 
 void ControlBanner::paintLayer(QPainter &painter, Layer &layer, const QRect &area)

@@ -77,7 +77,7 @@ ControlFloatingBottomPanel::ControlFloatingBottomPanel(const toolkit::AppContext
     : QWidget(parent)
     , m_controller(context.get<FloatingBottomPanelController>())
     , m_playerProvider(context.get<PlayerProvider>())
-    , m_programs(context.find<ProgramInfoDataManager>())
+    , m_programs(&context.get<ProgramInfoDataManager>())
 {
     setObjectName(QStringLiteral("controlFloatingBottomPanel"));
     // The column is painted whole and nothing outside it belongs to the panel (the mask): what
@@ -110,7 +110,7 @@ ControlFloatingBottomPanel::ControlFloatingBottomPanel(const toolkit::AppContext
         ground.setColor(QPalette::Window, Qt::white);
         m_player->setPalette(ground);
     }
-    m_adver = new ControlBanner(context, bannersOf(m_programs ? m_programs->termBanners() : std::nullopt), this);
+    m_adver = new ControlBanner(context, bannersOf(m_programs->termBanners()), this);
     m_adver->setObjectName(QStringLiteral("adverStrip"));
 
     connect(&m_controller, &FloatingBottomPanelController::frameChanged, this, &ControlFloatingBottomPanel::placeParts);
@@ -118,8 +118,7 @@ ControlFloatingBottomPanel::ControlFloatingBottomPanel(const toolkit::AppContext
     // Tied to the panel: the lambda reads the panel, which may go before the controller.
     connect(&m_playerProvider, &toolkit::ChangeNotifier::changed, this,
             [this] { m_controller.checkTimeMachineMode(m_playerProvider); });
-    if (m_programs)
-        connect(m_programs, &toolkit::ChangeNotifier::changed, this, &ControlFloatingBottomPanel::followBanners);
+    connect(m_programs, &toolkit::ChangeNotifier::changed, this, &ControlFloatingBottomPanel::followBanners);
     followBanners();
 }
 
@@ -144,7 +143,7 @@ QList<ModelSubBanner> ControlFloatingBottomPanel::bannersOf(const std::optional<
 void ControlFloatingBottomPanel::followBanners()
 {
     // The same list again changes nothing in the strip.
-    m_adver->setBanners(bannersOf(m_programs ? m_programs->termBanners() : std::nullopt));
+    m_adver->setBanners(bannersOf(m_programs->termBanners()));
 }
 
 ControlFloatingBottomPanel::Geometry ControlFloatingBottomPanel::geometryFor(QSize size, const FloatingBottomPanelController &controller)

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/widgets/dialogs/dialog_icon.h"
+#include "app/navigation/dialog_icon.h"
 
 #include <QCoroTask>
 #include <QMargins>

@@ -100,8 +100,7 @@ PanelAttendanceRank::PanelAttendanceRank(const toolkit::AppContext &context, int
     connect(m_rotator, &BannerRotator::changed, this, &PanelAttendanceRank::rebuild);
     if (m_home)
         connect(m_home, &RouteProgramHomeController::changed, this, &PanelAttendanceRank::refreshButton);
-    if (auto *onair = m_context.find<OnairProgramProvider>())
-        connect(onair, &OnairProgramProvider::changed, this, &PanelAttendanceRank::refreshButton);
+    connect(&m_context.get<OnairProgramProvider>(), &OnairProgramProvider::changed, this, &PanelAttendanceRank::refreshButton);
     if (auto *panel = m_context.find<FloatingBottomPanelController>())
         connect(panel, &FloatingBottomPanelController::changed, this, &PanelAttendanceRank::placeButton);
     rebuild();
@@ -188,10 +187,8 @@ void PanelAttendanceRank::refreshButton()
 {
     m_attend->setVisible(attendShown());
     QColor background = QColor::fromRgb(RoziziTheme::grey);
-    if (!attendGrey()) {
-        const auto *theme = m_context.find<RoziziTheme>();
-        background = theme ? theme->themeData().primaryColor : RoziziThemeData::toolkitDefault().primaryColor;
-    }
+    if (!attendGrey())
+        background = m_context.get<RoziziTheme>().themeData().primaryColor;
     m_attend->setProperty("grey", attendGrey());
     m_attend->setStyleSheet(u"QPushButton { border: none; border-radius: %1px; background: %2; }"_s.arg(kButtonSize / 2).arg(background.name()));
     placeButton();

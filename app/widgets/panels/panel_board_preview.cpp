@@ -17,7 +17,7 @@ PanelBoardPreview::PanelBoardPreview(const toolkit::AppContext &context, QWidget
     : QWidget(parent)
     , m_chat(&context.get<ChatInfoManager>())
     , m_myData(&context.get<MyDataManager>())
-    , m_theme(context.find<RoziziTheme>())
+    , m_theme(&context.get<RoziziTheme>())
     , m_invitation(new QLabel(kInvitation, this))
 {
     setObjectName(QStringLiteral("PanelBoardPreview"));
@@ -37,8 +37,7 @@ PanelBoardPreview::PanelBoardPreview(const toolkit::AppContext &context, QWidget
         column->addWidget(slot, 1);
     }
     connect(m_chat, &toolkit::ChangeNotifier::changed, this, &PanelBoardPreview::rebuild);
-    if (m_theme)
-        connect(m_theme, &toolkit::ChangeNotifier::changed, this, &PanelBoardPreview::rebuild);
+    connect(m_theme, &toolkit::ChangeNotifier::changed, this, &PanelBoardPreview::rebuild);
     rebuild();
 }
 
@@ -63,7 +62,7 @@ void PanelBoardPreview::rebuild()
     qDeleteAll(m_rows);
     m_rows.clear();
     auto *column = static_cast<QVBoxLayout *>(layout());
-    const QColor primary = m_theme ? m_theme->themeData().primaryColor : RoziziThemeData::toolkitDefault().primaryColor;
+    const QColor primary = m_theme->themeData().primaryColor;
     QFont font = m_invitation->font();
     if (m_lines.isEmpty()) {
         font.setPixelSize(int(RoziziTheme::textStyle(ThemeText::body).pixelSize * 1.2));

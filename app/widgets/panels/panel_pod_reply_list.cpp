@@ -43,8 +43,7 @@ PanelPodReplyList::PanelPodReplyList(int progID, std::optional<int> itemID, QStr
     target.parentTitle = title;
     target.parentId = itemID.value_or(progID);
     const auto kind = itemID ? ReplyService::Kind::podcastItem : ReplyService::Kind::podcastProg;
-    if (context.find<MyDataManager>())
-        m_replyList = new TilePodcastReply(context, kind, target);
+    m_replyList = new TilePodcastReply(context, kind, target);
 
     RoziziImageView::Options options;
     options.path = m_picture;
@@ -80,8 +79,7 @@ PanelPodReplyList::PanelPodReplyList(int progID, std::optional<int> itemID, QStr
                                               " border-bottom: 1px solid @line; }"));
     auto *boxLayout = new QVBoxLayout(listBox);
     boxLayout->setContentsMargins(0, 0, 0, 0);
-    if (m_replyList)
-        boxLayout->addWidget(m_replyList);
+    boxLayout->addWidget(m_replyList);
 
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 12, 0, 0);

@@ -44,7 +44,7 @@ private:
     bool m_inPlayer;
     QLabel *m_title;
     QPushButton *m_close;
-    TilePodcastReply *m_replyList = nullptr; // none without the listener's services
+    TilePodcastReply *m_replyList = nullptr;
 };
 
 // Shows the replies of a programme (no itemID) or an episode in a bottom sheet on the root

@@ -256,9 +256,7 @@ PanelSimpleMode::PanelSimpleMode(const toolkit::AppContext &context, QWidget *pa
     m_exit->setFocusPolicy(Qt::NoFocus);
     m_exit->setCursor(Qt::PointingHandCursor);
     connect(m_exit, &QPushButton::clicked, this, [this] {
-        auto *settings = m_context.find<AppSettingManager>();
-        if (settings)
-            toolkit::fireAndForget(leave(*settings, platform::windowManager()), QString::fromLatin1(kTag));
+        toolkit::fireAndForget(leave(m_context.get<AppSettingManager>(), platform::windowManager()), QString::fromLatin1(kTag));
     });
 
     connect(m_play, &QToolButton::clicked, m_radio, &RadioPlayerController::onClickPlayBtn);
@@ -305,13 +303,10 @@ void PanelSimpleMode::onBackAction()
         self->m_quitAsked = false;
         if (!quit)
             co_return;
-        PlayerProvider *player = self->m_context.find<PlayerProvider>();
-        if (player) {
-            QPointer<PlayerProvider> keep(player);
-            co_await player->pause();
-            if (!keep)
-                co_return;
-        }
+        QPointer<PlayerProvider> player = &self->m_context.get<PlayerProvider>();
+        co_await player->pause();
+        if (!player)
+            co_return;
         platform::appControl().quit();
     };
     toolkit::fireAndForget(ask(QPointer<PanelSimpleMode>(this)), QString::fromLatin1(kTag));
@@ -366,11 +361,8 @@ void PanelSimpleMode::updatePlayButton()
 
 void PanelSimpleMode::updateTitlePicture()
 {
-    auto *onair = m_context.find<OnairProgramProvider>();
-    auto *stations = m_context.find<StationManager>();
-    if (!onair || !stations)
-        return;
-    const QString image = onair->onairProgramOn(stations->currentChannelIndex()).imgTitle;
+    const int channel = m_context.get<StationManager>().currentChannelIndex();
+    const QString image = m_context.get<OnairProgramProvider>().onairProgramOn(channel).imgTitle;
     const QString path = ModelUtils::roziziImageProgramUrlParser(image);
     if (m_titlePicture && path == m_titlePath)
         return;

@@ -61,10 +61,7 @@ QCoro::Task<void> showReplySheet(QPointer<QWidget> context, const toolkit::AppCo
 
 QCoro::Task<void> askLiked(const toolkit::AppContext &context, int itemID, QPointer<QObject> owner, std::function<void(bool)> show)
 {
-    MyDataManager *myData = context.find<MyDataManager>();
-    if (!myData)
-        co_return;
-    auto asking = myData->matchMyLikePodcastList(itemID);
+    auto asking = context.get<MyDataManager>().matchMyLikePodcastList(itemID);
     const bool liked = co_await std::move(asking);
     if (owner)
         show(liked);

@@ -96,8 +96,7 @@ TilePodcastItem::TilePodcastItem(const toolkit::AppContext &context, ModelPodcas
     connect(m_replies, &QPushButton::clicked, this, [this] { toolkit::fireAndForget(onReplyTapped(), kTag); });
     if (PlayerProvider *provider = player())
         connect(provider, &toolkit::ChangeNotifier::changed, this, &TilePodcastItem::followPlayer);
-    if (MyDataManager *myData = m_context.find<MyDataManager>())
-        connect(myData, &toolkit::ChangeNotifier::changed, this, [this] { toolkit::fireAndForget(readLike(), kTag); });
+    connect(&m_context.get<MyDataManager>(), &toolkit::ChangeNotifier::changed, this, [this] { toolkit::fireAndForget(readLike(), kTag); });
     followPlayer();
     toolkit::fireAndForget(readLike(), kTag);
     toolkit::fireAndForget(readListened(), kTag);
@@ -178,11 +177,8 @@ QCoro::Task<void> TilePodcastItem::readLike()
 
 QCoro::Task<void> TilePodcastItem::readListened()
 {
-    MyDataManager *myData = m_context.find<MyDataManager>();
-    if (!myData)
-        co_return;
     QPointer<TilePodcastItem> self(this);
-    auto asking = myData->checkListenPodcast(m_episode.itemID);
+    auto asking = m_context.get<MyDataManager>().checkListenPodcast(m_episode.itemID);
     const std::optional<ModelPodcast> listened = co_await std::move(asking);
     if (!self)
         co_return;

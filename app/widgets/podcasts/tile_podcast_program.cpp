@@ -34,19 +34,17 @@ TilePodcastProgram::TilePodcastProgram(const toolkit::AppContext &context, Model
     setCursor(Qt::PointingHandCursor);
     setAttribute(Qt::WA_StyledBackground);
     setStyleSheet(RoziziTheme::sheet(u"#TilePodcastProgram { background: white; border-bottom: 1px solid @lineLight; }"));
-    MyDataManager *myData = m_context.find<MyDataManager>();
-    const bool subscribed = myData && myData->checkSubscribedPodcasts(m_program.progID);
+    MyDataManager *myData = &m_context.get<MyDataManager>();
+    const bool subscribed = myData->checkSubscribedPodcasts(m_program.progID);
     m_button = new TwoStateButton(
         subscribed, u"구독중"_s, u"구독하기+"_s, [this] { return unsubscribe(); }, [this] { return subscribe(); });
     m_button->setObjectName(u"programSubscribe"_s);
     // A subscription changed on another screen (the programme's episode list, another row of
     // it) shows here at once.
-    if (myData) {
-        connect(myData, &MyDataManager::subscribedPodcastChanged, m_button, [this](int progID, bool subscribed) {
-            if (progID == m_program.progID)
-                m_button->setState(subscribed);
-        });
-    }
+    connect(myData, &MyDataManager::subscribedPodcastChanged, m_button, [this](int progID, bool subscribed) {
+        if (progID == m_program.progID)
+            m_button->setState(subscribed);
+    });
 
     RoziziImageView::Options picture;
     picture.path = m_program.thumb;

@@ -97,10 +97,9 @@ TilePodcastRecommend::TilePodcastRecommend(const toolkit::AppContext &context, M
         showLike();
         // A like or unlike of the episode on another screen shows here too; read once the
         // change has finished, so that the card's button no longer waits for its request.
-        if (MyDataManager *myData = m_context.find<MyDataManager>())
-            connect(
-                myData, &toolkit::ChangeNotifier::changed, this, [this] { toolkit::fireAndForget(readLike(), kTag); },
-                Qt::QueuedConnection);
+        connect(
+            &m_context.get<MyDataManager>(), &toolkit::ChangeNotifier::changed, this,
+            [this] { toolkit::fireAndForget(readLike(), kTag); }, Qt::QueuedConnection);
         toolkit::fireAndForget(readLike(), kTag);
     }
     auto *row = new QHBoxLayout(this);

@@ -75,8 +75,7 @@ TileReplayItem::TileReplayItem(const toolkit::AppContext &context, ModelPodcastE
 
     m_likes->setText(QString::number(podcasttiles::likeCount(m_episode.cntLike, m_initialLike, false)));
     connect(m_replay, &QPushButton::clicked, this, [this] { toolkit::fireAndForget(onClickReplayBtn(), kTag); });
-    if (MyDataManager *myData = m_context.find<MyDataManager>())
-        connect(myData, &toolkit::ChangeNotifier::changed, this, [this] { toolkit::fireAndForget(readLike(), kTag); });
+    connect(&m_context.get<MyDataManager>(), &toolkit::ChangeNotifier::changed, this, [this] { toolkit::fireAndForget(readLike(), kTag); });
     toolkit::fireAndForget(readLike(), kTag);
 }
 

@@ -259,12 +259,10 @@ QWidget *TileProgram::buildHeader()
         column->addWidget(m_subscribe, 0, Qt::AlignLeft);
         // A subscription changed on another screen (the programme's home, another row of it)
         // shows here at once.
-        if (auto *myData = m_context.find<MyDataManager>()) {
-            connect(myData, &MyDataManager::subscribedProgramChanged, m_subscribe, [this](int pid, bool subscribed) {
-                if (pid == m_data.pid)
-                    m_subscribe->setState(subscribed);
-            });
-        }
+        connect(&m_context.get<MyDataManager>(), &MyDataManager::subscribedProgramChanged, m_subscribe, [this](int pid, bool subscribed) {
+            if (pid == m_data.pid)
+                m_subscribe->setState(subscribed);
+        });
     }
     column->addStretch(1);
     row->addLayout(column, 1);
@@ -372,7 +370,7 @@ QCoro::Task<bool> TileProgram::subscribe()
     const ProgramTileData data = m_data;
     const Callbacks callbacks = m_callbacks;
     const std::function<void()> refresh = m_refresh;
-    auto *myData = m_context.find<MyDataManager>();
+    MyDataManager *myData = &m_context.get<MyDataManager>();
     if (callbacks == Callbacks::profile) {
         SignInService *members = &m_context.get<SignInService>();
         if (!members->isSignin()) {
@@ -388,7 +386,7 @@ QCoro::Task<bool> TileProgram::subscribe()
     const bool taken = co_await std::move(sending);
     if (!taken)
         co_return false;
-    if (myData && !myData->checkSubscribedPrograms(data.pid)) {
+    if (!myData->checkSubscribedPrograms(data.pid)) {
         ModelSubscribeProg entry;
         entry.ch = data.channel;
         entry.pid = data.pid;
@@ -410,13 +408,12 @@ QCoro::Task<bool> TileProgram::cancel()
     const QPointer<QWidget> context(this);
     const ProgramTileData data = m_data;
     const Callbacks callbacks = m_callbacks;
-    auto *myData = m_context.find<MyDataManager>();
+    MyDataManager *myData = &m_context.get<MyDataManager>();
     auto sending = setSubscribe(data.channel, data.pid, 0);
     const bool taken = co_await std::move(sending);
     if (!taken)
         co_return false;
-    if (myData)
-        myData->removeSubscribedPrograms(data.pid);
+    myData->removeSubscribedPrograms(data.pid);
     if (callbacks == Callbacks::profile && shown(context)) {
         OnebuttonDialogOptions options;
         options.barrierDismissible = true;
@@ -443,15 +440,14 @@ ProgramTileData programmeData(int channel, int pid, const QString &timeText, con
 } // namespace
 
 TileProgram *tileProgramProfile(int channel, const toolkit::AppContext &context, SongListLoader songs, QDateTime day, bool onAir,
-                                bool subscribed, const ModelProgram &program, std::function<void()> refresh)
+                                const ModelProgram &program, std::function<void()> refresh)
 {
     ProgramTileData data = programmeData(channel, program.pid, program.dispTime, program.pName, program.imgThumb);
     data.day = std::move(day);
     data.onAir = onAir;
     // The listener's subscriptions as held now, not as they were when the list was loaded.
-    const MyDataManager *myData = context.find<MyDataManager>();
     if (program.useHome == 1)
-        data.subscribed = myData ? myData->checkSubscribedPrograms(program.pid) : subscribed;
+        data.subscribed = context.get<MyDataManager>().checkSubscribedPrograms(program.pid);
     if (program.music == 1)
         data.songs = std::move(songs);
     return new TileProgram(context, std::move(data), TileProgram::Callbacks::profile, std::move(refresh));
@@ -464,8 +460,7 @@ TileProgram *tileMySubscribedProgram(const toolkit::AppContext &context, const M
     data.day = platform::clock().nowLocal();
     // The list is built again each time it shows: a programme unsubscribed since shows so,
     // and its button then subscribes again instead of cancelling a second time.
-    const MyDataManager *myData = context.find<MyDataManager>();
-    data.subscribed = !myData || myData->checkSubscribedPrograms(subscription.pid);
+    data.subscribed = context.get<MyDataManager>().checkSubscribedPrograms(subscription.pid);
     return new TileProgram(context, std::move(data), TileProgram::Callbacks::subscription);
 }
 

@@ -112,7 +112,7 @@ private:
 // on it); songs: the loader of the day's songs (used only when the programme publishes songs);
 // refresh: called after a login made from the subscribe button.
 TileProgram *tileProgramProfile(int channel, const toolkit::AppContext &context, SongListLoader songs, QDateTime day, bool onAir,
-                                bool subscribed, const ModelProgram &program, std::function<void()> refresh);
+                                const ModelProgram &program, std::function<void()> refresh);
 // The programme tile of a subscription: subscribed (as MyDataManager holds it now), never on
 // air, no songs, today.
 TileProgram *tileMySubscribedProgram(const toolkit::AppContext &context, const ModelSubscribeProg &subscription);

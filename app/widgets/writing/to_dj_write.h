@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/models/model_to_dj_write.h"
 #include "app/widgets/kit/counted_line_edit.h"
 #include "app/widgets/kit/counted_text_edit.h"
 
@@ -14,33 +15,6 @@
 class QPushButton;
 class SignInService;
 class TabStrip;
-
-// The kind of a "to DJ" text; its index is the text's "textType".
-enum class WriteType {
-    normal = 0,
-    songRequest = 1,
-    secret = 2
-};
-
-// What a writing sheet closes with after a text was sent.
-struct ToDjTextInfo
-{
-    QString title;
-    QString body;
-};
-
-// The board a text goes to, and the text being edited (absent for a new text).
-struct ToDjWriteTarget
-{
-    int programId = 0;
-    int channel = 0;
-    int station = 0;
-    std::optional<WriteType> kind;
-    std::optional<QString> modifyTitle;
-    std::optional<QString> modifySong;
-    std::optional<QString> modifyBody;
-    std::optional<int> modifyTextId;
-};
 
 // The writing sheet's content: "일반", "신청곡", "비밀" for a new text, the kind's one tab when
 // editing; pages are kept, so what was typed on a tab stays.

@@ -26,17 +26,6 @@ QWidget *boxed(QWidget *field);
 CountedTextEdit *boxedTextField(int maxLength, const QString &placeholder, const QString &text, QObject *keeper,
                                 std::function<void(const QString &)> keep, QWidget *parent);
 
-// One text for the "to DJ" board, as a page sends it.
-struct ToDjSend
-{
-    int textType = 0;
-    QString title;
-    QString body;
-    QString reqSong;
-    QString doneText; // shown on "SUC"
-    QString failText; // shown before "\n사유: " and the server's reason
-};
-
 // Sends the text (untrimmed; "textID" only when editing). On "SUC" shows doneText and, once it
 // has closed by itself, gives true; otherwise shows failText with the reason (empty when the
 // call failed) and gives false. False at once when page went while the text was under way.

@@ -16,6 +16,7 @@
 #include "app/widgets/boards/panel_to_dj_board_p.h"
 #include "app/widgets/boards/tile_previous_next_board_bar.h"
 #include "app/widgets/dialogs/dialog_radio.h"
+#include "app/widgets/dialogs/screen_dialogs.h"
 #include "app/widgets/kit/counted_line_edit.h"
 #include "app/widgets/kit/counted_text_edit.h"
 #include "app/widgets/kit/fast_scroll_area.h"
@@ -88,7 +89,7 @@ protected:
         AuthManager::setUserID(QStringLiteral("demo"));
         AuthManager::setDispName(QStringLiteral("데모"));
         myData = std::make_unique<MyDataManager>();
-        context.provide<MyDataManager>(myData.get()).provide<SignInService>(&signIn);
+        context.provide<MyDataManager>(myData.get()).provide<SignInService>(&signIn).provide<DialogPresenter>(&dialogs);
         RouteProgramHomeController::Services services;
         services.signIn = &signIn;
         services.myData = myData.get();
@@ -198,6 +199,7 @@ protected:
     std::unique_ptr<testing_support::ScopedConfig> config;
     platform::Preferences prefs{dir.filePath(QStringLiteral("preferences.json"))};
     testing_support::FakeSignIn signIn;
+    ScreenDialogs dialogs;
     std::unique_ptr<MyDataManager> myData;
     toolkit::AppContext context;
     std::unique_ptr<RouteProgramHomeController> home;

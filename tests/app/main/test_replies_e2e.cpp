@@ -6,7 +6,9 @@
 #include "app/controllers/tile_reply_controller.h"
 #include "app/managers/manager_auth.h"
 #include "app/managers/manager_my_data.h"
+#include "app/managers/manager_onair_program_provider.h"
 #include "app/widgets/dialogs/dialog_radio.h"
+#include "app/widgets/dialogs/screen_dialogs.h"
 #include "app/widgets/kit/counted_line_edit.h"
 #include "app/widgets/kit/counted_text_edit.h"
 #include "app/widgets/kit/tab_strip.h"
@@ -66,7 +68,7 @@ protected:
         AuthManager::setUserID(QStringLiteral("demo"));
         AuthManager::setDispName(QStringLiteral("데모"));
         myData = std::make_unique<MyDataManager>();
-        context.provide<MyDataManager>(myData.get()).provide<SignInService>(&signIn);
+        context.provide<MyDataManager>(myData.get()).provide<SignInService>(&signIn).provide<DialogPresenter>(&dialogs).provide<OnairProgramProvider>(&onair);
     }
     void TearDown() override
     {
@@ -106,7 +108,9 @@ protected:
     std::unique_ptr<testing_support::ScopedConfig> config;
     platform::Preferences prefs{dir.filePath(QStringLiteral("preferences.json"))};
     testing_support::FakeSignIn signIn;
+    ScreenDialogs dialogs;
     std::unique_ptr<MyDataManager> myData;
+    OnairProgramProvider onair{QList<ChannelTimeTable>()}; // nothing on air: a reply names no programme
     toolkit::AppContext context;
     std::unique_ptr<toolkit::Navigator> window;
 };

@@ -99,11 +99,9 @@ protected:
     template<typename Page>
     void show()
     {
-        // Of the services, only the personal data and the sign-in its event page reads.
-        toolkit::AppContext pages;
-        pages.provide<MyDataManager>(&shell.manager.providers().myDataManager())
-            .provide<SignInService>(&shell.signIn)
-            .provide<ScreenPages>(shell.manager.appContext().find<ScreenPages>());
+        // The root's services, with the shell's sign-in.
+        toolkit::AppContext pages = shell.manager.appContext();
+        pages.provide<SignInService>(&shell.signIn);
         mainNavigator()->push(new toolkit::PageRoute([this, pages] { return new Page(gotoManager, pages); }));
         shell.settle();
     }

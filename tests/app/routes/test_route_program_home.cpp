@@ -74,7 +74,7 @@ TEST(RouteProgramHome, FetchesOnlyWithoutAProgrammeOrWithPidZero)
                                                        std::optional<ModelProgram> program;
                                                        if (given)
                                                            program = homeProgramme(*given);
-                                                       home = new RouteProgramHome(toolkit::AppContext(), program);
+                                                       home = new RouteProgramHome(shell.manager.appContext(), program);
                                                        home->setFetch([&fetched](int id) -> QCoro::Task<ModelProgram> {
                                                            fetched.push_back(id);
                                                            co_return homeProgramme(id);
@@ -142,7 +142,7 @@ TEST(RouteProgramHome, ItsPopFloatsThePanelOnlyWhereItFloats)
     for (const bool floatsHere : {true, false}) {
         UiShell shell;
         FloatingBottomPanelController panel;
-        toolkit::AppContext context;
+        toolkit::AppContext context = shell.manager.appContext();
         context.provide<FloatingBottomPanelController>(&panel).provide<SignInService>(&shell.signIn);
         RoziziNavigator::push(shell.tabPage(), new toolkit::PageRoute([&] {
                                   auto *home = new RouteProgramHome(context, homeProgramme(2005));
@@ -162,7 +162,7 @@ TEST(RouteProgramHome, ItsErrorAndUnknownPagesDockThePanel)
     for (const int programID : {2005, 9999}) { // the fetch fails; no such programme
         UiShell shell;
         FloatingBottomPanelController panel;
-        toolkit::AppContext context;
+        toolkit::AppContext context = shell.manager.appContext();
         context.provide<FloatingBottomPanelController>(&panel).provide<SignInService>(&shell.signIn);
         toolkit::RouteSettings settings;
         settings.name = QStringLiteral("/home");

@@ -32,7 +32,7 @@ UiShell::UiShell(QSize size)
                     return tab;
                 };
                 navigator.routes.insert(QStringLiteral("/home"), [this] {
-                    auto *home = new RouteProgramHome(toolkit::AppContext().provide<SignInService>(&signIn));
+                    auto *home = new RouteProgramHome(manager.appContext().provide<SignInService>(&signIn));
                     if (programFetch)
                         home->setFetch(programFetch);
                     return home;

@@ -12,6 +12,8 @@
 #include "app/managers/program_time_info.h"
 #include "app/models/model_program.h"
 #include "app/routes/screen_page_factory.h"
+#include "app/utils/rozizi_theme.h"
+#include "app/widgets/dialogs/screen_dialogs.h"
 #include "tests/app/managers/personal_data_fixture.h"
 #include "tests/support/page_window.h"
 #include "toolkit/app_context.h"
@@ -117,7 +119,9 @@ public:
             .provide<MyDataManager>(&myData)
             .provide<AppSettingManager>(&settings)
             .provide<SignInService>(&account)
-            .provide<ScreenPages>(&screenPages);
+            .provide<ScreenPages>(&screenPages)
+            .provide<DialogPresenter>(&dialogs)
+            .provide<RoziziTheme>(&theme);
     }
     void TearDown() override
     {
@@ -213,6 +217,8 @@ public:
     MyBlockedInfoProvider blocked;
     ControlEmojiContainerMessenger emoji;
     ScreenPageFactory screenPages;
+    ScreenDialogs dialogs;
+    RoziziTheme theme{RoziziThemeData::toolkitDefault()};
     AuthSignInService account{myData}; // signed in or out by signIn()
     std::unique_ptr<ChatInfoManager> chat;
     toolkit::AppContext context;

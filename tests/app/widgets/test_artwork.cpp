@@ -1,9 +1,9 @@
+#include "app/navigation/dialog_icon.h"
 #include "app/routes/route_onair.h"
 #include "app/routes/route_safe_mode_main_page.h"
 #include "app/routes/route_splash.h"
 #include "app/widgets/controls/control_floating_bottom_panel.h"
 #include "app/widgets/controls/rozizi_image_view.h"
-#include "app/widgets/dialogs/dialog_icon.h"
 
 #include <QDirIterator>
 #include <QFile>

@@ -141,7 +141,7 @@ TEST(ProgramInfoDialog, ShowsTheFourTextsAndClosesOnATapOrItsButton)
 TEST(MusicSchelduleDialog, ASheetOfNineTenthsWithTheProgrammesScheduleThatItsSymbolOrADragCloses)
 {
     UiShell shell;
-    auto task = showMusicSchelduleDialog(shell.tabPage(), 501, QStringLiteral("굿모닝 라디오"));
+    auto task = showMusicSchelduleDialog(shell.tabPage(), 501, QStringLiteral("굿모닝 라디오"), shell.manager.appContext());
     auto *sheet = shell.shownModal<MusicSchelduleDialog>();
     ASSERT_NE(sheet, nullptr);
     EXPECT_EQ(sheet->geometry(), QRect(0, 768 - 691, 432, 691));
@@ -155,7 +155,7 @@ TEST(MusicSchelduleDialog, ASheetOfNineTenthsWithTheProgrammesScheduleThatItsSym
     EXPECT_TRUE(task.isReady());
 
     // A short drag leaves it; a longer one downwards closes it.
-    showMusicSchelduleDialog(shell.tabPage(), 501, QStringLiteral("굿모닝 라디오"));
+    showMusicSchelduleDialog(shell.tabPage(), 501, QStringLiteral("굿모닝 라디오"), shell.manager.appContext());
     sheet = shell.shownModal<MusicSchelduleDialog>();
     QTest::mousePress(sheet, Qt::LeftButton, {}, QPoint(200, 300));
     QTest::mouseMove(sheet, QPoint(200, 300 + BottomSheet::kDragToClose - 10));

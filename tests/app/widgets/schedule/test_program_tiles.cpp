@@ -90,7 +90,7 @@ TEST_F(ProgramTileTest, UseHomeGivesTheButtonAndMusicTheExpandIcon)
             ++loads;
             co_return QList<ModelSong>{};
         };
-        showTile([&] { return tileProgramProfile(1, context, songs, now(), false, false, programme(2004, c.useHome, c.music), {}); });
+        showTile([&] { return tileProgramProfile(1, context, songs, now(), false, programme(2004, c.useHome, c.music), {}); });
         const std::string label = "UseHome " + std::to_string(c.useHome) + ", Music " + std::to_string(c.music);
         EXPECT_EQ(tile->subscribeButton() != nullptr, c.useHome == 1) << label;
         EXPECT_EQ(tile->expandIcon() != nullptr, c.music == 1) << label;
@@ -236,7 +236,7 @@ TEST_F(ProgramTileTest, SignedOutSubscribeAsksToLogInThenRefreshesAndStaysOff)
     login.signedIn = false;
     int refreshes = 0;
     showTile([&] {
-        return tileProgramProfile(1, context, {}, now(), false, false, programme(2004), [&refreshes] { ++refreshes; });
+        return tileProgramProfile(1, context, {}, now(), false, programme(2004), [&refreshes] { ++refreshes; });
     });
     QTest::mouseClick(tile->subscribeButton(), Qt::LeftButton);
     ASSERT_TRUE(waitForDialog(QStringLiteral("로그인이 필요합니다.")));
@@ -264,7 +264,7 @@ TEST_F(ProgramTileTest, SubscribeTurnsOnlyOnSucAndSaysSoWhileShown)
     for (const Case &c : cases) {
         myData.removeSubscribedPrograms(2004);
         server.route(kSubscribeProgram, c.reply);
-        showTile([&] { return tileProgramProfile(2, context, {}, now(), false, false, programme(2004), {}); });
+        showTile([&] { return tileProgramProfile(2, context, {}, now(), false, programme(2004), {}); });
         QTest::mouseClick(tile->subscribeButton(), Qt::LeftButton);
         ASSERT_TRUE(waitFor([this] { return !tile->subscribeButton()->isBusy(); })) << c.name;
         settle();
@@ -286,7 +286,7 @@ TEST_F(ProgramTileTest, AFailingCancelStaysSubscribedAndASucceedingOneSaysSo)
         mine.pid = 2004;
         myData.addSubscribedPrograms(mine);
         server.route(kSubscribeProgram, FakeReply::json(subscribeBody(taken ? QStringLiteral("SUC") : QStringLiteral("ERR"))));
-        showTile([&] { return tileProgramProfile(1, context, {}, now(), false, true, programme(2004), {}); });
+        showTile([&] { return tileProgramProfile(1, context, {}, now(), false, programme(2004), {}); });
         EXPECT_EQ(tile->subscribeButton()->text(), QStringLiteral("구독중"));
         QTest::mouseClick(tile->subscribeButton(), Qt::LeftButton);
         ASSERT_TRUE(waitFor([this] { return !tile->subscribeButton()->isBusy(); }));
@@ -301,7 +301,7 @@ TEST_F(ProgramTileTest, AFailingCancelStaysSubscribedAndASucceedingOneSaysSo)
 TEST_F(ProgramTileTest, ATapWhileASubscriptionRunsSendsNothingMore)
 {
     server.route(kSubscribeProgram, FakeReply::never());
-    showTile([&] { return tileProgramProfile(1, context, {}, now(), false, false, programme(2004), {}); });
+    showTile([&] { return tileProgramProfile(1, context, {}, now(), false, programme(2004), {}); });
     QTest::mouseClick(tile->subscribeButton(), Qt::LeftButton);
     ASSERT_TRUE(waitFor([this] { return server.requestsTo(kSubscribeProgram).size() == 1; }));
     QTest::mouseClick(tile->subscribeButton(), Qt::LeftButton);

@@ -27,7 +27,7 @@ public:
         const QList<ProgramTimeInfoRef> channel1{slotOf(21, QStringLiteral("morning show"), 600, 900),
                                                  slotOf(12, QStringLiteral("Jazz Night"), 2200, 2359)};
         const QList<ProgramTimeInfoRef> channel2{slotOf(31, QStringLiteral("뉴스 하이라이트"), 0, 2359)};
-        search = show<RouteProgramSearch>([=, this] { return new RouteProgramSearch(context, channel0, channel1, channel2, {}); });
+        search = show<RouteProgramSearch>([=, this] { return new RouteProgramSearch(context, channel0, channel1, channel2); });
         settle(0);
         return search;
     }

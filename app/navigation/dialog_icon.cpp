@@ -1,4 +1,4 @@
-#include "app/widgets/dialogs/dialog_icon.h"
+#include "app/navigation/dialog_icon.h"
 
 QString dialogIconUriString(DialogIcon icon)
 {
