@@ -65,6 +65,8 @@ RadioPlayerController::RadioPlayerController(PlayerProvider &player, ProgramInfo
     , m_mediaStore(mediaStore)
     , m_programTimeInfo(wholeDaySlot())
 {
+    // Record tells a double click by the clicks' own times.
+    platform::InputClock::watch();
     // Until the player ticks (it plays nothing yet), a timer of its own.
     m_progressTimer = platform::scheduler().periodic(
         kTickMs,

@@ -273,11 +273,11 @@ TEST_F(MyPageTest, RetryLoadsTheFailedSectionAgain)
     // under the pointer for the second click.
     for (const int gap : testing_support::kDoubleClickGapsMs) {
         SCOPED_TRACE(gap);
-        server.clearRequests();
+        const qsizetype asked = server.requestsTo(kSongs).size();
         testing_support::doubleClick(page->songs().content->retryButton(), gap, [this](int ms) { settle(ms); });
         idle();
         ASSERT_EQ(page->songs().content->state(), LoadState::error);
-        EXPECT_EQ(server.requestsTo(kSongs).size(), 1);
+        EXPECT_EQ(server.requestsTo(kSongs).size(), asked + 1);
     }
 
     server.route(kSongs, listReply("MySongList", songRows(2)));
