@@ -109,7 +109,9 @@ public:
     PushCounter()
     {
         fakes::FakeHttpServer::setRequestWatcher([this](const fakes::RecordedRequest &request) {
-            if (isWrite(request.path))
+            // An advertisement's views come with what is shown, not with what was clicked.
+            const bool view = request.path.endsWith(QLatin1String("/Reg_AdverAction.asp")) && request.queryValue(QStringLiteral("action")) == QLatin1String("0");
+            if (isWrite(request.path) && !view)
                 ++writes[request.path];
         });
     }
