@@ -1,75 +1,17 @@
 #include "platform/url_launcher.h"
 
-#include "platform/input_clock.h"
 #include "platform/web_address.h"
 
 #include <QCoroProcess>
 #include <QDesktopServices>
-#include <QElapsedTimer>
 #include <QFileInfo>
-#include <QGuiApplication>
 #include <QProcess>
-#include <QStyleHints>
-
-#include <optional>
 
 namespace platform {
 
 namespace {
 
 IUrlLauncher *g_installedLauncher = nullptr;
-
-// Hands every call to the run's launcher, except an address it was given again within the
-// double-click interval: that is one tap on a link landing twice (both clicks of a double
-// click), and the page is already on its way to the browser.
-class OncePerDoubleClick final : public IUrlLauncher
-{
-public:
-    IUrlLauncher *target = nullptr;
-
-    void forget()
-    {
-        m_last.clear();
-        m_opened.reset();
-    }
-    bool canLaunch(const QUrl &url) const override { return target->canLaunch(url); }
-    bool launch(const QUrl &url) override
-    {
-        if (sameTap(url))
-            return true;
-        const bool opened = target->launch(url);
-        if (opened) {
-            m_last = url;
-            m_opened = InputClock::mark();
-            m_since.start();
-        }
-        return opened;
-    }
-    QCoro::Task<bool> openLocalFile(QString absolutePath) override { return target->openLocalFile(std::move(absolutePath)); }
-    bool canOpenStartupAppsSettings() const override { return target->canOpenStartupAppsSettings(); }
-    bool openStartupAppsSettings() override { return target->openStartupAppsSettings(); }
-    bool openLocalFolder(const QString &absolutePath) override { return target->openLocalFolder(absolutePath); }
-
-private:
-    bool sameTap(const QUrl &url) const
-    {
-        if (url != m_last || !m_opened)
-            return false;
-        if (InputClock::inputSince(*m_opened))
-            return InputClock::withinDoubleClick(*m_opened);
-        return m_since.elapsed() < QGuiApplication::styleHints()->mouseDoubleClickInterval();
-    }
-
-    QUrl m_last;
-    std::optional<InputClock::Mark> m_opened;
-    QElapsedTimer m_since; // the real time, whatever clock the run keeps
-};
-
-OncePerDoubleClick &onceGuard()
-{
-    static OncePerDoubleClick guard;
-    return guard;
-}
 
 } // namespace
 
@@ -132,16 +74,12 @@ QCoro::Task<bool> DesktopUrlLauncher::openLocalFile(QString absolutePath)
 IUrlLauncher &urlLauncher()
 {
     static DesktopUrlLauncher desktop;
-    OncePerDoubleClick &guard = onceGuard();
-    InputClock::watch();
-    guard.target = g_installedLauncher ? g_installedLauncher : &desktop;
-    return guard;
+    return g_installedLauncher ? *g_installedLauncher : desktop;
 }
 
 void installUrlLauncher(IUrlLauncher *launcher)
 {
     g_installedLauncher = launcher;
-    onceGuard().forget();
 }
 
 } // namespace platform

@@ -51,8 +51,7 @@ private:
     QString m_opener;
 };
 
-// The run's launcher: the desktop one unless one is installed (tests install a fake). An
-// address given again within the double-click interval is not handed on a second time.
+// The run's launcher: the desktop one unless one is installed (tests install a fake).
 IUrlLauncher &urlLauncher();
 void installUrlLauncher(IUrlLauncher *launcher); // nullptr restores the default
 

@@ -153,6 +153,9 @@ bool Navigator::pop(QVariant result)
     route->complete(result);
     Route *previous = currentRoute();
     m_exiting.append(route);
+    // A page on its way out takes no more clicks: they go to what it uncovers.
+    if (RouteHost *host = route->host())
+        host->setAttribute(Qt::WA_TransparentForMouseEvents);
     updateShield();
     updateVisibility();
 

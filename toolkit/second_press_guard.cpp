@@ -1,8 +1,13 @@
 #include "toolkit/second_press_guard.h"
 
+#include <QAbstractSpinBox>
 #include <QApplication>
+#include <QLabel>
+#include <QLineEdit>
 #include <QMouseEvent>
+#include <QPlainTextEdit>
 #include <QStyleHints>
+#include <QTextEdit>
 #include <QWidget>
 #include <QWindow>
 
@@ -13,6 +18,7 @@ namespace toolkit {
 namespace {
 
 constexpr auto kGuardName = "toolkitSecondPressGuard";
+constexpr auto kTakesDoubleClickProperty = "toolkitTakesDoubleClick";
 
 // The widget a press at position (the window's own coordinates) goes to.
 QWidget *widgetAt(const QObject *window, QPoint position)
@@ -24,6 +30,24 @@ QWidget *widgetAt(const QObject *window, QPoint position)
         }
     }
     return nullptr;
+}
+
+// Whether a double click on target means something of its own: word selection in a text
+// field or a selectable text, or whatever a widget let through says.
+bool takesDoubleClickItself(const QWidget *target)
+{
+    for (const QWidget *widget = target; widget; widget = widget->parentWidget()) {
+        if (widget->property(kTakesDoubleClickProperty).toBool())
+            return true;
+        if (qobject_cast<const QLineEdit *>(widget) || qobject_cast<const QTextEdit *>(widget)
+            || qobject_cast<const QPlainTextEdit *>(widget) || qobject_cast<const QAbstractSpinBox *>(widget))
+            return true;
+        if (const auto *label = qobject_cast<const QLabel *>(widget))
+            return label->textInteractionFlags().testFlag(Qt::TextSelectableByMouse);
+        if (widget->isWindow())
+            break;
+    }
+    return false;
 }
 
 } // namespace
@@ -40,6 +64,12 @@ void SecondPressGuard::install()
     if (!qobject_cast<QApplication *>(app) || app->findChild<SecondPressGuard *>(QString::fromLatin1(kGuardName), Qt::FindDirectChildrenOnly))
         return;
     app->installEventFilter(new SecondPressGuard(app));
+}
+
+void SecondPressGuard::takesDoubleClick(QWidget *widget)
+{
+    if (widget)
+        widget->setProperty(kTakesDoubleClickProperty, true);
 }
 
 bool SecondPressGuard::eventFilter(QObject *watched, QEvent *event)
@@ -71,7 +101,7 @@ bool SecondPressGuard::eventFilter(QObject *watched, QEvent *event)
     if (second) {
         // A third press starts afresh, as the window system counts it.
         m_haveFirst = false;
-        if (!target || target != m_firstTarget.data()) {
+        if (!target || target != m_firstTarget.data() || !takesDoubleClickItself(target)) {
             m_swallowing = mouse->button();
             return true;
         }

@@ -8,15 +8,21 @@ class QWidget;
 
 namespace toolkit {
 
-// The second press of a double click acts only on what took the first press. A control
-// that appeared or moved under the pointer in between (the dialog a tap opened, the button
-// a card grew, the barrier of a sheet) never takes that press, nor its release. Installed
-// once for the application by the first navigator.
+// A double click is one click. The second press of a double click (within the window
+// system's double-click time and distance of the first, told by the events' own times)
+// reaches no control, nor does its release: an opener opens one page, a toggle turns once,
+// a send goes once, and a control that appeared or moved under the pointer in between never
+// takes it. Only a widget for which a double click means something of its own takes it,
+// when the first press went to it too: a text field (it selects a word) and a widget let
+// through by takesDoubleClick() (the title bar's maximise). Installed once for the
+// application, by the application's set-up and by the first navigator.
 class SecondPressGuard : public QObject
 {
     Q_OBJECT
 public:
     static void install();
+    // Lets the second press of a double click on widget (and its children) through.
+    static void takesDoubleClick(QWidget *widget);
 
     bool eventFilter(QObject *watched, QEvent *event) override;
 

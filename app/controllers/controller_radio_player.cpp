@@ -65,6 +65,8 @@ RadioPlayerController::RadioPlayerController(PlayerProvider &player, ProgramInfo
     , m_mediaStore(mediaStore)
     , m_programTimeInfo(wholeDaySlot())
 {
+    // Record tells a double click by the clicks' own times.
+    platform::InputClock::watch();
     // Until the player ticks (it plays nothing yet), a timer of its own.
     m_progressTimer = platform::scheduler().periodic(
         kTickMs,
@@ -172,17 +174,17 @@ QCoro::Task<void> RadioPlayerController::onRecordBtnClick()
     std::optional<OneTap> hold = OneTap::take(this);
     if (!hold)
         co_return;
-    const platform::InputClock::Mark pressed = platform::InputClock::mark();
+    // The second press of a double click is the same press, whatever the first did: a stop
+    // right after a start would leave a file of a fraction of a second, a start right after a
+    // stop a new recording that nobody asked for.
+    if (m_recordPressed && platform::InputClock::withinDoubleClick(*m_recordPressed))
+        co_return;
+    m_recordPressed = platform::InputClock::mark();
     if (isRecording()) {
-        // The second click of a double click on record is no stop: it would leave a file
-        // of a fraction of a second that nobody meant to make.
-        if (m_recordPressed && platform::InputClock::withinDoubleClick(*m_recordPressed))
-            co_return;
         toolkit::fireAndForget(m_player.stopRecord(), QString::fromLatin1(kTag));
         notifyListeners();
         co_return;
     }
-    m_recordPressed = pressed;
     QPointer<RadioPlayerController> self(this);
     auto denied = m_mediaStore.isStorageAccessDenied();
     if (co_await std::move(denied) || !self)

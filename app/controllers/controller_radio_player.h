@@ -152,5 +152,5 @@ private:
     bool m_dragCancelled = false;
     bool m_isRadioExpandControlShown = false;
     bool m_isTimeInfoInvalid = false;
-    std::optional<platform::InputClock::Mark> m_recordPressed; // the press that started the recording
+    std::optional<platform::InputClock::Mark> m_recordPressed; // the last press acted on
 };

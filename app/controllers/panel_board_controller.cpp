@@ -21,7 +21,6 @@
 #include "app/widgets/dialogs/dialog_radio.h"
 #include "app/widgets/dialogs/dialog_twobutton.h"
 #include "app/widgets/dialogs/dialog_twobutton_popup.h"
-#include "platform/input_clock.h"
 #include "platform/platform_services.h"
 #include "toolkit/fire_and_forget.h"
 
@@ -184,7 +183,6 @@ QCoro::Task<void> PanelBoardController::checkUserWritePermission(QPointer<QWidge
 QCoro::Task<bool> PanelBoardController::sendText(QPointer<QWidget> context)
 {
     QPointer<PanelBoardController> self(this);
-    const platform::InputClock::Mark pressed = platform::InputClock::mark();
     auto loginCheck = showLoginCheckDialog(context, m_signIn);
     const bool signedIn = co_await std::move(loginCheck);
     if (!self || !signedIn)
@@ -212,12 +210,7 @@ QCoro::Task<bool> PanelBoardController::sendText(QPointer<QWidget> context)
     const int emoClass = m_emoji->emoClass();
     const int emoCode = m_emoji->emoCode();
     const TalkType talkType = talkTypeOf(emoClass, emoCode, text);
-    // The second click of a double click on send finds the field the first one emptied, or
-    // its line still going out: it is the same tap, and says nothing.
-    const bool secondClick = m_lastSendPress && platform::InputClock::withinDoubleClick(*m_lastSendPress);
     if (talkType != TalkType::emoOnly && text.isEmpty()) {
-        if (secondClick)
-            co_return false;
         auto asking = showOnebuttonDialog(context, QStringLiteral("채팅을 입력해 주십시오."), plain);
         co_await std::move(asking);
         if (self)
@@ -225,8 +218,6 @@ QCoro::Task<bool> PanelBoardController::sendText(QPointer<QWidget> context)
         co_return false;
     }
     if (m_isSending) {
-        if (secondClick)
-            co_return false;
         auto telling = showOnebuttonDialog(context, QStringLiteral("전송중입니다"), plain);
         co_await std::move(telling);
         co_return false;
@@ -240,7 +231,6 @@ QCoro::Task<bool> PanelBoardController::sendText(QPointer<QWidget> context)
 
     m_isSending = true;
     m_lastSendSecond = second;
-    m_lastSendPress = pressed;
     const int ch = currentChannel();
     const int pid = onairProgramId();
     const int whisper = m_whisper;

@@ -1,7 +1,6 @@
 #pragma once
 
 #include "app/managers/chat_info.h"
-#include "platform/input_clock.h"
 #include "platform/scheduler.h"
 #include "toolkit/app_context.h"
 #include "toolkit/change_notifier.h"
@@ -117,5 +116,4 @@ private:
     bool m_isScrollTop = true;
     bool m_isSending = false;
     qint64 m_lastSendSecond = 0;
-    std::optional<platform::InputClock::Mark> m_lastSendPress; // the press of the last send
 };

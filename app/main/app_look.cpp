@@ -1,6 +1,7 @@
 #include "app/main/app_look.h"
 
 #include "app/utils/rozizi_theme.h"
+#include "toolkit/second_press_guard.h"
 
 #include <QApplication>
 #include <QColor>
@@ -44,4 +45,6 @@ void setUpAppLook(QApplication &app)
     font.setPixelSize(kFontPixelSize);
     QApplication::setFont(font);
     app.setStyleSheet(scrollBarStyleSheet());
+    // A double click is one click on every control of every window, the account pages too.
+    toolkit::SecondPressGuard::install();
 }

@@ -412,10 +412,10 @@ void RouteOnairPodcast::push(std::function<QWidget *()> build)
 
 QCoro::Task<void> RouteOnairPodcast::onBannerTapped()
 {
+    // Held until the banner's page or player is opened.
     auto hold = OneTap::take(m_banner);
     if (!hold)
         co_return;
-    OneTap::keepThroughDoubleClick(std::move(*hold));
     if (!m_shownBanner || m_shownBanner->itemList.isEmpty()) {
         const int progID = m_shownBanner ? m_shownBanner->progInfo.progID : PodcastManager::kDummyProgID;
         Reports::podcastBannerView(QVariant(progID));

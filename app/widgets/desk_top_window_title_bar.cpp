@@ -9,6 +9,7 @@
 #include "app/widgets/dialogs/dialog_quit.h"
 #include "platform/window_manager.h"
 #include "toolkit/fire_and_forget.h"
+#include "toolkit/second_press_guard.h"
 
 #include <QEvent>
 #include <QHBoxLayout>
@@ -79,6 +80,8 @@ DeskTopWindowTitleBar::DeskTopWindowTitleBar(QWidget *page, Services services, Q
     m_drag->setObjectName(QStringLiteral("titleBarDragArea"));
     m_drag->setAttribute(Qt::WA_TranslucentBackground);
     m_drag->installEventFilter(this);
+    // A double click on the bar maximises: its second press is the bar's.
+    toolkit::SecondPressGuard::takesDoubleClick(m_drag);
     m_titleArea->installEventFilter(this);
 
     // The title under the drag area; the opacity control at its right end, above both.

@@ -6,7 +6,10 @@
 #include "account/vav_auth.h"
 #include "tests/account/account_test_fixture.h"
 #include "tests/account/page_harness.h"
+#include "tests/support/double_click.h"
 #include "tests/support/long_paste.h"
+
+#include <QPointer>
 
 using namespace account_testing;
 using namespace vav_auth;
@@ -155,6 +158,44 @@ TEST_F(LoginPageTest, TheBusyLayerFadesInTakesEveryTapAndEndsWithTheTimeOut)
     EXPECT_EQ(harness.closeMessage(),
               QStringLiteral("오류가 발생하였습니다:\nException: 통신 허용시간 초과.\n인터넷 연결상태를 확인후\n재시도하세요."));
     EXPECT_FALSE(layer->isVisible());
+}
+
+TEST_F(LoginPageTest, ADoubleClickOnLoginSendsOneLoginAndTheClosingPageTakesNoClick)
+{
+    for (const int gap : testing_support::kDoubleClickGapsMs) {
+        SCOPED_TRACE(gap);
+        const qsizetype sent = server.requestsTo(kLoginPath).size();
+        answerLogin(memberRecord({{"Result", "SUC"}}));
+        LoginPage *page = openLogin();
+        fill(page, QStringLiteral("demo"), QStringLiteral("pw"));
+        auto *login = PageHarness::child<QPushButton>(page, "loginButton");
+        testing_support::doubleClick(login, gap, [this](int ms) { harness.settle(ms); });
+        ASSERT_TRUE(harness.waitFor([&] { return harness.closed(); }));
+        EXPECT_EQ(server.requestsTo(kLoginPath).size(), sent + 1);
+
+        // Sliding out, the page takes no more clicks.
+        const QPointer<QPushButton> shown(login);
+        if (shown && shown->isVisible())
+            PageHarness::tapThroughWindow(login);
+        harness.settle(1000);
+        EXPECT_EQ(server.requestsTo(kLoginPath).size(), sent + 1);
+        EXPECT_EQ(harness.dialog(), nullptr);
+    }
+}
+
+TEST_F(LoginPageTest, TheKeyboardStartsOnTheIDFieldAndSpaceStaysOnThePage)
+{
+    LoginPage *page = openLogin();
+    auto *id = PageHarness::child<QLineEdit>(page, "idField");
+    EXPECT_EQ(page->window()->focusWidget(), id);
+    EXPECT_EQ(page->backButton()->focusPolicy(), Qt::NoFocus);
+    for (const Qt::Key key : {Qt::Key_Space, Qt::Key_Return, Qt::Key_Space}) {
+        QTest::keyClick(page->window()->windowHandle(), key);
+        harness.settle();
+        ASSERT_FALSE(harness.closed()) << key;
+        EXPECT_EQ(harness.top<LoginPage>(), page);
+    }
+    EXPECT_NE(page->window()->focusWidget(), page->backButton());
 }
 
 TEST_F(LoginPageTest, TheFindIDLinkOpensTheFindPageInTheModeTheDomesticCheckDecides)

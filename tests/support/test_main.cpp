@@ -2,6 +2,7 @@
 #include "app/utils/logger.h"
 #include "platform/animation_ticker.h"
 #include "platform/media_engine/media_workers.h"
+#include "toolkit/second_press_guard.h"
 
 #include <QApplication>
 #include <QFile>
@@ -35,6 +36,8 @@ int main(int argc, char **argv)
     Logger::installToolkitSink();
     // Transitions follow the installed scheduler, so a test's virtual time drives them.
     platform::installAnimationTicker();
+    // As in the application: the second press of a double click reaches no control.
+    toolkit::SecondPressGuard::install();
     ::testing::InitGoogleTest(&argc, argv);
     const int result = RUN_ALL_TESTS();
     // Players a test left still stop on their threads: the process does not end under them.

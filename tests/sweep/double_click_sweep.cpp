@@ -1,9 +1,10 @@
 // The double-click sweep: every screen the gallery builds, each reachable control double
 // clicked through the window as a listener does it (60 ms and 150 ms between the clicks, the
 // event loop running between), counting what each double click did: the pages pushed, the
-// dialogs and sheets shown (and whether they still show afterwards), the writes sent to the
-// in-process servers and the addresses given to the browser. An opener gives exactly one
-// page or dialog, still showing afterwards; a write goes out once. Each list row is pressed on
+// dialogs and sheets shown (and whether they still show afterwards), the writes and account
+// requests sent to the in-process servers, the addresses given to the browser and a toggle's
+// state changes. An opener gives exactly one page or dialog, still showing afterwards; a
+// write goes out once; a toggle (a heart, a subscription, a switch) turns once. Each list row is pressed on
 // its text and on its blank part, which must choose the same row. What the sweep opens is
 // popped again before the next control. The verdict is the last line: "double-click sweep:
 // passed" or the findings.
@@ -75,33 +76,21 @@
 
 namespace {
 
-// Intended exceptions: controls that may act on both clicks, or must not be pressed here.
-// Matched against the class or object name of the control or of a widget holding it.
+// Intended exceptions: controls that must not be pressed here. Matched against the class or
+// object name of the control or of a widget holding it.
 const QStringList kExceptions{
-    // Toggles (subscriptions, switches): a second click turns them back, as the listener asked.
-    QStringLiteral("TwoStateButton"),
-    QStringLiteral("TwoStateSwitch"),
-    QStringLiteral("MultiStateSwitch"),
     // The window's own title bar (the bar only, not the pages under it): minimising or
     // closing the window ends the run.
     QStringLiteral("titleBar"),
 };
 
-// Writes that a toggle sends: a double click on one turns it and turns it back, two requests
-// as the listener asked (hearts, likes, subscriptions).
-const QStringList kToggleWrites{
-    QStringLiteral("ModifyInfo_Song_Like.asp"),
-    QStringLiteral("ModifyInfo_Podcast_Item_Like.asp"),
-    QStringLiteral("SetInfo_Subscribe_Prog.asp"),
-    QStringLiteral("SetInfo_Subscribe_Podcast.asp"),
-    QStringLiteral("SetInfo_Podcast_Item_Feel.asp"),
-};
-
-// What the application asks the servers to change or to count, by the start of the page's name.
+// What the application asks the servers to change or to count, and what the account pages ask
+// (a sign-in, a search for an ID, a modification, a leave), by the start of the page's name.
 bool isWrite(const QString &path)
 {
     static const QStringList kWriting{QStringLiteral("Write_"), QStringLiteral("SetInfo_"), QStringLiteral("ModifyInfo_"),
-                                      QStringLiteral("Del_"), QStringLiteral("DelInfo_"), QStringLiteral("Data_ViewCount_")};
+                                      QStringLiteral("Del_"), QStringLiteral("DelInfo_"), QStringLiteral("Data_ViewCount_"),
+                                      QStringLiteral("UserInfo_"), QStringLiteral("Reg_")};
     const QString page = path.section(QLatin1Char('/'), -1);
     return std::any_of(kWriting.begin(), kWriting.end(), [&page](const QString &start) { return page.startsWith(start); });
 }
@@ -121,7 +110,9 @@ public:
     PushCounter()
     {
         fakes::FakeHttpServer::setRequestWatcher([this](const fakes::RecordedRequest &request) {
-            if (isWrite(request.path))
+            // An advertisement's views come with what is shown, not with what was clicked.
+            const bool view = request.path.endsWith(QLatin1String("/Reg_AdverAction.asp")) && request.queryValue(QStringLiteral("action")) == QLatin1String("0");
+            if (isWrite(request.path) && !view)
                 ++writes[request.path];
         });
     }
@@ -313,8 +304,14 @@ private:
         for (const auto &[navigator, routes] : before)
             navigators.append(navigator);
         m_counter.reset(navigators);
+        // A toggle turns once for a double click: its state changes are counted.
+        int turned = 0;
+        QMetaObject::Connection turning;
+        if (auto *button = qobject_cast<QAbstractButton *>(control); button && button->isCheckable())
+            turning = QObject::connect(button, &QAbstractButton::toggled, [&turned] { ++turned; });
         testing_support::doubleClick(control, gap, stepVirtualTime);
         letRun(600);
+        QObject::disconnect(turning);
         const int pushed = m_counter.pushes;
         const int pushedDialogs = m_counter.dialogs;
         const Showing showing = newRoutes(before);
@@ -333,11 +330,13 @@ private:
             findings.append(at + QStringLiteral(" opened a route that was gone again within a second"));
         for (const auto &[path, count] : m_counter.writes) {
             const QString page = path.section(QLatin1Char('/'), -1);
-            if (count > 1 && !kToggleWrites.contains(page))
+            if (count > 1)
                 findings.append(at + QStringLiteral(" sent %1 %2 times").arg(page).arg(count));
         }
         if (launched > 1)
             findings.append(at + QStringLiteral(" opened %1 addresses in the browser").arg(launched));
+        if (turned > 1)
+            findings.append(at + QStringLiteral(" changed its state %1 times").arg(turned));
         restore(before);
     }
 

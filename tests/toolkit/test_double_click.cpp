@@ -4,8 +4,11 @@
 #include "toolkit/modal_route.h"
 #include "toolkit/navigator.h"
 #include "toolkit/page_route.h"
+#include "toolkit/second_press_guard.h"
 
 #include <QLabel>
+#include <QLineEdit>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QTest>
 #include <QVBoxLayout>
@@ -131,13 +134,47 @@ TEST(DoubleClick, AControlThatAppearedUnderThePointerDoesNotTakeTheSecondClick)
         s.doubleClickButton(gap);
         EXPECT_EQ(again, 0);
     }
+}
 
-    // The same control keeps both clicks: a toggle toggles twice.
-    Screen s;
-    int clicks = 0;
-    QObject::connect(s.button, &QPushButton::clicked, [&] { ++clicks; });
-    s.doubleClickButton(kDoubleClickGapsMs[0]);
-    EXPECT_EQ(clicks, 2);
+TEST(DoubleClick, TheSecondPressActsOnNoControlButWhereADoubleClickMeansSomethingOfItsOwn)
+{
+    for (const int gap : kDoubleClickGapsMs) {
+        SCOPED_TRACE(gap);
+        // A button, a toggle among them, takes one click.
+        Screen s;
+        s.button->setCheckable(true);
+        int clicks = 0;
+        QObject::connect(s.button, &QPushButton::clicked, [&] { ++clicks; });
+        s.doubleClickButton(gap);
+        EXPECT_EQ(clicks, 1);
+        EXPECT_TRUE(s.button->isChecked());
+        // A third press starts afresh: an ordinary click later turns it back.
+        QTest::mouseClick(s.window.windowHandle(), Qt::LeftButton, {}, s.button->mapTo(&s.window, s.button->rect().center()));
+        EXPECT_EQ(clicks, 2);
+        EXPECT_FALSE(s.button->isChecked());
+
+        // A text field selects the word double clicked.
+        auto *field = new QLineEdit(QStringLiteral("한 단어"), s.page);
+        field->setGeometry(10, 10, 300, 40);
+        field->show();
+        doubleClick(
+            field, gap, [&s](int ms) { s.time.advance(ms); }, QPoint(10, 20));
+        EXPECT_TRUE(field->selectedText().startsWith(QStringLiteral("한"))) << field->selectedText().toStdString();
+
+        // A widget let through gets its double click (the title bar's maximise).
+        struct Bar final : QWidget
+        {
+            int doubleClicks = 0;
+            using QWidget::QWidget;
+            void mouseDoubleClickEvent(QMouseEvent *) override { ++doubleClicks; }
+        };
+        auto *bar = new Bar(s.page);
+        bar->setGeometry(10, 60, 300, 30);
+        bar->show();
+        toolkit::SecondPressGuard::takesDoubleClick(bar);
+        doubleClick(bar, gap, [&s](int ms) { s.time.advance(ms); });
+        EXPECT_EQ(bar->doubleClicks, 1);
+    }
 }
 
 TEST(DoubleClick, ABarrierDismissesOnlyOnAnOrdinaryTapAfterItsEntrance)

@@ -94,9 +94,17 @@ void TwoStateSwitch::nextCheckState()
 {
     setChecked(!isChecked());
     toolkit::fireAndForget(askCallback(isChecked()), QString::fromLatin1(kSwitchTag));
+    // A click sets the state without checkStateSet(), whether the callback answered at once
+    // or not: the knob follows here.
+    moveKnob();
 }
 
 void TwoStateSwitch::checkStateSet()
+{
+    moveKnob();
+}
+
+void TwoStateSwitch::moveKnob()
 {
     const double target = isChecked() ? 1.0 : 0.0;
     if (m_knob.target() != target)
@@ -115,7 +123,7 @@ QCoro::Task<void> TwoStateSwitch::askCallback(bool value)
         co_return;
     if (answer)
         setChecked(*answer);
-    update();
+    moveKnob();
 }
 
 void TwoStateSwitch::paintEvent(QPaintEvent *)

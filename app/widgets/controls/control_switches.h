@@ -81,6 +81,8 @@ protected:
 
 private:
     QCoro::Task<void> askCallback(bool value);
+    // Moves the knob to the checked state, unless it is on its way there.
+    void moveKnob();
 
     Style m_style;
     OnChanged m_onChanged;

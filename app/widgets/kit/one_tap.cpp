@@ -1,7 +1,5 @@
 #include "app/widgets/kit/one_tap.h"
 
-#include "platform/input_clock.h"
-#include "platform/platform_services.h"
 #include "toolkit/navigator.h"
 #include "toolkit/route.h"
 
@@ -16,10 +14,6 @@
 namespace {
 
 constexpr auto kOneTapBusyProperty = "oneTapBusy";
-// When a tap that is over but still holds through its double click was acted on: the run's
-// clock (ms since the epoch) and the newest input's timestamp then, if any.
-constexpr auto kOneTapHeldAtProperty = "oneTapHeldAt";
-constexpr auto kOneTapHeldInputProperty = "oneTapHeldInput";
 
 // A route whose entrance after its push is not over, on a navigator of the window that shows
 // source (of any window, for a source that is no widget); nothing when all stand.
@@ -52,19 +46,7 @@ std::optional<OneTap> OneTap::take(QObject *source)
 
 bool OneTap::isBusy(const QObject *source)
 {
-    if (!source)
-        return false;
-    if (source->property(kOneTapBusyProperty).toBool())
-        return true;
-    const QVariant heldAt = source->property(kOneTapHeldAtProperty);
-    if (!heldAt.isValid())
-        return false;
-    platform::InputClock::Mark mark;
-    mark.atMs = heldAt.toLongLong();
-    const QVariant input = source->property(kOneTapHeldInputProperty);
-    if (input.isValid())
-        mark.input = static_cast<unsigned long>(input.toULongLong());
-    return platform::InputClock::withinDoubleClick(mark);
+    return source && source->property(kOneTapBusyProperty).toBool();
 }
 
 OneTap::OneTap(QObject *source)
@@ -116,14 +98,4 @@ void OneTap::keepUntilEntered(OneTap hold, toolkit::Route *route)
     // A route popped before it stood is deleted: its connections, and the hold, go with it.
     QObject::connect(route, &toolkit::Route::entered, letGo);
     QObject::connect(route, &QObject::destroyed, letGo);
-}
-
-void OneTap::keepThroughDoubleClick(OneTap hold)
-{
-    if (!hold.m_source)
-        return;
-    platform::InputClock::watch();
-    const platform::InputClock::Mark mark = platform::InputClock::mark();
-    hold.m_source->setProperty(kOneTapHeldAtProperty, mark.atMs);
-    hold.m_source->setProperty(kOneTapHeldInputProperty, mark.input ? QVariant(qulonglong(*mark.input)) : QVariant());
 }

@@ -35,9 +35,6 @@ public:
     // Keeps hold until route, just pushed, stands fully shown (or goes without): the second
     // click of a double click must not open a second page while the first slides in.
     static void keepUntilEntered(OneTap hold, toolkit::Route *route);
-    // Keeps hold for the double-click interval: for a tap whose action is over at once (a
-    // count, a play), so the second click of a double click does not do it again.
-    static void keepThroughDoubleClick(OneTap hold);
 
 private:
     explicit OneTap(QObject *source);

@@ -5,7 +5,6 @@
 #include "app/managers/manager_podcast.h"
 #include "app/utils/rozizi_theme.h"
 #include "app/widgets/controls/rozizi_image_view.h"
-#include "app/widgets/kit/one_tap.h"
 #include "app/widgets/podcasts/podcast_tile_parts.h"
 #include "toolkit/fire_and_forget.h"
 
@@ -109,10 +108,6 @@ TilePodcastRecommend::TilePodcastRecommend(const toolkit::AppContext &context, M
     row->addLayout(right, 1);
 
     connect(m_thumb, &QPushButton::clicked, this, [this] {
-        auto hold = OneTap::take(m_thumb);
-        if (!hold)
-            return;
-        OneTap::keepThroughDoubleClick(std::move(*hold));
         Reports::viewCount(Reports::Viewed::podcastRecommend, m_episode.itemID);
         toolkit::fireAndForget(play(), kTag);
     });

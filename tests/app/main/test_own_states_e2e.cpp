@@ -246,9 +246,12 @@ TEST_F(OwnStatesEndToEnd, TodaysAttendanceTakenOnAHomeShowsOnTheProgrammesNextHo
     ASSERT_TRUE(click(QStringLiteral("homeAttend")));
     ASSERT_TRUE(sentTimes(kAttend, 1));
     ASSERT_TRUE(becomesVisible(QStringLiteral("dialogFirstButton")));
-    ASSERT_TRUE(click(QStringLiteral("dialogFirstButton"))); // "출석랭킹 보기"
+    // "출석랭킹 보기" double clicked: the ranking's attendance, now under the pointer, takes
+    // no second click.
+    ASSERT_EQ(ask(QStringLiteral("dclick dialogFirstButton 60")), QStringLiteral("ok"));
     ASSERT_TRUE(becomesVisible(QStringLiteral("panelAttendanceRank")));
     EXPECT_TRUE(propertyBecomes(QStringLiteral("attendanceRankAttend"), "grey", QStringLiteral("true")));
+    EXPECT_EQ(count(kAttend), 1);
 
     ASSERT_TRUE(click(QStringLiteral("homeBack")));
     ASSERT_TRUE(becomesHidden(QStringLiteral("programHomePage")));

@@ -106,9 +106,10 @@ TEST_F(PodcastsEndToEnd, FromThePodcastPageToAProgrammesEpisodesAndBack)
     }
     ASSERT_TRUE(becomesHidden(QStringLiteral("episodeLoadingRow")));
 
-    // The newest episode, a short one, plays to its end.
+    // The newest episode, a short one, double clicked: it plays to its end (the second click
+    // pauses nothing).
     ASSERT_TRUE(scrollTo(QStringLiteral("podcastItemPlay")));
-    ASSERT_TRUE(click(QStringLiteral("podcastItemPlay")));
+    ASSERT_EQ(ask(QStringLiteral("dclick podcastItemPlay 60")), QStringLiteral("ok"));
     ASSERT_TRUE(textBecomes(QStringLiteral("podcastItemPlay"), QStringLiteral("❚❚"), kEpisodePlaybackWaitMs));
     ASSERT_TRUE(sentForEpisode(QStringLiteral("/50/99/Data_AppAct_PlayEnd_Podcast.asp"), QStringLiteral("30026"), kEpisodePlaybackWaitMs));
     // No page was asked again while the episode played through.

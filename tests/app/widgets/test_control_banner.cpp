@@ -5,6 +5,7 @@
 #include "app/widgets/controls/rozizi_image_view.h"
 #include "testkit/fake_http_server.h"
 #include "testkit/fake_time.h"
+#include "tests/support/double_click.h"
 #include "tests/support/fake_url_launcher.h"
 #include "tests/support/fresh_process_state.h"
 #include "tests/support/paint_counter.h"
@@ -248,6 +249,19 @@ TEST_F(BannerStrip, ATapOpensAWebLinkAndReportsTheClick)
     EXPECT_EQ(browser.launched, (QList<QUrl>{QUrl(QStringLiteral("http://127.0.0.1:9/ad/2"))}));
     EXPECT_TRUE(testing_support::waitUntil([&] { return reportedClicks() == QList<QString>{QStringLiteral("1/2")}; }));
     EXPECT_TRUE(links.link().isEmpty());
+
+    // Double clicked through the window: one opening, one click reported.
+    for (const int gap : testing_support::kDoubleClickGapsMs) {
+        SCOPED_TRACE(gap);
+        browser.launched.clear();
+        server.clearRequests();
+        testing_support::doubleClick(
+            strip.get(), gap, [this](int ms) { time.advance(ms); }, QPoint(100, 30));
+        EXPECT_EQ(browser.launched.size(), 1);
+        EXPECT_TRUE(testing_support::waitUntil([&] { return !reportedClicks().isEmpty(); }));
+        QTest::qWait(testing_support::scaledWaitMs(100));
+        EXPECT_EQ(reportedClicks(), QList<QString>{QStringLiteral("1/2")});
+    }
 }
 
 TEST_F(BannerStrip, ALinkTheBrowserCannotOpenGoesToTheInAppLinks)

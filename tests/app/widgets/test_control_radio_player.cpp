@@ -526,8 +526,9 @@ TEST(ControlRadioPlayer, ADoubleTapOnRecordWhileTheStartIsPendingStartsOneRecord
 }
 
 // A listener's double click on record, the recorder writing at once: the second click is no
-// stop, and no recording of a fraction of a second is made.
-TEST(ControlRadioPlayer, ADoubleClickOnRecordStartsARecordingThatKeepsRunning)
+// stop, and no recording of a fraction of a second is made. A double click while recording
+// stops it, and the second click starts no new one.
+TEST(ControlRadioPlayer, ADoubleClickOnRecordStartsOrStopsOneRecording)
 {
     for (const int gap : testing_support::kDoubleClickGapsMs) {
         SCOPED_TRACE(gap);
@@ -548,6 +549,17 @@ TEST(ControlRadioPlayer, ADoubleClickOnRecordStartsARecordingThatKeepsRunning)
         ASSERT_EQ(recordings.size(), 1);
         EXPECT_TRUE(recordings.first()->running);
         EXPECT_TRUE(shown.controller().isRecording());
+
+        s.services.settle(QGuiApplication::styleHints()->mouseDoubleClickInterval());
+        testing_support::doubleClick(record, gap, [&](int ms) { s.services.settle(ms); });
+        ASSERT_TRUE(waitUntil([&] {
+            s.settle();
+            return !shown.controller().isRecording();
+        }));
+        s.services.settle(QGuiApplication::styleHints()->mouseDoubleClickInterval());
+        EXPECT_EQ(recordings.size(), 1);
+        EXPECT_FALSE(recordings.first()->running);
+        EXPECT_FALSE(shown.controller().isRecording());
     }
 }
 

@@ -1,8 +1,11 @@
 #include "app/widgets/controls/control_multi_state_switch.h"
 #include "app/widgets/controls/control_switches.h"
 #include "testkit/fake_time.h"
+#include "tests/support/double_click.h"
 #include "toolkit/completer.h"
+#include "toolkit/second_press_guard.h"
 
+#include <QImage>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -43,6 +46,80 @@ TEST(TwoStateSwitch, TheCallbackMayRefuseOrCorrectTheTap)
         answer.complete(c.answer);
         time.advance(TwoStateSwitch::kMoveMs);
         EXPECT_EQ(control.value(), c.after) << c.before << " answered " << (c.answer ? int(*c.answer) : -1);
+    }
+}
+
+// Where the switch's drawing in its window puts the knob: at the left (false) or the right
+// (true), by the knob's colour at either place; nothing when neither or both show it.
+std::optional<bool> drawnKnob(QWidget &window, const TwoStateSwitch &control)
+{
+    const TwoStateSwitch::Style style;
+    const QImage drawn = window.grab(control.geometry()).toImage();
+    const qreal ratio = drawn.devicePixelRatio();
+    const auto knobAt = [&](double position) {
+        const QPointF centre = TwoStateSwitch::knobRect(style, position).center() * ratio;
+        return drawn.pixelColor(centre.toPoint()) == style.knobColor;
+    };
+    const bool left = knobAt(0.0);
+    const bool right = knobAt(1.0);
+    if (left == right)
+        return std::nullopt;
+    return right;
+}
+
+TEST(TwoStateSwitch, AClickThroughTheWindowDrawsTheStateItLeaves)
+{
+    // The settings' switches answer at once, the blocked users' once the preference is stored.
+    struct Case
+    {
+        const char *name;
+        bool before;
+        bool answerAtOnce;
+        std::optional<bool> answer;
+        bool after;
+    };
+    const Case cases[] = {
+        {"answered at once", false, true, true, true},
+        {"answered at once, turned off", true, true, false, false},
+        {"kept without an answer", false, true, std::nullopt, true},
+        {"refused at once", false, true, false, false},
+        {"answered later", true, false, false, false},
+        {"refused later", false, false, false, false},
+    };
+    for (const Case &c : cases) {
+        for (const bool doubleClicked : {false, true}) {
+            SCOPED_TRACE(std::string(c.name) + (doubleClicked ? ", double clicked" : ", clicked"));
+            fakes::VirtualTime time;
+            toolkit::Completer<std::optional<bool>> later;
+            int asked = 0;
+            QWidget window;
+            window.resize(200, 100);
+            auto *control = new TwoStateSwitch(
+                c.before, [&](bool value) -> QCoro::Task<std::optional<bool>> {
+                    ++asked;
+                    if (c.answerAtOnce)
+                        co_return c.answer;
+                    auto waiting = later.future();
+                    co_return co_await std::move(waiting);
+                },
+                &window);
+            control->move(40, 30);
+            window.show();
+            ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+            ASSERT_EQ(drawnKnob(window, *control), std::optional<bool>(c.before));
+            if (doubleClicked) {
+                toolkit::SecondPressGuard::install();
+                testing_support::doubleClick(control, testing_support::kDoubleClickGapsMs[0], [&time](int ms) { time.advance(ms); });
+            } else {
+                QTest::mouseClick(window.windowHandle(), Qt::LeftButton, {}, control->geometry().center());
+            }
+            EXPECT_EQ(asked, 1);
+            if (!c.answerAtOnce)
+                later.complete(c.answer);
+            time.advance(TwoStateSwitch::kMoveMs * 2);
+            EXPECT_EQ(control->value(), c.after);
+            EXPECT_EQ(drawnKnob(window, *control), std::optional<bool>(c.after));
+        }
     }
 }
 

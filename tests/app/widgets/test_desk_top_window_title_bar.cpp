@@ -11,6 +11,7 @@
 #include "platform/platform_services.h"
 #include "testkit/fake_http_server.h"
 #include "tests/app/routes/ui_shell.h"
+#include "tests/support/double_click.h"
 #include "tests/support/fake_url_launcher.h"
 #include "tests/support/fake_window_manager.h"
 #include "tests/support/test_helpers.h"
@@ -131,7 +132,8 @@ TEST(DeskTopWindowTitleBar, TheDragAreaMovesAndMaximisesAndTheMinimiseButtonMini
     ASSERT_GT(drag->width(), 0);
     QTest::mousePress(drag, Qt::LeftButton, {}, QPoint(5, 5));
     EXPECT_TRUE(rig.window.calls.contains(QStringLiteral("startDragging")));
-    QTest::mouseDClick(drag, Qt::LeftButton, {}, QPoint(5, 5));
+    // A double click through the window, the second press the bar's own.
+    testing_support::doubleClick(drag, testing_support::kDoubleClickGapsMs[0], {}, QPoint(5, 5));
     EXPECT_TRUE(rig.window.isMaximized());
     EXPECT_FALSE(rig.bar->minimizeButton()->isVisible()); // hidden while maximised
     rig.window.unmaximize();

@@ -642,8 +642,8 @@ TEST_F(BoardTest, ATapOnTheRowOfASignedOutListenerAsksToLogIn)
     EXPECT_TRUE(server.requestsTo(kWriteChat).isEmpty());
 }
 
-// The second click of a double click on send finds the field the first one emptied: it
-// says nothing, and one line goes out.
+// A double click on send is one send: one check, one line, and nothing said of the field the
+// line emptied.
 TEST_F(BoardTest, ADoubleClickOnSendSendsOnceAndSaysNothingOfTheEmptiedField)
 {
     openBoard();
@@ -655,11 +655,12 @@ TEST_F(BoardTest, ADoubleClickOnSendSendsOnceAndSaysNothingOfTheEmptiedField)
         const qsizetype checks = server.requestsTo(kCheckBlocked).size();
         type(QStringLiteral("안녕하세요"));
         testing_support::doubleClick(row->sendButton(), gap);
-        ASSERT_TRUE(waitFor([&] { return server.requestsTo(kCheckBlocked).size() >= checks + 2; }));
+        ASSERT_TRUE(waitFor([&] { return server.requestsTo(kCheckBlocked).size() >= checks + 1; }));
         ASSERT_TRUE(waitFor([&] { return server.requestsTo(kWriteChat).size() == writes + 1 && controller().textController()->isEmpty(); }));
         testing_support::waitUntil([&] { return dialog() != nullptr; }, 300);
         settle();
         EXPECT_EQ(server.requestsTo(kWriteChat).size(), writes + 1);
+        EXPECT_EQ(server.requestsTo(kCheckBlocked).size(), checks + 1);
         EXPECT_EQ(dialog(), nullptr) << dialogText().toStdString();
     }
 }

@@ -10,6 +10,7 @@
 #include <QApplication>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
@@ -35,6 +36,8 @@ public:
         setFixedSize(kAppBarHeight, kAppBarHeight);
         setCursor(Qt::PointingHandCursor);
         setAccessibleName(QStringLiteral("뒤로"));
+        // Never the keyboard's: Space or Enter meant for the page would leave it.
+        setFocusPolicy(Qt::NoFocus);
     }
 
 protected:
@@ -164,6 +167,16 @@ bool AuthPage::eventFilter(QObject *watched, QEvent *event)
 void AuthPage::showEvent(QShowEvent *event)
 {
     QWidget::showEvent(event);
+    if (!m_focusPlaced) {
+        // The keyboard starts on the page's first field.
+        m_focusPlaced = true;
+        for (QLineEdit *field : m_scroll->widget()->findChildren<QLineEdit *>()) {
+            if (field->isVisibleTo(this) && field->isEnabled()) {
+                field->setFocus(Qt::OtherFocusReason);
+                break;
+            }
+        }
+    }
     if (m_routeHooked)
         return;
     // A back action of the navigator (its maybe-pop) asks the presenter too; the presenter

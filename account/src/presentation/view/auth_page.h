@@ -21,7 +21,7 @@ class StatePage;
 // What every page of the account package shares: the app bar with its title and back
 // arrow, a scrolling body holding a column kept at the top centre (200 to 500 wide), and the
 // busy layer over the body. A tap on the page outside a field takes the keyboard focus
-// away. The back arrow, and a back action of the navigator, run the presenter's onWillPop.
+// away; the keyboard starts on the first field. The back arrow, and a back action of the navigator, run the presenter's onWillPop.
 class AuthPage : public QWidget
 {
     Q_OBJECT
@@ -60,6 +60,7 @@ private:
     QVBoxLayout *m_column;
     BusyLayer *m_busy;
     bool m_routeHooked = false;
+    bool m_focusPlaced = false; // the keyboard was put on the first field
     platform::ScheduledTimer m_layoutCheck;
 };
 

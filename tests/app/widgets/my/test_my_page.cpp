@@ -11,6 +11,7 @@
 #include "app/widgets/tiles/tile_song.h"
 #include "tests/app/widgets/my/my_fixture.h"
 #include "tests/app/widgets/replies/reply_fixture.h"
+#include "tests/support/double_click.h"
 
 #include <QJsonArray>
 #include <QPushButton>
@@ -267,6 +268,17 @@ TEST_F(MyPageTest, RetryLoadsTheFailedSectionAgain)
     open();
     ASSERT_EQ(page->songs().content->state(), LoadState::error);
     ASSERT_EQ(page->activity().content->state(), LoadState::error);
+
+    // Double clicked while the list still fails: one request, though "다시 시도" is back
+    // under the pointer for the second click.
+    for (const int gap : testing_support::kDoubleClickGapsMs) {
+        SCOPED_TRACE(gap);
+        const qsizetype asked = server.requestsTo(kSongs).size();
+        testing_support::doubleClick(page->songs().content->retryButton(), gap, [this](int ms) { settle(ms); });
+        idle();
+        ASSERT_EQ(page->songs().content->state(), LoadState::error);
+        EXPECT_EQ(server.requestsTo(kSongs).size(), asked + 1);
+    }
 
     server.route(kSongs, listReply("MySongList", songRows(2)));
     QTest::mouseClick(page->songs().content->retryButton(), Qt::LeftButton);
