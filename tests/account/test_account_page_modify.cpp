@@ -125,6 +125,10 @@ TEST_F(ModifyPageTest, AMemberAbroadSeesBirthdayAndGenderAndTheRecertification)
     ModifyPage *page = open();
     EXPECT_TRUE(field("birthdayField")->isVisible());
     EXPECT_TRUE(PageHarness::child<QWidget>(page, "maleChoice")->isVisible());
+    // A member's gender is shown, not changed here: a click would flip the choice and the
+    // refusal flip it back.
+    EXPECT_FALSE(PageHarness::child<QWidget>(page, "maleChoice")->isEnabled());
+    EXPECT_FALSE(PageHarness::child<QWidget>(page, "femaleChoice")->isEnabled());
     EXPECT_FALSE(field("phoneField")->isVisible());
     EXPECT_EQ(PageHarness::child<QAbstractButton>(page, "emailButton")->text(), QStringLiteral("재인증"));
     EXPECT_EQ(PageHarness::child<QLabel>(page, "emailHint")->text(), QStringLiteral("아이디 찾기,\n비밀번호 찾기에 사용됩니다."));

@@ -7,6 +7,8 @@
 #include "app/controllers/panel_to_dj_board_controller.h"
 #include "app/managers/manager_auth.h"
 #include "app/managers/manager_my_data.h"
+#include "app/managers/manager_onair_program_provider.h"
+#include "app/managers/manager_station.h"
 #include "app/navigation/rozizi_navigator.h"
 #include "app/navigation/rozizi_navigator_state.h"
 #include "app/widgets/boards/board_entry_route.h"
@@ -89,7 +91,11 @@ protected:
         AuthManager::setUserID(QStringLiteral("demo"));
         AuthManager::setDispName(QStringLiteral("데모"));
         myData = std::make_unique<MyDataManager>();
-        context.provide<MyDataManager>(myData.get()).provide<SignInService>(&signIn).provide<DialogPresenter>(&dialogs);
+        context.provide<MyDataManager>(myData.get())
+            .provide<SignInService>(&signIn)
+            .provide<DialogPresenter>(&dialogs)
+            .provide<StationManager>(&stations)
+            .provide<OnairProgramProvider>(&onair);
         RouteProgramHomeController::Services services;
         services.signIn = &signIn;
         services.myData = myData.get();
@@ -200,6 +206,8 @@ protected:
     platform::Preferences prefs{dir.filePath(QStringLiteral("preferences.json"))};
     testing_support::FakeSignIn signIn;
     ScreenDialogs dialogs;
+    StationManager stations;
+    OnairProgramProvider onair{{}};
     std::unique_ptr<MyDataManager> myData;
     toolkit::AppContext context;
     std::unique_ptr<RouteProgramHomeController> home;

@@ -64,7 +64,11 @@ TEST_F(SilentServerEndToEnd, TheWindowAnswersThroughoutASilenceAndTheRadioComesB
     qsizetype next = 0;
     while (silence.elapsed() < testing_support::scaledWaitMs(kSilenceMs)) {
         QString command = QStringLiteral("visible RouteOnair");
-        if (next < steps.size() && silence.elapsed() >= steps.at(next).first)
+        // The channel changed while the probe was silent says why the radio stopped: the
+        // listener closes that notice before going on.
+        if (ask(QStringLiteral("visible dialogButton")) == QStringLiteral("yes"))
+            command = QStringLiteral("click dialogButton");
+        else if (next < steps.size() && silence.elapsed() >= steps.at(next).first)
             command = steps.at(next++).second;
         QString reply;
         const qint64 took = timedAsk(command, &reply);
@@ -86,6 +90,9 @@ TEST_F(SilentServerEndToEnd, TheWindowAnswersThroughoutASilenceAndTheRadioComesB
     const qsizetype mark = run.standin.output().size();
     ASSERT_EQ(::kill(static_cast<pid_t>(run.standin.processId()), SIGCONT), 0);
     stopped = false;
+    if (ask(QStringLiteral("visible dialogButton")) == QStringLiteral("yes")) {
+        ASSERT_TRUE(click(QStringLiteral("dialogButton")));
+    }
     ASSERT_TRUE(click(QStringLiteral("radioPlayerPlay")));
     EXPECT_TRUE(testing_support::waitUntil([&] { return run.standin.output().indexOf(kAnySegment, mark) >= 0; }, 60000))
         << "no live segment asked for after the server answered again";

@@ -424,9 +424,14 @@ void StateModifyPage::idFieldChanged(const QString &text)
     fieldEdited(idController, m_idDupPassed, text);
 }
 
+bool StateModifyPage::canChangeGender() const
+{
+    return m_isSignUp && isDomestic() != true;
+}
+
 void StateModifyPage::genderChangeToMale(bool value)
 {
-    if (!m_isSignUp || isDomestic() == true)
+    if (!canChangeGender())
         return;
     m_isMale = value;
     notifyListeners();

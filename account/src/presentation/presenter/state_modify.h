@@ -103,6 +103,8 @@ public:
     // Whether the birthday may be picked, and the picked day (nothing: the picker was
     // cancelled).
     bool canPickBirthday() const;
+    // Whether the gender may be changed here: only while signing up abroad.
+    bool canChangeGender() const;
     void birthdayPicked(const std::optional<QDate> &day);
     // Phone re-verification.
     QCoro::Task<void> toCertiWebview();

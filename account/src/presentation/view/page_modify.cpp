@@ -318,6 +318,11 @@ void ModifySubpage::refresh()
         m_male->setChecked(*male);
         m_female->setChecked(!*male);
     }
+    // A gender that cannot be changed is not offered as a choice: a click would flip the
+    // buttons and the refusal flip them back.
+    const bool genderChangeable = m_state->canChangeGender();
+    m_male->setEnabled(genderChangeable);
+    m_female->setEnabled(genderChangeable);
     if (const std::optional<QString> &region = m_state->selectedRegion())
         m_region->setCurrentText(*region);
 
