@@ -8,7 +8,6 @@
 
 #include <QCalendarWidget>
 #include <QHBoxLayout>
-#include <QLabel>
 #include <QLocale>
 #include <QPushButton>
 #include <QSpinBox>
@@ -43,28 +42,24 @@ void styleCalendar(QCalendarWidget *calendar)
 }
 
 // Korean writes the year first, "2026년 12월": the year's button (and its editor, shown in its
-// place) before the month's menu, with "년" after the year.
+// place) before the month's menu. The calendar sets the year button's text from its editor's
+// text, so the editor's suffix puts "년" on both, with no gap of a separate label between.
 void koreanMonthHeader(QCalendarWidget *calendar)
 {
     auto *bar = calendar->findChild<QWidget *>(QStringLiteral("qt_calendar_navigationbar"));
     auto *row = bar ? qobject_cast<QBoxLayout *>(bar->layout()) : nullptr;
     auto *month = calendar->findChild<QToolButton *>(QStringLiteral("qt_calendar_monthbutton"));
     auto *year = calendar->findChild<QToolButton *>(QStringLiteral("qt_calendar_yearbutton"));
-    QWidget *yearEdit = calendar->findChild<QSpinBox *>(QStringLiteral("qt_calendar_yearedit"));
-    if (!row || !month || !year) {
+    auto *yearEdit = calendar->findChild<QSpinBox *>(QStringLiteral("qt_calendar_yearedit"));
+    if (!row || !month || !year || !yearEdit) {
         Logger::error("ProgramDatePicker", QStringLiteral("the calendar's month header has no month or year button"));
         return;
     }
-    auto *yearUnit = new QLabel(QStringLiteral("년"));
-    yearUnit->setObjectName(QStringLiteral("programDateYearUnit"));
-    yearUnit->setStyleSheet(RoziziTheme::sheet(u"color: @text; background: transparent; @subtitleBold; padding: 4px 4px 4px 0px;"));
-    // The year, its unit and the month read as one text: no gaps of the layout between them
-    // (the buttons' own padding spaces "년" from the month).
-    row->setSpacing(0);
+    yearEdit->setSuffix(QStringLiteral("년"));
+    year->setText(yearEdit->text());
     row->removeWidget(month);
-    const int afterYear = row->indexOf(yearEdit && row->indexOf(yearEdit) >= 0 ? yearEdit : year) + 1;
-    row->insertWidget(afterYear, yearUnit);
-    row->insertWidget(afterYear + 1, month);
+    const int afterYear = row->indexOf(row->indexOf(yearEdit) >= 0 ? static_cast<QWidget *>(yearEdit) : year) + 1;
+    row->insertWidget(afterYear, month);
 }
 
 // Days outside the range look as they are: not pickable (the calendar takes no tap on them but

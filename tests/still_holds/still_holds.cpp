@@ -17,6 +17,7 @@
 #include "app/widgets/controls/rozizi_image_view.h"
 #include "platform/platform_services.h"
 #include "testkit/fake_time.h"
+#include "testkit/wait.h"
 #include "tests/gallery/gallery_account.h"
 #include "tests/gallery/gallery_app_screens.h"
 #include "tests/gallery/gallery_boards.h"
@@ -37,6 +38,7 @@
 #include <QAbstractScrollArea>
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QHash>
 #include <QPointer>
 #include <QSet>
 #include <QTemporaryDir>
@@ -52,6 +54,8 @@ constexpr int kStepMs = 100;
 // Real time given to each step for what comes from outside the interface thread (a picture
 // decoded on a worker, the stand-in's answers).
 constexpr int kRealMsPerStep = 4;
+// How long a picture that comes into view with its row may take to arrive (real time).
+constexpr int kArrivingPictureMs = 2000;
 // The longest a picture's window stays open: a subtitle longer than that is followed so far.
 constexpr qint64 kLongestMs = 30000;
 
@@ -190,6 +194,8 @@ QStringList stillHolds(QWidget *window, const QString &picture, fakes::FakeSched
     for (const Held &control : held)
         heldWidgets.insert(control.widget);
     const qint64 open = openFor(window);
+    QList<QRect> shownBefore;
+    QHash<const RoziziImageView *, QElapsedTimer> loadingSince;
     for (qint64 elapsed = kStepMs; elapsed <= open; elapsed += kStepMs) {
         step(scheduler);
         const QString when = QStringLiteral(" after %1 ms").arg(elapsed);
@@ -217,12 +223,32 @@ QStringList stillHolds(QWidget *window, const QString &picture, fakes::FakeSched
                 find(control.name + QStringLiteral("/outside"),
                      control.name + QStringLiteral(" reaches out of the view at ") + describeRect(control.place) + when);
         }
+        // A picture is blank where one was shown a step before (a rotation that drops the
+        // shown picture before the next is ready), or when it comes and stays without its
+        // picture. A picture that comes into view with a row gets the time its decode takes
+        // on a busy machine: that is loading, not a blank of a rotation.
+        QList<QRect> shownNow;
         for (RoziziImageView *view : window->findChildren<RoziziImageView *>()) {
-            if (!view->isVisible() || view->state() != RoziziImageView::State::loading || shownPart(view, window).isEmpty())
+            if (!view->isVisible() || shownPart(view, window).isEmpty())
+                continue;
+            const QRect place = placeOf(view, window);
+            if (view->state() != RoziziImageView::State::loading) {
+                loadingSince.remove(view);
+                if (view->state() == RoziziImageView::State::picture)
+                    shownNow.append(place);
+                continue;
+            }
+            auto since = loadingSince.find(view);
+            if (since == loadingSince.end()) {
+                since = loadingSince.insert(view, QElapsedTimer());
+                since->start();
+            }
+            if (!shownBefore.contains(place) && since->elapsed() < testing_support::scaledLimitMs(kArrivingPictureMs))
                 continue;
             const QString name = reachability::describe(view);
-            find(name + QStringLiteral("/blank"), name + QStringLiteral(" shows no picture at ") + describeRect(placeOf(view, window)) + when);
+            find(name + QStringLiteral("/blank"), name + QStringLiteral(" shows no picture at ") + describeRect(place) + when);
         }
+        shownBefore = shownNow;
     }
     return findings;
 }

@@ -92,13 +92,11 @@ TEST_F(AppLookTest, TheDatePickerReadsYearThenMonthAndGreysTheDaysItDoesNotTake)
     ProgramDatePicker &picker = shownPicker();
     QCalendarWidget *calendar = picker.calendar();
     auto *year = calendar->findChild<QToolButton *>(QStringLiteral("qt_calendar_yearbutton"));
-    auto *unit = calendar->findChild<QLabel *>(QStringLiteral("programDateYearUnit"));
     auto *month = calendar->findChild<QToolButton *>(QStringLiteral("qt_calendar_monthbutton"));
-    ASSERT_TRUE(year && unit && month);
+    ASSERT_TRUE(year && month);
     QApplication::processEvents();
-    EXPECT_EQ(year->text() + unit->text() + QLatin1Char(' ') + month->text(), QStringLiteral("2026년 12월"));
-    EXPECT_LT(year->geometry().right(), unit->geometry().left() + 1);
-    EXPECT_LT(unit->geometry().right(), month->geometry().left());
+    EXPECT_EQ(year->text() + QLatin1Char(' ') + month->text(), QStringLiteral("2026년 12월"));
+    EXPECT_LT(year->geometry().right(), month->geometry().left());
 
     // The darkest pixel of a day's cell: its digits.
     auto *days = calendar->findChild<QTableView *>();
@@ -128,6 +126,10 @@ TEST_F(AppLookTest, TheDatePickerReadsYearThenMonthAndGreysTheDaysItDoesNotTake)
     ASSERT_GE(later, 0);
     EXPECT_LT(pickable, 90);
     EXPECT_GT(later, pickable + 60);
+    // Another month keeps the unit: the calendar writes the year's text again from its editor.
+    calendar->showPreviousMonth();
+    QApplication::processEvents();
+    EXPECT_EQ(year->text() + QLatin1Char(' ') + month->text(), QStringLiteral("2026년 11월"));
 }
 
 // The schedule's date picker shows a whole week in its card, its month's arrows our own.
