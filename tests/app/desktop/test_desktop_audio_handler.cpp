@@ -148,8 +148,9 @@ TEST_F(AudioHandlerTest, TheVolumeIsClampedAndStoredOnceThePreferencesAreThere)
     early.setVolume(0.4);
     EXPECT_DOUBLE_EQ(env.engine.lastPlayer()->volume(), 0.4);
     EXPECT_FALSE(env.prefs.containsKey(DesktopAudioHandler::kVolumeKey));
-    // A first start stores the engine's current volume.
-    testing_support::waitUntil([] { return false; }, 0);
+    // A first start stores the engine's current volume (on the event loop's next turn, which
+    // a loaded machine may take a few rounds to reach).
+    EXPECT_TRUE(testing_support::waitUntil([&] { return env.prefs.containsKey(DesktopAudioHandler::kVolumeKey); }, 5000));
     EXPECT_EQ(env.prefs.getDouble(DesktopAudioHandler::kVolumeKey), 0.4);
 
     struct Case
