@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/widgets/controls/control_sliding_up_panel.h"
+#include "app/controllers/sliding_up_panel_controller.h"
 #include "toolkit/change_notifier.h"
 
 #include <QPointer>

@@ -1,8 +1,8 @@
 #include "app/controllers/controller_panel_simple.h"
 
+#include "app/controllers/pager_controller.h"
 #include "app/managers/manager_station.h"
 #include "app/utils/logger.h"
-#include "app/widgets/controls/control_pager.h"
 
 namespace {
 

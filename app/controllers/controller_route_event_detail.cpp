@@ -6,8 +6,6 @@
 #include "app/navigation/dialog_presenter.h"
 #include "app/services/reply_service.h"
 #include "app/utils/logger.h"
-#include "app/widgets/kit/login_gate.h"
-#include "app/widgets/kit/report_flow.h"
 #include "toolkit/app_context.h"
 
 #include <QWidget>
@@ -103,7 +101,7 @@ QCoro::Task<bool> RouteEventDetailController::send(QPointer<QWidget> page, QStri
     SignInService *signIn = m_signIn;
     if (signIn->isSignOut()) {
         // Ask, log in, stop: the listener sends again.
-        auto asking = LoginGate::orStop(page, signIn);
+        auto asking = m_dialogs->signInOrStop(page, signIn);
         co_await std::move(asking);
         co_return false;
     }
@@ -157,15 +155,15 @@ QCoro::Task<void> RouteEventDetailController::report(QPointer<QWidget> page, Mod
     if (m_busy || isOwn(reply))
         co_return;
     QPointer<RouteEventDetailController> self(this);
-    ReportFlow::Content content;
-    content.kind = ReportFlow::Kind::eventItemReply;
+    ReportedContent content;
+    content.kind = ReplyService::ReportKind::eventItemReply;
     content.ch = 0;
     content.pid = m_event.eventID;
     content.problemText = reply.content;
     content.authorUserNo = reply.userNo;
     content.authorDispName = reply.dispName;
     m_busy = true;
-    auto reporting = ReportFlow::run(page, m_signIn, m_myData, content);
+    auto reporting = m_dialogs->report(page, m_signIn, m_myData, content);
     co_await std::move(reporting);
     if (self)
         m_busy = false;

@@ -7,9 +7,9 @@
 #include "app/managers/manager_navigator.h"
 #include "app/managers/manager_player_provider.h"
 #include "app/managers/sign_in_service.h"
+#include "app/navigation/dialog_presenter.h"
 #include "app/navigation/rozizi_navigator.h"
 #include "app/utils/logger.h"
-#include "app/widgets/dialogs/dialog_twobutton.h"
 #include "platform/platform_services.h"
 #include "toolkit/fire_and_forget.h"
 #include "toolkit/navigator.h"
@@ -25,7 +25,8 @@ const QString RouteMainController::kLoginQuestion = QStringLiteral("로그인이
 
 RouteMainController::RouteMainController(TabController &tabs, ControlSlideChatController &slideChat,
                                          ControllerControlSlidePlayer &slidePlayer, FloatingBottomPanelController &floatingBottomPanel,
-                                         PlayerProvider &player, SignInService &signIn, QObject *parent)
+                                         PlayerProvider &player, SignInService &signIn, DialogPresenter &dialogs,
+                                         QObject *parent)
     : ChangeNotifier(parent)
     , m_tabs(tabs)
     , m_slideChat(slideChat)
@@ -33,6 +34,7 @@ RouteMainController::RouteMainController(TabController &tabs, ControlSlideChatCo
     , m_floatingBottomPanel(floatingBottomPanel)
     , m_player(player)
     , m_signIn(signIn)
+    , m_dialogs(dialogs)
 {
     radioPlayerInit();
     QMetaObject::invokeMethod(
@@ -142,9 +144,9 @@ QCoro::Task<void> RouteMainController::askLogin(QPointer<QWidget> context)
 {
     QPointer<RouteMainController> self(this);
     QPointer<QWidget> root = RoziziNavigator::getRootNavigatorContext(context, true);
-    TwobuttonDialogOptions options;
-    options.barrierDismissible = true;
-    auto question = showTwobuttonDialog(root.data(), QStringLiteral("확인"), QStringLiteral("취소"), kLoginQuestion, options);
+    DialogPresenter::Look look;
+    look.barrierDismissible = true;
+    auto question = m_dialogs.ask(root, QStringLiteral("확인"), QStringLiteral("취소"), kLoginQuestion, look);
     const std::optional<int> answer = co_await std::move(question);
     if (!self)
         co_return;

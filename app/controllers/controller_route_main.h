@@ -11,6 +11,7 @@
 #include <functional>
 
 class ControlSlideChatController;
+class DialogPresenter;
 class ControllerControlSlidePlayer;
 class FloatingBottomPanelController;
 class PlayerProvider;
@@ -43,7 +44,7 @@ public:
     // The controller calls the player's init at once (radioPlayerInit) and arms the intro
     // after its first frame. tabs is the bottom bar's tab controller (5 tabs, at 2).
     RouteMainController(TabController &tabs, ControlSlideChatController &slideChat, ControllerControlSlidePlayer &slidePlayer,
-                        FloatingBottomPanelController &floatingBottomPanel, PlayerProvider &player, SignInService &signIn,
+                        FloatingBottomPanelController &floatingBottomPanel, PlayerProvider &player, SignInService &signIn, DialogPresenter &dialogs,
                         QObject *parent = nullptr);
     ~RouteMainController() override;
 
@@ -95,6 +96,7 @@ private:
     FloatingBottomPanelController &m_floatingBottomPanel;
     PlayerProvider &m_player;
     SignInService &m_signIn;
+    DialogPresenter &m_dialogs;
 
     toolkit::RouteTransition m_intro;
     platform::ScheduledTimer m_introDelay;

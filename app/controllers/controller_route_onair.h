@@ -1,7 +1,7 @@
 #pragma once
 
+#include "app/controllers/pager_controller.h"
 #include "app/navigation/route_onair_controller_interface.h"
-#include "app/widgets/controls/control_pager.h"
 #include "toolkit/change_notifier.h"
 
 #include <QList>

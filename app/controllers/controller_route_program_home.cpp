@@ -7,12 +7,8 @@
 #include "app/managers/manager_my_data.h"
 #include "app/managers/manager_onair_program_provider.h"
 #include "app/models/model_subscribe_prog.h"
+#include "app/navigation/dialog_presenter.h"
 #include "app/utils/logger.h"
-#include "app/widgets/dialogs/dialog_nobutton.h"
-#include "app/widgets/dialogs/dialog_onebutton.h"
-#include "app/widgets/dialogs/dialog_program_info.h"
-#include "app/widgets/dialogs/dialog_twobutton.h"
-#include "app/widgets/kit/login_gate.h"
 #include "platform/platform_services.h"
 #include "platform/scheduler.h"
 
@@ -39,7 +35,7 @@ QString reasonOf(const APIResponse<QJsonObject> &response)
 QCoro::Task<bool> changeSubscription(RouteProgramHomeController::Services services, ModelProgram program,
                                      QPointer<QWidget> context, bool subscribe)
 {
-    auto asking = LoginGate::goOn(context, services.signIn);
+    auto asking = services.dialogs->signInToGoOn(context, services.signIn);
     const bool signedIn = co_await std::move(asking);
     if (!signedIn)
         co_return false;
@@ -53,8 +49,9 @@ QCoro::Task<bool> changeSubscription(RouteProgramHomeController::Services servic
     if (!taken) {
         // A refused subscription says nothing; a refused or failed cancel tells why.
         if (!subscribe && homeShown(context)) {
-            co_await showNobuttonDialog(context, QStringLiteral("구독 해제에 실패하였습니다. 잠시 후 다시 시도해 주십시오.\n 사유: ")
-                                                     + reasonOf(response));
+            co_await services.dialogs->tell(
+                context, QStringLiteral("구독 해제에 실패하였습니다. 잠시 후 다시 시도해 주십시오.\n 사유: ") + reasonOf(response),
+                DialogIcon::none);
         }
         co_return false;
     }
@@ -78,9 +75,9 @@ QCoro::Task<bool> changeSubscription(RouteProgramHomeController::Services servic
         }
     }
     if (homeShown(context)) {
-        OnebuttonDialogOptions options;
-        options.barrierDismissible = true;
-        auto telling = showOnebuttonDialog(context, subscribe ? QStringLiteral("구독 설정했습니다.") : QStringLiteral("구독 해제했습니다."), options);
+        DialogPresenter::Look look;
+        look.barrierDismissible = true;
+        auto telling = services.dialogs->inform(context, subscribe ? QStringLiteral("구독 설정했습니다.") : QStringLiteral("구독 해제했습니다."), look);
         co_await std::move(telling);
     }
     co_return true;
@@ -262,7 +259,7 @@ bool RouteProgramHomeController::attendEnabled() const
 
 QCoro::Task<void> RouteProgramHomeController::onClickProgramInfoBtn(QPointer<QWidget> context)
 {
-    co_await showProgramInfoDialog(context, m_program);
+    co_await m_services.dialogs->showProgramInfo(context, m_program);
 }
 
 QCoro::Task<void> RouteProgramHomeController::onClickSubscribeBtn(QPointer<QWidget> context)
@@ -283,7 +280,8 @@ QCoro::Task<void> RouteProgramHomeController::onClickAttendBtn(QPointer<QWidget>
     const int pid = m_program.pid;
     const int attendTab = attendIndex();
     SignInService *signIn = m_services.signIn;
-    auto asking = LoginGate::goOn(context, signIn);
+    DialogPresenter *dialogs = m_services.dialogs;
+    auto asking = dialogs->signInToGoOn(context, signIn);
     const bool signedIn = co_await std::move(asking);
     if (!self)
         co_return;
@@ -300,8 +298,9 @@ QCoro::Task<void> RouteProgramHomeController::onClickAttendBtn(QPointer<QWidget>
     if (!response.success) {
         m_attending = false;
         if (homeShown(context)) {
-            co_await showNobuttonDialog(context, QStringLiteral("출석체크에 실패하였습니다. 잠시 후 다시 시도해 주십시오.\n 사유: ")
-                                                     + toString(response.errorType));
+            co_await dialogs->tell(context,
+                                   QStringLiteral("출석체크에 실패하였습니다. 잠시 후 다시 시도해 주십시오.\n 사유: ") + toString(response.errorType),
+                                   DialogIcon::none);
         }
         co_return;
     }
@@ -310,12 +309,11 @@ QCoro::Task<void> RouteProgramHomeController::onClickAttendBtn(QPointer<QWidget>
     if (m_services.myData)
         m_services.myData->addAttendedToday(pid);
     if (homeShown(context)) {
-        TwobuttonDialogOptions options;
-        options.barrierDismissible = true;
-        options.icon = DialogIcon::redCheck;
-        auto asked = showTwobuttonDialog(context, QStringLiteral("출석랭킹 보기"), QStringLiteral("확인"),
-                                         recorded ? QStringLiteral("오늘의 출석체크를 완료했습니다.") : QStringLiteral("이미 출석체크를 완료했습니다."),
-                                         options);
+        DialogPresenter::Look look;
+        look.barrierDismissible = true;
+        look.icon = DialogIcon::redCheck;
+        auto asked = dialogs->ask(context, QStringLiteral("출석랭킹 보기"), QStringLiteral("확인"),
+                                  recorded ? QStringLiteral("오늘의 출석체크를 완료했습니다.") : QStringLiteral("이미 출석체크를 완료했습니다."), look);
         const std::optional<int> chosen = co_await std::move(asked);
         if (!self)
             co_return;

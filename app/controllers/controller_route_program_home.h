@@ -12,6 +12,7 @@
 
 #include <functional>
 
+class DialogPresenter;
 class FloatingBottomPanelController;
 class MyDataManager;
 class OnairProgramProvider;
@@ -45,6 +46,8 @@ public:
         MyDataManager *myData = nullptr;
         OnairProgramProvider *onair = nullptr;
         FloatingBottomPanelController *panel = nullptr;
+        // Required: what the home tells and asks the listener with.
+        DialogPresenter *dialogs = nullptr;
     };
 
     RouteProgramHomeController(ModelProgram program, Services services, QObject *parent = nullptr);

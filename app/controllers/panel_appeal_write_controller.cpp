@@ -3,11 +3,9 @@
 #include "app/apis/api_write_appeal.h"
 #include "app/managers/manager_auth.h"
 #include "app/managers/manager_auth_sign_in.h"
+#include "app/navigation/dialog_presenter.h"
+#include "app/navigation/one_tap.h"
 #include "app/utils/logger.h"
-#include "app/widgets/dialogs/dialog_login_check.h"
-#include "app/widgets/dialogs/dialog_nobutton.h"
-#include "app/widgets/dialogs/dialog_parts.h"
-#include "app/widgets/kit/one_tap.h"
 
 #include <QPlainTextDocumentLayout>
 
@@ -17,11 +15,13 @@ constexpr auto kTag = "PanelAppealWriteController";
 
 } // namespace
 
-PanelAppealWriteController::PanelAppealWriteController(int programId, int channel, SignInService &signIn, QObject *parent)
+PanelAppealWriteController::PanelAppealWriteController(int programId, int channel, SignInService &signIn, DialogPresenter &dialogs,
+                                                       QObject *parent)
     : ChangeNotifier(parent)
     , m_programId(programId)
     , m_channel(channel)
     , m_signIn(&signIn)
+    , m_dialogs(&dialogs)
 {
     // The text field is a plain-text editor, which takes only a document of its own layout.
     m_text.setDocumentLayout(new QPlainTextDocumentLayout(&m_text));
@@ -38,13 +38,13 @@ QCoro::Task<void> PanelAppealWriteController::submit(QPointer<QWidget> context)
         m_field->clearFocus();
     if (!m_signIn->isSignin()) {
         // Signing in here only prepares the next try; this one sends nothing.
-        auto asking = showLoginCheckDialog(context, m_signIn);
+        auto asking = m_dialogs->signInToGoOn(context, m_signIn);
         co_await std::move(asking);
         co_return;
     }
     const QString text = m_text.toPlainText();
     if (text.isEmpty()) {
-        auto telling = showNobuttonDialog(context, QStringLiteral("내용을 입력해 주십시오."));
+        auto telling = m_dialogs->tell(context, QStringLiteral("내용을 입력해 주십시오."), DialogIcon::none);
         if (m_field)
             m_field->setFocus(Qt::OtherFocusReason);
         co_await std::move(telling);
@@ -67,11 +67,12 @@ QCoro::Task<void> PanelAppealWriteController::submit(QPointer<QWidget> context)
     if (!self || !context)
         co_return;
     if (result == QLatin1String("SUC")) {
-        auto telling = showNobuttonDialog(context, QStringLiteral("작성이 완료되었습니다."));
+        auto telling = m_dialogs->tell(context, QStringLiteral("작성이 완료되었습니다."), DialogIcon::none);
         co_await std::move(telling);
-        if (context)
-            dialog_parts::closeDialog(context.data());
+        if (self && context)
+            Q_EMIT sent();
         co_return;
     }
-    co_await showNobuttonDialog(context, QStringLiteral("작성에 실패하였습니다. 잠시 후 다시 시도해 주십시오.\n사유: ") + result);
+    co_await m_dialogs->tell(context, QStringLiteral("작성에 실패하였습니다. 잠시 후 다시 시도해 주십시오.\n사유: ") + result,
+                             DialogIcon::none);
 }

@@ -7,6 +7,7 @@
 #include <QTextDocument>
 #include <QWidget>
 
+class DialogPresenter;
 class SignInService;
 
 // The appeal of a writing block: the text and the send of one form, for the channel and
@@ -17,7 +18,8 @@ class PanelAppealWriteController : public toolkit::ChangeNotifier
 public:
     static constexpr int kMaxLength = 600;
 
-    PanelAppealWriteController(int programId, int channel, SignInService &signIn, QObject *parent = nullptr);
+    // dialogs outlives the controller.
+    PanelAppealWriteController(int programId, int channel, SignInService &signIn, DialogPresenter &dialogs, QObject *parent = nullptr);
 
     int channel() const { return m_channel; }
     QTextDocument *textController() { return &m_text; }
@@ -25,14 +27,19 @@ public:
     void attachTextField(QWidget *field) { m_field = field; }
 
     // Sends the appeal. Signed out: asks to log in and sends nothing; empty: asks for the
-    // text. "SUC" shows the completion message and then closes the sheet holding context;
-    // another answer shows the reason and keeps the sheet with its text.
+    // text. "SUC" shows the completion message and then says sent; another answer shows the
+    // reason and keeps the text.
     QCoro::Task<void> submit(QPointer<QWidget> context);
+
+Q_SIGNALS:
+    // The appeal was taken and its completion message has closed: the form's sheet goes.
+    void sent();
 
 private:
     int m_programId;
     int m_channel;
     SignInService *m_signIn;
+    DialogPresenter *m_dialogs;
     QTextDocument m_text;
     QPointer<QWidget> m_field;
 };

@@ -13,14 +13,9 @@
 #include "app/managers/sign_in_service.h"
 #include "app/models/model_my_chat.h"
 #include "app/models/model_program.h"
+#include "app/navigation/dialog_presenter.h"
 #include "app/services/reply_service.h"
 #include "app/utils/logger.h"
-#include "app/widgets/dialogs/appeal_write_dialog.h"
-#include "app/widgets/dialogs/dialog_login_check.h"
-#include "app/widgets/dialogs/dialog_onebutton.h"
-#include "app/widgets/dialogs/dialog_radio.h"
-#include "app/widgets/dialogs/dialog_twobutton.h"
-#include "app/widgets/dialogs/dialog_twobutton_popup.h"
 #include "platform/platform_services.h"
 #include "toolkit/fire_and_forget.h"
 
@@ -38,13 +33,13 @@ namespace {
 constexpr auto kTag = "PanelBoardController";
 
 // Shows a one-button message without waiting for it.
-void tellOnly(const QPointer<QWidget> &context, const QString &message, DialogIcon icon = DialogIcon::none)
+void tellOnly(DialogPresenter &dialogs, const QPointer<QWidget> &context, const QString &message, DialogIcon icon = DialogIcon::none)
 {
     if (!context)
         return;
-    OnebuttonDialogOptions options;
-    options.icon = icon;
-    toolkit::fireAndForget(showOnebuttonDialog(context, message, options), QString::fromLatin1(kTag));
+    DialogPresenter::Look look;
+    look.icon = icon;
+    toolkit::fireAndForget(dialogs.inform(context, message, look), QString::fromLatin1(kTag));
 }
 
 TalkType talkTypeOf(int emoClass, int emoCode, const QString &text)
@@ -66,6 +61,7 @@ PanelBoardController::PanelBoardController(const toolkit::AppContext &context, Q
     , m_myData(&context.get<MyDataManager>())
     , m_settings(&context.get<AppSettingManager>())
     , m_signIn(&context.get<SignInService>())
+    , m_dialogs(&context.get<DialogPresenter>())
 {
     // The text field is a plain-text editor, which takes only a document of its own layout.
     m_text.setDocumentLayout(new QPlainTextDocumentLayout(&m_text));
@@ -158,7 +154,7 @@ QCoro::Task<bool> PanelBoardController::refreshBlocked(QPointer<PanelBoardContro
 QCoro::Task<void> PanelBoardController::checkUserWritePermission(QPointer<QWidget> context)
 {
     QPointer<PanelBoardController> self(this);
-    auto loginCheck = showLoginCheckDialog(context, m_signIn);
+    auto loginCheck = m_dialogs->signInToGoOn(context, m_signIn);
     const bool signedIn = co_await std::move(loginCheck);
     if (!self || !signedIn)
         co_return;
@@ -169,13 +165,13 @@ QCoro::Task<void> PanelBoardController::checkUserWritePermission(QPointer<QWidge
         if (!self)
             co_return;
         if (!answered) {
-            tellOnly(context, kSendFailedMessage);
+            tellOnly(*m_dialogs, context, kSendFailedMessage);
             co_return;
         }
     }
     if (m_blocked->isBlocked()) {
         dropTextFieldFocus();
-        tellOnly(context, kBlockedMessage);
+        tellOnly(*m_dialogs, context, kBlockedMessage);
     }
     update();
 }
@@ -183,7 +179,7 @@ QCoro::Task<void> PanelBoardController::checkUserWritePermission(QPointer<QWidge
 QCoro::Task<bool> PanelBoardController::sendText(QPointer<QWidget> context)
 {
     QPointer<PanelBoardController> self(this);
-    auto loginCheck = showLoginCheckDialog(context, m_signIn);
+    auto loginCheck = m_dialogs->signInToGoOn(context, m_signIn);
     const bool signedIn = co_await std::move(loginCheck);
     if (!self || !signedIn)
         co_return false;
@@ -194,37 +190,37 @@ QCoro::Task<bool> PanelBoardController::sendText(QPointer<QWidget> context)
         if (!self)
             co_return false;
         if (!answered) {
-            tellOnly(context, kSendFailedMessage);
+            tellOnly(*m_dialogs, context, kSendFailedMessage);
             co_return false;
         }
     }
     if (m_blocked->isBlocked()) {
         dropTextFieldFocus();
-        tellOnly(context, kBlockedMessage);
+        tellOnly(*m_dialogs, context, kBlockedMessage);
         co_return false;
     }
 
     // Built apart from the awaits (see the README on coroutine shapes).
-    const OnebuttonDialogOptions plain;
+    const DialogPresenter::Look plain;
     const QString text = m_text.toPlainText().trimmed();
     const int emoClass = m_emoji->emoClass();
     const int emoCode = m_emoji->emoCode();
     const TalkType talkType = talkTypeOf(emoClass, emoCode, text);
     if (talkType != TalkType::emoOnly && text.isEmpty()) {
-        auto asking = showOnebuttonDialog(context, QStringLiteral("채팅을 입력해 주십시오."), plain);
+        auto asking = m_dialogs->inform(context, QStringLiteral("채팅을 입력해 주십시오."), plain);
         co_await std::move(asking);
         if (self)
             requestTextFieldFocus();
         co_return false;
     }
     if (m_isSending) {
-        auto telling = showOnebuttonDialog(context, QStringLiteral("전송중입니다"), plain);
+        auto telling = m_dialogs->inform(context, QStringLiteral("전송중입니다"), plain);
         co_await std::move(telling);
         co_return false;
     }
     const qint64 second = platform::clock().nowMsecsSinceEpoch() / 1000;
     if (second <= m_lastSendSecond + 1) {
-        auto telling = showOnebuttonDialog(context, QStringLiteral("반복된 채팅은 제한됩니다"), plain);
+        auto telling = m_dialogs->inform(context, QStringLiteral("반복된 채팅은 제한됩니다"), plain);
         co_await std::move(telling);
         co_return false;
     }
@@ -256,7 +252,7 @@ QCoro::Task<bool> PanelBoardController::sendText(QPointer<QWidget> context)
         storeMyChat(talkType, text);
         Logger::info(kTag, QStringLiteral("게시판 글 발송 완료 ") + result);
     } else if (result == QLatin1String("ERR")) {
-        tellOnly(context, kSendFailedMessage);
+        tellOnly(*m_dialogs, context, kSendFailedMessage);
         Logger::info(kTag, QStringLiteral("게시판 글 발송 실패 ") + result);
     }
     update();
@@ -305,13 +301,13 @@ QCoro::Task<void> PanelBoardController::onClickMode(QPointer<QWidget> context)
     const DialogAction normal = setter(0);
     const DialogAction secret = setter(1);
     const DialogAction cancel = setter(0);
-    co_await showTwobuttonPopup(context, QStringLiteral("일반"), normal, secret, QStringLiteral("비밀"), cancel);
+    co_await m_dialogs->offerTwo(context, QStringLiteral("일반"), normal, secret, QStringLiteral("비밀"), cancel);
 }
 
 QCoro::Task<void> PanelBoardController::onOpenEmojiBtn(QPointer<QWidget> context)
 {
     QPointer<PanelBoardController> self(this);
-    auto loginCheck = showLoginCheckDialog(context, m_signIn);
+    auto loginCheck = m_dialogs->signInToGoOn(context, m_signIn);
     const bool signedIn = co_await std::move(loginCheck);
     if (!self || !signedIn)
         co_return;
@@ -358,10 +354,10 @@ QCoro::Task<void> PanelBoardController::onClickChat(QPointer<QWidget> context, C
 {
     QPointer<PanelBoardController> self(this);
     if (line.isBlocked) {
-        TwobuttonDialogOptions options;
-        options.barrierDismissible = true;
-        auto asking = showTwobuttonDialog(context, QStringLiteral("차단 해제"), QStringLiteral("취소"),
-                                          QStringLiteral("차단을 해제하시겠습니까?"), options);
+        DialogPresenter::Look look;
+        look.barrierDismissible = true;
+        auto asking = m_dialogs->ask(context, QStringLiteral("차단 해제"), QStringLiteral("취소"), QStringLiteral("차단을 해제하시겠습니까?"),
+                                     look);
         const std::optional<int> answer = co_await std::move(asking);
         if (self && answer == 0)
             m_chat->unblockUserChat(line);
@@ -377,7 +373,7 @@ QCoro::Task<void> PanelBoardController::onClickChat(QPointer<QWidget> context, C
     const DialogAction report = [self, context, line]() -> QCoro::Task<void> {
         if (!self)
             co_return;
-        auto choosing = showRadioDialog(context, &self->signIn());
+        auto choosing = self->m_dialogs->chooseReportReason(context, &self->signIn());
         const int reason = co_await std::move(choosing);
         if (!self || reason == -1 || !context)
             co_return;
@@ -385,7 +381,7 @@ QCoro::Task<void> PanelBoardController::onClickChat(QPointer<QWidget> context, C
         const bool reported = co_await std::move(submitting);
         if (!self || !reported)
             co_return;
-        tellOnly(context, QStringLiteral("신고하였습니다."), DialogIcon::redCheck);
+        tellOnly(*self->m_dialogs, context, QStringLiteral("신고하였습니다."), DialogIcon::redCheck);
         self->chat().blockUserChat(line);
         self->notifyListeners();
     };
@@ -393,12 +389,12 @@ QCoro::Task<void> PanelBoardController::onClickChat(QPointer<QWidget> context, C
         if (!self)
             co_return;
         self->chat().hideUserText(line);
-        tellOnly(context, hideUser ? QStringLiteral("해당 사용자를 가렸습니다.") : QStringLiteral("해당 채팅을 가렸습니다."),
+        tellOnly(*self->m_dialogs, context, hideUser ? QStringLiteral("해당 사용자를 가렸습니다.") : QStringLiteral("해당 채팅을 가렸습니다."),
                  DialogIcon::redCheck);
         self->notifyListeners();
         co_return;
     };
-    co_await showTwobuttonPopup(context, QStringLiteral("신고하기"), report, hide, QStringLiteral("가리기"));
+    co_await m_dialogs->offerTwo(context, QStringLiteral("신고하기"), report, hide, QStringLiteral("가리기"), {});
 }
 
 QCoro::Task<bool> PanelBoardController::submitUserBlocked(int reason, ChatInfo line, QPointer<QWidget>)
@@ -423,7 +419,7 @@ QCoro::Task<bool> PanelBoardController::submitUserBlocked(int reason, ChatInfo l
 QCoro::Task<void> PanelBoardController::onClickAppealButton(QPointer<QWidget> context)
 {
     QPointer<PanelBoardController> self(this);
-    auto sheet = showAppealWriteDialog(context, currentChannel(), onairProgramId(), m_signIn);
+    auto sheet = m_dialogs->writeAppeal(context, currentChannel(), onairProgramId(), m_signIn);
     co_await std::move(sheet);
     if (!self)
         co_return;

@@ -19,6 +19,7 @@ class ControlEmojiContainerMessenger;
 class MyBlockedInfoProvider;
 class MyDataManager;
 class OnairProgramProvider;
+class DialogPresenter;
 class SignInService;
 class StationManager;
 
@@ -108,6 +109,7 @@ private:
     MyDataManager *m_myData;
     AppSettingManager *m_settings;
     SignInService *m_signIn;
+    DialogPresenter *m_dialogs;
 
     QTextDocument m_text;
     QPointer<QWidget> m_textField;

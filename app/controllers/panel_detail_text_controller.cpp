@@ -6,8 +6,6 @@
 #include "app/navigation/dialog_presenter.h"
 #include "app/services/to_dj_text_service.h"
 #include "app/utils/logger.h"
-#include "app/widgets/kit/report_flow.h"
-#include "app/widgets/writing/to_dj_write.h"
 #include "toolkit/fire_and_forget.h"
 #include "toolkit/navigator.h"
 #include "toolkit/route.h"
@@ -97,14 +95,14 @@ QCoro::Task<void> PanelDetailTextController::onReport()
     if (isSignedIn() && *m_values.authorUserNo == AuthManager::userNo())
         co_return;
     QPointer<PanelDetailTextController> self(this);
-    ReportFlow::Content content;
-    content.kind = ReportFlow::Kind::toDjText;
+    ReportedContent content;
+    content.kind = ReplyService::ReportKind::toDjText;
     content.ch = m_values.ch;
     content.pid = m_values.pid;
     content.problemText = m_values.body;
     content.authorUserNo = *m_values.authorUserNo;
     content.authorDispName = m_values.author;
-    auto reporting = ReportFlow::run(m_page, m_signIn, m_myData, content);
+    auto reporting = m_dialogs->report(m_page, m_signIn, m_myData, content);
     const bool reported = co_await std::move(reporting);
     if (!self || !reported)
         co_return;
@@ -152,7 +150,7 @@ QCoro::Task<void> PanelDetailTextController::onEdit(QPointer<QWidget> context)
     target.modifyTitle = m_values.title;
     if (m_values.textType == 1)
         target.modifySong = m_values.title;
-    auto editing = showToDJWriteDialog(context ? context : m_page, target, m_signIn, m_values.textType);
+    auto editing = m_dialogs->writeToDj(context ? context : m_page, target, m_signIn, m_values.textType);
     const std::optional<ToDjTextInfo> edited = co_await std::move(editing);
     if (!self || !edited)
         co_return;

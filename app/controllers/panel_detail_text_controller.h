@@ -1,7 +1,7 @@
 #pragma once
 
 #include "app/controllers/controller_route_program_home.h"
-#include "app/widgets/boards/board_shortcut.h"
+#include "app/models/board_shortcut.h"
 #include "toolkit/app_context.h"
 #include "toolkit/change_notifier.h"
 

@@ -3,13 +3,13 @@
 #include "app/managers/manager_app.h"
 #include "app/managers/manager_navigator.h"
 #include "app/managers/manager_program_info_data.h"
+#include "app/models/model_poll.h"
+#include "app/navigation/dialog_presenter.h"
+#include "app/navigation/one_tap.h"
 #include "app/navigation/rozizi_navigator.h"
 #include "app/navigation/screen_pages.h"
 #include "app/utils/int_extension.h"
 #include "app/utils/logger.h"
-#include "app/widgets/dialogs/dialog_parts.h"
-#include "app/widgets/dialogs/live_poll_dialog.h"
-#include "app/widgets/kit/one_tap.h"
 #include "platform/web_address.h"
 #include "toolkit/navigator.h"
 #include "toolkit/page_route.h"
@@ -124,11 +124,8 @@ QCoro::Task<void> PanelFloatingLiveController::pollViewDialog(QWidget *context)
     std::optional<OneTap> hold = OneTap::take(context);
     if (!hold || !m_programs || !m_programs->poll())
         co_return;
-    toolkit::Navigator *root = dialog_parts::rootNavigator(QPointer<QWidget>(context));
-    if (!root)
-        co_return;
-    toolkit::Route *route = LivePollDialog::route(m_context, *m_programs->poll());
-    co_await root->push(route);
+    auto showing = m_context.get<DialogPresenter>().showPoll(context, m_context, *m_programs->poll());
+    co_await std::move(showing);
 }
 
 QCoro::Task<void> PanelFloatingLiveController::openNotice(QWidget *context)

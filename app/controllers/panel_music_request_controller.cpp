@@ -4,11 +4,9 @@
 #include "app/apis/api_get_tokens_by_auto_complete_song.h"
 #include "app/controllers/paged_loader.h"
 #include "app/controllers/reports.h"
+#include "app/controllers/to_dj_send.h"
+#include "app/navigation/dialog_presenter.h"
 #include "app/utils/logger.h"
-#include "app/widgets/dialogs/dialog_nobutton.h"
-#include "app/widgets/kit/login_gate.h"
-#include "app/widgets/writing/song_request.h"
-#include "app/widgets/writing/writing_parts.h"
 #include "platform/platform_services.h"
 #include "toolkit/fire_and_forget.h"
 
@@ -37,10 +35,11 @@ QCoro::Task<QList<ModelSong>> songsFor(std::shared_ptr<APISongSearchBase> api, Q
 } // namespace
 
 PanelMusicRequestController::PanelMusicRequestController(const ToDjWriteTarget &target, SignInService *signIn,
-                                                         QObject *parent)
+                                                         DialogPresenter &dialogs, QObject *parent)
     : ChangeNotifier(parent)
     , m_target(target)
     , m_signIn(signIn)
+    , m_dialogs(&dialogs)
     , m_searchText(target.modifySong.value_or(QString()))
     , m_story(target.modifyBody.value_or(QString()))
 {
@@ -177,7 +176,7 @@ QCoro::Task<void> PanelMusicRequestController::submit(QPointer<QWidget> page)
         co_return;
     QPointer<PanelMusicRequestController> self(this);
     m_sending = true;
-    auto gate = LoginGate::orStop(page, m_signIn);
+    auto gate = m_dialogs->signInOrStop(page, m_signIn);
     const bool signedIn = co_await std::move(gate);
     if (!self)
         co_return;
@@ -186,7 +185,7 @@ QCoro::Task<void> PanelMusicRequestController::submit(QPointer<QWidget> page)
         co_return;
     }
     if (!m_selection) {
-        auto telling = showNobuttonDialog(page, QStringLiteral("선택된 음악이 없습니다."));
+        auto telling = m_dialogs->tell(page, QStringLiteral("선택된 음악이 없습니다."), DialogIcon::none);
         co_await std::move(telling);
         if (self)
             m_sending = false;
@@ -202,7 +201,7 @@ QCoro::Task<void> PanelMusicRequestController::submit(QPointer<QWidget> page)
     send.reqSong = chosen.songTitle;
     send.doneText = QStringLiteral("신청이 완료되었습니다.");
     send.failText = QStringLiteral("알 수 없는 오류로 신청에 실패하였습니다. 잠시 후 다시 시도해 주십시오.");
-    auto sending = writing_parts::sendToDj(page, m_target, send);
+    auto sending = sendToDj(m_dialogs, page, m_target, send);
     const bool done = co_await std::move(sending);
     if (!self)
         co_return;

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "app/models/model_song.h"
-#include "app/widgets/writing/song_request.h"
+#include "app/models/model_to_dj_write.h"
 #include "platform/scheduler.h"
 #include "toolkit/change_notifier.h"
 
@@ -12,6 +12,7 @@
 
 #include <optional>
 
+class DialogPresenter;
 class SignInService;
 
 // The song request: suggestions as the listener types (asked 300 ms after the last key),
@@ -27,7 +28,9 @@ public:
     // Longer than any song's title or artist.
     static constexpr int kSearchMaxLength = 50;
 
-    PanelMusicRequestController(const ToDjWriteTarget &target, SignInService *signIn, QObject *parent = nullptr);
+    // dialogs outlives the controller.
+    PanelMusicRequestController(const ToDjWriteTarget &target, SignInService *signIn, DialogPresenter &dialogs,
+                                QObject *parent = nullptr);
 
     MusicSearchState stage() const { return m_stage; }
     const QList<ModelSong> &results() const { return m_results; }
@@ -75,6 +78,7 @@ private:
 
     ToDjWriteTarget m_target;
     SignInService *m_signIn;
+    DialogPresenter *m_dialogs;
     QString m_searchText;
     QString m_story;
     MusicSearchState m_stage = MusicSearchState::noSelect;

@@ -1,16 +1,15 @@
 #include "app/controllers/panel_text_write_controller.h"
 
-#include "app/widgets/dialogs/dialog_nobutton.h"
-#include "app/widgets/kit/login_gate.h"
-#include "app/widgets/writing/to_dj_write.h"
-#include "app/widgets/writing/writing_parts.h"
+#include "app/controllers/to_dj_send.h"
+#include "app/navigation/dialog_presenter.h"
 
 PanelTextWriteController::PanelTextWriteController(const ToDjWriteTarget &target, WriteType type, SignInService *signIn,
-                                                   QObject *parent)
+                                                   DialogPresenter &dialogs, QObject *parent)
     : QObject(parent)
     , m_target(target)
     , m_textType(int(type))
     , m_signIn(signIn)
+    , m_dialogs(&dialogs)
     , m_title(target.modifyTitle.value_or(QString()))
     , m_body(target.modifyBody.value_or(QString()))
 {
@@ -27,7 +26,7 @@ QCoro::Task<void> PanelTextWriteController::submit(QPointer<QWidget> page)
         co_return;
     QPointer<PanelTextWriteController> self(this);
     m_sending = true;
-    auto gate = LoginGate::orStop(page, m_signIn);
+    auto gate = m_dialogs->signInOrStop(page, m_signIn);
     const bool signedIn = co_await std::move(gate);
     if (!self)
         co_return;
@@ -38,7 +37,8 @@ QCoro::Task<void> PanelTextWriteController::submit(QPointer<QWidget> page)
     const QString body = m_body;
     if (title.isEmpty() || body.isEmpty()) {
         const bool noTitle = title.isEmpty();
-        auto telling = showNobuttonDialog(page, noTitle ? QStringLiteral("제목을 입력해 주십시오.") : QStringLiteral("내용을 입력해 주십시오."));
+        auto telling = m_dialogs->tell(page, noTitle ? QStringLiteral("제목을 입력해 주십시오.") : QStringLiteral("내용을 입력해 주십시오."),
+                                       DialogIcon::none);
         co_await std::move(telling);
         if (!self)
             co_return;
@@ -52,7 +52,7 @@ QCoro::Task<void> PanelTextWriteController::submit(QPointer<QWidget> page)
     send.body = body;
     send.doneText = QStringLiteral("작성이 완료되었습니다.");
     send.failText = QStringLiteral("작성에 실패하였습니다. 잠시 후 다시 시도해 주십시오.");
-    auto sending = writing_parts::sendToDj(page, m_target, send);
+    auto sending = sendToDj(m_dialogs, page, m_target, send);
     const bool done = co_await std::move(sending);
     if (!self)
         co_return;

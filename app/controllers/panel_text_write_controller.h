@@ -7,6 +7,7 @@
 #include <QPointer>
 #include <QString>
 
+class DialogPresenter;
 class SignInService;
 
 // The sending of one text page: its title and body as typed, the checks, the write, its
@@ -18,7 +19,9 @@ public:
     static constexpr int kTitleMax = 18;
     static constexpr int kBodyMax = 600;
 
-    PanelTextWriteController(const ToDjWriteTarget &target, WriteType type, SignInService *signIn, QObject *parent = nullptr);
+    // dialogs outlives the controller.
+    PanelTextWriteController(const ToDjWriteTarget &target, WriteType type, SignInService *signIn, DialogPresenter &dialogs,
+                             QObject *parent = nullptr);
 
     // The texts as typed (at first those of the text being edited).
     const QString &title() const { return m_title; }
@@ -43,6 +46,7 @@ private:
     ToDjWriteTarget m_target;
     int m_textType;
     SignInService *m_signIn;
+    DialogPresenter *m_dialogs;
     QString m_title;
     QString m_body;
     bool m_sending = false;

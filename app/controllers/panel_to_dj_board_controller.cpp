@@ -6,11 +6,7 @@
 #include "app/managers/manager_my_data.h"
 #include "app/managers/sign_in_service.h"
 #include "app/navigation/dialog_presenter.h"
-#include "app/widgets/boards/panel_detail_text.h"
-#include "app/widgets/boards/program_home_board.h"
-#include "app/widgets/writing/to_dj_write.h"
 #include "toolkit/fire_and_forget.h"
-#include "toolkit/page_route.h"
 
 namespace {
 
@@ -143,23 +139,20 @@ std::optional<DetailTextValues> PanelToDJBoardController::detailFor(int textID) 
     return values;
 }
 
-QCoro::Task<void> PanelToDJBoardController::onTapText(QPointer<QWidget> context, ModelToDJText text)
+std::optional<DetailTextValues> PanelToDJBoardController::onTapText(QPointer<QWidget> context, const ModelToDJText &text)
 {
     if (!accessAble(text)) {
         toolkit::fireAndForget(m_context.get<DialogPresenter>().tell(context, refusalFor(text), DialogIcon::none), QString::fromLatin1(kTag));
-        co_return;
+        return std::nullopt;
     }
-    const std::optional<DetailTextValues> values = detailFor(text.textID);
-    if (!values || !context)
-        co_return;
-    QPointer<PanelToDJBoardController> self(this);
-    const toolkit::AppContext appContext = m_context;
-    QPointer<RouteProgramHomeController> home = m_home;
-    const DetailTextValues detail = *values;
-    auto *route = new toolkit::PageRoute([appContext, home, detail] { return new PanelDetailText(appContext, home, detail); });
-    auto pushing = pushOnBoard(context, route);
-    const QVariant result = co_await std::move(pushing);
-    if (self && result.toBool())
+    if (!context)
+        return std::nullopt;
+    return detailFor(text.textID);
+}
+
+void PanelToDJBoardController::onDetailClosed(bool changed)
+{
+    if (changed)
         update();
 }
 
@@ -177,7 +170,7 @@ QCoro::Task<void> PanelToDJBoardController::onClickWriteButton(QPointer<QWidget>
     target.programId = m_program.pid;
     target.channel = m_program.ch;
     target.station = m_program.station;
-    auto writing = showToDJWriteDialog(context, target, &m_context.get<SignInService>());
+    auto writing = m_context.get<DialogPresenter>().writeToDj(context, target, &m_context.get<SignInService>(), std::nullopt);
     co_await std::move(writing);
     if (self)
         update();

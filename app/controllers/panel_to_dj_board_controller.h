@@ -65,8 +65,10 @@ public:
     // may open; nothing otherwise.
     std::optional<DetailTextValues> detailFor(int textID) const;
 
-    // A tap on a row: the refusal, or the detail page (a true result reloads the list).
-    QCoro::Task<void> onTapText(QPointer<QWidget> context, ModelToDJText text);
+    // A tap on a row: the refusal, or what the detail page the view opens shows.
+    std::optional<DetailTextValues> onTapText(QPointer<QWidget> context, const ModelToDJText &text);
+    // The detail page opened for a tap closed; an entry it changed reloads the list.
+    void onDetailClosed(bool changed);
     // The write button: the blocked message, or the writing sheet and then a reload.
     QCoro::Task<void> onClickWriteButton(QPointer<QWidget> context);
 

@@ -7,8 +7,6 @@
 #include "app/managers/sign_in_service.h"
 #include "app/navigation/dialog_presenter.h"
 #include "app/utils/logger.h"
-#include "app/widgets/kit/login_gate.h"
-#include "app/widgets/kit/report_flow.h"
 #include "toolkit/app_context.h"
 #include "toolkit/fire_and_forget.h"
 
@@ -158,8 +156,9 @@ QCoro::Task<void> TileReplyController::onRemoveReply(QPointer<QWidget> context, 
     QPointer<TileReplyController> self(this);
     const ReplyService::Kind kind = m_kind;
     const ReplyTarget target = m_target;
-    auto work = [kind, target, replyID, context]() -> QCoro::Task<bool> {
-        auto asking = askToConfirm(context, QStringLiteral("삭제하시겠습니까?"));
+    DialogPresenter *dialogs = m_dialogs;
+    auto work = [kind, target, replyID, context, dialogs]() -> QCoro::Task<bool> {
+        auto asking = dialogs->confirm(context, QStringLiteral("삭제하시겠습니까?"));
         const bool confirmed = co_await std::move(asking);
         if (!confirmed)
             co_return false;
@@ -182,7 +181,7 @@ QCoro::Task<void> TileReplyController::onNotifyReply(QPointer<QWidget> row, Mode
     Logger::debug(QString::fromLatin1(kTag), QStringLiteral("onReport"));
     if (m_busy || (isSignedIn() && reply.userNo == AuthManager::userNo()))
         co_return;
-    ReportFlow::Content content;
+    ReportedContent content;
     content.kind = ReplyService::reportKindOf(m_kind);
     if (ReplyService::isPodcast(m_kind)) {
         content.ch = 0;
@@ -196,7 +195,7 @@ QCoro::Task<void> TileReplyController::onNotifyReply(QPointer<QWidget> row, Mode
     content.authorDispName = reply.dispName;
     QPointer<TileReplyController> self(this);
     m_busy = true;
-    auto reporting = ReportFlow::run(row, m_signIn, m_myData, content);
+    auto reporting = m_dialogs->report(row, m_signIn, m_myData, content);
     co_await std::move(reporting);
     if (!self)
         co_return;
@@ -248,7 +247,7 @@ bool TileReplyController::onCatchTextFieldFocus(QPointer<QWidget> context)
 QCoro::Task<void> TileReplyController::checkLogin(QPointer<QWidget> context)
 {
     QPointer<TileReplyController> self(this);
-    auto asking = LoginGate::goOn(context, m_signIn);
+    auto asking = m_dialogs->signInToGoOn(context, m_signIn);
     const bool signedIn = co_await std::move(asking);
     if (self && signedIn)
         notifyListeners();

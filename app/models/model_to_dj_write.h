@@ -1,5 +1,7 @@
 #pragma once
 
+#include "app/models/model_song.h"
+
 #include <QString>
 
 #include <optional>
@@ -40,4 +42,22 @@ struct ToDjSend
     QString reqSong;
     QString doneText; // shown on "SUC"
     QString failText; // shown before "\n사유: " and the server's reason
+};
+
+// The song-request page's stage.
+enum class MusicSearchState {
+    noSelect,
+    search,
+    selected
+};
+
+// A chosen song; two are the same song when their song IDs are.
+struct SelectedMusic
+{
+    QString songID;
+    QString songTitle;
+    QString artist;
+
+    static SelectedMusic of(const ModelSong &song) { return SelectedMusic{song.songID, song.title, song.artist}; }
+    bool operator==(const SelectedMusic &other) const { return songID == other.songID; }
 };

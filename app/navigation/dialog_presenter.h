@@ -1,20 +1,38 @@
 #pragma once
 
+#include "app/models/model_to_dj_write.h"
 #include "app/navigation/dialog_icon.h"
+#include "app/services/reply_service.h"
+#include "toolkit/app_context.h"
 
 #include <QCoroTask>
 #include <QPointer>
 #include <QString>
 
+#include <functional>
 #include <optional>
 
+class ModelPoll;
+class ModelProgram;
+class MyDataManager;
 class QWidget;
+class SignInService;
+
+// What an action sheet's choice runs after the sheet has closed.
+using DialogAction = std::function<QCoro::Task<void>()>;
+
+// Another listener's content being reported, and the name under which its author is hidden
+// once the report was taken.
+struct ReportedContent : ReplyService::Report
+{
+    QString authorDispName;
+};
 
 // What a controller tells the listener or asks them, shown by the screen layer as the
-// application's generic dialogs on the root navigator. A controller takes the presenter from
-// its context and names only the message, the buttons and the look; it never builds a
-// dialog. from: the page the dialog is asked from; nothing is shown once it is gone or no
-// longer in a navigator.
+// application's dialogs and sheets on the root navigator. A controller takes the presenter
+// from its context and names only the message, the buttons and the look, or the content a
+// sheet is about; it never builds a dialog. from: the page the dialog is asked from; nothing
+// is shown once it is gone or no longer in a navigator.
 class DialogPresenter
 {
 public:
@@ -36,4 +54,32 @@ public:
                                                 Look look) = 0;
     // The question with "확인" and "취소", closed also by a tap beside it: true only for "확인".
     virtual QCoro::Task<bool> confirm(QPointer<QWidget> from, QString question) = 0;
+    // The action sheet of two choices and "취소" at the bottom; the tapped choice's action
+    // runs once the sheet has closed (onCancel for "취소" or a tap beside it).
+    virtual QCoro::Task<void> offerTwo(QPointer<QWidget> from, QString firstText, DialogAction first, DialogAction second,
+                                       QString secondText, DialogAction onCancel) = 0;
+
+    // Actions that need an account ask a signed-out listener "로그인이 필요합니다.\n
+    // 로그인하시겠습니까?" first, in one of two ways. Ask, log in, go on: true when a member is
+    // signed in afterwards (at once when one was).
+    virtual QCoro::Task<bool> signInToGoOn(QPointer<QWidget> from, SignInService *signIn) = 0;
+    // Ask, log in, stop (a writing sheet): true only when a member was signed in already.
+    virtual QCoro::Task<bool> signInOrStop(QPointer<QWidget> from, SignInService *signIn) = 0;
+
+    // The reasons for a report: the chosen one (1 and up), or -1 when none was sent.
+    virtual QCoro::Task<int> chooseReportReason(QPointer<QWidget> from, SignInService *signIn) = 0;
+    // Reporting another listener's content: the reason, the report, "신고하였습니다." and the
+    // author hidden on this device. True when the report was taken ("SUC").
+    virtual QCoro::Task<bool> report(QPointer<QWidget> from, SignInService *signIn, MyDataManager *myData, ReportedContent content) = 0;
+
+    // The programme's information card; completes when it has closed.
+    virtual QCoro::Task<void> showProgramInfo(QPointer<QWidget> from, ModelProgram program) = 0;
+    // The poll on air, for a vote or its results; completes when it has closed.
+    virtual QCoro::Task<void> showPoll(QPointer<QWidget> from, toolkit::AppContext context, ModelPoll poll) = 0;
+    // The sheet of an appeal against a chat block; completes when it has closed.
+    virtual QCoro::Task<void> writeAppeal(QPointer<QWidget> from, int channel, int programId, SignInService *signIn) = 0;
+    // The "to DJ" writing sheet: the text that was sent, nothing when it closed otherwise.
+    // modifyTextType picks the kind edited.
+    virtual QCoro::Task<std::optional<ToDjTextInfo>> writeToDj(QPointer<QWidget> from, ToDjWriteTarget target, SignInService *signIn,
+                                                               std::optional<int> modifyTextType) = 0;
 };

@@ -1,13 +1,13 @@
 #include "app/routes/program_home_opener.h"
 
 #include "app/controllers/load_state.h"
+#include "app/navigation/one_tap.h"
 #include "app/navigation/rozizi_navigator.h"
 #include "app/routes/route_program_home.h"
 #include "app/services/program_service.h"
 #include "app/utils/logger.h"
 #include "app/widgets/dialogs/dialog_nobutton.h"
 #include "app/widgets/dialogs/dialog_onebutton.h"
-#include "app/widgets/kit/one_tap.h"
 #include "toolkit/fire_and_forget.h"
 #include "toolkit/page_route.h"
 

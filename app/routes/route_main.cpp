@@ -25,6 +25,7 @@
 #include "app/managers/manager_program_info_data.h"
 #include "app/managers/manager_station.h"
 #include "app/managers/sign_in_service.h"
+#include "app/navigation/dialog_presenter.h"
 #include "app/navigation/rozizi_navigator.h"
 #include "app/navigation/rozizi_navigator_state.h"
 #include "app/routes/ad_info.h"
@@ -359,7 +360,7 @@ RouteMainController &RouteMain::routeMainController()
         m_tabs = std::make_unique<TabController>(RouteMainController::kTabCount, RouteMainController::kOnairTab);
         m_controller = std::make_unique<RouteMainController>(*m_tabs, controlSlideChatController(), controllerControlSlidePlayer(),
                                                              floatingBottomPanelController(), m_context.get<PlayerProvider>(),
-                                                             *m_signIn);
+                                                             *m_signIn, m_context.get<DialogPresenter>());
     }
     return *m_controller;
 }

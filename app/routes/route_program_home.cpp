@@ -9,6 +9,7 @@
 #include "app/managers/manager_navigator.h"
 #include "app/managers/manager_onair_program_provider.h"
 #include "app/managers/sign_in_service.h"
+#include "app/navigation/dialog_presenter.h"
 #include "app/navigation/rozizi_navigator.h"
 #include "app/navigation/rozizi_navigator_state.h"
 #include "app/services/program_service.h"
@@ -228,6 +229,7 @@ QWidget *RouteProgramHome::buildHome()
     services.myData = &m_context.get<MyDataManager>();
     services.onair = &m_context.get<OnairProgramProvider>();
     services.panel = m_context.find<FloatingBottomPanelController>();
+    services.dialogs = &m_context.get<DialogPresenter>();
 
     auto *page = new QWidget;
     page->setObjectName(QStringLiteral("programHomePage"));

@@ -20,6 +20,7 @@
 #include "app/widgets/controls/control_emoji_container_p.h"
 #include "app/widgets/controls/control_slide_chat.h"
 #include "app/widgets/dialogs/appeal_write_dialog.h"
+#include "app/widgets/dialogs/screen_dialogs.h"
 #include "app/widgets/panels/panel_board.h"
 #include "app/widgets/panels/panel_board_p.h"
 #include "app/widgets/panels/panel_board_preview.h"
@@ -170,7 +171,8 @@ void renderBoardPictures(const QString &outDir)
     services.settle(500);
     save(window, QStringLiteral("blocked"));
 
-    toolkit::fireAndForget(showAppealWriteDialog(board, 0, 2101, &signIn), QStringLiteral("gallery"));
+    static ScreenDialogs dialogs;
+    toolkit::fireAndForget(showAppealWriteDialog(board, 0, 2101, &signIn, dialogs), QStringLiteral("gallery"));
     services.settle(1000);
     save(window, QStringLiteral("appeal"));
     window->pop();

@@ -4,6 +4,7 @@
 #include "app/controllers/controller_route_main.h"
 #include "app/controllers/controller_route_program_home.h"
 #include "app/managers/sign_in_service.h"
+#include "app/navigation/dialog_presenter.h"
 #include "app/navigation/rozizi_navigator.h"
 #include "app/navigation/rozizi_navigator_state.h"
 #include "app/routes/route_main.h"
@@ -157,7 +158,9 @@ void renderHomes(const QString &outDir)
     shell.settle(400);
 
     // The appeal sheet over it.
-    toolkit::fireAndForget(showAppealWriteDialog(QPointer<QWidget>(home), 1, 2005, &shell.context().get<SignInService>()), QStringLiteral("gallery"));
+    toolkit::fireAndForget(showAppealWriteDialog(QPointer<QWidget>(home), 1, 2005, &shell.context().get<SignInService>(),
+                                                 shell.context().get<DialogPresenter>()),
+                           QStringLiteral("gallery"));
     shell.settle(600);
     shell.shoot(QStringLiteral("programHome"), QStringLiteral("sheet"));
     shell.root->maybePop();

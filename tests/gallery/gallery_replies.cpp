@@ -8,6 +8,7 @@
 #include "app/managers/manager_my_blocked_info.h"
 #include "app/managers/manager_my_data.h"
 #include "app/models/model_blocked_user.h"
+#include "app/widgets/dialogs/screen_dialogs.h"
 #include "app/widgets/kit/tab_strip.h"
 #include "app/widgets/replies/tile_podcast_reply.h"
 #include "app/widgets/replies/tile_reply.h"
@@ -171,7 +172,8 @@ void renderRepliesGallery(const QString &outDir)
     services.settle(500);
     ToDjWriteTarget target;
     target.programId = 2101;
-    toolkit::fireAndForget(showToDJWriteDialog(host, target, &signIn), QStringLiteral("gallery"));
+    static ScreenDialogs dialogs;
+    toolkit::fireAndForget(showToDJWriteDialog(host, target, &signIn, dialogs), QStringLiteral("gallery"));
     services.settle(1000);
     auto *sheet = window->findChild<ToDJWriteDialog *>();
     if (sheet) {

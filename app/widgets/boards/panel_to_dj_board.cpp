@@ -6,12 +6,14 @@
 #include "app/managers/manager_my_data.h"
 #include "app/utils/logger.h"
 #include "app/utils/rozizi_theme.h"
+#include "app/widgets/boards/panel_detail_text.h"
 #include "app/widgets/boards/panel_to_dj_board_p.h"
 #include "app/widgets/controls/control_floating_bottom_panel_padding.h"
 #include "app/widgets/controls/widget_utils.h"
 #include "app/widgets/kit/async_content.h"
 #include "app/widgets/kit/fast_scroll_area.h"
 #include "toolkit/fire_and_forget.h"
+#include "toolkit/page_route.h"
 
 #include <QButtonGroup>
 #include <QFrame>
@@ -258,10 +260,25 @@ void PanelToDJBoardList::rebuildRows()
         first = false;
         auto *row = new ToDJBoardRow(text, m_controller.isBlocked(text), m_rowsHost);
         connect(row, &ToDJBoardRow::tapped, this, [this, text] {
-            toolkit::fireAndForget(m_controller.onTapText(this, text), QString::fromLatin1(kTag));
+            toolkit::fireAndForget(openText(text), QString::fromLatin1(kTag));
         });
         m_rowsLayout->addWidget(row);
     }
+}
+
+QCoro::Task<void> PanelToDJBoardList::openText(ModelToDJText text)
+{
+    const std::optional<DetailTextValues> values = m_controller.onTapText(this, text);
+    if (!values)
+        co_return;
+    QPointer<PanelToDJBoardController> controller(&m_controller);
+    const toolkit::AppContext context = m_controller.appContext();
+    QPointer<RouteProgramHomeController> home = m_controller.home();
+    auto *route = new toolkit::PageRoute([context, home, detail = *values] { return new PanelDetailText(context, home, detail); });
+    auto pushing = pushOnBoard(this, route);
+    const QVariant result = co_await std::move(pushing);
+    if (controller)
+        controller->onDetailClosed(result.toBool());
 }
 
 void PanelToDJBoardList::refreshWriteButton()

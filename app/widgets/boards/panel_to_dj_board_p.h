@@ -67,6 +67,8 @@ protected:
 private:
     QWidget *buildHead();
     void rebuildRows();
+    // The detail page of a tapped text, when it may be opened.
+    QCoro::Task<void> openText(ModelToDJText text);
     void refreshWriteButton();
     void placeWriteButton();
     // How much of the list's bottom the main screen's bottom bar and floating panel cover.

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/widgets/boards/board_shortcut.h"
+#include "app/models/board_shortcut.h"
 
 #include <QCoroTask>
 #include <QPointer>

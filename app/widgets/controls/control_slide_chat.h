@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/widgets/controls/control_sliding_up_panel.h"
 #include "toolkit/app_context.h"
 
 #include <QPointer>

@@ -7,6 +7,11 @@
 #include <algorithm>
 #include <cmath>
 
+ControlSlidingUpPanel *SlidingUpPanelController::panel() const
+{
+    return m_panel.data();
+}
+
 void SlidingUpPanelController::open()
 {
     if (m_panel)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/controllers/sliding_up_panel_controller.h"
 #include "toolkit/route_transition.h"
 
 #include <QColor>
@@ -7,29 +8,6 @@
 #include <QWidget>
 
 #include <functional>
-
-class ControlSlidingUpPanel;
-
-// The handle on one sliding-up panel that its owner keeps before the panel exists: attached
-// once the panel is built, detached when it goes.
-class SlidingUpPanelController
-{
-public:
-    bool isAttached() const { return !m_panel.isNull(); }
-    ControlSlidingUpPanel *panel() const { return m_panel.data(); }
-
-    // All of these do nothing while no panel is attached.
-    void open();
-    void close();
-    // 0 collapsed to 1 open; 0 while detached.
-    double panelPosition() const;
-    bool isPanelOpen() const;
-    bool isPanelClosed() const;
-
-private:
-    friend class ControlSlidingUpPanel;
-    QPointer<ControlSlidingUpPanel> m_panel;
-};
 
 // A panel fastened to a bottom edge that the listener drags between a minimum and a maximum
 // height. While it moves it reports its position, 0 collapsed to 1 open; it reports reaching

@@ -20,9 +20,9 @@ constexpr double kSheetHeight = 0.9;
 
 } // namespace
 
-PanelAppealWrite::PanelAppealWrite(int programId, int channel, SignInService &signIn, QWidget *parent)
+PanelAppealWrite::PanelAppealWrite(int programId, int channel, SignInService &signIn, DialogPresenter &dialogs, QWidget *parent)
     : QWidget(parent)
-    , m_controller(programId, channel, signIn)
+    , m_controller(programId, channel, signIn, dialogs)
     , m_field(new CountedTextEdit(PanelAppealWriteController::kMaxLength, this))
     , m_send(new QPushButton(QStringLiteral("보내기"), this))
 {
@@ -56,6 +56,8 @@ PanelAppealWrite::PanelAppealWrite(int programId, int channel, SignInService &si
         u"QPushButton { color: white; background: @text; border: none; border-radius: 10px; @titleBold; }"));
     layout->addWidget(m_send);
 
+    // The sheet closes once the completion message has closed.
+    connect(&m_controller, &PanelAppealWriteController::sent, this, [this] { dialog_parts::closeDialog(this); });
     connect(m_send, &QPushButton::clicked, this, [this] {
         toolkit::fireAndForget(m_controller.submit(QPointer<QWidget>(this)), QString::fromLatin1(kTag));
     });
@@ -68,9 +70,9 @@ void PanelAppealWrite::mousePressEvent(QMouseEvent *event)
     QWidget::mousePressEvent(event);
 }
 
-AppealWriteDialog::AppealWriteDialog(int programId, int channel, SignInService &signIn, QWidget *parent)
+AppealWriteDialog::AppealWriteDialog(int programId, int channel, SignInService &signIn, DialogPresenter &dialogs, QWidget *parent)
     : BottomSheet(kSheetHeight, parent)
-    , m_form(new PanelAppealWrite(programId, channel, signIn, this))
+    , m_form(new PanelAppealWrite(programId, channel, signIn, dialogs, this))
     , m_close(pictureButton(QStringLiteral("assets/images/ic_dialog/ic_close.png"), 20, 10, this))
 {
     setObjectName(QStringLiteral("AppealWriteDialog"));
@@ -89,10 +91,13 @@ AppealWriteDialog::AppealWriteDialog(int programId, int channel, SignInService &
     connect(m_close, &QPushButton::clicked, this, [this] { dialog_parts::closeDialog(this); });
 }
 
-QCoro::Task<void> showAppealWriteDialog(QPointer<QWidget> context, int channel, int programId, SignInService *signIn)
+QCoro::Task<void> showAppealWriteDialog(QPointer<QWidget> context, int channel, int programId, SignInService *signIn,
+                                        DialogPresenter &dialogs)
 {
     auto shown = bottom_sheet::show(
-        context, [programId, channel, signIn]() -> BottomSheet * { return new AppealWriteDialog(programId, channel, *signIn); },
+        context, [programId, channel, signIn, presenter = &dialogs]() -> BottomSheet * {
+            return new AppealWriteDialog(programId, channel, *signIn, *presenter);
+        },
         QStringLiteral("AppealWriteDialog"));
     co_await std::move(shown);
 }

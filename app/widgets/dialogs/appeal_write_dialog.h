@@ -9,6 +9,7 @@
 #include <QTextDocument>
 #include <QWidget>
 
+class DialogPresenter;
 class PanelAppealWrite;
 class QPushButton;
 class SignInService;
@@ -19,7 +20,7 @@ class AppealWriteDialog : public BottomSheet
 {
     Q_OBJECT
 public:
-    AppealWriteDialog(int programId, int channel, SignInService &signIn, QWidget *parent = nullptr);
+    AppealWriteDialog(int programId, int channel, SignInService &signIn, DialogPresenter &dialogs, QWidget *parent = nullptr);
 
     PanelAppealWrite *form() const { return m_form; }
     QPushButton *closeButton() const { return m_close; }
@@ -30,5 +31,7 @@ private:
 };
 
 // Opens the sheet (90 % of the window's height) on the root navigator; completes when it
-// has closed. signIn: the screens' sign-in service.
-QCoro::Task<void> showAppealWriteDialog(QPointer<QWidget> context, int channel, int programId, SignInService *signIn);
+// has closed. signIn: the screens' sign-in service; dialogs: what the send tells the listener
+// with, which outlives the sheet.
+QCoro::Task<void> showAppealWriteDialog(QPointer<QWidget> context, int channel, int programId, SignInService *signIn,
+                                        DialogPresenter &dialogs);

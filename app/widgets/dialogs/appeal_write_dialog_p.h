@@ -20,7 +20,7 @@ class PanelAppealWrite : public QWidget
 {
     Q_OBJECT
 public:
-    PanelAppealWrite(int programId, int channel, SignInService &signIn, QWidget *parent = nullptr);
+    PanelAppealWrite(int programId, int channel, SignInService &signIn, DialogPresenter &dialogs, QWidget *parent = nullptr);
 
     PanelAppealWriteController &controller() { return m_controller; }
     QPlainTextEdit *field() const { return m_field; }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/navigation/dialog_icon.h"
+#include "app/navigation/dialog_presenter.h"
 
 #include <QCoroTask>
 #include <QMargins>
@@ -21,8 +22,6 @@ class Route;
 
 // What a tap runs after its dialog has closed, given the dialog (gone once its exit ends).
 using DialogTapAction = std::function<QCoro::Task<void>(QPointer<QWidget> dialogContext)>;
-// What an action sheet's choice runs after the sheet has closed.
-using DialogAction = std::function<QCoro::Task<void>()>;
 
 // The pieces the generic dialogs share.
 namespace dialog_parts {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/navigation/dialog_presenter.h"
 #include "app/services/reply_service.h"
 
 #include <QCoroTask>
@@ -22,10 +23,7 @@ public:
     using Kind = ReplyService::ReportKind;
 
     // What is reported, and the name under which its author is hidden afterwards.
-    struct Content : ReplyService::Report
-    {
-        QString authorDispName;
-    };
+    using Content = ReportedContent;
 
     // True when the report was taken ("SUC").
     static QCoro::Task<bool> run(QPointer<QWidget> context, SignInService *signIn, MyDataManager *myData, Content content);

@@ -1,12 +1,12 @@
 #include "app/widgets/tiles/tile_event.h"
 
 #include "app/models/model_utils.h"
+#include "app/navigation/one_tap.h"
 #include "app/navigation/rozizi_navigator.h"
 #include "app/navigation/screen_pages.h"
 #include "app/utils/rozizi_theme.h"
 #include "app/widgets/controls/rozizi_image_view.h"
 #include "app/widgets/controls/widget_utils.h"
-#include "app/widgets/kit/one_tap.h"
 #include "toolkit/app_context.h"
 #include "toolkit/fire_and_forget.h"
 #include "toolkit/page_route.h"

@@ -65,9 +65,9 @@ QString highlightedText(const QString &text, const QString &term)
 
 // ---- page ------------------------------------------------------------------------------
 
-PanelMusicRequest::PanelMusicRequest(const ToDjWriteTarget &target, SignInService *signIn, QWidget *parent)
+PanelMusicRequest::PanelMusicRequest(const ToDjWriteTarget &target, SignInService *signIn, DialogPresenter &dialogs, QWidget *parent)
     : QWidget(parent)
-    , m_controller(new PanelMusicRequestController(target, signIn, this))
+    , m_controller(new PanelMusicRequestController(target, signIn, dialogs, this))
 {
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(20, 16, 20, 16);

@@ -16,30 +16,13 @@
 
 class AsyncContent;
 class CountedTextEdit;
+class DialogPresenter;
 class PanelMusicRequestController;
 class QLabel;
 class QPushButton;
 class QStackedLayout;
 class QVBoxLayout;
 class SignInService;
-
-// The song-request page's stage.
-enum class MusicSearchState {
-    noSelect,
-    search,
-    selected
-};
-
-// A chosen song; two are the same song when their song IDs are.
-struct SelectedMusic
-{
-    QString songID;
-    QString songTitle;
-    QString artist;
-
-    static SelectedMusic of(const ModelSong &song) { return SelectedMusic{song.songID, song.title, song.artist}; }
-    bool operator==(const SelectedMusic &other) const { return songID == other.songID; }
-};
 
 // Text with every occurrence of term (any case) in bold, as rich text built from escaped
 // pieces: what the text holds is never read as markup.
@@ -50,7 +33,7 @@ class PanelMusicRequest : public QWidget
 {
     Q_OBJECT
 public:
-    PanelMusicRequest(const ToDjWriteTarget &target, SignInService *signIn, QWidget *parent = nullptr);
+    PanelMusicRequest(const ToDjWriteTarget &target, SignInService *signIn, DialogPresenter &dialogs, QWidget *parent = nullptr);
     ~PanelMusicRequest() override;
     PanelMusicRequestController &controller() const { return *m_controller; }
     QListWidget *suggestionList() const { return m_suggestionList; }

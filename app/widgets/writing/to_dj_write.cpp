@@ -1,7 +1,5 @@
 #include "app/widgets/writing/to_dj_write.h"
 
-#include "app/managers/manager_auth.h"
-#include "app/services/to_dj_text_service.h"
 #include "app/utils/logger.h"
 #include "app/utils/rozizi_theme.h"
 #include "app/widgets/dialogs/bottom_sheet.h"
@@ -61,35 +59,14 @@ CountedTextEdit *boxedTextField(int maxLength, const QString &placeholder, const
     return field;
 }
 
-QCoro::Task<bool> sendToDj(QPointer<QWidget> page, ToDjWriteTarget target, ToDjSend send)
-{
-    ToDjText text;
-    text.ch = target.channel;
-    text.pid = target.programId;
-    text.station = target.station;
-    text.textID = target.modifyTextId;
-    text.textType = send.textType;
-    text.title = send.title;
-    text.body = send.body;
-    text.reqSong = send.reqSong;
-    auto writing = ToDjTextService::write(text, AuthManager::dispName(), AuthManager::userID(), AuthManager::userNo());
-    const QString result = co_await std::move(writing);
-    Logger::debug(QString::fromLatin1(kTag), QStringLiteral("write: ") + result);
-    if (!page)
-        co_return false;
-    const bool done = result == QLatin1String("SUC");
-    auto telling = showNobuttonDialog(page, done ? send.doneText : send.failText + QStringLiteral("\n사유: ") + result);
-    co_await std::move(telling);
-    co_return done;
-}
-
 } // namespace writing_parts
 
 // ---- text page -------------------------------------------------------------------------
 
-PanelTextWrite::PanelTextWrite(const ToDjWriteTarget &target, WriteType type, SignInService *signIn, QWidget *parent)
+PanelTextWrite::PanelTextWrite(const ToDjWriteTarget &target, WriteType type, SignInService *signIn, DialogPresenter &dialogs,
+                               QWidget *parent)
     : QWidget(parent)
-    , m_controller(new PanelTextWriteController(target, type, signIn, this))
+    , m_controller(new PanelTextWriteController(target, type, signIn, dialogs, this))
 {
     auto *outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
@@ -161,7 +138,7 @@ void PanelTextWrite::mousePressEvent(QMouseEvent *event)
 
 // ---- the sheet -------------------------------------------------------------------------
 
-ToDJWriteDialog::ToDJWriteDialog(const ToDjWriteTarget &target, SignInService *signIn, QWidget *parent)
+ToDJWriteDialog::ToDJWriteDialog(const ToDjWriteTarget &target, SignInService *signIn, DialogPresenter &dialogs, QWidget *parent)
     : QWidget(parent)
 {
     auto *layout = new QVBoxLayout(this);
@@ -187,15 +164,16 @@ ToDJWriteDialog::ToDJWriteDialog(const ToDjWriteTarget &target, SignInService *s
     layout->addWidget(m_tabs);
     layout->addWidget(m_tabs->pages(), 1);
 
-    auto textPage = [this, target, signIn](WriteType type) {
-        return [this, target, signIn, type]() -> QWidget * {
-            auto *page = new PanelTextWrite(target, type, signIn);
+    DialogPresenter *presenter = &dialogs;
+    auto textPage = [this, target, signIn, presenter](WriteType type) {
+        return [this, target, signIn, presenter, type]() -> QWidget * {
+            auto *page = new PanelTextWrite(target, type, signIn, *presenter);
             connect(page, &PanelTextWrite::sent, this, &ToDJWriteDialog::sent);
             return page;
         };
     };
-    auto songPage = [this, target, signIn]() -> QWidget * {
-        auto *page = new PanelMusicRequest(target, signIn);
+    auto songPage = [this, target, signIn, presenter]() -> QWidget * {
+        auto *page = new PanelMusicRequest(target, signIn, *presenter);
         connect(page, &PanelMusicRequest::sent, this, &ToDJWriteDialog::sent);
         return page;
     };
@@ -213,16 +191,18 @@ ToDJWriteDialog::ToDJWriteDialog(const ToDjWriteTarget &target, SignInService *s
 }
 
 QCoro::Task<std::optional<ToDjTextInfo>> showToDJWriteDialog(QPointer<QWidget> context, ToDjWriteTarget target,
-                                                             SignInService *signIn, std::optional<int> modifyTextType)
+                                                             SignInService *signIn, DialogPresenter &presenter,
+                                                             std::optional<int> modifyTextType)
 {
     if (modifyTextType && *modifyTextType >= 0 && *modifyTextType <= int(WriteType::secret))
         target.kind = WriteType(*modifyTextType);
     auto result = std::make_shared<std::optional<ToDjTextInfo>>();
-    auto build = [target, signIn, result]() -> BottomSheet * {
+    DialogPresenter *dialogs = &presenter;
+    auto build = [target, signIn, dialogs, result]() -> BottomSheet * {
         auto *sheet = new BottomSheet(0.9);
         auto *layout = new QVBoxLayout(sheet);
         layout->setContentsMargins(0, 0, 0, 0);
-        auto *dialog = new ToDJWriteDialog(target, signIn, sheet);
+        auto *dialog = new ToDJWriteDialog(target, signIn, *dialogs, sheet);
         layout->addWidget(dialog);
         QObject::connect(dialog, &ToDJWriteDialog::closeRequested, sheet, [sheet] { bottom_sheet::closeSheet(sheet); });
         QObject::connect(dialog, &ToDJWriteDialog::sent, sheet, [sheet, result](const ToDjTextInfo &info) {

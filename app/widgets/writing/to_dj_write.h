@@ -12,6 +12,7 @@
 #include <functional>
 #include <optional>
 
+class DialogPresenter;
 class QPushButton;
 class SignInService;
 class TabStrip;
@@ -22,7 +23,7 @@ class ToDJWriteDialog : public QWidget
 {
     Q_OBJECT
 public:
-    ToDJWriteDialog(const ToDjWriteTarget &target, SignInService *signIn, QWidget *parent = nullptr);
+    ToDJWriteDialog(const ToDjWriteTarget &target, SignInService *signIn, DialogPresenter &dialogs, QWidget *parent = nullptr);
     TabStrip *tabs() const { return m_tabs; }
     QPushButton *closeButton() const { return m_close; }
 
@@ -37,5 +38,7 @@ private:
 
 // Opens the writing sheet (90 % of the height) on the root navigator; gives the text that was
 // sent, nothing when the sheet was closed otherwise. modifyTextType picks the kind edited.
+// dialogs: what the pages' sends tell the listener with; it outlives the sheet.
 QCoro::Task<std::optional<ToDjTextInfo>> showToDJWriteDialog(QPointer<QWidget> context, ToDjWriteTarget target,
-                                                             SignInService *signIn, std::optional<int> modifyTextType = std::nullopt);
+                                                             SignInService *signIn, DialogPresenter &dialogs,
+                                                             std::optional<int> modifyTextType = std::nullopt);

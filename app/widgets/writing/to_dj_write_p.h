@@ -22,7 +22,8 @@ class PanelTextWrite : public QWidget
 {
     Q_OBJECT
 public:
-    PanelTextWrite(const ToDjWriteTarget &target, WriteType type, SignInService *signIn, QWidget *parent = nullptr);
+    PanelTextWrite(const ToDjWriteTarget &target, WriteType type, SignInService *signIn, DialogPresenter &dialogs,
+                   QWidget *parent = nullptr);
     PanelTextWriteController &controller() const { return *m_controller; }
     CountedLineEdit *titleField() const { return m_title; }
     CountedTextEdit *bodyField() const { return m_body; }

@@ -26,9 +26,4 @@ QWidget *boxed(QWidget *field);
 CountedTextEdit *boxedTextField(int maxLength, const QString &placeholder, const QString &text, QObject *keeper,
                                 std::function<void(const QString &)> keep, QWidget *parent);
 
-// Sends the text (untrimmed; "textID" only when editing). On "SUC" shows doneText and, once it
-// has closed by itself, gives true; otherwise shows failText with the reason (empty when the
-// call failed) and gives false. False at once when page went while the text was under way.
-QCoro::Task<bool> sendToDj(QPointer<QWidget> page, ToDjWriteTarget target, ToDjSend send);
-
 } // namespace writing_parts

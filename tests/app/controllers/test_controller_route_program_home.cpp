@@ -166,6 +166,7 @@ protected:
         services.signIn = &account;
         services.myData = &myData;
         services.onair = &onair;
+        services.dialogs = &dialogs;
         controller = std::make_unique<RouteProgramHomeController>(programmeWith(1, 5204), services);
     }
     void subscribeTap() { toolkit::fireAndForget(controller->onClickSubscribeBtn(anchor), QStringLiteral("test")); }

@@ -99,6 +99,7 @@ protected:
         RouteProgramHomeController::Services services;
         services.signIn = &signIn;
         services.myData = myData.get();
+        services.dialogs = &dialogs;
         home = std::make_unique<RouteProgramHomeController>(programme(), services);
     }
     void TearDown() override

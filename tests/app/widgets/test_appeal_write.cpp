@@ -26,10 +26,10 @@ protected:
     {
         closed = std::make_shared<bool>(false);
         toolkit::fireAndForget(
-            [](QPointer<QWidget> context, SignInService *members, std::shared_ptr<bool> done) -> QCoro::Task<void> {
-                co_await showAppealWriteDialog(context, 1, 3003, members);
+            [](QPointer<QWidget> context, SignInService *members, DialogPresenter *presenter, std::shared_ptr<bool> done) -> QCoro::Task<void> {
+                co_await showAppealWriteDialog(context, 1, 3003, members, *presenter);
                 *done = true;
-            }(anchor, &account, closed),
+            }(anchor, &account, &dialogs, closed),
             QStringLiteral("test"));
         settle();
         return dialog<AppealWriteDialog>();

@@ -85,6 +85,7 @@ public:
         RouteProgramHomeController::Services services;
         services.signIn = &login;
         services.myData = &myData;
+        services.dialogs = &dialogs;
         home = std::make_unique<RouteProgramHomeController>(boardProgramme(), services);
         // Replies answer empty unless a test says otherwise.
         for (const char *path : {"/50/07/GetInfo_ToDJ_Reply.asp", "/50/06/GetInfo_FromDJ_Photo_Reply.asp"})

@@ -1,5 +1,6 @@
 #include "app/controllers/panel_music_request_controller.h"
 #include "app/controllers/panel_text_write_controller.h"
+#include "app/widgets/dialogs/screen_dialogs.h"
 #include "app/widgets/kit/async_content.h"
 #include "app/widgets/kit/counted_line_edit.h"
 #include "app/widgets/kit/counted_text_edit.h"
@@ -52,11 +53,13 @@ QByteArray songsJson(const QList<QJsonObject> &list)
 class WritingTest : public ReplyTest
 {
 public:
+    ScreenDialogs dialogs;
+
     // Opens the sheet from a page of the root navigator; its result lands in sheetResult.
     void openSheet(ToDjWriteTarget target, std::optional<int> textType = std::nullopt)
     {
         host = show<QWidget>([] { return new QWidget; });
-        sheetResult = start(showToDJWriteDialog(host, target, &login, textType));
+        sheetResult = start(showToDJWriteDialog(host, target, &login, dialogs, textType));
         ASSERT_TRUE(waitFor([this] { return sheet() != nullptr; }));
         settle();
     }

@@ -62,6 +62,7 @@ public:
         RouteProgramHomeController::Services services;
         services.signIn = &login;
         services.onair = &onair;
+        services.dialogs = &dialogs;
         home = std::make_unique<RouteProgramHomeController>(program, services);
         QPointer<RouteProgramHomeController> guard(home.get());
         tab = show<PanelAttendanceRank>([this, pid, guard, offset] { return new PanelAttendanceRank(context, pid, guard, offset); });
@@ -218,6 +219,7 @@ TEST_F(AttendanceRankTest, TheButtonKeepsClearOfTheMainScreensBottomBar)
         RouteProgramHomeController::Services services;
         services.signIn = &login;
         services.onair = &onair;
+        services.dialogs = &dialogs;
         home = std::make_unique<RouteProgramHomeController>(program, services);
         QPointer<RouteProgramHomeController> guard(home.get());
         show<QWidget>([this, inMainScreen, guard] {

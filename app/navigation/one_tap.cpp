@@ -1,4 +1,4 @@
-#include "app/widgets/kit/one_tap.h"
+#include "app/navigation/one_tap.h"
 
 #include "toolkit/navigator.h"
 #include "toolkit/route.h"

@@ -1,4 +1,4 @@
-#include "app/widgets/boards/board_shortcut.h"
+#include "app/models/board_shortcut.h"
 
 QString BoardShortcutInfo::link() const
 {
