@@ -236,6 +236,9 @@ QWidget *RouteProgramHome::buildHome()
     auto *controller = new RouteProgramHomeController(program, services, page);
     m_controller = controller;
     controller->setScreenSize(size());
+    // The page takes its size from the host's layout, which may settle only after the entry
+    // animation's last frame on a busy machine: the header and the body follow the page.
+    page->installEventFilter(this);
 
     auto *tabs = new TabStrip;
     m_tabs = tabs;
@@ -359,6 +362,8 @@ void RouteProgramHome::resizeEvent(QResizeEvent *event)
 
 bool RouteProgramHome::eventFilter(QObject *watched, QEvent *event)
 {
+    if (watched == m_page && event->type() == QEvent::Resize)
+        layoutHome();
     // The pointer moving over the body folds the header. Only a move the listener makes does:
     // when a dialog or a page over the home goes, the pointer resting where it clicked
     // "enters" the body, which leaves the header as it was.
