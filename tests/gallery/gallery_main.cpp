@@ -10,7 +10,6 @@
 // part failed with what its checks found. A screen joins by one line in kScreens.
 // Usage: gallery OUT_DIR [PART]  (every part in turn without PART)
 #include "app/main/app_look.h"
-#include "app/utils/logger.h"
 #include "testkit/wait.h"
 #include "tests/gallery/gallery_account.h"
 #include "tests/gallery/gallery_app_screens.h"
@@ -196,12 +195,8 @@ int runPart(const QString &part, const QString &outDir, const QStringList &parts
 
 int main(int argc, char **argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    setUpAppLook(app);
-    Logger::installToolkitSink();
-    gallery::installCountingAnimationTicker();
+    const std::unique_ptr<QApplication> app = gallery::startDrawingProgram(argc, argv);
+    setUpAppLook(*app);
     // Every screen here is built on contexts made by the root's providers, as in the
     // application: a screen that asks for a service they do not provide is a wiring fault,
     // which the lookup reports through the toolkit's log.

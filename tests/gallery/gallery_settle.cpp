@@ -1,5 +1,6 @@
 #include "tests/gallery/gallery_settle.h"
 
+#include "app/utils/logger.h"
 #include "app/widgets/controls/radio_busy_indicator.h"
 #include "app/widgets/controls/rozizi_image_view.h"
 #include "app/widgets/kit/sliced_rows.h"
@@ -10,6 +11,7 @@
 #include "tests/support/test_helpers.h"
 #include "toolkit/animation_ticker.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QPointer>
@@ -102,6 +104,16 @@ void stepVirtualTime(qint64 ms)
 }
 
 } // namespace
+
+std::unique_ptr<QApplication> startDrawingProgram(int &argc, char **argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    auto app = std::make_unique<QApplication>(argc, argv);
+    Logger::installToolkitSink();
+    installCountingAnimationTicker();
+    return app;
+}
 
 void installCountingAnimationTicker()
 {

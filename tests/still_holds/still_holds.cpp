@@ -11,7 +11,6 @@
 #include "app/controllers/banner_rotator.h"
 #include "app/main/app_look.h"
 #include "app/routes/route_onair_podcast.h"
-#include "app/utils/logger.h"
 #include "app/widgets/controls/control_radio_player_marquee.h"
 #include "app/widgets/controls/player_widget.h"
 #include "app/widgets/controls/rozizi_image_view.h"
@@ -257,12 +256,8 @@ QStringList stillHolds(QWidget *window, const QString &picture, fakes::FakeSched
 
 int main(int argc, char **argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    setUpAppLook(app);
-    Logger::installToolkitSink();
-    gallery::installCountingAnimationTicker();
+    const std::unique_ptr<QApplication> app = gallery::startDrawingProgram(argc, argv);
+    setUpAppLook(*app);
     QTextStream out(stdout);
     const QString name = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QString();
     const Screen *const named = std::find_if(std::begin(kScreens), std::end(kScreens),

@@ -14,7 +14,6 @@
 // picture per process: this program runs itself once per picture (a child, which runs no
 // other), each child building the gallery up to its picture from the gallery's own fixture,
 // so that nothing the sweep did to one picture reaches the next.
-#include "app/utils/logger.h"
 #include "platform/platform_services.h"
 #include "testkit/fake_http_server.h"
 #include "testkit/fake_time.h"
@@ -566,12 +565,8 @@ int sweepPicturePerProcess(const QString &screen, QTextStream &out)
 
 int main(int argc, char **argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
+    const std::unique_ptr<QApplication> app = gallery::startDrawingProgram(argc, argv);
     QApplication::setFont(QFont(QStringLiteral("Noto Sans CJK KR")));
-    Logger::installToolkitSink();
-    gallery::installCountingAnimationTicker();
     QTextStream out(stdout);
     const Options options = optionsOf(QCoreApplication::arguments());
 
@@ -610,7 +605,7 @@ int main(int argc, char **argv)
     Sweep sweep;
     sweep.m_browser = &urlLauncher;
     sweep.m_log = &out;
-    app.installEventFilter(&sweep.m_counter);
+    app->installEventFilter(&sweep.m_counter);
     const auto verdict = [&sweep, &out] {
         out << "double-click sweep: " << sweep.swept << " controls on " << sweep.screens << " pictures" << Qt::endl;
         for (const QString &finding : std::as_const(sweep.findings))

@@ -515,6 +515,27 @@ void drawBanner(QPainter &p, QSizeF s, const PictureInput &in, QRandomGenerator 
     drawTextAt(p, baseline, line, font, kWhite, Qt::AlignHCenter);
 }
 
+// A microphone's metal capsule of radius r centred on mic, with its grille lines; answers the
+// capsule's rectangle and leaves the pen off.
+QRectF drawMicrophoneCapsule(QPainter &p, QPointF mic, qreal r, const QColor &ink)
+{
+    p.setPen(Qt::NoPen);
+    QLinearGradient metal(mic.x() - r * 0.4, 0, mic.x() + r * 0.4, 0);
+    metal.setColorAt(0, QColor(0x55, 0x58, 0x66));
+    metal.setColorAt(0.45, QColor(0x9A, 0x9E, 0xAC));
+    metal.setColorAt(1, QColor(0x44, 0x46, 0x52));
+    p.setBrush(metal);
+    const QRectF capsule(mic.x() - r * 0.36, mic.y() - r * 0.55, r * 0.72, r * 1.3);
+    p.drawRoundedRect(capsule, r * 0.36, r * 0.36);
+    p.setPen(QPen(alpha(ink, 0.45), std::max(1.2, r * 0.036)));
+    for (int i = 1; i < 5; ++i) {
+        const qreal y = capsule.top() + capsule.height() * 0.12 * i;
+        p.drawLine(QPointF(capsule.left() + r * 0.1, y), QPointF(capsule.right() - r * 0.1, y));
+    }
+    p.setPen(Qt::NoPen);
+    return capsule;
+}
+
 // A radio host at the microphone, in flat shapes: shoulders, head with hair and headphones,
 // and a microphone on its arm, standing at the bottom of a transparent picture.
 void drawPerson(QPainter &p, QSizeF s, const PictureInput &in)
@@ -615,20 +636,7 @@ void drawPerson(QPainter &p, QSizeF s, const PictureInput &in)
     p.setPen(QPen(ink, w * 0.022, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
     p.setBrush(Qt::NoBrush);
     p.drawPolyline(QPolygonF{mic + QPointF(0, hr * 0.7), QPointF(w * 0.16, h * 0.86), QPointF(w * 0.05, h)});
-    p.setPen(Qt::NoPen);
-    QLinearGradient metal(mic.x() - hr * 0.4, 0, mic.x() + hr * 0.4, 0);
-    metal.setColorAt(0, QColor(0x55, 0x58, 0x66));
-    metal.setColorAt(0.45, QColor(0x9A, 0x9E, 0xAC));
-    metal.setColorAt(1, QColor(0x44, 0x46, 0x52));
-    p.setBrush(metal);
-    const QRectF capsule(mic.x() - hr * 0.36, mic.y() - hr * 0.55, hr * 0.72, hr * 1.3);
-    p.drawRoundedRect(capsule, hr * 0.36, hr * 0.36);
-    p.setPen(QPen(alpha(ink, 0.45), 1.2));
-    for (int i = 1; i < 5; ++i) {
-        const qreal y = capsule.top() + capsule.height() * 0.12 * i;
-        p.drawLine(QPointF(capsule.left() + hr * 0.1, y), QPointF(capsule.right() - hr * 0.1, y));
-    }
-    p.setPen(Qt::NoPen);
+    const QRectF capsule = drawMicrophoneCapsule(p, mic, hr, ink);
     p.setBrush(accent);
     p.drawRoundedRect(QRectF(capsule.left() - 2, capsule.top() + capsule.height() * 0.62, capsule.width() + 4, hr * 0.14), 2, 2);
 }
@@ -969,19 +977,7 @@ void drawStudioMicrophone(QPainter &p, QSizeF s, QPointF mic, qreal size)
     p.setPen(QPen(ink, size * 0.12, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
     p.setBrush(Qt::NoBrush);
     p.drawPolyline(QPolygonF{mic - QPointF(0, size * 0.5), mic + QPointF(size * 0.9, -size * 1.6), QPointF(s.width() + size, mic.y() - size * 2.1)});
-    p.setPen(Qt::NoPen);
-    QLinearGradient metal(mic.x() - size * 0.4, 0, mic.x() + size * 0.4, 0);
-    metal.setColorAt(0, QColor(0x55, 0x58, 0x66));
-    metal.setColorAt(0.45, QColor(0xA8, 0xAC, 0xB8));
-    metal.setColorAt(1, QColor(0x40, 0x42, 0x4E));
-    p.setBrush(metal);
-    const QRectF capsule(mic.x() - size * 0.4, mic.y() - size * 0.6, size * 0.8, size * 1.5);
-    p.drawRoundedRect(capsule, size * 0.4, size * 0.4);
-    p.setPen(QPen(alpha(ink, 0.5), std::max(1.0, size * 0.04)));
-    for (int i = 1; i < 6; ++i) {
-        const qreal y = capsule.top() + capsule.height() * 0.1 * i;
-        p.drawLine(QPointF(capsule.left() + size * 0.1, y), QPointF(capsule.right() - size * 0.1, y));
-    }
+    drawMicrophoneCapsule(p, mic, size * 1.1, ink);
     // The pop filter in front of it.
     p.setPen(QPen(alpha(ink, 0.8), std::max(1.0, size * 0.06)));
     p.setBrush(QColor(0, 0, 0, 60));
