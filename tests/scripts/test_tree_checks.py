@@ -26,6 +26,11 @@ class TreeCase(unittest.TestCase):
         self.root = tempfile.mkdtemp(prefix="dod-tree-check-")
         self.addCleanup(shutil.rmtree, self.root)
 
+    def clear(self):
+        for entry in os.listdir(self.root):
+            full = os.path.join(self.root, entry)
+            shutil.rmtree(full) if os.path.isdir(full) else os.remove(full)
+
     def write(self, files):
         for path, text in files.items():
             full = os.path.join(self.root, path)
@@ -56,6 +61,7 @@ class PlantedFaults:
     def test_each_planted_fault_fails(self):
         for name, path, text, expected in self.FAULTS:
             with self.subTest(name):
+                self.clear()  # no fault planted before stays for this one
                 self.write(self.CLEAN)
                 self.write({path: self.CLEAN.get(path, "") + text})
                 self.assertFailsNaming(self.check(self.SCRIPT, self.root), path, expected)
@@ -69,9 +75,19 @@ class IncludeRules(PlantedFaults, TreeCase):
         "app/apis/api_report.h": "#pragma once\n",
         "app/managers/alarm_service.h": "#pragma once\n",
         "app/managers/alarm_service.cpp": '#include "app/managers/alarm_service.h"\n#include "alarm_service.h"\n',
-        "app/widgets/tile.h": "#pragma once\n",
+        "app/widgets/tile.h": "#pragma once\n#include <QWidget>\nclass Tile : public QWidget\n{\n};\n",
         "app/widgets/tile.cpp": '#include "app/managers/alarm_service.h"\n#include <QWidget>\n',
-        "app/controllers/tile_controller.cpp": '#include "app/apis/api_report.h"\n#include "../managers/alarm_service.h"\n',
+        # A controller holds a widget as a context and may define QObjects of its own.
+        "app/controllers/tile_controller.cpp": """\
+            #include "app/apis/api_report.h"
+            #include "../managers/alarm_service.h"
+            #include <QPointer>
+            #include <QWidget>
+            // class Commented : public QLabel {};
+            class TileFilter : public QObject
+            {
+            };
+            """,
         "app/routes/route_main.cpp": '#include "app/routes/route_main.h"\n',
     }
 
@@ -90,6 +106,24 @@ class IncludeRules(PlantedFaults, TreeCase):
          '#include "app/apis/api_report.h"\n', "no file under app/widgets/ includes app/apis/"),
         ("a route that includes an endpoint", "app/routes/route_main.cpp",
          '#include "../apis/api_report.h"\n', "no file under app/routes/ includes app/apis/"),
+        ("a higher layer's header in angle brackets", "app/managers/alarm_service.cpp",
+         "#include <app/routes/route_main.h>\n", "includes app/routes/route_main.h of dod_ui"),
+        ("a detour through ../ in a path from the top", "app/widgets/tile.cpp",
+         '#include "app/widgets/../routes/route_main.h"\n', "no file under app/widgets/ includes app/routes/"),
+        ("a source file in no folder of the table", "extras/tool.cpp", "int tool();\n",
+         "extras/tool.cpp: not in any folder of the table"),
+        ("an include of a folder the table lacks", "app/widgets/tile.cpp", '#include "app/extras/tool.h"\n',
+         "includes app/extras/tool.h, which is in no folder of the table"),
+        ("an include that leads out of the checkout", "app/widgets/tile.cpp", '#include "../../../outside.h"\n',
+         "includes ../../../outside.h, which leads out of the checkout"),
+        ("a controller that includes a message box", "app/controllers/tile_controller.cpp",
+         "#include <QMessageBox>\n", "app/controllers/tile_controller.cpp:9: includes <QMessageBox>"),
+        ("a controller that includes a dialog by its module", "app/controllers/tile_controller.cpp",
+         "#include <QtWidgets/QDialog>\n", "includes <QDialog>"),
+        ("a controller that defines a Qt widget", "app/controllers/tile_controller.cpp",
+         "class TileBadge : public QObject, public QLabel\n{\n};\n", "defines TileBadge, a widget (QLabel)"),
+        ("a controller that defines one of our widgets", "app/controllers/tile_controller.cpp",
+         "class TileHolder final : public Tile\n{\n};\n", "defines TileHolder, a widget (Tile)"),
     ]
 
     def test_the_allowed_list_excuses_its_files_only_while_they_need_it(self):
