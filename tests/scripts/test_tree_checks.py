@@ -216,6 +216,7 @@ class OneQObjectPerHeader(PlantedFaults, TreeCase):
 class FontSizeCheck(PlantedFaults, TreeCase):
     SCRIPT = "check-font-size-px"
     CLEAN = {
+        "app/widgets/header.h": "class Header : public QWidget\n{\n    double m_titleSize = 17.5;\n};\n",
         "app/widgets/header.cpp": """\
             void style(QPushButton *button, double scale, int size)
             {
@@ -226,21 +227,33 @@ class FontSizeCheck(PlantedFaults, TreeCase):
                 button->setStyleSheet(u"font-size: %1px;"_s.arg(size));
                 button->setStyleSheet(u"font-size: 17px;"_s);
                 const QString opacity = QString::number(0.5, 'f', 2);
+                // The padding may be fractional; the rounded scale fills the size.
+                button->setStyleSheet(u"padding: %1px; font-size: %2px;"_s.arg(scale * 2).arg(qRound(17 * scale)));
+                button->setStyleSheet(u"font-size: %1px;"_s.arg(scale, 0, 'f', 0));
             }
             """,
     }
 
     FAULTS = [
         ("a size in points", "app/widgets/header.cpp", 'auto s = u"font-size: 16pt;"_s;\n', "give it in px"),
-        ("a QFont's point size", "app/widgets/header.cpp", "font.setPointSizeF(13);\n", "app/widgets/header.cpp:11:"),
+        ("a QFont's point size", "app/widgets/header.cpp", "font.setPointSizeF(13);\n", "app/widgets/header.cpp:14:"),
         ("a fractional size written out", "account/page.cpp", 'auto s = u"font-size: 17.5px;"_s;\n',
          "account/page.cpp:1:"),
         ("a size filled in with decimals", "app/widgets/header.cpp",
          'auto s = QStringLiteral("color: white; font-size: %1px;"\n    " padding: 0 %2px;")\n'
-         "    .arg(10)\n    .arg(17 * scale, 0, 'f', 1);\n",
-         "app/widgets/header.cpp:11:"),
+         "    .arg(17 * scale, 0, 'f', 1)\n    .arg(10);\n",
+         "app/widgets/header.cpp:14:"),
         ("a size filled in by a number in 'g'", "tests/gallery/label.cpp",
          'label->setStyleSheet(u"font-size: %1px"_s.arg(QString::number(size, \'g\', 3)));\n', "whole pixels"),
+        ("a size filled in from a double without rounding", "app/widgets/header.cpp",
+         'auto s = QStringLiteral("font-size: %1px;").arg(17 * scale);\n', "app/widgets/header.cpp:14:"),
+        ("a size filled in from a share of the width", "app/widgets/header.cpp",
+         'auto s = u"color: white; font-size: %1px;"_s.arg(width() * 0.07);\n', "whole pixels"),
+        ("the second placeholder filled in from a double", "app/widgets/header.cpp",
+         'auto s = QStringLiteral("padding: %1px;"\n    " font-size: %2px;")\n    .arg(qRound(10 * scale))\n'
+         "    .arg(devicePixelRatioF() * 12);\n", "app/widgets/header.cpp:15:"),
+        ("a double member of the screen's header", "app/widgets/header.cpp",
+         'auto s = u"font-size: %1px;"_s.arg(m_titleSize);\n', "app/widgets/header.cpp:14:"),
     ]
 
 
