@@ -380,6 +380,17 @@ class FormatCheck(TreeCase):
         self.assertEqual(self.format("--check").returncode, 0, self.format("--check").stderr)
         self.assertEqual(self.format("--changed", base).returncode, 0)
 
+    def test_the_last_commit_fails_on_a_line_it_left_unformatted(self):
+        self.write({"app/good.cpp": self.FORMATTED})
+        self.commit("good", "app/good.cpp")
+        self.write({"app/good.cpp": self.FORMATTED + self.UNFORMATTED})
+        self.commit("an unformatted line", "app/good.cpp")
+        self.assertFailsNaming(self.format("--check-last"), "app/good.cpp")
+
+        self.write({"app/good.cpp": self.FORMATTED})
+        self.commit("mended", "app/good.cpp")
+        self.assertEqual(self.format("--check-last").returncode, 0)
+
     def test_wrapped_lists_stay_as_written(self):
         # Line breaks are the author's: a wrapped call and a wrapped list of numbers stay.
         self.write({"app/lists.cpp": """\
