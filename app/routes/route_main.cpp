@@ -426,9 +426,9 @@ void RouteMain::buildContent()
     m_navigator = navigator.build(content);
     // A page pushed over the tabs (the programme home, say) takes the whole width: the live
     // icons of the on-air tab stand aside while it is open.
-    if (toolkit::Navigator *pages = m_navigator->navigator()) {
-        pages->installEventFilter(this);
-        m_watchedPages = pages;
+    if (toolkit::Navigator *pushed = m_navigator->navigator()) {
+        pushed->installEventFilter(this);
+        m_watchedPages = pushed;
     }
     // The bottom bar and the floating bottom panel lie over the pages: their lists keep
     // their last rows clear of both.

@@ -255,7 +255,7 @@ RouteMy::Section RouteMy::section(QVBoxLayout *page, const QString &name, const 
 
 template<typename T>
 QCoro::Task<void> RouteMy::loadList(QCoro::Task<std::optional<QList<T>>> fetching, QList<T> RouteMy::*list, Section RouteMy::*section,
-                                    void (RouteMy::*show)())
+                                    void (RouteMy::*showSection)())
 {
     auto alive = lifeGuard();
     ++m_loads;
@@ -268,7 +268,7 @@ QCoro::Task<void> RouteMy::loadList(QCoro::Task<std::optional<QList<T>>> fetchin
         co_return;
     }
     this->*list = *loaded;
-    (this->*show)();
+    (this->*showSection)();
 }
 
 QCoro::Task<void> RouteMy::loadActivity()

@@ -263,15 +263,15 @@ QWidget *RouteProgramHome::buildHome()
             });
         } else if (title == RouteProgramHomeController::musicTitle()) {
             const int pid = program.pid;
-            const toolkit::AppContext services = m_context;
-            tabs->addTab(title, [services, pid] { return new PanelTabMusicSchedule(services, pid, QStringLiteral("home"), true); });
+            const toolkit::AppContext context = m_context;
+            tabs->addTab(title, [context, pid] { return new PanelTabMusicSchedule(context, pid, QStringLiteral("home"), true); });
         } else if (title == RouteProgramHomeController::attendTitle()) {
             // Made anew whenever it is shown again and after each answered attendance.
-            const toolkit::AppContext services = m_context;
+            const toolkit::AppContext context = m_context;
             const int pid = program.pid;
             auto savedOffset = std::make_shared<int>(0); // the ranking's place, across its rebuilds
             tabs->addTab(
-                title, [services, pid, guard, savedOffset] { return new PanelAttendanceRank(services, pid, guard, savedOffset); },
+                title, [context, pid, guard, savedOffset] { return new PanelAttendanceRank(context, pid, guard, savedOffset); },
                 TabStrip::Page::recreated);
             tabs->setKey(tabs->count() - 1, controller->attendKey());
         } else {

@@ -119,9 +119,9 @@ RouteProgramList::RouteProgramList(toolkit::AppContext context, QWidget *parent)
     connect(m_search, &QPushButton::clicked, this, [this] {
         // The lists as they are now; the search asks for nothing itself.
         const auto lists = m_lists;
-        const toolkit::AppContext context = m_context;
+        const toolkit::AppContext screens = m_context;
         auto *route =
-            new toolkit::PageRoute([context, lists] { return new RouteProgramSearch(context, lists[0], lists[1], lists[2]); });
+            new toolkit::PageRoute([screens, lists] { return new RouteProgramSearch(screens, lists[0], lists[1], lists[2]); });
         toolkit::fireAndForget(RoziziNavigator::push(this, route), QString::fromLatin1(kTag));
     });
 

@@ -106,7 +106,7 @@ void renderBoardsGallery(const QString &outDir)
     shell.shoot(QStringLiteral("boards"), QStringLiteral("fromDj"));
     toolkit::Navigator *fromDj = boardNavigator(home, 0);
     if (fromDj) {
-        RoziziNavigator::pushNamed(topPage(fromDj), QStringLiteral("/programHomePhoto?boardID=503"));
+        toolkit::fireAndForget(RoziziNavigator::pushNamed(topPage(fromDj), QStringLiteral("/programHomePhoto?boardID=503")), QStringLiteral("gallery"));
         arrive(shell, home);
         shell.shoot(QStringLiteral("boards"), QStringLiteral("photoDetail"));
         back(shell, fromDj);

@@ -20,6 +20,7 @@
 #include "tests/app/controllers/radio_player_fixture.h"
 #include "tests/gallery/gallery_picture.h"
 #include "tests/gallery/gallery_standin_pictures.h"
+#include "toolkit/fire_and_forget.h"
 #include "toolkit/navigator.h"
 #include "toolkit/page_route.h"
 
@@ -130,19 +131,20 @@ void renderPodcastGallery(const QString &outDir)
     program.subTitle = QStringLiteral("상쾌한 아침을 여는 음악과 이야기");
     program.dispTime = QStringLiteral("매일 07:00 ~ 09:00");
     program.description = QStringLiteral("연출 김하늘 / 작가 이바다 / 진행 박솔");
-    dialog(QStringLiteral("dialog-program_info"), [&] { showProgramInfoDialog(page, program); });
-    dialog(QStringLiteral("dialog-music_scheldule"), [&] { showMusicSchelduleDialog(page, 501, program.pName, s.services.context); });
+    dialog(QStringLiteral("dialog-program_info"), [&] { toolkit::fireAndForget(showProgramInfoDialog(page, program), QStringLiteral("gallery")); });
+    dialog(QStringLiteral("dialog-music_scheldule"), [&] { toolkit::fireAndForget(showMusicSchelduleDialog(page, 501, program.pName, s.services.context), QStringLiteral("gallery")); });
     ModelStopper stopper;
     stopper.stopTime = QTime(23, 30);
     stopper.enabled = true;
-    dialog(QStringLiteral("dialog-stopper_time"), [&] { showStopperTimeDialog(page, &stopper); });
+    dialog(QStringLiteral("dialog-stopper_time"), [&] { toolkit::fireAndForget(showStopperTimeDialog(page, &stopper), QStringLiteral("gallery")); });
     dialog(QStringLiteral("dialog-before_onetooneask"),
-           [&] { showBeforeOneToOneAskDialog(page, &s.root().gotoManager(), [] { return new RouteOneToOneAsk; }); });
+           [&] { toolkit::fireAndForget(showBeforeOneToOneAskDialog(page, &s.root().gotoManager(), [] { return new RouteOneToOneAsk; }), QStringLiteral("gallery")); });
     const QString recording = QDir(s.root().desktopFileManager().savedRecordPath()).filePath(QStringLiteral("굿모닝 라디오_20261214073000.mp3"));
     dialog(QStringLiteral("dialog-instant_player"), [&] {
-        showInstantRecordPlayer(page, s.services.context,
-                                PlayingContentInfo{QStringLiteral("녹음한 방송 듣기"), QStringLiteral("굿모닝 라디오_20261214073000.mp3"), {}},
-                                recording);
+        toolkit::fireAndForget(showInstantRecordPlayer(page, s.services.context,
+                                                       PlayingContentInfo{QStringLiteral("녹음한 방송 듣기"), QStringLiteral("굿모닝 라디오_20261214073000.mp3"), {}},
+                                                       recording),
+                               QStringLiteral("gallery"));
     });
     s.services.settle(1000);
     Q_UNUSED(playing);

@@ -178,16 +178,17 @@ void renderHomes(const QString &outDir)
     message.programID = 2005;
     // On the main screen's services, as its "/home" route makes the page.
     const toolkit::AppContext context = main->pageContext();
-    RoziziNavigator::push(main->tabPage(), new toolkit::PageRoute(
-                                               [context] {
-                                                   auto *failing = new RouteProgramHome(context);
-                                                   failing->setFetch([](int) -> QCoro::Task<ModelProgram> {
-                                                       throw std::runtime_error("no reply");
-                                                       co_return ModelProgram();
-                                                   });
-                                                   return failing;
-                                               },
-                                               toolkit::RouteSettings{QStringLiteral("/home"), QVariant::fromValue(message)}));
+    toolkit::fireAndForget(RoziziNavigator::push(main->tabPage(), new toolkit::PageRoute(
+                                                                      [context] {
+                                                                          auto *failing = new RouteProgramHome(context);
+                                                                          failing->setFetch([](int) -> QCoro::Task<ModelProgram> {
+                                                                              throw std::runtime_error("no reply");
+                                                                              co_return ModelProgram();
+                                                                          });
+                                                                          return failing;
+                                                                      },
+                                                                      toolkit::RouteSettings{QStringLiteral("/home"), QVariant::fromValue(message)})),
+                           QStringLiteral("gallery"));
     if (settledHome(shell, main))
         shell.shoot(QStringLiteral("programHome"), QStringLiteral("fetchError"), gallery::Shows::error);
     closeHome(shell, main);

@@ -119,7 +119,7 @@ TEST(Navigator, AFadingPageIsDrawnAsItFirstShowedUntilTheFadeEnds)
 {
     Fixture f;
     QPointer<QWidget> shown;
-    f.navigator->push(new PageRoute([&shown] {
+    toolkit::fireAndForget(f.navigator->push(new PageRoute([&shown] {
         auto *widget = new QWidget;
         widget->setAutoFillBackground(true);
         QPalette palette = widget->palette();
@@ -127,7 +127,8 @@ TEST(Navigator, AFadingPageIsDrawnAsItFirstShowedUntilTheFadeEnds)
         widget->setPalette(palette);
         shown = widget;
         return widget;
-    }));
+    })),
+                           QStringLiteral("test"));
     ASSERT_TRUE(shown);
     const auto drawn = [&f] { return f.window.grab().toImage().pixelColor(390, 300); };
     f.time.advance(150);
@@ -151,7 +152,7 @@ TEST(Navigator, PageSlidesInFromTheRightAndFadesWhileThePageBelowStays)
     Route *first = f.navigator->currentRoute();
     QPointer<QWidget> firstHost = first->host();
 
-    f.navigator->push(page(QStringLiteral("/a")));
+    toolkit::fireAndForget(f.navigator->push(page(QStringLiteral("/a"))), QStringLiteral("test"));
     Route *pushed = f.navigator->currentRoute();
     QPointer<QWidget> host = pushed->host();
     EXPECT_EQ(host->x(), 400);
@@ -206,7 +207,7 @@ TEST(Navigator, ObserversTellTheSubscribersOfThePoppedRouteAndTheOneBelow)
     observer.subscribe(&below, f.navigator->currentRoute());
     observer.subscribe(&below, f.navigator->currentRoute()); // once per route
     otherObserver.subscribe(&elsewhere, other.currentRoute());
-    f.navigator->pushNamed(QStringLiteral("/a"));
+    toolkit::fireAndForget(f.navigator->pushNamed(QStringLiteral("/a")), QStringLiteral("test"));
     observer.subscribe(&top, f.navigator->currentRoute());
     EXPECT_EQ(below.events, QStringList{"below didPush"}); // a push above says nothing
 
@@ -216,7 +217,7 @@ TEST(Navigator, ObserversTellTheSubscribersOfThePoppedRouteAndTheOneBelow)
     EXPECT_EQ(elsewhere.events, QStringList{"elsewhere didPush"});
 
     observer.unsubscribe(&below);
-    f.navigator->pushNamed(QStringLiteral("/b"));
+    toolkit::fireAndForget(f.navigator->pushNamed(QStringLiteral("/b")), QStringLiteral("test"));
     f.navigator->pop();
     EXPECT_EQ(below.events.size(), 2);
 }
@@ -275,14 +276,15 @@ TEST(Navigator, ABottomSheetRisesWholeIntoViewAtItsFixedHeight)
         Fixture f;
         ModalRoute::Options options;
         options.placement = ModalRoute::Placement::bottom;
-        f.navigator->push(new ModalRoute(
-            [c] {
-                QWidget *sheet = label(QStringLiteral("sheet"));
-                if (c.fixedHeight > 0)
-                    sheet->setFixedHeight(c.fixedHeight);
-                return sheet;
-            },
-            options));
+        toolkit::fireAndForget(f.navigator->push(new ModalRoute(
+                                   [c] {
+                                       QWidget *sheet = label(QStringLiteral("sheet"));
+                                       if (c.fixedHeight > 0)
+                                           sheet->setFixedHeight(c.fixedHeight);
+                                       return sheet;
+                                   },
+                                   options)),
+                               QStringLiteral("test"));
         f.time.advance(300);
         const QWidget *sheet = static_cast<ModalRoute *>(f.navigator->currentRoute())->content();
         const int expected = c.expected > 0 ? c.expected : sheet->sizeHint().height();
@@ -326,12 +328,12 @@ TEST(Navigator, WaitersOfAPopUntilResumeAfterItInPopOrder)
     Fixture f;
     QStringList resumed;
     Navigator *navigator = f.navigator;
-    f.navigator->pushNamed(QStringLiteral("/a"));
+    toolkit::fireAndForget(f.navigator->pushNamed(QStringLiteral("/a")), QStringLiteral("test"));
     toolkit::fireAndForget(awaitResult(f.navigator->pushNamed(QStringLiteral("/b")), QStringLiteral("b"), &resumed, navigator, nullptr),
                            QStringLiteral("test"));
     // The waiter of /c opens /c again as it resumes: the new route stays.
     toolkit::fireAndForget(awaitResult(f.navigator->pushNamed(QStringLiteral("/c")), QStringLiteral("c"), &resumed, navigator,
-                                       [navigator] { navigator->pushNamed(QStringLiteral("/c")); }),
+                                       [navigator] { toolkit::fireAndForget(navigator->pushNamed(QStringLiteral("/c")), QStringLiteral("test")); }),
                            QStringLiteral("test"));
 
     f.navigator->popUntil([](const Route &route) { return route.settings().name == QLatin1String("/a"); });
@@ -416,19 +418,19 @@ TEST(AppContext, GivesWhatWasProvidedUnderItsType)
     EXPECT_EQ(copy.get<Service>().value, 3);
 
     // A lazily provided service is made at the first lookup, not when it is provided.
-    int made = 0;
+    int makes = 0;
     std::optional<Service> later;
     context.provideLazily<Service>([&] {
         if (!later) {
-            ++made;
+            ++makes;
             later.emplace(Service{7});
         }
         return &*later;
     });
-    EXPECT_EQ(made, 0);
+    EXPECT_EQ(makes, 0);
     EXPECT_EQ(context.get<Service>().value, 7);
     EXPECT_EQ(&context.get<Service>(), &*later);
-    EXPECT_EQ(made, 1);
+    EXPECT_EQ(makes, 1);
     EXPECT_EQ(copy.get<Service>().value, 3); // a copy keeps what it was given
 }
 

@@ -111,10 +111,10 @@ PanelDetailText::PanelDetailText(const toolkit::AppContext &context, RouteProgra
         // The reply field stays under the list, pinned at the page's bottom above the player
         // bar: whole in view from the first frame, however long the text and its replies.
         m_scroll->leaveBottomPanelToPage();
-        auto *divider = new QFrame;
-        divider->setFixedHeight(1);
-        divider->setStyleSheet(RoziziTheme::sheet(u"background: @lineLight;"));
-        this->layout()->addWidget(divider);
+        auto *replyDivider = new QFrame;
+        replyDivider->setFixedHeight(1);
+        replyDivider->setStyleSheet(RoziziTheme::sheet(u"background: @lineLight;"));
+        this->layout()->addWidget(replyDivider);
         this->layout()->addWidget(m_replies->input());
     }
 

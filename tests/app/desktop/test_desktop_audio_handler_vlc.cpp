@@ -191,17 +191,17 @@ TEST_F(VlcAgainstStandin, ARecordingEndsWithItsSourceAndAFileWithoutAudioIsRemov
     ASSERT_TRUE(waitUntil([&] { return !ended.isEmpty(); }, kPlaybackWaitMs));
     EXPECT_FALSE(handler->isRecording());
     EXPECT_EQ(ended, QStringList{QStringLiteral("the source ended")});
-    const QFileInfoList files = folder.entryInfoList(QDir::Files);
-    ASSERT_EQ(files.size(), 1);
-    EXPECT_TRUE(files.first().fileName().endsWith(QStringLiteral("_20261214220000.mp3"))) << files.first().fileName().toStdString();
-    EXPECT_GT(files.first().size(), 1000000); // 75 s at 128 kbit/s
+    const QFileInfoList recorded = folder.entryInfoList(QDir::Files);
+    ASSERT_EQ(recorded.size(), 1);
+    EXPECT_TRUE(recorded.first().fileName().endsWith(QStringLiteral("_20261214220000.mp3"))) << recorded.first().fileName().toStdString();
+    EXPECT_GT(recorded.first().size(), 1000000); // 75 s at 128 kbit/s
 
     // A source that cannot be reached records nothing, and leaves no file behind: the start
     // says so.
     runTask(handler->prepareAudioContent(QStringLiteral("http://127.0.0.1:%1/gone.m3u8").arg(fakes::FakeHttpServer::closedPort()), true));
     EXPECT_EQ(runTask(handler->startRecord(QStringLiteral("없음_20261214220000"))), DesktopAudioHandler::kRecordFailed);
     EXPECT_FALSE(handler->isRecording());
-    EXPECT_TRUE(waitUntil([&] { return folder.entryInfoList(QDir::Files) == files; })) << "the empty file stays";
+    EXPECT_TRUE(waitUntil([&] { return folder.entryInfoList(QDir::Files) == recorded; })) << "the empty file stays";
     EXPECT_EQ(ended.size(), 1);
 }
 

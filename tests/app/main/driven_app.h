@@ -125,9 +125,9 @@ protected:
     }
     // The query of the stand-in's first logged GET of path on server ("statistics", ...), as
     // soon as it is logged; empty when none comes.
-    QString standinQuery(const QString &server, const QString &path)
+    QString standinQuery(const QString &serverName, const QString &path)
     {
-        const QRegularExpression request(QStringLiteral("\\[standin ") + QRegularExpression::escape(server) + QStringLiteral("\\] GET ")
+        const QRegularExpression request(QStringLiteral("\\[standin ") + QRegularExpression::escape(serverName) + QStringLiteral("\\] GET ")
                                          + QRegularExpression::escape(path) + QStringLiteral("\\?(\\S*)"));
         QRegularExpressionMatch found;
         testing_support::waitUntil(

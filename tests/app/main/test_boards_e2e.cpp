@@ -34,6 +34,7 @@
 #include "tests/support/test_config.h"
 #include "tests/support/test_helpers.h"
 #include "toolkit/app_context.h"
+#include "toolkit/fire_and_forget.h"
 #include "toolkit/modal_route.h"
 #include "toolkit/navigator.h"
 #include "toolkit/page_route.h"
@@ -342,7 +343,7 @@ TEST_F(BoardsEndToEnd, TheLiveNoticesPhotoOpensWithBothShortcuts)
     auto *fromDj = show<PanelFromDJBoard>([this] { return new PanelFromDJBoard(context, home.get(), programme(), 0); });
     toolkit::Navigator *nested = fromDj->navigatorState()->navigator();
     ASSERT_TRUE(waitUntil([&] { return nested->currentRoute() && nested->currentRoute()->host(); }, kWaitMs));
-    RoziziNavigator::pushNamed(nested->currentRoute()->host(), QStringLiteral("/programHomePhoto?boardID=%1").arg(photo));
+    toolkit::fireAndForget(RoziziNavigator::pushNamed(nested->currentRoute()->host(), QStringLiteral("/programHomePhoto?boardID=%1").arg(photo)), QStringLiteral("test"));
     ASSERT_TRUE(waitUntil([&] { auto *r = fromDj->findChild<BoardEntryRoute *>(); return r && r->detail(); }, kWaitMs));
     PanelDetailText *page = fromDj->findChild<BoardEntryRoute *>()->detail();
     EXPECT_NE(page->bar()->previousRow(), nullptr);

@@ -11,9 +11,9 @@ class CsEndToEnd : public apprun::DrivenAppTest
 {
 protected:
     // The query of the stand-in's last logged GET of path on server, once one is logged.
-    QUrlQuery lastQuery(const QString &server, const QString &path)
+    QUrlQuery lastQuery(const QString &serverName, const QString &path)
     {
-        const QRegularExpression request(QStringLiteral("\\[standin ") + QRegularExpression::escape(server) + QStringLiteral("\\] GET ")
+        const QRegularExpression request(QStringLiteral("\\[standin ") + QRegularExpression::escape(serverName) + QStringLiteral("\\] GET ")
                                          + QRegularExpression::escape(path) + QStringLiteral("\\?(\\S*)"));
         QString query;
         testing_support::waitUntil(

@@ -28,6 +28,7 @@
 #include "tests/support/fresh_process_state.h"
 #include "tests/support/test_config.h"
 #include "tests/support/test_helpers.h"
+#include "toolkit/fire_and_forget.h"
 #include "toolkit/navigator.h"
 #include "toolkit/page_route.h"
 
@@ -82,11 +83,12 @@ protected:
     {
         const toolkit::AppContext context = shell.manager.appContext();
         auto made = std::make_shared<QPointer<Screen>>();
-        shell.main->navigator()->push(new toolkit::PageRoute([context, made] {
+        toolkit::fireAndForget(shell.main->navigator()->push(new toolkit::PageRoute([context, made] {
             auto *screen = new Screen(context);
             *made = screen;
             return screen;
-        }));
+        })),
+                               QStringLiteral("test"));
         shell.settle();
         return made->data();
     }

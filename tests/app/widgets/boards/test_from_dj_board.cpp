@@ -12,6 +12,7 @@
 #include "app/widgets/kit/fast_scroll_area.h"
 #include "app/widgets/kit/tab_strip.h"
 #include "tests/app/widgets/boards/board_fixture.h"
+#include "toolkit/fire_and_forget.h"
 #include "toolkit/navigator.h"
 
 #include <QPushButton>
@@ -122,12 +123,12 @@ TEST_F(FromDJBoardTest, ShowsThreePhotosThreePollsAndEveryNotice)
     // The notice's detail: its whole date, no replies, no shortcuts, no header controls.
     QTest::mouseClick(notices->rows().first(), Qt::LeftButton, {}, QPoint(5, 5));
     settle();
-    auto *detail = board->findChild<PanelDetailText *>();
-    ASSERT_NE(detail, nullptr);
-    EXPECT_EQ(detail->controller().values().date, QStringLiteral("2024-03-05 10:00:00"));
-    EXPECT_EQ(detail->replies(), nullptr);
-    EXPECT_EQ(detail->bar()->previousRow(), nullptr);
-    EXPECT_EQ(detail->bar()->nextRow(), nullptr);
+    auto *opened = board->findChild<PanelDetailText *>();
+    ASSERT_NE(opened, nullptr);
+    EXPECT_EQ(opened->controller().values().date, QStringLiteral("2024-03-05 10:00:00"));
+    EXPECT_EQ(opened->replies(), nullptr);
+    EXPECT_EQ(opened->bar()->previousRow(), nullptr);
+    EXPECT_EQ(opened->bar()->nextRow(), nullptr);
     EXPECT_EQ(home->controlType(), TextDetailControlType::notice);
 }
 
@@ -184,7 +185,7 @@ TEST_F(FromDJBoardTest, ThePhotoRowOffersNeighboursInTheRowAndTheLinkInTheWholeL
     nested()->maybePop();
     settle();
 
-    RoziziNavigator::pushNamed(nested()->currentRoute()->host(), QStringLiteral("/programHomePhoto?boardID=503"));
+    toolkit::fireAndForget(RoziziNavigator::pushNamed(nested()->currentRoute()->host(), QStringLiteral("/programHomePhoto?boardID=503")), QStringLiteral("test"));
     settle();
     auto *route = board->findChild<BoardEntryRoute *>();
     ASSERT_TRUE(route && route->detail());
@@ -197,7 +198,7 @@ TEST_F(FromDJBoardTest, ALinkBeforeThePhotosArriveTurnsIntoTheDetail)
 {
     server.route(kPhotoList, FakeReply::never());
     showBoard();
-    RoziziNavigator::pushNamed(nested()->currentRoute()->host(), QStringLiteral("/programHomePhoto?boardID=502"));
+    toolkit::fireAndForget(RoziziNavigator::pushNamed(nested()->currentRoute()->host(), QStringLiteral("/programHomePhoto?boardID=502")), QStringLiteral("test"));
     settle();
     auto *route = board->findChild<BoardEntryRoute *>();
     ASSERT_NE(route, nullptr);
@@ -243,11 +244,11 @@ TEST_F(FromDJBoardTest, SeeAllPagesFollowTheBoardAndPullToRefreshReloadsAllThree
     // A photo from the page opens without shortcuts.
     QTest::mouseClick(page->findChildren<TileFromDJPhotoItem *>().at(4), Qt::LeftButton, {}, QPoint(5, 5));
     settle();
-    auto *detail = qobject_cast<PanelDetailText *>(nested()->currentRoute()->host()->findChild<PanelDetailText *>());
-    ASSERT_NE(detail, nullptr);
-    EXPECT_EQ(detail->titleLabel()->text(), QStringLiteral("사진 505"));
-    EXPECT_EQ(detail->bar()->previousRow(), nullptr);
-    EXPECT_EQ(detail->bar()->nextRow(), nullptr);
+    auto *opened = qobject_cast<PanelDetailText *>(nested()->currentRoute()->host()->findChild<PanelDetailText *>());
+    ASSERT_NE(opened, nullptr);
+    EXPECT_EQ(opened->titleLabel()->text(), QStringLiteral("사진 505"));
+    EXPECT_EQ(opened->bar()->previousRow(), nullptr);
+    EXPECT_EQ(opened->bar()->nextRow(), nullptr);
 }
 
 // The photo page's two columns share the width the page has, also when it is narrower than

@@ -77,12 +77,12 @@ TEST_F(DetailTextTest, TheReplyFieldIsWholeAboveThePlayerBarAtFirstView)
         for (int line = 0; line < lines; ++line)
             body.append(QStringLiteral("%1번째 줄: 오늘도 좋은 하루").arg(line + 1));
         values.body = body.join(QLatin1Char('\n'));
-        QWidget window;
-        window.resize(432, 738);
+        QWidget host;
+        host.resize(432, 738);
         auto *page = new PanelDetailText(context, home.get(), values);
-        auto *padding = new ControlFloatingBottomPanelPadding(panel, page, 0, &window);
-        padding->setGeometry(window.rect());
-        window.show();
+        auto *padding = new ControlFloatingBottomPanelPadding(panel, page, 0, &host);
+        padding->setGeometry(host.rect());
+        host.show();
         settle();
         ASSERT_NE(page->replies(), nullptr);
         const int clearBottom = padding->height() - int(padding->metrics().bottomPadding);
@@ -182,11 +182,11 @@ TEST_F(DetailTextTest, TheOwnTextsHeadReportsNothingNorDoesANotice)
 {
     for (const DetailTextValues &values : {textValues(kMe), noticeValues()}) {
         auto result = pushDetail(values);
-        testing_support::LogCapture log;
+        testing_support::LogCapture captured;
         QTest::mouseClick(detail->head(), Qt::LeftButton, {}, QPoint(5, 5));
         settle();
         EXPECT_EQ(dialog(), nullptr);
-        EXPECT_EQ(log.contains(QStringLiteral("textUserNo is null")), !values.authorUserNo);
+        EXPECT_EQ(captured.contains(QStringLiteral("textUserNo is null")), !values.authorUserNo);
         window->maybePop();
         ASSERT_TRUE(popped(result, false));
     }

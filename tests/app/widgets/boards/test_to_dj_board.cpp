@@ -9,6 +9,7 @@
 #include "app/widgets/kit/fast_scroll_area.h"
 #include "app/widgets/writing/to_dj_write.h"
 #include "tests/app/widgets/boards/board_fixture.h"
+#include "toolkit/fire_and_forget.h"
 #include "toolkit/navigator.h"
 
 #include <QPushButton>
@@ -328,7 +329,7 @@ TEST_F(ToDJBoardTest, TheLinkToATextShowsTheWrongPageUnlessItIsLoadedAndMayBeOpe
         showBoard();
         ASSERT_TRUE(hasRows(3));
         toolkit::Navigator *nested = board->navigatorState()->navigator();
-        RoziziNavigator::pushNamed(nested->currentRoute()->host(), QStringLiteral("/programHomeToDj?boardID=%1").arg(c.boardID));
+        toolkit::fireAndForget(RoziziNavigator::pushNamed(nested->currentRoute()->host(), QStringLiteral("/programHomeToDj?boardID=%1").arg(c.boardID)), QStringLiteral("test"));
         settle();
         auto *route = board->findChild<BoardEntryRoute *>();
         ASSERT_NE(route, nullptr) << c.name;

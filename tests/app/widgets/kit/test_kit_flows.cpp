@@ -30,9 +30,9 @@ protected:
         content.authorUserNo = author;
         content.authorDispName = QStringLiteral("청취자%1").arg(author);
         toolkit::fireAndForget(
-            [](QPointer<QWidget> context, SignInService *members, MyDataManager *data, ReportFlow::Content c,
+            [](QPointer<QWidget> page, SignInService *members, MyDataManager *data, ReportFlow::Content c,
                std::shared_ptr<std::optional<bool>> out) -> QCoro::Task<void> {
-                auto running = ReportFlow::run(context, members, data, c);
+                auto running = ReportFlow::run(page, members, data, c);
                 const bool reported = co_await std::move(running);
                 *out = reported;
             }(anchor, &account, &myData, content, result),
@@ -102,9 +102,9 @@ TEST_F(KitFlowTest, TheLoginGateGoesOnOnlyAfterASignInAndTheWritingGateStops)
         signIn(c.signedIn);
         auto result = std::make_shared<std::optional<bool>>();
         toolkit::fireAndForget(
-            [](QPointer<QWidget> context, SignInService *members, bool stops, std::shared_ptr<std::optional<bool>> out)
+            [](QPointer<QWidget> page, SignInService *members, bool stops, std::shared_ptr<std::optional<bool>> out)
                 -> QCoro::Task<void> {
-                auto asking = stops ? LoginGate::orStop(context, members) : LoginGate::goOn(context, members);
+                auto asking = stops ? LoginGate::orStop(page, members) : LoginGate::goOn(page, members);
                 const bool passed = co_await std::move(asking);
                 *out = passed;
             }(anchor, &account, c.stops, result),

@@ -188,7 +188,7 @@ TEST_F(ProgramTileTest, ExpandCollapseExpandShowsOnlyTheLastAnswer)
 // in the memory the deleted tile left.
 TEST_F(ProgramTileTest, SongsFailingAfterTheTileWasDeletedAreLoggedForTheirProgramme)
 {
-    testing_support::LogCapture log;
+    testing_support::LogCapture captured;
     toolkit::Completer<QList<ModelSong>> answer;
     SongListLoader songs = [&answer]() { return answer.future(); };
     showTile([&] { return new TileProgram(context, tileData(songs, now()), TileProgram::Callbacks::profile); });
@@ -202,7 +202,7 @@ TEST_F(ProgramTileTest, SongsFailingAfterTheTileWasDeletedAreLoggedForTheirProgr
     tile = rebuilt;
     answer.completeError(std::make_exception_ptr(std::runtime_error("connection reset")));
     settle(0);
-    EXPECT_TRUE(log.contains(QStringLiteral("songs of 2004 not loaded: connection reset")));
+    EXPECT_TRUE(captured.contains(QStringLiteral("songs of 2004 not loaded: connection reset")));
     EXPECT_FALSE(log.contains(QStringLiteral("songs of 9999")));
     EXPECT_FALSE(rebuilt->isLoading());
 }
