@@ -2,6 +2,7 @@
 
 #include "app/utils/rozizi_theme.h"
 #include "toolkit/second_press_guard.h"
+#include "toolkit/toolkit_palette.h"
 
 #include <QApplication>
 #include <QColor>
@@ -45,6 +46,8 @@ void setUpAppLook(QApplication &app)
     font.setPixelSize(kFontPixelSize);
     QApplication::setFont(font);
     app.setStyleSheet(scrollBarStyleSheet());
+    // Every dialog, sheet and card dims the page behind it with the theme's one barrier.
+    toolkit::installPalette({.barrier = RoziziTheme::color(ThemeColor::barrier)});
     // A double click is one click on every control of every window, the account pages too.
     toolkit::SecondPressGuard::install();
 }

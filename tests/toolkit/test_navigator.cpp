@@ -6,6 +6,7 @@
 #include "toolkit/navigator.h"
 #include "toolkit/page_route.h"
 #include "toolkit/route_observer.h"
+#include "toolkit/toolkit_palette.h"
 
 #include <QGraphicsOpacityEffect>
 #include <QLabel>
@@ -261,6 +262,25 @@ TEST(Navigator, ModalRouteSitsOverABarrierThatDismissesOnlyWhenAllowed)
     QTest::mouseClick(second->barrier(), Qt::LeftButton, {}, QPoint(5, 5));
     f.time.advance(0);
     EXPECT_TRUE(dismissible.isReady());
+}
+
+// Dialogs and sheets dim the page alike, in the colour the palette's user installed.
+TEST(Navigator, EveryBarrierDimsThePageInTheInstalledPalettesColour)
+{
+    const toolkit::Palette before = toolkit::palette();
+    const QColor installed(0x12, 0x34, 0x56);
+    toolkit::installPalette({.barrier = installed});
+    for (const auto placement : {ModalRoute::Placement::center, ModalRoute::Placement::bottom}) {
+        Fixture f;
+        ModalRoute::Options options;
+        options.placement = placement;
+        options.contentWidth = [](int) { return 200; };
+        auto shown = f.navigator->push(new ModalRoute([] { return label(QStringLiteral("content")); }, options));
+        f.time.advance(300);
+        QWidget *barrier = static_cast<ModalRoute *>(f.navigator->currentRoute())->barrier();
+        EXPECT_EQ(barrier->grab().toImage().pixelColor(5, 5), installed) << int(placement);
+    }
+    toolkit::installPalette(before);
 }
 
 TEST(Navigator, ABottomSheetRisesWholeIntoViewAtItsFixedHeight)

@@ -88,7 +88,6 @@ toolkit::Route *LivePollDialog::route(const toolkit::AppContext &context, ModelP
 {
     toolkit::ModalRoute::Options options;
     options.barrierDismissible = true;
-    options.barrierColor = RoziziTheme::color(ThemeColor::barrier);
     options.transitionMs = kTransitionMs;
     options.reverseTransitionMs = kTransitionMs;
     return new LivePollRoute([context, poll] { return new LivePollDialog(context, poll); }, options);

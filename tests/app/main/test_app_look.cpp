@@ -1,5 +1,7 @@
 #include "app/main/app_look.h"
 #include "app/routes/program_date_picker.h"
+#include "app/utils/rozizi_theme.h"
+#include "toolkit/toolkit_palette.h"
 
 #include <QApplication>
 #include <QCalendarWidget>
@@ -39,6 +41,7 @@ protected:
         qApp->setStyleSheet(m_styleSheet);
         QApplication::setFont(m_font);
         QApplication::setPalette(m_palette);
+        toolkit::installPalette(m_toolkitPalette);
     }
 
 private:
@@ -46,6 +49,7 @@ private:
     QString m_styleSheet = qApp->styleSheet();
     QFont m_font = QApplication::font();
     QPalette m_palette = QApplication::palette();
+    toolkit::Palette m_toolkitPalette = toolkit::palette();
 };
 
 class OpenScrollBar : public QScrollBar
@@ -65,6 +69,15 @@ TEST_F(AppLookTest, TextIsThirteenPixelsWhateverTheTextScale)
 {
     EXPECT_EQ(QApplication::font().pixelSize(), 13);
     EXPECT_EQ(QApplication::font().family(), QStringLiteral("Noto Sans CJK KR"));
+}
+
+// Every dialog, sheet and card of the toolkit dims the page with the theme's one barrier,
+// whatever the toolkit's own palette holds.
+TEST_F(AppLookTest, DialogsDimThePageWithTheThemesBarrier)
+{
+    toolkit::installPalette({.barrier = Qt::transparent});
+    setUpAppLook(*qApp);
+    EXPECT_EQ(toolkit::palette().barrier, RoziziTheme::color(ThemeColor::barrier));
 }
 
 // A list's scroll bar is the application's own: thin, without the arrows at its ends.
