@@ -32,6 +32,7 @@
     X(barrier, 0x80000000)         /* the dimmed page behind a dialog or a video */       \
     X(trackInactive, 0x1F000000)   /* the part of a volume track above the level */       \
     X(trackBackground, 0x8AFFFFFF) /* behind a volume track */                            \
+    X(previewBackdrop, 0x809E9E9E) /* behind an emoji's preview on a board */             \
     /* black and white, and the translucent steps of them the screens use (per cent) */   \
     X(black, 0xFF000000)                                                                  \
     X(black9, 0x18000000)  /* the bottom bar's outline */                                 \
