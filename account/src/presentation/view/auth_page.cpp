@@ -1,6 +1,7 @@
 #include "account/src/presentation/view/auth_page.h"
 
 #include "account/src/presentation/presenter/state_page.h"
+#include "account/src/presentation/view/auth_palette.h"
 #include "account/src/presentation/view/busy_layer.h"
 #include "platform/platform_services.h"
 #include "toolkit/fire_and_forget.h"
@@ -45,7 +46,7 @@ protected:
     {
         QPainter painter(this);
         painter.setRenderHint(QPainter::Antialiasing);
-        QPen pen(isDown() ? QColor(0x66, 0x66, 0x66) : QColor(0x22, 0x22, 0x22), 2.2);
+        QPen pen(auth_palette::color(isDown() ? AuthColor::textPressed : AuthColor::text), 2.2);
         pen.setCapStyle(Qt::RoundCap);
         pen.setJoinStyle(Qt::RoundJoin);
         painter.setPen(pen);
@@ -88,7 +89,7 @@ AuthPage::AuthPage(const QString &title, QWidget *parent)
     m_title->setObjectName(QStringLiteral("pageTitle"));
     m_title->setAlignment(Qt::AlignCenter);
     QFont titleFont = m_title->font();
-    titleFont.setPixelSize(18);
+    titleFont.setPixelSize(auth_palette::pixelSize(AuthText::title));
     titleFont.setBold(true);
     m_title->setFont(titleFont);
     bar->addWidget(m_title, 1);

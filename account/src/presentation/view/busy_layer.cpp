@@ -1,11 +1,11 @@
 #include "account/src/presentation/view/busy_layer.h"
 
+#include "account/src/presentation/view/auth_palette.h"
+
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPointer>
-
-#include <cmath>
 
 namespace vav_auth {
 
@@ -57,13 +57,14 @@ void BusyLayer::setBusy(bool busy)
 
 void BusyLayer::paintEvent(QPaintEvent *)
 {
-    const double shown = m_fade.value();
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
-    painter.fillRect(rect(), QColor(0, 0, 0, static_cast<int>(std::lround(127 * shown))));
+    // Backdrop and ring fade in and out together.
+    painter.setOpacity(m_fade.value());
+    painter.fillRect(rect(), auth_palette::color(AuthColor::busyBackdrop));
 
     const QRectF ring(width() / 2.0 - kRingSize / 2.0, height() / 2.0 - kRingSize / 2.0, kRingSize, kRingSize);
-    QPen pen(QColor(255, 255, 255, static_cast<int>(std::lround(255 * shown))), kRingWidth);
+    QPen pen(QColor(Qt::white), kRingWidth);
     pen.setCapStyle(Qt::RoundCap);
     painter.setPen(pen);
     const qint64 now = toolkit::animationTicker().nowMs();
