@@ -294,7 +294,32 @@ class ThemeCheck(PlantedFaults, TreeCase):
                 m_title->setStyleSheet(u"color: white; %1;"_s.arg(RoziziTheme::fontSizeCss(width() * 0.07)));
             }
             """,
+        "app/widgets/tile_sizes.h": "constexpr int kBadgeSize = 20;\n",
         "tests/app/test_tile.cpp": 'QCOMPARE(label->styleSheet(), "color: #9e9e9e; font-size: 12px");\n',
+        # The toolkit's palette holds what the toolkit draws; the application fills it in.
+        "toolkit/toolkit_palette.h": "struct Palette { QColor barrier = QColor(0, 0, 0, 128); };\n",
+        "toolkit/modal_route.cpp": """\
+            void ModalBarrier::paintEvent(QPaintEvent *)
+            {
+                // Not QColor(0, 0, 0, 138) and not color.setAlphaF(): the palette's, faded.
+                QPainter painter(this);
+                painter.setOpacity(m_strength);
+                painter.fillRect(rect(), palette().barrier);
+            }
+            """,
+        # The account package's palette, which its pages name.
+        "account/src/presentation/view/auth_palette.h": """\
+            #define VAV_AUTH_COLORS(X) X(failed, 0xFFE53935)
+            inline QString fontSizeCss(int pixels) { return QStringLiteral("font-size: %1px").arg(pixels); }
+            """,
+        "account/src/presentation/view/page.cpp": """\
+            void Page::build()
+            {
+                m_error->setStyleSheet(QStringLiteral("color: %1; %2;")
+                                           .arg(auth_palette::css(AuthColor::failed), auth_palette::fontSizeCss(AuthText::caption)));
+                m_title->setText(u"<span style=\\"color:%1\\">VAV</span>"_s.arg(auth_palette::css(AuthColor::highlight)));
+            }
+            """,
     }
 
     FAULTS = [
@@ -335,7 +360,77 @@ class ThemeCheck(PlantedFaults, TreeCase):
          "app/widgets/tile.h:6: static constexpr int kLabelSize = 12;"),
         ("a pixel size from another file's style", "app/widgets/tile_style.h", "struct Style { int labelSize = 12; };\n",
          "app/widgets/tile_style.h:1:"),
+        ("a colour by its set name", "app/widgets/tile.cpp", 'QColor grey;\ngrey.setNamedColor(u"grey"_s);\n',
+         "app/widgets/tile.cpp:19:"),
+        ("a colour read from a string", "app/widgets/tile.cpp", "auto c = QColor::fromString(m_name);\n",
+         "a colour by name"),
+        ("a CSS colour name in a style sheet", "app/widgets/tile.cpp", 'auto s = u"QLabel { color: gray; }"_s;\n',
+         "app/widgets/tile.cpp:18:"),
+        ("a CSS colour name in a border", "app/widgets/tile.cpp",
+         'auto s = RoziziTheme::sheet(u"border: 1px solid LightGray; color: @textHint;");\n', "a colour by name"),
+        ("a CSS colour name in a gradient", "app/widgets/tile.cpp",
+         'auto s = u"background: qlineargradient(x1: 0, y1: 0, x2: 0, y2: 1, stop: 0 @black54, stop: 1 silver);"_s;\n',
+         "a colour by name"),
+        ("a colour in rich text", "app/widgets/tile.cpp", 'label->setText(u"<font color=\\"red\\">!</font>"_s);\n',
+         "a colour in rich text"),
+        ("a colour in rich text without quotes", "app/widgets/tile.cpp", 'label->setText(u"<FONT COLOR=gray>!</FONT>"_s);\n',
+         "a colour in rich text"),
+        ("a QColor with its numbers on the next line", "app/widgets/tile.cpp",
+         "const QColor kShade(\n    0, 0, 0, 97);\n", "app/widgets/tile.cpp:18:"),
+        ("a hex colour split over two literals", "app/widgets/tile.cpp",
+         'auto s = QStringLiteral("QLabel { color: #9E"\n                         "9E9E; }");\n', "a hex colour"),
+        ("a font size in the second of two literals", "app/widgets/tile.cpp",
+         'auto s = QStringLiteral("QLabel { color: @textHint;"\n                         " font-size: 13px; }");\n',
+         "app/widgets/tile.cpp:19:"),
+        ("a colour set from numbers", "app/widgets/tile.cpp", "QColor c;\nc.setRgb(158, 158, 158);\n",
+         "a colour changed by hand"),
+        ("a theme colour made translucent", "app/widgets/tile.cpp",
+         "QColor c = RoziziTheme::color(ThemeColor::textHint);\nc.setAlphaF(0.5);\n", "app/widgets/tile.cpp:19:"),
+        ("a theme colour made lighter", "app/widgets/tile.cpp",
+         "auto c = RoziziTheme::color(ThemeColor::line).lighter(120);\n", "a colour changed by hand"),
+        ("a theme colour made darker", "app/widgets/tile.cpp", "auto c = m_colour->darker();\n",
+         "a colour changed by hand"),
+        ("a colour in a #define", "app/widgets/tile.cpp", "#define TILE_GREY 0xFF9E9E9E\n", "app/widgets/tile.cpp:18:"),
+        ("a style sheet in a #define", "app/widgets/tile.cpp",
+         '#define TILE_SHEET \\\n    "QLabel { color: #9e9e9e; }"\n', "a hex colour"),
+        ("a pixel size from a #define", "app/widgets/tile.cpp",
+         "#define TILE_TITLE_SIZE 20\nvoid Tile::title() { font.setPixelSize(TILE_TITLE_SIZE); }\n",
+         "app/widgets/tile.cpp:18: #define TILE_TITLE_SIZE 20  <- a font size (the pixel size at app/widgets/tile.cpp:19)"),
+        ("an rgba() colour filled in", "app/widgets/tile.cpp",
+         'auto s = u"background: rgba(%1, %2, %3, %4)"_s.arg(c.red()).arg(c.green()).arg(c.blue()).arg(97);\n',
+         "a colour from numbers"),
+        ("a pixel size from a shared header", "app/widgets/tile.cpp",
+         '#include "app/widgets/tile_sizes.h"\nvoid Tile::badge() { font.setPixelSize(kBadgeSize); }\n',
+         "app/widgets/tile_sizes.h:1: constexpr int kBadgeSize = 20;  <- a font size (the pixel size at app/widgets/tile.cpp:19)"),
+        ("a QFont's size in its constructor", "app/widgets/tile.cpp", 'QFont title(u"Noto Sans CJK KR"_s, 12);\n',
+         "app/widgets/tile.cpp:18:"),
+        ("a QFont made on the spot with a size", "app/widgets/tile.cpp",
+         'painter.setFont(QFont(QStringLiteral("Noto, Sans"), 12, QFont::Bold));\n', "a font size"),
+        ("a colour in the toolkit", "toolkit/modal_route.cpp", "const QColor kBarrier(0, 0, 0, 138);\n",
+         "toolkit/modal_route.cpp:8: const QColor kBarrier(0, 0, 0, 138);  <- a colour from numbers; name it in the toolkit's palette"),
+        ("a faded colour in the toolkit", "toolkit/modal_route.cpp", "color.setAlphaF(m_strength);\n",
+         "toolkit/modal_route.cpp:8:"),
+        ("a colour in the account package", "account/src/presentation/view/page.cpp",
+         'auto s = QStringLiteral("color: #E53935;");\n',
+         "account/src/presentation/view/page.cpp:7: auto s = QStringLiteral(\"color: #E53935;\");  <- a hex colour; "
+         "name it in the account package's palette"),
+        ("a font size in the account package", "account/src/presentation/view/page.cpp",
+         'auto s = QStringLiteral("<span style=\\"font-size:18px;\\">");\n', "account/src/presentation/view/page.cpp:7:"),
+        ("a CSS colour name in the account package", "account/src/presentation/view/page.cpp",
+         'auto s = QStringLiteral("QPushButton { background: white; color: darkgrey; }");\n', "a colour by name"),
     ]
+
+    def test_only_the_themes_may_write_colours_and_sizes(self):
+        # The same literals in each package's theme pass; moved beside it, they fail.
+        self.write(self.CLEAN)
+        self.assertPasses(self.check(self.SCRIPT, self.root))
+        for theme, beside in [("toolkit/toolkit_palette.h", "toolkit/palette_copy.h"),
+                              ("account/src/presentation/view/auth_palette.h", "account/src/presentation/view/copy.h"),
+                              ("app/utils/rozizi_theme.cpp", "app/utils/rozizi_copy.cpp")]:
+            with self.subTest(theme):
+                self.write({beside: self.CLEAN[theme]})
+                self.assertFailsNaming(self.check(self.SCRIPT, self.root), f"{beside}:1:")
+                os.remove(os.path.join(self.root, beside))
 
 
 class FormatCheck(TreeCase):
