@@ -21,6 +21,8 @@ class TextFieldController;
 // The pieces the account package's pages are built from.
 namespace auth_widgets {
 
+// The ground of every page.
+inline const QColor kGround = QColor(0xFF, 0xFF, 0xFF);
 // The blue of highlighted words.
 inline const QColor kHighlight = QColor(0x00, 0x7F, 0xFF);
 // The grey of a step that is done, and the red of a check that failed.
