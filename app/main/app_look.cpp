@@ -38,7 +38,8 @@ void setUpAppLook(QApplication &app)
     // look the same on every system.
     if (QStyle *style = QStyleFactory::create(QStringLiteral("Fusion")))
         QApplication::setStyle(style);
-    // Light, whatever the desktop's colour scheme, with the theme's colours for selections.
+    // Light, whatever the desktop's colour scheme: the theme's ground under every page, sheet
+    // and list, and its colours for selections.
     QApplication::setPalette(RoziziTheme().palette(QApplication::style()->standardPalette()));
     // Texts keep the sizes the screens give them whatever the system's text scale: the font is
     // set in pixels.

@@ -80,8 +80,10 @@ HorizontalStrip *cardStrip(const QList<QWidget *> &cards)
     auto *row = new QHBoxLayout(content);
     row->setContentsMargins(16, 0, 16, 0);
     row->setSpacing(8);
+    // Tops aligned: a card whose name takes two lines is taller, and centred it would stand
+    // its picture higher than its neighbours'.
     for (QWidget *card : cards)
-        row->addWidget(card);
+        row->addWidget(card, 0, Qt::AlignTop);
     row->addStretch(1);
     auto *strip = new HorizontalStrip;
     strip->setFixedHeight(kStripHeight);

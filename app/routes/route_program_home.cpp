@@ -321,7 +321,9 @@ void RouteProgramHome::layoutHome()
     if (!m_controller || !m_header || !m_body || !m_page)
         return;
     const QSize area = m_page->size().isEmpty() ? size() : m_page->size();
-    m_controller->setScreenSize(window() ? window()->size() : area);
+    // The page's size, as the on-air page takes it: the window's also counts the title bar
+    // above the page.
+    m_controller->setScreenSize(area);
     const int headerHeight = int(std::max(RouteProgramHomeController::kCollapsedHeight, m_controller->headerHeight()));
     m_header->setGeometry(0, 0, area.width(), headerHeight);
     m_header->relayout();

@@ -69,6 +69,7 @@
     X(barTrack, 0xFFECECEC)    /* a poll bar's track */                                   \
     X(lineLight, 0xFFEEEEEE)   /* light lines between tiles, empty tracks */              \
     /* surfaces */                                                                        \
+    X(ground, 0xFFFFFFFF)          /* the ground of pages, sheets and lists */            \
     X(windowDark, 0xFF262626)      /* the title bar and the simple mode's window */       \
     X(placeholderDark, 0xFFD9D9D9) /* a missing picture on a light page */                \
     X(placeholder, 0xFFE8E8E8)     /* a missing picture */                                \
@@ -273,7 +274,9 @@ public:
     // Recolours the theme for a channel and notifies at once, on every call.
     void changeColor(int index);
 
-    // The channel colour as the palette's highlight and link colours.
+    // The channel colour as the palette's highlight and link colours, and the theme's ground
+    // as its window and base colours in every state, so that no page, sheet or list shows the
+    // toolkit's own window grey where it leaves its ground unpainted.
     QPalette palette(const QPalette &base = QPalette()) const;
 
     // A named colour or text style.

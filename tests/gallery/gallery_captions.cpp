@@ -37,6 +37,7 @@ const QHash<QString, QString> &captions()
         {QStringLiteral("onair-channel0"), QStringLiteral("The on-air screen on the first channel")},
         {QStringLiteral("onair-timeMachine"), QStringLiteral("Listening 20 minutes behind live: the player bar in time-shift")},
         {QStringLiteral("onair-podcastDocked"), QStringLiteral("The on-air podcast page: the square banner, recommendations and categories, the player docked")},
+        {QStringLiteral("onair-podcastScrolled"), QStringLiteral("The on-air podcast page scrolled to its music section: the channel tabs on their dark ground over the cards passed")},
         {QStringLiteral("player_bar-live"), QStringLiteral("The player bar playing live")},
         {QStringLiteral("player_bar-time_shift"), QStringLiteral("The player bar behind live, with its way back to live")},
         {QStringLiteral("volume_slider-shown"), QStringLiteral("The player bar's volume slider open")},

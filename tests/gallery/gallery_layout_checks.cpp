@@ -2,9 +2,11 @@
 
 #include "app/widgets/controls/rozizi_image_view.h"
 #include "tests/support/reachability.h"
+#include "tests/support/toolkit_grey.h"
 
 #include <QAbstractButton>
 #include <QAbstractScrollArea>
+#include <QImage>
 #include <QLabel>
 #include <QScrollBar>
 #include <QStyle>
@@ -173,6 +175,20 @@ void checkBlankBands(QWidget *window, QStringList &faults)
     }
 }
 
+// Every page, sheet and list paints its ground from the theme: where Qt's own window grey
+// shows, something left its ground to the toolkit's palette.
+void checkGround(QWidget *window, QStringList &faults)
+{
+    const QImage shown = window->grab().toImage();
+    const std::optional<QPoint> grey = testing_support::toolkitGreyPatch(shown);
+    if (!grey)
+        return;
+    const QPoint at = (QPointF(*grey) / shown.devicePixelRatio()).toPoint();
+    QWidget *under = window->childAt(at);
+    faults.append(reachability::describe(under ? under : window)
+                  + QStringLiteral(": Qt's window grey #EFEFEF shows at (%1, %2), a ground not painted from the theme").arg(at.x()).arg(at.y()));
+}
+
 } // namespace
 
 QStringList layoutFaults(QWidget *window)
@@ -181,6 +197,7 @@ QStringList layoutFaults(QWidget *window)
     checkTexts(window, faults);
     checkPictures(window, faults);
     checkBlankBands(window, faults);
+    checkGround(window, faults);
     return faults;
 }
 

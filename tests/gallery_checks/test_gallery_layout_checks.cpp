@@ -1,11 +1,18 @@
 // The gallery's layout checks on planted pictures: each check must fail the fault it is for.
+#include "app/utils/rozizi_theme.h"
 #include "app/widgets/controls/rozizi_image_view.h"
+#include "app/widgets/kit/fast_scroll_area.h"
 #include "testkit/fake_http_server.h"
 #include "tests/app/widgets/picture_host.h"
 #include "tests/gallery/gallery_layout_checks.h"
 #include "tests/support/test_helpers.h"
 #include "tests/support/test_images.h"
+#include "tests/support/toolkit_grey.h"
 
+#include <QApplication>
+#include <QLabel>
+#include <QStyle>
+#include <QVBoxLayout>
 #include <QWidget>
 
 #include <gtest/gtest.h>
@@ -76,6 +83,47 @@ TEST(GalleryLayoutChecks, APictureDrawnLargerThanOneAndAHalfTimesItsSourceFails)
         ASSERT_EQ(view->state(), RoziziImageView::State::picture);
         const QStringList faults = gallery::layoutFaults(&window);
         EXPECT_EQ(mentionsStretch(faults), c.stretched) << qPrintable(faults.join(QLatin1Char('\n')));
+    }
+}
+
+// Qt's own window grey fails a picture wherever it shows. The planted page paints its own
+// ground white and holds a list; under an application style sheet (as the application has) a
+// page's palette does not reach its children, so the list's rows paint the application's
+// palette: the toolkit's grey fails, the theme's ground passes.
+TEST(GalleryLayoutChecks, QtsWindowGreyShowingAnywhereFails)
+{
+    const QPalette toolkit = QApplication::style()->standardPalette();
+    const testing_support::StyledApplication styled(toolkit);
+    struct Case
+    {
+        const char *what;
+        QPalette palette;
+        bool grey;
+    };
+    const Case cases[] = {
+        {"the toolkit's palette", toolkit, true},
+        {"the theme's palette", RoziziTheme().palette(toolkit), false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        QApplication::setPalette(c.palette);
+        QWidget window;
+        window.resize(432, 768);
+        auto *page = new QWidget(&window);
+        page->setAutoFillBackground(true);
+        QPalette white = page->palette();
+        white.setColor(QPalette::Window, Qt::white);
+        page->setPalette(white);
+        auto *list = new FastScrollArea(100);
+        auto *rows = new QWidget;
+        (new QVBoxLayout(rows))->addWidget(new QLabel(QStringLiteral("첫 줄")));
+        list->setWidget(rows);
+        (new QVBoxLayout(page))->addWidget(list);
+        page->resize(window.size());
+        window.show();
+        const QStringList faults = gallery::layoutFaults(&window);
+        const bool grey = std::any_of(faults.cbegin(), faults.cend(), [](const QString &fault) { return fault.contains(QLatin1String("#EFEFEF")); });
+        EXPECT_EQ(grey, c.grey) << qPrintable(faults.join(QLatin1Char('\n')));
     }
 }
 

@@ -287,6 +287,21 @@ TEST(RouteProgramHome, ClosingADialogOverTheBodyLeavesTheHeaderExpanded)
     EXPECT_FALSE(home->controller()->expandedLook());
 }
 
+// Under the window's title bar the home's page is 738 of the window's 768: the header is
+// sized from the page it stands in.
+TEST(RouteProgramHome, TheHeaderIsSizedFromThePageUnderTheTitleBar)
+{
+    UiShell shell(QSize(432, 768), 30);
+    toolkit::fireAndForget(shell.manager.pushNamed(QStringLiteral("/home?programID=3")), QStringLiteral("test"));
+    shell.settle(1000);
+    RouteProgramHome *home = homeOf(shell);
+    ASSERT_NE(home, nullptr);
+    ASSERT_EQ(home->size(), QSize(432, 738));
+    EXPECT_EQ(home->controller()->screenSize(), QSize(432, 738));
+    ASSERT_TRUE(home->controller()->expandedLook());
+    EXPECT_EQ(home->header()->height(), int(738 * 0.7 / 1.5));
+}
+
 TEST_F(HomeWithBoardPage, BackClosesTheBoardPageFirstThenTheHome)
 {
     QTest::mouseClick(home->header()->backButton(), Qt::LeftButton);

@@ -66,10 +66,13 @@ protected:
 AuthPage::AuthPage(const QString &title, QWidget *parent)
     : QWidget(parent)
 {
+    // The page paints the ground once; its body lets it show through. It never relies on the
+    // host's palette: under an application style sheet a page's palette does not reach its
+    // children, which would paint the host's window colour.
     setAttribute(Qt::WA_StyledBackground);
     setAutoFillBackground(true);
     QPalette pal = palette();
-    pal.setColor(QPalette::Window, Qt::white);
+    pal.setColor(QPalette::Window, auth_palette::color(AuthColor::ground));
     setPalette(pal);
 
     auto *layout = new QVBoxLayout(this);
@@ -101,7 +104,6 @@ AuthPage::AuthPage(const QString &title, QWidget *parent)
     m_scroll->setFrameShape(QFrame::NoFrame);
     m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     auto *content = new QWidget;
-    content->setAutoFillBackground(false);
     auto *outer = new QVBoxLayout(content);
     outer->setContentsMargins(0, 0, 0, 0);
     auto *row = new QHBoxLayout;
@@ -117,6 +119,8 @@ AuthPage::AuthPage(const QString &title, QWidget *parent)
     outer->addLayout(row);
     outer->addStretch(1);
     m_scroll->setWidget(content);
+    // Setting it as the area's widget turned its filling on.
+    content->setAutoFillBackground(false);
     m_scroll->viewport()->setAutoFillBackground(false);
     layout->addWidget(m_scroll, 1);
 

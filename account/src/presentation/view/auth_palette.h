@@ -8,6 +8,7 @@
 // and auth_palette::pixelSize(AuthText::name); a style sheet takes auth_palette::css(...) and
 // auth_palette::fontSizeCss(...) through arg().
 #define VAV_AUTH_COLORS(X)                                                              \
+    X(ground, 0xFFFFFFFF)        /* the ground of every page */                         \
     X(text, 0xFF222222)          /* the pages' text, the back arrow */                  \
     X(textPressed, 0xFF666666)   /* the back arrow while pressed */                     \
     X(textLink, 0xFF555555)      /* link-like buttons */                                \
