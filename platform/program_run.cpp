@@ -9,6 +9,8 @@
 #include <QProcess>
 #include <QStandardPaths>
 
+#include <memory>
+
 namespace platform {
 
 QCoro::Task<ProgramRun> runProgram(QProcess &process, qint64 timeoutMs)
@@ -28,9 +30,14 @@ QCoro::Task<ProgramRun> runProgram(QProcess &process, qint64 timeoutMs)
             QMetaObject::invokeMethod(
                 guard.data(), [ended, run]() mutable { ended.complete(run); }, Qt::QueuedConnection);
     };
-    const QMetaObject::Connection onFinished =
-        QObject::connect(&process, &QProcess::finished, &process, [end](int code, QProcess::ExitStatus status) mutable {
-            end(ProgramRun{true, true, status == QProcess::NormalExit && code == 0, {}});
+    // A program still running when its time is up is killed; its end then says so.
+    auto timedOut = std::make_shared<bool>(false);
+    const QMetaObject::Connection onFinished = QObject::connect(
+        &process, &QProcess::finished, &process, [&process, end, timedOut](int code, QProcess::ExitStatus status) mutable {
+            if (*timedOut)
+                end(ProgramRun{true, false, false, process.program() + QStringLiteral(" did not finish in time")});
+            else
+                end(ProgramRun{true, true, status == QProcess::NormalExit && code == 0, {}});
         });
     const QMetaObject::Connection onError =
         QObject::connect(&process, &QProcess::errorOccurred, &process, [&process, end](QProcess::ProcessError error) mutable {
@@ -41,10 +48,10 @@ QCoro::Task<ProgramRun> runProgram(QProcess &process, qint64 timeoutMs)
     if (timeoutMs >= 0) {
         timeout = scheduler().singleShot(
             timeoutMs,
-            [guard, end]() mutable {
+            [guard, timedOut] {
                 if (!guard || guard->state() == QProcess::NotRunning)
                     return;
-                end(ProgramRun{true, false, false, guard->program() + QStringLiteral(" did not finish in time")});
+                *timedOut = true;
                 guard->kill();
             },
             &process);
@@ -54,8 +61,6 @@ QCoro::Task<ProgramRun> runProgram(QProcess &process, qint64 timeoutMs)
     timeout.cancel();
     QObject::disconnect(onFinished);
     QObject::disconnect(onError);
-    if (!run.finished && run.started && process.state() != QProcess::NotRunning)
-        process.waitForFinished(1000); // killed: gone at once
     co_return run;
 }
 
