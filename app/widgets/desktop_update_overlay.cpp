@@ -15,6 +15,7 @@
 
 const QString DesktopUpdateOverlay::kInstallNotOpenedMessage =
     QStringLiteral("업데이트 설치 파일을 열지 못했습니다.\n앱을 재시작한 뒤 다시 시도해주세요.");
+const QString DesktopUpdateOverlay::kOpeningText = QStringLiteral("여는 중…");
 
 DesktopUpdateOverlay::DesktopUpdateOverlay(DesktopUpdater &updater, QPointer<QWidget> dialogContext, QWidget *parent)
     : QWidget(parent)
@@ -109,6 +110,12 @@ void DesktopUpdateOverlay::onUpdate()
     if (m_busy || !m_updater)
         return;
     m_busy = true;
+    // Checking the installer again and the system's opener can take a while: the listener sees
+    // the press taken until the window closes or the dialog goes.
+    m_dialog->firstButton()->setText(kOpeningText);
+    m_dialog->firstButton()->setEnabled(false);
+    m_dialog->secondButton()->setEnabled(false);
+    m_dialog->setCursor(Qt::BusyCursor);
     auto install = [](QPointer<DesktopUpdater> updater, QPointer<QWidget> context) -> QCoro::Task<void> {
         co_await updater->install();
         // Still here: the installer was not opened, and the listener hears it.

@@ -11,13 +11,16 @@ class TwobuttonDialog;
 // The updater's overlay over the page area: nothing at all (transparent to the pointer and
 // hidden) except while the updater is readyToInstall, when a black layer at 75 % covers the
 // page with the update question in its centre: "나중에 하기" dismisses it for the run,
-// "업데이트" installs. A press is taken once per showing of the dialog. An install that
-// fails (the window stays) is told on dialogContext (kInstallNotOpenedMessage).
+// "업데이트" installs. A press is taken once per showing of the dialog; from then on the dialog
+// shows itself busy ("업데이트" reads kOpeningText, both buttons take no press) until the window
+// closes or the install fails. An install that fails (the window stays) is told on
+// dialogContext (kInstallNotOpenedMessage).
 class DesktopUpdateOverlay : public QWidget
 {
     Q_OBJECT
 public:
     static const QString kInstallNotOpenedMessage;
+    static const QString kOpeningText; // "여는 중…"
 
     DesktopUpdateOverlay(DesktopUpdater &updater, QPointer<QWidget> dialogContext, QWidget *parent = nullptr);
 

@@ -371,9 +371,16 @@ TEST_F(VlcAgainstStandin, WithoutASoundDeviceThePlayersStartWithNoAudioOutputDec
     runTask(radio.prepareAudioContent(liveUrl(), true));
     EXPECT_TRUE(positionAdvances(2000, &radio.player()));
 
+    // A recording never tries the device: the probe was the only try of the process.
+    const int soundLibraryLines = log.count(QStringLiteral("ALSA lib"));
+    ASSERT_EQ(runTask(radio.startRecord(QStringLiteral("소리 없이_20261214220000"))), 0);
+    EXPECT_TRUE(positionAdvances(2000, &radio.player()));
+    runTask(radio.stopRecord());
+
     // A player made afterwards starts without one too (neither had to fall back); the decision
     // is logged once.
     std::unique_ptr<platform::IMediaPlayer> later = noDevice.createPlayer(7, {QStringLiteral("--no-video")});
+    EXPECT_EQ(log.count(QStringLiteral("ALSA lib")), soundLibraryLines) << "the sound library complained again";
     later->open(platform::MediaSource::network(liveUrl()));
     EXPECT_TRUE(positionAdvances(2000, later.get()));
     EXPECT_EQ(log.count(QStringLiteral("the sound device cannot be opened; playing without audio output")), 1);

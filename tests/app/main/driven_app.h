@@ -34,6 +34,13 @@ protected:
         prepareHome();
         const QString name = QStringLiteral("dod-e2e-") + QUuid::createUuid().toString(QUuid::Id128);
         ASSERT_TRUE(server.listen(name)) << server.errorString().toStdString();
+        startDrivenApp();
+    }
+    // Starts the application (again, once the one before has ended: the same home, the same
+    // stand-in) and waits for its driver to connect.
+    void startDrivenApp()
+    {
+        app.reset();
         QProcessEnvironment driver;
         driver.insert(QStringLiteral("QT_PLUGIN_PATH"), QStringLiteral(DOD_E2E_PLUGIN_DIR));
         driver.insert(QStringLiteral("QT_QPA_GENERIC_PLUGINS"), QStringLiteral("dode2edriver:") + server.fullServerName());
