@@ -124,6 +124,7 @@ class ServiceIncludeRules(PlantedFaults, TreeCase):
          '#include "../services/podcast_service.h"\n', "no file under app/routes/ includes app/services/"),
     ]
 
+
 class OneQObjectPerHeader(PlantedFaults, TreeCase):
     SCRIPT = "check-one-qobject-per-header"
     CLEAN = {
