@@ -13,6 +13,7 @@
 #include "app/utils/rozizi_theme.h"
 #include "platform/input_clock.h"
 #include "platform/platform_services.h"
+#include "toolkit/app_context.h"
 #include "toolkit/fire_and_forget.h"
 
 #include <QPointer>
@@ -53,6 +54,12 @@ RadioPlayerController::RadioProgress RadioPlayerController::radioProgress(const 
     if (measured.current < measured.start || measured.current >= measured.end)
         return RadioProgress{RadioProgessValue{0, measured.end, measured.end}, true, measured};
     return RadioProgress{measured, false, measured};
+}
+
+RadioPlayerController::RadioPlayerController(const toolkit::AppContext &context, QObject *parent)
+    : RadioPlayerController(context.get<PlayerProvider>(), context.get<ProgramInfoDataManager>(), context.get<StationManager>(),
+                            context.get<OnairProgramProvider>(), context.get<MediaStore>(), parent)
+{
 }
 
 RadioPlayerController::RadioPlayerController(PlayerProvider &player, ProgramInfoDataManager &programs, StationManager &stations,

@@ -18,6 +18,10 @@ class OnairProgramProvider;
 class ProgramInfoDataManager;
 class StationManager;
 
+namespace toolkit {
+class AppContext;
+}
+
 // What the player bar's progress shows. In radio mode milliseconds since the epoch on the
 // Korea clock (the programme's start and end today and the moment being heard); in podcast
 // mode milliseconds from the start of the episode (0, its duration and the position).
@@ -66,6 +70,8 @@ public:
     // Starts the tick.
     RadioPlayerController(PlayerProvider &player, ProgramInfoDataManager &programs, StationManager &stations,
                           OnairProgramProvider &onair, MediaStore &mediaStore, QObject *parent = nullptr);
+    // The same with the root's services of context.
+    explicit RadioPlayerController(const toolkit::AppContext &context, QObject *parent = nullptr);
     ~RadioPlayerController() override;
 
     PlayerProvider &player() const { return m_player; }

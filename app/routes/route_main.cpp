@@ -37,7 +37,6 @@
 #include "app/routes/route_pages.h"
 #include "app/routes/route_program_home.h"
 #include "app/routes/route_program_list.h"
-#include "app/services/adver_service.h"
 #include "app/utils/logger.h"
 #include "app/utils/rozizi_theme.h"
 #include "app/widgets/controls/control_bottom_navigation_bar.h"
@@ -768,7 +767,7 @@ QCoro::Task<void> RouteMain::showResumeImageAds()
     QPointer<RouteMain> self(this);
     const toolkit::AppContext context = m_context;
     try {
-        auto request = AdverService::introImages();
+        auto request = RouteMainController::resumeImageAds();
         const QList<ModelIntroAd> ads = co_await std::move(request);
         for (const ModelIntroAd &ad : ads) {
             if (!self || !routepages::isMounted(self))

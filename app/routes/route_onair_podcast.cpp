@@ -2,6 +2,7 @@
 
 #include "app/controllers/controller_control_slide_player.h"
 #include "app/controllers/controller_route_onair.h"
+#include "app/controllers/podcast_lists.h"
 #include "app/controllers/reports.h"
 #include "app/managers/manager_auth.h"
 #include "app/managers/manager_goto.h"
@@ -15,7 +16,6 @@
 #include "app/routes/route_podcast_lists.h"
 #include "app/routes/route_podcast_program_list.h"
 #include "app/routes/route_podcast_recommend_list.h"
-#include "app/services/podcast_service.h"
 #include "app/utils/logger.h"
 #include "app/utils/rozizi_theme.h"
 #include "app/widgets/controls/control_onair_appbar.h"
@@ -531,7 +531,7 @@ QCoro::Task<void> RouteOnairPodcast::loadCategory(int category)
     auto alive = lifeGuard();
     std::optional<QList<ModelPodcastProgram>> programs;
     try {
-        auto request = PodcastService::topPrograms(category);
+        auto request = PodcastLists::topPrograms(category);
         programs = co_await std::move(request);
     } catch (...) {
         programs.reset();

@@ -12,7 +12,6 @@
 #include "app/navigation/dialog_presenter.h"
 #include "app/navigation/rozizi_navigator.h"
 #include "app/navigation/rozizi_navigator_state.h"
-#include "app/services/program_service.h"
 #include "app/utils/logger.h"
 #include "app/utils/rozizi_theme.h"
 #include "app/widgets/boards/panel_from_dj_board.h"
@@ -55,7 +54,7 @@ RouteProgramHome::RouteProgramHome(toolkit::AppContext context, std::optional<Mo
     QPalette white = palette();
     white.setColor(QPalette::Window, Qt::white);
     setPalette(white);
-    m_fetch = [](int programID) { return ProgramService::program(programID); };
+    m_fetch = [](int programID) { return RouteProgramHomeController::fetchProgram(programID); };
 }
 
 RouteProgramHome::~RouteProgramHome() = default;

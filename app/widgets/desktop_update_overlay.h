@@ -3,7 +3,7 @@
 #include <QPointer>
 #include <QWidget>
 
-class DesktopUpdater;
+class DesktopUpdateController;
 class QLabel;
 class QPushButton;
 class TwobuttonDialog;
@@ -22,7 +22,7 @@ public:
     static const QString kInstallNotOpenedMessage;
     static const QString kOpeningText; // "여는 중…"
 
-    DesktopUpdateOverlay(DesktopUpdater &updater, QPointer<QWidget> dialogContext, QWidget *parent = nullptr);
+    DesktopUpdateOverlay(DesktopUpdateController &updater, QPointer<QWidget> dialogContext, QWidget *parent = nullptr);
 
     // nullptr while no dialog is shown.
     QWidget *dialog() const;
@@ -42,7 +42,7 @@ private:
     void onLater();
     void onUpdate();
 
-    QPointer<DesktopUpdater> m_updater;
+    QPointer<DesktopUpdateController> m_updater;
     QPointer<QWidget> m_dialogContext;
     QPointer<TwobuttonDialog> m_dialog;
     QPointer<QLabel> m_message;

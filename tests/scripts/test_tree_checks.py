@@ -142,6 +142,23 @@ class IncludeRules(PlantedFaults, TreeCase):
                                "scripts/check-includes.allowed:2: app/widgets/tile.cpp no longer includes app/apis/")
 
 
+class ServiceIncludeRules(PlantedFaults, TreeCase):
+    """Views never call the servers: widgets and routes reach the services through controllers."""
+    SCRIPT = "check-includes"
+    CLEAN = dict(IncludeRules.CLEAN, **{
+        "app/services/podcast_service.h": "#pragma once\n",
+        "app/controllers/podcast_lists.h": '#include "app/services/podcast_service.h"\n',
+        "app/widgets/podcast_tile.cpp": '#include "app/controllers/podcast_lists.h"\n',
+    })
+
+    FAULTS = [
+        ("a widget that includes a service", "app/widgets/tile.cpp",
+         '#include "app/services/podcast_service.h"\n', "no file under app/widgets/ includes app/services/"),
+        ("a route that includes a service", "app/routes/route_main.cpp",
+         '#include "../services/podcast_service.h"\n', "no file under app/routes/ includes app/services/"),
+    ]
+
+
 class OneQObjectPerHeader(PlantedFaults, TreeCase):
     SCRIPT = "check-one-qobject-per-header"
     CLEAN = {

@@ -6,7 +6,6 @@
 #include "app/managers/manager_player_provider.h"
 #include "app/managers/manager_program_info_data.h"
 #include "app/managers/manager_station.h"
-#include "app/services/media_store.h"
 #include "app/utils/rozizi_theme.h"
 #include "app/widgets/controls/control_desktop_volume_slider.h"
 #include "app/widgets/controls/control_player_icon_button.h"
@@ -84,9 +83,7 @@ ControlRadioPlayer::ControlRadioPlayer(const toolkit::AppContext &context, bool 
     , m_isRadioBar(isRadioBar)
 {
     setObjectName(QStringLiteral("ControlRadioPlayer"));
-    m_controller = new RadioPlayerController(context.get<PlayerProvider>(), context.get<ProgramInfoDataManager>(),
-                                             context.get<StationManager>(), context.get<OnairProgramProvider>(),
-                                             context.get<MediaStore>(), this);
+    m_controller = new RadioPlayerController(context, this);
 
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
