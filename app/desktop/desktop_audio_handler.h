@@ -52,7 +52,8 @@ struct PlayingContentInfo
 //
 // A live source that ends or fails while the listener wants it playing (it was opened or
 // played, and not paused or stopped since) is opened again after each pause of
-// kReopenPausesMs, each try logged; the tries count afresh once it plays again. A live
+// kReopenPausesMs, each try logged (and told by liveSourceReopened, as it starts at its
+// newest part and not where it was heard); the tries count afresh once it plays again. A live
 // source whose position has not moved for kStallMs counts as stopped too: a stream that
 // stalls may never report an end. When the last of those tries fails too,
 // liveSourceFailed reports it, and the tries go on quietly, with pauses growing up to
@@ -102,6 +103,11 @@ public:
     // Seeks now when the source is seekable, else at the first moment it becomes seekable;
     // completes when the seek is made, or when a new source or a stop makes it moot.
     QCoro::Task<void> seek(std::chrono::milliseconds position);
+    // Where to seek, worked out at the moment of the seek (a reopened stream knows its
+    // duration only once it can be sought); nothing seeks nowhere.
+    using SeekTarget = std::function<std::optional<std::chrono::milliseconds>()>;
+    // As seek, to the target worked out then.
+    QCoro::Task<void> seekWhenSeekable(SeekTarget target);
     QCoro::Task<void> dispose() { return stop(); }
 
     // The engine's duration, except that a live stream the engine reports as shorter than
@@ -158,12 +164,16 @@ Q_SIGNALS:
     void liveSourceFailed(const QString &reason);
     // The live source plays again after liveSourceFailed.
     void liveSourceRecovered();
+    // A live source that had stopped on its own (it ended, failed or stalled) was opened
+    // again: it plays from its newest part.
+    void liveSourceReopened();
 
 private:
     // Opens the source and takes its address and texts; a source that must not be opened
     // leaves everything as it was.
     void openSource(const QString &url, const PlayingContentInfo &info);
     void dropPendingSeek();
+    void seekNow(const SeekTarget &target);
     static toolkit::Completer<void> completedLock();
     void onRecorderStarted();
     void onRecorderEnded(const QString &reason, bool outputFailed);
