@@ -406,6 +406,19 @@ TEST(ControlRadioPlayer, TheTransportRowStepsThirtySecondsWithoutTheProgrammesLi
     QTest::mouseClick(bar.forwardButton(), Qt::LeftButton); // never ahead of live
     s.settle();
     EXPECT_EQ(s.player().secTimedMachine(), PlayerProvider::kLiveOffsetMs);
+    // Steppers: three quick presses through the window are three steps back, a double click
+    // two forward.
+    const auto advance = [&](int ms) { s.services.settle(ms); };
+    // Each step is taken from the moment heard as of the player's last tick (every 200 ms).
+    testing_support::press(bar.rewindButton(), {{0, 1}, {150, 1}, {300, 1}}, advance);
+    s.settle();
+    EXPECT_NEAR(s.player().secTimedMachine(), PlayerProvider::kLiveOffsetMs + 90000, 3 * PlayerProvider::kTickMs);
+    s.services.settle(1000);
+    const qint64 back = s.player().secTimedMachine();
+    testing_support::doubleClick(bar.forwardButton(), 60, advance);
+    s.settle();
+    EXPECT_NEAR(s.player().secTimedMachine(), back - 60000, 2 * PlayerProvider::kTickMs);
+
     QTest::mouseClick(bar.playButton(), Qt::LeftButton);
     s.settle();
     shown.tick();
