@@ -108,6 +108,22 @@ void DesktopAudioHandler::setVolume(double volume)
     m_player->setVolume(clamped);
 }
 
+void DesktopAudioHandler::muteUnmute()
+{
+    muteUnmute(*m_player, m_volumeBeforeMute);
+}
+
+void DesktopAudioHandler::muteUnmute(platform::IMediaPlayer &player, double &volumeBeforeMute)
+{
+    const double current = player.volume();
+    if (current > 0) {
+        volumeBeforeMute = current;
+        player.setVolume(0);
+    } else {
+        player.setVolume(volumeBeforeMute);
+    }
+}
+
 bool DesktopAudioHandler::isLiveStreamUrl(const QString &url)
 {
     const QList<ChannelInfo> &stations = STATION_INFOS();

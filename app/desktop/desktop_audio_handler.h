@@ -95,6 +95,16 @@ public:
     double getVolume() const;
     // Clamps into [0, 1], stores it when the store is there and applies it.
     void setVolume(double volume);
+    // The volume unmuting gives until the first mute.
+    static constexpr double kDefaultVolumeBeforeMute = 0.5;
+    // Mutes a sounding player, keeping its volume, or unmutes a muted one to the volume kept
+    // at the last mute. Both act on the engine player alone, so neither is stored. Every
+    // volume control of this player mutes and unmutes here: whichever muted it, each one
+    // unmutes it to the same volume.
+    void muteUnmute();
+    double volumeBeforeMute() const { return m_volumeBeforeMute; }
+    // The same on any engine player, with the volume before its mute kept in volumeBeforeMute.
+    static void muteUnmute(platform::IMediaPlayer &player, double &volumeBeforeMute);
 
     QCoro::Task<void> prepareAudioContent(QString url, bool isLive, std::optional<PlayingContentInfo> playingContentInfo = {});
     QCoro::Task<void> play();
@@ -199,6 +209,7 @@ private:
     ConnectivityManager &m_connectivity;
     DesktopFileManager &m_files;
     platform::Preferences *m_preferences = nullptr;
+    double m_volumeBeforeMute = kDefaultVolumeBeforeMute;
     std::unique_ptr<platform::IMediaPlayer> m_player;
     std::unique_ptr<platform::IMediaRecorder> m_record;
     QString m_recordPath;
