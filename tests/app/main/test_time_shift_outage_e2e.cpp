@@ -123,9 +123,12 @@ protected:
             return -1;
         return (liveSegment() - *std::max_element(numbers.cbegin(), numbers.cend())) * kSegmentMs;
     }
-    void pause(int ms)
+    // Lets ms of real time pass, the event loop running: the silence is the scenario, and
+    // neither it nor a settling time grows with the machine's load.
+    void pause(qint64 ms)
     {
-        testing_support::waitUntil([] { return false; }, ms);
+        const qint64 from = apprun::nowMs();
+        testing_support::waitUntil([&] { return apprun::nowMs() - from >= ms; }, int(ms) + 1000);
     }
 
     QTemporaryDir data;
@@ -146,17 +149,26 @@ TEST_P(TimeShiftOutageEndToEnd, EightMinutesBehindStaysSoThroughASilenceOfTheSer
     // Shortly after midnight the programme has not yet run long enough to go eight minutes back.
     const qint64 sinceStart = koreaNow().time().msecsSinceStartOfDay() - programmeStart;
     if (sinceStart < kBehindMs + kMinuteMs)
-        pause(int(kBehindMs + kMinuteMs - sinceStart));
+        pause(kBehindMs + kMinuteMs - sinceStart);
     // The player bar takes the programme as its range at its next tick.
     ASSERT_TRUE(becomesVisible(QStringLiteral("radioPlayerProgress")));
     pause(1000);
 
-    // Eight minutes back on the player bar: the time-shift stream, and its controls.
+    // Eight minutes back on the player bar: the time-shift stream, and its controls. On a
+    // loaded machine the panel may still be settling when the first drag comes; the listener
+    // drags again.
     qsizetype mark = run.standin.output().size();
-    const qint64 target = koreaNow().time().msecsSinceStartOfDay() - kBehindMs;
-    const QString share = QString::number(double(target - programmeStart) / double(programmeEnd - programmeStart), 'f', 4);
-    ASSERT_EQ(ask(QStringLiteral("drag radioPlayerProgress %1 %1").arg(share)), QStringLiteral("ok"));
-    ASSERT_TRUE(testing_support::waitUntil([&] { return run.standin.output().indexOf(kTimeShiftPlaylist, mark) >= 0; }, kTimeoutMs));
+    const auto timeShifted = [&] { return run.standin.output().indexOf(kTimeShiftPlaylist, mark) >= 0; };
+    ASSERT_TRUE(testing_support::waitUntil(
+        [&] {
+            const qint64 target = koreaNow().time().msecsSinceStartOfDay() - kBehindMs;
+            const QString share = QString::number(double(target - programmeStart) / double(programmeEnd - programmeStart), 'f', 4);
+            if (ask(QStringLiteral("drag radioPlayerProgress %1 %1").arg(share)) != QLatin1String("ok"))
+                return !run.app.isRunning();
+            return testing_support::waitUntil(timeShifted, 3000) || !run.app.isRunning();
+        },
+        kTimeoutMs));
+    ASSERT_TRUE(timeShifted());
     ASSERT_TRUE(becomesVisible(QStringLiteral("timeMachineLive")));
     // The engine may first fetch the newest part of the window; then it plays from behind.
     pause(5000);
