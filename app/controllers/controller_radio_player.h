@@ -2,7 +2,6 @@
 
 #include "app/managers/manager_player_provider.h"
 #include "app/managers/program_time_info.h"
-#include "platform/input_clock.h"
 #include "platform/scheduler.h"
 #include "toolkit/change_notifier.h"
 
@@ -158,5 +157,4 @@ private:
     bool m_dragCancelled = false;
     bool m_isRadioExpandControlShown = false;
     bool m_isTimeInfoInvalid = false;
-    std::optional<platform::InputClock::Mark> m_recordPressed; // the last press acted on
 };

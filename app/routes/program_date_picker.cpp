@@ -5,6 +5,7 @@
 #include "app/widgets/dialogs/dialog_parts.h"
 #include "toolkit/modal_route.h"
 #include "toolkit/navigator.h"
+#include "toolkit/second_press_guard.h"
 
 #include <QCalendarWidget>
 #include <QHBoxLayout>
@@ -39,6 +40,8 @@ void styleCalendar(QCalendarWidget *calendar)
         if (auto *arrow = calendar->findChild<QToolButton *>(QLatin1String(name))) {
             arrow->setIcon(QIcon(QStringLiteral(":/") + QLatin1String(asset)));
             arrow->setIconSize(QSize(20, 20));
+            // A stepper: each press is one month more, the second of a double click too.
+            toolkit::SecondPressGuard::takesDoubleClick(arrow);
         }
     }
 }

@@ -16,6 +16,7 @@
 #include "app/widgets/dialogs/dialog_music_scheldule.h"
 #include "app/widgets/dialogs/dialog_onebutton.h"
 #include "toolkit/fire_and_forget.h"
+#include "toolkit/second_press_guard.h"
 
 #include <QBoxLayout>
 #include <QLabel>
@@ -239,6 +240,9 @@ QWidget *ControlRadioPlayer::buildTransportRow()
     m_forward = symbol(kForwardIcon, QStringLiteral("radioPlayerForward"));
     auto *next = symbol(kSkipNextIcon, QStringLiteral("radioPlayerSkipNext"));
     next->setCursor(Qt::ArrowCursor);
+    // Steppers: each press is 30 s more, the second of a double click too.
+    toolkit::SecondPressGuard::takesDoubleClick(m_rewind);
+    toolkit::SecondPressGuard::takesDoubleClick(m_forward);
     layout->addWidget(previous, 0, Qt::AlignVCenter);
     layout->addWidget(m_rewind, 0, Qt::AlignVCenter);
     layout->addWidget(m_play, 1, Qt::AlignCenter);

@@ -218,6 +218,19 @@ TEST(DeskTopWindowTitleBar, TheOpacityArrowsChangeTheWindowAndTheDigit)
     rig.shell.settle(0);
     EXPECT_EQ(control->levelLabel()->text(), QStringLiteral("4"));
     EXPECT_NEAR(rig.window.opacity(), 0.83, 1e-9);
+
+    // Steppers: each quick press through the window is one more step, the second press of a
+    // double click too.
+    const auto advance = [&](int ms) { rig.shell.settle(ms); };
+    testing_support::press(control->downButton(), {{0, 1}, {150, 1}, {300, 1}}, advance);
+    rig.shell.settle(0);
+    EXPECT_EQ(control->levelLabel()->text(), QStringLiteral("1"));
+    EXPECT_NEAR(rig.window.opacity(), 0.32, 1e-9);
+    rig.shell.settle(1000);
+    testing_support::doubleClick(control->upButton(), 60, advance);
+    rig.shell.settle(0);
+    EXPECT_EQ(control->levelLabel()->text(), QStringLiteral("3"));
+    EXPECT_NEAR(rig.window.opacity(), 0.66, 1e-9);
 }
 
 TEST(DeskTopWindowTitleBar, TheUpdateDialogNamesTheVersionAndInstallsOnce)
