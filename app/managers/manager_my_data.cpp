@@ -397,7 +397,7 @@ QCoro::Task<std::optional<QList<ModelMyAttend>>> MyDataManager::getMyAttendList(
 
 template<typename Endpoint, typename T>
 QCoro::Task<std::optional<bool>> MyDataManager::reread(QList<T> MyDataManager::*list, bool MyDataManager::*fetched, int T::*id,
-                                                       void (MyDataManager::*changed)(int, bool), int wanted)
+                                                       void (MyDataManager::*tell)(int, bool), int wanted)
 {
     QPointer<MyDataManager> self(this);
     const quint64 session = m_session;
@@ -421,7 +421,7 @@ QCoro::Task<std::optional<bool>> MyDataManager::reread(QList<T> MyDataManager::*
     for (const int entryId : std::as_const(ids)) {
         const bool held = firstWith(*answer, id, entryId).has_value();
         if (held != firstWith(before, id, entryId).has_value())
-            std::invoke(changed, this, entryId, held);
+            std::invoke(tell, this, entryId, held);
     }
     co_return holds;
 }

@@ -185,10 +185,10 @@ private:
     template<typename Endpoint, typename T>
     QCoro::Task<std::optional<QList<T>>> fetchIfAnswered(QList<T> MyDataManager::*list, bool MyDataManager::*fetched);
     // Reads the list again whatever was fetched before and keeps it; the entries that came or
-    // went (by id) are told through changed. Whether it holds wanted; none when the read failed.
+    // went (by id) are told through tell. Whether it holds wanted; none when the read failed.
     template<typename Endpoint, typename T>
     QCoro::Task<std::optional<bool>> reread(QList<T> MyDataManager::*list, bool MyDataManager::*fetched, int T::*id,
-                                            void (MyDataManager::*changed)(int, bool), int wanted);
+                                            void (MyDataManager::*tell)(int, bool), int wanted);
     // An episode's like or unlike sent through write; none when no readable answer came, and
     // the liked list has then been read again (for the session that asked).
     QCoro::Task<std::optional<ModelRoziziReturn>> episodeLikeAnswer(std::function<QCoro::Task<ModelRoziziReturn>()> write);

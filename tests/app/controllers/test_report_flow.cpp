@@ -29,9 +29,9 @@ protected:
         content.authorUserNo = author;
         content.authorDispName = QStringLiteral("청취자%1").arg(author);
         toolkit::fireAndForget(
-            [](DialogPresenter *dialogs, QPointer<QWidget> context, SignInService *members, MyDataManager *data, ReportFlow::Content c,
+            [](DialogPresenter *presenter, QPointer<QWidget> page, SignInService *members, MyDataManager *data, ReportFlow::Content c,
                std::shared_ptr<std::optional<bool>> out) -> QCoro::Task<void> {
-                auto running = ReportFlow::run(dialogs, context, members, data, c);
+                auto running = ReportFlow::run(presenter, page, members, data, c);
                 const bool reported = co_await std::move(running);
                 *out = reported;
             }(&dialogs, anchor, &account, &myData, content, result),

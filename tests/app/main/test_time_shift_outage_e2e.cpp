@@ -227,4 +227,4 @@ TEST_P(TimeShiftOutageEndToEnd, EightMinutesBehindStaysSoThroughASilenceOfTheSer
 }
 
 INSTANTIATE_TEST_SUITE_P(Silences, TimeShiftOutageEndToEnd, ::testing::Values(5, 12, 30),
-                         [](const ::testing::TestParamInfo<int> &info) { return std::to_string(info.param) + "s"; });
+                         [](const ::testing::TestParamInfo<int> &silence) { return std::to_string(silence.param) + "s"; });
