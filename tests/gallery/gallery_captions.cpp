@@ -23,7 +23,7 @@ const QHash<QString, QString> &captions()
         {QStringLiteral("main-guide"), QStringLiteral("The first-use guide over the on-air tab once the intro is over")},
         {QStringLiteral("chrome-title_bar"), QStringLiteral("The window's own title bar over the main screen's on-air tab")},
         {QStringLiteral("chrome-update_dialog"), QStringLiteral("The title bar's update question over the main screen")},
-        {QStringLiteral("chrome-shortcut_screen"), QStringLiteral("The accessibility shortcut screen")},
+        {QStringLiteral("chrome-shortcut_screen"), QStringLiteral("Tab pressed on the on-air tab: the keyboard menu over it")},
         {QStringLiteral("chrome-simple_mode"), QStringLiteral("Simple mode: a channel's picture, the programme's title picture fitted inside the window, the player's controls")},
         {QStringLiteral("dialog-onebutton"), QStringLiteral("The one-button dialog with its red check (an application finished)")},
         {QStringLiteral("dialog-twobutton"), QStringLiteral("The two-button question: stop recording and change the channel?")},
@@ -45,26 +45,25 @@ const QHash<QString, QString> &captions()
         {QStringLiteral("live-pollVoting"), QStringLiteral("The live poll dialog before a vote")},
         {QStringLiteral("live-pollResult"), QStringLiteral("The live poll's results with the listener's vote")},
         {QStringLiteral("live-visibleRadio"), QStringLiteral("The visible radio page: the studio video and the live chat below it")},
-        {QStringLiteral("chat-board"), QStringLiteral("The chat board with its messages")},
-        {QStringLiteral("chat-emoji_still"), QStringLiteral("The chat's emoji picker on its still emoji")},
-        {QStringLiteral("chat-emoji_animated"), QStringLiteral("The chat's emoji picker on its animated emoji")},
-        {QStringLiteral("chat-blocked"), QStringLiteral("The chat for a listener who is blocked")},
-        {QStringLiteral("chat-appeal"), QStringLiteral("The appeal sheet opened from the chat")},
-        {QStringLiteral("chat-preview"), QStringLiteral("The slide chat folded, showing the latest messages")},
-        {QStringLiteral("chat-slide_open"), QStringLiteral("The slide chat pulled open over the page")},
+        {QStringLiteral("chat-board"), QStringLiteral("The visible-radio page's chat: lines of every kind, a hidden listener's marked")},
+        {QStringLiteral("chat-emoji_still"), QStringLiteral("The visible-radio chat's emoji picker on its still emoji, one chosen")},
+        {QStringLiteral("chat-emoji_animated"), QStringLiteral("The visible-radio chat's emoji picker on its animated emoji")},
+        {QStringLiteral("chat-blocked"), QStringLiteral("The visible-radio chat for a member blocked from writing: the notice with 이의신청")},
+        {QStringLiteral("chat-appeal"), QStringLiteral("The appeal sheet opened by the blocked chat's 이의신청")},
+        {QStringLiteral("chat-preview"), QStringLiteral("The slide chat folded on the second channel's on-air tab, showing the latest lines")},
+        {QStringLiteral("chat-slide_open"), QStringLiteral("The slide chat pulled open over the second channel's on-air tab")},
         {QStringLiteral("chat-slot_preview"), QStringLiteral("The slide chat's preview on the main screen")},
         {QStringLiteral("chat-slot_open"), QStringLiteral("The slide chat open on the main screen")},
         {QStringLiteral("chat-slot_emoji"), QStringLiteral("The slide chat with its emoji picker open on the main screen")},
         {QStringLiteral("chat-slot_mode"), QStringLiteral("The slide chat's mode choice (normal or secret) on the main screen")},
-        {QStringLiteral("podcast_player-details"), QStringLiteral("The podcast player's details of the episode playing")},
-        {QStringLiteral("podcast_player-replies"), QStringLiteral("The podcast player's replies")},
-        {QStringLiteral("slide_player-docked"), QStringLiteral("The slide player docked at the bottom")},
-        {QStringLiteral("slide_player-open"), QStringLiteral("The slide player pulled open")},
-        {QStringLiteral("dialog-program_info"), QStringLiteral("The programme information dialog")},
-        {QStringLiteral("dialog-music_scheldule"), QStringLiteral("The song list dialog of the programme on air")},
-        {QStringLiteral("dialog-stopper_time"), QStringLiteral("The sleep timer's choice of times")},
-        {QStringLiteral("dialog-before_onetooneask"), QStringLiteral("The question before a one-to-one inquiry")},
-        {QStringLiteral("dialog-instant_player"), QStringLiteral("The instant player of a recording")},
+        {QStringLiteral("podcast_player-details"), QStringLiteral("A recommended episode tapped on the podcast page: the slide player open on its details")},
+        {QStringLiteral("slide_player-docked"), QStringLiteral("The slide player pulled down, docked on the podcast page with the episode playing")},
+        {QStringLiteral("podcast_player-replies"), QStringLiteral("The slide player pulled open again, on the episode's replies")},
+        {QStringLiteral("dialog-program_info"), QStringLiteral("The programme information dialog over the programme home, from its 프로그램 정보")},
+        {QStringLiteral("dialog-music_scheldule"), QStringLiteral("The song list of the programme on air, from the player bar's button on the main screen")},
+        {QStringLiteral("dialog-stopper_time"), QStringLiteral("The sleep timer's choice of times, from the settings' 정지 시각")},
+        {QStringLiteral("dialog-before_onetooneask"), QStringLiteral("The question before a one-to-one inquiry, from the inquiries' 문의하기")},
+        {QStringLiteral("dialog-instant_player"), QStringLiteral("A recording tapped in the recorded broadcasts: the instant player")},
         {QStringLiteral("login-empty"), QStringLiteral("The login page, empty")},
         {QStringLiteral("login-filled"), QStringLiteral("The login page with an ID and password typed")},
         {QStringLiteral("login-refused"), QStringLiteral("The login refused for a wrong password")},
@@ -167,11 +166,11 @@ const QHash<QString, QString> &captions()
         {QStringLiteral("replies-open_blocked"), QStringLiteral("Replies opened, one of a blocked listener")},
         {QStringLiteral("replies-empty"), QStringLiteral("No replies yet")},
         {QStringLiteral("replies-podcast"), QStringLiteral("Replies to a podcast")},
-        {QStringLiteral("replies-sheet_text"), QStringLiteral("The reply sheet with text typed")},
-        {QStringLiteral("replies-sheet_secret"), QStringLiteral("The reply sheet writing a secret reply")},
-        {QStringLiteral("replies-song_empty"), QStringLiteral("The song request search, empty")},
-        {QStringLiteral("replies-song_results"), QStringLiteral("The song request search with results")},
-        {QStringLiteral("replies-song_selected"), QStringLiteral("A song chosen for the request")},
+        {QStringLiteral("replies-sheet_text"), QStringLiteral("The to-DJ board's writing sheet, from its write button, with a title typed")},
+        {QStringLiteral("replies-sheet_secret"), QStringLiteral("The writing sheet on its secret tab")},
+        {QStringLiteral("replies-song_empty"), QStringLiteral("The writing sheet's song request, its search empty")},
+        {QStringLiteral("replies-song_results"), QStringLiteral("The song request's search with results, one picked")},
+        {QStringLiteral("replies-song_selected"), QStringLiteral("A song chosen for the request, with its story")},
         {QStringLiteral("kit-loading"), QStringLiteral("The list kit loading")},
         {QStringLiteral("kit-error"), QStringLiteral("The list kit's error page with its retry")},
         {QStringLiteral("kit-empty"), QStringLiteral("The list kit's empty text")},
@@ -182,7 +181,7 @@ const QHash<QString, QString> &captions()
         {QStringLiteral("podcasts-episodes-folded"), QStringLiteral("A podcast's episodes with the header folded")},
         {QStringLiteral("podcasts-tiles"), QStringLiteral("The podcast tiles")},
         {QStringLiteral("podcasts-episodes-error"), QStringLiteral("A podcast's episodes that could not be loaded")},
-        {QStringLiteral("podcasts-page"), QStringLiteral("The podcast page")},
+        {QStringLiteral("podcasts-page"), QStringLiteral("The on-air tab's podcast page: its banner, the recommendations, the player bar docked")},
         {QStringLiteral("podcasts-page-categories"), QStringLiteral("The podcast page's categories")},
         {QStringLiteral("podcasts-page-category-error"), QStringLiteral("The podcast page with a category that failed")},
         {QStringLiteral("podcasts-recommendList"), QStringLiteral("All recommended podcasts")},
@@ -196,11 +195,11 @@ const QHash<QString, QString> &captions()
         {QStringLiteral("tiles-attendance_empty"), QStringLiteral("An attendance ranking with nobody yet")},
         {QStringLiteral("tiles-music_schedule_error"), QStringLiteral("A song list that could not be loaded")},
         {QStringLiteral("tiles-attendance_error"), QStringLiteral("An attendance ranking that could not be loaded")},
-        {QStringLiteral("tiles-music_schedule_sheet"), QStringLiteral("The song list in the player bar's sheet")},
+        {QStringLiteral("tiles-music_schedule_sheet"), QStringLiteral("The song list as the player bar's sheet holds it")},
         {QStringLiteral("tiles-rows"), QStringLiteral("Rank, record and song rows")},
         {QStringLiteral("tiles-song_without_picture_placeholder"), QStringLiteral("A song without an album picture: its placeholder")},
         {QStringLiteral("tiles-event_cards"), QStringLiteral("The event cards: picture, badge and title cut with an ellipsis")},
-        {QStringLiteral("tiles-event_detail"), QStringLiteral("An event's page with its replies")},
+        {QStringLiteral("tiles-event_detail"), QStringLiteral("An event opened from the events tab: its page with the member's own reply and a hidden author's")},
     };
     return table;
 }
@@ -210,6 +209,30 @@ const QHash<QString, QString> &captions()
 QString captionOf(const QString &picture)
 {
     return captions().value(picture);
+}
+
+bool isFixture(const QString &picture)
+{
+    // Every picture of these screens, and these pictures of the others.
+    static const QStringList screens{QStringLiteral("kit"), QStringLiteral("player_bar"), QStringLiteral("volume_slider")};
+    static const QStringList pictures{
+        QStringLiteral("replies-short"),
+        QStringLiteral("replies-shortened"),
+        QStringLiteral("replies-open_blocked"),
+        QStringLiteral("replies-empty"),
+        QStringLiteral("replies-podcast"),
+        QStringLiteral("tiles-music_schedule_list"),
+        QStringLiteral("tiles-music_schedule_empty"),
+        QStringLiteral("tiles-music_schedule_error"),
+        QStringLiteral("tiles-music_schedule_sheet"),
+        QStringLiteral("tiles-attendance_list"),
+        QStringLiteral("tiles-attendance_empty"),
+        QStringLiteral("tiles-attendance_error"),
+        QStringLiteral("tiles-rows"),
+        QStringLiteral("tiles-song_without_picture_placeholder"),
+        QStringLiteral("tiles-event_cards"),
+    };
+    return screens.contains(picture.section(QLatin1Char('-'), 0, 0)) || pictures.contains(picture);
 }
 
 } // namespace gallery

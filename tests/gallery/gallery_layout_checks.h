@@ -17,4 +17,10 @@ namespace gallery {
 // window grey (#EFEFEF) where a ground was left unpainted.
 QStringList layoutFaults(QWidget *window);
 
+// Why a picture taken of shown is not the listener's window (empty when it is): the listener
+// sees every page, sheet and dialog inside the application's own title bar, so such a picture
+// is of a whole window that the title bar fills, its bar across the top at the window's full
+// width. A fixture of a single part is drawn without it and is not checked.
+QString windowChromeFault(QWidget *shown);
+
 } // namespace gallery

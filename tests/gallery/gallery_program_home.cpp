@@ -139,6 +139,11 @@ void renderHomes(const QString &outDir)
     if (!home || !home->controller())
         return;
     shell.shoot(QStringLiteral("programHome"), QStringLiteral("expanded"));
+    // Its programme's information, from the header's first button.
+    if (auto *info = home->findChild<QPushButton *>(QStringLiteral("homeInfo"))) {
+        info->click();
+        shell.shootDialog(QStringLiteral("program_info"));
+    }
     home->controller()->showContols(
         TextDetailControlType::my, [] {}, [](QWidget *) {}, [] {});
     home->controller()->collapseAppBar();

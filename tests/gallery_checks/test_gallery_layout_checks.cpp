@@ -1,6 +1,7 @@
 // The gallery's layout checks on planted pictures: each check must fail the fault it is for.
 #include "app/utils/rozizi_theme.h"
 #include "app/widgets/controls/rozizi_image_view.h"
+#include "app/widgets/desk_top_window_title_bar.h"
 #include "app/widgets/kit/fast_scroll_area.h"
 #include "testkit/fake_http_server.h"
 #include "tests/app/widgets/picture_host.h"
@@ -10,6 +11,7 @@
 #include "tests/support/toolkit_grey.h"
 
 #include <QApplication>
+#include <QCoreApplication>
 #include <QLabel>
 #include <QStyle>
 #include <QVBoxLayout>
@@ -18,6 +20,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <memory>
 #include <optional>
 
 namespace {
@@ -124,6 +127,52 @@ TEST(GalleryLayoutChecks, QtsWindowGreyShowingAnywhereFails)
         const QStringList faults = gallery::layoutFaults(&window);
         const bool grey = std::any_of(faults.cbegin(), faults.cend(), [](const QString &fault) { return fault.contains(QLatin1String("#EFEFEF")); });
         EXPECT_EQ(grey, c.grey) << qPrintable(faults.join(QLatin1Char('\n')));
+    }
+}
+
+// The listener sees every page inside the window's title bar: a picture of a bare page, of a
+// part of a window, or of a window the bar does not fill fails; the window as the application
+// builds it (at any of its sizes) passes.
+TEST(GalleryLayoutChecks, APictureWithoutTheWindowsTitleBarFails)
+{
+    enum class Drawn {
+        window,         // the title bar as the window
+        holder,         // a window holding the title bar as its one child
+        barePage,       // a page without it
+        pageUnderTheBar // the page under the bar, taken on its own
+    };
+    struct Case
+    {
+        const char *what;
+        Drawn drawn;
+        QSize size;
+        QRect chrome;      // where a holder places the title bar
+        const char *fault; // the start of the finding, empty when it passes
+    };
+    const Case cases[] = {
+        {"the window with its title bar", Drawn::window, QSize(432, 768), {}, ""},
+        {"simple mode's smallest window", Drawn::window, QSize(200, 300), {}, ""},
+        {"the window holding the title bar across it", Drawn::holder, QSize(432, 768), QRect(0, 0, 432, 768), ""},
+        {"a bare page", Drawn::barePage, QSize(432, 768), {}, "drawn without the window's title bar"},
+        {"the page under the bar, taken on its own", Drawn::pageUnderTheBar, QSize(432, 768), {}, "drawn as a part of a window"},
+        {"a title bar over part of the picture", Drawn::holder, QSize(432, 768), QRect(0, 30, 432, 738),
+         "the title bar's window fills 432 × 738 at (0, 30)"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        const bool bare = c.drawn == Drawn::barePage || c.drawn == Drawn::holder;
+        std::unique_ptr<QWidget> window(bare ? new QWidget : new DeskTopWindowTitleBar(new QWidget, {}));
+        if (c.drawn == Drawn::holder)
+            (new DeskTopWindowTitleBar(new QWidget, {}, window.get()))->setGeometry(c.chrome);
+        window->resize(c.size);
+        window->show();
+        QCoreApplication::sendPostedEvents();
+        QWidget *shown = c.drawn == Drawn::pageUnderTheBar ? static_cast<DeskTopWindowTitleBar *>(window.get())->page() : window.get();
+        const QString fault = gallery::windowChromeFault(shown);
+        if (*c.fault == '\0')
+            EXPECT_TRUE(fault.isEmpty()) << qPrintable(fault);
+        else
+            EXPECT_TRUE(fault.startsWith(QString::fromUtf8(c.fault))) << qPrintable(fault);
     }
 }
 
