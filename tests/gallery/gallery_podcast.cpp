@@ -105,12 +105,21 @@ void renderPodcastGallery(const QString &outDir)
     shell.graph.env.engine.lastPlayer()->setPosition(length / 3);
     shell.settle(1000);
 
-    shell.shoot(QStringLiteral("podcast_player"), QStringLiteral("details"));
+    // The player opens by itself once the episode plays, and slides on the shell's time: each
+    // picture lets that time pass until the panel stands where the picture shows it.
+    const auto panelAt = [&](double position) {
+        return [&shell, &slidePlayer, position] {
+            shell.settle(50);
+            return slidePlayer.panelPosition() == position && slidePlayer.aniValue() == position;
+        };
+    };
+    if (waitForState(shell, QStringLiteral("podcast_player-details"), QStringLiteral("the player open"), panelAt(1.0)))
+        shell.shoot(QStringLiteral("podcast_player"), QStringLiteral("details"));
     slidePlayer.closePanel();
-    shell.settle(1000);
-    shell.shoot(QStringLiteral("slide_player"), QStringLiteral("docked"));
+    if (waitForState(shell, QStringLiteral("slide_player-docked"), QStringLiteral("the player docked"), panelAt(0.0)))
+        shell.shoot(QStringLiteral("slide_player"), QStringLiteral("docked"));
     slidePlayer.openPanel();
-    shell.settle(1000);
+    waitForState(shell, QStringLiteral("podcast_player-replies"), QStringLiteral("the player open again"), panelAt(1.0));
 
     slidePlayer.showReplyPage();
     if (waitForState(shell, QStringLiteral("podcast_player-replies"), QStringLiteral("the episode's replies"), [&] {
