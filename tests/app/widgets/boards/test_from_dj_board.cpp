@@ -13,6 +13,7 @@
 #include "app/widgets/kit/tab_strip.h"
 #include "tests/app/widgets/boards/board_fixture.h"
 #include "toolkit/navigator.h"
+#include "toolkit/others_text.h"
 
 #include <QPushButton>
 
@@ -118,7 +119,7 @@ TEST_F(FromDJBoardTest, ShowsThreePhotosThreePollsAndEveryNotice)
     auto *notices = page->findChild<TileFromDJNoticeItem *>();
     ASSERT_NE(notices, nullptr);
     EXPECT_EQ(notices->rows().size(), 2);
-    EXPECT_EQ(notices->rows().first()->findChild<QLabel *>(QStringLiteral("fromDjNoticeByline"))->text(), QStringLiteral("작가  2024-03-05"));
+    EXPECT_EQ(notices->rows().first()->findChild<QLabel *>(QStringLiteral("fromDjNoticeByline"))->text(), toolkit::others_text::isolated(QStringLiteral("작가")) + QStringLiteral("  2024-03-05"));
     // The notice's detail: its whole date, no replies, no shortcuts, no header controls.
     QTest::mouseClick(notices->rows().first(), Qt::LeftButton, {}, QPoint(5, 5));
     settle();
@@ -177,7 +178,7 @@ TEST_F(FromDJBoardTest, ThePhotoRowOffersNeighboursInTheRowAndTheLinkInTheWholeL
     settle();
     auto *fromRow = board->findChild<PanelDetailText *>();
     ASSERT_NE(fromRow, nullptr);
-    EXPECT_EQ(fromRow->titleLabel()->text(), QStringLiteral("사진 503"));
+    EXPECT_EQ(fromRow->titleLabel()->text(), toolkit::others_text::isolated(QStringLiteral("사진 503")));
     ASSERT_NE(fromRow->bar()->previousRow(), nullptr);
     EXPECT_EQ(fromRow->bar()->nextRow(), nullptr);
     EXPECT_NE(fromRow->replies(), nullptr);
@@ -190,7 +191,7 @@ TEST_F(FromDJBoardTest, ThePhotoRowOffersNeighboursInTheRowAndTheLinkInTheWholeL
     ASSERT_TRUE(route && route->detail());
     EXPECT_NE(route->detail()->bar()->previousRow(), nullptr);
     ASSERT_NE(route->detail()->bar()->nextRow(), nullptr);
-    EXPECT_EQ(route->detail()->bar()->nextRow()->findChild<QLabel *>(QStringLiteral("boardShortcutTitle"))->text(), QStringLiteral("사진 504"));
+    EXPECT_EQ(route->detail()->bar()->nextRow()->findChild<QLabel *>(QStringLiteral("boardShortcutTitle"))->text(), toolkit::others_text::isolated(QStringLiteral("사진 504")));
 }
 
 TEST_F(FromDJBoardTest, ALinkBeforeThePhotosArriveTurnsIntoTheDetail)
@@ -205,7 +206,7 @@ TEST_F(FromDJBoardTest, ALinkBeforeThePhotosArriveTurnsIntoTheDetail)
     answer(kPhotoList, listOf(QStringLiteral("Prog_Photo"), photos(5)));
     controller().reload(Section::photo);
     ASSERT_TRUE(waitFor([&] { return route->detail() != nullptr; }));
-    EXPECT_EQ(route->detail()->titleLabel()->text(), QStringLiteral("사진 502"));
+    EXPECT_EQ(route->detail()->titleLabel()->text(), toolkit::others_text::isolated(QStringLiteral("사진 502")));
     // Kept: a later reload does not build it again.
     PanelDetailText *kept = route->detail();
     controller().update();
@@ -245,7 +246,7 @@ TEST_F(FromDJBoardTest, SeeAllPagesFollowTheBoardAndPullToRefreshReloadsAllThree
     settle();
     auto *detail = qobject_cast<PanelDetailText *>(nested()->currentRoute()->host()->findChild<PanelDetailText *>());
     ASSERT_NE(detail, nullptr);
-    EXPECT_EQ(detail->titleLabel()->text(), QStringLiteral("사진 505"));
+    EXPECT_EQ(detail->titleLabel()->text(), toolkit::others_text::isolated(QStringLiteral("사진 505")));
     EXPECT_EQ(detail->bar()->previousRow(), nullptr);
     EXPECT_EQ(detail->bar()->nextRow(), nullptr);
 }
