@@ -245,6 +245,41 @@ protected:
     int member() const override { return kChatBlockedMember; }
 };
 
+// A line pasted from another program with control characters, a tab, a line break and
+// direction marks: the chat field keeps it cleaned, the stand-in gets it so, and the board
+// lists it so (drawn with each line isolated: tests/app/widgets/test_chat_tiles.cpp).
+TEST_F(ChatEndToEnd, APastedLineIsKeptSentAndListedCleaned)
+{
+    openChat();
+    // NUL, SOH, BEL, ESC colour codes, a tab, a closed right-to-left override, CR LF and an
+    // override never closed (as the driver's escapes write them).
+    const QString pasted = QStringLiteral(
+        "A\\u0000B\\u0001\\u0007\\u001b[31mRED\\u001b[0m\\u0009\\u202eevil\\u202c end\\u000d\\u000anext \\u202eleak");
+    const QString kept = QString::fromUtf16(u"AB[31mRED[0m \x202e"
+                                            u"evil\x202c end\nnext leak");
+    ASSERT_EQ(ask(QStringLiteral("clipboard ") + pasted), QStringLiteral("ok"));
+    // Clicked until the field has the keyboard, as a listener clicks again while the page
+    // still settles and takes the focus back.
+    ASSERT_TRUE(testing_support::waitUntil(
+        [&] {
+            return click(QStringLiteral("chatField"))
+                   && testing_support::waitUntil([&] { return ask(QStringLiteral("property chatField focus")) == QLatin1String("true"); }, 1000);
+        },
+        kTimeoutMs));
+    ASSERT_EQ(ask(QStringLiteral("key Ctrl+V")), QStringLiteral("ok"));
+    EXPECT_EQ(textOf(QStringLiteral("chatField")), kept);
+
+    const qsizetype mark = run.standin.output().size();
+    ASSERT_TRUE(click(QStringLiteral("sendButton")));
+    const std::optional<QUrlQuery> sent = requestAfter(mark, QStringLiteral("/50/04/Write_Chat.asp"));
+    ASSERT_TRUE(sent);
+    EXPECT_EQ(value(*sent, "talkText"), kept);
+    EXPECT_EQ(value(*sent, "talkType"), QStringLiteral("0"));
+    EXPECT_TRUE(testing_support::waitUntil([&] { return textOf(QStringLiteral("boardList")).contains(kept); }, kTimeoutMs))
+        << textOf(QStringLiteral("boardList")).toStdString();
+    EXPECT_EQ(textOf(QStringLiteral("chatField")), QString());
+}
+
 TEST_F(ChatEndToEnd, LinesArriveLiveOwnLinesReachTheStandinOthersAreReportedOrHiddenAndThePreviewShowsTheNewest)
 {
     openChat();
