@@ -119,6 +119,22 @@ protected:
                    kTimeoutMs)
                && ask(QStringLiteral("visible ") + shown) == visible;
     }
+    // Puts text (in the driver's escapes: "\\uXXXX", "\\n") on the clipboard as another
+    // program copying it would, clicks field until it has the keyboard (as a listener clicks
+    // again while a page still settles and takes the focus back) and presses Ctrl+V.
+    bool pasteInto(const QString &field, const QString &escapedText)
+    {
+        if (ask(QStringLiteral("clipboard ") + escapedText) != QLatin1String("ok"))
+            return false;
+        const bool focused = testing_support::waitUntil(
+            [&] {
+                return click(field)
+                       && testing_support::waitUntil([&] { return ask(QStringLiteral("property ") + field + QStringLiteral(" focus")) == QLatin1String("true"); },
+                                                     1000);
+            },
+            kTimeoutMs);
+        return focused && ask(QStringLiteral("key Ctrl+V")) == QLatin1String("ok");
+    }
     bool becomesVisible(const QString &name)
     {
         return testing_support::waitUntil([&] { return ask(QStringLiteral("visible ") + name) == QLatin1String("yes"); }, kTimeoutMs);

@@ -257,16 +257,7 @@ TEST_F(ChatEndToEnd, APastedLineIsKeptSentAndListedCleaned)
         "A\\u0000B\\u0001\\u0007\\u001b[31mRED\\u001b[0m\\u0009\\u202eevil\\u202c end\\u000d\\u000anext \\u202eleak");
     const QString kept = QString::fromUtf16(u"AB[31mRED[0m \x202e"
                                             u"evil\x202c end\nnext leak");
-    ASSERT_EQ(ask(QStringLiteral("clipboard ") + pasted), QStringLiteral("ok"));
-    // Clicked until the field has the keyboard, as a listener clicks again while the page
-    // still settles and takes the focus back.
-    ASSERT_TRUE(testing_support::waitUntil(
-        [&] {
-            return click(QStringLiteral("chatField"))
-                   && testing_support::waitUntil([&] { return ask(QStringLiteral("property chatField focus")) == QLatin1String("true"); }, 1000);
-        },
-        kTimeoutMs));
-    ASSERT_EQ(ask(QStringLiteral("key Ctrl+V")), QStringLiteral("ok"));
+    ASSERT_TRUE(pasteInto(QStringLiteral("chatField"), pasted));
     EXPECT_EQ(textOf(QStringLiteral("chatField")), kept);
 
     const qsizetype mark = run.standin.output().size();
