@@ -21,6 +21,7 @@
 #include <QTest>
 #include <QWindow>
 
+#include <unistd.h>
 #include <xcb/xcb.h>
 
 #include <algorithm>
@@ -31,8 +32,6 @@
 #include <cstring>
 #include <memory>
 #include <thread>
-
-#include <unistd.h>
 
 namespace {
 
