@@ -22,6 +22,11 @@ class DrivenAppTest : public ::testing::Test
 {
 protected:
     static constexpr int kTimeoutMs = 30000;
+    // A paste from another program as the driver's clipboard command writes it: NUL, SOH, BEL,
+    // ESC colour codes, a tab, a closed right-to-left override ("evil"), CR LF and an override
+    // never closed ("leak").
+    static inline const QString kPastedControlsAndMarks = QStringLiteral(
+        "A\\u0000B\\u0001\\u0007\\u001b[31mRED\\u001b[0m\\u0009\\u202eevil\\u202c end\\u000d\\u000anext \\u202eleak");
 
     // What a test needs beyond the defaults: the stand-in's options, and what goes into the
     // application's home before it starts.

@@ -251,13 +251,9 @@ protected:
 TEST_F(ChatEndToEnd, APastedLineIsKeptSentAndListedCleaned)
 {
     openChat();
-    // NUL, SOH, BEL, ESC colour codes, a tab, a closed right-to-left override, CR LF and an
-    // override never closed (as the driver's escapes write them).
-    const QString pasted = QStringLiteral(
-        "A\\u0000B\\u0001\\u0007\\u001b[31mRED\\u001b[0m\\u0009\\u202eevil\\u202c end\\u000d\\u000anext \\u202eleak");
     const QString kept = QString::fromUtf16(u"AB[31mRED[0m \x202e"
                                             u"evil\x202c end\nnext leak");
-    ASSERT_TRUE(pasteInto(QStringLiteral("chatField"), pasted));
+    ASSERT_TRUE(pasteInto(QStringLiteral("chatField"), kPastedControlsAndMarks));
     EXPECT_EQ(textOf(QStringLiteral("chatField")), kept);
 
     const qsizetype mark = run.standin.output().size();

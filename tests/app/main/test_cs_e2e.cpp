@@ -129,13 +129,9 @@ TEST_F(CsEndToEnd, APastedTitleIsKeptSentAndListedAsOneCleanLine)
     logInAndAsk();
     if (HasFatalFailure())
         return;
-    // NUL, SOH, BEL, ESC colour codes, a tab, a closed right-to-left override, CR LF and an
-    // override never closed (as the driver's escapes write them).
-    const QString pasted = QStringLiteral(
-        "A\\u0000B\\u0001\\u0007\\u001b[31mRED\\u001b[0m\\u0009\\u202eevil\\u202c end\\u000d\\u000anext \\u202eleak");
     const QString kept = QString::fromUtf16(u"AB[31mRED[0m \x202e"
                                             u"evil\x202c end next leak");
-    ASSERT_TRUE(pasteInto(QStringLiteral("questionTitle"), pasted));
+    ASSERT_TRUE(pasteInto(QStringLiteral("questionTitle"), kPastedControlsAndMarks));
     EXPECT_EQ(ask(QStringLiteral("text questionTitle")), kept);
     ASSERT_EQ(ask(QStringLiteral("type questionBody 녹음이 멈춰요")), QStringLiteral("ok"));
     ASSERT_TRUE(click(QStringLiteral("sendQuestion")));
