@@ -22,6 +22,11 @@ class DrivenAppTest : public ::testing::Test
 {
 protected:
     static constexpr int kTimeoutMs = 30000;
+    // A paste from another program as the driver's clipboard command writes it: NUL, SOH, BEL,
+    // ESC colour codes, a tab, a closed right-to-left override ("evil"), CR LF and an override
+    // never closed ("leak").
+    static inline const QString kPastedControlsAndMarks = QStringLiteral(
+        "A\\u0000B\\u0001\\u0007\\u001b[31mRED\\u001b[0m\\u0009\\u202eevil\\u202c end\\u000d\\u000anext \\u202eleak");
 
     // What a test needs beyond the defaults: the stand-in's options, and what goes into the
     // application's home before it starts.
@@ -125,6 +130,22 @@ protected:
                    },
                    kTimeoutMs)
                && ask(QStringLiteral("visible ") + shown) == visible;
+    }
+    // Puts text (in the driver's escapes: "\\uXXXX", "\\n") on the clipboard as another
+    // program copying it would, clicks field until it has the keyboard (as a listener clicks
+    // again while a page still settles and takes the focus back) and presses Ctrl+V.
+    bool pasteInto(const QString &field, const QString &escapedText)
+    {
+        if (ask(QStringLiteral("clipboard ") + escapedText) != QLatin1String("ok"))
+            return false;
+        const bool focused = testing_support::waitUntil(
+            [&] {
+                return click(field)
+                       && testing_support::waitUntil([&] { return ask(QStringLiteral("property ") + field + QStringLiteral(" focus")) == QLatin1String("true"); },
+                                                     1000);
+            },
+            kTimeoutMs);
+        return focused && ask(QStringLiteral("key Ctrl+V")) == QLatin1String("ok");
     }
     bool becomesVisible(const QString &name)
     {

@@ -37,6 +37,7 @@
 #include "toolkit/fire_and_forget.h"
 #include "toolkit/modal_route.h"
 #include "toolkit/navigator.h"
+#include "toolkit/others_text.h"
 #include "toolkit/page_route.h"
 
 #include <QCoreApplication>
@@ -310,7 +311,7 @@ TEST_F(BoardsEndToEnd, TheToDJBoardPagesFiltersOpensReportsAndTakesTheMembersTex
     ASSERT_TRUE(waitUntil([&] { return edit->titleField()->text() == QStringLiteral("데모의 새 글"); }, kWaitMs));
     edit->titleField()->setText(QStringLiteral("데모의 고친 글"));
     QTest::mouseClick(edit->sendButton(), Qt::LeftButton);
-    ASSERT_TRUE(waitUntil([&] { return page->titleLabel()->text() == QStringLiteral("데모의 고친 글"); }, kWaitMs));
+    ASSERT_TRUE(waitUntil([&] { return page->titleLabel()->text() == toolkit::others_text::isolated(QStringLiteral("데모의 고친 글")); }, kWaitMs));
     const int textID = *page->controller().values().id;
     EXPECT_EQ(sentTo(QStringLiteral("/50/07/Write_ToDJ_Item.asp"), 2).value(1).queryItemValue(QStringLiteral("textID")), QString::number(textID));
     window->setFocus();

@@ -173,11 +173,16 @@ void AuthPage::showEvent(QShowEvent *event)
 {
     QWidget::showEvent(event);
     if (!m_focusPlaced) {
-        // The keyboard starts on the page's first field.
+        // The keyboard starts on the page's first field the listener can edit (the member
+        // page's first fields are only shown).
         m_focusPlaced = true;
         for (QLineEdit *field : m_scroll->widget()->findChildren<QLineEdit *>()) {
-            if (field->isVisibleTo(this) && field->isEnabled()) {
-                field->setFocus(Qt::OtherFocusReason);
+            if (field->isVisibleTo(this) && field->isEnabled() && !field->isReadOnly()) {
+                // While the page waits, the keyboard stays with the busy layer until then.
+                if (m_busy->isBusy())
+                    m_busy->returnFocusTo(field);
+                else
+                    field->setFocus(Qt::OtherFocusReason);
                 break;
             }
         }

@@ -43,12 +43,20 @@ void BusyLayer::setBusy(bool busy)
         show();
         raise();
         // Keys typed meanwhile come here instead of into a field.
+        QWidget *focused = window()->focusWidget();
+        m_focusBefore = focused && focused != this && parentWidget()->isAncestorOf(focused) ? focused : nullptr;
         setFocus(Qt::OtherFocusReason);
         m_fade.run(1.0, kFadeMs, apply, {});
         return;
     }
-    if (hasFocus())
-        clearFocus();
+    if (hasFocus() || window()->focusWidget() == this) {
+        // The keyboard goes back to the field it was taken from.
+        if (m_focusBefore && m_focusBefore->isVisibleTo(window()) && m_focusBefore->isEnabled())
+            m_focusBefore->setFocus(Qt::OtherFocusReason);
+        else
+            clearFocus();
+    }
+    m_focusBefore = nullptr;
     m_fade.run(0.0, kFadeMs, apply, [guard] {
         if (guard && !guard->m_busy)
             guard->hide();

@@ -5,6 +5,7 @@
 #include "account/src/presentation/view/auth_widgets.h"
 #include "account/src/presentation/view/page_modify_p.h"
 #include "toolkit/fire_and_forget.h"
+#include "toolkit/wheel_guard.h"
 
 #include <QButtonGroup>
 #include <QComboBox>
@@ -235,6 +236,8 @@ ModifySubpage::ModifySubpage(StateModifyPage *state, bool allowPhoneRecert, QWid
     m_region->setMinimumHeight(44);
     m_region->setStyleSheet(choiceControlsSheet());
     m_region->addItems(StateModifyPage::makeRegionMenuItems());
+    // A wheel turned on the way down the page scrolls it: the region changes only when chosen.
+    toolkit::takeWheelOnlyWithFocus(m_region);
     col->addWidget(m_region);
     connect(m_region, &QComboBox::activated, this, [this](int index) { m_state->regionDropdownChanged(m_region->itemText(index)); });
 

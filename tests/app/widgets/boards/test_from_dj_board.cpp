@@ -14,6 +14,7 @@
 #include "tests/app/widgets/boards/board_fixture.h"
 #include "toolkit/fire_and_forget.h"
 #include "toolkit/navigator.h"
+#include "toolkit/others_text.h"
 
 #include <QPushButton>
 
@@ -119,7 +120,7 @@ TEST_F(FromDJBoardTest, ShowsThreePhotosThreePollsAndEveryNotice)
     auto *notices = page->findChild<TileFromDJNoticeItem *>();
     ASSERT_NE(notices, nullptr);
     EXPECT_EQ(notices->rows().size(), 2);
-    EXPECT_EQ(notices->rows().first()->findChild<QLabel *>(QStringLiteral("fromDjNoticeByline"))->text(), QStringLiteral("작가  2024-03-05"));
+    EXPECT_EQ(notices->rows().first()->findChild<QLabel *>(QStringLiteral("fromDjNoticeByline"))->text(), toolkit::others_text::isolated(QStringLiteral("작가")) + QStringLiteral("  2024-03-05"));
     // The notice's detail: its whole date, no replies, no shortcuts, no header controls.
     QTest::mouseClick(notices->rows().first(), Qt::LeftButton, {}, QPoint(5, 5));
     settle();
@@ -178,7 +179,7 @@ TEST_F(FromDJBoardTest, ThePhotoRowOffersNeighboursInTheRowAndTheLinkInTheWholeL
     settle();
     auto *fromRow = board->findChild<PanelDetailText *>();
     ASSERT_NE(fromRow, nullptr);
-    EXPECT_EQ(fromRow->titleLabel()->text(), QStringLiteral("사진 503"));
+    EXPECT_EQ(fromRow->titleLabel()->text(), toolkit::others_text::isolated(QStringLiteral("사진 503")));
     ASSERT_NE(fromRow->bar()->previousRow(), nullptr);
     EXPECT_EQ(fromRow->bar()->nextRow(), nullptr);
     EXPECT_NE(fromRow->replies(), nullptr);
@@ -191,7 +192,7 @@ TEST_F(FromDJBoardTest, ThePhotoRowOffersNeighboursInTheRowAndTheLinkInTheWholeL
     ASSERT_TRUE(route && route->detail());
     EXPECT_NE(route->detail()->bar()->previousRow(), nullptr);
     ASSERT_NE(route->detail()->bar()->nextRow(), nullptr);
-    EXPECT_EQ(route->detail()->bar()->nextRow()->findChild<QLabel *>(QStringLiteral("boardShortcutTitle"))->text(), QStringLiteral("사진 504"));
+    EXPECT_EQ(route->detail()->bar()->nextRow()->findChild<QLabel *>(QStringLiteral("boardShortcutTitle"))->text(), toolkit::others_text::isolated(QStringLiteral("사진 504")));
 }
 
 TEST_F(FromDJBoardTest, ALinkBeforeThePhotosArriveTurnsIntoTheDetail)
@@ -206,7 +207,7 @@ TEST_F(FromDJBoardTest, ALinkBeforeThePhotosArriveTurnsIntoTheDetail)
     answer(kPhotoList, listOf(QStringLiteral("Prog_Photo"), photos(5)));
     controller().reload(Section::photo);
     ASSERT_TRUE(waitFor([&] { return route->detail() != nullptr; }));
-    EXPECT_EQ(route->detail()->titleLabel()->text(), QStringLiteral("사진 502"));
+    EXPECT_EQ(route->detail()->titleLabel()->text(), toolkit::others_text::isolated(QStringLiteral("사진 502")));
     // Kept: a later reload does not build it again.
     PanelDetailText *kept = route->detail();
     controller().update();
@@ -246,7 +247,7 @@ TEST_F(FromDJBoardTest, SeeAllPagesFollowTheBoardAndPullToRefreshReloadsAllThree
     settle();
     auto *opened = qobject_cast<PanelDetailText *>(nested()->currentRoute()->host()->findChild<PanelDetailText *>());
     ASSERT_NE(opened, nullptr);
-    EXPECT_EQ(opened->titleLabel()->text(), QStringLiteral("사진 505"));
+    EXPECT_EQ(opened->titleLabel()->text(), toolkit::others_text::isolated(QStringLiteral("사진 505")));
     EXPECT_EQ(opened->bar()->previousRow(), nullptr);
     EXPECT_EQ(opened->bar()->nextRow(), nullptr);
 }

@@ -15,6 +15,7 @@
 #include "app/widgets/writing/to_dj_write_p.h"
 #include "tests/app/widgets/boards/board_fixture.h"
 #include "tests/support/test_helpers.h"
+#include "toolkit/others_text.h"
 
 #include <QLineEdit>
 #include <QPushButton>
@@ -236,7 +237,7 @@ TEST_F(DetailTextTest, AnEditShowsTheNewTextAndPopsTrue)
     ASSERT_TRUE(waitFor([this] { return !server.requestsTo(kWriteToDj).isEmpty(); }));
     ASSERT_TRUE(waitForDialog(QStringLiteral("작성이 완료되었습니다.")));
     settle(2500); // the sheet closes after its message
-    ASSERT_TRUE(waitFor([this] { return detail->titleLabel()->text() == QStringLiteral("고친 제목"); }));
+    ASSERT_TRUE(waitFor([this] { return detail->titleLabel()->text() == toolkit::others_text::isolated(QStringLiteral("고친 제목")); }));
     EXPECT_EQ(detail->bodyLabel()->text(), QStringLiteral("고친 본문"));
     EXPECT_EQ(param(server.requestsTo(kWriteToDj).constLast(), QStringLiteral("textID")), QStringLiteral("7013"));
     window->maybePop();
