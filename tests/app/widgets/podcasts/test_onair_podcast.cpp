@@ -1,5 +1,6 @@
 #include "app/managers/manager_healty_check_service.h"
 #include "app/managers/manager_program_info_data.h"
+#include "app/navigation/one_tap.h"
 #include "app/routes/route_my_listen_podcast.h"
 #include "app/routes/route_onair_podcast.h"
 #include "app/routes/route_podcast_episode_list.h"
@@ -243,7 +244,9 @@ TEST_F(OnairPodcastTest, ABannerWithAnEpisodePlaysItsCurrentEpisodeAndOneWithout
     QTest::mouseClick(page->banner(), Qt::LeftButton);
     ASSERT_TRUE(waitFor([this] { return !server.requestsTo(kEpisode).isEmpty() && itemsReported().size() == 1; }));
     EXPECT_EQ(itemsReported(), QStringList{"500"});
-    settle();
+    // The banner takes its next tap once the episode is playing (the listened record is read
+    // off the interface thread, which takes real time on a busy machine).
+    ASSERT_TRUE(waitFor([this] { return !OneTap::isBusy(page->banner()); }));
     EXPECT_EQ(opened<RoutePodcastEpisodeList>(), nullptr);
 
     settle(RouteOnairPodcast::kRotationMs);
