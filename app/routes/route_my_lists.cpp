@@ -29,6 +29,8 @@ TileMyAttend::TileMyAttend(const toolkit::AppContext &context, ModelMyAttend att
     picture.path = ModelUtils::roziziImageProgramUrlParser(m_attend.thumb);
     picture.fit = BoxFit::fitWidth;
     picture.width = 60;
+    // Square while the picture loads, so the row does not grow under the pointer when it comes.
+    picture.placeholder = QSize(60, 60);
     auto *thumb = new RoziziImageView(picture);
     thumb->setFixedWidth(60);
     auto *name = new QLabel(m_attend.progName);

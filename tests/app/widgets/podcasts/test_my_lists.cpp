@@ -4,11 +4,13 @@
 #include "app/routes/route_my_lists_p.h"
 #include "app/routes/route_my_sub_podcast.h"
 #include "app/routes/route_my_sub_program.h"
+#include "app/widgets/controls/rozizi_image_view.h"
 #include "app/widgets/controls/two_state_button.h"
 #include "app/widgets/kit/async_content.h"
 #include "app/widgets/tiles/tile_program.h"
 #include "tests/app/widgets/podcasts/podcast_fixture.h"
 #include "tests/app/widgets/schedule/schedule_fixture.h"
+#include "tests/support/test_images.h"
 
 #include <QLabel>
 #include <QPushButton>
@@ -73,6 +75,26 @@ TEST_F(MyListTest, TheAttendanceRecordCountsEachProgrammeAndIsFetchedEachTimeItS
     list->hide();
     list->show();
     ASSERT_TRUE(waitFor([this] { return server.requestsTo(kAttendedPrograms).size() == 2; }));
+}
+
+TEST_F(MyListTest, AnAttendanceRowKeepsItsHeightWhileItsPictureComes)
+{
+    const QString picture = QStringLiteral("/upload/img_new/2101.png");
+    server.route(picture, FakeReply::bytes(testing_support::pngBytes(Qt::red, QSize(120, 120)), "image/png").delayed(400));
+    const QString thumb = server.origin().toString() + picture;
+    server.route(kAttendedPrograms, FakeReply::json(QStringLiteral(R"({"Prog_Attend":[{"pid":"2101","attendCnt":12,"progName":"아침의 노래","thumb":"%1"}]})")
+                                                        .arg(thumb)
+                                                        .toUtf8()));
+    auto *list = openAttend();
+    ASSERT_TRUE(waitFor([&] { return list->rows().size() == 1; }));
+    settle();
+    auto *view = attendRows(list).at(0)->findChild<RoziziImageView *>();
+    ASSERT_NE(view, nullptr);
+    ASSERT_EQ(view->state(), RoziziImageView::State::loading);
+    const QRect before = attendRows(list).at(0)->geometry();
+    ASSERT_TRUE(waitFor([&] { return view->state() == RoziziImageView::State::picture; }));
+    settle();
+    EXPECT_EQ(attendRows(list).at(0)->geometry(), before);
 }
 
 TEST_F(MyListTest, AFailedAttendanceRecordShowsTheErrorAndItsRetryAsksAgain)
