@@ -50,6 +50,8 @@ TilePodcastProgram::TilePodcastProgram(const toolkit::AppContext &context, Model
     picture.path = m_program.thumb;
     picture.fit = BoxFit::fitWidth;
     picture.width = 108;
+    // Square while the picture loads, so the row does not grow under the pointer when it comes.
+    picture.placeholder = QSize(108, 108);
     auto *thumb = new RoziziImageView(picture);
     thumb->setFixedWidth(108);
     auto *name = new QLabel(m_program.progName);
