@@ -11,10 +11,12 @@
 // optimised one: a debug build's stalls are not the ones a listener meets.
 // Prints one line per screen: the longest stall of its openings in each run, as min, median
 // and max over the runs, and which opening gave the max; with --steps also one line per
-// opening. A screen none of whose openings was reached says so. The exit code is 1 when a
-// screen's median is over the limit (100 ms by default: meant for a quiet machine; give 250
-// on a busy one), 2 when a run failed.
+// opening. A screen none of whose openings was reached says so. Each run prints the machine's
+// load and how long it took; the rests in which screens settle are timed on the monotonic
+// clock. The exit code is 1 when a screen's median is over the limit (80 ms by default: meant
+// for a quiet machine), 2 when a run failed or the arguments were refused.
 #include "bench/bench_args.h"
+#include "bench/bench_clock.h"
 #include "bench/bench_driver.h"
 #include "testkit/app_process.h"
 
@@ -23,9 +25,13 @@
 
 #include <algorithm>
 #include <map>
+#include <optional>
 #include <vector>
 
 namespace {
+
+// The longest a screen's median may hold the event loop: five frames.
+constexpr int kLimitMs = 80;
 
 // An action as the driver takes it, or one of the benchmark's own:
 //   "show NAME"  waits until the widget is visible (20 s at most; the step fails without it)
@@ -166,9 +172,11 @@ public:
 
 private:
     qint64 stall() { return m_driver.ask(QStringLiteral("stall")).toLongLong(); }
+    // On the monotonic clock, not stretched by the load: the time a screen has to settle is
+    // the same on a busy machine.
     void rest(int ms)
     {
-        waitGently([&] { return !m_run.app.isRunning(); }, ms, 100);
+        restFor(ms, [&] { return !m_run.app.isRunning(); });
     }
 
     bool perform(const QStringList &actions)
@@ -218,24 +226,32 @@ qint64 median(std::vector<qint64> values)
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
-    const QStringList args = app.arguments();
-    const auto option = [&](const QString &name, const QString &fallback) { return benchOption(args, name, fallback); };
-    const int runs = std::max(1, option(QStringLiteral("--runs"), QStringLiteral("3")).toInt());
+    BenchCommandLine line(QStringLiteral("bench_screen_stall"), {BenchCommandLine::numeric(QStringLiteral("--runs")),
+                                                                 BenchCommandLine::numeric(QStringLiteral("--settle-ms")),
+                                                                 BenchCommandLine::numeric(QStringLiteral("--limit-ms")),
+                                                                 BenchCommandLine::flag(QStringLiteral("--steps")),
+                                                                 BenchCommandLine::text(QStringLiteral("--app"), QStringLiteral("APPLICATION"))});
+    if (const std::optional<int> exitCode = readBenchArguments(line, app.arguments()))
+        return *exitCode;
+    const int runs = std::max(1, line.number(QStringLiteral("--runs"), 3));
     // Long enough for a screen's pictures and rows to come from the stand-in.
-    const int settleMs = option(QStringLiteral("--settle-ms"), QStringLiteral("1500")).toInt();
-    const int limitMs = option(QStringLiteral("--limit-ms"), QStringLiteral("100")).toInt();
-    const bool verbose = args.contains(QStringLiteral("--steps"));
-    const QString appBinary = option(QStringLiteral("--app"), QStringLiteral(DOD_APP_BINARY));
+    const int settleMs = line.number(QStringLiteral("--settle-ms"), 1500);
+    const int limitMs = line.number(QStringLiteral("--limit-ms"), kLimitMs);
+    const bool verbose = line.isSet(QStringLiteral("--steps"));
+    const QString appBinary = line.value(QStringLiteral("--app"), QStringLiteral(DOD_APP_BINARY));
     QTextStream out(stdout);
 
     // Per screen, per run: the longest stall and the opening that gave it.
     std::map<QString, std::vector<std::pair<qint64, QString>>> worst;
     for (int i = 0; i < runs; ++i) {
-        out << "run " << i + 1 << " of " << runs << Qt::endl;
+        out << "run " << i + 1 << " of " << runs << ", " << MachineLoad::now().text() << Qt::endl;
+        BenchWindow window;
         StallRun run(appBinary, settleMs, verbose);
         const std::vector<Measure> measures = run.run();
         if (measures.empty())
             return 2;
+        window.end();
+        out << "run " << i + 1 << " took " << window.text() << Qt::endl;
         std::map<QString, std::pair<qint64, QString>> ofRun;
         for (const Measure &m : measures) {
             auto &entry = ofRun.try_emplace(m.screen, qint64(-1), QString()).first->second;
