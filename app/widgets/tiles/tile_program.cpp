@@ -485,8 +485,9 @@ public:
     static constexpr int kSide = 120;
     static constexpr int kNameLines = 2;
 
-    SquareProgramTile(const toolkit::AppContext &context, const ModelSubscribeProg &subscription)
-        : m_context(context)
+    SquareProgramTile(const toolkit::AppContext &context, const ModelSubscribeProg &subscription, QWidget *parent)
+        : QPushButton(parent)
+        , m_context(context)
         , m_pid(subscription.pid)
     {
         setObjectName(QStringLiteral("programSquare"));
@@ -540,9 +541,9 @@ private:
 
 } // namespace
 
-QAbstractButton *tileProgramSubscribeSquare(const toolkit::AppContext &context, const ModelSubscribeProg &subscription)
+QAbstractButton *tileProgramSubscribeSquare(const toolkit::AppContext &context, const ModelSubscribeProg &subscription, QWidget *parent)
 {
-    return new SquareProgramTile(context, subscription);
+    return new SquareProgramTile(context, subscription, parent);
 }
 
 QCoro::Task<bool> setSubscribe(int ch, int pid, int subscribe)
