@@ -208,10 +208,10 @@ int main(int argc, char **argv)
     const double countedSeconds = std::max(0.001, counting.elapsedSeconds());
     out << "events in " << counting.text() << " at rest (per second; timer ticks by receiver, paints and update requests by widget):"
         << Qt::endl;
-    for (const QString &line : counted.mid(0, kCountersShown)) {
-        const QString kind = line.section(QLatin1Char(' '), 0, 0);
-        const double perSecond = line.section(QLatin1Char(' '), 1, 1).toDouble() / countedSeconds;
-        out << "  " << kind.leftJustified(7) << QString::number(perSecond, 'f', 1).rightJustified(7) << "  " << line.section(QLatin1Char(' '), 2)
+    for (const QString &counter : counted.mid(0, kCountersShown)) {
+        const QString kind = counter.section(QLatin1Char(' '), 0, 0);
+        const double perSecond = counter.section(QLatin1Char(' '), 1, 1).toDouble() / countedSeconds;
+        out << "  " << kind.leftJustified(7) << QString::number(perSecond, 'f', 1).rightJustified(7) << "  " << counter.section(QLatin1Char(' '), 2)
             << Qt::endl;
     }
     if (counted.size() > kCountersShown)

@@ -234,6 +234,18 @@ std::optional<QString> expectedError(const ErrorLine &line)
     // A socket server closing its end after a reply.
     if (message.endsWith(QLatin1String("] Server Rebooting... : The remote host closed the connection")))
         return message;
+    // Simple mode holds back, at each of its periods, every live-data request its small window
+    // does not show: a polled item by its name, a socket listener under its own tag.
+    if (message.endsWith(QStringLiteral("간편모드 / 데이터 요청 제한"))) {
+        const qsizetype tagEnd = message.indexOf(QLatin1String("] "));
+        return message.contains(QStringLiteral(" / 간편모드 / ")) && tagEnd >= 0
+                   ? message.left(tagEnd) + QStringLiteral("] … / 간편모드 / 데이터 요청 제한")
+                   : message;
+    }
+    // A socket check the server did not answer within 3 s (an outage, a busy server), and the
+    // HTTP request made instead when the data itself did not come.
+    if (message.endsWith(QLatin1String(" Server Disconnect")) || message.endsWith(QLatin1String("] DATA REQ Processing Fail...")))
+        return message;
     // The live progress bar's slot is placed on today's midnight: it reads as outside the slot
     // for a moment around midnight.
     if (const qsizetype at = message.indexOf(QLatin1String("] time info invalid. ")); at >= 0) {
@@ -722,11 +734,11 @@ int main(int argc, char **argv)
 
     std::map<QString, int> expected;
     std::map<QString, int> unexpected;
-    for (const ErrorLine &line : errorLines(appOutput)) {
-        if (const std::optional<QString> message = expectedError(line))
+    for (const ErrorLine &errorLine : errorLines(appOutput)) {
+        if (const std::optional<QString> message = expectedError(errorLine))
             ++expected[*message];
         else
-            ++unexpected[line.message.left(300)];
+            ++unexpected[errorLine.message.left(300)];
     }
     int unexpectedCount = 0;
     for (const auto &[message, count] : unexpected)

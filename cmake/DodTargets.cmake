@@ -4,7 +4,8 @@
 # Headers that nearly every translation unit parses; precompiled once per target, they cut
 # a clean build (as on CI, where no compiler cache is warm) by far more than they cost.
 option(DOD_PRECOMPILED_HEADERS "Precompile the common Qt, QCoro and GoogleTest headers" ON)
-set(DOD_PCH_QT <QString> <QByteArray> <QList> <QObject> <QPointer> <QUrl> <QVariant>
+# The first header marks QCoro::Task [[nodiscard]] and must precede QCoro's (toolkit/task_nodiscard.h).
+set(DOD_PCH_QT "${DOD_TASK_NODISCARD}" <QString> <QByteArray> <QList> <QObject> <QPointer> <QUrl> <QVariant>
     <QJsonObject> <QJsonArray> <QJsonValue> <QJsonDocument> <QCoroTask>
     <functional> <memory> <optional> <utility> <vector>)
 set(DOD_PCH_WIDGETS <QWidget>)

@@ -13,6 +13,7 @@
 #include "fuzz/fuzz_entry.h"
 #include "platform/app_config.h"
 #include "testkit/fake_time.h"
+#include "toolkit/fire_and_forget.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
@@ -87,7 +88,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     socket->setTc(heldTc);
 
     bool finished = false;
-    runCheck(socket.get(), &finished);
+    toolkit::fireAndForget(runCheck(socket.get(), &finished), QStringLiteral("fuzz_frames"));
     settle();
     fuzzing::check(!FedConnection::last.isNull() || finished, "the check neither connected nor ended");
 

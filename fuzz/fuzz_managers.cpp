@@ -34,6 +34,7 @@
 #include "platform/app_config.h"
 #include "platform/platform_services.h"
 #include "testkit/fake_time.h"
+#include "toolkit/fire_and_forget.h"
 #include "toolkit/port_name_server.h"
 
 #include <QCoroTask>
@@ -73,13 +74,14 @@ std::optional<T> readOrRefused(QCoro::Task<T> task)
 {
     std::optional<T> result;
     bool ended = false;
-    [](QCoro::Task<T> read, std::optional<T> &out, bool &done) -> QCoro::Task<void> {
+    toolkit::fireAndForget([](QCoro::Task<T> read, std::optional<T> &out, bool &done) -> QCoro::Task<void> {
         try {
             out.emplace(co_await std::move(read));
         } catch (const JsonTypeError &) {
         }
         done = true;
-    }(std::move(task), result, ended);
+    }(std::move(task), result, ended),
+                           QStringLiteral("fuzz_managers"));
     fuzzing::check(ended, "a read of the preferences waited or threw something else");
     return result;
 }
@@ -125,7 +127,7 @@ void deliver(const SocketManager &sockets, const QString &id, const QByteArray &
     qToBigEndian<qint16>(static_cast<qint16>(payload.size()), reply.data() + 4);
 
     bool finished = false;
-    runCheck(&socket, &finished);
+    toolkit::fireAndForget(runCheck(&socket, &finished), QStringLiteral("fuzz_managers"));
     settle();
     fuzzing::check(!FedConnection::last.isNull(), "the listener did not connect");
     FedConnection::last->feed(reply + payload);

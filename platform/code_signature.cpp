@@ -1,6 +1,7 @@
 #include "platform/code_signature.h"
 
-#include <QCoroProcess>
+#include "platform/program_run.h"
+
 #include <QFileInfo>
 #include <QProcess>
 #include <QRegularExpression>
@@ -51,17 +52,13 @@ QCoro::Task<CodeSignatureCheck> OsslsigncodeVerifier::verify(QString path)
     process.setProcessChannelMode(QProcess::MergedChannels);
     process.setProgram(m_program);
     process.setArguments(arguments);
-    const bool started = co_await qCoro(process).start();
-    if (!started)
-        co_return CodeSignatureCheck{false, QStringLiteral("cannot run ") + m_program};
-    const bool finished = co_await qCoro(process).waitForFinished(kVerifyTimeoutMs);
-    if (!finished) {
-        process.kill();
-        process.waitForFinished(1000);
+    const ProgramRun run = co_await runProgram(process, kVerifyTimeoutMs);
+    if (!run.started)
+        co_return CodeSignatureCheck{false, QStringLiteral("cannot run ") + m_program + QStringLiteral(" (") + run.error + QLatin1Char(')')};
+    if (!run.finished)
         co_return CodeSignatureCheck{false, QStringLiteral("the signature check did not finish")};
-    }
     const QString report = QString::fromUtf8(process.readAll());
-    if (process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0)
+    if (!run.succeeded)
         co_return CodeSignatureCheck{false, QStringLiteral("no valid signature of a trusted publisher")};
     if (!m_publisherSubject.isEmpty()) {
         const QString signer = signerSubject(report);

@@ -50,39 +50,207 @@ QThreadPool &diskThread()
     return pool;
 }
 
-// The members of the layout the store writes, each parsed on its own; see recoverableValues.
-QJsonObject readableMembers(const QByteArray &content)
+bool isJsonSpace(char c)
 {
-    static const QByteArray kMemberStart("    \"");
-    QJsonObject members;
-    const QList<QByteArray> lines = content.split('\n');
-    qsizetype begin = -1; // the line where the member being gathered starts
-    const auto take = [&](qsizetype end, bool followedByMember) {
-        if (begin < 0)
-            return;
-        QByteArray text = lines.mid(begin, end - begin).join('\n').trimmed();
-        // Between two members stands a comma; before the closing brace none.
-        if (followedByMember != text.endsWith(','))
-            return;
-        if (followedByMember)
-            text.chop(1);
-        QJsonParseError error{};
-        const QJsonDocument one = QJsonDocument::fromJson("{" + text + "}", &error);
-        if (error.error == QJsonParseError::NoError && one.isObject() && one.object().size() == 1)
-            members.insert(one.object().begin().key(), one.object().begin().value());
-    };
-    for (qsizetype i = 0; i < lines.size(); ++i) {
-        const QByteArray &line = lines.at(i);
-        if (line.startsWith(kMemberStart)) {
-            take(i, true);
-            begin = i;
-        } else if (line.trimmed() == "}" && !line.startsWith(' ')) {
-            take(i, false);
-            begin = -1;
+    return c == ' ' || c == '\t' || c == '\n' || c == '\r';
+}
+
+qsizetype skipSpace(const QByteArray &text, qsizetype at)
+{
+    while (at < text.size() && isJsonSpace(text.at(at)))
+        ++at;
+    return at;
+}
+
+// One past the closing quote of the string whose opening quote is at begin; -1 when it does
+// not close before the end or before a control character, which never stands in a string
+// (a line break, the zeros a crash leaves): a string is never read across a damaged stretch.
+qsizetype stringEnd(const QByteArray &text, qsizetype begin)
+{
+    for (qsizetype i = begin + 1; i < text.size(); ++i) {
+        const char c = text.at(i);
+        if (c == '\\')
+            ++i;
+        else if (c == '"')
+            return i + 1;
+        else if (static_cast<unsigned char>(c) < 0x20)
+            return -1;
+    }
+    return -1;
+}
+
+// One past the end of the value that starts at begin, as far as its quotes and brackets
+// tell (whether it is valid JSON the parser says); -1 when its brackets do not match, a
+// control character stands outside its strings or it runs off the end. A number, true, false
+// and null end where a blank, a comma or a bracket stands.
+qsizetype valueEnd(const QByteArray &text, qsizetype begin)
+{
+    const char first = text.at(begin);
+    if (first == '"')
+        return stringEnd(text, begin);
+    if (first != '{' && first != '[') {
+        qsizetype i = begin;
+        while (i < text.size() && !isJsonSpace(text.at(i)) && text.at(i) != ',' && text.at(i) != ']' && text.at(i) != '}')
+            ++i;
+        return i;
+    }
+    QByteArray closers;
+    for (qsizetype i = begin; i < text.size(); ++i) {
+        const char c = text.at(i);
+        if (c == '"') {
+            const qsizetype end = stringEnd(text, i);
+            if (end < 0)
+                return -1;
+            i = end - 1;
+        } else if (c == '{' || c == '[') {
+            closers.append(c == '{' ? '}' : ']');
+        } else if (c == '}' || c == ']') {
+            if (closers.isEmpty() || closers.back() != c)
+                return -1;
+            closers.chop(1);
+            if (closers.isEmpty())
+                return i + 1;
+        } else if (static_cast<unsigned char>(c) < 0x20 && !isJsonSpace(c)) {
+            return -1;
         }
     }
-    return members; // a member cut off by the file's end is not taken
+    return -1;
 }
+
+// The top-level members of a JSON object's text that read whole, each on its own, whatever
+// the layout: a member counts only when a comma or the closing brace follows it, so a member
+// cut off by the end is not taken for a shorter value. Past a stretch that cannot be read,
+// reading goes on at the next member that stands after a comma, with the same blanks before
+// it as the member read last (the layout's indentation, which a member of a nested value
+// lacks).
+class MemberReader
+{
+public:
+    explicit MemberReader(const QByteArray &text)
+        : m_text(text)
+        // Each attempt that fails reads on at most to the end: all of them together read the
+        // text a few times over at most, however it is broken.
+        , m_budget(8 * text.size() + 64 * 1024)
+    {
+    }
+
+    QJsonObject read(Preferences::Recovery &recovery)
+    {
+        QJsonObject members;
+        qsizetype at = skipSpace(m_text, 0);
+        if (m_text.mid(at, 3) == "\xef\xbb\xbf") // a byte-order mark an editor may add
+            at = skipSpace(m_text, at + 3);
+        bool inStretch = true; // nothing read yet: the file's start counts as unread until a member is
+        QString before;        // the member read last, "" at the start
+        if (at < m_text.size() && m_text.at(at) == '{') {
+            at = skipSpace(m_text, at + 1);
+            inStretch = false;
+            if (at < m_text.size() && m_text.at(at) == '}')
+                return members;
+        }
+        while (at < m_text.size()) {
+            std::optional<Member> member = inStretch ? std::nullopt : readMember(at, recovery);
+            if (!member) {
+                // Reading goes on at the next member that can be read.
+                inStretch = true;
+                member = nextMember(at + 1, recovery);
+                if (!member)
+                    break;
+            }
+            if (inStretch) {
+                recovery.unread.append({before, member->key});
+                inStretch = false;
+            }
+            if (!before.isEmpty() && member->key < before)
+                recovery.sorted = false;
+            members.insert(member->key, member->value);
+            before = member->key;
+            m_indent = member->indent;
+            m_indentKnown = true;
+            if (m_text.at(member->next) == '}')
+                return members; // the object's end
+            at = skipSpace(m_text, member->next + 1);
+        }
+        recovery.unread.append({before, QString()});
+        return members;
+    }
+
+private:
+    struct Member
+    {
+        QString key;
+        QJsonValue value;
+        QByteArray indent; // the blanks between the comma or brace and the key
+        qsizetype next;    // where the comma or brace after it stands
+    };
+
+    // The member whose key starts at at, when it reads whole. A key followed by its colon
+    // names a member the file held, whether or not its value reads.
+    std::optional<Member> readMember(qsizetype at, Preferences::Recovery &recovery)
+    {
+        if (at >= m_text.size() || m_text.at(at) != '"')
+            return std::nullopt;
+        const qsizetype keyEnd = stringEnd(m_text, at);
+        if (keyEnd < 0)
+            return spent(m_text.size() - at);
+        const std::optional<QJsonValue> key = parsed(m_text.mid(at, keyEnd - at));
+        const qsizetype colon = skipSpace(m_text, keyEnd);
+        if (!key || !key->isString() || colon >= m_text.size() || m_text.at(colon) != ':')
+            return spent(colon - at);
+        const qsizetype begin = skipSpace(m_text, colon + 1);
+        const qsizetype end = begin < m_text.size() ? valueEnd(m_text, begin) : -1;
+        const qsizetype next = end < 0 ? m_text.size() : skipSpace(m_text, end);
+        const std::optional<QJsonValue> value =
+            next < m_text.size() && (m_text.at(next) == ',' || m_text.at(next) == '}') ? parsed(m_text.mid(begin, end - begin))
+                                                                                       : std::nullopt;
+        if (!value) {
+            recovery.lost.append(key->toString());
+            return spent(next - at);
+        }
+        qsizetype indentBegin = at;
+        while (indentBegin > 0 && isJsonSpace(m_text.at(indentBegin - 1)))
+            --indentBegin;
+        return Member{key->toString(), *value, m_text.mid(indentBegin, at - indentBegin), next};
+    }
+
+    // The first member from at on that reads whole and stands where a member of this object
+    // would: after a comma or the opening brace, with the layout's indentation.
+    std::optional<Member> nextMember(qsizetype at, Preferences::Recovery &recovery)
+    {
+        for (qsizetype quote = m_text.indexOf('"', at); quote >= 0 && m_budget > 0; quote = m_text.indexOf('"', quote + 1)) {
+            qsizetype sign = quote;
+            while (sign > 0 && isJsonSpace(m_text.at(sign - 1)))
+                --sign;
+            if (sign == 0 || (m_text.at(sign - 1) != ',' && m_text.at(sign - 1) != '{'))
+                continue;
+            if (m_indentKnown && QByteArrayView(m_text).sliced(sign, quote - sign) != m_indent)
+                continue;
+            if (std::optional<Member> member = readMember(quote, recovery))
+                return member;
+        }
+        return std::nullopt;
+    }
+
+    std::nullopt_t spent(qsizetype bytes)
+    {
+        m_budget -= std::max<qsizetype>(1, bytes);
+        return std::nullopt;
+    }
+
+    static std::optional<QJsonValue> parsed(const QByteArray &json)
+    {
+        QJsonParseError error{};
+        const QJsonDocument one = QJsonDocument::fromJson("[" + json + "]", &error);
+        if (error.error != QJsonParseError::NoError || one.array().size() != 1)
+            return std::nullopt;
+        return one.array().first();
+    }
+
+    const QByteArray &m_text;
+    qint64 m_budget;
+    QByteArray m_indent; // that of the member read last
+    bool m_indentKnown = false;
+};
 
 // A list keeps its leading items that fit, skipping items too long on their own; another
 // value too long is dropped (undefined).
@@ -113,16 +281,25 @@ qint64 Preferences::writtenBytes(const QJsonValue &value)
     return QJsonDocument(QJsonArray{value}).toJson(QJsonDocument::Compact).size() - 2; // less the brackets
 }
 
-QJsonObject Preferences::recoverableValues(const QByteArray &content)
+QJsonObject Preferences::recoverableValues(const QByteArray &content, Recovery *recovery)
 {
+    Recovery found;
     QJsonParseError error{};
     const QJsonDocument doc = QJsonDocument::fromJson(content, &error);
-    const QJsonObject read = error.error == QJsonParseError::NoError && doc.isObject() ? doc.object() : readableMembers(content);
+    QJsonObject read;
+    if (error.error != QJsonParseError::NoError)
+        read = MemberReader(content).read(found);
+    else if (doc.isObject())
+        read = doc.object();
+    else
+        found.unread.append({QString(), QString()}); // JSON, but not the object the store writes
     QJsonObject kept;
     qint64 total = 0;
     QList<std::pair<qint64, QString>> sizes;
     for (auto it = read.begin(); it != read.end(); ++it) {
         const QJsonValue value = bounded(it.value());
+        if (value != it.value())
+            found.lost.append(it.key()); // dropped, or a list cut
         if (value.isUndefined())
             continue;
         kept.insert(it.key(), value);
@@ -137,9 +314,28 @@ QJsonObject Preferences::recoverableValues(const QByteArray &content)
         if (total <= kMaxFileBytes / 2)
             break;
         kept.remove(key);
+        found.lost.append(key);
         total -= bytes;
     }
+    if (recovery) {
+        found.kept = kept.keys();
+        found.lost.removeDuplicates();
+        found.lost.removeIf([&kept, &read](const QString &key) { return kept.contains(key) && kept.value(key) == read.value(key); });
+        found.lost.sort();
+        *recovery = std::move(found);
+    }
     return kept;
+}
+
+bool Preferences::Recovery::mayHaveLost(const QString &key) const
+{
+    if (lost.contains(key))
+        return true;
+    if (kept.contains(key))
+        return false;
+    return std::any_of(unread.cbegin(), unread.cend(), [this, &key](const std::pair<QString, QString> &stretch) {
+        return !sorted || ((stretch.first.isEmpty() || stretch.first < key) && (stretch.second.isEmpty() || key < stretch.second));
+    });
 }
 
 // What a store shares with its writes on the disk thread.
@@ -293,10 +489,14 @@ void Preferences::load()
     }
     if (problem.isEmpty())
         return;
-    m_values = recoverableValues(content);
+    Recovery recovery;
+    m_values = recoverableValues(content, &recovery);
     // Once the broken file is aside, a clean one takes its place, read as it is next time.
     if (moveAside(problem, m_values.size()) && !m_values.isEmpty())
         write();
+    if (!m_recovery)
+        m_recovery = std::move(recovery);
+    tellRecovery();
 }
 
 bool Preferences::moveAside(const QString &problem, qsizetype kept)
@@ -474,6 +674,20 @@ void Preferences::setWriteFailureHandler(std::function<void()> handler)
     m_onWriteFailure = std::move(handler);
     if (m_writeFailed)
         tellWriteFailure();
+}
+
+void Preferences::setRecoveryHandler(std::function<void(const Recovery &)> handler)
+{
+    m_onRecovery = std::move(handler);
+    tellRecovery();
+}
+
+void Preferences::tellRecovery()
+{
+    if (m_recoveryTold || !m_recovery || !m_onRecovery)
+        return;
+    m_recoveryTold = true;
+    m_onRecovery(*m_recovery);
 }
 
 void Preferences::tellWriteFailure()

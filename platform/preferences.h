@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QJsonObject>
+#include <QList>
 #include <QMetaObject>
 #include <QString>
 #include <QStringList>
@@ -8,6 +9,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <utility>
 
 namespace platform {
 
@@ -24,7 +26,8 @@ namespace platform {
 // writable by the user only. A file that cannot be read, is not a JSON object or is larger
 // than kMaxFileBytes is moved aside (".corrupt-<time>" appended) with a warning, and the
 // store keeps what can still be read of it (see recoverableValues): the sign-in and the
-// settings survive one runaway list or a file broken partway. A file that cannot be moved
+// settings survive one runaway list or a file broken partway; what it could not keep goes to
+// the handler set with setRecoveryHandler, so the listener hears it once. A file that cannot be moved
 // aside and a file that cannot be written (a folder without write access) are each logged
 // once, not at every read or write; the first failed write also runs the handler set with
 // setWriteFailureHandler, so the listener hears once that changed settings are not kept.
@@ -76,6 +79,28 @@ public:
     bool remove(const QString &key);
     bool clear();
 
+    // What a file that had to be recovered held and the store could not keep.
+    struct Recovery
+    {
+        // Names the file held that the store does not keep as they were: values that did not
+        // read whole, values dropped or lists cut as too long.
+        QStringList lost;
+        // Stretches of the file no member could be read from, each between the names of the
+        // members read before and after it ("" at the file's start or end). The store writes
+        // its names sorted: a name between those two may have stood in the stretch.
+        QList<std::pair<QString, QString>> unread;
+        // Whether the members read stood sorted by name, as the store writes them; otherwise a
+        // stretch may have held any name.
+        bool sorted = true;
+        QStringList kept;
+
+        // Whether the file may have held key and the store does not keep it as it was.
+        bool mayHaveLost(const QString &key) const;
+    };
+    // Runs once in the store's life, on the application's thread: after the first load that
+    // had to recover a broken file, or at once when one has already.
+    void setRecoveryHandler(std::function<void(const Recovery &)> handler);
+
     // Runs once in the store's life, on the application's thread: after the first write that
     // fails, or at once when one has failed already.
     void setWriteFailureHandler(std::function<void()> handler);
@@ -86,12 +111,13 @@ public:
     static qint64 writtenBytes(const QJsonValue &value);
 
     // The values that can be read from a preferences file's content that is too large or not
-    // a valid JSON object: the whole object when it parses; otherwise each top-level member
-    // of the layout the store writes (one member starting on each line indented by four
-    // blanks) that parses on its own and ends where the next member or the closing brace
-    // begins, so that a member cut off by the file's end is not taken for a shorter value.
-    // Values over the bounds above are dropped or cut.
-    static QJsonObject recoverableValues(const QByteArray &content);
+    // a valid JSON object: the whole object when it parses; otherwise, in any layout, each
+    // top-level member that parses on its own and is followed by a comma or the closing
+    // brace, so that a member cut off by the file's end is not taken for a shorter value;
+    // past a stretch that cannot be read, the members after it that stand as the object's
+    // own (after a comma, indented as the member before the stretch). Values over the bounds
+    // above are dropped or cut. recovery, when given, gets what could not be kept.
+    static QJsonObject recoverableValues(const QByteArray &content, Recovery *recovery = nullptr);
 
     // Runs on the disk thread after the new content is in the temporary file and before it
     // replaces the old file. Tests throw from it to play a crash in the middle of a write: that
@@ -110,6 +136,7 @@ private:
     void noticeDiskFailure();
     bool writeFailed(const QString &problem);
     void tellWriteFailure();
+    void tellRecovery();
     QJsonValue typed(const QString &key, const char *typeName, bool (QJsonValue::*is)() const) const;
 
     QString m_path;
@@ -117,6 +144,9 @@ private:
     std::shared_ptr<Disk> m_disk;
     QMetaObject::Connection m_atQuit;
     std::function<void()> m_onWriteFailure;
+    std::function<void(const Recovery &)> m_onRecovery;
+    std::optional<Recovery> m_recovery; // the first load's that recovered
+    bool m_recoveryTold = false;
     bool m_writeFailed = false;
     bool m_writeFailureTold = false;
     bool m_asideFailureLogged = false;

@@ -1,8 +1,9 @@
 #include "platform/url_launcher.h"
 
+#include "platform/program_run.h"
 #include "platform/web_address.h"
+#include "toolkit/log_sink.h"
 
-#include <QCoroProcess>
 #include <QDesktopServices>
 #include <QFileInfo>
 #include <QProcess>
@@ -11,6 +12,7 @@ namespace platform {
 
 namespace {
 
+constexpr auto kTag = "UrlLauncher";
 IUrlLauncher *g_installedLauncher = nullptr;
 
 } // namespace
@@ -63,12 +65,12 @@ QCoro::Task<bool> DesktopUrlLauncher::openLocalFile(QString absolutePath)
     opener.setStandardInputFile(QProcess::nullDevice());
     opener.setProgram(m_opener);
     opener.setArguments({absolutePath}); // one argument; no shell sees it
-    const bool started = co_await qCoro(opener).start();
-    if (!started)
-        co_return false;
-    // Some openers wait for the program they started; the window goes on meanwhile.
-    co_await qCoro(opener).waitForFinished(-1);
-    co_return opener.exitStatus() == QProcess::NormalExit &&opener.exitCode() == 0;
+    // Some openers wait for the program they started; the window goes on meanwhile. An opener
+    // that is not installed fails at once.
+    const ProgramRun run = co_await runProgram(opener);
+    if (!run.started)
+        toolkit::log(toolkit::LogLevel::Warning, kTag, QStringLiteral("cannot open a file: ") + run.error);
+    co_return run.succeeded;
 }
 
 IUrlLauncher &urlLauncher()

@@ -21,12 +21,14 @@
 
 namespace apprun {
 
-// No screen and no configuration from the caller's environment.
+// No screen and no configuration from the caller's environment; the log keeps its colours,
+// which tell its levels to whoever reads it here.
 inline QProcessEnvironment headlessEnvironment()
 {
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
     env.remove(QStringLiteral("DOD_CONFIG"));
+    env.remove(QStringLiteral("NO_COLOR"));
     return env;
 }
 

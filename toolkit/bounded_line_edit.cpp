@@ -3,13 +3,17 @@
 #include "toolkit/plain_text_input.h"
 
 #include <QContextMenuEvent>
+#include <QDropEvent>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QMenu>
+#include <QMimeData>
 #include <QMouseEvent>
 #include <QStyleHints>
 
 namespace {
+
+using toolkit::plain_text_input::Lines;
 
 // A menu entry's text with its shortcut, as Qt's own menus of a text field show it.
 QString withShortcut(const QString &label, QKeySequence::StandardKey key)
@@ -31,11 +35,15 @@ void BoundedLineEdit::pastePlainText(QClipboard::Mode mode)
 {
     if (isReadOnly())
         return;
-    const QString text = toolkit::plain_text_input::plainTextOf(QGuiApplication::clipboard()->mimeData(mode));
+    const QString text = toolkit::plain_text_input::clipboardText(mode);
     if (text.isEmpty() && !hasSelectedText())
         return;
-    const int room = toolkit::plain_text_input::roomLeft(maxLength(), int(this->text().size()), int(selectedText().size()));
-    insert(toolkit::plain_text_input::fitted(text, room));
+    insert(toolkit::plain_text_input::entering(text, Lines::one, roomLeft()));
+}
+
+int BoundedLineEdit::roomLeft() const
+{
+    return toolkit::plain_text_input::roomLeft(maxLength(), int(text().size()), int(selectedText().size()));
 }
 
 void BoundedLineEdit::keyPressEvent(QKeyEvent *event)
@@ -45,6 +53,14 @@ void BoundedLineEdit::keyPressEvent(QKeyEvent *event)
         pastePlainText();
         event->accept();
         return;
+    }
+    if (!isReadOnly()) {
+        if (auto typed = toolkit::plain_text_input::enteringKeyEvent(*event, Lines::one, roomLeft())) {
+            if (!typed->text().isEmpty())
+                QLineEdit::keyPressEvent(typed.get());
+            event->accept();
+            return;
+        }
     }
     QLineEdit::keyPressEvent(event);
 }
@@ -63,8 +79,7 @@ void BoundedLineEdit::mouseReleaseEvent(QMouseEvent *event)
 
 void BoundedLineEdit::inputMethodEvent(QInputMethodEvent *event)
 {
-    const int room = toolkit::plain_text_input::roomLeft(maxLength(), int(text().size()), int(selectedText().size()));
-    if (auto cut = toolkit::plain_text_input::fittedInputMethodEvent(*event, room)) {
+    if (auto cut = toolkit::plain_text_input::enteringInputMethodEvent(*event, Lines::one, roomLeft())) {
         QLineEdit::inputMethodEvent(cut.get());
         event->accept();
         return;
@@ -96,7 +111,7 @@ void BoundedLineEdit::contextMenuEvent(QContextMenuEvent *event)
     action = menu->addAction(withShortcut(QLineEdit::tr("&Copy"), QKeySequence::Copy), this, &QLineEdit::copy);
     action->setEnabled(selected && shown);
     action = menu->addAction(withShortcut(QLineEdit::tr("&Paste"), QKeySequence::Paste), this, [this] { pastePlainText(); });
-    action->setEnabled(toolkit::plain_text_input::offersPlainText(QGuiApplication::clipboard()->mimeData(QClipboard::Clipboard)));
+    action->setEnabled(toolkit::plain_text_input::clipboardOffersText(QClipboard::Clipboard));
     action = menu->addAction(QLineEdit::tr("Delete"), this, [this] {
         if (hasSelectedText())
             del();
@@ -107,4 +122,24 @@ void BoundedLineEdit::contextMenuEvent(QContextMenuEvent *event)
     action->setEnabled(!text().isEmpty() && selectedText().size() != text().size());
     menu->popup(event->globalPos());
     event->accept();
+}
+
+void BoundedLineEdit::dropEvent(QDropEvent *event)
+{
+    if (isReadOnly())
+        return QLineEdit::dropEvent(event);
+    // The line edit places the text where it was dropped (and moves it when it came from
+    // this field); it gets the text cleaned, in data of its own.
+    const QString text = toolkit::plain_text_input::cleaned(toolkit::plain_text_input::plainTextOf(event->mimeData()), Lines::one);
+    if (text.isEmpty()) {
+        event->ignore();
+        return;
+    }
+    QMimeData clean;
+    clean.setText(text);
+    QDropEvent cleaned(event->position(), event->possibleActions(), &clean, event->buttons(), event->modifiers(), event->type());
+    cleaned.setDropAction(event->dropAction());
+    QLineEdit::dropEvent(&cleaned);
+    event->setDropAction(cleaned.dropAction());
+    event->setAccepted(cleaned.isAccepted());
 }

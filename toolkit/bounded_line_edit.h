@@ -3,12 +3,15 @@
 #include <QClipboard>
 #include <QLineEdit>
 
-// A one-line field of at most maxLength characters. Typing, pasting, a drop and the input
-// method (a Hangul syllable being composed included) never take it past the limit: what
-// comes in is cut to the room left at the cursor, and the text after the cursor stays.
+// A one-line field of at most maxLength characters. What typing, pasting, a drop and the
+// input method bring in is cleaned (control characters dropped, a line break or a tab a
+// space, unpaired direction marks dropped: plain_text_input::cleaned) and never takes the
+// field past its limit (a Hangul syllable being composed included): it is cut to the room
+// left at the cursor, and the text after the cursor stays.
 // A paste reads the clipboard's plain text once (its formats asked for once, its text once):
 // Qt's own paste asks an owner that does not answer again and again, each time until its
-// timeout, and holds the window meanwhile.
+// timeout, and holds the window meanwhile; an owner that did not answer is left alone for a
+// while (plain_text_input::clipboardText).
 class BoundedLineEdit : public QLineEdit
 {
     Q_OBJECT
@@ -24,4 +27,8 @@ protected:
     void mouseReleaseEvent(QMouseEvent *event) override;
     void inputMethodEvent(QInputMethodEvent *event) override;
     void contextMenuEvent(QContextMenuEvent *event) override;
+    void dropEvent(QDropEvent *event) override;
+
+private:
+    int roomLeft() const;
 };

@@ -21,9 +21,9 @@ QCoro::Task<void> guarded(QCoro::Task<void> task, QString tag)
 
 void fireAndForget(QCoro::Task<void> task, QString tag)
 {
-    // The returned task is dropped on purpose: a QCoro task that nobody holds finishes on
-    // its own and frees itself at the end.
-    guarded(std::move(task), std::move(tag));
+    // The returned task is dropped on purpose (the one place that may): a QCoro task that
+    // nobody holds finishes on its own and frees itself at the end.
+    static_cast<void>(guarded(std::move(task), std::move(tag)));
 }
 
 } // namespace toolkit

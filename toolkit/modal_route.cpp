@@ -2,7 +2,9 @@
 
 #include "toolkit/navigator.h"
 #include "toolkit/page_route.h"
+#include "toolkit/toolkit_palette.h"
 
+#include <QColor>
 #include <QMouseEvent>
 #include <QPainter>
 
@@ -37,9 +39,9 @@ public:
 protected:
     void paintEvent(QPaintEvent *) override
     {
-        QColor color = m_color;
-        color.setAlphaF(color.alphaF() * std::clamp(m_strength, 0.0, 1.0));
-        QPainter(this).fillRect(rect(), color);
+        QPainter painter(this);
+        painter.setOpacity(std::clamp(m_strength, 0.0, 1.0));
+        painter.fillRect(rect(), m_color);
     }
 
     // Only an ordinary press after the entrance dismisses: the second click of the double
@@ -90,7 +92,7 @@ ModalRoute::ModalRoute(ContentBuilder builder, Options options, RouteSettings se
 
 void ModalRoute::build(RouteHost *host)
 {
-    auto *barrier = new ModalBarrier(this, m_options.barrierColor, host);
+    auto *barrier = new ModalBarrier(this, palette().barrier, host);
     barrier->show();
     m_barrier = barrier;
     QWidget *content = m_builder ? m_builder() : nullptr;

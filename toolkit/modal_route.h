@@ -2,15 +2,14 @@
 
 #include "toolkit/route.h"
 
-#include <QColor>
-
 #include <functional>
 
 namespace toolkit {
 
 // A route drawn over what lies under it, inside the navigator, above a barrier that takes
 // every tap outside the content: dialogs (centred, fading in) and bottom sheets (rising
-// from the bottom edge). Never a separate window.
+// from the bottom edge). Never a separate window. Every barrier dims the page alike, in the
+// palette's barrier colour (toolkit/toolkit_palette.h).
 class ModalRoute : public Route
 {
     Q_OBJECT
@@ -26,7 +25,6 @@ public:
         Placement placement = Placement::center;
         // A tap on the barrier asks the navigator to maybe-pop only when true.
         bool barrierDismissible = false;
-        QColor barrierColor = QColor(0, 0, 0, 138);
         // The content's width for the navigator's width; by default its size hint, bounded
         // by the navigator (a bottom sheet: the navigator's width).
         std::function<int(int navigatorWidth)> contentWidth;

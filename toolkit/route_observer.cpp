@@ -45,7 +45,7 @@ void RouteObserver::didPop(Route *route, Route *previousRoute)
         notify(route->id(), &RouteAware::didPop);
 }
 
-void RouteObserver::notify(quint64 routeId, void (RouteAware::*event)())
+void RouteObserver::notify(quint64 routeId, void (RouteAware::*handler)())
 {
     const auto found = m_listeners.find(routeId);
     if (found == m_listeners.end())
@@ -54,7 +54,7 @@ void RouteObserver::notify(quint64 routeId, void (RouteAware::*event)())
     const QList<RouteAware *> subscribers = found->second;
     for (RouteAware *aware : subscribers) {
         if (isSubscribed(aware))
-            (aware->*event)();
+            (aware->*handler)();
     }
 }
 

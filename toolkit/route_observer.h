@@ -40,7 +40,7 @@ public:
     void didPop(Route *route, Route *previousRoute);
 
 private:
-    void notify(quint64 routeId, void (RouteAware::*event)());
+    void notify(quint64 routeId, void (RouteAware::*handler)());
 
     std::map<quint64, QList<RouteAware *>> m_listeners; // by route id
 };

@@ -14,8 +14,9 @@ namespace toolkit {
 // a send goes once, and a control that appeared or moved under the pointer in between never
 // takes it. Only a widget for which a double click means something of its own takes it,
 // when the first press went to it too: a text field (it selects a word) and a widget let
-// through by takesDoubleClick() (the title bar's maximise). Installed once for the
-// application, by the application's set-up and by the first navigator.
+// through by takesDoubleClick() (the title bar's maximise, and every stepper, for which each
+// press is one more step). Installed once for the application, by the application's set-up
+// and by the first navigator.
 class SecondPressGuard : public QObject
 {
     Q_OBJECT

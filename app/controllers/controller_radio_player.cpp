@@ -11,8 +11,8 @@
 #include "app/services/media_store.h"
 #include "app/utils/logger.h"
 #include "app/utils/rozizi_theme.h"
-#include "platform/input_clock.h"
 #include "platform/platform_services.h"
+#include "toolkit/app_context.h"
 #include "toolkit/fire_and_forget.h"
 
 #include <QPointer>
@@ -55,6 +55,12 @@ RadioPlayerController::RadioProgress RadioPlayerController::radioProgress(const 
     return RadioProgress{measured, false, measured};
 }
 
+RadioPlayerController::RadioPlayerController(const toolkit::AppContext &context, QObject *parent)
+    : RadioPlayerController(context.get<PlayerProvider>(), context.get<ProgramInfoDataManager>(), context.get<StationManager>(),
+                            context.get<OnairProgramProvider>(), context.get<MediaStore>(), parent)
+{
+}
+
 RadioPlayerController::RadioPlayerController(PlayerProvider &player, ProgramInfoDataManager &programs, StationManager &stations,
                                              OnairProgramProvider &onair, MediaStore &mediaStore, QObject *parent)
     : toolkit::ChangeNotifier(parent)
@@ -65,8 +71,6 @@ RadioPlayerController::RadioPlayerController(PlayerProvider &player, ProgramInfo
     , m_mediaStore(mediaStore)
     , m_programTimeInfo(wholeDaySlot())
 {
-    // Record tells a double click by the clicks' own times.
-    platform::InputClock::watch();
     // Until the player ticks (it plays nothing yet), a timer of its own.
     m_progressTimer = platform::scheduler().periodic(
         kTickMs,
@@ -169,17 +173,12 @@ void RadioPlayerController::onClickPlayBtn()
 
 QCoro::Task<void> RadioPlayerController::onRecordBtnClick()
 {
-    // While a start is pending the recorder is not running yet: a second press would start
-    // a second one.
+    // Until the recorder is asked to start nothing records: a second press would start a second
+    // one. (The second press of a double click never gets here: the application's guard takes
+    // it away.)
     std::optional<OneTap> hold = OneTap::take(this);
     if (!hold)
         co_return;
-    // The second press of a double click is the same press, whatever the first did: a stop
-    // right after a start would leave a file of a fraction of a second, a start right after a
-    // stop a new recording that nobody asked for.
-    if (m_recordPressed && platform::InputClock::withinDoubleClick(*m_recordPressed))
-        co_return;
-    m_recordPressed = platform::InputClock::mark();
     if (isRecording()) {
         toolkit::fireAndForget(m_player.stopRecord(), QString::fromLatin1(kTag));
         notifyListeners();
@@ -203,6 +202,8 @@ QCoro::Task<void> RadioPlayerController::onRecordBtnClick()
                          + platform::clock().nowLocal().toString(QStringLiteral("yyyyMMddHHmmss"));
     notifyListeners();
     auto started = m_player.startRecord(name);
+    // The recorder runs from here on, though it may not write yet: a press now stops it.
+    hold->release();
     const int state = co_await std::move(started);
     if (!self)
         co_return;

@@ -2,7 +2,6 @@
 
 #include "app/managers/manager_player_provider.h"
 #include "app/managers/program_time_info.h"
-#include "platform/input_clock.h"
 #include "platform/scheduler.h"
 #include "toolkit/change_notifier.h"
 
@@ -17,6 +16,10 @@ class MediaStore;
 class OnairProgramProvider;
 class ProgramInfoDataManager;
 class StationManager;
+
+namespace toolkit {
+class AppContext;
+}
 
 // What the player bar's progress shows. In radio mode milliseconds since the epoch on the
 // Korea clock (the programme's start and end today and the moment being heard); in podcast
@@ -66,6 +69,8 @@ public:
     // Starts the tick.
     RadioPlayerController(PlayerProvider &player, ProgramInfoDataManager &programs, StationManager &stations,
                           OnairProgramProvider &onair, MediaStore &mediaStore, QObject *parent = nullptr);
+    // The same with the root's services of context.
+    explicit RadioPlayerController(const toolkit::AppContext &context, QObject *parent = nullptr);
     ~RadioPlayerController() override;
 
     PlayerProvider &player() const { return m_player; }
@@ -152,5 +157,4 @@ private:
     bool m_dragCancelled = false;
     bool m_isRadioExpandControlShown = false;
     bool m_isTimeInfoInvalid = false;
-    std::optional<platform::InputClock::Mark> m_recordPressed; // the last press acted on
 };

@@ -9,6 +9,7 @@
 #include "app/managers/sign_in_service.h"
 #include "app/navigation/dialog_presenter.h"
 #include "app/navigation/rozizi_navigator.h"
+#include "app/services/adver_service.h"
 #include "app/utils/logger.h"
 #include "platform/platform_services.h"
 #include "toolkit/fire_and_forget.h"
@@ -102,6 +103,12 @@ void RouteMainController::hidePanels()
     m_panelsVisible = false;
     m_slideChat.panelClose();
     notify();
+}
+
+QCoro::Task<QList<ModelIntroAd>> RouteMainController::resumeImageAds()
+{
+    auto request = AdverService::introImages();
+    co_return co_await std::move(request);
 }
 
 void RouteMainController::radioPlayerInit()

@@ -1,11 +1,13 @@
 #pragma once
 
+#include "app/models/model_intro_ad.h"
 #include "app/navigation/route_main_controller_interface.h"
 #include "platform/scheduler.h"
 #include "toolkit/change_notifier.h"
 #include "toolkit/route_transition.h"
 
 #include <QCoroTask>
+#include <QList>
 #include <QPointer>
 
 #include <functional>
@@ -70,6 +72,9 @@ public:
     void removeOnClickOnair() { m_onClickOnair = nullptr; }
 
     void radioPlayerInit();
+
+    // The intro pictures shown again when the window comes back; empty when the call failed.
+    static QCoro::Task<QList<ModelIntroAd>> resumeImageAds();
 
     bool introDone() const { return m_introDone; }
     bool isIntroRunning() const { return m_intro.isRunning(); }

@@ -1,13 +1,14 @@
 #include "app/controllers/controller_route_program_home.h"
 
 #include "app/apis/api_set_info_attend.h"
-#include "app/apis/api_set_info_subscribe_prog.h"
 #include "app/controllers/controller_floating_bottom_panel.h"
+#include "app/controllers/program_subscription.h"
 #include "app/managers/manager_auth.h"
 #include "app/managers/manager_my_data.h"
 #include "app/managers/manager_onair_program_provider.h"
 #include "app/models/model_subscribe_prog.h"
 #include "app/navigation/dialog_presenter.h"
+#include "app/services/program_service.h"
 #include "app/utils/logger.h"
 #include "platform/platform_services.h"
 #include "platform/scheduler.h"
@@ -17,19 +18,9 @@
 
 namespace {
 
-constexpr auto kTag = "RouteProgramHomeController";
-
 bool homeShown(const QPointer<QWidget> &context)
 {
     return context && context->isVisible();
-}
-
-// The reason a refused or failed request gives: the server's result, or the error kind.
-QString reasonOf(const APIResponse<QJsonObject> &response)
-{
-    if (response.success && response.value)
-        return response.value->value(QStringLiteral("result")).toString();
-    return toString(response.errorType);
 }
 
 QCoro::Task<bool> changeSubscription(RouteProgramHomeController::Services services, ModelProgram program,
@@ -39,48 +30,32 @@ QCoro::Task<bool> changeSubscription(RouteProgramHomeController::Services servic
     const bool signedIn = co_await std::move(asking);
     if (!signedIn)
         co_return false;
-    APISetInfoSubscribeProg api;
-    auto sending = api.getData(program.ch, program.pid, subscribe ? 1 : 0, AuthManager::userNo());
-    const APIResponse<QJsonObject> response = co_await std::move(sending);
-    // "DUP" to a subscription: the member subscribed before (on another device, or before the
-    // local list was loaded), so the home follows the server instead of staying on "구독하기".
-    const QString result = response.success && response.value ? response.value->value(QStringLiteral("result")).toString() : QString();
-    const bool taken = result == QLatin1String("SUC") || (subscribe && result == QLatin1String("DUP"));
-    if (!taken) {
-        // A refused subscription says nothing; a refused or failed cancel tells why.
-        if (!subscribe && homeShown(context)) {
-            co_await services.dialogs->tell(
-                context, QStringLiteral("구독 해제에 실패하였습니다. 잠시 후 다시 시도해 주십시오.\n 사유: ") + reasonOf(response),
-                DialogIcon::none);
-        }
-        co_return false;
-    }
+    const ModelSubscribeProg entry{program.ch, program.pid, program.pName, program.dispTime, program.imgThumb};
     // The local list follows the server also when the page has closed meanwhile.
-    if (services.myData) {
-        // "DUP" may answer a subscription the local list already holds.
-        if (subscribe && !services.myData->checkSubscribedPrograms(program.pid)) {
-            ModelSubscribeProg entry;
-            entry.ch = program.ch;
-            entry.pid = program.pid;
-            entry.progName = program.pName;
-            entry.dispTime = program.dispTime;
-            entry.thumb = program.imgThumb;
-            try {
-                services.myData->addSubscribedPrograms(entry);
-            } catch (const std::exception &e) {
-                Logger::debug(kTag, QStringLiteral("MyDataManager.addSubscribedPrograms failed! err : ") + QString::fromUtf8(e.what()));
-            }
-        } else if (!subscribe) {
-            services.myData->removeSubscribedPrograms(program.pid);
+    auto sending = ProgramSubscription::send(services.myData, entry, subscribe);
+    const ProgramSubscription::Result sent = co_await std::move(sending);
+    if (sent.outcome == WriteOutcome::done) {
+        if (homeShown(context)) {
+            DialogPresenter::Look look;
+            look.barrierDismissible = true;
+            auto telling =
+                services.dialogs->inform(context, subscribe ? QStringLiteral("구독 설정했습니다.") : QStringLiteral("구독 해제했습니다."), look);
+            co_await std::move(telling);
         }
+        co_return true;
     }
-    if (homeShown(context)) {
-        DialogPresenter::Look look;
-        look.barrierDismissible = true;
-        auto telling = services.dialogs->inform(context, subscribe ? QStringLiteral("구독 설정했습니다.") : QStringLiteral("구독 해제했습니다."), look);
-        co_await std::move(telling);
+    // A subscription that was not taken says nothing; a cancel that was not tells why.
+    if (!subscribe && homeShown(context)) {
+        co_await services.dialogs->tell(context, QStringLiteral("구독 해제에 실패하였습니다. 잠시 후 다시 시도해 주십시오.\n 사유: ") + sent.reason,
+                                        DialogIcon::none);
     }
-    co_return true;
+    if (sent.outcome == WriteOutcome::refused)
+        co_return false;
+    // No answer is no refusal: the server may have made the change. Its list of the member's
+    // subscriptions says what to show.
+    auto reading = ProgramSubscription::reread(services.myData, program.pid);
+    const std::optional<bool> subscribed = co_await std::move(reading);
+    co_return subscribed == subscribe;
 }
 
 } // namespace
@@ -126,6 +101,12 @@ RouteProgramHomeController::RouteProgramHomeController(ModelProgram program, Ser
 }
 
 RouteProgramHomeController::~RouteProgramHomeController() = default;
+
+QCoro::Task<ModelProgram> RouteProgramHomeController::fetchProgram(int pid)
+{
+    auto fetching = ProgramService::program(pid);
+    co_return co_await std::move(fetching);
+}
 
 QStringList RouteProgramHomeController::tabTitlesFor(const ModelProgram &program)
 {
@@ -296,12 +277,19 @@ QCoro::Task<void> RouteProgramHomeController::onClickAttendBtn(QPointer<QWidget>
     if (!self)
         co_return;
     if (!response.success) {
-        m_attending = false;
         if (homeShown(context)) {
             co_await dialogs->tell(context,
                                    QStringLiteral("출석체크에 실패하였습니다. 잠시 후 다시 시도해 주십시오.\n 사유: ") + toString(response.errorType),
                                    DialogIcon::none);
         }
+        if (!self)
+            co_return;
+        m_attending = false;
+        // Without an answer the attendance may have been taken: the ranking tab is made anew
+        // and reads the member's count from the server. Only the server's answer to a check
+        // says whether today's was taken (a second tap hears "이미 출석체크를 완료했습니다.").
+        ++m_attendKey;
+        notifyListeners();
         co_return;
     }
     const bool recorded = response.value && response.value->value(QStringLiteral("result")).toString() == QLatin1String("SUC");

@@ -108,6 +108,22 @@ void DesktopAudioHandler::setVolume(double volume)
     m_player->setVolume(clamped);
 }
 
+void DesktopAudioHandler::muteUnmute()
+{
+    muteUnmute(*m_player, m_volumeBeforeMute);
+}
+
+void DesktopAudioHandler::muteUnmute(platform::IMediaPlayer &player, double &volumeBeforeMute)
+{
+    const double current = player.volume();
+    if (current > 0) {
+        volumeBeforeMute = current;
+        player.setVolume(0);
+    } else {
+        player.setVolume(volumeBeforeMute);
+    }
+}
+
 bool DesktopAudioHandler::isLiveStreamUrl(const QString &url)
 {
     const QList<ChannelInfo> &stations = STATION_INFOS();
@@ -233,26 +249,39 @@ QCoro::Task<void> DesktopAudioHandler::stop()
 
 QCoro::Task<void> DesktopAudioHandler::seek(std::chrono::milliseconds position)
 {
+    return seekWhenSeekable([position] { return std::optional<std::chrono::milliseconds>(position); });
+}
+
+QCoro::Task<void> DesktopAudioHandler::seekWhenSeekable(SeekTarget target)
+{
     endRecordingWithoutWaiting();
-    const qint64 target = std::max<qint64>(0, position.count());
     if (m_player->playbackState().seekable) {
-        m_player->seek(target);
+        seekNow(target);
         co_return;
     }
     dropPendingSeek();
     m_pendingSeek.emplace();
     toolkit::Completer<void> done = m_pendingSeek->done;
-    m_pendingSeek->subscription =
-        connect(m_player.get(), &platform::IMediaPlayer::playbackStateChanged, this, [this, target](platform::MediaPlaybackState state) {
-            if (!state.seekable || !m_pendingSeek)
-                return;
-            PendingSeek pending = std::move(*m_pendingSeek);
-            m_pendingSeek.reset();
-            disconnect(pending.subscription);
-            m_player->seek(target);
-            pending.done.complete();
-        });
+    m_pendingSeek->subscription = connect(m_player.get(), &platform::IMediaPlayer::playbackStateChanged, this,
+                                          [this, target = std::move(target)](platform::MediaPlaybackState state) {
+                                              if (!state.seekable || !m_pendingSeek)
+                                                  return;
+                                              // The connection, and this function with it, goes below.
+                                              const SeekTarget seeking = target;
+                                              PendingSeek pending = std::move(*m_pendingSeek);
+                                              m_pendingSeek.reset();
+                                              disconnect(pending.subscription);
+                                              seekNow(seeking);
+                                              pending.done.complete();
+                                          });
     co_await done;
+}
+
+void DesktopAudioHandler::seekNow(const SeekTarget &target)
+{
+    // A negative position is the start.
+    if (const std::optional<std::chrono::milliseconds> position = target ? target() : std::nullopt)
+        m_player->seek(std::max<qint64>(0, position->count()));
 }
 
 void DesktopAudioHandler::dropPendingSeek()
@@ -550,11 +579,11 @@ void DesktopAudioHandler::reopenLiveSource()
         Logger::info(kTag, QStringLiteral("opening the live stream again, try %1 of %2").arg(m_reopenTries).arg(kReopenPausesMs.size()));
     else
         Logger::info(kTag, QStringLiteral("opening the live stream again quietly, try %1").arg(m_reopenTries));
-    // A reopened stream starts at its live point, as after a pause.
-    if (m_onPauseHook)
-        m_onPauseHook();
+    // The stream starts at its newest part; where the listener was is the player's to say.
+    // No pause hook: a stream that stopped on its own is no pause of the listener's.
     m_player->open(*source);
     m_player->play();
     m_isSourceOpen = true;
     watchForStall();
+    Q_EMIT liveSourceReopened();
 }

@@ -52,7 +52,8 @@ struct PlayingContentInfo
 //
 // A live source that ends or fails while the listener wants it playing (it was opened or
 // played, and not paused or stopped since) is opened again after each pause of
-// kReopenPausesMs, each try logged; the tries count afresh once it plays again. A live
+// kReopenPausesMs, each try logged (and told by liveSourceReopened, as it starts at its
+// newest part and not where it was heard); the tries count afresh once it plays again. A live
 // source whose position has not moved for kStallMs counts as stopped too: a stream that
 // stalls may never report an end. When the last of those tries fails too,
 // liveSourceFailed reports it, and the tries go on quietly, with pauses growing up to
@@ -94,6 +95,16 @@ public:
     double getVolume() const;
     // Clamps into [0, 1], stores it when the store is there and applies it.
     void setVolume(double volume);
+    // The volume unmuting gives until the first mute.
+    static constexpr double kDefaultVolumeBeforeMute = 0.5;
+    // Mutes a sounding player, keeping its volume, or unmutes a muted one to the volume kept
+    // at the last mute. Both act on the engine player alone, so neither is stored. Every
+    // volume control of this player mutes and unmutes here: whichever muted it, each one
+    // unmutes it to the same volume.
+    void muteUnmute();
+    double volumeBeforeMute() const { return m_volumeBeforeMute; }
+    // The same on any engine player, with the volume before its mute kept in volumeBeforeMute.
+    static void muteUnmute(platform::IMediaPlayer &player, double &volumeBeforeMute);
 
     QCoro::Task<void> prepareAudioContent(QString url, bool isLive, std::optional<PlayingContentInfo> playingContentInfo = {});
     QCoro::Task<void> play();
@@ -102,6 +113,11 @@ public:
     // Seeks now when the source is seekable, else at the first moment it becomes seekable;
     // completes when the seek is made, or when a new source or a stop makes it moot.
     QCoro::Task<void> seek(std::chrono::milliseconds position);
+    // Where to seek, worked out at the moment of the seek (a reopened stream knows its
+    // duration only once it can be sought); nothing seeks nowhere.
+    using SeekTarget = std::function<std::optional<std::chrono::milliseconds>()>;
+    // As seek, to the target worked out then.
+    QCoro::Task<void> seekWhenSeekable(SeekTarget target);
     QCoro::Task<void> dispose() { return stop(); }
 
     // The engine's duration, except that a live stream the engine reports as shorter than
@@ -158,12 +174,16 @@ Q_SIGNALS:
     void liveSourceFailed(const QString &reason);
     // The live source plays again after liveSourceFailed.
     void liveSourceRecovered();
+    // A live source that had stopped on its own (it ended, failed or stalled) was opened
+    // again: it plays from its newest part.
+    void liveSourceReopened();
 
 private:
     // Opens the source and takes its address and texts; a source that must not be opened
     // leaves everything as it was.
     void openSource(const QString &url, const PlayingContentInfo &info);
     void dropPendingSeek();
+    void seekNow(const SeekTarget &target);
     static toolkit::Completer<void> completedLock();
     void onRecorderStarted();
     void onRecorderEnded(const QString &reason, bool outputFailed);
@@ -189,6 +209,7 @@ private:
     ConnectivityManager &m_connectivity;
     DesktopFileManager &m_files;
     platform::Preferences *m_preferences = nullptr;
+    double m_volumeBeforeMute = kDefaultVolumeBeforeMute;
     std::unique_ptr<platform::IMediaPlayer> m_player;
     std::unique_ptr<platform::IMediaRecorder> m_record;
     QString m_recordPath;

@@ -2,6 +2,7 @@
 
 #include "app/utils/rozizi_theme.h"
 #include "toolkit/second_press_guard.h"
+#include "toolkit/toolkit_palette.h"
 
 #include <QApplication>
 #include <QColor>
@@ -37,7 +38,8 @@ void setUpAppLook(QApplication &app)
     // look the same on every system.
     if (QStyle *style = QStyleFactory::create(QStringLiteral("Fusion")))
         QApplication::setStyle(style);
-    // Light, whatever the desktop's colour scheme, with the theme's colours for selections.
+    // Light, whatever the desktop's colour scheme: the theme's ground under every page, sheet
+    // and list, and its colours for selections.
     QApplication::setPalette(RoziziTheme().palette(QApplication::style()->standardPalette()));
     // Texts keep the sizes the screens give them whatever the system's text scale: the font is
     // set in pixels.
@@ -45,6 +47,8 @@ void setUpAppLook(QApplication &app)
     font.setPixelSize(kFontPixelSize);
     QApplication::setFont(font);
     app.setStyleSheet(scrollBarStyleSheet());
+    // Every dialog, sheet and card dims the page behind it with the theme's one barrier.
+    toolkit::installPalette({.barrier = RoziziTheme::color(ThemeColor::barrier)});
     // A double click is one click on every control of every window, the account pages too.
     toolkit::SecondPressGuard::install();
 }

@@ -29,7 +29,9 @@
 #include <QPalette>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <memory>
+#include <utility>
 
 namespace {
 
@@ -55,41 +57,49 @@ void installStopperDialog(ConnectivityManager &connectivity, QPointer<QWidget> c
         });
 }
 
-// Settings that cannot be written hold for this run only: the listener hears it once, on the
-// root navigator, after whatever changed the setting has finished and once the main page is
-// up. The first write fails during the start-up, and the main page replaces the splash with
-// everything that lies over it.
+// What the preferences store has to tell the listener: that settings cannot be written (they
+// hold for this run only), or that a broken file lost the sign-in or settings. Each is told
+// once, on the root navigator, after whatever changed the setting has finished and once the
+// main page is up: the store learns both during the start-up, and the main page replaces
+// the splash with everything that lies over it.
 struct PreferencesNotice
 {
     QPointer<QWidget> context;
-    bool writeFailed = false;
     bool mainPageUp = false;
-    bool shown = false;
+    QStringList due;
+
+    void tell(const QString &message)
+    {
+        due.append(message);
+        showWhenDue();
+    }
 
     void showWhenDue()
     {
-        if (!writeFailed || !mainPageUp || shown || !context)
+        if (!mainPageUp || !context)
             return;
-        shown = true;
-        OnebuttonDialogOptions options;
-        options.icon = DialogIcon::exclamation;
-        auto dialog = showOnebuttonDialog(context, MainWidget::kSettingsNotKeptMessage, options);
-        toolkit::fireAndForget(std::move(dialog), QStringLiteral("Preferences"));
+        for (const QString &message : std::exchange(due, {})) {
+            OnebuttonDialogOptions options;
+            options.icon = DialogIcon::exclamation;
+            auto dialog = showOnebuttonDialog(context, message, options);
+            toolkit::fireAndForget(std::move(dialog), QStringLiteral("Preferences"));
+        }
     }
 };
 
 void installPreferencesNotice(const std::shared_ptr<PreferencesNotice> &notice)
 {
-    platform::preferences().setWriteFailureHandler([notice] {
+    const auto tell = [notice](const QString &message) {
         if (!notice->context)
             return;
         QMetaObject::invokeMethod(
-            notice->context.data(),
-            [notice] {
-                notice->writeFailed = true;
-                notice->showWhenDue();
-            },
-            Qt::QueuedConnection);
+            notice->context.data(), [notice, message] { notice->tell(message); }, Qt::QueuedConnection);
+    };
+    platform::preferences().setWriteFailureHandler([tell] { tell(MainWidget::kSettingsNotKeptMessage); });
+    platform::preferences().setRecoveryHandler([tell](const platform::Preferences::Recovery &recovery) {
+        const QString message = MainWidget::settingsNotRecoveredMessage(recovery);
+        if (!message.isEmpty())
+            tell(message);
     });
 }
 
@@ -149,6 +159,34 @@ QPalette mixedPalette(const QPalette &from, const QPalette &to, double t)
 } // namespace
 
 const QString MainWidget::kSettingsNotKeptMessage = QStringLiteral("설정을 저장할 수 없어 바꾼 설정이 다음 실행 때 유지되지 않습니다.");
+const QString MainWidget::kSignInNotRecoveredMessage = QStringLiteral("설정 파일이 손상되어 로그인 정보를 되살리지 못했습니다. 다시 로그인해 주세요.");
+const QString MainWidget::kSettingsNotRecoveredMessage = QStringLiteral("설정 파일이 손상되어 설정을 되살리지 못했습니다. 설정을 다시 확인해 주세요.");
+const QString MainWidget::kSignInAndSettingsNotRecoveredMessage =
+    QStringLiteral("설정 파일이 손상되어 로그인 정보와 설정을 되살리지 못했습니다. 다시 로그인하고 설정을 확인해 주세요.");
+
+QString MainWidget::settingsNotRecoveredMessage(const platform::Preferences::Recovery &recovery)
+{
+    // The keys behind the signed-in member, and those of what the listener chose: the
+    // settings, the channel and region, the volume, the guide, the alarms and the sleep timer.
+    // Lists the application keeps of its own (sent chats, listened episodes, poll answers) are
+    // left out: they are a history, not something the listener set.
+    static const QStringList signIn{QStringLiteral("user"), QStringLiteral("signOut")};
+    static const QStringList settings{
+        QStringLiteral("AccessibilityShortcut"), QStringLiteral("HideUser"), QStringLiteral("RoziziAlarmList"),
+        QStringLiteral("RoziziDataNetworkAllow"), QStringLiteral("RoziziStopper"), QStringLiteral("SimpleMode"),
+        QStringLiteral("VolumeForDesktop"), QStringLiteral("WindowOpacity"), QStringLiteral("guide_shown"),
+        QStringLiteral("userChannelIndex"), QStringLiteral("userStationIndex")};
+    const auto anyLost = [&recovery](const QStringList &keys) {
+        return std::any_of(keys.cbegin(), keys.cend(), [&recovery](const QString &key) { return recovery.mayHaveLost(key); });
+    };
+    const bool signInLost = anyLost(signIn);
+    const bool settingsLost = anyLost(settings);
+    if (signInLost && settingsLost)
+        return kSignInAndSettingsNotRecoveredMessage;
+    if (signInLost)
+        return kSignInNotRecoveredMessage;
+    return settingsLost ? kSettingsNotRecoveredMessage : QString();
+}
 
 AppRouteGenerator MainWidget::applicationRoutes()
 {

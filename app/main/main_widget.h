@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/routes/app_route_generator.h"
+#include "platform/preferences.h"
 #include "toolkit/animation_ticker.h"
 #include "toolkit/navigator.h"
 
@@ -18,8 +19,9 @@ class RootProviders;
 // application's root navigator ("/splash" first, then "/main"; dialogs are drawn on it), with
 // the self-updater's overlay above it when an updater is given. Pages are built with the
 // services and take the theme's channel colour, changing to a new one over 200 ms. Settings
-// that cannot be written are told to the listener once, when the main page is up
-// (kSettingsNotKeptMessage).
+// that cannot be written, and a broken preferences file that lost the sign-in or settings,
+// are each told to the listener once, when the main page is up (kSettingsNotKeptMessage,
+// settingsNotRecoveredMessage).
 class MainWidget : public QWidget
 {
     Q_OBJECT
@@ -27,6 +29,13 @@ public:
     static constexpr int kThemeChangeMs = 200;
     // Shown once when the preferences cannot be written.
     static const QString kSettingsNotKeptMessage;
+    // Shown once when a broken preferences file lost the sign-in, the settings or both.
+    static const QString kSignInNotRecoveredMessage;
+    static const QString kSettingsNotRecoveredMessage;
+    static const QString kSignInAndSettingsNotRecoveredMessage;
+    // The one of the three that names what the recovery may have lost; "" when it kept the
+    // sign-in and every setting.
+    static QString settingsNotRecoveredMessage(const platform::Preferences::Recovery &recovery);
 
     explicit MainWidget(AppRouteGenerator routes = AppRouteGenerator(), QWidget *parent = nullptr,
                         DesktopUpdater *updater = nullptr);

@@ -395,6 +395,64 @@ QCoro::Task<std::optional<QList<ModelMyAttend>>> MyDataManager::getMyAttendList(
     co_return apiforms::listOrEmpty(response, "Prog_Attend", &ModelMyAttend::fromJson);
 }
 
+template<typename Endpoint, typename T>
+QCoro::Task<std::optional<bool>> MyDataManager::reread(QList<T> MyDataManager::*list, bool MyDataManager::*fetched, int T::*id,
+                                                       void (MyDataManager::*tell)(int, bool), int wanted)
+{
+    QPointer<MyDataManager> self(this);
+    const quint64 session = m_session;
+    const QList<T> before = this->*list;
+    auto fetching = fetchIfAnswered<Endpoint>(list, nullptr);
+    const std::optional<QList<T>> answer = co_await std::move(fetching);
+    if (!answer)
+        co_return std::nullopt;
+    const bool holds = firstWith(*answer, id, wanted).has_value();
+    // Gone, or another member's session by now: nothing is told.
+    if (!isCurrent(self, session))
+        co_return holds;
+    this->*fetched = true;
+    QList<int> ids;
+    for (const QList<T> *side : {&before, &*answer}) {
+        for (const T &entry : *side) {
+            if (!ids.contains(entry.*id))
+                ids.append(entry.*id);
+        }
+    }
+    for (const int entryId : std::as_const(ids)) {
+        const bool held = firstWith(*answer, id, entryId).has_value();
+        if (held != firstWith(before, id, entryId).has_value())
+            std::invoke(tell, this, entryId, held);
+    }
+    co_return holds;
+}
+
+QCoro::Task<std::optional<bool>> MyDataManager::rereadSubscribedProgram(int pid)
+{
+    return reread<APIGetInfoSubscribeProg>(&MyDataManager::m_subscribedPrograms, &MyDataManager::m_subscribedProgramsFetched,
+                                           &ModelSubscribeProg::pid, &MyDataManager::subscribedProgramChanged, pid);
+}
+
+QCoro::Task<std::optional<bool>> MyDataManager::rereadSubscribedPodcast(int progID)
+{
+    return reread<APIGetInfoSubscribePodcast>(&MyDataManager::m_subscribedPodcasts, &MyDataManager::m_subscribedPodcastsFetched,
+                                              &ModelPodcastProgram::progID, &MyDataManager::subscribedPodcastChanged, progID);
+}
+
+QCoro::Task<std::optional<bool>> MyDataManager::rereadLikedSong(int songProgPK)
+{
+    QPointer<MyDataManager> self(this);
+    const quint64 session = m_session;
+    auto reading = reread<APIGetInfoMySongList>(&MyDataManager::m_likedSongs, &MyDataManager::m_likedSongsFetched, &ModelSong::songProgPK,
+                                                &MyDataManager::likedSongChanged, songProgPK);
+    const std::optional<bool> held = co_await std::move(reading);
+    // The server's list says it now, whatever this run's answers said before.
+    if (held && isCurrent(self, session)) {
+        m_songLikes.insert(songProgPK, *held);
+        Q_EMIT likedSongChanged(songProgPK, *held);
+    }
+    co_return held;
+}
+
 void MyDataManager::addSubscribedPrograms(const ModelSubscribeProg &program)
 {
     Logger::info(kTag, u"구독 리스트에 프로그램을 추가합니다."_s);
@@ -500,6 +558,14 @@ QCoro::Task<void> MyDataManager::addBlockedUser(ModelBlockedUser user)
     const quint64 session = m_session;
     APISetMyHideUser api;
     const APIResponse<QJsonObject> response = co_await api.getData(user.hideDispName, user.hideUserNo, AuthManager::userNo());
+    if (!response.success || !response.value) {
+        // The server may have hidden the listener or not: its list says which.
+        if (!self)
+            co_return;
+        auto reading = rereadBlockedUsers();
+        co_await std::move(reading);
+        co_return;
+    }
     const bool taken = resultOf(api, response) == kSuccess;
     if (!self)
         co_return;
@@ -518,26 +584,70 @@ QCoro::Task<void> MyDataManager::removeBlockedUser(int hideUserNo)
     QPointer<MyDataManager> self(this);
     APIDelMyHideUser api;
     const APIResponse<QJsonObject> response = co_await api.getData(hideUserNo, AuthManager::userNo());
-    if (resultOf(api, response) != kSuccess || !self)
+    if (!self)
+        co_return;
+    if (!response.success || !response.value) {
+        auto reading = rereadBlockedUsers();
+        co_await std::move(reading);
+        co_return;
+    }
+    if (resultOf(api, response) != kSuccess)
         co_return;
     m_blockedUsers.removeIf([hideUserNo](const ModelBlockedUser &user) { return user.hideUserNo == hideUserNo; });
     Q_EMIT blockedUsersChanged();
     notifyListeners();
 }
 
+QCoro::Task<void> MyDataManager::rereadBlockedUsers()
+{
+    QPointer<MyDataManager> self(this);
+    auto reading = getMyBlockedUserList();
+    const std::optional<QList<ModelBlockedUser>> hidden = co_await std::move(reading);
+    if (self && hidden)
+        notifyListeners();
+}
+
+QCoro::Task<std::optional<ModelRoziziReturn>> MyDataManager::episodeLikeAnswer(std::function<QCoro::Task<ModelRoziziReturn>()> write)
+{
+    QPointer<MyDataManager> self(this);
+    const quint64 session = m_session;
+    std::optional<ModelRoziziReturn> result;
+    try {
+        auto writing = write();
+        result = co_await std::move(writing);
+    } catch (const std::exception &e) {
+        Logger::warning(kTag, u"an episode's like got no readable answer: "_s + QString::fromUtf8(e.what()));
+    }
+    if (result || !isCurrent(self, session))
+        co_return result;
+    // The like may have been made or not: the server's list says. Whatever was loaded before
+    // may be wrong now: without that list it is asked for again next time.
+    m_likedPodcasts.reset();
+    auto reading = getMyLikePodcastListIfAnswered();
+    co_await std::move(reading);
+    if (self)
+        notifyListeners();
+    co_return std::nullopt;
+}
+
 QCoro::Task<void> MyDataManager::onLikeMyPodcast(ModelPodcast podcast, int itemID)
 {
     QPointer<MyDataManager> self(this);
     const quint64 session = m_session;
-    APISetInfoPodcastItemFeel feel;
-    ModelRoziziReturn result = co_await feel.getModel(itemID, AuthManager::userNo());
-    if (result.result == QLatin1String("DUP")) {
-        // A like recorded before is switched on again instead.
-        APISetModifyInfoPodcastItemLike like;
-        result = co_await like.getModel(0, itemID, AuthManager::userNo());
-    }
+    const auto feel = [itemID]() -> QCoro::Task<ModelRoziziReturn> {
+        APISetInfoPodcastItemFeel api;
+        ModelRoziziReturn answer = co_await api.getModel(itemID, AuthManager::userNo());
+        if (answer.result == QLatin1String("DUP")) {
+            // A like recorded before is switched on again instead.
+            APISetModifyInfoPodcastItemLike like;
+            answer = co_await like.getModel(0, itemID, AuthManager::userNo());
+        }
+        co_return answer;
+    };
+    auto sending = episodeLikeAnswer(feel);
+    const std::optional<ModelRoziziReturn> result = co_await std::move(sending);
     // After a reset the liked list is not loaded again for the member who liked.
-    if (!result.isSuccess() || !isCurrent(self, session))
+    if (!result || !result->isSuccess() || !isCurrent(self, session))
         co_return;
     auto loading = getMyLikePodcastList();
     co_await std::move(loading);
@@ -562,9 +672,13 @@ QCoro::Task<void> MyDataManager::onLikeMyPodcast(ModelPodcast podcast, int itemI
 QCoro::Task<void> MyDataManager::onUnLikeMyPodcast(int itemID)
 {
     QPointer<MyDataManager> self(this);
-    APISetModifyInfoPodcastItemLike like;
-    const ModelRoziziReturn result = co_await like.getModel(2, itemID, AuthManager::userNo());
-    if (!result.isSuccess() || !self)
+    const auto unlike = [itemID]() -> QCoro::Task<ModelRoziziReturn> {
+        APISetModifyInfoPodcastItemLike api;
+        co_return co_await api.getModel(2, itemID, AuthManager::userNo());
+    };
+    auto sending = episodeLikeAnswer(unlike);
+    const std::optional<ModelRoziziReturn> result = co_await std::move(sending);
+    if (!result || !result->isSuccess() || !self)
         co_return;
     if (m_likedPodcasts) {
         const auto it = std::find_if(m_likedPodcasts->begin(), m_likedPodcasts->end(),

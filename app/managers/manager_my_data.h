@@ -7,6 +7,7 @@
 #include "app/models/model_my_text.h"
 #include "app/models/model_podcast.h"
 #include "app/models/model_podcast_program.h"
+#include "app/models/model_rozizi_return.h"
 #include "app/models/model_song.h"
 #include "app/models/model_subscribe_prog.h"
 #include "toolkit/change_notifier.h"
@@ -19,6 +20,7 @@
 #include <QPointer>
 #include <QString>
 
+#include <functional>
 #include <optional>
 
 // The listener's own data: the lists the app-data server keeps for the signed-in user
@@ -96,6 +98,15 @@ public:
     // Not kept; nothing when the record could not be fetched (a failure, not an empty record).
     QCoro::Task<std::optional<QList<ModelMyAttend>>> getMyAttendList();
 
+    // The member's state read again from the server after a write whose outcome is unknown
+    // (no readable answer): the list is fetched anew and kept, and every entry that came or
+    // went is told through its signal. Whether the list now holds the entry; none when the
+    // read failed too (nothing changes then).
+    QCoro::Task<std::optional<bool>> rereadSubscribedProgram(int pid);
+    QCoro::Task<std::optional<bool>> rereadSubscribedPodcast(int progID);
+    // The liked songs read again; the song's like follows them.
+    QCoro::Task<std::optional<bool>> rereadLikedSong(int songProgPK);
+
     void addSubscribedPrograms(const ModelSubscribeProg &program);
     void removeSubscribedPrograms(int pid);
     bool checkSubscribedPrograms(int pid) const;
@@ -119,11 +130,14 @@ public:
 
     bool checkBlockedUser(int userNo) const;
     // Hide or show a listener on the server; the list changes (and listeners are notified)
-    // only when the server answers "SUC". A call without a reply throws APIRequestFailed.
+    // only when the server answers "SUC". When no readable answer came the hidden users are
+    // read again (and notified when that read was answered).
     QCoro::Task<void> addBlockedUser(ModelBlockedUser user);
     QCoro::Task<void> removeBlockedUser(int hideUserNo);
 
-    // Like or unlike an episode on the server; on "SUC" the loaded liked list follows.
+    // Like or unlike an episode on the server; on "SUC" the loaded liked list follows. When no
+    // readable answer came the liked list is read again (and asked for again next time when
+    // that read fails too), and listeners are notified.
     QCoro::Task<void> onLikeMyPodcast(ModelPodcast podcast, int itemID);
     QCoro::Task<void> onUnLikeMyPodcast(int itemID);
     // Whether a liked podcast holds the episode; false while signed out.
@@ -170,6 +184,16 @@ private:
     // what arrived; none when the request failed.
     template<typename Endpoint, typename T>
     QCoro::Task<std::optional<QList<T>>> fetchIfAnswered(QList<T> MyDataManager::*list, bool MyDataManager::*fetched);
+    // Reads the list again whatever was fetched before and keeps it; the entries that came or
+    // went (by id) are told through tell. Whether it holds wanted; none when the read failed.
+    template<typename Endpoint, typename T>
+    QCoro::Task<std::optional<bool>> reread(QList<T> MyDataManager::*list, bool MyDataManager::*fetched, int T::*id,
+                                            void (MyDataManager::*tell)(int, bool), int wanted);
+    // An episode's like or unlike sent through write; none when no readable answer came, and
+    // the liked list has then been read again (for the session that asked).
+    QCoro::Task<std::optional<ModelRoziziReturn>> episodeLikeAnswer(std::function<QCoro::Task<ModelRoziziReturn>()> write);
+    // After a change of the hidden users that got no readable answer.
+    QCoro::Task<void> rereadBlockedUsers();
     // Whether the service still exists and no reset() has run since session was read.
     static bool isCurrent(const QPointer<MyDataManager> &self, quint64 session);
 

@@ -1,6 +1,7 @@
 #include "app/managers/manager_navigator.h"
 
 #include "app/utils/logger.h"
+#include "toolkit/fire_and_forget.h"
 #include "toolkit/navigator.h"
 
 #include <QCoreApplication>
@@ -213,7 +214,7 @@ QCoro::Task<void> NavigatorManager::pushNamed(QString link)
             co_return;
         }
         if (toolkit::Navigator *top = m_attachTable.constLast().currentNavigator()) {
-            top->pushNamed(path, QVariant::fromValue(message)); // not waited for
+            toolkit::fireAndForget(top->pushNamed(path, QVariant::fromValue(message)), QString::fromLatin1(kTag)); // not waited for
             const QUrl redirect(message.redirect);
             RouteMessage next = message;
             next.redirect = queryParameters(redirect.query(QUrl::FullyEncoded)).value(QStringLiteral("redirect"));

@@ -39,6 +39,8 @@ const QString PlayerProvider::kRecordingNotWritableText =
     QStringLiteral("저장 공간이 부족하거나 녹음 파일을 저장할 수 없어 녹음이 중단되었습니다.");
 const QString PlayerProvider::kRecordingStoppedText = QStringLiteral("방송을 받을 수 없어 녹음이 중단되었습니다.");
 const QString PlayerProvider::kRecordingKeptText = QStringLiteral("\n중단되기 전까지 녹음된 내용은 저장되었습니다.");
+const QString PlayerProvider::kTimeShiftWindowLeftText =
+    QStringLiteral("방송 연결이 끊긴 동안 듣던 부분을 더 이상 들을 수 없게 되어, 들을 수 있는 가장 이른 부분부터 재생합니다.");
 
 QString toString(PlayerMode mode)
 {
@@ -90,6 +92,48 @@ void PlayerProvider::onPauseHook()
         m_secTimedMachine = kLiveOffsetMs;
 }
 
+void PlayerProvider::onLiveSourceReopened()
+{
+    if (m_mode != PlayerMode::radioStreaming || m_secTimedMachine < kTimeShiftFromMs || !m_audioHandler->url().contains(kTimeShiftSuffix))
+        return;
+    QPointer<PlayerProvider> self(this);
+    DesktopAudioHandler::SeekTarget target = [self] {
+        return self ? self->reopenedTimeShiftPosition() : std::nullopt;
+    };
+    toolkit::fireAndForget(m_audioHandler->seekWhenSeekable(std::move(target)), QString::fromLatin1(kTag));
+}
+
+std::optional<std::chrono::milliseconds> PlayerProvider::reopenedTimeShiftPosition()
+{
+    // The listener may have gone back to live, or to another source, since the reopening.
+    if (!m_audioHandler || m_mode != PlayerMode::radioStreaming || m_secTimedMachine < kTimeShiftFromMs
+        || !m_audioHandler->url().contains(kTimeShiftSuffix))
+        return std::nullopt;
+    const qint64 window = m_audioHandler->duration().count();
+    if (window < kLiveOffsetMs)
+        return std::nullopt;
+    if (m_secTimedMachine > window) {
+        Logger::warning(kTag, QStringLiteral("the moment heard left the time-shift window meanwhile (%1 ms behind live, the window %2 ms); "
+                                             "playing from its oldest moment")
+                                  .arg(m_secTimedMachine)
+                                  .arg(window));
+        m_secTimedMachine = window;
+        m_positionTime = now() - window;
+        m_dialogs->showOnebuttonDialog(kTimeShiftWindowLeftText);
+        notifyFromEvent();
+    } else {
+        Logger::info(kTag, QStringLiteral("the time-shift stream goes on %1 ms behind live, as before it stopped").arg(m_secTimedMachine));
+    }
+    return std::chrono::milliseconds(timeShiftPosition(window, m_secTimedMachine));
+}
+
+qint64 PlayerProvider::timeShiftPosition(qint64 window, qint64 offset)
+{
+    // One second later per whole minute beyond the live offset, at most kMaxScaledOffset.
+    const qint64 scaledOffset = std::clamp<qint64>((offset - kLiveOffsetMs) / kMsPerMinute, 0, kMaxScaledOffset);
+    return window - offset + 1000 * scaledOffset;
+}
+
 QCoro::Task<void> PlayerProvider::init()
 {
     m_audioHandler = std::make_unique<DesktopAudioHandler>([this] { onPauseHook(); }, platform::mediaEngine(), m_connectivity, m_files);
@@ -99,6 +143,7 @@ QCoro::Task<void> PlayerProvider::init()
         onError(kStreamLostReason);
         notifyFromEvent();
     });
+    connect(m_audioHandler.get(), &DesktopAudioHandler::liveSourceReopened, this, &PlayerProvider::onLiveSourceReopened);
     // The handler goes on trying; once the radio is back, its failure dialog is moot.
     connect(m_audioHandler.get(), &DesktopAudioHandler::liveSourceRecovered, this, [this] {
         const bool closed = m_dialogs->closeOnebuttonDialog(kPlaybackFailureText + kStreamLostReason);
@@ -333,7 +378,6 @@ QCoro::Task<void> PlayerProvider::seekTo(qint64 targetTime, std::optional<qint64
     // The moment being heard moves with the offset at once: whoever reads both before the
     // next tick (the return to live is armed from them) must not get a stale pair.
     m_positionTime = nowMs - offset;
-    const qint64 scaledOffset = std::clamp<qint64>((offset - kLiveOffsetMs) / kMsPerMinute, 0, kMaxScaledOffset);
 
     const QString liveUrl = withoutTimeShift(m_audioHandler->url());
     if (offset <= kTimeShiftFromMs) {
@@ -360,7 +404,7 @@ QCoro::Task<void> PlayerProvider::seekTo(qint64 targetTime, std::optional<qint64
             m_isTimeMachine = true;
         }
     }
-    co_await handler->seek(std::chrono::milliseconds(window - offset + 1000 * scaledOffset));
+    co_await handler->seek(std::chrono::milliseconds(timeShiftPosition(window, offset)));
     if (!self || !handler)
         co_return;
     if (!handler->player().playbackState().playing) {

@@ -34,7 +34,11 @@ QString toString(PlayerMode mode);
 // milliseconds since the epoch. A live stream that the audio handler could not open again
 // shows the playback-failure dialog, which closes by itself once the handler's later tries
 // bring the stream back; these and a recording that stopped on its own notify the
-// listeners at once.
+// listeners at once. A stream the handler opened again after it stopped on its own (a
+// stall, an engine failure) keeps the listener as far behind live as before: only the
+// listener's pause, toLive and a new source return to live. When the moment to go on from
+// has left the time-shift window meanwhile, playback goes on from the window's oldest
+// moment and the listener is told (kTimeShiftWindowLeftText).
 class PlayerProvider : public toolkit::ChangeNotifier
 {
     Q_OBJECT
@@ -56,6 +60,7 @@ public:
     static const QString kRecordingNotWritableText;
     static const QString kRecordingStoppedText;
     static const QString kRecordingKeptText;
+    static const QString kTimeShiftWindowLeftText;
 
     // The audio handler it makes plays through the platform's media engine, stops for the
     // connectivity service and records into the file manager's folder.
@@ -126,6 +131,14 @@ private:
     std::optional<QString> notifyCatching();
     void notifyFromEvent();
     void onPauseHook();
+    // The live source was opened again at its newest part after it stopped on its own.
+    void onLiveSourceReopened();
+    // Where the reopened time-shift stream is to be sought, once it can be: as far behind
+    // live as before, or its oldest moment; nothing when the listener left time-shift.
+    std::optional<std::chrono::milliseconds> reopenedTimeShiftPosition();
+    // The engine position in a time-shift stream of window ms that lies offset ms behind
+    // live.
+    static qint64 timeShiftPosition(qint64 window, qint64 offset);
     static qint64 now();
     static QString withoutTimeShift(QString url);
 

@@ -123,14 +123,26 @@ QCoro::Task<bool> PodcastManager::setSubscribeProgram(ModelPodcastProgram progra
 {
     if (AuthManager::isSignOut())
         co_return false;
-    APISetInfoSubscribePodcast api;
-    auto request = api.getData(program.category, program.progID, subscribe, AuthManager::userNo());
-    const APIResponse<QJsonObject> response = co_await std::move(request);
-    const QJsonObject &reply = apiforms::requireValue(api, response);
-    // This endpoint writes its answer under a lower-case key. "DUP" to a subscription: the
-    // member subscribed before (on another device, or before the local list was loaded).
-    const QString result = reply.value("result"_L1).toString();
-    if (result != "SUC"_L1 && !(subscribe == 1 && result == "DUP"_L1))
+    std::optional<QString> result;
+    try {
+        APISetInfoSubscribePodcast api;
+        auto request = api.getData(program.category, program.progID, subscribe, AuthManager::userNo());
+        const APIResponse<QJsonObject> response = co_await std::move(request);
+        // This endpoint writes its answer under a lower-case key.
+        result = apiforms::requireValue(api, response).value("result"_L1).toString();
+    } catch (const std::exception &e) {
+        Logger::warning(kTag, u"a podcast subscription got no readable answer: "_s + QString::fromUtf8(e.what()));
+    }
+    if (!result) {
+        // The server may have made the change or not: its list of the member's subscriptions
+        // says which, and the answer is whether the programme now stands as asked.
+        auto reading = myData.rereadSubscribedPodcast(program.progID);
+        const std::optional<bool> subscribed = co_await std::move(reading);
+        co_return subscribed == (subscribe == 1);
+    }
+    // "DUP" to a subscription: the member subscribed before (on another device, or before the
+    // local list was loaded).
+    if (*result != "SUC"_L1 && !(subscribe == 1 && *result == "DUP"_L1))
         co_return false;
     if (subscribe == 0)
         myData.removeSubscribedPodcasts(program.progID);

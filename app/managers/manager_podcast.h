@@ -61,7 +61,8 @@ public:
     static QCoro::Task<QList<ModelPodcast>> fetchEpisode(std::optional<QList<ModelPodcast>> list, int userNo);
     // subscribe 1 subscribes, 0 ends the subscription; an accepted change is made to myData's
     // list too. False while signed out (nothing is sent) and when the server does not answer
-    // "SUC"; a call without a readable reply fails with APIRequestFailed.
+    // "SUC". A call without a readable reply reads the member's subscriptions again into
+    // myData: true when the programme now stands as asked.
     static QCoro::Task<bool> setSubscribeProgram(ModelPodcastProgram program, int subscribe, MyDataManager &myData);
 
     // The login check the screens' dialog layer installs; without one the answer is whether
@@ -70,8 +71,9 @@ public:
     QCoro::Task<bool> checkLogin(QPointer<QWidget> context);
 
     // Likes (or, when liked now, unlikes) the episode. Presses while a request runs are
-    // ignored; whatever way the request ends the button is usable again (an error still
-    // reaches the caller).
+    // ignored; whatever way the request ends the button is usable again. A like without a
+    // readable answer reads the liked list again (MyDataManager); another error still reaches
+    // the caller.
     QCoro::Task<void> onClickLikeBtn(bool isLiked, ModelPodcastProgram program, ModelPodcastEpisode episode);
 
     // 3 to 6 digits as a clock text (130 -> "1:30", 13045 -> "1:30:45"); other lengths as

@@ -4,10 +4,10 @@
 
 using namespace std::chrono_literals;
 
-ProgramTimeInfo::ProgramTimeInfo(Duration start, Duration end, ModelProgram program)
-    : start(start)
-    , end(end)
-    , program(std::move(program))
+ProgramTimeInfo::ProgramTimeInfo(Duration slotStart, Duration slotEnd, ModelProgram slotProgram)
+    : start(slotStart)
+    , end(slotEnd)
+    , program(std::move(slotProgram))
 {
 }
 

@@ -17,7 +17,7 @@ class ProgramTimeInfo
 public:
     using Duration = std::chrono::microseconds;
 
-    ProgramTimeInfo(Duration start, Duration end, ModelProgram program);
+    ProgramTimeInfo(Duration slotStart, Duration slotEnd, ModelProgram slotProgram);
     ProgramTimeInfo(const ProgramTimeInfo &) = delete;
     ProgramTimeInfo &operator=(const ProgramTimeInfo &) = delete;
 

@@ -1,6 +1,7 @@
 #include "app/routes/main_check_sequence.h"
 
 #include "app/controllers/reports.h"
+#include "app/controllers/startup_requests.h"
 #include "app/managers/channel_time_table.h"
 #include "app/managers/manager_alarm.h"
 #include "app/managers/manager_app.h"
@@ -15,8 +16,6 @@
 #include "app/models/model_app_info.h"
 #include "app/models/model_json.h"
 #include "app/routes/route_pages.h"
-#include "app/services/adver_service.h"
-#include "app/services/app_info_service.h"
 #include "app/utils/logger.h"
 #include "app/widgets/dialogs/dialog_connectivity.h"
 #include "platform/platform_services.h"
@@ -139,15 +138,8 @@ bool applyAppInfo(const ModelAppInfo &info, StartupContext &context)
 QCoro::Task<bool> checkAppInfo(StartupContext context)
 {
     Logger::info(kTag, QStringLiteral("서버 정보 확인"));
-    AppInfoService::Answer response;
-    for (int attempt = 0; attempt < MainCheckSequenceExt::kAppInfoTries; ++attempt) {
-        auto request = AppInfoService::fetch();
-        response = co_await std::move(request);
-        if (response.success && response.value)
-            break;
-        auto pause = platform::scheduler().sleep(MainCheckSequenceExt::kAppInfoRetryDelayMs);
-        co_await std::move(pause);
-    }
+    auto request = StartupRequests::appInfo(MainCheckSequenceExt::kAppInfoTries, MainCheckSequenceExt::kAppInfoRetryDelayMs);
+    const AppInfoService::Answer response = co_await std::move(request);
     if (response.success && response.value && !response.value->isEmpty()) {
         const ModelAppInfo info = ModelAppInfo::fromJson(jsonread::object(*response.value, "AppInfo"));
         if (!applyAppInfo(info, context))
@@ -216,7 +208,7 @@ QCoro::Task<bool> fetchAdverIntroAudio(StartupContext)
 {
     if (!AppManager::isNoAdMode) {
         // Its entries are not used on the desktop.
-        auto list = AdverService::mainAudio();
+        auto list = StartupRequests::mainAudio();
         co_await std::move(list);
     }
     co_return true;

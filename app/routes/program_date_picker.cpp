@@ -5,6 +5,7 @@
 #include "app/widgets/dialogs/dialog_parts.h"
 #include "toolkit/modal_route.h"
 #include "toolkit/navigator.h"
+#include "toolkit/second_press_guard.h"
 
 #include <QCalendarWidget>
 #include <QHBoxLayout>
@@ -16,6 +17,7 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <utility>
 
 namespace {
 
@@ -28,7 +30,8 @@ void styleCalendar(QCalendarWidget *calendar)
     calendar->setStyleSheet(RoziziTheme::sheet(u"QWidget#qt_calendar_navigationbar { background: white; }"
                                                "QToolButton { color: @text; background: transparent; border: none;"
                                                " @subtitleBold; padding: 4px; }"
-                                               "QToolButton#qt_calendar_yearbutton { padding-right: 0px; }"
+                                               "QToolButton#qt_calendar_yearbutton { padding-left: 4px; padding-right: 0px; }"
+                                               "QToolButton#qt_calendar_monthbutton { padding-left: 4px; padding-right: 4px; }"
                                                "QToolButton::menu-indicator { image: none; width: 0px; }"
                                                "QToolButton:hover { background: @surfaceMuted; border-radius: 4px; }"));
     const std::pair<const char *, const char *> arrows[] = {{"qt_calendar_prevmonth", "assets/images/arrow_backward.png"},
@@ -37,7 +40,21 @@ void styleCalendar(QCalendarWidget *calendar)
         if (auto *arrow = calendar->findChild<QToolButton *>(QLatin1String(name))) {
             arrow->setIcon(QIcon(QStringLiteral(":/") + QLatin1String(asset)));
             arrow->setIconSize(QSize(20, 20));
+            // A stepper: each press is one month more, the second of a double click too.
+            toolkit::SecondPressGuard::takesDoubleClick(arrow);
         }
+    }
+}
+
+// The header's two buttons as wide as their texts and paddings (4 px at the year's left, at
+// either side of the month), so that the year and the month stand one blank apart: a tool
+// button pads its text by a blank at either side and more, which left three blanks' width
+// between "2026년" and "12월". Their texts change with the month shown.
+void hugTexts(QToolButton *year, QToolButton *month)
+{
+    for (const auto &[button, padding] : {std::pair{year, 4}, std::pair{month, 8}}) {
+        button->ensurePolished();
+        button->setFixedWidth(button->fontMetrics().horizontalAdvance(button->text()) + padding);
     }
 }
 
@@ -60,10 +77,14 @@ void koreanMonthHeader(QCalendarWidget *calendar)
     row->removeWidget(month);
     const int afterYear = row->indexOf(row->indexOf(yearEdit) >= 0 ? static_cast<QWidget *>(yearEdit) : year) + 1;
     row->insertWidget(afterYear, month);
+    hugTexts(year, month);
+    QObject::connect(calendar, &QCalendarWidget::currentPageChanged, year, [year, month] { hugTexts(year, month); });
 }
 
 // Days outside the range look as they are: not pickable (the calendar takes no tap on them but
-// would draw them like the others). The grid shows at most six weeks around a month in range.
+// would draw them like the others), greyed text on the ordinary ground (the theme's ground is
+// the palette's base in every state, so no grey band reads as a chosen range). The grid shows
+// at most six weeks around a month in range.
 void greyOutsideRange(QCalendarWidget *calendar, QDate first, QDate last)
 {
     QTextCharFormat outside;

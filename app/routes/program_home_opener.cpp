@@ -1,10 +1,10 @@
 #include "app/routes/program_home_opener.h"
 
+#include "app/controllers/controller_route_program_home.h"
 #include "app/controllers/load_state.h"
 #include "app/navigation/one_tap.h"
 #include "app/navigation/rozizi_navigator.h"
 #include "app/routes/route_program_home.h"
-#include "app/services/program_service.h"
 #include "app/utils/logger.h"
 #include "app/widgets/dialogs/dialog_nobutton.h"
 #include "app/widgets/dialogs/dialog_onebutton.h"
@@ -29,7 +29,7 @@ QCoro::Task<void> ProgramHomeOpener::open(QPointer<QWidget> context, toolkit::Ap
         co_return;
     std::optional<ModelProgram> program;
     try {
-        auto fetching = ProgramService::program(pid);
+        auto fetching = RouteProgramHomeController::fetchProgram(pid);
         program = co_await std::move(fetching);
     } catch (const std::exception &e) {
         Logger::warning(kTag, QStringLiteral("programme %1 not fetched: ").arg(pid) + QString::fromUtf8(e.what()));

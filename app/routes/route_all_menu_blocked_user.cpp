@@ -12,6 +12,7 @@
 #include "app/widgets/tiles/tile_record.h"
 #include "toolkit/app_context.h"
 #include "toolkit/fire_and_forget.h"
+#include "toolkit/others_text.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -112,8 +113,7 @@ void RouteAllMenuBlockedUser::showRows()
         row->setObjectName(QStringLiteral("blockedUser%1").arg(user.hideUserNo));
         auto *line = new QHBoxLayout(row);
         line->setContentsMargins(15, 10, 15, 10);
-        auto *name = new QLabel(user.hideDispName);
-        name->setTextFormat(Qt::PlainText);
+        QLabel *name = toolkit::others_text::label(user.hideDispName);
         name->setStyleSheet(RoziziTheme::sheet(u"color: black; @subtitle;"));
         line->addWidget(name, 1);
         QPushButton *button = rowActionButton(QStringLiteral("차단 해제"));
@@ -140,7 +140,7 @@ QList<int> RouteAllMenuBlockedUser::shownUsers() const
 QCoro::Task<void> RouteAllMenuBlockedUser::unblock(ModelBlockedUser user)
 {
     auto alive = lifeGuard();
-    auto asking = askToConfirm(this, user.hideDispName + QStringLiteral("님을 차단 해제하시겠습니까?"));
+    auto asking = askToConfirm(this, toolkit::others_text::isolated(user.hideDispName) + QStringLiteral("님을 차단 해제하시겠습니까?"));
     const bool confirmed = co_await std::move(asking);
     if (!alive || !confirmed)
         co_return;

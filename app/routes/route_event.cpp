@@ -1,10 +1,10 @@
 #include "app/routes/route_event.h"
 
+#include "app/controllers/event_list.h"
 #include "app/controllers/pending_link.h"
 #include "app/controllers/reports.h"
 #include "app/managers/manager_goto.h"
 #include "app/routes/settings_page.h"
-#include "app/services/event_service.h"
 #include "app/utils/logger.h"
 #include "app/utils/rozizi_theme.h"
 #include "app/widgets/kit/async_content.h"
@@ -92,7 +92,7 @@ QCoro::Task<void> RouteEvent::load()
     m_content->setState(LoadState::loading);
     QList<ModelVavEvent> list;
     try {
-        auto fetching = EventService::events();
+        auto fetching = EventList::fetch();
         list = co_await std::move(fetching);
     } catch (const std::exception &error) {
         if (!alive)

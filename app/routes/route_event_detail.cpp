@@ -14,6 +14,7 @@
 #include "app/widgets/tiles/tile_event.h"
 #include "platform/url_launcher.h"
 #include "toolkit/fire_and_forget.h"
+#include "toolkit/others_text.h"
 
 #include <QFrame>
 #include <QHBoxLayout>
@@ -45,8 +46,7 @@ public:
     {
         setObjectName(u"eventReplyRow"_s);
         setCursor(Qt::PointingHandCursor);
-        auto *name = new QLabel(reply.dispName);
-        name->setTextFormat(Qt::PlainText);
+        QLabel *name = toolkit::others_text::label(reply.dispName);
         name->setStyleSheet(RoziziTheme::sheet(u"color: @text; @smallSemibold;"));
         auto *bar = new QFrame;
         bar->setFixedSize(1, 10);
@@ -85,7 +85,10 @@ public:
     // The reply's text, or in grey that its author is hidden.
     void setBlocked(bool blocked)
     {
-        m_text->setText(blocked ? RouteEventDetail::kBlockedReply : m_reply.content);
+        if (blocked)
+            m_text->setText(RouteEventDetail::kBlockedReply);
+        else
+            toolkit::others_text::show(m_text, m_reply.content);
         m_text->setStyleSheet(blocked ? RoziziTheme::sheet(u"color: @textHint; @body;") : RoziziTheme::sheet(u"color: @textBlack; @body;"));
     }
 

@@ -37,7 +37,6 @@
 #include "app/routes/route_pages.h"
 #include "app/routes/route_program_home.h"
 #include "app/routes/route_program_list.h"
-#include "app/services/adver_service.h"
 #include "app/utils/logger.h"
 #include "app/utils/rozizi_theme.h"
 #include "app/widgets/controls/control_bottom_navigation_bar.h"
@@ -440,9 +439,9 @@ void RouteMain::buildContent()
     m_navigator = navigator.build(content);
     // A page pushed over the tabs (the programme home, say) takes the whole width: the live
     // icons of the on-air tab stand aside while it is open.
-    if (toolkit::Navigator *pages = m_navigator->navigator()) {
-        pages->installEventFilter(this);
-        m_watchedPages = pages;
+    if (toolkit::Navigator *pushed = m_navigator->navigator()) {
+        pushed->installEventFilter(this);
+        m_watchedPages = pushed;
     }
     // The bottom bar and the floating bottom panel lie over the pages: their lists keep
     // their last rows clear of both.
@@ -782,7 +781,7 @@ QCoro::Task<void> RouteMain::showResumeImageAds()
     QPointer<RouteMain> self(this);
     const toolkit::AppContext context = m_context;
     try {
-        auto request = AdverService::introImages();
+        auto request = RouteMainController::resumeImageAds();
         const QList<ModelIntroAd> ads = co_await std::move(request);
         for (const ModelIntroAd &ad : ads) {
             if (!self || !routepages::isMounted(self))

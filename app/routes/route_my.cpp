@@ -81,6 +81,9 @@ struct CardStrip
     QWidget *content;
     QHBoxLayout *row;
 
+    // Tops aligned: a card whose name takes two lines is taller, and centred it would stand
+    // its picture higher than its neighbours'.
+    void add(QWidget *card) const { row->addWidget(card, 0, Qt::AlignTop); }
     void finished() const
     {
         row->addStretch(1);
@@ -271,7 +274,7 @@ RouteMy::Section RouteMy::section(QVBoxLayout *page, const QString &name, const 
 
 template<typename T>
 QCoro::Task<void> RouteMy::loadList(QCoro::Task<std::optional<QList<T>>> fetching, QList<T> RouteMy::*list, Section RouteMy::*section,
-                                    void (RouteMy::*show)())
+                                    void (RouteMy::*showSection)())
 {
     auto alive = lifeGuard();
     ++m_loads;
@@ -284,7 +287,7 @@ QCoro::Task<void> RouteMy::loadList(QCoro::Task<std::optional<QList<T>>> fetchin
         co_return;
     }
     this->*list = *loaded;
-    (this->*show)();
+    (this->*showSection)();
 }
 
 QCoro::Task<void> RouteMy::loadActivity()
@@ -335,7 +338,7 @@ void RouteMy::showPrograms()
     }
     const CardStrip strip = cardStrip(m_programs.column);
     for (const ModelSubscribeProg &program : std::as_const(m_programList))
-        strip.row->addWidget(tileProgramSubscribeSquare(m_context, program, strip.content));
+        strip.add(tileProgramSubscribeSquare(m_context, program, strip.content));
     strip.finished();
     m_programs.content->setState(LoadState::ready);
 }
@@ -350,7 +353,7 @@ void RouteMy::showPodcasts()
     }
     const CardStrip strip = cardStrip(m_podcasts.column);
     for (const ModelPodcastProgram &program : std::as_const(m_podcastList))
-        strip.row->addWidget(new TilePodcastSquare(m_context, program, std::nullopt, {}, strip.content));
+        strip.add(new TilePodcastSquare(m_context, program, std::nullopt, {}, strip.content));
     strip.finished();
     m_podcasts.content->setState(LoadState::ready);
 }

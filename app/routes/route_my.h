@@ -85,7 +85,7 @@ private:
     // Shows the list that fetching gives in its section, or the section's error.
     template<typename T>
     QCoro::Task<void> loadList(QCoro::Task<std::optional<QList<T>>> fetching, QList<T> RouteMy::*list, Section RouteMy::*section,
-                               void (RouteMy::*show)());
+                               void (RouteMy::*showSection)());
     void showPrograms();
     void showPodcasts();
     void showSongs();

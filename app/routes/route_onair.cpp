@@ -16,6 +16,7 @@
 #include "app/routes/route_program_home.h"
 #include "app/utils/logger.h"
 #include "app/utils/rozizi_theme.h"
+#include "app/widgets/controls/control_floating_bottom_panel_padding.h"
 #include "app/widgets/controls/control_onair_appbar.h"
 #include "app/widgets/controls/control_pager.h"
 #include "app/widgets/controls/rozizi_image_view.h"
@@ -136,7 +137,49 @@ public:
 
     double opacity() const { return m_fade.value(); }
 
+    // Keeps the title clear of the floating live panel's icons where they stand beside it: as
+    // far in from both sides as the icons reach in from the right, so that a wide title
+    // picture is fitted into the width they leave and stays centred.
+    void keepClearOfLiveIcons()
+    {
+        ControlFloatingBottomPanelPadding *padding = ControlFloatingBottomPanelPadding::of(this);
+        if (!padding)
+            return;
+        if (!m_followsLiveIcons) {
+            m_followsLiveIcons = true;
+            connect(padding, &ControlFloatingBottomPanelPadding::metricsChanged, this, [this] { keepClearOfLiveIcons(); });
+        }
+        const QRect icons = padding->metrics().liveIcons;
+        int room = 0;
+        if (!icons.isEmpty()) {
+            const QRect here(mapFrom(padding, icons.topLeft()), icons.size());
+            // The band the title takes: from the top of its slot to the foot of the home mark.
+            const int top = m_slot->geometry().top();
+            const int bottom = m_homeMark->parentWidget()->geometry().bottom();
+            if (here.top() <= bottom && here.bottom() >= top)
+                room = std::max(0, width() - here.left() + kIconsGap);
+        }
+        if (m_slot->contentsMargins().left() == room)
+            return;
+        m_slot->setContentsMargins(room, 0, room, 0);
+    }
+
+protected:
+    void showEvent(QShowEvent *event) override
+    {
+        QWidget::showEvent(event);
+        keepClearOfLiveIcons();
+    }
+    void resizeEvent(QResizeEvent *event) override
+    {
+        QWidget::resizeEvent(event);
+        layout()->activate();
+        keepClearOfLiveIcons();
+    }
+
 private:
+    static constexpr int kIconsGap = 8;
+
     void applyOpacity(double value)
     {
         if (value >= 1.0) {
@@ -166,6 +209,7 @@ private:
     bool m_simple = false;
     bool m_shown = false;
     int m_pictureHeight = 0;
+    bool m_followsLiveIcons = false;
     toolkit::RouteTransition m_fade;
 };
 

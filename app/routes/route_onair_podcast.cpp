@@ -2,6 +2,7 @@
 
 #include "app/controllers/controller_control_slide_player.h"
 #include "app/controllers/controller_route_onair.h"
+#include "app/controllers/podcast_lists.h"
 #include "app/controllers/reports.h"
 #include "app/managers/manager_auth.h"
 #include "app/managers/manager_goto.h"
@@ -15,7 +16,6 @@
 #include "app/routes/route_podcast_lists.h"
 #include "app/routes/route_podcast_program_list.h"
 #include "app/routes/route_podcast_recommend_list.h"
-#include "app/services/podcast_service.h"
 #include "app/utils/logger.h"
 #include "app/utils/rozizi_theme.h"
 #include "app/widgets/controls/control_onair_appbar.h"
@@ -32,7 +32,6 @@
 
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QLinearGradient>
 #include <QPainter>
 #include <QPushButton>
 #include <QScrollBar>
@@ -54,17 +53,19 @@ QLabel *boldText(const QString &text, int size)
     return label;
 }
 
-// The fade under the on-air screen's transparent channel tabs: once the page is scrolled,
-// dark at the top and clear at the bar's bottom edge, so that the white labels stay legible
-// over whatever scrolls beneath them. At the top of the page the banner's picture lies under
-// the bar as it is; the fade comes in as the page scrolls its first bar's height.
-class TabsFade final : public QWidget
+// The ground under the on-air screen's transparent channel tabs: once the page is scrolled, a
+// band of the window's dark colour as high as the bar, so that the labels (the unselected ones
+// pale) stand on one dark colour whatever scrolls beneath them, never on the titles and
+// headers passing under the bar. At the top of the page the banner's picture lies under the
+// bar as it is; the band comes in as the page scrolls its first bar's height, which still
+// lies over the banner.
+class TabsGround final : public QWidget
 {
 public:
-    explicit TabsFade(QWidget *parent)
+    explicit TabsGround(QWidget *parent)
         : QWidget(parent)
     {
-        setObjectName(u"podcastTabsFade"_s);
+        setObjectName(u"podcastTabsGround"_s);
         setAttribute(Qt::WA_TransparentForMouseEvents);
     }
 
@@ -82,11 +83,7 @@ protected:
     void paintEvent(QPaintEvent *) override
     {
         QPainter painter(this);
-        QLinearGradient fade(0, 0, 0, height());
-        fade.setColorAt(0, RoziziTheme::color(ThemeColor::black, qRound(200 * m_strength)));
-        fade.setColorAt(0.7, RoziziTheme::color(ThemeColor::black, qRound(160 * m_strength)));
-        fade.setColorAt(1, RoziziTheme::color(ThemeColor::black, 0));
-        painter.fillRect(rect(), fade);
+        painter.fillRect(rect(), RoziziTheme::color(ThemeColor::windowDark, qRound(255 * m_strength)));
     }
 
 private:
@@ -214,10 +211,10 @@ RouteOnairPodcast::RouteOnairPodcast(const toolkit::AppContext &context, QWidget
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(m_scroll);
-    auto *fade = new TabsFade(this);
-    m_tabsFade = fade;
-    fade->follow(0);
-    connect(m_scroll->verticalScrollBar(), &QScrollBar::valueChanged, fade, &TabsFade::follow);
+    auto *ground = new TabsGround(this);
+    m_tabsGround = ground;
+    ground->follow(0);
+    connect(m_scroll->verticalScrollBar(), &QScrollBar::valueChanged, ground, &TabsGround::follow);
 
     const bool hasRecommends = m_recommends && !m_recommends->isEmpty();
     m_recommendSection->setVisible(hasRecommends);
@@ -377,8 +374,8 @@ void RouteOnairPodcast::hideEvent(QHideEvent *event)
 void RouteOnairPodcast::resizeEvent(QResizeEvent *event)
 {
     RouteStateBase::resizeEvent(event);
-    m_tabsFade->setGeometry(0, 0, width(), ControlOnairAppbar::kHeight);
-    m_tabsFade->raise();
+    m_tabsGround->setGeometry(0, 0, width(), ControlOnairAppbar::kHeight);
+    m_tabsGround->raise();
     m_banner->setFixedHeight(m_banner->width());
 }
 
@@ -534,7 +531,7 @@ QCoro::Task<void> RouteOnairPodcast::loadCategory(int category)
     auto alive = lifeGuard();
     std::optional<QList<ModelPodcastProgram>> programs;
     try {
-        auto request = PodcastService::topPrograms(category);
+        auto request = PodcastLists::topPrograms(category);
         programs = co_await std::move(request);
     } catch (...) {
         programs.reset();

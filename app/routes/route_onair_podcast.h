@@ -54,8 +54,8 @@ public:
     bool isRotating() const { return m_rotation.isActive(); }
     QPushButton *banner() const { return m_banner; }
     FastScrollArea *scrollArea() const { return m_scroll; }
-    // The fade under the channel tabs, shown once the page is scrolled.
-    QWidget *tabsFade() const { return m_tabsFade; }
+    // The dark ground under the channel tabs, shown once the page is scrolled.
+    QWidget *tabsGround() const { return m_tabsGround; }
     // The recommendation section (hidden without recommendations) and its body.
     QWidget *recommendSection() const { return m_recommendSection; }
     AsyncContent *recommendBody() const { return m_recommendBody; }
@@ -104,7 +104,7 @@ private:
     FastScrollArea *m_scroll;
     QVBoxLayout *m_column;
     QPushButton *m_banner;
-    QWidget *m_tabsFade;
+    QWidget *m_tabsGround;
     // The banner's picture shown, and the next one while it is being made ready.
     QPointer<RoziziImageView> m_bannerImage;
     QPointer<RoziziImageView> m_nextBannerImage;

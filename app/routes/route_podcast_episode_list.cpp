@@ -109,8 +109,8 @@ RoutePodcastEpisodeList::RoutePodcastEpisodeList(const toolkit::AppContext &cont
     connect(&m_podcasts, &PodcastManager::podcastChanged, this, &RoutePodcastEpisodeList::onPodcast);
     connect(m_subscribe, &toolkit::ChangeNotifier::changed, this, &RoutePodcastEpisodeList::showHeaderTexts);
     // A subscription changed on another screen (a programme row) shows here at once.
-    connect(&m_context.get<MyDataManager>(), &MyDataManager::subscribedPodcastChanged, this, [this](int progID, bool subscribed) {
-        if (progID == m_progID)
+    connect(&m_context.get<MyDataManager>(), &MyDataManager::subscribedPodcastChanged, this, [this](int changedID, bool subscribed) {
+        if (changedID == m_progID)
             m_subscribe->setValue(subscribed);
     });
     showHeaderTexts();

@@ -1,12 +1,12 @@
 #include "app/routes/route_podcast_lists.h"
 
+#include "app/controllers/podcast_lists.h"
 #include "app/managers/manager_auth.h"
 #include "app/managers/manager_podcast.h"
 #include "app/routes/route_my_listen_podcast.h"
 #include "app/routes/route_my_sub_podcast.h"
 #include "app/routes/route_podcast_program_list.h"
 #include "app/routes/route_podcast_recommend_list.h"
-#include "app/services/podcast_service.h"
 #include "app/utils/rozizi_theme.h"
 #include "app/widgets/controls/common_app_bar.h"
 #include "app/widgets/kit/async_content.h"
@@ -149,7 +149,7 @@ QCoro::Task<std::optional<QList<QWidget *>>> RoutePodcastProgramList::fetchRows(
 {
     // The screen can be closed while the list is on its way.
     auto alive = lifeGuard();
-    auto request = PodcastService::programs(m_category);
+    auto request = PodcastLists::programs(m_category);
     const QList<ModelPodcastProgram> programs = co_await std::move(request);
     if (!alive)
         co_return std::nullopt;

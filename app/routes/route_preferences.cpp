@@ -23,7 +23,9 @@
 #include "platform/url_launcher.h"
 #include "toolkit/app_context.h"
 #include "toolkit/fire_and_forget.h"
+#include "toolkit/wheel_guard.h"
 
+#include <QAbstractSlider>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLocale>
@@ -123,6 +125,9 @@ RoutePreferences::RoutePreferences(const toolkit::AppContext &context, QWidget *
     volume.isAlwaysShowVolume = true;
     auto *volumeSlider = new ControlDesktopVolumeSlider(volume);
     volumeSlider->setObjectName(QStringLiteral("preferencesVolume"));
+    // The page scrolls: a wheel passing over a slider scrolls it and changes nothing.
+    if (auto *track = volumeSlider->findChild<QAbstractSlider *>())
+        toolkit::takeWheelOnlyWithFocus(track);
     column->addWidget(row(QStringLiteral("음량"), volumeSlider));
 
     QStringList channels;
@@ -154,6 +159,7 @@ RoutePreferences::RoutePreferences(const toolkit::AppContext &context, QWidget *
                         static_cast<int>(std::lround(DesktopWindowOpacityManager::kMax * kOpacityScale)));
     m_opacity->setValue(static_cast<int>(std::lround(AppSettingManager::windowOpacity * kOpacityScale)));
     m_opacity->setMinimumWidth(200);
+    toolkit::takeWheelOnlyWithFocus(m_opacity);
     m_opacity->setStyleSheet(RoziziTheme::sheet(
         u"QSlider::groove:horizontal { height: 4px; background: @black12; border-radius: 2px; }"
         "QSlider::sub-page:horizontal { background: @accent; border-radius: 2px; }"

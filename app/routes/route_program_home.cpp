@@ -12,7 +12,6 @@
 #include "app/navigation/dialog_presenter.h"
 #include "app/navigation/rozizi_navigator.h"
 #include "app/navigation/rozizi_navigator_state.h"
-#include "app/services/program_service.h"
 #include "app/utils/logger.h"
 #include "app/utils/rozizi_theme.h"
 #include "app/widgets/boards/panel_from_dj_board.h"
@@ -55,7 +54,7 @@ RouteProgramHome::RouteProgramHome(toolkit::AppContext context, std::optional<Mo
     QPalette white = palette();
     white.setColor(QPalette::Window, Qt::white);
     setPalette(white);
-    m_fetch = [](int programID) { return ProgramService::program(programID); };
+    m_fetch = [](int programID) { return RouteProgramHomeController::fetchProgram(programID); };
 }
 
 RouteProgramHome::~RouteProgramHome() = default;
@@ -265,15 +264,15 @@ QWidget *RouteProgramHome::buildHome()
             });
         } else if (title == RouteProgramHomeController::musicTitle()) {
             const int pid = program.pid;
-            const toolkit::AppContext services = m_context;
-            tabs->addTab(title, [services, pid] { return new PanelTabMusicSchedule(services, pid, QStringLiteral("home"), true); });
+            const toolkit::AppContext context = m_context;
+            tabs->addTab(title, [context, pid] { return new PanelTabMusicSchedule(context, pid, QStringLiteral("home"), true); });
         } else if (title == RouteProgramHomeController::attendTitle()) {
             // Made anew whenever it is shown again and after each answered attendance.
-            const toolkit::AppContext services = m_context;
+            const toolkit::AppContext context = m_context;
             const int pid = program.pid;
             auto savedOffset = std::make_shared<int>(0); // the ranking's place, across its rebuilds
             tabs->addTab(
-                title, [services, pid, guard, savedOffset] { return new PanelAttendanceRank(services, pid, guard, savedOffset); },
+                title, [context, pid, guard, savedOffset] { return new PanelAttendanceRank(context, pid, guard, savedOffset); },
                 TabStrip::Page::recreated);
             tabs->setKey(tabs->count() - 1, controller->attendKey());
         } else {
@@ -323,7 +322,9 @@ void RouteProgramHome::layoutHome()
     if (!m_controller || !m_header || !m_body || !m_page)
         return;
     const QSize area = m_page->size().isEmpty() ? size() : m_page->size();
-    m_controller->setScreenSize(window() ? window()->size() : area);
+    // The page's size, as the on-air page takes it: the window's also counts the title bar
+    // above the page.
+    m_controller->setScreenSize(area);
     const int headerHeight = int(std::max(RouteProgramHomeController::kCollapsedHeight, m_controller->headerHeight()));
     m_header->setGeometry(0, 0, area.width(), headerHeight);
     m_header->relayout();

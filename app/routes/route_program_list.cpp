@@ -1,6 +1,7 @@
 #include "app/routes/route_program_list.h"
 
 #include "app/controllers/load_state.h"
+#include "app/controllers/program_schedule.h"
 #include "app/controllers/reports.h"
 #include "app/managers/channel_time_table.h"
 #include "app/managers/manager_app.h"
@@ -10,7 +11,6 @@
 #include "app/navigation/rozizi_navigator.h"
 #include "app/routes/program_date_picker.h"
 #include "app/routes/route_program_search.h"
-#include "app/services/program_service.h"
 #include "app/utils/logger.h"
 #include "app/utils/rozizi_theme.h"
 #include "app/widgets/controls/common_app_bar.h"
@@ -44,39 +44,12 @@ QLocale korean()
     return QLocale(QLocale::Korean, QLocale::SouthKorea);
 }
 
-QString fetchDate(const QDateTime &day)
-{
-    return korean().toString(day.date(), QStringLiteral("yyyy-MM-dd"));
-}
-
 ProgramTimeInfo::Duration koreaTimeOfDay()
 {
     return std::chrono::duration_cast<ProgramTimeInfo::Duration>(AppManager::currentTime());
 }
 
-// One channel's slots of a day and the row on air now by the Korea time of day (whatever day
-// it is); onAir keeps its value when no slot is on air.
-QCoro::Task<QList<ProgramTimeInfoRef>> programList(int channel, QDateTime day, int station, int *onAir)
-{
-    auto fetching = ProgramService::programsOfDay(channel, fetchDate(day), station);
-    const QList<ModelProgram> programs = co_await std::move(fetching);
-    const ChannelTimeTable table(programs);
-    const QList<ProgramTimeInfoRef> timeInfos = table.timeInfos();
-    const auto now = koreaTimeOfDay();
-    for (qsizetype i = 0; i < timeInfos.size(); ++i) {
-        if (timeInfos.at(i)->isOnAir(now))
-            *onAir = int(i);
-    }
-    co_return timeInfos;
-}
-
 } // namespace
-
-QCoro::Task<QList<ModelSong>> getSongList(QDateTime day, int pid)
-{
-    auto loading = ProgramService::songs(fetchDate(day), pid, AuthManager::userNo());
-    co_return co_await std::move(loading);
-}
 
 const QStringList &RouteProgramList::tabTitles()
 {
@@ -119,9 +92,9 @@ RouteProgramList::RouteProgramList(toolkit::AppContext context, QWidget *parent)
     connect(m_search, &QPushButton::clicked, this, [this] {
         // The lists as they are now; the search asks for nothing itself.
         const auto lists = m_lists;
-        const toolkit::AppContext context = m_context;
+        const toolkit::AppContext screens = m_context;
         auto *route =
-            new toolkit::PageRoute([context, lists] { return new RouteProgramSearch(context, lists[0], lists[1], lists[2]); });
+            new toolkit::PageRoute([screens, lists] { return new RouteProgramSearch(screens, lists[0], lists[1], lists[2]); });
         toolkit::fireAndForget(RoziziNavigator::push(this, route), QString::fromLatin1(kTag));
     });
 
@@ -167,8 +140,12 @@ QCoro::Task<void> RouteProgramList::load(Load kind, QDateTime day, int tab)
     bool failed = false;
     for (const int channel : kRequestOrder) {
         try {
-            auto fetching = programList(channel, day, station, &onAir[channel]);
-            lists[channel] = co_await std::move(fetching);
+            auto fetching = ProgramSchedule::channelDay(channel, day, station);
+            const ProgramSchedule::ChannelDay listed = co_await std::move(fetching);
+            lists[channel] = listed.timeInfos;
+            // Kept as it was when no slot of the day is on air.
+            if (listed.onAir)
+                onAir[channel] = *listed.onAir;
         } catch (const std::exception &e) {
             Logger::warning(kTag, QStringLiteral("schedule of channel %1 not loaded: ").arg(channel) + QString::fromUtf8(e.what()));
             failed = true;
@@ -331,7 +308,7 @@ QWidget *RouteProgramList::buildList(int channel)
     const auto addRow = [rows, layout, programmes, day, now, context, self, channel](int i) {
         const ProgramTimeInfoRef &slot = programmes.at(i);
         const int pid = slot->program.pid;
-        auto songs = [day, pid]() { return getSongList(day, pid); };
+        auto songs = [day, pid]() { return ProgramSchedule::songs(day, pid); };
         auto refresh = [self] {
             if (!self)
                 return;

@@ -22,10 +22,6 @@ class FastScrollArea;
 class QLabel;
 class SlicedRows;
 
-// The songs a programme played on a day (the day's date counts). Throws when the request got
-// no reply or a reply without its result.
-QCoro::Task<QList<ModelSong>> getSongList(QDateTime day, int pid);
-
 // The programme schedule, tab 1 of the main screen: one day of the current station's three
 // channels, a tab each, every programme an expandable tile; a day picker and the search.
 //

@@ -1,5 +1,6 @@
 #include "app/routes/route_program_search.h"
 
+#include "app/controllers/program_schedule.h"
 #include "app/managers/manager_app.h"
 #include "app/routes/route_program_list.h"
 #include "app/utils/logger.h"
@@ -134,7 +135,7 @@ void RouteProgramSearch::rebuildRows()
         auto songs = [field, pid]() {
             if (field)
                 field->clearFocus();
-            return getSongList(platform::clock().nowLocal(), pid);
+            return ProgramSchedule::songs(platform::clock().nowLocal(), pid);
         };
         // A login made from a row reloads nothing here. Made in its list, not moved in.
         layout->insertWidget(layout->count() - 1, tileProgramProfile(channelOf(slot), m_context, songs, today, slot->isOnAir(now),

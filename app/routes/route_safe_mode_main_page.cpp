@@ -90,6 +90,10 @@ RouteSafeModeMainPage::RouteSafeModeMainPage(const toolkit::AppContext &context,
         picture->setObjectName(QStringLiteral("safeModePage%1").arg(index));
         m_pages->addWidget(picture);
     }
+    // The page and tab shown are those of the channel that plays (the stored one, restored by
+    // the start-up): every other tab changes the channel.
+    m_index = std::clamp(channel, 0, kChannelCount - 1);
+    m_pages->setCurrentIndex(m_index);
 
     m_topShade = shade(RoziziTheme::sheet(u"stop: 0 @black54, stop: 1 transparent"), this);
     m_bottomShade = shade(RoziziTheme::sheet(u"stop: 0 transparent, stop: 0.6 transparent, stop: 0.8 @black10,"
@@ -134,6 +138,8 @@ RouteSafeModeMainPage::RouteSafeModeMainPage(const toolkit::AppContext &context,
     });
 
     updateTabs();
+    // A channel changed elsewhere is marked too.
+    connect(&m_stations, &StationManager::changed, this, [this] { showTab(m_stations.currentChannelIndex()); });
     QMetaObject::invokeMethod(
         this, [this] { afterFirstFrame(); }, Qt::QueuedConnection);
 }
@@ -163,11 +169,18 @@ void RouteSafeModeMainPage::setTabIndex(int index)
 {
     if (index < 0 || index >= kChannelCount || index == m_index)
         return;
+    showTab(index);
+    // The channel follows the tab; the player follows the channel.
+    m_stations.setCurrentChannelIndex(index);
+}
+
+void RouteSafeModeMainPage::showTab(int index)
+{
+    if (index < 0 || index >= kChannelCount || index == m_index)
+        return;
     m_index = index;
     m_pages->setCurrentIndex(index);
     updateTabs();
-    // The channel follows the tab; the player follows the channel.
-    m_stations.setCurrentChannelIndex(index);
 }
 
 QWidget *RouteSafeModeMainPage::currentPage() const

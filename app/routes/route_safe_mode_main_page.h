@@ -21,8 +21,8 @@ class Route;
 
 // The whole application while the server cannot serve it: the three channels as pages
 // (a swipe or a tab switches the channel, and with it the stream being played), the notice
-// that the server cannot be reached and a panel that restarts the application. It starts on
-// the first channel's page whatever channel is playing; the radio plays from its first frame.
+// that the server cannot be reached and a panel that restarts the application. It shows the
+// page and marks the tab of the channel that plays; the radio plays from its first frame.
 // It cannot be closed; the back action (also the Escape key) asks whether to quit.
 class RouteSafeModeMainPage : public QWidget
 {
@@ -66,6 +66,8 @@ protected:
 
 private:
     void afterFirstFrame();
+    // Shows the channel's page and marks its tab, without changing the channel.
+    void showTab(int index);
     void updateTabs();
     void placeChildren();
 

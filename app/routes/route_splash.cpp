@@ -1,5 +1,6 @@
 #include "app/routes/route_splash.h"
 
+#include "app/controllers/startup_requests.h"
 #include "app/managers/manager_alarm.h"
 #include "app/managers/manager_app.h"
 #include "app/managers/manager_app_setting.h"
@@ -9,7 +10,6 @@
 #include "app/routes/route_ad.h"
 #include "app/routes/route_pages.h"
 #include "app/routes/route_safe_mode_main_page.h"
-#include "app/services/adver_service.h"
 #include "app/utils/logger.h"
 #include "app/utils/rozizi_theme.h"
 #include "app/widgets/dialogs/dialog_connectivity.h"
@@ -72,17 +72,15 @@ private:
             Logger::debug(kAdTag, QStringLiteral("initState / alarmSkipAd ? ")
                                       + (skipAd ? (*skipAd ? QStringLiteral("true") : QStringLiteral("false")) : QStringLiteral("null")));
             if (!AppManager::isNoAdMode && !skipAd.value_or(false)) {
-                auto imageList = AdverService::introImages(1);
-                const QList<ModelIntroAd> images = co_await std::move(imageList);
-                auto videoList = AdverService::introVideos();
-                const QList<ModelIntroAd> videos = co_await std::move(videoList);
+                auto listing = StartupRequests::introAds();
+                const StartupRequests::IntroAds ads = co_await std::move(listing);
                 if (!self)
                     co_return;
-                auto imagesShown = showAds(images, &AdInfo::fromModelIntroImageAd);
+                auto imagesShown = showAds(ads.images, &AdInfo::fromModelIntroImageAd);
                 co_await std::move(imagesShown);
                 if (!self)
                     co_return;
-                auto videosShown = showAds(videos, &AdInfo::fromModelIntroVideoAd);
+                auto videosShown = showAds(ads.videos, &AdInfo::fromModelIntroVideoAd);
                 co_await std::move(videosShown);
                 auto pause = platform::scheduler().sleep(toolkit::PageRoute::kDefaultTransitionMs);
                 co_await std::move(pause);

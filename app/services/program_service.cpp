@@ -30,29 +30,38 @@ QCoro::Task<QList<ModelSong>> ProgramService::songs(QString fetchDate, int pid, 
     co_return models.second;
 }
 
-QCoro::Task<std::optional<QString>> ProgramService::subscribe(int channel, int pid, int subscribe, int userNo)
+QCoro::Task<WriteAnswer> ProgramService::subscribe(int channel, int pid, int subscribe, int userNo)
 {
-    APISetInfoSubscribeProg api;
-    const APIResponse<QJsonObject> response = co_await api.getData(channel, pid, subscribe, userNo);
-    if (!response.success || !response.value)
-        co_return std::nullopt;
-    co_return response.value->value(QStringLiteral("result")).toString();
+    try {
+        APISetInfoSubscribeProg api;
+        const APIResponse<QJsonObject> response = co_await api.getData(channel, pid, subscribe, userNo);
+        co_return WriteAnswer::of(response, QStringLiteral("result"));
+    } catch (const JsonKindError &e) {
+        co_return WriteAnswer::unreadable(QString::fromUtf8(e.what()));
+    }
 }
 
-QCoro::Task<QString> ProgramService::likeSong(int pid, int songID, int songProgPK, QString songProgPKDate, int userNo)
+QCoro::Task<WriteAnswer> ProgramService::likeSong(int pid, int songID, int songProgPK, QString songProgPKDate, int userNo)
 {
-    APISetInfoSongFeel api;
-    const APIResponse<QJsonObject> response = co_await api.getData(pid, songID, songProgPK, songProgPKDate, userNo);
-    if (!response.value)
-        co_return QString();
-    co_return response.value->value(QStringLiteral("Result")).toObject().value(QStringLiteral("RetVal")).toString();
+    try {
+        APISetInfoSongFeel api;
+        const APIResponse<QJsonObject> response = co_await api.getData(pid, songID, songProgPK, songProgPKDate, userNo);
+        WriteAnswer answer = WriteAnswer::of(response, QStringLiteral("Result"));
+        if (answer.answered())
+            answer.result = response.value->value(QStringLiteral("Result")).toObject().value(QStringLiteral("RetVal")).toString();
+        co_return answer;
+    } catch (const JsonKindError &e) {
+        co_return WriteAnswer::unreadable(QString::fromUtf8(e.what()));
+    }
 }
 
-QCoro::Task<QString> ProgramService::modifySongLike(int songProgPK, int userNo)
+QCoro::Task<WriteAnswer> ProgramService::modifySongLike(int songProgPK, int userNo)
 {
-    APISetModifySongLike api;
-    const APIResponse<QJsonObject> response = co_await api.getData(songProgPK, userNo);
-    if (!response.value)
-        co_return QString();
-    co_return response.value->value(QStringLiteral("RetVal")).toString();
+    try {
+        APISetModifySongLike api;
+        const APIResponse<QJsonObject> response = co_await api.getData(songProgPK, userNo);
+        co_return WriteAnswer::of(response, QStringLiteral("RetVal"));
+    } catch (const JsonKindError &e) {
+        co_return WriteAnswer::unreadable(QString::fromUtf8(e.what()));
+    }
 }

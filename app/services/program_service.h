@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/apis/api_write_outcome.h"
 #include "app/models/model_program.h"
 #include "app/models/model_song.h"
 
@@ -24,11 +25,12 @@ public:
     // The songs of a programme's day; throws when the call failed.
     static QCoro::Task<QList<ModelSong>> songs(QString fetchDate, int pid, int userNo);
 
-    // Subscribes to (1) or cancels (0) a programme: the server's result text, none when the
-    // call was not answered.
-    static QCoro::Task<std::optional<QString>> subscribe(int channel, int pid, int subscribe, int userNo);
-    // Likes a song played in a programme: the server's result value (empty without one).
-    static QCoro::Task<QString> likeSong(int pid, int songID, int songProgPK, QString songProgPKDate, int userNo);
-    // Changes the like of a song: the server's result value (empty without one).
-    static QCoro::Task<QString> modifySongLike(int songProgPK, int userNo);
+    // The writes answer the server's result text, none when no readable answer came (the
+    // write may have been made or not).
+    // Subscribes to (1) or cancels (0) a programme.
+    static QCoro::Task<WriteAnswer> subscribe(int channel, int pid, int subscribe, int userNo);
+    // Likes a song played in a programme.
+    static QCoro::Task<WriteAnswer> likeSong(int pid, int songID, int songProgPK, QString songProgPKDate, int userNo);
+    // Switches the member's like of a song that has one (off, or on again).
+    static QCoro::Task<WriteAnswer> modifySongLike(int songProgPK, int userNo);
 };

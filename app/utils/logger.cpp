@@ -29,9 +29,32 @@ QStringList &secrets()
     return list;
 }
 
+// The line without its colours: every "ESC [ ... m" sequence.
+QString withoutColours(const QString &line)
+{
+    QString plain;
+    plain.reserve(line.size());
+    for (qsizetype i = 0; i < line.size(); ++i) {
+        if (line.at(i) == QChar(0x1b) && i + 1 < line.size() && line.at(i + 1) == QLatin1Char('[')) {
+            qsizetype end = i + 2;
+            while (end < line.size() && (line.at(end).isDigit() || line.at(end) == QLatin1Char(';')))
+                ++end;
+            if (end < line.size() && line.at(end) == QLatin1Char('m')) {
+                i = end;
+                continue;
+            }
+        }
+        plain.append(line.at(i));
+    }
+    return plain;
+}
+
 void defaultConsole(const QString &line)
 {
-    const QByteArray bytes = line.toUtf8();
+    // The convention of terminal programs: a non-empty NO_COLOR asks for no colours (set by
+    // scripts/run when its output goes to a file or a pipe).
+    static const bool colours = qEnvironmentVariableIsEmpty("NO_COLOR");
+    const QByteArray bytes = (colours ? line : withoutColours(line)).toUtf8();
     std::fwrite(bytes.constData(), 1, static_cast<size_t>(bytes.size()), stdout);
     std::fputc('\n', stdout);
     std::fflush(stdout);

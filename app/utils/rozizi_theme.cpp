@@ -116,6 +116,11 @@ void RoziziTheme::changeColor(int index)
 QPalette RoziziTheme::palette(const QPalette &base) const
 {
     QPalette p = base;
+    const QColor ground = color(ThemeColor::ground);
+    for (const QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
+        p.setColor(group, QPalette::Window, ground);
+        p.setColor(group, QPalette::Base, ground);
+    }
     p.setColor(QPalette::Highlight, m_themeData.primaryColor);
     p.setColor(QPalette::HighlightedText, Qt::white);
     p.setColor(QPalette::Link, m_themeData.primaryColor);

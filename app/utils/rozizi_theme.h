@@ -32,6 +32,7 @@
     X(barrier, 0x80000000)         /* the dimmed page behind a dialog or a video */       \
     X(trackInactive, 0x1F000000)   /* the part of a volume track above the level */       \
     X(trackBackground, 0x8AFFFFFF) /* behind a volume track */                            \
+    X(previewBackdrop, 0x809E9E9E) /* behind an emoji's preview on a board */             \
     /* black and white, and the translucent steps of them the screens use (per cent) */   \
     X(black, 0xFF000000)                                                                  \
     X(black9, 0x18000000)  /* the bottom bar's outline */                                 \
@@ -68,6 +69,7 @@
     X(barTrack, 0xFFECECEC)    /* a poll bar's track */                                   \
     X(lineLight, 0xFFEEEEEE)   /* light lines between tiles, empty tracks */              \
     /* surfaces */                                                                        \
+    X(ground, 0xFFFFFFFF)          /* the ground of pages, sheets and lists */            \
     X(windowDark, 0xFF262626)      /* the title bar and the simple mode's window */       \
     X(placeholderDark, 0xFFD9D9D9) /* a missing picture on a light page */                \
     X(placeholder, 0xFFE8E8E8)     /* a missing picture */                                \
@@ -272,7 +274,9 @@ public:
     // Recolours the theme for a channel and notifies at once, on every call.
     void changeColor(int index);
 
-    // The channel colour as the palette's highlight and link colours.
+    // The channel colour as the palette's highlight and link colours, and the theme's ground
+    // as its window and base colours in every state, so that no page, sheet or list shows the
+    // toolkit's own window grey where it leaves its ground unpainted.
     QPalette palette(const QPalette &base = QPalette()) const;
 
     // A named colour or text style.

@@ -1,7 +1,7 @@
 #include "app/widgets/desk_top_window_title_bar.h"
 
+#include "app/controllers/desktop_update_controller.h"
 #include "app/desktop/desktop_window_size.h"
-#include "app/services/desktop_updater.h"
 #include "app/utils/logger.h"
 #include "app/utils/rozizi_theme.h"
 #include "app/widgets/desktop_update_overlay.h"
@@ -104,8 +104,9 @@ DeskTopWindowTitleBar::DeskTopWindowTitleBar(QWidget *page, Services services, Q
     row->addWidget(m_close);
 
     m_page->setParent(m_pageArea);
-    if (m_services.updater)
-        m_overlay = new DesktopUpdateOverlay(*m_services.updater, m_services.dialogContext, m_pageArea);
+    DesktopUpdateController *updates = m_services.updater ? new DesktopUpdateController(*m_services.updater, this) : nullptr;
+    if (updates)
+        m_overlay = new DesktopUpdateOverlay(*updates, m_services.dialogContext, m_pageArea);
 
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
@@ -141,11 +142,11 @@ DeskTopWindowTitleBar::DeskTopWindowTitleBar(QWidget *page, Services services, Q
     syncWindowState();
     syncOpacityControl();
 
-    if (m_services.updater) {
+    if (updates) {
         if (m_services.runningVersion.isEmpty())
             Logger::debug(kTag, QStringLiteral("update: the application version is not available yet"));
         else
-            m_services.updater->start(m_services.runningVersion);
+            updates->start(m_services.runningVersion);
     }
 }
 

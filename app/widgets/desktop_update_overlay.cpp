@@ -1,6 +1,6 @@
 #include "app/widgets/desktop_update_overlay.h"
 
-#include "app/services/desktop_updater.h"
+#include "app/controllers/desktop_update_controller.h"
 #include "app/utils/rozizi_theme.h"
 #include "app/widgets/dialogs/dialog_onebutton.h"
 #include "app/widgets/dialogs/dialog_parts.h"
@@ -15,14 +15,15 @@
 
 const QString DesktopUpdateOverlay::kInstallNotOpenedMessage =
     QStringLiteral("업데이트 설치 파일을 열지 못했습니다.\n앱을 재시작한 뒤 다시 시도해주세요.");
+const QString DesktopUpdateOverlay::kOpeningText = QStringLiteral("여는 중…");
 
-DesktopUpdateOverlay::DesktopUpdateOverlay(DesktopUpdater &updater, QPointer<QWidget> dialogContext, QWidget *parent)
+DesktopUpdateOverlay::DesktopUpdateOverlay(DesktopUpdateController &updater, QPointer<QWidget> dialogContext, QWidget *parent)
     : QWidget(parent)
     , m_updater(&updater)
     , m_dialogContext(std::move(dialogContext))
 {
     setObjectName(QStringLiteral("updateOverlay"));
-    connect(&updater, &DesktopUpdater::changed, this, &DesktopUpdateOverlay::sync);
+    connect(&updater, &DesktopUpdateController::changed, this, &DesktopUpdateOverlay::sync);
     sync();
 }
 
@@ -49,7 +50,7 @@ QString DesktopUpdateOverlay::message(const QString &version)
 
 void DesktopUpdateOverlay::sync()
 {
-    const bool show = m_updater && m_updater->status() == UpdateStatus::readyToInstall;
+    const bool show = m_updater && m_updater->offersInstall();
     if (show && !m_dialog) {
         // "나중에 하기" on the left, "업데이트" on the right; a new dialog takes a press again.
         const QString text = message(m_updater->newestVersion());
@@ -109,10 +110,17 @@ void DesktopUpdateOverlay::onUpdate()
     if (m_busy || !m_updater)
         return;
     m_busy = true;
-    auto install = [](QPointer<DesktopUpdater> updater, QPointer<QWidget> context) -> QCoro::Task<void> {
-        co_await updater->install();
+    // Checking the installer again and the system's opener can take a while: the listener sees
+    // the press taken until the window closes or the dialog goes.
+    m_dialog->firstButton()->setText(kOpeningText);
+    m_dialog->firstButton()->setEnabled(false);
+    m_dialog->secondButton()->setEnabled(false);
+    m_dialog->setCursor(Qt::BusyCursor);
+    auto install = [](QPointer<DesktopUpdateController> updater, QPointer<QWidget> context) -> QCoro::Task<void> {
+        auto installing = updater->install();
+        const bool failed = co_await std::move(installing);
         // Still here: the installer was not opened, and the listener hears it.
-        if (!updater || updater->status() != UpdateStatus::error || !context)
+        if (!failed || !context)
             co_return;
         OnebuttonDialogOptions options;
         options.icon = DialogIcon::exclamation;

@@ -3,7 +3,7 @@
 #include <QPointer>
 #include <QWidget>
 
-class DesktopUpdater;
+class DesktopUpdateController;
 class QLabel;
 class QPushButton;
 class TwobuttonDialog;
@@ -11,15 +11,18 @@ class TwobuttonDialog;
 // The updater's overlay over the page area: nothing at all (transparent to the pointer and
 // hidden) except while the updater is readyToInstall, when a black layer at 75 % covers the
 // page with the update question in its centre: "나중에 하기" dismisses it for the run,
-// "업데이트" installs. A press is taken once per showing of the dialog. An install that
-// fails (the window stays) is told on dialogContext (kInstallNotOpenedMessage).
+// "업데이트" installs. A press is taken once per showing of the dialog; from then on the dialog
+// shows itself busy ("업데이트" reads kOpeningText, both buttons take no press) until the window
+// closes or the install fails. An install that fails (the window stays) is told on
+// dialogContext (kInstallNotOpenedMessage).
 class DesktopUpdateOverlay : public QWidget
 {
     Q_OBJECT
 public:
     static const QString kInstallNotOpenedMessage;
+    static const QString kOpeningText; // "여는 중…"
 
-    DesktopUpdateOverlay(DesktopUpdater &updater, QPointer<QWidget> dialogContext, QWidget *parent = nullptr);
+    DesktopUpdateOverlay(DesktopUpdateController &updater, QPointer<QWidget> dialogContext, QWidget *parent = nullptr);
 
     // nullptr while no dialog is shown.
     QWidget *dialog() const;
@@ -39,7 +42,7 @@ private:
     void onLater();
     void onUpdate();
 
-    QPointer<DesktopUpdater> m_updater;
+    QPointer<DesktopUpdateController> m_updater;
     QPointer<QWidget> m_dialogContext;
     QPointer<TwobuttonDialog> m_dialog;
     QPointer<QLabel> m_message;

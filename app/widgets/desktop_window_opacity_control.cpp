@@ -4,6 +4,7 @@
 #include "app/managers/manager_app.h"
 #include "app/managers/manager_app_setting.h"
 #include "app/utils/rozizi_theme.h"
+#include "toolkit/second_press_guard.h"
 
 #include <QHBoxLayout>
 #include <QIcon>
@@ -25,6 +26,8 @@ QToolButton *arrowButton(const QString &icon, const QString &objectName)
     button->setCursor(Qt::PointingHandCursor);
     button->setFocusPolicy(Qt::NoFocus);
     button->setStyleSheet(QStringLiteral("QToolButton { border: none; background: transparent; padding: 0; }"));
+    // A stepper: each press is one more step, the second of a double click too.
+    toolkit::SecondPressGuard::takesDoubleClick(button);
     return button;
 }
 

@@ -99,6 +99,9 @@ void VlcMediaPlayer::fallBackToNoAudioOutput()
 {
     if (m_noAudioOutput || !m_player)
         return;
+    // The sound library's complaints of this try are told with it, not with the next player.
+    for (const QString &line : takeSoundLibraryMessages())
+        toolkit::log(toolkit::LogLevel::Debug, kTag, line);
     if (!m_audioOutput->unavailable.exchange(true))
         toolkit::log(toolkit::LogLevel::Warning, kTag, VlcAudioOutput::kUnavailableMessage);
     toolkit::log(toolkit::LogLevel::Debug, kTag, QStringLiteral("player %1 made again without audio output").arg(m_id));

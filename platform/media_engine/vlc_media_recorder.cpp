@@ -2,6 +2,7 @@
 
 #include "platform/media_engine/media_workers.h"
 #include "platform/media_engine/vlc_instance.h"
+#include "platform/media_engine/vlc_media_player.h"
 #include "toolkit/log_sink.h"
 
 #include <QMetaObject>
@@ -73,7 +74,10 @@ bool VlcMediaRecorder::start()
     // Making an instance loads libVLC's plug-ins, long on a busy machine: it is made on a
     // thread of its own, as the players' lanes make theirs, and the recording opens once it
     // is there.
-    MediaWorkers::run([arguments = m_arguments + QStringList{QStringLiteral("--no-sout-video"), QStringLiteral("--no-sout-spu")},
+    // The recording goes to its stream output only: the instance never opens the sound device,
+    // which on a machine without one would try it again (and the sound library complain) at
+    // every recording.
+    MediaWorkers::run([arguments = m_arguments + QStringList{QStringLiteral("--no-sout-video"), QStringLiteral("--no-sout-spu"), VlcAudioOutput::kNoOutputArgument},
                        link = m_link, run = m_run.load()] {
         auto instance = std::make_shared<VlcInstance>(arguments);
         const QMutexLocker lock(&link->mutex);

@@ -13,7 +13,8 @@ namespace platform {
 class VlcInstance;
 
 // Records a source to MP3 with a libVLC player of its own whose stream output transcodes
-// into the file (a stream output cannot be switched on for a player that already plays).
+// into the file (a stream output cannot be switched on for a player that already plays); it
+// plays into no audio output.
 // It reports started once the stream output runs (its file is open). When the source ends or
 // fails, the file cannot be written, or the recording cannot start (reported as ended, after
 // start answered true: the engine's instance is made on another thread), the recorder

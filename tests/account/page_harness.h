@@ -40,7 +40,15 @@ public:
         navigator = std::make_unique<toolkit::Navigator>(options);
         navigator->resize(432, 768);
         navigator->show();
+        m_root = navigator.get();
         settle();
+    }
+    // The pages on the root navigator of a window shown by someone else (the gallery's, under
+    // the window's title bar); navigator stays empty.
+    PageHarness(fakes::VirtualTime &time, toolkit::Navigator *root)
+        : m_time(time)
+        , m_root(root)
+    {
     }
 
     // Pushes the page that build makes and lets it slide in; closedWith holds its result
@@ -54,7 +62,7 @@ public:
             [](QCoro::Task<QVariant> pushed, std::shared_ptr<std::optional<QVariant>> out) -> QCoro::Task<void> {
                 const QVariant value = co_await std::move(pushed);
                 *out = value;
-            }(navigator->push(new toolkit::PageRoute([build] { return build(); })), result),
+            }(m_root->push(new toolkit::PageRoute([build] { return build(); })), result),
             QStringLiteral("PageHarness"));
         settle();
         return top<Page>();
@@ -64,7 +72,7 @@ public:
     template<typename Page>
     Page *top() const
     {
-        auto *route = qobject_cast<toolkit::PageRoute *>(navigator->currentRoute());
+        auto *route = qobject_cast<toolkit::PageRoute *>(m_root->currentRoute());
         return route ? qobject_cast<Page *>(route->page()) : nullptr;
     }
 
@@ -83,7 +91,7 @@ public:
 
     vav_auth::SimpleDialog *dialog() const
     {
-        auto *route = qobject_cast<toolkit::ModalRoute *>(navigator->currentRoute());
+        auto *route = qobject_cast<toolkit::ModalRoute *>(m_root->currentRoute());
         return route ? qobject_cast<vav_auth::SimpleDialog *>(route->content()) : nullptr;
     }
     QString dialogMessage() const { return dialog() ? dialog()->message() : QString(); }
@@ -139,7 +147,7 @@ public:
     // Closes every page and dialog down to the empty first page.
     void reset()
     {
-        navigator->popUntil([](const toolkit::Route &route) { return route.isFirst(); });
+        m_root->popUntil([](const toolkit::Route &route) { return route.isFirst(); });
         settle();
     }
 
@@ -148,6 +156,7 @@ public:
 
 private:
     fakes::VirtualTime &m_time;
+    QPointer<toolkit::Navigator> m_root;
 };
 
 } // namespace account_testing

@@ -177,7 +177,7 @@ TEST_F(LeavePageTest, TheGreetingNamesTheAppByItsCode)
         EXPECT_EQ(StateLeavePage::appName(c.appType), c.name) << c.appType;
     LeavePage *page = openLeave();
     const QString greeting = PageHarness::child<QLabel>(page, "greeting")->text();
-    EXPECT_TRUE(greeting.contains(QStringLiteral(">VAV dod</span><span style=\"font-size:18px;\"> 앱을<br>")));
+    EXPECT_TRUE(greeting.contains(QStringLiteral(">VAV dod</span><span style=\"font-size: 18px;\"> 앱을<br>")));
 }
 
 } // namespace

@@ -1,6 +1,8 @@
 // The login page against a fake member service, on virtual time.
 #include "account/src/presentation/presenter/state_find.h"
 #include "account/src/presentation/presenter/state_login.h"
+#include "account/src/presentation/view/auth_palette.h"
+#include "account/src/presentation/view/auth_widgets.h"
 #include "account/src/presentation/view/page_find.h"
 #include "account/src/presentation/view/page_login.h"
 #include "account/vav_auth.h"
@@ -8,8 +10,11 @@
 #include "tests/account/page_harness.h"
 #include "tests/support/double_click.h"
 #include "tests/support/long_paste.h"
+#include "tests/support/toolkit_grey.h"
 
+#include <QApplication>
 #include <QPointer>
+#include <QStyle>
 
 using namespace account_testing;
 using namespace vav_auth;
@@ -42,6 +47,21 @@ protected:
 
     PageHarness harness{time};
 };
+
+// The page paints its own white ground under its whole body, whatever the host's palette: in
+// an application with Qt's own palette and a style sheet (which keeps a page's palette from
+// its children, as the application's scroll bars do), no patch of Qt's window grey shows.
+TEST_F(LoginPageTest, ThePageShowsItsOwnGroundUnderTheHostsLook)
+{
+    const testing_support::StyledApplication styled(QApplication::style()->standardPalette());
+    LoginPage *page = openLogin();
+    ASSERT_NE(page, nullptr);
+    const QImage shown = page->grab().toImage();
+    const std::optional<QPoint> grey = testing_support::toolkitGreyPatch(shown);
+    EXPECT_FALSE(grey) << "Qt's grey at " << grey->x() << ", " << grey->y();
+    // Below the last line of the page: its own ground.
+    EXPECT_EQ(shown.pixelColor(shown.width() / 2, shown.height() - 20), vav_auth::auth_palette::color(vav_auth::AuthColor::ground));
+}
 
 TEST_F(LoginPageTest, EveryLoginResultHasItsMessageAndOnlySUCClosesWithTheRecord)
 {

@@ -8,9 +8,12 @@
 #include "tests/account/account_test_fixture.h"
 #include "tests/account/fake_web_view.h"
 #include "tests/account/page_harness.h"
+#include "tests/support/wheel.h"
 
 #include <QComboBox>
 #include <QLabel>
+#include <QScrollArea>
+#include <QScrollBar>
 
 using namespace account_testing;
 using namespace vav_auth;
@@ -117,6 +120,58 @@ TEST_F(ModifyPageTest, TheFormIsFilledFromTheMemberAndShowsItsSections)
     EXPECT_FALSE(field("churchField")->isVisible());
     EXPECT_EQ(PageHarness::child<QAbstractButton>(page, "emailButton")->text(), QStringLiteral("확인 완료"));
     EXPECT_EQ(PageHarness::child<QLabel>(page, "phoneHint")->text(), QStringLiteral("휴대폰 재인증은 모바일 앱에서만 가능합니다."));
+}
+
+// The name, birthday and ID are only shown: the keyboard starts on the nickname, also when
+// the page opens waiting for the domestic check (the busy layer hands it on when it ends).
+TEST_F(ModifyPageTest, TheKeyboardStartsOnTheNicknameTheFirstFieldToEdit)
+{
+    for (const QString &country : {QString(), QStringLiteral("KR")}) {
+        SCOPED_TRACE(country.isEmpty() ? "the domestic check still running" : "the domestic check done");
+        signIn({}, country);
+        ModifyPage *page = open();
+        ASSERT_TRUE(harness.waitFor([&] { return !state()->busy(); }));
+        harness.settle();
+        EXPECT_EQ(page->window()->focusWidget(), field("dispNameField"));
+        QTest::keyClick(page->window()->windowHandle(), Qt::Key_X);
+        EXPECT_EQ(field("dispNameField")->text().size(), 3);
+        EXPECT_TRUE(field("dispNameField")->text().contains(QLatin1Char('x')));
+        harness.navigator->pop();
+        harness.settle();
+    }
+}
+
+// A wheel turned while the pointer passes over the region drop-down scrolls the page and
+// leaves the region (a save then sends the member's own); focused, the drop-down takes it.
+TEST_F(ModifyPageTest, AWheelOverTheRegionScrollsThePageAndLeavesTheRegion)
+{
+    signIn();
+    ModifyPage *page = open();
+    auto *region = PageHarness::child<QComboBox>(page, "regionDropdown");
+    auto *area = qobject_cast<QScrollArea *>(page->body());
+    ASSERT_NE(area, nullptr);
+    QScrollBar *bar = area->verticalScrollBar();
+    ASSERT_GT(bar->maximum(), 0);
+    area->ensureWidgetVisible(region);
+    harness.settle();
+    for (int notch = 0; notch < 3; ++notch) {
+        const int angle = bar->value() < bar->maximum() ? -120 : 120;
+        const int scrolled = bar->value();
+        testing_support::wheelThroughWindow(region, angle);
+        harness.settle(50);
+        EXPECT_NE(bar->value(), scrolled) << notch;
+        area->ensureWidgetVisible(region);
+    }
+    EXPECT_EQ(region->currentText(), QStringLiteral("서울"));
+    EXPECT_EQ(state()->selectedRegion().value_or(QString()), QStringLiteral("서울"));
+    EXPECT_FALSE(region->hasFocus());
+    EXPECT_EQ(save(), QStringLiteral("변경 사항이 없습니다."));
+
+    region->setFocus(Qt::TabFocusReason);
+    testing_support::wheelThroughWindow(region, -120);
+    harness.settle(50);
+    EXPECT_EQ(region->currentText(), QStringLiteral("인천"));
+    EXPECT_EQ(state()->selectedRegion().value_or(QString()), QStringLiteral("인천"));
 }
 
 TEST_F(ModifyPageTest, AMemberAbroadSeesBirthdayAndGenderAndTheRecertification)

@@ -43,6 +43,10 @@
 //                 "ok" after the widget took the keyboard focus (as a click gives it) and
 //                 the text was typed into it key by key; "disabled" when it takes no focus
 //                 or input; "missing"
+//   clipboard TEXT
+//                 "ok" after TEXT was put on the clipboard, as another program copying it
+//                 would; in TEXT "\n" is a line break, "\\" a backslash and "\uXXXX" any
+//                 UTF-16 unit (a control character, a direction mark)
 //   key KEY       "ok" after the key (as Qt names it: "Tab", "Escape", "Ctrl+W") was pressed
 //                 and released through the window system on the window that has the focus,
 //                 as a listener's key arrives; "missing" for a key Qt does not know or no window
@@ -81,6 +85,7 @@
 #include <QAbstractButton>
 #include <QAbstractItemView>
 #include <QApplication>
+#include <QClipboard>
 #include <QElapsedTimer>
 #include <QGenericPlugin>
 #include <QHash>
@@ -176,6 +181,28 @@ QString textOf(const QWidget *widget)
         return rows.join(QLatin1Char('\n'));
     }
     return widget->accessibleName();
+}
+
+// A command's text with its escapes read: "\n", "\\" and "\uXXXX".
+QString unescapedText(const QString &text)
+{
+    QString out;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (text.at(i) != QLatin1Char('\\') || i + 1 >= text.size()) {
+            out.append(text.at(i));
+            continue;
+        }
+        const QChar next = text.at(++i);
+        if (next == QLatin1Char('n')) {
+            out.append(QLatin1Char('\n'));
+        } else if (next == QLatin1Char('u') && i + 4 < text.size()) {
+            out.append(QChar(char16_t(text.mid(i + 1, 4).toUShort(nullptr, 16))));
+            i += 4;
+        } else {
+            out.append(next);
+        }
+    }
+    return out;
 }
 
 // The command's words after the first: the name is all but the last `trailing` of them.
@@ -476,6 +503,10 @@ private:
         }
         if (command == QLatin1String("key"))
             return key(rest);
+        if (command == QLatin1String("clipboard")) {
+            QGuiApplication::clipboard()->setText(unescapedText(rest));
+            return QStringLiteral("ok");
+        }
         if (command == QLatin1String("type"))
             return type(rest.section(QLatin1Char(' '), 0, 0), rest.section(QLatin1Char(' '), 1));
         if (command == QLatin1String("drag")) {

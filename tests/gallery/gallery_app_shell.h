@@ -96,6 +96,16 @@ public:
         gallery::savePicture(&manager, QDir(m_outDir).filePath(screen + QLatin1Char('-') + state + QStringLiteral(".png")), meant);
     }
 
+    // Saves the dialog just opened over the page it opens from as dialog-<kind>.png once it
+    // has come in, then closes it: the root navigator goes back to its first page.
+    void shootDialog(const QString &kind)
+    {
+        settle(600);
+        shoot(QStringLiteral("dialog"), kind);
+        root->popUntil([](const toolkit::Route &route) { return route.isFirst(); });
+        settle(600);
+    }
+
     service_graph_testing::ServiceGraph graph{service_graph_testing::koreaMs(10, 30)};
     NavigatorManager manager;
     toolkit::Navigator *root = nullptr;

@@ -1,6 +1,7 @@
 #include "tests/gallery/gallery_boards.h"
 
 #include "app/controllers/controller_route_main.h"
+#include "app/controllers/panel_music_request_controller.h"
 #include "app/controllers/panel_to_dj_board_controller.h"
 #include "app/navigation/rozizi_navigator.h"
 #include "app/navigation/rozizi_navigator_state.h"
@@ -10,6 +11,10 @@
 #include "app/widgets/boards/panel_to_dj_board.h"
 #include "app/widgets/boards/panel_to_dj_board_p.h"
 #include "app/widgets/controls/rozizi_image_view.h"
+#include "app/widgets/kit/tab_strip.h"
+#include "app/widgets/writing/song_request.h"
+#include "app/widgets/writing/to_dj_write.h"
+#include "app/widgets/writing/to_dj_write_p.h"
 #include "tests/gallery/gallery_app_shell.h"
 #include "tests/gallery/gallery_demo_member.h"
 #include "tests/gallery/gallery_state.h"
@@ -17,6 +22,8 @@
 #include "toolkit/navigator.h"
 
 #include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
@@ -86,6 +93,42 @@ void click(GalleryAppShell &shell, QWidget *widget)
     shell.settle(100);
 }
 
+// The writing sheet the board's write button opens, on each of its tabs, and the song
+// request's stages.
+void renderWritingSheet(GalleryAppShell &shell, PanelToDJBoard *toDj)
+{
+    click(shell, toDj->findChild<QWidget *>(QStringLiteral("toDjWriteButton")));
+    shell.settle(1000);
+    auto *sheet = shell.manager.findChild<ToDJWriteDialog *>();
+    if (!sheet) {
+        noteMissingState(QStringLiteral("replies-sheet_text"), QStringLiteral("the writing sheet"));
+        return;
+    }
+    if (auto *text = qobject_cast<PanelTextWrite *>(sheet->tabs()->page(0)))
+        text->titleField()->setText(QStringLiteral("출근길 신청합니다"));
+    shell.settle(200);
+    shell.shoot(QStringLiteral("replies"), QStringLiteral("sheet_text"));
+    sheet->tabs()->setCurrentIndex(2);
+    shell.settle(500);
+    shell.shoot(QStringLiteral("replies"), QStringLiteral("sheet_secret"));
+    sheet->tabs()->setCurrentIndex(1);
+    shell.settle(500);
+    shell.shoot(QStringLiteral("replies"), QStringLiteral("song_empty"));
+    if (auto *songs = qobject_cast<PanelMusicRequest *>(sheet->tabs()->page(1))) {
+        testing_support::runTask(songs->controller().doSearch(QStringLiteral("밤")));
+        if (!songs->controller().results().isEmpty())
+            songs->controller().onTempMusicSelected(SelectedMusic::of(songs->controller().results().first()));
+        shell.settle(500);
+        shell.shoot(QStringLiteral("replies"), QStringLiteral("song_results"));
+        songs->controller().searchItemCallBack();
+        songs->storyField()->setPlainText(QStringLiteral("출근길에 듣고 싶어요."));
+        shell.settle(500);
+        shell.shoot(QStringLiteral("replies"), QStringLiteral("song_selected"));
+    }
+    shell.root->maybePop();
+    shell.settle(1000);
+}
+
 } // namespace
 
 void renderBoardsGallery(const QString &outDir)
@@ -106,7 +149,7 @@ void renderBoardsGallery(const QString &outDir)
     shell.shoot(QStringLiteral("boards"), QStringLiteral("fromDj"));
     toolkit::Navigator *fromDj = boardNavigator(home, 0);
     if (fromDj) {
-        RoziziNavigator::pushNamed(topPage(fromDj), QStringLiteral("/programHomePhoto?boardID=503"));
+        toolkit::fireAndForget(RoziziNavigator::pushNamed(topPage(fromDj), QStringLiteral("/programHomePhoto?boardID=503")), QStringLiteral("gallery"));
         arrive(shell, home);
         shell.shoot(QStringLiteral("boards"), QStringLiteral("photoDetail"));
         back(shell, fromDj);
@@ -184,6 +227,7 @@ void renderBoardsGallery(const QString &outDir)
                 shell.shoot(QStringLiteral("boards"), QStringLiteral("secretRefused"));
             shell.settle(2500);
         }
+        renderWritingSheet(shell, toDj);
     }
     main->navigator()->navigator()->maybePop();
     shell.settle(700);

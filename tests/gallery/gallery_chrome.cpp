@@ -1,6 +1,6 @@
-// The window's chrome in the gallery: the title bar with the update dialog over a page, the
-// keyboard menu of the on-air screen, each at the application's window size, and simple mode
-// at its own.
+// The window's chrome in the gallery: the title bar with the update dialog over the main
+// screen, the keyboard menu over the on-air tab, each at the application's window size, and
+// simple mode at its own.
 #include "tests/gallery/gallery_chrome.h"
 
 #include "app/controllers/controller_route_main.h"
@@ -10,20 +10,15 @@
 #include "app/widgets/desk_top_window_title_bar.h"
 #include "app/widgets/desktop_accessibility_shortcut_screen.h"
 #include "app/widgets/panels/panel_simple_mode.h"
+#include "app/widgets/shortcut_screen.h"
 #include "platform/code_signature.h"
-#include "platform/platform_services.h"
 #include "testkit/fake_http_server.h"
-#include "testkit/fake_time.h"
 #include "tests/gallery/gallery_app_shell.h"
-#include "tests/gallery/gallery_picture.h"
+#include "tests/gallery/gallery_demo_member.h"
 #include "tests/gallery/gallery_state.h"
-#include "tests/support/test_helpers.h"
-#include "toolkit/page_route.h"
 
-#include <QDir>
-#include <QLabel>
 #include <QTemporaryDir>
-#include <QVBoxLayout>
+#include <QTest>
 
 namespace gallery {
 
@@ -34,26 +29,6 @@ class AcceptingVerifier : public platform::ICodeSignatureVerifier
 public:
     QCoro::Task<platform::CodeSignatureCheck> verify(QString) override { co_return platform::CodeSignatureCheck{true, {}}; }
 };
-
-QWidget *samplePage(const QString &text)
-{
-    auto *page = new QWidget;
-    page->setAutoFillBackground(true);
-    QPalette palette = page->palette();
-    palette.setColor(QPalette::Window, QColor(0x7B, 0x31, 0xEB));
-    page->setPalette(palette);
-    auto *layout = new QVBoxLayout(page);
-    auto *label = new QLabel(text);
-    label->setAlignment(Qt::AlignCenter);
-    label->setStyleSheet(QStringLiteral("color: white; font-size: 22px;"));
-    layout->addWidget(label);
-    return page;
-}
-
-void save(QWidget *widget, const QString &outDir, const QString &name)
-{
-    gallery::savePicture(widget, QDir(outDir).filePath(name + QStringLiteral(".png")));
-}
 
 } // namespace
 
@@ -87,23 +62,20 @@ void renderChromeGallery(const QString &outDir)
         shell.setUpdater(nullptr, QString());
         shell.show([](const toolkit::AppContext &) { return new QWidget; });
     }
-    QTemporaryDir dir;
-    platform::Preferences prefs(dir.filePath(QStringLiteral("preferences.json")));
-    platform::installPreferences(&prefs);
     {
-        fakes::VirtualTime time;
-        DesktopAccessibilityShortcutScreenController::Services services;
-        services.enableTest = [] { return true; };
-        services.playNarration = [](int) {};
-        DesktopAccessibilityShortcutScreen screen(samplePage(QStringLiteral("온에어")), std::move(services));
-        screen.resize(432, 738);
-        screen.show();
-        screen.controller().onSubmitKey(DesktopAccessibilityShortcutScreenController::Key::tab);
-        time.advance(400);
-        save(&screen, outDir, QStringLiteral("chrome-shortcut_screen"));
-        time.advance(6000);
+        // The keyboard menu over the on-air tab, opened by Tab.
+        GalleryAppShell shell(outDir);
+        RouteMain *main = showMainScreen(shell);
+        shell.manager.activateWindow();
+        QTest::keyClick(shell.manager.windowHandle(), Qt::Key_Tab);
+        shell.settle(400);
+        auto *shortcuts = main ? main->findChild<DesktopAccessibilityShortcutScreen *>() : nullptr;
+        if (waitForState(shell, QStringLiteral("chrome-shortcut_screen"), QStringLiteral("the keyboard menu"),
+                         [shortcuts] { return shortcuts && shortcuts->shortcutScreen() && shortcuts->shortcutScreen()->isVisible(); }))
+            shell.shoot(QStringLiteral("chrome"), QStringLiteral("shortcut_screen"));
+        QTest::keyClick(shell.manager.windowHandle(), Qt::Key_Escape);
+        shell.settle(6000);
     }
-    platform::installPreferences(nullptr);
 
     {
         // Simple mode in its larger window over the stand-in, on channel 0 with the title

@@ -17,6 +17,8 @@
 #include "platform/platform_services.h"
 #include "tests/gallery/gallery_app_shell.h"
 
+#include <QPushButton>
+
 namespace gallery {
 
 namespace {
@@ -65,10 +67,15 @@ void renderCsGallery(const QString &outDir)
     }
     shell.shoot(screen, QStringLiteral("faq"));
 
-    if (auto *questions = showScreen<RouteOneToOneList>(shell); questions && !questions->rows().isEmpty()) {
+    auto *questions = showScreen<RouteOneToOneList>(shell);
+    if (questions && !questions->rows().isEmpty())
         questions->rows().first()->setExpanded(true);
-    }
     shell.shoot(screen, QStringLiteral("questions"));
+    // A new question: first the question whether the usage tips answer it.
+    if (auto *ask = questions ? questions->findChild<QPushButton *>(QStringLiteral("askButton")) : nullptr) {
+        ask->click();
+        shell.shootDialog(QStringLiteral("before_onetooneask"));
+    }
 
     auto *form = showScreen<RouteOneToOneAsk>(shell, [](const toolkit::AppContext &) { return new RouteOneToOneAsk; });
     if (form) {

@@ -2,8 +2,10 @@
 
 #include "app/controllers/controller_route_main.h"
 #include "app/managers/manager_auth.h"
+#include "app/managers/manager_program_info_data.h"
 #include "app/routes/route_main.h"
 #include "tests/gallery/gallery_app_shell.h"
+#include "tests/support/test_helpers.h"
 
 #include <QDateTime>
 
@@ -50,6 +52,16 @@ inline RouteMain *showMainScreen(GalleryAppShell &shell)
     if (main)
         shell.settle(RouteMainController::kIntroDelayMs + RouteMainController::kIntroMs + 100);
     return main;
+}
+
+// The main screen as showMainScreen shows it, after what the start's checks fetch for its
+// podcast page before the main screen is built: the banners and the recommendations.
+inline RouteMain *showMainScreenWithPodcasts(GalleryAppShell &shell)
+{
+    ProgramInfoDataManager &programs = shell.graph.root.programInfoDataManager();
+    testing_support::runTask(programs.updatePodcastBanner());
+    testing_support::runTask(programs.updatePodcastRecommend());
+    return showMainScreen(shell);
 }
 
 } // namespace gallery

@@ -41,8 +41,11 @@ QString field(QString text)
 QString indexPage(const QList<IndexPart> &parts)
 {
     qsizetype total = 0;
-    for (const IndexPart &part : parts)
+    qsizetype fixtures = 0;
+    for (const IndexPart &part : parts) {
         total += part.pictures.size();
+        fixtures += std::count_if(part.pictures.begin(), part.pictures.end(), [](const IndexPicture &picture) { return picture.fixture; });
+    }
 
     QString html = QStringLiteral(
         "<!DOCTYPE html>\n<html lang=\"ko\">\n<head>\n<meta charset=\"utf-8\">\n<title>dod gallery</title>\n<style>\n"
@@ -55,12 +58,17 @@ QString indexPage(const QList<IndexPart> &parts)
         "figure img { display: block; width: 432px; height: auto; }\n"
         "figcaption { margin-top: 6px; }\n"
         "figcaption .name { font-family: monospace; }\n"
+        "figure.fixture { border-style: dashed; }\n"
+        ".fixture-mark { color: #555555; font-style: italic; }\n"
         "nav a.failed, h2 .failed { color: #C62828; font-weight: bold; }\n"
         ".failures { background: #FFEBEE; border: 1px solid #C62828; padding: 8px 12px; }\n"
         ".failures li { font-family: monospace; white-space: pre-wrap; }\n"
         "</style>\n</head>\n<body>\n");
     const qsizetype failed = std::count_if(parts.begin(), parts.end(), [](const IndexPart &part) { return !part.failures.isEmpty(); });
     html += QStringLiteral("<h1>dod gallery</h1>\n<p>%1 pictures in %2 parts.").arg(total).arg(parts.size());
+    html += QStringLiteral(" Each shows the window as the listener sees it, with its title bar, but the %1 marked as fixtures: "
+                           "a single part drawn on its own.")
+                .arg(fixtures);
     if (failed > 0)
         html += QStringLiteral(" <strong class=\"failed\">%1 failed their checks.</strong>").arg(failed);
     html += QStringLiteral("</p>\n<nav>\n");
@@ -94,9 +102,11 @@ QString indexPage(const QList<IndexPart> &parts)
             for (const IndexPicture &picture : shots) {
                 const QString name = QFileInfo(picture.file).completeBaseName().toHtmlEscaped();
                 const QString address = relativeAddress(part.name) + QLatin1Char('/') + relativeAddress(picture.file);
-                html += QStringLiteral("<figure><a href=\"%1\"><img src=\"%1\" alt=\"%2\" loading=\"lazy\"></a>"
-                                       "<figcaption><span class=\"name\">%2</span><br>%3</figcaption></figure>\n")
-                            .arg(address, name, picture.caption.toHtmlEscaped());
+                const QString fixture = picture.fixture ? QStringLiteral(" class=\"fixture\"") : QString();
+                const QString fixtureMark = picture.fixture ? QStringLiteral(" <span class=\"fixture-mark\">fixture: a single part on its own</span>") : QString();
+                html += QStringLiteral("<figure%4><a href=\"%1\"><img src=\"%1\" alt=\"%2\" loading=\"lazy\"></a>"
+                                       "<figcaption><span class=\"name\">%2</span>%5<br>%3</figcaption></figure>\n")
+                            .arg(address, name, picture.caption.toHtmlEscaped(), fixture, fixtureMark);
             }
             html += QStringLiteral("</div>\n");
         }
@@ -112,8 +122,10 @@ bool writePartRecord(const QString &dir, const IndexPart &part)
     if (!file.open(QIODevice::WriteOnly))
         return false;
     QString text = QStringLiteral("commit\t%1\ntime\t%2\n").arg(field(part.commit), field(part.time));
-    for (const IndexPicture &picture : part.pictures)
-        text += QStringLiteral("picture\t%1\t%2\n").arg(field(picture.file), field(picture.caption));
+    for (const IndexPicture &picture : part.pictures) {
+        text += QStringLiteral("picture\t%1\t%2").arg(field(picture.file), field(picture.caption));
+        text += picture.fixture ? QStringLiteral("\tfixture\n") : QStringLiteral("\n");
+    }
     for (const QString &failure : part.failures)
         text += QStringLiteral("failure\t%1\n").arg(field(failure));
     file.write(text.toUtf8());
@@ -133,8 +145,8 @@ std::optional<IndexPart> readPartRecord(const QString &dir, const QString &name)
             part.commit = fields[1];
         else if (fields.size() == 2 && fields[0] == QLatin1String("time"))
             part.time = fields[1];
-        else if (fields.size() == 3 && fields[0] == QLatin1String("picture"))
-            part.pictures.append({fields[1], fields[2]});
+        else if ((fields.size() == 3 || fields.size() == 4) && fields[0] == QLatin1String("picture"))
+            part.pictures.append({fields[1], fields[2], fields.size() == 4 && fields[3] == QLatin1String("fixture")});
         else if (fields.size() == 2 && fields[0] == QLatin1String("failure"))
             part.failures.append(fields[1]);
     }

@@ -8,12 +8,14 @@
 
 namespace gallery {
 
-// One picture of a part: its file name in the part's folder and one line saying what state
-// it shows.
+// One picture of a part: its file name in the part's folder, one line saying what state it
+// shows, and whether it is a fixture (a single part drawn on its own, not the listener's
+// window).
 struct IndexPicture
 {
     QString file;
     QString caption;
+    bool fixture = false;
 };
 
 // One part of the gallery as its last run left it: its pictures, in the order they were
@@ -30,8 +32,9 @@ struct IndexPart
 
 // The page a reviewer opens: every part with its commit and time, its pictures (by relative
 // path <part>/<file>) grouped by screen (the part of the name before the first '-'), each
-// with its name and the line saying what it shows. A part whose checks failed is marked so,
-// in the list of parts and over its pictures, with what the checks found. Plain HTML.
+// with its name and the line saying what it shows; a fixture is marked as one. A part whose
+// checks failed is marked so, in the list of parts and over its pictures, with what the
+// checks found. Plain HTML.
 QString indexPage(const QList<IndexPart> &parts);
 
 // Writes the part's record beside its pictures in dir; false when it could not be written.

@@ -1,10 +1,13 @@
 #include "tests/gallery/gallery_layout_checks.h"
 
 #include "app/widgets/controls/rozizi_image_view.h"
+#include "app/widgets/desk_top_window_title_bar.h"
 #include "tests/support/reachability.h"
+#include "tests/support/toolkit_grey.h"
 
 #include <QAbstractButton>
 #include <QAbstractScrollArea>
+#include <QImage>
 #include <QLabel>
 #include <QScrollBar>
 #include <QStyle>
@@ -173,6 +176,20 @@ void checkBlankBands(QWidget *window, QStringList &faults)
     }
 }
 
+// Every page, sheet and list paints its ground from the theme: where Qt's own window grey
+// shows, something left its ground to the toolkit's palette.
+void checkGround(QWidget *window, QStringList &faults)
+{
+    const QImage shown = window->grab().toImage();
+    const std::optional<QPoint> grey = testing_support::toolkitGreyPatch(shown);
+    if (!grey)
+        return;
+    const QPoint at = (QPointF(*grey) / shown.devicePixelRatio()).toPoint();
+    QWidget *under = window->childAt(at);
+    faults.append(reachability::describe(under ? under : window)
+                  + QStringLiteral(": Qt's window grey #EFEFEF shows at (%1, %2), a ground not painted from the theme").arg(at.x()).arg(at.y()));
+}
+
 } // namespace
 
 QStringList layoutFaults(QWidget *window)
@@ -181,7 +198,37 @@ QStringList layoutFaults(QWidget *window)
     checkTexts(window, faults);
     checkPictures(window, faults);
     checkBlankBands(window, faults);
+    checkGround(window, faults);
     return faults;
+}
+
+QString windowChromeFault(QWidget *shown)
+{
+    if (!shown->isWindow())
+        return QStringLiteral("drawn as a part of a window, not as the whole window");
+    auto *chrome = qobject_cast<DeskTopWindowTitleBar *>(shown);
+    if (!chrome) {
+        const QList<DeskTopWindowTitleBar *> bars = shown->findChildren<DeskTopWindowTitleBar *>();
+        chrome = bars.isEmpty() ? nullptr : bars.constFirst();
+    }
+    // A window taken without being shown (the splash's, whose checks must not start) counts
+    // what it would show.
+    if (!chrome || (chrome != shown && !chrome->isVisibleTo(shown)))
+        return QStringLiteral("drawn without the window's title bar");
+    const QRect filled(chrome->mapTo(shown, QPoint(0, 0)), chrome->size());
+    if (filled != shown->rect())
+        return QStringLiteral("the title bar's window fills %1 × %2 at (%3, %4) of a picture of %5 × %6")
+            .arg(filled.width())
+            .arg(filled.height())
+            .arg(filled.x())
+            .arg(filled.y())
+            .arg(shown->width())
+            .arg(shown->height());
+    const QWidget *bar = chrome->bar();
+    const QRect across(bar->mapTo(shown, QPoint(0, 0)), bar->size());
+    if (!bar->isVisibleTo(shown) || across != QRect(0, 0, shown->width(), DeskTopWindowTitleBar::kBarHeight))
+        return QStringLiteral("the title bar is not across the window's top");
+    return {};
 }
 
 } // namespace gallery

@@ -13,7 +13,14 @@ namespace gallery {
 // a picture drawn off the centre of its box where it is meant to be centred, cut at both
 // ends (fitted to its height in too narrow a box) or cut by the window's edges; a picture drawn
 // larger than 1.5 times its own pixels in either direction (stretched); a list cut
-// at its end while it leaves a band wider than 40 px blank at one side of the window.
+// at its end while it leaves a band wider than 40 px blank at one side of the window; Qt's own
+// window grey (#EFEFEF) where a ground was left unpainted.
 QStringList layoutFaults(QWidget *window);
+
+// Why a picture taken of shown is not the listener's window (empty when it is): the listener
+// sees every page, sheet and dialog inside the application's own title bar, so such a picture
+// is of a whole window that the title bar fills, its bar across the top at the window's full
+// width. A fixture of a single part is drawn without it and is not checked.
+QString windowChromeFault(QWidget *shown);
 
 } // namespace gallery

@@ -180,7 +180,7 @@ int runPart(const QString &part, const QString &outDir, const QStringList &parts
         const QString caption = gallery::captionOf(name);
         if (caption.isEmpty())
             fail(QStringLiteral("NO CAPTION ") + name + QStringLiteral(": say in gallery_captions.cpp what state it shows"));
-        record.pictures.append({file, caption});
+        record.pictures.append({file, caption, gallery::isFixture(name)});
     }
     const int failures = static_cast<int>(record.failures.size());
     if (!gallery::writePartRecord(staging, record) || !gallery::putInPlace(outDir, staging, part, parts)) {

@@ -1,6 +1,7 @@
 // The on-air screen in the gallery, on the main screen against the stand-in in this process:
 // each channel's page with its programme's pictures and the panel floating, the panel with
-// the time-machine strip behind live, and the podcast page with the panel docked.
+// the time-machine strip behind live, and the podcast page with the panel docked, at its top
+// and scrolled.
 #include "tests/gallery/gallery_onair.h"
 
 #include "app/controllers/controller_floating_bottom_panel.h"
@@ -8,9 +9,15 @@
 #include "app/controllers/controller_route_onair.h"
 #include "app/routes/route_main.h"
 #include "app/routes/route_onair.h"
+#include "app/routes/route_onair_podcast.h"
+#include "app/widgets/controls/control_onair_appbar.h"
 #include "app/widgets/controls/control_pager.h"
+#include "app/widgets/kit/fast_scroll_area.h"
 #include "app/widgets/panels/panel_onair_channel.h"
 #include "tests/gallery/gallery_app_shell.h"
+
+#include <QPushButton>
+#include <QScrollBar>
 
 namespace {
 
@@ -64,4 +71,17 @@ void renderOnairGallery(const QString &outDir)
     onair.setTabIndex(RouteOnairController::kPodcastPage);
     shell.settle(PagerController::kAnimationMs + 2 * FloatingBottomPanelController::kAnimationMs + 100);
     shell.shoot(QStringLiteral("onair"), QStringLiteral("podcastDocked"));
+
+    // Scrolled until the "음악" section's header stands just below the channel tabs: the
+    // cards above it have passed under the tabs' ground.
+    auto *onairPage = qobject_cast<RouteOnair *>(main->tabPage());
+    auto *podcasts = onairPage ? onairPage->findChild<RouteOnairPodcast *>() : nullptr;
+    QPushButton *seeAll = podcasts ? podcasts->seeAllButton(QStringLiteral("seeAllCategory2")) : nullptr;
+    if (!seeAll)
+        return;
+    QWidget *header = seeAll->parentWidget();
+    const int headerTop = header->mapTo(podcasts->scrollArea()->widget(), QPoint(0, 0)).y();
+    podcasts->scrollArea()->verticalScrollBar()->setValue(headerTop - ControlOnairAppbar::kHeight);
+    shell.settle();
+    shell.shoot(QStringLiteral("onair"), QStringLiteral("podcastScrolled"));
 }

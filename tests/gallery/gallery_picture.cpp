@@ -1,6 +1,7 @@
 #include "tests/gallery/gallery_picture.h"
 
 #include "app/widgets/controls/control_radio_player_marquee.h"
+#include "tests/gallery/gallery_captions.h"
 #include "tests/gallery/gallery_layout_checks.h"
 #include "tests/gallery/gallery_settle.h"
 #include "tests/support/reachability.h"
@@ -18,7 +19,8 @@ namespace {
 struct IntendedReachException
 {
     const char *picture; // the picture's name without ".png"; empty for every picture
-    const char *finding; // the end of the finding's line as the check writes it
+    const char *finding; // the end of the finding's line as the check writes it, or its
+                         // start after a '^' (a control covered by whatever lies over it)
 };
 
 // Findings that are the screen as it is meant to be.
@@ -31,12 +33,28 @@ const IntendedReachException kIntendedReachExceptions[] = {
     {"", "liveNoticeIcon: reaches past the window's edges"},
     // The open slide chat lies over the on-air page until it is pulled down again.
     {"chat-slot_open", "onairChannelPage0: covered by qt_scrollarea_viewport"},
+    {"chat-slide_open", "onairChannelPage1: covered by qt_scrollarea_viewport"},
     {"chat-slot_emoji", "onairChannelPage0: covered by QLabel in emojiPreview"},
     // The emoji picker lies over the bottom of the main screen, its player and bottom bar
     // included, until it closes (the chat above it lifts its input row clear of it).
     {"chat-slot_emoji", ": covered by emojiGrid1"},
     {"chat-slot_emoji", ": covered by emojiTab0"},
     {"chat-slot_emoji", ": covered by emojiTab1"},
+    // So does it on the visible-radio page, with the chosen emoji's preview over the lines.
+    {"chat-emoji_still", ": covered by emojiTab0"},
+    {"chat-emoji_still", ": covered by emojiTab1"},
+    {"chat-emoji_still", "boardList: covered by QLabel in emojiPreview"},
+    {"chat-emoji_animated", ": covered by emojiTab0"},
+    {"chat-emoji_animated", ": covered by emojiTab1"},
+    {"chat-emoji_animated", "boardList: covered by QLabel in emojiPreview"},
+    // The open podcast player lies over the podcast page and its channel tabs until it is
+    // pulled down again.
+    {"podcast_player-details", "^seeAll"},
+    {"podcast_player-details", "^TilePodcastSquare: covered by "},
+    {"podcast_player-details", "^onairTab"},
+    {"podcast_player-replies", "^seeAll"},
+    {"podcast_player-replies", "^TilePodcastSquare: covered by "},
+    {"podcast_player-replies", "^onairTab"},
     // The folded header stays pinned over the episode list: a row scrolled under it comes
     // back into reach as the list scrolls.
     {"podcasts-episodes-folded", "podcastItemPlay: covered by episodeListBack"},
@@ -51,7 +69,9 @@ bool intended(const QString &picture, const QString &finding)
     return std::any_of(std::begin(kIntendedReachExceptions), std::end(kIntendedReachExceptions),
                        [&](const IntendedReachException &exception) {
                            const QString name = QString::fromUtf8(exception.picture);
-                           return (name.isEmpty() || name == picture) && finding.endsWith(QString::fromUtf8(exception.finding));
+                           const QString meant = QString::fromUtf8(exception.finding);
+                           const bool matches = meant.startsWith(QLatin1Char('^')) ? finding.startsWith(meant.mid(1)) : finding.endsWith(meant);
+                           return (name.isEmpty() || name == picture) && matches;
                        });
 }
 
@@ -108,6 +128,11 @@ void savePicture(QWidget *shown, const QString &path, Shows meant)
     for (const QString &finding : reachability::unreachableControls(shown)) {
         if (!intended(picture, finding))
             run().unreachable.append(picture + QStringLiteral(": ") + finding);
+    }
+    // Whatever the listener sees is seen in the window, under its title bar.
+    if (!isFixture(picture)) {
+        if (const QString fault = windowChromeFault(shown); !fault.isEmpty())
+            run().layout.append(picture + QStringLiteral(": ") + fault);
     }
     // A moment half way through a transition cuts what moves on purpose.
     if (meant != Shows::moment) {

@@ -1,13 +1,19 @@
 // The podcast lists and tiles in the gallery, each as the window shows it over the stand-in.
 #include "tests/gallery/gallery_podcasts.h"
 
+#include "app/controllers/controller_floating_bottom_panel.h"
+#include "app/controllers/controller_route_onair.h"
 #include "app/managers/manager_auth.h"
 #include "app/managers/manager_my_data.h"
 #include "app/managers/manager_podcast.h"
 #include "app/managers/manager_program_info_data.h"
+#include "app/navigation/rozizi_navigator_state.h"
+#include "app/routes/route_main.h"
 #include "app/routes/route_my_lists.h"
 #include "app/routes/route_onair_podcast.h"
 #include "app/routes/route_podcast_episode_list.h"
+#include "app/widgets/controls/control_pager.h"
+#include "app/widgets/controls/rozizi_image_view.h"
 #include "app/widgets/kit/async_content.h"
 #include "app/widgets/kit/fast_scroll_area.h"
 #include "app/widgets/podcasts/tile_podcast_item.h"
@@ -16,10 +22,12 @@
 #include "app/widgets/podcasts/tile_podcast_recommend.h"
 #include "app/widgets/podcasts/tile_podcast_square.h"
 #include "tests/gallery/gallery_app_shell.h"
+#include "tests/gallery/gallery_demo_member.h"
 #include "tests/gallery/gallery_state.h"
 #include "tests/support/test_helpers.h"
 
 #include <QHBoxLayout>
+#include <QPointer>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QVBoxLayout>
@@ -120,45 +128,59 @@ void renderPodcastListsGallery(const QString &outDir)
     }
     {
         // The on-air screen's podcast page with the stand-in's banners and recommendations, for
-        // the demo member: its top, its categories (the Christian one without programmes), and
-        // a category that could not be had.
+        // the demo member, as the main screen shows it under its channel tabs with the player
+        // bar docked: its top with the banner's picture, its categories (the Christian one
+        // without programmes), and a category that could not be had.
         GalleryAppShell shell(outDir);
-        shell.graph.env.prefs.setBool(QStringLiteral("signOut"), false);
-        const GallerySignInState signInState;
-        AuthManager::setUserNo(10001);
-        ProgramInfoDataManager &programs = shell.graph.root.programInfoDataManager();
-        testing_support::runTask(programs.updatePodcastBanner());
-        testing_support::runTask(programs.updatePodcastRecommend());
-        auto *page = qobject_cast<RouteOnairPodcast *>(shell.show([](const toolkit::AppContext &context) { return new RouteOnairPodcast(context); }));
-        if (page) {
-            gallery::waitFor([&] {
-                return std::all_of(std::begin(RouteOnairPodcast::kCategories), std::end(RouteOnairPodcast::kCategories),
-                                   [page](int category) { return page->categoryBody(category)->state() != LoadState::loading; });
+        const DemoMemberSignedIn member(shell);
+        const QPointer<RouteMain> main = showMainScreenWithPodcasts(shell);
+        // Found anew at each use: what a picture's checks do to the screen (the double-click
+        // sweep plays the banner's episode) may build the page again.
+        const auto podcastPage = [&main]() -> RouteOnairPodcast * { return main ? main->findChild<RouteOnairPodcast *>() : nullptr; };
+        const auto showPodcastPage = [&] {
+            main->routeOnairController().setTabIndex(RouteOnairController::kPodcastPage);
+            shell.settle(PagerController::kAnimationMs + 2 * FloatingBottomPanelController::kAnimationMs + 100);
+        };
+        if (main) {
+            showPodcastPage();
+            waitForState(shell, QStringLiteral("podcasts-page"), QStringLiteral("the banner's picture and every section"), [&] {
+                RouteOnairPodcast *page = podcastPage();
+                if (!page || !page->isVisible())
+                    return false;
+                const auto *banner = page->banner()->findChild<RoziziImageView *>(QStringLiteral("podcastBannerImage"));
+                return banner && banner->isVisible() && banner->state() == RoziziImageView::State::picture
+                       && std::all_of(std::begin(RouteOnairPodcast::kCategories), std::end(RouteOnairPodcast::kCategories),
+                                      [&](int category) { return page->categoryBody(category)->state() != LoadState::loading; });
             });
+        }
+        if (podcastPage())
             shell.shoot(screen, QStringLiteral("page"));
-            const QString last = QStringLiteral("seeAllCategory3");
-            page->scrollArea()->ensureWidgetVisible(page->seeAllButton(last), 0, 400);
+        if (RouteOnairPodcast *page = podcastPage()) {
+            page->scrollArea()->ensureWidgetVisible(page->seeAllButton(QStringLiteral("seeAllCategory3")), 0, 400);
             shell.settle(400);
             shell.shoot(screen, QStringLiteral("page-categories"));
+        }
+        if (RouteOnairPodcast *page = podcastPage()) {
             page->categoryBody(2)->setState(LoadState::error);
             shell.settle(100);
             shell.shoot(screen, QStringLiteral("page-category-error"), gallery::Shows::error);
         }
-        if (page) {
-            // The full lists behind the page's "모두보기": the recommendations, one category's
-            // programmes, and the podcasts heard last.
-            if (openListPage(shell, page->seeAllButton(QStringLiteral("seeAllRecommend")), QStringLiteral("podcasts-recommendList")))
-                shell.shoot(screen, QStringLiteral("recommendList"));
-            shell.root->maybePop();
-            shell.settle(800);
-            if (openListPage(shell, page->seeAllButton(QStringLiteral("seeAllCategory1")), QStringLiteral("podcasts-programList")))
-                shell.shoot(screen, QStringLiteral("programList"));
-            shell.root->maybePop();
+        // The full lists behind the page's "모두보기": the recommendations, one category's
+        // programmes, and the podcasts heard last.
+        for (const auto &[button, list] : {std::pair{"seeAllRecommend", "recommendList"}, std::pair{"seeAllCategory1", "programList"}}) {
+            RouteOnairPodcast *page = podcastPage();
+            if (!page)
+                break;
+            page->scrollArea()->verticalScrollBar()->setValue(0);
+            shell.settle(400);
+            if (openListPage(shell, page->seeAllButton(QString::fromLatin1(button)), QStringLiteral("podcasts-") + QString::fromLatin1(list)))
+                shell.shoot(screen, QString::fromLatin1(list));
+            main->navigator()->navigator()->maybePop();
             shell.settle(800);
         }
         // Heard: the member's liked episodes and the recommendations that have their pictures.
         QList<ModelPodcast> heardOnes = testing_support::runTask(shell.graph.root.myDataManager().getMyLikePodcastList());
-        for (const ModelPodcast &recommended : programs.podcastRecommends().value_or(QList<ModelPodcast>()))
+        for (const ModelPodcast &recommended : shell.graph.root.programInfoDataManager().podcastRecommends().value_or(QList<ModelPodcast>()))
             heardOnes.append(recommended);
         QList<ModelPodcast> shown;
         for (const ModelPodcast &podcast : heardOnes) {
@@ -169,15 +191,20 @@ void renderPodcastListsGallery(const QString &outDir)
                 shown.append(podcast);
         }
         listenedTo(shell.graph.root.myDataManager(), shown.mid(0, 5));
-        auto *heard = qobject_cast<RouteOnairPodcast *>(shell.show([](const toolkit::AppContext &context) { return new RouteOnairPodcast(context); }));
-        // clang-format off
-        if (heard && waitForState(shell, QStringLiteral("podcasts-listened"), QStringLiteral("the listened section"),
-                                  [heard] { return heard->listenSection()->isVisible(); })) {
-            // clang-format on
-            if (openListPage(shell, heard->seeAllButton(QStringLiteral("seeAllListen")), QStringLiteral("podcasts-listened")))
-                shell.shoot(screen, QStringLiteral("listened"));
-            shell.root->maybePop();
-            shell.settle(800);
+        // The page reads them when it is shown again: after a look at the radio's first page.
+        if (main) {
+            main->routeOnairController().setTabIndex(0);
+            shell.settle(PagerController::kAnimationMs + 2 * FloatingBottomPanelController::kAnimationMs + 100);
+            showPodcastPage();
+            if (waitForState(shell, QStringLiteral("podcasts-listened"), QStringLiteral("the listened section"), [&] {
+                    const RouteOnairPodcast *page = podcastPage();
+                    return page && page->listenSection()->isVisible();
+                })) {
+                if (openListPage(shell, podcastPage()->seeAllButton(QStringLiteral("seeAllListen")), QStringLiteral("podcasts-listened")))
+                    shell.shoot(screen, QStringLiteral("listened"));
+                main->navigator()->navigator()->maybePop();
+                shell.settle(800);
+            }
         }
 
         // The attendance record, and the same when it could not be had.

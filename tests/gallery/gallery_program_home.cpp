@@ -139,6 +139,11 @@ void renderHomes(const QString &outDir)
     if (!home || !home->controller())
         return;
     shell.shoot(QStringLiteral("programHome"), QStringLiteral("expanded"));
+    // Its programme's information, from the header's first button.
+    if (auto *info = home->findChild<QPushButton *>(QStringLiteral("homeInfo"))) {
+        info->click();
+        shell.shootDialog(QStringLiteral("program_info"));
+    }
     home->controller()->showContols(
         TextDetailControlType::my, [] {}, [](QWidget *) {}, [] {});
     home->controller()->collapseAppBar();
@@ -178,16 +183,17 @@ void renderHomes(const QString &outDir)
     message.programID = 2005;
     // On the main screen's services, as its "/home" route makes the page.
     const toolkit::AppContext context = main->pageContext();
-    RoziziNavigator::push(main->tabPage(), new toolkit::PageRoute(
-                                               [context] {
-                                                   auto *failing = new RouteProgramHome(context);
-                                                   failing->setFetch([](int) -> QCoro::Task<ModelProgram> {
-                                                       throw std::runtime_error("no reply");
-                                                       co_return ModelProgram();
-                                                   });
-                                                   return failing;
-                                               },
-                                               toolkit::RouteSettings{QStringLiteral("/home"), QVariant::fromValue(message)}));
+    toolkit::fireAndForget(RoziziNavigator::push(main->tabPage(), new toolkit::PageRoute(
+                                                                      [context] {
+                                                                          auto *failing = new RouteProgramHome(context);
+                                                                          failing->setFetch([](int) -> QCoro::Task<ModelProgram> {
+                                                                              throw std::runtime_error("no reply");
+                                                                              co_return ModelProgram();
+                                                                          });
+                                                                          return failing;
+                                                                      },
+                                                                      toolkit::RouteSettings{QStringLiteral("/home"), QVariant::fromValue(message)})),
+                           QStringLiteral("gallery"));
     if (settledHome(shell, main))
         shell.shoot(QStringLiteral("programHome"), QStringLiteral("fetchError"), gallery::Shows::error);
     closeHome(shell, main);

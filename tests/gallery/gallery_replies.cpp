@@ -1,31 +1,22 @@
-// The reply lists and the writing sheet in the gallery, on the screens' services (virtual
-// time, the fake server) with replies of every kind.
+// The reply lists on their own in the gallery (fixtures: the boards' pages show them in the
+// window), on the screens' services (virtual time, the fake server) with replies of every kind.
 #include "tests/gallery/gallery_replies.h"
 
-#include "app/controllers/panel_music_request_controller.h"
 #include "app/controllers/tile_reply_controller.h"
 #include "app/managers/manager_auth.h"
 #include "app/managers/manager_my_blocked_info.h"
 #include "app/managers/manager_my_data.h"
 #include "app/models/model_blocked_user.h"
-#include "app/widgets/dialogs/screen_dialogs.h"
-#include "app/widgets/kit/tab_strip.h"
 #include "app/widgets/replies/tile_podcast_reply.h"
 #include "app/widgets/replies/tile_reply.h"
-#include "app/widgets/writing/song_request.h"
-#include "app/widgets/writing/to_dj_write.h"
-#include "app/widgets/writing/to_dj_write_p.h"
 #include "tests/gallery/gallery_picture.h"
 #include "tests/support/fake_sign_in.h"
 #include "tests/support/screen_services.h"
-#include "toolkit/fire_and_forget.h"
 #include "toolkit/page_route.h"
 
 #include <QDir>
 #include <QJsonArray>
 #include <QLabel>
-#include <QLineEdit>
-#include <QRadioButton>
 #include <QVBoxLayout>
 
 namespace gallery {
@@ -161,44 +152,6 @@ void renderRepliesGallery(const QString &outDir)
         save(window, QStringLiteral("podcast"));
     }
 
-    // The writing sheet on each tab, and the song request's stages.
-    QWidget *host = nullptr;
-    toolkit::Navigator *window = services.show([&] {
-        return new toolkit::PageRoute([&] {
-            host = column(new QWidget);
-            return host;
-        });
-    });
-    services.settle(500);
-    ToDjWriteTarget target;
-    target.programId = 2101;
-    static ScreenDialogs dialogs;
-    toolkit::fireAndForget(showToDJWriteDialog(host, target, &signIn, dialogs), QStringLiteral("gallery"));
-    services.settle(1000);
-    auto *sheet = window->findChild<ToDJWriteDialog *>();
-    if (sheet) {
-        auto *text = qobject_cast<PanelTextWrite *>(sheet->tabs()->page(0));
-        if (text)
-            text->titleField()->setText(QStringLiteral("출근길 신청합니다"));
-        save(window, QStringLiteral("sheet_text"));
-        sheet->tabs()->setCurrentIndex(2);
-        services.settle(500);
-        save(window, QStringLiteral("sheet_secret"));
-        sheet->tabs()->setCurrentIndex(1);
-        services.settle(500);
-        save(window, QStringLiteral("song_empty"));
-        if (auto *songs = qobject_cast<PanelMusicRequest *>(sheet->tabs()->page(1))) {
-            testing_support::runTask(songs->controller().doSearch(QStringLiteral("밤")));
-            if (!songs->controller().results().isEmpty())
-                songs->controller().onTempMusicSelected(SelectedMusic::of(songs->controller().results().first()));
-            services.settle(500);
-            save(window, QStringLiteral("song_results"));
-            songs->controller().searchItemCallBack();
-            songs->storyField()->setPlainText(QStringLiteral("출근길에 듣고 싶어요."));
-            services.settle(500);
-            save(window, QStringLiteral("song_selected"));
-        }
-    }
     services.window.reset();
 }
 

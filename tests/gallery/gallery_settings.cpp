@@ -21,7 +21,9 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QPushButton>
 #include <QTemporaryDir>
+#include <QTest>
 
 #include <algorithm>
 
@@ -65,8 +67,16 @@ void renderSettingsGallery(const QString &outDir)
         const QString version = QCoreApplication::applicationVersion();
         QCoreApplication::setApplicationVersion(QStringLiteral(DOD_PRODUCT_VERSION));
         AuthManager::initializeDevice();
-        showAnswered<RoutePreferences>(shell);
+        auto *preferences = showAnswered<RoutePreferences>(shell);
         shell.shoot(screen, QStringLiteral("preferences"));
+        // The sleep timer's times, from its row.
+        if (auto *stopTime = preferences ? preferences->findChild<QWidget *>(QStringLiteral("stopTimeRow")) : nullptr) {
+            QTest::mouseClick(stopTime, Qt::LeftButton, {}, stopTime->rect().center());
+            shell.shootDialog(QStringLiteral("stopper_time"));
+            // The reminder that the timer is off, when it comes.
+            shell.root->popUntil([](const toolkit::Route &route) { return route.isFirst(); });
+            shell.settle(600);
+        }
         QCoreApplication::setApplicationVersion(version);
         AuthManager::initializeDevice();
         auto *tips = showAnswered<RouteTipsList>(shell);
@@ -106,8 +116,13 @@ void renderSettingsGallery(const QString &outDir)
             if (file.open(QIODevice::WriteOnly))
                 file.write(QByteArray(100000, 'x'));
         }
-        showAnswered<RouteDesktopAllMenuStorage>(shell);
+        auto *storage = showAnswered<RouteDesktopAllMenuStorage>(shell);
         shell.shoot(screen, QStringLiteral("storage-full"));
+        // A recording played in the instant player, from its title.
+        if (auto *title = storage ? storage->findChild<QPushButton *>(QStringLiteral("recordTitle")) : nullptr) {
+            title->click();
+            shell.shootDialog(QStringLiteral("instant_player"));
+        }
         DesktopFileManager::setDocumentsFolderForTesting(std::nullopt);
         platform::installMediaDurationReader(nullptr);
     }

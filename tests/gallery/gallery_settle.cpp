@@ -7,6 +7,7 @@
 #include "platform/animation_ticker.h"
 #include "platform/platform_services.h"
 #include "testkit/fake_time.h"
+#include "tests/support/own_home.h"
 #include "tests/support/reachability.h"
 #include "tests/support/test_helpers.h"
 #include "toolkit/animation_ticker.h"
@@ -109,6 +110,9 @@ std::unique_ptr<QApplication> startDrawingProgram(int &argc, char **argv)
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
+    // The pictures' cache and every other folder of the user's stay in a home of the run's
+    // own, which goes when the program ends.
+    static const testing_support::OwnHome home;
     auto app = std::make_unique<QApplication>(argc, argv);
     Logger::installToolkitSink();
     installCountingAnimationTicker();

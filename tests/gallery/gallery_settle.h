@@ -11,9 +11,9 @@ class QWidget;
 namespace gallery {
 
 // The start of a program that draws the gallery's screens (the gallery, the double-click
-// sweep, the still-holds check): the offscreen platform unless one is named, the
-// application object, the toolkit's log and the counting animation ticker. argc lives as
-// long as the answer.
+// sweep, the still-holds check): a home of the run's own (testing_support::OwnHome), the
+// offscreen platform unless one is named, the application object, the toolkit's log and the
+// counting animation ticker. argc lives as long as the answer.
 std::unique_ptr<QApplication> startDrawingProgram(int &argc, char **argv);
 
 // Installs, as the toolkit's animation ticker, the platform's (on whatever clock and

@@ -1,19 +1,26 @@
-// The tabs, rows and event page of the programme home's lists and the events, on the
-// screens' services (virtual time, the fake server) with demo data of every state.
+// The tabs and rows of the programme home's lists and the events on their own, on the screens'
+// services (virtual time, the fake server) with demo data of every state; and the event page
+// in the window, opened from the events tab.
 #include "tests/gallery/gallery_tiles.h"
 
 #include "app/apis/manager_api.h"
+#include "app/controllers/controller_route_main.h"
+#include "app/controllers/tab_controller.h"
 #include "app/managers/manager_auth.h"
 #include "app/managers/manager_my_data.h"
 #include "app/models/model_blocked_user.h"
 #include "app/routes/route_event_detail.h"
+#include "app/routes/route_main.h"
 #include "app/widgets/panels/panel_attendance_rank.h"
 #include "app/widgets/panels/panel_tab_music_schedule.h"
 #include "app/widgets/tiles/tile_event.h"
 #include "app/widgets/tiles/tile_rank_item.h"
 #include "app/widgets/tiles/tile_song.h"
+#include "tests/gallery/gallery_app_shell.h"
+#include "tests/gallery/gallery_demo_member.h"
 #include "tests/gallery/gallery_picture.h"
 #include "tests/gallery/gallery_standin_pictures.h"
+#include "tests/gallery/gallery_state.h"
 #include "tests/support/fake_sign_in.h"
 #include "tests/support/screen_services.h"
 #include "toolkit/page_route.h"
@@ -21,7 +28,10 @@
 #include <QDir>
 #include <QJsonArray>
 #include <QScrollArea>
+#include <QTest>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace gallery {
 
@@ -99,9 +109,8 @@ QWidget *whiteColumn(const QList<QWidget *> &children)
     return page;
 }
 
-} // namespace
-
-void renderTilesGallery(const QString &outDir)
+// The tabs and rows on their own (fixtures), each on a white page of the window's size.
+void renderTileFixtures(const QString &outDir)
 {
     testing_support::ScreenServices services(QDateTime(QDate(2026, 12, 14), QTime(10, 30)).toMSecsSinceEpoch());
     const auto save = [&outDir](QWidget *window, const QString &name, gallery::Shows meant) {
@@ -237,18 +246,63 @@ void renderTilesGallery(const QString &outDir)
         },
         QStringLiteral("event_cards"));
 
-    // The event page with the listener's own reply and a hidden author's.
-    ModelVavEvent event;
-    event.eventID = 31;
-    event.eventType = 1;
-    event.title = QStringLiteral("연말 감사 이벤트");
-    event.modDate = QStringLiteral("2026-12-01");
-    event.content = QStringLiteral("한 해 동안 함께해 주신 청취자 여러분께 감사의 선물을 드립니다.\n댓글로 응모해 주세요.");
-    event.linkURL = QStringLiteral("https://www.example.org/events/31");
-    event.img = QStringLiteral("event_31.png");
-    event.thumb = QStringLiteral("event_31_thumb.png");
-    page([&] { return new RouteEventDetail(context, event); }, QStringLiteral("event_detail"));
     services.window.reset();
+}
+
+// The first event of the events tab opened, as the demo member (who hides one listener) sees
+// it: its page with the member's own reply and the hidden author's.
+void renderEventDetail(const QString &outDir)
+{
+    GalleryAppShell shell(outDir);
+    const DemoMemberSignedIn member(shell);
+    shell.graph.standin.server(QStringLiteral("appData")).route(QStringLiteral("/50/09/GetInfo_VAVEvent_Reply.asp"), [](const fakes::RecordedRequest &) {
+        QJsonArray list{eventReply(1, DemoMemberSignedIn::kUserNo, QStringLiteral("데모청취자"), QStringLiteral("제 댓글은 지울 수 있어요")),
+                        eventReply(2, 2003, QStringLiteral("가려진 청취자"), QStringLiteral("보이지 않는 댓글")),
+                        eventReply(3, 2004, QStringLiteral("햇살"), QStringLiteral("응모합니다! 꼭 당첨되고 싶어요."))};
+        return FakeReply::json(json(QJsonObject{{QStringLiteral("Event_Reply"), list}}));
+    });
+    ModelBlockedUser hidden;
+    hidden.hideUserNo = 2003;
+    hidden.hideProtoVer = 2;
+    hidden.hideDispName = QStringLiteral("가려진 청취자");
+    try {
+        testing_support::runTask(shell.graph.root.myDataManager().addBlockedUser(hidden));
+    } catch (const std::exception &) {
+        // Without the server's answer the row shows unmarked.
+    }
+    RouteMain *main = showMainScreen(shell);
+    if (!main)
+        return;
+    RouteMainController &controller = main->routeMainController();
+    controller.tabController().setIndex(0);
+    controller.switchRoute(main, 0);
+    const QString picture = QStringLiteral("tiles-event_detail");
+    QWidget *card = nullptr;
+    if (!waitForState(shell, picture, QStringLiteral("the events tab's first event"), [&] {
+            const QList<TileEvent *> cards = main->findChildren<TileEvent *>();
+            const auto shown = std::find_if(cards.cbegin(), cards.cend(), [](TileEvent *tile) { return tile->isVisible(); });
+            card = shown == cards.cend() ? nullptr : *shown;
+            return card != nullptr;
+        }))
+        return;
+    QWidget *title = card->findChild<QWidget *>(QStringLiteral("eventTitle"));
+    QWidget *tapped = title ? title : card;
+    QTest::mouseClick(shell.manager.windowHandle(), Qt::LeftButton, {}, tapped->mapTo(&shell.manager, tapped->rect().center()));
+    if (waitForState(shell, picture, QStringLiteral("the event's page with its replies"), [&] {
+            const auto pages = main->findChildren<RouteEventDetail *>();
+            return !pages.isEmpty() && pages.constLast()->isVisible();
+        })) {
+        shell.settleLoaded();
+        shell.shoot(QStringLiteral("tiles"), QStringLiteral("event_detail"));
+    }
+}
+
+} // namespace
+
+void renderTilesGallery(const QString &outDir)
+{
+    renderTileFixtures(outDir);
+    renderEventDetail(outDir);
 }
 
 } // namespace gallery

@@ -57,4 +57,28 @@ TEST(GalleryIndex, AFailedPartIsMarkedWithWhatItsChecksFoundUntilARunPasses)
     EXPECT_TRUE(index.contains(QStringLiteral("<a href=\"#onair\">onair</a>")));
 }
 
+// A fixture (a single part drawn on its own) is marked in the index and in the part's record;
+// the window's pictures are not.
+TEST(GalleryIndex, AFixtureIsMarkedAsOne)
+{
+    QTemporaryDir out;
+    const gallery::IndexPart part{QStringLiteral("lists"), QStringLiteral("abc"), QStringLiteral("t1"), {{QStringLiteral("kit-empty.png"), QStringLiteral("The kit's empty text"), true}, {QStringLiteral("podcasts-page.png"), QStringLiteral("The podcast page"), false}}, {}};
+    ASSERT_TRUE(runPart(out.path(), part, {QStringLiteral("lists")}));
+
+    const std::optional<gallery::IndexPart> kept = gallery::readPartRecord(QDir(out.path()).filePath(QStringLiteral("lists")), QStringLiteral("lists"));
+    ASSERT_TRUE(kept.has_value());
+    ASSERT_EQ(kept->pictures.size(), 2);
+    EXPECT_TRUE(kept->pictures.at(0).fixture);
+    EXPECT_FALSE(kept->pictures.at(1).fixture);
+
+    const QString index = readIndex(out.path());
+    EXPECT_TRUE(index.contains(QStringLiteral("the 1 marked as fixtures")));
+    const qsizetype kit = index.indexOf(QStringLiteral("<figure class=\"fixture\"><a href=\"lists/kit-empty.png\">"));
+    ASSERT_GE(kit, 0);
+    EXPECT_TRUE(index.mid(kit, index.indexOf(QStringLiteral("</figure>"), kit) - kit).contains(QStringLiteral("fixture: a single part on its own")));
+    const qsizetype page = index.indexOf(QStringLiteral("<figure><a href=\"lists/podcasts-page.png\">"));
+    ASSERT_GE(page, 0);
+    EXPECT_FALSE(index.mid(page, index.indexOf(QStringLiteral("</figure>"), page) - page).contains(QStringLiteral("fixture")));
+}
+
 } // namespace

@@ -1,16 +1,26 @@
 // The gallery's layout checks on planted pictures: each check must fail the fault it is for.
+#include "app/utils/rozizi_theme.h"
 #include "app/widgets/controls/rozizi_image_view.h"
+#include "app/widgets/desk_top_window_title_bar.h"
+#include "app/widgets/kit/fast_scroll_area.h"
 #include "testkit/fake_http_server.h"
 #include "tests/app/widgets/picture_host.h"
 #include "tests/gallery/gallery_layout_checks.h"
 #include "tests/support/test_helpers.h"
 #include "tests/support/test_images.h"
+#include "tests/support/toolkit_grey.h"
 
+#include <QApplication>
+#include <QCoreApplication>
+#include <QLabel>
+#include <QStyle>
+#include <QVBoxLayout>
 #include <QWidget>
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <memory>
 #include <optional>
 
 namespace {
@@ -76,6 +86,93 @@ TEST(GalleryLayoutChecks, APictureDrawnLargerThanOneAndAHalfTimesItsSourceFails)
         ASSERT_EQ(view->state(), RoziziImageView::State::picture);
         const QStringList faults = gallery::layoutFaults(&window);
         EXPECT_EQ(mentionsStretch(faults), c.stretched) << qPrintable(faults.join(QLatin1Char('\n')));
+    }
+}
+
+// Qt's own window grey fails a picture wherever it shows. The planted page paints its own
+// ground white and holds a list; under an application style sheet (as the application has) a
+// page's palette does not reach its children, so the list's rows paint the application's
+// palette: the toolkit's grey fails, the theme's ground passes.
+TEST(GalleryLayoutChecks, QtsWindowGreyShowingAnywhereFails)
+{
+    const QPalette toolkit = QApplication::style()->standardPalette();
+    const testing_support::StyledApplication styled(toolkit);
+    struct Case
+    {
+        const char *what;
+        QPalette palette;
+        bool grey;
+    };
+    const Case cases[] = {
+        {"the toolkit's palette", toolkit, true},
+        {"the theme's palette", RoziziTheme().palette(toolkit), false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        QApplication::setPalette(c.palette);
+        QWidget window;
+        window.resize(432, 768);
+        auto *page = new QWidget(&window);
+        page->setAutoFillBackground(true);
+        QPalette white = page->palette();
+        white.setColor(QPalette::Window, Qt::white);
+        page->setPalette(white);
+        auto *list = new FastScrollArea(100);
+        auto *rows = new QWidget;
+        (new QVBoxLayout(rows))->addWidget(new QLabel(QStringLiteral("첫 줄")));
+        list->setWidget(rows);
+        (new QVBoxLayout(page))->addWidget(list);
+        page->resize(window.size());
+        window.show();
+        const QStringList faults = gallery::layoutFaults(&window);
+        const bool grey = std::any_of(faults.cbegin(), faults.cend(), [](const QString &fault) { return fault.contains(QLatin1String("#EFEFEF")); });
+        EXPECT_EQ(grey, c.grey) << qPrintable(faults.join(QLatin1Char('\n')));
+    }
+}
+
+// The listener sees every page inside the window's title bar: a picture of a bare page, of a
+// part of a window, or of a window the bar does not fill fails; the window as the application
+// builds it (at any of its sizes) passes.
+TEST(GalleryLayoutChecks, APictureWithoutTheWindowsTitleBarFails)
+{
+    enum class Drawn {
+        window,         // the title bar as the window
+        holder,         // a window holding the title bar as its one child
+        barePage,       // a page without it
+        pageUnderTheBar // the page under the bar, taken on its own
+    };
+    struct Case
+    {
+        const char *what;
+        Drawn drawn;
+        QSize size;
+        QRect chrome;      // where a holder places the title bar
+        const char *fault; // the start of the finding, empty when it passes
+    };
+    const Case cases[] = {
+        {"the window with its title bar", Drawn::window, QSize(432, 768), {}, ""},
+        {"simple mode's smallest window", Drawn::window, QSize(200, 300), {}, ""},
+        {"the window holding the title bar across it", Drawn::holder, QSize(432, 768), QRect(0, 0, 432, 768), ""},
+        {"a bare page", Drawn::barePage, QSize(432, 768), {}, "drawn without the window's title bar"},
+        {"the page under the bar, taken on its own", Drawn::pageUnderTheBar, QSize(432, 768), {}, "drawn as a part of a window"},
+        {"a title bar over part of the picture", Drawn::holder, QSize(432, 768), QRect(0, 30, 432, 738),
+         "the title bar's window fills 432 × 738 at (0, 30)"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        const bool bare = c.drawn == Drawn::barePage || c.drawn == Drawn::holder;
+        std::unique_ptr<QWidget> window(bare ? new QWidget : new DeskTopWindowTitleBar(new QWidget, {}));
+        if (c.drawn == Drawn::holder)
+            (new DeskTopWindowTitleBar(new QWidget, {}, window.get()))->setGeometry(c.chrome);
+        window->resize(c.size);
+        window->show();
+        QCoreApplication::sendPostedEvents();
+        QWidget *shown = c.drawn == Drawn::pageUnderTheBar ? static_cast<DeskTopWindowTitleBar *>(window.get())->page() : window.get();
+        const QString fault = gallery::windowChromeFault(shown);
+        if (*c.fault == '\0')
+            EXPECT_TRUE(fault.isEmpty()) << qPrintable(fault);
+        else
+            EXPECT_TRUE(fault.startsWith(QString::fromUtf8(c.fault))) << qPrintable(fault);
     }
 }
 

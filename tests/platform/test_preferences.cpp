@@ -4,6 +4,8 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QSemaphore>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -12,6 +14,8 @@
 
 #include <atomic>
 #include <cmath>
+#include <functional>
+#include <optional>
 #include <stdexcept>
 
 using testing_support::LogCapture;
@@ -324,7 +328,7 @@ TEST_F(PreferencesTest, AFileBrokenPartwayKeepsTheMembersThatReadWholeOnTheirOwn
         {"cut in the last member's number", good.left(channel + 1), {"WindowOpacity", "chatList", "user"}},
         {"cut after the last member", good.left(channel + 2), {"WindowOpacity", "chatList", "user"}},
         {"zeros over a number", QByteArray(good).replace(opacity, 4, QByteArray(4, '\0')), {"chatList", "user", "userChannelIndex"}},
-        {"not the layout written", QByteArray(R"({"user": "x", "WindowOpacity": 0.75, )"), {}},
+        {"another layout, cut after a comma", QByteArray(R"({"user": "x", "WindowOpacity": 0.75, )"), {"WindowOpacity", "user"}},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
@@ -344,6 +348,134 @@ TEST_F(PreferencesTest, AFileBrokenPartwayKeepsTheMembersThatReadWholeOnTheirOwn
         prefs.flush();
         EXPECT_EQ(Preferences(path()).keys(), c.kept);
         QFile::remove(path());
+    }
+}
+
+// The same damage to the same file, in the layout the store writes and in others (an editor's,
+// a copy's): each keeps the same members, and says what it may have lost.
+TEST_F(PreferencesTest, AnyLayoutBrokenPartwayKeepsWhatReadsWholeAndSaysWhatMayBeLost)
+{
+    {
+        Preferences prefs(path());
+        prefs.setBool(QStringLiteral("AccessibilityShortcut"), false);
+        prefs.setStringList(QStringLiteral("RoziziAlarmList"), {QStringLiteral(R"({"alarmID": 1, "ch": 2})")});
+        prefs.setDouble(QStringLiteral("WindowOpacity"), 0.75);
+        prefs.setStringList(QStringLiteral("chatList"), {QStringLiteral("a"), QStringLiteral("b")});
+        prefs.setBool(QStringLiteral("signOut"), false);
+        prefs.setString(QStringLiteral("user"), QStringLiteral(R"({"userNo": 10001})"));
+        prefs.setInt(QStringLiteral("userChannelIndex"), 2);
+    }
+    const QByteArray written = readRaw(path());
+    const QJsonObject all = QJsonDocument::fromJson(written).object();
+    // Leading blanks of each line replaced: four by two, or by a tab.
+    const auto reindented = [&written](const QByteArray &step, const QByteArray &lineEnd) {
+        QByteArray out;
+        for (QByteArray line : written.split('\n')) {
+            qsizetype blanks = 0;
+            while (blanks < line.size() && line.at(blanks) == ' ')
+                ++blanks;
+            out += step.repeated(blanks / 4) + line.mid(blanks) + lineEnd;
+        }
+        return out.chopped(lineEnd.size());
+    };
+    const struct
+    {
+        const char *name;
+        QByteArray content;
+    } layouts[] = {
+        {"as written", written},
+        {"on one line", QJsonDocument(all).toJson(QJsonDocument::Compact)},
+        {"two blanks, CRLF", reindented("  ", "\r\n")},
+        {"tabs", reindented("\t", "\n")},
+    };
+    // Where a member's key stands in a layout.
+    const auto member = [](const QByteArray &content, const char *key) { return content.indexOf(QByteArray("\"") + key + "\""); };
+    const struct
+    {
+        const char *name;
+        std::function<QByteArray(const QByteArray &)> damage;
+        QStringList lost;       // named in the file, not read whole
+        QStringList mayBeLost;  // lost, or named nowhere and sorted into a stretch not read
+        QStringList surelyKept; // the store's keys afterwards
+    } damages[] = {
+        {"cut inside the chat list",
+         [](const QByteArray &c) { return c.left(c.indexOf("\"b\"") + 2); },
+         {"chatList"},
+         {"user", "userChannelIndex", "signOut", "chatList"},
+         {"AccessibilityShortcut", "RoziziAlarmList", "WindowOpacity"}},
+        {"zeros over the opacity",
+         [](const QByteArray &c) { return QByteArray(c).replace(c.indexOf("0.75"), 4, QByteArray(4, '\0')); },
+         {"WindowOpacity"},
+         {"WindowOpacity", "SimpleMode"},
+         {"AccessibilityShortcut", "RoziziAlarmList", "chatList", "signOut", "user", "userChannelIndex"}},
+        {"the member record's closing quote lost",
+         [&member](const QByteArray &c) {
+             const qsizetype close = c.indexOf("}\"", member(c, "user"));
+             return QByteArray(c).remove(close + 1, 1);
+         },
+         {"user"},
+         {"user"},
+         {"AccessibilityShortcut", "RoziziAlarmList", "WindowOpacity", "chatList", "signOut", "userChannelIndex"}},
+        {"the start zeroed up to the second member",
+         [&member](const QByteArray &c) {
+             const qsizetype second = member(c, "RoziziAlarmList");
+             QByteArray zeroed(c);
+             const qsizetype comma = c.lastIndexOf(',', second);
+             return zeroed.replace(0, comma, QByteArray(comma, '\0'));
+         },
+         {},
+         {"AccessibilityShortcut", "HideUser"},
+         {"RoziziAlarmList", "WindowOpacity", "chatList", "signOut", "user", "userChannelIndex"}},
+    };
+    for (const auto &layout : layouts) {
+        for (const auto &d : damages) {
+            SCOPED_TRACE(std::string(layout.name) + ", " + d.name);
+            const QByteArray content = d.damage(layout.content);
+            writeRaw(content);
+            std::optional<Preferences::Recovery> told;
+            int tellings = 0;
+            {
+                LogCapture log;
+                Preferences prefs(path());
+                prefs.setRecoveryHandler([&](const Preferences::Recovery &recovery) {
+                    told = recovery;
+                    ++tellings;
+                });
+                QStringList kept = d.surelyKept;
+                kept.sort();
+                EXPECT_EQ(prefs.keys(), kept);
+                EXPECT_EQ(prefs.getDouble(QStringLiteral("WindowOpacity")).value_or(0.75), 0.75);
+                EXPECT_EQ(prefs.getStringList(QStringLiteral("chatList")).value_or(QStringList{"a", "b"}), (QStringList{"a", "b"}));
+                ASSERT_TRUE(told.has_value());
+                EXPECT_EQ(told->lost, d.lost);
+                for (const QString &key : d.mayBeLost)
+                    EXPECT_TRUE(told->mayHaveLost(key)) << key.toStdString();
+                for (const QString &key : d.surelyKept)
+                    EXPECT_FALSE(told->mayHaveLost(key)) << key.toStdString();
+                ASSERT_EQ(log.count(QStringLiteral("moved to")), 1);
+                EXPECT_EQ(readRaw(asideIn(log)), content);
+                QFile::remove(asideIn(log));
+                prefs.reload(); // reads the clean file written from what was kept: nothing more to tell
+            }
+            EXPECT_EQ(tellings, 1);
+            // The next start reads what was kept whole and has nothing to tell.
+            Preferences next(path());
+            int toldNext = 0;
+            next.setRecoveryHandler([&toldNext](const Preferences::Recovery &) { ++toldNext; });
+            EXPECT_EQ(toldNext, 0);
+            QFile::remove(path());
+        }
+    }
+}
+
+TEST_F(PreferencesTest, AFileThatIsNotAnObjectOrCannotBeReadMayHaveLostAnything)
+{
+    for (const QByteArray &content : {QByteArray(), QByteArray("[1, 2]"), QByteArray(64, '\0')}) {
+        SCOPED_TRACE(content.toHex().toStdString());
+        Preferences::Recovery recovery;
+        EXPECT_TRUE(Preferences::recoverableValues(content, &recovery).isEmpty());
+        EXPECT_TRUE(recovery.mayHaveLost(QStringLiteral("user")));
+        EXPECT_TRUE(recovery.mayHaveLost(QStringLiteral("AccessibilityShortcut")));
     }
 }
 

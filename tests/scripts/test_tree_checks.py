@@ -26,6 +26,11 @@ class TreeCase(unittest.TestCase):
         self.root = tempfile.mkdtemp(prefix="dod-tree-check-")
         self.addCleanup(shutil.rmtree, self.root)
 
+    def clear(self):
+        for entry in os.listdir(self.root):
+            full = os.path.join(self.root, entry)
+            shutil.rmtree(full) if os.path.isdir(full) else os.remove(full)
+
     def write(self, files):
         for path, text in files.items():
             full = os.path.join(self.root, path)
@@ -56,6 +61,7 @@ class PlantedFaults:
     def test_each_planted_fault_fails(self):
         for name, path, text, expected in self.FAULTS:
             with self.subTest(name):
+                self.clear()  # no fault planted before stays for this one
                 self.write(self.CLEAN)
                 self.write({path: self.CLEAN.get(path, "") + text})
                 self.assertFailsNaming(self.check(self.SCRIPT, self.root), path, expected)
@@ -69,9 +75,19 @@ class IncludeRules(PlantedFaults, TreeCase):
         "app/apis/api_report.h": "#pragma once\n",
         "app/managers/alarm_service.h": "#pragma once\n",
         "app/managers/alarm_service.cpp": '#include "app/managers/alarm_service.h"\n#include "alarm_service.h"\n',
-        "app/widgets/tile.h": "#pragma once\n",
+        "app/widgets/tile.h": "#pragma once\n#include <QWidget>\nclass Tile : public QWidget\n{\n};\n",
         "app/widgets/tile.cpp": '#include "app/managers/alarm_service.h"\n#include <QWidget>\n',
-        "app/controllers/tile_controller.cpp": '#include "app/apis/api_report.h"\n#include "../managers/alarm_service.h"\n',
+        # A controller holds a widget as a context and may define QObjects of its own.
+        "app/controllers/tile_controller.cpp": """\
+            #include "app/apis/api_report.h"
+            #include "../managers/alarm_service.h"
+            #include <QPointer>
+            #include <QWidget>
+            // class Commented : public QLabel {};
+            class TileFilter : public QObject
+            {
+            };
+            """,
         "app/routes/route_main.cpp": '#include "app/routes/route_main.h"\n',
     }
 
@@ -90,6 +106,24 @@ class IncludeRules(PlantedFaults, TreeCase):
          '#include "app/apis/api_report.h"\n', "no file under app/widgets/ includes app/apis/"),
         ("a route that includes an endpoint", "app/routes/route_main.cpp",
          '#include "../apis/api_report.h"\n', "no file under app/routes/ includes app/apis/"),
+        ("a higher layer's header in angle brackets", "app/managers/alarm_service.cpp",
+         "#include <app/routes/route_main.h>\n", "includes app/routes/route_main.h of dod_ui"),
+        ("a detour through ../ in a path from the top", "app/widgets/tile.cpp",
+         '#include "app/widgets/../routes/route_main.h"\n', "no file under app/widgets/ includes app/routes/"),
+        ("a source file in no folder of the table", "extras/tool.cpp", "int tool();\n",
+         "extras/tool.cpp: not in any folder of the table"),
+        ("an include of a folder the table lacks", "app/widgets/tile.cpp", '#include "app/extras/tool.h"\n',
+         "includes app/extras/tool.h, which is in no folder of the table"),
+        ("an include that leads out of the checkout", "app/widgets/tile.cpp", '#include "../../../outside.h"\n',
+         "includes ../../../outside.h, which leads out of the checkout"),
+        ("a controller that includes a message box", "app/controllers/tile_controller.cpp",
+         "#include <QMessageBox>\n", "app/controllers/tile_controller.cpp:9: includes <QMessageBox>"),
+        ("a controller that includes a dialog by its module", "app/controllers/tile_controller.cpp",
+         "#include <QtWidgets/QDialog>\n", "includes <QDialog>"),
+        ("a controller that defines a Qt widget", "app/controllers/tile_controller.cpp",
+         "class TileBadge : public QObject, public QLabel\n{\n};\n", "defines TileBadge, a widget (QLabel)"),
+        ("a controller that defines one of our widgets", "app/controllers/tile_controller.cpp",
+         "class TileHolder final : public Tile\n{\n};\n", "defines TileHolder, a widget (Tile)"),
     ]
 
     def test_the_allowed_list_excuses_its_files_only_while_they_need_it(self):
@@ -106,6 +140,23 @@ class IncludeRules(PlantedFaults, TreeCase):
         self.write({"app/widgets/tile.cpp": "\n", "app/widgets/other.cpp": "\n"})
         self.assertFailsNaming(self.check("check-includes", self.root),
                                "scripts/check-includes.allowed:2: app/widgets/tile.cpp no longer includes app/apis/")
+
+
+class ServiceIncludeRules(PlantedFaults, TreeCase):
+    """Views never call the servers: widgets and routes reach the services through controllers."""
+    SCRIPT = "check-includes"
+    CLEAN = dict(IncludeRules.CLEAN, **{
+        "app/services/podcast_service.h": "#pragma once\n",
+        "app/controllers/podcast_lists.h": '#include "app/services/podcast_service.h"\n',
+        "app/widgets/podcast_tile.cpp": '#include "app/controllers/podcast_lists.h"\n',
+    })
+
+    FAULTS = [
+        ("a widget that includes a service", "app/widgets/tile.cpp",
+         '#include "app/services/podcast_service.h"\n', "no file under app/widgets/ includes app/services/"),
+        ("a route that includes a service", "app/routes/route_main.cpp",
+         '#include "../services/podcast_service.h"\n', "no file under app/routes/ includes app/services/"),
+    ]
 
 
 class OneQObjectPerHeader(PlantedFaults, TreeCase):
@@ -182,6 +233,7 @@ class OneQObjectPerHeader(PlantedFaults, TreeCase):
 class FontSizeCheck(PlantedFaults, TreeCase):
     SCRIPT = "check-font-size-px"
     CLEAN = {
+        "app/widgets/header.h": "class Header : public QWidget\n{\n    double m_titleSize = 17.5;\n};\n",
         "app/widgets/header.cpp": """\
             void style(QPushButton *button, double scale, int size)
             {
@@ -192,21 +244,33 @@ class FontSizeCheck(PlantedFaults, TreeCase):
                 button->setStyleSheet(u"font-size: %1px;"_s.arg(size));
                 button->setStyleSheet(u"font-size: 17px;"_s);
                 const QString opacity = QString::number(0.5, 'f', 2);
+                // The padding may be fractional; the rounded scale fills the size.
+                button->setStyleSheet(u"padding: %1px; font-size: %2px;"_s.arg(scale * 2).arg(qRound(17 * scale)));
+                button->setStyleSheet(u"font-size: %1px;"_s.arg(scale, 0, 'f', 0));
             }
             """,
     }
 
     FAULTS = [
         ("a size in points", "app/widgets/header.cpp", 'auto s = u"font-size: 16pt;"_s;\n', "give it in px"),
-        ("a QFont's point size", "app/widgets/header.cpp", "font.setPointSizeF(13);\n", "app/widgets/header.cpp:11:"),
+        ("a QFont's point size", "app/widgets/header.cpp", "font.setPointSizeF(13);\n", "app/widgets/header.cpp:14:"),
         ("a fractional size written out", "account/page.cpp", 'auto s = u"font-size: 17.5px;"_s;\n',
          "account/page.cpp:1:"),
         ("a size filled in with decimals", "app/widgets/header.cpp",
          'auto s = QStringLiteral("color: white; font-size: %1px;"\n    " padding: 0 %2px;")\n'
-         "    .arg(10)\n    .arg(17 * scale, 0, 'f', 1);\n",
-         "app/widgets/header.cpp:11:"),
+         "    .arg(17 * scale, 0, 'f', 1)\n    .arg(10);\n",
+         "app/widgets/header.cpp:14:"),
         ("a size filled in by a number in 'g'", "tests/gallery/label.cpp",
          'label->setStyleSheet(u"font-size: %1px"_s.arg(QString::number(size, \'g\', 3)));\n', "whole pixels"),
+        ("a size filled in from a double without rounding", "app/widgets/header.cpp",
+         'auto s = QStringLiteral("font-size: %1px;").arg(17 * scale);\n', "app/widgets/header.cpp:14:"),
+        ("a size filled in from a share of the width", "app/widgets/header.cpp",
+         'auto s = u"color: white; font-size: %1px;"_s.arg(width() * 0.07);\n', "whole pixels"),
+        ("the second placeholder filled in from a double", "app/widgets/header.cpp",
+         'auto s = QStringLiteral("padding: %1px;"\n    " font-size: %2px;")\n    .arg(qRound(10 * scale))\n'
+         "    .arg(devicePixelRatioF() * 12);\n", "app/widgets/header.cpp:15:"),
+        ("a double member of the screen's header", "app/widgets/header.cpp",
+         'auto s = u"font-size: %1px;"_s.arg(m_titleSize);\n', "app/widgets/header.cpp:14:"),
     ]
 
 
@@ -247,7 +311,32 @@ class ThemeCheck(PlantedFaults, TreeCase):
                 m_title->setStyleSheet(u"color: white; %1;"_s.arg(RoziziTheme::fontSizeCss(width() * 0.07)));
             }
             """,
+        "app/widgets/tile_sizes.h": "constexpr int kBadgeSize = 20;\n",
         "tests/app/test_tile.cpp": 'QCOMPARE(label->styleSheet(), "color: #9e9e9e; font-size: 12px");\n',
+        # The toolkit's palette holds what the toolkit draws; the application fills it in.
+        "toolkit/toolkit_palette.h": "struct Palette { QColor barrier = QColor(0, 0, 0, 128); };\n",
+        "toolkit/modal_route.cpp": """\
+            void ModalBarrier::paintEvent(QPaintEvent *)
+            {
+                // Not QColor(0, 0, 0, 138) and not color.setAlphaF(): the palette's, faded.
+                QPainter painter(this);
+                painter.setOpacity(m_strength);
+                painter.fillRect(rect(), palette().barrier);
+            }
+            """,
+        # The account package's palette, which its pages name.
+        "account/src/presentation/view/auth_palette.h": """\
+            #define VAV_AUTH_COLORS(X) X(failed, 0xFFE53935)
+            inline QString fontSizeCss(int pixels) { return QStringLiteral("font-size: %1px").arg(pixels); }
+            """,
+        "account/src/presentation/view/page.cpp": """\
+            void Page::build()
+            {
+                m_error->setStyleSheet(QStringLiteral("color: %1; %2;")
+                                           .arg(auth_palette::css(AuthColor::failed), auth_palette::fontSizeCss(AuthText::caption)));
+                m_title->setText(u"<span style=\\"color:%1\\">VAV</span>"_s.arg(auth_palette::css(AuthColor::highlight)));
+            }
+            """,
     }
 
     FAULTS = [
@@ -288,7 +377,77 @@ class ThemeCheck(PlantedFaults, TreeCase):
          "app/widgets/tile.h:6: static constexpr int kLabelSize = 12;"),
         ("a pixel size from another file's style", "app/widgets/tile_style.h", "struct Style { int labelSize = 12; };\n",
          "app/widgets/tile_style.h:1:"),
+        ("a colour by its set name", "app/widgets/tile.cpp", 'QColor grey;\ngrey.setNamedColor(u"grey"_s);\n',
+         "app/widgets/tile.cpp:19:"),
+        ("a colour read from a string", "app/widgets/tile.cpp", "auto c = QColor::fromString(m_name);\n",
+         "a colour by name"),
+        ("a CSS colour name in a style sheet", "app/widgets/tile.cpp", 'auto s = u"QLabel { color: gray; }"_s;\n',
+         "app/widgets/tile.cpp:18:"),
+        ("a CSS colour name in a border", "app/widgets/tile.cpp",
+         'auto s = RoziziTheme::sheet(u"border: 1px solid LightGray; color: @textHint;");\n', "a colour by name"),
+        ("a CSS colour name in a gradient", "app/widgets/tile.cpp",
+         'auto s = u"background: qlineargradient(x1: 0, y1: 0, x2: 0, y2: 1, stop: 0 @black54, stop: 1 silver);"_s;\n',
+         "a colour by name"),
+        ("a colour in rich text", "app/widgets/tile.cpp", 'label->setText(u"<font color=\\"red\\">!</font>"_s);\n',
+         "a colour in rich text"),
+        ("a colour in rich text without quotes", "app/widgets/tile.cpp", 'label->setText(u"<FONT COLOR=gray>!</FONT>"_s);\n',
+         "a colour in rich text"),
+        ("a QColor with its numbers on the next line", "app/widgets/tile.cpp",
+         "const QColor kShade(\n    0, 0, 0, 97);\n", "app/widgets/tile.cpp:18:"),
+        ("a hex colour split over two literals", "app/widgets/tile.cpp",
+         'auto s = QStringLiteral("QLabel { color: #9E"\n                         "9E9E; }");\n', "a hex colour"),
+        ("a font size in the second of two literals", "app/widgets/tile.cpp",
+         'auto s = QStringLiteral("QLabel { color: @textHint;"\n                         " font-size: 13px; }");\n',
+         "app/widgets/tile.cpp:19:"),
+        ("a colour set from numbers", "app/widgets/tile.cpp", "QColor c;\nc.setRgb(158, 158, 158);\n",
+         "a colour changed by hand"),
+        ("a theme colour made translucent", "app/widgets/tile.cpp",
+         "QColor c = RoziziTheme::color(ThemeColor::textHint);\nc.setAlphaF(0.5);\n", "app/widgets/tile.cpp:19:"),
+        ("a theme colour made lighter", "app/widgets/tile.cpp",
+         "auto c = RoziziTheme::color(ThemeColor::line).lighter(120);\n", "a colour changed by hand"),
+        ("a theme colour made darker", "app/widgets/tile.cpp", "auto c = m_colour->darker();\n",
+         "a colour changed by hand"),
+        ("a colour in a #define", "app/widgets/tile.cpp", "#define TILE_GREY 0xFF9E9E9E\n", "app/widgets/tile.cpp:18:"),
+        ("a style sheet in a #define", "app/widgets/tile.cpp",
+         '#define TILE_SHEET \\\n    "QLabel { color: #9e9e9e; }"\n', "a hex colour"),
+        ("a pixel size from a #define", "app/widgets/tile.cpp",
+         "#define TILE_TITLE_SIZE 20\nvoid Tile::title() { font.setPixelSize(TILE_TITLE_SIZE); }\n",
+         "app/widgets/tile.cpp:18: #define TILE_TITLE_SIZE 20  <- a font size (the pixel size at app/widgets/tile.cpp:19)"),
+        ("an rgba() colour filled in", "app/widgets/tile.cpp",
+         'auto s = u"background: rgba(%1, %2, %3, %4)"_s.arg(c.red()).arg(c.green()).arg(c.blue()).arg(97);\n',
+         "a colour from numbers"),
+        ("a pixel size from a shared header", "app/widgets/tile.cpp",
+         '#include "app/widgets/tile_sizes.h"\nvoid Tile::badge() { font.setPixelSize(kBadgeSize); }\n',
+         "app/widgets/tile_sizes.h:1: constexpr int kBadgeSize = 20;  <- a font size (the pixel size at app/widgets/tile.cpp:19)"),
+        ("a QFont's size in its constructor", "app/widgets/tile.cpp", 'QFont title(u"Noto Sans CJK KR"_s, 12);\n',
+         "app/widgets/tile.cpp:18:"),
+        ("a QFont made on the spot with a size", "app/widgets/tile.cpp",
+         'painter.setFont(QFont(QStringLiteral("Noto, Sans"), 12, QFont::Bold));\n', "a font size"),
+        ("a colour in the toolkit", "toolkit/modal_route.cpp", "const QColor kBarrier(0, 0, 0, 138);\n",
+         "toolkit/modal_route.cpp:8: const QColor kBarrier(0, 0, 0, 138);  <- a colour from numbers; name it in the toolkit's palette"),
+        ("a faded colour in the toolkit", "toolkit/modal_route.cpp", "color.setAlphaF(m_strength);\n",
+         "toolkit/modal_route.cpp:8:"),
+        ("a colour in the account package", "account/src/presentation/view/page.cpp",
+         'auto s = QStringLiteral("color: #E53935;");\n',
+         "account/src/presentation/view/page.cpp:7: auto s = QStringLiteral(\"color: #E53935;\");  <- a hex colour; "
+         "name it in the account package's palette"),
+        ("a font size in the account package", "account/src/presentation/view/page.cpp",
+         'auto s = QStringLiteral("<span style=\\"font-size:18px;\\">");\n', "account/src/presentation/view/page.cpp:7:"),
+        ("a CSS colour name in the account package", "account/src/presentation/view/page.cpp",
+         'auto s = QStringLiteral("QPushButton { background: white; color: darkgrey; }");\n', "a colour by name"),
     ]
+
+    def test_only_the_themes_may_write_colours_and_sizes(self):
+        # The same literals in each package's theme pass; moved beside it, they fail.
+        self.write(self.CLEAN)
+        self.assertPasses(self.check(self.SCRIPT, self.root))
+        for theme, beside in [("toolkit/toolkit_palette.h", "toolkit/palette_copy.h"),
+                              ("account/src/presentation/view/auth_palette.h", "account/src/presentation/view/copy.h"),
+                              ("app/utils/rozizi_theme.cpp", "app/utils/rozizi_copy.cpp")]:
+            with self.subTest(theme):
+                self.write({beside: self.CLEAN[theme]})
+                self.assertFailsNaming(self.check(self.SCRIPT, self.root), f"{beside}:1:")
+                os.remove(os.path.join(self.root, beside))
 
 
 class FormatCheck(TreeCase):
@@ -332,6 +491,17 @@ class FormatCheck(TreeCase):
         self.commit("mended", "app/bad.cpp")
         self.assertEqual(self.format("--check").returncode, 0, self.format("--check").stderr)
         self.assertEqual(self.format("--changed", base).returncode, 0)
+
+    def test_the_last_commit_fails_on_a_line_it_left_unformatted(self):
+        self.write({"app/good.cpp": self.FORMATTED})
+        self.commit("good", "app/good.cpp")
+        self.write({"app/good.cpp": self.FORMATTED + self.UNFORMATTED})
+        self.commit("an unformatted line", "app/good.cpp")
+        self.assertFailsNaming(self.format("--check-last"), "app/good.cpp")
+
+        self.write({"app/good.cpp": self.FORMATTED})
+        self.commit("mended", "app/good.cpp")
+        self.assertEqual(self.format("--check-last").returncode, 0)
 
     def test_wrapped_lists_stay_as_written(self):
         # Line breaks are the author's: a wrapped call and a wrapped list of numbers stay.

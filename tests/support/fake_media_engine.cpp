@@ -8,8 +8,8 @@
 
 namespace fakes {
 
-FakeMediaPlayer::FakeMediaPlayer(int id, QStringList arguments)
-    : arguments(std::move(arguments))
+FakeMediaPlayer::FakeMediaPlayer(int id, QStringList playerArguments)
+    : arguments(std::move(playerArguments))
     , m_id(id)
 {
 }

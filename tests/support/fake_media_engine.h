@@ -18,7 +18,7 @@ class FakeMediaPlayer final : public platform::IMediaPlayer
 {
     Q_OBJECT
 public:
-    FakeMediaPlayer(int id, QStringList arguments);
+    FakeMediaPlayer(int id, QStringList playerArguments);
 
     int id() const override { return m_id; }
     void open(const platform::MediaSource &source) override;

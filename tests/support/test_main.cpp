@@ -2,15 +2,12 @@
 #include "app/utils/logger.h"
 #include "platform/animation_ticker.h"
 #include "platform/media_engine/media_workers.h"
+#include "tests/support/own_home.h"
 #include "toolkit/second_press_guard.h"
 
 #include <QApplication>
-#include <QFile>
-#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
-
-#include <optional>
 
 // Read by AddressSanitizer at start in sanitizer builds (and ignored otherwise): libVLC's
 // HLS module trips a false alarm, and waits still pending when a test process exits are
@@ -26,10 +23,10 @@ int main(int argc, char **argv)
     // Test discovery runs the binaries at build time without the tests' environment.
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
-    // Nor has it a session: a private runtime folder keeps Qt's guess out of the build's output.
-    std::optional<QTemporaryDir> runtimeDir;
-    if (qEnvironmentVariableIsEmpty("XDG_RUNTIME_DIR") && runtimeDir.emplace().isValid())
-        qputenv("XDG_RUNTIME_DIR", QFile::encodeName(runtimeDir->path()));
+    // What a test keeps under the user's folders stays in a home of the test's own, with a
+    // private runtime folder when there is no session (test discovery has none): Qt's guess
+    // stays out of the build's output.
+    const testing_support::OwnHome home;
     QApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("dod-tests"));
     QCoreApplication::setApplicationVersion(QStringLiteral(DOD_PRODUCT_VERSION));

@@ -4,7 +4,8 @@
 // dialogs and sheets shown (and whether they still show afterwards), the writes and account
 // requests sent to the in-process servers, the addresses given to the browser and a toggle's
 // state changes. An opener gives exactly one page or dialog, still showing afterwards; a
-// write goes out once; a toggle (a heart, a subscription, a switch) turns once. Each list row is pressed on
+// write goes out once; a toggle (a heart, a subscription, a switch) turns once; a stepper,
+// for which each press is one more step, steps twice. Each list row is pressed on
 // its text and on its blank part, which must choose the same row. What the sweep opens is
 // popped again before the next control. The verdict is the last line: "double-click sweep:
 // passed" or the findings.
@@ -174,8 +175,31 @@ void letRun(int ms)
     gallery::waitFor([&] { return elapsed.elapsed() >= testing_support::scaledWaitMs(ms); });
 }
 
+// The steppers: each press is one more step (the window's opacity, the time-shift's 30 s,
+// a day of the music schedule, a month of the calendar), so a double click is two steps.
+// Swept wherever they are, the title bar too.
+const QStringList kSteppers{
+    QStringLiteral("opacityDownButton"),
+    QStringLiteral("opacityUpButton"),
+    QStringLiteral("timeMachineBack"),
+    QStringLiteral("timeMachineForward"),
+    QStringLiteral("radioPlayerRewind"),
+    QStringLiteral("radioPlayerForward"),
+    QStringLiteral("musicScheduleBackward"),
+    QStringLiteral("musicScheduleForward"),
+    QStringLiteral("qt_calendar_prevmonth"),
+    QStringLiteral("qt_calendar_nextmonth"),
+};
+
+bool isStepper(const QWidget *control)
+{
+    return kSteppers.contains(control->objectName());
+}
+
 bool excepted(const QWidget *control)
 {
+    if (isStepper(control))
+        return false;
     for (const QWidget *widget = control; widget; widget = widget->parentWidget()) {
         if (kExceptions.contains(widget->objectName()) || kExceptions.contains(QLatin1String(widget->metaObject()->className())))
             return true;
@@ -308,9 +332,17 @@ private:
         QMetaObject::Connection turning;
         if (auto *button = qobject_cast<QAbstractButton *>(control); button && button->isCheckable())
             turning = QObject::connect(button, &QAbstractButton::toggled, [&turned] { ++turned; });
+        // A stepper steps twice: its clicks are counted.
+        int stepped = 0;
+        QMetaObject::Connection stepping;
+        auto *stepper = isStepper(control) ? qobject_cast<QAbstractButton *>(control) : nullptr;
+        const bool enabled = control->isEnabled();
+        if (stepper)
+            stepping = QObject::connect(stepper, &QAbstractButton::clicked, [&stepped] { ++stepped; });
         testing_support::doubleClick(control, gap, stepVirtualTime);
         letRun(600);
         QObject::disconnect(turning);
+        QObject::disconnect(stepping);
         const int pushed = m_counter.pushes;
         const int pushedDialogs = m_counter.dialogs;
         const Showing showing = newRoutes(before);
@@ -336,6 +368,8 @@ private:
             findings.append(at + QStringLiteral(" opened %1 addresses in the browser").arg(launched));
         if (turned > 1)
             findings.append(at + QStringLiteral(" changed its state %1 times").arg(turned));
+        if (stepper && enabled && stepped != 2)
+            findings.append(at + QStringLiteral(" stepped %1 times, not twice").arg(stepped));
         restore(before);
     }
 

@@ -6,6 +6,7 @@
 #include "toolkit/navigator.h"
 #include "toolkit/page_route.h"
 #include "toolkit/route_observer.h"
+#include "toolkit/toolkit_palette.h"
 
 #include <QGraphicsOpacityEffect>
 #include <QLabel>
@@ -119,7 +120,7 @@ TEST(Navigator, AFadingPageIsDrawnAsItFirstShowedUntilTheFadeEnds)
 {
     Fixture f;
     QPointer<QWidget> shown;
-    f.navigator->push(new PageRoute([&shown] {
+    toolkit::fireAndForget(f.navigator->push(new PageRoute([&shown] {
         auto *widget = new QWidget;
         widget->setAutoFillBackground(true);
         QPalette palette = widget->palette();
@@ -127,7 +128,8 @@ TEST(Navigator, AFadingPageIsDrawnAsItFirstShowedUntilTheFadeEnds)
         widget->setPalette(palette);
         shown = widget;
         return widget;
-    }));
+    })),
+                           QStringLiteral("test"));
     ASSERT_TRUE(shown);
     const auto drawn = [&f] { return f.window.grab().toImage().pixelColor(390, 300); };
     f.time.advance(150);
@@ -151,7 +153,7 @@ TEST(Navigator, PageSlidesInFromTheRightAndFadesWhileThePageBelowStays)
     Route *first = f.navigator->currentRoute();
     QPointer<QWidget> firstHost = first->host();
 
-    f.navigator->push(page(QStringLiteral("/a")));
+    toolkit::fireAndForget(f.navigator->push(page(QStringLiteral("/a"))), QStringLiteral("test"));
     Route *pushed = f.navigator->currentRoute();
     QPointer<QWidget> host = pushed->host();
     EXPECT_EQ(host->x(), 400);
@@ -206,7 +208,7 @@ TEST(Navigator, ObserversTellTheSubscribersOfThePoppedRouteAndTheOneBelow)
     observer.subscribe(&below, f.navigator->currentRoute());
     observer.subscribe(&below, f.navigator->currentRoute()); // once per route
     otherObserver.subscribe(&elsewhere, other.currentRoute());
-    f.navigator->pushNamed(QStringLiteral("/a"));
+    toolkit::fireAndForget(f.navigator->pushNamed(QStringLiteral("/a")), QStringLiteral("test"));
     observer.subscribe(&top, f.navigator->currentRoute());
     EXPECT_EQ(below.events, QStringList{"below didPush"}); // a push above says nothing
 
@@ -216,7 +218,7 @@ TEST(Navigator, ObserversTellTheSubscribersOfThePoppedRouteAndTheOneBelow)
     EXPECT_EQ(elsewhere.events, QStringList{"elsewhere didPush"});
 
     observer.unsubscribe(&below);
-    f.navigator->pushNamed(QStringLiteral("/b"));
+    toolkit::fireAndForget(f.navigator->pushNamed(QStringLiteral("/b")), QStringLiteral("test"));
     f.navigator->pop();
     EXPECT_EQ(below.events.size(), 2);
 }
@@ -262,6 +264,25 @@ TEST(Navigator, ModalRouteSitsOverABarrierThatDismissesOnlyWhenAllowed)
     EXPECT_TRUE(dismissible.isReady());
 }
 
+// Dialogs and sheets dim the page alike, in the colour the palette's user installed.
+TEST(Navigator, EveryBarrierDimsThePageInTheInstalledPalettesColour)
+{
+    const toolkit::Palette before = toolkit::palette();
+    const QColor installed(0x12, 0x34, 0x56);
+    toolkit::installPalette({.barrier = installed});
+    for (const auto placement : {ModalRoute::Placement::center, ModalRoute::Placement::bottom}) {
+        Fixture f;
+        ModalRoute::Options options;
+        options.placement = placement;
+        options.contentWidth = [](int) { return 200; };
+        auto shown = f.navigator->push(new ModalRoute([] { return label(QStringLiteral("content")); }, options));
+        f.time.advance(300);
+        QWidget *barrier = static_cast<ModalRoute *>(f.navigator->currentRoute())->barrier();
+        EXPECT_EQ(barrier->grab().toImage().pixelColor(5, 5), installed) << int(placement);
+    }
+    toolkit::installPalette(before);
+}
+
 TEST(Navigator, ABottomSheetRisesWholeIntoViewAtItsFixedHeight)
 {
     // The sheet's height against its content's size hint: fixed above it, fixed below it,
@@ -275,14 +296,15 @@ TEST(Navigator, ABottomSheetRisesWholeIntoViewAtItsFixedHeight)
         Fixture f;
         ModalRoute::Options options;
         options.placement = ModalRoute::Placement::bottom;
-        f.navigator->push(new ModalRoute(
-            [c] {
-                QWidget *sheet = label(QStringLiteral("sheet"));
-                if (c.fixedHeight > 0)
-                    sheet->setFixedHeight(c.fixedHeight);
-                return sheet;
-            },
-            options));
+        toolkit::fireAndForget(f.navigator->push(new ModalRoute(
+                                   [c] {
+                                       QWidget *sheet = label(QStringLiteral("sheet"));
+                                       if (c.fixedHeight > 0)
+                                           sheet->setFixedHeight(c.fixedHeight);
+                                       return sheet;
+                                   },
+                                   options)),
+                               QStringLiteral("test"));
         f.time.advance(300);
         const QWidget *sheet = static_cast<ModalRoute *>(f.navigator->currentRoute())->content();
         const int expected = c.expected > 0 ? c.expected : sheet->sizeHint().height();
@@ -326,12 +348,12 @@ TEST(Navigator, WaitersOfAPopUntilResumeAfterItInPopOrder)
     Fixture f;
     QStringList resumed;
     Navigator *navigator = f.navigator;
-    f.navigator->pushNamed(QStringLiteral("/a"));
+    toolkit::fireAndForget(f.navigator->pushNamed(QStringLiteral("/a")), QStringLiteral("test"));
     toolkit::fireAndForget(awaitResult(f.navigator->pushNamed(QStringLiteral("/b")), QStringLiteral("b"), &resumed, navigator, nullptr),
                            QStringLiteral("test"));
     // The waiter of /c opens /c again as it resumes: the new route stays.
     toolkit::fireAndForget(awaitResult(f.navigator->pushNamed(QStringLiteral("/c")), QStringLiteral("c"), &resumed, navigator,
-                                       [navigator] { navigator->pushNamed(QStringLiteral("/c")); }),
+                                       [navigator] { toolkit::fireAndForget(navigator->pushNamed(QStringLiteral("/c")), QStringLiteral("test")); }),
                            QStringLiteral("test"));
 
     f.navigator->popUntil([](const Route &route) { return route.settings().name == QLatin1String("/a"); });
@@ -416,19 +438,19 @@ TEST(AppContext, GivesWhatWasProvidedUnderItsType)
     EXPECT_EQ(copy.get<Service>().value, 3);
 
     // A lazily provided service is made at the first lookup, not when it is provided.
-    int made = 0;
+    int makes = 0;
     std::optional<Service> later;
     context.provideLazily<Service>([&] {
         if (!later) {
-            ++made;
+            ++makes;
             later.emplace(Service{7});
         }
         return &*later;
     });
-    EXPECT_EQ(made, 0);
+    EXPECT_EQ(makes, 0);
     EXPECT_EQ(context.get<Service>().value, 7);
     EXPECT_EQ(&context.get<Service>(), &*later);
-    EXPECT_EQ(made, 1);
+    EXPECT_EQ(makes, 1);
     EXPECT_EQ(copy.get<Service>().value, 3); // a copy keeps what it was given
 }
 

@@ -68,8 +68,8 @@ TEST(Completer, WaitersResumeWithTheValueOrTheError)
 TEST(Completer, FuturesNobodyHoldsLeaveTheStateIntact)
 {
     auto completer = std::make_unique<toolkit::Completer<int>>();
-    completer->future(); // dropped while waiting: runs on by itself
-    completer->future();
+    static_cast<void>(completer->future()); // dropped while waiting: runs on by itself
+    static_cast<void>(completer->future());
     EXPECT_TRUE(completer->complete(5));
     EXPECT_TRUE(completer->isCompleted());
     EXPECT_EQ(runTask(completer->future()), 5);

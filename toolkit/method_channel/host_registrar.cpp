@@ -11,10 +11,10 @@ namespace {
 // copy of the handler that uses it is gone.
 struct ForeignHandler
 {
-    ForeignHandler(DodMessageHandlerFunction handle, void *context, DodReleaseFunction release)
-        : handle(handle)
-        , context(context)
-        , release(release)
+    ForeignHandler(DodMessageHandlerFunction handleFunction, void *handlerContext, DodReleaseFunction releaseFunction)
+        : handle(handleFunction)
+        , context(handlerContext)
+        , release(releaseFunction)
     {
     }
     ForeignHandler(const ForeignHandler &) = delete;

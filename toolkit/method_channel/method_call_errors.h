@@ -14,11 +14,11 @@ namespace toolkit {
 class MethodCallError : public std::runtime_error
 {
 public:
-    MethodCallError(std::string code, std::optional<std::string> message, ChannelValue details)
-        : std::runtime_error("method call failed (" + code + ")" + (message ? ": " + *message : std::string()))
-        , code(std::move(code))
-        , message(std::move(message))
-        , details(std::move(details))
+    MethodCallError(std::string errorCode, std::optional<std::string> errorMessage, ChannelValue errorDetails)
+        : std::runtime_error("method call failed (" + errorCode + ")" + (errorMessage ? ": " + *errorMessage : std::string()))
+        , code(std::move(errorCode))
+        , message(std::move(errorMessage))
+        , details(std::move(errorDetails))
     {
     }
 

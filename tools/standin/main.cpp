@@ -3,6 +3,7 @@
 //   standin [--data DIR] [--port NAME=PORT ...] [--write-config FILE] [--live-by-socket]
 //           [--server-state N] [--app-data-down] [--probes-down] [--faults FAULT ...]
 //           [--update-version X.Y.Z] [--notice-unknown-programme] [--live-data-speed N]
+//           [--request-log FILE]
 //
 // NAME is appData, statistics, advertising, memberService, media, podcast or socket (the
 // real-time socket server); a server without a port takes a free one. --live-by-socket makes
@@ -20,7 +21,9 @@
 // --notice-unknown-programme points channel 1's new notice at a programme that does not exist.
 // --live-data-speed N runs the live data's clock N times as fast from the start (a soak's
 // song every few seconds); the streams' audio keeps real time.
-// Every request is logged to standard output.
+// Every request (and socket message) is logged to standard output, or with --request-log FILE
+// to that file, made anew; what else the stand-in says (its servers, a certification link)
+// stays on standard output.
 #include "tools/standin/standin_servers.h"
 
 #include <QCoreApplication>
@@ -48,6 +51,7 @@ int main(int argc, char **argv)
     StandinFaults faults;
     std::optional<QString> updateVersion;
     int liveDataSpeed = 1;
+    QString requestLog;
     const QStringList args = app.arguments();
     for (qsizetype i = 1; i < args.size(); ++i) {
         const QString &arg = args.at(i);
@@ -84,6 +88,8 @@ int main(int argc, char **argv)
                 err << "standin: --live-data-speed takes a whole number from 1" << Qt::endl;
                 return 2;
             }
+        } else if (arg == QLatin1String("--request-log") && hasValue) {
+            requestLog = args.at(++i);
         } else if (arg == QLatin1String("--update-version") && hasValue) {
             updateVersion = args.at(++i);
         } else if (arg == QLatin1String("--port") && hasValue) {
@@ -99,7 +105,7 @@ int main(int argc, char **argv)
         } else {
             err << "usage: standin [--data DIR] [--port NAME=PORT ...] [--write-config FILE] [--live-by-socket]"
                    " [--server-state N] [--app-data-down] [--probes-down] [--faults FAULT ...] [--notice-unknown-programme]"
-                   " [--update-version X.Y.Z] [--live-data-speed N]"
+                   " [--update-version X.Y.Z] [--live-data-speed N] [--request-log FILE]"
                 << Qt::endl;
             return 2;
         }
@@ -123,6 +129,10 @@ int main(int argc, char **argv)
         return 2;
     }
     QString error;
+    if (!requestLog.isEmpty() && !servers.setRequestLog(requestLog, &error)) {
+        err << "standin: " << error << Qt::endl;
+        return 1;
+    }
     if (!servers.start(ports, &error)) {
         err << "standin: " << error << Qt::endl;
         return 1;
@@ -139,6 +149,8 @@ int main(int argc, char **argv)
     for (const QString &name : StandinServers::serverNames())
         out << "standin: " << name << " on " << servers.origin(name).toString() << (appDataDown && name == QLatin1String("appData") ? " (down)" : "") << Qt::endl;
     out << "standin: " << StandinServers::socketServerName() << " on 127.0.0.1:" << servers.socketServer().port() << Qt::endl;
+    if (!requestLog.isEmpty())
+        out << "standin: request lines go to " << requestLog << Qt::endl;
     out << "standin: ready" << Qt::endl;
     return app.exec();
 }

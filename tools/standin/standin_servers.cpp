@@ -47,6 +47,18 @@ QByteArray readFile(const QString &path)
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
+// One line of the request log: to the log file when there is one, else to standard output.
+// Each line is written out at once, so that whoever reads it sees a request as it is served.
+void logRequest(QFile *log, const QString &line)
+{
+    if (!log) {
+        QTextStream(stdout) << line << Qt::endl;
+        return;
+    }
+    log->write(line.toUtf8() + '\n');
+    log->flush();
+}
+
 } // namespace
 
 const QString &StandinServers::socketServerName()
@@ -88,6 +100,18 @@ StandinServers::StandinServers(QString dataDir, const QString &mediaDir)
                             << Qt::endl;
 }
 
+bool StandinServers::setRequestLog(const QString &path, QString *error)
+{
+    auto file = std::make_shared<QFile>(path);
+    if (!file->open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Text)) {
+        if (error)
+            *error = QStringLiteral("cannot write the request log %1: %2").arg(path, file->errorString());
+        return false;
+    }
+    m_requestLog = std::move(file);
+    return true;
+}
+
 bool StandinServers::start(const QHash<QString, quint16> &ports, QString *error)
 {
     const QString appData = QStringLiteral("appData");
@@ -104,12 +128,11 @@ bool StandinServers::start(const QHash<QString, quint16> &ports, QString *error)
             return false;
         }
         srv.setFallback([this, name](const fakes::RecordedRequest &request) { return answer(name, request); });
-        QObject::connect(&srv, &fakes::FakeHttpServer::requestReceived, [name](const fakes::RecordedRequest &request) {
+        QObject::connect(&srv, &fakes::FakeHttpServer::requestReceived, [name, log = m_requestLog](const fakes::RecordedRequest &request) {
             // The lookup key stays out of the request log like everywhere else.
             static const QRegularExpression key(QStringLiteral("\\bserviceKey=[^&]*"));
-            QTextStream out(stdout);
-            out << "[standin " << name << "] " << request.method << ' '
-                << QString::fromUtf8(request.target).replace(key, QStringLiteral("serviceKey=****")) << Qt::endl;
+            logRequest(log.get(), QStringLiteral("[standin ") + name + QStringLiteral("] ") + request.method + QLatin1Char(' ')
+                                      + QString::fromUtf8(request.target).replace(key, QStringLiteral("serviceKey=****")));
         });
     }
     if (!m_socket.listen(ports.value(socketServerName(), 0))) {
@@ -134,9 +157,8 @@ bool StandinServers::start(const QHash<QString, quint16> &ports, QString *error)
             data.payload = expand(QJsonDocument(shown).toJson(QJsonDocument::Compact));
         return data;
     });
-    QObject::connect(&m_socket, &fakes::FakeSocketServer::messageReceived, [](const QByteArray &message) {
-        QTextStream out(stdout);
-        out << "[standin socket] " << message.toHex(' ') << Qt::endl;
+    QObject::connect(&m_socket, &fakes::FakeSocketServer::messageReceived, [log = m_requestLog](const QByteArray &message) {
+        logRequest(log.get(), QStringLiteral("[standin socket] ") + QString::fromLatin1(message.toHex(' ')));
     });
     installRoutes();
     return true;

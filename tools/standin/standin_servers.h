@@ -11,6 +11,7 @@
 #include "tools/standin/standin_update.h"
 
 #include <QDir>
+#include <QFile>
 #include <QHash>
 #include <QJsonArray>
 #include <QJsonObject>
@@ -89,6 +90,10 @@ public:
     StandinUpdate &update() { return m_update; }
     // The clock of the live data and of the dates written (UTC); the machine's by default.
     void setClock(std::function<QDateTime()> utcNow) { m_now = std::move(utcNow); }
+    // Writes the line of each request served (and each socket message) to the file at path,
+    // made anew, instead of standard output; false with error when it cannot be written. Set
+    // before start().
+    bool setRequestLog(const QString &path, QString *error);
 
     // What a server answers a request, faults included.
     fakes::FakeReply answer(const QString &serverName, const fakes::RecordedRequest &request);
@@ -131,7 +136,8 @@ private:
     std::optional<int> m_serverState;
     bool m_appDataDown = false;
     bool m_probesDown = false;
-    QUrl m_refusingOrigin; // a loopback port nobody listens on, chosen at start
+    QUrl m_refusingOrigin;               // a loopback port nobody listens on, chosen at start
+    std::shared_ptr<QFile> m_requestLog; // none: request lines go to standard output
     std::unique_ptr<StandinLiveStreams> m_liveStreams;
     std::unique_ptr<StandinPodcasts> m_podcasts;
     StandinUpdate m_update;

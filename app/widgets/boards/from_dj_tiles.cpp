@@ -6,6 +6,7 @@
 #include "app/widgets/controls/widget_utils.h"
 #include "app/widgets/tiles/tile_live_poll_result_view.h"
 #include "toolkit/navigator.h"
+#include "toolkit/others_text.h"
 
 #include <QEvent>
 #include <QFrame>
@@ -59,8 +60,9 @@ TileFromDJNoticeItem::TileFromDJNoticeItem(const QList<ModelProgNotice> &notices
         auto *rowLayout = new QVBoxLayout(row);
         rowLayout->setContentsMargins(16, 10, 16, 10);
         rowLayout->setSpacing(4);
-        rowLayout->addWidget(plain(notice.title, RoziziTheme::sheet(u"color: @textStrong; @body;"), QStringLiteral("fromDjNoticeTitle")));
-        rowLayout->addWidget(plain(notice.writer + QStringLiteral("  ") + boardDatePart(notice.regDate),
+        rowLayout->addWidget(plain(toolkit::others_text::isolated(notice.title), RoziziTheme::sheet(u"color: @textStrong; @body;"),
+                                   QStringLiteral("fromDjNoticeTitle")));
+        rowLayout->addWidget(plain(toolkit::others_text::isolated(notice.writer) + QStringLiteral("  ") + boardDatePart(notice.regDate),
                                    RoziziTheme::sheet(u"color: @textHint; @caption;"), QStringLiteral("fromDjNoticeByline")));
         layout->addWidget(row);
         m_rows.append(row);
@@ -90,7 +92,7 @@ TileFromDJPhotoItem::TileFromDJPhotoItem(const ModelProgPhoto &photo, int width,
     m_thumb = new RoziziImageView(picture);
     m_thumb->setObjectName(QStringLiteral("fromDjPhotoThumb"));
     m_thumb->setAttribute(Qt::WA_TransparentForMouseEvents);
-    m_title = plain(photo.title, RoziziTheme::sheet(u"color: @textStrong; @small;"), QStringLiteral("fromDjPhotoTitle"));
+    m_title = plain(QString(), RoziziTheme::sheet(u"color: @textStrong; @small;"), QStringLiteral("fromDjPhotoTitle"));
     setTileWidth(width);
     m_date = plain(boardDatePart(photo.modDate), RoziziTheme::sheet(u"color: @textHint; @mini;"), QStringLiteral("fromDjPhotoDate"));
     auto *layout = new QVBoxLayout(this);
@@ -128,7 +130,7 @@ void TileFromDJPhotoItem::setTileWidth(int width)
     QPainterPath rounded;
     rounded.addRoundedRect(QRectF(0, 0, width, height), 8, 8);
     m_thumb->setMask(QRegion(rounded.toFillPolygon().toPolygon()));
-    m_title->setText(m_title->fontMetrics().elidedText(m_photo.title, Qt::ElideRight, width));
+    m_title->setText(toolkit::others_text::elided(m_photo.title, m_title->fontMetrics(), Qt::ElideRight, width));
 }
 
 void TileFromDJPhotoItem::mouseReleaseEvent(QMouseEvent *event)

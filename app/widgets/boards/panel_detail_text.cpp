@@ -10,6 +10,8 @@
 #include "app/widgets/kit/fast_scroll_area.h"
 #include "app/widgets/replies/tile_reply.h"
 #include "toolkit/fire_and_forget.h"
+#include "toolkit/others_text.h"
+#include "toolkit/plain_text_input.h"
 #include "toolkit/route.h"
 
 #include <QEvent>
@@ -34,6 +36,14 @@ QLabel *plainLabel(const QString &text, const QString &style, const QString &nam
     return label;
 }
 
+// The body, which the listener may select and copy, is shown cleaned but without isolate
+// marks, so that a copy holds the text as written: in this wrapping label each of its lines
+// is a paragraph of its own, which no direction mark can leave.
+QString selectableBody(const QString &body)
+{
+    return toolkit::plain_text_input::cleaned(body, toolkit::plain_text_input::Lines::many);
+}
+
 } // namespace
 
 PanelDetailText::PanelDetailText(const toolkit::AppContext &context, RouteProgramHomeController *home, DetailTextValues values,
@@ -42,10 +52,11 @@ PanelDetailText::PanelDetailText(const toolkit::AppContext &context, RouteProgra
     , m_controller(new PanelDetailTextController(context, home, values, this, this))
     , m_scroll(new FastScrollArea(PanelDetailTextController::kScrollStep))
     , m_head(new QWidget)
-    , m_title(plainLabel(values.title, RoziziTheme::sheet(u"color: @textStrong; @largeSemibold;"), QStringLiteral("detailTitle")))
+    , m_title(plainLabel(toolkit::others_text::isolated(values.title), RoziziTheme::sheet(u"color: @textStrong; @largeSemibold;"),
+                         QStringLiteral("detailTitle")))
     , m_date(plainLabel(BoardDate::dateAndTime(values.date),
                         RoziziTheme::sheet(u"color: @textHint; @caption;"), QStringLiteral("detailDate")))
-    , m_body(plainLabel(values.body, RoziziTheme::sheet(u"color: @textStrong; @body;"), QStringLiteral("detailBody")))
+    , m_body(plainLabel(selectableBody(values.body), RoziziTheme::sheet(u"color: @textStrong; @body;"), QStringLiteral("detailBody")))
     , m_bar(new TilePreviousNextBoardBar(values.previous, values.next))
 {
     setObjectName(QStringLiteral("PanelDetailText"));
@@ -60,7 +71,8 @@ PanelDetailText::PanelDetailText(const toolkit::AppContext &context, RouteProgra
     headLayout->addWidget(m_title);
     auto *byline = new QHBoxLayout;
     byline->setSpacing(8);
-    byline->addWidget(plainLabel(values.author, RoziziTheme::sheet(u"color: @textHint; @caption;"), QStringLiteral("detailAuthor")));
+    byline->addWidget(plainLabel(toolkit::others_text::isolated(values.author), RoziziTheme::sheet(u"color: @textHint; @caption;"),
+                                 QStringLiteral("detailAuthor")));
     byline->addWidget(m_date, 1);
     headLayout->addLayout(byline);
 
@@ -111,10 +123,10 @@ PanelDetailText::PanelDetailText(const toolkit::AppContext &context, RouteProgra
         // The reply field stays under the list, pinned at the page's bottom above the player
         // bar: whole in view from the first frame, however long the text and its replies.
         m_scroll->leaveBottomPanelToPage();
-        auto *divider = new QFrame;
-        divider->setFixedHeight(1);
-        divider->setStyleSheet(RoziziTheme::sheet(u"background: @lineLight;"));
-        this->layout()->addWidget(divider);
+        auto *replyDivider = new QFrame;
+        replyDivider->setFixedHeight(1);
+        replyDivider->setStyleSheet(RoziziTheme::sheet(u"background: @lineLight;"));
+        this->layout()->addWidget(replyDivider);
         this->layout()->addWidget(m_replies->input());
     }
 
@@ -164,8 +176,8 @@ void PanelDetailText::firstFrame()
 
 void PanelDetailText::refresh()
 {
-    m_title->setText(m_controller->title());
-    m_body->setText(m_controller->body());
+    m_title->setText(toolkit::others_text::isolated(m_controller->title()));
+    m_body->setText(selectableBody(m_controller->body()));
 }
 
 bool PanelDetailText::eventFilter(QObject *watched, QEvent *event)

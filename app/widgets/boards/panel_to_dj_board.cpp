@@ -13,6 +13,7 @@
 #include "app/widgets/kit/async_content.h"
 #include "app/widgets/kit/fast_scroll_area.h"
 #include "toolkit/fire_and_forget.h"
+#include "toolkit/others_text.h"
 #include "toolkit/page_route.h"
 
 #include <QButtonGroup>
@@ -84,7 +85,8 @@ ToDJBoardRow::ToDJBoardRow(const ModelToDJText &text, bool blocked, QWidget *par
         layout->addWidget(hidden);
     } else {
         auto *byline = new QHBoxLayout;
-        QLabel *author = boardLabel(text.dispName, RoziziTheme::sheet(u"color: @textHint; @caption;"));
+        QLabel *author = boardLabel(QString(), RoziziTheme::sheet(u"color: @textHint; @caption;"));
+        toolkit::others_text::show(author, text.dispName);
         author->setObjectName(QStringLiteral("toDjRowAuthor"));
         QLabel *date = boardLabel(BoardDate::date(text.modDate), RoziziTheme::sheet(u"color: @textHint; @caption;"));
         date->setObjectName(QStringLiteral("toDjRowDate"));
@@ -99,7 +101,8 @@ ToDJBoardRow::ToDJBoardRow(const ModelToDJText &text, bool blocked, QWidget *par
             kind->setObjectName(text.textType == 1 ? QStringLiteral("toDjRowSongIcon") : QStringLiteral("toDjRowSecretIcon"));
             titleLine->addWidget(kind);
         }
-        QLabel *title = boardLabel(text.title, RoziziTheme::sheet(u"color: @textStrong; @subtitle;"));
+        QLabel *title = boardLabel(QString(), RoziziTheme::sheet(u"color: @textStrong; @subtitle;"));
+        toolkit::others_text::show(title, text.title);
         title->setObjectName(QStringLiteral("toDjRowTitle"));
         titleLine->addWidget(title, 1);
         layout->addLayout(titleLine);

@@ -4,6 +4,7 @@
 #include "app/utils/rozizi_theme.h"
 #include "toolkit/fire_and_forget.h"
 #include "toolkit/navigator.h"
+#include "toolkit/others_text.h"
 #include "toolkit/route.h"
 
 #include <QFrame>
@@ -55,9 +56,8 @@ QPushButton *TilePreviousNextBoardBar::row(const BoardShortcutInfo &shortcut, bo
     arrow->setStyleSheet(RoziziTheme::sheet(u"color: @textHint; @tiny;"));
     auto *word = new QLabel(previous ? QStringLiteral("이전글") : QStringLiteral("다음글"));
     word->setStyleSheet(RoziziTheme::sheet(u"color: @textHint; @small;"));
-    auto *title = new QLabel(shortcut.title);
+    QLabel *title = toolkit::others_text::label(shortcut.title);
     title->setObjectName(QStringLiteral("boardShortcutTitle"));
-    title->setTextFormat(Qt::PlainText);
     title->setStyleSheet(RoziziTheme::sheet(u"color: @textStrong; @small;"));
     for (QLabel *label : {arrow, word, title})
         label->setAttribute(Qt::WA_TransparentForMouseEvents);

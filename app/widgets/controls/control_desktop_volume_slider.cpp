@@ -247,17 +247,12 @@ void ControlDesktopVolumeSlider::refresh()
 
 void ControlDesktopVolumeSlider::muteUnmute()
 {
-    platform::IMediaPlayer *player = targetPlayer();
-    if (!player)
-        return;
-    // On the engine player itself: a mute is never stored.
-    const double current = player->volume();
-    if (current > 0) {
-        m_volumeBeforeMute = current;
-        player->setVolume(0);
-    } else {
-        player->setVolume(m_volumeBeforeMute);
-    }
+    // On the engine player itself: a mute is never stored. The audio handler keeps the volume
+    // before the mute for every control of it.
+    if (!m_settings.usePlayer && m_audioHandler)
+        m_audioHandler->muteUnmute();
+    else if (m_settings.usePlayer && m_player)
+        DesktopAudioHandler::muteUnmute(*m_player, m_volumeBeforeMute);
     refresh();
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/desktop/desktop_audio_handler.h"
 #include "platform/media_engine/media_engine.h"
 #include "toolkit/route_transition.h"
 
@@ -8,7 +9,6 @@
 #include <QPointer>
 #include <QWidget>
 
-class DesktopAudioHandler;
 class PlayerIconButton;
 class QGraphicsOpacityEffect;
 class VolumeTrackSlider;
@@ -17,8 +17,9 @@ class VolumeTrackSlider;
 // click, and a volume slider shown while the mouse is over the icon or the slider (or
 // always). It acts on the audio handler, whose volume the preferences keep, or directly on
 // another engine player, whose volume they do not. Muting and unmuting act on the engine
-// player directly, so they are never stored. What it shows is always the target player's
-// current volume.
+// player directly, so they are never stored; on the audio handler they go through the
+// handler, which keeps the volume before the mute for every control of it. What it shows is
+// always the target player's current volume.
 class ControlDesktopVolumeSlider : public QWidget
 {
     Q_OBJECT
@@ -46,7 +47,7 @@ public:
 
     static constexpr int kFadeMs = 400;
     static constexpr int kIconSize = 35;
-    static constexpr double kDefaultVolumeBeforeMute = 0.5;
+    static constexpr double kDefaultVolumeBeforeMute = DesktopAudioHandler::kDefaultVolumeBeforeMute;
     static constexpr int kVerticalLength = 150;
 
     explicit ControlDesktopVolumeSlider(Settings settings, QWidget *parent = nullptr);
@@ -56,7 +57,6 @@ public:
 
     bool isAlwaysShowVolume() const { return m_settings.isAlwaysShowVolume; }
     bool isHovering() const { return m_isHovering; }
-    double volumeBeforeMute() const { return m_volumeBeforeMute; }
     // The target player's volume, 0 without a target.
     double volume() const;
     VolumeIcon getIcon() const { return iconFor(volume()); }
@@ -88,6 +88,7 @@ private:
     QPointer<DesktopAudioHandler> m_audioHandler;
     QPointer<platform::IMediaPlayer> m_player;
     bool m_isHovering = false;
+    // Another player's volume before its mute (the audio handler keeps its own).
     double m_volumeBeforeMute = kDefaultVolumeBeforeMute;
     QWidget *m_stack = nullptr;
     VolumeTrackSlider *m_slider = nullptr;

@@ -43,9 +43,9 @@ PanelPodReplyList *ControlPodcastPlayer::replies() const
 
 void ControlPodcastPlayer::sync()
 {
-    const std::optional<PodcastPanelData> &data = m_controller.podcastPanelData();
-    const int itemID = data ? data->episode.itemID : -1;
-    const bool replies = data && m_controller.isShowReplyPage();
+    const std::optional<PodcastPanelData> &panel = m_controller.podcastPanelData();
+    const int itemID = panel ? panel->episode.itemID : -1;
+    const bool replies = panel && m_controller.isShowReplyPage();
     if (itemID == m_shownItemID && replies == m_shownReplies)
         return;
     m_shownItemID = itemID;
@@ -60,15 +60,15 @@ void ControlPodcastPlayer::sync()
     }
     m_detail.clear();
     m_replies.clear();
-    if (!data)
+    if (!panel)
         return;
     if (replies) {
-        m_replies = new PanelPodReplyList(data->program.progID, data->episode.itemID, data->program.thumb, data->episode.itemTitle,
-                                          data->program.progName, m_context, true);
+        m_replies = new PanelPodReplyList(panel->program.progID, panel->episode.itemID, panel->program.thumb, panel->episode.itemTitle,
+                                          panel->program.progName, m_context, true);
         connect(m_replies, &PanelPodReplyList::closeRequested, &m_controller, &ControllerControlSlidePlayer::closeReplyPage);
         m_pageArea->layout()->addWidget(m_replies);
     } else {
-        m_detail = new PanelPodcastDetail(data->program, data->episode, m_context);
+        m_detail = new PanelPodcastDetail(panel->program, panel->episode, m_context);
         connect(m_detail, &PanelPodcastDetail::replyRequested, &m_controller, &ControllerControlSlidePlayer::showReplyPage);
         m_pageArea->layout()->addWidget(m_detail);
     }

@@ -5,6 +5,7 @@
 #include "app/utils/rozizi_theme.h"
 #include "app/widgets/controls/widget_utils.h"
 #include "toolkit/fire_and_forget.h"
+#include "toolkit/second_press_guard.h"
 
 #include <QIcon>
 #include <QPainter>
@@ -54,6 +55,8 @@ public:
         setIcon(QIcon(QStringLiteral(":/") + asset));
         setIconSize(QSize(24, 24));
         setCursor(Qt::PointingHandCursor);
+        // A stepper: each press is 30 s more, the second of a double click too.
+        toolkit::SecondPressGuard::takesDoubleClick(this);
     }
 
     QSize sizeHint() const override { return QSize(40, 40); }

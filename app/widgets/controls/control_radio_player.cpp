@@ -6,7 +6,6 @@
 #include "app/managers/manager_player_provider.h"
 #include "app/managers/manager_program_info_data.h"
 #include "app/managers/manager_station.h"
-#include "app/services/media_store.h"
 #include "app/utils/rozizi_theme.h"
 #include "app/widgets/controls/control_desktop_volume_slider.h"
 #include "app/widgets/controls/control_player_icon_button.h"
@@ -17,6 +16,7 @@
 #include "app/widgets/dialogs/dialog_music_scheldule.h"
 #include "app/widgets/dialogs/dialog_onebutton.h"
 #include "toolkit/fire_and_forget.h"
+#include "toolkit/second_press_guard.h"
 
 #include <QBoxLayout>
 #include <QLabel>
@@ -84,9 +84,7 @@ ControlRadioPlayer::ControlRadioPlayer(const toolkit::AppContext &context, bool 
     , m_isRadioBar(isRadioBar)
 {
     setObjectName(QStringLiteral("ControlRadioPlayer"));
-    m_controller = new RadioPlayerController(context.get<PlayerProvider>(), context.get<ProgramInfoDataManager>(),
-                                             context.get<StationManager>(), context.get<OnairProgramProvider>(),
-                                             context.get<MediaStore>(), this);
+    m_controller = new RadioPlayerController(context, this);
 
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
@@ -242,6 +240,9 @@ QWidget *ControlRadioPlayer::buildTransportRow()
     m_forward = symbol(kForwardIcon, QStringLiteral("radioPlayerForward"));
     auto *next = symbol(kSkipNextIcon, QStringLiteral("radioPlayerSkipNext"));
     next->setCursor(Qt::ArrowCursor);
+    // Steppers: each press is 30 s more, the second of a double click too.
+    toolkit::SecondPressGuard::takesDoubleClick(m_rewind);
+    toolkit::SecondPressGuard::takesDoubleClick(m_forward);
     layout->addWidget(previous, 0, Qt::AlignVCenter);
     layout->addWidget(m_rewind, 0, Qt::AlignVCenter);
     layout->addWidget(m_play, 1, Qt::AlignCenter);

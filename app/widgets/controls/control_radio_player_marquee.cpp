@@ -137,11 +137,11 @@ void RadioSubtitleMarquee::paintEvent(QPaintEvent *)
         if (m_ends.size() != pixels || m_ends.devicePixelRatio() != ratio || m_endsGround != m_ground) {
             m_ends = QImage(pixels, QImage::Format_ARGB32_Premultiplied);
             m_ends.setDevicePixelRatio(ratio);
-            m_ends.fill(Qt::transparent);
+            m_ends.fill(m_ground);
+            // The ground, kept whole at the edges and faded out towards the middle.
             QPainter ends(&m_ends);
-            QColor clear = m_ground;
-            clear.setAlpha(0);
-            fadeEnds(ends, m_ground, clear);
+            ends.setCompositionMode(QPainter::CompositionMode_DestinationIn);
+            fadeEnds(ends, Qt::black, Qt::transparent);
             ends.end();
             m_endsGround = m_ground;
         }

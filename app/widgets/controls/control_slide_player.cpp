@@ -86,9 +86,8 @@ void SlidePlayerShadow::paintEvent(QPaintEvent *)
         ring.addPath(topRounded(panel.adjusted(-inner, -inner, inner, inner), m_radius > 0 ? m_radius + inner : 0));
         ring.setFillRule(Qt::OddEvenFill);
         const double t = d <= kSpread ? 0.0 : double(d - kSpread) / (kBlur + 1);
-        QColor shade = color;
-        shade.setAlphaF(color.alphaF() * (1.0 - t) * (1.0 - t));
-        painter.fillPath(ring, shade);
+        painter.setOpacity((1.0 - t) * (1.0 - t));
+        painter.fillPath(ring, color);
     }
 }
 

@@ -113,9 +113,8 @@ void ControlWheelPicker::paintEvent(QPaintEvent *)
     for (int i = first; i <= last; ++i) {
         const double centre = middle + i * kItemHeight - m_offset;
         const double distance = std::abs(centre - middle) / (middle + kItemHeight);
-        QColor colour = RoziziTheme::color(ThemeColor::text);
-        colour.setAlphaF(std::clamp(1.0 - distance, 0.15, 1.0));
-        painter.setPen(colour);
+        painter.setPen(RoziziTheme::color(ThemeColor::text));
+        painter.setOpacity(std::clamp(1.0 - distance, 0.15, 1.0));
         const QRectF row(0, centre - kItemHeight / 2.0, width(), kItemHeight);
         painter.drawText(row, Qt::AlignCenter, m_values.at(wrapped(i, count)));
     }

@@ -7,6 +7,7 @@
 #include "toolkit/run_aside.h"
 
 #include <QBuffer>
+#include <QCache>
 #include <QDir>
 #include <QFile>
 #include <QImageReader>
@@ -30,6 +31,24 @@ std::shared_ptr<platform::NetworkImageCache> &cacheSlot()
 {
     static std::shared_ptr<platform::NetworkImageCache> cache;
     return cache;
+}
+
+// Network pictures as they were decoded for a box of a fixed size, for the views made for the
+// same picture and box later: a list that builds its rows anew (a refresh, a page shown again)
+// shows their pictures at once, instead of going blank while each is read from the disk cache
+// and decoded again. Bounded by the decoded pixels' size (in KiB).
+constexpr qsizetype kDecodedPicturesKiB = 24 * 1024;
+
+struct DecodedPicture
+{
+    QImage image;
+    QSize natural;
+};
+
+QCache<QString, DecodedPicture> &decodedPictures()
+{
+    static QCache<QString, DecodedPicture> pictures(kDecodedPicturesKiB);
+    return pictures;
 }
 
 // Assets come from the bundled resources only, never from the file system.
@@ -180,6 +199,21 @@ QCoro::Task<Decoded> decodeAside(std::function<Decoded()> decode)
     return toolkit::runAside<Decoded>(*QThreadPool::globalInstance(), std::move(decode));
 }
 
+// The key of a picture decoded for a box that its view's options fix (a side given, or the
+// picture drawn at its own pixels), at the pixel ratio; empty for a view whose box follows its
+// layout.
+QString decodedKey(const QUrl &url, const RoziziImageView::Options &options, qreal pixelRatio)
+{
+    if (!options.width && !options.height && options.fit != BoxFit::none)
+        return {};
+    return QStringLiteral("%1 %2 %3 %4 %5")
+        .arg(options.width.value_or(-1))
+        .arg(options.height.value_or(-1))
+        .arg(options.fit == BoxFit::none ? 1 : 0)
+        .arg(pixelRatio)
+        .arg(url.toString(QUrl::FullyEncoded));
+}
+
 // The stand-in for a picture that cannot be drawn: light grey with the no-picture asset.
 class NoImageBox final : public QWidget
 {
@@ -233,6 +267,10 @@ RoziziImageView::RoziziImageView(Options options, QWidget *parent)
         showError();
         return;
     }
+    if (const DecodedPicture *decoded = decodedPictures().object(decodedKey(url, m_options, devicePixelRatioF()))) {
+        showPicture(decoded->image, decoded->natural);
+        return;
+    }
     platform::ImageRequestHeaders headers;
     if (auto userAgent = userAgentFor(url))
         headers.append(*userAgent);
@@ -256,6 +294,7 @@ platform::NetworkImageCache &RoziziImageView::cacheConfig()
 void RoziziImageView::setCacheForTesting(std::shared_ptr<platform::NetworkImageCache> cache)
 {
     cacheSlot() = std::move(cache);
+    decodedPictures().clear();
 }
 
 bool RoziziImageView::namesNoFile(const QUrl &url)
@@ -300,9 +339,13 @@ QCoro::Task<void> RoziziImageView::loadNetwork(QUrl url, platform::ImageRequestH
         options.height = m_options.height;
         std::optional<QSize> box = laidOutBox();
         for (;;) {
-            auto decoding = decodeAside(
-                [encoded = *bytes, options, box, ratio = devicePixelRatioF()] { return decodeForBox(encoded, options, box, ratio); });
+            const qreal ratio = devicePixelRatioF();
+            auto decoding = decodeAside([encoded = *bytes, options, box, ratio] { return decodeForBox(encoded, options, box, ratio); });
             decoded = co_await std::move(decoding);
+            // Kept for the views of this picture and box made later, also when this one went.
+            if (const QString key = decodedKey(url, options, ratio); !key.isEmpty() && !decoded.image.isNull())
+                decodedPictures().insert(key, new DecodedPicture{decoded.image, decoded.natural},
+                                         std::max<qsizetype>(1, decoded.image.sizeInBytes() / 1024));
             if (!self)
                 co_return;
             if (!followsBox || decoded.image.isNull() || laidOutBox() == box)

@@ -36,7 +36,9 @@ enum class BoxShape {
 // "http"; loaded only when it is an absolute http or https address, through the
 // application's image cache). It shows the placeholder while a network picture loads and
 // the error control (by default a light grey box with the no-picture asset) when the
-// picture cannot be drawn.
+// picture cannot be drawn. A view of a fixed box whose picture a view of the same box showed
+// before in this run shows it at once (its decoded pixels are kept in memory, within a bound):
+// a row built anew never shows blank where the same picture was.
 class RoziziImageView : public QWidget
 {
     Q_OBJECT

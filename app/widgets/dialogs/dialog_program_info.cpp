@@ -100,7 +100,6 @@ QCoro::Task<void> showProgramInfoDialog(QPointer<QWidget> context, ModelProgram 
     }
     toolkit::ModalRoute::Options options;
     options.barrierDismissible = true;
-    options.barrierColor = RoziziTheme::color(ThemeColor::barrier);
     options.contentWidth = [](int navigatorWidth) { return navigatorWidth; };
     auto *route = new toolkit::ModalRoute(
         [program]() -> QWidget * {

@@ -1,8 +1,7 @@
 #include "app/widgets/dialogs/live_poll_dialog.h"
 
-#include "app/managers/manager_auth.h"
+#include "app/controllers/live_poll_controller.h"
 #include "app/managers/manager_my_data.h"
-#include "app/services/event_service.h"
 #include "app/utils/logger.h"
 #include "app/utils/rozizi_theme.h"
 #include "app/widgets/controls/rozizi_image_view.h"
@@ -23,7 +22,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <exception>
 
 using namespace Qt::StringLiterals;
 
@@ -88,7 +86,6 @@ toolkit::Route *LivePollDialog::route(const toolkit::AppContext &context, ModelP
 {
     toolkit::ModalRoute::Options options;
     options.barrierDismissible = true;
-    options.barrierColor = RoziziTheme::color(ThemeColor::barrier);
     options.transitionMs = kTransitionMs;
     options.reverseTransitionMs = kTransitionMs;
     return new LivePollRoute([context, poll] { return new LivePollDialog(context, poll); }, options);
@@ -138,22 +135,10 @@ LivePollDialog::LivePollDialog(const toolkit::AppContext &context, ModelPoll pol
 
 LivePollDialog::~LivePollDialog() = default;
 
-// The poll's current counts; none when the request failed.
-static QCoro::Task<std::optional<ModelPoll>> fetchCounts(int channel)
-{
-    std::optional<ModelPoll> counts;
-    try {
-        counts = co_await EventService::pollCounts(channel);
-    } catch (const std::exception &error) {
-        Logger::warning(kTag, u"poll counts failed: "_s + QString::fromUtf8(error.what()));
-    }
-    co_return counts;
-}
-
 QCoro::Task<void> LivePollDialog::loadCountPoll()
 {
     QPointer<LivePollDialog> self(this);
-    const std::optional<ModelPoll> counts = co_await fetchCounts(m_poll.ch);
+    const std::optional<ModelPoll> counts = co_await LivePollController::counts(m_poll.ch);
     if (!self || !counts)
         co_return;
     m_countPoll = counts;
@@ -167,7 +152,7 @@ QCoro::Task<void> LivePollDialog::loadResultCounts()
     const quint64 request = ++m_resultRequest;
     m_resultState = Counts::loading;
     m_resultCounts.reset();
-    const std::optional<ModelPoll> counts = co_await fetchCounts(m_poll.ch);
+    const std::optional<ModelPoll> counts = co_await LivePollController::counts(m_poll.ch);
     if (!self || request != m_resultRequest)
         co_return;
     m_resultCounts = counts;
@@ -185,20 +170,17 @@ QCoro::Task<void> LivePollDialog::vote()
     const int pollID = m_poll.eventID;
     if (choice != m_previous) {
         m_voting = true;
-        const std::optional<int> previous = m_previous;
-        // The manager outlives the dialog: a vote the server counted is kept even when the
-        // dialog closed while it was on its way, so the next vote names it as the previous one.
-        QPointer<MyDataManager> myData(&m_myData);
-        const std::optional<QString> failure = co_await EventService::vote(pollID, choice, previous, AuthManager::userNo());
-        const bool counted = !failure;
-        if (counted && myData)
-            myData->setMyPollSelect(pollID, choice);
+        // A vote the server counted is recorded even when the dialog closed while it was on
+        // its way, so the next vote names it as the previous one.
+        auto voting = LivePollController::vote(&m_myData, pollID, choice, m_previous);
+        const WriteOutcome outcome = co_await std::move(voting);
         if (!self)
             co_return;
         m_voting = false;
-        if (!counted) {
-            Logger::warning(kTag, u"vote failed: "_s + *failure);
+        if (outcome != WriteOutcome::done) {
             toolkit::fireAndForget(showOnebuttonDialog(QPointer<QWidget>(this), kFailure), QString::fromLatin1(kTag));
+            // The vote may have been counted all the same: the shares shown are read again.
+            toolkit::fireAndForget(loadCountPoll(), QString::fromLatin1(kTag));
             co_return;
         }
     } else {

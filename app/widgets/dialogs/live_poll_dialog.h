@@ -25,8 +25,9 @@ class Route;
 // machine remembers) opens in the result view.
 //
 // A vote is sent only for a chosen option, and recorded (and the result view shown) only
-// when the server took it; otherwise "서버와의 통신이 실패하였습니다." is shown and the
-// voting view stays. Voting again for the same option sends nothing.
+// when the server answered; otherwise "서버와의 통신이 실패하였습니다." is shown, the voting
+// view stays and its shares are read again (the vote may have been counted all the same).
+// Voting again for the same option sends nothing.
 class LivePollDialog : public QWidget
 {
     Q_OBJECT

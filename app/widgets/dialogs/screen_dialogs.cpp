@@ -1,5 +1,6 @@
 #include "app/widgets/dialogs/screen_dialogs.h"
 
+#include "app/controllers/report_flow.h"
 #include "app/models/model_poll.h"
 #include "app/models/model_program.h"
 #include "app/widgets/dialogs/appeal_write_dialog.h"
@@ -12,7 +13,6 @@
 #include "app/widgets/dialogs/dialog_twobutton_popup.h"
 #include "app/widgets/dialogs/live_poll_dialog.h"
 #include "app/widgets/kit/login_gate.h"
-#include "app/widgets/kit/report_flow.h"
 #include "app/widgets/writing/to_dj_write.h"
 #include "toolkit/navigator.h"
 
@@ -68,7 +68,7 @@ QCoro::Task<int> ScreenDialogs::chooseReportReason(QPointer<QWidget> from, SignI
 
 QCoro::Task<bool> ScreenDialogs::report(QPointer<QWidget> from, SignInService *signIn, MyDataManager *myData, ReportedContent content)
 {
-    return ReportFlow::run(std::move(from), signIn, myData, std::move(content));
+    return ReportFlow::run(this, std::move(from), signIn, myData, std::move(content));
 }
 
 QCoro::Task<void> ScreenDialogs::showProgramInfo(QPointer<QWidget> from, ModelProgram program)

@@ -14,6 +14,8 @@
 
 namespace {
 
+using toolkit::plain_text_input::Lines;
+
 // Whether a key press would insert its text: printable characters, a line break or a tab
 // typed without a command modifier.
 bool insertsText(const QKeyEvent &event)
@@ -79,18 +81,21 @@ void PlainTextArea::keyPressEvent(QKeyEvent *event)
         event->accept();
         return;
     }
-    if (!isReadOnly() && insertsText(*event)) {
+    if (!isReadOnly()) {
         const int room = roomLeft();
-        if (room <= 0) {
-            // A full field takes no further character.
+        if (room <= 0 && insertsText(*event)) {
+            // A full field takes no further character, nor a line break.
             event->accept();
             return;
         }
-        if (event->text().size() > room) {
-            QKeyEvent cut(event->type(), event->key(), event->modifiers(),
-                          toolkit::plain_text_input::fitted(event->text(), room), event->isAutoRepeat());
-            QPlainTextEdit::keyPressEvent(&cut);
-            event->setAccepted(cut.isAccepted());
+        // What a key types goes in cleaned and cut to the room left.
+        if (auto typed = toolkit::plain_text_input::enteringKeyEvent(*event, Lines::many, room)) {
+            if (typed->text().isEmpty()) {
+                event->accept();
+                return;
+            }
+            QPlainTextEdit::keyPressEvent(typed.get());
+            event->setAccepted(typed->isAccepted());
             return;
         }
     }
@@ -99,7 +104,7 @@ void PlainTextArea::keyPressEvent(QKeyEvent *event)
 
 void PlainTextArea::inputMethodEvent(QInputMethodEvent *event)
 {
-    if (auto cut = toolkit::plain_text_input::fittedInputMethodEvent(*event, roomLeft())) {
+    if (auto cut = toolkit::plain_text_input::enteringInputMethodEvent(*event, Lines::many, roomLeft())) {
         QPlainTextEdit::inputMethodEvent(cut.get());
         event->accept();
         return;
@@ -109,16 +114,22 @@ void PlainTextArea::inputMethodEvent(QInputMethodEvent *event)
 
 bool PlainTextArea::canInsertFromMimeData(const QMimeData *source) const
 {
-    return !isReadOnly() && toolkit::plain_text_input::offersPlainText(source);
+    if (isReadOnly())
+        return false;
+    if (const std::optional<QClipboard::Mode> mode = toolkit::plain_text_input::clipboardModeOf(source))
+        return toolkit::plain_text_input::clipboardOffersText(*mode);
+    return toolkit::plain_text_input::offersPlainText(source);
 }
 
 // The keys' paste, the context menu's paste, the selection's middle-click paste and a drop
-// come here: the text is cut to the room left before it goes in.
+// come here: the text is cleaned and cut to the room left before it goes in.
 void PlainTextArea::insertFromMimeData(const QMimeData *source)
 {
     if (isReadOnly())
         return;
-    const QString text = toolkit::plain_text_input::fitted(toolkit::plain_text_input::plainTextOf(source), roomLeft());
+    const std::optional<QClipboard::Mode> mode = toolkit::plain_text_input::clipboardModeOf(source);
+    const QString pasted = mode ? toolkit::plain_text_input::clipboardText(*mode) : toolkit::plain_text_input::plainTextOf(source);
+    const QString text = toolkit::plain_text_input::entering(pasted, Lines::many, roomLeft());
     if (text.isEmpty())
         return;
     insertPlainText(text);

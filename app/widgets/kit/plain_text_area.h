@@ -10,10 +10,12 @@ class QMimeData;
 // that data comes back empty or is replaced while it is read, and the control crashes. Here
 // the text is read once, through a guard, before anything is inserted: an owner that does
 // not answer pastes nothing and the field keeps what was typed.
-// Typing, pasting, a drop and the input method (a Hangul syllable being composed included)
-// never take the field past its limit: what comes in is cut to the room left at the cursor
-// before it is inserted (a long paste is never laid out whole), and the text after the
-// cursor stays.
+// What typing, pasting, a drop and the input method bring in is cleaned (control characters
+// dropped but line breaks, a tab a space, unpaired direction marks dropped:
+// plain_text_input::cleaned) and never takes the field past its limit (a Hangul syllable
+// being composed included): it is cut to the room left at the cursor before it is inserted
+// (a long paste is never laid out whole), and the text after the cursor stays. An owner of
+// the clipboard that did not answer is left alone for a while (clipboardText).
 class PlainTextArea : public QPlainTextEdit
 {
     Q_OBJECT

@@ -1,11 +1,10 @@
 #include "app/widgets/my/my_text_reply_dialog.h"
 
 #include "app/controllers/board_date.h"
+#include "app/controllers/my_text_reply_controller.h"
 #include "app/controllers/tile_reply_controller.h"
 #include "app/managers/manager_auth.h"
 #include "app/managers/sign_in_service.h"
-#include "app/services/reply_service.h"
-#include "app/services/to_dj_text_service.h"
 #include "app/utils/logger.h"
 #include "app/utils/rozizi_theme.h"
 #include "app/widgets/controls/widget_utils.h"
@@ -30,19 +29,6 @@ namespace {
 
 constexpr auto kTag = "MyTextReplyDialog";
 constexpr int kDialogScrollStep = 100;
-
-// The listener's text as the parent of its replies.
-ReplyTarget replyTarget(const ModelMyText &text)
-{
-    ReplyTarget target;
-    target.parentId = text.textID;
-    target.parentTitle = text.title;
-    target.parentName = text.progName;
-    target.programPid = text.progID;
-    target.programCh = text.ch;
-    target.programStation = text.station;
-    return target;
-}
 
 const QString kGreyButtonStyle = RoziziTheme::sheet(u"QPushButton { border: none; color: @textHint; @caption; }");
 
@@ -256,7 +242,7 @@ QCoro::Task<void> MyTextReplyDialog::getReplyList()
     m_replies.clear();
     QList<ModelReply> loaded;
     try {
-        auto listing = ReplyService::list(ReplyService::Kind::toDj, replyTarget(m_text), std::nullopt);
+        auto listing = MyTextReplyController::replies(m_text);
         loaded = co_await std::move(listing);
     } catch (const std::exception &e) {
         // No list to show: the text is shown without replies.
@@ -308,11 +294,8 @@ QCoro::Task<void> MyTextReplyDialog::sendReply()
         co_await showNobuttonDialog(this, TileReplyController::kBlankReply);
         co_return;
     }
-    const ReplyTarget target = replyTarget(m_text);
-    auto call = [target, comment] {
-        return ReplyService::write(ReplyService::Kind::toDj, target, comment, AuthManager::dispName(), AuthManager::userID(),
-                                   AuthManager::userNo());
-    };
+    const ModelMyText text = m_text;
+    auto call = [text, comment] { return MyTextReplyController::writeReply(text, comment); };
     auto answered = [this](std::optional<QString> result) -> QCoro::Task<void> {
         if (result != QStringLiteral("SUC")) {
             // The text stays in the field to be sent again.
@@ -332,11 +315,9 @@ QCoro::Task<void> MyTextReplyDialog::sendReply()
 
 QCoro::Task<void> MyTextReplyDialog::onRemoveReply(ModelReply reply)
 {
-    const ReplyTarget target = replyTarget(m_text);
+    const ModelMyText text = m_text;
     const int replyID = reply.replyID;
-    auto call = [target, replyID] {
-        return ReplyService::remove(ReplyService::Kind::toDj, target, replyID, AuthManager::userNo());
-    };
+    auto call = [text, replyID] { return MyTextReplyController::removeReply(text, replyID); };
     auto answered = [this](std::optional<QString> result) -> QCoro::Task<void> {
         if (result == QStringLiteral("SUC")) {
             auto loading = getReplyList();
@@ -353,8 +334,8 @@ QCoro::Task<void> MyTextReplyDialog::onRemoveReply(ModelReply reply)
 
 QCoro::Task<void> MyTextReplyDialog::onRemoveText()
 {
-    const int textID = m_text.textID;
-    auto call = [textID] { return ToDjTextService::remove(textID, AuthManager::userNo()); };
+    const ModelMyText text = m_text;
+    auto call = [text] { return MyTextReplyController::removeText(text); };
     auto answered = [this](std::optional<QString> result) -> QCoro::Task<void> {
         if (result == QLatin1String("SUC")) {
             m_outcome.deleted = true;
@@ -376,16 +357,7 @@ QCoro::Task<void> MyTextReplyDialog::onModifyText()
         *edited = m_text;
         edited->title = m_title->text();
         edited->content = m_body->toPlainText();
-        ToDjText text;
-        text.ch = edited->ch;
-        text.pid = edited->progID;
-        text.station = edited->station;
-        text.textID = edited->textID;
-        text.textType = edited->textType;
-        text.title = edited->title;
-        text.body = edited->content;
-        text.reqSong = edited->reqSong;
-        return ToDjTextService::write(text, edited->dispName, edited->userID, AuthManager::userNo());
+        return MyTextReplyController::modifyText(*edited);
     };
     auto answered = [this, edited](std::optional<QString> result) -> QCoro::Task<void> {
         if (result == QLatin1String("SUC")) {

@@ -1,9 +1,7 @@
 #include "app/widgets/my/my_tiles.h"
 
 #include "app/controllers/board_date.h"
-#include "app/managers/manager_auth.h"
-#include "app/services/reply_service.h"
-#include "app/utils/logger.h"
+#include "app/controllers/my_replies.h"
 #include "app/utils/rozizi_theme.h"
 #include "app/widgets/controls/widget_utils.h"
 #include "app/widgets/dialogs/dialog_onebutton.h"
@@ -126,7 +124,7 @@ Badge replyBadge(int replyType)
 QString replyDeleteFailure(int replyType)
 {
     const QString where = [replyType] {
-        switch (ReplyService::kindOfReplyType(replyType)) {
+        switch (MyReplies::kindOf(replyType)) {
         case ReplyService::Kind::fromDjPhoto: return QStringLiteral("포토");
         case ReplyService::Kind::toDj: return QStringLiteral("게시판");
         case ReplyService::Kind::podcastProg: return QStringLiteral("팟캐스트");
@@ -136,19 +134,6 @@ QString replyDeleteFailure(int replyType)
         return QStringLiteral("이벤트");
     }();
     return where + QStringLiteral("에 남기신 댓글 삭제에 실패했습니다. 잠시후 다시 시도해주시길 바랍니다.");
-}
-
-QCoro::Task<QString> deleteReply(ModelMyReply reply, int userNo)
-{
-    try {
-        ReplyTarget target;
-        target.parentId = reply.parentID;
-        auto removing = ReplyService::remove(ReplyService::kindOfReplyType(reply.replyType), target, reply.replyID, userNo);
-        co_return co_await std::move(removing);
-    } catch (const std::exception &e) {
-        Logger::warning(kTag, QStringLiteral("reply not deleted: ") + QString::fromUtf8(e.what()));
-        co_return QString();
-    }
 }
 
 } // namespace my_tiles
@@ -272,7 +257,7 @@ QCoro::Task<void> TileMyReply::remove()
         co_return;
     }
     const ModelMyReply reply = m_reply;
-    auto removing = my_tiles::deleteReply(reply, AuthManager::userNo());
+    auto removing = MyReplies::remove(reply);
     const QString result = co_await std::move(removing);
     if (!self)
         co_return;

@@ -33,9 +33,6 @@ Badge replyBadge(int replyType);
 
 // The message of a failed deletion of a reply of that kind.
 QString replyDeleteFailure(int replyType);
-// Deletes reply where it was written (an event reply for any kind but 1, 4, 5 and 6), with
-// "parentID" as what it belongs to; the server's result, "" when no answer came.
-QCoro::Task<QString> deleteReply(ModelMyReply reply, int userNo);
 
 } // namespace my_tiles
 

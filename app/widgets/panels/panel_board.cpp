@@ -205,10 +205,7 @@ void BoardEmojiPreview::resizeEvent(QResizeEvent *)
 
 void BoardEmojiPreview::paintEvent(QPaintEvent *)
 {
-    QPainter painter(this);
-    QColor grey = RoziziTheme::color(ThemeColor::textHint);
-    grey.setAlphaF(0.5);
-    painter.fillRect(rect(), grey);
+    QPainter(this).fillRect(rect(), RoziziTheme::color(ThemeColor::previewBackdrop));
 }
 
 // ---- input row -------------------------------------------------------------------------

@@ -11,7 +11,6 @@
 #include "app/managers/manager_station.h"
 #include "app/managers/station_info.h"
 #include "app/models/model_utils.h"
-#include "app/services/media_store.h"
 #include "app/utils/logger.h"
 #include "app/utils/rozizi_theme.h"
 #include "app/widgets/controls/control_desktop_volume_slider.h"
@@ -213,8 +212,7 @@ PanelSimpleMode::PanelSimpleMode(const toolkit::AppContext &context, QWidget *pa
 
     m_tabs = new PagerController(kChannels, channel, this);
     m_controller = new PanelSimpleController(stations, *m_tabs, this);
-    m_radio = new RadioPlayerController(player, context.get<ProgramInfoDataManager>(), stations, onair, context.get<MediaStore>(),
-                                        this);
+    m_radio = new RadioPlayerController(context, this);
 
     m_pager = new ControlPager(*m_tabs, this);
     m_pager->setObjectName(QStringLiteral("simplePages"));

@@ -9,6 +9,7 @@
 #include "app/widgets/kit/sliced_rows.h"
 #include "app/widgets/tiles/list_divider.h"
 #include "app/widgets/tiles/tile_song.h"
+#include "toolkit/second_press_guard.h"
 
 #include <QFrame>
 #include <QHBoxLayout>
@@ -113,6 +114,9 @@ QWidget *PanelTabMusicSchedule::buildDayBar()
     QWidget *forward = side(kForwardIcon, u"musicScheduleForward"_s);
     m_backward = qobject_cast<QPushButton *>(backward);
     m_forward = qobject_cast<QPushButton *>(forward);
+    // Steppers: each press is one day more, the second of a double click too.
+    for (QPushButton *arrow : {m_backward, m_forward})
+        toolkit::SecondPressGuard::takesDoubleClick(arrow);
     m_day = new QLabel;
     m_day->setObjectName(u"musicScheduleDay"_s);
     m_day->setTextFormat(Qt::PlainText);

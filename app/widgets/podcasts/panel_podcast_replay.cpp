@@ -1,8 +1,7 @@
 #include "app/widgets/podcasts/panel_podcast_replay.h"
 
+#include "app/controllers/podcast_lists.h"
 #include "app/controllers/reports.h"
-#include "app/managers/manager_auth.h"
-#include "app/services/podcast_service.h"
 #include "app/utils/logger.h"
 #include "app/utils/rozizi_theme.h"
 #include "app/widgets/kit/async_content.h"
@@ -38,8 +37,8 @@ PanelPodcastReplay::PanelPodcastReplay(const toolkit::AppContext &context, int p
 
     const std::shared_ptr<Paging> paging = m_paging;
     auto fetch = [progID, paging](int page) -> QCoro::Task<QList<ModelPodcastEpisode>> {
-        auto request = PodcastService::episodes(page, progID, AuthManager::userNo());
-        const PodcastService::EpisodePage answer = co_await std::move(request);
+        auto request = PodcastLists::episodes(page, progID);
+        const PodcastLists::EpisodePage answer = co_await std::move(request);
         const ModelPodcast &podcast = answer.podcast;
         if (podcast.progInfo.progID != 0)
             paging->program = podcast.progInfo;

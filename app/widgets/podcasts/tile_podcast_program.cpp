@@ -41,9 +41,9 @@ TilePodcastProgram::TilePodcastProgram(const toolkit::AppContext &context, Model
     m_button->setObjectName(u"programSubscribe"_s);
     // A subscription changed on another screen (the programme's episode list, another row of
     // it) shows here at once.
-    connect(myData, &MyDataManager::subscribedPodcastChanged, m_button, [this](int progID, bool subscribed) {
+    connect(myData, &MyDataManager::subscribedPodcastChanged, m_button, [this](int progID, bool nowSubscribed) {
         if (progID == m_program.progID)
-            m_button->setState(subscribed);
+            m_button->setState(nowSubscribed);
     });
 
     RoziziImageView::Options picture;

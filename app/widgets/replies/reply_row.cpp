@@ -3,6 +3,7 @@
 #include "app/controllers/board_date.h"
 #include "app/utils/rozizi_theme.h"
 #include "app/widgets/replies/reply_row_p.h"
+#include "toolkit/others_text.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -38,7 +39,9 @@ ReplyRow::ReplyRow(const ModelReply &reply, bool own, const ReplyRowOptions &opt
     layout->setSpacing(4);
     auto *top = new QHBoxLayout;
     top->setSpacing(6);
-    top->addWidget(replyGreyLabel(reply.dispName, this));
+    QLabel *author = replyGreyLabel(QString(), this);
+    toolkit::others_text::show(author, reply.dispName);
+    top->addWidget(author);
     auto *divider = new QWidget(this);
     divider->setFixedSize(1, 10);
     divider->setAttribute(Qt::WA_StyledBackground);
@@ -55,9 +58,13 @@ ReplyRow::ReplyRow(const ModelReply &reply, bool own, const ReplyRowOptions &opt
         top->addWidget(m_delete);
     }
     layout->addLayout(top);
-    m_content = new QLabel(m_blocked ? options.blockedText : reply.content, this);
     // Content is shown as written, never as markup.
+    m_content = new QLabel(this);
     m_content->setTextFormat(Qt::PlainText);
+    if (m_blocked)
+        m_content->setText(options.blockedText);
+    else
+        toolkit::others_text::show(m_content, reply.content);
     m_content->setWordWrap(true);
     m_content->setStyleSheet(RoziziTheme::sheet(u"@body; color: %1;").arg(m_blocked ? RoziziTheme::css(ThemeColor::textHint) : RoziziTheme::css(ThemeColor::textStrong)));
     layout->addWidget(m_content);

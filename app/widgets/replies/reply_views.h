@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/services/reply_service.h"
+#include "app/controllers/tile_reply_controller.h"
 #include "app/widgets/replies/reply_row.h"
 #include "app/widgets/replies/text_field_area.h"
 #include "app/widgets/replies/tile_reply_normal_view.h"
@@ -13,7 +13,6 @@
 
 class AsyncContent;
 class QVBoxLayout;
-class TileReplyController;
 
 namespace toolkit {
 class AppContext;

@@ -4,6 +4,8 @@
 #include "app/utils/rozizi_theme.h"
 #include "app/widgets/controls/widget_utils.h"
 #include "app/widgets/tiles/emoji_table.h"
+#include "toolkit/others_text.h"
+#include "toolkit/plain_text_input.h"
 
 #include <QFontMetrics>
 #include <QPaintEvent>
@@ -67,18 +69,30 @@ TileChatLayout::TileChatLayout(const TileChatOptions &options, int width, int em
     m_lineHeight = QFontMetrics(m_textFont).height();
     width = std::max(width, 1);
 
+    // Another listener's text is laid out cleaned of what would show as boxes, and each
+    // line it takes is shown isolated.
     QString text;
-    if (line.isBlocked)
+    bool othersText = false;
+    if (line.isBlocked) {
         text = kHiddenText;
-    else if (showsText(line))
-        text = line.talkText;
+    } else if (showsText(line)) {
+        text = toolkit::plain_text_input::cleaned(line.talkText, toolkit::plain_text_input::Lines::many);
+        othersText = true;
+    }
+    const auto shownLines = [othersText](QStringList lines) {
+        if (othersText) {
+            for (QString &shown : lines)
+                shown = toolkit::others_text::isolated(shown);
+        }
+        return lines;
+    };
 
     if (options.isCompact) {
         const int authorRight = layoutAuthor(0, 0, width);
         const int x = std::min(width, authorRight + kCompactAuthorGap);
         const int rowHeight = std::max(m_nameRect.height(), m_lineHeight);
         if (!text.isEmpty()) {
-            m_textLines = TileChat::wrapText(text, m_textFont, std::max(width - x, 1), std::max(options.maxLines, 1));
+            m_textLines = shownLines(TileChat::wrapText(text, m_textFont, std::max(width - x, 1), std::max(options.maxLines, 1)));
             m_textRect = QRect(x, 0, width - x, m_lineHeight * int(m_textLines.size()));
         }
         m_height = std::max(rowHeight, m_textRect.bottom() + 1);
@@ -96,7 +110,7 @@ TileChatLayout::TileChatLayout(const TileChatOptions &options, int width, int em
                               kPrivateIconWidth);
     int y = rowHeight + kContentGap;
     if (!text.isEmpty()) {
-        m_textLines = TileChat::wrapText(text, m_textFont, width, std::max(options.maxLines, 1));
+        m_textLines = shownLines(TileChat::wrapText(text, m_textFont, width, std::max(options.maxLines, 1)));
         m_textRect = QRect(0, y, width, m_lineHeight * int(m_textLines.size()));
         y = m_textRect.bottom() + 1;
     }
@@ -116,7 +130,8 @@ int TileChatLayout::layoutAuthor(int x, int y, int available)
     const int height = int(std::ceil(std::max(nameMetrics.height(), idMetrics.height())));
     // A pixel of slack: the painter's text may round up where the metrics did not.
     const int idWidth = int(std::ceil(idMetrics.horizontalAdvance(m_maskedId))) + 1;
-    const int nameWidth = std::min(int(std::ceil(nameMetrics.horizontalAdvance(m_name))) + 1, std::max(available - idWidth, 0));
+    const int nameWidth = std::min(int(std::ceil(nameMetrics.horizontalAdvance(toolkit::others_text::isolated(m_name)))) + 1,
+                                   std::max(available - idWidth, 0));
     m_nameRect = QRect(x, y, nameWidth, height);
     m_idRect = QRect(x + nameWidth, y, idWidth, height);
     return m_idRect.right() + 1;
@@ -126,7 +141,7 @@ void TileChatLayout::paintAuthor(QPainter &painter, QPoint origin) const
 {
     painter.setFont(m_nameFont);
     painter.setPen(m_options.isMine ? kMineColor : kNameColor);
-    const QString name = QFontMetrics(m_nameFont).elidedText(m_name, Qt::ElideRight, m_nameRect.width());
+    const QString name = toolkit::others_text::elided(m_name, QFontMetrics(m_nameFont), Qt::ElideRight, m_nameRect.width());
     painter.drawText(m_nameRect.translated(origin), Qt::AlignLeft | Qt::AlignBottom | Qt::TextSingleLine, name);
     painter.setFont(m_idFont);
     painter.setPen(m_options.isMine ? kMineColor : kIdColor);
@@ -182,7 +197,7 @@ QString TileChat::shownText(const ChatInfo &line)
 {
     if (line.isBlocked)
         return TileChatLayout::kHiddenText;
-    return line.talkType == TalkType::emoOnly ? QString() : line.talkText;
+    return line.talkType == TalkType::emoOnly ? QString() : toolkit::plain_text_input::cleaned(line.talkText, toolkit::plain_text_input::Lines::many);
 }
 
 QString TileChat::makeTimeString(const ChatInfo &line)

@@ -44,6 +44,7 @@ public:
     const QString &emojiPath() const { return m_emojiPath; }
     // Where the picture (or its empty space) goes; empty when the row has neither.
     QRect emojiRect() const { return m_emojiRect; }
+    // The text's lines as drawn (another listener's each isolated).
     const QStringList &textLines() const { return m_textLines; }
 
     // Paints the row with its top left at origin; emoji is the picture's current frame.
@@ -92,8 +93,9 @@ public:
     // Up to maxLines lines of text wrapped at width, the last one cut with an ellipsis when
     // the text goes on.
     static QStringList wrapText(const QString &text, const QFont &font, int width, int maxLines);
-    // The text a row shows for the line: the hidden mark for a hidden author, else its text
-    // (empty for an emoji alone).
+    // The text a row reads as (to assistive tools and the list's display role): the hidden
+    // mark for a hidden author, else its text cleaned as it is drawn, without the isolate
+    // marks the drawing adds (empty for an emoji alone).
     static QString shownText(const ChatInfo &line);
 
     bool hasHeightForWidth() const override { return true; }

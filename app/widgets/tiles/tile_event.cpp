@@ -74,10 +74,10 @@ TileEvent::TileEvent(const toolkit::AppContext &context, ModelVavEvent event, QW
     column->addWidget(picture);
     column->addLayout(under);
     connect(this, &TileEvent::tapped, this, [this] {
-        toolkit::fireAndForget([](QPointer<TileEvent> self, toolkit::AppContext services, ModelVavEvent event) -> QCoro::Task<void> {
+        toolkit::fireAndForget([](QPointer<TileEvent> self, toolkit::AppContext services, ModelVavEvent tapped) -> QCoro::Task<void> {
             std::optional<OneTap> hold = OneTap::take(self.data());
             if (hold)
-                co_await openEvent(self, services, event);
+                co_await openEvent(self, services, tapped);
         }(this, m_services, m_event),
                                QString::fromLatin1(kTag));
     });

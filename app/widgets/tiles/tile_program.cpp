@@ -1,11 +1,11 @@
 #include "app/widgets/tiles/tile_program.h"
 
+#include "app/controllers/program_subscription.h"
 #include "app/managers/manager_auth.h"
 #include "app/managers/manager_my_data.h"
 #include "app/managers/sign_in_service.h"
 #include "app/models/model_utils.h"
 #include "app/navigation/screen_pages.h"
-#include "app/services/program_service.h"
 #include "app/utils/logger.h"
 #include "app/utils/rozizi_theme.h"
 #include "app/widgets/controls/rozizi_image_view.h"
@@ -394,19 +394,14 @@ QCoro::Task<bool> TileProgram::subscribe()
             co_return false;
         }
     }
-    auto sending = setSubscribe(data.channel, data.pid, 1);
-    const bool taken = co_await std::move(sending);
-    if (!taken)
+    const ModelSubscribeProg entry{data.channel, data.pid, data.name, data.timeText, data.thumb};
+    auto changing = ProgramSubscription::change(myData, entry, true);
+    const WriteOutcome outcome = co_await std::move(changing);
+    // Not answered: the subscriptions were read again, and the button shows what they hold.
+    if (outcome == WriteOutcome::unknown)
+        co_return myData->checkSubscribedPrograms(data.pid);
+    if (outcome != WriteOutcome::done)
         co_return false;
-    if (!myData->checkSubscribedPrograms(data.pid)) {
-        ModelSubscribeProg entry;
-        entry.ch = data.channel;
-        entry.pid = data.pid;
-        entry.progName = data.name;
-        entry.dispTime = data.timeText;
-        entry.thumb = data.thumb;
-        myData->addSubscribedPrograms(entry);
-    }
     if (callbacks == Callbacks::profile && shown(context)) {
         OnebuttonDialogOptions options;
         options.barrierDismissible = true;
@@ -421,11 +416,13 @@ QCoro::Task<bool> TileProgram::cancel()
     const ProgramTileData data = m_data;
     const Callbacks callbacks = m_callbacks;
     MyDataManager *myData = &m_context.get<MyDataManager>();
-    auto sending = setSubscribe(data.channel, data.pid, 0);
-    const bool taken = co_await std::move(sending);
-    if (!taken)
+    const ModelSubscribeProg entry{data.channel, data.pid, {}, {}, {}};
+    auto changing = ProgramSubscription::change(myData, entry, false);
+    const WriteOutcome outcome = co_await std::move(changing);
+    if (outcome == WriteOutcome::unknown)
+        co_return !myData->checkSubscribedPrograms(data.pid);
+    if (outcome != WriteOutcome::done)
         co_return false;
-    myData->removeSubscribedPrograms(data.pid);
     if (callbacks == Callbacks::profile && shown(context)) {
         OnebuttonDialogOptions options;
         options.barrierDismissible = true;
@@ -544,18 +541,4 @@ private:
 QAbstractButton *tileProgramSubscribeSquare(const toolkit::AppContext &context, const ModelSubscribeProg &subscription, QWidget *parent)
 {
     return new SquareProgramTile(context, subscription, parent);
-}
-
-QCoro::Task<bool> setSubscribe(int ch, int pid, int subscribe)
-{
-    auto sending = ProgramService::subscribe(ch, pid, subscribe, AuthManager::userNo());
-    const std::optional<QString> answered = co_await std::move(sending);
-    if (!answered) {
-        Logger::warning(kTag, QStringLiteral("subscription of %1 not answered").arg(pid));
-        co_return false;
-    }
-    // "DUP" to a subscription: the member subscribed before (on another device, or before the
-    // local list was loaded); the row follows the server.
-    const QString &result = *answered;
-    co_return result == QLatin1String("SUC") || (subscribe == 1 && result == QLatin1String("DUP"));
 }

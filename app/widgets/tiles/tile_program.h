@@ -124,7 +124,3 @@ TileProgram *tileMySubscribedProgram(const toolkit::AppContext &context, const M
 // The small square card of a subscription (picture and name); a tap opens the programme's home.
 QAbstractButton *tileProgramSubscribeSquare(const toolkit::AppContext &context, const ModelSubscribeProg &subscription,
                                             QWidget *parent = nullptr);
-
-// Subscribes (1) to a programme or ends the subscription (0) for the signed-in member: true
-// when the server answered "SUC"; false for any other answer and when none came.
-QCoro::Task<bool> setSubscribe(int ch, int pid, int subscribe);

@@ -3,6 +3,7 @@
 #include "app/managers/manager_auth.h"
 #include "app/utils/rozizi_theme.h"
 #include "app/widgets/controls/widget_utils.h"
+#include "toolkit/others_text.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -90,7 +91,8 @@ QString TileRankItem::medalAsset(int rank)
 
 QString TileRankItem::nameText(const QString &displayName, const QString &userID)
 {
-    return displayName + u"("_s + AuthManager::nonIdentify(userID) + u")"_s;
+    // The nickname is another listener's: isolated, so that it cannot turn the ID after it.
+    return toolkit::others_text::isolated(displayName) + u"("_s + AuthManager::nonIdentify(userID) + u")"_s;
 }
 
 QString TileRankItem::countText(int count)

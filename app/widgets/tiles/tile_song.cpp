@@ -1,14 +1,13 @@
 #include "app/widgets/tiles/tile_song.h"
 
-#include "app/managers/manager_auth.h"
+#include "app/controllers/song_like.h"
 #include "app/managers/manager_my_data.h"
 #include "app/managers/sign_in_service.h"
-#include "app/services/program_service.h"
+#include "app/navigation/dialog_presenter.h"
 #include "app/utils/logger.h"
 #include "app/utils/rozizi_theme.h"
 #include "app/widgets/controls/rozizi_image_view.h"
 #include "app/widgets/controls/widget_utils.h"
-#include "app/widgets/kit/login_gate.h"
 #include "platform/url_launcher.h"
 #include "platform/web_address.h"
 #include "toolkit/app_context.h"
@@ -28,10 +27,6 @@ using namespace Qt::StringLiterals;
 namespace {
 
 constexpr auto kTag = "TileSong";
-const QString kLikeSuccess = u"SUC"_s;
-const QString kDuplicate = u"DUP"_s;
-const QString kDataError = u"data_error"_s;
-const QString kNotLoggedIn = u"did_not_login"_s;
 
 QIcon assetIcon(const char *asset)
 {
@@ -83,6 +78,7 @@ TileSong::TileSong(const toolkit::AppContext &context, Song song, Options option
     , m_options(std::move(options))
     , m_myData(&context.get<MyDataManager>())
     , m_signIn(&context.get<SignInService>())
+    , m_dialogs(&context.get<DialogPresenter>())
 {
     setObjectName(u"tileSong"_s);
     m_liked = m_myData ? m_myData->isMyLikeSong(*m_song) : m_song->myLike == 1;
@@ -221,79 +217,29 @@ QCoro::Task<void> TileSong::onTapHeart()
     QPointer<TileSong> self(this);
     const Song song = m_song;
     const Options options = m_options;
-    const QPointer<MyDataManager> myData = m_myData;
     const bool wasLiked = m_liked;
     m_busy = true;
     rebuild();
 
-    bool nowLiked = wasLiked;
-    if (!wasLiked) {
-        auto feeling = setSongFeel(QPointer<QWidget>(this), m_signIn, options.date, *song, options.pid);
-        const Feel feel = co_await std::move(feeling);
-        if (feel.first && feel.second == kLikeSuccess) {
-            nowLiked = true;
-            if (myData)
-                myData->addMyLikeSong(*song);
-        } else if (feel.first && feel.second == kDuplicate) {
-            const bool modified = co_await modifySongLike(*song);
-            if (modified) {
-                nowLiked = true;
-                if (myData)
-                    myData->modifyMyLikeSong(*song, true);
-            }
-        }
-    } else {
-        const bool modified = co_await modifySongLike(*song);
-        if (modified) {
-            nowLiked = false;
-            if (myData)
-                myData->modifyMyLikeSong(*song, false);
-        }
-    }
-    if (nowLiked != wasLiked)
-        isLikeChanged(*song, nowLiked);
+    SongLike::Play play;
+    play.pid = options.pid;
+    play.date = options.date;
+    auto tapping = SongLike::tap(m_dialogs, QPointer<QWidget>(this), m_signIn, m_myData, *song, play, wasLiked);
+    const SongLike::Result result = co_await std::move(tapping);
+    // The count the server gave when it was asked again, else moved by this tap.
+    if (result.likeCount)
+        song->likeCnt = *result.likeCount;
+    else if (result.liked != wasLiked)
+        isLikeChanged(*song, result.liked);
     // A row taken away meanwhile: the server's answer is kept in the song and the liked
     // songs, and nothing is shown.
     if (!self)
         co_return;
-    m_liked = nowLiked;
+    m_liked = result.liked;
     if (options.onChanged)
         options.onChanged();
     if (!self)
         co_return;
     m_busy = false;
     rebuild();
-}
-
-QCoro::Task<TileSong::Feel> TileSong::setSongFeel(QPointer<QWidget> context, SignInService *signIn, std::optional<QString> date,
-                                                  ModelSong song, std::optional<int> pid)
-{
-    bool numericID = false;
-    const int songID = song.songID.toInt(&numericID);
-    if (!pid || !date || !numericID)
-        co_return Feel{false, kDataError};
-    const bool signedIn = co_await LoginGate::goOn(context, signIn);
-    if (!signedIn || !context)
-        co_return Feel{false, kNotLoggedIn};
-    QString result;
-    try {
-        result = co_await ProgramService::likeSong(*pid, songID, song.songProgPK, *date, AuthManager::userNo());
-    } catch (const std::exception &e) {
-        Logger::error(kTag, u"like not read: "_s + QString::fromUtf8(e.what()));
-    }
-    co_return Feel{result == kLikeSuccess || result == kDuplicate, result};
-}
-
-QCoro::Task<bool> TileSong::modifySongLike(ModelSong song)
-{
-    QString result;
-    try {
-        result = co_await ProgramService::modifySongLike(song.songProgPK, AuthManager::userNo());
-    } catch (const std::exception &e) {
-        Logger::error(kTag, u"like change not read: "_s + QString::fromUtf8(e.what()));
-    }
-    if (result == kLikeSuccess)
-        co_return true;
-    Logger::error(kTag, u"data: "_s + result);
-    co_return false;
 }

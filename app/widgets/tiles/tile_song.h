@@ -10,8 +10,8 @@
 #include <functional>
 #include <memory>
 #include <optional>
-#include <utility>
 
+class DialogPresenter;
 class MyDataManager;
 class QLabel;
 class QPushButton;
@@ -50,10 +50,6 @@ public:
         std::function<void()> onChanged{}; // after every like or unlike attempt
     };
 
-    // (success, the server's result text); the refusals made here are "data_error" (no
-    // programme or day, or a song ID that is not a number) and "did_not_login".
-    using Feel = std::pair<bool, QString>;
-
     TileSong(const toolkit::AppContext &context, Song song, Options options, QWidget *parent = nullptr);
 
     // "AlterTitle" for a song without a catalogue entry (ID "0"), else "Title".
@@ -76,11 +72,6 @@ public:
     // A tap on the heart: like when grey, unlike when active; ignored while one runs.
     QCoro::Task<void> onTapHeart();
 
-    // The like request: asks a signed-out listener to log in first, then sends the like.
-    static QCoro::Task<Feel> setSongFeel(QPointer<QWidget> context, SignInService *signIn, std::optional<QString> date,
-                                         ModelSong song, std::optional<int> pid);
-    // Switches an existing like record of the listener; true when the server did.
-    static QCoro::Task<bool> modifySongLike(ModelSong song);
     // Moves the song's like count one towards the liked state.
     static void isLikeChanged(ModelSong &song, bool liked);
 
@@ -96,6 +87,7 @@ private:
     Options m_options;
     QPointer<MyDataManager> m_myData;
     SignInService *m_signIn;
+    DialogPresenter *m_dialogs;
     bool m_liked = false;
     bool m_busy = false;
     QPushButton *m_heart = nullptr;

@@ -121,8 +121,8 @@ PanelTextWrite::PanelTextWrite(const ToDjWriteTarget &target, WriteType type, Si
         toolkit::fireAndForget(m_controller->submit(QPointer<QWidget>(this)), QString::fromLatin1(kTag));
     });
     connect(m_controller, &PanelTextWriteController::sent, this, &PanelTextWrite::sent);
-    connect(m_controller, &PanelTextWriteController::fieldNeeded, this, [this](bool title) {
-        if (title)
+    connect(m_controller, &PanelTextWriteController::fieldNeeded, this, [this](bool titleNeeded) {
+        if (titleNeeded)
             m_title->setFocus();
         else
             m_body->setFocus();

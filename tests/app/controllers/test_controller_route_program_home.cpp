@@ -27,6 +27,8 @@ ModelProgram programmeWith(int music, int replayID, int pid = kHomePid)
     return p;
 }
 
+const QString kSubscribedPrograms = QStringLiteral("/50/05/GetInfo_Subscribe_Prog.asp");
+
 QByteArray resultOf(const QString &result)
 {
     return QJsonDocument(QJsonObject{{QStringLiteral("result"), result}}).toJson(QJsonDocument::Compact);
@@ -177,6 +179,8 @@ protected:
     std::unique_ptr<RouteProgramHomeController> controller;
 };
 
+// A change that got no answer is no refusal: after what a failure shows, the member's
+// subscriptions are read again and the button shows what they hold.
 TEST_F(ProgramHomeButtonsTest, SubscribeAndCancelCountOnSucOrAnEarlierSubscriptionAndOnlyACancelSaysWhyItFailed)
 {
     struct Case
@@ -185,7 +189,8 @@ TEST_F(ProgramHomeButtonsTest, SubscribeAndCancelCountOnSucOrAnEarlierSubscripti
         bool subscribedBefore;
         FakeReply reply;
         bool subscribedAfter;
-        QString message; // "" for none
+        QString message;           // "" for none
+        bool heldByServer = false; // in the subscriptions read again after no answer
     };
     const Case cases[] = {
         {"subscribe SUC", false, FakeReply::json(resultOf("SUC")), true, QStringLiteral("구독 설정했습니다.")},
@@ -193,28 +198,40 @@ TEST_F(ProgramHomeButtonsTest, SubscribeAndCancelCountOnSucOrAnEarlierSubscripti
         {"subscribe DUP", false, FakeReply::json(resultOf("DUP")), true, QStringLiteral("구독 설정했습니다.")},
         {"subscribe ERR", false, FakeReply::json(resultOf("ERR")), false, QString()},
         {"subscribe HTTP error", false, FakeReply::text("down", 500), false, QString()},
+        {"subscribe timed out, made", false, FakeReply::never(), true, QString(), true},
+        {"subscribe timed out, not made", false, FakeReply::never(), false, QString(), false},
         {"cancel SUC", true, FakeReply::json(resultOf("SUC")), false, QStringLiteral("구독 해제했습니다.")},
         {"cancel ERR", true, FakeReply::json(resultOf("ERR")), true,
          QStringLiteral("구독 해제에 실패하였습니다. 잠시 후 다시 시도해 주십시오.\n 사유: ERR")},
-        {"cancel timed out", true, FakeReply::never(), true,
-         QStringLiteral("구독 해제에 실패하였습니다. 잠시 후 다시 시도해 주십시오.\n 사유: APIErrorType.timeout")},
+        {"cancel timed out, made", true, FakeReply::never(), false,
+         QStringLiteral("구독 해제에 실패하였습니다. 잠시 후 다시 시도해 주십시오.\n 사유: APIErrorType.timeout"), false},
+        {"cancel timed out, not made", true, FakeReply::never(), true,
+         QStringLiteral("구독 해제에 실패하였습니다. 잠시 후 다시 시도해 주십시오.\n 사유: APIErrorType.timeout"), true},
     };
     for (const Case &c : cases) {
         server.route(kSubscribeProgram, c.reply);
-        if (c.subscribedBefore)
+        const QJsonObject held{{QStringLiteral("ch"), 1}, {QStringLiteral("pid"), kHomePid}};
+        server.route(kSubscribedPrograms,
+                     FakeReply::json(QJsonDocument(QJsonObject{{QStringLiteral("Subscribe_Prog"), c.heldByServer ? QJsonArray{held} : QJsonArray{}}})
+                                         .toJson(QJsonDocument::Compact)));
+        if (c.subscribedBefore && !myData.checkSubscribedPrograms(kHomePid))
             myData.addSubscribedPrograms(ModelSubscribeProg{1, kHomePid, QStringLiteral("런치"), {}, {}});
-        else
+        else if (!c.subscribedBefore)
             myData.removeSubscribedPrograms(kHomePid);
         make();
         ASSERT_EQ(controller->isSubscribed(), c.subscribedBefore) << c.name;
         const int before = sent(kSubscribeProgram);
+        const int reads = sent(kSubscribedPrograms);
         subscribeTap();
         subscribeTap(); // a double click asks once
         ASSERT_TRUE(waitFor([&] { return sent(kSubscribeProgram) > before; })) << c.name;
-        if (c.reply.kind == FakeReply::Kind::NeverAnswer)
+        const bool timesOut = c.reply.kind == FakeReply::Kind::NeverAnswer;
+        if (timesOut)
             settle(5100); // the request's time-out
         if (!c.message.isEmpty()) {
             EXPECT_TRUE(waitForDialog(c.message)) << c.name << ": " << dialogText().toStdString();
+            // The state is read again once the failure has been told.
+            EXPECT_TRUE(controller->isSubscribing()) << c.name;
         } else {
             ASSERT_TRUE(waitFor([&] { return !controller->isSubscribing(); })) << c.name;
             settle(500);
@@ -225,9 +242,12 @@ TEST_F(ProgramHomeButtonsTest, SubscribeAndCancelCountOnSucOrAnEarlierSubscripti
         if (dialog())
             tapBarrier();
         settle(3000);
+        ASSERT_TRUE(waitFor([&] { return !controller->isSubscribing(); })) << c.name;
         EXPECT_EQ(controller->isSubscribed(), c.subscribedAfter) << c.name;
         EXPECT_EQ(myData.checkSubscribedPrograms(kHomePid), c.subscribedAfter) << c.name;
-        EXPECT_FALSE(controller->isSubscribing()) << c.name;
+        // Read again only when no readable answer came (a time-out, an unreadable error page).
+        const bool unanswered = timesOut || c.reply.status == 500;
+        EXPECT_EQ(sent(kSubscribedPrograms) - reads, unanswered ? 1 : 0) << c.name;
     }
 }
 
@@ -287,7 +307,8 @@ TEST_F(ProgramHomeButtonsTest, AttendanceTellsWhetherItWasTodaysFirstAndRenewsTh
     }
     EXPECT_EQ(sent(kAttend), 2);
 
-    // A failed request says why and changes nothing.
+    // A request without an answer says why; it may have been taken all the same, so the
+    // ranking tab is made anew (it reads the member's count), while the button stays usable.
     testing_support::runTask(myData.reset());
     make();
     server.route(kAttend, FakeReply::never());
@@ -297,9 +318,14 @@ TEST_F(ProgramHomeButtonsTest, AttendanceTellsWhetherItWasTodaysFirstAndRenewsTh
     settle(5100);
     ASSERT_TRUE(waitForDialog(QStringLiteral("출석체크에 실패하였습니다. 잠시 후 다시 시도해 주십시오.\n 사유: APIErrorType.timeout")))
         << dialogText().toStdString();
+    EXPECT_EQ(controller->attendKey(), key); // not before the message has closed
     settle(3000);
     EXPECT_FALSE(controller->isAttended());
-    EXPECT_EQ(controller->attendKey(), key);
+    EXPECT_NE(controller->attendKey(), key);
+    // A second tap hears the server's answer.
+    server.route(kAttend, FakeReply::json(resultOf(QStringLiteral("DUP"))));
+    attendTap();
+    ASSERT_TRUE(waitForDialog(QStringLiteral("이미 출석체크를 완료했습니다.")));
 }
 
 TEST_F(ProgramHomeButtonsTest, AttendanceIsGreyedUntilTheProgrammeIsOnAir)

@@ -25,6 +25,9 @@ protected:
         if (!m_handler) {
             m_handler = std::make_unique<DesktopAudioHandler>([this] { calls().append(QStringLiteral("hook")); }, env.engine, env.connectivity,
                                                               env.files);
+            // A stream that stopped on its own and was opened again is no pause: the player is
+            // told, and no pause hook runs.
+            QObject::connect(m_handler.get(), &DesktopAudioHandler::liveSourceReopened, [this] { calls().append(QStringLiteral("reopened")); });
             testing_support::waitUntil([] { return false; }, 0); // lets the volume set-up run
         }
         return *m_handler;
@@ -224,7 +227,7 @@ TEST_F(AudioHandlerTest, ALiveSourceThatStopsIsOpenedAgainWithGrowingPausesThenQ
     QObject::connect(&handler(), &DesktopAudioHandler::liveSourceRecovered, [&] { ++recoveries; });
     runTask(handler().prepareAudioContent(env.liveUrl(), true));
     const QString open = QStringLiteral("open ") + env.liveUrl();
-    const QStringList reopen{QStringLiteral("hook"), open, QStringLiteral("play")};
+    const QStringList reopen{open, QStringLiteral("play"), QStringLiteral("reopened")};
 
     // The server went away: the engine played out its buffer and ended without an error.
     player().complete();
@@ -299,7 +302,7 @@ TEST_F(AudioHandlerTest, AStreamBackDuringTheQuietTriesIsReportedOnceAndAConnect
     calls().clear();
     env.network.setKind(platform::ConnectivityKind::wifi);
     env.time.advance(0);
-    EXPECT_EQ(calls(), QStringList({QStringLiteral("hook"), QStringLiteral("open ") + env.liveUrl(), QStringLiteral("play")}));
+    EXPECT_EQ(calls(), QStringList({QStringLiteral("open ") + env.liveUrl(), QStringLiteral("play"), QStringLiteral("reopened")}));
     EXPECT_TRUE(env.log.contains(QStringLiteral("the network is there (ConnectivityResult.wifi); opening the live stream again at once")));
 
     // That try plays: the report is over, once, and nothing more is tried.
@@ -364,7 +367,7 @@ TEST_F(AudioHandlerTest, ALiveSourceWhosePositionStandsStillForTenSecondsIsOpene
         c.stall();
         env.time.advance(DesktopAudioHandler::kStallMs + DesktopAudioHandler::kReopenPausesMs.front());
         EXPECT_TRUE(env.log.contains(QStringLiteral("the live stream stopped (no progress for 10 s); opening it again in 1000 ms, try 1 of 3")));
-        EXPECT_EQ(calls(), QStringList({QStringLiteral("hook"), QStringLiteral("open ") + env.liveUrl(), QStringLiteral("play")}));
+        EXPECT_EQ(calls(), QStringList({QStringLiteral("open ") + env.liveUrl(), QStringLiteral("play"), QStringLiteral("reopened")}));
         // The reopened one that stalls too has its next try 10 s later.
         calls().clear();
         env.time.advance(DesktopAudioHandler::kStallMs + DesktopAudioHandler::kReopenPausesMs.at(1));

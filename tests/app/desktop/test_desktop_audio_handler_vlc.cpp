@@ -191,17 +191,17 @@ TEST_F(VlcAgainstStandin, ARecordingEndsWithItsSourceAndAFileWithoutAudioIsRemov
     ASSERT_TRUE(waitUntil([&] { return !ended.isEmpty(); }, kPlaybackWaitMs));
     EXPECT_FALSE(handler->isRecording());
     EXPECT_EQ(ended, QStringList{QStringLiteral("the source ended")});
-    const QFileInfoList files = folder.entryInfoList(QDir::Files);
-    ASSERT_EQ(files.size(), 1);
-    EXPECT_TRUE(files.first().fileName().endsWith(QStringLiteral("_20261214220000.mp3"))) << files.first().fileName().toStdString();
-    EXPECT_GT(files.first().size(), 1000000); // 75 s at 128 kbit/s
+    const QFileInfoList recorded = folder.entryInfoList(QDir::Files);
+    ASSERT_EQ(recorded.size(), 1);
+    EXPECT_TRUE(recorded.first().fileName().endsWith(QStringLiteral("_20261214220000.mp3"))) << recorded.first().fileName().toStdString();
+    EXPECT_GT(recorded.first().size(), 1000000); // 75 s at 128 kbit/s
 
     // A source that cannot be reached records nothing, and leaves no file behind: the start
     // says so.
     runTask(handler->prepareAudioContent(QStringLiteral("http://127.0.0.1:%1/gone.m3u8").arg(fakes::FakeHttpServer::closedPort()), true));
     EXPECT_EQ(runTask(handler->startRecord(QStringLiteral("없음_20261214220000"))), DesktopAudioHandler::kRecordFailed);
     EXPECT_FALSE(handler->isRecording());
-    EXPECT_TRUE(waitUntil([&] { return folder.entryInfoList(QDir::Files) == files; })) << "the empty file stays";
+    EXPECT_TRUE(waitUntil([&] { return folder.entryInfoList(QDir::Files) == recorded; })) << "the empty file stays";
     EXPECT_EQ(ended.size(), 1);
 }
 
@@ -371,9 +371,16 @@ TEST_F(VlcAgainstStandin, WithoutASoundDeviceThePlayersStartWithNoAudioOutputDec
     runTask(radio.prepareAudioContent(liveUrl(), true));
     EXPECT_TRUE(positionAdvances(2000, &radio.player()));
 
+    // A recording never tries the device: the probe was the only try of the process.
+    const int soundLibraryLines = log.count(QStringLiteral("ALSA lib"));
+    ASSERT_EQ(runTask(radio.startRecord(QStringLiteral("소리 없이_20261214220000"))), 0);
+    EXPECT_TRUE(positionAdvances(2000, &radio.player()));
+    runTask(radio.stopRecord());
+
     // A player made afterwards starts without one too (neither had to fall back); the decision
     // is logged once.
     std::unique_ptr<platform::IMediaPlayer> later = noDevice.createPlayer(7, {QStringLiteral("--no-video")});
+    EXPECT_EQ(log.count(QStringLiteral("ALSA lib")), soundLibraryLines) << "the sound library complained again";
     later->open(platform::MediaSource::network(liveUrl()));
     EXPECT_TRUE(positionAdvances(2000, later.get()));
     EXPECT_EQ(log.count(QStringLiteral("the sound device cannot be opened; playing without audio output")), 1);

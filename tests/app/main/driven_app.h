@@ -22,6 +22,11 @@ class DrivenAppTest : public ::testing::Test
 {
 protected:
     static constexpr int kTimeoutMs = 30000;
+    // A paste from another program as the driver's clipboard command writes it: NUL, SOH, BEL,
+    // ESC colour codes, a tab, a closed right-to-left override ("evil"), CR LF and an override
+    // never closed ("leak").
+    static inline const QString kPastedControlsAndMarks = QStringLiteral(
+        "A\\u0000B\\u0001\\u0007\\u001b[31mRED\\u001b[0m\\u0009\\u202eevil\\u202c end\\u000d\\u000anext \\u202eleak");
 
     // What a test needs beyond the defaults: the stand-in's options, and what goes into the
     // application's home before it starts.
@@ -34,6 +39,13 @@ protected:
         prepareHome();
         const QString name = QStringLiteral("dod-e2e-") + QUuid::createUuid().toString(QUuid::Id128);
         ASSERT_TRUE(server.listen(name)) << server.errorString().toStdString();
+        startDrivenApp();
+    }
+    // Starts the application (again, once the one before has ended: the same home, the same
+    // stand-in) and waits for its driver to connect.
+    void startDrivenApp()
+    {
+        app.reset();
         QProcessEnvironment driver;
         driver.insert(QStringLiteral("QT_PLUGIN_PATH"), QStringLiteral(DOD_E2E_PLUGIN_DIR));
         driver.insert(QStringLiteral("QT_QPA_GENERIC_PLUGINS"), QStringLiteral("dode2edriver:") + server.fullServerName());
@@ -119,15 +131,31 @@ protected:
                    kTimeoutMs)
                && ask(QStringLiteral("visible ") + shown) == visible;
     }
+    // Puts text (in the driver's escapes: "\\uXXXX", "\\n") on the clipboard as another
+    // program copying it would, clicks field until it has the keyboard (as a listener clicks
+    // again while a page still settles and takes the focus back) and presses Ctrl+V.
+    bool pasteInto(const QString &field, const QString &escapedText)
+    {
+        if (ask(QStringLiteral("clipboard ") + escapedText) != QLatin1String("ok"))
+            return false;
+        const bool focused = testing_support::waitUntil(
+            [&] {
+                return click(field)
+                       && testing_support::waitUntil([&] { return ask(QStringLiteral("property ") + field + QStringLiteral(" focus")) == QLatin1String("true"); },
+                                                     1000);
+            },
+            kTimeoutMs);
+        return focused && ask(QStringLiteral("key Ctrl+V")) == QLatin1String("ok");
+    }
     bool becomesVisible(const QString &name)
     {
         return testing_support::waitUntil([&] { return ask(QStringLiteral("visible ") + name) == QLatin1String("yes"); }, kTimeoutMs);
     }
     // The query of the stand-in's first logged GET of path on server ("statistics", ...), as
     // soon as it is logged; empty when none comes.
-    QString standinQuery(const QString &server, const QString &path)
+    QString standinQuery(const QString &serverName, const QString &path)
     {
-        const QRegularExpression request(QStringLiteral("\\[standin ") + QRegularExpression::escape(server) + QStringLiteral("\\] GET ")
+        const QRegularExpression request(QStringLiteral("\\[standin ") + QRegularExpression::escape(serverName) + QStringLiteral("\\] GET ")
                                          + QRegularExpression::escape(path) + QStringLiteral("\\?(\\S*)"));
         QRegularExpressionMatch found;
         testing_support::waitUntil(

@@ -1,5 +1,7 @@
 #include "app/main/app_look.h"
 #include "app/routes/program_date_picker.h"
+#include "app/utils/rozizi_theme.h"
+#include "toolkit/toolkit_palette.h"
 
 #include <QApplication>
 #include <QCalendarWidget>
@@ -39,6 +41,7 @@ protected:
         qApp->setStyleSheet(m_styleSheet);
         QApplication::setFont(m_font);
         QApplication::setPalette(m_palette);
+        toolkit::installPalette(m_toolkitPalette);
     }
 
 private:
@@ -46,6 +49,7 @@ private:
     QString m_styleSheet = qApp->styleSheet();
     QFont m_font = QApplication::font();
     QPalette m_palette = QApplication::palette();
+    toolkit::Palette m_toolkitPalette = toolkit::palette();
 };
 
 class OpenScrollBar : public QScrollBar
@@ -67,6 +71,15 @@ TEST_F(AppLookTest, TextIsThirteenPixelsWhateverTheTextScale)
     EXPECT_EQ(QApplication::font().family(), QStringLiteral("Noto Sans CJK KR"));
 }
 
+// Every dialog, sheet and card of the toolkit dims the page with the theme's one barrier,
+// whatever the toolkit's own palette holds.
+TEST_F(AppLookTest, DialogsDimThePageWithTheThemesBarrier)
+{
+    toolkit::installPalette({.barrier = Qt::transparent});
+    setUpAppLook(*qApp);
+    EXPECT_EQ(toolkit::palette().barrier, RoziziTheme::color(ThemeColor::barrier));
+}
+
 // A list's scroll bar is the application's own: thin, without the arrows at its ends.
 TEST_F(AppLookTest, ScrollBarsAreThinWithoutArrows)
 {
@@ -85,8 +98,34 @@ TEST_F(AppLookTest, ScrollBarsAreThinWithoutArrows)
     EXPECT_TRUE(bar->partRect(QStyle::SC_ScrollBarSubLine).isEmpty()) << bar->partRect(QStyle::SC_ScrollBarSubLine).height();
 }
 
-// The picker's month header reads as Korean writes it, year first: "2026년 12월"; the days it
-// does not take (after today) are drawn lighter than the days it does.
+// The widest blank between two strokes of the month header's text, as drawn: between the
+// previous and the next month's arrows, a column with a dark pixel is ink.
+int widestBlankInHeader(QCalendarWidget *calendar)
+{
+    auto *bar = calendar->findChild<QWidget *>(QStringLiteral("qt_calendar_navigationbar"));
+    auto *previous = calendar->findChild<QToolButton *>(QStringLiteral("qt_calendar_prevmonth"));
+    auto *next = calendar->findChild<QToolButton *>(QStringLiteral("qt_calendar_nextmonth"));
+    if (!bar || !previous || !next)
+        return -1;
+    const QImage shown = bar->grab().toImage().scaled(bar->size());
+    int widest = 0;
+    int lastInk = -1;
+    for (int x = previous->geometry().right() + 1; x < next->geometry().left(); ++x) {
+        bool ink = false;
+        for (int y = 0; y < shown.height() && !ink; ++y)
+            ink = qGray(shown.pixel(x, y)) < 128;
+        if (!ink)
+            continue;
+        if (lastInk >= 0)
+            widest = std::max(widest, x - lastInk - 1);
+        lastInk = x;
+    }
+    return lastInk < 0 ? -1 : widest;
+}
+
+// The picker's month header reads as Korean writes it, year first, one blank between: "2026년
+// 12월"; the days it does not take (after today) are drawn lighter than the days it does, on
+// the same ground.
 TEST_F(AppLookTest, TheDatePickerReadsYearThenMonthAndGreysTheDaysItDoesNotTake)
 {
     ProgramDatePicker &picker = shownPicker();
@@ -97,6 +136,10 @@ TEST_F(AppLookTest, TheDatePickerReadsYearThenMonthAndGreysTheDaysItDoesNotTake)
     QApplication::processEvents();
     EXPECT_EQ(year->text() + QLatin1Char(' ') + month->text(), QStringLiteral("2026년 12월"));
     EXPECT_LT(year->geometry().right(), month->geometry().left());
+    // A blank of this bold 15 px text is 4 px wide; its letters stand 1 to 3 px apart.
+    const int blank = widestBlankInHeader(calendar);
+    EXPECT_GE(blank, 3);
+    EXPECT_LE(blank, 7);
 
     // The darkest pixel of a day's cell: its digits.
     auto *days = calendar->findChild<QTableView *>();
@@ -126,10 +169,24 @@ TEST_F(AppLookTest, TheDatePickerReadsYearThenMonthAndGreysTheDaysItDoesNotTake)
     ASSERT_GE(later, 0);
     EXPECT_LT(pickable, 90);
     EXPECT_GT(later, pickable + 60);
-    // Another month keeps the unit: the calendar writes the year's text again from its editor.
+    // Every day but the chosen one on the same white ground, those after today too: no band
+    // that reads as a chosen range. Row 0 holds the weekdays' names.
+    for (int row = 1; row < days->model()->rowCount(); ++row) {
+        for (int column = 0; column < days->model()->columnCount(); ++column) {
+            const QModelIndex index = days->model()->index(row, column);
+            if (days->selectionModel()->isSelected(index))
+                continue;
+            const QRect cell = days->visualRect(index);
+            const QPoint corner = QPoint(cell.left() + 2, cell.top() + 2) * shown.width() / days->viewport()->width();
+            EXPECT_EQ(shown.pixelColor(corner), QColor(Qt::white)) << "day " << index.data().toInt();
+        }
+    }
+    // Another month keeps the unit and the blank: the calendar writes the year's text again
+    // from its editor.
     calendar->showPreviousMonth();
     QApplication::processEvents();
     EXPECT_EQ(year->text() + QLatin1Char(' ') + month->text(), QStringLiteral("2026년 11월"));
+    EXPECT_LE(widestBlankInHeader(calendar), 7);
 }
 
 // The schedule's date picker shows a whole week in its card, its month's arrows our own.

@@ -18,6 +18,24 @@ using apprun::headlessEnvironment;
 class AppStart : public ::testing::Test
 {
 protected:
+    // Starts the stand-in and the application (with the extra environment given) and
+    // answers the application's output once the signed-in user is being restored; empty when
+    // it did not come that far.
+    QByteArray startUntilTheUserCheck(const QProcessEnvironment &extra = {})
+    {
+        if (!run.startStandin())
+            return {};
+        run.startApp(extra);
+        QByteArray out;
+        waitUntil(
+            [&] {
+                out = run.app.output();
+                return out.contains("AuthManager initialize");
+            },
+            10000);
+        return out.contains("AuthManager initialize") ? out : QByteArray();
+    }
+
     QTemporaryDir dir;
     apprun::AppRun run{QStringLiteral(DOD_APP_BINARY), QStringLiteral(DOD_STANDIN_BINARY)};
 };
@@ -25,16 +43,8 @@ protected:
 TEST_F(AppStart, RunsAgainstTheStandInAndLogsToTheConsole)
 {
     // The run's folder is the application's home, so its folders are made there.
-    ASSERT_TRUE(run.startStandin());
-    run.startApp();
-    QByteArray out;
-    ASSERT_TRUE(waitUntil(
-        [&] {
-            out = run.app.output();
-            return out.contains("AuthManager initialize");
-        },
-        10000))
-        << out.toStdString();
+    const QByteArray out = startUntilTheUserCheck();
+    ASSERT_FALSE(out.isEmpty()) << run.app.output().toStdString();
     EXPECT_TRUE(out.contains("configuration read from"));
     EXPECT_TRUE(out.contains("nicprobe plug-in registered from"));
     // The entry routine's steps, in order.
@@ -50,6 +60,16 @@ TEST_F(AppStart, RunsAgainstTheStandInAndLogsToTheConsole)
     EXPECT_TRUE(QDir(QDir(run.home()).filePath(QStringLiteral("Documents/VAV dod/다운로드한 팟캐스트"))).exists());
     // The console line form: time stamp with milliseconds, tag, ANSI-styled message.
     EXPECT_TRUE(QString::fromUtf8(out).contains(QRegularExpression(QStringLiteral("\\[\\d\\d:\\d\\d:\\d\\d\\.\\d{1,3} AuthManager\\] \x1b\\[94mAuthManager initialize\x1b\\[0m"))));
+}
+
+TEST_F(AppStart, NoColorWritesTheSameLinesWithoutTheirColours)
+{
+    QProcessEnvironment noColour;
+    noColour.insert(QStringLiteral("NO_COLOR"), QStringLiteral("1"));
+    const QByteArray out = startUntilTheUserCheck(noColour);
+    ASSERT_FALSE(out.isEmpty()) << run.app.output().toStdString();
+    EXPECT_TRUE(QString::fromUtf8(out).contains(QRegularExpression(QStringLiteral("\\[\\d\\d:\\d\\d:\\d\\d\\.\\d{1,3} AuthManager\\] AuthManager initialize\n"))));
+    EXPECT_FALSE(out.contains('\x1b')) << out.toStdString();
 }
 
 TEST_F(AppStart, RefusesToStartWithoutAUsableConfiguration)

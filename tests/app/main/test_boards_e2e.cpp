@@ -34,8 +34,10 @@
 #include "tests/support/test_config.h"
 #include "tests/support/test_helpers.h"
 #include "toolkit/app_context.h"
+#include "toolkit/fire_and_forget.h"
 #include "toolkit/modal_route.h"
 #include "toolkit/navigator.h"
+#include "toolkit/others_text.h"
 #include "toolkit/page_route.h"
 
 #include <QCoreApplication>
@@ -309,7 +311,7 @@ TEST_F(BoardsEndToEnd, TheToDJBoardPagesFiltersOpensReportsAndTakesTheMembersTex
     ASSERT_TRUE(waitUntil([&] { return edit->titleField()->text() == QStringLiteral("데모의 새 글"); }, kWaitMs));
     edit->titleField()->setText(QStringLiteral("데모의 고친 글"));
     QTest::mouseClick(edit->sendButton(), Qt::LeftButton);
-    ASSERT_TRUE(waitUntil([&] { return page->titleLabel()->text() == QStringLiteral("데모의 고친 글"); }, kWaitMs));
+    ASSERT_TRUE(waitUntil([&] { return page->titleLabel()->text() == toolkit::others_text::isolated(QStringLiteral("데모의 고친 글")); }, kWaitMs));
     const int textID = *page->controller().values().id;
     EXPECT_EQ(sentTo(QStringLiteral("/50/07/Write_ToDJ_Item.asp"), 2).value(1).queryItemValue(QStringLiteral("textID")), QString::number(textID));
     window->setFocus();
@@ -342,7 +344,7 @@ TEST_F(BoardsEndToEnd, TheLiveNoticesPhotoOpensWithBothShortcuts)
     auto *fromDj = show<PanelFromDJBoard>([this] { return new PanelFromDJBoard(context, home.get(), programme(), 0); });
     toolkit::Navigator *nested = fromDj->navigatorState()->navigator();
     ASSERT_TRUE(waitUntil([&] { return nested->currentRoute() && nested->currentRoute()->host(); }, kWaitMs));
-    RoziziNavigator::pushNamed(nested->currentRoute()->host(), QStringLiteral("/programHomePhoto?boardID=%1").arg(photo));
+    toolkit::fireAndForget(RoziziNavigator::pushNamed(nested->currentRoute()->host(), QStringLiteral("/programHomePhoto?boardID=%1").arg(photo)), QStringLiteral("test"));
     ASSERT_TRUE(waitUntil([&] { auto *r = fromDj->findChild<BoardEntryRoute *>(); return r && r->detail(); }, kWaitMs));
     PanelDetailText *page = fromDj->findChild<BoardEntryRoute *>()->detail();
     EXPECT_NE(page->bar()->previousRow(), nullptr);

@@ -245,6 +245,28 @@ protected:
     int member() const override { return kChatBlockedMember; }
 };
 
+// A line pasted from another program with control characters, a tab, a line break and
+// direction marks: the chat field keeps it cleaned, the stand-in gets it so, and the board
+// lists it so (drawn with each line isolated: tests/app/widgets/test_chat_tiles.cpp).
+TEST_F(ChatEndToEnd, APastedLineIsKeptSentAndListedCleaned)
+{
+    openChat();
+    const QString kept = QString::fromUtf16(u"AB[31mRED[0m \x202e"
+                                            u"evil\x202c end\nnext leak");
+    ASSERT_TRUE(pasteInto(QStringLiteral("chatField"), kPastedControlsAndMarks));
+    EXPECT_EQ(textOf(QStringLiteral("chatField")), kept);
+
+    const qsizetype mark = run.standin.output().size();
+    ASSERT_TRUE(click(QStringLiteral("sendButton")));
+    const std::optional<QUrlQuery> sent = requestAfter(mark, QStringLiteral("/50/04/Write_Chat.asp"));
+    ASSERT_TRUE(sent);
+    EXPECT_EQ(value(*sent, "talkText"), kept);
+    EXPECT_EQ(value(*sent, "talkType"), QStringLiteral("0"));
+    EXPECT_TRUE(testing_support::waitUntil([&] { return textOf(QStringLiteral("boardList")).contains(kept); }, kTimeoutMs))
+        << textOf(QStringLiteral("boardList")).toStdString();
+    EXPECT_EQ(textOf(QStringLiteral("chatField")), QString());
+}
+
 TEST_F(ChatEndToEnd, LinesArriveLiveOwnLinesReachTheStandinOthersAreReportedOrHiddenAndThePreviewShowsTheNewest)
 {
     openChat();

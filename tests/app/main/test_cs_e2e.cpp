@@ -11,9 +11,9 @@ class CsEndToEnd : public apprun::DrivenAppTest
 {
 protected:
     // The query of the stand-in's last logged GET of path on server, once one is logged.
-    QUrlQuery lastQuery(const QString &server, const QString &path)
+    QUrlQuery lastQuery(const QString &serverName, const QString &path)
     {
-        const QRegularExpression request(QStringLiteral("\\[standin ") + QRegularExpression::escape(server) + QStringLiteral("\\] GET ")
+        const QRegularExpression request(QStringLiteral("\\[standin ") + QRegularExpression::escape(serverName) + QStringLiteral("\\] GET ")
                                          + QRegularExpression::escape(path) + QStringLiteral("\\?(\\S*)"));
         QString query;
         testing_support::waitUntil(
@@ -29,6 +29,25 @@ protected:
     {
         return testing_support::waitUntil([&] { return ask(QStringLiteral("visible ") + name) == QLatin1String("no"); }, kTimeoutMs);
     }
+    // Logs the demo member in on the all-menu, whose rows then follow, and opens the form of
+    // a new question.
+    void logInAndAsk()
+    {
+        ASSERT_TRUE(appLogs(QStringLiteral("main page shown")));
+        ASSERT_TRUE(becomesVisible(QStringLiteral("mainGuide")));
+        ASSERT_TRUE(click(QStringLiteral("guideCloseIcon")));
+        ASSERT_TRUE(click(QStringLiteral("bottomTab4")));
+        ASSERT_TRUE(click(QStringLiteral("allMenuLogin")));
+        ASSERT_TRUE(becomesVisible(QStringLiteral("LoginPage")));
+        ASSERT_EQ(ask(QStringLiteral("type idField demo")), QStringLiteral("ok"));
+        ASSERT_EQ(ask(QStringLiteral("type pwdField demo1234")), QStringLiteral("ok"));
+        ASSERT_TRUE(click(QStringLiteral("loginButton")));
+        ASSERT_TRUE(becomesVisible(QStringLiteral("allMenuLogout")));
+        openQuestions();
+        ASSERT_TRUE(click(QStringLiteral("askButton")));
+        ASSERT_TRUE(click(QStringLiteral("oneToOneConfirm")));
+        ASSERT_TRUE(becomesVisible(QStringLiteral("questionTitle")));
+    }
     // Opens the centre from the all-menu and its list of questions with the answered one open.
     void openQuestions()
     {
@@ -40,24 +59,10 @@ protected:
 
 TEST_F(CsEndToEnd, AQuestionIsSentAndDeletedAndAnAnswersLinksLeadToTheFaqAndAnEvent)
 {
-    ASSERT_TRUE(appLogs(QStringLiteral("main page shown")));
-    ASSERT_TRUE(becomesVisible(QStringLiteral("mainGuide")));
-    ASSERT_TRUE(click(QStringLiteral("guideCloseIcon")));
-
-    // Logged in on the all-menu, whose rows then follow.
-    ASSERT_TRUE(click(QStringLiteral("bottomTab4")));
-    ASSERT_TRUE(click(QStringLiteral("allMenuLogin")));
-    ASSERT_TRUE(becomesVisible(QStringLiteral("LoginPage")));
-    ASSERT_EQ(ask(QStringLiteral("type idField demo")), QStringLiteral("ok"));
-    ASSERT_EQ(ask(QStringLiteral("type pwdField demo1234")), QStringLiteral("ok"));
-    ASSERT_TRUE(click(QStringLiteral("loginButton")));
-    ASSERT_TRUE(becomesVisible(QStringLiteral("allMenuLogout")));
-
     // A question: the stand-in gets it with the device's data and the list shows it first.
-    openQuestions();
-    ASSERT_TRUE(click(QStringLiteral("askButton")));
-    ASSERT_TRUE(click(QStringLiteral("oneToOneConfirm")));
-    ASSERT_TRUE(becomesVisible(QStringLiteral("questionTitle")));
+    logInAndAsk();
+    if (HasFatalFailure())
+        return;
     ASSERT_EQ(ask(QStringLiteral("type questionTitle 녹음 문의")), QStringLiteral("ok"));
     ASSERT_EQ(ask(QStringLiteral("type questionBody 녹음이 멈춰요")), QStringLiteral("ok"));
     ASSERT_TRUE(click(QStringLiteral("sendQuestion")));
@@ -115,6 +120,26 @@ TEST_F(CsEndToEnd, AQuestionIsSentAndDeletedAndAnAnswersLinksLeadToTheFaqAndAnEv
     ASSERT_TRUE(becomesVisible(QStringLiteral("eventTabs")));
 
     EXPECT_TRUE(run.app.isRunning());
+}
+
+// A title pasted from another program into the question's one-line title field: the field
+// keeps it cleaned to one line, the stand-in gets it so and the list shows it so.
+TEST_F(CsEndToEnd, APastedTitleIsKeptSentAndListedAsOneCleanLine)
+{
+    logInAndAsk();
+    if (HasFatalFailure())
+        return;
+    const QString kept = QString::fromUtf16(u"AB[31mRED[0m \x202e"
+                                            u"evil\x202c end next leak");
+    ASSERT_TRUE(pasteInto(QStringLiteral("questionTitle"), kPastedControlsAndMarks));
+    EXPECT_EQ(ask(QStringLiteral("text questionTitle")), kept);
+    ASSERT_EQ(ask(QStringLiteral("type questionBody 녹음이 멈춰요")), QStringLiteral("ok"));
+    ASSERT_TRUE(click(QStringLiteral("sendQuestion")));
+    ASSERT_TRUE(becomesVisible(QStringLiteral("문의글을 전송하였습니다.")));
+    const QUrlQuery sent = lastQuery(QStringLiteral("memberService"), QStringLiteral("/mobile/cs/SetInfo_CS.asp"));
+    EXPECT_EQ(sent.queryItemValue(QStringLiteral("title"), QUrl::FullyDecoded), kept);
+    ASSERT_TRUE(click(QStringLiteral("dialogButton")));
+    EXPECT_TRUE(becomesVisible(kept));
 }
 
 } // namespace

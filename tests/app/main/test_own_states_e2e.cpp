@@ -3,6 +3,7 @@
 // a request to learn it again, and a tap there does the opposite of the state now shown, once.
 #include "tests/app/main/demo_member_app.h"
 #include "tests/support/standin_process.h"
+#include "toolkit/others_text.h"
 
 namespace {
 
@@ -302,9 +303,10 @@ TEST_F(OwnStatesEndToEnd, AVoteInTheLivePollShowsWhenThePollIsOpenedAgain)
 // unblock. Nothing but the page of hidden users asks for the hidden list.
 TEST_F(OwnStatesEndToEnd, AListenerHiddenOnTheEventPageIsHiddenEverywhereUntilShownAgain)
 {
-    const QString boardText = QStringLiteral("출근길 인사");
-    const QString photoReply = QStringLiteral("사진 예뻐요");
-    const QString eventReply = QStringLiteral("매일 듣고 있어요");
+    // Their texts as the rows show them, each an isolated run.
+    const QString boardText = toolkit::others_text::isolated(QStringLiteral("출근길 인사"));
+    const QString photoReply = toolkit::others_text::isolated(QStringLiteral("사진 예뻐요"));
+    const QString eventReply = toolkit::others_text::isolated(QStringLiteral("매일 듣고 있어요"));
     const QString hiddenReply = QStringLiteral("차단된 사용자의 댓글입니다.");
     const auto openEvent = [&] {
         ASSERT_TRUE(click(QStringLiteral("bottomTab0")));

@@ -8,6 +8,7 @@
 #include "tests/app/main/demo_member_app.h"
 #include "tests/support/page_window.h"
 #include "tests/support/standin_process.h"
+#include "toolkit/others_text.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -126,7 +127,8 @@ TEST_F(PodcastsEndToEnd, FromThePodcastPageToAProgrammesEpisodesAndBack)
     ASSERT_TRUE(testing_support::waitUntil([&] { return ask(QStringLiteral("type textFieldAreaInput ") + reply) == QLatin1String("ok"); }, kTimeoutMs));
     ASSERT_TRUE(click(QStringLiteral("textFieldAreaSend")));
     ASSERT_TRUE(sentForEpisode(QStringLiteral("/50/03/Write_Podcast_Item_Reply.asp"), QStringLiteral("30026")));
-    ASSERT_TRUE(becomesVisible(reply));
+    // Its row shows it as an isolated run.
+    ASSERT_TRUE(becomesVisible(toolkit::others_text::isolated(reply)));
     ASSERT_TRUE(click(QStringLiteral("podReplyClose")));
     ASSERT_TRUE(becomesHidden(QStringLiteral("PanelPodReplyList")));
 

@@ -195,9 +195,9 @@ TEST_F(RepliesEndToEnd, TheSheetSendsATextASecretTextAndASongRequest)
     const auto openSheet = [&] {
         auto result = std::make_shared<bool>(false);
         toolkit::fireAndForget(
-            [](QPointer<QWidget> context, ToDjWriteTarget board, SignInService *login, DialogPresenter *presenter,
+            [](QPointer<QWidget> page, ToDjWriteTarget board, SignInService *login, DialogPresenter *presenter,
                std::shared_ptr<bool> done) -> QCoro::Task<void> {
-                auto showing = showToDJWriteDialog(context, board, login, *presenter);
+                auto showing = showToDJWriteDialog(page, board, login, *presenter);
                 const std::optional<ToDjTextInfo> info = co_await std::move(showing);
                 *done = info.has_value();
             }(host, target, &signIn, &dialogs, result),

@@ -3,6 +3,7 @@
 // like reaches the stand-in and the heart; the ranking reports its banner and grows by the
 // listener's attendance; an event's page counts its view and takes and deletes a reply.
 #include "tests/app/main/demo_member_app.h"
+#include "toolkit/others_text.h"
 
 #include <QTimeZone>
 
@@ -79,12 +80,13 @@ TEST_F(TilesEndToEnd, SongsRankingAndAnEventsReplies)
     ASSERT_TRUE(testing_support::waitUntil([&] { return ask(QStringLiteral("type eventReplyInput ") + reply) == QLatin1String("ok"); }, kTimeoutMs));
     ASSERT_TRUE(click(QStringLiteral("eventReplySend")));
     ASSERT_TRUE(standinLogs({QStringLiteral("/50/09/Write_VAVEvent_Reply.asp")}));
-    ASSERT_TRUE(becomesVisible(reply));
+    // Its row shows it as an isolated run.
+    ASSERT_TRUE(becomesVisible(toolkit::others_text::isolated(reply)));
     ASSERT_TRUE(click(QStringLiteral("replyDelete")));
     ASSERT_TRUE(becomesVisible(QStringLiteral("댓글을 삭제할까요?")));
     ASSERT_TRUE(click(QStringLiteral("dialogFirstButton")));
     ASSERT_TRUE(standinLogs({QStringLiteral("/50/09/Del_VAVEvent_Reply.asp")}));
-    EXPECT_TRUE(becomesHidden(reply));
+    EXPECT_TRUE(becomesHidden(toolkit::others_text::isolated(reply)));
 }
 
 } // namespace

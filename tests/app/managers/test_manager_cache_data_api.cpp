@@ -6,6 +6,7 @@
 #include "testkit/fake_time.h"
 #include "tests/support/test_config.h"
 #include "tests/support/test_helpers.h"
+#include "toolkit/fire_and_forget.h"
 
 #include <QJsonDocument>
 
@@ -89,7 +90,7 @@ TEST_F(PollingTest, CountingRules)
         std::map<QString, std::vector<qint64>> expected;
     };
     const auto add = [](const QString &id, int period, const QString &label = {}) {
-        return [=](PollingTest &t, CacheDataApiManager &m) { m.addCacheDataApi(t.item(id, period, label)); };
+        return [=](PollingTest &t, CacheDataApiManager &m) { toolkit::fireAndForget(m.addCacheDataApi(t.item(id, period, label)), QStringLiteral("test")); };
     };
     const auto remove = [](const QString &id) { return [=](PollingTest &, CacheDataApiManager &m) { m.removeCacheDataApi(id); }; };
     const Case cases[] = {
@@ -100,8 +101,8 @@ TEST_F(PollingTest, CountingRules)
         {"busy ticks mark and the delayed item runs once",
          {{0, [](PollingTest &t, CacheDataApiManager &m) {
                t.delays["x"] = {2500};
-               m.addCacheDataApi(t.item("x", 10));
-               m.addCacheDataApi(t.item("y", 2));
+               toolkit::fireAndForget(m.addCacheDataApi(t.item("x", 10)), QStringLiteral("test"));
+               toolkit::fireAndForget(m.addCacheDataApi(t.item("y", 2)), QStringLiteral("test"));
            }}},
          12000,
          {{"x", {3500, 11000}}, {"y", {3500, 5000, 7000, 9000, 11000}}}},
@@ -138,9 +139,9 @@ TEST_F(PollingTest, CountingRules)
 TEST_F(PollingTest, ReplacementLeavesOneItemAtTheEndAndRemovalShowsAtOnce)
 {
     CacheDataApiManager manager(scriptedRequester());
-    manager.addCacheDataApi(item("a", 10));
-    manager.addCacheDataApi(item("b", 10));
-    manager.addCacheDataApi(item("a", 60));
+    toolkit::fireAndForget(manager.addCacheDataApi(item("a", 10)), QStringLiteral("test"));
+    toolkit::fireAndForget(manager.addCacheDataApi(item("b", 10)), QStringLiteral("test"));
+    toolkit::fireAndForget(manager.addCacheDataApi(item("a", 60)), QStringLiteral("test"));
     ASSERT_EQ(manager.cacheDataApis().size(), 2u);
     EXPECT_EQ(manager.cacheDataApis()[0]->id, QStringLiteral("b"));
     EXPECT_EQ(manager.cacheDataApis()[1]->triggeredPeriod, 60);
@@ -156,10 +157,10 @@ TEST_F(PollingTest, AdditionsDuringATickJoinWhenItEnds)
 {
     delays["slow"] = {3000};
     CacheDataApiManager manager(scriptedRequester());
-    manager.addCacheDataApi(item("slow", 60));
+    toolkit::fireAndForget(manager.addCacheDataApi(item("slow", 60)), QStringLiteral("test"));
     time.advance(1000);
     ASSERT_TRUE(manager.isTickRunning());
-    manager.addCacheDataApi(item("late", 60));
+    toolkit::fireAndForget(manager.addCacheDataApi(item("late", 60)), QStringLiteral("test"));
     EXPECT_EQ(manager.cacheDataApis().size(), 1u);
     time.advance(3000);
     ASSERT_EQ(manager.cacheDataApis().size(), 2u);
@@ -170,7 +171,7 @@ TEST_F(PollingTest, FailedRepliesReachNoCallbackAndStillCountAsARun)
 {
     failing.insert(QStringLiteral("a"));
     CacheDataApiManager manager(scriptedRequester());
-    manager.addCacheDataApi(item("a", 10));
+    toolkit::fireAndForget(manager.addCacheDataApi(item("a", 10)), QStringLiteral("test"));
     time.advance(12000);
     EXPECT_EQ(asked, (std::vector<QString>{"a", "a"}));
     EXPECT_TRUE(runs.empty());
@@ -202,7 +203,7 @@ TEST_F(PollingTest, SimpleModeAndBackgroundHoldItemsBack)
         CacheDataApiManager manager(scriptedRequester());
         const bool playing = c.playing;
         for (const char *id : {"pc", "vr", "os", "c"})
-            manager.addCacheDataApi(CacheDataItem::forStream(QString::fromLatin1(id), 0, 0, [playing] { return playing; }, {}));
+            toolkit::fireAndForget(manager.addCacheDataApi(CacheDataItem::forStream(QString::fromLatin1(id), 0, 0, [playing] { return playing; }, {})), QStringLiteral("test"));
         time.advance(1000);
         EXPECT_EQ(asked, c.asked);
         if (!c.logLine.isEmpty()) {

@@ -420,9 +420,6 @@ TEST_F(PersonalDataServiceTest, HiddenListenersFollowTheServersAnswer)
     server.route(kHide, result("ERR"));
     runTask(data->addBlockedUser(ModelBlockedUser{7500, 2, QStringLiteral("다른")}));
     EXPECT_FALSE(data->checkBlockedUser(7500));
-    server.route(kHide, failing());
-    EXPECT_THROW(runTask(data->addBlockedUser(ModelBlockedUser{7500, 2, QStringLiteral("다른")})), APIRequestFailed);
-    EXPECT_FALSE(data->checkBlockedUser(7500));
     EXPECT_EQ(notified, 1);
 
     server.unroute(kHide);
@@ -435,6 +432,23 @@ TEST_F(PersonalDataServiceTest, HiddenListenersFollowTheServersAnswer)
     runTask(data->removeBlockedUser(7400)); // every entry of that listener
     EXPECT_FALSE(data->checkBlockedUser(7400));
     EXPECT_EQ(notified, 3);
+
+    // Without an answer the listener may have been hidden or shown or not: the server's list
+    // says, and is kept.
+    server.route(kHide, failing());
+    server.route(kHiddenUsers, FakeReply::json(R"({"HideUser":[{"hideUserNo":7500}]})"));
+    runTask(data->addBlockedUser(ModelBlockedUser{7500, 2, QStringLiteral("다른")}));
+    EXPECT_TRUE(data->checkBlockedUser(7500));
+    EXPECT_EQ(notified, 4);
+    server.route(kUnhide, failing());
+    server.route(kHiddenUsers, FakeReply::json(R"({"HideUser":[]})"));
+    runTask(data->removeBlockedUser(7500));
+    EXPECT_FALSE(data->checkBlockedUser(7500));
+    EXPECT_EQ(notified, 5);
+    server.route(kHiddenUsers, failing()); // nor that read: nothing changes
+    runTask(data->addBlockedUser(ModelBlockedUser{7600, 2, QStringLiteral("셋째")}));
+    EXPECT_FALSE(data->checkBlockedUser(7600));
+    EXPECT_EQ(notified, 5);
 }
 
 TEST_F(PersonalDataServiceTest, EpisodeLikesUpdateTheLoadedList)
@@ -462,8 +476,21 @@ TEST_F(PersonalDataServiceTest, EpisodeLikesUpdateTheLoadedList)
     server.route(kEpisodeFeel, result("ERR"));
     runTask(data->onLikeMyPodcast(episode(40002), 40002));
     EXPECT_EQ(notified, 3);
+    // Without an answer the like may have been made or not: the liked list is read again,
+    // and asked for again next time when that read fails too.
     server.route(kEpisodeFeel, failing());
-    EXPECT_THROW(runTask(data->onLikeMyPodcast(episode(40002), 40002)), APIRequestFailed);
+    server.route(kLikedPodcasts, FakeReply::json(R"({"MyPodcast":[{"progID":11003,"itemID":40002}]})"));
+    runTask(data->onLikeMyPodcast(episode(40002), 40002));
+    EXPECT_EQ(notified, 4);
+    EXPECT_TRUE(runTask(data->matchMyLikePodcastList(40002)));
+    EXPECT_FALSE(runTask(data->matchMyLikePodcastList(30024)));
+    server.route(kEpisodeLike, failing());
+    server.route(kLikedPodcasts, failing());
+    runTask(data->onUnLikeMyPodcast(40002));
+    EXPECT_FALSE(data->likedPodcasts().has_value());
+    server.route(kLikedPodcasts, FakeReply::json(R"({"MyPodcast":[]})"));
+    EXPECT_FALSE(runTask(data->matchMyLikePodcastList(40002)));
+    server.unroute(kLikedPodcasts);
 
     prefs->setBool(QStringLiteral("signOut"), true);
     EXPECT_FALSE(runTask(data->matchMyLikePodcastList(30024)));

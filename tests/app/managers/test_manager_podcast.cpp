@@ -273,8 +273,17 @@ TEST_F(PodcastManagerTest, SubscribingReadsTheLowerCaseResult)
     EXPECT_TRUE(runTask(PodcastManager::setSubscribeProgram(program, 0, personal)));
     EXPECT_FALSE(personal.checkSubscribedPodcasts(12010));
 
+    // Without a readable answer the change may have been made: the member's subscriptions are
+    // read again, and the answer is whether the programme now stands as asked.
     server.route(kSubscribe, notJsonReply());
-    EXPECT_THROW(runTask(PodcastManager::setSubscribeProgram(program, 1, personal)), APIRequestFailed);
+    server.route(QStringLiteral("/50/05/GetInfo_Subscribe_Podcast.asp"), FakeReply::json(R"({"Subscribe_Podcast":[{"progID":12010}]})"));
+    EXPECT_TRUE(runTask(PodcastManager::setSubscribeProgram(program, 1, personal)));
+    EXPECT_TRUE(personal.checkSubscribedPodcasts(12010));
+    EXPECT_FALSE(runTask(PodcastManager::setSubscribeProgram(program, 0, personal)));
+    EXPECT_TRUE(personal.checkSubscribedPodcasts(12010));
+    server.route(QStringLiteral("/50/05/GetInfo_Subscribe_Podcast.asp"), FakeReply::closeWithoutAnswer());
+    EXPECT_FALSE(runTask(PodcastManager::setSubscribeProgram(program, 0, personal)));
+    EXPECT_TRUE(personal.checkSubscribedPodcasts(12010));
 
     prefs->setBool(QStringLiteral("signOut"), true);
     const qsizetype sent = server.requestsTo(kSubscribe).size();
@@ -291,12 +300,12 @@ TEST_F(PodcastManagerTest, LikeSendsOneRequestForTwoQuickPressesAndIsUsableAfter
     {
         const char *name;
         FakeReply reply;
-        bool throws;
     };
     const Case cases[] = {
-        {"success", FakeReply::json(R"({"Result":"SUC"})").delayed(100), false},
-        {"refused", FakeReply::json(R"({"Result":"ERR"})").delayed(100), false},
-        {"an error", FakeReply::json(R"([1,2])").delayed(100), true}, // a list where an object is due
+        {"success", FakeReply::json(R"({"Result":"SUC"})").delayed(100)},
+        {"refused", FakeReply::json(R"({"Result":"ERR"})").delayed(100)},
+        // A list where an object is due: no readable answer, so the liked list is read again.
+        {"an unreadable answer", FakeReply::json(R"([1,2])").delayed(100)},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -305,10 +314,7 @@ TEST_F(PodcastManagerTest, LikeSendsOneRequestForTwoQuickPressesAndIsUsableAfter
         auto first = manager().onClickLikeBtn(false, program, episodeItem(7));
         EXPECT_TRUE(manager().likeBusy());
         runTask(manager().onClickLikeBtn(false, program, episodeItem(7))); // ignored
-        if (c.throws)
-            EXPECT_ANY_THROW(runTask(std::move(first)));
-        else
-            runTask(std::move(first));
+        runTask(std::move(first));
         EXPECT_EQ(server.requestsTo(kEpisodeFeel).size(), before + 1);
         EXPECT_FALSE(manager().likeBusy());
     }

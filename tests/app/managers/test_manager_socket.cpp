@@ -82,7 +82,7 @@ TEST_F(SocketSchedulerTest, TimeOutsLogTheirStateAndOnlyStateTwoFallsBackOnce)
         http.clearRequests();
         log.clear();
         fallbacks = 0;
-        manager.addSocket(songItem(&http));
+        toolkit::fireAndForget(manager.addSocket(songItem(&http)), QStringLiteral("test"));
         time.advance(1000);
         ASSERT_TRUE(waitUntil([&] { return server.messages().size() >= c.expectedMessages; }));
         time.advance(3000);
@@ -105,7 +105,7 @@ TEST_F(SocketSchedulerTest, TimeOutsLogTheirStateAndOnlyStateTwoFallsBackOnce)
 TEST_F(SocketSchedulerTest, ConnectionErrorsAreLoggedWithoutFallback)
 {
     ASSERT_TRUE(server.setRefusing(true));
-    manager.addSocket(songItem());
+    toolkit::fireAndForget(manager.addSocket(songItem()), QStringLiteral("test"));
     tickAndSettle();
     EXPECT_TRUE(log.contains(QStringLiteral("SONG SOCKET ERROR : ")));
     EXPECT_EQ(fallbacks, 0);
@@ -122,11 +122,11 @@ TEST_F(SocketSchedulerTest, ConnectionErrorsAreLoggedWithoutFallback)
 
 TEST_F(SocketSchedulerTest, ReplacingAndRemovingDisposeTheListener)
 {
-    manager.addSocket(songItem());
+    toolkit::fireAndForget(manager.addSocket(songItem()), QStringLiteral("test"));
     ASSERT_EQ(manager.sockets().size(), 1u);
     SocketBase *first = manager.sockets()[0]->socket.get();
     QPointer<SocketBase> firstAlive(first);
-    manager.addSocket(songItem());
+    toolkit::fireAndForget(manager.addSocket(songItem()), QStringLiteral("test"));
     ASSERT_EQ(manager.sockets().size(), 1u);
     EXPECT_FALSE(firstAlive); // taken out and gone with its item
     SocketBase *second = manager.sockets()[0]->socket.get();
@@ -146,7 +146,7 @@ TEST_F(SocketSchedulerTest, ReplacingAndRemovingDisposeTheListener)
 TEST_F(SocketSchedulerTest, AfterMidnightTheDataIsFetchedAgain)
 {
     time.clock.setLocal(QDateTime(QDate(2026, 12, 14), QTime(23, 59, 30), Qt::LocalTime));
-    manager.addSocket(songItem());
+    toolkit::fireAndForget(manager.addSocket(songItem()), QStringLiteral("test"));
     for (int second = 0; second < 35; ++second)
         tickAndSettle();
     // Fetched at 23:59:31, not changed at :41 and :51, fetched again at 00:00:01.
@@ -163,7 +163,7 @@ TEST_F(SocketSchedulerTest, AnEmptyServerAddressIsRefused)
 
 TEST_F(SocketSchedulerTest, ClearingDisposesEveryListener)
 {
-    manager.addSocket(songItem());
+    toolkit::fireAndForget(manager.addSocket(songItem()), QStringLiteral("test"));
     QPointer<SocketBase> listener(manager.sockets()[0]->socket.get());
     manager.dispose();
     EXPECT_TRUE(manager.sockets().empty());

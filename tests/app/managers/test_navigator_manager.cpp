@@ -2,6 +2,7 @@
 #include "app/navigation/route_message.h"
 #include "testkit/fake_time.h"
 #include "tests/support/test_helpers.h"
+#include "toolkit/fire_and_forget.h"
 #include "toolkit/navigator.h"
 #include "toolkit/page_route.h"
 
@@ -66,7 +67,7 @@ TEST(NavigatorManager, PopWalksDownFromTheTopToTheFirstNavigatorThatPops)
     EXPECT_TRUE(pushed.isReady());
     EXPECT_EQ(Fixture::stack(main), QStringList{"/"});
 
-    main->pushNamed(QStringLiteral("/home"));
+    toolkit::fireAndForget(main->pushNamed(QStringLiteral("/home")), QStringLiteral("test"));
     Navigator *board = f.navigator(QStringLiteral("board"));
     LogCapture log;
     EXPECT_TRUE(f.manager.pop()); // the board shows only its list: the programme home goes
@@ -82,9 +83,9 @@ TEST(NavigatorManager, PushGoesToTheTopOrWithRootNavigatorToTheBottom)
     Navigator *main = f.navigator(QStringLiteral("main"));
     Navigator *board = f.navigator(QStringLiteral("board"));
     LogCapture log;
-    f.manager.push(Fixture::page(QStringLiteral("/detail")));
+    toolkit::fireAndForget(f.manager.push(Fixture::page(QStringLiteral("/detail"))), QStringLiteral("test"));
     EXPECT_EQ(Fixture::stack(board), (QStringList{"/", "/detail"}));
-    f.manager.push(Fixture::page(QStringLiteral("/screen")), true);
+    toolkit::fireAndForget(f.manager.push(Fixture::page(QStringLiteral("/screen")), true), QStringLiteral("test"));
     EXPECT_EQ(Fixture::stack(main), (QStringList{"/", "/screen"}));
     EXPECT_TRUE(log.contains(QStringLiteral("push to ") + board->key().toString()));
     EXPECT_TRUE(log.contains(QStringLiteral("push to root")));
@@ -100,7 +101,7 @@ TEST(NavigatorManager, UnmountedEntriesAreDroppedFromTheTopAndALostNavigatorGets
     const NavigatorKey topKey = top->key();
     delete top; // its tree went without its route being popped
     LogCapture log;
-    f.manager.push(Fixture::page(QStringLiteral("/detail")));
+    toolkit::fireAndForget(f.manager.push(Fixture::page(QStringLiteral("/detail"))), QStringLiteral("test"));
     EXPECT_EQ(Fixture::stack(middle), (QStringList{"/", "/detail"}));
     EXPECT_EQ(f.manager.attachTable(), (QList<NavigatorKey>{main->key(), middle->key()}));
     EXPECT_TRUE(log.contains(QStringLiteral("push to ") + topKey.toString())); // names the entry it started from
@@ -132,8 +133,8 @@ TEST(NavigatorManager, ReturnToFirstNavigatorLeavesTheMainNavigatorOnItsFirstPag
 {
     Fixture f;
     Navigator *main = f.navigator(QStringLiteral("main"));
-    main->pushNamed(QStringLiteral("/home"));
-    main->pushNamed(QStringLiteral("/more"));
+    toolkit::fireAndForget(main->pushNamed(QStringLiteral("/home")), QStringLiteral("test"));
+    toolkit::fireAndForget(main->pushNamed(QStringLiteral("/more")), QStringLiteral("test"));
     f.navigator(QStringLiteral("board"));
     f.navigator(QStringLiteral("other"));
     f.manager.returnToFirstNavigator();

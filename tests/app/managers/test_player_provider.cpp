@@ -331,11 +331,11 @@ TEST_F(PlayerProviderTest, ALiveStreamThatCannotBeOpenedAgainShowsTheFailureDial
     int notifications = 0;
     QObject::connect(&provider, &PlayerProvider::changed, [&] { ++notifications; });
 
-    // The first try reopens the time-shift stream at its live point.
+    // The first try reopens the time-shift stream as far behind live as before.
     player().complete();
     env.time.advance(DesktopAudioHandler::kReopenPausesMs.front());
     EXPECT_EQ(openedUrl(), dvr);
-    EXPECT_EQ(provider.secTimedMachine(), 12000);
+    EXPECT_EQ(provider.secTimedMachine(), 60000);
     EXPECT_TRUE(dialogs->notices.isEmpty());
     for (const qint64 pause : std::vector<qint64>(DesktopAudioHandler::kReopenPausesMs.begin() + 1, DesktopAudioHandler::kReopenPausesMs.end())) {
         player().fail(QStringLiteral("connection refused"));
@@ -359,6 +359,89 @@ TEST_F(PlayerProviderTest, ALiveStreamThatCannotBeOpenedAgainShowsTheFailureDial
     EXPECT_EQ(dialogs->closed, QStringList{failure});
     EXPECT_EQ(notifications, beforeBack + 1);
     EXPECT_TRUE(env.log.contains(QStringLiteral("the radio plays again; the failure dialog is closed")));
+    EXPECT_EQ(dialogs->notices.size(), 1);
+}
+
+// A stream that stops on its own behind live (its position stands still, it ends, the engine
+// fails) is opened again as far behind live as before, with the time-shift kept: the moment
+// heard has moved on by the time the outage took. Only the listener's pause returns to live.
+TEST_F(PlayerProviderTest, AStreamThatStopsOnItsOwnBehindLiveGoesOnAsFarBehind)
+{
+    constexpr qint64 D = 9000000; // a live stream's time-shift window
+    const QString dvr = env.liveUrl() + QStringLiteral("?DVR");
+    const struct
+    {
+        const char *what;
+        std::function<void(FakeMediaPlayer &)> stop;
+        qint64 noticedAfterMs;
+    } cases[] = {
+        {"a stall", [](FakeMediaPlayer &) {}, DesktopAudioHandler::kStallMs},
+        {"an end", [](FakeMediaPlayer &p) { p.complete(); }, 0},
+        {"a failure", [](FakeMediaPlayer &p) { p.fail(QStringLiteral("connection reset")); }, 0},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        runTask(provider.setSrc(env.liveUrl()));
+        runTask(provider.seekTo(now() - 8 * 60000));
+        ASSERT_EQ(openedUrl(), dvr);
+        ASSERT_EQ(provider.secTimedMachine(), 8 * 60000);
+        player().seeks.clear();
+        const qsizetype opened = player().opened.size();
+        c.stop(player());
+        env.time.advance(c.noticedAfterMs + DesktopAudioHandler::kReopenPausesMs.front());
+        EXPECT_EQ(player().opened.size(), opened + 1);
+        EXPECT_EQ(openedUrl(), dvr);
+        EXPECT_EQ(provider.secTimedMachine(), 8 * 60000);
+        EXPECT_EQ(provider.positionTime(), now() - 8 * 60000);
+        EXPECT_TRUE(provider.isTimeMachine());
+        // One second later per whole minute beyond the live offset, as seekTo lands.
+        EXPECT_EQ(player().seeks, QList<qint64>{D - 8 * 60000 + 7000});
+    }
+    EXPECT_TRUE(dialogs->notices.isEmpty());
+
+    // The listener's pause still resumes at live.
+    runTask(provider.pause());
+    EXPECT_EQ(provider.secTimedMachine(), 12000);
+    runTask(provider.play());
+    settle();
+    EXPECT_EQ(provider.secTimedMachine(), 12000);
+    EXPECT_EQ(player().seeks, QList<qint64>{D - 8 * 60000 + 7000});
+}
+
+// The server came back with a shorter window (it was started again): the moment to go on
+// from is gone, so playback goes on from the oldest moment there is, and the listener is told.
+// A reopened stream that the listener paused before it could be sought stays at live.
+TEST_F(PlayerProviderTest, AMomentThatLeftTheWindowDuringAnOutageGoesOnFromTheOldestAndIsTold)
+{
+    runTask(provider.seekTo(now() - 8 * 60000));
+    player().seekableOnOpen = false;
+    player().seeks.clear();
+    player().fail(QStringLiteral("connection reset"));
+    env.time.advance(DesktopAudioHandler::kReopenPausesMs.front());
+    ASSERT_EQ(openedUrl(), env.liveUrl() + QStringLiteral("?DVR"));
+    EXPECT_TRUE(player().seeks.isEmpty()); // not before it can be sought
+    int notifications = 0;
+    QObject::connect(&provider, &PlayerProvider::changed, [&] { ++notifications; });
+    player().setDuration(5 * 60000);
+    player().setSeekable(true);
+    EXPECT_EQ(provider.secTimedMachine(), 5 * 60000);
+    EXPECT_EQ(provider.positionTime(), now() - 5 * 60000);
+    EXPECT_EQ(player().seeks, QList<qint64>{4000});
+    EXPECT_TRUE(provider.isTimeMachine());
+    EXPECT_EQ(notifications, 1);
+    EXPECT_EQ(dialogs->notices, QStringList{PlayerProvider::kTimeShiftWindowLeftText});
+
+    // Paused while the reopened stream cannot be sought yet: play goes to live, and the stream
+    // that becomes seekable then is not sought back.
+    player().seeks.clear();
+    player().fail(QStringLiteral("connection reset"));
+    env.time.advance(DesktopAudioHandler::kReopenPausesMs.front());
+    runTask(provider.pause());
+    runTask(provider.play());
+    settle();
+    player().setSeekable(true);
+    EXPECT_EQ(provider.secTimedMachine(), 12000);
+    EXPECT_TRUE(player().seeks.isEmpty());
     EXPECT_EQ(dialogs->notices.size(), 1);
 }
 

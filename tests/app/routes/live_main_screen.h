@@ -19,6 +19,8 @@
 #include <QJsonDocument>
 #include <QTest>
 
+#include <functional>
+
 namespace live_testing {
 
 // Counts what the screens ask of the wake lock.
@@ -45,11 +47,14 @@ public:
 };
 
 // "/main" after the start-up, on channel 1 at the given Korea time, its live data (visible
-// radio, poll, new notice) what the fake server answers once downloadLive() asks.
+// radio, poll, new notice) what the fake server answers once downloadLive() asks. serve runs
+// on the fake server after the fixture's own answers are set and before the screen starts: it
+// may add answers or replace them.
 class LiveMainScreen
 {
 public:
-    explicit LiveMainScreen(qint64 koreaMs = program_data_testing::koreaMs(12, 30))
+    explicit LiveMainScreen(qint64 koreaMs = program_data_testing::koreaMs(12, 30),
+                            const std::function<void(fakes::FakeHttpServer &server)> &serve = {})
         : services(koreaMs)
     {
         services.env.server.route(program_data_testing::kProgramPath, [](const fakes::RecordedRequest &request) {
@@ -60,6 +65,8 @@ public:
         services.env.server.route(QStringLiteral("/InfoCache_Adver_Intro_Image.asp"), fakes::FakeReply::json(R"({"IntroImage": []})"));
         services.env.prefs.setBool(QStringLiteral("guide_shown"), true);
         setLive({}, {}, {});
+        if (serve)
+            serve(services.env.server);
         services.root.stationManager().setCurrentChannelIndex(1);
         AppManager::setAppRunningState(AppRunningState::normal);
         programs();

@@ -20,6 +20,7 @@
 #include "tests/support/fresh_process_state.h"
 #include "tests/support/test_config.h"
 #include "tests/support/test_helpers.h"
+#include "toolkit/fire_and_forget.h"
 #include "toolkit/navigator.h"
 #include "toolkit/page_route.h"
 
@@ -66,7 +67,7 @@ protected:
         toolkit::AppContext context = shell.manager.appContext();
         if (members)
             context.provide<SignInService>(members);
-        shell.main->navigator()->push(new toolkit::PageRoute([context] { return new RouteAllMenu(context); }));
+        toolkit::fireAndForget(shell.main->navigator()->push(new toolkit::PageRoute([context] { return new RouteAllMenu(context); })), QStringLiteral("test"));
         shell.settle();
         auto *route = qobject_cast<toolkit::PageRoute *>(shell.main->navigator()->currentRoute());
         return route ? qobject_cast<RouteAllMenu *>(route->page()) : nullptr;

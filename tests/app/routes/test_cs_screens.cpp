@@ -25,6 +25,7 @@
 #include "tests/support/fake_url_launcher.h"
 #include "tests/support/long_paste.h"
 #include "tests/support/test_helpers.h"
+#include "toolkit/fire_and_forget.h"
 #include "toolkit/navigator.h"
 #include "toolkit/page_route.h"
 
@@ -188,7 +189,8 @@ protected:
     Screen *open()
     {
         const toolkit::AppContext services = context();
-        shell.main->navigator()->push(new toolkit::PageRoute([services] { return new Screen(services); }));
+        toolkit::fireAndForget(shell.main->navigator()->push(new toolkit::PageRoute([services] { return new Screen(services); })),
+                               QStringLiteral("test"));
         shell.settle();
         return top<Screen>();
     }
@@ -444,7 +446,7 @@ TEST_F(CsScreens, ADeletionReturnsToTheCentreOnlyWhenTheServerTookIt)
 // Both fields of the question take a megabyte paste at once, cut at the cursor to their limits.
 TEST_F(CsScreens, TheQuestionsFieldsTakeALongPasteCutAtTheCursor)
 {
-    shell.root->push(new toolkit::PageRoute([] { return new RouteOneToOneAsk; }));
+    toolkit::fireAndForget(shell.root->push(new toolkit::PageRoute([] { return new RouteOneToOneAsk; })), QStringLiteral("test"));
     shell.settle();
     RouteOneToOneAsk *ask = form();
     ASSERT_NE(ask, nullptr);
@@ -461,7 +463,7 @@ TEST_F(CsScreens, TheFormAsksForTitleThenTextAndSendsOneQuestionAtATime)
     answer(kQuestions, R"({"My_CS_List": []})");
     auto *list = open<RouteOneToOneList>();
     ASSERT_TRUE(loaded(list->content()));
-    shell.root->push(new toolkit::PageRoute([] { return new RouteOneToOneAsk; }));
+    toolkit::fireAndForget(shell.root->push(new toolkit::PageRoute([] { return new RouteOneToOneAsk; })), QStringLiteral("test"));
     shell.settle();
     RouteOneToOneAsk *ask = form();
     ASSERT_NE(ask, nullptr);

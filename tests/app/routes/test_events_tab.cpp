@@ -9,6 +9,7 @@
 #include "tests/app/routes/fake_server_state.h"
 #include "tests/app/routes/ui_shell.h"
 #include "tests/support/test_helpers.h"
+#include "toolkit/fire_and_forget.h"
 #include "toolkit/navigator.h"
 #include "toolkit/page_route.h"
 
@@ -71,7 +72,7 @@ protected:
         BannerRotator::Sources sources;
         sources.shuffle = [](QList<ModelSubBanner> &) {};
         sources.fetch = [banners](int) -> QCoro::Task<QList<ModelSubBanner>> { co_return banners; };
-        shell.main->navigator()->push(new toolkit::PageRoute([goto_, pages, sources] { return new RouteEvent(*goto_, pages, sources); }));
+        toolkit::fireAndForget(shell.main->navigator()->push(new toolkit::PageRoute([goto_, pages, sources] { return new RouteEvent(*goto_, pages, sources); })), QStringLiteral("test"));
         shell.settle();
         return qobject_cast<RouteEvent *>(topPage());
     }

@@ -9,18 +9,21 @@
 #include "app/widgets/controls/control_player_icon_button.h"
 #include "app/widgets/controls/live_panel.h"
 #include "app/widgets/controls/player_widget.h"
+#include "app/widgets/controls/rozizi_image_view.h"
 #include "app/widgets/dialogs/live_poll_dialog.h"
 #include "platform/media_engine/media_workers.h"
 #include "platform/media_engine/vlc_media_engine.h"
 #include "testkit/fake_http_server.h"
 #include "tests/app/routes/live_main_screen.h"
 #include "tests/support/double_click.h"
+#include "tests/support/test_images.h"
 #include "toolkit/fire_and_forget.h"
 #include "toolkit/modal_route.h"
 #include "toolkit/page_route.h"
 
 #include <QLabel>
 #include <QPushButton>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -112,6 +115,55 @@ TEST(ControlFloatingLivePanel, SlidesEachIconInWhileItsDataIsThereAndTakesTapsOn
     for (auto icon : {ControlFloatingLivePanel::visibleRadio, ControlFloatingLivePanel::poll, ControlFloatingLivePanel::notice})
         EXPECT_DOUBLE_EQ(panel->iconValue(icon), 0.0);
     EXPECT_FALSE(panel->isVisible());
+}
+
+// The longest title picture on air (letters across its whole width) beside the three live
+// icons: fitted into the width they leave, still centred over the page; once the icons are
+// gone it takes its whole size again.
+TEST(RouteOnairTitle, ATitlePictureFitsInTheWidthTheLiveIconsLeave)
+{
+    QTemporaryDir cacheDir;
+    RoziziImageView::setCacheForTesting(std::make_shared<platform::NetworkImageCache>(
+        platform::ImageCacheConfig{QStringLiteral("onairTitleTest"), 7LL * 24 * 3600 * 1000, 100, cacheDir.path()}));
+    LiveMainScreen screen(koreaMs(12, 30), [](fakes::FakeHttpServer &server) {
+        server.route(QStringLiteral("/upload/img_new/title.png"),
+                     fakes::FakeReply::bytes(testing_support::pngBytes(Qt::darkBlue, QSize(360, 96)), "image/png"));
+        server.route(program_data_testing::kProgramPath, [&server](const fakes::RecordedRequest &request) {
+            const int ch = program_data_testing::intQuery(request, "ch");
+            QJsonObject program = program_data_testing::program(ch, 100 + ch, QStringLiteral("저녁 여섯 시 팝 차트"), 0, 2359);
+            program.insert(QStringLiteral("Img_Title"), server.origin().toString() + QStringLiteral("/upload/img_new/title.png"));
+            return fakes::FakeReply::json(QJsonDocument(QJsonObject{{"ProgramList", QJsonArray{program}}}).toJson(QJsonDocument::Compact));
+        });
+    });
+    const auto picture = [&screen] { return screen.main->findChild<RoziziImageView *>(QStringLiteral("onairTitlePicture")); };
+    ASSERT_TRUE(testing_support::waitUntil([&] {
+        screen.services.settle(0);
+        return picture() && picture()->state() == RoziziImageView::State::picture;
+    }));
+    // Where the picture is drawn, in the window.
+    const auto drawn = [&] {
+        const QRectF inView = picture()->drawnRect();
+        return QRectF(picture()->mapTo(&screen.manager, inView.topLeft().toPoint()), inView.size());
+    };
+    const QRectF alone = drawn();
+    ASSERT_GT(alone.width(), 300) << "the title at its whole size";
+
+    screen.setLive(live_testing::visibleRadio(1200, 1400), live_testing::livePoll(), live_testing::newNotice());
+    screen.downloadLive();
+    screen.services.settle(600);
+    ControlFloatingLivePanel *panel = screen.panel();
+    for (auto icon : {ControlFloatingLivePanel::visibleRadio, ControlFloatingLivePanel::poll, ControlFloatingLivePanel::notice}) {
+        LivePanel *shown = panel->icon(icon);
+        const QRectF iconRect(shown->mapTo(&screen.manager, QPoint(0, 0)), QSizeF(shown->size()));
+        EXPECT_FALSE(drawn().intersects(iconRect)) << "the title under icon " << int(icon);
+    }
+    EXPECT_LT(drawn().width(), alone.width());
+    EXPECT_NEAR(drawn().center().x(), screen.manager.width() / 2.0, 1.0);
+
+    screen.programs().clearLiveData();
+    screen.services.settle(600);
+    EXPECT_EQ(drawn(), alone);
+    RoziziImageView::setCacheForTesting(nullptr);
 }
 
 TEST(ControlFloatingLivePanel, PollIconOpensTheDialogWithThePollAndNoticeIconOpensTheProgrammeHomeAtThePhoto)

@@ -29,6 +29,7 @@
 #include "tests/support/fresh_process_state.h"
 #include "tests/support/test_config.h"
 #include "tests/support/test_helpers.h"
+#include "toolkit/fire_and_forget.h"
 #include "toolkit/modal_route.h"
 #include "toolkit/navigator.h"
 #include "toolkit/page_route.h"
@@ -102,12 +103,13 @@ protected:
         // The root's services, with the shell's sign-in.
         toolkit::AppContext pages = shell.manager.appContext();
         pages.provide<SignInService>(&shell.signIn);
-        mainNavigator()->push(new toolkit::PageRoute([this, pages] { return new Page(gotoManager, pages); }));
+        toolkit::fireAndForget(mainNavigator()->push(new toolkit::PageRoute([this, pages] { return new Page(gotoManager, pages); })),
+                               QStringLiteral("test"));
         shell.settle();
     }
     void showPodcastPage()
     {
-        mainNavigator()->push(new toolkit::PageRoute([this] { return new RouteOnairPodcast(screenContext()); }));
+        toolkit::fireAndForget(mainNavigator()->push(new toolkit::PageRoute([this] { return new RouteOnairPodcast(screenContext()); })), QStringLiteral("test"));
         shell.settle();
     }
     void back()
@@ -197,7 +199,7 @@ TEST_F(GotoLinksTest, ReplayLinkMovesTheOnAirTabsToThePodcastPageWhichCompletesI
     // A programme: a banner view is counted and its episode list takes the episode on.
     shell.manager.returnToFirstNavigator();
     shell.settle();
-    follow(QStringLiteral("goto:?screen=replay&category=0&prog=345&id=9"));
+    toolkit::fireAndForget(follow(QStringLiteral("goto:?screen=replay&category=0&prog=345&id=9")), QStringLiteral("test"));
     showPodcastPage();
     auto *episodes = top<RoutePodcastEpisodeList>();
     ASSERT_NE(episodes, nullptr);
@@ -241,28 +243,28 @@ TEST_F(GotoLinksTest, EventLinkLeavesTheIdForTheEventsTabOrClearsAtOnceWithoutOn
     EXPECT_EQ(main.switches, QList<int>{0}); // already there
     EXPECT_TRUE(events.isNull());
 
-    follow(QStringLiteral("goto:?screen=event"));
+    toolkit::fireAndForget(follow(QStringLiteral("goto:?screen=event")), QStringLiteral("test"));
     EXPECT_TRUE(gotoManager.link().isEmpty());
 }
 
 TEST_F(GotoLinksTest, LinksThatLeadNowhereOnlyReturnToTheTabPage)
 {
-    mainNavigator()->pushNamed(QStringLiteral("/home"));
+    toolkit::fireAndForget(mainNavigator()->pushNamed(QStringLiteral("/home")), QStringLiteral("test"));
     shell.settle();
-    follow(QStringLiteral("goto:?screen=home"));
+    toolkit::fireAndForget(follow(QStringLiteral("goto:?screen=home")), QStringLiteral("test"));
     EXPECT_EQ(UiShell::routeNames(mainNavigator()), QStringList{"/"});
     EXPECT_EQ(gotoManager.screen(), QStringLiteral("home"));
     EXPECT_TRUE(main.switches.isEmpty());
     EXPECT_EQ(notified, 0);
 
-    follow(QStringLiteral("goto:?screen=event&id=x7"));
+    toolkit::fireAndForget(follow(QStringLiteral("goto:?screen=event&id=x7")), QStringLiteral("test"));
     EXPECT_EQ(gotoManager.screen(), QStringLiteral("event"));
     EXPECT_TRUE(main.switches.isEmpty());
     EXPECT_EQ(notified, 0);
 
     // A text that is no link acts on the target pending from before.
     ASSERT_TRUE(gotoManager.gotoParse(QStringLiteral("goto:?screen=settings&id=3")));
-    follow(QStringLiteral("https://example.com/"));
+    toolkit::fireAndForget(follow(QStringLiteral("https://example.com/")), QStringLiteral("test"));
     EXPECT_EQ(gotoManager.screen(), QStringLiteral("settings"));
     EXPECT_EQ(gotoManager.id(), 3);
     EXPECT_TRUE(main.switches.isEmpty()); // the link's own type (none) switches nothing
@@ -278,7 +280,7 @@ TEST_F(GotoLinksTest, AnyLinkLeavesSimpleModeWithANotice)
     ASSERT_EQ(window.size(), QSize(300, 450));
     int rebuilt = 0;
     QObject::connect(&settings, &AppSettingManager::changed, [&] { ++rebuilt; });
-    follow(QStringLiteral("goto:?screen=nowhere"));
+    toolkit::fireAndForget(follow(QStringLiteral("goto:?screen=nowhere")), QStringLiteral("test"));
     EXPECT_FALSE(AppManager::isSimpleMode);
     // The main screen gets its normal window back, and keeps it.
     EXPECT_EQ(window.size(), QSize(432, 768));

@@ -15,6 +15,7 @@
 #include "tests/support/fresh_process_state.h"
 #include "tests/support/test_config.h"
 #include "tests/support/test_helpers.h"
+#include "toolkit/fire_and_forget.h"
 #include "toolkit/navigator.h"
 #include "toolkit/page_route.h"
 
@@ -118,7 +119,7 @@ protected:
     RouteDesktopAllMenuStorage *open()
     {
         const toolkit::AppContext context = shell.manager.appContext();
-        shell.main->navigator()->push(new toolkit::PageRoute([context] { return new RouteDesktopAllMenuStorage(context); }));
+        toolkit::fireAndForget(shell.main->navigator()->push(new toolkit::PageRoute([context] { return new RouteDesktopAllMenuStorage(context); })), QStringLiteral("test"));
         shell.settle();
         auto *route = qobject_cast<toolkit::PageRoute *>(shell.main->navigator()->currentRoute());
         return route ? qobject_cast<RouteDesktopAllMenuStorage *>(route->page()) : nullptr;
@@ -264,10 +265,11 @@ TEST_F(RecordStorage, AFileAlreadyGoneCountsAsDeletedAndOneTheSystemKeepsIsSaidS
         TileRecord *tile = nullptr;
         const toolkit::AppContext context = shell.manager.appContext();
         const ModelRecord record = ModelRecord::fromFile(0, path, 100000, 1000, 0);
-        shell.main->navigator()->push(new toolkit::PageRoute([&, context, record] {
+        toolkit::fireAndForget(shell.main->navigator()->push(new toolkit::PageRoute([&, context, record] {
             tile = new TileRecord(context, record, [&refreshed] { ++refreshed; });
             return tile;
-        }));
+        })),
+                               QStringLiteral("test"));
         shell.settle();
         ASSERT_NE(tile, nullptr);
         tap(tile->deleteButton());

@@ -48,8 +48,8 @@ protected:
         AuthManager::initializeDevice();
         context.provide<GotoManager>(&links);
         toolkit::Navigator::Options options;
-        options.onGenerateRoute = [](const toolkit::RouteSettings &settings) -> toolkit::Route * {
-            return new toolkit::PageRoute([] { return new QWidget; }, settings);
+        options.onGenerateRoute = [](const toolkit::RouteSettings &routeSettings) -> toolkit::Route * {
+            return new toolkit::PageRoute([] { return new QWidget; }, routeSettings);
         };
         navigator = new toolkit::Navigator(options, &host);
         host.resize(432, 768);

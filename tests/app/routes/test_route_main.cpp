@@ -405,7 +405,7 @@ TEST(RouteMain, ASwitchReturnsTheNestedNavigatorToItsTabPageAndForgetsTheNavigat
     ASSERT_TRUE(screen.settled);
     RouteMain &main = *screen.show();
     ASSERT_EQ(screen.manager.attachTable(), QList<toolkit::NavigatorKey>{main.navigator()->navigatorKey()});
-    main.navigator()->navigator()->pushNamed(QStringLiteral("/home"));
+    toolkit::fireAndForget(main.navigator()->navigator()->pushNamed(QStringLiteral("/home")), QStringLiteral("test"));
     screen.services.settle();
     screen.manager.navigatorAttach(toolkit::NavigatorKey::create(QStringLiteral("board")));
     ASSERT_EQ(main.navigator()->navigator()->routes().size(), 2);
@@ -540,7 +540,7 @@ TEST(RouteMain, TheBackActionNeverPopsTheScreen)
         screen.services.env.server.origin().toString() + QStringLiteral("/podcast/1/1.mp3"), {}, episode));
     screen.services.settle(); // the panel slides open
     ASSERT_TRUE(main.controllerControlSlidePlayer().isPanelAttachedAndOpen());
-    tabs.pushNamed(QStringLiteral("/home"));
+    toolkit::fireAndForget(tabs.pushNamed(QStringLiteral("/home")), QStringLiteral("test"));
     screen.services.settle();
     back();
     EXPECT_FALSE(main.controllerControlSlidePlayer().isPanelAttachedAndOpen());

@@ -69,19 +69,20 @@ TEST(RouteProgramHome, FetchesOnlyWithoutAProgrammeOrWithPidZero)
         std::vector<int> fetched;
         RouteProgramHome *home = nullptr;
         const std::optional<int> given = c.givenPid;
-        RoziziNavigator::push(shell.tabPage(), new toolkit::PageRoute(
-                                                   [&] {
-                                                       std::optional<ModelProgram> program;
-                                                       if (given)
-                                                           program = homeProgramme(*given);
-                                                       home = new RouteProgramHome(shell.manager.appContext(), program);
-                                                       home->setFetch([&fetched](int id) -> QCoro::Task<ModelProgram> {
-                                                           fetched.push_back(id);
-                                                           co_return homeProgramme(id);
-                                                       });
-                                                       return home;
-                                                   },
-                                                   toolkit::RouteSettings{QStringLiteral("/home"), messageFor(77)}));
+        toolkit::fireAndForget(RoziziNavigator::push(shell.tabPage(), new toolkit::PageRoute(
+                                                                          [&] {
+                                                                              std::optional<ModelProgram> program;
+                                                                              if (given)
+                                                                                  program = homeProgramme(*given);
+                                                                              home = new RouteProgramHome(shell.manager.appContext(), program);
+                                                                              home->setFetch([&fetched](int id) -> QCoro::Task<ModelProgram> {
+                                                                                  fetched.push_back(id);
+                                                                                  co_return homeProgramme(id);
+                                                                              });
+                                                                              return home;
+                                                                          },
+                                                                          toolkit::RouteSettings{QStringLiteral("/home"), messageFor(77)})),
+                               QStringLiteral("test"));
         shell.settle();
         ASSERT_NE(home, nullptr) << c.name;
         EXPECT_EQ(fetched, c.fetched) << c.name;
@@ -102,7 +103,7 @@ TEST(RouteProgramHome, AFailedFetchOffersRetryAndBackAnUnknownProgrammeOnlyBack)
             throw std::runtime_error("no reply");
         co_return id == 9999 ? ModelProgram::fromJson(QJsonObject()) : homeProgramme(id);
     };
-    shell.manager.pushNamed(QStringLiteral("/home?programID=2005"));
+    toolkit::fireAndForget(shell.manager.pushNamed(QStringLiteral("/home?programID=2005")), QStringLiteral("test"));
     shell.settle();
     RouteProgramHome *home = homeOf(shell);
     ASSERT_NE(home, nullptr);
@@ -125,7 +126,7 @@ TEST(RouteProgramHome, AFailedFetchOffersRetryAndBackAnUnknownProgrammeOnlyBack)
     shell.settle();
     EXPECT_EQ(UiShell::routeNames(shell.main->navigator()), QStringList{"/"});
 
-    shell.manager.pushNamed(QStringLiteral("/home?programID=9999"));
+    toolkit::fireAndForget(shell.manager.pushNamed(QStringLiteral("/home?programID=9999")), QStringLiteral("test"));
     shell.settle();
     home = homeOf(shell);
     ASSERT_NE(home, nullptr);
@@ -144,11 +145,12 @@ TEST(RouteProgramHome, ItsPopFloatsThePanelOnlyWhereItFloats)
         FloatingBottomPanelController panel;
         toolkit::AppContext context = shell.manager.appContext();
         context.provide<FloatingBottomPanelController>(&panel).provide<SignInService>(&shell.signIn);
-        RoziziNavigator::push(shell.tabPage(), new toolkit::PageRoute([&] {
-                                  auto *home = new RouteProgramHome(context, homeProgramme(2005));
-                                  home->setFloatsHere([floatsHere] { return floatsHere; });
-                                  return home;
-                              }));
+        toolkit::fireAndForget(RoziziNavigator::push(shell.tabPage(), new toolkit::PageRoute([&] {
+                                                         auto *home = new RouteProgramHome(context, homeProgramme(2005));
+                                                         home->setFloatsHere([floatsHere] { return floatsHere; });
+                                                         return home;
+                                                     })),
+                               QStringLiteral("test"));
         shell.settle(500);
         EXPECT_TRUE(panel.isDocked());
         EXPECT_TRUE(shell.manager.pop());
@@ -167,17 +169,18 @@ TEST(RouteProgramHome, ItsErrorAndUnknownPagesDockThePanel)
         toolkit::RouteSettings settings;
         settings.name = QStringLiteral("/home");
         settings.arguments = messageFor(programID);
-        RoziziNavigator::push(shell.tabPage(), new toolkit::PageRoute(
-                                                   [&] {
-                                                       auto *home = new RouteProgramHome(context);
-                                                       home->setFetch([](int id) -> QCoro::Task<ModelProgram> {
-                                                           if (id == 2005)
-                                                               throw std::runtime_error("no reply");
-                                                           co_return ModelProgram::fromJson(QJsonObject());
-                                                       });
-                                                       return home;
-                                                   },
-                                                   settings));
+        toolkit::fireAndForget(RoziziNavigator::push(shell.tabPage(), new toolkit::PageRoute(
+                                                                          [&] {
+                                                                              auto *home = new RouteProgramHome(context);
+                                                                              home->setFetch([](int id) -> QCoro::Task<ModelProgram> {
+                                                                                  if (id == 2005)
+                                                                                      throw std::runtime_error("no reply");
+                                                                                  co_return ModelProgram::fromJson(QJsonObject());
+                                                                              });
+                                                                              return home;
+                                                                          },
+                                                                          settings)),
+                               QStringLiteral("test"));
         shell.settle(500);
         RouteProgramHome *home = homeOf(shell);
         ASSERT_NE(home, nullptr);
@@ -191,7 +194,7 @@ class HomeWithBoardPage : public ::testing::Test
 protected:
     void SetUp() override
     {
-        shell.manager.pushNamed(QStringLiteral("/home?programID=3"));
+        toolkit::fireAndForget(shell.manager.pushNamed(QStringLiteral("/home?programID=3")), QStringLiteral("test"));
         shell.settle();
         home = homeOf(shell);
         ASSERT_NE(home, nullptr);
@@ -200,8 +203,9 @@ protected:
     void openPhoto()
     {
         ProgramHomeBoard *board = home->board(0);
-        RoziziNavigator::pushNamed(board->navigatorState()->navigator()->currentRoute()->host()->findChild<QLabel *>(),
-                                   QStringLiteral("/programHomePhoto?boardID=8"));
+        toolkit::fireAndForget(RoziziNavigator::pushNamed(board->navigatorState()->navigator()->currentRoute()->host()->findChild<QLabel *>(),
+                                                          QStringLiteral("/programHomePhoto?boardID=8")),
+                               QStringLiteral("test"));
         shell.settle();
         home->controller()->showContols(TextDetailControlType::normal, {}, {}, {});
         ASSERT_EQ(boardRoutes(), (QStringList{"/", "/programHomePhoto"}));
@@ -256,7 +260,7 @@ TEST_F(HomeWithBoardPage, TheMouseInTheTabsCollapsesTheHeaderAndOnTheCollapsedTi
 TEST(RouteProgramHome, ClosingADialogOverTheBodyLeavesTheHeaderExpanded)
 {
     UiShell shell;
-    shell.manager.pushNamed(QStringLiteral("/home?programID=3"));
+    toolkit::fireAndForget(shell.manager.pushNamed(QStringLiteral("/home?programID=3")), QStringLiteral("test"));
     shell.settle(1000);
     RouteProgramHome *home = homeOf(shell);
     ASSERT_NE(home, nullptr);
@@ -281,6 +285,21 @@ TEST(RouteProgramHome, ClosingADialogOverTheBodyLeavesTheHeaderExpanded)
     QTest::mouseMove(window, home->body()->mapTo(&shell.manager, home->body()->rect().center() + QPoint(0, 10)));
     shell.settle(300);
     EXPECT_FALSE(home->controller()->expandedLook());
+}
+
+// Under the window's title bar the home's page is 738 of the window's 768: the header is
+// sized from the page it stands in.
+TEST(RouteProgramHome, TheHeaderIsSizedFromThePageUnderTheTitleBar)
+{
+    UiShell shell(QSize(432, 768), 30);
+    toolkit::fireAndForget(shell.manager.pushNamed(QStringLiteral("/home?programID=3")), QStringLiteral("test"));
+    shell.settle(1000);
+    RouteProgramHome *home = homeOf(shell);
+    ASSERT_NE(home, nullptr);
+    ASSERT_EQ(home->size(), QSize(432, 738));
+    EXPECT_EQ(home->controller()->screenSize(), QSize(432, 738));
+    ASSERT_TRUE(home->controller()->expandedLook());
+    EXPECT_EQ(home->header()->height(), int(738 * 0.7 / 1.5));
 }
 
 TEST_F(HomeWithBoardPage, BackClosesTheBoardPageFirstThenTheHome)
@@ -354,7 +373,7 @@ TEST(RouteProgramHome, TheNoticeLinkOpensItsPhotoOrSaysTheProgrammeHasNoHome)
             item.query = {{QStringLiteral("progID"), QString::number(id)}};
             co_return ModelProgram::fromJson(QJsonDocument::fromJson(standin.answer(QStringLiteral("appData"), item).body).object());
         };
-        shell.manager.pushNamed(QStringLiteral("/home?programID=%1&boardID=%2&redirect=\"/programHomePhoto\"").arg(pid).arg(photo));
+        toolkit::fireAndForget(shell.manager.pushNamed(QStringLiteral("/home?programID=%1&boardID=%2&redirect=\"/programHomePhoto\"").arg(pid).arg(photo)), QStringLiteral("test"));
         RouteProgramHome *home = nullptr;
         shell.settle();
         ASSERT_TRUE(testing_support::waitUntil([&] {

@@ -86,20 +86,20 @@ private:
     PlayerProvider &m_player;
 };
 
-TEST(RouteSafeModeMainPage, OpensOnTheFirstTabWhileTheCurrentChannelPlaysAndTheTabsChooseTheChannel)
+TEST(RouteSafeModeMainPage, OpensOnTheTabOfTheChannelThatPlaysAndTheTabsChooseTheChannel)
 {
     SafeMode safe(2);
     ASSERT_NE(safe.page, nullptr);
     testing_support::UiShell::saveGrab(safe.navigator, QStringLiteral("safe_mode_main_page"));
 
-    // The first channel's picture and tab, while channel 2 keeps playing.
-    EXPECT_EQ(safe.page->tabIndex(), 0);
+    // The picture and tab of channel 2, which plays.
+    EXPECT_EQ(safe.page->tabIndex(), 2);
     auto *picture = qobject_cast<RoziziImageView *>(safe.page->currentPage());
     ASSERT_NE(picture, nullptr);
-    EXPECT_EQ(picture->options().path, QStringLiteral("assets/images/ic_safemode/ic_safemode_main_0.jpg"));
+    EXPECT_EQ(picture->options().path, QStringLiteral("assets/images/ic_safemode/ic_safemode_main_2.jpg"));
     EXPECT_EQ(picture->state(), RoziziImageView::State::picture);
-    EXPECT_TRUE(safe.page->tab(0)->font().bold());
-    EXPECT_FALSE(safe.page->tab(2)->font().bold());
+    EXPECT_TRUE(safe.page->tab(2)->font().bold());
+    EXPECT_FALSE(safe.page->tab(0)->font().bold());
     EXPECT_EQ(safe.page->tab(1)->text(), STATION_INFOS().at(1).stationName);
     EXPECT_EQ(safe.page->notice()->text(), QStringLiteral("dod 서버와 연결할 수 없습니다.\n잠시 후 다시 시도해주세요."));
     EXPECT_EQ(safe.page->restartPanel()->geometry(), QRect(0, 768 - 100, 432, 100));
@@ -113,12 +113,14 @@ TEST(RouteSafeModeMainPage, OpensOnTheFirstTabWhileTheCurrentChannelPlaysAndTheT
         int channel;
     };
     const Step steps[] = {
+        {"tap on the marked tab", [](SafeMode &s) { QTest::mouseClick(s.page->tab(2), Qt::LeftButton); }, 2},
         {"tap on the second tab", [](SafeMode &s) { QTest::mouseClick(s.page->tab(1), Qt::LeftButton); }, 1},
         {"drag to the left", [](SafeMode &s) { s.swipe(-120); }, 2},
         {"drag to the left on the last page", [](SafeMode &s) { s.swipe(-120); }, 2},
         {"short drag", [](SafeMode &s) { s.swipe(20); }, 2},
         {"drag to the right", [](SafeMode &s) { s.swipe(120); }, 1},
         {"tap on the first tab", [](SafeMode &s) { QTest::mouseClick(s.page->tab(0), Qt::LeftButton); }, 0},
+        {"the channel changed elsewhere", [](SafeMode &s) { s.stations().setCurrentChannelIndex(1); }, 1},
     };
     for (const Step &step : steps) {
         SCOPED_TRACE(step.what);
@@ -128,7 +130,7 @@ TEST(RouteSafeModeMainPage, OpensOnTheFirstTabWhileTheCurrentChannelPlaysAndTheT
         EXPECT_TRUE(safe.page->tab(step.channel)->font().bold());
         EXPECT_EQ(safe.stations().currentChannelIndex(), step.channel);
     }
-    EXPECT_TRUE(safe.plays(0));
+    EXPECT_TRUE(safe.plays(1));
 
     // A lost connection stops the radio through the player's stop check.
     safe.services.env.network.setKind(platform::ConnectivityKind::none);

@@ -225,9 +225,9 @@ INSTANTIATE_TEST_SUITE_P(
                          });
                      },
                      Outcome::main, 11, 1, false}),
-    [](const ::testing::TestParamInfo<SequenceCase> &info) {
+    [](const ::testing::TestParamInfo<SequenceCase> &tested) {
         std::string name;
-        for (const char *p = info.param.name; *p; ++p)
+        for (const char *p = tested.param.name; *p; ++p)
             name += std::isalnum(static_cast<unsigned char>(*p)) ? *p : '_';
         return name;
     });

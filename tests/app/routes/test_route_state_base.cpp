@@ -80,10 +80,22 @@ private:
     bool m_fail;
 };
 
+// The content an async screen draws once prepared; a plain screen has none to give.
+template<typename Base>
+class WithContent : public Base
+{
+};
+template<>
+class WithContent<RouteAsyncStateBase> : public RouteAsyncStateBase
+{
+protected:
+    QWidget *asyncBuild() override { return new QLabel(QStringLiteral("content")); }
+};
+
 // Fetches on each message it receives and shows what arrives, unless the screen went
 // meanwhile; notes the outcome in the test's list (never in the screen).
 template<typename Base>
-class FetchingScreen : public Base
+class FetchingScreen : public WithContent<Base>
 {
 public:
     FetchingScreen(toolkit::Completer<QString> fetch, QStringList *outcomes)
@@ -108,9 +120,6 @@ public:
         m_label->setText(text);
         m_outcomes->append(QStringLiteral("shown"));
     }
-
-protected:
-    QWidget *asyncBuild() { return new QLabel(QStringLiteral("content")); }
 
 private:
     toolkit::Completer<QString> m_fetch;
@@ -140,19 +149,19 @@ TEST(RouteStateBase, MessagesArriveAfterTheStartAndOnlyWhenTheRouteCarriesOne)
     UiShell shell;
     QStringList events;
     ProbeScreen *with = nullptr;
-    RoziziNavigator::push(shell.tabPage(), pageOf([&] { return with = new ProbeScreen(&events, QStringLiteral("with")); }, messageFor(5)));
+    toolkit::fireAndForget(RoziziNavigator::push(shell.tabPage(), pageOf([&] { return with = new ProbeScreen(&events, QStringLiteral("with")); }, messageFor(5))), QStringLiteral("test"));
     EXPECT_TRUE(events.isEmpty()); // nothing inside the push itself
     shell.settle();
     EXPECT_EQ(events, (QStringList{"with didPush", "with message 5"}));
 
     events.clear();
-    RoziziNavigator::push(shell.tabPage(), pageOf([&] { return new ProbeScreen(&events, QStringLiteral("without")); }));
+    toolkit::fireAndForget(RoziziNavigator::push(shell.tabPage(), pageOf([&] { return new ProbeScreen(&events, QStringLiteral("without")); })), QStringLiteral("test"));
     shell.settle();
     EXPECT_EQ(events, QStringList{"without didPush"});
 
     toolkit::Completer<void> open;
     AsyncProbe *async = nullptr;
-    RoziziNavigator::push(shell.tabPage(), pageOf([&] { return async = new AsyncProbe(open); }));
+    toolkit::fireAndForget(RoziziNavigator::push(shell.tabPage(), pageOf([&] { return async = new AsyncProbe(open); })), QStringLiteral("test"));
     EXPECT_EQ(async->sizeHint(), QSize(0, 0));
     shell.time.advance(0); // one pass through the event loop
     EXPECT_TRUE(async->isPrepared());
@@ -165,7 +174,7 @@ TEST(RouteStateBase, AnAsyncScreenDrawsOnlyAfterItsSecondAwaitedMessage)
     UiShell shell;
     toolkit::Completer<void> gate;
     AsyncProbe *async = nullptr;
-    RoziziNavigator::push(shell.tabPage(), pageOf([&] { return async = new AsyncProbe(gate); }, messageFor(9)));
+    toolkit::fireAndForget(RoziziNavigator::push(shell.tabPage(), pageOf([&] { return async = new AsyncProbe(gate); }, messageFor(9))), QStringLiteral("test"));
     shell.settle();
     EXPECT_EQ(async->messages, 2);
     EXPECT_FALSE(async->isPrepared());
@@ -176,7 +185,7 @@ TEST(RouteStateBase, AnAsyncScreenDrawsOnlyAfterItsSecondAwaitedMessage)
 
     toolkit::Completer<void> failing;
     AsyncProbe *broken = nullptr;
-    RoziziNavigator::push(shell.tabPage(), pageOf([&] { return broken = new AsyncProbe(failing, true); }, messageFor(9)));
+    toolkit::fireAndForget(RoziziNavigator::push(shell.tabPage(), pageOf([&] { return broken = new AsyncProbe(failing, true); }, messageFor(9))), QStringLiteral("test"));
     shell.settle();
     LogCapture log;
     failing.complete();
@@ -193,7 +202,8 @@ void checkFetchOutlivingItsScreen(bool popped, int messages)
     toolkit::Completer<QString> fetch;
     QStringList outcomes;
     QPointer<Screen> screen;
-    RoziziNavigator::push(shell.tabPage(), pageOf([&] { return screen = new Screen(fetch, &outcomes); }, messageFor(1)));
+    toolkit::fireAndForget(RoziziNavigator::push(shell.tabPage(), pageOf([&] { return screen = new Screen(fetch, &outcomes); }, messageFor(1))),
+                           QStringLiteral("test"));
     shell.settle();
     ASSERT_FALSE(screen.isNull());
     if (popped) {
@@ -223,7 +233,7 @@ TEST(RouteStateBase, RouteEventsReachOnlyScreensOfTheSameNavigator)
     UiShell shell;
     QStringList events;
     ProbeScreen *below = nullptr;
-    RoziziNavigator::push(shell.tabPage(), pageOf([&] { return below = new ProbeScreen(&events, QStringLiteral("below")); }));
+    toolkit::fireAndForget(RoziziNavigator::push(shell.tabPage(), pageOf([&] { return below = new ProbeScreen(&events, QStringLiteral("below")); })), QStringLiteral("test"));
     shell.settle();
 
     // A second screen in the same route moves between parents: one didPush all the same.
@@ -237,14 +247,15 @@ TEST(RouteStateBase, RouteEventsReachOnlyScreensOfTheSameNavigator)
     EXPECT_EQ(events.count(QStringLiteral("moving didPush")), 1);
 
     // A programme home above, with a board navigator holding its own screen.
-    shell.manager.pushNamed(QStringLiteral("/home?programID=3"));
+    toolkit::fireAndForget(shell.manager.pushNamed(QStringLiteral("/home?programID=3")), QStringLiteral("test"));
     shell.settle();
     auto *home = qobject_cast<RouteProgramHome *>(shell.main->findChildren<RouteProgramHome *>().value(0));
     ASSERT_NE(home, nullptr);
     ProgramHomeBoard *board = home->board(0);
     ASSERT_NE(board, nullptr);
-    RoziziNavigator::pushNamed(board->navigatorState()->navigator()->currentRoute()->host()->findChild<QLabel *>(),
-                               QStringLiteral("/programHomePhoto?boardID=8"));
+    toolkit::fireAndForget(RoziziNavigator::pushNamed(board->navigatorState()->navigator()->currentRoute()->host()->findChild<QLabel *>(),
+                                                      QStringLiteral("/programHomePhoto?boardID=8")),
+                           QStringLiteral("test"));
     shell.settle();
     auto *photo = board->findChild<BoardEntryRoute *>();
     ASSERT_NE(photo, nullptr);
@@ -272,7 +283,7 @@ TEST(RouteStateBase, APageOfTheRootNavigatorHearsNoRouteEvents)
     UiShell shell;
     QStringList events;
     ProbeScreen *onRoot = nullptr;
-    shell.root->push(pageOf([&] { return onRoot = new ProbeScreen(&events, QStringLiteral("onRoot")); }, messageFor(4)));
+    toolkit::fireAndForget(shell.root->push(pageOf([&] { return onRoot = new ProbeScreen(&events, QStringLiteral("onRoot")); }, messageFor(4))), QStringLiteral("test"));
     shell.settle();
     EXPECT_TRUE(events.contains(QStringLiteral("onRoot message 4")));
     EXPECT_FALSE(events.contains(QStringLiteral("onRoot didPush")));
@@ -285,7 +296,7 @@ TEST(RoziziNavigator, UnknownNamesShowTheWrongPageAndFlagsHandOverToTheManager)
 {
     UiShell shell;
     LogCapture log;
-    RoziziNavigator::pushNamed(shell.tabPage(), QStringLiteral("/nowhere?programID=1"));
+    toolkit::fireAndForget(RoziziNavigator::pushNamed(shell.tabPage(), QStringLiteral("/nowhere?programID=1")), QStringLiteral("test"));
     EXPECT_TRUE(log.contains(QStringLiteral("navigated /nowhere?programID=1")));
     EXPECT_TRUE(log.contains(QStringLiteral("RouteSettings(\"/nowhere\", RouteMessage{")));
     shell.settle();
@@ -294,20 +305,20 @@ TEST(RoziziNavigator, UnknownNamesShowTheWrongPageAndFlagsHandOverToTheManager)
     EXPECT_TRUE(wrong->findChild<QLabel *>()->text().startsWith(QStringLiteral("잘못된 링크로 접근하였습니다.")));
 
     // A programme home's board on top: a flag (even false) lets the manager choose.
-    shell.manager.pushNamed(QStringLiteral("/home?programID=3"));
+    toolkit::fireAndForget(shell.manager.pushNamed(QStringLiteral("/home?programID=3")), QStringLiteral("test"));
     shell.settle();
     auto *home = shell.main->findChildren<RouteProgramHome *>().value(0);
     toolkit::Navigator *board = home->board(0)->navigatorState()->navigator();
-    RoziziNavigator::push(shell.tabPage(), new toolkit::PageRoute([] { return new QLabel; }, {QStringLiteral("/top"), {}}), false);
+    toolkit::fireAndForget(RoziziNavigator::push(shell.tabPage(), new toolkit::PageRoute([] { return new QLabel; }, {QStringLiteral("/top"), {}}), false), QStringLiteral("test"));
     EXPECT_EQ(UiShell::routeNames(board).constLast(), QStringLiteral("/top"));
-    RoziziNavigator::push(home, new toolkit::PageRoute([] { return new QLabel; }, {QStringLiteral("/main"), {}}), true);
+    toolkit::fireAndForget(RoziziNavigator::push(home, new toolkit::PageRoute([] { return new QLabel; }, {QStringLiteral("/main"), {}}), true), QStringLiteral("test"));
     EXPECT_EQ(UiShell::routeNames(shell.main->navigator()).constLast(), QStringLiteral("/main"));
 
     // Without a flag the route goes on the navigator that holds the context, even one that
     // is not attached.
     shell.manager.navigatorDetach(home->board(0)->navigatorState()->navigatorKey());
     log.clear();
-    RoziziNavigator::push(board->currentRoute()->host(), new toolkit::PageRoute([] { return new QLabel; }, {QStringLiteral("/own"), {}}));
+    toolkit::fireAndForget(RoziziNavigator::push(board->currentRoute()->host(), new toolkit::PageRoute([] { return new QLabel; }, {QStringLiteral("/own"), {}})), QStringLiteral("test"));
     EXPECT_EQ(UiShell::routeNames(board).constLast(), QStringLiteral("/own"));
     EXPECT_TRUE(log.contains(QStringLiteral("can't find navigator2 : -1")));
 }
@@ -315,7 +326,7 @@ TEST(RoziziNavigator, UnknownNamesShowTheWrongPageAndFlagsHandOverToTheManager)
 TEST(RoziziNavigator, RedirectChainOpensThePhotoInsideTheProgrammeHomesBoard)
 {
     UiShell shell;
-    shell.manager.pushNamed(QStringLiteral("/home?programID=77&boardID=501&redirect=\"/programHomePhoto\""));
+    toolkit::fireAndForget(shell.manager.pushNamed(QStringLiteral("/home?programID=77&boardID=501&redirect=\"/programHomePhoto\"")), QStringLiteral("test"));
     shell.settle();
     ASSERT_EQ(UiShell::routeNames(shell.main->navigator()), (QStringList{"/", "/home"}));
     auto *home = shell.main->findChildren<RouteProgramHome *>().value(0);
@@ -349,7 +360,7 @@ QCoro::Task<void> reopenWhenPopped(QCoro::Task<QVariant> popped, QPointer<toolki
 {
     co_await std::move(popped);
     seen->append(UiShell::routeNames(navigator).join(QLatin1Char(' ')));
-    navigator->push(pageOf([] { return new QLabel; }));
+    toolkit::fireAndForget(navigator->push(pageOf([] { return new QLabel; })), QStringLiteral("test"));
 }
 
 TEST(RoziziNavigator, WaitersOfPagesTakenDownByAReturnToTheFirstNavigatorResumeAfterIt)
@@ -358,7 +369,7 @@ TEST(RoziziNavigator, WaitersOfPagesTakenDownByAReturnToTheFirstNavigatorResumeA
     toolkit::Navigator *main = shell.main->navigator();
     QStringList seen;
     toolkit::fireAndForget(reopenWhenPopped(main->push(pageOf([] { return new QLabel; })), main, &seen), QStringLiteral("test"));
-    shell.manager.pushNamed(QStringLiteral("/home?programID=3"));
+    toolkit::fireAndForget(shell.manager.pushNamed(QStringLiteral("/home?programID=3")), QStringLiteral("test"));
     shell.settle();
     ASSERT_EQ(shell.manager.attachTable().size(), 2);
 

@@ -28,15 +28,21 @@
 #include "tests/support/fresh_process_state.h"
 #include "tests/support/test_config.h"
 #include "tests/support/test_helpers.h"
+#include "tests/support/wheel.h"
+#include "toolkit/fire_and_forget.h"
 #include "toolkit/navigator.h"
+#include "toolkit/others_text.h"
 #include "toolkit/page_route.h"
 
+#include <QAbstractSlider>
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QImage>
 #include <QLabel>
 #include <QPointer>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QSlider>
 #include <QTemporaryDir>
 #include <QTest>
@@ -82,11 +88,12 @@ protected:
     {
         const toolkit::AppContext context = shell.manager.appContext();
         auto made = std::make_shared<QPointer<Screen>>();
-        shell.main->navigator()->push(new toolkit::PageRoute([context, made] {
+        toolkit::fireAndForget(shell.main->navigator()->push(new toolkit::PageRoute([context, made] {
             auto *screen = new Screen(context);
             *made = screen;
             return screen;
-        }));
+        })),
+                               QStringLiteral("test"));
         shell.settle();
         return made->data();
     }
@@ -186,7 +193,7 @@ TEST_F(SettingsScreens, UnblockingAsksThenTheRowGoesOnlyWhenTheServerAgreed)
         tap(screen->findChild<QWidget *>(QStringLiteral("blockedUser7"))->findChild<QPushButton *>(QStringLiteral("unblockButton")));
         auto *dialog = shell.shownModal<TwobuttonDialog>();
         ASSERT_NE(dialog, nullptr);
-        EXPECT_TRUE(showsText(dialog, QStringLiteral("광고봇님을 차단 해제하시겠습니까?")));
+        EXPECT_TRUE(showsText(dialog, toolkit::others_text::isolated(QStringLiteral("광고봇")) + QStringLiteral("님을 차단 해제하시겠습니까?")));
         tap(step.consent ? dialog->firstButton() : dialog->secondButton());
         if (step.reply) {
             ASSERT_TRUE(waitUntil([&] { return !server.requestsTo(QString::fromLatin1(kUnhide)).isEmpty(); }));
@@ -285,6 +292,44 @@ TEST_F(SettingsScreens, TheOpacityStopsAt015AndIsStored)
         ASSERT_TRUE(waitUntil([&] { return prefs.getDouble(QStringLiteral("WindowOpacity")) == c.stored; })) << c.slider;
         EXPECT_DOUBLE_EQ(AppSettingManager::windowOpacity, c.stored);
     }
+}
+
+// The wheel turned on the way down the page scrolls it, also where the pointer passes over a
+// slider: the volume and the opacity stay. The opacity, once focused, takes the wheel.
+TEST_F(SettingsScreens, AWheelOverASliderScrollsThePreferencesAndChangesNothing)
+{
+    shell.manager.window()->resize(432, 420);
+    auto *screen = open<RoutePreferences>();
+    ASSERT_NE(screen, nullptr);
+    auto *area = screen->findChild<QScrollArea *>();
+    ASSERT_NE(area, nullptr);
+    QScrollBar *bar = area->verticalScrollBar();
+    ASSERT_GT(bar->maximum(), 0);
+    QAbstractSlider *volume = screen->findChild<QWidget *>(QStringLiteral("preferencesVolume"))->findChild<QAbstractSlider *>();
+    ASSERT_NE(volume, nullptr);
+    for (QAbstractSlider *slider : {volume, static_cast<QAbstractSlider *>(screen->opacitySlider())}) {
+        SCOPED_TRACE(slider->metaObject()->className());
+        area->ensureWidgetVisible(slider);
+        shell.settle();
+        const int value = slider->value();
+        // Towards the end while there is room, else back towards the start.
+        const int angle = bar->value() < bar->maximum() ? -120 : 120;
+        const int scrolled = bar->value();
+        testing_support::wheelThroughWindow(slider, angle);
+        shell.settle();
+        EXPECT_NE(bar->value(), scrolled);
+        EXPECT_EQ(slider->value(), value);
+        EXPECT_FALSE(slider->hasFocus());
+    }
+    QSlider *opacity = screen->opacitySlider();
+    area->ensureWidgetVisible(opacity);
+    opacity->setFocus(Qt::TabFocusReason);
+    const int value = opacity->value();
+    const int scrolled = bar->value();
+    testing_support::wheelThroughWindow(opacity, value > opacity->minimum() ? -120 : 120);
+    shell.settle();
+    EXPECT_NE(opacity->value(), value);
+    EXPECT_EQ(bar->value(), scrolled);
 }
 
 TEST_F(SettingsScreens, AStopTimeSetWhileTheStopperIsOffWarnsAndStaysShown)

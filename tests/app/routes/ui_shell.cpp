@@ -13,10 +13,11 @@
 #include <QDir>
 #include <QLabel>
 #include <QTest>
+#include <QVBoxLayout>
 
 namespace testing_support {
 
-UiShell::UiShell(QSize size)
+UiShell::UiShell(QSize size, int titleBarHeight)
 {
     provideScreenPages(manager.providers());
     manager.resize(size);
@@ -43,7 +44,15 @@ UiShell::UiShell(QSize size)
             settings);
     };
     root = new toolkit::Navigator(options);
-    manager.setChild(root);
+    if (titleBarHeight > 0) {
+        auto *chrome = new QWidget;
+        auto *column = new QVBoxLayout(chrome);
+        column->setContentsMargins(0, titleBarHeight, 0, 0);
+        column->addWidget(root);
+        manager.setChild(chrome);
+    } else {
+        manager.setChild(root);
+    }
     manager.show();
     settle();
 }

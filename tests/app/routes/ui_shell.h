@@ -24,11 +24,12 @@ namespace testing_support {
 
 // The application's navigation as the main screen sets it up, on virtual time: the
 // navigator manager, the root navigator, and as its first page the main screen's nested
-// navigator (a tab page at "/", the programme home at "/home"), attached.
+// navigator (a tab page at "/", the programme home at "/home"), attached. With a title bar's
+// height, the pages lie that much below the window's top, as under the window's own title bar.
 class UiShell
 {
 public:
-    explicit UiShell(QSize size = QSize(432, 768));
+    explicit UiShell(QSize size = QSize(432, 768), int titleBarHeight = 0);
     ~UiShell();
 
     fakes::VirtualTime time;

@@ -3,16 +3,20 @@
 #include "platform/url_launcher.h"
 #include "testkit/fake_http_server.h"
 #include "tests/support/fake_url_launcher.h"
+#include "tests/support/scripted_opener.h"
 #include "tests/support/test_helpers.h"
 #include "tools/standin/standin_update.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
 using testing_support::LogCapture;
+using testing_support::NoProgramsOnPath;
 using testing_support::waitUntil;
 
 namespace {
@@ -51,7 +55,8 @@ struct UpdaterRig
         seams.downloadsFolder = [this]() -> std::optional<QString> { return downloads.path(); };
         seams.verifier = std::make_shared<platform::OsslsigncodeVerifier>(
             signing.value(QStringLiteral("caFile")).toString(),
-            publisher.isEmpty() ? signing.value(QStringLiteral("publisher")).toString() : publisher);
+            publisher.isEmpty() ? signing.value(QStringLiteral("publisher")).toString() : publisher, QString(),
+            QStandardPaths::findExecutable(QStringLiteral("osslsigncode")));
         seams.closeWindow = [this] { ++windowClosed; };
         updater = std::make_unique<DesktopUpdater>(std::move(seams));
     }
@@ -249,35 +254,6 @@ TEST(DesktopUpdater, InstallChecksTheFileAgainAndNeedsTheSystemToOpenIt)
     }
 }
 
-namespace {
-
-// The system's opener stood in for by a shell script: it writes the file it was given to
-// "opened" once "go" exists (at once without waitForGo), then runs body.
-struct ScriptedOpener
-{
-    explicit ScriptedOpener(const QByteArray &body, bool waitForGo = false)
-    {
-        QFile script(dir.filePath(QStringLiteral("opener")));
-        script.open(QIODevice::WriteOnly);
-        script.write("#!/bin/sh\n");
-        if (waitForGo)
-            script.write("while [ ! -e '" + dir.filePath(QStringLiteral("go")).toUtf8() + "' ]; do sleep 0.02; done\n");
-        script.write("printf '%s' \"$1\" > '" + dir.filePath(QStringLiteral("opened")).toUtf8() + "'\n" + body + "\n");
-        script.close();
-        script.setPermissions(script.permissions() | QFileDevice::ExeOwner);
-        platform::installUrlLauncher(&launcher);
-    }
-    ~ScriptedOpener() { platform::installUrlLauncher(nullptr); }
-
-    QByteArray opened() const { return readAll(dir.filePath(QStringLiteral("opened"))); }
-    void go() const { QFile(dir.filePath(QStringLiteral("go"))).open(QIODevice::WriteOnly); }
-
-    QTemporaryDir dir;
-    platform::DesktopUrlLauncher launcher{dir.filePath(QStringLiteral("opener"))};
-};
-
-} // namespace
-
 TEST(DesktopUpdater, TheWindowClosesOnlyWhenTheSystemsOpenerReportsThatItOpenedTheInstaller)
 {
     struct Case
@@ -295,21 +271,29 @@ TEST(DesktopUpdater, TheWindowClosesOnlyWhenTheSystemsOpenerReportsThatItOpenedT
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         UpdaterRig rig(QStringLiteral("1.2.0"));
-        ScriptedOpener opener(c.body);
+        testing_support::ScriptedOpener opener(c.body);
         ASSERT_EQ(rig.runCheck(), UpdateStatus::readyToInstall);
         testing_support::runTask(rig.updater->install());
         EXPECT_EQ(QString::fromUtf8(opener.opened()), rig.updater->installerPath()); // the absolute path, as one argument
         EXPECT_EQ(rig.windowClosed, c.closes);
         EXPECT_EQ(rig.updater->status(), c.closes ? UpdateStatus::readyToInstall : UpdateStatus::error);
     }
-    {
-        SCOPED_TRACE("no opener on this system");
+    for (const QString &opener : {QStringLiteral("xdg-open"), QStringLiteral("/nonexistent/xdg-open")}) {
+        SCOPED_TRACE(opener.toStdString());
         UpdaterRig rig(QStringLiteral("1.2.0"));
-        platform::DesktopUrlLauncher missing(QStringLiteral("/nonexistent/xdg-open"));
-        platform::installUrlLauncher(&missing);
         ASSERT_EQ(rig.runCheck(), UpdateStatus::readyToInstall);
+        // The signature check finds osslsigncode by its path; nothing is found by name.
+        NoProgramsOnPath bare;
+        platform::DesktopUrlLauncher launcher(opener);
+        platform::installUrlLauncher(&launcher);
+        // At once: not when a start's wait of 30 s has run out (the signature check before it
+        // takes well under a second).
+        QElapsedTimer took;
+        took.start();
         testing_support::runTask(rig.updater->install());
+        EXPECT_LT(took.elapsed(), 20000);
         platform::installUrlLauncher(nullptr);
+        EXPECT_TRUE(rig.log.contains(opener + QStringLiteral(" is not installed")));
         EXPECT_EQ(rig.windowClosed, 0);
         EXPECT_EQ(rig.updater->status(), UpdateStatus::error);
     }
@@ -318,7 +302,7 @@ TEST(DesktopUpdater, TheWindowClosesOnlyWhenTheSystemsOpenerReportsThatItOpenedT
 TEST(DesktopUpdater, TheWindowGoesOnWhileTheOpenerRuns)
 {
     UpdaterRig rig(QStringLiteral("1.2.0"));
-    ScriptedOpener opener("exit 0", true);
+    testing_support::ScriptedOpener opener("exit 0", true);
     ASSERT_EQ(rig.runCheck(), UpdateStatus::readyToInstall);
     // install() hands the opener over and returns (an opener run on this thread would never
     // see "go"); the window stays until the opener has answered.

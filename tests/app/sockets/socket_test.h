@@ -8,6 +8,7 @@
 #include "testkit/fake_time.h"
 #include "tests/support/test_config.h"
 #include "tests/support/test_helpers.h"
+#include "toolkit/fire_and_forget.h"
 
 #include <QPointer>
 
@@ -103,7 +104,7 @@ public:
     std::shared_ptr<Check> start(SocketBase &socket)
     {
         auto check = std::make_shared<Check>();
-        [](SocketBase *s, std::shared_ptr<Check> c) -> QCoro::Task<void> {
+        toolkit::fireAndForget([](SocketBase *s, std::shared_ptr<Check> c) -> QCoro::Task<void> {
             try {
                 co_await s->call();
                 c->outcome = QStringLiteral("ok");
@@ -113,7 +114,8 @@ public:
                 c->outcome = QStringLiteral("connection: ") + QString::fromUtf8(e.what());
             }
             c->done = true;
-        }(&socket, check);
+        }(&socket, check),
+                               QStringLiteral("socket_test"));
         return check;
     }
 

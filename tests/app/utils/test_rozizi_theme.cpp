@@ -48,6 +48,12 @@ TEST(RoziziTheme, ChannelColoursRecolourTheTheme)
         EXPECT_EQ(d.dividerTheme.thickness, 0);
         EXPECT_EQ(d.expansionTileTheme.borderColor, QColor::fromRgba(0xFFEEEEEE));
         EXPECT_EQ(theme.palette().color(QPalette::Highlight), c);
+        // Whatever the base palette, no state of a widget grounds it in the toolkit's grey.
+        const QPalette grounded = theme.palette(QPalette(QColor(0xEF, 0xEF, 0xEF)));
+        for (const QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
+            EXPECT_EQ(grounded.color(group, QPalette::Window), QColor(Qt::white));
+            EXPECT_EQ(grounded.color(group, QPalette::Base), QColor(Qt::white));
+        }
         EXPECT_TRUE(theme.appBarStyleSheet().contains(QStringLiteral("background-color: %1;").arg(c.name())));
         EXPECT_TRUE(theme.progressBarStyleSheet().contains(QStringLiteral("::chunk { background-color: %1; }").arg(c.name())));
     }

@@ -26,8 +26,8 @@ protected:
     {
         closed = std::make_shared<bool>(false);
         toolkit::fireAndForget(
-            [](QPointer<QWidget> context, SignInService *members, DialogPresenter *presenter, std::shared_ptr<bool> done) -> QCoro::Task<void> {
-                co_await showAppealWriteDialog(context, 1, 3003, members, *presenter);
+            [](QPointer<QWidget> page, SignInService *members, DialogPresenter *presenter, std::shared_ptr<bool> done) -> QCoro::Task<void> {
+                co_await showAppealWriteDialog(page, 1, 3003, members, *presenter);
                 *done = true;
             }(anchor, &account, &dialogs, closed),
             QStringLiteral("test"));

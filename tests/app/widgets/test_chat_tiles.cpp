@@ -15,6 +15,8 @@
 
 #include <gtest/gtest.h>
 
+#include <iterator>
+
 using testing_support::LogCapture;
 
 namespace {
@@ -134,7 +136,7 @@ TEST(TileChat, RowsShowTextEmojiOrTheHiddenMark)
     options.chatInfo = emojiLine(TalkType::talkWithEmo, 2, 7);
     const TileChatLayout both(options, kWidth, kEmoji);
     EXPECT_EQ(both.emojiPath(), QStringLiteral("assets/images/lumy_move_gif/7.gif"));
-    EXPECT_EQ(both.textLines(), QStringList{QStringLiteral("안녕하세요")});
+    EXPECT_EQ(both.textLines(), QStringList{QStringLiteral("\u2068안녕하세요\u2069")});
     EXPECT_GT(both.emojiRect().top(), 0);
 
     // A hidden author's line shows only the hidden text, even for an emoji line.
@@ -152,7 +154,24 @@ TEST(TileChat, RowsShowTextEmojiOrTheHiddenMark)
     const TileChatLayout compact(options, kWidth, kEmoji);
     EXPECT_TRUE(compact.emojiRect().isNull());
     ASSERT_EQ(compact.textLines().size(), 1);
-    EXPECT_TRUE(compact.textLines().constFirst().endsWith(QChar(0x2026)));
+    EXPECT_TRUE(compact.textLines().constFirst().endsWith(QStringLiteral("\u2026\u2069")));
+
+    // Another listener's line is drawn cleaned, each line an isolated run: an override never
+    // closed cannot turn what follows it, a closed one stays inside its run.
+    options = TileChatOptions{};
+    options.chatInfo = emojiLine(TalkType::talkOnly, 0, 0);
+    const char16_t written[] = u"A\0B\x01\x07\x1b[31mRED\x1b[0m\t\x202e"
+                               u"evil\x202c end\r\nnext \x202e"
+                               u"leak";
+    options.chatInfo.talkText = QString::fromUtf16(written, std::size(written) - 1);
+    const TileChatLayout messy(options, kWidth, kEmoji);
+    EXPECT_EQ(messy.textLines(), (QStringList{QString::fromUtf16(u"\x2068"
+                                                                 u"AB[31mRED[0m \x202e"
+                                                                 u"evil\x202c end\x2069"),
+                                              QString::fromUtf16(u"\x2068next leak\x2069")}));
+    // What the row reads as is the same text without the marks.
+    EXPECT_EQ(TileChat::shownText(options.chatInfo), QString::fromUtf16(u"AB[31mRED[0m \x202e"
+                                                                        u"evil\x202c end\nnext leak"));
 }
 
 TEST(TileChat, TextWrapsToItsLineLimitAndEndsInAnEllipsis)

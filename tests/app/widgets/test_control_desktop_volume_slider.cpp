@@ -3,6 +3,7 @@
 #include "app/widgets/controls/control_desktop_volume_slider_p.h"
 #include "app/widgets/controls/control_player_icon_button.h"
 #include "tests/app/managers/player_test_environment.h"
+#include "tests/support/double_click.h"
 
 #include <QApplication>
 #include <QEnterEvent>
@@ -107,6 +108,40 @@ TEST(ControlDesktopVolumeSlider, UnmutingWithoutAMuteBeforeRestoresHalfVolume)
     QTest::mouseClick(fresh.volume->iconButton(), Qt::LeftButton);
     EXPECT_EQ(fresh.engine().volume(), ControlDesktopVolumeSlider::kDefaultVolumeBeforeMute);
     EXPECT_EQ(fresh.volume->getIcon(), Icon::quiet);
+}
+
+// The player bar's control and the preferences' on the one player, clicked through their
+// windows: whichever mutes, the other unmutes to the volume before the mute, the one the
+// preferences hold.
+TEST(ControlDesktopVolumeSlider, AMuteInOneControlIsUndoneInAnotherToTheVolumeBeforeIt)
+{
+    VolumeFixture f; // the player bar's
+    f.handler.setVolume(1.0);
+    ControlDesktopVolumeSlider::Settings settings;
+    settings.audioHandler = &f.handler;
+    settings.isAlwaysShowVolume = true;
+    ControlDesktopVolumeSlider preferences(settings);
+    preferences.resize(300, 60);
+    preferences.show();
+    f.volume->refresh();
+    ASSERT_EQ(f.volume->slider()->value(), 1000);
+    ASSERT_EQ(preferences.slider()->value(), 1000);
+    const auto click = [&f](ControlDesktopVolumeSlider &control) {
+        testing_support::press(control.iconButton(), {{0, 80}}, [&f](int ms) { f.env.time.advance(ms); });
+    };
+
+    for (const auto &[muting, unmuting] : {std::pair{f.volume.get(), &preferences}, std::pair{&preferences, f.volume.get()}}) {
+        click(*muting);
+        EXPECT_EQ(f.engine().volume(), 0.0);
+        unmuting->refresh(); // as it does when shown or hovered
+        EXPECT_EQ(unmuting->slider()->value(), 0);
+        EXPECT_EQ(unmuting->getIcon(), Icon::muted);
+        click(*unmuting);
+        EXPECT_EQ(f.engine().volume(), 1.0);
+        EXPECT_EQ(unmuting->slider()->value(), 1000);
+        EXPECT_EQ(unmuting->getIcon(), Icon::loud);
+        EXPECT_EQ(f.stored(), 1.0);
+    }
 }
 
 TEST(ControlDesktopVolumeSlider, TheSliderStoresThroughTheAudioHandlerButNotOnAnotherPlayer)

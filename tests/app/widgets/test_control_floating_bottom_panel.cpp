@@ -5,6 +5,7 @@
 #include "app/widgets/controls/control_radio_player.h"
 #include "app/widgets/controls/control_radio_player_marquee.h"
 #include "tests/app/controllers/radio_player_fixture.h"
+#include "tests/support/double_click.h"
 #include "tests/support/paint_counter.h"
 #include "toolkit/page_route.h"
 
@@ -158,6 +159,40 @@ TEST(ControlFloatingBottomPanel, TheTimeMachineStopsAtTheRealStartOfAProgrammeAc
             s.settle();
             EXPECT_EQ(s.player().positionTime() - midnight, p.lands);
         }
+    }
+}
+
+// The 30 s steps are steppers: each quick press through the window is one more step, the
+// second press of a double click too.
+TEST(ControlFloatingBottomPanel, EveryQuickPressOnAThirtySecondStepIsOneStep)
+{
+    radio_player_testing::PlayingServices s(koreaMs(10, 30), 0, radio_player_testing::wholeDay(QStringLiteral("음악캠프")));
+    ASSERT_TRUE(s.ready);
+    ShownPanel shown(s);
+    s.behindLive(20 * 1000);
+    shown.settle();
+    RadioExpandControl *strip = shown.panel->timeMachineStrip();
+    ASSERT_FALSE(shown.visible(strip).isEmpty());
+    const auto advance = [&](int ms) { s.services.settle(ms); };
+    const struct
+    {
+        const char *what;
+        QAbstractButton *button;
+        QList<testing_support::Press> presses;
+        qint64 moved; // how much further behind live
+    } cases[] = {
+        {"back five times 200 ms apart", strip->backButton(), {{0, 1}, {200, 1}, {400, 1}, {600, 1}, {800, 1}}, 150 * 1000},
+        {"back three times 150 ms apart", strip->backButton(), {{0, 1}, {150, 1}, {300, 1}}, 90 * 1000},
+        {"forward double clicked 60 ms apart", strip->forwardButton(), {{0, 1}, {60, 1}}, -60 * 1000},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        const qint64 before = s.player().secTimedMachine();
+        testing_support::press(c.button, c.presses, advance);
+        s.settle();
+        // Each step is taken from the moment heard as of the player's last tick (every 200 ms).
+        EXPECT_NEAR(s.player().secTimedMachine(), before + c.moved, c.presses.size() * PlayerProvider::kTickMs);
+        s.services.settle(1000); // clear of the next case's presses
     }
 }
 

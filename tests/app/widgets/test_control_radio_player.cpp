@@ -406,6 +406,18 @@ TEST(ControlRadioPlayer, TheTransportRowStepsThirtySecondsWithoutTheProgrammesLi
     QTest::mouseClick(bar.forwardButton(), Qt::LeftButton); // never ahead of live
     s.settle();
     EXPECT_EQ(s.player().secTimedMachine(), PlayerProvider::kLiveOffsetMs);
+    // Steppers: three quick presses through the window are three steps back, a double click
+    // two forward.
+    const auto advance = [&](int ms) { s.services.settle(ms); };
+    // Each step is taken from the moment heard as of the player's last tick (every 200 ms).
+    testing_support::press(bar.rewindButton(), {{0, 1}, {150, 1}, {300, 1}}, advance);
+    s.settle();
+    EXPECT_NEAR(s.player().secTimedMachine(), PlayerProvider::kLiveOffsetMs + 90000, 3 * PlayerProvider::kTickMs);
+    s.services.settle(1000);
+    const qint64 back = s.player().secTimedMachine();
+    testing_support::doubleClick(bar.forwardButton(), 60, advance);
+    s.settle();
+    EXPECT_NEAR(s.player().secTimedMachine(), back - 60000, 2 * PlayerProvider::kTickMs);
 
     QTest::mouseClick(bar.playButton(), Qt::LeftButton);
     s.settle();
@@ -485,81 +497,58 @@ TEST(ControlRadioPlayer, TheRecordButtonNamesTheRecordingReportsItAndSaysWhenItC
     EXPECT_EQ(reports(), reported);
 }
 
-// A double tap on the record button while the recorder has not written yet (its start is
-// slow): one recorder, and it keeps recording; once it writes, the next tap stops it.
-TEST(ControlRadioPlayer, ADoubleTapOnRecordWhileTheStartIsPendingStartsOneRecorder)
+// Presses on record as a listener makes them, through the window: a double click is one
+// press, whether it starts or stops; two deliberate presses, the first held, start and stop,
+// also while the recorder has not written yet.
+TEST(ControlRadioPlayer, RecordTakesEachDeliberatePressAndADoubleClickOnce)
 {
-    const qint64 local = QDateTime(QDate(2024, 3, 19), QTime(8, 15, 30), Qt::LocalTime).toMSecsSinceEpoch();
-    PlayingServices s(local, 2, radio_player_testing::wholeDay(QStringLiteral("굿모닝")));
-    ASSERT_TRUE(s.ready);
-    ShownBar shown(s, true);
-    s.services.env.engine.recordersConfirmStart = false;
-    RadioRecordButton *record = shown.bar->recordButton();
-    ASSERT_TRUE(record->isVisible() && record->isEnabled());
-
-    // Both taps arrive through the window, the second as the window system's double click.
-    QWindow *window = record->window()->windowHandle();
-    const QPoint at = record->mapTo(record->window(), record->rect().center());
-    QTest::mouseClick(window, Qt::LeftButton, {}, at);
-    QTest::mouseClick(window, Qt::LeftButton, {}, at);
-    s.services.settle(50);
-    auto &recordings = s.services.env.engine.recordings;
-    ASSERT_EQ(recordings.size(), 1);
-    EXPECT_TRUE(recordings.first()->running);
-    EXPECT_EQ(recordings.first()->disposals, 0);
-    EXPECT_TRUE(shown.controller().isRecording());
-
-    // Written: the start is over, and a tap stops the recording.
-    recordings.first()->recorder->confirmStart();
-    ASSERT_TRUE(waitUntil([&] {
-        s.services.settle(10);
-        return !s.services.env.server.requestsTo(QStringLiteral("/50/99/Data_AppAct_RecordStart.asp")).isEmpty();
-    }));
-    s.services.settle(QGuiApplication::styleHints()->mouseDoubleClickInterval());
-    QTest::mouseClick(record, Qt::LeftButton);
-    ASSERT_TRUE(waitUntil([&] {
-        s.settle();
-        return !shown.controller().isRecording();
-    }));
-    EXPECT_EQ(recordings.size(), 1);
-    EXPECT_FALSE(recordings.first()->running);
-}
-
-// A listener's double click on record, the recorder writing at once: the second click is no
-// stop, and no recording of a fraction of a second is made. A double click while recording
-// stops it, and the second click starts no new one.
-TEST(ControlRadioPlayer, ADoubleClickOnRecordStartsOrStopsOneRecording)
-{
-    for (const int gap : testing_support::kDoubleClickGapsMs) {
-        SCOPED_TRACE(gap);
+    using testing_support::Press;
+    const struct
+    {
+        const char *what;
+        bool recordingBefore;
+        bool recorderWritesAtOnce;
+        QList<Press> presses;
+        bool recordingAfter;
+    } cases[] = {
+        {"a double click 60 ms apart starts once", false, true, {{0, 1}, {60, 1}}, true},
+        {"a double click 150 ms apart starts once", false, true, {{0, 1}, {150, 1}}, true},
+        {"a double click 60 ms apart, the recorder not writing yet, starts once", false, false, {{0, 1}, {60, 1}}, true},
+        {"a double click 60 ms apart stops once", true, true, {{0, 1}, {60, 1}}, false},
+        {"a double click 150 ms apart stops once", true, true, {{0, 1}, {150, 1}}, false},
+        {"held 0.25 s, again 0.45 s after the first: start and stop", false, true, {{0, 250}, {450, 120}}, false},
+        {"held 0.35 s, again 0.55 s after the first: start and stop", false, true, {{0, 350}, {550, 120}}, false},
+        {"held 0.25 s, again 0.45 s after, the recorder not writing yet", false, false, {{0, 250}, {450, 120}}, false},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
         const qint64 local = QDateTime(QDate(2024, 3, 19), QTime(8, 15, 30), Qt::LocalTime).toMSecsSinceEpoch();
         PlayingServices s(local, 2, radio_player_testing::wholeDay(QStringLiteral("굿모닝")));
         ASSERT_TRUE(s.ready);
         ShownBar shown(s, true);
         RadioRecordButton *record = shown.bar->recordButton();
         ASSERT_TRUE(record->isVisible() && record->isEnabled());
-
-        testing_support::doubleClick(record, gap, [&](int ms) { s.services.settle(ms); });
-        ASSERT_TRUE(waitUntil([&] {
-            s.settle();
-            return shown.controller().isRecording();
-        }));
-        s.services.settle(50);
         auto &recordings = s.services.env.engine.recordings;
-        ASSERT_EQ(recordings.size(), 1);
-        EXPECT_TRUE(recordings.first()->running);
-        EXPECT_TRUE(shown.controller().isRecording());
+        if (c.recordingBefore) {
+            testing_support::press(record, {{0, 80}}, [&](int ms) { s.services.settle(ms); });
+            ASSERT_TRUE(waitUntil([&] {
+                s.settle();
+                return shown.controller().isRecording();
+            }));
+            s.services.settle(QGuiApplication::styleHints()->mouseDoubleClickInterval());
+        }
+        s.services.env.engine.recordersConfirmStart = c.recorderWritesAtOnce;
+        const qsizetype before = recordings.size();
 
+        testing_support::press(record, c.presses, [&](int ms) { s.services.settle(ms); });
         s.services.settle(QGuiApplication::styleHints()->mouseDoubleClickInterval());
-        testing_support::doubleClick(record, gap, [&](int ms) { s.services.settle(ms); });
-        ASSERT_TRUE(waitUntil([&] {
-            s.settle();
-            return !shown.controller().isRecording();
-        }));
-        s.services.settle(QGuiApplication::styleHints()->mouseDoubleClickInterval());
-        EXPECT_EQ(recordings.size(), 1);
-        EXPECT_FALSE(recordings.first()->running);
-        EXPECT_FALSE(shown.controller().isRecording());
+        s.settle();
+        EXPECT_EQ(shown.controller().isRecording(), c.recordingAfter);
+        // A stop starts nothing new; a start, one recorder.
+        EXPECT_EQ(recordings.size(), before + (c.recordingBefore ? 0 : 1));
+        EXPECT_EQ(recordings.last()->running, c.recordingAfter);
+        shown.tick();
+        EXPECT_EQ(record->isRecording(), c.recordingAfter);
     }
 }
 

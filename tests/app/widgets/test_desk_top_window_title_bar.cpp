@@ -14,10 +14,12 @@
 #include "tests/support/double_click.h"
 #include "tests/support/fake_url_launcher.h"
 #include "tests/support/fake_window_manager.h"
+#include "tests/support/scripted_opener.h"
 #include "tests/support/test_helpers.h"
 #include "toolkit/modal_route.h"
 #include "toolkit/navigator.h"
 
+#include <QElapsedTimer>
 #include <QLabel>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -86,6 +88,47 @@ struct BarRig
     AppSettingManager settings;
     std::unique_ptr<DeskTopWindowTitleBar> bar;
 };
+
+// An updater that downloads version 1.3.0, whose installer any check accepts; closes counts
+// the window's closing.
+struct OfferedUpdate
+{
+    OfferedUpdate()
+    {
+        server.listen();
+        server.route(QStringLiteral("/install_pc/roziziUpdate1_3_0.exe"), fakes::FakeReply::bytes("MZ installer", "application/octet-stream"));
+        DesktopUpdater::Seams seams;
+        seams.fetchNewestVersion = [](QString) -> QCoro::Task<std::optional<QString>> { co_return QStringLiteral("1.3.0"); };
+        seams.updateServer = server.origin();
+        seams.downloadsFolder = [this]() -> std::optional<QString> { return downloads.path(); };
+        seams.verifier = std::make_shared<AcceptingVerifier>();
+        seams.closeWindow = [this] { ++closes; };
+        updater = std::make_unique<DesktopUpdater>(std::move(seams));
+    }
+    bool offered() const
+    {
+        return testing_support::waitUntil([this] { return updater->status() == UpdateStatus::readyToInstall; });
+    }
+
+    fakes::FakeHttpServer server;
+    QTemporaryDir downloads;
+    int closes = 0;
+    std::unique_ptr<DesktopUpdater> updater;
+};
+
+// The one-button notice on top of the shell's navigator, once it stands in place.
+OnebuttonDialog *noticeOn(UiShell &shell)
+{
+    shell.settle();
+    auto *route = qobject_cast<toolkit::ModalRoute *>(shell.root->currentRoute());
+    return route ? qobject_cast<OnebuttonDialog *>(route->content()) : nullptr;
+}
+
+bool shows(const OnebuttonDialog *dialog, const QString &message)
+{
+    const auto labels = dialog->findChildren<QLabel *>();
+    return std::any_of(labels.cbegin(), labels.cend(), [&message](const QLabel *label) { return label->text() == message; });
+}
 
 } // namespace
 
@@ -175,6 +218,19 @@ TEST(DeskTopWindowTitleBar, TheOpacityArrowsChangeTheWindowAndTheDigit)
     rig.shell.settle(0);
     EXPECT_EQ(control->levelLabel()->text(), QStringLiteral("4"));
     EXPECT_NEAR(rig.window.opacity(), 0.83, 1e-9);
+
+    // Steppers: each quick press through the window is one more step, the second press of a
+    // double click too.
+    const auto advance = [&](int ms) { rig.shell.settle(ms); };
+    testing_support::press(control->downButton(), {{0, 1}, {150, 1}, {300, 1}}, advance);
+    rig.shell.settle(0);
+    EXPECT_EQ(control->levelLabel()->text(), QStringLiteral("1"));
+    EXPECT_NEAR(rig.window.opacity(), 0.32, 1e-9);
+    rig.shell.settle(1000);
+    testing_support::doubleClick(control->upButton(), 60, advance);
+    rig.shell.settle(0);
+    EXPECT_EQ(control->levelLabel()->text(), QStringLiteral("3"));
+    EXPECT_NEAR(rig.window.opacity(), 0.66, 1e-9);
 }
 
 TEST(DeskTopWindowTitleBar, TheUpdateDialogNamesTheVersionAndInstallsOnce)
@@ -218,40 +274,60 @@ TEST(DeskTopWindowTitleBar, TheUpdateDialogNamesTheVersionAndInstallsOnce)
 
 TEST(DeskTopWindowTitleBar, AnInstallerTheSystemCannotOpenKeepsTheWindowAndIsTold)
 {
-    fakes::FakeHttpServer server;
-    server.listen();
-    server.route(QStringLiteral("/install_pc/roziziUpdate1_3_0.exe"), fakes::FakeReply::bytes("MZ installer", "application/octet-stream"));
-    QTemporaryDir downloads;
-    int closes = 0;
-    DesktopUpdater::Seams seams;
-    seams.fetchNewestVersion = [](QString) -> QCoro::Task<std::optional<QString>> { co_return QStringLiteral("1.3.0"); };
-    seams.updateServer = server.origin();
-    seams.downloadsFolder = [&]() -> std::optional<QString> { return downloads.path(); };
-    seams.verifier = std::make_shared<AcceptingVerifier>();
-    seams.closeWindow = [&] { ++closes; };
-    DesktopUpdater updater(std::move(seams));
+    OfferedUpdate offer;
     fakes::FakeUrlLauncher launcher;
     launcher.openFileResult = false;
 
-    BarRig rig(&updater);
-    ASSERT_TRUE(testing_support::waitUntil([&] { return updater.status() == UpdateStatus::readyToInstall; }));
+    BarRig rig(offer.updater.get());
+    ASSERT_TRUE(offer.offered());
     QTest::mouseClick(rig.bar->updateOverlay()->updateButton(), Qt::LeftButton);
-    const auto notice = [&]() -> OnebuttonDialog * {
-        rig.shell.settle();
-        auto *route = qobject_cast<toolkit::ModalRoute *>(rig.shell.root->currentRoute());
-        return route ? qobject_cast<OnebuttonDialog *>(route->content()) : nullptr;
-    };
-    ASSERT_TRUE(testing_support::waitUntil([&] { return notice() != nullptr; }));
+    ASSERT_TRUE(testing_support::waitUntil([&] { return noticeOn(rig.shell) != nullptr; }));
     EXPECT_EQ(launcher.openedFiles.size(), 1);
-    EXPECT_EQ(closes, 0);
-    EXPECT_EQ(updater.status(), UpdateStatus::error);
+    EXPECT_EQ(offer.closes, 0);
+    EXPECT_EQ(offer.updater->status(), UpdateStatus::error);
     EXPECT_FALSE(rig.bar->updateOverlay()->isVisible());
-    const auto labels = notice()->findChildren<QLabel *>();
-    EXPECT_TRUE(std::any_of(labels.cbegin(), labels.cend(),
-                            [](const QLabel *label) { return label->text() == DesktopUpdateOverlay::kInstallNotOpenedMessage; }));
-    QTest::mouseClick(notice()->button(), Qt::LeftButton);
-    EXPECT_TRUE(testing_support::waitUntil([&] { return notice() == nullptr; }));
-    EXPECT_EQ(closes, 0);
+    EXPECT_TRUE(shows(noticeOn(rig.shell), DesktopUpdateOverlay::kInstallNotOpenedMessage));
+    QTest::mouseClick(noticeOn(rig.shell)->button(), Qt::LeftButton);
+    EXPECT_TRUE(testing_support::waitUntil([&] { return noticeOn(rig.shell) == nullptr; }));
+    EXPECT_EQ(offer.closes, 0);
+}
+
+TEST(DeskTopWindowTitleBar, TheUpdateDialogIsBusyUntilTheOpenerAnswersAndAMissingOpenerIsToldAtOnce)
+{
+    {
+        SCOPED_TRACE("an opener that takes its time");
+        OfferedUpdate offer;
+        testing_support::ScriptedOpener opener("exit 0", true);
+        BarRig rig(offer.updater.get());
+        ASSERT_TRUE(offer.offered());
+        DesktopUpdateOverlay *overlay = rig.bar->updateOverlay();
+        QTest::mouseClick(overlay->updateButton(), Qt::LeftButton);
+        EXPECT_EQ(overlay->updateButton()->text(), DesktopUpdateOverlay::kOpeningText);
+        EXPECT_FALSE(overlay->updateButton()->isEnabled());
+        // Busy for as long as the opener runs: no other press is taken.
+        EXPECT_FALSE(testing_support::waitUntil([&] { return offer.closes > 0; }, 300));
+        QTest::mouseClick(overlay->laterButton(), Qt::LeftButton);
+        EXPECT_EQ(offer.updater->status(), UpdateStatus::readyToInstall);
+        EXPECT_EQ(overlay->updateButton()->text(), DesktopUpdateOverlay::kOpeningText);
+        opener.go();
+        ASSERT_TRUE(testing_support::waitUntil([&] { return offer.closes > 0; }));
+        EXPECT_EQ(QString::fromUtf8(opener.opened()), offer.updater->installerPath());
+    }
+    {
+        SCOPED_TRACE("no opener installed");
+        OfferedUpdate offer;
+        testing_support::NoProgramsOnPath bare;
+        BarRig rig(offer.updater.get());
+        ASSERT_TRUE(offer.offered());
+        // At once: not when a start's wait of 30 s has run out.
+        QElapsedTimer took;
+        took.start();
+        QTest::mouseClick(rig.bar->updateOverlay()->updateButton(), Qt::LeftButton);
+        ASSERT_TRUE(testing_support::waitUntil([&] { return noticeOn(rig.shell) != nullptr; }));
+        EXPECT_LT(took.elapsed(), 20000);
+        EXPECT_TRUE(shows(noticeOn(rig.shell), DesktopUpdateOverlay::kInstallNotOpenedMessage));
+        EXPECT_EQ(offer.closes, 0);
+    }
 }
 
 TEST(DeskTopWindowTitleBar, LaterHidesTheUpdateDialogForTheRun)

@@ -10,6 +10,7 @@
 #include "app/widgets/dialogs/labeled_radio.h"
 #include "tests/app/routes/ui_shell.h"
 #include "tests/support/test_helpers.h"
+#include "toolkit/fire_and_forget.h"
 #include "toolkit/modal_route.h"
 #include "toolkit/navigator.h"
 
@@ -97,7 +98,7 @@ TEST(Dialogs, OneButtonClosesOnlyWithItsButtonAndRunsTheActionAfterwards)
     EXPECT_TRUE(task.isReady());
 
     // Without an icon: no picture and no gap above the message.
-    showOnebuttonDialog(shell.tabPage(), QStringLiteral("확인되었습니다."));
+    toolkit::fireAndForget(showOnebuttonDialog(shell.tabPage(), QStringLiteral("확인되었습니다.")), QStringLiteral("test"));
     auto *plain = shown<OnebuttonDialog>(shell);
     ASSERT_NE(plain, nullptr);
     EXPECT_TRUE(plain->findChildren<RoziziImageView *>().isEmpty());

@@ -100,6 +100,48 @@ TEST(RoziziImageView, PathsDecideBetweenAssetsAndNetworkPicturesAndNothingElseIs
     EXPECT_EQ(f.broadcaster.requests().size(), 1);
 }
 
+// A row built anew (a list refreshed, a page shown again) shows the picture its box showed
+// before at once, from the pixels kept decoded: no blank frame where the same picture was. A
+// view of another box, of another picture, or one whose box follows its layout, loads it as a
+// first view does.
+TEST(RoziziImageView, AViewBuiltAgainShowsThePictureItsBoxShowedBeforeAtOnce)
+{
+    Fixture f;
+    const QString red = Fixture::at(f.broadcaster, QStringLiteral("/upload/img_new/red.png"));
+    const QString blue = Fixture::at(f.broadcaster, QStringLiteral("/upload/img_new/blue.png"));
+    {
+        RoziziImageView first({.path = red, .fit = BoxFit::cover, .width = 40, .height = 40});
+        ASSERT_TRUE(Fixture::loaded(first));
+        ASSERT_EQ(first.state(), RoziziImageView::State::picture);
+    }
+    const qsizetype asked = f.broadcaster.requests().size();
+    struct Case
+    {
+        const char *what;
+        RoziziImageView::Options options;
+        bool atOnce;
+        QColor colour;
+    };
+    const Case cases[] = {
+        {"the same box", {.path = red, .fit = BoxFit::cover, .width = 40, .height = 40}, true, Qt::red},
+        {"the same box, drawn as a silhouette", {.path = red, .fit = BoxFit::cover, .width = 40, .height = 40, .color = Qt::white}, true, Qt::white},
+        {"the same box, fitted otherwise", {.path = red, .fit = BoxFit::contain, .width = 40, .height = 40}, true, Qt::red},
+        {"a box of another size", {.path = red, .fit = BoxFit::cover, .width = 60, .height = 60}, false, Qt::red},
+        {"a box that follows the layout", {.path = red, .fit = BoxFit::cover}, false, Qt::red},
+        {"another picture in the same box", {.path = blue, .fit = BoxFit::cover, .width = 40, .height = 40}, false, Qt::blue},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        RoziziImageView view(c.options);
+        EXPECT_EQ(view.state() == RoziziImageView::State::picture, c.atOnce);
+        ASSERT_TRUE(Fixture::loaded(view));
+        ASSERT_EQ(view.state(), RoziziImageView::State::picture);
+        EXPECT_EQ(view.image().pixelColor(view.image().rect().center()), c.colour);
+    }
+    // Only the other picture was asked for; the rest came from memory or the disk cache.
+    EXPECT_EQ(f.broadcaster.requests().size(), asked + 1);
+}
+
 // A picture filling the width of a column is as high as its aspect makes it, also where the
 // column is taller than the view that scrolls it (it gets its least height there).
 TEST(RoziziImageView, TheApplicationsPicturesAreKeptInTheUsersOwnCacheLocation)

@@ -239,7 +239,7 @@ TEST(LivePollDialog, VotesFirstWithoutAndThenWithThePreviousChoiceAndShowsTheRes
     EXPECT_FALSE(screen.dialog->isVotingView());
 }
 
-TEST(LivePollDialog, SendsAndRecordsNothingWithoutAChoiceAndKeepsVotingWhenTheVoteFails)
+TEST(LivePollDialog, SendsAndRecordsNothingWithoutAChoiceAndKeepsVotingWithTheCountsReadAgainWhenTheVoteFails)
 {
     PollScreen screen;
     ASSERT_NE(screen.open(poll(0, 0, 0)), nullptr);
@@ -248,10 +248,17 @@ TEST(LivePollDialog, SendsAndRecordsNothingWithoutAChoiceAndKeepsVotingWhenTheVo
     EXPECT_TRUE(screen.dialog->isVotingView());
     EXPECT_EQ(screen.services.root.myDataManager().getMyPollSelect(9102), -1);
 
+    // Without a readable answer the vote may have been counted all the same: the shares are
+    // read again (here the server did count it).
     screen.services.env.server.route(kVotePath, fakes::FakeReply::text("busy", 500));
     screen.choose(3);
+    screen.server[2] = 1;
+    const qsizetype countsAsked = screen.services.env.server.requestsTo(kCountPath).size();
     screen.press(QStringLiteral("pollVoteButton"));
     screen.services.settle();
+    screen.answered();
+    EXPECT_EQ(screen.services.env.server.requestsTo(kCountPath).size(), countsAsked + 1);
+    EXPECT_EQ(screen.shown(QStringLiteral("pollShare")), (QStringList{"60.0%", "20.0%", "20.0%"}));
     EXPECT_FALSE(screen.votes().isEmpty());
     EXPECT_EQ(screen.services.root.myDataManager().getMyPollSelect(9102), -1);
     ASSERT_FALSE(screen.dialog.isNull());

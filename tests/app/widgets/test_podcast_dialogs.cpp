@@ -13,6 +13,7 @@
 #include "tests/app/routes/ui_shell.h"
 #include "tests/support/test_config.h"
 #include "tests/support/test_helpers.h"
+#include "toolkit/fire_and_forget.h"
 #include "toolkit/modal_route.h"
 #include "toolkit/navigator.h"
 #include "toolkit/page_route.h"
@@ -133,7 +134,7 @@ TEST(ProgramInfoDialog, ShowsTheFourTextsAndClosesOnATapOrItsButton)
     EXPECT_TRUE(closed(shell));
     EXPECT_TRUE(task.isReady());
 
-    showProgramInfoDialog(shell.tabPage(), program);
+    toolkit::fireAndForget(showProgramInfoDialog(shell.tabPage(), program), QStringLiteral("test"));
     QTest::mouseClick(shell.shownModal<ProgramInfoDialog>()->closeButton(), Qt::LeftButton);
     EXPECT_TRUE(closed(shell));
 }
@@ -155,7 +156,7 @@ TEST(MusicSchelduleDialog, ASheetOfNineTenthsWithTheProgrammesScheduleThatItsSym
     EXPECT_TRUE(task.isReady());
 
     // A short drag leaves it; a longer one downwards closes it.
-    showMusicSchelduleDialog(shell.tabPage(), 501, QStringLiteral("굿모닝 라디오"), shell.manager.appContext());
+    toolkit::fireAndForget(showMusicSchelduleDialog(shell.tabPage(), 501, QStringLiteral("굿모닝 라디오"), shell.manager.appContext()), QStringLiteral("test"));
     sheet = shell.shownModal<MusicSchelduleDialog>();
     QTest::mousePress(sheet, Qt::LeftButton, {}, QPoint(200, 300));
     QTest::mouseMove(sheet, QPoint(200, 300 + BottomSheet::kDragToClose - 10));

@@ -105,8 +105,8 @@ TEST(MethodChannel, InvokeMethodTaskReturnsTheResultOrThrowsTheFailure)
 // A plug-in registered through the C boundary, as a native library would.
 struct CountingPlugin : toolkit::Plugin
 {
-    explicit CountingPlugin(int *destroyed)
-        : destroyed(destroyed)
+    explicit CountingPlugin(int *destroyedCount)
+        : destroyed(destroyedCount)
     {
     }
     ~CountingPlugin() override { ++*destroyed; }

@@ -3,7 +3,7 @@
 #include "account/src/core/api_exception.h"
 #include "account/src/domain/usecase/usecase.h"
 #include "account/src/presentation/presenter/validators.h"
-#include "account/src/presentation/view/auth_widgets.h"
+#include "account/src/presentation/view/auth_palette.h"
 #include "platform/platform_services.h"
 #include "toolkit/fire_and_forget.h"
 
@@ -14,8 +14,6 @@ namespace vav_auth {
 namespace {
 
 constexpr auto kTag = "StateCertiEmail";
-
-const QColor kGreen(0x43, 0xA0, 0x47);
 
 } // namespace
 
@@ -40,9 +38,9 @@ void StateCertiEmail::setButtonState(EmailButtonState state)
 QColor StateCertiEmail::emailButtonColor(const QColor &primary) const
 {
     switch (m_buttonState) {
-    case EmailButtonState::dupNotPassed: return auth_widgets::kFailedRed;
+    case EmailButtonState::dupNotPassed: return auth_palette::color(AuthColor::failed);
     case EmailButtonState::dupPassed:
-    case EmailButtonState::certiSended: return kGreen;
+    case EmailButtonState::certiSended: return auth_palette::color(AuthColor::sent);
     case EmailButtonState::normal:
     case EmailButtonState::certiPassed: break;
     }

@@ -5,7 +5,7 @@
 #include "account/src/data/model/model_region_map.h"
 #include "account/src/domain/usecase/usecase.h"
 #include "account/src/presentation/presenter/validators.h"
-#include "account/src/presentation/view/auth_widgets.h"
+#include "account/src/presentation/view/auth_palette.h"
 #include "account/src/presentation/view/page_certi_email.h"
 #include "account/src/presentation/view/page_leave.h"
 #include "account/src/presentation/view/page_webview.h"
@@ -379,9 +379,9 @@ QColor StateModifyPage::emailButtonColor(const QColor &primary) const
     if (m_emailDupPassed != true)
         return primary;
     if (m_reCertified == true)
-        return auth_widgets::kDoneGrey;
+        return auth_palette::color(AuthColor::done);
     if (emailController.text() != m_loadedEMail)
-        return auth_widgets::kFailedRed;
+        return auth_palette::color(AuthColor::failed);
     return primary;
 }
 

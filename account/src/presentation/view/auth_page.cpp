@@ -1,6 +1,7 @@
 #include "account/src/presentation/view/auth_page.h"
 
 #include "account/src/presentation/presenter/state_page.h"
+#include "account/src/presentation/view/auth_palette.h"
 #include "account/src/presentation/view/busy_layer.h"
 #include "platform/platform_services.h"
 #include "toolkit/fire_and_forget.h"
@@ -45,7 +46,7 @@ protected:
     {
         QPainter painter(this);
         painter.setRenderHint(QPainter::Antialiasing);
-        QPen pen(isDown() ? QColor(0x66, 0x66, 0x66) : QColor(0x22, 0x22, 0x22), 2.2);
+        QPen pen(auth_palette::color(isDown() ? AuthColor::textPressed : AuthColor::text), 2.2);
         pen.setCapStyle(Qt::RoundCap);
         pen.setJoinStyle(Qt::RoundJoin);
         painter.setPen(pen);
@@ -65,10 +66,13 @@ protected:
 AuthPage::AuthPage(const QString &title, QWidget *parent)
     : QWidget(parent)
 {
+    // The page paints the ground once; its body lets it show through. It never relies on the
+    // host's palette: under an application style sheet a page's palette does not reach its
+    // children, which would paint the host's window colour.
     setAttribute(Qt::WA_StyledBackground);
     setAutoFillBackground(true);
     QPalette pal = palette();
-    pal.setColor(QPalette::Window, Qt::white);
+    pal.setColor(QPalette::Window, auth_palette::color(AuthColor::ground));
     setPalette(pal);
 
     auto *layout = new QVBoxLayout(this);
@@ -88,7 +92,7 @@ AuthPage::AuthPage(const QString &title, QWidget *parent)
     m_title->setObjectName(QStringLiteral("pageTitle"));
     m_title->setAlignment(Qt::AlignCenter);
     QFont titleFont = m_title->font();
-    titleFont.setPixelSize(18);
+    titleFont.setPixelSize(auth_palette::pixelSize(AuthText::title));
     titleFont.setBold(true);
     m_title->setFont(titleFont);
     bar->addWidget(m_title, 1);
@@ -100,7 +104,6 @@ AuthPage::AuthPage(const QString &title, QWidget *parent)
     m_scroll->setFrameShape(QFrame::NoFrame);
     m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     auto *content = new QWidget;
-    content->setAutoFillBackground(false);
     auto *outer = new QVBoxLayout(content);
     outer->setContentsMargins(0, 0, 0, 0);
     auto *row = new QHBoxLayout;
@@ -116,6 +119,8 @@ AuthPage::AuthPage(const QString &title, QWidget *parent)
     outer->addLayout(row);
     outer->addStretch(1);
     m_scroll->setWidget(content);
+    // Setting it as the area's widget turned its filling on.
+    content->setAutoFillBackground(false);
     m_scroll->viewport()->setAutoFillBackground(false);
     layout->addWidget(m_scroll, 1);
 
@@ -168,11 +173,16 @@ void AuthPage::showEvent(QShowEvent *event)
 {
     QWidget::showEvent(event);
     if (!m_focusPlaced) {
-        // The keyboard starts on the page's first field.
+        // The keyboard starts on the page's first field the listener can edit (the member
+        // page's first fields are only shown).
         m_focusPlaced = true;
         for (QLineEdit *field : m_scroll->widget()->findChildren<QLineEdit *>()) {
-            if (field->isVisibleTo(this) && field->isEnabled()) {
-                field->setFocus(Qt::OtherFocusReason);
+            if (field->isVisibleTo(this) && field->isEnabled() && !field->isReadOnly()) {
+                // While the page waits, the keyboard stays with the busy layer until then.
+                if (m_busy->isBusy())
+                    m_busy->returnFocusTo(field);
+                else
+                    field->setFocus(Qt::OtherFocusReason);
                 break;
             }
         }

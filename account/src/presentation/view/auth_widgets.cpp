@@ -1,6 +1,7 @@
 #include "account/src/presentation/view/auth_widgets.h"
 
 #include "account/src/presentation/presenter/text_field_controller.h"
+#include "account/src/presentation/view/auth_palette.h"
 #include "toolkit/bounded_line_edit.h"
 
 #include <QLabel>
@@ -58,9 +59,10 @@ QPushButton *blackButton(const QString &label, const QString &objectName)
     button->setObjectName(objectName);
     button->setFixedHeight(50);
     button->setCursor(Qt::PointingHandCursor);
-    button->setStyleSheet(QStringLiteral("QPushButton { background: black; color: white; font-weight: bold; font-size: 16px;"
+    button->setStyleSheet(QStringLiteral("QPushButton { background: black; color: white; font-weight: bold; %1;"
                                          " border: none; border-radius: 8px; }"
-                                         "QPushButton:pressed { background: #333333; }"));
+                                         "QPushButton:pressed { background: %2; }")
+                              .arg(auth_palette::fontSizeCss(AuthText::button), auth_palette::css(AuthColor::buttonPressed)));
     return button;
 }
 
@@ -70,7 +72,8 @@ QPushButton *linkButton(const QString &label, const QString &objectName)
     button->setObjectName(objectName);
     button->setFlat(true);
     button->setCursor(Qt::PointingHandCursor);
-    button->setStyleSheet(QStringLiteral("QPushButton { border: none; color: #555555; font-size: 14px; padding: 8px; }"));
+    button->setStyleSheet(QStringLiteral("QPushButton { border: none; color: %1; %2; padding: 8px; }")
+                              .arg(auth_palette::css(AuthColor::textLink), auth_palette::fontSizeCss(AuthText::body)));
     return button;
 }
 
@@ -85,10 +88,12 @@ QLineEdit *addField(QVBoxLayout *column, const FieldDef &def)
     field->setPlaceholderText(def.hint);
     field->setMinimumHeight(44);
     // The password character belongs in the first rule: a later rule's would be lost.
-    field->setStyleSheet(QStringLiteral("QLineEdit { border: 1px solid #c8c8c8; border-radius: 6px; padding: 0 10px;"
-                                        " font-size: 15px; background: %1; lineedit-password-character: 8226; }"
-                                        "QLineEdit:focus { border: 1px solid #333333; }")
-                             .arg(def.filled ? QStringLiteral("#f2f2f2") : QStringLiteral("white")));
+    field->setStyleSheet(QStringLiteral("QLineEdit { border: 1px solid %1; border-radius: 6px; padding: 0 10px;"
+                                        " %2; background: %3; lineedit-password-character: 8226; }"
+                                        "QLineEdit:focus { border: 1px solid %4; }")
+                             .arg(auth_palette::css(AuthColor::line), auth_palette::fontSizeCss(AuthText::field),
+                                  def.filled ? auth_palette::css(AuthColor::surface) : QStringLiteral("white"),
+                                  auth_palette::css(AuthColor::lineFocus)));
     if (def.secret)
         field->setEchoMode(QLineEdit::Password);
     label->setBuddy(field);
@@ -98,21 +103,23 @@ QLineEdit *addField(QVBoxLayout *column, const FieldDef &def)
 
 QString choiceControlsSheet()
 {
-    return QStringLiteral(
-        "QCheckBox, QRadioButton { font-size: 15px; color: #222222; spacing: 8px; }"
+    const QString sheet = QStringLiteral(
+        "QCheckBox, QRadioButton { %1; color: %2; spacing: 8px; }"
         "QCheckBox::indicator { width: 20px; height: 20px; }"
         "QCheckBox::indicator:unchecked { image: url(:/packages/vav_auth/lib/src/assets/images/ic_dialog/ic_check_box_off.png); }"
         "QCheckBox::indicator:checked { image: url(:/packages/vav_auth/lib/src/assets/images/ic_dialog/ic_check_box_on.png); }"
         "QRadioButton::indicator { width: 18px; height: 18px; }"
         "QRadioButton::indicator:unchecked { image: url(:/packages/vav_auth/lib/src/assets/images/ic_dialog/ic_radio_none.png); }"
         "QRadioButton::indicator:checked { image: url(:/packages/vav_auth/lib/src/assets/images/ic_dialog/ic_radio_selected.png); }"
-        "QComboBox { border: 1px solid #c8c8c8; border-radius: 6px; padding: 0 10px; font-size: 15px; color: #222222;"
+        "QComboBox { border: 1px solid %3; border-radius: 6px; padding: 0 10px; %1; color: %2;"
         " background: white; }"
-        "QComboBox:focus { border: 1px solid #333333; }"
+        "QComboBox:focus { border: 1px solid %4; }"
         "QComboBox::drop-down { subcontrol-origin: padding; subcontrol-position: center right; width: 36px; border: none; }"
         "QComboBox::down-arrow { image: url(:/packages/vav_auth/lib/src/assets/images/ic_dialog/ic_expand_more.png); width: 20px; height: 20px; }"
-        "QComboBox QAbstractItemView { border: 1px solid #c8c8c8; background: white; selection-background-color: #f2f2f2;"
-        " selection-color: #222222; outline: none; }");
+        "QComboBox QAbstractItemView { border: 1px solid %3; background: white; selection-background-color: %5;"
+        " selection-color: %2; outline: none; }");
+    return sheet.arg(auth_palette::fontSizeCss(AuthText::field), auth_palette::css(AuthColor::text), auth_palette::css(AuthColor::line),
+                     auth_palette::css(AuthColor::lineFocus), auth_palette::css(AuthColor::surface));
 }
 
 void bindField(QLineEdit *field, TextFieldController *controller, std::function<void(const QString &)> onEdited)
@@ -138,7 +145,7 @@ QLabel *errorText(QVBoxLayout *column, const QString &objectName)
 {
     auto *label = text(QString(), 12);
     label->setObjectName(objectName);
-    label->setStyleSheet(QStringLiteral("color: #E53935;"));
+    label->setStyleSheet(QStringLiteral("color: %1;").arg(auth_palette::css(AuthColor::failed)));
     label->hide();
     column->addWidget(label);
     return label;

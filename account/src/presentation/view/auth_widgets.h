@@ -1,6 +1,5 @@
 #pragma once
 
-#include <QColor>
 #include <QString>
 
 #include <functional>
@@ -20,12 +19,6 @@ class TextFieldController;
 
 // The pieces the account package's pages are built from.
 namespace auth_widgets {
-
-// The blue of highlighted words.
-inline const QColor kHighlight = QColor(0x00, 0x7F, 0xFF);
-// The grey of a step that is done, and the red of a check that failed.
-inline const QColor kDoneGrey = QColor(0x9E, 0x9E, 0x9E);
-inline const QColor kFailedRed = QColor(0xE5, 0x39, 0x35);
 
 // A text in the page's column: plain text, wrapped, at the pixel size given.
 QLabel *text(const QString &content, int pixelSize = 14, bool bold = false, Qt::Alignment alignment = Qt::AlignLeft);

@@ -1,11 +1,11 @@
 #include "account/src/presentation/view/busy_layer.h"
 
+#include "account/src/presentation/view/auth_palette.h"
+
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPointer>
-
-#include <cmath>
 
 namespace vav_auth {
 
@@ -43,12 +43,20 @@ void BusyLayer::setBusy(bool busy)
         show();
         raise();
         // Keys typed meanwhile come here instead of into a field.
+        QWidget *focused = window()->focusWidget();
+        m_focusBefore = focused && focused != this && parentWidget()->isAncestorOf(focused) ? focused : nullptr;
         setFocus(Qt::OtherFocusReason);
         m_fade.run(1.0, kFadeMs, apply, {});
         return;
     }
-    if (hasFocus())
-        clearFocus();
+    if (hasFocus() || window()->focusWidget() == this) {
+        // The keyboard goes back to the field it was taken from.
+        if (m_focusBefore && m_focusBefore->isVisibleTo(window()) && m_focusBefore->isEnabled())
+            m_focusBefore->setFocus(Qt::OtherFocusReason);
+        else
+            clearFocus();
+    }
+    m_focusBefore = nullptr;
     m_fade.run(0.0, kFadeMs, apply, [guard] {
         if (guard && !guard->m_busy)
             guard->hide();
@@ -57,13 +65,14 @@ void BusyLayer::setBusy(bool busy)
 
 void BusyLayer::paintEvent(QPaintEvent *)
 {
-    const double shown = m_fade.value();
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
-    painter.fillRect(rect(), QColor(0, 0, 0, static_cast<int>(std::lround(127 * shown))));
+    // Backdrop and ring fade in and out together.
+    painter.setOpacity(m_fade.value());
+    painter.fillRect(rect(), auth_palette::color(AuthColor::busyBackdrop));
 
     const QRectF ring(width() / 2.0 - kRingSize / 2.0, height() / 2.0 - kRingSize / 2.0, kRingSize, kRingSize);
-    QPen pen(QColor(255, 255, 255, static_cast<int>(std::lround(255 * shown))), kRingWidth);
+    QPen pen(QColor(Qt::white), kRingWidth);
     pen.setCapStyle(Qt::RoundCap);
     painter.setPen(pen);
     const qint64 now = toolkit::animationTicker().nowMs();

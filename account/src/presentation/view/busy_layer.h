@@ -3,6 +3,7 @@
 #include "toolkit/animation_ticker.h"
 #include "toolkit/route_transition.h"
 
+#include <QPointer>
 #include <QWidget>
 
 namespace vav_auth {
@@ -20,6 +21,9 @@ public:
 
     void setBusy(bool busy);
     bool isBusy() const { return m_busy; }
+    // The field that gets the keyboard when the wait ends (by default the one the layer took
+    // it from).
+    void returnFocusTo(QWidget *field) { m_focusBefore = field; }
     // How far the layer has faded in: 0 away, 1 fully shown.
     double shown() const { return m_fade.value(); }
 
@@ -36,6 +40,8 @@ protected:
 
 private:
     bool m_busy = false;
+    // The field the layer took the keyboard from, which gets it back when the wait ends.
+    QPointer<QWidget> m_focusBefore;
     toolkit::RouteTransition m_fade;
     toolkit::AnimationTicker::Handle m_spin;
 };

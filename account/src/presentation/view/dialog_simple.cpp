@@ -1,6 +1,7 @@
 #include "account/src/presentation/view/dialog_simple.h"
 
 #include "account/src/core/dev_log.h"
+#include "account/src/presentation/view/auth_palette.h"
 #include "toolkit/modal_route.h"
 #include "toolkit/navigator.h"
 
@@ -22,7 +23,7 @@ QFrame *line(QFrame::Shape shape)
 {
     auto *frame = new QFrame;
     frame->setFrameShape(shape);
-    frame->setStyleSheet(QStringLiteral("color: #e0e0e0;"));
+    frame->setStyleSheet(QStringLiteral("color: %1;").arg(auth_palette::css(AuthColor::divider)));
     return frame;
 }
 
@@ -72,7 +73,7 @@ SimpleDialog::SimpleDialog(const QString &message, const QList<DialogChoice> &ch
     text->setAlignment(Qt::AlignCenter);
     text->setContentsMargins(20, 28, 20, 24);
     QFont font = text->font();
-    font.setPixelSize(15);
+    font.setPixelSize(auth_palette::pixelSize(AuthText::field));
     text->setFont(font);
     layout->addWidget(text);
     layout->addWidget(line(QFrame::HLine));
@@ -88,8 +89,9 @@ SimpleDialog::SimpleDialog(const QString &message, const QList<DialogChoice> &ch
         button->setFlat(true);
         button->setMinimumHeight(48);
         button->setCursor(Qt::PointingHandCursor);
-        button->setStyleSheet(QStringLiteral("QPushButton { border: none; font-size: 15px; color: %1; }")
-                                  .arg(choice.red ? QStringLiteral("#e53935") : QStringLiteral("black")));
+        button->setStyleSheet(QStringLiteral("QPushButton { border: none; %1; color: %2; }")
+                                  .arg(auth_palette::fontSizeCss(AuthText::field),
+                                       choice.red ? auth_palette::css(AuthColor::failed) : QStringLiteral("black")));
         const bool answer = choice.answer;
         connect(button, &QPushButton::clicked, this, [this, answer] { Q_EMIT answered(answer); });
         buttons->addWidget(button, 1);

@@ -1,6 +1,7 @@
 #include "account/src/presentation/view/page_find_result.h"
 
 #include "account/src/presentation/presenter/state_find_result.h"
+#include "account/src/presentation/view/auth_palette.h"
 #include "account/src/presentation/view/auth_widgets.h"
 
 #include <QLabel>
@@ -23,7 +24,7 @@ FindResultPage::FindResultPage(const QString &title, const QString &userID, QWid
     found->setObjectName(QStringLiteral("foundId"));
     found->setTextInteractionFlags(Qt::TextSelectableByMouse);
     found->setMinimumHeight(64);
-    found->setStyleSheet(QStringLiteral("QLabel { background: #f2f2f2; border-radius: 10px; padding: 12px; }"));
+    found->setStyleSheet(QStringLiteral("QLabel { background: %1; border-radius: 10px; padding: 12px; }").arg(auth_palette::css(AuthColor::surface)));
     col->addWidget(found);
     setPresenter(m_state);
 }

@@ -1,6 +1,7 @@
 #include "account/src/presentation/view/page_leave.h"
 
 #include "account/src/presentation/presenter/state_leave.h"
+#include "account/src/presentation/view/auth_palette.h"
 #include "account/src/presentation/view/auth_widgets.h"
 #include "toolkit/fire_and_forget.h"
 
@@ -21,7 +22,7 @@ QFrame *divider()
 {
     auto *line = new QFrame;
     line->setFrameShape(QFrame::HLine);
-    line->setStyleSheet(QStringLiteral("color: #d0d0d0;"));
+    line->setStyleSheet(QStringLiteral("color: %1;").arg(auth_palette::css(AuthColor::rule)));
     return line;
 }
 
@@ -45,11 +46,12 @@ LeavePage::LeavePage(QWidget *parent)
     const QString name = StateLeavePage::appName(m_state->appType());
     QString greeting;
     if (!name.isEmpty()) {
-        greeting = QStringLiteral("<span style=\"color:%1;font-weight:bold;font-size:22px;\">%2</span>")
-                       .arg(kHighlight.name(), name.toHtmlEscaped());
+        greeting = QStringLiteral("<span style=\"color:%1;font-weight:bold;%2;\">%3</span>")
+                       .arg(auth_palette::css(AuthColor::highlight), auth_palette::fontSizeCss(AuthText::display), name.toHtmlEscaped());
     }
-    greeting += QStringLiteral("<span style=\"font-size:18px;\"> 앱을<br></span>"
-                               "<span style=\"font-size:16px;\">이용해 주신 회원님께 감사드립니다.</span>");
+    greeting += QStringLiteral("<span style=\"%1;\"> 앱을<br></span>"
+                               "<span style=\"%2;\">이용해 주신 회원님께 감사드립니다.</span>")
+                    .arg(auth_palette::fontSizeCss(AuthText::title), auth_palette::fontSizeCss(AuthText::button));
     auto *thanks = richText(greeting, 16);
     thanks->setObjectName(QStringLiteral("greeting"));
     col->addWidget(thanks);
@@ -71,7 +73,7 @@ LeavePage::LeavePage(QWidget *parent)
     col->addLayout(agreement);
 
     auto *leave = blackButton(QStringLiteral("탈퇴하기"), QStringLiteral("leaveButton"));
-    leave->setStyleSheet(leave->styleSheet() + QStringLiteral("QPushButton { font-size: 22px; }"));
+    leave->setStyleSheet(leave->styleSheet() + QStringLiteral("QPushButton { %1; }").arg(auth_palette::fontSizeCss(AuthText::display)));
     connect(leave, &QPushButton::clicked, this, [this] { toolkit::fireAndForget(m_state->tryLeave(), QStringLiteral("LeavePage")); });
     col->addWidget(leave);
 

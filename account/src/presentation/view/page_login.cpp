@@ -1,6 +1,7 @@
 #include "account/src/presentation/view/page_login.h"
 
 #include "account/src/presentation/presenter/state_login.h"
+#include "account/src/presentation/view/auth_palette.h"
 #include "account/src/presentation/view/auth_widgets.h"
 #include "toolkit/fire_and_forget.h"
 
@@ -19,7 +20,7 @@ constexpr int kLogoMaxWidth = 300;
 
 QString highlighted(const QString &text, const QString &style = {})
 {
-    return QStringLiteral("<span style=\"color:%1;%2\">%3</span>").arg(auth_widgets::kHighlight.name(), style, text);
+    return QStringLiteral("<span style=\"color:%1;%2\">%3</span>").arg(auth_palette::css(AuthColor::highlight), style, text);
 }
 
 } // namespace
@@ -37,7 +38,7 @@ LoginPage::LoginPage(std::function<void()> callback, QWidget *parent)
     m_logo->setObjectName(QStringLiteral("logo"));
     m_logo->setAlignment(Qt::AlignCenter);
     col->addWidget(m_logo);
-    col->addWidget(richText(highlighted(QStringLiteral("회원가입"), QStringLiteral("font-size:20px;font-weight:bold;"))
+    col->addWidget(richText(highlighted(QStringLiteral("회원가입"), auth_palette::fontSizeCss(AuthText::headline) + QStringLiteral(";font-weight:bold;"))
                                 + QStringLiteral("을 하시면<br>") + highlighted(QStringLiteral("VAV"))
                                 + QStringLiteral("의 dod, 다온, 하람 앱을<br>회원으로서 이용하실 수 있습니다."),
                             15));

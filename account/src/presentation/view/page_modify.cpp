@@ -1,9 +1,11 @@
 #include "account/src/presentation/view/page_modify.h"
 
 #include "account/src/presentation/presenter/state_modify.h"
+#include "account/src/presentation/view/auth_palette.h"
 #include "account/src/presentation/view/auth_widgets.h"
 #include "account/src/presentation/view/page_modify_p.h"
 #include "toolkit/fire_and_forget.h"
+#include "toolkit/wheel_guard.h"
 
 #include <QButtonGroup>
 #include <QComboBox>
@@ -43,7 +45,7 @@ QLabel *hintUnder(QVBoxLayout *column, const QString &hint, const QString &objec
 {
     QLabel *label = auth_widgets::text(hint, 12);
     label->setObjectName(objectName);
-    label->setStyleSheet(QStringLiteral("color: #777777;"));
+    label->setStyleSheet(QStringLiteral("color: %1;").arg(auth_palette::css(AuthColor::textMuted)));
     column->addWidget(label);
     return label;
 }
@@ -115,10 +117,10 @@ void AnimatedStateButton::paintEvent(QPaintEvent *)
     const double t = m_change.value();
     const QRectF box = QRectF(rect()).adjusted(1, 1, -1, -1);
     painter.setPen(QPen(mix(m_oldFrame, m_frame, t), 2));
-    painter.setBrush(isDown() ? QColor(0xF2, 0xF2, 0xF2) : QColor(Qt::white));
+    painter.setBrush(isDown() ? auth_palette::color(AuthColor::surface) : QColor(Qt::white));
     painter.drawRoundedRect(box, 6, 6);
     QFont font = this->font();
-    font.setPixelSize(15);
+    font.setPixelSize(auth_palette::pixelSize(AuthText::field));
     font.setBold(true);
     painter.setFont(font);
     if (t < 1.0 && m_oldText != text()) {
@@ -180,7 +182,8 @@ ModifySubpage::ModifySubpage(StateModifyPage *state, bool allowPhoneRecert, QWid
     col->addWidget(text(QStringLiteral("성별"), 13, true));
     auto *genderBox = new QWidget;
     genderBox->setObjectName(QStringLiteral("genderBox"));
-    genderBox->setStyleSheet(QStringLiteral("#genderBox { border: 1px solid #c8c8c8; border-radius: 6px; background: #f2f2f2; }")
+    genderBox->setStyleSheet(QStringLiteral("#genderBox { border: 1px solid %1; border-radius: 6px; background: %2; }")
+                                 .arg(auth_palette::css(AuthColor::line), auth_palette::css(AuthColor::surface))
                              + choiceControlsSheet());
     auto *genderRow = new QHBoxLayout(genderBox);
     m_male = new QRadioButton(QStringLiteral("남자"));
@@ -233,6 +236,8 @@ ModifySubpage::ModifySubpage(StateModifyPage *state, bool allowPhoneRecert, QWid
     m_region->setMinimumHeight(44);
     m_region->setStyleSheet(choiceControlsSheet());
     m_region->addItems(StateModifyPage::makeRegionMenuItems());
+    // A wheel turned on the way down the page scrolls it: the region changes only when chosen.
+    toolkit::takeWheelOnlyWithFocus(m_region);
     col->addWidget(m_region);
     connect(m_region, &QComboBox::activated, this, [this](int index) { m_state->regionDropdownChanged(m_region->itemText(index)); });
 
@@ -282,8 +287,10 @@ ModifySubpage::ModifySubpage(StateModifyPage *state, bool allowPhoneRecert, QWid
     leave->setObjectName(QStringLiteral("leaveButton"));
     leave->setFixedHeight(40);
     leave->setCursor(Qt::PointingHandCursor);
-    leave->setStyleSheet(QStringLiteral("QPushButton { background: white; color: #888888; font-weight: bold; font-size: 15px;"
-                                        " border: 2px solid #bbbbbb; border-radius: 6px; }"));
+    leave->setStyleSheet(QStringLiteral("QPushButton { background: white; color: %1; font-weight: bold; %2;"
+                                        " border: 2px solid %3; border-radius: 6px; }")
+                             .arg(auth_palette::css(AuthColor::textQuiet), auth_palette::fontSizeCss(AuthText::field),
+                                  auth_palette::css(AuthColor::lineStrong)));
     connect(leave, &QPushButton::clicked, this, [this] { toolkit::fireAndForget(m_state->toLeavePage(), QString::fromLatin1(kTag)); });
     form->addWidget(leave);
     auto *save = blackButton(QStringLiteral("정보 변경"), QStringLiteral("saveButton"));
@@ -332,11 +339,11 @@ void ModifySubpage::refresh()
     m_emailButton->setVisible(!sections.emailButton.isEmpty());
     if (sections.emailButton == QLatin1String("dup")) {
         const bool passed = m_state->emailDupPassed() == true;
-        m_emailButton->setState(passed ? QStringLiteral("확인 완료") : QStringLiteral("중복 확인"), passed ? auth_widgets::kDoneGrey : primary,
-                                passed ? auth_widgets::kDoneGrey : primary);
+        m_emailButton->setState(passed ? QStringLiteral("확인 완료") : QStringLiteral("중복 확인"), passed ? auth_palette::color(AuthColor::done) : primary,
+                                passed ? auth_palette::color(AuthColor::done) : primary);
     } else if (sections.emailButton == QLatin1String("recert")) {
         const bool done = m_state->reCertified() == true;
-        m_emailButton->setState(done ? QStringLiteral("인증 완료") : QStringLiteral("재인증"), done ? auth_widgets::kDoneGrey : primary,
+        m_emailButton->setState(done ? QStringLiteral("인증 완료") : QStringLiteral("재인증"), done ? auth_palette::color(AuthColor::done) : primary,
                                 m_state->emailButtonColor(primary));
     }
 

@@ -1,6 +1,7 @@
 #include "account/src/presentation/view/subpage_certi_email.h"
 
 #include "account/src/presentation/presenter/state_certi_email.h"
+#include "account/src/presentation/view/auth_palette.h"
 #include "account/src/presentation/view/auth_widgets.h"
 #include "toolkit/fire_and_forget.h"
 
@@ -16,17 +17,18 @@ namespace vav_auth {
 
 namespace {
 
-const QColor kDarkGreen(0x1B, 0x5E, 0x20);
-
 } // namespace
 
 CertiEmailSubpage::ButtonLabel CertiEmailSubpage::emailButton(EmailButtonState state, const QColor &primary)
 {
     switch (state) {
-    case EmailButtonState::normal: return {QStringLiteral("중복 확인"), primary, 16};
-    case EmailButtonState::dupNotPassed: return {QStringLiteral("중복 확인"), auth_widgets::kFailedRed, 16};
-    case EmailButtonState::dupPassed: return {QStringLiteral("인증메일 발송"), kDarkGreen, 14};
-    case EmailButtonState::certiSended: return {QStringLiteral("재전송"), kDarkGreen, 14};
+    case EmailButtonState::normal: return {QStringLiteral("중복 확인"), primary, auth_palette::pixelSize(AuthText::button)};
+    case EmailButtonState::dupNotPassed:
+        return {QStringLiteral("중복 확인"), auth_palette::color(AuthColor::failed), auth_palette::pixelSize(AuthText::button)};
+    case EmailButtonState::dupPassed:
+        return {QStringLiteral("인증메일 발송"), auth_palette::color(AuthColor::passed), auth_palette::pixelSize(AuthText::body)};
+    case EmailButtonState::certiSended:
+        return {QStringLiteral("재전송"), auth_palette::color(AuthColor::passed), auth_palette::pixelSize(AuthText::body)};
     case EmailButtonState::certiPassed: break;
     }
     return {};
@@ -50,7 +52,7 @@ CertiEmailSubpage::CertiEmailSubpage(StateCertiEmail *state, QWidget *parent)
     m_email->setInputMethodHints(Qt::ImhEmailCharactersOnly);
     m_error = auth_widgets::text(QString(), 12);
     m_error->setObjectName(QStringLiteral("emailError"));
-    m_error->setStyleSheet(QStringLiteral("color: %1;").arg(auth_widgets::kFailedRed.name()));
+    m_error->setStyleSheet(QStringLiteral("color: %1;").arg(auth_palette::css(AuthColor::failed)));
     m_error->hide();
     form->addWidget(m_error);
     auth_widgets::bindField(m_email, &state->emailController, [this](const QString &text) {
@@ -100,9 +102,9 @@ void CertiEmailSubpage::refresh()
     const ButtonLabel label = emailButton(state, primary);
     m_button->setText(label.text);
     m_button->setStyleSheet(QStringLiteral("QPushButton { background: white; border: 2px solid %1; border-radius: 6px;"
-                                           " color: %2; font-size: %3px; font-weight: bold; }")
-                                .arg(m_state->emailButtonColor(primary).name(), label.color.name())
-                                .arg(label.pixelSize));
+                                           " color: %2; %3; font-weight: bold; }")
+                                .arg(m_state->emailButtonColor(primary).name(), label.color.name(),
+                                     auth_palette::fontSizeCss(label.pixelSize)));
     const bool sent = state == EmailButtonState::certiSended;
     m_notice->setVisible(sent);
     m_confirm->setVisible(sent);

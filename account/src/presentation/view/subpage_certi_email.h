@@ -1,6 +1,7 @@
 #pragma once
 
 #include "account/src/data/model/model_enums.h"
+#include "account/src/presentation/view/auth_palette.h"
 
 #include <QColor>
 #include <QString>
@@ -28,7 +29,7 @@ public:
     {
         QString text;
         QColor color;
-        int pixelSize = 16;
+        int pixelSize = auth_palette::pixelSize(AuthText::button);
     };
     static ButtonLabel emailButton(EmailButtonState state, const QColor &primary);
 

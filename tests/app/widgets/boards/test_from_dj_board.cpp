@@ -12,7 +12,9 @@
 #include "app/widgets/kit/fast_scroll_area.h"
 #include "app/widgets/kit/tab_strip.h"
 #include "tests/app/widgets/boards/board_fixture.h"
+#include "toolkit/fire_and_forget.h"
 #include "toolkit/navigator.h"
+#include "toolkit/others_text.h"
 
 #include <QPushButton>
 
@@ -118,16 +120,16 @@ TEST_F(FromDJBoardTest, ShowsThreePhotosThreePollsAndEveryNotice)
     auto *notices = page->findChild<TileFromDJNoticeItem *>();
     ASSERT_NE(notices, nullptr);
     EXPECT_EQ(notices->rows().size(), 2);
-    EXPECT_EQ(notices->rows().first()->findChild<QLabel *>(QStringLiteral("fromDjNoticeByline"))->text(), QStringLiteral("작가  2024-03-05"));
+    EXPECT_EQ(notices->rows().first()->findChild<QLabel *>(QStringLiteral("fromDjNoticeByline"))->text(), toolkit::others_text::isolated(QStringLiteral("작가")) + QStringLiteral("  2024-03-05"));
     // The notice's detail: its whole date, no replies, no shortcuts, no header controls.
     QTest::mouseClick(notices->rows().first(), Qt::LeftButton, {}, QPoint(5, 5));
     settle();
-    auto *detail = board->findChild<PanelDetailText *>();
-    ASSERT_NE(detail, nullptr);
-    EXPECT_EQ(detail->controller().values().date, QStringLiteral("2024-03-05 10:00:00"));
-    EXPECT_EQ(detail->replies(), nullptr);
-    EXPECT_EQ(detail->bar()->previousRow(), nullptr);
-    EXPECT_EQ(detail->bar()->nextRow(), nullptr);
+    auto *opened = board->findChild<PanelDetailText *>();
+    ASSERT_NE(opened, nullptr);
+    EXPECT_EQ(opened->controller().values().date, QStringLiteral("2024-03-05 10:00:00"));
+    EXPECT_EQ(opened->replies(), nullptr);
+    EXPECT_EQ(opened->bar()->previousRow(), nullptr);
+    EXPECT_EQ(opened->bar()->nextRow(), nullptr);
     EXPECT_EQ(home->controlType(), TextDetailControlType::notice);
 }
 
@@ -177,27 +179,27 @@ TEST_F(FromDJBoardTest, ThePhotoRowOffersNeighboursInTheRowAndTheLinkInTheWholeL
     settle();
     auto *fromRow = board->findChild<PanelDetailText *>();
     ASSERT_NE(fromRow, nullptr);
-    EXPECT_EQ(fromRow->titleLabel()->text(), QStringLiteral("사진 503"));
+    EXPECT_EQ(fromRow->titleLabel()->text(), toolkit::others_text::isolated(QStringLiteral("사진 503")));
     ASSERT_NE(fromRow->bar()->previousRow(), nullptr);
     EXPECT_EQ(fromRow->bar()->nextRow(), nullptr);
     EXPECT_NE(fromRow->replies(), nullptr);
     nested()->maybePop();
     settle();
 
-    RoziziNavigator::pushNamed(nested()->currentRoute()->host(), QStringLiteral("/programHomePhoto?boardID=503"));
+    toolkit::fireAndForget(RoziziNavigator::pushNamed(nested()->currentRoute()->host(), QStringLiteral("/programHomePhoto?boardID=503")), QStringLiteral("test"));
     settle();
     auto *route = board->findChild<BoardEntryRoute *>();
     ASSERT_TRUE(route && route->detail());
     EXPECT_NE(route->detail()->bar()->previousRow(), nullptr);
     ASSERT_NE(route->detail()->bar()->nextRow(), nullptr);
-    EXPECT_EQ(route->detail()->bar()->nextRow()->findChild<QLabel *>(QStringLiteral("boardShortcutTitle"))->text(), QStringLiteral("사진 504"));
+    EXPECT_EQ(route->detail()->bar()->nextRow()->findChild<QLabel *>(QStringLiteral("boardShortcutTitle"))->text(), toolkit::others_text::isolated(QStringLiteral("사진 504")));
 }
 
 TEST_F(FromDJBoardTest, ALinkBeforeThePhotosArriveTurnsIntoTheDetail)
 {
     server.route(kPhotoList, FakeReply::never());
     showBoard();
-    RoziziNavigator::pushNamed(nested()->currentRoute()->host(), QStringLiteral("/programHomePhoto?boardID=502"));
+    toolkit::fireAndForget(RoziziNavigator::pushNamed(nested()->currentRoute()->host(), QStringLiteral("/programHomePhoto?boardID=502")), QStringLiteral("test"));
     settle();
     auto *route = board->findChild<BoardEntryRoute *>();
     ASSERT_NE(route, nullptr);
@@ -205,7 +207,7 @@ TEST_F(FromDJBoardTest, ALinkBeforeThePhotosArriveTurnsIntoTheDetail)
     answer(kPhotoList, listOf(QStringLiteral("Prog_Photo"), photos(5)));
     controller().reload(Section::photo);
     ASSERT_TRUE(waitFor([&] { return route->detail() != nullptr; }));
-    EXPECT_EQ(route->detail()->titleLabel()->text(), QStringLiteral("사진 502"));
+    EXPECT_EQ(route->detail()->titleLabel()->text(), toolkit::others_text::isolated(QStringLiteral("사진 502")));
     // Kept: a later reload does not build it again.
     PanelDetailText *kept = route->detail();
     controller().update();
@@ -243,11 +245,11 @@ TEST_F(FromDJBoardTest, SeeAllPagesFollowTheBoardAndPullToRefreshReloadsAllThree
     // A photo from the page opens without shortcuts.
     QTest::mouseClick(page->findChildren<TileFromDJPhotoItem *>().at(4), Qt::LeftButton, {}, QPoint(5, 5));
     settle();
-    auto *detail = qobject_cast<PanelDetailText *>(nested()->currentRoute()->host()->findChild<PanelDetailText *>());
-    ASSERT_NE(detail, nullptr);
-    EXPECT_EQ(detail->titleLabel()->text(), QStringLiteral("사진 505"));
-    EXPECT_EQ(detail->bar()->previousRow(), nullptr);
-    EXPECT_EQ(detail->bar()->nextRow(), nullptr);
+    auto *opened = qobject_cast<PanelDetailText *>(nested()->currentRoute()->host()->findChild<PanelDetailText *>());
+    ASSERT_NE(opened, nullptr);
+    EXPECT_EQ(opened->titleLabel()->text(), toolkit::others_text::isolated(QStringLiteral("사진 505")));
+    EXPECT_EQ(opened->bar()->previousRow(), nullptr);
+    EXPECT_EQ(opened->bar()->nextRow(), nullptr);
 }
 
 // The photo page's two columns share the width the page has, also when it is narrower than

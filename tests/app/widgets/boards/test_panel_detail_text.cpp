@@ -15,6 +15,7 @@
 #include "app/widgets/writing/to_dj_write_p.h"
 #include "tests/app/widgets/boards/board_fixture.h"
 #include "tests/support/test_helpers.h"
+#include "toolkit/others_text.h"
 
 #include <QLineEdit>
 #include <QPushButton>
@@ -77,12 +78,12 @@ TEST_F(DetailTextTest, TheReplyFieldIsWholeAboveThePlayerBarAtFirstView)
         for (int line = 0; line < lines; ++line)
             body.append(QStringLiteral("%1번째 줄: 오늘도 좋은 하루").arg(line + 1));
         values.body = body.join(QLatin1Char('\n'));
-        QWidget window;
-        window.resize(432, 738);
+        QWidget host;
+        host.resize(432, 738);
         auto *page = new PanelDetailText(context, home.get(), values);
-        auto *padding = new ControlFloatingBottomPanelPadding(panel, page, 0, &window);
-        padding->setGeometry(window.rect());
-        window.show();
+        auto *padding = new ControlFloatingBottomPanelPadding(panel, page, 0, &host);
+        padding->setGeometry(host.rect());
+        host.show();
         settle();
         ASSERT_NE(page->replies(), nullptr);
         const int clearBottom = padding->height() - int(padding->metrics().bottomPadding);
@@ -182,11 +183,11 @@ TEST_F(DetailTextTest, TheOwnTextsHeadReportsNothingNorDoesANotice)
 {
     for (const DetailTextValues &values : {textValues(kMe), noticeValues()}) {
         auto result = pushDetail(values);
-        testing_support::LogCapture log;
+        testing_support::LogCapture captured;
         QTest::mouseClick(detail->head(), Qt::LeftButton, {}, QPoint(5, 5));
         settle();
         EXPECT_EQ(dialog(), nullptr);
-        EXPECT_EQ(log.contains(QStringLiteral("textUserNo is null")), !values.authorUserNo);
+        EXPECT_EQ(captured.contains(QStringLiteral("textUserNo is null")), !values.authorUserNo);
         window->maybePop();
         ASSERT_TRUE(popped(result, false));
     }
@@ -236,7 +237,7 @@ TEST_F(DetailTextTest, AnEditShowsTheNewTextAndPopsTrue)
     ASSERT_TRUE(waitFor([this] { return !server.requestsTo(kWriteToDj).isEmpty(); }));
     ASSERT_TRUE(waitForDialog(QStringLiteral("작성이 완료되었습니다.")));
     settle(2500); // the sheet closes after its message
-    ASSERT_TRUE(waitFor([this] { return detail->titleLabel()->text() == QStringLiteral("고친 제목"); }));
+    ASSERT_TRUE(waitFor([this] { return detail->titleLabel()->text() == toolkit::others_text::isolated(QStringLiteral("고친 제목")); }));
     EXPECT_EQ(detail->bodyLabel()->text(), QStringLiteral("고친 본문"));
     EXPECT_EQ(param(server.requestsTo(kWriteToDj).constLast(), QStringLiteral("textID")), QStringLiteral("7013"));
     window->maybePop();

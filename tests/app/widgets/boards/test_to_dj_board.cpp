@@ -9,7 +9,9 @@
 #include "app/widgets/kit/fast_scroll_area.h"
 #include "app/widgets/writing/to_dj_write.h"
 #include "tests/app/widgets/boards/board_fixture.h"
+#include "toolkit/fire_and_forget.h"
 #include "toolkit/navigator.h"
+#include "toolkit/others_text.h"
 
 #include <QPushButton>
 #include <QRadioButton>
@@ -328,14 +330,14 @@ TEST_F(ToDJBoardTest, TheLinkToATextShowsTheWrongPageUnlessItIsLoadedAndMayBeOpe
         showBoard();
         ASSERT_TRUE(hasRows(3));
         toolkit::Navigator *nested = board->navigatorState()->navigator();
-        RoziziNavigator::pushNamed(nested->currentRoute()->host(), QStringLiteral("/programHomeToDj?boardID=%1").arg(c.boardID));
+        toolkit::fireAndForget(RoziziNavigator::pushNamed(nested->currentRoute()->host(), QStringLiteral("/programHomeToDj?boardID=%1").arg(c.boardID)), QStringLiteral("test"));
         settle();
         auto *route = board->findChild<BoardEntryRoute *>();
         ASSERT_NE(route, nullptr) << c.name;
         EXPECT_EQ(route->boardID(), c.boardID) << c.name;
         EXPECT_EQ(route->showsWrongPage(), !c.detail) << c.name;
         if (c.detail) {
-            EXPECT_EQ(route->detail()->titleLabel()->text(), QStringLiteral("글 3")) << c.name;
+            EXPECT_EQ(route->detail()->titleLabel()->text(), toolkit::others_text::isolated(QStringLiteral("글 3"))) << c.name;
             ASSERT_NE(route->detail()->bar()->previousRow(), nullptr);
             EXPECT_EQ(route->detail()->bar()->nextRow(), nullptr);
         }
@@ -351,7 +353,7 @@ TEST_F(ToDJBoardTest, ATapOpensTheDetailAndATrueResultReloads)
     settle();
     auto *page = board->findChild<PanelDetailText *>();
     ASSERT_NE(page, nullptr);
-    EXPECT_EQ(page->titleLabel()->text(), QStringLiteral("글 2"));
+    EXPECT_EQ(page->titleLabel()->text(), toolkit::others_text::isolated(QStringLiteral("글 2")));
     EXPECT_EQ(home->controlType(), TextDetailControlType::normal);
     const qsizetype before = server.requestsTo(kToDjList).size();
     // "다음글": this page answers its opener, the next text opens in its place.
@@ -360,7 +362,7 @@ TEST_F(ToDJBoardTest, ATapOpensTheDetailAndATrueResultReloads)
     auto *route = board->findChild<BoardEntryRoute *>();
     ASSERT_NE(route, nullptr);
     ASSERT_TRUE(waitFor([&] { return route->detail() != nullptr; }));
-    EXPECT_EQ(route->detail()->titleLabel()->text(), QStringLiteral("글 3"));
+    EXPECT_EQ(route->detail()->titleLabel()->text(), toolkit::others_text::isolated(QStringLiteral("글 3")));
     QStringList names;
     for (const toolkit::Route *open : board->navigatorState()->navigator()->routes())
         names.append(open->settings().name);

@@ -16,6 +16,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <iterator>
 
 namespace {
 
@@ -296,4 +297,53 @@ TEST(BoundedFields, TheLineFieldsMenuOffersPasteFromOneAskAndPastesCut)
     pasteEntry(menu)->trigger();
     menu->close();
     testing_support::expectCutAtTheCursor(line, BoundedFields::kLimit);
+}
+
+// A text area keeps what comes in cleaned, its line breaks as lines: the clipboard, a drop,
+// the input method and the Tab key.
+TEST(BoundedFields, ATextAreaKeepsWhatComesInCleanedWithItsLines)
+{
+    const char16_t written[] = u"A\0B\x01\x07\x1b[31mRED\x1b[0m\t\x202e"
+                               u"evil\x202c end\r\nnext \x202e"
+                               u"leak";
+    const QString messy = QString::fromUtf16(written, std::size(written) - 1);
+    const QString kept = QString::fromUtf16(u"AB[31mRED[0m \x202e"
+                                            u"evil\x202c end\nnext leak");
+    QWidget window;
+    auto *column = new QVBoxLayout(&window);
+    auto *area = new CountedTextEdit(100);
+    column->addWidget(area);
+    window.resize(300, 300);
+    window.show();
+    QApplication::setActiveWindow(&window);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    area->setFocus();
+
+    QGuiApplication::clipboard()->setText(messy);
+    QTest::keyClick(window.windowHandle(), Qt::Key_V, Qt::ControlModifier);
+    QGuiApplication::clipboard()->clear();
+    EXPECT_EQ(area->toPlainText(), kept) << "paste";
+
+    area->clear();
+    QMimeData dropped;
+    dropped.setText(messy);
+    const QPoint at = area->viewport()->rect().center();
+    QDragEnterEvent enter(at, Qt::CopyAction, &dropped, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(area->viewport(), &enter);
+    QDropEvent drop(at, Qt::CopyAction, &dropped, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(area->viewport(), &drop);
+    EXPECT_EQ(area->toPlainText(), kept) << "drop";
+
+    area->clear();
+    QInputMethodEvent composed;
+    composed.setCommitString(messy);
+    QApplication::sendEvent(area, &composed);
+    EXPECT_EQ(area->toPlainText(), kept) << "input method";
+
+    area->clear();
+    QTest::keyClick(window.windowHandle(), Qt::Key_A);
+    QTest::keyClick(window.windowHandle(), Qt::Key_Tab);
+    QTest::keyClick(window.windowHandle(), Qt::Key_Return);
+    QTest::keyClick(window.windowHandle(), Qt::Key_B);
+    EXPECT_EQ(area->toPlainText(), QStringLiteral("a \nb")) << "keys";
 }

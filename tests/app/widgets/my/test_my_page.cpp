@@ -3,11 +3,13 @@
 #include "app/routes/route_my_like.h"
 #include "app/widgets/banner_strip.h"
 #include "app/widgets/kit/async_content.h"
+#include "app/widgets/kit/horizontal_strip.h"
 #include "app/widgets/kit/tab_strip.h"
 #include "app/widgets/my/my_tab_bar.h"
 #include "app/widgets/my/my_tiles.h"
 #include "app/widgets/my/tile_my_reply.h"
 #include "app/widgets/my/tile_my_text.h"
+#include "app/widgets/podcasts/tile_podcast_square.h"
 #include "app/widgets/tiles/tile_song.h"
 #include "tests/app/widgets/my/my_fixture.h"
 #include "tests/app/widgets/replies/reply_fixture.h"
@@ -234,6 +236,39 @@ TEST_F(MyPageTest, PreviewsAreShortAndInert)
     EXPECT_TRUE(page->activity().seeAll->isVisible());
     EXPECT_FALSE(page->programs().seeAll->isVisible());
     EXPECT_TRUE(page->attendButton()->isVisible());
+}
+
+// A subscription whose name takes two lines stands its picture level with its neighbours':
+// the cards of both rows line up at their tops.
+TEST_F(MyPageTest, SubscribedCardsLineUpAtTheirTops)
+{
+    const QString longName = QStringLiteral("일요일 아침을 여는 클래식 음악 산책과 함께");
+    // clang-format off
+    server.route(kSubscribedPrograms, listReply("Subscribe_Prog", {
+        QJsonObject{{QStringLiteral("ch"), 0}, {QStringLiteral("pid"), 1}, {QStringLiteral("progName"), QStringLiteral("뉴스")}},
+        QJsonObject{{QStringLiteral("ch"), 0}, {QStringLiteral("pid"), 2}, {QStringLiteral("progName"), longName}},
+        QJsonObject{{QStringLiteral("ch"), 1}, {QStringLiteral("pid"), 3}, {QStringLiteral("progName"), QStringLiteral("팝")}}}));
+    server.route(kSubscribedPodcasts, listReply("Subscribe_Podcast", {
+        QJsonObject{{QStringLiteral("progID"), 11}, {QStringLiteral("progName"), longName}},
+        QJsonObject{{QStringLiteral("progID"), 12}, {QStringLiteral("progName"), QStringLiteral("재즈")}}}));
+    // clang-format on
+    open();
+    for (const RouteMy::Section *section : {&page->programs(), &page->podcasts()}) {
+        ASSERT_EQ(section->content->state(), LoadState::ready);
+        auto *strip = section->rows->findChild<HorizontalStrip *>();
+        ASSERT_NE(strip, nullptr);
+        QList<QWidget *> cards;
+        for (QWidget *card : strip->findChildren<QWidget *>()) {
+            if (card->objectName() == QStringLiteral("programSquare") || qobject_cast<TilePodcastSquare *>(card))
+                cards.append(card);
+        }
+        ASSERT_GE(cards.size(), 2);
+        // The long name wraps: its card is taller than a short one's.
+        const auto [shortest, tallest] = std::minmax_element(cards.begin(), cards.end(), [](auto *a, auto *b) { return a->height() < b->height(); });
+        ASSERT_LT((*shortest)->height(), (*tallest)->height());
+        for (QWidget *card : std::as_const(cards))
+            EXPECT_EQ(card->mapTo(strip, QPoint(0, 0)).y(), cards.first()->mapTo(strip, QPoint(0, 0)).y());
+    }
 }
 
 // With nothing at all every section says so, without "모두보기"; a failed list shows the

@@ -5,6 +5,7 @@
 #include "tests/app/widgets/my/my_fixture.h"
 #include "tests/app/widgets/replies/reply_fixture.h"
 #include "toolkit/fire_and_forget.h"
+#include "toolkit/others_text.h"
 
 #include <QPushButton>
 
@@ -138,7 +139,7 @@ TEST_F(MyTextDialogTest, RepliesAskedOnlyWhenCountedAndOwnOnesDeletable)
     EXPECT_EQ(sheet()->replyCount()->text(), QStringLiteral("2"));
     bool nicknameShown = false;
     for (const QLabel *label : rows.at(0)->findChildren<QLabel *>())
-        nicknameShown = nicknameShown || label->text() == QStringLiteral("닉네임 : 청취자2001");
+        nicknameShown = nicknameShown || label->text() == toolkit::others_text::isolated(QStringLiteral("닉네임 : 청취자2001"));
     EXPECT_TRUE(nicknameShown);
 }
 

@@ -1,5 +1,6 @@
 #include "app/managers/manager_healty_check_service.h"
 #include "app/managers/manager_program_info_data.h"
+#include "app/navigation/one_tap.h"
 #include "app/routes/route_my_listen_podcast.h"
 #include "app/routes/route_onair_podcast.h"
 #include "app/routes/route_podcast_episode_list.h"
@@ -198,35 +199,41 @@ TEST_F(OnairPodcastTest, TheBannerKeepsItsPictureUntilTheNextOneIsReady)
 }
 
 // The channel tabs are drawn white over the page: at its top over the banner's picture, and
-// once the page is scrolled over a fade dark enough for white labels (contrast 3:1 at least),
-// whatever scrolls beneath.
-TEST_F(OnairPodcastTest, TheChannelLabelsStayLegibleOverTheScrolledPage)
+// once the page is scrolled on one opaque ground as high as the bar, whatever scrolls beneath
+// (section titles, cards' titles, a header): nothing of the page shows between the labels, and
+// a pale unselected label keeps a contrast of 4.5:1 at least on that ground.
+TEST_F(OnairPodcastTest, TheChannelLabelsStandOnOneGroundOverTheScrolledPage)
 {
     setRecommends({entry(201, 1), entry(202, 2), entry(203, 3)});
     open();
     settle();
-    EXPECT_FALSE(page->tabsFade()->isVisible());
+    EXPECT_FALSE(page->tabsGround()->isVisible());
     QScrollBar *bar = page->scrollArea()->verticalScrollBar();
     ASSERT_GT(bar->maximum(), page->banner()->height());
-    for (const int scrolled : {page->banner()->height() - 20, page->banner()->height() + 60, bar->maximum()}) {
+    const auto luminance = [](const QColor &c) {
+        const auto linear = [](double v) { return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4); };
+        return 0.2126 * linear(c.redF()) + 0.7152 * linear(c.greenF()) + 0.0722 * linear(c.blueF());
+    };
+    // Every position a bar's height on: over the banner's foot, the title row, each section.
+    for (int scrolled = page->banner()->height() - 20; scrolled <= bar->maximum(); scrolled += ControlOnairAppbar::kHeight / 2) {
         SCOPED_TRACE(scrolled);
         bar->setValue(scrolled);
         settle();
         const QImage band = page->grab(QRect(0, 0, page->width(), ControlOnairAppbar::kHeight)).toImage();
-        // The labels' line: the middle of the bar, where the brightest part of the page decides.
-        double brightest = 0;
-        for (int y = ControlOnairAppbar::kHeight / 3; y < ControlOnairAppbar::kHeight * 2 / 3; ++y) {
-            for (int x = 0; x < band.width(); x += 2) {
-                const QColor c = band.pixelColor(x, y);
-                const auto linear = [](double v) { return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4); };
-                brightest = std::max(brightest, 0.2126 * linear(c.redF()) + 0.7152 * linear(c.greenF()) + 0.0722 * linear(c.blueF()));
-            }
+        const QColor ground = band.pixelColor(0, 0);
+        int other = 0;
+        for (int y = 0; y < band.height(); ++y) {
+            for (int x = 0; x < band.width(); ++x)
+                other += band.pixelColor(x, y) != ground ? 1 : 0;
         }
-        EXPECT_GE(1.05 / (brightest + 0.05), 3.0) << "the brightest luminance under the labels is " << brightest;
+        ASSERT_EQ(other, 0) << "the page shows through the ground under the tabs";
+        // A label not selected: white at 60 % over the ground.
+        const QColor pale((255 * 6 + ground.red() * 4) / 10, (255 * 6 + ground.green() * 4) / 10, (255 * 6 + ground.blue() * 4) / 10);
+        EXPECT_GE((luminance(pale) + 0.05) / (luminance(ground) + 0.05), 4.5);
     }
     bar->setValue(0);
     settle();
-    EXPECT_FALSE(page->tabsFade()->isVisible());
+    EXPECT_FALSE(page->tabsGround()->isVisible());
 }
 
 TEST_F(OnairPodcastTest, ABannerWithAnEpisodePlaysItsCurrentEpisodeAndOneWithoutOpensItsList)
@@ -237,7 +244,9 @@ TEST_F(OnairPodcastTest, ABannerWithAnEpisodePlaysItsCurrentEpisodeAndOneWithout
     QTest::mouseClick(page->banner(), Qt::LeftButton);
     ASSERT_TRUE(waitFor([this] { return !server.requestsTo(kEpisode).isEmpty() && itemsReported().size() == 1; }));
     EXPECT_EQ(itemsReported(), QStringList{"500"});
-    settle();
+    // The banner takes its next tap once the episode is playing (the listened record is read
+    // off the interface thread, which takes real time on a busy machine).
+    ASSERT_TRUE(waitFor([this] { return !OneTap::isBusy(page->banner()); }));
     EXPECT_EQ(opened<RoutePodcastEpisodeList>(), nullptr);
 
     settle(RouteOnairPodcast::kRotationMs);

@@ -7,6 +7,7 @@
 #include "app/widgets/replies/tile_reply.h"
 #include "tests/app/widgets/replies/reply_fixture.h"
 #include "tests/support/long_paste.h"
+#include "toolkit/others_text.h"
 
 #include <QFocusEvent>
 #include <QPlainTextEdit>
@@ -388,7 +389,7 @@ TEST_F(ReplyListTest, ALocalBlockCanBeLiftedAndAServerBlockIsInert)
     ASSERT_TRUE(waitForDialog(QStringLiteral("차단을 해제하시겠습니까?")));
     ASSERT_TRUE(tapDialogButton(QStringLiteral("차단 해제")));
     ASSERT_TRUE(waitFor([this] { return rowOf(tile, 2) && !rowOf(tile, 2)->isShownBlocked(); }));
-    EXPECT_EQ(rowOf(tile, 2)->contentLabel()->text(), QStringLiteral("댓글 2"));
+    EXPECT_EQ(rowOf(tile, 2)->contentLabel()->text(), toolkit::others_text::isolated(QStringLiteral("댓글 2")));
     EXPECT_TRUE(server.requestsTo(kWriteNotify).isEmpty());
 }
 

@@ -52,6 +52,17 @@ inline QByteArray subscribeBody(const QString &result)
     return QJsonDocument(QJsonObject{{QStringLiteral("result"), result}}).toJson(QJsonDocument::Compact);
 }
 
+inline const QString kSubscribedPrograms = QStringLiteral("/50/05/GetInfo_Subscribe_Prog.asp");
+
+// The member's subscriptions as the server lists them.
+inline QByteArray subscriptionsBody(const QList<int> &pids)
+{
+    QJsonArray list;
+    for (const int pid : pids)
+        list.append(QJsonObject{{QStringLiteral("ch"), 1}, {QStringLiteral("pid"), pid}, {QStringLiteral("progName"), QStringLiteral("프로그램 %1").arg(pid)}});
+    return QJsonDocument(QJsonObject{{QStringLiteral("Subscribe_Prog"), list}}).toJson(QJsonDocument::Compact);
+}
+
 // The programme tiles' services on the fake server, the demo member signed in.
 class ScheduleTest : public ReplyTest
 {

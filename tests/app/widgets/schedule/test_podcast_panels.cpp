@@ -185,10 +185,10 @@ TEST_F(PodcastPanelTest, TwoQuickTapsSendOneLike)
 
 TEST_F(PodcastPanelTest, TheHostLinkShowsOnlyWithTheMarkerAndAsksBeforeOpening)
 {
-    platform::AppConfig config = testing_support::ScopedConfig::allAt(server.origin());
-    config.podcastHostMarker = QStringLiteral("podhost");
-    config.podcastHostPage = QUrl(QStringLiteral("https://podcast-host.example.invalid/listener"));
-    testing_support::ScopedConfig scoped(config);
+    platform::AppConfig hostConfig = testing_support::ScopedConfig::allAt(server.origin());
+    hostConfig.podcastHostMarker = QStringLiteral("podhost");
+    hostConfig.podcastHostPage = QUrl(QStringLiteral("https://podcast-host.example.invalid/listener"));
+    testing_support::ScopedConfig scoped(hostConfig);
     fakes::FakeUrlLauncher launcher;
 
     showDetail(episode(30025));
@@ -201,7 +201,7 @@ TEST_F(PodcastPanelTest, TheHostLinkShowsOnlyWithTheMarkerAndAsksBeforeOpening)
     EXPECT_TRUE(launcher.launched.isEmpty());
     ASSERT_TRUE(tapDialogButton(QStringLiteral("이동")));
     ASSERT_TRUE(waitFor([&] { return launcher.launched.size() == 1; }));
-    EXPECT_EQ(launcher.launched.first(), config.podcastHostPage);
+    EXPECT_EQ(launcher.launched.first(), hostConfig.podcastHostPage);
 }
 
 } // namespace

@@ -1,3 +1,4 @@
+#include "app/controllers/program_schedule.h"
 #include "app/routes/route_program_home.h"
 #include "app/routes/route_program_list.h"
 #include "app/widgets/controls/rozizi_image_view.h"
@@ -188,7 +189,7 @@ TEST_F(ProgramTileTest, ExpandCollapseExpandShowsOnlyTheLastAnswer)
 // in the memory the deleted tile left.
 TEST_F(ProgramTileTest, SongsFailingAfterTheTileWasDeletedAreLoggedForTheirProgramme)
 {
-    testing_support::LogCapture log;
+    testing_support::LogCapture captured;
     toolkit::Completer<QList<ModelSong>> answer;
     SongListLoader songs = [&answer]() { return answer.future(); };
     showTile([&] { return new TileProgram(context, tileData(songs, now()), TileProgram::Callbacks::profile); });
@@ -202,7 +203,7 @@ TEST_F(ProgramTileTest, SongsFailingAfterTheTileWasDeletedAreLoggedForTheirProgr
     tile = rebuilt;
     answer.completeError(std::make_exception_ptr(std::runtime_error("connection reset")));
     settle(0);
-    EXPECT_TRUE(log.contains(QStringLiteral("songs of 2004 not loaded: connection reset")));
+    EXPECT_TRUE(captured.contains(QStringLiteral("songs of 2004 not loaded: connection reset")));
     EXPECT_FALSE(log.contains(QStringLiteral("songs of 9999")));
     EXPECT_FALSE(rebuilt->isLoading());
 }
@@ -213,7 +214,7 @@ TEST_F(ProgramTileTest, SongsThatFailOrCannotBeReadShowTheErrorUntilExpandedAgai
     for (const FakeReply &failure : {FakeReply::closeWithoutAnswer(), FakeReply::json(songsBody(2, false))}) {
         server.route(kSongList, failure);
         const QDateTime day = now();
-        SongListLoader songs = [day]() { return getSongList(day, 2004); };
+        SongListLoader songs = [day]() { return ProgramSchedule::songs(day, 2004); };
         showTile([&] { return new TileProgram(context, tileData(songs, day), TileProgram::Callbacks::profile); });
         tapHeader(tile);
         ASSERT_TRUE(waitFor([this] { return !tile->isLoading(); }));
@@ -248,53 +249,88 @@ TEST_F(ProgramTileTest, SignedOutSubscribeAsksToLogInThenRefreshesAndStaysOff)
     EXPECT_TRUE(server.requestsTo(kSubscribeProgram).isEmpty());
 }
 
+// A change without an answer may have been made: the button then shows what the member's
+// subscriptions, read again, hold, and says nothing.
 TEST_F(ProgramTileTest, SubscribeTurnsOnlyOnSucAndSaysSoWhileShown)
 {
     struct Case
     {
         const char *name;
         FakeReply reply;
+        bool heldByServer; // in the subscriptions read again
         bool subscribed;
     };
     const Case cases[] = {
-        {"SUC", FakeReply::json(subscribeBody(QStringLiteral("SUC"))), true},
-        {"refused", FakeReply::json(subscribeBody(QStringLiteral("ERR"))), false},
-        {"no reply", FakeReply::closeWithoutAnswer(), false},
+        {"SUC", FakeReply::json(subscribeBody(QStringLiteral("SUC"))), false, true},
+        {"refused", FakeReply::json(subscribeBody(QStringLiteral("ERR"))), true, false},
+        {"no reply, not made", FakeReply::closeWithoutAnswer(), false, false},
+        {"no reply, made", FakeReply::closeWithoutAnswer(), true, true},
+        {"timed out, made", FakeReply::never(), true, true},
     };
     for (const Case &c : cases) {
         myData.removeSubscribedPrograms(2004);
         server.route(kSubscribeProgram, c.reply);
+        server.route(kSubscribedPrograms, FakeReply::json(subscriptionsBody(c.heldByServer ? QList<int>{2003, 2004} : QList<int>{2003})));
         showTile([&] { return tileProgramProfile(2, context, {}, now(), false, programme(2004), {}); });
         QTest::mouseClick(tile->subscribeButton(), Qt::LeftButton);
+        if (c.reply.kind == FakeReply::Kind::NeverAnswer) {
+            ASSERT_TRUE(waitFor([this] { return !server.requestsTo(kSubscribeProgram).isEmpty(); })) << c.name;
+            settle(5100); // the request's time-out
+        }
         ASSERT_TRUE(waitFor([this] { return !tile->subscribeButton()->isBusy(); })) << c.name;
         settle();
         EXPECT_EQ(tile->subscribeButton()->state(), c.subscribed) << c.name;
         EXPECT_EQ(myData.checkSubscribedPrograms(2004), c.subscribed) << c.name;
-        EXPECT_EQ(dialogText().contains(QStringLiteral("구독 설정했습니다.")), c.subscribed) << c.name;
+        EXPECT_EQ(dialogText().contains(QStringLiteral("구독 설정했습니다.")), QLatin1String(c.name) == QLatin1String("SUC")) << c.name;
+        // Read again only when no answer came.
+        EXPECT_EQ(server.requestsTo(kSubscribedPrograms).isEmpty(), c.reply.kind == FakeReply::Kind::Respond) << c.name;
         const QList<fakes::RecordedRequest> sent = server.requestsTo(kSubscribeProgram);
         ASSERT_FALSE(sent.isEmpty()) << c.name; // a request without an answer is tried again
         EXPECT_EQ(param(sent.first(), QStringLiteral("ch")), QStringLiteral("2")) << c.name;
         EXPECT_EQ(param(sent.first(), QStringLiteral("subscribe")), QStringLiteral("1")) << c.name;
         server.clearRequests();
+        if (dialog())
+            tapBarrier();
     }
 }
 
 TEST_F(ProgramTileTest, AFailingCancelStaysSubscribedAndASucceedingOneSaysSo)
 {
-    for (const bool taken : {false, true}) {
+    struct Case
+    {
+        const char *name;
+        FakeReply reply;
+        bool heldByServer;
+        bool cancelled;
+    };
+    const Case cases[] = {
+        {"refused", FakeReply::json(subscribeBody(QStringLiteral("ERR"))), true, false},
+        {"SUC", FakeReply::json(subscribeBody(QStringLiteral("SUC"))), false, true},
+        {"timed out, made", FakeReply::never(), false, true},
+        {"timed out, not made", FakeReply::never(), true, false},
+    };
+    for (const Case &c : cases) {
         ModelSubscribeProg mine;
         mine.pid = 2004;
-        myData.addSubscribedPrograms(mine);
-        server.route(kSubscribeProgram, FakeReply::json(subscribeBody(taken ? QStringLiteral("SUC") : QStringLiteral("ERR"))));
+        if (!myData.checkSubscribedPrograms(2004))
+            myData.addSubscribedPrograms(mine);
+        server.route(kSubscribeProgram, c.reply);
+        server.route(kSubscribedPrograms, FakeReply::json(subscriptionsBody(c.heldByServer ? QList<int>{2004} : QList<int>{})));
         showTile([&] { return tileProgramProfile(1, context, {}, now(), false, programme(2004), {}); });
-        EXPECT_EQ(tile->subscribeButton()->text(), QStringLiteral("구독중"));
+        EXPECT_EQ(tile->subscribeButton()->text(), QStringLiteral("구독중")) << c.name;
         QTest::mouseClick(tile->subscribeButton(), Qt::LeftButton);
-        ASSERT_TRUE(waitFor([this] { return !tile->subscribeButton()->isBusy(); }));
+        if (c.reply.kind == FakeReply::Kind::NeverAnswer) {
+            ASSERT_TRUE(waitFor([this] { return !server.requestsTo(kSubscribeProgram).isEmpty(); })) << c.name;
+            settle(5100);
+        }
+        ASSERT_TRUE(waitFor([this] { return !tile->subscribeButton()->isBusy(); })) << c.name;
         settle();
-        EXPECT_EQ(tile->subscribeButton()->text(), taken ? QStringLiteral("구독하기+") : QStringLiteral("구독중"));
-        EXPECT_EQ(myData.checkSubscribedPrograms(2004), !taken);
-        EXPECT_EQ(dialogText().contains(QStringLiteral("구독 해제했습니다.")), taken);
-        myData.removeSubscribedPrograms(2004);
+        EXPECT_EQ(tile->subscribeButton()->text(), c.cancelled ? QStringLiteral("구독하기+") : QStringLiteral("구독중")) << c.name;
+        EXPECT_EQ(myData.checkSubscribedPrograms(2004), !c.cancelled) << c.name;
+        EXPECT_EQ(dialogText().contains(QStringLiteral("구독 해제했습니다.")), QLatin1String(c.name) == QLatin1String("SUC")) << c.name;
+        server.clearRequests();
+        if (dialog())
+            tapBarrier();
     }
 }
 

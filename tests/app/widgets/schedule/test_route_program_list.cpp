@@ -86,8 +86,8 @@ public:
         QStringList names;
         QLayout *layout = screen->listArea(channel)->widget()->layout();
         for (int i = 0; i < layout->count(); ++i) {
-            if (auto *tile = qobject_cast<TileProgram *>(layout->itemAt(i)->widget()))
-                names.append(tile->nameLabel()->text());
+            if (auto *row = qobject_cast<TileProgram *>(layout->itemAt(i)->widget()))
+                names.append(row->nameLabel()->text());
         }
         return names;
     }
@@ -297,9 +297,9 @@ TEST_F(ProgramListTest, SignedOutNoSubscriptionsAreAskedAndButtonsStartOff)
     showList();
     EXPECT_TRUE(server.requestsTo(QStringLiteral("/50/05/GetInfo_Subscribe_Prog.asp")).isEmpty());
     auto *first = screen->listArea(0)->widget()->layout()->itemAt(0)->widget();
-    auto *tile = qobject_cast<TileProgram *>(first);
-    ASSERT_NE(tile, nullptr);
-    EXPECT_FALSE(tile->subscribeButton()->state());
+    auto *shownTile = qobject_cast<TileProgram *>(first);
+    ASSERT_NE(shownTile, nullptr);
+    EXPECT_FALSE(shownTile->subscribeButton()->state());
 }
 
 // A login made from a tile's subscribe button reloads the lists and the subscriptions.
@@ -309,9 +309,9 @@ TEST_F(ProgramListTest, ALoginFromATileReloadsEverything)
     login.signedIn = false;
     showList();
     server.clearRequests();
-    auto *tile = qobject_cast<TileProgram *>(screen->listArea(0)->widget()->layout()->itemAt(0)->widget());
-    ASSERT_NE(tile, nullptr);
-    QTest::mouseClick(tile->subscribeButton(), Qt::LeftButton);
+    auto *shownTile = qobject_cast<TileProgram *>(screen->listArea(0)->widget()->layout()->itemAt(0)->widget());
+    ASSERT_NE(shownTile, nullptr);
+    QTest::mouseClick(shownTile->subscribeButton(), Qt::LeftButton);
     ASSERT_TRUE(waitForDialog(QStringLiteral("로그인이 필요합니다.")));
     ASSERT_TRUE(tapDialogButton(QStringLiteral("확인")));
     signIn(true); // what the login page's record does

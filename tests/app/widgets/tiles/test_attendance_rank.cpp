@@ -106,7 +106,7 @@ TEST(TileRankItemText, MedalsForTheFirstThreeAndMaskedIDs)
     const std::pair<const char *, const char *> ids[] = {
         {"abcdefghij", "abcde*****"}, {"abcdef", "abc***"}, {"abc", "*****"}, {"a", "*****"}, {"", "*****"}};
     for (const auto &[id, masked] : ids)
-        EXPECT_EQ(TileRankItem::nameText(QStringLiteral("별"), QString::fromLatin1(id)), QStringLiteral("별(%1)").arg(QLatin1String(masked)));
+        EXPECT_EQ(TileRankItem::nameText(QStringLiteral("별"), QString::fromLatin1(id)), QStringLiteral("\u2068별\u2069(%1)").arg(QLatin1String(masked)));
     EXPECT_EQ(TileRankItem::countText(12), QStringLiteral("12회"));
 }
 

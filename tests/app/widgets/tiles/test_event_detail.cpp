@@ -9,6 +9,7 @@
 #include "tests/support/fake_url_launcher.h"
 #include "tests/support/long_paste.h"
 #include "toolkit/fire_and_forget.h"
+#include "toolkit/others_text.h"
 #include "toolkit/page_route.h"
 
 #include <QAbstractButton>
@@ -291,7 +292,7 @@ TEST_F(EventDetailTest, ReportingHidesTheAuthorAndUnblockingShowsThemAgain)
     EXPECT_EQ(param(report, QStringLiteral("codeWhere")), QStringLiteral("7"));
     EXPECT_EQ(param(report, QStringLiteral("pid")), QString::number(kEvent));
     EXPECT_EQ(param(report, QStringLiteral("suspectUserNo")), QStringLiteral("2001"));
-    EXPECT_EQ(RouteEventDetail::rowText(detail->replyRows().at(1))->text(), QStringLiteral("댓글 2"));
+    EXPECT_EQ(RouteEventDetail::rowText(detail->replyRows().at(1))->text(), toolkit::others_text::isolated(QStringLiteral("댓글 2")));
     if (waitForDialog(QStringLiteral("신고하였습니다.")))
         tapDialogButton(QStringLiteral("확인"));
     idle();
@@ -299,7 +300,7 @@ TEST_F(EventDetailTest, ReportingHidesTheAuthorAndUnblockingShowsThemAgain)
     QTest::mouseClick(detail->replyRows().first(), Qt::LeftButton);
     ASSERT_TRUE(waitForDialog(QStringLiteral("차단을 해제하시겠습니까?")));
     ASSERT_TRUE(tapDialogButton(QStringLiteral("차단 해제")));
-    ASSERT_TRUE(waitFor([this] { return RouteEventDetail::rowText(detail->replyRows().first())->text() == QStringLiteral("댓글 1"); }));
+    ASSERT_TRUE(waitFor([this] { return RouteEventDetail::rowText(detail->replyRows().first())->text() == toolkit::others_text::isolated(QStringLiteral("댓글 1")); }));
 }
 
 // The rows follow the hidden users while the page is up: the list read anew on the page
@@ -310,7 +311,7 @@ TEST_F(EventDetailTest, RowsFollowTheHiddenListReadOverThePage)
     server.route(kEventReplyList, FakeReply::json(listBody(QStringLiteral("Event_Reply"), {replyJson(1, 2001), replyJson(2, 2002), replyJson(3, 2001)})));
     server.route(kHiddenUsers, FakeReply::json(R"({"HideUser": [{"hideUserNo": 2001, "hideProtoVer": 2, "hideDispName": "청취자2001"}]})"));
     showPage();
-    ASSERT_EQ(RouteEventDetail::rowText(detail->replyRows().first())->text(), QStringLiteral("댓글 1"));
+    ASSERT_EQ(RouteEventDetail::rowText(detail->replyRows().first())->text(), toolkit::others_text::isolated(QStringLiteral("댓글 1")));
 
     toolkit::fireAndForget(window->push(new toolkit::PageRoute([this] { return new RouteAllMenuBlockedUser(context); })), QStringLiteral("test"));
     QWidget *listed = nullptr;
@@ -327,7 +328,7 @@ TEST_F(EventDetailTest, RowsFollowTheHiddenListReadOverThePage)
         return window->routes().size() == 1;
     }));
 
-    const QString shown[] = {RouteEventDetail::kBlockedReply, QStringLiteral("댓글 2"), RouteEventDetail::kBlockedReply};
+    const QString shown[] = {RouteEventDetail::kBlockedReply, toolkit::others_text::isolated(QStringLiteral("댓글 2")), RouteEventDetail::kBlockedReply};
     ASSERT_EQ(detail->replyRows().size(), 3);
     for (int i = 0; i < 3; ++i)
         EXPECT_EQ(RouteEventDetail::rowText(detail->replyRows().at(i))->text(), shown[i]) << i;
@@ -440,7 +441,7 @@ TEST_F(EventDetailTest, EveryReplyRowShowsItsWholeTextAboveTheFloatingPanel)
             SCOPED_TRACE(i);
             QLabel *text = RouteEventDetail::rowText(rows.at(i));
             ASSERT_NE(text, nullptr);
-            EXPECT_EQ(text->text(), listed.at(i).value(QStringLiteral("content")).toString());
+            EXPECT_EQ(text->text(), toolkit::others_text::isolated(listed.at(i).value(QStringLiteral("content")).toString()));
             detail->replyScroll()->ensureWidgetVisible(rows.at(i), 0, 0);
             EXPECT_EQ(text->visibleRegion().boundingRect(), text->rect()) << "the text is cut";
             EXPECT_GE(text->height(), text->heightForWidth(text->width())) << "the text is squeezed";

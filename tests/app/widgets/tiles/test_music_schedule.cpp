@@ -5,6 +5,7 @@
 #include "app/widgets/tiles/tile_song.h"
 #include "tests/app/widgets/replies/reply_fixture.h"
 #include "tests/app/widgets/schedule/schedule_fixture.h"
+#include "tests/support/double_click.h"
 
 #include <QPushButton>
 #include <QTimeZone>
@@ -115,6 +116,16 @@ TEST_F(MusicScheduleTest, TheDayStepsBackAndForwardButNeverPastNow)
         EXPECT_EQ(askedDays().last(), step.shown);
     }
     EXPECT_EQ(askedDays(), (QStringList{"2026-03-10", "2026-03-09", "2026-03-10", "2026-03-09", "2026-03-10", "2026-03-11"}));
+}
+
+// The day arrows are steppers: a double click through the window is two days.
+TEST_F(MusicScheduleTest, ADoubleClickOnADayArrowIsTwoDays)
+{
+    showTab();
+    testing_support::doubleClick(tab->backwardButton(), 60, [this](int ms) { time.advance(ms); });
+    arrive();
+    EXPECT_EQ(tab->controller()->fetchDate(), QStringLiteral("2026-03-08"));
+    EXPECT_EQ(askedDays().last(), QStringLiteral("2026-03-08"));
 }
 
 // Quick steps: the list shown is always the day shown, whatever order the answers come in.

@@ -11,6 +11,7 @@ namespace {
 
 const QString kFeel = QStringLiteral("/50/02/SetInfo_Song_Feel.asp");
 const QString kModify = QStringLiteral("/50/02/ModifyInfo_Song_Like.asp");
+const QString kLikedSongs = QStringLiteral("/50/02/GetInfo_MySong_List.asp");
 constexpr int kSongPid = 2101;
 constexpr int kKey = 7001;
 
@@ -125,7 +126,8 @@ TEST_F(TileSongTest, TheLinkButtonOpensOnlyWebAddresses)
 }
 
 // Every attempt runs the screen's callback once and clears busy; the heart and the count
-// change only when the server did.
+// change only when the server did. Without a readable answer the member's liked songs are
+// read again (the programme's day is not listed here) and the heart shows what they hold.
 TEST_F(TileSongTest, LikeAndUnlikeFollowOnlyTheServer)
 {
     struct Case
@@ -137,6 +139,7 @@ TEST_F(TileSongTest, LikeAndUnlikeFollowOnlyTheServer)
         bool liked;
         int count;
         bool inLikedSongs;
+        bool heldByServer = false; // in the liked songs read again after no readable answer
     };
     const Case cases[] = {
         {"like", 0, FakeReply::json(feelBody(QStringLiteral("SUC"))), {}, true, 6, true},
@@ -147,13 +150,19 @@ TEST_F(TileSongTest, LikeAndUnlikeFollowOnlyTheServer)
         {"like with a list for a reply", 0, FakeReply::json("[1]"), {}, false, 5, false},
         {"unlike", 1, {}, FakeReply::json(modifyBody(QStringLiteral("SUC"))), false, 4, false},
         {"unlike refused", 1, {}, FakeReply::json(modifyBody(QStringLiteral("ERR"))), true, 5, false},
-        {"unlike without reply", 1, {}, FakeReply::closeWithoutAnswer(), true, 5, false},
+        {"unlike without reply, not made", 1, {}, FakeReply::closeWithoutAnswer(), true, 5, true, true},
+        {"unlike without reply, made", 1, {}, FakeReply::closeWithoutAnswer(), false, 4, false, false},
+        {"like without reply, made", 0, FakeReply::closeWithoutAnswer(), {}, true, 6, true, true},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         server.clearRequests();
         server.route(kFeel, c.feel.value_or(FakeReply::json(feelBody(QStringLiteral("SUC")))));
         server.route(kModify, c.modify.value_or(FakeReply::json(modifyBody(QStringLiteral("SUC")))));
+        const QJsonObject held{{QStringLiteral("SongProgPK"), kKey}, {QStringLiteral("myLike"), 1}};
+        server.route(kLikedSongs, FakeReply::json(QJsonDocument(QJsonObject{{QStringLiteral("MySongList"),
+                                                                             c.heldByServer ? QJsonArray{held} : QJsonArray{}}})
+                                                      .toJson()));
         changes = 0;
         testing_support::runTask(myData.reset()); // no song liked or unliked yet
         showTile(song(QStringLiteral("123"), c.myLike));

@@ -25,6 +25,8 @@ public:
     // What is reported, and the name under which its author is hidden afterwards.
     using Content = ReportedContent;
 
-    // True when the report was taken ("SUC").
-    static QCoro::Task<bool> run(QPointer<QWidget> context, SignInService *signIn, MyDataManager *myData, Content content);
+    // True when the report was taken ("SUC"). dialogs asks and tells from context and
+    // outlives the flow.
+    static QCoro::Task<bool> run(DialogPresenter *dialogs, QPointer<QWidget> context, SignInService *signIn, MyDataManager *myData,
+                                 Content content);
 };

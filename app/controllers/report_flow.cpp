@@ -1,11 +1,9 @@
-#include "app/widgets/kit/report_flow.h"
+#include "app/controllers/report_flow.h"
 
 #include "app/managers/manager_auth.h"
 #include "app/managers/manager_my_data.h"
 #include "app/models/model_blocked_user.h"
 #include "app/utils/logger.h"
-#include "app/widgets/dialogs/dialog_onebutton.h"
-#include "app/widgets/dialogs/dialog_radio.h"
 #include "toolkit/fire_and_forget.h"
 
 namespace {
@@ -14,9 +12,11 @@ constexpr auto kTag = "ReportFlow";
 
 } // namespace
 
-QCoro::Task<bool> ReportFlow::run(QPointer<QWidget> context, SignInService *signIn, MyDataManager *myData, Content content)
+QCoro::Task<bool> ReportFlow::run(DialogPresenter *dialogs, QPointer<QWidget> context, SignInService *signIn, MyDataManager *myData,
+                                  Content content)
 {
-    auto choosing = showRadioDialog(context, signIn);
+    const QPointer<MyDataManager> data(myData);
+    auto choosing = dialogs->chooseReportReason(context, signIn);
     const int reason = co_await std::move(choosing);
     if (reason < 1)
         co_return false;
@@ -31,17 +31,17 @@ QCoro::Task<bool> ReportFlow::run(QPointer<QWidget> context, SignInService *sign
     if (result != QLatin1String("SUC"))
         co_return false;
     if (context) {
-        OnebuttonDialogOptions options;
-        options.icon = DialogIcon::redCheck;
-        toolkit::fireAndForget(showOnebuttonDialog(context, QStringLiteral("신고하였습니다."), options), QString::fromLatin1(kTag));
+        DialogPresenter::Look look;
+        look.icon = DialogIcon::redCheck;
+        toolkit::fireAndForget(dialogs->inform(context, QStringLiteral("신고하였습니다."), look), QString::fromLatin1(kTag));
     }
-    if (myData) {
+    if (data) {
         ModelBlockedUser author;
         author.hideUserNo = content.authorUserNo;
         author.hideProtoVer = 2;
         author.hideDispName = content.authorDispName;
         try {
-            auto hiding = myData->addBlockedUser(author);
+            auto hiding = data->addBlockedUser(author);
             co_await std::move(hiding);
         } catch (const std::exception &e) {
             Logger::warning(kTag, QStringLiteral("author not hidden: ") + QString::fromUtf8(e.what()));

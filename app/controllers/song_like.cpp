@@ -1,0 +1,125 @@
+#include "app/controllers/song_like.h"
+
+#include "app/apis/api_write_outcome.h"
+#include "app/managers/manager_auth.h"
+#include "app/managers/manager_my_data.h"
+#include "app/navigation/dialog_presenter.h"
+#include "app/services/program_service.h"
+#include "app/utils/logger.h"
+
+#include <algorithm>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+constexpr auto kTag = "TileSong";
+const QString kLikeSuccess = u"SUC"_s;
+const QString kDuplicate = u"DUP"_s;
+
+// The like request; none when nothing was sent (no programme, day or numeric song ID, or no
+// login).
+QCoro::Task<std::optional<WriteAnswer>> setSongFeel(DialogPresenter *dialogs, QPointer<QWidget> context, SignInService *signIn,
+                                                    ModelSong song, SongLike::Play play)
+{
+    bool numericID = false;
+    const int songID = song.songID.toInt(&numericID);
+    if (!play.pid || !play.date || !numericID)
+        co_return std::nullopt;
+    auto asking = dialogs->signInToGoOn(context, signIn);
+    const bool signedIn = co_await std::move(asking);
+    if (!signedIn || !context)
+        co_return std::nullopt;
+    auto liking = ProgramService::likeSong(*play.pid, songID, song.songProgPK, *play.date, AuthManager::userNo());
+    co_return co_await std::move(liking);
+}
+
+// The switch of the member's like record of the song.
+QCoro::Task<WriteOutcome> modifySongLike(ModelSong song)
+{
+    auto switching = ProgramService::modifySongLike(song.songProgPK, AuthManager::userNo());
+    const WriteAnswer answer = co_await std::move(switching);
+    if (answer.result == kLikeSuccess)
+        co_return WriteOutcome::done;
+    Logger::error(kTag, u"data: "_s + answer.reason());
+    co_return answer.answered() ? WriteOutcome::refused : WriteOutcome::unknown;
+}
+
+// The member's like of the song as the server holds it: from the songs of the programme's
+// day (with the count), else from the member's liked songs. Nothing changes when neither
+// could be read.
+QCoro::Task<SongLike::Result> reread(QPointer<MyDataManager> myData, ModelSong song, SongLike::Play play, bool likedBefore)
+{
+    SongLike::Result now{likedBefore, std::nullopt};
+    if (play.pid && play.date) {
+        std::optional<ModelSong> played;
+        try {
+            auto loading = ProgramService::songs(*play.date, *play.pid, AuthManager::userNo());
+            const QList<ModelSong> songs = co_await std::move(loading);
+            const auto it = std::find_if(songs.cbegin(), songs.cend(), [&song](const ModelSong &s) { return s.songProgPK == song.songProgPK; });
+            if (it != songs.cend())
+                played = *it;
+        } catch (const std::exception &e) {
+            Logger::warning(kTag, u"the songs of the day could not be read again: "_s + QString::fromUtf8(e.what()));
+        }
+        if (played) {
+            now.liked = played->myLike == 1;
+            now.likeCount = played->likeCnt;
+            if (myData)
+                myData->modifyMyLikeSong(*played, now.liked);
+            co_return now;
+        }
+    }
+    if (!myData)
+        co_return now;
+    auto reading = myData->rereadLikedSong(song.songProgPK);
+    const std::optional<bool> liked = co_await std::move(reading);
+    if (liked)
+        now.liked = *liked;
+    co_return now;
+}
+
+} // namespace
+
+QCoro::Task<SongLike::Result> SongLike::tap(DialogPresenter *dialogs, QPointer<QWidget> context, SignInService *signIn, MyDataManager *myData,
+                                            ModelSong song, Play play, bool liked)
+{
+    // The liked songs outlive the row: what the server took is kept when the row has gone.
+    const QPointer<MyDataManager> data(myData);
+    WriteOutcome outcome = WriteOutcome::refused;
+    if (!liked) {
+        auto feeling = setSongFeel(dialogs, context, signIn, song, play);
+        const std::optional<WriteAnswer> feel = co_await std::move(feeling);
+        if (feel && feel->result == kLikeSuccess) {
+            if (data)
+                data->addMyLikeSong(song);
+            co_return Result{true, std::nullopt};
+        }
+        if (feel && feel->result == kDuplicate) {
+            // The server holds a like record of this play already: switched on again.
+            auto switching = modifySongLike(song);
+            outcome = co_await std::move(switching);
+            if (outcome == WriteOutcome::done) {
+                if (data)
+                    data->modifyMyLikeSong(song, true);
+                co_return Result{true, std::nullopt};
+            }
+        } else if (feel && !feel->answered()) {
+            Logger::error(kTag, u"like not read: "_s + feel->failure);
+            outcome = WriteOutcome::unknown;
+        }
+    } else {
+        auto switching = modifySongLike(song);
+        outcome = co_await std::move(switching);
+        if (outcome == WriteOutcome::done) {
+            if (data)
+                data->modifyMyLikeSong(song, false);
+            co_return Result{false, std::nullopt};
+        }
+    }
+    if (outcome != WriteOutcome::unknown)
+        co_return Result{liked, std::nullopt};
+    // No readable answer is no refusal: the server may hold the change.
+    auto reading = reread(data, song, play, liked);
+    co_return co_await std::move(reading);
+}

@@ -1,0 +1,47 @@
+#pragma once
+
+#include "app/models/model_song.h"
+
+#include <QCoroTask>
+#include <QPointer>
+#include <QString>
+
+#include <optional>
+
+class DialogPresenter;
+class MyDataManager;
+class QWidget;
+class SignInService;
+
+// Liking a song that a programme played and taking the like back, for the song rows. A like
+// whose answer did not come (or could not be read) may have been recorded or not: the
+// member's like of the song is then read again from the server, and the liked songs follow it.
+class SongLike
+{
+public:
+    SongLike() = delete;
+
+    // Where the song was played: the programme and the day ("yyyy-MM-dd"); neither on the
+    // liked-songs lists.
+    struct Play
+    {
+        std::optional<int> pid;
+        std::optional<QString> date;
+    };
+
+    // What a tap came to: whether the song is liked now (as far as the server told), and its
+    // like count when it was read from the server.
+    struct Result
+    {
+        bool liked = false;
+        std::optional<int> likeCount;
+    };
+
+    // One tap on the heart: a like when liked is false, else the like taken back. A like needs
+    // the programme and the day and a song ID that is a number (without them nothing is sent),
+    // and asks a signed-out listener to log in first (through dialogs, from context); a like
+    // the server had recorded before ("DUP") is switched on again. myData's liked songs follow
+    // what the server took. A refusal changes nothing and says nothing.
+    static QCoro::Task<Result> tap(DialogPresenter *dialogs, QPointer<QWidget> context, SignInService *signIn, MyDataManager *myData,
+                                   ModelSong song, Play play, bool liked);
+};

@@ -1,0 +1,241 @@
+// The controllers through which the screens ask the servers: each carries its request's values,
+// gives the answer, and fails the way its screen expects when no answer comes.
+#include "app/controllers/controller_route_main.h"
+#include "app/controllers/controller_route_program_home.h"
+#include "app/controllers/event_list.h"
+#include "app/controllers/live_poll_controller.h"
+#include "app/controllers/my_replies.h"
+#include "app/controllers/my_text_reply_controller.h"
+#include "app/controllers/podcast_lists.h"
+#include "app/controllers/program_schedule.h"
+#include "app/controllers/startup_requests.h"
+#include "tests/app/widgets/chat_fixture.h"
+#include "toolkit/fire_and_forget.h"
+
+using namespace chat_testing;
+using fakes::FakeReply;
+using testing_support::runTask;
+
+namespace screen_requests {
+
+const QString kAppInfo = QStringLiteral("/50/01/AppInfo_Check.asp");
+const QString kIntroImages = QStringLiteral("/InfoCache_Adver_Intro_Image.asp");
+const QString kIntroVideos = QStringLiteral("/InfoCache_Adver_Intro_Video.asp");
+const QString kMainAudio = QStringLiteral("/InfoCache_Adver_Main_Audio.asp");
+const QString kProgramItem = QStringLiteral("/50/01/GetInfo_Program_Item.asp");
+const QString kProgramDate = QStringLiteral("/50/01/GetInfo_Program_Date.asp");
+const QString kSongList = QStringLiteral("/50/02/GetInfo_Song_List.asp");
+const QString kPodcastPrograms = QStringLiteral("/50/03/GetInfo_Podcast_Program.asp");
+const QString kPodcastTop5 = QStringLiteral("/50/03/GetInfo_Podcast_Program_Top5.asp");
+const QString kEpisodes = QStringLiteral("/50/03/GetInfo_Podcast_List.asp");
+const QString kEvents = QStringLiteral("/50/09/GetInfo_VAVEvent.asp");
+const QString kPollCount = QStringLiteral("/50/04/InfoCache_Poll_Count.asp");
+const QString kVote = QStringLiteral("/50/04/SetInfo_Poll_Click.asp");
+const QString kToDjReplies = QStringLiteral("/50/07/GetInfo_ToDJ_Reply.asp");
+const QString kWriteToDjReply = QStringLiteral("/50/07/Write_ToDJ_Reply.asp");
+const QString kDelToDjReply = QStringLiteral("/50/07/Del_ToDJ_Reply.asp");
+const QString kDelToDjItem = QStringLiteral("/50/07/Del_ToDJ_Item.asp");
+const QString kWriteToDjItem = QStringLiteral("/50/07/Write_ToDJ_Item.asp");
+
+class ScreenRequestsTest : public ChatTest
+{
+protected:
+    QString sentValue(const QString &path, const QString &name) const
+    {
+        const QList<fakes::RecordedRequest> sent = server.requestsTo(path);
+        return sent.isEmpty() ? QStringLiteral("<not sent>") : param(sent.last(), name);
+    }
+};
+
+// Runs task in the background (time stands until the test moves it); its result lands in
+// the answer.
+template<typename T>
+std::shared_ptr<std::optional<T>> started(QCoro::Task<T> task)
+{
+    auto answer = std::make_shared<std::optional<T>>();
+    toolkit::fireAndForget(
+        [](QCoro::Task<T> inner, std::shared_ptr<std::optional<T>> out) -> QCoro::Task<void> {
+            T value = co_await std::move(inner);
+            *out = std::move(value);
+        }(std::move(task), answer),
+        QStringLiteral("test"));
+    return answer;
+}
+
+TEST_F(ScreenRequestsTest, TheApplicationInformationIsAskedUpToThreeTimesASecondApart)
+{
+    server.route(kAppInfo, FakeReply::text("down", 500)); // answered, but unreadable
+    auto unanswered = started(StartupRequests::appInfo(3, 1000));
+    for (int tries = 1; tries <= 3; ++tries) {
+        ASSERT_TRUE(waitFor([&] { return server.requestsTo(kAppInfo).size() == tries; })) << tries;
+        ASSERT_TRUE(testing_support::waitForAnswers()); // the answer is read: the pause starts now
+        settle(999);
+        ASSERT_TRUE(testing_support::waitForAnswers());
+        EXPECT_EQ(server.requestsTo(kAppInfo).size(), tries);
+        settle(1);
+    }
+    ASSERT_TRUE(waitFor([&] { return unanswered->has_value(); }));
+    EXPECT_FALSE((*unanswered)->success);
+    EXPECT_EQ(server.requestsTo(kAppInfo).size(), 3);
+
+    server.clearRequests();
+    server.route(kAppInfo, FakeReply::json(R"({"AppInfo":{"severState":1}})"));
+    const AppInfoService::Answer answered = runTask(StartupRequests::appInfo(3, 1000));
+    EXPECT_TRUE(answered.success);
+    ASSERT_TRUE(answered.value.has_value());
+    EXPECT_TRUE(answered.value->contains(QStringLiteral("AppInfo")));
+    EXPECT_EQ(server.requestsTo(kAppInfo).size(), 1);
+}
+
+TEST_F(ScreenRequestsTest, TheAdvertisementListsOfTheStartAndOfAReturningWindow)
+{
+    server.route(kIntroImages, FakeReply::json(R"({"IntroImage":[{"adverID":1},{"adverID":2}]})"));
+    server.route(kIntroVideos, FakeReply::json(R"({"IntroVideo":[{"adverID":3}]})"));
+    server.route(kMainAudio, FakeReply::json(R"({"MainAudio":[]})"));
+    const StartupRequests::IntroAds ads = runTask(StartupRequests::introAds());
+    EXPECT_EQ(ads.images.size(), 2);
+    EXPECT_EQ(ads.videos.size(), 1);
+    EXPECT_EQ(runTask(RouteMainController::resumeImageAds()).size(), 2);
+    EXPECT_EQ(server.requestsTo(kIntroImages).size(), 2);
+    EXPECT_EQ(server.requestsTo(kIntroVideos).size(), 1);
+    EXPECT_NO_THROW(runTask(StartupRequests::mainAudio()));
+
+    // A list that cannot be had is empty; the others still come.
+    server.route(kIntroImages, FakeReply::text("down", 500));
+    const StartupRequests::IntroAds withoutImages = runTask(StartupRequests::introAds());
+    EXPECT_TRUE(withoutImages.images.isEmpty());
+    EXPECT_EQ(withoutImages.videos.size(), 1);
+    EXPECT_TRUE(runTask(RouteMainController::resumeImageAds()).isEmpty());
+}
+
+TEST_F(ScreenRequestsTest, AProgrammeItsDaysAndItsSongs)
+{
+    server.route(kProgramItem, FakeReply::json(R"({"PID":2005,"CH":1,"PName":"런치 박스 라디오","UseHome":1})"));
+    const ModelProgram program = runTask(RouteProgramHomeController::fetchProgram(2005));
+    EXPECT_EQ(sentValue(kProgramItem, QStringLiteral("progID")), QStringLiteral("2005"));
+    EXPECT_EQ(program.pName, QStringLiteral("런치 박스 라디오"));
+
+    // The day's slots of a channel, with the row on air now by the Korea time of day.
+    time.clock.set(QDateTime(QDate(2026, 12, 14), QTime(3, 30), Qt::UTC).toMSecsSinceEpoch()); // 12:30 in Korea
+    server.route(kProgramDate, FakeReply::json(R"({"ProgramList":[{"PID":2004,"Start":900,"End":1200},)"
+                                               R"({"PID":2005,"Start":1200,"End":1400}]})"));
+    const QDateTime day(QDate(2026, 12, 10), QTime(8, 0));
+    const ProgramSchedule::ChannelDay listed = runTask(ProgramSchedule::channelDay(2, day, 3));
+    EXPECT_EQ(sentValue(kProgramDate, QStringLiteral("ch")), QStringLiteral("2"));
+    EXPECT_EQ(sentValue(kProgramDate, QStringLiteral("fetchDate")), QStringLiteral("2026-12-10"));
+    EXPECT_EQ(sentValue(kProgramDate, QStringLiteral("station")), QStringLiteral("3"));
+    ASSERT_FALSE(listed.timeInfos.isEmpty());
+    ASSERT_TRUE(listed.onAir.has_value());
+    EXPECT_EQ(listed.timeInfos.at(*listed.onAir)->program.pid, 2005);
+
+    server.route(kSongList, FakeReply::json(R"({"Result":{"Result":"SUC"},"SongList":[{"SongProgPK":7001,"myLike":1}]})"));
+    const QList<ModelSong> songs = runTask(ProgramSchedule::songs(day, 2005));
+    ASSERT_EQ(songs.size(), 1);
+    EXPECT_EQ(songs.first().myLike, 1);
+    EXPECT_EQ(sentValue(kSongList, QStringLiteral("userNo")), QString::number(kMe));
+    EXPECT_EQ(sentValue(kSongList, QStringLiteral("fetchDate")), QStringLiteral("2026-12-10"));
+
+    for (const QString &path : {kProgramItem, kProgramDate, kSongList})
+        server.route(path, FakeReply::closeWithoutAnswer());
+    EXPECT_ANY_THROW(runTask(RouteProgramHomeController::fetchProgram(2005)));
+    EXPECT_ANY_THROW(runTask(ProgramSchedule::channelDay(2, day, 3)));
+    EXPECT_ANY_THROW(runTask(ProgramSchedule::songs(day, 2005)));
+}
+
+TEST_F(ScreenRequestsTest, PodcastListsAndTheEventList)
+{
+    EXPECT_FALSE(runTask(PodcastLists::programs(1)).isEmpty());
+    EXPECT_EQ(sentValue(kPodcastPrograms, QStringLiteral("category")), QStringLiteral("1"));
+    EXPECT_FALSE(runTask(PodcastLists::topPrograms(2)).isEmpty());
+    EXPECT_EQ(sentValue(kPodcastTop5, QStringLiteral("category")), QStringLiteral("2"));
+    server.route(kEpisodes, FakeReply::json(R"({"TotalPage":3,"progID":14001,"progName":"에피소드","itemList":[{"itemID":1},{"itemID":2}]})"));
+    const PodcastLists::EpisodePage page = runTask(PodcastLists::episodes(2, 14001));
+    EXPECT_EQ(page.podcast.totalPage, 3);
+    EXPECT_EQ(page.episodes.size(), 2);
+    EXPECT_EQ(sentValue(kEpisodes, QStringLiteral("bPage")), QStringLiteral("2"));
+    EXPECT_EQ(sentValue(kEpisodes, QStringLiteral("progID")), QStringLiteral("14001"));
+    EXPECT_EQ(sentValue(kEpisodes, QStringLiteral("userNo")), QString::number(kMe));
+    EXPECT_FALSE(runTask(EventList::fetch()).isEmpty());
+
+    for (const QString &path : {kPodcastPrograms, kPodcastTop5, kEpisodes, kEvents})
+        server.route(path, FakeReply::closeWithoutAnswer());
+    EXPECT_ANY_THROW(runTask(PodcastLists::programs(1)));
+    EXPECT_ANY_THROW(runTask(PodcastLists::topPrograms(2)));
+    EXPECT_ANY_THROW(runTask(PodcastLists::episodes(1, 14001)));
+    EXPECT_ANY_THROW(runTask(EventList::fetch()));
+}
+
+TEST_F(ScreenRequestsTest, ThePollsCountsAndAVoteRecordedOnlyWhenAnswered)
+{
+    server.route(kPollCount, FakeReply::json(R"({"CH":1,"eventID":77,"count_item1":3,"count_item2":1})"));
+    const std::optional<ModelPoll> counts = runTask(LivePollController::counts(1));
+    ASSERT_TRUE(counts.has_value());
+    EXPECT_EQ(counts->countItem1, 3);
+    EXPECT_EQ(sentValue(kPollCount, QStringLiteral("ch")), QStringLiteral("1"));
+
+    server.route(kVote, FakeReply::json(R"({"Result":"SUC"})"));
+    EXPECT_EQ(runTask(LivePollController::vote(&myData, 77, 2, std::nullopt)), WriteOutcome::done);
+    EXPECT_EQ(myData.getMyPollSelect(77), 2);
+    EXPECT_EQ(sentValue(kVote, QStringLiteral("userNo")), QString::number(kMe));
+    EXPECT_FALSE(server.requestsTo(kVote).last().queryKeys().contains(QStringLiteral("prevChoiceNo")));
+    EXPECT_EQ(runTask(LivePollController::vote(&myData, 77, 1, 2)), WriteOutcome::done);
+    EXPECT_EQ(sentValue(kVote, QStringLiteral("prevChoiceNo")), QStringLiteral("2"));
+
+    // No answer: the vote may have been counted or not; nothing is recorded.
+    server.route(kPollCount, FakeReply::closeWithoutAnswer());
+    server.route(kVote, FakeReply::closeWithoutAnswer());
+    EXPECT_FALSE(runTask(LivePollController::counts(1)).has_value());
+    EXPECT_EQ(runTask(LivePollController::vote(&myData, 78, 3, std::nullopt)), WriteOutcome::unknown);
+    EXPECT_EQ(myData.getMyPollSelect(78), -1);
+}
+
+TEST_F(ScreenRequestsTest, TheListenersOwnTextItsRepliesAndTheRepliesOfTheHistory)
+{
+    ModelMyText text;
+    text.textID = 88;
+    text.ch = 1;
+    text.progID = 1008;
+    text.station = 0;
+    text.title = QStringLiteral("제목");
+    text.content = QStringLiteral("본문");
+    text.userID = QStringLiteral("demo");
+    text.dispName = QStringLiteral("데모");
+    server.route(kToDjReplies, FakeReply::json(R"({"ToDJ_Reply":[{"replyID":5,"content":"안녕"}]})"));
+    EXPECT_EQ(runTask(MyTextReplyController::replies(text)).size(), 1);
+    EXPECT_EQ(sentValue(kToDjReplies, QStringLiteral("textID")), QStringLiteral("88"));
+
+    for (const QString &path : {kWriteToDjReply, kDelToDjReply, kDelToDjItem, kWriteToDjItem})
+        server.route(path, FakeReply::json(R"({"Result":"SUC"})"));
+    EXPECT_EQ(runTask(MyTextReplyController::writeReply(text, QStringLiteral("댓글"))), QStringLiteral("SUC"));
+    EXPECT_EQ(sentValue(kWriteToDjReply, QStringLiteral("textID")), QStringLiteral("88"));
+    EXPECT_EQ(sentValue(kWriteToDjReply, QStringLiteral("pid")), QStringLiteral("1008"));
+    EXPECT_EQ(runTask(MyTextReplyController::removeReply(text, 5)), QStringLiteral("SUC"));
+    EXPECT_EQ(sentValue(kDelToDjReply, QStringLiteral("replyID")), QStringLiteral("5"));
+    EXPECT_EQ(runTask(MyTextReplyController::removeText(text)), QStringLiteral("SUC"));
+    EXPECT_EQ(sentValue(kDelToDjItem, QStringLiteral("textID")), QStringLiteral("88"));
+    ModelMyText edited = text;
+    edited.title = QStringLiteral("새 제목");
+    EXPECT_EQ(runTask(MyTextReplyController::modifyText(edited)), QStringLiteral("SUC"));
+    EXPECT_EQ(sentValue(kWriteToDjItem, QStringLiteral("textID")), QStringLiteral("88"));
+    EXPECT_EQ(sentValue(kWriteToDjItem, QStringLiteral("title")), QStringLiteral("새 제목"));
+
+    // A reply of the history is deleted where it was written.
+    ModelMyReply reply;
+    reply.replyID = 9;
+    reply.parentID = 88;
+    reply.replyType = 4;
+    EXPECT_EQ(runTask(MyReplies::remove(reply)), QStringLiteral("SUC"));
+    EXPECT_EQ(sentValue(kDelToDjReply, QStringLiteral("replyID")), QStringLiteral("9"));
+    EXPECT_EQ(sentValue(kDelToDjReply, QStringLiteral("textID")), QStringLiteral("88"));
+
+    for (const QString &path : {kToDjReplies, kWriteToDjReply, kDelToDjReply, kDelToDjItem, kWriteToDjItem})
+        server.route(path, FakeReply::closeWithoutAnswer());
+    EXPECT_ANY_THROW(runTask(MyTextReplyController::replies(text)));
+    EXPECT_ANY_THROW(runTask(MyTextReplyController::writeReply(text, QStringLiteral("댓글"))));
+    EXPECT_ANY_THROW(runTask(MyTextReplyController::removeReply(text, 5)));
+    EXPECT_EQ(runTask(MyTextReplyController::removeText(text)), QString());
+    EXPECT_EQ(runTask(MyTextReplyController::modifyText(edited)), QString());
+    EXPECT_EQ(runTask(MyReplies::remove(reply)), QString());
+}
+
+} // namespace screen_requests
