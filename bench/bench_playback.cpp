@@ -22,6 +22,7 @@
 #include "app/managers/manager_station.h"
 #include "app/utils/logger.h"
 #include "bench/bench_args.h"
+#include "bench/bench_clock.h"
 #include "platform/app_config.h"
 #include "platform/media_engine/vlc_media_engine.h"
 #include "platform/platform_services.h"
@@ -46,6 +47,7 @@
 #include <atomic>
 #include <cstdio>
 #include <functional>
+#include <optional>
 
 namespace {
 
@@ -86,6 +88,7 @@ public:
         m_rssAtStart = currentRssKb();
         m_cpuAtStart = cpuMs();
         m_clock.start();
+        m_window.emplace();
     }
     // A position seen, on any thread; the first one that differs from the first one seen
     // is the advance.
@@ -99,11 +102,16 @@ public:
             m_firstAdvanceMs.compare_exchange_strong(unset, m_clock.elapsed());
         }
     }
-    void finish(qint64 lastPosition) const
+    // The CPU time is that of the span from started() to now, as long as it really was.
+    void finish(qint64 lastPosition)
     {
+        const qint64 cpu = cpuMs() - m_cpuAtStart;
+        m_window->end();
         const QJsonObject result{{QStringLiteral("side"), m_side},
                                  {QStringLiteral("firstAdvanceMs"), m_firstAdvanceMs.load()},
-                                 {QStringLiteral("cpuMs"), cpuMs() - m_cpuAtStart},
+                                 {QStringLiteral("cpuMs"), cpu},
+                                 {QStringLiteral("elapsedMs"), m_window->elapsedMs()},
+                                 {QStringLiteral("window"), m_window->text()},
                                  {QStringLiteral("peakRssKb"), peakRssKb()},
                                  {QStringLiteral("growthKb"), peakRssKb() - m_rssAtStart},
                                  {QStringLiteral("lastPositionMs"), lastPosition}};
@@ -114,6 +122,7 @@ public:
 private:
     QString m_side;
     QElapsedTimer m_clock;
+    std::optional<BenchWindow> m_window;
     qint64 m_cpuAtStart = 0;
     qint64 m_rssAtStart = 0;
     std::atomic<qint64> m_firstPosition{-1};
@@ -177,8 +186,9 @@ public:
         m_lastPosition = ms;
     }
     // The gap since the last advance counts too when the stream stands still at the end.
-    void finish(const QString &side) const
+    void finish(const QString &side)
     {
+        m_window.end();
         QJsonArray times;
         for (qint64 t : m_times)
             times.append(t);
@@ -188,13 +198,15 @@ public:
         const QJsonObject result{{QStringLiteral("side"), side},
                                  {QStringLiteral("switchMs"), times},
                                  {QStringLiteral("audioMs"), audioTimes},
-                                 {QStringLiteral("stalls"), m_stalls}};
+                                 {QStringLiteral("stalls"), m_stalls},
+                                 {QStringLiteral("window"), m_window.text()}};
         std::printf("%s\n", QJsonDocument(result).toJson(QJsonDocument::Compact).constData());
         std::fflush(stdout);
     }
     qint64 lastPosition() const { return m_lastPosition; }
 
 private:
+    BenchWindow m_window; // the whole run of switches, for the load beside its figures
     QElapsedTimer m_clock;
     qint64 m_switchedAt = 0;
     qint64 m_previousEnd = 0;
@@ -423,27 +435,40 @@ QJsonObject runChild(const QString &side, const QString &configPath, int seconds
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
-    const BenchArguments split = splitBenchArguments(app.arguments());
-    const QStringList &args = split.own;
-    QStringList standinOptions = split.standin;
-    const auto option = [&](const QString &name, const QString &fallback) { return benchOption(args, name, fallback); };
-    const int seconds = option(QStringLiteral("--seconds"), QStringLiteral("30")).toInt();
-    const int switches = option(QStringLiteral("--switches"), QStringLiteral("9")).toInt();
-    const int switchSeconds = option(QStringLiteral("--switch-seconds"), QStringLiteral("6")).toInt();
-    QStringList mediaOptions;
-    for (qsizetype i = args.indexOf(QStringLiteral("--bare-media-option")); i >= 0 && i + 1 < args.size();
-         i = args.indexOf(QStringLiteral("--bare-media-option"), i + 2))
-        mediaOptions.append(args.at(i + 1));
-    if (args.contains(QStringLiteral("--child"))) {
-        const QString side = option(QStringLiteral("--child"), {});
-        const QString config = option(QStringLiteral("--config"), {});
+    BenchCommandLine line(QStringLiteral("bench_playback"),
+                          {BenchCommandLine::numeric(QStringLiteral("--seconds")),
+                           BenchCommandLine::numeric(QStringLiteral("--rounds")),
+                           BenchCommandLine::numeric(QStringLiteral("--switches")),
+                           BenchCommandLine::numeric(QStringLiteral("--switch-seconds")),
+                           BenchCommandLine::text(QStringLiteral("--bare-media-option"), QStringLiteral("OPTION")).repeated(),
+                           BenchCommandLine::text(QStringLiteral("--only"), QStringLiteral("service|bare")),
+                           // A side played in a child process of its own, with the stand-in's configuration.
+                           BenchCommandLine::text(QStringLiteral("--child"), QStringLiteral("SIDE")).forChildren(),
+                           BenchCommandLine::text(QStringLiteral("--config"), QStringLiteral("FILE")).forChildren()},
+                          true);
+    if (const std::optional<int> exitCode = readBenchArguments(line, app.arguments()))
+        return *exitCode;
+    const int seconds = std::max(1, line.number(QStringLiteral("--seconds"), 30));
+    const int switches = line.number(QStringLiteral("--switches"), 9);
+    const int switchSeconds = std::max(1, line.number(QStringLiteral("--switch-seconds"), 6));
+    const QStringList mediaOptions = line.values(QStringLiteral("--bare-media-option"));
+    const QString only = line.value(QStringLiteral("--only"));
+    if (!only.isEmpty() && only != QLatin1String("service") && only != QLatin1String("bare")) {
+        QTextStream(stderr) << "--only takes service or bare, not \"" << only << "\"\n"
+                            << line.usage() << Qt::endl;
+        return 2;
+    }
+    if (line.isSet(QStringLiteral("--child"))) {
+        const QString side = line.value(QStringLiteral("--child"));
+        const QString config = line.value(QStringLiteral("--config"));
         if (side == QLatin1String("service-switches"))
             return runServiceSwitches(config, switches, switchSeconds);
         if (side == QLatin1String("bare-switches"))
             return runBareSwitches(config, switches, switchSeconds, mediaOptions);
         return side == QLatin1String("service") ? runService(config, seconds) : runBare(config, seconds);
     }
-    const int rounds = option(QStringLiteral("--rounds"), QStringLiteral("1")).toInt();
+    const int rounds = std::max(1, line.number(QStringLiteral("--rounds"), 1));
+    const QStringList &standinOptions = line.passedOn();
 
     QTemporaryDir dir;
     const QString config = dir.filePath(QStringLiteral("standin.json"));
@@ -470,17 +495,21 @@ int main(int argc, char **argv)
                                         runChild(QStringLiteral("bare"), config, seconds)};
         for (int side = 0; side < 2; ++side) {
             const QJsonObject &r = results[side];
-            out << QStringLiteral("%1: first advance %2 ms, CPU %3 ms, peak memory %4 KiB (%5 KiB more than before play), "
-                                  "position at the end %6 ms")
+            // The CPU time as a share of the span the side really played.
+            const double cpuShare = r.value(QStringLiteral("cpuMs")).toDouble() / std::max(1.0, r.value(QStringLiteral("elapsedMs")).toDouble());
+            out << QStringLiteral("%1: first advance %2 ms, CPU %3 ms (%4 % of one core), peak memory %5 KiB (%6 KiB more than "
+                                  "before play), position at the end %7 ms; played %8")
                        .arg(r.value(QStringLiteral("side")).toString(), -12)
                        .arg(r.value(QStringLiteral("firstAdvanceMs")).toInteger())
                        .arg(r.value(QStringLiteral("cpuMs")).toInteger())
+                       .arg(100.0 * cpuShare, 0, 'f', 2)
                        .arg(r.value(QStringLiteral("peakRssKb")).toInteger())
                        .arg(r.value(QStringLiteral("growthKb")).toInteger())
                        .arg(r.value(QStringLiteral("lastPositionMs")).toInteger())
+                       .arg(r.value(QStringLiteral("window")).toString())
                 << Qt::endl;
             sums[side][0] += r.value(QStringLiteral("firstAdvanceMs")).toDouble();
-            sums[side][1] += r.value(QStringLiteral("cpuMs")).toDouble();
+            sums[side][1] += cpuShare;
             sums[side][2] += r.value(QStringLiteral("peakRssKb")).toDouble();
             sums[side][3] += r.value(QStringLiteral("growthKb")).toDouble();
         }
@@ -501,7 +530,6 @@ int main(int argc, char **argv)
         if (!mediaOptions.isEmpty())
             out << "bare side with " << mediaOptions.join(QLatin1Char(' ')) << Qt::endl;
         const int childSeconds = (switches + 1) * switchSeconds;
-        const QString only = option(QStringLiteral("--only"), {});
         for (const QString &side : {QStringLiteral("service-switches"), QStringLiteral("bare-switches")}) {
             if (!only.isEmpty() && !side.startsWith(only))
                 continue;
@@ -514,7 +542,7 @@ int main(int argc, char **argv)
             for (qint64 t : switched)
                 texts.append(QString::number(t));
             out << QStringLiteral("%1: start %2 ms; switch to first advance: median %3 ms, max %4 ms (%5 of %6 switches heard: %7); "
-                                  "stalls %8")
+                                  "stalls %8; switched for %9")
                        .arg(r.value(QStringLiteral("side")).toString(), -12)
                        .arg(times.value(0, -1))
                        .arg(sorted.isEmpty() ? -1 : sorted.at(sorted.size() / 2))
@@ -523,6 +551,7 @@ int main(int argc, char **argv)
                        .arg(switches)
                        .arg(texts.join(QLatin1Char(' ')))
                        .arg(r.value(QStringLiteral("stalls")).toInt())
+                       .arg(r.value(QStringLiteral("window")).toString())
                 << Qt::endl;
             const QList<qint64> audio = sortedOf(millisecondsOf(r.value(QStringLiteral("audioMs"))).mid(1));
             if (!audio.isEmpty())

@@ -15,11 +15,14 @@
 // The listener has seen the first-use guide before (it is not over the screen) unless
 // --first-start is given.
 //
-// Prints both CPU times, the difference as a share of one core, and "within budget" or
-// "over budget" (the exit code is 1 over budget, 2 when a run failed), what of the
-// application's time its interface thread took and how often it woke, then the counted events
-// per second.
+// Every span is timed on the monotonic clock and every figure divided by the time it really
+// took, so that a busy machine, on which a rest comes back late, does not inflate them; the
+// machine's load is printed beside them. Prints both CPU times, the difference as a share of
+// one core, and "within budget" or "over budget" (the exit code is 1 over budget, 2 when a run
+// failed or the arguments were refused), what of the application's time its interface thread
+// took and how often it woke, then the counted events per second.
 #include "bench/bench_args.h"
+#include "bench/bench_clock.h"
 #include "bench/bench_driver.h"
 #include "platform/app_config.h"
 #include "testkit/app_process.h"
@@ -31,6 +34,9 @@
 
 #include <unistd.h>
 #include <vlc/vlc.h>
+
+#include <algorithm>
+#include <optional>
 
 namespace {
 
@@ -106,30 +112,38 @@ QString requestedPlaylist(const QByteArray &standinOutput)
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
-    const QStringList args = app.arguments();
-    const auto option = [&](const QString &name, const QString &fallback) { return benchOption(args, name, fallback); };
-    if (args.contains(QStringLiteral("--bare")))
-        return runBare(option(QStringLiteral("--bare"), {}));
-    const int seconds = option(QStringLiteral("--seconds"), QStringLiteral("60")).toInt();
+    BenchCommandLine line(QStringLiteral("bench_screen_cpu"),
+                          {BenchCommandLine::numeric(QStringLiteral("--seconds")),
+                           BenchCommandLine::numeric(QStringLiteral("--settle-ms")),
+                           BenchCommandLine::numeric(QStringLiteral("--count-seconds")),
+                           BenchCommandLine::flag(QStringLiteral("--first-start")),
+                           BenchCommandLine::text(QStringLiteral("--app"), QStringLiteral("APPLICATION")),
+                           BenchCommandLine::text(QStringLiteral("--bare"), QStringLiteral("URL")).forChildren()});
+    if (const std::optional<int> exitCode = readBenchArguments(line, app.arguments()))
+        return *exitCode;
+    if (line.isSet(QStringLiteral("--bare")))
+        return runBare(line.value(QStringLiteral("--bare")));
+    const int seconds = std::max(1, line.number(QStringLiteral("--seconds"), 60));
     // After the first live segment: the main screen's intro and first frames are over.
-    const int settleMs = option(QStringLiteral("--settle-ms"), QStringLiteral("5000")).toInt();
-    const int countSeconds = option(QStringLiteral("--count-seconds"), QStringLiteral("10")).toInt();
+    const int settleMs = line.number(QStringLiteral("--settle-ms"), 5000);
+    const int countSeconds = std::max(1, line.number(QStringLiteral("--count-seconds"), 10));
+    const bool firstStart = line.isSet(QStringLiteral("--first-start"));
     QTextStream out(stdout);
     QTextStream err(stderr);
 
-    apprun::AppRun run(option(QStringLiteral("--app"), QStringLiteral(DOD_APP_BINARY)), QStringLiteral(DOD_STANDIN_BINARY));
+    apprun::AppRun run(line.value(QStringLiteral("--app"), QStringLiteral(DOD_APP_BINARY)), QStringLiteral(DOD_STANDIN_BINARY));
     if (!run.startStandin()) {
         err << "bench_screen_cpu: the stand-in did not start" << Qt::endl;
         return 2;
     }
     BenchDriver driver(run);
     QString error;
-    if ((!args.contains(QStringLiteral("--first-start")) && !driver.markGuideSeen(&error)) || !driver.startApp(&error)) {
+    if ((!firstStart && !driver.markGuideSeen(&error)) || !driver.startApp(&error)) {
         err << "bench_screen_cpu: " << error << Qt::endl;
         return 2;
     }
     const auto segmentRequested = [&] { return run.standin.output().contains(".stream/media_"); };
-    if (!testing_support::waitUntil([&] { return segmentRequested() || !run.app.isRunning(); }, 120000) || !segmentRequested()) {
+    if (!waitGently([&] { return segmentRequested() || !run.app.isRunning(); }, 120000, 100) || !segmentRequested()) {
         err << "bench_screen_cpu: the application never played live\n"
             << run.app.output() << Qt::endl;
         return 2;
@@ -139,23 +153,27 @@ int main(int argc, char **argv)
 
     apprun::ObservedProcess bare;
     bare.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--bare"), url}, apprun::headlessEnvironment());
-    if (!testing_support::waitUntil([&] { return bare.output().contains("bare: playing") || !bare.isRunning(); }, 20000)
-        || !bare.isRunning()) {
+    if (!waitGently([&] { return bare.output().contains("bare: playing") || !bare.isRunning(); }, 20000, 100) || !bare.isRunning()) {
         err << "bench_screen_cpu: the bare player did not start\n"
             << bare.output() << Qt::endl;
         return 2;
     }
-    testing_support::waitUntil([] { return false; }, settleMs);
+    restFor(settleMs);
 
+    // The window runs from the first readings to the last ones, on the monotonic clock: a rest
+    // that comes back late on a busy machine makes it longer, and the figures are per the
+    // time it really took.
     const qint64 appPid = run.app.processId();
     const qint64 barePid = bare.processId();
     const qint64 appStart = processCpuMs(appPid);
     const qint64 bareStart = processCpuMs(barePid);
     const MainThreadUse interfaceStart = mainThreadUse(appPid);
-    testing_support::waitUntil([] { return false; }, seconds * 1000);
+    BenchWindow window;
+    restFor(seconds * 1000LL);
     const MainThreadUse interfaceEnd = mainThreadUse(appPid);
     const qint64 appCpu = processCpuMs(appPid) - appStart;
     const qint64 bareCpu = processCpuMs(barePid) - bareStart;
+    window.end();
     const qsizetype segments = run.standin.output().count(".stream/media_");
     if (appStart < 0 || bareStart < 0 || appCpu < 0 || bareCpu < 0 || !run.app.isRunning()) {
         err << "bench_screen_cpu: a process ended while measured\n"
@@ -163,33 +181,37 @@ int main(int argc, char **argv)
         return 2;
     }
 
-    const double extraShare = double(appCpu - bareCpu) / (seconds * 1000.0);
+    const double windowMs = std::max<qint64>(1, window.elapsedMs());
+    const double extraShare = double(appCpu - bareCpu) / windowMs;
     const bool within = extraShare <= kBudgetShareOfOneCore;
-    out << (args.contains(QStringLiteral("--first-start")) ? "first start (the guide shown), " : "guide seen before, ");
-    out << "stream " << playlist << ", " << seconds << " s measured (" << segments << " live segments requested in all)" << Qt::endl;
-    out << "application: " << appCpu << " ms CPU (" << QString::number(100.0 * appCpu / (seconds * 1000.0), 'f', 2) << " % of one core)"
+    out << (firstStart ? "first start (the guide shown), " : "guide seen before, ");
+    out << "stream " << playlist << ", measured " << window.text() << ", " << segments << " live segments requested in all" << Qt::endl;
+    out << "application: " << appCpu << " ms CPU (" << QString::number(100.0 * appCpu / windowMs, 'f', 2) << " % of one core)" << Qt::endl;
+    out << "bare libVLC:  " << bareCpu << " ms CPU (" << QString::number(100.0 * bareCpu / windowMs, 'f', 2) << " % of one core)"
         << Qt::endl;
-    out << "bare libVLC:  " << bareCpu << " ms CPU (" << QString::number(100.0 * bareCpu / (seconds * 1000.0), 'f', 2)
-        << " % of one core)" << Qt::endl;
     out << "difference: " << QString::number(100.0 * extraShare, 'f', 2) << " % of one core, budget "
         << QString::number(100.0 * kBudgetShareOfOneCore, 'f', 0) << " %: " << (within ? "within budget" : "over budget") << Qt::endl;
     if (interfaceStart.cpuNs >= 0 && interfaceEnd.cpuNs >= 0) {
-        out << "of it the interface thread: " << QString::number((interfaceEnd.cpuNs - interfaceStart.cpuNs) / (seconds * 1e7), 'f', 2)
-            << " % of one core, woken " << QString::number(double(interfaceEnd.runs - interfaceStart.runs) / seconds, 'f', 1)
+        out << "of it the interface thread: " << QString::number((interfaceEnd.cpuNs - interfaceStart.cpuNs) / (windowMs * 1e4), 'f', 2)
+            << " % of one core, woken " << QString::number(double(interfaceEnd.runs - interfaceStart.runs) * 1000.0 / windowMs, 'f', 1)
             << " times a second" << Qt::endl;
     }
     bare.stop();
 
-    // Where the time goes: what the application's objects received while resting.
+    // Where the time goes: what the application's objects received while resting, from one
+    // reply of the driver to the next.
     driver.ask(QStringLiteral("counters"));
-    testing_support::waitUntil([] { return false; }, countSeconds * 1000);
+    BenchWindow counting;
+    restFor(countSeconds * 1000LL);
     const QStringList counted = driver.ask(QStringLiteral("counters")).split(QStringLiteral("\\n"), Qt::SkipEmptyParts);
-    out << "events in " << countSeconds << " s at rest (per second; timer ticks by receiver, paints and update requests by widget):"
+    counting.end();
+    const double countedSeconds = std::max(0.001, counting.elapsedSeconds());
+    out << "events in " << counting.text() << " at rest (per second; timer ticks by receiver, paints and update requests by widget):"
         << Qt::endl;
-    for (const QString &line : counted.mid(0, kCountersShown)) {
-        const QString kind = line.section(QLatin1Char(' '), 0, 0);
-        const double perSecond = line.section(QLatin1Char(' '), 1, 1).toDouble() / countSeconds;
-        out << "  " << kind.leftJustified(7) << QString::number(perSecond, 'f', 1).rightJustified(7) << "  " << line.section(QLatin1Char(' '), 2)
+    for (const QString &counter : counted.mid(0, kCountersShown)) {
+        const QString kind = counter.section(QLatin1Char(' '), 0, 0);
+        const double perSecond = counter.section(QLatin1Char(' '), 1, 1).toDouble() / countedSeconds;
+        out << "  " << kind.leftJustified(7) << QString::number(perSecond, 'f', 1).rightJustified(7) << "  " << counter.section(QLatin1Char(' '), 2)
             << Qt::endl;
     }
     if (counted.size() > kCountersShown)

@@ -10,11 +10,15 @@
 // --app measures another build of the application (this build's by default), such as an
 // optimised one: a debug build's stalls are not the ones a listener meets.
 // Prints one line per screen: the longest stall of its openings in each run, as min, median
-// and max over the runs, and which opening gave the max; with --steps also one line per
-// opening. A screen none of whose openings was reached says so. The exit code is 1 when a
-// screen's median is over the limit (100 ms by default: meant for a quiet machine; give 250
-// on a busy one), 2 when a run failed.
+// and max over the runs, and which opening gave the max, then the most CPU time the interface
+// thread spent without answering, as median and max over the runs: on a quiet machine the two
+// are about the same, on a busy one the first grows with the load and the second much less;
+// with --steps also one line per opening. A screen none of whose openings was reached says so. Each run prints the machine's
+// load and how long it took; the rests in which screens settle are timed on the monotonic
+// clock. The exit code is 1 when a screen's median is over the limit (80 ms by default: meant
+// for a quiet machine), 2 when a run failed or the arguments were refused.
 #include "bench/bench_args.h"
+#include "bench/bench_clock.h"
 #include "bench/bench_driver.h"
 #include "testkit/app_process.h"
 
@@ -23,9 +27,13 @@
 
 #include <algorithm>
 #include <map>
+#include <optional>
 #include <vector>
 
 namespace {
+
+// The longest a screen's median may hold the event loop: five frames.
+constexpr int kLimitMs = 80;
 
 // An action as the driver takes it, or one of the benchmark's own:
 //   "show NAME"  waits until the widget is visible (20 s at most; the step fails without it)
@@ -101,11 +109,20 @@ const QStringList kScreens{"start screens", "main screen", "window chrome", "dia
                            "settings", "customer service", "my page", "programme home", "programme schedule",
                            "programme boards", "replies", "list kit", "podcast lists", "list tiles"};
 
+// The driver's "stall": the longest time the event loop did not answer, and the most CPU time
+// the interface thread spent without answering (the application's own share of a stall on a
+// busy machine); -1 for an opening not reached.
+struct Stall
+{
+    qint64 ms = -1;
+    qint64 cpuMs = -1;
+};
+
 struct Measure
 {
     QString screen;
     QString what;
-    qint64 stallMs = -1; // -1: not reached
+    Stall stall;
 };
 
 class StallRun
@@ -137,7 +154,7 @@ public:
         m_driver.ask(QStringLiteral("stall"));
         std::vector<Measure> measures;
         const bool main = m_driver.becomesVisible(QStringLiteral("RouteMain"), 60000);
-        measures.push_back({QStringLiteral("start screens"), QStringLiteral("to the main screen"), main ? stall() : -1});
+        measures.push_back({QStringLiteral("start screens"), QStringLiteral("to the main screen"), main ? stall() : Stall{}});
         const auto playing = [&] { return m_run.standin.output().contains(".stream/media_"); };
         if (!main || !waitGently([&] { return playing() || !m_run.app.isRunning(); }, 120000, 100) || !playing()) {
             err << "bench_screen_stall: the application never played live\n"
@@ -153,11 +170,12 @@ public:
             const bool reached = perform(step.open);
             if (reached)
                 rest(m_settleMs);
-            measures.push_back({step.screen, step.what, reached ? stall() : -1});
-            if (m_verbose)
+            measures.push_back({step.screen, step.what, reached ? stall() : Stall{}});
+            if (m_verbose) {
+                const Stall &last = measures.back().stall;
                 QTextStream(stdout) << "  " << step.screen << " / " << step.what << ": "
-                                    << (reached ? QString::number(measures.back().stallMs) + QStringLiteral(" ms") : m_failure)
-                                    << Qt::endl;
+                                    << (reached ? QStringLiteral("%1 ms (CPU %2 ms)").arg(last.ms).arg(last.cpuMs) : m_failure) << Qt::endl;
+            }
             perform(step.close);
         }
         m_run.stop();
@@ -165,10 +183,16 @@ public:
     }
 
 private:
-    qint64 stall() { return m_driver.ask(QStringLiteral("stall")).toLongLong(); }
+    Stall stall()
+    {
+        const QStringList reply = m_driver.ask(QStringLiteral("stall")).split(QLatin1Char(' '));
+        return {reply.value(0, QStringLiteral("-1")).toLongLong(), reply.value(1, QStringLiteral("-1")).toLongLong()};
+    }
+    // On the monotonic clock, not stretched by the load: the time a screen has to settle is
+    // the same on a busy machine.
     void rest(int ms)
     {
-        waitGently([&] { return !m_run.app.isRunning(); }, ms, 100);
+        restFor(ms, [&] { return !m_run.app.isRunning(); });
     }
 
     bool perform(const QStringList &actions)
@@ -218,29 +242,47 @@ qint64 median(std::vector<qint64> values)
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
-    const QStringList args = app.arguments();
-    const auto option = [&](const QString &name, const QString &fallback) { return benchOption(args, name, fallback); };
-    const int runs = std::max(1, option(QStringLiteral("--runs"), QStringLiteral("3")).toInt());
+    BenchCommandLine line(QStringLiteral("bench_screen_stall"), {BenchCommandLine::numeric(QStringLiteral("--runs")),
+                                                                 BenchCommandLine::numeric(QStringLiteral("--settle-ms")),
+                                                                 BenchCommandLine::numeric(QStringLiteral("--limit-ms")),
+                                                                 BenchCommandLine::flag(QStringLiteral("--steps")),
+                                                                 BenchCommandLine::text(QStringLiteral("--app"), QStringLiteral("APPLICATION"))});
+    if (const std::optional<int> exitCode = readBenchArguments(line, app.arguments()))
+        return *exitCode;
+    const int runs = std::max(1, line.number(QStringLiteral("--runs"), 3));
     // Long enough for a screen's pictures and rows to come from the stand-in.
-    const int settleMs = option(QStringLiteral("--settle-ms"), QStringLiteral("1500")).toInt();
-    const int limitMs = option(QStringLiteral("--limit-ms"), QStringLiteral("100")).toInt();
-    const bool verbose = args.contains(QStringLiteral("--steps"));
-    const QString appBinary = option(QStringLiteral("--app"), QStringLiteral(DOD_APP_BINARY));
+    const int settleMs = line.number(QStringLiteral("--settle-ms"), 1500);
+    const int limitMs = line.number(QStringLiteral("--limit-ms"), kLimitMs);
+    const bool verbose = line.isSet(QStringLiteral("--steps"));
+    const QString appBinary = line.value(QStringLiteral("--app"), QStringLiteral(DOD_APP_BINARY));
     QTextStream out(stdout);
 
-    // Per screen, per run: the longest stall and the opening that gave it.
-    std::map<QString, std::vector<std::pair<qint64, QString>>> worst;
+    // Per screen, per run: the longest stall and the opening that gave it, and the most CPU time
+    // of its openings.
+    struct Worst
+    {
+        qint64 ms = -1;
+        QString what;
+        qint64 cpuMs = -1;
+    };
+    std::map<QString, std::vector<Worst>> worst;
     for (int i = 0; i < runs; ++i) {
-        out << "run " << i + 1 << " of " << runs << Qt::endl;
+        out << "run " << i + 1 << " of " << runs << ", " << MachineLoad::now().text() << Qt::endl;
+        BenchWindow window;
         StallRun run(appBinary, settleMs, verbose);
         const std::vector<Measure> measures = run.run();
         if (measures.empty())
             return 2;
-        std::map<QString, std::pair<qint64, QString>> ofRun;
+        window.end();
+        out << "run " << i + 1 << " took " << window.text() << Qt::endl;
+        std::map<QString, Worst> ofRun;
         for (const Measure &m : measures) {
-            auto &entry = ofRun.try_emplace(m.screen, qint64(-1), QString()).first->second;
-            if (m.stallMs > entry.first)
-                entry = {m.stallMs, m.what};
+            Worst &entry = ofRun[m.screen];
+            if (m.stall.ms > entry.ms) {
+                entry.ms = m.stall.ms;
+                entry.what = m.what;
+            }
+            entry.cpuMs = std::max(entry.cpuMs, m.stall.cpuMs);
         }
         for (const auto &[screen, entry] : ofRun)
             worst[screen].push_back(entry);
@@ -251,16 +293,18 @@ int main(int argc, char **argv)
         out << screen.leftJustified(20) << ' ';
         const auto found = worst.find(screen);
         std::vector<qint64> values;
+        std::vector<qint64> cpuValues;
         QString maxWhat;
         qint64 max = -1;
         if (found != worst.end()) {
-            for (const auto &[ms, what] : found->second) {
-                if (ms < 0)
+            for (const Worst &run : found->second) {
+                if (run.ms < 0)
                     continue;
-                values.push_back(ms);
-                if (ms > max) {
-                    max = ms;
-                    maxWhat = what;
+                values.push_back(run.ms);
+                cpuValues.push_back(run.cpuMs);
+                if (run.ms > max) {
+                    max = run.ms;
+                    maxWhat = run.what;
                 }
             }
         }
@@ -272,7 +316,8 @@ int main(int argc, char **argv)
         const qint64 med = median(values);
         over = over || med > limitMs;
         out << "min " << *std::min_element(values.begin(), values.end()) << " ms, median " << med << " ms, max " << max
-            << " ms (" << maxWhat << "), " << values.size() << " runs" << (med > limitMs ? "  OVER" : "") << Qt::endl;
+            << " ms (" << maxWhat << "), " << values.size() << " runs; CPU median " << median(cpuValues) << " ms, max "
+            << *std::max_element(cpuValues.begin(), cpuValues.end()) << " ms" << (med > limitMs ? "  OVER" : "") << Qt::endl;
     }
     out << "limit " << limitMs << " ms for the median: " << (over ? "over" : "within") << Qt::endl;
     return over ? 1 : 0;

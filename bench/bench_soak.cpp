@@ -21,8 +21,10 @@
 // memory in use (read at the start of each cycle, on the live screen with nothing open; the
 // least reading of each round of three cycles, one a channel) grows by 0.5 MB an hour or
 // more, the resident memory by 2 MB an hour or more, the descriptors or threads keep growing, or an error line is logged that a healthy run does
-// not log; 2 when the run itself failed or crossed too few programme changes to tell.
+// not log; 2 when the run itself failed or crossed too few programme changes to tell, or the
+// arguments were refused. The CSV and the summary give the machine's load beside the figures.
 #include "bench/bench_args.h"
+#include "bench/bench_clock.h"
 #include "bench/bench_driver.h"
 #include "testkit/app_process.h"
 
@@ -70,6 +72,8 @@ struct Sample
     qint64 objects = -1;
     // Taken at the start of a cycle, on the live screen with no page or panel open.
     bool atRest = false;
+    // The machine's one-minute load average.
+    double load = -1;
 };
 
 std::optional<Sample> sampleProcess(qint64 pid, double minutes)
@@ -98,6 +102,7 @@ std::optional<Sample> sampleProcess(qint64 pid, double minutes)
         return std::nullopt;
     s.cpuMs = (fields.at(11).toLongLong() + fields.at(12).toLongLong()) * 1000 / sysconf(_SC_CLK_TCK);
     s.fds = static_cast<int>(QDir(QStringLiteral("/proc/%1/fd").arg(pid)).entryList(QDir::AllEntries | QDir::NoDotAndDotDot).size());
+    s.load = MachineLoad::now().oneMinute;
     return s;
 }
 
@@ -290,7 +295,7 @@ public:
             err << "bench_soak: cannot write " << m_csv << Qt::endl;
             return false;
         }
-        m_file.write("minutes,rss_kb,cpu_ms,fds,threads,heap_kb,heap_free_kb,widgets,objects,at_rest\n");
+        m_file.write("minutes,rss_kb,cpu_ms,fds,threads,heap_kb,heap_free_kb,widgets,objects,at_rest,load\n");
         QTextStream(stdout) << "application process " << run.app.processId() << Qt::endl;
         m_startedAt = apprun::nowMs();
         m_nextSampleAt = m_startedAt;
@@ -322,8 +327,7 @@ public:
     {
         while (alive() && apprun::nowMs() - m_startedAt < sinceStartMs) {
             const qint64 until = std::min(m_nextSampleAt, m_startedAt + sinceStartMs);
-            testing_support::waitUntil([&] { return apprun::nowMs() >= until || !run.app.isRunning(); },
-                                       static_cast<int>(std::max<qint64>(until - apprun::nowMs(), 1) + 1000));
+            restFor(std::max<qint64>(until - apprun::nowMs(), 1), [&] { return !run.app.isRunning(); });
             if (apprun::nowMs() >= m_nextSampleAt)
                 sample();
         }
@@ -483,7 +487,7 @@ private:
             s->objects = memory.at(3).toLongLong();
         }
         m_samples.push_back(*s);
-        m_file.write(QStringLiteral("%1,%2,%3,%4,%5,%6,%7,%8,%9,%10\n")
+        m_file.write(QStringLiteral("%1,%2,%3,%4,%5,%6,%7,%8,%9,%10,%11\n")
                          .arg(s->minutes, 0, 'f', 2)
                          .arg(s->rssKb)
                          .arg(s->cpuMs)
@@ -494,6 +498,7 @@ private:
                          .arg(s->widgets)
                          .arg(s->objects)
                          .arg(s->atRest ? 1 : 0)
+                         .arg(s->load, 0, 'f', 2)
                          .toUtf8());
         m_file.flush();
         return true;
@@ -515,17 +520,23 @@ private:
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
-    const BenchArguments split = splitBenchArguments(app.arguments());
-    const QStringList &args = split.own;
-    QStringList standinOptions = split.standin;
-    const auto option = [&](const QString &name, const QString &fallback) { return benchOption(args, name, fallback); };
-    const int minutes = option(QStringLiteral("--minutes"), QStringLiteral("60")).toInt();
-    const int sampleSeconds = option(QStringLiteral("--sample-seconds"), QStringLiteral("30")).toInt();
+    BenchCommandLine line(QStringLiteral("bench_soak"),
+                          {BenchCommandLine::numeric(QStringLiteral("--minutes")),
+                           BenchCommandLine::numeric(QStringLiteral("--sample-seconds")),
+                           BenchCommandLine::numeric(QStringLiteral("--cycle-seconds")),
+                           BenchCommandLine::numeric(QStringLiteral("--live-speed")),
+                           BenchCommandLine::text(QStringLiteral("--app"), QStringLiteral("APPLICATION"))},
+                          true);
+    if (const std::optional<int> exitCode = readBenchArguments(line, app.arguments()))
+        return *exitCode;
+    QStringList standinOptions = line.passedOn();
+    const int minutes = std::max(1, line.number(QStringLiteral("--minutes"), 60));
+    const int sampleSeconds = std::max(1, line.number(QStringLiteral("--sample-seconds"), 30));
     // One cycle: a channel switch, the chat, the podcast page; three channels make a round.
-    const int cycleSeconds = option(QStringLiteral("--cycle-seconds"), QStringLiteral("180")).toInt();
+    const int cycleSeconds = std::max(1, line.number(QStringLiteral("--cycle-seconds"), 180));
     // Fifteen times as fast: a day of programmes in an hour and a half, so that the part of
     // the run after the warm-up crosses more than six programme changes on every channel.
-    const QString liveSpeed = option(QStringLiteral("--live-speed"), QStringLiteral("15"));
+    const QString liveSpeed = QString::number(std::max(1, line.number(QStringLiteral("--live-speed"), 15)));
     standinOptions.prepend(liveSpeed);
     standinOptions.prepend(QStringLiteral("--live-data-speed"));
 
@@ -534,7 +545,7 @@ int main(int argc, char **argv)
     const QString folder = QStringLiteral(DOD_BENCH_OUTPUT_DIR "/soak");
     QDir().mkpath(folder);
     const QString csv = QDir(folder).filePath(QDateTime::currentDateTimeUtc().toString(QStringLiteral("yyyyMMdd-HHmmss")) + QStringLiteral(".csv"));
-    Soak soak(sampleSeconds, csv, option(QStringLiteral("--app"), QStringLiteral(DOD_APP_BINARY)));
+    Soak soak(sampleSeconds, csv, line.value(QStringLiteral("--app"), QStringLiteral(DOD_APP_BINARY)));
     out << "soak: " << minutes << " min, a sample every " << sampleSeconds << " s into " << csv << ", live data " << liveSpeed
         << " times as fast" << Qt::endl;
     if (!soak.start(standinOptions))
@@ -695,6 +706,10 @@ int main(int argc, char **argv)
     out << "  widgets " << first.widgets << " -> " << last.widgets << " (" << QString::number(widgetSlope, 'f', 1) << " an hour), objects "
         << first.objects << " -> " << last.objects << " (" << QString::number(objectSlope, 'f', 1) << " an hour)" << Qt::endl;
     out << "  CPU " << QString::number(cpuShare, 'f', 1) << " % of one core" << Qt::endl;
+    const auto [leastLoad, mostLoad] =
+        std::minmax_element(judged.begin(), judged.end(), [](const Sample &a, const Sample &b) { return a.load < b.load; });
+    out << "  machine's load " << QString::number(leastLoad->load, 'f', 2) << " to " << QString::number(mostLoad->load, 'f', 2) << " on "
+        << MachineLoad::now().cores << " cores" << Qt::endl;
     // What the allocator gives back when asked was kept for reuse, not in use.
     if (soak.ask(QStringLiteral("trim")) == QLatin1String("ok")) {
         if (const std::optional<Sample> trimmed = sampleProcess(soak.run.app.processId(), soak.minutesRun()))
@@ -719,11 +734,11 @@ int main(int argc, char **argv)
 
     std::map<QString, int> expected;
     std::map<QString, int> unexpected;
-    for (const ErrorLine &line : errorLines(appOutput)) {
-        if (const std::optional<QString> message = expectedError(line))
+    for (const ErrorLine &errorLine : errorLines(appOutput)) {
+        if (const std::optional<QString> message = expectedError(errorLine))
             ++expected[*message];
         else
-            ++unexpected[line.message.left(300)];
+            ++unexpected[errorLine.message.left(300)];
     }
     int unexpectedCount = 0;
     for (const auto &[message, count] : unexpected)

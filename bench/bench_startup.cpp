@@ -7,13 +7,17 @@
 //   bench_startup [--runs N] [-- STANDIN_OPTIONS...]
 //
 // Options after "--" go to the stand-in (say "--server-state 3" to time the start into safe
-// mode). Prints each run and then the median of every mark, in ms (-1: never seen).
+// mode). Prints each run with the machine's load and then the median of every mark, in ms on
+// the monotonic clock (-1: never seen).
+#include "bench/bench_args.h"
+#include "bench/bench_clock.h"
 #include "testkit/app_process.h"
 
 #include <QCoreApplication>
 #include <QTextStream>
 
 #include <algorithm>
+#include <optional>
 
 namespace {
 
@@ -54,20 +58,11 @@ int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
     QTextStream out(stdout);
-    int runs = 5;
-    QStringList standinOptions;
-    const QStringList args = app.arguments();
-    for (qsizetype i = 1; i < args.size(); ++i) {
-        if (args.at(i) == QLatin1String("--runs") && i + 1 < args.size()) {
-            runs = std::max(1, args.at(++i).toInt());
-        } else if (args.at(i) == QLatin1String("--")) {
-            standinOptions = args.mid(i + 1);
-            break;
-        } else {
-            QTextStream(stderr) << "usage: bench_startup [--runs N] [-- STANDIN_OPTIONS...]" << Qt::endl;
-            return 2;
-        }
-    }
+    BenchCommandLine line(QStringLiteral("bench_startup"), {BenchCommandLine::numeric(QStringLiteral("--runs"))}, true);
+    if (const std::optional<int> exitCode = readBenchArguments(line, app.arguments()))
+        return *exitCode;
+    const int runs = std::max(1, line.number(QStringLiteral("--runs"), 5));
+    const QStringList &standinOptions = line.passedOn();
 
     QList<QList<qint64>> measured(marks().size());
     for (int r = 0; r < runs; ++r) {
@@ -92,7 +87,7 @@ int main(int argc, char **argv)
             });
         };
         testing_support::waitUntil(allSeen, kLateMarksMs);
-        out << "run " << r + 1 << ':';
+        out << "run " << r + 1 << " (" << MachineLoad::now().text() << "):";
         for (qsizetype m = 0; m < marks().size(); ++m) {
             const Mark &mark = marks().at(m);
             const qint64 at = (mark.fromStandin ? run.standin : run.app).firstSeenAt(mark.text);

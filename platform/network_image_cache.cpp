@@ -412,6 +412,7 @@ QCoro::Task<std::optional<QByteArray>> NetworkImageCache::download(QUrl url, Ima
     struct Outcome
     {
         std::optional<QByteArray> body;
+        QByteArray received; // what has arrived so far
         bool tooLarge = false;
     };
     auto outcome = std::make_shared<Outcome>();
@@ -425,21 +426,31 @@ QCoro::Task<std::optional<QByteArray>> NetworkImageCache::download(QUrl url, Ima
             reply->abort();
         }
     };
-    QObject::connect(reply, &QNetworkReply::metaDataChanged, reply, [reply, limit] {
+    QObject::connect(reply, &QNetworkReply::metaDataChanged, reply, [reply, limit, outcome] {
         const QVariant length = reply->header(QNetworkRequest::ContentLengthHeader);
-        if (length.isValid())
+        if (length.isValid()) {
             limit(length.toLongLong());
+            if (!outcome->tooLarge)
+                outcome->received.reserve(length.toLongLong());
+        }
+    });
+    // Taken as it comes: read only once finished, a large picture was copied in one piece,
+    // holding the window for tens of milliseconds on a busy machine.
+    QObject::connect(reply, &QIODevice::readyRead, reply, [reply, outcome] {
+        if (!outcome->tooLarge && reply->isOpen())
+            outcome->received.append(reply->readAll());
     });
     QObject::connect(reply, &QNetworkReply::downloadProgress, reply,
                      [reply, limit](qint64 received, qint64) { limit(std::max(received, reply->bytesAvailable())); });
     QObject::connect(reply, &QNetworkReply::finished, reply, [reply, outcome, finished]() mutable {
         const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-        if (!outcome->tooLarge && reply->bytesAvailable() > kMaxPictureBytes)
+        if (!outcome->tooLarge && outcome->received.size() + reply->bytesAvailable() > kMaxPictureBytes)
             outcome->tooLarge = true;
         // An aborted reply (too large, or no answer in time) is closed: reading it would only
         // make Qt warn that the device is not open.
         if (!outcome->tooLarge && reply->isOpen()) {
-            QByteArray body = reply->readAll();
+            QByteArray body = std::move(outcome->received);
+            body.append(reply->readAll());
             if (reply->error() == QNetworkReply::NoError && status >= 200 && status < 300 && !body.isEmpty())
                 outcome->body = std::move(body);
         }

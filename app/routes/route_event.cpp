@@ -116,29 +116,31 @@ QWidget *RouteEvent::tabPage(int tab)
 {
     const QList<ModelVavEvent> listed = eventsOfTab(tab);
     if (listed.isEmpty()) {
-        auto *empty = new QLabel(isLoading() ? QString() : QString::fromUtf8(kTabs[tab].empty));
+        auto *empty = new QLabel(isLoading() ? QString() : QString::fromUtf8(kTabs[tab].empty), m_tabs->pages());
         empty->setObjectName(QStringLiteral("eventsEmpty"));
         empty->setAlignment(Qt::AlignCenter);
         empty->setStyleSheet(RoziziTheme::sheet(u"color: @textSubtitle; @body;"));
         return empty;
     }
+    // The list stands in its tab's page before its rows are made in it: a filled widget moved
+    // into another has the style sheets of all its widgets applied again.
     auto *rows = new QWidget;
     rows->setObjectName(QStringLiteral("eventRows%1").arg(tab));
+    FastScrollArea *scroll = settingspage::scrolling(rows, kScrollStep, m_tabs->pages());
+    scroll->setObjectName(QStringLiteral("eventList%1").arg(tab));
     auto *column = new QVBoxLayout(rows);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
     for (qsizetype i = 0; i < listed.size(); ++i) {
         if (i > 0)
-            column->addWidget(listDivider(QStringLiteral("eventDivider")));
+            column->addWidget(listDivider(QStringLiteral("eventDivider"), rows));
         // The banner block (its own divider under it; hidden without banners) precedes the
         // second row of all events.
         if (tab == 0 && i == 1)
-            column->addWidget(new BannerStrip(m_banners));
-        column->addWidget(tileEvent(m_pages, listed.at(i)));
+            column->addWidget(new BannerStrip(m_banners, 1.0, false, rows));
+        column->addWidget(tileEvent(m_pages, listed.at(i), rows));
     }
     column->addStretch();
-    FastScrollArea *scroll = settingspage::scrolling(rows, kScrollStep);
-    scroll->setObjectName(QStringLiteral("eventList%1").arg(tab));
     return scroll;
 }
 

@@ -47,6 +47,7 @@
 #include "app/widgets/desktop_accessibility_shortcut_screen.h"
 #include "app/widgets/keyboard_height_provider.h"
 #include "app/widgets/panels/panel_main_intro_title.h"
+#include "app/widgets/panels/panel_program_home_header.h"
 #include "platform/platform_services.h"
 #include "toolkit/fire_and_forget.h"
 #include "toolkit/navigator.h"
@@ -309,6 +310,19 @@ RouteMain::RouteMain(const toolkit::AppContext &context, QWidget *parent)
                            QString::fromLatin1(kTag));
     m_guideHidden = context.get<GotoManager>().isGuideShown();
     setScreenAction(2, 1);
+
+    // The home of the programme on air (opened by its title, a new notice) finds its header's
+    // pictures decoded aside ahead of time instead of decoding them on the interface thread.
+    OnairProgramProvider &onair = context.get<OnairProgramProvider>();
+    const auto prepareOnairHome = [this, &onair] {
+        const ModelProgram &program = onair.onairProgram();
+        if (program.pid == m_preparedHomePid || program.useHome != 1)
+            return;
+        m_preparedHomePid = program.pid;
+        toolkit::fireAndForget(PanelProgramHomeHeader::preparePictures(program), QString::fromLatin1(kTag));
+    };
+    connect(&onair, &toolkit::ChangeNotifier::changed, this, prepareOnairHome);
+    prepareOnairHome();
 
     buildContent();
 }

@@ -165,6 +165,8 @@ private:
     QPointer<QWidget> m_simpleModePanel;
 
     bool m_guideHidden = false;
+    // The programme whose home's pictures were last decoded ahead.
+    int m_preparedHomePid = -1;
     bool m_imageAdShowing = false;
     double m_intro = 0.0;                      // the intro's curved value
     toolkit::RouteTransition m_panelSlide;     // 1: the floating bottom panel slid away

@@ -72,23 +72,37 @@ std::optional<QDateTime> serverMoment(const QString &stamp)
     return QDateTime(read.date(), read.time(), QTimeZone(9 * 3600));
 }
 
-// A row of cards 200 px high that the mouse drags sideways.
-HorizontalStrip *cardStrip(const QList<QWidget *> &cards)
+// A row of cards 200 px high that the mouse drags sideways, put at the end of column; the
+// cards are made in content and added to row, where they stand (a filled widget moved into
+// another has the style sheets of all its widgets applied again), and finished() then sizes
+// the content to them, as the strip did when it took a filled one.
+struct CardStrip
 {
+    QWidget *content;
+    QHBoxLayout *row;
+
+    // Tops aligned: a card whose name takes two lines is taller, and centred it would stand
+    // its picture higher than its neighbours'.
+    void add(QWidget *card) const { row->addWidget(card, 0, Qt::AlignTop); }
+    void finished() const
+    {
+        row->addStretch(1);
+        content->adjustSize();
+    }
+};
+
+CardStrip cardStrip(QVBoxLayout *column)
+{
+    auto *strip = new HorizontalStrip(column->parentWidget());
+    strip->setFixedHeight(kStripHeight);
     auto *content = new QWidget;
+    strip->setStripWidget(content);
     content->setStyleSheet(QStringLiteral("background: white;"));
     auto *row = new QHBoxLayout(content);
     row->setContentsMargins(16, 0, 16, 0);
     row->setSpacing(8);
-    // Tops aligned: a card whose name takes two lines is taller, and centred it would stand
-    // its picture higher than its neighbours'.
-    for (QWidget *card : cards)
-        row->addWidget(card, 0, Qt::AlignTop);
-    row->addStretch(1);
-    auto *strip = new HorizontalStrip;
-    strip->setFixedHeight(kStripHeight);
-    strip->setStripWidget(content);
-    return strip;
+    column->addWidget(strip);
+    return {content, row};
 }
 
 QLabel *header(const QString &title, QWidget *parent)
@@ -144,7 +158,10 @@ RouteMy::RouteMy(const toolkit::AppContext &context, QWidget *parent)
     layout->setSpacing(0);
     layout->addWidget(new CommonAppBar(false, QStringLiteral("마이 dod"), {}, false, this));
 
+    // The page stands in its scroll area before it is filled, and each section is made in it:
+    // a filled widget moved into another has the style sheets of all its widgets applied again.
     auto *page = new QWidget;
+    layout->addWidget(settingspage::scrolling(page, kScrollStep), 1);
     page->setStyleSheet(QStringLiteral("background: white;"));
     auto *column = new QVBoxLayout(page);
     column->setContentsMargins(0, 0, 0, 24);
@@ -154,17 +171,17 @@ RouteMy::RouteMy(const toolkit::AppContext &context, QWidget *parent)
     };
     m_programs = section(column, QStringLiteral("mySubProgramEntry"), QStringLiteral("구독한 프로그램"), QStringLiteral("구독한 프로그램이 없습니다."),
                          run(&RouteMy::openSubscribedPrograms));
-    column->addWidget(listDivider(QStringLiteral("myDivider")));
+    column->addWidget(listDivider(QStringLiteral("myDivider"), page));
     // The strip brings its own divider, and takes no room without banners.
     m_strip = new BannerStrip(m_rotator, 1.0, false, page);
     column->addWidget(m_strip);
     m_podcasts = section(column, QStringLiteral("mySubPodcastEntry"), QStringLiteral("구독한 팟캐스트"), QStringLiteral("구독한 팟캐스트가 없습니다."),
                          run(&RouteMy::openSubscribedPodcasts));
-    column->addWidget(listDivider(QStringLiteral("myDivider")));
+    column->addWidget(listDivider(QStringLiteral("myDivider"), page));
     m_songs = section(column, QStringLiteral("myLikeEntry"), QStringLiteral("내가 좋아요한 음악"), QStringLiteral("좋아요한 음악이 없습니다."), run(&RouteMy::openLikes));
-    column->addWidget(listDivider(QStringLiteral("myDivider")));
+    column->addWidget(listDivider(QStringLiteral("myDivider"), page));
     m_activity = section(column, QStringLiteral("myHistoryEntry"), QStringLiteral("나의 활동"), QStringLiteral("활동 내역이 없습니다."), run(&RouteMy::openHistory));
-    column->addWidget(listDivider(QStringLiteral("myDivider")));
+    column->addWidget(listDivider(QStringLiteral("myDivider"), page));
 
     auto *attendRow = new QHBoxLayout;
     attendRow->setContentsMargins(16, 16, 8, 16);
@@ -178,7 +195,6 @@ RouteMy::RouteMy(const toolkit::AppContext &context, QWidget *parent)
     column->addLayout(attendRow);
     column->addStretch(1);
     connect(m_attend, &QPushButton::clicked, this, run(&RouteMy::openAttendance));
-    layout->addWidget(settingspage::scrolling(page, kScrollStep), 1);
 
     // Every entry into the tab makes the page anew and loads again; a section's "다시 시도"
     // loads that section again.
@@ -236,10 +252,11 @@ RouteMy::Section RouteMy::section(QVBoxLayout *page, const QString &name, const 
                                   std::function<void()> seeAll)
 {
     Section made;
+    QWidget *host = page->parentWidget();
     auto *top = new QHBoxLayout;
     top->setContentsMargins(16, 16, 8, 8);
-    top->addWidget(header(title, nullptr), 1);
-    made.seeAll = new QPushButton(QStringLiteral("모두보기"));
+    top->addWidget(header(title, host), 1);
+    made.seeAll = new QPushButton(QStringLiteral("모두보기"), host);
     made.seeAll->setObjectName(name);
     made.seeAll->setFlat(true);
     made.seeAll->setCursor(Qt::PointingHandCursor);
@@ -249,7 +266,7 @@ RouteMy::Section RouteMy::section(QVBoxLayout *page, const QString &name, const 
     page->addLayout(top);
     connect(made.seeAll, &QPushButton::clicked, this, std::move(seeAll));
     made.rows = my_tiles::rowColumn(&made.column);
-    made.content = new AsyncContent(made.rows);
+    made.content = new AsyncContent(made.rows, host);
     made.content->setEmptyText(emptyText);
     page->addWidget(made.content);
     return made;
@@ -319,10 +336,10 @@ void RouteMy::showPrograms()
         m_programs.content->setState(LoadState::empty);
         return;
     }
-    QList<QWidget *> cards;
+    const CardStrip strip = cardStrip(m_programs.column);
     for (const ModelSubscribeProg &program : std::as_const(m_programList))
-        cards.append(tileProgramSubscribeSquare(m_context, program));
-    m_programs.column->addWidget(cardStrip(cards));
+        strip.add(tileProgramSubscribeSquare(m_context, program, strip.content));
+    strip.finished();
     m_programs.content->setState(LoadState::ready);
 }
 
@@ -334,11 +351,10 @@ void RouteMy::showPodcasts()
         m_podcasts.content->setState(LoadState::empty);
         return;
     }
-    QList<QWidget *> cards;
-    for (const ModelPodcastProgram &program : std::as_const(m_podcastList)) {
-        cards.append(new TilePodcastSquare(m_context, program));
-    }
-    m_podcasts.column->addWidget(cardStrip(cards));
+    const CardStrip strip = cardStrip(m_podcasts.column);
+    for (const ModelPodcastProgram &program : std::as_const(m_podcastList))
+        strip.add(new TilePodcastSquare(m_context, program, std::nullopt, {}, strip.content));
+    strip.finished();
     m_podcasts.content->setState(LoadState::ready);
 }
 
@@ -353,7 +369,7 @@ void RouteMy::showSongs()
     for (qsizetype i = 0; i < std::min<qsizetype>(kSongsShown, m_songList.size()); ++i) {
         TileSong::Options options;
         options.showLike = false;
-        m_songs.column->addWidget(new TileSong(m_context, std::make_shared<ModelSong>(m_songList.at(i)), options));
+        m_songs.column->addWidget(new TileSong(m_context, std::make_shared<ModelSong>(m_songList.at(i)), options, m_songs.rows));
     }
     m_songs.content->setState(LoadState::ready);
 }
@@ -368,17 +384,18 @@ void RouteMy::showActivity()
     }
     // The preview's rows have no callbacks: no count, no dialog, no deletion.
     for (qsizetype i = 0; i < std::min<qsizetype>(kActivityShown, m_records.size()); ++i) {
+        QWidget *rows = m_activity.rows;
         if (i > 0)
-            m_activity.column->addWidget(listDivider(QStringLiteral("activityDivider")));
+            m_activity.column->addWidget(listDivider(QStringLiteral("activityDivider"), rows));
         QWidget *row = std::visit(
-            [](const auto &record) -> QWidget * {
+            [rows](const auto &record) -> QWidget * {
                 using T = std::decay_t<decltype(record)>;
                 if constexpr (std::is_same_v<T, ModelMyChat>)
-                    return new TileMyChat(record);
+                    return new TileMyChat(record, rows);
                 else if constexpr (std::is_same_v<T, ModelMyText>)
-                    return new TileMyText(record, {});
+                    return new TileMyText(record, {}, nullptr, rows);
                 else
-                    return new TileMyReply(record, {});
+                    return new TileMyReply(record, {}, rows);
             },
             m_records.at(i));
         m_activity.column->addWidget(row);

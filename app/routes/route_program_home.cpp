@@ -160,7 +160,9 @@ void RouteProgramHome::didPop()
 
 QWidget *RouteProgramHome::asyncBuild()
 {
-    auto *host = new QWidget;
+    // Made in place (the base lays it out here): a filled page moved into another has the
+    // style sheets of all its widgets applied again.
+    auto *host = new QWidget(this);
     host->setObjectName(QStringLiteral("programHomeHost"));
     m_host = host;
     m_hostLayout = new QStackedLayout(host);
@@ -230,7 +232,7 @@ QWidget *RouteProgramHome::buildHome()
     services.panel = m_context.find<FloatingBottomPanelController>();
     services.dialogs = &m_context.get<DialogPresenter>();
 
-    auto *page = new QWidget;
+    auto *page = new QWidget(m_host);
     page->setObjectName(QStringLiteral("programHomePage"));
     auto *controller = new RouteProgramHomeController(program, services, page);
     m_controller = controller;

@@ -213,8 +213,13 @@ void RouteProgramList::rebuild()
     m_areas = {};
     m_slices = {};
     m_moveWhenBuilt = {false, false, false};
+    // Built top down where it stands: a widget moved into another after its style sheet was set
+    // has the sheets of its whole subtree parsed and applied again (the application has a style
+    // sheet of its own), which took most of the first build's time when the lists were made
+    // apart and moved in.
     auto *content = new QWidget;
     content->setObjectName(QStringLiteral("programListContent"));
+    m_body->setContent(content);
     auto *layout = new QVBoxLayout(content);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
@@ -252,16 +257,16 @@ void RouteProgramList::rebuild()
     auto *tabs = new TabStrip(content);
     tabs->setObjectName(QStringLiteral("programListTabs"));
     tabs->setFixedHeight(50);
-    for (int channel = 0; channel < 3; ++channel)
-        tabs->addTab(tabTitles().at(channel), [this, channel] { return buildList(channel); });
     layout->addWidget(tabs);
     layout->addWidget(tabs->pages(), 1);
-
     m_dateButton = dateRow;
     m_pickError = errorLine;
     m_tabs = tabs;
     m_content = content;
-    m_body->setContent(content);
+    m_startingWhileBuilt = starting;
+    for (int channel = 0; channel < 3; ++channel)
+        tabs->addTab(tabTitles().at(channel), [this, channel] { return buildList(channel); });
+    m_startingWhileBuilt = -1;
     m_body->setState(LoadState::ready);
 
     tabs->setCurrentIndex(starting);
@@ -273,7 +278,7 @@ void RouteProgramList::rebuild()
 
 QWidget *RouteProgramList::buildList(int channel)
 {
-    auto *area = new FastScrollArea(kScrollStep);
+    auto *area = new FastScrollArea(kScrollStep, m_tabs ? m_tabs->pages() : nullptr);
     area->setObjectName(QStringLiteral("programList%1").arg(channel));
     area->setWidgetResizable(true);
     area->setFrameShape(QFrame::NoFrame);
@@ -300,7 +305,7 @@ QWidget *RouteProgramList::buildList(int channel)
     auto *slices = new SlicedRows(area);
     m_slices[channel] = slices;
     m_moveWhenBuilt[channel] = false;
-    const auto addRow = [layout, programmes, day, now, context, self, channel](int i) {
+    const auto addRow = [rows, layout, programmes, day, now, context, self, channel](int i) {
         const ProgramTimeInfoRef &slot = programmes.at(i);
         const int pid = slot->program.pid;
         auto songs = [day, pid]() { return ProgramSchedule::songs(day, pid); };
@@ -311,7 +316,7 @@ QWidget *RouteProgramList::buildList(int channel)
             toolkit::fireAndForget(self->load(Load::refresh, self->m_selectedDate, self->m_startTab), QString::fromLatin1(kTag));
         };
         layout->insertWidget(layout->count() - 1,
-                             tileProgramProfile(channel, context, songs, day, slot->isOnAir(now), slot->program, refresh));
+                             tileProgramProfile(channel, context, songs, day, slot->isOnAir(now), slot->program, refresh, rows));
     };
     // A scroll asked for while the rows were coming is made once they are all there, so that
     // the list ends where it would have had it been built at once.
@@ -319,7 +324,10 @@ QWidget *RouteProgramList::buildList(int channel)
         if (self && std::exchange(self->m_moveWhenBuilt[channel], false))
             self->moveOnairProgram(channel);
     };
-    slices->start(int(programmes.size()), addRow, built);
+    // The tab strip makes its first tab's list as the first tab is added: when another tab is the
+    // one shown, that list's rows all come on later turns.
+    const bool shownFirst = m_startingWhileBuilt < 0 || m_startingWhileBuilt == channel;
+    slices->start(int(programmes.size()), addRow, built, shownFirst ? SlicedRows::kFirstSlice : 0);
     return area;
 }
 

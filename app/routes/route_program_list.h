@@ -106,5 +106,7 @@ private:
     // they are all there waits for the last one.
     std::array<QPointer<SlicedRows>, 3> m_slices;
     std::array<bool, 3> m_moveWhenBuilt{false, false, false};
+    // The tab a rebuild starts on, while it adds the tabs (-1 otherwise).
+    int m_startingWhileBuilt = -1;
     platform::ScheduledTimer m_moveTimer;
 };

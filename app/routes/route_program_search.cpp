@@ -126,7 +126,7 @@ void RouteProgramSearch::rebuildRows()
     m_rows = rows;
     // Every programme of the three channels: their rows come a slice at a time.
     // The list as it is now: a new search changes m_resultList before it rebuilds.
-    m_slices->start(int(m_resultList.size()), [this, results = m_resultList, layout, today, now, field](int i) {
+    m_slices->start(int(m_resultList.size()), [this, results = m_resultList, rows, layout, today, now, field](int i) {
         const ProgramTimeInfoRef &slot = results.at(i);
         const ModelProgram &program = slot->program;
         Logger::debug(kTag, QStringLiteral("data 확인 : ") + program.pName);
@@ -137,9 +137,9 @@ void RouteProgramSearch::rebuildRows()
                 field->clearFocus();
             return ProgramSchedule::songs(platform::clock().nowLocal(), pid);
         };
-        // A login made from a row reloads nothing here.
+        // A login made from a row reloads nothing here. Made in its list, not moved in.
         layout->insertWidget(layout->count() - 1, tileProgramProfile(channelOf(slot), m_context, songs, today, slot->isOnAir(now),
-                                                                     program, {}));
+                                                                     program, {}, rows));
     });
 }
 

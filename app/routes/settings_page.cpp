@@ -38,9 +38,9 @@ QVBoxLayout *tabColumn(QWidget *screen, const QString &title)
     return underBar(screen, new CommonAppBar(false, title));
 }
 
-FastScrollArea *scrolling(QWidget *content, int step)
+FastScrollArea *scrolling(QWidget *content, int step, QWidget *parent)
 {
-    auto *scroll = new FastScrollArea(step);
+    auto *scroll = new FastScrollArea(step, parent);
     scroll->setWidgetResizable(true);
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setWidget(content);

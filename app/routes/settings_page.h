@@ -19,8 +19,9 @@ CommonAppBar *build(QWidget *screen, const QString &title, QWidget *body, QList<
 // button on top. Answers the column for what goes under it.
 QVBoxLayout *tabColumn(QWidget *screen, const QString &title);
 
-// content in a frameless list area whose wheel steps move step more.
-FastScrollArea *scrolling(QWidget *content, int step);
+// content in a frameless list area whose wheel steps move step more, made in parent when one
+// is given (a list put in place before it is filled is not styled twice).
+FastScrollArea *scrolling(QWidget *content, int step, QWidget *parent = nullptr);
 
 // Makes rows the scrolled content of body; answers the rows' column.
 QVBoxLayout *rowList(AsyncContent *body, QWidget *rows, int step);

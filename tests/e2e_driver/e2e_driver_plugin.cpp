@@ -63,9 +63,11 @@
 //                 system (malloc_trim): what the resident memory loses then was kept, not used
 //   scrollto NAME "ok" after every scroll area holding the widget scrolled it to its middle
 //                 (as far as its range goes: its end for a widget at the end); "missing" as above
-//   stall         "MS": the longest time in ms the event loop did not answer (a 5 ms timer's
-//                 late ticks) since the previous "stall"; the first one starts the watch and
-//                 answers 0. The watch runs until the application ends
+//   stall         "MS CPU_MS": the longest time in ms the event loop did not answer (a 5 ms
+//                 timer's late ticks) since the previous "stall", and the most CPU time the
+//                 interface thread spent between two of those ticks (what of a stall is the
+//                 application's own work, not a wait for a busy machine's core); the first one
+//                 starts the watch and answers "0 0". The watch runs until the application ends
 //   counters      the events the application's objects received since the previous
 //                 "counters" (the first one starts counting and answers nothing), one
 //                 "KIND COUNT WHO" per line, most first, as \n-escaped text: timer ticks by
@@ -104,6 +106,7 @@
 #include <QWindow>
 
 #include <malloc.h>
+#include <time.h>
 
 #include <algorithm>
 #include <memory>
@@ -220,7 +223,9 @@ Arguments split(const QString &rest, int trailing)
 }
 
 // The longest time between two ticks of a short timer, less its interval: how long the event
-// loop did not answer.
+// loop did not answer. Beside it, the most CPU time the interface thread spent between two
+// ticks: on a busy machine the thread also waits for a core, which the first counts and the
+// second does not.
 class StallWatch final : public QObject
 {
 public:
@@ -231,28 +236,44 @@ public:
         connect(&m_timer, &QTimer::timeout, this, &StallWatch::onTick);
         m_timer.start();
         m_clock.start();
+        m_lastCpuUs = threadCpuUs();
     }
 
-    qint64 takeLongest()
+    // "MS CPU_MS"
+    QString takeLongest()
     {
         onTick();
-        return std::exchange(m_longest, 0);
+        const qint64 longest = std::exchange(m_longest, 0);
+        const qint64 longestCpuUs = std::exchange(m_longestCpuUs, 0);
+        return QStringLiteral("%1 %2").arg(longest).arg((longestCpuUs + 500) / 1000);
     }
 
 private:
     static constexpr qint64 kTickMs = 5;
 
+    static qint64 threadCpuUs()
+    {
+        timespec now{};
+        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+        return qint64(now.tv_sec) * 1000000 + now.tv_nsec / 1000;
+    }
+
     void onTick()
     {
         const qint64 now = m_clock.elapsed();
+        const qint64 cpuUs = threadCpuUs();
         m_longest = std::max(m_longest, now - m_last - kTickMs);
+        m_longestCpuUs = std::max(m_longestCpuUs, cpuUs - m_lastCpuUs);
         m_last = now;
+        m_lastCpuUs = cpuUs;
     }
 
     QTimer m_timer;
     QElapsedTimer m_clock;
     qint64 m_last = 0;
     qint64 m_longest = 0;
+    qint64 m_lastCpuUs = 0;
+    qint64 m_longestCpuUs = 0;
 };
 
 // Watches every media player's position, as a listener hears it: a position that stands
@@ -416,9 +437,9 @@ private:
         if (command == QLatin1String("stall")) {
             if (!m_stalls) {
                 m_stalls = std::make_unique<StallWatch>();
-                return QStringLiteral("0");
+                return QStringLiteral("0 0");
             }
-            return QString::number(m_stalls->takeLongest());
+            return m_stalls->takeLongest();
         }
         if (command == QLatin1String("counters")) {
             if (!m_counter) {

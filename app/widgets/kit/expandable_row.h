@@ -28,9 +28,15 @@ Q_SIGNALS:
     void expandedChanged(bool expanded);
 
 private:
+    // The header button and the body, shared by both kinds of row.
+    struct Shared
+    {
+    };
+    ExpandableRow(Shared, QWidget *body, QWidget *parent);
+
     QPushButton *m_header;
-    QLabel *m_title;
-    QLabel *m_arrow;
+    QLabel *m_title = nullptr; // a titled row's only
+    QLabel *m_arrow = nullptr;
     QWidget *m_body;
     bool m_expanded = false;
     bool m_expandable = true;

@@ -10,14 +10,14 @@ SlicedRows::SlicedRows(QObject *parent)
 {
 }
 
-void SlicedRows::start(int count, std::function<void(int)> addRow, std::function<void()> done)
+void SlicedRows::start(int count, std::function<void(int)> addRow, std::function<void()> done, int firstSlice)
 {
     ++m_generation;
     m_count = std::max(0, count);
     m_next = 0;
     m_addRow = std::move(addRow);
     m_done = std::move(done);
-    buildSlice(kFirstSlice);
+    buildSlice(std::max(0, firstSlice));
 }
 
 void SlicedRows::cancel()

@@ -21,8 +21,9 @@ public:
 
     // Calls addRow(i) for every i from 0 to count - 1 in order: the first slice now, the rest
     // on later turns, then done (when given) once the last row is built. A new start or cancel
-    // drops the rows not yet built, and so does the end of this object.
-    void start(int count, std::function<void(int)> addRow, std::function<void()> done = {});
+    // drops the rows not yet built, and so does the end of this object. A list not in view yet
+    // gives a first slice of 0: all of it comes on later turns.
+    void start(int count, std::function<void(int)> addRow, std::function<void()> done = {}, int firstSlice = kFirstSlice);
     void cancel();
     bool isBuilding() const { return m_next < m_count; }
 

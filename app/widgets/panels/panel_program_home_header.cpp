@@ -7,19 +7,23 @@
 #include "app/widgets/controls/widget_utils.h"
 #include "app/widgets/kit/tab_strip.h"
 #include "toolkit/fire_and_forget.h"
+#include "toolkit/run_aside.h"
 
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QIcon>
+#include <QImage>
 #include <QLabel>
 #include <QLinearGradient>
 #include <QPainter>
 #include <QPainterPath>
+#include <QPixmapCache>
 #include <QPushButton>
 #include <QToolButton>
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <optional>
 
 namespace {
 
@@ -27,6 +31,29 @@ constexpr auto kTag = "PanelProgramHomeHeader";
 constexpr int kButtonRowHeight = 45;
 constexpr int kBottomGap = 45;
 const QColor kDarkYellow = RoziziTheme::color(ThemeColor::darkYellow);
+
+QString backgroundPath(const ModelProgram &program)
+{
+    return QStringLiteral(":/assets/images/img_program/background/BG_%1.jpg").arg(program.bgMain);
+}
+
+std::optional<QString> decorationPath(const ModelProgram &program)
+{
+    if (program.bgMainObj < 1 || program.bgMainObj > 3)
+        return std::nullopt;
+    return QStringLiteral(":/assets/images/img_program/object/%1.png").arg(program.bgMainObj);
+}
+
+// A bundled picture as the header shows it, from the pixmap cache when it was decoded before.
+QPixmap headerPicture(const QString &path)
+{
+    QPixmap picture;
+    if (!QPixmapCache::find(path, &picture)) {
+        picture = QPixmap::fromImage(QImage(path));
+        QPixmapCache::insert(path, picture);
+    }
+    return picture;
+}
 
 QPixmap tinted(const QString &path, const QColor &colour)
 {
@@ -71,9 +98,9 @@ PanelProgramHomeHeader::PanelProgramHomeHeader(RouteProgramHomeController &contr
 {
     setObjectName(QStringLiteral("PanelProgramHomeHeader"));
     const ModelProgram &program = controller.program();
-    m_background = QPixmap(QStringLiteral(":/assets/images/img_program/background/BG_%1.jpg").arg(program.bgMain));
-    if (program.bgMainObj >= 1 && program.bgMainObj <= 3)
-        m_decoration = QPixmap(QStringLiteral(":/assets/images/img_program/object/%1.png").arg(program.bgMainObj));
+    m_background = headerPicture(backgroundPath(program));
+    if (const std::optional<QString> decoration = decorationPath(program))
+        m_decoration = headerPicture(*decoration);
 
     if (!program.imgPerson.isEmpty()) {
         RoziziImageView::Options options;
@@ -364,4 +391,26 @@ void PanelProgramHomeHeader::paintEvent(QPaintEvent *)
     path.addRoundedRect(QRectF(strip).adjusted(0, 0, 0, 20), 20, 20);
     painter.setRenderHint(QPainter::Antialiasing);
     painter.fillPath(path, Qt::white);
+}
+
+QCoro::Task<void> PanelProgramHomeHeader::preparePictures(ModelProgram program)
+{
+    QStringList missing;
+    for (const std::optional<QString> &path : {std::optional<QString>(backgroundPath(program)), decorationPath(program)}) {
+        QPixmap cached;
+        if (path && !QPixmapCache::find(*path, &cached))
+            missing.append(*path);
+    }
+    if (missing.isEmpty())
+        co_return;
+    // Only images cross the threads; the pixmaps are made here, on the interface thread.
+    std::function<QList<QImage>()> decode = [missing] {
+        QList<QImage> images;
+        for (const QString &path : missing)
+            images.append(QImage(path));
+        return images;
+    };
+    const QList<QImage> images = co_await toolkit::runAside<QList<QImage>>(*QThreadPool::globalInstance(), std::move(decode));
+    for (qsizetype i = 0; i < images.size(); ++i)
+        QPixmapCache::insert(missing.at(i), QPixmap::fromImage(images.at(i)));
 }

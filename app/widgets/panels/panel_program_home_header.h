@@ -1,5 +1,8 @@
 #pragma once
 
+#include "app/models/model_program.h"
+
+#include <QCoroTask>
 #include <QPixmap>
 #include <QPointer>
 #include <QWidget>
@@ -21,6 +24,11 @@ class PanelProgramHomeHeader : public QWidget
     Q_OBJECT
 public:
     PanelProgramHomeHeader(RouteProgramHomeController &controller, TabStrip *tabs, QWidget *parent = nullptr);
+
+    // Decodes the programme's background and decoration on a worker thread and keeps them,
+    // so that a header made for the programme afterwards finds them ready (a header without
+    // them decodes them itself, holding the window for a while).
+    static QCoro::Task<void> preparePictures(ModelProgram program);
 
     QToolButton *backButton() const { return m_back; }
     QPushButton *infoButton() const { return m_info; }

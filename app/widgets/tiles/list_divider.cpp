@@ -4,9 +4,9 @@
 
 #include <QFrame>
 
-QFrame *listDivider(const QString &objectName)
+QFrame *listDivider(const QString &objectName, QWidget *parent)
 {
-    auto *line = new QFrame;
+    auto *line = new QFrame(parent);
     line->setObjectName(objectName);
     line->setFixedHeight(1);
     line->setStyleSheet(RoziziTheme::sheet(u"background: @lineLight; border: none;"));

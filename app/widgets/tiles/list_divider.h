@@ -4,5 +4,7 @@
 
 class QFrame;
 
-// The thin light-grey line between the rows of a list.
-QFrame *listDivider(const QString &objectName);
+class QWidget;
+
+// The thin light-grey line between the rows of a list, made in its parent when one is given.
+QFrame *listDivider(const QString &objectName, QWidget *parent = nullptr);

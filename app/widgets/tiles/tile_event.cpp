@@ -51,11 +51,12 @@ TileEvent::TileEvent(const toolkit::AppContext &context, ModelVavEvent event, QW
     RoziziImageView::Options options;
     options.path = ModelUtils::roziziImageEventUrlParser(m_event.thumb);
     options.fit = BoxFit::cover;
-    auto *picture = new RoziziImageView(options);
+    // Made in the card: a widget with a style sheet moved into another has it applied again.
+    auto *picture = new RoziziImageView(options, this);
     picture->setObjectName(u"eventThumb"_s);
     m_picture = picture;
 
-    QLabel *title = lineLimitedText(m_event.title);
+    QLabel *title = lineLimitedText(m_event.title, 1, this);
     title->setObjectName(u"eventTitle"_s);
     title->setStyleSheet(RoziziTheme::sheet(u"color: @text; @titleSemibold;"));
     title->setMinimumWidth(1);
@@ -63,7 +64,7 @@ TileEvent::TileEvent(const toolkit::AppContext &context, ModelVavEvent event, QW
     auto *under = new QHBoxLayout;
     under->setContentsMargins(0, 8, 0, 0);
     under->setSpacing(8);
-    under->addWidget(badge(m_event.eventType, RoziziTheme::textStyle(ThemeText::caption).pixelSize), 0, Qt::AlignVCenter);
+    under->addWidget(badge(m_event.eventType, RoziziTheme::textStyle(ThemeText::caption).pixelSize, this), 0, Qt::AlignVCenter);
     under->addWidget(title, 3);
     under->addStretch(1);
 
@@ -91,9 +92,9 @@ QString TileEvent::badgeText(int eventType)
     }
 }
 
-QWidget *TileEvent::badge(int eventType, int pixelSize)
+QWidget *TileEvent::badge(int eventType, int pixelSize, QWidget *parent)
 {
-    auto *label = new QLabel(badgeText(eventType));
+    auto *label = new QLabel(badgeText(eventType), parent);
     label->setObjectName(u"eventBadge"_s);
     label->setTextFormat(Qt::PlainText);
     label->setStyleSheet(RoziziTheme::sheet(u"color: white; background: @black60; border-radius: 4px; padding: 2px 6px; %1;"_s.arg(RoziziTheme::fontSizeCss(pixelSize))));
@@ -132,7 +133,7 @@ void TileEvent::mouseReleaseEvent(QMouseEvent *event)
         Q_EMIT tapped();
 }
 
-TileEvent *tileEvent(const toolkit::AppContext &context, const ModelVavEvent &event)
+TileEvent *tileEvent(const toolkit::AppContext &context, const ModelVavEvent &event, QWidget *parent)
 {
-    return new TileEvent(context, event);
+    return new TileEvent(context, event, parent);
 }

@@ -22,7 +22,7 @@ public:
     // "이벤트" for 1 and any unknown kind, "공연" for 2, "공지" for 3.
     static QString badgeText(int eventType);
     // The small dark badge with white text that names the kind.
-    static QWidget *badge(int eventType, int pixelSize);
+    static QWidget *badge(int eventType, int pixelSize, QWidget *parent = nullptr);
 
     // Pushes the event's page on the nearest navigator of context.
     static QCoro::Task<QVariant> openEvent(QWidget *context, const toolkit::AppContext &services, ModelVavEvent event);
@@ -41,4 +41,4 @@ private:
 };
 
 // The event row of the events list.
-TileEvent *tileEvent(const toolkit::AppContext &context, const ModelVavEvent &event);
+TileEvent *tileEvent(const toolkit::AppContext &context, const ModelVavEvent &event, QWidget *parent = nullptr);

@@ -173,28 +173,39 @@ TileProgram::TileProgram(const toolkit::AppContext &context, ProgramTileData dat
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
 
+    // The row's header and body go in empty and are filled where they stand: a widget moved
+    // into another after its style sheet was set has the sheets of its whole subtree parsed
+    // and applied again, which cost most of a schedule's first build.
+    auto *header = new QWidget;
     auto *body = new QWidget;
+    m_row = new ExpandableRow(header, body, this);
+    buildHeader(header);
     auto *bodyLayout = new QVBoxLayout(body);
     bodyLayout->setContentsMargins(kRowInset, 0, kRowInset, 8);
+    m_row->setExpandable(bool(m_data.songs));
+    connect(m_row, &ExpandableRow::expandedChanged, this, &TileProgram::onExpandedChanged);
+    layout->addWidget(m_row);
+    layout->addWidget(listDivider(QStringLiteral("programTileDivider"), this));
+}
+
+AsyncContent *TileProgram::songBoxMade()
+{
+    if (m_songBox)
+        return m_songBox;
+    // Made at the first expansion: most rows are never opened.
+    QWidget *body = m_row->body();
     m_songBox = new AsyncContent(nullptr, body);
     m_songBox->setObjectName(QStringLiteral("programSongBox"));
     m_songBox->setEmptyText(noSongsText());
     m_songBox->setStyleSheet(RoziziTheme::sheet(u"#programSongBox { background: white; border: 1px solid @lineLight; }"));
-    m_songBox->hide(); // before a first expansion: nothing
-    bodyLayout->addWidget(m_songBox);
+    body->layout()->addWidget(m_songBox);
     connect(m_songBox, &AsyncContent::retryRequested, this,
             [this] { toolkit::fireAndForget(loadSongs(), QString::fromLatin1(kTag)); });
-
-    m_row = new ExpandableRow(buildHeader(), body, this);
-    m_row->setExpandable(bool(m_data.songs));
-    connect(m_row, &ExpandableRow::expandedChanged, this, &TileProgram::onExpandedChanged);
-    layout->addWidget(m_row);
-    layout->addWidget(listDivider(QStringLiteral("programTileDivider")));
+    return m_songBox;
 }
 
-QWidget *TileProgram::buildHeader()
+void TileProgram::buildHeader(QWidget *header)
 {
-    auto *header = new QWidget;
     header->setObjectName(QStringLiteral("programTileHeader"));
     auto *row = new QHBoxLayout(header);
     row->setContentsMargins(kRowInset, kRowInset, kRowInset, kRowInset);
@@ -209,14 +220,16 @@ QWidget *TileProgram::buildHeader()
     pictureLayout->setSpacing(0);
     auto *image = new RoundedPicture(m_data.picture, kPictureWidth, std::nullopt, picture);
     pictureLayout->addWidget(image);
-    m_badge = new QLabel(QStringLiteral("ON-AIR"), image);
-    m_badge->setObjectName(QStringLiteral("programOnAirBadge"));
-    m_badge->setAlignment(Qt::AlignCenter);
-    m_badge->setStyleSheet(RoziziTheme::sheet(u"color: white; background: @accent; @tinyBold;"
-                                              " padding: 1px 8px; border-top-left-radius: 6px; border-top-right-radius: 6px;"));
-    m_badge->setAttribute(Qt::WA_TransparentForMouseEvents);
-    m_badge->setVisible(showsOnAir());
-    image->setBadge(m_badge);
+    // Whether the row is on air is fixed when it is made: only a row on air has the badge.
+    if (showsOnAir()) {
+        m_badge = new QLabel(QStringLiteral("ON-AIR"), image);
+        m_badge->setObjectName(QStringLiteral("programOnAirBadge"));
+        m_badge->setAlignment(Qt::AlignCenter);
+        m_badge->setStyleSheet(RoziziTheme::sheet(u"color: white; background: @accent; @tinyBold;"
+                                                  " padding: 1px 8px; border-top-left-radius: 6px; border-top-right-radius: 6px;"));
+        m_badge->setAttribute(Qt::WA_TransparentForMouseEvents);
+        image->setBadge(m_badge);
+    }
     m_picture = picture;
     connect(picture, &QAbstractButton::clicked, this, [this] { openHome(this, m_context, m_data.pid); });
     row->addWidget(picture, 0, Qt::AlignTop);
@@ -275,7 +288,6 @@ QWidget *TileProgram::buildHeader()
         m_expandIcon->setPixmap(QPixmap(QStringLiteral(":/assets/images/img_program/ic_expand_open.png")));
         row->addWidget(m_expandIcon, 0, Qt::AlignVCenter);
     }
-    return header;
 }
 
 bool TileProgram::isExpanded() const
@@ -310,7 +322,7 @@ QCoro::Task<void> TileProgram::loadSongs()
     const quint64 generation = ++m_generation;
     const QPointer<TileProgram> self(this);
     m_loading = true;
-    m_songBox->show();
+    songBoxMade()->show();
     m_songBox->setState(LoadState::loading);
     m_songBox->setFixedHeight(kEmptyHeight);
     const SongListLoader loader = m_data.songs;
@@ -437,7 +449,7 @@ ProgramTileData programmeData(int channel, int pid, const QString &timeText, con
 } // namespace
 
 TileProgram *tileProgramProfile(int channel, const toolkit::AppContext &context, SongListLoader songs, QDateTime day, bool onAir,
-                                const ModelProgram &program, std::function<void()> refresh)
+                                const ModelProgram &program, std::function<void()> refresh, QWidget *parent)
 {
     ProgramTileData data = programmeData(channel, program.pid, program.dispTime, program.pName, program.imgThumb);
     data.day = std::move(day);
@@ -447,7 +459,7 @@ TileProgram *tileProgramProfile(int channel, const toolkit::AppContext &context,
         data.subscribed = context.get<MyDataManager>().checkSubscribedPrograms(program.pid);
     if (program.music == 1)
         data.songs = std::move(songs);
-    return new TileProgram(context, std::move(data), TileProgram::Callbacks::profile, std::move(refresh));
+    return new TileProgram(context, std::move(data), TileProgram::Callbacks::profile, std::move(refresh), parent);
 }
 
 TileProgram *tileMySubscribedProgram(const toolkit::AppContext &context, const ModelSubscribeProg &subscription)
@@ -470,8 +482,9 @@ public:
     static constexpr int kSide = 120;
     static constexpr int kNameLines = 2;
 
-    SquareProgramTile(const toolkit::AppContext &context, const ModelSubscribeProg &subscription)
-        : m_context(context)
+    SquareProgramTile(const toolkit::AppContext &context, const ModelSubscribeProg &subscription, QWidget *parent)
+        : QPushButton(parent)
+        , m_context(context)
         , m_pid(subscription.pid)
     {
         setObjectName(QStringLiteral("programSquare"));
@@ -525,7 +538,7 @@ private:
 
 } // namespace
 
-QAbstractButton *tileProgramSubscribeSquare(const toolkit::AppContext &context, const ModelSubscribeProg &subscription)
+QAbstractButton *tileProgramSubscribeSquare(const toolkit::AppContext &context, const ModelSubscribeProg &subscription, QWidget *parent)
 {
-    return new SquareProgramTile(context, subscription);
+    return new SquareProgramTile(context, subscription, parent);
 }

@@ -68,11 +68,13 @@ public:
     const ProgramTileData &data() const { return m_data; }
     ExpandableRow *row() const { return m_row; }
     QAbstractButton *pictureButton() const { return m_picture; }
+    // Only a row that shows as on air has one.
     QLabel *onAirBadge() const { return m_badge; }
     QLabel *timeLabel() const { return m_time; }
     QLabel *nameLabel() const { return m_name; }
     TwoStateButton *subscribeButton() const { return m_subscribe; }
     QLabel *expandIcon() const { return m_expandIcon; }
+    // Made at the first expansion: null before.
     AsyncContent *songBox() const { return m_songBox; }
     bool isExpanded() const;
     bool isLoading() const { return m_loading; }
@@ -87,7 +89,9 @@ private:
     void showSongs(const QList<ModelSong> &songs);
     QCoro::Task<bool> subscribe();
     QCoro::Task<bool> cancel();
-    QWidget *buildHeader();
+    void buildHeader(QWidget *header);
+    // The song box, made when first needed.
+    AsyncContent *songBoxMade();
 
     toolkit::AppContext m_context;
     ProgramTileData m_data;
@@ -110,11 +114,13 @@ private:
 
 // The programme tile of a schedule slot. channel: the list's channel (subscriptions are made
 // on it); songs: the loader of the day's songs (used only when the programme publishes songs);
-// refresh: called after a login made from the subscribe button.
+// refresh: called after a login made from the subscribe button. parent: where the tile goes (made
+// there, it is not moved into its list afterwards).
 TileProgram *tileProgramProfile(int channel, const toolkit::AppContext &context, SongListLoader songs, QDateTime day, bool onAir,
-                                const ModelProgram &program, std::function<void()> refresh);
+                                const ModelProgram &program, std::function<void()> refresh, QWidget *parent = nullptr);
 // The programme tile of a subscription: subscribed (as MyDataManager holds it now), never on
 // air, no songs, today.
 TileProgram *tileMySubscribedProgram(const toolkit::AppContext &context, const ModelSubscribeProg &subscription);
 // The small square card of a subscription (picture and name); a tap opens the programme's home.
-QAbstractButton *tileProgramSubscribeSquare(const toolkit::AppContext &context, const ModelSubscribeProg &subscription);
+QAbstractButton *tileProgramSubscribeSquare(const toolkit::AppContext &context, const ModelSubscribeProg &subscription,
+                                            QWidget *parent = nullptr);

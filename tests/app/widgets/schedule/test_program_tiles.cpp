@@ -112,7 +112,7 @@ TEST_F(ProgramTileTest, OnAirMarksShowOnlyForTodayWhileOnAir)
     for (const Case c : {Case{true, 0, true}, Case{true, 1, false}, Case{false, 0, false}}) {
         showTile([&] { return new TileProgram(context, tileData({}, now().addDays(-c.daysAgo), c.onAir), TileProgram::Callbacks::profile); });
         const std::string label = std::string(c.onAir ? "on air, " : "off air, ") + std::to_string(c.daysAgo) + " days ago";
-        EXPECT_EQ(tile->onAirBadge()->isVisibleTo(tile), c.marks) << label;
+        EXPECT_EQ(tile->onAirBadge() && tile->onAirBadge()->isVisibleTo(tile), c.marks) << label;
         tile->timeLabel()->ensurePolished();
         EXPECT_EQ(tile->timeLabel()->palette().color(QPalette::WindowText) == QColor(0xEB, 0x44, 0x38), c.marks) << label;
     }
