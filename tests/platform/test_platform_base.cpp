@@ -3,12 +3,15 @@
 #include "testkit/fake_time.h"
 #include "tests/support/test_helpers.h"
 
+#include <QAbstractEventDispatcher>
 #include <QElapsedTimer>
+#include <QEventLoop>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QObject>
 #include <QTest>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -89,20 +92,32 @@ TEST(QtScheduler, SingleShotAndPeriodicFireOnTheEventLoop)
 TEST(QtScheduler, PacesThatAreMultiplesOfOneAnotherFireInTheSameWakeUp)
 {
     platform::QtScheduler scheduler;
-    QElapsedTimer clock;
-    clock.start();
-    QList<qint64> quick;
-    QList<qint64> slow;
-    auto quickPace = scheduler.periodic(50, [&] { quick.append(clock.nsecsElapsed()); });
+    // Each tick notes the wake-up it came in (the event loop's sleeps so far), not the clock: on
+    // a busy machine two ticks of one wake-up can lie milliseconds apart.
+    int wakeUps = 0;
+    QObject watcher;
+    QObject::connect(QAbstractEventDispatcher::instance(), &QAbstractEventDispatcher::aboutToBlock, &watcher, [&] { ++wakeUps; });
+    QList<int> quick;
+    QList<int> slow;
+    auto quickPace = scheduler.periodic(50, [&] { quick.append(wakeUps); });
     // Started out of step with the quick one.
     QTest::qWait(17);
-    auto slowPace = scheduler.periodic(100, [&] { slow.append(clock.nsecsElapsed()); });
-    // They may take a second or so to settle on their instants.
-    ASSERT_TRUE(testing_support::waitUntil([&] { return slow.size() >= 25; }, 20000));
-    for (const qint64 at : slow.mid(slow.size() - 5)) {
-        const bool shared = std::any_of(quick.cbegin(), quick.cend(), [at](qint64 tick) { return std::abs(tick - at) < 1000000; });
-        EXPECT_TRUE(shared) << "a slow tick at " << at / 1000000 << " ms fell on no quick tick";
-    }
+    auto slowPace = scheduler.periodic(100, [&] { slow.append(wakeUps); });
+    // They may take a second or so to settle on their instants. The loop sleeps between
+    // wake-ups as the application's does.
+    QEventLoop loop;
+    QTimer limit;
+    QObject::connect(&limit, &QTimer::timeout, &loop, &QEventLoop::quit);
+    limit.start(testing_support::scaledLimitMs(20000));
+    auto ending = scheduler.periodic(100, [&] {
+        if (slow.size() >= 25)
+            loop.quit();
+    });
+    loop.exec();
+    ASSERT_GE(slow.size(), 25);
+    ASSERT_GT(quick.last(), quick.first()) << "the event loop never slept";
+    for (const int at : slow.mid(slow.size() - 5))
+        EXPECT_TRUE(quick.contains(at)) << "a slow tick in wake-up " << at << " came with no quick tick";
 }
 
 QJsonObject validConfig()
