@@ -30,38 +30,57 @@ QCoro::Task<QList<ModelSong>> ProgramService::songs(QString fetchDate, int pid, 
     co_return models.second;
 }
 
+namespace {
+
+// The reply of a write, or none when it was not of the kind the endpoint reads (why goes to
+// unreadable). The request is awaited into a variable and nothing returns from inside the
+// try: g++ 12 corrupts the result of a coroutine that returns from both a try block holding
+// a co_await and its handler.
+QCoro::Task<std::optional<APIResponse<QJsonObject>>> replyOf(QCoro::Task<APIResponse<QJsonObject>> request, QString *unreadable)
+{
+    std::optional<APIResponse<QJsonObject>> reply;
+    try {
+        reply = co_await std::move(request);
+    } catch (const JsonKindError &e) {
+        *unreadable = QString::fromUtf8(e.what());
+    }
+    co_return reply;
+}
+
+} // namespace
+
 QCoro::Task<WriteAnswer> ProgramService::subscribe(int channel, int pid, int subscribe, int userNo)
 {
-    try {
-        APISetInfoSubscribeProg api;
-        const APIResponse<QJsonObject> response = co_await api.getData(channel, pid, subscribe, userNo);
-        co_return WriteAnswer::of(response, QStringLiteral("result"));
-    } catch (const JsonKindError &e) {
-        co_return WriteAnswer::unreadable(QString::fromUtf8(e.what()));
-    }
+    APISetInfoSubscribeProg api;
+    QString unreadable;
+    auto reading = replyOf(api.getData(channel, pid, subscribe, userNo), &unreadable);
+    const std::optional<APIResponse<QJsonObject>> response = co_await std::move(reading);
+    if (!response)
+        co_return WriteAnswer::unreadable(unreadable);
+    co_return WriteAnswer::of(*response, QStringLiteral("result"));
 }
 
 QCoro::Task<WriteAnswer> ProgramService::likeSong(int pid, int songID, int songProgPK, QString songProgPKDate, int userNo)
 {
-    try {
-        APISetInfoSongFeel api;
-        const APIResponse<QJsonObject> response = co_await api.getData(pid, songID, songProgPK, songProgPKDate, userNo);
-        WriteAnswer answer = WriteAnswer::of(response, QStringLiteral("Result"));
-        if (answer.answered())
-            answer.result = response.value->value(QStringLiteral("Result")).toObject().value(QStringLiteral("RetVal")).toString();
-        co_return answer;
-    } catch (const JsonKindError &e) {
-        co_return WriteAnswer::unreadable(QString::fromUtf8(e.what()));
-    }
+    APISetInfoSongFeel api;
+    QString unreadable;
+    auto reading = replyOf(api.getData(pid, songID, songProgPK, songProgPKDate, userNo), &unreadable);
+    const std::optional<APIResponse<QJsonObject>> response = co_await std::move(reading);
+    if (!response)
+        co_return WriteAnswer::unreadable(unreadable);
+    WriteAnswer answer = WriteAnswer::of(*response, QStringLiteral("Result"));
+    if (answer.answered())
+        answer.result = response->value->value(QStringLiteral("Result")).toObject().value(QStringLiteral("RetVal")).toString();
+    co_return answer;
 }
 
 QCoro::Task<WriteAnswer> ProgramService::modifySongLike(int songProgPK, int userNo)
 {
-    try {
-        APISetModifySongLike api;
-        const APIResponse<QJsonObject> response = co_await api.getData(songProgPK, userNo);
-        co_return WriteAnswer::of(response, QStringLiteral("RetVal"));
-    } catch (const JsonKindError &e) {
-        co_return WriteAnswer::unreadable(QString::fromUtf8(e.what()));
-    }
+    APISetModifySongLike api;
+    QString unreadable;
+    auto reading = replyOf(api.getData(songProgPK, userNo), &unreadable);
+    const std::optional<APIResponse<QJsonObject>> response = co_await std::move(reading);
+    if (!response)
+        co_return WriteAnswer::unreadable(unreadable);
+    co_return WriteAnswer::of(*response, QStringLiteral("RetVal"));
 }

@@ -1,7 +1,8 @@
-// g++ 12.2 miscompiles two coroutine shapes: an aggregate built in place in a full
-// expression that holds a co_await is destroyed twice, and a co_await in the condition of
-// an if, switch or loop corrupts a coroutine without local variables once the call
-// suspends. These are the shapes the code uses in their place; each runs once completing at
+// g++ 12.2 miscompiles three coroutine shapes: an aggregate built in place in a full
+// expression that holds a co_await is destroyed twice, a co_await in the condition of an
+// if, switch or loop corrupts a coroutine without local variables once the call suspends,
+// and a coroutine that awaits a temporary task in a try block and returns both from the
+// block and from its handler loses its result. These are the shapes the code uses in their place; each runs once completing at
 // once and once suspended, and every value it makes must be destroyed exactly once.
 #include "tests/support/test_helpers.h"
 #include "toolkit/async_lock.h"
@@ -13,6 +14,8 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
+#include <stdexcept>
 
 using testing_support::runTask;
 
@@ -155,6 +158,32 @@ QCoro::Task<int> lockedTwice()
     co_return next.ownsLock() && lock.isLocked() ? 1 : 0;
 }
 
+QCoro::Task<int> throwingWhen(bool fail)
+{
+    co_await gate;
+    if (fail)
+        throw std::runtime_error("no readable answer");
+    co_return 1;
+}
+
+// Awaited into a variable inside the try; nothing returns from the try or its handler.
+QCoro::Task<int> caughtThenReturned()
+{
+    std::optional<int> value;
+    try {
+        value = co_await throwingWhen(false);
+    } catch (const std::runtime_error &) {
+    }
+    bool caught = false;
+    auto failing = throwingWhen(true);
+    try {
+        value = co_await std::move(failing);
+    } catch (const std::runtime_error &) {
+        caught = true;
+    }
+    co_return value == 1 && caught ? 1 : 0;
+}
+
 TEST(AwaitShapes, TheShapesInUseResumeRightAndDestroyEachValueOnce)
 {
     const std::pair<const char *, QCoro::Task<int> (*)()> cases[] = {
@@ -168,6 +197,7 @@ TEST(AwaitShapes, TheShapesInUseResumeRightAndDestroyEachValueOnce)
         {"an aggregate built in its own statement", aggregateBuiltFirst},
         {"a completer's value", completerValue},
         {"a lock taken while held", lockedTwice},
+        {"awaited in a try, returned after it", caughtThenReturned},
     };
     for (const auto &[name, shape] : cases) {
         for (const bool suspends : {false, true}) {
