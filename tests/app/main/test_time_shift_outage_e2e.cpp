@@ -123,6 +123,19 @@ protected:
             return -1;
         return (liveSegment() - *std::max_element(numbers.cbegin(), numbers.cend())) * kSegmentMs;
     }
+    // How far behind live the engine plays once it is about the listener's eight minutes
+    // behind, or the last it played when it does not come there within the time-out.
+    qint64 settledBehindMs()
+    {
+        qint64 behind = -1;
+        testing_support::waitUntil(
+            [&] {
+                behind = heardBehindMs();
+                return behind > kBehindMs - 2 * kMinuteMs && behind < kBehindMs + kMinuteMs;
+            },
+            kTimeoutMs);
+        return behind;
+    }
     // Lets ms of real time pass, the event loop running: the silence is the scenario, and
     // neither it nor a settling time grows with the machine's load.
     void pause(qint64 ms)
@@ -170,9 +183,9 @@ TEST_P(TimeShiftOutageEndToEnd, EightMinutesBehindStaysSoThroughASilenceOfTheSer
         kTimeoutMs));
     ASSERT_TRUE(timeShifted());
     ASSERT_TRUE(becomesVisible(QStringLiteral("timeMachineLive")));
-    // The engine may first fetch the newest part of the window; then it plays from behind.
-    pause(5000);
-    const qint64 before = heardBehindMs();
+    // The engine may first fetch the newest part of the window (slowly on a busy machine);
+    // then it plays from behind.
+    const qint64 before = settledBehindMs();
     ASSERT_GT(before, kBehindMs - 2 * kMinuteMs) << before;
     ASSERT_LT(before, kBehindMs + kMinuteMs) << before;
 
@@ -197,8 +210,9 @@ TEST_P(TimeShiftOutageEndToEnd, EightMinutesBehindStaysSoThroughASilenceOfTheSer
         60000))
         << "the radio did not play again";
     const bool reopened = run.app.output().indexOf(kStopped, appMark) >= 0;
-    pause(3000); // the reopened stream sought back to where the listener was
-    const qint64 after = heardBehindMs();
+    // The reopened stream seeks back to where the listener was (the engine may first fetch the
+    // newest part of the window, slowly on a busy machine).
+    const qint64 after = settledBehindMs();
     std::cout << "[ figure ] a silence of " << silenceMs << " ms: " << (reopened ? "the stream was opened again" : "the engine played on")
               << "; heard " << before / 1000 << " s behind live before, " << after / 1000 << " s after" << std::endl;
     EXPECT_GT(after, kBehindMs - 2 * kMinuteMs) << after;
