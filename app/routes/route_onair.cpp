@@ -226,13 +226,12 @@ RouteOnair::RouteOnair(const toolkit::AppContext &context, QWidget *parent)
     // The page in view is made now, the others on the next turns: the main screen comes
     // up after one page, not after all of them with their pictures.
     for (int channel = 0; channel < RouteOnairController::kChannelCount; ++channel) {
-        m_pager->addPage([this, channel, &onair]() -> QWidget * {
-            return new PanelOnairChannel(channel, onair, [this](int pid) {
-                toolkit::fireAndForget(openProgramHome(pid), QString::fromLatin1(kTag));
-            });
+        m_pager->addPage([this, channel, &onair](QWidget *pager) -> QWidget * {
+            return new PanelOnairChannel(
+                channel, onair, [this](int pid) { toolkit::fireAndForget(openProgramHome(pid), QString::fromLatin1(kTag)); }, pager);
         });
     }
-    m_pager->addPage([context]() -> QWidget * { return new RouteOnairPodcast(context); });
+    m_pager->addPage([context](QWidget *pager) -> QWidget * { return new RouteOnairPodcast(context, pager); });
 
     m_title = new Title(onair, stations, this);
     m_appBar = new ControlOnairAppbar(m_controller, this);

@@ -107,8 +107,15 @@ RouteOnairPodcast::RouteOnairPodcast(const toolkit::AppContext &context, QWidget
     palette.setColor(QPalette::Window, Qt::white);
     setPalette(palette);
 
+    // The page stands in its scroll area, and the area in this page, before it is filled: a
+    // filled widget moved into another has the style sheets of all its widgets applied again.
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    m_scroll = new FastScrollArea(RouteOnairController::kFasterScrollStep, this);
+    layout->addWidget(m_scroll);
     auto *content = new QWidget;
     content->setObjectName(u"onairPodcastContent"_s);
+    m_scroll->setWidget(content);
     m_column = new QVBoxLayout(content);
     m_column->setContentsMargins(0, 0, 0, kBottomMargin);
     m_column->setSpacing(0);
@@ -123,7 +130,7 @@ RouteOnairPodcast::RouteOnairPodcast(const toolkit::AppContext &context, QWidget
         preload->setFixedSize(0, 0);
     }
 
-    m_banner = new QPushButton;
+    m_banner = new QPushButton(content);
     m_banner->setObjectName(u"podcastBanner"_s);
     m_banner->setFlat(true);
     m_banner->setCursor(Qt::PointingHandCursor);
@@ -132,7 +139,7 @@ RouteOnairPodcast::RouteOnairPodcast(const toolkit::AppContext &context, QWidget
     m_column->addWidget(m_banner);
     connect(m_banner, &QPushButton::clicked, this, [this] { toolkit::fireAndForget(onBannerTapped(), tag()); });
 
-    auto *titleRow = new QWidget;
+    auto *titleRow = new QWidget(content);
     auto *titleLayout = new QHBoxLayout(titleRow);
     titleLayout->setContentsMargins(16, 16, 16, 8);
     titleLayout->addWidget(boldText(u"팟캐스트"_s, RoziziTheme::textStyle(ThemeText::large).pixelSize));
@@ -143,19 +150,19 @@ RouteOnairPodcast::RouteOnairPodcast(const toolkit::AppContext &context, QWidget
     searchIcon.width = 30;
     searchIcon.height = 30;
     searchIcon.color = Qt::white;
-    auto *search = new RoziziImageView(searchIcon);
+    auto *search = new RoziziImageView(searchIcon, titleRow);
     search->setObjectName(u"podcastSearchIcon"_s);
     search->setFixedSize(30, 30);
     titleLayout->addWidget(search);
     m_column->addWidget(titleRow);
 
-    m_recommendSection = new QWidget;
+    m_recommendSection = new QWidget(content);
     m_recommendSection->setObjectName(u"podcastRecommendSection"_s);
     auto *recommendLayout = new QVBoxLayout(m_recommendSection);
     recommendLayout->setContentsMargins(0, 0, 0, 0);
     recommendLayout->setSpacing(0);
-    recommendLayout->addWidget(divider());
-    recommendLayout->addWidget(sectionHeader(u"회원님을 위한 추천"_s, u"seeAllRecommend"_s, [this] {
+    recommendLayout->addWidget(divider(m_recommendSection));
+    recommendLayout->addWidget(sectionHeader(m_recommendSection, u"회원님을 위한 추천"_s, u"seeAllRecommend"_s, [this] {
         const toolkit::AppContext services = m_context;
         const QList<ModelPodcast> recommended = m_recommends.value_or(QList<ModelPodcast>{});
         push([services, recommended] { return new RoutePodcastRecommendList(services, recommended); });
@@ -163,19 +170,19 @@ RouteOnairPodcast::RouteOnairPodcast(const toolkit::AppContext &context, QWidget
     auto *recommendStrip = new HorizontalStrip;
     m_recommendRow = new QWidget;
     recommendStrip->setStripWidget(m_recommendRow);
-    m_recommendBody = new AsyncContent(recommendStrip);
+    m_recommendBody = new AsyncContent(recommendStrip, m_recommendSection);
     m_recommendBody->setFixedHeight(kRecommendHeight);
     recommendLayout->addWidget(m_recommendBody);
     m_column->addWidget(m_recommendSection);
     connect(m_recommendBody, &AsyncContent::retryRequested, this, [this] { toolkit::fireAndForget(loadRecommends(), tag()); });
 
-    m_listenSection = new QWidget;
+    m_listenSection = new QWidget(content);
     m_listenSection->setObjectName(u"podcastListenSection"_s);
     auto *listenLayout = new QVBoxLayout(m_listenSection);
     listenLayout->setContentsMargins(0, 0, 0, 0);
     listenLayout->setSpacing(0);
-    listenLayout->addWidget(divider());
-    listenLayout->addWidget(sectionHeader(u"최근에 청취한 팟캐스트"_s, u"seeAllListen"_s,
+    listenLayout->addWidget(divider(m_listenSection));
+    listenLayout->addWidget(sectionHeader(m_listenSection, u"최근에 청취한 팟캐스트"_s, u"seeAllListen"_s,
                                           [this] { toolkit::fireAndForget(openListened(), tag()); }));
     m_listenRows = new QVBoxLayout;
     m_listenRows->setSpacing(0);
@@ -185,15 +192,15 @@ RouteOnairPodcast::RouteOnairPodcast(const toolkit::AppContext &context, QWidget
 
     for (const int category : kCategories) {
         const QString title = categoryTitle(category);
-        m_column->addWidget(divider());
-        m_column->addWidget(sectionHeader(title, u"seeAllCategory%1"_s.arg(category), [this, title, category] {
+        m_column->addWidget(divider(content));
+        m_column->addWidget(sectionHeader(content, title, u"seeAllCategory%1"_s.arg(category), [this, title, category] {
             const toolkit::AppContext services = m_context;
             push([services, title, category] { return new RoutePodcastProgramList(services, title, category); });
         }));
         auto *strip = new HorizontalStrip;
         auto *row = new QWidget;
         strip->setStripWidget(row);
-        auto *body = new AsyncContent(strip);
+        auto *body = new AsyncContent(strip, content);
         body->setObjectName(u"podcastCategory%1"_s.arg(category));
         body->setEmptyText(title + u" 팟캐스트가 없습니다."_s);
         body->setFixedHeight(kCategoryHeight);
@@ -204,13 +211,8 @@ RouteOnairPodcast::RouteOnairPodcast(const toolkit::AppContext &context, QWidget
     }
     m_column->addStretch(1);
 
-    m_scroll = new FastScrollArea(RouteOnairController::kFasterScrollStep);
-    m_scroll->setWidget(content);
     // The page scrolls under the on-air screen's channel tabs; its scroll bar runs below them.
     m_scroll->verticalScrollBar()->setStyleSheet(u"QScrollBar:vertical { margin-top: %1px; }"_s.arg(ControlOnairAppbar::kHeight));
-    auto *layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(m_scroll);
     auto *ground = new TabsGround(this);
     m_tabsGround = ground;
     ground->follow(0);
@@ -252,22 +254,22 @@ QString RouteOnairPodcast::categoryTitle(int category)
     }
 }
 
-QWidget *RouteOnairPodcast::divider() const
+QWidget *RouteOnairPodcast::divider(QWidget *parent) const
 {
-    auto *line = new QWidget;
+    auto *line = new QWidget(parent);
     line->setFixedHeight(1);
     line->setStyleSheet(RoziziTheme::sheet(u"background: @lineLight;"));
     return line;
 }
 
-QWidget *RouteOnairPodcast::sectionHeader(const QString &title, const QString &seeAllName, std::function<void()> seeAll)
+QWidget *RouteOnairPodcast::sectionHeader(QWidget *parent, const QString &title, const QString &seeAllName, std::function<void()> seeAll)
 {
-    auto *header = new QWidget;
+    auto *header = new QWidget(parent);
     auto *row = new QHBoxLayout(header);
     row->setContentsMargins(16, 12, 8, 4);
     row->addWidget(boldText(title, RoziziTheme::textStyle(ThemeText::title).pixelSize));
     row->addStretch(1);
-    auto *button = new QPushButton(u"모두보기"_s);
+    auto *button = new QPushButton(u"모두보기"_s, header);
     button->setObjectName(seeAllName);
     button->setFlat(true);
     button->setFixedSize(100, 30);

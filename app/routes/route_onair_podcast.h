@@ -78,8 +78,9 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    QWidget *sectionHeader(const QString &title, const QString &seeAllName, std::function<void()> seeAll);
-    QWidget *divider() const;
+    // Made in parent, where they stand.
+    QWidget *sectionHeader(QWidget *parent, const QString &title, const QString &seeAllName, std::function<void()> seeAll);
+    QWidget *divider(QWidget *parent) const;
     void showBanner();
     void tick();
     void followLink();

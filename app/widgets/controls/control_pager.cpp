@@ -67,11 +67,12 @@ bool ControlPager::build(int index)
     if (!m_builders.at(index))
         return false;
     const PageBuilder builder = std::exchange(m_builders[index], nullptr);
-    QWidget *page = builder();
+    QWidget *page = builder(this);
     if (!page)
         return false;
     page->hide(); // shown by placePages when in view
-    page->setParent(this);
+    if (page->parentWidget() != this)
+        page->setParent(this);
     m_pages[index] = page;
     return true;
 }

@@ -20,8 +20,10 @@ class ControlPager : public QWidget
 {
     Q_OBJECT
 public:
-    // Makes a page; called once, when the page is first needed.
-    using PageBuilder = std::function<QWidget *()>;
+    // Makes a page in the given parent (the pager); called once, when the page is first
+    // needed. A page made apart and moved in would have the style sheets of all its widgets
+    // applied again.
+    using PageBuilder = std::function<QWidget *(QWidget *parent)>;
 
     // Pages are added in order; the pager owns them.
     explicit ControlPager(PagerController &controller, QWidget *parent = nullptr);

@@ -33,9 +33,9 @@ QIcon assetIcon(const char *asset)
     return QIcon(u":/"_s + QLatin1String(asset));
 }
 
-QPushButton *iconButton(const char *asset, const QString &name)
+QPushButton *iconButton(const char *asset, const QString &name, QWidget *parent)
 {
-    auto *button = new QPushButton;
+    auto *button = new QPushButton(parent);
     button->setObjectName(name);
     button->setIcon(assetIcon(asset));
     button->setIconSize(QSize(TileSong::kIconSize, TileSong::kIconSize));
@@ -47,7 +47,7 @@ QPushButton *iconButton(const char *asset, const QString &name)
 }
 
 // The song's picture in a circle; the default picture when it cannot be shown.
-QWidget *songPicture(const QString &path)
+QWidget *songPicture(const QString &path, QWidget *parent)
 {
     RoziziImageView::Options options;
     options.path = path;
@@ -62,7 +62,7 @@ QWidget *songPicture(const QString &path)
         fallback->setScaledContents(true);
         return fallback;
     };
-    auto *view = new RoziziImageView(options);
+    auto *view = new RoziziImageView(options, parent);
     view->setObjectName(u"songPicture"_s);
     view->setFixedSize(TileSong::kPictureSize, TileSong::kPictureSize);
     view->setMask(QRegion(0, 0, TileSong::kPictureSize, TileSong::kPictureSize, QRegion::Ellipse));
@@ -94,7 +94,10 @@ TileSong::TileSong(const toolkit::AppContext &context, Song song, Options option
         });
     }
 
-    auto *title = subTitleText(shownTitle(*m_song), 2);
+    // Each part is made in the row, in the order the row shows them: a widget with its own
+    // style sheet made apart and then moved in has its style worked out twice.
+    QWidget *picture = songPicture(m_song->image, this);
+    auto *title = subTitleText(shownTitle(*m_song), 2, this);
     title->setObjectName(u"songTitle"_s);
     QFont titleFont = title->font();
     titleFont = RoziziTheme::font(ThemeText::subtitleMedium, titleFont);
@@ -102,7 +105,7 @@ TileSong::TileSong(const toolkit::AppContext &context, Song song, Options option
     QPalette black = title->palette();
     black.setColor(QPalette::WindowText, RoziziTheme::color(ThemeColor::text));
     title->setPalette(black);
-    auto *detail = subTitleText(detailLine(*m_song), 1);
+    auto *detail = subTitleText(detailLine(*m_song), 1, this);
     detail->setObjectName(u"songDetail"_s);
     detail->setVisible(!detail->text().isEmpty());
     // The texts are cut to the row's width; they never widen the row.
@@ -120,18 +123,18 @@ TileSong::TileSong(const toolkit::AppContext &context, Song song, Options option
     auto *row = new QHBoxLayout(this);
     row->setContentsMargins(16, 10, 12, 10);
     row->setSpacing(12);
-    row->addWidget(songPicture(m_song->image), 0, Qt::AlignVCenter);
+    row->addWidget(picture, 0, Qt::AlignVCenter);
     row->addLayout(texts, 1);
 
     if (m_options.showLike) {
         auto *likes = new QVBoxLayout;
         likes->setSpacing(0);
         likes->addStretch(1);
-        m_heart = iconButton(kNotLikedIcon, u"songHeart"_s);
+        m_heart = iconButton(kNotLikedIcon, u"songHeart"_s, this);
         connect(m_heart, &QPushButton::clicked, this, [this] { toolkit::fireAndForget(onTapHeart(), QString::fromLatin1(kTag)); });
         likes->addWidget(m_heart, 0, Qt::AlignHCenter);
         if (m_options.showLikeCount) {
-            m_count = new QLabel;
+            m_count = new QLabel(this);
             m_count->setObjectName(u"songLikeCount"_s);
             m_count->setAlignment(Qt::AlignCenter);
             m_count->setStyleSheet(RoziziTheme::sheet(u"color: @textSecondary; @tiny;"));
@@ -141,7 +144,7 @@ TileSong::TileSong(const toolkit::AppContext &context, Song song, Options option
         row->addLayout(likes);
     }
     if (!songLink(*m_song).isEmpty()) {
-        m_link = iconButton(kLinkIcon, u"songLink"_s);
+        m_link = iconButton(kLinkIcon, u"songLink"_s, this);
         connect(m_link, &QPushButton::clicked, this, &TileSong::openLink);
         row->addWidget(m_link, 0, Qt::AlignVCenter);
     }

@@ -121,10 +121,10 @@ TEST(ControlPager, MakesThePageInViewAtOnceAndEveryOtherOnceWhenItComesIntoViewI
     auto *pager = new ControlPager(controller, &window);
     QStringList made;
     for (int i = 0; i < 5; ++i) {
-        pager->addPage([&made, i]() -> QWidget * {
+        pager->addPage([&made, i](QWidget *parent) -> QWidget * {
             const QString name = QStringLiteral("page%1").arg(i);
             made.append(name);
-            auto *page = new QWidget;
+            auto *page = new QWidget(parent);
             page->setObjectName(name);
             return page;
         });
