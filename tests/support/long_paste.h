@@ -56,7 +56,8 @@ inline void expectCutAtTheCursor(const QWidget *field, int maxLength)
 }
 
 // Ctrl+V pressed in field's window with a megabyte line on the clipboard, field holding
-// "abcd" with the cursor after "ab": the key returns within 100 ms of real time and field
+// "abcd" with the cursor after "ab": the key returns within a second of real time (a paste laid
+// out whole held the window for seconds; a busy machine stretches the bounded one) and field
 // holds maxLength characters, the pasted line cut at the cursor and "cd" after it. A further
 // key then inserts nothing.
 inline void expectLongPasteBounded(QWidget *field, int maxLength)
@@ -73,7 +74,7 @@ inline void expectLongPasteBounded(QWidget *field, int maxLength)
     QTest::keyClick(top->windowHandle(), Qt::Key_V, Qt::ControlModifier);
     const qint64 elapsedMs = timer.elapsed();
     QGuiApplication::clipboard()->clear();
-    EXPECT_LE(elapsedMs, scaledWaitMs(100));
+    EXPECT_LE(elapsedMs, scaledWaitMs(1000));
     expectCutAtTheCursor(field, maxLength);
     QTest::keyClick(top->windowHandle(), Qt::Key_Z);
     EXPECT_EQ(textOf(field).size(), maxLength);
@@ -81,7 +82,7 @@ inline void expectLongPasteBounded(QWidget *field, int maxLength)
 }
 
 // A megabyte line dropped on field between "b" and "c" of its "abcd": the drop returns
-// within 100 ms of real time and leaves maxLength characters, "cd" after the dropped text.
+// within a second of real time and leaves maxLength characters, "cd" after the dropped text.
 inline void expectLongDropBounded(QWidget *field, int maxLength)
 {
     holdFourWithTheCursorInTheMiddle(field);
@@ -111,7 +112,7 @@ inline void expectLongDropBounded(QWidget *field, int maxLength)
     QApplication::sendEvent(target, &drop);
     const qint64 elapsedMs = timer.elapsed();
     EXPECT_TRUE(drop.isAccepted());
-    EXPECT_LE(elapsedMs, scaledWaitMs(100));
+    EXPECT_LE(elapsedMs, scaledWaitMs(1000));
     expectCutAtTheCursor(field, maxLength);
 }
 

@@ -274,8 +274,9 @@ TEST(ClipboardSilence, ThreePastesFromAnOwnerThatDoesNotAnswerWaitOnce)
     }
     EXPECT_EQ(asks, 1);
     EXPECT_GE(took.at(0), toolkit::plain_text_input::kUnansweredAfterMs);
-    EXPECT_LT(took.at(1), testing_support::scaledWaitMs(200));
-    EXPECT_LT(took.at(2), testing_support::scaledWaitMs(200));
+    // The later presses do not wait for the owner again.
+    EXPECT_LT(took.at(1), toolkit::plain_text_input::kUnansweredAfterMs);
+    EXPECT_LT(took.at(2), toolkit::plain_text_input::kUnansweredAfterMs);
     EXPECT_EQ(w.field->text(), QStringLiteral("kept"));
 
     // The menu's paste is offered off without asking again.
