@@ -132,20 +132,25 @@ protected:
                && ask(QStringLiteral("visible ") + shown) == visible;
     }
     // Puts text (in the driver's escapes: "\\uXXXX", "\\n") on the clipboard as another
-    // program copying it would, clicks field until it has the keyboard (as a listener clicks
-    // again while a page still settles and takes the focus back) and presses Ctrl+V.
+    // program copying it would, clicks field until it has the keyboard and presses Ctrl+V, until
+    // the field holds something: a listener clicks and pastes again when a page that still
+    // settles took the keyboard back before the keys came.
     bool pasteInto(const QString &field, const QString &escapedText)
     {
         if (ask(QStringLiteral("clipboard ") + escapedText) != QLatin1String("ok"))
             return false;
-        const bool focused = testing_support::waitUntil(
+        const QString before = ask(QStringLiteral("text ") + field);
+        return testing_support::waitUntil(
             [&] {
-                return click(field)
-                       && testing_support::waitUntil([&] { return ask(QStringLiteral("property ") + field + QStringLiteral(" focus")) == QLatin1String("true"); },
-                                                     1000);
+                const bool focused =
+                    click(field)
+                    && testing_support::waitUntil([&] { return ask(QStringLiteral("property ") + field + QStringLiteral(" focus")) == QLatin1String("true"); },
+                                                  1000);
+                if (!focused || ask(QStringLiteral("key Ctrl+V")) != QLatin1String("ok"))
+                    return !run.app.isRunning();
+                return ask(QStringLiteral("text ") + field) != before || !run.app.isRunning();
             },
             kTimeoutMs);
-        return focused && ask(QStringLiteral("key Ctrl+V")) == QLatin1String("ok");
     }
     bool becomesVisible(const QString &name)
     {
