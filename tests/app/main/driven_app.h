@@ -152,6 +152,18 @@ protected:
             },
             kTimeoutMs);
     }
+    // The numbers of the live segments of stream (its name in the stand-in's addresses, such
+    // as "vav939") the stand-in was asked for after the offset in its output, in the order
+    // asked.
+    QList<qint64> segmentsAfter(const QString &stream, qsizetype offset)
+    {
+        const QRegularExpression segment(QStringLiteral("GET /%1/_definst_/%1\\.stream/media_(\\d+)\\.ts").arg(QRegularExpression::escape(stream)));
+        QList<qint64> numbers;
+        auto it = segment.globalMatch(QString::fromUtf8(run.standin.output().mid(offset)));
+        while (it.hasNext())
+            numbers.append(it.next().captured(1).toLongLong());
+        return numbers;
+    }
     bool becomesVisible(const QString &name)
     {
         return testing_support::waitUntil([&] { return ask(QStringLiteral("visible ") + name) == QLatin1String("yes"); }, kTimeoutMs);

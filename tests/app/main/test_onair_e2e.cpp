@@ -56,17 +56,8 @@ TrackTarget trackTarget(const QDateTime &koreaNow)
 class OnairEndToEnd : public apprun::DrivenAppTest
 {
 protected:
-    // The numbers of the segments of channel 2 the stand-in was asked for after the offset in
-    // its output, in the order asked.
-    QList<qint64> segmentsAfter(qsizetype offset)
-    {
-        static const QRegularExpression segment(QStringLiteral("GET /vrcbrio7/_definst_/vrcbrio7\\.stream/media_(\\d+)\\.ts"));
-        QList<qint64> numbers;
-        auto it = segment.globalMatch(QString::fromUtf8(run.standin.output().mid(offset)));
-        while (it.hasNext())
-            numbers.append(it.next().captured(1).toLongLong());
-        return numbers;
-    }
+    // Channel 2's segments.
+    QList<qint64> segmentsAfter(qsizetype offset) { return DrivenAppTest::segmentsAfter(QStringLiteral("vrcbrio7"), offset); }
     qint64 newestSegment(qsizetype offset)
     {
         const QList<qint64> numbers = segmentsAfter(offset);

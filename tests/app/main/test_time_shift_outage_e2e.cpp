@@ -101,16 +101,8 @@ protected:
         DrivenAppTest::TearDown();
     }
 
-    // The live segments the engine asked for after the offset in the stand-in's output.
-    QList<qint64> segmentsAfter(qsizetype offset)
-    {
-        static const QRegularExpression segment(QStringLiteral("GET /vav939/_definst_/vav939\\.stream/media_(\\d+)\\.ts"));
-        QList<qint64> numbers;
-        auto it = segment.globalMatch(QString::fromUtf8(run.standin.output().mid(offset)));
-        while (it.hasNext())
-            numbers.append(it.next().captured(1).toLongLong());
-        return numbers;
-    }
+    // Channel 0's segments.
+    QList<qint64> segmentsAfter(qsizetype offset) { return DrivenAppTest::segmentsAfter(QStringLiteral("vav939"), offset); }
     // How far behind live the engine plays, in ms, by the newest of at least three segments
     // it asks for from now on; -1 when it asks for fewer.
     qint64 heardBehindMs()
