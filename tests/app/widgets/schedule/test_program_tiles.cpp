@@ -344,6 +344,10 @@ TEST_F(ProgramTileTest, ATapWhileASubscriptionRunsSendsNothingMore)
     settle();
     EXPECT_EQ(server.requestsTo(kSubscribeProgram).size(), 1);
     EXPECT_TRUE(tile->subscribeButton()->isBusy());
+    // Unanswered, the subscription ends when its request's five seconds are up, and the button
+    // takes taps again.
+    settle(6000);
+    EXPECT_TRUE(waitFor([this] { return !tile->subscribeButton()->isBusy(); }));
 }
 
 // The picture opens the home, says there is none, or (no reply) pushes nothing.
