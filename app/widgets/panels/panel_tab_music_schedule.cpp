@@ -15,11 +15,8 @@
 #include <QHBoxLayout>
 #include <QIcon>
 #include <QLabel>
-#include <QList>
 #include <QPushButton>
 #include <QVBoxLayout>
-
-#include <utility>
 
 using namespace Qt::StringLiterals;
 
@@ -39,54 +36,6 @@ QPushButton *barButton(const char *asset, int size, const QString &name)
     button->setStyleSheet(u"QPushButton { border: none; background: transparent; }"_s);
     return button;
 }
-
-// The column of song rows. The list around it asks for the column's height at two widths in
-// turn, the one it has and the one it would like, while a box layout keeps the answer for one
-// width only: every layout pass above the rows then asked each row again. This one keeps the
-// answers for a few widths until the rows change (anything that changes a row's height
-// invalidates the layout, which drops them).
-class SongRowsLayout final : public QVBoxLayout
-{
-public:
-    using QVBoxLayout::QVBoxLayout;
-
-    int heightForWidth(int width) const override { return heights(width).first; }
-    int minimumHeightForWidth(int width) const override { return heights(width).second; }
-
-    void invalidate() override
-    {
-        m_heights.clear();
-        QVBoxLayout::invalidate();
-    }
-
-private:
-    static constexpr qsizetype kWidths = 4;
-
-    struct Heights
-    {
-        int width;
-        int height;
-        int minimum;
-    };
-
-    std::pair<int, int> heights(int width) const
-    {
-        for (const Heights &known : m_heights) {
-            if (known.width == width)
-                return {known.height, known.minimum};
-        }
-        if (m_heights.size() == kWidths)
-            m_heights.removeFirst();
-        // The box layout's minimum asks for the height again (through this layout), which it
-        // then finds here.
-        m_heights.append(Heights{width, QVBoxLayout::heightForWidth(width), 0});
-        const int minimum = QVBoxLayout::minimumHeightForWidth(width);
-        m_heights.last().minimum = minimum;
-        return {m_heights.last().height, minimum};
-    }
-
-    mutable QList<Heights> m_heights;
-};
 
 } // namespace
 
@@ -124,7 +73,7 @@ PanelTabMusicSchedule::PanelTabMusicSchedule(const toolkit::AppContext &context,
 
     m_rowsBox = new QWidget;
     m_rowsBox->setObjectName(u"musicScheduleRows"_s);
-    m_rowsLayout = new SongRowsLayout(m_rowsBox);
+    m_rowsLayout = new QVBoxLayout(m_rowsBox);
     m_rowsLayout->setContentsMargins(0, 0, 0, 0);
     m_rowsLayout->setSpacing(0);
     m_content = new AsyncContent(m_rowsBox);
