@@ -14,6 +14,7 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <utility>
 
 namespace {
 
@@ -29,6 +30,27 @@ public:
         setTextFormat(Qt::PlainText);
         setWordWrap(m_maxLines > 1);
         QLabel::setText(m_fullText);
+    }
+
+    // A list asks for its rows' heights at two widths in turn (the one it has and the one it
+    // would like), and a wrapped label lays its text out for every question: the answers are
+    // kept for a few widths, as long as what they depend on stays.
+    int heightForWidth(int width) const override
+    {
+        const Measure now{text(), font(), contentsMargins(), margin(), indent(), alignment(), wordWrap()};
+        if (!(now == m_measure)) {
+            m_measure = now;
+            m_heights.clear();
+        }
+        for (const auto &[known, height] : m_heights) {
+            if (known == width)
+                return height;
+        }
+        const int height = QLabel::heightForWidth(width);
+        if (m_heights.size() == kKeptHeights)
+            m_heights.removeFirst();
+        m_heights.append({width, height});
+        return height;
     }
 
 protected:
@@ -78,8 +100,28 @@ private:
         return lines < m_maxLines ? m_fullText : kept;
     }
 
+    struct Measure
+    {
+        QString text;
+        QFont font;
+        QMargins contents;
+        int margin = 0;
+        int indent = 0;
+        Qt::Alignment alignment;
+        bool wrap = false;
+
+        bool operator==(const Measure &other) const
+        {
+            return text == other.text && font == other.font && contents == other.contents && margin == other.margin
+                   && indent == other.indent && alignment == other.alignment && wrap == other.wrap;
+        }
+    };
+    static constexpr qsizetype kKeptHeights = 4;
+
     QString m_fullText;
     int m_maxLines;
+    mutable Measure m_measure;
+    mutable QList<std::pair<int, int>> m_heights;
 };
 
 QLabel *styledLabel(QLabel *label, const QColor &color, ThemeText style)

@@ -38,6 +38,9 @@ void SlicedRows::buildSlice(int rows)
         if (generation != m_generation)
             return; // a row's building started the list again
     }
+    Q_EMIT sliceBuilt();
+    if (generation != m_generation)
+        return; // started again or cancelled when told
     if (isBuilding()) {
         QMetaObject::invokeMethod(
             this,

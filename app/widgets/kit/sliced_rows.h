@@ -27,6 +27,11 @@ public:
     void cancel();
     bool isBuilding() const { return m_next < m_count; }
 
+Q_SIGNALS:
+    // A slice's rows have been built (the first one's too), before the next slice is asked
+    // for: a list that laid its rows out once per slice rather than once per row does it here.
+    void sliceBuilt();
+
 private:
     void buildSlice(int rows);
 

@@ -89,6 +89,7 @@ PanelTabMusicSchedule::PanelTabMusicSchedule(const toolkit::AppContext &context,
     layout->setSpacing(0);
     layout->addWidget(m_scroll);
 
+    connect(m_slices, &SlicedRows::sliceBuilt, this, &PanelTabMusicSchedule::layOutSlice);
     connect(m_controller, &PanelTabMusicScheduleController::changed, this, &PanelTabMusicSchedule::rebuild);
     rebuild();
 }
@@ -170,9 +171,24 @@ void PanelTabMusicSchedule::rebuildRows()
     // A day holds some fifty songs: their rows come a slice at a time, above the stretch.
     m_rowsLayout->addStretch(1);
     m_slices->start(int(songs.size()), [this, songs, options](int i) {
-        const int at = m_rowsLayout->count() - 1;
+        // Each row shown in a laid-out column would lay out the whole column again, every row
+        // above it asked for its height anew: the slice's rows are shown with the column held,
+        // which is laid out once when the slice is built.
+        m_rowsLayout->setEnabled(false);
         if (i > 0)
-            m_rowsLayout->insertWidget(at, listDivider(u"songDivider"_s));
-        m_rowsLayout->insertWidget(m_rowsLayout->count() - 1, new TileSong(m_context, songs.at(i), options, m_rowsBox));
+            addShownRow(listDivider(u"songDivider"_s));
+        addShownRow(new TileSong(m_context, songs.at(i), options, m_rowsBox));
     });
+}
+
+void PanelTabMusicSchedule::addShownRow(QWidget *row)
+{
+    m_rowsLayout->insertWidget(m_rowsLayout->count() - 1, row);
+    row->show();
+}
+
+void PanelTabMusicSchedule::layOutSlice()
+{
+    m_rowsLayout->setEnabled(true);
+    m_rowsLayout->activate();
 }

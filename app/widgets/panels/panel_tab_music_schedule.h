@@ -56,6 +56,8 @@ private:
     QWidget *buildDayBar();
     void rebuild();
     void rebuildRows();
+    void addShownRow(QWidget *row);
+    void layOutSlice();
 
     toolkit::AppContext m_context;
     int m_pid;

@@ -14,6 +14,7 @@
 #include "toolkit/fire_and_forget.h"
 
 #include <QHBoxLayout>
+#include <QHash>
 #include <QIcon>
 #include <QJsonValue>
 #include <QLabel>
@@ -28,9 +29,16 @@ namespace {
 
 constexpr auto kTag = "TileSong";
 
+// Every row shows the same few icons, and a new icon reads its picture: each is read once.
+// Kept for the whole run (never destroyed after the application).
 QIcon assetIcon(const char *asset)
 {
-    return QIcon(u":/"_s + QLatin1String(asset));
+    static auto *const icons = new QHash<QString, QIcon>;
+    const QString path = u":/"_s + QLatin1String(asset);
+    auto found = icons->constFind(path);
+    if (found == icons->cend())
+        found = icons->insert(path, QIcon(path));
+    return *found;
 }
 
 QPushButton *iconButton(const char *asset, const QString &name, QWidget *parent)

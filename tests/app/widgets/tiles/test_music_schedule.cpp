@@ -147,6 +147,45 @@ TEST_F(MusicScheduleTest, QuickStepsShowOnlyTheLastDaysSongs)
     EXPECT_EQ(rows.first()->song()->title, QStringLiteral("2026-03-08"));
 }
 
+// A long day's rows, which come a slice at a time, stand one under the other in the list's
+// order, each as tall as its title (a long one wraps to two lines), inside the list.
+TEST_F(MusicScheduleTest, ALongDaysRowsStandInOrderEachAsTallAsItsTitle)
+{
+    constexpr int kSongs = 21;
+    constexpr int kLong = 13;
+    server.route(kSongList, [](const fakes::RecordedRequest &) {
+        QJsonArray list;
+        for (int n = 1; n <= kSongs; ++n) {
+            const QString title = n == kLong ? QStringLiteral("아주 긴 제목의 노래는 두 줄까지 보이고 그 뒤는 말줄임표로 끝납니다 정말로 그렇습니다")
+                                             : QStringLiteral("노래 %1").arg(n);
+            QJsonObject song{{QStringLiteral("SongProgPK"), n}, {QStringLiteral("SongID"), QString::number(100 + n)}, {QStringLiteral("Title"), title}};
+            song.insert(QStringLiteral("Artist"), QStringLiteral("가수"));
+            song.insert(QStringLiteral("StartTime"), QStringLiteral("09:30"));
+            list.append(song);
+        }
+        return FakeReply::json(QJsonDocument(QJsonObject{{QStringLiteral("Result"), QJsonObject{{QStringLiteral("Result"), QStringLiteral("SUC")}}},
+                                                         {QStringLiteral("SongList"), list}})
+                                   .toJson());
+    });
+    showTab();
+    settle();
+    const QList<TileSong *> rows = tab->rows();
+    ASSERT_EQ(rows.size(), kSongs);
+    int below = 0;
+    for (int n = 1; n <= kSongs; ++n) {
+        SCOPED_TRACE(n);
+        const TileSong *row = rows.at(n - 1);
+        EXPECT_EQ(row->song()->songProgPK, n);
+        EXPECT_TRUE(row->isVisible());
+        EXPECT_GE(row->y(), below);
+        EXPECT_EQ(row->height(), row->heightForWidth(row->width()));
+        EXPECT_EQ(row->width(), rows.first()->width());
+        below = row->geometry().bottom() + 1;
+    }
+    EXPECT_GT(rows.at(kLong - 1)->height(), rows.at(kLong - 2)->height());
+    EXPECT_LE(below, rows.first()->parentWidget()->height());
+}
+
 // Each row likes the song of the day shown, and the tab's banners are the music schedule's.
 TEST_F(MusicScheduleTest, RowsCarryTheProgrammeAndTheirDay)
 {
