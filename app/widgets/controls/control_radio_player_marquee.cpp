@@ -141,8 +141,13 @@ void RadioSubtitleMarquee::paintEvent(QPaintEvent *)
     const qreal ratio = devicePixelRatioF();
     const QImage &line = strip();
     const int round = roundPixels(ratio);
-    // Counted at another ratio (the window moved to another screen): the same place at this one.
-    const int offset = (m_offsetRatio == ratio ? m_offsetPixels : qRound(m_offsetPixels * ratio / m_offsetRatio)) % round;
+    if (m_offsetRatio != ratio) {
+        // Counted at another ratio (the window moved to another screen): the same place at
+        // this one, and the frames count at this one from now on.
+        m_offsetPixels = qRound(m_offsetPixels * ratio / m_offsetRatio);
+        m_offsetRatio = ratio;
+    }
+    const int offset = m_offsetPixels % round;
     const QRectF inView(offset, 0, std::ceil(width() * ratio), line.height());
     const bool scrolling = isScrolling();
     // The ends, edge colour at the edges to inner colour 5 % of the width inside.
@@ -252,11 +257,12 @@ void RadioSubtitleMarquee::frame()
 {
     if (m_text.isEmpty())
         return;
-    const qreal ratio = devicePixelRatioF();
-    const int offset = scrollPixels(platform::clock().nowMsecsSinceEpoch() - m_startMs, roundPixels(ratio), ratio);
-    if (offset == m_offsetPixels && ratio == m_offsetRatio)
+    // At the ratio of the last paint: asking the window for it on every frame costs more than
+    // the frame's own arithmetic, and a new ratio repaints the line anyway, which then counts
+    // in it.
+    const int offset = scrollPixels(platform::clock().nowMsecsSinceEpoch() - m_startMs, roundPixels(m_offsetRatio), m_offsetRatio);
+    if (offset == m_offsetPixels)
         return;
     m_offsetPixels = offset;
-    m_offsetRatio = ratio;
     update();
 }

@@ -73,7 +73,7 @@ private:
     QColor m_endsGround;
     qint64 m_startMs = 0;
     int m_offsetPixels = 0;  // how far the line has moved, in device pixels within a round
-    qreal m_offsetRatio = 1; // the pixel ratio m_offsetPixels counts in
+    qreal m_offsetRatio = 1; // the pixel ratio m_offsetPixels counts in: the last paint's
     qreal m_round = 0;       // text and gap, in logical pixels; 0 until measured
     platform::ScheduledTimer m_frames;
 };
