@@ -6,11 +6,11 @@
 #include <QEvent>
 #include <QObject>
 #include <QPointer>
+#include <QVarLengthArray>
 
 #include <algorithm>
 #include <map>
 #include <memory>
-#include <vector>
 
 namespace platform {
 
@@ -80,7 +80,8 @@ private:
     void tick()
     {
         const qint64 now = clock().nowMsecsSinceEpoch();
-        std::vector<quint64> due;
+        // A handful at most: kept on the stack, as this runs on every frame.
+        QVarLengthArray<quint64, 8> due;
         for (auto &[id, entry] : m_entries) {
             // Half a tick early is on time: a slower pace falls on the nearest tick.
             if (now + m_tickMs / 2 < entry.dueMs)

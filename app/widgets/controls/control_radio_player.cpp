@@ -316,8 +316,13 @@ void ControlRadioPlayer::syncProgress()
     m_track->setValue(radio_track::divisionForValue(value.current, value.start, value.end));
     const qint64 liveEdge = AppManager::currentDate().toMSecsSinceEpoch() - RadioPlayerController::kLiveEdgeBehindMs;
     m_track->setReachableFraction(radio_track::fractionForValue(std::min(liveEdge, value.end), value.start, value.end));
-    m_startLabel->setText(c.isRadioMode() ? c.getStartTimeLabelText(value) : c.getCurrentPositionLabelText(value));
-    m_endLabel->setText(c.getEndTimeLabelText(value));
+    const bool radio = c.isRadioMode();
+    const LabelsFrom labelsFrom{radio, radio ? value.start : value.current, value.end};
+    if (labelsFrom != m_labelsFrom) {
+        m_labelsFrom = labelsFrom;
+        m_startLabel->setText(radio ? c.getStartTimeLabelText(value) : c.getCurrentPositionLabelText(value));
+        m_endLabel->setText(c.getEndTimeLabelText(value));
+    }
     if (m_track->isDragging() && m_valueLabel) {
         m_valueLabel->setText(c.getSliderLabelText(value));
         m_valueLabel->showAbove(m_track, m_track->thumbCenter());

@@ -5,6 +5,8 @@
 #include <QPointer>
 #include <QWidget>
 
+#include <optional>
+
 class ControlDesktopVolumeSlider;
 class PlayerIconButton;
 class QLabel;
@@ -108,4 +110,14 @@ private:
     PlayerIconButton *m_rewind = nullptr;
     PlayerIconButton *m_forward = nullptr;
     QColor m_color;
+    // What the time labels were written from: live, they change only with the programme,
+    // not on every tick of the player.
+    struct LabelsFrom
+    {
+        bool radio;
+        qint64 start; // the programme's start on the radio, the position otherwise
+        qint64 end;
+        bool operator==(const LabelsFrom &) const = default;
+    };
+    std::optional<LabelsFrom> m_labelsFrom;
 };

@@ -37,16 +37,24 @@ qreal RadioSubtitleMarquee::scrollOffset(qint64 elapsedMs, qreal roundLength)
     return std::fmod(static_cast<qreal>(elapsedMs) * kPixelsPerSecond / 1000.0, roundLength);
 }
 
+int RadioSubtitleMarquee::scrollPixels(qint64 elapsedMs, int roundPixels, qreal ratio)
+{
+    if (roundPixels <= 0 || elapsedMs <= 0)
+        return 0;
+    const auto moved = static_cast<qint64>(std::floor(static_cast<qreal>(elapsedMs) * kPixelsPerSecond * ratio / 1000.0));
+    return static_cast<int>(moved % roundPixels);
+}
+
 void RadioSubtitleMarquee::setText(const QString &text)
 {
     if (text == m_text)
         return;
     m_text = text;
-    m_pixmap = QPixmap();
     m_round = 0;
+    forgetStrip();
     // A new text starts from its beginning.
     m_startMs = platform::clock().nowMsecsSinceEpoch();
-    m_offset = 0;
+    m_offsetPixels = 0;
     updateScrolling();
     update();
 }
@@ -54,7 +62,8 @@ void RadioSubtitleMarquee::setText(const QString &text)
 void RadioSubtitleMarquee::setGround(const QColor &ground)
 {
     m_ground = ground;
-    setAttribute(Qt::WA_OpaquePaintEvent, ground.isValid() && ground.alpha() == 255);
+    setAttribute(Qt::WA_OpaquePaintEvent, onOpaqueGround());
+    forgetStrip();
     update();
 }
 
@@ -68,26 +77,6 @@ QSize RadioSubtitleMarquee::minimumSizeHint() const
     return QSize(0, QFontMetrics(font()).height());
 }
 
-const QPixmap &RadioSubtitleMarquee::textPixmap()
-{
-    const qreal ratio = devicePixelRatioF();
-    if (m_pixmap.isNull() || m_pixmapRatio != ratio) {
-        const QFontMetricsF metrics(font());
-        const QSizeF size(std::max<qreal>(1, metrics.horizontalAdvance(m_text)), metrics.height());
-        QPixmap pixmap((size * ratio).toSize());
-        pixmap.setDevicePixelRatio(ratio);
-        pixmap.fill(Qt::transparent);
-        QPainter painter(&pixmap);
-        painter.setFont(font());
-        painter.setPen(kTextColor);
-        painter.drawText(QRectF(QPointF(0, 0), size), Qt::AlignLeft | Qt::AlignVCenter, m_text);
-        painter.end();
-        m_pixmap = pixmap;
-        m_pixmapRatio = ratio;
-    }
-    return m_pixmap;
-}
-
 qreal RadioSubtitleMarquee::roundLength()
 {
     // The text's width in logical pixels does not depend on the screen: measured once per text
@@ -97,22 +86,70 @@ qreal RadioSubtitleMarquee::roundLength()
     return m_round;
 }
 
+int RadioSubtitleMarquee::roundPixels(qreal ratio)
+{
+    return std::max(1, qRound(roundLength() * ratio));
+}
+
+void RadioSubtitleMarquee::forgetStrip()
+{
+    m_strip = QImage();
+}
+
+const QImage &RadioSubtitleMarquee::strip()
+{
+    const qreal ratio = devicePixelRatioF();
+    const int round = roundPixels(ratio);
+    const QSize view(static_cast<int>(std::ceil(width() * ratio)), static_cast<int>(std::ceil(height() * ratio)));
+    const int length = (view.width() / round + 2) * round;
+    if (!m_strip.isNull() && m_strip.devicePixelRatio() == ratio && m_strip.size() == QSize(length, view.height()))
+        return m_strip;
+    const bool opaque = onOpaqueGround();
+    m_strip = QImage(length, std::max(1, view.height()), opaque ? QImage::Format_RGB32 : QImage::Format_ARGB32_Premultiplied);
+    m_strip.setDevicePixelRatio(ratio);
+    m_strip.fill(opaque ? m_ground : QColor(Qt::transparent));
+    if (m_text.isEmpty())
+        return m_strip;
+    // The text is laid out once and copied to the start of every round, at whole device
+    // pixels: every repetition and every gap is the same to the pixel.
+    const QFontMetricsF metrics(font());
+    const QSizeF textSize(std::max<qreal>(1, metrics.horizontalAdvance(m_text)), metrics.height());
+    QImage text((textSize * ratio).toSize(), QImage::Format_ARGB32_Premultiplied);
+    text.setDevicePixelRatio(ratio);
+    text.fill(Qt::transparent);
+    QPainter painter(&text);
+    painter.setFont(font());
+    painter.setPen(kTextColor);
+    painter.drawText(QRectF(QPointF(0, 0), textSize), Qt::AlignLeft | Qt::AlignVCenter, m_text);
+    painter.end();
+    QPainter line(&m_strip);
+    const qreal y = (height() - textSize.height()) / 2;
+    for (int x = 0; x < length; x += round)
+        line.drawImage(QPointF(x / ratio, y), text);
+    return m_strip;
+}
+
 void RadioSubtitleMarquee::paintEvent(QPaintEvent *)
 {
     QPainter widgetPainter(this);
-    const bool onGround = m_ground.isValid() && m_ground.alpha() == 255;
-    if (onGround)
-        widgetPainter.fillRect(rect(), m_ground);
-    if (m_text.isEmpty())
+    const bool onGround = onOpaqueGround();
+    if (m_text.isEmpty()) {
+        if (onGround)
+            widgetPainter.fillRect(rect(), m_ground);
         return;
-    const QPixmap &pixmap = textPixmap();
-    const qreal round = roundLength();
-    const qreal y = (height() - pixmap.deviceIndependentSize().height()) / 2;
+    }
+    const qreal ratio = devicePixelRatioF();
+    const QImage &line = strip();
+    const int round = roundPixels(ratio);
+    if (m_offsetRatio != ratio) {
+        // Counted at another ratio (the window moved to another screen): the same place at
+        // this one, and the frames count at this one from now on.
+        m_offsetPixels = qRound(m_offsetPixels * ratio / m_offsetRatio);
+        m_offsetRatio = ratio;
+    }
+    const int offset = m_offsetPixels % round;
+    const QRectF inView(offset, 0, std::ceil(width() * ratio), line.height());
     const bool scrolling = isScrolling();
-    const auto drawLine = [&](QPainter &painter) {
-        for (qreal x = -m_offset; x < width(); x += round)
-            painter.drawPixmap(QPointF(x, y), pixmap);
-    };
     // The ends, edge colour at the edges to inner colour 5 % of the width inside.
     const auto fadeEnds = [&](QPainter &painter, const QColor &edge, const QColor &inner) {
         const qreal fade = width() * kFadeFraction;
@@ -127,12 +164,12 @@ void RadioSubtitleMarquee::paintEvent(QPaintEvent *)
     };
 
     if (onGround) {
-        // On a plain ground, fading the line out is laying the ground over its ends.
-        drawLine(widgetPainter);
+        // An opaque copy, pixel for pixel; on a plain ground, fading the line out is laying
+        // the ground over its ends.
+        widgetPainter.drawImage(QPointF(0, 0), line, inView);
         if (!scrolling)
             return;
         // The ground's fades are the same on every frame: drawn once, then only laid down.
-        const qreal ratio = devicePixelRatioF();
         const QSize pixels = (QSizeF(size()) * ratio).toSize();
         if (m_ends.size() != pixels || m_ends.devicePixelRatio() != ratio || m_endsGround != m_ground) {
             m_ends = QImage(pixels, QImage::Format_ARGB32_Premultiplied);
@@ -153,14 +190,13 @@ void RadioSubtitleMarquee::paintEvent(QPaintEvent *)
         return;
     }
     // Over anything else, the line goes into a layer of its own whose ends fade to nothing.
-    const qreal ratio = devicePixelRatioF();
     const QSize layerSize = (QSizeF(size()) * ratio).toSize();
     if (m_layer.size() != layerSize)
         m_layer = QImage(layerSize, QImage::Format_ARGB32_Premultiplied);
     m_layer.setDevicePixelRatio(ratio);
-    m_layer.fill(Qt::transparent);
     QPainter painter(&m_layer);
-    drawLine(painter);
+    painter.setCompositionMode(QPainter::CompositionMode_Source);
+    painter.drawImage(QPointF(0, 0), line, inView);
     if (scrolling) {
         painter.setCompositionMode(QPainter::CompositionMode_DestinationIn);
         fadeEnds(painter, Qt::transparent, Qt::black);
@@ -191,8 +227,8 @@ void RadioSubtitleMarquee::changeEvent(QEvent *event)
 {
     QWidget::changeEvent(event);
     if (event->type() == QEvent::FontChange) {
-        m_pixmap = QPixmap();
         m_round = 0;
+        forgetStrip();
         updateScrolling();
     }
 }
@@ -206,7 +242,8 @@ void RadioSubtitleMarquee::updateScrolling()
     }
     if (m_frames.isActive())
         return;
-    m_startMs = platform::clock().nowMsecsSinceEpoch() - static_cast<qint64>(m_offset * 1000.0 / kPixelsPerSecond);
+    m_startMs = platform::clock().nowMsecsSinceEpoch()
+                - static_cast<qint64>(std::ceil(m_offsetPixels / m_offsetRatio * 1000.0 / kPixelsPerSecond));
     // On the shared frame clock: another animation on screen lands in the same frames.
     m_frames = platform::FrameClock::every(kFrameMs, [this] { frame(); });
 }
@@ -220,9 +257,12 @@ void RadioSubtitleMarquee::frame()
 {
     if (m_text.isEmpty())
         return;
-    const qreal offset = scrollOffset(platform::clock().nowMsecsSinceEpoch() - m_startMs, roundLength());
-    if (std::abs(offset - m_offset) < 0.01)
+    // At the ratio of the last paint: asking the window for it on every frame costs more than
+    // the frame's own arithmetic, and a new ratio repaints the line anyway, which then counts
+    // in it.
+    const int offset = scrollPixels(platform::clock().nowMsecsSinceEpoch() - m_startMs, roundPixels(m_offsetRatio), m_offsetRatio);
+    if (offset == m_offsetPixels)
         return;
-    m_offset = offset;
+    m_offsetPixels = offset;
     update();
 }

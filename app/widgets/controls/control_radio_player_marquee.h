@@ -4,14 +4,15 @@
 
 #include <QColor>
 #include <QImage>
-#include <QPixmap>
 #include <QString>
 #include <QWidget>
 
 // The player bar's subtitle: one line that scrolls to the left without end at 50 logical
 // pixels a second, the text repeated after a gap, its ends fading out over 5 % of the width.
-// It moves only while it is shown, at a modest frame rate, and repaints only itself: on an
-// opaque ground it paints that ground too, so that nothing beneath it is drawn for a frame.
+// It moves only while it is shown, at a modest frame rate, by whole device pixels, and
+// repaints only itself: the line is laid out once on its ground in a strip, so a frame is a
+// copy of the strip's part in view (opaque on an opaque ground, so that nothing beneath it is
+// drawn) and the ends laid over it.
 class RadioSubtitleMarquee : public QWidget
 {
     Q_OBJECT
@@ -34,6 +35,8 @@ public:
     static int gapFor(qsizetype length);
     // How far the text has moved after elapsedMs, within one round of the given length.
     static qreal scrollOffset(qint64 elapsedMs, qreal roundLength);
+    // The same in whole device pixels at this pixel ratio, within a round of roundPixels.
+    static int scrollPixels(qint64 elapsedMs, int roundPixels, qreal ratio);
 
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
@@ -50,20 +53,27 @@ private:
     void updateScrolling();
     void stop();
     void frame();
-    // The text drawn once into a picture at the screen's ratio.
-    const QPixmap &textPixmap();
+    bool onOpaqueGround() const { return m_ground.isValid() && m_ground.alpha() == 255; }
     // One round of the line: the text and the gap after it, in logical pixels.
     qreal roundLength();
+    // The same in whole device pixels at the screen's ratio, at least one.
+    int roundPixels(qreal ratio);
+    // The line on its ground, as many rounds as cover the width and one round more, so that
+    // any offset within a round is one copy. Drawn again after a change of text, font,
+    // ground, size or pixel ratio.
+    const QImage &strip();
+    // Forgets what was drawn for the text, font or size there was.
+    void forgetStrip();
 
     QString m_text;
     QColor m_ground; // invalid: whatever lies beneath shows through
-    QPixmap m_pixmap;
-    QImage m_layer; // the frame being composed, kept between frames
+    QImage m_strip;
+    QImage m_layer; // the frame being composed off an opaque ground, kept between frames
     QImage m_ends;  // the ground fading in at both ends, on a plain ground
     QColor m_endsGround;
-    qreal m_pixmapRatio = 0;
     qint64 m_startMs = 0;
-    qreal m_offset = 0;
-    qreal m_round = 0; // text and gap, in logical pixels; 0 until measured
+    int m_offsetPixels = 0;  // how far the line has moved, in device pixels within a round
+    qreal m_offsetRatio = 1; // the pixel ratio m_offsetPixels counts in: the last paint's
+    qreal m_round = 0;       // text and gap, in logical pixels; 0 until measured
     platform::ScheduledTimer m_frames;
 };

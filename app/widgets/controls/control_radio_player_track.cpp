@@ -102,15 +102,19 @@ void RadioProgressTrack::setColor(const QColor &color)
     update();
 }
 
-int RadioProgressTrack::reachableDevicePixel(qreal fraction) const
+int RadioProgressTrack::reachableDevicePixel(qreal fraction, qreal ratio) const
 {
-    return static_cast<int>(std::lround(radio_track::positionForFraction(fraction, trackLeft(), trackRight()) * devicePixelRatioF()));
+    return static_cast<int>(std::lround(radio_track::positionForFraction(fraction, trackLeft(), trackRight()) * ratio));
 }
 
 void RadioProgressTrack::setReachableFraction(qreal fraction)
 {
     fraction = std::clamp<qreal>(fraction, 0, 1);
-    const bool moved = reachableDevicePixel(fraction) != reachableDevicePixel(m_reachable);
+    if (fraction == m_reachable)
+        return;
+    // Asked for on every tick of the player: the window's pixel ratio is looked up once.
+    const qreal ratio = devicePixelRatioF();
+    const bool moved = reachableDevicePixel(fraction, ratio) != reachableDevicePixel(m_reachable, ratio);
     m_reachable = fraction;
     if (moved)
         update();

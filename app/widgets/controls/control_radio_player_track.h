@@ -79,7 +79,7 @@ private:
     void finishDrag(int division);
     void abandonDrag();
     // The live edge's x in device pixels, the unit its repaint is decided in.
-    int reachableDevicePixel(qreal fraction) const;
+    int reachableDevicePixel(qreal fraction, qreal ratio) const;
 
     QColor m_color;
     qreal m_reachable = 0;

@@ -163,16 +163,22 @@ TEST(RadioPlayerParts, TheMarqueeGapAndPaceAndTheRecordDotsBlink)
         EXPECT_DOUBLE_EQ(RadioRecordButton::blinkOpacity(b.elapsed), b.opacity) << b.elapsed;
 }
 
+// A page that paints itself white, as the player bar does.
+void paintWhite(QWidget &page)
+{
+    page.setAutoFillBackground(true);
+    QPalette white = page.palette();
+    white.setColor(QPalette::Window, Qt::white);
+    page.setPalette(white);
+}
+
 // On the bar's white ground the line paints that ground itself; it looks as it does when it
 // lets the white beneath show through: the same text at the same place, its ends fading out.
 TEST(RadioPlayerParts, TheMarqueeOnItsGroundLooksAsItDoesSeenThrough)
 {
     fakes::VirtualTime time;
     QWidget page;
-    page.setAutoFillBackground(true);
-    QPalette white = page.palette();
-    white.setColor(QPalette::Window, Qt::white);
-    page.setPalette(white);
+    paintWhite(page);
     page.resize(220, 60);
     RadioSubtitleMarquee seenThrough(&page);
     RadioSubtitleMarquee onGround(&page);
@@ -243,6 +249,96 @@ TEST(RadioPlayerParts, TheMarqueeMovesOnlyWhileItIsShownWithAText)
         time.advance(1000);
         EXPECT_EQ(marquee.isScrolling(), step.moves) << step.what;
         EXPECT_EQ(frames.paints > 0, step.moves) << step.what << ": " << frames.paints << " paints";
+    }
+}
+
+// The line is laid out once and then only copied: after a change of its text, font, ground or
+// size it looks as a line made that way from the start looks.
+TEST(RadioPlayerParts, TheMarqueeLaysItsLineOutAgainAfterAChange)
+{
+    fakes::VirtualTime time;
+    const QString first = QStringLiteral("여러분께서는 지금 음악캠프를 듣고 계십니다.");
+    const struct
+    {
+        const char *what;
+        std::function<void(RadioSubtitleMarquee &)> change;
+        bool restarts; // the line starts from its beginning
+    } changes[] = {
+        {"a new text", [](RadioSubtitleMarquee &m) { m.setText(QStringLiteral("신청곡과 사연을 보내 주세요")); }, true},
+        {"a larger font",
+         [](RadioSubtitleMarquee &m) {
+             QFont larger = m.font();
+             larger.setPixelSize(19);
+             m.setFont(larger);
+         },
+         false},
+        {"another ground", [](RadioSubtitleMarquee &m) { m.setGround(QColor(0xfff0e0)); }, false},
+        {"no ground of its own", [](RadioSubtitleMarquee &m) { m.setGround(QColor()); }, false},
+        {"a new size", [](RadioSubtitleMarquee &m) { m.resize(260, 36); }, false},
+    };
+    for (const auto &c : changes) {
+        QWidget page;
+        paintWhite(page);
+        page.resize(300, 90);
+        RadioSubtitleMarquee changed(&page);
+        RadioSubtitleMarquee made(&page);
+        for (const auto &[marquee, top] : {std::pair{&changed, 0}, std::pair{&made, 45}}) {
+            marquee->setGround(Qt::white);
+            marquee->setGeometry(10, top, 200, 30);
+        }
+        changed.setText(first);
+        if (!c.restarts) {
+            made.setText(first);
+            c.change(made);
+        }
+        page.show();
+        time.advance(1000);
+        ASSERT_TRUE(changed.isScrolling()) << c.what;
+        c.change(changed);
+        if (c.restarts)
+            c.change(made);
+        time.advance(700);
+
+        const QImage shown = page.grab().toImage().convertToFormat(QImage::Format_RGB32);
+        EXPECT_EQ(shown.copy(changed.geometry()), shown.copy(made.geometry())) << c.what;
+    }
+}
+
+// The line moves on by whole pixels, 2 and 3 by turns at 50 px a second, the same all along
+// it, also where one round of the text and its gap ends and the next begins.
+TEST(RadioPlayerParts, TheMarqueeMovesByWholePixelsAcrossTheEndOfARound)
+{
+    fakes::VirtualTime time;
+    QWidget page;
+    page.resize(220, 40);
+    RadioSubtitleMarquee marquee(&page);
+    marquee.setGround(Qt::white);
+    marquee.setGeometry(10, 5, 200, 30);
+    marquee.setText(QStringLiteral("여러분께서는 지금 음악캠프를 듣고 계십니다."));
+    page.show();
+    time.advance(RadioSubtitleMarquee::kFrameMs * 2);
+    ASSERT_TRUE(marquee.isScrolling());
+    // Off the faded ends.
+    const QRect middle(15, 0, 170, 30);
+    const auto frame = [&] { return marquee.grab().toImage().convertToFormat(QImage::Format_RGB32).copy(middle); };
+    const qreal round = marquee.fontMetrics().horizontalAdvance(marquee.text()) + RadioSubtitleMarquee::gapFor(marquee.text().size());
+    const int frames = int(round * 1.5 * 1000 / RadioSubtitleMarquee::kPixelsPerSecond) / RadioSubtitleMarquee::kFrameMs;
+    QImage before = frame();
+    int previous = 0;
+    for (int i = 0; i < frames; ++i) {
+        time.advance(RadioSubtitleMarquee::kFrameMs);
+        const QImage now = frame();
+        const int width = middle.width() - 3;
+        const auto movedBy = [&](int d) { return now.copy(0, 0, width, now.height()) == before.copy(d, 0, width, before.height()); };
+        int moved = -1;
+        for (int d = 0; d <= 5 && moved < 0; ++d)
+            moved = movedBy(d) ? d : -1;
+        EXPECT_TRUE(moved == 2 || moved == 3) << "frame " << i << " moved by " << moved;
+        if (i > 0) {
+            EXPECT_EQ(moved + previous, 5) << "frames " << i - 1 << " and " << i;
+        }
+        previous = moved;
+        before = now;
     }
 }
 
