@@ -44,7 +44,8 @@ void BoardEntryRoute::rebuild()
     const std::optional<DetailTextValues> values = m_find ? m_find(m_boardID) : std::nullopt;
     if (!values)
         return;
-    m_detail = new PanelDetailText(m_context, m_home, *values);
+    // Made in the route, where it stands: moved in filled, all its widgets would be styled again.
+    m_detail = new PanelDetailText(m_context, m_home, *values, this);
     m_stack->addWidget(m_detail);
     m_stack->setCurrentWidget(m_detail);
     // Kept from now on: later notifications change nothing here.

@@ -123,8 +123,8 @@ PanelFromDJNoticeItem::PanelFromDJNoticeItem(PanelFromDJBoardController &control
     setObjectName(QStringLiteral("PanelFromDJNoticeItem"));
     QPointer<PanelFromDJBoardController> board(&controller);
     m_section = new FromDJSectionView(
-        controller, PanelFromDJBoardController::Section::notice, [board]() -> QWidget * {
-            auto *list = new QWidget;
+        controller, PanelFromDJBoardController::Section::notice, [board](QWidget *host) -> QWidget * {
+            auto *list = new QWidget(host);
             auto *layout = new QVBoxLayout(list);
             layout->setContentsMargins(0, 0, 0, 0);
             layout->setSpacing(0);
@@ -148,8 +148,8 @@ PanelFromDJPhotoItem::PanelFromDJPhotoItem(PanelFromDJBoardController &controlle
     setObjectName(QStringLiteral("PanelFromDJPhotoItem"));
     QPointer<PanelFromDJBoardController> board(&controller);
     m_section = new FromDJSectionView(
-        controller, PanelFromDJBoardController::Section::photo, [board]() -> QWidget * {
-            auto *list = new QWidget;
+        controller, PanelFromDJBoardController::Section::photo, [board](QWidget *host) -> QWidget * {
+            auto *list = new QWidget(host);
             auto *layout = new QVBoxLayout(list);
             layout->setContentsMargins(0, 0, 0, 16);
             layout->setSpacing(0);
@@ -182,8 +182,8 @@ PanelFromDJPollItem::PanelFromDJPollItem(PanelFromDJBoardController &controller,
     QPointer<PanelFromDJBoardController> board(&controller);
     QPointer<QWidget> self(this);
     m_section = new FromDJSectionView(
-        controller, PanelFromDJBoardController::Section::poll, [board, self]() -> QWidget * {
-            auto *scroll = new FastScrollArea(kPageStep);
+        controller, PanelFromDJBoardController::Section::poll, [board, self](QWidget *host) -> QWidget * {
+            auto *scroll = new FastScrollArea(kPageStep, host);
             scroll->setFrameShape(QFrame::NoFrame);
             scroll->setWidgetResizable(true);
             auto *list = new QWidget;

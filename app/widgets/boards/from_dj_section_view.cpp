@@ -34,7 +34,7 @@ void FromDJSectionView::follow()
         return;
     m_shown = state;
     if (state == LoadState::ready) {
-        m_content->setContent(m_build());
+        m_content->setContent(m_build(m_content->contentHost()));
         m_built = true;
     } else {
         m_built = false;

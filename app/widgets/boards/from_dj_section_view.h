@@ -16,7 +16,8 @@ class FromDJSectionView : public QWidget
 {
     Q_OBJECT
 public:
-    using Build = std::function<QWidget *()>;
+    // Makes the content in the host it is given, where it will stand.
+    using Build = std::function<QWidget *(QWidget *host)>;
 
     // hideWhenEmpty: an empty list shows nothing at all, not even the section.
     FromDJSectionView(PanelFromDJBoardController &controller, PanelFromDJBoardController::Section section, Build build,

@@ -63,30 +63,35 @@ PanelDetailText::PanelDetailText(const toolkit::AppContext &context, RouteProgra
     setFocusPolicy(Qt::ClickFocus);
     whiteBackground(this);
 
+    // The column stands in its scroll area, and each part in the column, before it is filled:
+    // a filled widget moved into another has the style sheets of all its widgets applied again.
+    auto *column = new QWidget;
+    column->setObjectName(QStringLiteral("detailColumn"));
+    auto *layout = new QVBoxLayout(column);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    fillWithScroll(this, m_scroll, column);
+
     m_head->setObjectName(QStringLiteral("detailHead"));
     m_head->installEventFilter(this);
+    layout->addWidget(m_head);
     auto *headLayout = new QVBoxLayout(m_head);
     headLayout->setContentsMargins(16, 16, 16, 12);
     headLayout->setSpacing(6);
     headLayout->addWidget(m_title);
     auto *byline = new QHBoxLayout;
     byline->setSpacing(8);
+    headLayout->addLayout(byline);
     byline->addWidget(plainLabel(toolkit::others_text::isolated(values.author), RoziziTheme::sheet(u"color: @textHint; @caption;"),
                                  QStringLiteral("detailAuthor")));
     byline->addWidget(m_date, 1);
-    headLayout->addLayout(byline);
 
-    auto *column = new QWidget;
-    column->setObjectName(QStringLiteral("detailColumn"));
-    auto *layout = new QVBoxLayout(column);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
-    layout->addWidget(m_head);
-    auto *divider = new QFrame;
+    auto *divider = new QFrame(column);
     divider->setFixedHeight(1);
     divider->setStyleSheet(RoziziTheme::sheet(u"background: @lineLight;"));
     layout->addWidget(divider);
-    auto *bodyBox = new QWidget;
+    auto *bodyBox = new QWidget(column);
+    layout->addWidget(bodyBox);
     auto *bodyLayout = new QVBoxLayout(bodyBox);
     bodyLayout->setContentsMargins(16, 16, 16, 16);
     bodyLayout->setSpacing(12);
@@ -94,7 +99,7 @@ PanelDetailText::PanelDetailText(const toolkit::AppContext &context, RouteProgra
         RoziziImageView::Options picture;
         picture.path = ModelUtils::roziziImagePhotoUrlParser(*values.photo);
         picture.fit = BoxFit::fitWidth;
-        auto *image = new RoziziImageView(picture);
+        auto *image = new RoziziImageView(picture, bodyBox);
         image->setObjectName(QStringLiteral("detailPhoto"));
         bodyLayout->addWidget(image);
     }
@@ -102,7 +107,6 @@ PanelDetailText::PanelDetailText(const toolkit::AppContext &context, RouteProgra
     m_body->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     m_body->setTextInteractionFlags(Qt::TextSelectableByMouse);
     bodyLayout->addWidget(m_body);
-    layout->addWidget(bodyBox);
     if (values.showReplies && values.id) {
         ReplyTarget target;
         target.parentId = *values.id;
@@ -112,13 +116,12 @@ PanelDetailText::PanelDetailText(const toolkit::AppContext &context, RouteProgra
         target.programCh = values.ch;
         target.programStation = values.station;
         const ReplyService::Kind kind = values.photo ? ReplyService::Kind::fromDjPhoto : ReplyService::Kind::toDj;
-        m_replies = new TileReply(context, kind, target);
+        m_replies = new TileReply(context, kind, target, column);
         layout->addWidget(m_replies);
     }
     layout->addWidget(m_bar);
     layout->addStretch(1);
 
-    fillWithScroll(this, m_scroll, column);
     if (m_replies) {
         // The reply field stays under the list, pinned at the page's bottom above the player
         // bar: whole in view from the first frame, however long the text and its replies.

@@ -51,11 +51,11 @@ PanelFromDJBoardPage::PanelFromDJBoardPage(PanelFromDJBoardController &controlle
     setObjectName(QStringLiteral("fromDjBoardPage"));
     using Section = PanelFromDJBoardController::Section;
     m_photos = new FromDJSectionView(
-        controller, Section::photo, [this] { return photoRow(); }, true);
+        controller, Section::photo, [this](QWidget *host) { return photoRow(host); }, true);
     m_polls = new FromDJSectionView(
-        controller, Section::poll, [this] { return pollRow(); }, true);
+        controller, Section::poll, [this](QWidget *host) { return pollRow(host); }, true);
     m_notices = new FromDJSectionView(
-        controller, Section::notice, [this] { return notices(); }, true);
+        controller, Section::notice, [this](QWidget *host) { return notices(host); }, true);
 
     auto *column = new QWidget;
     column->setObjectName(QStringLiteral("fromDjColumn"));
@@ -84,9 +84,9 @@ void PanelFromDJBoardPage::resizeEvent(QResizeEvent *event)
     TileFromDJPollResultItem::fitCardsIn(this);
 }
 
-QWidget *PanelFromDJBoardPage::subTitle(const QString &title, PanelFromDJBoardController::Section section)
+QWidget *PanelFromDJBoardPage::subTitle(const QString &title, PanelFromDJBoardController::Section section, QWidget *parent)
 {
-    auto *header = new QPushButton;
+    auto *header = new QPushButton(parent);
     header->setObjectName(seeAllName(section));
     header->setFlat(true);
     header->setCursor(Qt::PointingHandCursor);
@@ -94,10 +94,10 @@ QWidget *PanelFromDJBoardPage::subTitle(const QString &title, PanelFromDJBoardCo
     header->setStyleSheet(QStringLiteral("QPushButton { border: none; background: transparent; }"));
     auto *row = new QHBoxLayout(header);
     row->setContentsMargins(16, 0, 16, 0);
-    auto *name = new QLabel(title);
+    auto *name = new QLabel(title, header);
     name->setTextFormat(Qt::PlainText);
     name->setStyleSheet(RoziziTheme::sheet(u"color: @textStrong; @titleSemibold;"));
-    auto *all = new QLabel(QStringLiteral("모두보기"));
+    auto *all = new QLabel(QStringLiteral("모두보기"), header);
     all->setStyleSheet(RoziziTheme::sheet(u"color: @textHint; @caption;"));
     for (QLabel *label : {name, all})
         label->setAttribute(Qt::WA_TransparentForMouseEvents);
@@ -125,25 +125,27 @@ void PanelFromDJBoardPage::openSeeAll(PanelFromDJBoardController::Section sectio
     toolkit::fireAndForget(pushOnBoard(this, route), QString::fromLatin1(kTag));
 }
 
-QWidget *PanelFromDJBoardPage::photoRow()
+QWidget *PanelFromDJBoardPage::photoRow(QWidget *host)
 {
-    auto *box = new QWidget;
+    // Each part is made where it stands: the strip holds its row before the tiles are made in it.
+    auto *box = new QWidget(host);
     auto *layout = new QVBoxLayout(box);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
-    layout->addWidget(subTitle(QStringLiteral("사진"), PanelFromDJBoardController::Section::photo));
-    auto *strip = new HorizontalStrip;
+    layout->addWidget(subTitle(QStringLiteral("사진"), PanelFromDJBoardController::Section::photo, box));
+    auto *strip = new HorizontalStrip(box);
     strip->setObjectName(QStringLiteral("fromDjPhotoRow"));
     strip->setFixedHeight(kPhotoRowHeight);
     strip->setFrameShape(QFrame::NoFrame);
     auto *tiles = new QWidget;
+    strip->setStripWidget(tiles);
     auto *row = new QHBoxLayout(tiles);
     row->setContentsMargins(16, 0, 16, 0);
     row->setSpacing(12);
     const QList<ModelProgPhoto> shown = m_controller.photoList().value_or(QList<ModelProgPhoto>{}).mid(0, PanelFromDJBoardController::kRowCount);
     QPointer<PanelFromDJBoardController> board(&m_controller);
     for (qsizetype at = 0; at < shown.size(); ++at) {
-        auto *tile = new TileFromDJPhotoItem(shown.at(at));
+        auto *tile = new TileFromDJPhotoItem(shown.at(at), TileFromDJPhotoItem::kWidth, tiles);
         connect(tile, &TileFromDJPhotoItem::tapped, this, [this, board, shown, at] {
             // The neighbours among the photos of the row.
             if (board)
@@ -152,50 +154,53 @@ QWidget *PanelFromDJBoardPage::photoRow()
         row->addWidget(tile);
     }
     row->addStretch(1);
-    strip->setStripWidget(tiles);
+    tiles->adjustSize();
     layout->addWidget(strip);
     return box;
 }
 
-QWidget *PanelFromDJBoardPage::pollRow()
+QWidget *PanelFromDJBoardPage::pollRow(QWidget *host)
 {
-    auto *box = new QWidget;
+    auto *box = new QWidget(host);
     auto *layout = new QVBoxLayout(box);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
-    layout->addWidget(subTitle(QStringLiteral("투표"), PanelFromDJBoardController::Section::poll));
-    auto *strip = new HorizontalStrip;
+    layout->addWidget(subTitle(QStringLiteral("투표"), PanelFromDJBoardController::Section::poll, box));
+    auto *strip = new HorizontalStrip(box);
     strip->setObjectName(QStringLiteral("fromDjPollRow"));
     strip->setMaximumHeight(kPollRowHeight);
     strip->setFrameShape(QFrame::NoFrame);
     auto *tiles = new QWidget;
+    strip->setStripWidget(tiles);
     auto *row = new QHBoxLayout(tiles);
     row->setContentsMargins(16, 0, 16, 0);
     row->setSpacing(12);
     const int screenWidth = TileFromDJPollResultItem::screenWidthFor(this);
     const QList<ModelPoll> shown = m_controller.pollList().value_or(QList<ModelPoll>{}).mid(0, PanelFromDJBoardController::kRowCount);
     for (const ModelPoll &poll : shown)
-        row->addWidget(new TileFromDJPollResultItem(poll, TileFromDJPollResultItem::widthFor(screenWidth)), 0, Qt::AlignTop);
+        row->addWidget(new TileFromDJPollResultItem(poll, TileFromDJPollResultItem::widthFor(screenWidth), tiles), 0, Qt::AlignTop);
     row->addStretch(1);
-    strip->setStripWidget(tiles);
+    tiles->adjustSize();
     strip->setMinimumHeight(std::min(kPollRowHeight, tiles->sizeHint().height()));
     layout->addWidget(strip);
     return box;
 }
 
-QWidget *PanelFromDJBoardPage::notices()
+QWidget *PanelFromDJBoardPage::notices(QWidget *host)
 {
-    auto *box = new QWidget;
+    auto *box = new QWidget(host);
     auto *layout = new QVBoxLayout(box);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
-    layout->addWidget(subTitle(QStringLiteral("공지"), PanelFromDJBoardController::Section::notice));
+    layout->addWidget(subTitle(QStringLiteral("공지"), PanelFromDJBoardController::Section::notice, box));
     QPointer<PanelFromDJBoardController> board(&m_controller);
-    layout->addWidget(new TileFromDJNoticeItem(m_controller.noticeList().value_or(QList<ModelProgNotice>{}),
-                                               [this, board](const ModelProgNotice &notice) {
-                                                   if (board)
-                                                       openNoticeDetail(*board, this, notice);
-                                               }));
+    layout->addWidget(new TileFromDJNoticeItem(
+        m_controller.noticeList().value_or(QList<ModelProgNotice>{}),
+        [this, board](const ModelProgNotice &notice) {
+            if (board)
+                openNoticeDetail(*board, this, notice);
+        },
+        box));
     return box;
 }
 

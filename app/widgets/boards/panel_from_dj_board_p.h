@@ -28,10 +28,11 @@ protected:
 
 private:
     // The section title and "모두보기", which opens the section's see-all page.
-    QWidget *subTitle(const QString &title, PanelFromDJBoardController::Section section);
-    QWidget *photoRow();
-    QWidget *pollRow();
-    QWidget *notices();
+    QWidget *subTitle(const QString &title, PanelFromDJBoardController::Section section, QWidget *parent);
+    // Each section's content, made in the host where it will stand.
+    QWidget *photoRow(QWidget *host);
+    QWidget *pollRow(QWidget *host);
+    QWidget *notices(QWidget *host);
     void openSeeAll(PanelFromDJBoardController::Section section);
 
     PanelFromDJBoardController &m_controller;

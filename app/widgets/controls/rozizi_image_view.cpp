@@ -214,6 +214,12 @@ QString decodedKey(const QUrl &url, const RoziziImageView::Options &options, qre
         .arg(url.toString(QUrl::FullyEncoded));
 }
 
+// The key of a bundled picture decoded aside, as it came (its own size).
+QString assetKey(const QString &path)
+{
+    return QStringLiteral("asset ") + resourcePath(path);
+}
+
 // The stand-in for a picture that cannot be drawn: light grey with the no-picture asset.
 class NoImageBox final : public QWidget
 {
@@ -248,6 +254,14 @@ RoziziImageView::RoziziImageView(Options options, QWidget *parent)
 {
     applySize(m_options.placeholder.value_or(QSize(0, 0)));
     if (!isNetworkPath(m_options.path)) {
+        if (m_options.decodeAside) {
+            if (const DecodedPicture *decoded = decodedPictures().object(assetKey(m_options.path))) {
+                showPicture(decoded->image, decoded->natural);
+                return;
+            }
+            toolkit::fireAndForget(loadAsset(), QString::fromLatin1(kTag));
+            return;
+        }
         QImage image = readAsset(m_options.path);
         if (image.isNull())
             showError();
@@ -361,6 +375,28 @@ QCoro::Task<void> RoziziImageView::loadNetwork(QUrl url, platform::ImageRequestH
         // Its box can change with the layout: a resize or a paint decodes it again to fit.
         m_encoded = *bytes;
         m_natural = decoded.natural;
+    }
+    showPicture(std::move(decoded.image), decoded.natural);
+}
+
+QCoro::Task<void> RoziziImageView::loadAsset()
+{
+    QPointer<RoziziImageView> self(this);
+    const QString path = m_options.path;
+    auto decoding = decodeAside([path] {
+        const QImage image = readAsset(path);
+        return Decoded{image, image.size()};
+    });
+    Decoded decoded = co_await std::move(decoding);
+    // Kept for the views of this asset made later, also when this one went.
+    if (!decoded.image.isNull())
+        decodedPictures().insert(assetKey(path), new DecodedPicture{decoded.image, decoded.natural},
+                                 std::max<qsizetype>(1, decoded.image.sizeInBytes() / 1024));
+    if (!self)
+        co_return;
+    if (decoded.image.isNull()) {
+        showError();
+        co_return;
     }
     showPicture(std::move(decoded.image), decoded.natural);
 }

@@ -54,6 +54,10 @@ public:
         BoxShape shape = BoxShape::rectangle;
         std::optional<QSize> placeholder{}; // shown while a network picture loads
         std::function<QWidget *()> errorWidget{};
+        // A large bundled picture decoded on a worker thread: the view shows nothing until it
+        // comes (a view of the same asset made later shows it at once). Only for a view whose
+        // box its owner sets: its size never follows the picture.
+        bool decodeAside = false;
     };
 
     enum class State {
@@ -116,6 +120,7 @@ protected:
 
 private:
     QCoro::Task<void> loadNetwork(QUrl url, platform::ImageRequestHeaders headers);
+    QCoro::Task<void> loadAsset();
     void showPicture(QImage image, QSize source);
     QImage tinted(QImage image) const;
     void fitDecodeToSize();

@@ -23,6 +23,9 @@ public:
 
     void setContent(QWidget *content);
     QWidget *content() const { return m_content.data(); }
+    // What holds the content: content made in it is not moved when set (a filled widget moved
+    // into another has the style sheets of all its widgets applied again).
+    QWidget *contentHost() const { return m_contentPage; }
     void setEmptyText(const QString &text);
 
     LoadState state() const { return m_state; }

@@ -14,6 +14,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
+#include <utility>
 
 namespace {
 
@@ -25,6 +27,9 @@ QWidget *emptyPlace()
     return empty;
 }
 
+// Made hidden: the page shows the new layers together once their pictures are ready. The
+// bundled pictures are decoded on a worker thread, so that the page is made (at start, at a
+// programme change) without decoding them on the interface thread.
 RoziziImageView *pictureView(const QString &path, BoxFit fit, Qt::Alignment alignment, QWidget *parent)
 {
     RoziziImageView::Options options;
@@ -32,8 +37,10 @@ RoziziImageView *pictureView(const QString &path, BoxFit fit, Qt::Alignment alig
     options.fit = fit;
     options.alignment = alignment;
     options.errorWidget = emptyPlace;
+    options.decodeAside = true;
     auto *view = new RoziziImageView(options, parent);
     view->setAttribute(Qt::WA_TransparentForMouseEvents);
+    view->hide();
     return view;
 }
 
@@ -138,21 +145,45 @@ void PanelOnairChannel::onProgramsChanged()
 void PanelOnairChannel::rebuild()
 {
     m_built = true;
-    delete m_background;
-    delete m_object;
-    delete m_dj;
-    m_background = pictureView(backgroundAsset(m_program.bgMain), BoxFit::cover, Qt::AlignCenter, this);
+    // The layers shown stay until the new background and object are ready, so that the page
+    // never shows its white ground between two programmes; newer layers replace ones that
+    // were still on their way.
+    delete m_next.background;
+    delete m_next.object;
+    delete m_next.dj;
+    m_next = {};
+    m_next.background = pictureView(backgroundAsset(m_program.bgMain), BoxFit::cover, Qt::AlignCenter, this);
     const QString object = objectAsset(m_program.bgMainObj);
     if (!object.isEmpty())
-        m_object = pictureView(object, BoxFit::contain, Qt::AlignTop | Qt::AlignHCenter, this);
+        m_next.object = pictureView(object, BoxFit::contain, Qt::AlignTop | Qt::AlignHCenter, this);
     if (!m_program.imgPerson.isEmpty())
-        m_dj = pictureView(ModelUtils::roziziImageProgramUrlParser(m_program.imgPerson), BoxFit::contain,
-                           Qt::AlignBottom | Qt::AlignHCenter, this);
-    if (!m_shading)
-        m_shading = new Shading(this);
+        m_next.dj = pictureView(ModelUtils::roziziImageProgramUrlParser(m_program.imgPerson), BoxFit::contain,
+                                Qt::AlignBottom | Qt::AlignHCenter, this);
+    if (!m_shading) {
+        m_shading = new Shading(this); // shown with the first pictures
+        m_shading->hide();
+    }
+    placeLayers();
+    const int generation = ++m_generation;
+    auto waiting = std::make_shared<int>(m_next.object ? 2 : 1);
+    const auto ready = [this, generation, waiting] {
+        if (--*waiting == 0 && generation == m_generation)
+            showNextLayers();
+    };
+    m_next.background->whenReady(ready);
+    if (m_next.object)
+        m_next.object->whenReady(ready);
+}
+
+void PanelOnairChannel::showNextLayers()
+{
+    delete m_shown.background;
+    delete m_shown.object;
+    delete m_shown.dj;
+    m_shown = std::exchange(m_next, {});
     static_cast<Shading *>(m_shading.data())->setBgGrad(m_program.bgGrad);
-    for (QWidget *layer : {static_cast<QWidget *>(m_background.data()), static_cast<QWidget *>(m_object.data()),
-                           static_cast<QWidget *>(m_dj.data()), m_shading.data()}) {
+    for (QWidget *layer : {static_cast<QWidget *>(m_shown.background.data()), static_cast<QWidget *>(m_shown.object.data()),
+                           static_cast<QWidget *>(m_shown.dj.data()), m_shading.data()}) {
         if (layer) {
             layer->raise();
             layer->show();
@@ -165,17 +196,17 @@ void PanelOnairChannel::placeLayers()
 {
     const int w = width();
     const int h = height();
-    if (m_background)
-        m_background->setGeometry(0, 0, w, h);
-    if (m_object) {
-        const int top = static_cast<int>(RouteOnairController::kAppBarHeight);
-        m_object->setGeometry(0, top, w, std::max(0, h - top - 56));
-    }
-    if (m_dj) {
-        const DjPictureLayout layout = djPictureLayout(h);
-        const double boxHeight = std::max(0.0, h - layout.spaceAbove - layout.spaceBelow);
-        const double top = layout.spaceAbove + boxHeight * layout.shift;
-        m_dj->setGeometry(0, static_cast<int>(std::lround(top)), w, static_cast<int>(std::lround(boxHeight)));
+    const int objectTop = static_cast<int>(RouteOnairController::kAppBarHeight);
+    const DjPictureLayout layout = djPictureLayout(h);
+    const double djBoxHeight = std::max(0.0, h - layout.spaceAbove - layout.spaceBelow);
+    const double djTop = layout.spaceAbove + djBoxHeight * layout.shift;
+    for (const Layers *layers : {&m_shown, &m_next}) {
+        if (layers->background)
+            layers->background->setGeometry(0, 0, w, h);
+        if (layers->object)
+            layers->object->setGeometry(0, objectTop, w, std::max(0, h - objectTop - 56));
+        if (layers->dj)
+            layers->dj->setGeometry(0, static_cast<int>(std::lround(djTop)), w, static_cast<int>(std::lround(djBoxHeight)));
     }
     if (m_shading)
         m_shading->setGeometry(0, 0, w, h);

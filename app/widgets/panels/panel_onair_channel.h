@@ -48,9 +48,11 @@ public:
     // The shading's stops, each at least the one before it.
     static QList<double> shadingStops(double screenHeight, int bgGrad);
 
-    RoziziImageView *backgroundView() const { return m_background.data(); }
-    RoziziImageView *objectView() const { return m_object.data(); }
-    RoziziImageView *djView() const { return m_dj.data(); }
+    // The layers of the programme shown, or those on their way while their pictures are
+    // decoded (the ones shown before stay in view meanwhile).
+    RoziziImageView *backgroundView() const { return newest().background.data(); }
+    RoziziImageView *objectView() const { return newest().object.data(); }
+    RoziziImageView *djView() const { return newest().dj.data(); }
 
 protected:
     void resizeEvent(QResizeEvent *event) override;
@@ -62,8 +64,17 @@ private:
     class Shading;
 
     void onProgramsChanged();
+    struct Layers
+    {
+        QPointer<RoziziImageView> background;
+        QPointer<RoziziImageView> object;
+        QPointer<RoziziImageView> dj;
+    };
+
     void rebuild();
+    void showNextLayers();
     void placeLayers();
+    const Layers &newest() const { return m_next.background ? m_next : m_shown; }
 
     int m_channel;
     OnairProgramProvider &m_onair;
@@ -73,8 +84,8 @@ private:
     bool m_pressed = false;
     // Where the press began: a release farther than the drag distance ends a drag, not a tap.
     QPoint m_pressAt;
-    QPointer<RoziziImageView> m_background;
-    QPointer<RoziziImageView> m_object;
-    QPointer<RoziziImageView> m_dj;
+    Layers m_shown;
+    Layers m_next;
+    int m_generation = 0;
     QPointer<QWidget> m_shading;
 };

@@ -1,7 +1,10 @@
+#include "app/managers/manager_onair_program_provider.h"
+#include "app/managers/program_time_info.h"
 #include "app/managers/station_info.h"
 #include "app/routes/route_onair.h"
 #include "app/widgets/controls/control_onair_appbar.h"
 #include "app/widgets/panels/panel_onair_channel.h"
+#include "testkit/wait.h"
 #include "tests/support/test_config.h"
 
 #include <QImage>
@@ -47,6 +50,44 @@ TEST(OnairChannelPage, PicturesByNumber)
 
 // The shading's stops never go back: where a later stop would lie above an earlier one it
 // stands where that one stands.
+// The page's pictures are decoded aside: at a change of programme the layers shown stay in
+// view until the new ones are ready, so the page never shows its white ground between them,
+// and a change that comes while pictures are on their way leaves only the newest layers.
+TEST(OnairChannelPage, ANewProgrammesPicturesReplaceTheShownOnesOnlyWhenReady)
+{
+    const auto onAir = [](int bgMain) {
+        ModelProgram program;
+        program.bgMain = bgMain;
+        program.bgMainObj = 1;
+        return QList<ProgramTimeInfoRef>{std::make_shared<const ProgramTimeInfo>(ProgramTimeInfo::Duration(0), ProgramTimeInfo::Duration(1), program)};
+    };
+    OnairProgramProvider onair({});
+    onair.checkUpdate(0, onAir(1));
+    PanelOnairChannel page(0, onair, {});
+    page.resize(432, 738);
+    page.show();
+    const auto ready = [&page] {
+        return page.backgroundView() && page.backgroundView()->isVisible() && page.objectView() && page.objectView()->isVisible();
+    };
+    ASSERT_TRUE(testing_support::waitUntil(ready));
+    QPointer<RoziziImageView> shown = page.backgroundView();
+
+    onair.checkUpdate(0, onAir(2));
+    QPointer<RoziziImageView> superseded = page.backgroundView();
+    onair.checkUpdate(0, onAir(3));
+    // Decoding: the shown layers stay in view, the newest wait hidden.
+    ASSERT_EQ(page.backgroundView()->state(), RoziziImageView::State::loading);
+    EXPECT_TRUE(shown && shown->isVisible());
+    EXPECT_FALSE(page.backgroundView()->isVisible());
+    EXPECT_TRUE(superseded.isNull());
+
+    ASSERT_TRUE(testing_support::waitUntil(ready));
+    EXPECT_TRUE(shown.isNull());
+    EXPECT_EQ(page.backgroundView()->options().path, PanelOnairChannel::backgroundAsset(3));
+    EXPECT_EQ(page.backgroundView()->geometry(), page.rect());
+    EXPECT_EQ(page.findChildren<RoziziImageView *>().size(), 2);
+}
+
 TEST(OnairChannelPage, ShadingStopsRiseDownThePage)
 {
     for (const int bgGrad : {0, 40, 100, 200}) {
