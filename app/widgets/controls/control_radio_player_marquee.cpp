@@ -30,13 +30,6 @@ int RadioSubtitleMarquee::gapFor(qsizetype length)
     return static_cast<int>(std::clamp<qsizetype>(250 - 5 * length, 50, 250));
 }
 
-qreal RadioSubtitleMarquee::scrollOffset(qint64 elapsedMs, qreal roundLength)
-{
-    if (roundLength <= 0 || elapsedMs <= 0)
-        return 0;
-    return std::fmod(static_cast<qreal>(elapsedMs) * kPixelsPerSecond / 1000.0, roundLength);
-}
-
 int RadioSubtitleMarquee::scrollPixels(qint64 elapsedMs, int roundPixels, qreal ratio)
 {
     if (roundPixels <= 0 || elapsedMs <= 0)

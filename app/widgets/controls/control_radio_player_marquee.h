@@ -33,9 +33,8 @@ public:
 
     // The gap between two repetitions of a text of this many UTF-16 code units.
     static int gapFor(qsizetype length);
-    // How far the text has moved after elapsedMs, within one round of the given length.
-    static qreal scrollOffset(qint64 elapsedMs, qreal roundLength);
-    // The same in whole device pixels at this pixel ratio, within a round of roundPixels.
+    // How far the text has moved after elapsedMs, in whole device pixels at this pixel ratio,
+    // within one round of roundPixels.
     static int scrollPixels(qint64 elapsedMs, int roundPixels, qreal ratio);
 
     QSize sizeHint() const override;

@@ -150,9 +150,10 @@ TEST(RadioPlayerParts, TheMarqueeGapAndPaceAndTheRecordDotsBlink)
     } gaps[] = {{0, 250}, {10, 200}, {39, 55}, {40, 50}, {120, 50}};
     for (const auto &g : gaps)
         EXPECT_EQ(RadioSubtitleMarquee::gapFor(g.length), g.gap) << g.length;
-    EXPECT_DOUBLE_EQ(RadioSubtitleMarquee::scrollOffset(1000, 400), 50);
-    EXPECT_DOUBLE_EQ(RadioSubtitleMarquee::scrollOffset(9000, 400), 50); // 450 px: one round and 50
-    EXPECT_DOUBLE_EQ(RadioSubtitleMarquee::scrollOffset(0, 400), 0);
+    EXPECT_EQ(RadioSubtitleMarquee::scrollPixels(1000, 400, 1), 50);
+    EXPECT_EQ(RadioSubtitleMarquee::scrollPixels(9000, 400, 1), 50);  // 450 px: one round and 50
+    EXPECT_EQ(RadioSubtitleMarquee::scrollPixels(1000, 800, 2), 100); // device pixels at ratio 2
+    EXPECT_EQ(RadioSubtitleMarquee::scrollPixels(0, 400, 1), 0);
 
     const struct
     {
