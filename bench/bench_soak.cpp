@@ -228,6 +228,12 @@ std::optional<QString> expectedError(const ErrorLine &line)
         return message.left(at) + QStringLiteral("] navigator Detached …");
     if (programmeCall.match(message).hasMatch())
         return message;
+    // Every page opened by name or by an in-app link ("navigated /home?programID=…").
+    if (const qsizetype at = message.indexOf(QLatin1String("] navigated ")); at >= 0)
+        return message.left(at) + QStringLiteral("] navigated …");
+    // Live data of a channel or region the listener has just left, dropped on arrival.
+    if (const qsizetype at = message.indexOf(QLatin1String(" socket wait update [currentCH : ")); at >= 0)
+        return message.left(at) + QStringLiteral(" socket wait update […]");
     // Every route a nested navigator generates is logged by its settings.
     if (message.contains(QLatin1String("] RouteSettings(\"")))
         return message;
