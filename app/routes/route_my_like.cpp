@@ -19,7 +19,6 @@
 
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QPainter>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -28,29 +27,6 @@
 namespace {
 
 constexpr int kThumbSize = 50;
-
-// The programme's picture on red, both cut to one circle: the red shows where the picture
-// leaves the disc uncovered (one mask for both, so no red fringe shows around the picture).
-class RedDisc final : public QWidget
-{
-public:
-    RedDisc(QWidget *picture, QWidget *parent)
-        : QWidget(parent)
-    {
-        setObjectName(QStringLiteral("podcastThumbDisc"));
-        setFixedSize(kThumbSize, kThumbSize);
-        setMask(QRegion(rect(), QRegion::Ellipse));
-        picture->setParent(this);
-        picture->setGeometry(rect());
-    }
-
-protected:
-    void paintEvent(QPaintEvent *) override
-    {
-        QPainter painter(this);
-        painter.fillRect(rect(), RoziziTheme::color(ThemeColor::dangerBright));
-    }
-};
 
 } // namespace
 
@@ -92,10 +68,14 @@ SubTilePodcastTitle::SubTilePodcastTitle(const toolkit::AppContext &context, QLi
     picture.width = 50;
     picture.height = 50;
     picture.shape = BoxShape::circle;
+    // The programme's picture on red, both cut to one circle: the red shows where the picture
+    // leaves the disc uncovered.
+    picture.cornerRadius = kThumbSize / 2.0;
+    picture.ground = RoziziTheme::color(ThemeColor::dangerBright);
     auto *thumb = new RoziziImageView(picture);
     thumb->setObjectName(QStringLiteral("podcastThumb"));
     thumb->setFixedSize(kThumbSize, kThumbSize);
-    header->addWidget(new RedDisc(thumb, this));
+    header->addWidget(thumb);
     auto *name = new QLabel(program.progName, this);
     name->setObjectName(QStringLiteral("podcastName"));
     name->setTextFormat(Qt::PlainText);

@@ -4,6 +4,7 @@
 #include "app/routes/settings_page.h"
 #include "app/utils/rozizi_theme.h"
 #include "app/widgets/controls/control_region_pin.h"
+#include "app/widgets/controls/widget_utils.h"
 #include "toolkit/app_context.h"
 
 #include <QEvent>
@@ -50,7 +51,8 @@ RouteRegions::RouteRegions(const toolkit::AppContext &context, QWidget *parent)
 {
     auto *map = static_cast<QLabel *>(m_map);
     map->setObjectName(QStringLiteral("regionMap"));
-    const QPixmap picture(QStringLiteral(":/") + QLatin1String(kMapAsset));
+    // At the screen's ratio: its @2x file on a HiDPI screen.
+    const QPixmap picture = QPixmap::fromImage(assetImage(QLatin1String(kMapAsset), map->devicePixelRatioF()));
     map->setPixmap(picture);
     map->setFixedSize(picture.isNull() ? QSize(360, 460) : picture.deviceIndependentSize().toSize());
     m_guide->setObjectName(QStringLiteral("regionGuide"));

@@ -6,6 +6,7 @@
 
 #include <QLabel>
 #include <QMouseEvent>
+#include <QPainter>
 #include <QVBoxLayout>
 
 using namespace Qt::StringLiterals;
@@ -79,7 +80,23 @@ void BannerStrip::rebuild()
         m_nextPicture = nullptr;
         m_pictureLayout->addWidget(picture, 0, Qt::AlignCenter);
         picture->show();
+        update(pictureBand()); // the ground gives way
     });
+}
+
+QRect BannerStrip::pictureBand() const
+{
+    return m_pictureBox->geometry().marginsRemoved(m_pictureLayout->contentsMargins());
+}
+
+void BannerStrip::paintEvent(QPaintEvent *)
+{
+    // While the first picture loads its band is not left empty: the placeholder ground the
+    // other pictures show while they load.
+    if (m_picture)
+        return;
+    QPainter painter(this);
+    painter.fillRect(pictureBand(), RoziziImageView::kNoImageColor);
 }
 
 void BannerStrip::mouseReleaseEvent(QMouseEvent *event)

@@ -9,6 +9,7 @@
 #include <QList>
 #include <QObject>
 #include <QPointer>
+#include <QRect>
 #include <QWidget>
 
 #include <functional>
@@ -19,7 +20,8 @@ class QVBoxLayout;
 
 // The block of a rotator's banner: the label "광고 영역" (at labelScale of the text size),
 // the banner's picture centred with 5 px above and below, a divider under it and, for the
-// music schedule, one above the label too. Absent (hidden) while there are no banners.
+// music schedule, one above the label too. Absent (hidden) while there are no banners. Until
+// its first picture is ready, the picture's band shows the placeholder ground.
 class BannerStrip : public QWidget
 {
     Q_OBJECT
@@ -34,9 +36,12 @@ public:
     RoziziImageView *picture() const { return m_picture.data(); }
     // The picture's address shown, empty without banners.
     QString pictureShown() const { return m_shownPath; }
+    // Where the picture's band lies in the strip (its ground while none is shown yet).
+    QRect pictureBand() const;
 
 protected:
     void mouseReleaseEvent(QMouseEvent *event) override;
+    void paintEvent(QPaintEvent *event) override;
 
 private:
     void rebuild();

@@ -4,6 +4,7 @@
 #include "app/managers/manager_app.h"
 #include "app/managers/manager_app_setting.h"
 #include "app/utils/rozizi_theme.h"
+#include "app/widgets/controls/asset_icon.h"
 #include "toolkit/second_press_guard.h"
 
 #include <QHBoxLayout>
@@ -37,7 +38,7 @@ DesktopWindowOpacityControl::DesktopWindowOpacityControl(AppSettingManager &sett
     : QWidget(parent)
     , m_manager(new DesktopWindowOpacityManager(settings, this))
     , m_down(arrowButton(QStringLiteral(":/assets/images/ic_titleBar/ic_opacity_down.png"), QStringLiteral("opacityDownButton")))
-    , m_brightness(new QLabel)
+    , m_brightness(new AssetIcon(QStringLiteral("assets/images/ic_titleBar/ic_brightness.png"), QSize(8, 8)))
     , m_level(new QLabel)
     , m_up(arrowButton(QStringLiteral(":/assets/images/ic_titleBar/ic_opacity_up.png"), QStringLiteral("opacityUpButton")))
 {
@@ -48,8 +49,6 @@ DesktopWindowOpacityControl::DesktopWindowOpacityControl(AppSettingManager &sett
     m_level->setAlignment(Qt::AlignCenter);
     m_level->setStyleSheet(faded + RoziziTheme::sheet(u"@caption;"));
     m_brightness->setObjectName(QStringLiteral("opacityBrightness"));
-    m_brightness->setAlignment(Qt::AlignCenter);
-    m_brightness->setStyleSheet(faded);
 
     auto *row = new QHBoxLayout(this);
     row->setContentsMargins(0, 0, 0, 0);
@@ -87,7 +86,7 @@ void DesktopWindowOpacityControl::layoutForWindowWidth(int windowWidth)
     setFixedSize(static_cast<int>(std::lround(windowWidth * 0.2)), 20);
     setContentsMargins(margin, 0, margin, 0);
     const int iconSize = std::max(8, static_cast<int>(std::lround(windowWidth * 0.035)));
-    m_brightness->setPixmap(QIcon(QStringLiteral(":/assets/images/ic_titleBar/ic_brightness.png")).pixmap(iconSize, iconSize));
+    m_brightness->setFixedSize(iconSize, iconSize);
     for (QToolButton *b : {m_down, m_up})
         b->setIconSize(QSize(14, 14));
 }

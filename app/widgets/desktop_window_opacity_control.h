@@ -3,6 +3,7 @@
 #include <QWidget>
 
 class AppSettingManager;
+class AssetIcon;
 class DesktopWindowOpacityManager;
 class QLabel;
 class QToolButton;
@@ -21,7 +22,7 @@ public:
     QToolButton *downButton() const { return m_down; }
     QToolButton *upButton() const { return m_up; }
     QLabel *levelLabel() const { return m_level; }
-    QLabel *brightnessIcon() const { return m_brightness; }
+    AssetIcon *brightnessIcon() const { return m_brightness; }
 
     // Sizes in fractions of the window's width.
     void layoutForWindowWidth(int windowWidth);
@@ -31,7 +32,7 @@ private:
 
     DesktopWindowOpacityManager *m_manager;
     QToolButton *m_down;
-    QLabel *m_brightness;
+    AssetIcon *m_brightness;
     QLabel *m_level;
     QToolButton *m_up;
 };

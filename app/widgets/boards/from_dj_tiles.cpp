@@ -2,6 +2,7 @@
 #include "app/models/model_utils.h"
 #include "app/utils/rozizi_theme.h"
 #include "app/widgets/boards/from_dj_tiles_p.h"
+#include "app/widgets/controls/asset_icon.h"
 #include "app/widgets/controls/rozizi_image_view.h"
 #include "app/widgets/controls/widget_utils.h"
 #include "app/widgets/tiles/tile_live_poll_result_view.h"
@@ -13,8 +14,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMouseEvent>
-#include <QPainterPath>
-#include <QRegion>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -89,6 +88,7 @@ TileFromDJPhotoItem::TileFromDJPhotoItem(const ModelProgPhoto &photo, int width,
     RoziziImageView::Options picture;
     picture.path = ModelUtils::roziziImagePhotoUrlParser(photo.thumb);
     picture.fit = BoxFit::cover;
+    picture.cornerRadius = 8;
     m_thumb = new RoziziImageView(picture);
     m_thumb->setObjectName(QStringLiteral("fromDjPhotoThumb"));
     m_thumb->setAttribute(Qt::WA_TransparentForMouseEvents);
@@ -103,14 +103,7 @@ TileFromDJPhotoItem::TileFromDJPhotoItem(const ModelProgPhoto &photo, int width,
     auto *line = new QHBoxLayout;
     line->setSpacing(3);
     line->addWidget(m_date, 1);
-    auto *icon = new QLabel;
-    const QImage reply = assetImage(QStringLiteral("assets/images/ic_programhome/ic_reply.png"), 2.0);
-    if (!reply.isNull()) {
-        QPixmap pixmap = QPixmap::fromImage(tintedImage(reply, RoziziTheme::color(ThemeColor::textHint)).scaledToHeight(30, Qt::SmoothTransformation));
-        pixmap.setDevicePixelRatio(2.0);
-        icon->setPixmap(pixmap);
-    }
-    icon->setFixedHeight(15);
+    auto *icon = new AssetIcon(QStringLiteral("assets/images/ic_programhome/ic_reply.png"), QSize(15, 15), RoziziTheme::color(ThemeColor::textHint));
     icon->setAttribute(Qt::WA_TransparentForMouseEvents);
     line->addWidget(icon);
     line->addWidget(plain(QString::number(photo.cntReply), RoziziTheme::sheet(u"color: @textHint; @mini;"), QStringLiteral("fromDjPhotoReplies")));
@@ -127,9 +120,6 @@ void TileFromDJPhotoItem::setTileWidth(int width)
     setFixedWidth(width);
     const int height = std::max(1, int(width / 1.7777777777777777));
     m_thumb->setFixedSize(width, height);
-    QPainterPath rounded;
-    rounded.addRoundedRect(QRectF(0, 0, width, height), 8, 8);
-    m_thumb->setMask(QRegion(rounded.toFillPolygon().toPolygon()));
     m_title->setText(toolkit::others_text::elided(m_photo.title, m_title->fontMetrics(), Qt::ElideRight, width));
 }
 

@@ -8,6 +8,7 @@
 #include "app/utils/rozizi_theme.h"
 #include "app/widgets/boards/panel_detail_text.h"
 #include "app/widgets/boards/panel_to_dj_board_p.h"
+#include "app/widgets/controls/asset_icon.h"
 #include "app/widgets/controls/control_floating_bottom_panel_padding.h"
 #include "app/widgets/controls/widget_utils.h"
 #include "app/widgets/kit/async_content.h"
@@ -48,16 +49,9 @@ QLabel *boardLabel(const QString &text, const QString &style)
     return label;
 }
 
-QLabel *iconLabel(const QString &asset, int size)
+QWidget *iconLabel(const QString &asset, int size)
 {
-    auto *icon = new QLabel;
-    const QImage picture = assetImage(asset, 2.0);
-    if (!picture.isNull()) {
-        QPixmap pixmap = QPixmap::fromImage(picture.scaled(size * 2, size * 2, Qt::KeepAspectRatio, Qt::SmoothTransformation));
-        pixmap.setDevicePixelRatio(2.0);
-        icon->setPixmap(pixmap);
-    }
-    icon->setFixedSize(size, size);
+    auto *icon = new AssetIcon(asset, QSize(size, size));
     icon->setAttribute(Qt::WA_TransparentForMouseEvents);
     return icon;
 }
@@ -97,7 +91,7 @@ ToDJBoardRow::ToDJBoardRow(const ModelToDJText &text, bool blocked, QWidget *par
         titleLine->setSpacing(4);
         const QString icon = kindIcon(text.textType);
         if (!icon.isEmpty()) {
-            QLabel *kind = iconLabel(icon, 15);
+            QWidget *kind = iconLabel(icon, 15);
             kind->setObjectName(text.textType == 1 ? QStringLiteral("toDjRowSongIcon") : QStringLiteral("toDjRowSecretIcon"));
             titleLine->addWidget(kind);
         }

@@ -11,12 +11,12 @@
 #include "app/widgets/controls/control_radio_player.h"
 #include "app/widgets/controls/control_slide_chat.h"
 #include "app/widgets/controls/control_slide_player.h"
+#include "app/widgets/controls/rounded_clip.h"
 #include "app/widgets/panels/panel_board.h"
 #include "app/widgets/panels/panel_board_preview.h"
 
 #include <QPaintEvent>
 #include <QPainter>
-#include <QPainterPath>
 
 #include <algorithm>
 #include <cmath>
@@ -193,10 +193,14 @@ void ControlFloatingBottomPanel::placeParts()
     if (g.column != m_column || g.radius != m_radius || mask().isEmpty()) {
         m_column = g.column;
         m_radius = g.radius;
-        // Input and drawing stay within the column; the corners are cut round.
-        QPainterPath shape;
-        shape.addRoundedRect(QRectF(g.column), g.radius, g.radius);
-        setMask(QRegion(shape.toFillPolygon().toPolygon()));
+        // Input and drawing stay within the column; the corners are cut round, their edge
+        // pixels drawn smooth by a layer under the panel.
+        if (!m_edge && parentWidget())
+            m_edge = new RoundedEdge(this, Qt::white);
+        if (m_edge)
+            m_edge->setShape(g.column, g.radius);
+        else
+            setMask(rounded_clip::inside(g.column, g.radius));
         update();
     }
     const int column = columnHeight();

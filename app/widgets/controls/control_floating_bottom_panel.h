@@ -17,6 +17,7 @@ class FloatingBottomPanelController;
 class PlayerProvider;
 class ProgramInfoDataManager;
 class RadioExpandControl;
+class RoundedEdge;
 
 // The block at the bottom of the main screen: from top to bottom the slot of the live chat
 // (or, over it, the time-machine strip while the radio plays behind live), the player bar
@@ -95,6 +96,7 @@ private:
     QWidget *m_playerSlot = nullptr;
     ControlSlidePlayer *m_slidePlayer = nullptr;
     ControlBanner *m_adver = nullptr;
+    QPointer<RoundedEdge> m_edge;
     QRect m_column;
     double m_radius = -1;
     int m_lastColumnHeight = -1;

@@ -5,8 +5,6 @@
 #include "platform/platform_services.h"
 
 #include <QPainter>
-#include <QPainterPath>
-#include <QRegion>
 
 #include <algorithm>
 #include <cmath>
@@ -256,10 +254,7 @@ void RadioThumbnail::setPath(const QString &path)
         return;
     m_path = path;
     delete m_view;
-    m_view = new RoziziImageView(RoziziImageView::Options{.path = path, .fit = BoxFit::cover, .width = kSize, .height = kSize}, this);
+    m_view = new RoziziImageView(RoziziImageView::Options{.path = path, .fit = BoxFit::cover, .width = kSize, .height = kSize, .cornerRadius = kRadius}, this);
     m_view->setGeometry(rect());
-    QPainterPath rounded;
-    rounded.addRoundedRect(QRectF(rect()), kRadius, kRadius);
-    m_view->setMask(QRegion(rounded.toFillPolygon().toPolygon()));
     m_view->show();
 }

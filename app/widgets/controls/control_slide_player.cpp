@@ -8,6 +8,7 @@
 #include "app/widgets/controls/control_radio_player.h"
 #include "app/widgets/controls/control_slide_player_p.h"
 #include "app/widgets/controls/control_sliding_up_panel.h"
+#include "app/widgets/controls/rounded_clip.h"
 
 #include <QEvent>
 #include <QGraphicsOpacityEffect>
@@ -24,12 +25,7 @@ constexpr auto kTag = "ControlSlidePlayer";
 // A rectangle with its top corners rounded (the bottom edge rests on the slot).
 QPainterPath topRounded(const QRectF &rect, double radius)
 {
-    QPainterPath path;
-    const double r = std::clamp(radius, 0.0, std::min(rect.width(), rect.height()) / 2);
-    path.addRoundedRect(rect.adjusted(0, 0, 0, r), r, r);
-    QPainterPath bounds;
-    bounds.addRect(rect);
-    return path.intersected(bounds);
+    return rounded_clip::outline(rect, radius, rounded_clip::Corners::top);
 }
 
 // A layer at opacity: present and taking input only while it shows at all. It is drawn
@@ -142,6 +138,7 @@ ControlSlidePlayer::~ControlSlidePlayer()
     if (m_panel && m_controller)
         m_controller->setPanelAttached(false);
     delete m_shadow.data();
+    delete m_edge.data();
     delete m_panel.data();
 }
 
@@ -212,6 +209,7 @@ void ControlSlidePlayer::ensurePanel()
     m_shadow = new SlidePlayerShadow(over);
     m_panel = new ControlSlidingUpPanel(options, nullptr, over);
     m_panel->setObjectName(QStringLiteral("slidePlayerPanel"));
+    m_edge = new RoundedEdge(m_panel, options.color);
     m_panel->setContent(m_content);
     m_panel->addDragArea(m_content);
     m_panel->addDragArea(m_bar);
@@ -225,7 +223,7 @@ void ControlSlidePlayer::ensurePanel()
     }
     over->installEventFilter(this);
     m_watched.append(over);
-    ControlSlidingUpPanel::stackAboveSlot({m_shadow, m_panel}, this);
+    ControlSlidingUpPanel::stackAboveSlot({m_shadow, m_edge, m_panel}, this);
 
     m_controller->setPanelAttached(true);
     placePanel();
@@ -277,15 +275,16 @@ void ControlSlidePlayer::follow()
 
 void ControlSlidePlayer::clipCorners()
 {
-    // The layers fill the panel's rectangle: the mask cuts its rounded corners out of them.
+    // The layers fill the panel's rectangle: the mask cuts its rounded corners out of them,
+    // and the edge under the panel draws the corners' edge pixels smooth.
     const QRect key(QPoint(int(std::lround(m_panel->radius() * 100)), 0), m_panel->size());
-    if (key == m_maskKey)
+    if (key == m_maskKey || !m_edge)
         return;
     m_maskKey = key;
     if (m_panel->radius() < 0.5)
-        m_panel->clearMask();
+        m_edge->clear();
     else
-        m_panel->setMask(QRegion(topRounded(QRectF(m_panel->rect()), m_panel->radius()).toFillPolygon().toPolygon()));
+        m_edge->setShape(m_panel->rect(), m_panel->radius(), rounded_clip::Corners::top);
 }
 
 void ControlSlidePlayer::placeContent()

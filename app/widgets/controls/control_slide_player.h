@@ -10,6 +10,7 @@ class ControlPodcastPlayer;
 class ControlRadioPlayer;
 class ControlSlidingUpPanel;
 class FloatingBottomPanelController;
+class RoundedEdge;
 class SlidePlayerShadow;
 
 // The player slot of the floating bottom panel. The sliding panel lies on the overlay host
@@ -73,6 +74,7 @@ private:
     FloatingBottomPanelController *m_dock;
     QPointer<QWidget> m_overlayHost;
     QPointer<ControlSlidingUpPanel> m_panel;
+    QPointer<RoundedEdge> m_edge;
     QPointer<SlidePlayerShadow> m_shadow;
     // The layers go with the panel, also when its host deletes it first.
     QPointer<QWidget> m_content;

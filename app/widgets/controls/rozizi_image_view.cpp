@@ -2,6 +2,7 @@
 
 #include "app/managers/manager_auth.h"
 #include "app/utils/logger.h"
+#include "app/widgets/controls/rounded_clip.h"
 #include "platform/app_config.h"
 #include "toolkit/fire_and_forget.h"
 #include "toolkit/run_aside.h"
@@ -224,9 +225,10 @@ QString assetKey(const QString &path)
 class NoImageBox final : public QWidget
 {
 public:
-    explicit NoImageBox(QWidget *parent = nullptr)
+    explicit NoImageBox(qreal cornerRadius, QWidget *parent = nullptr)
         : QWidget(parent)
         , m_picture(readAsset(QLatin1String(RoziziImageView::kNoImageAsset)))
+        , m_cornerRadius(cornerRadius)
     {
     }
     QSize sizeHint() const override { return m_picture.isNull() ? QSize(0, 0) : m_picture.size(); }
@@ -235,6 +237,8 @@ protected:
     void paintEvent(QPaintEvent *) override
     {
         QPainter painter(this);
+        if (m_cornerRadius > 0)
+            rounded_clip::clip(painter, QRectF(rect()), m_cornerRadius);
         painter.fillRect(rect(), RoziziImageView::kNoImageColor);
         if (!m_picture.isNull())
             drawPicture(painter, m_picture, QRectF(rect()), BoxFit::scaleDown, Qt::AlignCenter);
@@ -242,6 +246,7 @@ protected:
 
 private:
     QImage m_picture;
+    qreal m_cornerRadius;
 };
 
 } // namespace
@@ -478,7 +483,7 @@ void RoziziImageView::showError()
     m_source = QSize();
     QWidget *error = m_options.errorWidget ? m_options.errorWidget() : nullptr;
     if (!error)
-        error = new NoImageBox;
+        error = new NoImageBox(m_options.cornerRadius);
     error->setParent(this);
     error->setGeometry(rect());
     error->show();
@@ -581,11 +586,19 @@ void RoziziImageView::resizeEvent(QResizeEvent *event)
 
 void RoziziImageView::paintEvent(QPaintEvent *)
 {
-    // The box's shape only decorates (without a colour): the picture is never clipped to it.
-    if (m_state != State::picture || m_image.isNull())
+    // The box's shape only decorates (without a colour): the picture is never clipped to it;
+    // round corners come from the corner radius.
+    const bool picture = m_state == State::picture && !m_image.isNull();
+    if (!picture && !m_options.ground)
         return; // loading: the placeholder box is transparent
-    fitDecodeToSize();
     QPainter painter(this);
+    if (m_options.cornerRadius > 0)
+        rounded_clip::clip(painter, QRectF(rect()), m_options.cornerRadius);
+    if (m_options.ground)
+        painter.fillRect(rect(), *m_options.ground);
+    if (!picture)
+        return;
+    fitDecodeToSize();
     drawPicture(painter, m_image, QRectF(rect()), m_options.fit.value_or(BoxFit::scaleDown),
                 m_options.alignment.value_or(Qt::AlignCenter));
 }

@@ -25,7 +25,8 @@ enum class BoxFit {
     none,
     scaleDown
 };
-// The shape of the view's box decoration (it has no colour and clips nothing).
+// The shape of the view's box decoration (it has no colour and clips nothing; round corners
+// are Options::cornerRadius).
 enum class BoxShape {
     rectangle,
     circle
@@ -54,6 +55,13 @@ public:
         BoxShape shape = BoxShape::rectangle;
         std::optional<QSize> placeholder{}; // shown while a network picture loads
         std::function<QWidget *()> errorWidget{};
+        // Corners of this radius, cut smooth (antialiased at the pixel ratio): the picture and
+        // the default error box are drawn through the rounded outline; an error control of
+        // the caller's draws its own corners. The whole box still takes input.
+        qreal cornerRadius = 0;
+        // A ground painted under the picture within the same outline (also while it loads):
+        // it shows where the picture leaves the box uncovered, with no fringe around it.
+        std::optional<QColor> ground{};
         // A large bundled picture decoded on a worker thread: the view shows nothing until it
         // comes (a view of the same asset made later shows it at once). Only for a view whose
         // box its owner sets: its size never follows the picture.

@@ -7,6 +7,7 @@
 #include "app/managers/sign_in_service.h"
 #include "app/utils/logger.h"
 #include "app/utils/rozizi_theme.h"
+#include "app/widgets/controls/asset_icon.h"
 #include "app/widgets/controls/widget_utils.h"
 #include "app/widgets/dialogs/bottom_sheet.h"
 #include "app/widgets/dialogs/dialog_nobutton.h"
@@ -141,9 +142,8 @@ MyTextReplyDialog::MyTextReplyDialog(const ModelMyText &text, SignInService *sig
     column->addWidget(divider(body));
 
     auto *replyLine = new QHBoxLayout;
-    auto *icon = new QLabel(body);
-    icon->setPixmap(QPixmap::fromImage(assetImage(QStringLiteral("assets/images/ic_programhome/ic_reply.png")))
-                        .scaled(25, 25, Qt::KeepAspectRatio, Qt::SmoothTransformation));
+    auto *icon = new AssetIcon(QStringLiteral("assets/images/ic_programhome/ic_reply.png"), QSize(25, 25), std::nullopt, body);
+    icon->setObjectName(QStringLiteral("myTextReplyIcon"));
     replyLine->addWidget(icon);
     m_replyCount = new QLabel(QStringLiteral("0"), body);
     replyLine->addWidget(m_replyCount);

@@ -3,6 +3,7 @@
 #include "app/controllers/board_date.h"
 #include "app/controllers/my_replies.h"
 #include "app/utils/rozizi_theme.h"
+#include "app/widgets/controls/asset_icon.h"
 #include "app/widgets/controls/widget_utils.h"
 #include "app/widgets/dialogs/dialog_onebutton.h"
 #include "app/widgets/dialogs/dialog_twobutton.h"
@@ -171,9 +172,8 @@ TileMyText::TileMyText(const ModelMyText &text, Callback callback, SignInService
     auto *foot = new QHBoxLayout;
     foot->addWidget(footLabel(text.progName + QLatin1Char(' ') + BoardDate::dateAndTime(text.regDate), this), 1);
     if (m_callback) {
-        auto *icon = new QLabel(this);
-        icon->setPixmap(QPixmap::fromImage(assetImage(QStringLiteral("assets/images/ic_programhome/ic_reply.png")))
-                            .scaled(15, 15, Qt::KeepAspectRatio, Qt::SmoothTransformation));
+        auto *icon = new AssetIcon(QStringLiteral("assets/images/ic_programhome/ic_reply.png"), QSize(15, 15), std::nullopt, this);
+        icon->setObjectName(QStringLiteral("tileMyTextReplyIcon"));
         foot->addWidget(icon);
         m_count = new QLabel(QString::number(text.cntReply), this);
         m_count->setStyleSheet(RoziziTheme::sheet(u"color: @textSubtitle; @caption;"));

@@ -6,7 +6,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
-#include <QPainterPath>
 #include <QResizeEvent>
 #include <QVBoxLayout>
 
@@ -18,13 +17,6 @@ constexpr int kBannerHeight = 60;
 constexpr int kBannerRadius = 20;
 constexpr int kBannerMargin = 20;
 constexpr int kBadgeRadius = 15;
-
-QRegion roundedRegion(const QRect &rect, int radius)
-{
-    QPainterPath path;
-    path.addRoundedRect(QRectF(rect), radius, radius);
-    return QRegion(path.toFillPolygon().toPolygon());
-}
 
 QLabel *whiteText(const QString &text, int pixelSize, QFont::Weight weight, const QString &name)
 {
@@ -89,7 +81,6 @@ protected:
     {
         QWidget::resizeEvent(event);
         m_view->setGeometry(rect());
-        m_view->setMask(roundedRegion(rect(), kBannerRadius));
     }
 
 private:
@@ -125,6 +116,7 @@ PanelMainIntroTitle::PanelMainIntroTitle(QString channelName, QString programNam
         RoziziImageView::Options options;
         options.path = *m_bannerUrl;
         options.fit = BoxFit::fill;
+        options.cornerRadius = kBannerRadius;
         m_bannerView = new RoziziImageView(options);
         m_bannerView->setObjectName(QStringLiteral("introBanner"));
         auto *box = new BannerBox(m_bannerView);

@@ -5,6 +5,7 @@
 #include "app/navigation/rozizi_navigator.h"
 #include "app/navigation/screen_pages.h"
 #include "app/utils/rozizi_theme.h"
+#include "app/widgets/controls/asset_icon.h"
 #include "app/widgets/panels/panel_pod_reply_list.h"
 #include "toolkit/page_route.h"
 
@@ -117,14 +118,9 @@ QWidget *shortDivider()
     return line;
 }
 
-QLabel *iconLabel(const QString &asset, int width)
+QWidget *iconLabel(const QString &asset, int width)
 {
-    auto *label = new QLabel;
-    const QPixmap picture(u":/"_s + asset);
-    if (!picture.isNull())
-        label->setPixmap(picture.scaledToWidth(width, Qt::SmoothTransformation));
-    label->setFixedWidth(width);
-    return label;
+    return new AssetIcon(asset, AssetIcon::sizeAtWidth(asset, width));
 }
 
 } // namespace podcasttiles

@@ -62,7 +62,7 @@ private:
 
 // A grey line 1 × 12 between two labels of a bottom row.
 QWidget *shortDivider();
-// A label showing a bundled icon at width (keeping its shape).
-QLabel *iconLabel(const QString &asset, int width);
+// A bundled icon at width (keeping its shape), drawn at the pixel ratio.
+QWidget *iconLabel(const QString &asset, int width);
 
 } // namespace podcasttiles

@@ -10,10 +10,8 @@
 
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QPainterPath>
 #include <QPointer>
 #include <QPushButton>
-#include <QRegion>
 #include <QVBoxLayout>
 
 using namespace Qt::StringLiterals;
@@ -46,13 +44,11 @@ TilePodcastRecommend::TilePodcastRecommend(const toolkit::AppContext &context, M
     picture.fit = BoxFit::cover;
     picture.width = 60;
     picture.height = 60;
+    picture.cornerRadius = 7;
     auto *thumbPicture = new RoziziImageView(picture, m_thumb);
     thumbPicture->setObjectName(u"recommendThumbPicture"_s);
     thumbPicture->setAttribute(Qt::WA_TransparentForMouseEvents);
     thumbPicture->setGeometry(0, 0, 60, 60);
-    QPainterPath rounded;
-    rounded.addRoundedRect(QRectF(0, 0, 60, 60), 7, 7);
-    thumbPicture->setMask(QRegion(rounded.toFillPolygon().toPolygon()));
     m_duration->setObjectName(u"recommendDuration"_s);
     m_duration->setStyleSheet(RoziziTheme::sheet(u"color: @textMeta; @caption;"));
     m_duration->setAlignment(Qt::AlignCenter);

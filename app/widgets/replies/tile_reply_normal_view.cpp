@@ -2,6 +2,7 @@
 
 #include "app/controllers/tile_reply_controller.h"
 #include "app/utils/rozizi_theme.h"
+#include "app/widgets/controls/asset_icon.h"
 #include "app/widgets/controls/widget_utils.h"
 #include "app/widgets/replies/reply_row.h"
 #include "app/widgets/replies/reply_row_p.h"
@@ -28,12 +29,9 @@ QWidget *replyHeader(int count, bool openAll, QWidget *parent)
     auto *row = new QHBoxLayout(header);
     row->setContentsMargins(16, 10, 16, 6);
     row->setSpacing(4);
-    auto *icon = new QLabel(header);
-    const QImage picture = assetImage(QStringLiteral("assets/images/ic_programhome/ic_reply.png"));
-    if (!picture.isNull())
-        icon->setPixmap(QPixmap::fromImage(tintedImage(picture, RoziziTheme::color(ThemeColor::textHint)))
-                            .scaled(18, 18, Qt::KeepAspectRatio, Qt::SmoothTransformation));
-    icon->setFixedSize(18, 18);
+    auto *icon = new AssetIcon(QStringLiteral("assets/images/ic_programhome/ic_reply.png"), QSize(18, 18),
+                               RoziziTheme::color(ThemeColor::textHint), header);
+    icon->setObjectName(QStringLiteral("replyHeaderIcon"));
     row->addWidget(icon);
     row->addWidget(replyGreyLabel(QStringLiteral("댓글"), header));
     auto *number = new QLabel(QStringLiteral("%1개").arg(count), header);

@@ -11,12 +11,9 @@
 #include "toolkit/fire_and_forget.h"
 #include "toolkit/page_route.h"
 
-#include <QBitmap>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMouseEvent>
-#include <QPainter>
-#include <QPainterPath>
 #include <QVBoxLayout>
 
 using namespace Qt::StringLiterals;
@@ -25,18 +22,6 @@ namespace {
 
 constexpr auto kTag = "TileEvent";
 constexpr int kRadius = 8;
-
-QRegion roundedRegion(const QSize &size)
-{
-    QBitmap mask(size);
-    mask.fill(Qt::color0);
-    QPainter painter(&mask);
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setBrush(Qt::color1);
-    painter.setPen(Qt::NoPen);
-    painter.drawRoundedRect(QRect(QPoint(0, 0), size), kRadius, kRadius);
-    return QRegion(mask);
-}
 
 } // namespace
 
@@ -51,6 +36,7 @@ TileEvent::TileEvent(const toolkit::AppContext &context, ModelVavEvent event, QW
     RoziziImageView::Options options;
     options.path = ModelUtils::roziziImageEventUrlParser(m_event.thumb);
     options.fit = BoxFit::cover;
+    options.cornerRadius = kRadius;
     // Made in the card: a widget with a style sheet moved into another has it applied again.
     auto *picture = new RoziziImageView(options, this);
     picture->setObjectName(u"eventThumb"_s);
@@ -118,7 +104,6 @@ void TileEvent::resizeEvent(QResizeEvent *event)
     const QSize size(width, width / 2);
     if (m_picture->size() != size) {
         m_picture->setFixedSize(size);
-        m_picture->setMask(roundedRegion(size));
         // The card grows with its picture, so that the row under it keeps its place.
         const QMargins margins = layout()->contentsMargins();
         const QLayoutItem *under = layout()->itemAt(1);

@@ -1,6 +1,7 @@
 #include "app/widgets/tiles/tile_live_poll_result_view.h"
 
 #include "app/utils/rozizi_theme.h"
+#include "app/widgets/controls/asset_icon.h"
 #include "app/widgets/tiles/tile_poll_info_view.h"
 
 #include <QHBoxLayout>
@@ -74,7 +75,6 @@ TileLivePollResultView::TileLivePollResultView(const ModelPoll &poll, const Mode
         layout->addWidget(none);
         return;
     }
-    const QPixmap check(u":/assets/images/ic_dialog/ic_red_check.png"_s);
     for (const Row &row : result.rows) {
         auto *line = new QWidget(this);
         line->setObjectName(u"pollResult%1"_s.arg(row.item));
@@ -82,11 +82,10 @@ TileLivePollResultView::TileLivePollResultView(const ModelPoll &poll, const Mode
         auto *rowLayout = new QHBoxLayout(line);
         rowLayout->setContentsMargins(0, 0, 0, 0);
         rowLayout->setSpacing(6);
-        auto *mark = new QLabel(line);
+        // The check, or its place kept empty.
+        QWidget *mark = row.marked ? new AssetIcon(u"assets/images/ic_dialog/ic_red_check.png"_s, QSize(kCheckSize, kCheckSize), std::nullopt, line)
+                                   : new QWidget(line);
         mark->setFixedSize(kCheckSize, kCheckSize);
-        if (row.marked)
-            mark->setPixmap(check.scaled(QSize(kCheckSize, kCheckSize) * check.devicePixelRatio(), Qt::KeepAspectRatio,
-                                         Qt::SmoothTransformation));
         rowLayout->addWidget(mark, 0, Qt::AlignTop);
         rowLayout->addLayout(poll_parts::optionColumn(line, row.text, row.share, row.marked ? kMarked : kUnmarked,
                                                       u"pollResultShare%1"_s.arg(row.item), row.marked ? kMarked : kText),

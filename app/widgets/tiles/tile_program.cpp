@@ -8,6 +8,7 @@
 #include "app/navigation/screen_pages.h"
 #include "app/utils/logger.h"
 #include "app/utils/rozizi_theme.h"
+#include "app/widgets/controls/asset_icon.h"
 #include "app/widgets/controls/rozizi_image_view.h"
 #include "app/widgets/controls/two_state_button.h"
 #include "app/widgets/dialogs/dialog_onebutton.h"
@@ -25,9 +26,7 @@
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QPainterPath>
 #include <QPushButton>
-#include <QRegion>
 #include <QVBoxLayout>
 
 namespace {
@@ -44,7 +43,7 @@ bool shown(const QPointer<QWidget> &widget)
     return widget && widget->isVisible();
 }
 
-// A picture with rounded corners: the view is clipped by a mask that follows its size.
+// A picture with rounded corners, and a badge kept at its bottom centre.
 class RoundedPicture : public QWidget
 {
 public:
@@ -58,6 +57,7 @@ public:
         options.height = height;
         // Square while the picture loads, so the row keeps its tap area and does not jump.
         options.placeholder = QSize(width, height.value_or(width));
+        options.cornerRadius = kCornerRadius;
         m_view = new RoziziImageView(options, this);
         m_view->setAttribute(Qt::WA_TransparentForMouseEvents);
         auto *layout = new QVBoxLayout(this);
@@ -78,9 +78,6 @@ protected:
     {
         QWidget::resizeEvent(event);
         placeBadge();
-        QPainterPath path;
-        path.addRoundedRect(QRectF(rect()), kCornerRadius, kCornerRadius);
-        setMask(QRegion(path.toFillPolygon().toPolygon()));
     }
 
 private:
@@ -281,11 +278,9 @@ void TileProgram::buildHeader(QWidget *header)
     row->addLayout(column, 1);
 
     if (m_data.songs) {
-        m_expandIcon = new QLabel(header);
+        m_expandIcon = new AssetIcon(QStringLiteral("assets/images/img_program/ic_expand_open.png"), QSize(kExpandIconSize, kExpandIconSize),
+                                     std::nullopt, header);
         m_expandIcon->setObjectName(QStringLiteral("programExpandIcon"));
-        m_expandIcon->setFixedSize(kExpandIconSize, kExpandIconSize);
-        m_expandIcon->setScaledContents(true);
-        m_expandIcon->setPixmap(QPixmap(QStringLiteral(":/assets/images/img_program/ic_expand_open.png")));
         row->addWidget(m_expandIcon, 0, Qt::AlignVCenter);
     }
 }
@@ -303,8 +298,8 @@ bool TileProgram::showsOnAir() const
 void TileProgram::onExpandedChanged(bool expanded)
 {
     if (m_expandIcon) {
-        m_expandIcon->setPixmap(QPixmap(expanded ? QStringLiteral(":/assets/images/img_program/ic_expand_close.png")
-                                                 : QStringLiteral(":/assets/images/img_program/ic_expand_open.png")));
+        m_expandIcon->setPath(expanded ? QStringLiteral("assets/images/img_program/ic_expand_close.png")
+                                       : QStringLiteral("assets/images/img_program/ic_expand_open.png"));
     }
     if (!expanded) {
         ++m_generation; // an answer still on its way is for a closed row

@@ -15,6 +15,7 @@
 #include <functional>
 #include <optional>
 
+class AssetIcon;
 class AsyncContent;
 class ExpandableRow;
 class QLabel;
@@ -73,7 +74,7 @@ public:
     QLabel *timeLabel() const { return m_time; }
     QLabel *nameLabel() const { return m_name; }
     TwoStateButton *subscribeButton() const { return m_subscribe; }
-    QLabel *expandIcon() const { return m_expandIcon; }
+    AssetIcon *expandIcon() const { return m_expandIcon; }
     // Made at the first expansion: null before.
     AsyncContent *songBox() const { return m_songBox; }
     bool isExpanded() const;
@@ -103,7 +104,7 @@ private:
     QLabel *m_time = nullptr;
     QLabel *m_name = nullptr;
     TwoStateButton *m_subscribe = nullptr;
-    QLabel *m_expandIcon = nullptr;
+    AssetIcon *m_expandIcon = nullptr;
     AsyncContent *m_songBox = nullptr;
     bool m_loading = false;
     int m_listHeight = 0;

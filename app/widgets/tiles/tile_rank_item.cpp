@@ -2,6 +2,7 @@
 
 #include "app/managers/manager_auth.h"
 #include "app/utils/rozizi_theme.h"
+#include "app/widgets/controls/asset_icon.h"
 #include "app/widgets/controls/widget_utils.h"
 #include "toolkit/others_text.h"
 
@@ -15,7 +16,6 @@ TileRankItem::TileRankItem(const QString &displayName, int rank, const QString &
     : QWidget(parent)
     , m_name(nameText(displayName, userID))
     , m_place(new QLabel(this))
-    , m_medal(new QLabel(this))
 {
     setObjectName(u"tileRankItem"_s);
     setFixedHeight(kHeight);
@@ -27,13 +27,11 @@ TileRankItem::TileRankItem(const QString &displayName, int rank, const QString &
     placeLayout->addStretch(1);
     const QString medal = medalAsset(rank);
     if (!medal.isEmpty()) {
+        m_medal = new AssetIcon(medal, AssetIcon::sizeAtWidth(medal, 30), std::nullopt, this);
         m_medal->setObjectName(u"rankMedal"_s);
-        const QPixmap picture(u":/"_s + medal);
-        m_medal->setPixmap(picture.scaledToWidth(30 * int(picture.devicePixelRatio()), Qt::SmoothTransformation));
         m_place->hide();
         placeLayout->addWidget(m_medal);
     } else {
-        m_medal->hide();
         m_place->setObjectName(u"rankPlace"_s);
         m_place->setTextFormat(Qt::PlainText);
         m_place->setText(u"%1위"_s.arg(rank));
@@ -102,5 +100,5 @@ QString TileRankItem::countText(int count)
 
 QString TileRankItem::placeText() const
 {
-    return m_medal->isHidden() ? m_place->text() : QString();
+    return m_medal ? QString() : m_place->text();
 }

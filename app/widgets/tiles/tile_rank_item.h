@@ -3,6 +3,7 @@
 #include <QString>
 #include <QWidget>
 
+class AssetIcon;
 class QLabel;
 
 // One row of a programme's attendance ranking (30 px high): the place (a medal for the
@@ -28,10 +29,10 @@ public:
     // The place as text, empty for a medal.
     QString placeText() const;
     QString nameShown() const { return m_name; }
-    QLabel *medal() const { return m_medal; }
+    AssetIcon *medal() const { return m_medal; }
 
 private:
     QString m_name;
     QLabel *m_place;
-    QLabel *m_medal;
+    AssetIcon *m_medal = nullptr;
 };

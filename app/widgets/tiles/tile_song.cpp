@@ -6,6 +6,7 @@
 #include "app/navigation/dialog_presenter.h"
 #include "app/utils/logger.h"
 #include "app/utils/rozizi_theme.h"
+#include "app/widgets/controls/asset_icon.h"
 #include "app/widgets/controls/rozizi_image_view.h"
 #include "app/widgets/controls/widget_utils.h"
 #include "platform/url_launcher.h"
@@ -19,7 +20,6 @@
 #include <QJsonValue>
 #include <QLabel>
 #include <QPushButton>
-#include <QRegion>
 #include <QUrl>
 #include <QVBoxLayout>
 
@@ -63,17 +63,16 @@ QWidget *songPicture(const QString &path, QWidget *parent)
     options.width = TileSong::kPictureSize;
     options.height = TileSong::kPictureSize;
     options.shape = BoxShape::circle;
+    options.cornerRadius = TileSong::kPictureSize / 2.0;
     options.errorWidget = [] {
-        auto *fallback = new QLabel;
+        // A round picture of its own.
+        auto *fallback = new AssetIcon(QLatin1String(TileSong::kDefaultPicture), QSize(TileSong::kPictureSize, TileSong::kPictureSize));
         fallback->setObjectName(u"songDefaultPicture"_s);
-        fallback->setPixmap(QPixmap(u":/"_s + QLatin1String(TileSong::kDefaultPicture)));
-        fallback->setScaledContents(true);
         return fallback;
     };
     auto *view = new RoziziImageView(options, parent);
     view->setObjectName(u"songPicture"_s);
     view->setFixedSize(TileSong::kPictureSize, TileSong::kPictureSize);
-    view->setMask(QRegion(0, 0, TileSong::kPictureSize, TileSong::kPictureSize, QRegion::Ellipse));
     view->setStyleSheet(u"background: white;"_s);
     return view;
 }

@@ -10,9 +10,12 @@
 #include "toolkit/page_route.h"
 
 #include <QJsonObject>
+#include <QPalette>
 #include <QTest>
 
 #include <gtest/gtest.h>
+
+#include <cstdlib>
 
 using radio_player_testing::koreaMs;
 
@@ -97,6 +100,45 @@ TEST(ControlFloatingBottomPanel, TheColumnFollowsTheStates)
     EXPECT_EQ(shown.visible(panel->player()), QRect(0, h - 100, w, 100));
     EXPECT_TRUE(shown.visible(panel->adverStrip()).isEmpty());
     EXPECT_TRUE(shown.visible(panel->timeMachineStrip()).isEmpty());
+}
+
+// The floating column's round corners over the page are drawn smooth at the window's pixel
+// ratio (also in the run at ratio 2): the corner's edge pixels are partly the page's colour,
+// partly the column's, and the pixel at the very corner is the page's.
+TEST(ControlFloatingBottomPanel, TheColumnsCornersAreSmooth)
+{
+    radio_player_testing::PlayingServices s(koreaMs(10, 40));
+    ASSERT_TRUE(s.ready);
+    ShownPanel shown(s);
+    // A dark page, so that the column's edge shows against it.
+    shown.under->setAutoFillBackground(true);
+    QPalette dark = shown.under->palette();
+    dark.setColor(QPalette::Window, Qt::black);
+    shown.under->setPalette(dark);
+    shown.settle();
+    ControlFloatingBottomPanel *panel = shown.panel;
+    QWidget *window = panel->window();
+    const int radius = ControlFloatingBottomPanel::kRadius;
+    const QPoint corner = panel->mapTo(window, QPoint(10, panel->height() - panel->columnHeight()));
+    const QImage shot = window->grab().toImage();
+    const qreal ratio = shot.devicePixelRatio();
+    const auto near = [](QColor a, QColor b) {
+        return std::abs(a.red() - b.red()) <= 8 && std::abs(a.green() - b.green()) <= 8 && std::abs(a.blue() - b.blue()) <= 8;
+    };
+    const QPoint first = (QPointF(corner) * ratio).toPoint();
+    const int side = qRound(radius * ratio);
+    const QColor page = shot.pixelColor(first);
+    const QColor column = shot.pixelColor(first + QPoint(side, side));
+    EXPECT_TRUE(near(page, Qt::black));
+    EXPECT_FALSE(near(column, Qt::black));
+    int partly = 0;
+    for (int y = first.y(); y < first.y() + side; ++y) {
+        for (int x = first.x(); x < first.x() + side; ++x)
+            partly += !near(shot.pixelColor(x, y), page) && !near(shot.pixelColor(x, y), column) ? 1 : 0;
+    }
+    EXPECT_GT(partly, 0);
+    // Presses still end at the whole pixels inside the corner.
+    EXPECT_FALSE(panel->mask().contains(panel->mapFrom(window, corner + QPoint(1, 1))));
 }
 
 // Around midnight the strip's START and 30 s steps stop at the real start of the programme

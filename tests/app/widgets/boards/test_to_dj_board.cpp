@@ -218,10 +218,10 @@ TEST_F(ToDJBoardTest, RowsShowBlockedTextsAndATapOnOneSaysWhy)
     const QList<ToDJBoardRow *> rows = list()->rows();
     ASSERT_EQ(rows.size(), 3);
     EXPECT_FALSE(rows.at(0)->isShownBlocked());
-    EXPECT_NE(rows.at(0)->findChild<QLabel *>(QStringLiteral("toDjRowSongIcon")), nullptr);
+    EXPECT_NE(rows.at(0)->findChild<QWidget *>(QStringLiteral("toDjRowSongIcon")), nullptr);
     EXPECT_TRUE(rows.at(1)->isShownBlocked());
     EXPECT_EQ(rows.at(1)->findChild<QLabel *>(QStringLiteral("toDjRowBlocked"))->text(), ToDJBoardRow::kBlockedText);
-    EXPECT_NE(rows.at(2)->findChild<QLabel *>(QStringLiteral("toDjRowSecretIcon")), nullptr);
+    EXPECT_NE(rows.at(2)->findChild<QWidget *>(QStringLiteral("toDjRowSecretIcon")), nullptr);
     for (const auto &[row, message] : {std::pair{1, PanelToDJBoardController::kBlockedRefusal}, std::pair{2, PanelToDJBoardController::kSecretRefusal}}) {
         QTest::mouseClick(list()->rows().at(row), Qt::LeftButton, {}, QPoint(5, 5));
         ASSERT_TRUE(waitForDialog(message)) << row;

@@ -203,7 +203,7 @@ TEST_F(MyLikeTest, TheProgrammePictureIsACircleOnRed)
         ASSERT_NE(thumb, nullptr);
         ASSERT_TRUE(waitFor([&] { return thumb->state() == RoziziImageView::State::picture; }));
         settle(0);
-        QWidget *disc = thumb->parentWidget();
+        const QWidget *disc = thumb; // the picture draws the disc, red under it
         EXPECT_EQ(disc->size(), QSize(50, 50));
         const QImage shot = block->window()->grab().toImage();
         const QPoint origin = disc->mapTo(block->window(), QPoint(0, 0));

@@ -14,6 +14,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QLabel>
+#include <QPalette>
 #include <QScrollArea>
 #include <QTemporaryDir>
 #include <QTest>
@@ -340,5 +341,54 @@ TEST_F(BannerRotatorTest, AWideNetworkBannerKeepsTheColumnsWidthAndTheStripIsNev
         time.advance(BannerRotator::kTickMs);
         first = false;
     }
+    RoziziImageView::setCacheForTesting(nullptr);
+}
+
+// While the strip's first picture loads (its server has not answered) the picture's band
+// shows the placeholder ground the other pictures show while they load, never an empty band;
+// the picture, once shown, takes its place (a banner narrower than the strip on the page's
+// own ground beside it).
+TEST_F(BannerRotatorTest, ThePicturesBandShowsItsGroundWhileTheFirstPictureLoads)
+{
+    QTemporaryDir cacheDir;
+    RoziziImageView::setCacheForTesting(std::make_shared<platform::NetworkImageCache>(
+        platform::ImageCacheConfig{QStringLiteral("bannerGroundTest"), 7LL * 24 * 3600 * 1000, 100, cacheDir.path()}));
+    server.route(QStringLiteral("/ad/held.png"), fakes::FakeReply::never());
+    server.route(QStringLiteral("/ad/plain.png"), fakes::FakeReply::bytes(testing_support::pngBytes(Qt::darkCyan, {300, 60}), "image/png"));
+    QList<ModelSubBanner> list = banners(2);
+    list[0].adverURL = server.origin().toString() + QStringLiteral("/ad/plain.png");
+    list[1].adverURL = server.origin().toString() + QStringLiteral("/ad/held.png");
+
+    auto rotator = heldRotator();
+    QWidget page;
+    page.setAutoFillBackground(true);
+    QPalette white = page.palette();
+    white.setColor(QPalette::Window, Qt::white);
+    page.setPalette(white);
+    auto *layout = new QVBoxLayout(&page);
+    layout->setContentsMargins(0, 0, 0, 0);
+    auto *strip = new BannerStrip(rotator.get());
+    layout->addWidget(strip);
+    layout->addStretch(1);
+    page.resize(426, 300);
+    page.show();
+    deliver(list); // the held one first (the order reversed)
+    ASSERT_TRUE(testing_support::waitUntil([&] { return strip->isVisible() && !server.requestsTo(QStringLiteral("/ad/held.png")).isEmpty(); }));
+    const auto bandAt = [&](int x) {
+        const QImage shot = page.grab(strip->geometry()).toImage();
+        const QRect band = strip->pictureBand();
+        return shot.pixelColor((QPointF(x, band.center().y()) * shot.devicePixelRatio()).toPoint());
+    };
+    EXPECT_EQ(strip->pictureBand().height(), BannerStrip::kPictureHeight);
+    EXPECT_EQ(strip->pictureBand().width(), strip->width());
+    EXPECT_EQ(bandAt(2), RoziziImageView::kNoImageColor);
+    EXPECT_EQ(bandAt(strip->width() / 2), RoziziImageView::kNoImageColor);
+
+    time.advance(BannerRotator::kTickMs);
+    ASSERT_TRUE(testing_support::waitUntil([&] {
+        return strip->picture() && strip->picture()->isVisible() && strip->picture()->state() == RoziziImageView::State::picture;
+    }));
+    EXPECT_EQ(bandAt(strip->width() / 2), QColor(Qt::darkCyan));
+    EXPECT_EQ(bandAt(2), QColor(Qt::white));
     RoziziImageView::setCacheForTesting(nullptr);
 }
