@@ -50,11 +50,13 @@ void renderCsGallery(const QString &outDir)
     // the member too, which the member-data page opened from the menu reads.
     AuthManager::setUserNo(kDemoUserNo);
     testing_support::runTask(AuthManager::checkUserInfo(shell.graph.root.myDataManager()));
-    RouteAllMenu *menu = showAllMenu(shell, main);
+    // Held weakly from here on: what a picture's checks do to the window (the double-click
+    // sweep goes back and changes tabs) may take a page away.
+    const QPointer<RouteAllMenu> menu = showAllMenu(shell, main);
     shell.shoot(screen, QStringLiteral("allmenu-signed-in"));
 
     // The customer centre from its row, the frequent questions and the inquiries from its rows.
-    auto *centre = openFromTab<RouteCSCenter>(shell, main, menu ? menu->row(QStringLiteral("고객센터")) : nullptr, QStringLiteral("cs-centre"));
+    const QPointer<RouteCSCenter> centre = openFromTab<RouteCSCenter>(shell, main, menu ? menu->row(QStringLiteral("고객센터")) : nullptr, QStringLiteral("cs-centre"));
     shell.shoot(screen, QStringLiteral("centre"));
 
     if (auto *faq = openFromTab<RouteFaq>(shell, main, centre ? centre->faqRow() : nullptr, QStringLiteral("cs-faq")); faq && faq->rows().size() > 1) {
@@ -70,7 +72,7 @@ void renderCsGallery(const QString &outDir)
         main->navigator()->navigator()->maybePop();
     shell.settle(kPageInMs);
 
-    auto *questions = openFromTab<RouteOneToOneList>(shell, main, centre ? centre->questionsRow() : nullptr, QStringLiteral("cs-questions"));
+    const QPointer<RouteOneToOneList> questions = openFromTab<RouteOneToOneList>(shell, main, centre ? centre->questionsRow() : nullptr, QStringLiteral("cs-questions"));
     if (questions && !questions->rows().isEmpty())
         questions->rows().first()->setExpanded(true);
     shell.shoot(screen, QStringLiteral("questions"));
@@ -104,7 +106,7 @@ void renderCsGallery(const QString &outDir)
 
     // The events tab chosen on the bar, each of its tabs.
     main = showMainTab(shell, RouteMainController::kEventTab);
-    auto *events = asScreen<RouteEvent>(topTabsPage(main));
+    const QPointer<RouteEvent> events = asScreen<RouteEvent>(topTabsPage(main));
     const QStringList tabs{QStringLiteral("all"), QStringLiteral("events"), QStringLiteral("performances"), QStringLiteral("notices")};
     for (int tab = 0; tab < tabs.size(); ++tab) {
         if (events) {

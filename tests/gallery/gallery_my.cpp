@@ -99,13 +99,14 @@ void renderMyGallery(const QString &outDir)
 
     if (RouteMy *page = myPage()) {
         // Further down: the activity and the attendance.
-        if (auto *scroll = page->findChild<QScrollArea *>()) {
+        if (const QPointer<QScrollArea> scroll = page->findChild<QScrollArea *>()) {
             waitForState(shell, QStringLiteral("my-page-activity"), QStringLiteral("the activity rows"),
                          [page] { return !page->activityRecords().isEmpty() && !page->isLoading(); });
             scroll->verticalScrollBar()->setValue(scroll->verticalScrollBar()->maximum());
             shell.settle(400);
             shell.shoot(screen, QStringLiteral("page-activity"));
-            scroll->verticalScrollBar()->setValue(0);
+            if (scroll)
+                scroll->verticalScrollBar()->setValue(0);
             shell.settle(400);
         }
     }
@@ -121,18 +122,20 @@ void renderMyGallery(const QString &outDir)
 
     // The history from the activity's "모두보기".
     RouteMy *page = myPage();
-    if (auto *history = openFromTab<RouteMyHistory>(shell, main, page ? page->activity().seeAll : nullptr, QStringLiteral("my-history-chats"))) {
+    // Held weakly: what a picture's checks do to the window may take a page away.
+    if (const QPointer<RouteMyHistory> history = openFromTab<RouteMyHistory>(shell, main, page ? page->activity().seeAll : nullptr, QStringLiteral("my-history-chats"))) {
         const char *states[] = {"history-chats", "history-texts", "history-replies"};
         waitForState(shell, QStringLiteral("my-history-chats"), QStringLiteral("the chats sent from this machine"),
-                     [history] { return !history->chats().isEmpty(); });
-        for (int tab = 0; tab < 3; ++tab) {
+                     [history] { return history && !history->chats().isEmpty(); });
+        for (int tab = 0; tab < 3 && history; ++tab) {
             history->tabs()->setCurrentIndex(tab);
             shell.settle(400);
             shell.shoot(screen, QString::fromLatin1(states[tab]));
         }
-        history->tabs()->setCurrentIndex(1);
+        if (history)
+            history->tabs()->setCurrentIndex(1);
         shell.settle(400);
-        const QList<TileMyText *> texts = history->findChildren<TileMyText *>();
+        const QList<TileMyText *> texts = history ? history->findChildren<TileMyText *>() : QList<TileMyText *>();
         // The text with replies from others, when the demo member has one.
         TileMyText *shown = texts.isEmpty() ? nullptr : texts.first();
         for (TileMyText *text : texts) {
@@ -160,7 +163,7 @@ void renderMyGallery(const QString &outDir)
 
     // The likes from the liked songs' "모두보기".
     page = myPage();
-    auto *likes = openFromTab<RouteMyLike>(shell, main, page ? page->songs().seeAll : nullptr, QStringLiteral("my-likes-music"));
+    const QPointer<RouteMyLike> likes = openFromTab<RouteMyLike>(shell, main, page ? page->songs().seeAll : nullptr, QStringLiteral("my-likes-music"));
     shell.shoot(screen, QStringLiteral("likes-music"));
     if (likes) {
         likes->tabs()->setCurrentIndex(1);

@@ -103,9 +103,11 @@ void renderPodcastListsGallery(const QString &outDir)
     const QString screen = QStringLiteral("podcasts");
     {
         GalleryAppShell shell(outDir);
-        if (auto *list = showEpisodes(shell, kPagedProgramme)) {
+        // Held weakly: what a picture's checks do to the window may take the page away.
+        if (const QPointer<RoutePodcastEpisodeList> list = showEpisodes(shell, kPagedProgramme)) {
             shell.shoot(screen, QStringLiteral("episodes"));
-            list->scrollArea()->verticalScrollBar()->setValue(400);
+            if (list)
+                list->scrollArea()->verticalScrollBar()->setValue(400);
             shell.settle(400);
             shell.shoot(screen, QStringLiteral("episodes-folded"));
         }
@@ -220,10 +222,12 @@ void renderPodcastListsGallery(const QString &outDir)
         // The attendance record from the "MY" tab, and the same when it could not be had.
         RouteMain *myTab = showMainTab(shell, RouteMainController::kMyTab);
         auto *myPage = asScreen<RouteMy>(topTabsPage(myTab));
-        auto *attend = openFromTab<RouteMyAttend>(shell, myTab, myPage ? myPage->attendButton() : nullptr, QStringLiteral("podcasts-my-attend"));
+        const QPointer<RouteMyAttend> attend = openFromTab<RouteMyAttend>(shell, myTab, myPage ? myPage->attendButton() : nullptr, QStringLiteral("podcasts-my-attend"));
         if (attend) {
-            gallery::waitFor([&] { return attend->body()->state() != LoadState::loading; });
+            gallery::waitFor([&] { return !attend || attend->body()->state() != LoadState::loading; });
             shell.shoot(screen, QStringLiteral("my-attend"));
+        }
+        if (attend) {
             attend->body()->setState(LoadState::error);
             shell.settle(100);
             shell.shoot(screen, QStringLiteral("my-attend-error"), gallery::Shows::error);

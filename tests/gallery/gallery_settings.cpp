@@ -81,7 +81,8 @@ void renderSettingsGallery(const QString &outDir)
         const QString version = QCoreApplication::applicationVersion();
         QCoreApplication::setApplicationVersion(QStringLiteral(DOD_PRODUCT_VERSION));
         AuthManager::initializeDevice();
-        auto *preferences = openFromAllMenu<RoutePreferences>(shell, main, QStringLiteral("환경설정"), QStringLiteral("settings-preferences"));
+        // Held weakly: what a picture's checks do to the window may take a page away.
+        const QPointer<RoutePreferences> preferences = openFromAllMenu<RoutePreferences>(shell, main, QStringLiteral("환경설정"), QStringLiteral("settings-preferences"));
         shell.shoot(screen, QStringLiteral("preferences"));
         // The sleep timer's times, from its row.
         if (auto *stopTime = preferences ? preferences->stopTimeRow() : nullptr) {
@@ -93,7 +94,7 @@ void renderSettingsGallery(const QString &outDir)
         }
         QCoreApplication::setApplicationVersion(version);
         AuthManager::initializeDevice();
-        auto *tips = openFromAllMenu<RouteTipsList>(shell, main, QStringLiteral("이용팁"), QStringLiteral("settings-tips"));
+        const QPointer<RouteTipsList> tips = openFromAllMenu<RouteTipsList>(shell, main, QStringLiteral("이용팁"), QStringLiteral("settings-tips"));
         shell.shoot(screen, QStringLiteral("tips"));
         // The stand-in's first tip, with its picture, from its row.
         const QList<QPushButton *> rows = tips ? tips->rows() : QList<QPushButton *>();
@@ -105,7 +106,7 @@ void renderSettingsGallery(const QString &outDir)
         GalleryAppShell shell(outDir);
         RouteMain *main = nullptr;
         AuthManager::setUserNo(10001);
-        auto *blocked = openFromAllMenu<RouteAllMenuBlockedUser>(shell, main, QStringLiteral("차단 목록"), QStringLiteral("settings-blocked-full"));
+        const QPointer<RouteAllMenuBlockedUser> blocked = openFromAllMenu<RouteAllMenuBlockedUser>(shell, main, QStringLiteral("차단 목록"), QStringLiteral("settings-blocked-full"));
         shell.shoot(screen, QStringLiteral("blocked-full"));
         if (blocked) {
             blocked->hideRow()->setExpanded(true);
@@ -132,7 +133,7 @@ void renderSettingsGallery(const QString &outDir)
             if (file.open(QIODevice::WriteOnly))
                 file.write(QByteArray(100000, 'x'));
         }
-        auto *storage = openFromAllMenu<RouteDesktopAllMenuStorage>(shell, main, QStringLiteral("내 저장소"), QStringLiteral("settings-storage-full"));
+        const QPointer<RouteDesktopAllMenuStorage> storage = openFromAllMenu<RouteDesktopAllMenuStorage>(shell, main, QStringLiteral("내 저장소"), QStringLiteral("settings-storage-full"));
         shell.shoot(screen, QStringLiteral("storage-full"));
         // A recording played in the instant player, from its title.
         if (auto *title = storage ? storage->findChild<QPushButton *>(QStringLiteral("recordTitle")) : nullptr) {
