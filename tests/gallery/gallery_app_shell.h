@@ -62,6 +62,11 @@ public:
                 return new toolkit::PageRoute([] { return new QWidget; }, settings);
             return new toolkit::PageRoute([this, build] { return MainWidget::onPageBackground(build(context())); }, settings);
         };
+        // The window before goes as a whole, its main screen's navigators with it (the
+        // application builds its main screen once, so nothing detaches them as they go).
+        const QList<toolkit::NavigatorKey> attached = manager.attachTable();
+        for (const toolkit::NavigatorKey &key : attached)
+            manager.navigatorDetach(key);
         root = new toolkit::Navigator(options);
         root->setPalette(graph.root.roziziTheme().palette(root->palette()));
         m_titleBar = MainWidget::windowChrome(root, graph.root, m_updater, m_runningVersion);

@@ -1,9 +1,10 @@
 // The window's chrome in the gallery: the title bar with the update dialog over the main
 // screen, the keyboard menu over the on-air tab, each at the application's window size, and
-// simple mode at its own.
+// simple mode at its own, entered from the all-menu.
 #include "tests/gallery/gallery_chrome.h"
 
 #include "app/controllers/controller_route_main.h"
+#include "app/routes/route_all_menu.h"
 #include "app/routes/route_main.h"
 #include "app/services/desktop_updater.h"
 #include "app/widgets/controls/rozizi_image_view.h"
@@ -15,8 +16,11 @@
 #include "testkit/fake_http_server.h"
 #include "tests/gallery/gallery_app_shell.h"
 #include "tests/gallery/gallery_demo_member.h"
+#include "tests/gallery/gallery_main_tabs.h"
 #include "tests/gallery/gallery_state.h"
 
+#include <QPushButton>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -78,19 +82,30 @@ void renderChromeGallery(const QString &outDir)
     }
 
     {
-        // Simple mode in its larger window over the stand-in, on channel 0 with the title
-        // picture of the programme on air.
+        // Simple mode as the listener enters it, from the all-menu's "간편모드" on a 1080-line
+        // screen at 100 %: the panel over the main screen in its larger window, the title bar
+        // without the opacity control's brightness icon.
+        fakes::FakeWindowManager listenersScreen(kFullHdScreen);
+        RouteMain::setSimpleModePanelBuilder([](const toolkit::AppContext &context) -> QWidget * { return new PanelSimpleMode(context); });
+        const auto noPanel = qScopeGuard([] { RouteMain::setSimpleModePanelBuilder(nullptr); });
         GalleryAppShell shell(outDir);
-        shell.manager.resize(300, 450);
-        QWidget *page = shell.show([](const toolkit::AppContext &context) { return new PanelSimpleMode(context); });
-        auto *simple = page ? (qobject_cast<PanelSimpleMode *>(page) ? qobject_cast<PanelSimpleMode *>(page) : page->findChild<PanelSimpleMode *>())
-                            : nullptr;
-        if (simple && waitForState(shell, QStringLiteral("chrome-simple_mode"), QStringLiteral("the programme's title picture and the channel's picture"), [simple] {
-                const auto *title = simple->findChild<RoziziImageView *>(QStringLiteral("simpleTitlePicture"));
-                return title && title->state() == RoziziImageView::State::picture && simple->showsPicture(0);
-            })) {
-            shell.settle(1000);
-            shell.shoot(QStringLiteral("chrome"), QStringLiteral("simple_mode"));
+        RouteMain *main = showMainTab(shell, RouteMainController::kAllMenuTab);
+        auto *menu = asScreen<RouteAllMenu>(topTabsPage(main));
+        if (QPushButton *row = menu ? menu->row(QStringLiteral("간편모드")) : nullptr)
+            row->click();
+        PanelSimpleMode *simple = nullptr;
+        if (waitForState(shell, QStringLiteral("chrome-simple_mode"), QStringLiteral("simple mode's panel over the main screen"),
+                         [&] { return (simple = main ? qobject_cast<PanelSimpleMode *>(main->simpleModePanel()) : nullptr) != nullptr; })) {
+            // The window takes the size simple mode gave it.
+            shell.manager.resize(DesktopWindowSize::kDesktopWindowSize());
+            shell.settle(400);
+            if (waitForState(shell, QStringLiteral("chrome-simple_mode"), QStringLiteral("the programme's title picture and the channel's picture"), [simple] {
+                    const auto *title = simple->findChild<RoziziImageView *>(QStringLiteral("simpleTitlePicture"));
+                    return title && title->state() == RoziziImageView::State::picture && simple->showsPicture(0);
+                })) {
+                shell.settle(1000);
+                shell.shoot(QStringLiteral("chrome"), QStringLiteral("simple_mode"));
+            }
         }
     }
 }

@@ -1,5 +1,6 @@
 #include "tests/gallery/gallery_layout_checks.h"
 
+#include "app/routes/route_main.h"
 #include "app/widgets/controls/rozizi_image_view.h"
 #include "app/widgets/desk_top_window_title_bar.h"
 #include "tests/support/reachability.h"
@@ -33,6 +34,34 @@ constexpr double kMostStretch = 1.5;
 const char *const kCentredAcrossParent[] = {
     "homeTitlePicture",
     "simpleTitlePicture",
+};
+
+// The pages the application shows only on the main screen's tabs: a bottom tab's own page or
+// a page opened over it on the tabs' navigator (a class or any class made from it). The
+// listener meets them between the player bar and the bottom tabs.
+const char *const kBottomTabPages[] = {
+    "RouteOnair",
+    "RouteEvent",
+    "RouteProgramList",
+    "RouteMy",
+    "RouteAllMenu",
+    "RouteCSCenter",
+    "RouteFaq",
+    "RouteOneToOneList",
+    "RoutePreferences",
+    "RouteRegions",
+    "RouteTipsList",
+    "RouteOneTip",
+    "RouteAllMenuBlockedUser",
+    "RouteDesktopAllMenuStorage",
+    "RouteMyHistory",
+    "RouteMyLike",
+    "RouteListFrame",
+    "RoutePodcastEpisodeList",
+    "RouteProgramSearch",
+    "RouteEventDetail",
+    "RouteProgramHome",
+    "RouteOneToOneAsk",
 };
 
 struct ShownPart
@@ -141,12 +170,12 @@ void checkPictures(QWidget *window, QStringList &faults)
             && view->width() * picture.height() < picture.width() * view->height() - picture.height())
             faults.append(name + QStringLiteral(": its picture is cut at both ends"));
         // Each direction on its own: fill stretches the two apart, every other fit scales both
-        // alike (the drawn box of a cover shows only part of the picture, at that scale).
+        // alike (the drawn box of a cover shows only part of the picture, at that scale). It is
+        // judged in the window's own pixels: a picture made for a ratio of 1 is stretched by any
+        // larger ratio, which the ratio-2 section shows for review rather than fails.
         const QSize source = view->sourceSize();
-        const double ratio = view->devicePixelRatioF();
-        if (!source.isEmpty()
-            && (drawn.width() * ratio > source.width() * kMostStretch + 0.5 || drawn.height() * ratio > source.height() * kMostStretch + 0.5))
-            faults.append(name + QStringLiteral(": its picture of %1 × %2 is stretched to %3 × %4").arg(source.width()).arg(source.height()).arg(qRound(drawn.width() * ratio)).arg(qRound(drawn.height() * ratio)));
+        if (!source.isEmpty() && (drawn.width() > source.width() * kMostStretch + 0.5 || drawn.height() > source.height() * kMostStretch + 0.5))
+            faults.append(name + QStringLiteral(": its picture of %1 × %2 is stretched to %3 × %4").arg(source.width()).arg(source.height()).arg(qRound(drawn.width())).arg(qRound(drawn.height())));
         const Qt::Alignment alignment = view->options().alignment.value_or(Qt::AlignCenter);
         if ((alignment & Qt::AlignHCenter) && std::abs(drawn.center().x() - QRectF(view->rect()).center().x()) > 1.5)
             faults.append(name + QStringLiteral(": its picture is off its box's centre"));
@@ -200,6 +229,23 @@ QStringList layoutFaults(QWidget *window)
     checkBlankBands(window, faults);
     checkGround(window, faults);
     return faults;
+}
+
+QString bottomTabFault(QWidget *shown)
+{
+    for (QWidget *page : shown->findChildren<QWidget *>()) {
+        const auto tabPage = std::find_if(std::begin(kBottomTabPages), std::end(kBottomTabPages), [page](const char *name) { return page->inherits(name); });
+        if (tabPage == std::end(kBottomTabPages) || !page->isVisibleTo(shown))
+            continue;
+        const QWidget *bar = nullptr;
+        for (QWidget *holder = page->parentWidget(); holder && !bar; holder = holder->parentWidget()) {
+            if (auto *main = qobject_cast<RouteMain *>(holder))
+                bar = main->bottomNavigationBar();
+        }
+        if (!bar || !bar->isVisibleTo(shown))
+            return QStringLiteral("%1, a bottom tab's page, drawn without the main screen's bottom tabs").arg(QLatin1String(*tabPage));
+    }
+    return {};
 }
 
 QString windowChromeFault(QWidget *shown)

@@ -23,4 +23,10 @@ QStringList layoutFaults(QWidget *window);
 // width. A fixture of a single part is drawn without it and is not checked.
 QString windowChromeFault(QWidget *shown);
 
+// Why a picture taken of shown is not the listener's window (empty when it is): a page of a
+// bottom tab (a tab's own page or a page opened over it, which the application shows only on
+// the main screen's tabs) drawn without the main screen's bottom tabs, where the listener
+// always meets it between the player bar and the bottom tabs.
+QString bottomTabFault(QWidget *shown);
+
 } // namespace gallery

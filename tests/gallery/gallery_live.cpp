@@ -12,6 +12,7 @@
 #include "app/widgets/controls/live_panel.h"
 #include "app/widgets/dialogs/live_poll_dialog.h"
 #include "tests/gallery/gallery_app_shell.h"
+#include "tests/gallery/gallery_main_tabs.h"
 #include "tests/support/fake_media_engine.h"
 #include "tests/support/test_helpers.h"
 #include "toolkit/fire_and_forget.h"
@@ -47,22 +48,40 @@ void clickThroughWindow(GalleryAppShell &shell, QWidget *widget)
     shell.settle();
 }
 
-} // namespace
-
-void renderLiveGallery(const QString &outDir)
+// The main screen on the second channel's on-air tab with the live panel's three icons
+// (visible radio, poll, notice) over the chat.
+RouteMain *showLivePanel(GalleryAppShell &shell)
 {
-    GalleryAppShell shell(outDir);
     auto &graph = shell.graph;
     graph.root.stationManager().setCurrentChannelIndex(1);
     testing_support::runTask(graph.root.programInfoDataManager().onStationChanged(1, 0, true));
     shell.graph.env.prefs.setBool(QStringLiteral("guide_shown"), true);
     auto *main = qobject_cast<RouteMain *>(shell.show([](const toolkit::AppContext &context) { return new RouteMain(context); }));
     if (!main)
-        return;
+        return nullptr;
     shell.settle(RouteMainController::kIntroDelayMs + RouteMainController::kIntroMs + 400);
     ProgramInfoDataManager &programs = graph.root.programInfoDataManager();
     toolkit::fireAndForget(programs.downloadLiveData(1, 0), QStringLiteral("gallery"));
     gallery::waitFor([&] { return programs.visibleRadio() && programs.poll() && programs.newNotice(); });
+    return main;
+}
+
+} // namespace
+
+void renderLiveGallery(const QString &outDir)
+{
+    // The live panel's three icons beside the chat at each of the window's sizes: 432 x 768
+    // and, on a 1080-line screen at 150 %, 360 x 640.
+    {
+        GalleryAppShell small(outDir);
+        sizeWindowForScreen(small, kFullHdScreenAt150);
+        if (showLivePanel(small))
+            small.shoot(QStringLiteral("live"), QStringLiteral("panel_360x640"));
+    }
+    GalleryAppShell shell(outDir);
+    RouteMain *main = showLivePanel(shell);
+    if (!main)
+        return;
     shell.shoot(QStringLiteral("live"), QStringLiteral("panel"));
 
     auto *panel = qobject_cast<ControlFloatingLivePanel *>(main->floatingLivePanelArea());

@@ -18,6 +18,7 @@
 #include "tests/gallery/gallery_chat.h"
 #include "tests/gallery/gallery_chrome.h"
 #include "tests/gallery/gallery_cs.h"
+#include "tests/gallery/gallery_hidpi.h"
 #include "tests/gallery/gallery_index.h"
 #include "tests/gallery/gallery_kit.h"
 #include "tests/gallery/gallery_live.h"
@@ -76,7 +77,11 @@ const Screen kScreens[] = {
     {"lists", "list kit", gallery::renderKitGallery},
     {"lists", "podcast lists", gallery::renderPodcastListsGallery},
     {"lists", "list tiles", gallery::renderTilesGallery},
+    {"hidpi", "device pixel ratio 2", gallery::renderHiDpiGallery},
 };
+
+// The part drawn at a device pixel ratio of 2: the program runs it at that scale.
+constexpr auto kHiDpiPart = "hidpi";
 
 QStringList partNames()
 {
@@ -191,10 +196,35 @@ int runPart(const QString &part, const QString &outDir, const QStringList &parts
     return failures;
 }
 
+// Draws a part in a process of its own at a device pixel ratio of 2 (the scale is chosen before
+// a program's first window); answers the number of failures.
+int runHiDpiPartInOwnProcess(const QString &outDir, QTextStream &out)
+{
+    QProcess child;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("QT_SCALE_FACTOR"), QString::number(gallery::kHiDpiRatio));
+    child.setProcessEnvironment(environment);
+    child.setProcessChannelMode(QProcess::MergedChannels);
+    child.start(QCoreApplication::applicationFilePath(), {outDir, QLatin1String(kHiDpiPart)});
+    const bool ended = child.waitForFinished(-1);
+    const QString output = QString::fromLocal8Bit(child.readAll());
+    for (const QString &line : output.split(QLatin1Char('\n'), Qt::SkipEmptyParts)) {
+        if (!line.startsWith(QLatin1String("gallery: passed")) && !line.startsWith(QLatin1String("gallery: failed")))
+            out << line << Qt::endl;
+    }
+    if (ended && child.exitStatus() == QProcess::NormalExit && child.exitCode() == 0)
+        return 0;
+    out << "gallery: the part " << kHiDpiPart << " failed in its own process" << Qt::endl;
+    return 1;
+}
+
 } // namespace
 
 int main(int argc, char **argv)
 {
+    // The part at a device pixel ratio of 2 asked for by name runs at that scale.
+    if (argc > 2 && qstrcmp(argv[2], kHiDpiPart) == 0)
+        qputenv("QT_SCALE_FACTOR", QByteArray::number(gallery::kHiDpiRatio));
     const std::unique_ptr<QApplication> app = gallery::startDrawingProgram(argc, argv);
     setUpAppLook(*app);
     // Every screen here is built on contexts made by the root's providers, as in the
@@ -225,7 +255,10 @@ int main(int argc, char **argv)
             ++failures;
             continue;
         }
-        failures += runPart(part, outDir, parts, missingServices, out);
+        if (part == QLatin1String(kHiDpiPart) && !qFuzzyCompare(app->devicePixelRatio(), gallery::kHiDpiRatio))
+            failures += runHiDpiPartInOwnProcess(outDir, out);
+        else
+            failures += runPart(part, outDir, parts, missingServices, out);
     }
     out << (failures == 0 ? "gallery: passed" : "gallery: failed") << Qt::endl;
     return failures == 0 ? 0 : 1;

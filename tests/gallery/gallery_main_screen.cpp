@@ -3,6 +3,7 @@
 #include "app/routes/route_main.h"
 #include "tests/gallery/gallery_app_screens.h"
 #include "tests/gallery/gallery_app_shell.h"
+#include "tests/gallery/gallery_main_tabs.h"
 
 namespace {
 
@@ -16,37 +17,33 @@ RouteMain *showMain(GalleryAppShell &shell, bool guideShown)
 
 void renderMainScreenGallery(const QString &outDir)
 {
-    GalleryAppShell shell(outDir);
-    RouteMain *main = showMain(shell, true);
-    if (!main)
-        return;
-    shell.settle(RouteMainController::kIntroDelayMs + RouteMainController::kIntroMs / 2);
-    shell.shoot(QStringLiteral("main"), QStringLiteral("intro"), gallery::Shows::moment);
-    shell.settle(RouteMainController::kIntroMs);
-
-    RouteMainController &controller = main->routeMainController();
-    const struct
     {
-        int tab;
-        const char *state;
-    } tabs[] = {{2, "onair"}, {0, "event"}, {1, "programList"}, {4, "allMenu"}};
-    for (const auto &t : tabs) {
-        controller.tabController().setIndex(t.tab);
-        controller.switchRoute(main, t.tab);
+        GalleryAppShell shell(outDir);
+        RouteMain *main = showMain(shell, true);
+        if (!main)
+            return;
+        shell.settle(RouteMainController::kIntroDelayMs + RouteMainController::kIntroMs / 2);
+        shell.shoot(QStringLiteral("main"), QStringLiteral("intro"), gallery::Shows::moment);
+        shell.settle(RouteMainController::kIntroMs);
+        // The other tabs are drawn with the screens they hold (events, schedule, MY, all-menu).
+        shell.shoot(QStringLiteral("main"), QStringLiteral("onair"));
+        // "MY" while signed out: the login question.
+        gallery::chooseTab(shell, main, RouteMainController::kMyTab);
+        shell.shoot(QStringLiteral("main"), QStringLiteral("myQuestion"));
+        shell.root->pop();
         shell.settle();
-        shell.shoot(QStringLiteral("main"), QString::fromLatin1(t.state));
     }
-    // "MY" while signed out: the login question.
-    controller.tabController().setIndex(RouteMainController::kMyTab);
-    controller.switchRoute(main, RouteMainController::kMyTab);
-    shell.settle();
-    shell.shoot(QStringLiteral("main"), QStringLiteral("myQuestion"));
-    shell.root->pop();
-    shell.settle();
-
-    main = showMain(shell, false);
-    shell.settle(RouteMainController::kIntroDelayMs + RouteMainController::kIntroMs / 2);
-    shell.shoot(QStringLiteral("main"), QStringLiteral("guideDuringIntro"), gallery::Shows::moment);
-    shell.settle(RouteMainController::kIntroMs);
-    shell.shoot(QStringLiteral("main"), QStringLiteral("guide"));
+    // The first-use guide over the main screen at each of the window's sizes: 432 x 768 and,
+    // on a 1080-line screen at 150 %, 360 x 640.
+    for (const auto &[screen, suffix] : {std::pair{gallery::kFullHdScreen, ""}, std::pair{gallery::kFullHdScreenAt150, "_360x640"}}) {
+        GalleryAppShell shell(outDir);
+        gallery::sizeWindowForScreen(shell, screen);
+        showMain(shell, false);
+        if (*suffix == '\0') {
+            shell.settle(RouteMainController::kIntroDelayMs + RouteMainController::kIntroMs / 2);
+            shell.shoot(QStringLiteral("main"), QStringLiteral("guideDuringIntro"), gallery::Shows::moment);
+        }
+        shell.settle(RouteMainController::kIntroDelayMs + RouteMainController::kIntroMs + 100);
+        shell.shoot(QStringLiteral("main"), QStringLiteral("guide") + QLatin1String(suffix));
+    }
 }

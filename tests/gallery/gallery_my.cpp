@@ -1,5 +1,5 @@
 // The my page and the screens it opens in the gallery, as the window shows them over the
-// stand-in.
+// stand-in: the main screen's "MY" tab, each screen opened over it from the page.
 #include "tests/gallery/gallery_my.h"
 
 #include "app/controllers/controller_control_slide_chat.h"
@@ -17,6 +17,7 @@
 #include "platform/platform_services.h"
 #include "tests/gallery/gallery_app_shell.h"
 #include "tests/gallery/gallery_demo_member.h"
+#include "tests/gallery/gallery_main_tabs.h"
 #include "tests/gallery/gallery_state.h"
 #include "toolkit/fire_and_forget.h"
 
@@ -30,8 +31,6 @@ namespace gallery {
 namespace {
 
 constexpr int kMemberWithNothing = 10999;
-
-using ::showScreen;
 
 void asMember(GalleryAppShell &shell, int userNo)
 {
@@ -86,85 +85,91 @@ void renderMyGallery(const QString &outDir)
     const GallerySignInState signInState;
 
     asMember(shell, kMemberWithNothing);
-    showScreen<RouteMy>(shell, [](const toolkit::AppContext &context) { return new RouteMy(context); });
+    showMainTab(shell, RouteMainController::kMyTab);
     shell.shoot(screen, QStringLiteral("page-empty"));
 
     asMember(shell, DemoMemberSignedIn::kUserNo);
     AuthManager::setUserID(QStringLiteral("demo"));
     AuthManager::setDispName(QStringLiteral("데모청취자"));
     chatOnTheMainScreen(shell);
-    auto *page = showScreen<RouteMy>(shell, [](const toolkit::AppContext &context) { return new RouteMy(context); });
+    RouteMain *main = showMainTab(shell, RouteMainController::kMyTab);
+    // Found anew at each use: the tab's page is made anew at each entry.
+    const auto myPage = [main]() -> RouteMy * { return main ? main->findChild<RouteMy *>() : nullptr; };
     shell.shoot(screen, QStringLiteral("page-full"));
 
-    if (page) {
+    if (RouteMy *page = myPage()) {
         // Further down: the activity and the attendance.
-        if (auto *scroll = page->findChild<QScrollArea *>()) {
+        if (const QPointer<QScrollArea> scroll = page->findChild<QScrollArea *>()) {
             waitForState(shell, QStringLiteral("my-page-activity"), QStringLiteral("the activity rows"),
                          [page] { return !page->activityRecords().isEmpty() && !page->isLoading(); });
             scroll->verticalScrollBar()->setValue(scroll->verticalScrollBar()->maximum());
             shell.settle(400);
             shell.shoot(screen, QStringLiteral("page-activity"));
-            scroll->verticalScrollBar()->setValue(0);
+            if (scroll)
+                scroll->verticalScrollBar()->setValue(0);
             shell.settle(400);
         }
-        // The subscribed programmes and podcasts, each from its header's "모두보기".
-        const std::pair<QPushButton *, const char *> lists[] = {{page->programs().seeAll, "subPrograms"},
-                                                                {page->podcasts().seeAll, "subPodcasts"}};
-        for (const auto &[seeAll, state] : lists) {
-            if (openListPage(shell, seeAll, screen + QLatin1Char('-') + QString::fromLatin1(state))) {
-                shell.shoot(screen, QString::fromLatin1(state));
-                shell.root->maybePop();
+    }
+    // The subscribed programmes and podcasts, each from its header's "모두보기".
+    for (const auto &[programs, state] : {std::pair{true, "subPrograms"}, std::pair{false, "subPodcasts"}}) {
+        RouteMy *page = myPage();
+        QPushButton *seeAll = !page ? nullptr : programs ? page->programs().seeAll
+                                                         : page->podcasts().seeAll;
+        if (openListPage(shell, seeAll, screen + QLatin1Char('-') + QString::fromLatin1(state)))
+            shell.shoot(screen, QString::fromLatin1(state));
+        backToTab(shell, main);
+    }
+
+    // The history from the activity's "모두보기".
+    RouteMy *page = myPage();
+    // Held weakly: what a picture's checks do to the window may take a page away.
+    if (const QPointer<RouteMyHistory> history = openFromTab<RouteMyHistory>(shell, main, page ? page->activity().seeAll : nullptr, QStringLiteral("my-history-chats"))) {
+        const char *states[] = {"history-chats", "history-texts", "history-replies"};
+        waitForState(shell, QStringLiteral("my-history-chats"), QStringLiteral("the chats sent from this machine"),
+                     [history] { return history && !history->chats().isEmpty(); });
+        for (int tab = 0; tab < 3 && history; ++tab) {
+            history->tabs()->setCurrentIndex(tab);
+            shell.settle(400);
+            shell.shoot(screen, QString::fromLatin1(states[tab]));
+        }
+        if (history)
+            history->tabs()->setCurrentIndex(1);
+        shell.settle(400);
+        const QList<TileMyText *> texts = history ? history->findChildren<TileMyText *>() : QList<TileMyText *>();
+        // The text with replies from others, when the demo member has one.
+        TileMyText *shown = texts.isEmpty() ? nullptr : texts.first();
+        for (TileMyText *text : texts) {
+            if (text->text().cntReply > 0)
+                shown = text;
+        }
+        if (shown) {
+            ModelMyText opened = shown->text();
+            toolkit::fireAndForget(
+                [](QPointer<QWidget> context, ModelMyText text, SignInService *members) -> QCoro::Task<void> {
+                    co_await showMyTextReplyDialog(context, text, members);
+                }(shown, opened, &shell.context().get<SignInService>()),
+                QStringLiteral("gallery"));
+            shell.shoot(screen, QStringLiteral("dialog-viewing"));
+            if (auto *dialog = shell.manager.findChild<MyTextReplyDialog *>()) {
+                dialog->modifyButton()->click();
+                shell.settle(400);
+                shell.shoot(screen, QStringLiteral("dialog-editing"));
+                dialog->closeButton()->click();
                 shell.settle(800);
             }
         }
     }
+    backToTab(shell, main);
 
-    if (page) {
-        toolkit::fireAndForget(page->openHistory(), QStringLiteral("gallery"));
-        shell.settle(800);
-        if (auto *history = page->window()->findChild<RouteMyHistory *>()) {
-            const char *states[] = {"history-chats", "history-texts", "history-replies"};
-            waitForState(shell, QStringLiteral("my-history-chats"), QStringLiteral("the chats sent from this machine"),
-                         [history] { return !history->chats().isEmpty(); });
-            for (int tab = 0; tab < 3; ++tab) {
-                history->tabs()->setCurrentIndex(tab);
-                shell.settle(400);
-                shell.shoot(screen, QString::fromLatin1(states[tab]));
-            }
-            history->tabs()->setCurrentIndex(1);
-            shell.settle(400);
-            const QList<TileMyText *> texts = history->findChildren<TileMyText *>();
-            // The text with replies from others, when the demo member has one.
-            TileMyText *shown = texts.isEmpty() ? nullptr : texts.first();
-            for (TileMyText *text : texts) {
-                if (text->text().cntReply > 0)
-                    shown = text;
-            }
-            if (shown) {
-                ModelMyText opened = shown->text();
-                toolkit::fireAndForget(
-                    [](QPointer<QWidget> context, ModelMyText text, SignInService *members) -> QCoro::Task<void> {
-                        co_await showMyTextReplyDialog(context, text, members);
-                    }(shown, opened, &shell.context().get<SignInService>()),
-                    QStringLiteral("gallery"));
-                shell.shoot(screen, QStringLiteral("dialog-viewing"));
-                if (auto *dialog = page->window()->findChild<MyTextReplyDialog *>()) {
-                    dialog->modifyButton()->click();
-                    shell.settle(400);
-                    shell.shoot(screen, QStringLiteral("dialog-editing"));
-                    dialog->closeButton()->click();
-                    shell.settle(800);
-                }
-            }
-        }
-    }
-
-    auto *likes = showScreen<RouteMyLike>(shell, [](const toolkit::AppContext &context) { return new RouteMyLike(context); });
+    // The likes from the liked songs' "모두보기".
+    page = myPage();
+    const QPointer<RouteMyLike> likes = openFromTab<RouteMyLike>(shell, main, page ? page->songs().seeAll : nullptr, QStringLiteral("my-likes-music"));
     shell.shoot(screen, QStringLiteral("likes-music"));
     if (likes) {
         likes->tabs()->setCurrentIndex(1);
     }
     shell.shoot(screen, QStringLiteral("likes-podcasts"));
+    backToTab(shell, main);
     AuthManager::setUserNo(0);
 }
 

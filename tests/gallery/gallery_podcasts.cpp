@@ -9,6 +9,7 @@
 #include "app/managers/manager_program_info_data.h"
 #include "app/navigation/rozizi_navigator_state.h"
 #include "app/routes/route_main.h"
+#include "app/routes/route_my.h"
 #include "app/routes/route_my_lists.h"
 #include "app/routes/route_onair_podcast.h"
 #include "app/routes/route_podcast_episode_list.h"
@@ -23,6 +24,7 @@
 #include "app/widgets/podcasts/tile_podcast_square.h"
 #include "tests/gallery/gallery_app_shell.h"
 #include "tests/gallery/gallery_demo_member.h"
+#include "tests/gallery/gallery_main_tabs.h"
 #include "tests/gallery/gallery_state.h"
 #include "tests/support/test_helpers.h"
 
@@ -41,11 +43,19 @@ namespace {
 // The stand-in's programme with three pages of episodes.
 constexpr int kPagedProgramme = 11003;
 
+// A programme's episodes opened over the on-air tab's podcast page, as its podcast tiles open
+// them.
 RoutePodcastEpisodeList *showEpisodes(GalleryAppShell &shell, int progID)
 {
     shell.graph.root.podcastManager().dispose();
-    QWidget *page = shell.show([progID](const toolkit::AppContext &context) { return new RoutePodcastEpisodeList(context, progID); });
-    auto *list = qobject_cast<RoutePodcastEpisodeList *>(page);
+    RouteMain *main = showMainScreenWithPodcasts(shell);
+    if (!main)
+        return nullptr;
+    main->routeOnairController().setTabIndex(RouteOnairController::kPodcastPage);
+    shell.settle(PagerController::kAnimationMs + 2 * FloatingBottomPanelController::kAnimationMs + 100);
+    auto *list = pushOverTab<RoutePodcastEpisodeList>(
+        shell, main, [progID](const toolkit::AppContext &context) { return new RoutePodcastEpisodeList(context, progID); },
+        QStringLiteral("podcasts-episodes"));
     if (!list)
         return nullptr;
     gallery::waitFor([&] { return list->body()->state() != LoadState::loading; });
@@ -93,9 +103,11 @@ void renderPodcastListsGallery(const QString &outDir)
     const QString screen = QStringLiteral("podcasts");
     {
         GalleryAppShell shell(outDir);
-        if (auto *list = showEpisodes(shell, kPagedProgramme)) {
+        // Held weakly: what a picture's checks do to the window may take the page away.
+        if (const QPointer<RoutePodcastEpisodeList> list = showEpisodes(shell, kPagedProgramme)) {
             shell.shoot(screen, QStringLiteral("episodes"));
-            list->scrollArea()->verticalScrollBar()->setValue(400);
+            if (list)
+                list->scrollArea()->verticalScrollBar()->setValue(400);
             shell.settle(400);
             shell.shoot(screen, QStringLiteral("episodes-folded"));
         }
@@ -207,11 +219,15 @@ void renderPodcastListsGallery(const QString &outDir)
             }
         }
 
-        // The attendance record, and the same when it could not be had.
-        auto *attend = qobject_cast<RouteMyAttend *>(shell.show([](const toolkit::AppContext &context) { return new RouteMyAttend(context); }));
+        // The attendance record from the "MY" tab, and the same when it could not be had.
+        RouteMain *myTab = showMainTab(shell, RouteMainController::kMyTab);
+        auto *myPage = asScreen<RouteMy>(topTabsPage(myTab));
+        const QPointer<RouteMyAttend> attend = openFromTab<RouteMyAttend>(shell, myTab, myPage ? myPage->attendButton() : nullptr, QStringLiteral("podcasts-my-attend"));
         if (attend) {
-            gallery::waitFor([&] { return attend->body()->state() != LoadState::loading; });
+            gallery::waitFor([&] { return !attend || attend->body()->state() != LoadState::loading; });
             shell.shoot(screen, QStringLiteral("my-attend"));
+        }
+        if (attend) {
             attend->body()->setState(LoadState::error);
             shell.settle(100);
             shell.shoot(screen, QStringLiteral("my-attend-error"), gallery::Shows::error);

@@ -15,6 +15,7 @@
 #include "app/widgets/tiles/tile_program.h"
 #include "platform/platform_services.h"
 #include "tests/gallery/gallery_app_shell.h"
+#include "tests/gallery/gallery_main_tabs.h"
 #include "tests/gallery/gallery_state.h"
 #include "tests/support/test_helpers.h"
 #include "toolkit/fire_and_forget.h"
@@ -87,11 +88,14 @@ void renderScheduleGallery(const QString &outDir)
         shell.settle(600);
     };
 
-    // The schedule: each tab, the tab on air with its first programme expanded.
-    auto *list = qobject_cast<RouteProgramList *>(
-        shell.show([](const toolkit::AppContext &context) { return new RouteProgramList(context); }));
-    if (!list)
+    // The schedule, chosen on the main screen's bottom bar: each tab, the tab on air with its
+    // first programme expanded.
+    RouteMain *main = showMainTab(shell, RouteMainController::kProgramListTab);
+    auto *list = asScreen<RouteProgramList>(topTabsPage(main));
+    if (!list) {
+        noteMissingState(QStringLiteral("schedule-tab0"), QStringLiteral("the schedule tab's page"));
         return;
+    }
     wait([list] { return !list->isLoading(); });
     shell.settle(RouteProgramList::kMoveDelayMs);
     for (int tab = 0; tab < 3; ++tab) {
@@ -134,6 +138,7 @@ void renderScheduleGallery(const QString &outDir)
         shell.settle(RouteProgramSearch::kRebuildDelayMs + 100);
         shell.shoot(QStringLiteral("schedule"), QStringLiteral("searchResult"));
     }
+    backToTab(shell, main);
 
     // Tiles on their own: a failed song list, a programme without home or songs, the squares.
     const toolkit::AppContext context = shell.context();

@@ -1,4 +1,6 @@
 // The gallery's layout checks on planted pictures: each check must fail the fault it is for.
+#include "app/models/model_cs_question.h"
+#include "app/routes/route_tips_list_p.h"
 #include "app/utils/rozizi_theme.h"
 #include "app/widgets/controls/rozizi_image_view.h"
 #include "app/widgets/desk_top_window_title_bar.h"
@@ -20,6 +22,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -169,6 +172,50 @@ TEST(GalleryLayoutChecks, APictureWithoutTheWindowsTitleBarFails)
         QCoreApplication::sendPostedEvents();
         QWidget *shown = c.drawn == Drawn::pageUnderTheBar ? static_cast<DeskTopWindowTitleBar *>(window.get())->page() : window.get();
         const QString fault = gallery::windowChromeFault(shown);
+        if (*c.fault == '\0')
+            EXPECT_TRUE(fault.isEmpty()) << qPrintable(fault);
+        else
+            EXPECT_TRUE(fault.startsWith(QString::fromUtf8(c.fault))) << qPrintable(fault);
+    }
+}
+
+// A bottom tab's page (a tab's own page or one opened over it) is met between the player bar
+// and the bottom tabs: drawn in the window without them it fails, wherever it lies in the
+// window; a page shown over the whole window passes, and so does a tab's page
+// out of sight.
+TEST(GalleryLayoutChecks, ABottomTabsPageDrawnWithoutTheBottomTabsFails)
+{
+    struct Case
+    {
+        const char *what;
+        std::function<QWidget *()> page;
+        const char *fault; // the start of the finding, empty when it passes
+    };
+    const Case cases[] = {
+        {"a usage tip, opened over the all-menu tab, as the window's page", [] { return new RouteOneTip(ModelCSQuestion{}); }, "RouteOneTip, a bottom tab's page"},
+        {"a usage tip inside a page of its own",
+         [] {
+             auto *holder = new QWidget;
+             (new QVBoxLayout(holder))->addWidget(new RouteOneTip(ModelCSQuestion{}));
+             return holder;
+         },
+         "RouteOneTip, a bottom tab's page"},
+        {"a usage tip hidden under the page",
+         [] {
+             auto *holder = new QWidget;
+             (new RouteOneTip(ModelCSQuestion{}, holder))->hide();
+             return holder;
+         },
+         ""},
+        {"a page the application shows over the whole window", [] { return new QWidget; }, ""},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        DeskTopWindowTitleBar window(c.page(), {});
+        window.resize(432, 768);
+        window.show();
+        QCoreApplication::sendPostedEvents();
+        const QString fault = gallery::bottomTabFault(&window);
         if (*c.fault == '\0')
             EXPECT_TRUE(fault.isEmpty()) << qPrintable(fault);
         else
