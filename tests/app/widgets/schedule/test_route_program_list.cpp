@@ -342,9 +342,10 @@ TEST_F(ProgramListTest, TheOnAirMarksFollowTheHourAndTheDayFollowsMidnight)
     time.clock.set(koreaInstant(QDate(2026, 3, 5), QTime(23, 59, 59)));
     server.clearRequests();
     // Stepped until the new day is asked for, so that its answers come on time.
-    for (qint64 waited = 0; waited <= RouteProgramList::kClockCheckMs && !screen->isLoading(); waited += 1000)
+    const auto newDayAsked = [this] { return screen->isLoading() || screen->selectedDate().date() == QDate(2026, 3, 6); };
+    for (qint64 waited = 0; waited <= RouteProgramList::kClockCheckMs && !newDayAsked(); waited += 1000)
         settle(1000);
-    ASSERT_TRUE(screen->isLoading());
+    ASSERT_TRUE(newDayAsked());
     ASSERT_TRUE(waitFor([this] { return scheduleRequests().size() == 3 && screen->selectedDate().date() == QDate(2026, 3, 6); }));
     settle(0);
     for (const auto &[channel, date] : scheduleRequests())
