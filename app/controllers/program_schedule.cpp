@@ -25,12 +25,18 @@ QCoro::Task<ProgramSchedule::ChannelDay> ProgramSchedule::channelDay(int channel
     const ChannelTimeTable table(programs);
     ChannelDay answer;
     answer.timeInfos = table.timeInfos();
-    const auto now = std::chrono::duration_cast<ProgramTimeInfo::Duration>(AppManager::currentTime());
-    for (qsizetype i = 0; i < answer.timeInfos.size(); ++i) {
-        if (answer.timeInfos.at(i)->isOnAir(now))
-            answer.onAir = int(i);
-    }
+    answer.onAir = onAirRow(answer.timeInfos, std::chrono::duration_cast<ProgramTimeInfo::Duration>(AppManager::currentTime()));
     co_return answer;
+}
+
+std::optional<int> ProgramSchedule::onAirRow(const QList<ProgramTimeInfoRef> &timeInfos, ProgramTimeInfo::Duration time)
+{
+    std::optional<int> row;
+    for (qsizetype i = 0; i < timeInfos.size(); ++i) {
+        if (timeInfos.at(i)->isOnAir(time))
+            row = int(i);
+    }
+    return row;
 }
 
 QCoro::Task<QList<ModelSong>> ProgramSchedule::songs(QDateTime day, int pid)

@@ -25,6 +25,9 @@ public:
 
     // Throws when the call failed.
     static QCoro::Task<ChannelDay> channelDay(int channel, QDateTime day, int station);
+    // The row of a channel's day on air at a Korea time of day (the last that is); none when
+    // no slot is.
+    static std::optional<int> onAirRow(const QList<ProgramTimeInfoRef> &timeInfos, ProgramTimeInfo::Duration time);
     // The songs a programme played on a day (the day's date counts), for the signed-in member.
     // Throws when the request got no reply or a reply without its result.
     static QCoro::Task<QList<ModelSong>> songs(QDateTime day, int pid);

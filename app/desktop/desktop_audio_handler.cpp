@@ -106,11 +106,13 @@ void DesktopAudioHandler::setVolume(double volume)
     if (m_preferences)
         m_preferences->setDouble(kVolumeKey, clamped);
     m_player->setVolume(clamped);
+    Q_EMIT volumeChanged(m_player->volume());
 }
 
 void DesktopAudioHandler::muteUnmute()
 {
     muteUnmute(*m_player, m_volumeBeforeMute);
+    Q_EMIT volumeChanged(m_player->volume());
 }
 
 void DesktopAudioHandler::muteUnmute(platform::IMediaPlayer &player, double &volumeBeforeMute)

@@ -177,6 +177,9 @@ Q_SIGNALS:
     // A live source that had stopped on its own (it ended, failed or stalled) was opened
     // again: it plays from its newest part.
     void liveSourceReopened();
+    // The engine player's volume changed through this handler (a control, a mute, a fade):
+    // every volume control of it shows the new one.
+    void volumeChanged(double volume);
 
 private:
     // Opens the source and takes its address and texts; a source that must not be opened

@@ -15,6 +15,7 @@
 #include <QPointer>
 
 #include <algorithm>
+#include <cstdlib>
 #include <exception>
 
 namespace {
@@ -174,6 +175,10 @@ QCoro::Task<void> PlayerProvider::setSrc(QString url, std::optional<int> initPos
                                          std::optional<PlayingContentInfo> playingContentInfo)
 {
     m_isTimeMachine = false;
+    // A seek of the old source stops where it is.
+    ++m_sourceNumber;
+    m_runningSeek = 0;
+    m_podcastTarget.reset();
     Logger::debug(kTag, QStringLiteral("set source start.. handler init? ") + boolText(m_handlerInitialized));
     if (url.isEmpty()) {
         Logger::warning(kTag, QStringLiteral("url is empty"));
@@ -256,6 +261,7 @@ void PlayerProvider::tick(PlayerMode modeOfSource)
         m_onEnd = m_savedOnEnd;
     }
     m_positionTime = now() - m_secTimedMachine;
+    forgetPodcastTargetWhenReached();
     if (const std::optional<QString> failure = notifyCatching()) {
         Logger::error(kTag, QStringLiteral("a listener failed; the tick stops: ") + *failure);
         m_progressTimer.cancel();
@@ -354,13 +360,18 @@ QCoro::Task<void> PlayerProvider::seekTo(qint64 targetTime, std::optional<qint64
     const qint64 nowMs = now();
 
     if (m_mode == PlayerMode::podcastPlayer) {
-        const qint64 position = m_audioHandler->position().count();
+        const qint64 base = podcastStepBase();
         qint64 target = targetTime;
-        if (limitTime && position < *limitTime && target >= position)
+        if (limitTime && base < *limitTime && target >= base)
             target = *limitTime;
         if (window < kPodcastEndMarginMs)
             co_return;
-        co_await m_audioHandler->seek(std::chrono::milliseconds(std::clamp<qint64>(target, 0, window - kPodcastEndMarginMs)));
+        target = std::clamp<qint64>(target, 0, window - kPodcastEndMarginMs);
+        // The next step goes on from here, also before the engine has got there.
+        m_podcastTarget = target;
+        co_await m_audioHandler->seek(std::chrono::milliseconds(target));
+        if (self)
+            forgetPodcastTargetWhenReached();
         co_return;
     }
 
@@ -375,53 +386,112 @@ QCoro::Task<void> PlayerProvider::seekTo(qint64 targetTime, std::optional<qint64
     }
     Logger::info(kTag, QStringLiteral("secTimedMachine updated %1 -> %2").arg(m_secTimedMachine).arg(offset));
     m_secTimedMachine = offset;
+    m_seekWindow = window;
     // The moment being heard moves with the offset at once: whoever reads both before the
     // next tick (the return to live is armed from them) must not get a stale pair.
     m_positionTime = nowMs - offset;
+    if (m_runningSeek != 0) {
+        // A step pressed while the stream opens: the seek under way goes on to the newest offset.
+        Logger::debug(kTag, QStringLiteral("the seek under way goes on to %1 ms behind live").arg(offset));
+        co_return;
+    }
+    auto applying = applyNewestOffset();
+    co_await std::move(applying);
+}
 
-    const QString liveUrl = withoutTimeShift(m_audioHandler->url());
-    if (offset <= kTimeShiftFromMs) {
-        co_await m_audioHandler->prepareAudioContent(liveUrl, true);
-        if (!self || !handler)
-            co_return;
-        co_await handler->play();
+QCoro::Task<void> PlayerProvider::applyNewestOffset()
+{
+    QPointer<PlayerProvider> self(this);
+    const quint64 run = ++m_seekRuns;
+    const quint64 source = m_sourceNumber;
+    m_runningSeek = run;
+    // Two offsets within the live range open the same live stream.
+    const auto sameStream = [](qint64 a, qint64 b) { return a == b || (a <= kTimeShiftFromMs && b <= kTimeShiftFromMs); };
+    qint64 applied = 0;
+    do {
+        if (!m_audioHandler)
+            break;
+        applied = m_secTimedMachine;
+        QPointer<DesktopAudioHandler> handler(m_audioHandler.get());
+        const QString liveUrl = withoutTimeShift(handler->url());
+        if (applied <= kTimeShiftFromMs) {
+            co_await handler->prepareAudioContent(liveUrl, true);
+            if (!self)
+                co_return;
+            if (!handler || source != m_sourceNumber)
+                break;
+            co_await handler->play();
+            if (!self)
+                co_return;
+            m_isTimeMachine = false;
+            Logger::debug(kTag, QStringLiteral("라이브 모드로 돌아왔다고 판단합니다."));
+            continue;
+        }
+
+        const bool inTimeShift = m_isTimeMachine && handler->url().contains(kTimeShiftSuffix);
+        // Pausing stops a live source, so a time-shift source that stays must still be open.
+        if (!inTimeShift || !handler->isSourceOpen()) {
+            co_await handler->prepareAudioContent(liveUrl + kTimeShiftSuffix, true);
+            if (!self)
+                co_return;
+            if (!handler || source != m_sourceNumber)
+                break;
+            if (!inTimeShift) {
+                apireport::send<APIAppActionUserTimeMachine>(m_stationManager.currentChannelIndex(), m_onairProgramId(),
+                                                             AuthManager::userNo());
+                m_isTimeMachine = true;
+            }
+            // Steps pressed while it opened moved the offset: back to live needs the live stream.
+            if (m_secTimedMachine <= kTimeShiftFromMs)
+                continue;
+        }
+        // Read when the stream can be sought: steps pressed while it opened count.
+        m_soughtOffset = m_secTimedMachine;
+        DesktopAudioHandler::SeekTarget newest = [self]() -> std::optional<std::chrono::milliseconds> {
+            if (!self || self->m_secTimedMachine <= kTimeShiftFromMs)
+                return std::nullopt;
+            self->m_soughtOffset = self->m_secTimedMachine;
+            return std::chrono::milliseconds(timeShiftPosition(self->m_seekWindow, self->m_secTimedMachine));
+        };
+        auto seeking = handler->seekWhenSeekable(std::move(newest));
+        co_await std::move(seeking);
         if (!self)
             co_return;
-        m_isTimeMachine = false;
-        Logger::debug(kTag, QStringLiteral("라이브 모드로 돌아왔다고 판단합니다."));
-        co_return;
-    }
-
-    const bool inTimeShift = m_isTimeMachine && m_audioHandler->url().contains(kTimeShiftSuffix);
-    // Pausing stops a live source, so a time-shift source that stays must still be open.
-    if (!inTimeShift || !m_audioHandler->isSourceOpen()) {
-        co_await m_audioHandler->prepareAudioContent(liveUrl + kTimeShiftSuffix, true);
-        if (!self || !handler)
-            co_return;
-        if (!inTimeShift) {
-            apireport::send<APIAppActionUserTimeMachine>(m_stationManager.currentChannelIndex(), m_onairProgramId(),
-                                                         AuthManager::userNo());
-            m_isTimeMachine = true;
+        applied = m_soughtOffset;
+        if (!handler || source != m_sourceNumber)
+            break;
+        if (!handler->player().playbackState().playing) {
+            Logger::debug(kTag, QStringLiteral("check lets play!"));
+            co_await handler->play();
+            if (!self)
+                co_return;
         }
-    }
-    co_await handler->seek(std::chrono::milliseconds(timeShiftPosition(window, offset)));
-    if (!self || !handler)
-        co_return;
-    if (!handler->player().playbackState().playing) {
-        Logger::debug(kTag, QStringLiteral("check lets play!"));
-        co_await handler->play();
-    }
+    } while (m_runningSeek == run && !sameStream(m_secTimedMachine, applied));
+    if (m_runningSeek == run)
+        m_runningSeek = 0;
+}
+
+qint64 PlayerProvider::podcastStepBase() const
+{
+    return m_podcastTarget.value_or(position().count());
+}
+
+void PlayerProvider::forgetPodcastTargetWhenReached()
+{
+    if (m_podcastTarget && m_audioHandler && std::abs(m_audioHandler->position().count() - *m_podcastTarget) <= kPodcastLandedMs)
+        m_podcastTarget.reset();
 }
 
 void PlayerProvider::afterTo(qint64 step, std::optional<qint64> limitTime)
 {
-    const qint64 base = m_mode == PlayerMode::radioStreaming ? m_positionTime : position().count();
+    // From the newest target: a step pressed while the last one is still on its way counts.
+    const qint64 base = m_mode == PlayerMode::radioStreaming ? m_positionTime : podcastStepBase();
     toolkit::fireAndForget(seekTo(base + step, limitTime), QString::fromLatin1(kTag));
 }
 
 void PlayerProvider::beforeTo(qint64 step, std::optional<qint64> limitTime)
 {
-    const qint64 base = m_mode == PlayerMode::radioStreaming ? m_positionTime : position().count();
+    const qint64 base = m_mode == PlayerMode::radioStreaming ? m_positionTime : podcastStepBase();
     toolkit::fireAndForget(seekTo(base - step, limitTime), QString::fromLatin1(kTag));
 }
 

@@ -51,6 +51,8 @@ public:
     static constexpr qint64 kTickMs = 200;
     static constexpr qint64 kCheckStopGuardMs = 2000;
     static constexpr qint64 kPodcastEndMarginMs = 750;
+    // How near the podcast position sought the engine's report must be to count as there.
+    static constexpr qint64 kPodcastLandedMs = 3000;
     static const QString kTimeShiftSuffix; // "?DVR"
     static const QString kStopRecordingQuestion;
     static const QString kPlaybackFailureText;
@@ -139,6 +141,14 @@ private:
     // The engine position in a time-shift stream of window ms that lies offset ms behind
     // live.
     static qint64 timeShiftPosition(qint64 window, qint64 offset);
+    // Opens (once) and seeks the stream for the newest offset behind live, again while a step
+    // pressed meanwhile moved it.
+    QCoro::Task<void> applyNewestOffset();
+    // Where a podcast step starts: the position last sought until the engine reports it,
+    // else the position.
+    qint64 podcastStepBase() const;
+    // Drops the podcast position sought once the engine reports it.
+    void forgetPodcastTargetWhenReached();
     static qint64 now();
     static QString withoutTimeShift(QString url);
 
@@ -161,4 +171,15 @@ private:
     platform::ScheduledTimer m_toLiveTimer;
     std::optional<qint64> m_toLiveArmedOffset;
     platform::ScheduledTimer m_checkStopGuard;
+    // The seek of the stream under way (0: none), counted so that one left behind by a new
+    // source does not end its successor's; each new source has a number of its own.
+    quint64 m_seekRuns = 0;
+    quint64 m_runningSeek = 0;
+    quint64 m_sourceNumber = 0;
+    // The time-shift window the newest offset was taken in.
+    qint64 m_seekWindow = 0;
+    // The offset the time-shift stream was last sought to.
+    qint64 m_soughtOffset = 0;
+    // A podcast position sought that the engine has not reported yet.
+    std::optional<qint64> m_podcastTarget;
 };

@@ -49,6 +49,12 @@ ProgramTimeInfo::Duration koreaTimeOfDay()
     return std::chrono::duration_cast<ProgramTimeInfo::Duration>(AppManager::currentTime());
 }
 
+// A day picked in the picker: its Korea midnight.
+QDateTime koreaMidnight(const QDate &date)
+{
+    return QDateTime(date, QTime(0, 0), Qt::OffsetFromUTC, AppManager::kKoreaUtcOffsetSeconds);
+}
+
 } // namespace
 
 const QStringList &RouteProgramList::tabTitles()
@@ -109,9 +115,11 @@ RouteProgramList::RouteProgramList(toolkit::AppContext context, QWidget *parent)
         toolkit::fireAndForget(load(Load::start, m_selectedDate, m_startTab), QString::fromLatin1(kTag));
     });
 
-    // The day shown is now, taken at the start of the first load.
-    m_selectedDate = platform::clock().nowLocal();
+    // The day shown is now in Korea, taken at the start of the first load.
+    m_selectedDate = AppManager::currentDate();
+    m_today = m_selectedDate.date();
     toolkit::fireAndForget(load(Load::start, m_selectedDate, m_startTab), QString::fromLatin1(kTag));
+    scheduleClockCheck();
 }
 
 int RouteProgramList::startingTab() const
@@ -163,7 +171,7 @@ QCoro::Task<void> RouteProgramList::load(Load kind, QDateTime day, int tab)
     }
 
     QList<ModelSubscribeProg> subscribed = m_subscribed;
-    if (kind != Load::pick && AuthManager::isSignin()) {
+    if ((kind == Load::start || kind == Load::refresh) && AuthManager::isSignin()) {
         try {
             auto asking = myData->getMySubscribeProgramList();
             subscribed = co_await std::move(asking);
@@ -274,6 +282,64 @@ void RouteProgramList::rebuild()
     // A second after the lists show (a rebuild before then starts the wait again).
     m_moveTimer = platform::scheduler().singleShot(
         kMoveDelayMs, [this, starting] { moveOnairProgram(starting); }, this);
+    scheduleClockCheck(); // the new lists' slots
+}
+
+void RouteProgramList::followTheClock()
+{
+    const QDateTime now = AppManager::currentDate();
+    if (m_loaded && !m_loading) {
+        if (now.date() != m_today) {
+            const bool todayShown = m_selectedDate.date() == m_today;
+            m_today = now.date();
+            if (todayShown) {
+                // The lists stay shown until the new day's are in.
+                m_loading = true;
+                const int tab = m_tabs ? m_tabs->currentIndex() : startingTab();
+                toolkit::fireAndForget(load(Load::nextDay, now, tab), QString::fromLatin1(kTag));
+            }
+        }
+        markOnAir(std::chrono::duration_cast<ProgramTimeInfo::Duration>(std::chrono::milliseconds(now.time().msecsSinceStartOfDay())));
+    }
+    scheduleClockCheck();
+}
+
+void RouteProgramList::markOnAir(ProgramTimeInfo::Duration time)
+{
+    for (int channel = 0; channel < 3; ++channel) {
+        const QList<ProgramTimeInfoRef> &day = m_lists.at(channel);
+        // Kept as it was when no slot is on air, as a load keeps it.
+        if (const std::optional<int> row = ProgramSchedule::onAirRow(day, time))
+            m_onAirIndex[channel] = *row;
+        FastScrollArea *area = listArea(channel);
+        QLayout *rows = area && area->widget() ? area->widget()->layout() : nullptr;
+        if (!rows)
+            continue;
+        // The rows made so far, in the order of the slots; the rest are made with the marks of their time.
+        for (int i = 0; i < rows->count() && i < day.size(); ++i) {
+            if (auto *tile = qobject_cast<TileProgram *>(rows->itemAt(i)->widget()))
+                tile->setOnAir(day.at(i)->isOnAir(time));
+        }
+    }
+}
+
+void RouteProgramList::scheduleClockCheck()
+{
+    // At the next start or end of a slot of the lists shown, or at midnight, and at least once
+    // in kClockCheckMs.
+    const qint64 msOfDay = AppManager::currentTime().count();
+    qint64 next = 24LL * 3600 * 1000;
+    for (const QList<ProgramTimeInfoRef> &day : m_lists) {
+        for (const ProgramTimeInfoRef &slot : day) {
+            for (const ProgramTimeInfo::Duration edge : {slot->start, slot->end}) {
+                const qint64 ms = std::chrono::duration_cast<std::chrono::milliseconds>(edge).count();
+                if (ms > msOfDay && ms < next)
+                    next = ms;
+            }
+        }
+    }
+    m_clockTimer = platform::scheduler().singleShot(
+        std::clamp<qint64>(next - msOfDay, 1, kClockCheckMs), [this] { followTheClock(); }, this);
 }
 
 QWidget *RouteProgramList::buildList(int channel)
@@ -298,14 +364,13 @@ QWidget *RouteProgramList::buildList(int channel)
     // A day holds a few dozen tiles: they come a slice at a time above the stretch, so that
     // building a list never holds the window for long.
     const QDateTime day = m_selectedDate;
-    const auto now = koreaTimeOfDay();
     const toolkit::AppContext context = m_context;
     const QPointer<RouteProgramList> self(this);
     const QList<ProgramTimeInfoRef> programmes = m_lists.at(channel);
     auto *slices = new SlicedRows(area);
     m_slices[channel] = slices;
     m_moveWhenBuilt[channel] = false;
-    const auto addRow = [rows, layout, programmes, day, now, context, self, channel](int i) {
+    const auto addRow = [rows, layout, programmes, day, context, self, channel](int i) {
         const ProgramTimeInfoRef &slot = programmes.at(i);
         const int pid = slot->program.pid;
         auto songs = [day, pid]() { return ProgramSchedule::songs(day, pid); };
@@ -316,7 +381,7 @@ QWidget *RouteProgramList::buildList(int channel)
             toolkit::fireAndForget(self->load(Load::refresh, self->m_selectedDate, self->m_startTab), QString::fromLatin1(kTag));
         };
         layout->insertWidget(layout->count() - 1,
-                             tileProgramProfile(channel, context, songs, day, slot->isOnAir(now), slot->program, refresh, rows));
+                             tileProgramProfile(channel, context, songs, day, slot->isOnAir(koreaTimeOfDay()), slot->program, refresh, rows));
     };
     // A scroll asked for while the rows were coming is made once they are all there, so that
     // the list ends where it would have had it been built at once.
@@ -340,7 +405,7 @@ void RouteProgramList::moveOnairProgram(int channel)
         m_moveWhenBuilt[channel] = true;
         return;
     }
-    const QDate today = platform::clock().nowLocal().date();
+    const QDate today = AppManager::currentDate().date();
     if (today == m_selectedDate.date()) {
         if (m_onAirIndex.at(channel) > 0) {
             // Laid out first: a list just made has no geometry yet.
@@ -356,13 +421,13 @@ void RouteProgramList::moveOnairProgram(int channel)
 QCoro::Task<void> RouteProgramList::selectDatePicker()
 {
     auto alive = lifeGuard();
-    const QDate today = platform::clock().nowLocal().date();
+    const QDate today = AppManager::currentDate().date();
     const auto [first, last] = pickerBounds(today);
     auto picking = showProgramDatePicker(this, m_selectedDate.date(), first, last);
     const std::optional<QDate> picked = co_await std::move(picking);
     if (!alive || !picked)
         co_return;
-    const QDateTime day(*picked, QTime(0, 0));
+    const QDateTime day = koreaMidnight(*picked);
     if (day == m_selectedDate)
         co_return; // the same point in time: nothing changes
     const int tab = m_tabs ? m_tabs->currentIndex() : startingTab();

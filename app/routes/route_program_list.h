@@ -31,6 +31,10 @@ class SlicedRows;
 // an error line and its retry. Each load that applies rebuilds the lists on the starting tab
 // (the channel on air, or the tab of the last pick) and a second later scrolls that list to
 // the programme on air (for today).
+//
+// Its days are Korea's, whatever the machine's zone: the first day shown, "today" and the
+// picker's last day. While it is open it follows the clock: the on-air marks move to the
+// programme that starts, and at midnight a schedule that showed today shows the new day.
 class RouteProgramList : public RouteStateBase
 {
     Q_OBJECT
@@ -39,6 +43,8 @@ public:
     static constexpr int kScrollStep = 80;
     static constexpr int kBottomMargin = 156;
     static constexpr qint64 kMoveDelayMs = 1000;
+    // The longest wait between two looks at the clock (a clock set anew is seen within it).
+    static constexpr qint64 kClockCheckMs = 60000;
     // The channels in the order their lists are asked.
     static constexpr std::array<int, 3> kRequestOrder{1, 0, 2};
     static const QStringList &tabTitles();
@@ -76,12 +82,18 @@ private:
     enum class Load {
         start,
         refresh,
-        pick
+        pick,
+        nextDay // midnight passed while today was shown
     };
     QCoro::Task<void> load(Load kind, QDateTime day, int tab);
     void rebuild();
     QWidget *buildList(int channel);
     void showLoadError(Load kind, QDateTime day, int tab);
+    // Moves the on-air marks to the programmes on air now and, when Korea's date changed
+    // while today was shown, loads the new day; then waits for the next slot's start.
+    void followTheClock();
+    void markOnAir(ProgramTimeInfo::Duration time);
+    void scheduleClockCheck();
 
     toolkit::AppContext m_context;
     QDateTime m_selectedDate;
@@ -109,4 +121,7 @@ private:
     // The tab a rebuild starts on, while it adds the tabs (-1 otherwise).
     int m_startingWhileBuilt = -1;
     platform::ScheduledTimer m_moveTimer;
+    // Korea's date at the last look at the clock.
+    QDate m_today;
+    platform::ScheduledTimer m_clockTimer;
 };

@@ -118,7 +118,8 @@ void RouteProgramSearch::rebuildRows()
     auto *layout = new QVBoxLayout(rows);
     layout->setContentsMargins(0, 0, 0, RouteProgramList::kBottomMargin);
     layout->setSpacing(0);
-    const QDateTime today = platform::clock().nowLocal();
+    // The programmes' day is Korea's, whatever the machine's zone.
+    const QDateTime today = AppManager::currentDate();
     const auto now = std::chrono::duration_cast<ProgramTimeInfo::Duration>(AppManager::currentTime());
     QPointer<QLineEdit> field(m_field);
     layout->addStretch(1);
@@ -135,7 +136,7 @@ void RouteProgramSearch::rebuildRows()
         auto songs = [field, pid]() {
             if (field)
                 field->clearFocus();
-            return ProgramSchedule::songs(platform::clock().nowLocal(), pid);
+            return ProgramSchedule::songs(AppManager::currentDate(), pid);
         };
         // A login made from a row reloads nothing here. Made in its list, not moved in.
         layout->insertWidget(layout->count() - 1, tileProgramProfile(channelOf(slot), m_context, songs, today, slot->isOnAir(now),

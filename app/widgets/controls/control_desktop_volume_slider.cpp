@@ -188,6 +188,7 @@ ControlDesktopVolumeSlider::ControlDesktopVolumeSlider(Settings settings, QWidge
 
     m_fadeTarget = m_settings.isAlwaysShowVolume ? 1 : 0;
     m_fade.set(m_fadeTarget, [this](double v) { applyFade(v); });
+    followAudioHandler();
     refresh();
 }
 
@@ -228,7 +229,16 @@ void ControlDesktopVolumeSlider::setAudioHandler(DesktopAudioHandler *handler)
     if (handler == m_audioHandler)
         return;
     m_audioHandler = handler;
+    followAudioHandler();
     refresh();
+}
+
+void ControlDesktopVolumeSlider::followAudioHandler()
+{
+    disconnect(m_volumeFollowed);
+    // Another player's volume changes only through this control.
+    if (!m_settings.usePlayer && m_audioHandler)
+        m_volumeFollowed = connect(m_audioHandler, &DesktopAudioHandler::volumeChanged, this, &ControlDesktopVolumeSlider::refresh);
 }
 
 void ControlDesktopVolumeSlider::setColors(const QColor &active, const QColor &inactive, const QColor &background, const QColor &thumb)

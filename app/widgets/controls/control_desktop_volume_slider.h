@@ -79,6 +79,8 @@ protected:
 
 private:
     platform::IMediaPlayer *targetPlayer() const;
+    // Shows every change of the audio handler's volume as it happens.
+    void followAudioHandler();
     void onSliderAction();
     void setHovering(bool hovering);
     void updateFade();
@@ -87,6 +89,7 @@ private:
     Settings m_settings;
     QPointer<DesktopAudioHandler> m_audioHandler;
     QPointer<platform::IMediaPlayer> m_player;
+    QMetaObject::Connection m_volumeFollowed;
     bool m_isHovering = false;
     // Another player's volume before its mute (the audio handler keeps its own).
     double m_volumeBeforeMute = kDefaultVolumeBeforeMute;

@@ -83,12 +83,14 @@ RadioExpandControl::RadioExpandControl(PlayerProvider &player, OnairProgramProvi
     m_start->setObjectName(QStringLiteral("timeMachineStart"));
     m_live = new WordBox(QStringLiteral("LIVE"), m_row);
     m_live->setObjectName(QStringLiteral("timeMachineLive"));
-    m_back = new StepIcon(QString::fromLatin1(kBackAsset), m_row);
-    m_back->setObjectName(QStringLiteral("timeMachineBack"));
-    m_forward = new StepIcon(QString::fromLatin1(kForwardAsset), m_row);
-    m_forward->setObjectName(QStringLiteral("timeMachineForward"));
     // Greyed out and deaf while the player loads or buffers.
     m_disable = new DisableWidget(m_row, false, this);
+    // The steps stay outside it: a step pressed while the stream opens moves the target on
+    // from the newest one, and the stream opens once for the last.
+    m_back = new StepIcon(QString::fromLatin1(kBackAsset), this);
+    m_back->setObjectName(QStringLiteral("timeMachineBack"));
+    m_forward = new StepIcon(QString::fromLatin1(kForwardAsset), this);
+    m_forward->setObjectName(QStringLiteral("timeMachineForward"));
 
     connect(m_start, &QAbstractButton::clicked, this, [this] { m_player.toStart(programStart()); });
     connect(m_back, &QAbstractButton::clicked, this, [this] { m_player.beforeTo(kStepMs, programStart()); });

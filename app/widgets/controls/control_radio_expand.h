@@ -10,8 +10,8 @@ class PlayerProvider;
 
 // The time-machine strip of the floating bottom panel, shown while the radio plays 15 s or
 // more behind live: "START" (back to the start of the programme being heard), 30 s back,
-// 30 s forward, and "LIVE". A white strip 40 high with rounded top corners; greyed out and
-// deaf while the player loads or buffers.
+// 30 s forward, and "LIVE". A white strip 40 high with rounded top corners; "START" and
+// "LIVE" are greyed out and deaf while the player loads or buffers, the steps take every press.
 class RadioExpandControl : public QWidget
 {
     Q_OBJECT

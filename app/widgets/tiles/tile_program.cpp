@@ -1,6 +1,7 @@
 #include "app/widgets/tiles/tile_program.h"
 
 #include "app/controllers/program_subscription.h"
+#include "app/managers/manager_app.h"
 #include "app/managers/manager_auth.h"
 #include "app/managers/manager_my_data.h"
 #include "app/managers/sign_in_service.h"
@@ -18,7 +19,6 @@
 #include "app/widgets/kit/login_gate.h"
 #include "app/widgets/tiles/list_divider.h"
 #include "app/widgets/tiles/tile_song.h"
-#include "platform/platform_services.h"
 #include "toolkit/fire_and_forget.h"
 
 #include <QEvent>
@@ -114,9 +114,10 @@ void openHome(QWidget *tile, const toolkit::AppContext &context, int pid)
     toolkit::fireAndForget(context.get<ScreenPages>().openProgramHome(QPointer<QWidget>(tile), context, pid), QString::fromLatin1(kTag));
 }
 
+// The schedule's days are Korea's, whatever the machine's zone.
 bool isToday(const QDateTime &day)
 {
-    return day.date() == platform::clock().nowLocal().date();
+    return day.date() == AppManager::currentDate().date();
 }
 
 // One song of the expanded list: the shared song row with its heart and count, for the
@@ -217,16 +218,7 @@ void TileProgram::buildHeader(QWidget *header)
     pictureLayout->setSpacing(0);
     auto *image = new RoundedPicture(m_data.picture, kPictureWidth, std::nullopt, picture);
     pictureLayout->addWidget(image);
-    // Whether the row is on air is fixed when it is made: only a row on air has the badge.
-    if (showsOnAir()) {
-        m_badge = new QLabel(QStringLiteral("ON-AIR"), image);
-        m_badge->setObjectName(QStringLiteral("programOnAirBadge"));
-        m_badge->setAlignment(Qt::AlignCenter);
-        m_badge->setStyleSheet(RoziziTheme::sheet(u"color: white; background: @accent; @tinyBold;"
-                                                  " padding: 1px 8px; border-top-left-radius: 6px; border-top-right-radius: 6px;"));
-        m_badge->setAttribute(Qt::WA_TransparentForMouseEvents);
-        image->setBadge(m_badge);
-    }
+    m_image = image;
     m_picture = picture;
     connect(picture, &QAbstractButton::clicked, this, [this] { openHome(this, m_context, m_data.pid); });
     row->addWidget(picture, 0, Qt::AlignTop);
@@ -236,9 +228,8 @@ void TileProgram::buildHeader(QWidget *header)
     m_time = new QLabel(m_data.timeText, header);
     m_time->setObjectName(QStringLiteral("programTime"));
     m_time->setTextFormat(Qt::PlainText);
-    m_time->setStyleSheet(showsOnAir() ? RoziziTheme::sheet(u"color: @danger; @captionBold;")
-                                       : RoziziTheme::sheet(u"color: @textHint; @caption;"));
     m_time->setVisible(!m_data.timeText.isEmpty());
+    showOnAirMarks();
     column->addWidget(m_time);
     m_name = new QLabel(m_data.name, header);
     m_name->setObjectName(QStringLiteral("programName"));
@@ -293,6 +284,32 @@ bool TileProgram::isExpanded() const
 bool TileProgram::showsOnAir() const
 {
     return m_data.onAir && isToday(m_data.day);
+}
+
+void TileProgram::setOnAir(bool onAir)
+{
+    m_data.onAir = onAir;
+    showOnAirMarks();
+}
+
+void TileProgram::showOnAirMarks()
+{
+    const bool marks = showsOnAir();
+    if (m_marksShown == marks)
+        return;
+    m_marksShown = marks;
+    if (marks && !m_badge) {
+        m_badge = new QLabel(QStringLiteral("ON-AIR"), m_image);
+        m_badge->setObjectName(QStringLiteral("programOnAirBadge"));
+        m_badge->setAlignment(Qt::AlignCenter);
+        m_badge->setStyleSheet(RoziziTheme::sheet(u"color: white; background: @accent; @tinyBold;"
+                                                  " padding: 1px 8px; border-top-left-radius: 6px; border-top-right-radius: 6px;"));
+        m_badge->setAttribute(Qt::WA_TransparentForMouseEvents);
+        static_cast<RoundedPicture *>(m_image)->setBadge(m_badge);
+    }
+    if (m_badge)
+        m_badge->setVisible(marks);
+    m_time->setStyleSheet(marks ? RoziziTheme::sheet(u"color: @danger; @captionBold;") : RoziziTheme::sheet(u"color: @textHint; @caption;"));
 }
 
 void TileProgram::onExpandedChanged(bool expanded)
@@ -461,7 +478,7 @@ TileProgram *tileMySubscribedProgram(const toolkit::AppContext &context, const M
 {
     ProgramTileData data =
         programmeData(subscription.ch, subscription.pid, subscription.dispTime, subscription.progName, subscription.thumb);
-    data.day = platform::clock().nowLocal();
+    data.day = AppManager::currentDate();
     // The list is built again each time it shows: a programme unsubscribed since shows so,
     // and its button then subscribes again instead of cancelling a second time.
     data.subscribed = context.get<MyDataManager>().checkSubscribedPrograms(subscription.pid);

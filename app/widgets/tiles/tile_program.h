@@ -25,7 +25,7 @@ class TwoStateButton;
 // reply, or a reply without its result).
 using SongListLoader = std::function<QCoro::Task<QList<ModelSong>>()>;
 
-// What a programme tile shows, fixed when it is built.
+// What a programme tile shows, fixed when it is built but for whether it is on air.
 struct ProgramTileData
 {
     int channel = 0; // the channel the subscription is made on
@@ -34,7 +34,7 @@ struct ProgramTileData
     QString name;                   // "PName"
     QString picture;                // a full image address or the default programme asset
     QDateTime day;                  // the day the row stands for
-    bool onAir = false;             // on air now (the caller's word)
+    bool onAir = false;             // on air now (the caller's word, kept up by setOnAir)
     std::optional<bool> subscribed; // the subscribe button's first state; none: no button
     QString thumb;                  // the picture as the server wrote it (kept in a new subscription)
     SongListLoader songs;           // none: the tile does not expand
@@ -69,7 +69,7 @@ public:
     const ProgramTileData &data() const { return m_data; }
     ExpandableRow *row() const { return m_row; }
     QAbstractButton *pictureButton() const { return m_picture; }
-    // Only a row that shows as on air has one.
+    // Made when the row first shows as on air: null before, hidden while it is not.
     QLabel *onAirBadge() const { return m_badge; }
     QLabel *timeLabel() const { return m_time; }
     QLabel *nameLabel() const { return m_name; }
@@ -81,8 +81,10 @@ public:
     bool isLoading() const { return m_loading; }
     int listHeight() const { return m_listHeight; }
     const std::optional<QList<ModelSong>> &songs() const { return m_songs; }
-    // Whether the on-air marks show: on air and the day is today by the local date.
+    // Whether the on-air marks show: on air and the day is today by Korea's date.
     bool showsOnAir() const;
+    // The programme went on or off air: the badge and the red time follow.
+    void setOnAir(bool onAir);
 
 private:
     void onExpandedChanged(bool expanded);
@@ -91,6 +93,7 @@ private:
     QCoro::Task<bool> subscribe();
     QCoro::Task<bool> cancel();
     void buildHeader(QWidget *header);
+    void showOnAirMarks();
     // The song box, made when first needed.
     AsyncContent *songBoxMade();
 
@@ -100,7 +103,9 @@ private:
     std::function<void()> m_refresh;
     ExpandableRow *m_row = nullptr;
     QAbstractButton *m_picture = nullptr;
+    QWidget *m_image = nullptr; // the rounded picture the badge lies on
     QLabel *m_badge = nullptr;
+    std::optional<bool> m_marksShown;
     QLabel *m_time = nullptr;
     QLabel *m_name = nullptr;
     TwoStateButton *m_subscribe = nullptr;

@@ -226,6 +226,50 @@ TEST_F(PlayerProviderTest, SteppingStaysWithinTheWindowAndTheLimit)
     EXPECT_EQ(player().seeks.last(), 55000);
 }
 
+// Steps taken while the stream they asked for opens (the engine holds it) only move the
+// target: the newest one is opened, once, also when it went back to live meanwhile.
+TEST_F(PlayerProviderTest, StepsWhileTheStreamOpensMoveTheTargetAndOnlyTheNewestIsOpened)
+{
+    const QString timeShift = QStringLiteral("open ") + env.liveUrl() + QStringLiteral("?DVR");
+    const QString live = QStringLiteral("open ") + env.liveUrl();
+    const struct
+    {
+        const char *what;
+        QList<qint64> behind; // each seek's distance behind live, in order
+        QStringList opens;
+        qint64 offset;
+    } cases[] = {
+        {"further back", {60000, 90000, 120000}, {timeShift}, 120000},
+        {"back to live", {60000, 90000, 13000}, {timeShift, live}, 13000},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        runTask(provider.setSrc(env.liveUrl()));
+        player().foldsOpening = true;
+        player().takeCalls();
+        player().seeks.clear();
+        for (const qint64 behind : c.behind) {
+            toolkit::fireAndForget(provider.seekTo(now() - behind), QStringLiteral("test"));
+            settle();
+        }
+        EXPECT_EQ(provider.secTimedMachine(), c.offset);
+        EXPECT_TRUE(player().seeks.isEmpty());
+        // Each stream opened plays at last.
+        for (int opened = 0; opened < c.opens.size(); ++opened) {
+            player().setState({true, true, false, false});
+            settle();
+        }
+        EXPECT_EQ(player().takeCalls().filter(QStringLiteral("open ")), c.opens);
+        EXPECT_EQ(provider.secTimedMachine(), c.offset);
+        EXPECT_EQ(provider.isTimeMachine(), c.offset > PlayerProvider::kTimeShiftFromMs);
+        if (c.offset > PlayerProvider::kTimeShiftFromMs)
+            EXPECT_EQ(player().seeks, QList<qint64>{9000000 - c.offset + 1000});
+        else
+            EXPECT_TRUE(player().seeks.isEmpty());
+        player().foldsOpening = false;
+    }
+}
+
 TEST_F(PlayerProviderTest, TheReturnToLiveIsArmedOncePerOffset)
 {
     runTask(provider.seekTo(now() - 60000));

@@ -13,6 +13,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <functional>
+
 using player_testing::PlayerEnvironment;
 using Icon = ControlDesktopVolumeSlider::VolumeIcon;
 
@@ -123,7 +126,6 @@ TEST(ControlDesktopVolumeSlider, AMuteInOneControlIsUndoneInAnotherToTheVolumeBe
     ControlDesktopVolumeSlider preferences(settings);
     preferences.resize(300, 60);
     preferences.show();
-    f.volume->refresh();
     ASSERT_EQ(f.volume->slider()->value(), 1000);
     ASSERT_EQ(preferences.slider()->value(), 1000);
     const auto click = [&f](ControlDesktopVolumeSlider &control) {
@@ -133,7 +135,6 @@ TEST(ControlDesktopVolumeSlider, AMuteInOneControlIsUndoneInAnotherToTheVolumeBe
     for (const auto &[muting, unmuting] : {std::pair{f.volume.get(), &preferences}, std::pair{&preferences, f.volume.get()}}) {
         click(*muting);
         EXPECT_EQ(f.engine().volume(), 0.0);
-        unmuting->refresh(); // as it does when shown or hovered
         EXPECT_EQ(unmuting->slider()->value(), 0);
         EXPECT_EQ(unmuting->getIcon(), Icon::muted);
         click(*unmuting);
@@ -142,6 +143,52 @@ TEST(ControlDesktopVolumeSlider, AMuteInOneControlIsUndoneInAnotherToTheVolumeBe
         EXPECT_EQ(unmuting->getIcon(), Icon::loud);
         EXPECT_EQ(f.stored(), 1.0);
     }
+}
+
+// The player bar's control (behind its text, never hovered) and the preferences' (always shown)
+// show every change of the player's volume and mute as it happens, wherever it was made.
+TEST(ControlDesktopVolumeSlider, EveryControlShowsEachChangeOfTheVolumeAsItHappens)
+{
+    VolumeFixture f;
+    ControlDesktopVolumeSlider::Settings settings;
+    settings.audioHandler = &f.handler;
+    settings.isAlwaysShowVolume = true;
+    ControlDesktopVolumeSlider preferences(settings);
+    preferences.resize(300, 60);
+    preferences.show();
+    f.env.time.advance(0);
+    const auto click = [&f](ControlDesktopVolumeSlider &control) {
+        testing_support::press(control.iconButton(), {{0, 80}}, [&f](int ms) { f.env.time.advance(ms); });
+    };
+    const auto dragTo = [&f](ControlDesktopVolumeSlider &control, double fraction) {
+        VolumeTrackSlider *slider = control.slider();
+        const QPointF point = slider->trackStart() + (slider->trackEnd() - slider->trackStart()) * fraction;
+        QTest::mouseClick(slider, Qt::LeftButton, {}, point.toPoint());
+        f.env.time.advance(0);
+    };
+    const struct
+    {
+        const char *change;
+        std::function<void()> make;
+        Icon icon;
+    } cases[] = {
+        {"set by the player (a shortcut's fade)", [&] { f.handler.setVolume(0.3); }, Icon::quiet},
+        {"muted on the player bar", [&] { click(*f.volume); }, Icon::muted},
+        {"unmuted in the preferences", [&] { click(preferences); }, Icon::quiet},
+        {"dragged in the preferences", [&] { dragTo(preferences, 0.9); }, Icon::loud},
+        {"muted in the preferences", [&] { click(preferences); }, Icon::muted},
+        {"unmuted by the player", [&] { f.handler.muteUnmute(); }, Icon::loud},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.change);
+        c.make();
+        const int shown = static_cast<int>(std::lround(f.engine().volume() * VolumeTrackSlider::kSteps));
+        for (ControlDesktopVolumeSlider *control : {f.volume.get(), &preferences}) {
+            EXPECT_EQ(control->slider()->value(), shown);
+            EXPECT_EQ(control->iconButton()->iconPath(), ControlDesktopVolumeSlider::iconPath(c.icon));
+        }
+    }
+    EXPECT_NEAR(f.engine().volume(), 0.9, 0.01);
 }
 
 TEST(ControlDesktopVolumeSlider, TheSliderStoresThroughTheAudioHandlerButNotOnAnotherPlayer)

@@ -7,6 +7,7 @@
 #include "tests/app/controllers/radio_player_fixture.h"
 #include "tests/support/double_click.h"
 #include "tests/support/paint_counter.h"
+#include "toolkit/fire_and_forget.h"
 #include "toolkit/page_route.h"
 
 #include <QJsonObject>
@@ -236,6 +237,47 @@ TEST(ControlFloatingBottomPanel, EveryQuickPressOnAThirtySecondStepIsOneStep)
         EXPECT_NEAR(s.player().secTimedMachine(), before + c.moved, c.presses.size() * PlayerProvider::kTickMs);
         s.services.settle(1000); // clear of the next case's presses
     }
+}
+
+// While the time-shift stream opens (held by the engine, buffering), START and LIVE wait,
+// but the 30 s steps take every press: five presses 200 ms apart make 150 s, and the stream
+// is opened and sought once, for the last target.
+TEST(ControlFloatingBottomPanel, TheThirtySecondStepsTakeEveryPressWhileTheStreamOpens)
+{
+    radio_player_testing::PlayingServices s(koreaMs(10, 30), 0, radio_player_testing::wholeDay(QStringLiteral("음악캠프")));
+    ASSERT_TRUE(s.ready);
+    ShownPanel shown(s);
+    fakes::FakeMediaPlayer &engine = s.engine();
+    const qint64 window = s.player().duration().count();
+    engine.foldsOpening = true;
+    engine.takeCalls();
+    engine.seeks.clear();
+    toolkit::fireAndForget(s.player().seekTo(s.now() - 20 * 1000), QStringLiteral("test"));
+    engine.setBuffering(0);
+    shown.settle();
+    RadioExpandControl *strip = shown.panel->timeMachineStrip();
+    ASSERT_FALSE(shown.visible(strip).isEmpty());
+    EXPECT_TRUE(strip->isDisabledState());
+    EXPECT_FALSE(strip->startButton()->isEnabled());
+    EXPECT_FALSE(strip->liveButton()->isEnabled());
+    EXPECT_TRUE(strip->backButton()->isEnabled());
+
+    const qint64 before = s.player().secTimedMachine();
+    testing_support::press(strip->backButton(), {{0, 1}, {200, 1}, {400, 1}, {600, 1}, {800, 1}},
+                           [&](int ms) { s.services.settle(ms); });
+    s.settle();
+    const qint64 offset = s.player().secTimedMachine();
+    EXPECT_NEAR(offset, before + 150 * 1000, 5 * PlayerProvider::kTickMs);
+    EXPECT_TRUE(engine.seeks.isEmpty());
+
+    engine.setBuffering(100);
+    engine.setState({true, true, false, false});
+    s.settle();
+    EXPECT_EQ(engine.takeCalls().filter(QStringLiteral("open ")).size(), 1);
+    ASSERT_EQ(engine.seeks.size(), 1);
+    EXPECT_NEAR(engine.seeks.first(), window - offset, 3000); // not the first target's (window - 20 s)
+    s.services.settle(PlayerProvider::kTickMs);
+    EXPECT_FALSE(strip->isDisabledState());
 }
 
 // What moves in the panel (the subtitle's scrolling, the player's ticks) repaints nothing

@@ -523,6 +523,62 @@ TEST(ControlRadioPlayer, TheTransportRowStepsThirtySecondsWithoutTheProgrammesLi
     EXPECT_FALSE(bar.playButton()->showsPlaying());
 }
 
+// While the stream a step asked for still opens (the radio's time-shift stream, held by the
+// engine) or cannot be sought yet (a podcast), every further press moves the target on from
+// the newest one: five presses 200 ms apart make 150 s, and the stream is opened and sought
+// once, for the last target.
+TEST(ControlRadioPlayer, EveryStepPressedWhileTheStreamOpensCounts)
+{
+    PlayingServices s(koreaMs(10, 0, 20));
+    ASSERT_TRUE(s.ready);
+    ShownBar shown(s, false);
+    ControlRadioPlayer &bar = *shown.bar;
+    const auto advance = [&](int ms) { s.services.settle(ms); };
+    const QList<testing_support::Press> fiveQuick{{0, 1}, {200, 1}, {400, 1}, {600, 1}, {800, 1}};
+    fakes::FakeMediaPlayer &engine = s.engine();
+    const qint64 window = s.player().duration().count();
+    ASSERT_GT(window, 600000);
+
+    // The radio, live: the first step opens the time-shift stream, which the engine holds.
+    engine.foldsOpening = true;
+    engine.takeCalls();
+    engine.seeks.clear();
+    testing_support::press(bar.rewindButton(), fiveQuick, advance);
+    s.settle();
+    const qint64 offset = s.player().secTimedMachine();
+    EXPECT_NEAR(offset, PlayerProvider::kLiveOffsetMs + 150000, 5 * PlayerProvider::kTickMs);
+    EXPECT_TRUE(engine.seeks.isEmpty());
+    engine.setState({true, true, false, false}); // open at last
+    s.settle();
+    const QStringList calls = engine.takeCalls();
+    EXPECT_EQ(calls.filter(QStringLiteral("open ")), QStringList{QStringLiteral("open ") + PlayingServices::liveUrl(0) + QStringLiteral("?DVR")});
+    ASSERT_EQ(engine.seeks.size(), 1);
+    EXPECT_NEAR(engine.seeks.first(), window - offset, 3000); // the last target, not the first (window - 42 s)
+    EXPECT_EQ(s.player().secTimedMachine(), offset);
+
+    // A podcast at 100 s that cannot be sought for now: five steps forward land at 250 s.
+    engine.foldsOpening = false;
+    testing_support::runTask(s.player().setSrc(player_testing::PlayerEnvironment::podcastUrl(), std::nullopt, PlayerMode::podcastPlayer));
+    engine.setDuration(600000);
+    engine.setPosition(100000);
+    shown.tick();
+    engine.setSeekable(false);
+    engine.seeks.clear();
+    testing_support::press(bar.forwardButton(), fiveQuick, advance);
+    s.settle();
+    EXPECT_TRUE(engine.seeks.isEmpty());
+    engine.setSeekable(true);
+    s.settle();
+    EXPECT_EQ(engine.seeks, QList<qint64>{250000});
+    // Once there, a step goes on from where it plays.
+    shown.tick();
+    engine.setPosition(260000);
+    shown.tick();
+    QTest::mouseClick(bar.rewindButton(), Qt::LeftButton);
+    s.settle();
+    EXPECT_EQ(engine.seeks.last(), 230000);
+}
+
 TEST(ControlRadioPlayer, TheRecordButtonNamesTheRecordingReportsItAndSaysWhenItCannotStart)
 {
     const qint64 local = QDateTime(QDate(2024, 3, 19), QTime(8, 15, 30), Qt::LocalTime).toMSecsSinceEpoch();

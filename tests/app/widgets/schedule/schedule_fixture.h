@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/managers/manager_app.h"
 #include "app/widgets/controls/two_state_button.h"
 #include "app/widgets/kit/expandable_row.h"
 #include "app/widgets/tiles/tile_program.h"
@@ -74,7 +75,8 @@ public:
         return tile;
     }
 
-    QDateTime now() const { return QDateTime::fromMSecsSinceEpoch(time.clock.nowMsecsSinceEpoch()); }
+    // Now on Korea's clock: the schedule's days are Korea's.
+    QDateTime now() const { return AppManager::currentDate(); }
 
     void tapHeader(TileProgram *shown)
     {

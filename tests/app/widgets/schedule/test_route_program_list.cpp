@@ -9,10 +9,44 @@
 #include <QScrollBar>
 #include <QTimeZone>
 
+#include <ctime>
+
 using namespace schedule_testing;
 using fakes::FakeReply;
 
 namespace {
+
+// Sets the machine's time zone of this process for one scope.
+class MachineZone
+{
+public:
+    explicit MachineZone(const char *zone)
+        : m_had(qEnvironmentVariableIsSet("TZ"))
+        , m_old(qgetenv("TZ"))
+    {
+        qputenv("TZ", zone);
+        tzset();
+    }
+    ~MachineZone()
+    {
+        if (m_had)
+            qputenv("TZ", m_old);
+        else
+            qunsetenv("TZ");
+        tzset();
+    }
+    MachineZone(const MachineZone &) = delete;
+    MachineZone &operator=(const MachineZone &) = delete;
+
+private:
+    bool m_had;
+    QByteArray m_old;
+};
+
+qint64 koreaInstant(const QDate &day, const QTime &time)
+{
+    return QDateTime(day, time, QTimeZone(9 * 3600)).toMSecsSinceEpoch();
+}
 
 // Korea 10:30 on Thursday 5 March 2026: the fourth of eight three-hour slots is on air.
 const QDateTime kKoreaNow(QDate(2026, 3, 5), QTime(10, 30), QTimeZone(9 * 3600));
@@ -96,6 +130,40 @@ public:
     {
         TabStrip *tabs = screen->tabs();
         QTest::mouseClick(tabs, Qt::LeftButton, {}, QPoint(tabs->width() * (2 * index + 1) / 6, tabs->height() / 2));
+    }
+
+    // The rows of a list that show the on-air marks (the badge and the red time), once all its
+    // rows are made.
+    QList<int> markedRows(int channel)
+    {
+        QList<int> marked;
+        if (!waitFor([&] { return tileNames(channel).size() == screen->list(channel).size(); }))
+            return {-1};
+        QLayout *layout = screen->listArea(channel)->widget()->layout();
+        for (int i = 0; i < layout->count(); ++i) {
+            auto *row = qobject_cast<TileProgram *>(layout->itemAt(i)->widget());
+            if (!row)
+                continue;
+            row->timeLabel()->ensurePolished();
+            const bool badge = row->onAirBadge() && row->onAirBadge()->isVisibleTo(row);
+            const bool red = row->timeLabel()->palette().color(QPalette::WindowText) == QColor(0xEB, 0x44, 0x38);
+            if (badge != red)
+                return {-2}; // the two marks disagree
+            if (badge)
+                marked.append(i);
+        }
+        return marked;
+    }
+
+    QDate pickerLastDay()
+    {
+        QTest::mouseClick(screen->dateButton(), Qt::LeftButton);
+        if (!waitFor([this] { return dialog<ProgramDatePicker>() != nullptr; }))
+            return {};
+        const QDate last = dialog<ProgramDatePicker>()->calendar()->maximumDate();
+        QTest::mouseClick(dialog<ProgramDatePicker>()->cancelButton(), Qt::LeftButton);
+        settle();
+        return last;
     }
 
     bool failing = false;
@@ -254,6 +322,79 @@ TEST_F(ProgramListTest, PickerOffersFromTheYearBeforeLastUpToToday)
     QTest::mouseClick(dialog<ProgramDatePicker>()->cancelButton(), Qt::LeftButton);
     settle();
     EXPECT_FALSE(screen->datePicked());
+}
+
+// Left open across the top of an hour, the on-air marks move to the programme that begins
+// as it begins; across midnight (here after the clock was set on by hours, as after a resume),
+// the schedule that showed today shows the new day with its programme on air.
+TEST_F(ProgramListTest, TheOnAirMarksFollowTheHourAndTheDayFollowsMidnight)
+{
+    time.clock.set(koreaInstant(QDate(2026, 3, 5), QTime(5, 59, 50)));
+    showList();
+    EXPECT_EQ(markedRows(0), QList<int>{1}); // 03:00-06:00
+    settle(10 * 1000);
+    EXPECT_EQ(markedRows(0), QList<int>{2});
+    EXPECT_EQ(screen->onAirIndex(0), 2);
+    screen->tabs()->setCurrentIndex(1);
+    settle(0);
+    EXPECT_EQ(markedRows(1), QList<int>{2});
+
+    time.clock.set(koreaInstant(QDate(2026, 3, 5), QTime(23, 59, 59)));
+    server.clearRequests();
+    // Stepped until the new day is asked for, so that its answers come on time.
+    const auto newDayAsked = [this] { return screen->isLoading() || screen->selectedDate().date() == QDate(2026, 3, 6); };
+    for (qint64 waited = 0; waited <= RouteProgramList::kClockCheckMs && !newDayAsked(); waited += 1000)
+        settle(1000);
+    ASSERT_TRUE(newDayAsked());
+    ASSERT_TRUE(waitFor([this] { return scheduleRequests().size() == 3 && screen->selectedDate().date() == QDate(2026, 3, 6); }));
+    settle(0);
+    for (const auto &[channel, date] : scheduleRequests())
+        EXPECT_EQ(date, QStringLiteral("2026-03-06")) << channel.toStdString();
+    EXPECT_EQ(screen->dateButton()->text(), QStringLiteral("3월 6일 금요일"));
+    EXPECT_FALSE(screen->datePicked());
+    EXPECT_EQ(markedRows(screen->tabs()->currentIndex()), QList<int>{0});
+    EXPECT_EQ(pickerLastDay(), QDate(2026, 3, 6));
+
+    // Another day picked stays when midnight passes.
+    pick(QDate(2026, 3, 2));
+    ASSERT_TRUE(waitFor([this] { return screen->selectedDate().date() == QDate(2026, 3, 2); }));
+    time.clock.set(koreaInstant(QDate(2026, 3, 6), QTime(23, 59, 30)));
+    settle(2 * RouteProgramList::kClockCheckMs);
+    EXPECT_EQ(screen->dateButton()->text(), QStringLiteral("3월 2일 월요일"));
+    EXPECT_EQ(markedRows(screen->tabs()->currentIndex()), QList<int>{});
+}
+
+// Whatever the machine's zone, the schedule shows Korea's day: the day asked and shown, the
+// programme on air and the picker's last day (the machine's date is Korea's yesterday in Los
+// Angeles and UTC in Korea's morning, its tomorrow in Kiritimati in Korea's evening).
+TEST_F(ProgramListTest, ShowsKoreasDayWhateverTheMachinesZone)
+{
+    const struct
+    {
+        const char *zone;
+        QTime korea;
+        int onAirRow;
+    } cases[] = {
+        {"America/Los_Angeles", QTime(8, 30), 2},
+        {"UTC", QTime(8, 30), 2},
+        {"Pacific/Kiritimati", QTime(22, 30), 7},
+        {"Asia/Seoul", QTime(22, 30), 7},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.zone);
+        MachineZone zone(c.zone);
+        time.clock.set(koreaInstant(QDate(2026, 3, 5), c.korea));
+        server.clearRequests();
+        showList();
+        ASSERT_TRUE(waitFor([this] { return scheduleRequests().size() == 3; }));
+        for (const auto &[channel, date] : scheduleRequests())
+            EXPECT_EQ(date, QStringLiteral("2026-03-05")) << channel.toStdString();
+        EXPECT_EQ(screen->dateButton()->text(), QStringLiteral("3월 5일 목요일"));
+        EXPECT_EQ(markedRows(screen->tabs()->currentIndex()), QList<int>{c.onAirRow});
+        settle(RouteProgramList::kMoveDelayMs);
+        EXPECT_GT(scrollOf(screen->tabs()->currentIndex()), 0); // today's list stands on its programme on air
+        EXPECT_EQ(pickerLastDay(), QDate(2026, 3, 5));
+    }
 }
 
 TEST_F(ProgramListTest, AFailureAtTheStartOffersRetry)
