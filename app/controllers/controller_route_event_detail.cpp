@@ -106,9 +106,15 @@ QCoro::Task<bool> RouteEventDetailController::send(QPointer<QWidget> page, QStri
         co_return false;
     }
     const ReplyTarget target = targetOf(m_event);
-    auto work = [target, text] {
-        return ReplyService::write(ReplyService::Kind::event, target, text, AuthManager::dispName(), AuthManager::userID(),
-                                   AuthManager::userNo());
+    // The replies shown now: a reply read back after a lost answer is none of them.
+    QList<qint64> known;
+    for (const ModelVavEventReply &reply : m_loader->rows())
+        known.append(reply.replyID);
+    auto work = [target, text, known]() -> QCoro::Task<QString> {
+        auto posting = ReplyService::post(ReplyService::Kind::event, target, text, AuthManager::dispName(), AuthManager::userID(),
+                                          AuthManager::userNo(), known);
+        const PostOutcome posted = co_await std::move(posting);
+        co_return posted.done() ? kSuccess : posted.reason;
     };
     auto writing = runWrite(page, work, kWriteFailed);
     co_return co_await std::move(writing);

@@ -27,11 +27,12 @@ QCoro::Task<QList<ModelReply>> MyTextReplyController::replies(ModelMyText text)
     co_return co_await std::move(listing);
 }
 
-QCoro::Task<QString> MyTextReplyController::writeReply(ModelMyText text, QString comment)
+QCoro::Task<QString> MyTextReplyController::writeReply(ModelMyText text, QString comment, QList<qint64> known)
 {
-    auto writing = ReplyService::write(ReplyService::Kind::toDj, replyTarget(text), comment, AuthManager::dispName(), AuthManager::userID(),
-                                       AuthManager::userNo());
-    co_return co_await std::move(writing);
+    auto posting = ReplyService::post(ReplyService::Kind::toDj, replyTarget(text), comment, AuthManager::dispName(), AuthManager::userID(),
+                                      AuthManager::userNo(), std::move(known));
+    const PostOutcome posted = co_await std::move(posting);
+    co_return posted.done() ? QStringLiteral("SUC") : posted.reason;
 }
 
 QCoro::Task<QString> MyTextReplyController::removeReply(ModelMyText text, int replyID)
@@ -57,6 +58,7 @@ QCoro::Task<QString> MyTextReplyController::modifyText(ModelMyText edited)
     text.title = edited.title;
     text.body = edited.content;
     text.reqSong = edited.reqSong;
-    auto writing = ToDjTextService::write(text, edited.dispName, edited.userID, AuthManager::userNo());
-    co_return co_await std::move(writing);
+    auto posting = ToDjTextService::post(text, edited.dispName, edited.userID, AuthManager::userNo());
+    const PostOutcome posted = co_await std::move(posting);
+    co_return posted.done() ? QStringLiteral("SUC") : posted.reason;
 }

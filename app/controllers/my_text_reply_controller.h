@@ -18,12 +18,15 @@ public:
 
     // Throws when the call failed.
     static QCoro::Task<QList<ModelReply>> replies(ModelMyText text);
-    // Throws when the call failed.
-    static QCoro::Task<QString> writeReply(ModelMyText text, QString comment);
+    // "SUC" when the reply was made, also when its answer was lost but the replies read back
+    // hold it (the member's newest outside known, the ids shown before); otherwise the server's
+    // reason, "" when none came.
+    static QCoro::Task<QString> writeReply(ModelMyText text, QString comment, QList<qint64> known);
     // Throws when the call failed.
     static QCoro::Task<QString> removeReply(ModelMyText text, int replyID);
     // "" when the call failed.
     static QCoro::Task<QString> removeText(ModelMyText text);
-    // The text rewritten with edited's title and content; "" when the call failed.
+    // The text rewritten with edited's title and content; "SUC" also when its answer was lost
+    // but the member's texts read back hold the rewrite; "" when neither told.
     static QCoro::Task<QString> modifyText(ModelMyText edited);
 };

@@ -1,7 +1,9 @@
 #include "app/controllers/panel_board_controller.h"
 
 #include "app/apis/api_base.h"
+#include "app/apis/api_get_info_chat.h"
 #include "app/apis/api_write_chat.h"
+#include "app/apis/api_write_outcome.h"
 #include "app/controllers/control_emoji_container_messenger.h"
 #include "app/managers/manager_app_setting.h"
 #include "app/managers/manager_auth.h"
@@ -11,9 +13,12 @@
 #include "app/managers/manager_onair_program_provider.h"
 #include "app/managers/manager_station.h"
 #include "app/managers/sign_in_service.h"
+#include "app/models/model_json.h"
 #include "app/models/model_my_chat.h"
 #include "app/models/model_program.h"
+#include "app/models/model_talk.h"
 #include "app/navigation/dialog_presenter.h"
+#include "app/services/post_read_back.h"
 #include "app/services/reply_service.h"
 #include "app/utils/logger.h"
 #include "platform/platform_services.h"
@@ -230,30 +235,74 @@ QCoro::Task<bool> PanelBoardController::sendText(QPointer<QWidget> context)
     const int ch = currentChannel();
     const int pid = onairProgramId();
     const int whisper = m_whisper;
-    QString result;
+    const ChatPostType postType = whisper == 1 ? ChatPostType::secret : ChatPostType::normal;
+    const ChatInfo mine = ChatInfo::makeMyText(postType, emoClass, emoCode, talkType, text);
+    // The chat outlives this controller: the line it expects is settled even when the screen
+    // went meanwhile.
+    const QPointer<ChatInfoManager> chat(m_chat);
+    chat->expectOwnLine(mine);
+    // The lines shown now: a line read back after a lost answer is none of them.
+    QList<qint64> known;
+    for (const QList<ChatInfo> *lines : {&chat->boardList(), &chat->tempList()}) {
+        for (const ChatInfo &line : *lines) {
+            if (line.talkID > 0)
+                known.append(line.talkID);
+        }
+    }
+    const int station = chat->currentStationIndex();
+    WriteAnswer answer;
     try {
         APIWriteChat api;
         auto writing = api.getModel(ch, emoClass, emoCode, pid, text, int(talkType), AuthManager::userNo(), whisper);
-        const ModelRoziziReturn answer = co_await std::move(writing);
-        result = answer.result;
+        const ModelRoziziReturn written = co_await std::move(writing);
+        answer.result = written.result;
     } catch (const std::exception &error) {
-        // No readable answer: told as a failure, and sending stays possible.
-        Logger::warning(kTag, QStringLiteral("chat write ended without an answer: %1").arg(QString::fromUtf8(error.what())));
-        result = QStringLiteral("ERR");
+        answer = WriteAnswer::unreadable(QString::fromUtf8(error.what()));
+    }
+    // Without a readable answer the programme's chat is read back; the send stays busy until
+    // it has told whether the line is there.
+    PostedEntry sent;
+    sent.userNo = AuthManager::userNo();
+    sent.text = mine.contentKey();
+    const PostReadBack::ReadBack readBack = [ch, pid, station]() -> QCoro::Task<QList<PostedEntry>> {
+        APIGetInfoChat api;
+        auto reading = api.getData(ch, pid, station);
+        const APIResponse<QJsonObject> response = co_await std::move(reading);
+        if (!response.success || !response.value)
+            throw APIRequestFailed(QStringLiteral("APIGetInfoChat"), response.errorType);
+        QList<PostedEntry> entries;
+        for (const QJsonValue &value : response.value->value(QLatin1String("Talk")).toArray()) {
+            std::optional<ChatInfo> line;
+            try {
+                line = ChatInfo::fromTalk(ModelTalk::fromJson(jsonread::toObject(value, QStringLiteral("Talk"))));
+            } catch (const JsonTypeError &) {
+                continue; // an unreadable line is not the one sent
+            }
+            if (line)
+                entries.append(PostedEntry{line->talkID, line->userNo, line->contentKey()});
+        }
+        co_return entries;
+    };
+    auto settling = PostReadBack::settle(answer, sent, known, readBack);
+    const PostOutcome posted = co_await std::move(settling);
+    if (chat) {
+        if (posted.done())
+            chat->sendChatServer(mine);
+        else
+            chat->forgetOwnLine(mine);
     }
     if (!self)
         co_return true;
     m_isSending = false;
 
-    if (result == QLatin1String("SUC")) {
-        const ChatPostType postType = whisper == 1 ? ChatPostType::secret : ChatPostType::normal;
-        m_chat->sendChatServer(ChatInfo::makeMyText(postType, emoClass, emoCode, talkType, text));
+    if (posted.done()) {
         resetInputData();
         storeMyChat(talkType, text);
-        Logger::info(kTag, QStringLiteral("게시판 글 발송 완료 ") + result);
-    } else if (result == QLatin1String("ERR")) {
+        Logger::info(kTag, QStringLiteral("게시판 글 발송 완료"));
+    } else if (posted.reason.isEmpty() || posted.reason == QLatin1String("ERR")) {
+        // Refused, or not found on the server: the text stays for another try.
         tellOnly(*m_dialogs, context, kSendFailedMessage);
-        Logger::info(kTag, QStringLiteral("게시판 글 발송 실패 ") + result);
+        Logger::info(kTag, QStringLiteral("게시판 글 발송 실패 ") + posted.reason);
     }
     update();
     co_return true;

@@ -72,7 +72,9 @@ public:
     // Scrolls the list to the newest line (when one is attached), notifies.
     void update();
     QCoro::Task<void> checkUserWritePermission(QPointer<QWidget> context);
-    // True when a write request was made.
+    // True when a write request was made. A line whose answer was lost is looked for in the
+    // programme's chat: found, it is shown once and the field emptied as for "SUC"; otherwise
+    // the failure is told and the text stays. No second line is sent until that has ended.
     QCoro::Task<bool> sendText(QPointer<QWidget> context);
     void resetInputData();
     QCoro::Task<void> onClickMode(QPointer<QWidget> context);

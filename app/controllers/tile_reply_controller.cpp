@@ -132,16 +132,15 @@ QCoro::Task<void> TileReplyController::sendBtnCallback(QPointer<QWidget> context
     QPointer<TileReplyController> self(this);
     const ReplyService::Kind kind = m_kind;
     const ReplyTarget target = m_target;
-    auto work = [kind, target, text]() -> QCoro::Task<bool> {
-        try {
-            auto writing = ReplyService::write(kind, target, text, AuthManager::dispName(), AuthManager::userID(), AuthManager::userNo());
-            const QString result = co_await std::move(writing);
-            Logger::debug(QString::fromLatin1(kTag), QStringLiteral("write: ") + result);
-            co_return result == QLatin1String("SUC");
-        } catch (const std::exception &e) {
-            Logger::warning(QString::fromLatin1(kTag), QStringLiteral("reply not written: ") + QString::fromUtf8(e.what()));
-            co_return false;
-        }
+    // The replies shown now: a reply read back after a lost answer is none of them.
+    QList<qint64> known;
+    for (const ModelReply &reply : replyList())
+        known.append(reply.replyID);
+    auto work = [kind, target, text, known]() -> QCoro::Task<bool> {
+        auto posting = ReplyService::post(kind, target, text, AuthManager::dispName(), AuthManager::userID(), AuthManager::userNo(), known);
+        const PostOutcome posted = co_await std::move(posting);
+        Logger::debug(QString::fromLatin1(kTag), QStringLiteral("write: %1 %2").arg(int(posted.outcome)).arg(posted.reason));
+        co_return posted.done();
     };
     auto guarded = runGuarded(work);
     const bool written = co_await std::move(guarded);

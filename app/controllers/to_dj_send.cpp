@@ -22,13 +22,15 @@ QCoro::Task<bool> sendToDj(DialogPresenter *dialogs, QPointer<QWidget> page, ToD
     text.title = send.title;
     text.body = send.body;
     text.reqSong = send.reqSong;
-    auto writing = ToDjTextService::write(text, AuthManager::dispName(), AuthManager::userID(), AuthManager::userNo());
-    const QString result = co_await std::move(writing);
-    Logger::debug(QString::fromLatin1(kTag), QStringLiteral("write: ") + result);
+    auto posting = ToDjTextService::post(text, AuthManager::dispName(), AuthManager::userID(), AuthManager::userNo());
+    const PostOutcome posted = co_await std::move(posting);
+    Logger::debug(QString::fromLatin1(kTag), QStringLiteral("write: %1 %2").arg(int(posted.outcome)).arg(posted.reason));
     if (!page)
         co_return false;
-    const bool done = result == QLatin1String("SUC");
-    auto telling = dialogs->tell(page, done ? send.doneText : send.failText + QStringLiteral("\n사유: ") + result, DialogIcon::none);
+    const bool done = posted.done();
+    // A failure without the server's reason names none rather than an empty one.
+    const QString failed = posted.reason.isEmpty() ? send.failText : send.failText + QStringLiteral("\n사유: ") + posted.reason;
+    auto telling = dialogs->tell(page, done ? send.doneText : failed, DialogIcon::none);
     co_await std::move(telling);
     co_return done;
 }

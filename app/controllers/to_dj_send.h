@@ -8,8 +8,9 @@
 class DialogPresenter;
 class QWidget;
 
-// Sends the text to the "to DJ" board (untrimmed; "textID" only when editing). On "SUC" tells
-// doneText and, once it has closed by itself, gives true; otherwise tells failText with the
-// reason (empty when the call failed) and gives false. False at once when page went while the
-// text was under way. dialogs outlives the send.
+// Sends the text to the "to DJ" board (untrimmed; "textID" only when editing). When it was
+// made ("SUC", or no answer came but the member's texts read back hold it) tells doneText and,
+// once it has closed by itself, gives true; otherwise tells failText with the server's reason
+// (none when no answer told one) and gives false. False at once when page went while the text
+// was under way. dialogs outlives the send.
 QCoro::Task<bool> sendToDj(DialogPresenter *dialogs, QPointer<QWidget> page, ToDjWriteTarget target, ToDjSend send);

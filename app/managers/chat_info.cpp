@@ -42,3 +42,8 @@ ChatInfo ChatInfo::makeMyText(ChatPostType postType, int emoClass, int emoCode, 
     line.regTime = now.toString(QStringLiteral("H:mm:ss"));
     return line;
 }
+
+QString ChatInfo::contentKey() const
+{
+    return QStringLiteral("%1/%2/%3/%4/").arg(int(postType)).arg(int(talkType)).arg(emoClass).arg(emoCode) + talkText.trimmed();
+}

@@ -49,4 +49,8 @@ struct ChatInfo
     // Korea clock that no server line carries, the listener's number, nickname and (signed
     // in) member ID, and the Korea time of day as "9:05:07".
     static ChatInfo makeMyText(ChatPostType postType, int emoClass, int emoCode, TalkType talkType, const QString &text);
+
+    // What the line says, as one text: two lines with the same key say the same (the text
+    // compared without surrounding blanks).
+    QString contentKey() const;
 };

@@ -61,6 +61,7 @@ void ChatInfoManager::connectChatServer(int channel, int pid, int region)
     m_currentStationIndex = region;
     m_boardList.clear();
     m_tempList.clear();
+    m_arrivedWhileSending.clear();
 
     const QPointer<ChatInfoManager> self(this);
     if (m_isWebOnly) {
@@ -189,7 +190,7 @@ void ChatInfoManager::merge(const QJsonObject &reply, MergeKind kind)
                     continue;
                 }
                 std::optional<ChatInfo> line = acceptedLine(lines.at(i), kind);
-                if (!line)
+                if (!line || (kind == MergeKind::live && isOwnLine(line->userID) && adoptedAsEcho(*line)))
                     continue;
                 if (kind == MergeKind::firstLines || m_isScrollTop)
                     m_boardList.prepend(std::move(*line));
@@ -216,7 +217,8 @@ std::optional<ChatInfo> ChatInfoManager::acceptedLine(const QJsonValue &value, M
     // Another listener's secret line goes no further: not kept, not logged.
     if (talk.whisper == 1 && talk.userNo != AuthManager::userNo())
         return std::nullopt;
-    if (kind == MergeKind::live && isOwnLine(talk))
+    // Signed out, a line without a member ID counts as the listener's own and is not shown.
+    if (kind == MergeKind::live && !AuthManager::isSignin() && talk.userID.isEmpty())
         return std::nullopt;
     if (holds(m_boardList, talk.talkID) || (kind == MergeKind::live && holds(m_tempList, talk.talkID)))
         return std::nullopt;
@@ -226,11 +228,28 @@ std::optional<ChatInfo> ChatInfoManager::acceptedLine(const QJsonValue &value, M
     return line;
 }
 
-bool ChatInfoManager::isOwnLine(const ModelTalk &talk)
+bool ChatInfoManager::isOwnLine(const QString &userID)
 {
     if (AuthManager::isSignin())
-        return talk.userID == AuthManager::userID();
-    return talk.userID.isEmpty();
+        return userID == AuthManager::userID();
+    return userID.isEmpty();
+}
+
+bool ChatInfoManager::adoptedAsEcho(const ChatInfo &line)
+{
+    const QString key = line.contentKey();
+    for (QList<ChatInfo> *lines : {&m_boardList, &m_tempList}) {
+        for (ChatInfo &shown : *lines) {
+            // A line shown at once carries a negative id until its echo comes.
+            if (shown.talkID < 0 && shown.contentKey() == key) {
+                shown.talkID = line.talkID;
+                return true;
+            }
+        }
+    }
+    if (m_sending.contains(key))
+        m_arrivedWhileSending.append(key);
+    return false;
 }
 
 QCoro::Task<void> ChatInfoManager::getInitBoardList()
@@ -258,11 +277,30 @@ void ChatInfoManager::clearTempList()
     m_tempList.clear();
 }
 
+void ChatInfoManager::expectOwnLine(const ChatInfo &line)
+{
+    m_sending.append(line.contentKey());
+}
+
 void ChatInfoManager::sendChatServer(const ChatInfo &line)
 {
+    const QString key = line.contentKey();
+    m_sending.removeOne(key);
     clearTempList();
-    m_boardList.prepend(line);
+    if (m_arrivedWhileSending.removeOne(key)) {
+        // The feed's copy is shown already.
+    } else {
+        m_boardList.prepend(line);
+    }
     notifyListeners();
+}
+
+void ChatInfoManager::forgetOwnLine(const ChatInfo &line)
+{
+    const QString key = line.contentKey();
+    m_sending.removeOne(key);
+    if (!m_sending.contains(key))
+        m_arrivedWhileSending.removeAll(key);
 }
 
 void ChatInfoManager::hideUserText(const ChatInfo &line)

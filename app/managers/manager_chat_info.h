@@ -23,9 +23,11 @@ class SocketManager;
 // The live chat of the channel and programme on air. It registers the chat stream "c" with
 // the polling or the socket scheduler (chosen once, from the application information's chat
 // switch), merges every reply into the lines shown, newest first, and keeps out what the
-// listener must not see: other listeners' secret lines (dropped unread and never logged), the
-// listener's own lines echoed back (shown at once by sendChatServer instead) and repeated
-// ids. While the listener reads older lines, new ones wait in tempList. Every notification
+// listener must not see: other listeners' secret lines (dropped unread and never logged) and
+// repeated ids. The listener's own lines are shown once: a line this window showed at once
+// (sendChatServer) takes the id of its echo, which is dropped, and the feed's copy of a line
+// being sent (expectOwnLine) stands for it when it comes first; any other own line (written
+// on another device, or sent before an answer was lost) is shown as it comes. While the listener reads older lines, new ones wait in tempList. Every notification
 // re-marks the lines of hidden users (and drops them when "HideUser" is on) and reaches the
 // listeners after the frame.
 //
@@ -87,8 +89,15 @@ public:
     // Puts the held-back lines above the shown ones and follows the newest line again.
     void clearTempList();
 
-    // Shows the listener's own line (accepted by the server) at the top at once.
+    // A line of the listener's is being sent from this window: when the feed brings it before
+    // the send has ended, that copy is the line shown. Each call is followed by sendChatServer
+    // or forgetOwnLine with a line of the same content.
+    void expectOwnLine(const ChatInfo &line);
+    // Shows the listener's own line (made on the server) at the top at once, unless the feed
+    // brought it while it was being sent.
     void sendChatServer(const ChatInfo &line);
+    // The line expected was not made.
+    void forgetOwnLine(const ChatInfo &line);
     // Hides the line's author through the personal data (not awaited).
     void hideUserText(const ChatInfo &line);
     // The same, after a successful report.
@@ -107,7 +116,10 @@ private:
 
     void merge(const QJsonObject &reply, MergeKind kind);
     std::optional<ChatInfo> acceptedLine(const QJsonValue &value, MergeKind kind) const;
-    static bool isOwnLine(const ModelTalk &talk);
+    static bool isOwnLine(const QString &userID);
+    // For the feed's own line: whether it is the echo of a line shown at once, which then
+    // takes its id.
+    bool adoptedAsEcho(const ChatInfo &line);
     void setBlocked(qint64 talkID, bool blocked);
     static QCoro::Task<void> receiveSocketText(QPointer<ChatInfoManager> self, QString text);
     static QCoro::Task<void> requestFallback(QPointer<ChatInfoManager> self, int ch, int station);
@@ -122,6 +134,9 @@ private:
 
     QList<ChatInfo> m_boardList;
     QList<ChatInfo> m_tempList;
+    // The content of the lines being sent, and of those of them the feed brought meanwhile.
+    QList<QString> m_sending;
+    QList<QString> m_arrivedWhileSending;
     bool m_isScrollTop = true;
     const bool m_isWebOnly;
     int m_currentChannelIndex = -1;

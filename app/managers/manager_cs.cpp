@@ -37,14 +37,43 @@ QCoro::Task<QList<ModelCSQuestion>> CsManager::getOneToOneList(int userNo)
     co_return apiforms::listRequired(api, response, "My_CS_List", &ModelCSQuestion::fromJson);
 }
 
-QCoro::Task<bool> CsManager::writeOneToOneQuestion(int appVer, QString devName, int osVer, QString question, QString title,
-                                                   int userNo)
+namespace {
+
+// A question as a read-back compares it. The server keeps the device's data under the text,
+// after this line.
+QString postedQuestion(const QString &title, const QString &question)
+{
+    static const QString kDeviceData = QStringLiteral("\n\n##########UserInfo##########");
+    const qsizetype cut = question.indexOf(kDeviceData);
+    return title.trimmed() + QLatin1Char('\n') + (cut < 0 ? question : question.left(cut)).trimmed();
+}
+
+} // namespace
+
+QCoro::Task<PostOutcome> CsManager::writeOneToOneQuestion(int appVer, QString devName, int osVer, QString question, QString title,
+                                                          int userNo)
 {
     APIWriteCSQuestion api;
-    auto request = api.getData(appVer, std::move(devName), osVer, std::move(question), std::move(title), userNo);
+    auto request = api.getData(appVer, std::move(devName), osVer, question, title, userNo);
     const APIResponse<QJsonObject> response = co_await std::move(request);
-    // A question that got no reply was not stored either: the form offers the e-mail.
-    co_return apiforms::recordOrNone(response, nullptr, &ModelRoziziReturn::fromJson).value_or(ModelRoziziReturn{}).isSuccess();
+    WriteAnswer answer;
+    if (const std::optional<ModelRoziziReturn> record = apiforms::recordOrNone(response, nullptr, &ModelRoziziReturn::fromJson))
+        answer.result = record->result;
+    else
+        answer.failure = toString(response.errorType);
+    PostedEntry sent;
+    sent.userNo = userNo;
+    sent.text = postedQuestion(title, question);
+    const PostReadBack::ReadBack readBack = [userNo]() -> QCoro::Task<QList<PostedEntry>> {
+        auto reading = getOneToOneList(userNo);
+        const QList<ModelCSQuestion> questions = co_await std::move(reading);
+        QList<PostedEntry> entries;
+        for (const ModelCSQuestion &own : questions)
+            entries.append(PostedEntry{own.itemID, userNo, postedQuestion(own.title, own.question)});
+        co_return entries;
+    };
+    auto settling = PostReadBack::settle(answer, sent, {}, readBack);
+    co_return co_await std::move(settling);
 }
 
 QCoro::Task<bool> CsManager::delOneToOneQuestion(int itemID, int userNo)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/models/model_cs_question.h"
+#include "app/services/post_read_back.h"
 #include "toolkit/change_notifier.h"
 
 #include <QCoroTask>
@@ -13,9 +14,10 @@
 // their lifetime). It keeps no state and never notifies.
 //
 // A list whose request fails fails with APIRequestFailed, so that its screen can tell a
-// failure from an empty list. Writing and
-// deleting answer whether the server said "SUC"; a question that gets no reply is false, a
-// deletion that gets none fails with APIRequestFailed.
+// failure from an empty list. Deleting answers whether the server said "SUC" and fails with
+// APIRequestFailed when no reply came. Writing settles what became of the question
+// (PostReadBack): without a readable answer the member's questions are read back, and the
+// question was made when the newest has its title and text.
 class CsManager : public toolkit::ChangeNotifier
 {
     Q_OBJECT
@@ -27,7 +29,7 @@ public:
     static QCoro::Task<QList<ModelCSQuestion>> getOneToOneList(int userNo);
 
     // appVer is the build number, osVer the major version of the system.
-    QCoro::Task<bool> writeOneToOneQuestion(int appVer, QString devName, int osVer, QString question, QString title,
-                                            int userNo);
+    QCoro::Task<PostOutcome> writeOneToOneQuestion(int appVer, QString devName, int osVer, QString question, QString title,
+                                                   int userNo);
     QCoro::Task<bool> delOneToOneQuestion(int itemID, int userNo);
 };

@@ -106,7 +106,8 @@ QCoro::Task<void> RouteOneToOneAsk::send()
         CsManager manager;
         auto writing = manager.writeOneToOneQuestion(AuthManager::appVer().toInt(), AuthManager::deviceName(),
                                                      majorVersion(AuthManager::osVer()), body, m_title->text(), userNo);
-        sent = co_await std::move(writing);
+        const PostOutcome posted = co_await std::move(writing);
+        sent = posted.done();
         if (!alive)
             co_return;
     }

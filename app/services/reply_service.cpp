@@ -134,6 +134,38 @@ QCoro::Task<QString> ReplyService::write(Kind kind, ReplyTarget t, QString text,
     co_return answer.result;
 }
 
+QCoro::Task<PostOutcome> ReplyService::post(Kind kind, ReplyTarget t, QString text, QString dispName, QString userID, int userNo,
+                                            QList<qint64> known)
+{
+    WriteAnswer answer;
+    try {
+        auto writing = write(kind, t, text, dispName, userID, userNo);
+        answer.result = co_await std::move(writing);
+    } catch (const std::exception &error) {
+        answer = WriteAnswer::unreadable(QString::fromUtf8(error.what()));
+    }
+    PostedEntry sent;
+    sent.userNo = userNo;
+    sent.text = text;
+    const PostReadBack::ReadBack readBack = [kind, t]() -> QCoro::Task<QList<PostedEntry>> {
+        QList<PostedEntry> entries;
+        if (kind == Kind::event) {
+            auto reading = eventReplies(t.parentId, 1);
+            const QList<ModelVavEventReply> replies = co_await std::move(reading);
+            for (const ModelVavEventReply &reply : replies)
+                entries.append(PostedEntry{reply.replyID, reply.userNo, reply.content});
+        } else {
+            auto reading = list(kind, t, std::nullopt);
+            const QList<ModelReply> replies = co_await std::move(reading);
+            for (const ModelReply &reply : replies)
+                entries.append(PostedEntry{reply.replyID, reply.userNo, reply.content});
+        }
+        co_return entries;
+    };
+    auto settling = PostReadBack::settle(answer, sent, std::move(known), readBack);
+    co_return co_await std::move(settling);
+}
+
 QCoro::Task<QString> ReplyService::remove(Kind kind, ReplyTarget t, int replyID, int userNo)
 {
     ModelRoziziReturn answer;

@@ -2,6 +2,7 @@
 
 #include "app/models/model_reply.h"
 #include "app/models/model_vav_event_reply.h"
+#include "app/services/post_read_back.h"
 
 #include <QCoroTask>
 #include <QList>
@@ -71,6 +72,11 @@ public:
     static QCoro::Task<QList<ModelVavEventReply>> eventReplies(int eventID, int page);
 
     static QCoro::Task<QString> write(Kind kind, ReplyTarget target, QString text, QString dispName, QString userID, int userNo);
+    // Writes the reply and settles what became of it (PostReadBack): without a readable answer
+    // the replies are read back (an event's first page) and the reply is done when the
+    // member's newest one outside known (the ids of the replies shown before) says text.
+    static QCoro::Task<PostOutcome> post(Kind kind, ReplyTarget target, QString text, QString dispName, QString userID, int userNo,
+                                         QList<qint64> known);
     // Deletes the listener's reply (a podcast programme's by the programme's ID).
     static QCoro::Task<QString> remove(Kind kind, ReplyTarget target, int replyID, int userNo);
     // Sends the report with the reason the listener picked.

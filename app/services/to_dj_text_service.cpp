@@ -1,7 +1,10 @@
 #include "app/services/to_dj_text_service.h"
 
 #include "app/apis/api_del_to_dj_item.h"
+#include "app/apis/api_get_info_my_text.h"
 #include "app/apis/api_write_to_dj_item.h"
+
+#include <stdexcept>
 
 QCoro::Task<QString> ToDjTextService::write(ToDjText text, QString dispName, QString userID, int userNo)
 {
@@ -9,6 +12,43 @@ QCoro::Task<QString> ToDjTextService::write(ToDjText text, QString dispName, QSt
     const ModelRoziziReturn answer = co_await api.getModel(text.ch, text.body, dispName, text.pid, text.reqSong, text.station,
                                                            text.textID, text.textType, text.title, userID, userNo);
     co_return answer.result;
+}
+
+namespace {
+
+// A text as a read-back compares it: the fields a listener fills.
+QString postedText(const QString &title, const QString &body, const QString &reqSong)
+{
+    return title.trimmed() + QLatin1Char('\n') + body.trimmed() + QLatin1Char('\n') + reqSong.trimmed();
+}
+
+} // namespace
+
+QCoro::Task<PostOutcome> ToDjTextService::post(ToDjText text, QString dispName, QString userID, int userNo)
+{
+    WriteAnswer answer;
+    auto writing = write(text, dispName, userID, userNo);
+    // An empty result is the call that failed (see write).
+    answer.result = co_await std::move(writing);
+    if (answer.result->isEmpty())
+        answer.failure = QStringLiteral("no readable answer");
+    PostedEntry sent;
+    sent.id = text.textID.value_or(0);
+    sent.userNo = userNo;
+    sent.text = postedText(text.title, text.body, text.reqSong);
+    const PostReadBack::ReadBack readBack = [userNo]() -> QCoro::Task<QList<PostedEntry>> {
+        APIGetInfoMyText api;
+        auto reading = api.getListIfAnswered(userNo);
+        const std::optional<QList<ModelMyText>> texts = co_await std::move(reading);
+        if (!texts)
+            throw std::runtime_error("the member's texts got no answer");
+        QList<PostedEntry> entries;
+        for (const ModelMyText &own : *texts)
+            entries.append(PostedEntry{own.textID, userNo, postedText(own.title, own.content, own.reqSong)});
+        co_return entries;
+    };
+    auto settling = PostReadBack::settle(answer, sent, {}, readBack);
+    co_return co_await std::move(settling);
 }
 
 QCoro::Task<QString> ToDjTextService::remove(int textID, int userNo)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "app/services/post_read_back.h"
+
 #include <QCoroTask>
 #include <QString>
 
@@ -28,4 +30,8 @@ public:
 
     static QCoro::Task<QString> write(ToDjText text, QString dispName, QString userID, int userNo);
     static QCoro::Task<QString> remove(int textID, int userNo);
+    // Writes (or rewrites) the text and settles what became of it (PostReadBack): without a
+    // readable answer the member's own texts are read back; a new text is done when the
+    // newest says it, a rewrite when its text says the new one.
+    static QCoro::Task<PostOutcome> post(ToDjText text, QString dispName, QString userID, int userNo);
 };

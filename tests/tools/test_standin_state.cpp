@@ -610,6 +610,41 @@ TEST_F(StandinStateTest, FaultsChangeOnlyTheirPaths)
     EXPECT_LT(cut.size(), 6 + qFromBigEndian<quint16>(cut.constData() + 4));
 }
 
+// A slow post is carried out at once and only its answer comes late: the list it goes to holds
+// it before the application has stopped waiting, for every kind of post.
+TEST_F(StandinStateTest, ASlowPostIsMadeAtOnceAndAnsweredLate)
+{
+    struct Case
+    {
+        const char *name;
+        QString server, write;
+        QList<std::pair<QString, QString>> posted;
+        QString list;
+        QList<std::pair<QString, QString>> listQuery;
+    };
+    const QString user = QString::number(kDemo);
+    const QString text = QStringLiteral("늦게 답하는 글");
+    const Case cases[] = {
+        {"chat line", QStringLiteral("appData"), QStringLiteral("/50/04/Write_Chat.asp"), {{"userNo", user}, {"ch", "0"}, {"pid", "1006"}, {"talkType", "0"}, {"talkText", text}}, QStringLiteral("/50/01/GetInfo_Chat.asp"), {{"ch", "0"}, {"pid", "1006"}}},
+        {"to-DJ text", QStringLiteral("appData"), QStringLiteral("/50/07/Write_ToDJ_Item.asp"), {{"userNo", user}, {"pid", "1006"}, {"textType", "0"}, {"title", "제목"}, {"comment", text}}, QStringLiteral("/50/08/GetInfo_MyText.asp"), {{"userNo", user}}},
+        {"question", QStringLiteral("memberService"), QStringLiteral("/mobile/cs/SetInfo_CS.asp"), {{"userNo", user}, {"title", "제목"}, {"question", text}}, QStringLiteral("/mobile/cs/GetInfo_CS.asp"), {{"userNo", user}}},
+        {"photo reply", QStringLiteral("appData"), QStringLiteral("/50/06/Write_FromDJ_Photo_Reply.asp"), {{"userNo", user}, {"photoID", "503"}, {"pid", "1006"}, {"comment", text}}, QStringLiteral("/50/06/GetInfo_FromDJ_Photo_Reply.asp"), {{"photoID", "503"}}},
+    };
+    QStringList faults;
+    for (const Case &c : cases)
+        faults.append(c.write + QStringLiteral("=slow"));
+    start(faults);
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const fakes::FakeReply written = raw(c.server, c.write, c.posted);
+        EXPECT_GT(written.delayMs, 5000);
+        EXPECT_TRUE(QString::fromUtf8(written.body).contains(kSuc)) << written.body.toStdString();
+        const fakes::FakeReply listed = raw(c.server, c.list, c.listQuery);
+        EXPECT_EQ(listed.delayMs, 0);
+        EXPECT_TRUE(QString::fromUtf8(listed.body).contains(text)) << listed.body.toStdString();
+    }
+}
+
 // The option of the binary reaches its servers; a fault of another form stops it at once.
 TEST(StandinBinary, TakesFaultsFromTheCommandLine)
 {

@@ -295,7 +295,10 @@ QCoro::Task<void> MyTextReplyDialog::sendReply()
         co_return;
     }
     const ModelMyText text = m_text;
-    auto call = [text, comment] { return MyTextReplyController::writeReply(text, comment); };
+    QList<qint64> known;
+    for (const ModelReply &reply : std::as_const(m_replies))
+        known.append(reply.replyID);
+    auto call = [text, comment, known] { return MyTextReplyController::writeReply(text, comment, known); };
     auto answered = [this](std::optional<QString> result) -> QCoro::Task<void> {
         if (result != QStringLiteral("SUC")) {
             // The text stays in the field to be sent again.

@@ -206,7 +206,7 @@ TEST_F(ScreenRequestsTest, TheListenersOwnTextItsRepliesAndTheRepliesOfTheHistor
 
     for (const QString &path : {kWriteToDjReply, kDelToDjReply, kDelToDjItem, kWriteToDjItem})
         server.route(path, FakeReply::json(R"({"Result":"SUC"})"));
-    EXPECT_EQ(runTask(MyTextReplyController::writeReply(text, QStringLiteral("댓글"))), QStringLiteral("SUC"));
+    EXPECT_EQ(runTask(MyTextReplyController::writeReply(text, QStringLiteral("댓글"), {})), QStringLiteral("SUC"));
     EXPECT_EQ(sentValue(kWriteToDjReply, QStringLiteral("textID")), QStringLiteral("88"));
     EXPECT_EQ(sentValue(kWriteToDjReply, QStringLiteral("pid")), QStringLiteral("1008"));
     EXPECT_EQ(runTask(MyTextReplyController::removeReply(text, 5)), QStringLiteral("SUC"));
@@ -231,7 +231,8 @@ TEST_F(ScreenRequestsTest, TheListenersOwnTextItsRepliesAndTheRepliesOfTheHistor
     for (const QString &path : {kToDjReplies, kWriteToDjReply, kDelToDjReply, kDelToDjItem, kWriteToDjItem})
         server.route(path, FakeReply::closeWithoutAnswer());
     EXPECT_ANY_THROW(runTask(MyTextReplyController::replies(text)));
-    EXPECT_ANY_THROW(runTask(MyTextReplyController::writeReply(text, QStringLiteral("댓글"))));
+    // Neither the reply's answer nor the read-back came: not taken as made.
+    EXPECT_EQ(runTask(MyTextReplyController::writeReply(text, QStringLiteral("댓글"), {})), QString());
     EXPECT_ANY_THROW(runTask(MyTextReplyController::removeReply(text, 5)));
     EXPECT_EQ(runTask(MyTextReplyController::removeText(text)), QString());
     EXPECT_EQ(runTask(MyTextReplyController::modifyText(edited)), QString());

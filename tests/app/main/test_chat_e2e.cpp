@@ -248,6 +248,17 @@ protected:
 // A line pasted from another program with control characters, a tab, a line break and
 // direction marks: the chat field keeps it cleaned, the stand-in gets it so, and the board
 // lists it so (drawn with each line isolated: tests/app/widgets/test_chat_tiles.cpp).
+// The stand-in writes every chat line at once but answers only after 8 s, past the
+// application's 5 s wait.
+class SlowChatEndToEnd : public ChatEndToEnd
+{
+protected:
+    QStringList standinOptions() const override
+    {
+        return {QStringLiteral("--live-by-socket"), QStringLiteral("--faults"), QStringLiteral("/50/04/Write_Chat.asp=slow")};
+    }
+};
+
 TEST_F(ChatEndToEnd, APastedLineIsKeptSentAndListedCleaned)
 {
     openChat();
@@ -439,6 +450,28 @@ TEST_F(BlockedChatEndToEnd, TheBannerOffersTheAppealWhichReachesTheStandin)
     ASSERT_TRUE(check);
     EXPECT_EQ(value(*check, "userNo"), QString::number(kChatBlockedMember));
     EXPECT_EQ(ask(QStringLiteral("visible appealButton")), QStringLiteral("yes"));
+}
+
+// A line whose answer comes late is read back from the chat the stand-in holds: no failure is
+// told, the field empties, the line shows once (its echo over the socket too) and the stand-in
+// got it once.
+TEST_F(SlowChatEndToEnd, ALineWhoseAnswerIsLateIsShownOnceAndSentOnce)
+{
+    openChat();
+    const QString text = QStringLiteral("늦게 답하는 줄");
+    ASSERT_EQ(ask(QStringLiteral("type chatField ") + text), QStringLiteral("ok"));
+    const qsizetype mark = run.standin.output().size();
+    ASSERT_TRUE(click(QStringLiteral("sendButton")));
+    ASSERT_TRUE(requestAfter(mark, QStringLiteral("/50/04/Write_Chat.asp")));
+    ASSERT_TRUE(requestAfter(mark, QStringLiteral("/50/01/GetInfo_Chat.asp")));
+    EXPECT_TRUE(testing_support::waitUntil([&] { return textOf(QStringLiteral("chatField")).isEmpty(); }, kTimeoutMs));
+    EXPECT_EQ(rows().count(text), 1) << rows().join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(ask(QStringLiteral("visible 전송에 실패했습니다. 잠시 후 다시 시도해주세요")), QStringLiteral("no"));
+    // The next lines of the feed (one every 15 s) leave it shown once.
+    const qsizetype before = rows().size();
+    EXPECT_TRUE(testing_support::waitUntil([&] { return rows().size() > before; }, kTimeoutMs));
+    EXPECT_EQ(rows().count(text), 1) << rows().join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(run.standin.output().mid(mark).count("GET /50/04/Write_Chat.asp?"), 1);
 }
 
 } // namespace

@@ -137,8 +137,8 @@ TEST_F(ChatServiceTest, MergingKeepsOnlyWhatTheListenerMaySee)
          {reply(kOnair, {talk(2), talk(1)}), reply(kOnair, {talk(3), talk(2), talk(1)})}, {3, 2, 1}, {}},
         {"other listeners' secret lines are dropped", true, false,
          {reply(kOnair, {secret(7, 2005), talk(6), secret(5, 2003)})}, {6}, {}},
-        {"own echoed lines are dropped while signed in", true, false,
-         {reply(kOnair, {talk(9, kMe, QStringLiteral("demo")), secret(8, kMe), talk(7)})}, {8, 7}, {}},
+        {"own lines this window did not add are shown while signed in", true, false,
+         {reply(kOnair, {talk(9, kMe, QStringLiteral("demo")), secret(8, kMe), talk(7)})}, {9, 8, 7}, {}},
         {"lines without a member ID are dropped while signed out", false, false,
          {reply(kOnair, {talk(9, 0, QString()), talk(8, kMe, QStringLiteral("demo"))})}, {8}, {}},
         {"a reply for another programme empties the chat", true, false,
@@ -398,9 +398,14 @@ TEST_F(ChatServiceTest, OwnLineShowsAtOnceAfterTheServerTookIt)
     EXPECT_EQ(ids(manager.boardList()).mid(1), (QList<qint64>{2, 1}));
     EXPECT_TRUE(manager.isScrollTop());
 
-    // The server's copy never doubles the line.
-    manager.onReceiveChatData(reply(kOnair, {talk(3, kMe, QStringLiteral("demo"), 1), talk(2)}));
-    EXPECT_EQ(manager.boardList().size(), 3);
+    // The server's copy never doubles the line: the line takes its id, and the copy coming
+    // again is dropped by it.
+    QJsonObject echo = talk(3, kMe, QStringLiteral("demo"), 1);
+    echo.insert(QStringLiteral("talkText"), QStringLiteral("안녕하세요"));
+    manager.onReceiveChatData(reply(kOnair, {echo, talk(2)}));
+    EXPECT_EQ(ids(manager.boardList()), (QList<qint64>{3, 2, 1}));
+    manager.onReceiveChatData(reply(kOnair, {echo}));
+    EXPECT_EQ(ids(manager.boardList()), (QList<qint64>{3, 2, 1}));
 }
 
 TEST_F(ChatServiceTest, HiddenAuthorsAreMarkedOrRemovedByTheSetting)

@@ -1,6 +1,8 @@
 #include "app/managers/manager_cs.h"
 #include "tests/app/apis/endpoint_test.h"
 
+#include <string_view>
+
 using fakes::FakeReply;
 using testing_support::runTask;
 
@@ -34,7 +36,7 @@ TEST_F(CsManagerTest, ListsReadTheirKeyAndFailWhenTheRequestFails)
 TEST_F(CsManagerTest, WriteAndDeleteAreTrueOnlyForSucAndADeletionFailsWithoutAReply)
 {
     CsManager manager;
-    auto write = [&] { return runTask(manager.writeOneToOneQuestion(100, "DESKTOP-1", 10, "소리가 안 나요", "재생 문의", 1042)); };
+    auto write = [&] { return runTask(manager.writeOneToOneQuestion(100, "DESKTOP-1", 10, "소리가 안 나요", "재생 문의", 1042)).done(); };
     auto del = [&] { return runTask(manager.delOneToOneQuestion(55, 1042)); };
 
     struct Case
@@ -46,8 +48,11 @@ TEST_F(CsManagerTest, WriteAndDeleteAreTrueOnlyForSucAndADeletionFailsWithoutARe
                           Case{R"({"Result":"DUP"})", false}, Case{"{}", false}}) {
         SCOPED_TRACE(c.body);
         answerAll(c.body);
+        server.clearRequests();
         EXPECT_EQ(write(), c.result);
-        EXPECT_EQ(lastRequest().path, QStringLiteral("/mobile/cs/SetInfo_CS.asp"));
+        // A reply without a result is read back ("{}" holds no question either).
+        EXPECT_EQ(server.requests().first().path, QStringLiteral("/mobile/cs/SetInfo_CS.asp"));
+        EXPECT_EQ(server.requests().size(), c.body == std::string_view("{}") ? 2 : 1);
         EXPECT_EQ(del(), c.result);
         EXPECT_EQ(lastRequest().query, (QueryPairs{{"userNo", "1042"}, {"itemID", "55"}, {"protoVer", "2"}}));
     }

@@ -31,6 +31,9 @@
 
 #include <QClipboard>
 #include <QGuiApplication>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QLabel>
 #include <QPushButton>
 #include <QScrollBar>
@@ -508,6 +511,59 @@ TEST_F(CsScreens, TheFormAsksForTitleThenTextAndSendsOneQuestionAtATime)
     EXPECT_TRUE(closeMessage(QStringLiteral("문의글을 전송하였습니다.")));
     EXPECT_EQ(form(), nullptr);
     ASSERT_TRUE(arrives([&] { return list->rows().size() == 1; }));
+}
+
+} // namespace
+
+namespace {
+
+// A question the server stores at once but answers only after 8 s, past the 5 s wait: the
+// member's questions are read back (the server keeps the device's data under the text). There,
+// the form says it was sent and closes; not there, it tells the failure and keeps both fields.
+// One question reaches the server, though send is pressed again meanwhile.
+TEST_F(CsScreens, AQuestionWhoseAnswerIsLateIsReadBack)
+{
+    const QString title = QStringLiteral("재생 문의");
+    const QString body = QStringLiteral("소리가 안 나요");
+    for (const bool written : {true, false}) {
+        SCOPED_TRACE(written ? "there" : "not there");
+        server.clearRequests();
+        auto held = std::make_shared<QJsonArray>(QJsonArray{QJsonObject{
+            {QStringLiteral("itemID"), 5}, {QStringLiteral("title"), QStringLiteral("지난 문의")}, {QStringLiteral("question"), body}}});
+        server.route(QString::fromLatin1(kWrite), [held, title, body, written](const fakes::RecordedRequest &) {
+            if (written) {
+                held->prepend(QJsonObject{{QStringLiteral("itemID"), 6},
+                                          {QStringLiteral("title"), title},
+                                          {QStringLiteral("question"), body + QStringLiteral("\n\n##########UserInfo##########\ndeviceType: 3")}});
+            }
+            return fakes::FakeReply::json(R"({"Result": "SUC"})").delayed(8000);
+        });
+        server.route(QString::fromLatin1(kQuestions), [held](const fakes::RecordedRequest &) {
+            return fakes::FakeReply::json(QJsonDocument(QJsonObject{{QStringLiteral("My_CS_List"), *held}}).toJson(QJsonDocument::Compact));
+        });
+        toolkit::fireAndForget(shell.root->push(new toolkit::PageRoute([] { return new RouteOneToOneAsk; })), QStringLiteral("test"));
+        shell.settle();
+        RouteOneToOneAsk *ask = form();
+        ASSERT_NE(ask, nullptr);
+        ask->titleField()->setText(title);
+        ask->bodyField()->setPlainText(body);
+        tap(ask->sendButton());
+        ASSERT_TRUE(arrives([&] { return requestsTo(kWrite) == 1; }));
+        tap(ask->sendButton());
+        shell.settle(5000);
+        ASSERT_TRUE(messageArrives());
+        EXPECT_EQ(requestsTo(kWrite), 1);
+        EXPECT_EQ(requestsTo(kQuestions), 1);
+        if (written) {
+            EXPECT_TRUE(ask->bodyField()->toPlainText().isEmpty());
+            EXPECT_TRUE(closeMessage(QStringLiteral("문의글을 전송하였습니다.")));
+            EXPECT_EQ(form(), nullptr);
+        } else {
+            EXPECT_TRUE(closeMessage(QStringLiteral("전송에 실패하였습니다.\n이메일로 문의해주세요.")));
+            EXPECT_EQ(ask->titleField()->text(), title);
+            EXPECT_EQ(ask->bodyField()->toPlainText(), body);
+        }
+    }
 }
 
 } // namespace

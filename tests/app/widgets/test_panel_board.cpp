@@ -273,6 +273,101 @@ TEST_F(BoardTest, AFailedSendKeepsTheInputAndSendingPossible)
     EXPECT_TRUE(controller().textController()->toPlainText().isEmpty());
 }
 
+// A line the server writes at once but answers only after 8 s, past the 5 s wait: the chat is
+// read back, and what it holds decides. There, the line is shown once (also when the feed brought
+// it during the wait, or brings its echo after) and the field is emptied; not there, or not
+// readable either, the failure is told and the text stays. One line reaches the server, though
+// the listener presses send again while the read-back runs.
+TEST_F(BoardTest, ALineWhoseAnswerIsLateIsReadBackAndShownOnce)
+{
+    struct Case
+    {
+        const char *name;
+        bool written;   // the server carries the write out
+        bool feedFirst; // the feed brings the line before the wait ends
+        bool readable;  // the read-back is answered
+    };
+    const Case cases[] = {
+        {"there", true, false, true},
+        {"there, brought by the feed first", true, true, true},
+        {"not there", false, false, true},
+        {"the read-back unanswered too", true, false, false},
+    };
+    const QString text = QStringLiteral("늦은 답의 줄");
+    openBoard({talk(2), talk(1)});
+    BoardInputRow *row = board->state()->inputRow();
+    qint64 nextId = 900;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        settle(3000); // clear of the two-second limit of the last send
+        const qint64 id = ++nextId;
+        QJsonObject mine = talk(id, kMe);
+        mine.insert(QStringLiteral("userID"), QStringLiteral("demo"));
+        mine.insert(QStringLiteral("talkText"), text);
+        auto held = std::make_shared<QList<QJsonObject>>(QList<QJsonObject>{talk(2), talk(1)});
+        server.route(kWriteChat, [held, mine, c](const fakes::RecordedRequest &) {
+            if (c.written)
+                held->prepend(mine);
+            return FakeReply::json(resultBody(QStringLiteral("SUC"), true)).delayed(8000);
+        });
+        server.route(kFirstLines, [held, c](const fakes::RecordedRequest &) {
+            return c.readable ? FakeReply::json(QJsonDocument(reply(*held)).toJson(QJsonDocument::Compact)) : FakeReply::never();
+        });
+        const qsizetype writes = server.requestsTo(kWriteChat).size();
+        const qsizetype reads = server.requestsTo(kFirstLines).size();
+        const auto shown = [this, &text] {
+            return std::count_if(chat->boardList().cbegin(), chat->boardList().cend(), [&text](const ChatInfo &line) { return line.talkText == text; });
+        };
+        const qsizetype before = shown();
+
+        type(text);
+        QTest::mouseClick(row->sendButton(), Qt::LeftButton);
+        ASSERT_TRUE(waitFor([&] { return server.requestsTo(kWriteChat).size() == writes + 1; }));
+        if (c.feedFirst)
+            chat->onReceiveChatData(reply({mine}));
+        settle(5000);
+        ASSERT_TRUE(waitFor([&] { return server.requestsTo(kFirstLines).size() == reads + 1; }));
+        if (!c.readable) {
+            // A press while the read-back runs posts nothing.
+            QTest::mouseClick(row->sendButton(), Qt::LeftButton);
+            EXPECT_TRUE(waitForDialog(QStringLiteral("전송중입니다")));
+            EXPECT_TRUE(tapDialogButton(QStringLiteral("확인")));
+            settle(5000);
+        }
+        ASSERT_TRUE(waitFor([&] { return !controller().isSending(); }));
+        settle();
+        EXPECT_EQ(server.requestsTo(kWriteChat).size(), writes + 1);
+        if (c.written && c.readable) {
+            EXPECT_TRUE(controller().textController()->toPlainText().isEmpty());
+            EXPECT_EQ(shown(), before + 1);
+            // The echo of the line that the feed brings later is the same line.
+            chat->onReceiveChatData(reply({mine}));
+            settle();
+            EXPECT_EQ(shown(), before + 1);
+            EXPECT_EQ(dialog(), nullptr) << dialogText().toStdString();
+        } else {
+            EXPECT_TRUE(waitForDialog(QStringLiteral("전송에 실패했습니다. 잠시 후 다시 시도해주세요")));
+            EXPECT_TRUE(tapDialogButton(QStringLiteral("확인")));
+            EXPECT_EQ(controller().textController()->toPlainText(), text);
+            EXPECT_EQ(shown(), before);
+            type(QString());
+        }
+    }
+}
+
+// The listener's own lines that this window did not add (written on another device, or sent
+// before an answer was lost) are shown, each once however often the feed repeats them.
+TEST_F(BoardTest, OwnLinesFromElsewhereAreShownOnce)
+{
+    openBoard({talk(1)});
+    QJsonObject elsewhere = talk(40, kMe);
+    elsewhere.insert(QStringLiteral("userID"), QStringLiteral("demo"));
+    chat->onReceiveChatData(reply({elsewhere, talk(3)}));
+    chat->onReceiveChatData(reply({elsewhere}));
+    settle();
+    EXPECT_EQ(ids(chat->boardList()), (QList<qint64>{40, 3, 1}));
+}
+
 TEST_F(BoardTest, AReportSendsOnlyWithAReasonAndHidesOnSuccess)
 {
     openBoard({talk(3, 2005), talk(1, 2003)});

@@ -309,7 +309,9 @@ TEST_F(MyTextDialogTest, WritingAReply)
         ASSERT_TRUE(waitForDialog(c.message));
         EXPECT_EQ(!server.requestsTo(kWriteReply).isEmpty(), c.reply.has_value());
         EXPECT_EQ(sheet()->replyField()->text(), c.text);
-        EXPECT_TRUE(server.requestsTo(kReplies).isEmpty());
+        // Without an answer the replies are read back (they do not hold it); nothing is reloaded.
+        const bool readBack = c.reply && c.reply->kind == FakeReply::Kind::CloseWithoutAnswer;
+        EXPECT_EQ(server.requestsTo(kReplies).size(), readBack ? 1 : 0);
         settle(2500);
     }
 

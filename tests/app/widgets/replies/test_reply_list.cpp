@@ -455,3 +455,73 @@ TEST_F(ReplyListTest, BlankRepliesAndDoublePressesSendNothingMore)
     ASSERT_TRUE(waitFor([this] { return server.requestsTo(kToDjWrite).size() == 2 && !tile->controller().isBusy(); }));
     EXPECT_EQ(tile->input()->field()->toPlainText(), QStringLiteral("남는다"));
 }
+
+namespace {
+
+// A reply the server writes at once but answers only after 8 s, past the 5 s wait, in every
+// kind of list: the replies are read back. There, the field is emptied and the reply shown
+// once; not there, the text stays and no row is added. One write reaches the server.
+TEST_F(ReplyListTest, AReplyWhoseAnswerIsLateIsReadBack)
+{
+    struct Case
+    {
+        Kind kind;
+        QString list, write, key;
+    };
+    const Case kinds[] = {
+        {Kind::toDj, kToDjReplyList, kToDjWrite, QStringLiteral("ToDJ_Reply")},
+        {Kind::fromDjPhoto, QStringLiteral("/50/06/GetInfo_FromDJ_Photo_Reply.asp"), QStringLiteral("/50/06/Write_FromDJ_Photo_Reply.asp"),
+         QStringLiteral("Photo_Reply")},
+        {Kind::podcastProg, QStringLiteral("/50/03/GetInfo_Podcast_Prog_Reply.asp"), QStringLiteral("/50/03/Write_Podcast_Prog_Reply.asp"),
+         QStringLiteral("Podcast_Prog_Reply")},
+        {Kind::podcastItem, kPodcastItemReplies, QStringLiteral("/50/03/Write_Podcast_Item_Reply.asp"), QStringLiteral("Podcast_Item_Reply")},
+    };
+    const QString body = QStringLiteral("늦은 답의 댓글");
+    for (const Case &c : kinds) {
+        for (const bool written : {true, false}) {
+            SCOPED_TRACE(c.write.toStdString() + (written ? " there" : " not there"));
+            server.clearRequests();
+            // An earlier reply of the same text is not taken for the new one.
+            QJsonObject earlier = replyJson(1, kMe);
+            earlier.insert(QStringLiteral("content"), body);
+            auto held = std::make_shared<QList<QJsonObject>>(QList<QJsonObject>{earlier, replyJson(2, 2002)});
+            server.route(c.list, [held, key = c.key](const fakes::RecordedRequest &) { return FakeReply::json(listBody(key, *held)); });
+            server.route(c.write, [held, body, written](const fakes::RecordedRequest &) {
+                if (written) {
+                    QJsonObject made = replyJson(3, kMe);
+                    made.insert(QStringLiteral("content"), body);
+                    held->prepend(made);
+                }
+                return FakeReply::json(resultBody(QStringLiteral("SUC"))).delayed(8000);
+            });
+            const bool isPodcast = ReplyService::isPodcast(c.kind);
+            ReplyViewBase *view = show<ReplyViewBase>([&]() -> ReplyViewBase * {
+                if (isPodcast)
+                    return new TilePodcastReply(context, c.kind, podcastTarget(c.kind));
+                return new TileReply(context, c.kind, boardTarget());
+            });
+            ASSERT_TRUE(waitFor([&] { return rows(view).size() == 2; }));
+
+            type(view, body);
+            pressSend(view);
+            ASSERT_TRUE(waitFor([&] { return server.requestsTo(c.write).size() == 1; }));
+            pressSend(view);
+            settle(5000);
+            ASSERT_TRUE(waitFor([&] { return !view->controller().isBusy(); }));
+            settle();
+            ASSERT_TRUE(waitFor([&] { return !view->controller().isLoading(); }));
+            EXPECT_EQ(server.requestsTo(c.write).size(), 1);
+            if (written) {
+                EXPECT_TRUE(view->input()->field()->toPlainText().isEmpty());
+                ASSERT_TRUE(waitFor([&] { return rowOf(view, 3) != nullptr; }));
+                EXPECT_EQ(rows(view).size(), 3);
+            } else {
+                EXPECT_EQ(view->input()->field()->toPlainText(), body);
+                EXPECT_EQ(rowOf(view, 3), nullptr);
+                EXPECT_EQ(rows(view).size(), 2);
+            }
+        }
+    }
+}
+
+} // namespace

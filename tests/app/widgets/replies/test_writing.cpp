@@ -13,6 +13,9 @@
 #include "toolkit/fire_and_forget.h"
 
 #include <QInputMethodEvent>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
@@ -153,11 +156,11 @@ TEST_F(WritingTest, SubmitChecksSendsAndKeepsTheTextOnARefusal)
     EXPECT_TRUE(server.requestsTo(kWriteItem).isEmpty());
 
     secret->bodyField()->setPlainText(QStringLiteral("사연입니다 "));
-    for (const auto &[reply, reason] : {std::pair{FakeReply::json(resultBody(QStringLiteral("ERR"))), QStringLiteral("ERR")},
+    for (const auto &[reply, reason] : {std::pair{FakeReply::json(resultBody(QStringLiteral("ERR"))), QStringLiteral("\n사유: ERR")},
                                         std::pair{FakeReply::text("down", 500), QString()}}) {
         server.route(kWriteItem, reply);
         QTest::mouseClick(secret->sendButton(), Qt::LeftButton);
-        ASSERT_TRUE(waitForDialog(QStringLiteral("작성에 실패하였습니다. 잠시 후 다시 시도해 주십시오.\n사유: ") + reason));
+        ASSERT_TRUE(waitForDialog(QStringLiteral("작성에 실패하였습니다. 잠시 후 다시 시도해 주십시오.") + reason));
         settle(2500);
         EXPECT_EQ(secret->bodyField()->toPlainText(), QStringLiteral("사연입니다 "));
         EXPECT_FALSE(sheetResult->has_value());
@@ -472,3 +475,59 @@ TEST(SongHighlight, EscapesPiecesAndBoldsEveryMatch)
     for (const auto &[input, expected] : cases)
         EXPECT_EQ(highlightedText(QString::fromUtf8(input.first), QString::fromUtf8(input.second)), QString::fromUtf8(expected));
 }
+
+namespace {
+
+// A text the server writes at once but answers only after 8 s, past the 5 s wait: the member's
+// texts are read back. There (the newest), the sheet says it is done and closes, once; not
+// there, the failure is told without a reason the server never gave, and the text stays. One
+// write reaches the server, though send is pressed again meanwhile.
+TEST_F(WritingTest, ATextWhoseAnswerIsLateIsReadBack)
+{
+    const QString kMyTexts = QStringLiteral("/50/08/GetInfo_MyText.asp");
+    const QString title = QStringLiteral("늦은 답");
+    const QString body = QStringLiteral("사연입니다");
+    for (const bool written : {true, false}) {
+        SCOPED_TRACE(written ? "there" : "not there");
+        server.clearRequests();
+        // The member's earlier text, another one.
+        auto held = std::make_shared<QJsonArray>(QJsonArray{QJsonObject{
+            {QStringLiteral("textID"), 70}, {QStringLiteral("title"), QStringLiteral("지난 사연")}, {QStringLiteral("content"), body}}});
+        server.route(kWriteItem, [held, title, body, written](const fakes::RecordedRequest &) {
+            if (written)
+                held->prepend(QJsonObject{{QStringLiteral("textID"), 71}, {QStringLiteral("title"), title}, {QStringLiteral("content"), body}});
+            return FakeReply::json(resultBody(QStringLiteral("SUC"))).delayed(8000);
+        });
+        server.route(kMyTexts, [held](const fakes::RecordedRequest &) {
+            return FakeReply::json(QJsonDocument(QJsonObject{{QStringLiteral("My_Text"), *held}}).toJson(QJsonDocument::Compact));
+        });
+        openSheet(board());
+        auto *text = page<PanelTextWrite>(0);
+        text->titleField()->setText(title);
+        text->bodyField()->setPlainText(body);
+        QTest::mouseClick(text->sendButton(), Qt::LeftButton);
+        ASSERT_TRUE(waitFor([this] { return server.requestsTo(kWriteItem).size() == 1; }));
+        QTest::mouseClick(text->sendButton(), Qt::LeftButton);
+        settle(5000);
+        ASSERT_TRUE(waitFor([&] { return !server.requestsTo(kMyTexts).isEmpty(); }));
+        if (written) {
+            ASSERT_TRUE(waitForDialog(QStringLiteral("작성이 완료되었습니다.")));
+            settle(2500);
+            ASSERT_TRUE(waitFor([this] { return sheetResult->has_value(); }));
+            ASSERT_TRUE(sheetResult->value().has_value());
+            EXPECT_EQ(sheetResult->value()->body, body);
+        } else {
+            ASSERT_TRUE(waitForDialog(QStringLiteral("작성에 실패하였습니다. 잠시 후 다시 시도해 주십시오.")));
+            EXPECT_FALSE(dialogText().contains(QStringLiteral("사유")));
+            settle(2500);
+            EXPECT_EQ(text->bodyField()->toPlainText(), body);
+            EXPECT_FALSE(sheetResult->has_value());
+            QTest::mouseClick(sheet()->closeButton(), Qt::LeftButton);
+            ASSERT_TRUE(waitFor([this] { return sheetResult->has_value(); }));
+        }
+        EXPECT_EQ(server.requestsTo(kWriteItem).size(), 1);
+        settle();
+    }
+}
+
+} // namespace

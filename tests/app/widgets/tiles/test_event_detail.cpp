@@ -179,6 +179,7 @@ TEST_F(EventDetailTest, WritingAReply)
     const Case cases[] = {
         {"blank", QStringLiteral("   "), {}, QStringLiteral("댓글을 입력해주세요")},
         {"refused", QStringLiteral("두 번째"), FakeReply::json(resultBody(QStringLiteral("ERR"))), RouteEventDetail::kWriteFailed},
+        // Read back from the first page, which does not hold it.
         {"no answer", QStringLiteral("세 번째"), FakeReply::closeWithoutAnswer(), RouteEventDetail::kWriteFailed},
     };
     for (const Case &c : cases) {
@@ -194,7 +195,7 @@ TEST_F(EventDetailTest, WritingAReply)
             ASSERT_TRUE(tapDialogButton(QStringLiteral("확인")));
         }
         idle();
-        EXPECT_TRUE(pagesAsked().isEmpty());
+        EXPECT_EQ(pagesAsked(), c.reply && c.reply->kind == FakeReply::Kind::CloseWithoutAnswer ? QList<int>{1} : QList<int>{});
     }
 
     server.clearRequests();
@@ -203,6 +204,46 @@ TEST_F(EventDetailTest, WritingAReply)
     QTest::mouseClick(detail->sendButton(), Qt::LeftButton);
     idle();
     EXPECT_EQ(server.requestsTo(kWriteEventReply).size(), 1);
+}
+
+// A reply the server writes at once but answers only after 8 s, past the 5 s wait: the first
+// page is read back. There, the field empties and the page shows the reply once; not there, the
+// failure is told and the text stays. One write reaches the server, though send is pressed again.
+TEST_F(EventDetailTest, AReplyWhoseAnswerIsLateIsReadBack)
+{
+    const QString text = QStringLiteral("늦은 답의 응모");
+    for (const bool written : {true, false}) {
+        SCOPED_TRACE(written ? "there" : "not there");
+        auto held = std::make_shared<QList<QJsonObject>>(QList<QJsonObject>{replyJson(2, 2002), replyJson(1, 2001)});
+        server.route(kEventReplyList, [held](const fakes::RecordedRequest &) { return FakeReply::json(listBody(QStringLiteral("Event_Reply"), *held)); });
+        server.route(kWriteEventReply, [held, text, written](const fakes::RecordedRequest &) {
+            if (written) {
+                QJsonObject made = replyJson(3, kMe);
+                made.insert(QStringLiteral("content"), text);
+                held->prepend(made);
+            }
+            return FakeReply::json(resultBody(QStringLiteral("SUC"))).delayed(8000);
+        });
+        showPage();
+        server.clearRequests();
+        send(text);
+        ASSERT_TRUE(waitFor([this] { return server.requestsTo(kWriteEventReply).size() == 1; }));
+        QTest::mouseClick(detail->sendButton(), Qt::LeftButton);
+        settle(5000);
+        if (written) {
+            idle();
+            EXPECT_TRUE(detail->input()->toPlainText().isEmpty());
+            EXPECT_EQ(detail->replies().size(), 3);
+            EXPECT_EQ(detail->replies().first().content, text);
+        } else {
+            ASSERT_TRUE(waitForDialog(RouteEventDetail::kWriteFailed));
+            ASSERT_TRUE(tapDialogButton(QStringLiteral("확인")));
+            idle();
+            EXPECT_EQ(detail->input()->toPlainText(), text);
+            EXPECT_EQ(detail->replies().size(), 2);
+        }
+        EXPECT_EQ(server.requestsTo(kWriteEventReply).size(), 1);
+    }
 }
 
 // The reply field takes a megabyte paste at once, cut at the cursor to its limit.
