@@ -2,10 +2,15 @@
 
 #include "testkit/wait.h"
 
+#include <QCryptographicHash>
+#include <QDateTime>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QProcessEnvironment>
 #include <QTimer>
 #include <QUuid>
@@ -59,6 +64,44 @@ bool BenchDriver::markGuideSeen(QString *error)
     QFile preferences(QDir(folder).filePath(QStringLiteral("preferences.json")));
     if (!preferences.open(QIODevice::WriteOnly) || preferences.write(R"({"guide_shown": true})") < 0) {
         *error = QStringLiteral("cannot write the preferences in ") + folder;
+        return false;
+    }
+    return true;
+}
+
+bool BenchDriver::fillPictureCache(int count, QString *error)
+{
+    // Where the application keeps its pictures, under the name it gives its cache
+    // (RoziziImageView): one file per picture, named by the SHA-1 of its address, and the index.
+    const QString key = QStringLiteral("pcxufdFwzlwEdp");
+    const QString folder = QDir(m_run.home()).filePath(QStringLiteral(".cache/VAV dod/") + key);
+    if (!QDir().mkpath(folder)
+        || !QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner)) {
+        *error = QStringLiteral("cannot make the picture folder ") + folder;
+        return false;
+    }
+    // Fresh for the week the application keeps them, each used a minute apart in the last day.
+    constexpr qint64 kDayMs = 24LL * 60 * 60 * 1000;
+    const qint64 now = QDateTime::currentMSecsSinceEpoch();
+    const QByteArray picture(4096, 'p');
+    QJsonArray objects;
+    for (int i = 0; i < count; ++i) {
+        const QString url = QStringLiteral("https://pictures.invalid/kept/%1.png").arg(i);
+        const QString file = QString::fromLatin1(QCryptographicHash::hash(url.toUtf8(), QCryptographicHash::Sha1).toHex());
+        QFile out(QDir(folder).filePath(file));
+        if (!out.open(QIODevice::WriteOnly) || out.write(picture) != picture.size()) {
+            *error = QStringLiteral("cannot write a picture in ") + folder;
+            return false;
+        }
+        objects.append(QJsonObject{{QStringLiteral("url"), url},
+                                   {QStringLiteral("file"), file},
+                                   {QStringLiteral("validTill"), double(now + 6 * kDayMs)},
+                                   {QStringLiteral("touched"), double(now - kDayMs + i * 60000LL % kDayMs)}});
+    }
+    QFile index(QDir(folder).filePath(key + QStringLiteral(".json")));
+    if (!index.open(QIODevice::WriteOnly)
+        || index.write(QJsonDocument(QJsonObject{{QStringLiteral("objects"), objects}}).toJson(QJsonDocument::Compact)) < 0) {
+        *error = QStringLiteral("cannot write the picture index in ") + folder;
         return false;
     }
     return true;

@@ -27,6 +27,10 @@ public:
     // Marks the first-use guide as seen before in the run's home, so that nothing lies over the
     // screen; false (with the reason in error) when the preferences cannot be written.
     bool markGuideSeen(QString *error);
+    // Fills the application's picture cache in the run's home with count fresh pictures (of
+    // addresses no screen shows), as a listener's cache is after a while; false (with the
+    // reason in error) when they cannot be written.
+    bool fillPictureCache(int count, QString *error);
     // Starts the application with the driver and waits for the driver to connect; false (with
     // the reason in error) when it did not.
     bool startApp(QString *error);

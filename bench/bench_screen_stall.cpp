@@ -3,9 +3,11 @@
 // each opening it takes the longest time the application's event loop did not answer (the
 // driver's "stall": the late ticks of a 5 ms timer inside the application) from the tap until
 // the screen has settled (it showed and a while passed in which its pictures and rows came).
-// The whole is done in several runs, each a fresh application with empty caches.
+// The whole is done in several runs, each a fresh application with empty caches, or with
+// --full-cache a picture cache as full as the application lets it grow (1,000 pictures, which
+// its first use reads and checks).
 //
-//   bench_screen_stall [--runs N] [--settle-ms N] [--limit-ms N] [--steps] [--app APPLICATION]
+//   bench_screen_stall [--runs N] [--settle-ms N] [--limit-ms N] [--steps] [--full-cache] [--app APPLICATION]
 //
 // --app measures another build of the application (this build's by default), such as an
 // optimised one: a debug build's stalls are not the ones a listener meets.
@@ -34,6 +36,8 @@ namespace {
 
 // The longest a screen's median may hold the event loop: five frames.
 constexpr int kLimitMs = 80;
+// As many pictures as the application keeps at most.
+constexpr int kFullCachePictures = 1000;
 
 // An action as the driver takes it, or one of the benchmark's own:
 //   "show NAME"  waits until the widget is visible (20 s at most; the step fails without it)
@@ -128,11 +132,12 @@ struct Measure
 class StallRun
 {
 public:
-    StallRun(const QString &app, int settleMs, bool verbose)
+    StallRun(const QString &app, int settleMs, bool verbose, bool fullCache)
         : m_run(app, QStringLiteral(DOD_STANDIN_BINARY))
         , m_driver(m_run)
         , m_settleMs(settleMs)
         , m_verbose(verbose)
+        , m_fullCache(fullCache)
     {
     }
 
@@ -146,7 +151,8 @@ public:
                 << m_run.standin.output() << Qt::endl;
             return {};
         }
-        if (!m_driver.markGuideSeen(&error) || !m_driver.startApp(&error)) {
+        if (!m_driver.markGuideSeen(&error) || (m_fullCache && !m_driver.fillPictureCache(kFullCachePictures, &error))
+            || !m_driver.startApp(&error)) {
             err << "bench_screen_stall: " << error << Qt::endl;
             return {};
         }
@@ -228,6 +234,7 @@ private:
     BenchDriver m_driver;
     int m_settleMs;
     bool m_verbose;
+    bool m_fullCache;
     QString m_failure;
 };
 
@@ -246,6 +253,7 @@ int main(int argc, char **argv)
                                                                  BenchCommandLine::numeric(QStringLiteral("--settle-ms")),
                                                                  BenchCommandLine::numeric(QStringLiteral("--limit-ms")),
                                                                  BenchCommandLine::flag(QStringLiteral("--steps")),
+                                                                 BenchCommandLine::flag(QStringLiteral("--full-cache")),
                                                                  BenchCommandLine::text(QStringLiteral("--app"), QStringLiteral("APPLICATION"))});
     if (const std::optional<int> exitCode = readBenchArguments(line, app.arguments()))
         return *exitCode;
@@ -254,6 +262,7 @@ int main(int argc, char **argv)
     const int settleMs = line.number(QStringLiteral("--settle-ms"), 1500);
     const int limitMs = line.number(QStringLiteral("--limit-ms"), kLimitMs);
     const bool verbose = line.isSet(QStringLiteral("--steps"));
+    const bool fullCache = line.isSet(QStringLiteral("--full-cache"));
     const QString appBinary = line.value(QStringLiteral("--app"), QStringLiteral(DOD_APP_BINARY));
     QTextStream out(stdout);
 
@@ -267,9 +276,10 @@ int main(int argc, char **argv)
     };
     std::map<QString, std::vector<Worst>> worst;
     for (int i = 0; i < runs; ++i) {
-        out << "run " << i + 1 << " of " << runs << ", " << MachineLoad::now().text() << Qt::endl;
+        out << "run " << i + 1 << " of " << runs << (fullCache ? ", picture cache full" : ", picture cache empty") << ", "
+            << MachineLoad::now().text() << Qt::endl;
         BenchWindow window;
-        StallRun run(appBinary, settleMs, verbose);
+        StallRun run(appBinary, settleMs, verbose, fullCache);
         const std::vector<Measure> measures = run.run();
         if (measures.empty())
             return 2;

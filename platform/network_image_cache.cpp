@@ -116,37 +116,95 @@ QString NetworkImageCache::indexPath() const
 
 int NetworkImageCache::objectCount()
 {
-    ensureLoaded();
+    startLoading();
+    if (!m_loaded) {
+        // The caller asks for it now: the load is the disk thread's first task.
+        m_disk.waitForDone();
+        applyLoaded();
+    }
     return static_cast<int>(m_entries.size());
 }
 
-void NetworkImageCache::ensureLoaded()
+// The first use reads the index and cleans the folder on the disk thread: with a thousand
+// pictures kept, looking at each of them held the window for tens of milliseconds. Requests
+// made meanwhile wait for it (getFile), so that none downloads a picture already kept.
+void NetworkImageCache::startLoading()
 {
-    if (m_loaded)
+    if (m_loadStarted)
+        return;
+    m_loadStarted = true;
+    m_pendingLoad = std::make_shared<FolderState>();
+    QPointer<NetworkImageCache> self(this);
+    m_disk.start([self, state = m_pendingLoad, config = m_config, now = platform::clock().nowMsecsSinceEpoch()] {
+        readFolder(config, now, *state);
+        // Back on the application's thread; the cache waits for this task before it goes.
+        QMetaObject::invokeMethod(
+            QCoreApplication::instance(),
+            [self] {
+                if (self)
+                    self->applyLoaded();
+            },
+            Qt::QueuedConnection);
+    });
+}
+
+void NetworkImageCache::applyLoaded()
+{
+    if (m_loaded || !m_pendingLoad)
         return;
     m_loaded = true;
-    m_onDisk = folderIsPrivate();
-    if (!m_onDisk)
-        return;
-    QFile index(indexPath());
-    if (index.open(QIODevice::ReadOnly))
-        readIndex(index.readAll());
-    if (removeUnused(Disk::now))
+    const std::shared_ptr<FolderState> state = std::exchange(m_pendingLoad, nullptr);
+    for (const QString &warning : std::as_const(state->warnings))
+        toolkit::log(toolkit::LogLevel::Warning, kTag, warning);
+    m_onDisk = state->onDisk;
+    // What this run kept before the index was read (nothing, as requests wait for it) wins.
+    for (auto it = state->entries.cbegin(); it != state->entries.cend(); ++it) {
+        if (!m_entries.contains(it.key()))
+            m_entries.insert(it.key(), it.value());
+    }
+    if (state->removedUnused)
         changed();
-    removeOrphans();
+    m_loading.complete(true);
+}
+
+void NetworkImageCache::readFolder(const ImageCacheConfig &config, qint64 now, FolderState &state)
+{
+    state.onDisk = folderIsPrivate(config.folder, state.warnings);
+    if (!state.onDisk)
+        return;
+    const QString folder = config.folder + QLatin1Char('/');
+    QFile index(folder + config.cacheKey + QStringLiteral(".json"));
+    if (index.open(QIODevice::ReadOnly)) {
+        std::optional<QHash<QString, Entry>> read = readIndex(index.readAll(), config.folder);
+        if (read)
+            state.entries = std::move(*read);
+        else
+            state.warnings.append(QStringLiteral("unreadable index, starting empty: ") + index.fileName());
+    }
+    // Pictures unused for the stale period go.
+    if (config.stalePeriodMs > 0) {
+        for (auto it = state.entries.begin(); it != state.entries.end();) {
+            if (now - it->touched >= config.stalePeriodMs) {
+                QFile::remove(folder + it->file);
+                it = state.entries.erase(it);
+                state.removedUnused = true;
+            } else {
+                ++it;
+            }
+        }
+    }
+    removeOrphans(config.folder, state.entries);
 }
 
 // Another local user who made the folder first (or can write into it) could plant pictures
 // or read what was viewed: only a folder of the user's own, closed to everyone else, is used.
-bool NetworkImageCache::folderIsPrivate()
+bool NetworkImageCache::folderIsPrivate(const QString &folder, QStringList &warnings)
 {
-    const QString &folder = m_config.folder;
     if (!QFileInfo::exists(folder)) {
         const QString parent = QFileInfo(folder).absolutePath();
         if (!QDir().mkpath(parent) || !QDir().mkdir(folder, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner)) {
             if (!QFileInfo::exists(folder)) {
-                toolkit::log(toolkit::LogLevel::Warning, kTag,
-                             QStringLiteral("cannot create the picture folder ") + folder + QStringLiteral("; pictures are not kept"));
+                warnings.append(QStringLiteral("cannot create the picture folder ") + folder + QStringLiteral("; pictures are not kept"));
                 return false;
             }
         }
@@ -163,18 +221,16 @@ bool NetworkImageCache::folderIsPrivate()
         problem = QStringLiteral("is open to other users");
     if (problem.isEmpty())
         return true;
-    toolkit::log(toolkit::LogLevel::Warning, kTag,
-                 QStringLiteral("the picture folder ") + folder + QLatin1Char(' ') + problem + QStringLiteral("; pictures are not kept"));
+    warnings.append(QStringLiteral("the picture folder ") + folder + QLatin1Char(' ') + problem + QStringLiteral("; pictures are not kept"));
     return false;
 }
 
-void NetworkImageCache::readIndex(const QByteArray &json)
+std::optional<QHash<QString, NetworkImageCache::Entry>> NetworkImageCache::readIndex(const QByteArray &json, const QString &folder)
 {
     const QJsonDocument doc = QJsonDocument::fromJson(json);
-    if (!doc.isObject()) {
-        toolkit::log(toolkit::LogLevel::Warning, kTag, QStringLiteral("unreadable index, starting empty: ") + indexPath());
-        return;
-    }
+    if (!doc.isObject())
+        return std::nullopt;
+    QHash<QString, Entry> entries;
     for (const QJsonValue &value : doc.object().value(QStringLiteral("objects")).toArray()) {
         const QJsonObject object = value.toObject();
         const QString url = object.value(QStringLiteral("url")).toString();
@@ -183,23 +239,24 @@ void NetworkImageCache::readIndex(const QByteArray &json)
                     static_cast<qint64>(object.value(QStringLiteral("touched")).toDouble())};
         // Only names this cache makes (no path separators) and files that are still there.
         if (url.isEmpty() || entry.file.isEmpty() || entry.file.contains(QLatin1Char('/')) || entry.file.contains(QLatin1Char('\\'))
-            || !QFile::exists(pathOf(entry.file)))
+            || !QFile::exists(folder + QLatin1Char('/') + entry.file))
             continue;
-        m_entries.insert(url, entry);
+        entries.insert(url, entry);
     }
+    return entries;
 }
 
 // Pictures kept after the index was last written (a run that did not end cleanly) or left
 // by an unreadable index are in no index and would never be removed.
-void NetworkImageCache::removeOrphans()
+void NetworkImageCache::removeOrphans(const QString &folder, const QHash<QString, Entry> &entries)
 {
     QSet<QString> known;
-    for (const Entry &entry : std::as_const(m_entries))
+    for (const Entry &entry : entries)
         known.insert(entry.file);
-    const QStringList files = QDir(m_config.folder).entryList(QDir::Files);
+    const QStringList files = QDir(folder).entryList(QDir::Files);
     for (const QString &name : files) {
         if (isPictureName(name) && !known.contains(name))
-            QFile::remove(pathOf(name));
+            QFile::remove(folder + QLatin1Char('/') + name);
     }
 }
 
@@ -286,9 +343,14 @@ QCoro::Task<std::optional<QByteArray>> NetworkImageCache::getFile(QUrl url, Imag
         toolkit::log(toolkit::LogLevel::Warning, kTag, QStringLiteral("not a web address, not loaded"));
         co_return std::nullopt;
     }
-    ensureLoaded();
-    const QString key = url.toString(QUrl::FullyEncoded);
     QPointer<NetworkImageCache> self(this);
+    startLoading();
+    // Until the index is read, whether the picture is kept is not known.
+    toolkit::Completer<bool> loading = m_loading;
+    co_await loading; // at once when it is
+    if (!self)
+        co_return std::nullopt;
+    const QString key = url.toString(QUrl::FullyEncoded);
     std::optional<QByteArray> stale;
     // Flat on purpose, as in keep().
     const auto known = m_entries.constFind(key);

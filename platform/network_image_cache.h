@@ -9,9 +9,11 @@
 #include <QList>
 #include <QObject>
 #include <QString>
+#include <QStringList>
 #include <QThreadPool>
 #include <QUrl>
 
+#include <memory>
 #include <optional>
 #include <utility>
 
@@ -42,8 +44,9 @@ using ImageRequestHeaders = QList<std::pair<QByteArray, QByteArray>>;
 // meanwhile), so a picture that many rows show is not fetched once for every row.
 // Reading, writing and deleting pictures and writing the index happen on a disk thread of the
 // cache's own, one thing at a time in the order asked, so that a busy disk never holds the
-// interface; a downloaded picture is answered before it is written. Only the first use (the
-// folder check and the index read) and the index at exit are done on the caller's thread.
+// interface; a downloaded picture is answered before it is written. The first use checks the
+// folder, reads the index and removes stale and orphaned pictures there too, and requests
+// made meanwhile wait for it; only the index at exit is written on the caller's thread.
 // Pictures and index are the user's own: the folder is created 0700, and a folder that is a
 // link, belongs to another user or lets others in is not used at all (pictures are then only
 // downloaded, never kept), which is logged once.
@@ -77,10 +80,21 @@ private:
         qint64 touched = 0;
     };
 
-    void ensureLoaded();
-    bool folderIsPrivate();
-    void readIndex(const QByteArray &json);
-    void removeOrphans();
+    // What the first use finds in the folder, read on the disk thread.
+    struct FolderState
+    {
+        bool onDisk = false;
+        QHash<QString, Entry> entries;
+        bool removedUnused = false;
+        QStringList warnings; // said on the application's thread
+    };
+    void startLoading();
+    void applyLoaded();
+    static void readFolder(const ImageCacheConfig &config, qint64 now, FolderState &state);
+    static bool folderIsPrivate(const QString &folder, QStringList &warnings);
+    // The entries whose files are still there; none when the index is unreadable.
+    static std::optional<QHash<QString, Entry>> readIndex(const QByteArray &json, const QString &folder);
+    static void removeOrphans(const QString &folder, const QHash<QString, Entry> &entries);
     // Whether a file goes or the index is written on the disk thread or at once (first use, exit).
     enum class Disk {
         aside,
@@ -102,7 +116,10 @@ private:
     QNetworkAccessManager &network();
 
     ImageCacheConfig m_config;
+    bool m_loadStarted = false;
     bool m_loaded = false;
+    std::shared_ptr<FolderState> m_pendingLoad; // filled by the disk thread's first task
+    toolkit::Completer<bool> m_loading;         // completes once the index is read
     bool m_onDisk = false;
     bool m_dirty = false;
     ScheduledTimer m_indexWrite;

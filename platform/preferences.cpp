@@ -529,12 +529,31 @@ QJsonValue Preferences::typed(const QString &key, const char *expected, bool (QJ
     if (value.isUndefined() || value.isNull())
         return QJsonValue(QJsonValue::Undefined);
     if (!(value.*is)()) {
-        toolkit::log(toolkit::LogLevel::Warning, kTag,
-                     QStringLiteral("preference \"") + key + QStringLiteral("\" holds a ") + typeName(value)
-                         + QStringLiteral(", not a ") + QLatin1String(expected) + QStringLiteral("; using the default"));
+        unreadable(key, QStringLiteral("holds a ") + typeName(value) + QStringLiteral(", not a ") + QLatin1String(expected));
         return QJsonValue(QJsonValue::Undefined);
     }
     return value;
+}
+
+// Every read of the key meets the same value: it is logged and told once.
+void Preferences::unreadable(const QString &key, const QString &problem) const
+{
+    if (m_unreadable.contains(key))
+        return;
+    m_unreadable.append(key);
+    toolkit::log(toolkit::LogLevel::Warning, kTag,
+                 QStringLiteral("preference \"") + key + QStringLiteral("\" ") + problem + QStringLiteral("; using the default"));
+    if (m_onUnreadable)
+        m_onUnreadable(key);
+}
+
+void Preferences::setUnreadableValueHandler(std::function<void(const QString &key)> handler)
+{
+    m_onUnreadable = std::move(handler);
+    if (m_onUnreadable) {
+        for (const QString &key : std::as_const(m_unreadable))
+            m_onUnreadable(key);
+    }
 }
 
 std::optional<bool> Preferences::getBool(const QString &key) const
@@ -550,9 +569,7 @@ std::optional<qint64> Preferences::getInt(const QString &key) const
         return std::nullopt;
     const qint64 number = value.toInteger(0); // 0 for a number that is not whole
     if (static_cast<double>(number) != value.toDouble()) {
-        toolkit::log(toolkit::LogLevel::Warning, kTag,
-                     QStringLiteral("preference \"") + key + QStringLiteral("\" holds ") + QString::number(value.toDouble())
-                         + QStringLiteral(", not a whole number; using the default"));
+        unreadable(key, QStringLiteral("holds ") + QString::number(value.toDouble()) + QStringLiteral(", not a whole number"));
         return std::nullopt;
     }
     return number;
@@ -578,9 +595,7 @@ std::optional<QStringList> Preferences::getStringList(const QString &key) const
     QStringList list;
     for (const QJsonValue &item : value.toArray()) {
         if (!item.isString()) {
-            toolkit::log(toolkit::LogLevel::Warning, kTag,
-                         QStringLiteral("preference \"") + key + QStringLiteral("\" holds a list with a ") + typeName(item)
-                             + QStringLiteral(", not only texts; using the default"));
+            unreadable(key, QStringLiteral("holds a list with a ") + typeName(item) + QStringLiteral(", not only texts"));
             return std::nullopt;
         }
         list.append(item.toString());

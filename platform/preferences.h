@@ -16,7 +16,8 @@ namespace platform {
 // The application's key-value preferences, kept as one JSON object in one file.
 //
 // Reads are typed: a key that is absent, or holds a value of another type, reads as
-// nothing (the caller's default applies), and the mismatch is logged. Every change is
+// nothing (the caller's default applies), and the mismatch is logged and told (see
+// setUnreadableValueHandler), once per key. Every change is
 // written atomically (a temporary file renamed over the old one), so a crash leaves either
 // the old or the new file, never a broken one. The writes run in order on a disk thread
 // shared by every store, so that a slow disk never holds the caller; changes made while one
@@ -101,6 +102,12 @@ public:
     // had to recover a broken file, or at once when one has already.
     void setRecoveryHandler(std::function<void(const Recovery &)> handler);
 
+    // Runs on the application's thread once for each key in the store's life that a read
+    // found holding a value of another type than it asked for (text for a number, a fraction
+    // for a whole number, a list of anything but texts), whose default the reader then took;
+    // at once for each key found so before the handler was set.
+    void setUnreadableValueHandler(std::function<void(const QString &key)> handler);
+
     // Runs once in the store's life, on the application's thread: after the first write that
     // fails, or at once when one has failed already.
     void setWriteFailureHandler(std::function<void()> handler);
@@ -138,6 +145,7 @@ private:
     void tellWriteFailure();
     void tellRecovery();
     QJsonValue typed(const QString &key, const char *typeName, bool (QJsonValue::*is)() const) const;
+    void unreadable(const QString &key, const QString &problem) const;
 
     QString m_path;
     QJsonObject m_values;
@@ -145,6 +153,8 @@ private:
     QMetaObject::Connection m_atQuit;
     std::function<void()> m_onWriteFailure;
     std::function<void(const Recovery &)> m_onRecovery;
+    std::function<void(const QString &)> m_onUnreadable;
+    mutable QStringList m_unreadable;   // keys a read found holding another type, each told once
     std::optional<Recovery> m_recovery; // the first load's that recovered
     bool m_recoveryTold = false;
     bool m_writeFailed = false;

@@ -5,8 +5,13 @@
 #include "toolkit/log_sink.h"
 
 #include <QDesktopServices>
+#include <QDir>
 #include <QFileInfo>
+#include <QList>
 #include <QProcess>
+#include <QTemporaryFile>
+
+#include <algorithm>
 
 namespace platform {
 
@@ -14,6 +19,22 @@ namespace {
 
 constexpr auto kTag = "UrlLauncher";
 IUrlLauncher *g_installedLauncher = nullptr;
+
+// The last line a program wrote that says something, of at most a few hundred characters:
+// one line for the log however much it wrote.
+QString lastLine(QFile &output)
+{
+    constexpr qint64 kTail = 4096;
+    constexpr qsizetype kMaxChars = 300;
+    output.seek(std::max<qint64>(0, output.size() - kTail));
+    const QList<QByteArray> lines = output.read(kTail).split('\n');
+    for (auto line = lines.crbegin(); line != lines.crend(); ++line) {
+        const QString text = QString::fromLocal8Bit(line->trimmed()).simplified();
+        if (!text.isEmpty())
+            return text.size() > kMaxChars ? text.left(kMaxChars) + QStringLiteral("...") : text;
+    }
+    return QStringLiteral("(it wrote nothing)");
+}
 
 } // namespace
 
@@ -61,7 +82,21 @@ QCoro::Task<bool> DesktopUrlLauncher::openLocalFile(QString absolutePath)
     // The desktop services only say that the opener was started; its exit status says
     // whether it found a program for the file ("no method available for opening ...").
     QProcess opener;
-    opener.setProcessChannelMode(QProcess::ForwardedChannels); // its complaints go to the application's log
+    // What the opener prints goes to a file of its own: on failure it tries program after
+    // program, a line for each ("... not found"), and only its last line says what happened.
+    // A file rather than a pipe, as the program it starts inherits it: that program may go on
+    // writing long after the opener and this run have ended, and a pipe closed by then would
+    // end it.
+    QTemporaryFile output(QDir::temp().filePath(QStringLiteral("dod-opener-XXXXXX.log")));
+    const bool captured = output.open();
+    if (captured) {
+        // Both at its end, in the order written.
+        opener.setStandardOutputFile(output.fileName(), QIODevice::Append);
+        opener.setStandardErrorFile(output.fileName(), QIODevice::Append);
+    } else {
+        opener.setStandardOutputFile(QProcess::nullDevice());
+        opener.setStandardErrorFile(QProcess::nullDevice());
+    }
     opener.setStandardInputFile(QProcess::nullDevice());
     opener.setProgram(m_opener);
     opener.setArguments({absolutePath}); // one argument; no shell sees it
@@ -70,6 +105,10 @@ QCoro::Task<bool> DesktopUrlLauncher::openLocalFile(QString absolutePath)
     const ProgramRun run = co_await runProgram(opener);
     if (!run.started)
         toolkit::log(toolkit::LogLevel::Warning, kTag, QStringLiteral("cannot open a file: ") + run.error);
+    else if (!run.succeeded)
+        toolkit::log(toolkit::LogLevel::Warning, kTag,
+                     m_opener + QStringLiteral(" could not open ") + QFileInfo(absolutePath).fileName()
+                         + (captured ? QStringLiteral(": ") + lastLine(output) : QString()));
     co_return run.succeeded;
 }
 

@@ -21,7 +21,7 @@ public:
     // Opens a local file (an absolute path) with the program the system has for it (on
     // Linux the opener xdg-open) and completes when the system has answered: true only when
     // the opener reported success. Only for files the application has checked itself (a
-    // verified installer).
+    // verified installer). A failure is logged in one line, the last the opener wrote.
     virtual QCoro::Task<bool> openLocalFile(QString absolutePath) = 0;
 
     // The system's own page of the applications started at sign-in: the one system address

@@ -26,7 +26,6 @@
 
 #include <QDateTime>
 #include <QEvent>
-#include <QLocale>
 #include <QPlainTextDocumentLayout>
 
 const QString PanelBoardController::kBlockedMessage =
@@ -318,8 +317,8 @@ void PanelBoardController::storeMyChat(TalkType talkType, const QString &text)
     chat.ch = m_stations->currentChannelIndex();
     chat.progID = program.pid;
     chat.progName = program.pName;
-    const QDateTime now = QDateTime::fromMSecsSinceEpoch(platform::clock().nowMsecsSinceEpoch(), Qt::LocalTime);
-    chat.regDate = QLocale(QLocale::Korean, QLocale::SouthKorea).toString(now, QStringLiteral("yyyy-MM-dd AP h:mm"));
+    // On Korea's clock, as the server stamps the texts and replies it is sorted among.
+    chat.regDate = ModelMyChat::stampFor(QDateTime::fromMSecsSinceEpoch(platform::clock().nowMsecsSinceEpoch(), Qt::UTC));
     // Double quotes would break the stored line's text form.
     chat.content = QString(text).remove(QLatin1Char('"'));
     chat.userID = AuthManager::isSignin() ? AuthManager::userID() : QString();

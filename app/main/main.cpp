@@ -12,6 +12,7 @@
 #include "app/utils/logger.h"
 #include "nicprobe/lib/nicprobe_plugin_loader.h"
 #include "platform/app_config.h"
+#include "platform/app_control.h"
 #include "platform/input_clock.h"
 #include "platform/media_engine/media_workers.h"
 #include "platform/media_engine/vlc_media_engine.h"
@@ -77,11 +78,9 @@ void keepLargeBlocksMapped()
 #endif
 }
 
-} // namespace
-
-int main(int argc, char **argv)
+// The application from its start to its end, with everything it made gone when it returns.
+int runApplication(int argc, char **argv)
 {
-    keepLargeBlocksMapped();
     AppManager::isFirstStart = true;
 
     // Every line of every kind goes to the console with its time stamp.
@@ -144,5 +143,17 @@ int main(int argc, char **argv)
     layout->addWidget(mainWidget);
     const int exitCode = app.exec();
     platform::installWindowManager(nullptr);
+    return exitCode;
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    keepLargeBlocksMapped();
+    const int exitCode = runApplication(argc, argv);
+    // A restart asked to stay in this process starts the program again here, once the
+    // application has ended as a quit ends it.
+    platform::restartInPlaceIfAsked();
     return exitCode;
 }

@@ -67,6 +67,9 @@ struct PreferencesNotice
     QPointer<QWidget> context;
     bool mainPageUp = false;
     QStringList due;
+    // Keys read with a value of the wrong kind: told together, those found by the time the
+    // main page is up in one notice.
+    QStringList unreadable;
 
     void tell(const QString &message)
     {
@@ -78,6 +81,9 @@ struct PreferencesNotice
     {
         if (!mainPageUp || !context)
             return;
+        const QString unreadableMessage = MainWidget::unreadableSettingsMessage(std::exchange(unreadable, {}));
+        if (!unreadableMessage.isEmpty())
+            due.append(unreadableMessage);
         for (const QString &message : std::exchange(due, {})) {
             OnebuttonDialogOptions options;
             options.icon = DialogIcon::exclamation;
@@ -100,6 +106,13 @@ void installPreferencesNotice(const std::shared_ptr<PreferencesNotice> &notice)
         const QString message = MainWidget::settingsNotRecoveredMessage(recovery);
         if (!message.isEmpty())
             tell(message);
+    });
+    platform::preferences().setUnreadableValueHandler([notice](const QString &key) {
+        if (!notice->context)
+            return;
+        notice->unreadable.append(key);
+        QMetaObject::invokeMethod(
+            notice->context.data(), [notice] { notice->showWhenDue(); }, Qt::QueuedConnection);
     });
 }
 
@@ -186,6 +199,36 @@ QString MainWidget::settingsNotRecoveredMessage(const platform::Preferences::Rec
     if (signInLost)
         return kSignInNotRecoveredMessage;
     return settingsLost ? kSettingsNotRecoveredMessage : QString();
+}
+
+QString MainWidget::unreadableSettingsMessage(const QStringList &keys)
+{
+    // What the listener sets, by the names the settings screen and the menus give them; the
+    // lists the application keeps of its own are a history, not something to check.
+    static const std::pair<const char *, QString> names[] = {
+        {"VolumeForDesktop", QStringLiteral("음량")},
+        {"userChannelIndex", QStringLiteral("시작 채널")},
+        {"userStationIndex", QStringLiteral("지역")},
+        {"AccessibilityShortcut", QStringLiteral("탭 단축키")},
+        {"WindowOpacity", QStringLiteral("불투명도")},
+        {"RoziziStopper", QStringLiteral("자동 정지")},
+        {"RoziziAlarmList", QStringLiteral("알람")},
+        {"SimpleMode", QStringLiteral("간편모드")},
+        {"HideUser", QStringLiteral("차단한 사용자 숨기기")},
+        {"RoziziDataNetworkAllow", QStringLiteral("데이터 네트워크 사용")},
+        {"guide_shown", QStringLiteral("사용 안내")},
+        {"user", QStringLiteral("로그인 정보")},
+        {"signOut", QStringLiteral("로그인 정보")},
+    };
+    QStringList shown;
+    for (const auto &[key, name] : names) {
+        if (keys.contains(QLatin1String(key)) && !shown.contains(name))
+            shown.append(name);
+    }
+    if (shown.isEmpty())
+        return {};
+    return QStringLiteral("설정 파일에 저장된 %1 값을 읽을 수 없어 기본값으로 되돌렸습니다. 설정을 다시 확인해 주세요.")
+        .arg(shown.join(QStringLiteral(", ")));
 }
 
 AppRouteGenerator MainWidget::applicationRoutes()

@@ -19,9 +19,10 @@ class RootProviders;
 // application's root navigator ("/splash" first, then "/main"; dialogs are drawn on it), with
 // the self-updater's overlay above it when an updater is given. Pages are built with the
 // services and take the theme's channel colour, changing to a new one over 200 ms. Settings
-// that cannot be written, and a broken preferences file that lost the sign-in or settings,
-// are each told to the listener once, when the main page is up (kSettingsNotKeptMessage,
-// settingsNotRecoveredMessage).
+// that cannot be written, a broken preferences file that lost the sign-in or settings, and
+// settings whose stored value was of the wrong kind, are each told to the listener once, when
+// the main page is up (kSettingsNotKeptMessage, settingsNotRecoveredMessage,
+// unreadableSettingsMessage).
 class MainWidget : public QWidget
 {
     Q_OBJECT
@@ -36,6 +37,10 @@ public:
     // The one of the three that names what the recovery may have lost; "" when it kept the
     // sign-in and every setting.
     static QString settingsNotRecoveredMessage(const platform::Preferences::Recovery &recovery);
+    // Shown once for the settings whose stored values were of the wrong kind (a text where the
+    // volume's number belongs) and went back to their defaults, naming them as the settings
+    // screen does; "" when none of the keys is one the listener set.
+    static QString unreadableSettingsMessage(const QStringList &keys);
 
     explicit MainWidget(AppRouteGenerator routes = AppRouteGenerator(), QWidget *parent = nullptr,
                         DesktopUpdater *updater = nullptr);

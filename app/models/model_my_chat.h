@@ -2,8 +2,11 @@
 
 #include "app/models/model_fields.h"
 
+#include <QDateTime>
 #include <QJsonObject>
 #include <QString>
+
+#include <optional>
 
 // A chat line sent from this machine. Kept only on the machine: toString is the text stored
 // for it (newest first) and reads back with fromJson after JSON decoding.
@@ -16,7 +19,7 @@ public:
     int ch = 0;
     int progID = 0;
     QString progName;
-    QString regDate;
+    QString regDate; // Korea's time of sending, "yyyy-MM-dd 오전 h:mm" ("오후" from noon)
     QString content;
     QString reqSong; // "" for chat lines
     QString userID;  // "" when not signed in
@@ -30,6 +33,12 @@ public:
     QString toString() const { return modelfields::toOneLineText(fields()); }
 
     ModelMyChat copyWith(const QString &newContent) const;
+
+    // The stamp of a line sent at moment, on Korea's clock whatever the machine's time zone.
+    static QString stampFor(const QDateTime &moment);
+    // The moment a stamp stands for, read on Korea's clock (which has no daylight-saving gap
+    // for a stamp to fall into); none when it cannot be read.
+    static std::optional<QDateTime> momentOf(const QString &stamp);
 
     bool operator==(const ModelMyChat &) const = default;
 };

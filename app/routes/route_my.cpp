@@ -49,21 +49,6 @@ QString regDateOf(const MyActivity &record)
     return std::visit([](const auto &held) { return held.regDate; }, record);
 }
 
-// A chat line's stamp: "yyyy-MM-dd", "오전" or "오후", "h:mm", in this machine's time.
-std::optional<QDateTime> chatMoment(const QString &stamp)
-{
-    const QStringList parts = stamp.split(QLatin1Char(' '));
-    if (parts.size() != 3)
-        return std::nullopt;
-    const QDate day = QDate::fromString(parts.at(0), QStringLiteral("yyyy-MM-dd"));
-    const QTime clock = QTime::fromString(parts.at(2), QStringLiteral("h:mm"));
-    const bool morning = parts.at(1) == QStringLiteral("오전");
-    if (!day.isValid() || !clock.isValid() || clock.hour() > 12 || (!morning && parts.at(1) != QStringLiteral("오후")))
-        return std::nullopt;
-    const int hour = clock.hour() % 12 + (morning ? 0 : 12);
-    return QDateTime(day, QTime(hour, clock.minute()), Qt::LocalTime);
-}
-
 std::optional<QDateTime> serverMoment(const QString &stamp)
 {
     const QDateTime read = QDateTime::fromString(stamp, QStringLiteral("yyyy-MM-dd HH:mm:ss"));
@@ -119,7 +104,7 @@ namespace my_activity {
 std::optional<QDateTime> moment(const MyActivity &record)
 {
     const QString stamp = regDateOf(record);
-    return std::holds_alternative<ModelMyChat>(record) ? chatMoment(stamp) : serverMoment(stamp);
+    return std::holds_alternative<ModelMyChat>(record) ? ModelMyChat::momentOf(stamp) : serverMoment(stamp);
 }
 
 QList<MyActivity> merged(const QList<ModelMyChat> &chats, const QList<ModelMyText> &texts, const QList<ModelMyReply> &replies)

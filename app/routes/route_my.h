@@ -28,8 +28,8 @@ using MyActivity = std::variant<ModelMyChat, ModelMyText, ModelMyReply>;
 
 namespace my_activity {
 
-// The moment a record was written: a chat line's local "yyyy-MM-dd 오전 h:mm", the server's
-// "yyyy-MM-dd HH:mm:ss" in Korea time; none when it cannot be read.
+// The moment a record was written: a chat line's "yyyy-MM-dd 오전 h:mm" and the server's
+// "yyyy-MM-dd HH:mm:ss", both in Korea time; none when it cannot be read.
 std::optional<QDateTime> moment(const MyActivity &record);
 // The chats, texts and replies merged, newest first; what cannot be read goes last, in the
 // order given.

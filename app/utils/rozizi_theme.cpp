@@ -146,7 +146,9 @@ QString RoziziTheme::css(ThemeColor name)
 
 QString RoziziTheme::fontSizeCss(qreal pixelSize)
 {
-    return QStringLiteral("font-size: %1").arg(pixels(pixelSize));
+    // A text scaled down to less than a pixel still asks for one: Qt refuses a size of 0
+    // with a warning for every font made from the sheet.
+    return QStringLiteral("font-size: %1").arg(pixels(std::max<qreal>(pixelSize, 1)));
 }
 
 QFont RoziziTheme::font(ThemeText name, QFont base)

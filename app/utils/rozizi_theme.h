@@ -286,7 +286,8 @@ public:
     static QString css(ThemeColor name);
     static constexpr ThemeTextStyle textStyle(ThemeText name);
     // A font size that a screen works out at run time (a share of its width, a scaled style),
-    // as a style sheet writes it: "font-size: 14px". A fixed size is a text style, "@name".
+    // as a style sheet writes it: "font-size: 14px", at least 1px. A fixed size is a text
+    // style, "@name".
     static QString fontSizeCss(qreal pixelSize);
     // `base` with the style's pixel size and weight.
     static QFont font(ThemeText name, QFont base = QFont());

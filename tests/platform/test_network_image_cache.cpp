@@ -429,4 +429,50 @@ TEST(NetworkImageCache, AFileThatBlocksOnReadingDoesNotHoldTheEventLoop)
     EXPECT_EQ(f.requests(QStringLiteral("/a.png")), 1);
 }
 
+// The first use reads the index and cleans the folder on the cache's own thread: an index
+// that blocks on reading (a pipe with no writer yet) leaves the event loop running. Pictures
+// asked for meanwhile wait for it: a kept one is then answered from the folder without a
+// request, a new one downloaded once; an orphan goes as before.
+TEST(NetworkImageCache, TheIndexIsReadAsideAndPicturesAskedMeanwhileWaitForIt)
+{
+    Fixture f;
+    {
+        auto first = f.cache();
+        ASSERT_EQ(fetch(*first, f.url(QStringLiteral("/a.png"))), png(Qt::red));
+    }
+    const QString indexPath = f.folder() + QStringLiteral("/key.json");
+    QFile written(indexPath);
+    ASSERT_TRUE(written.open(QIODevice::ReadOnly));
+    const QByteArray index = written.readAll();
+    written.close();
+    ASSERT_TRUE(index.contains("/a.png"));
+    const QString orphan = f.folder() + QStringLiteral("/0123456789abcdef0123456789abcdef01234567");
+    QFile planted(orphan);
+    ASSERT_TRUE(planted.open(QIODevice::WriteOnly));
+    planted.close();
+    ASSERT_TRUE(QFile::remove(indexPath));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(indexPath).constData(), 0600), 0);
+
+    auto cache = f.cache();
+    auto kept = cache->getFile(f.url(QStringLiteral("/a.png")));
+    auto fresh = cache->getFile(f.url(QStringLiteral("/c.png")));
+    bool ticked = false;
+    QTimer::singleShot(0, [&] { ticked = true; });
+    EXPECT_TRUE(waitUntil([&] { return ticked; }));
+    EXPECT_FALSE(kept.isReady());
+    EXPECT_FALSE(fresh.isReady());
+
+    QFile writer(indexPath);
+    ASSERT_TRUE(writer.open(QIODevice::WriteOnly));
+    writer.write(index);
+    writer.close();
+    ASSERT_TRUE(waitUntil([&] { return kept.isReady() && fresh.isReady(); }));
+    EXPECT_EQ(runTask(std::move(kept)), png(Qt::red));
+    EXPECT_EQ(runTask(std::move(fresh)), png(Qt::blue));
+    EXPECT_EQ(f.requests(QStringLiteral("/a.png")), 1);
+    EXPECT_EQ(f.requests(QStringLiteral("/c.png")), 1);
+    EXPECT_FALSE(QFile::exists(orphan));
+    EXPECT_TRUE(waitUntil([&] { return cache->objectCount() == 2; }));
+}
+
 } // namespace

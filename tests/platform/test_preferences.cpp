@@ -74,6 +74,20 @@ TEST_F(PreferencesTest, ReadsAreTypedAndAMismatchReadsAsAbsent)
     EXPECT_EQ(prefs.getStringList(QStringLiteral("mixed")), std::nullopt);
     EXPECT_EQ(log.count(QStringLiteral("using the default")), 5);
     EXPECT_TRUE(log.contains(QStringLiteral("preference \"count\" holds a number, not a bool")));
+
+    // Each such key is told once: those found before the handler at once, in the order found,
+    // a later one when it is read; reading them again says nothing more. The file keeps them.
+    QStringList told;
+    prefs.setUnreadableValueHandler([&told](const QString &key) { told.append(key); });
+    EXPECT_EQ(told, (QStringList{"count", "ratio", "name", "flag", "mixed"}));
+    EXPECT_EQ(prefs.getBool(QStringLiteral("count")), std::nullopt);
+    EXPECT_EQ(prefs.getDouble(QStringLiteral("name")), std::nullopt);
+    EXPECT_EQ(prefs.getStringList(QStringLiteral("name")), std::nullopt);
+    EXPECT_EQ(prefs.getBool(QStringLiteral("list")), std::nullopt);
+    EXPECT_EQ(told, (QStringList{"count", "ratio", "name", "flag", "mixed", "list"}));
+    EXPECT_EQ(log.count(QStringLiteral("using the default")), 6);
+    EXPECT_EQ(prefs.getString(QStringLiteral("name")), QStringLiteral("dod"));
+    EXPECT_EQ(prefs.getInt(QStringLiteral("count")), 7);
 }
 
 TEST_F(PreferencesTest, EveryChangeIsKeptAndReadableByTheUserOnly)

@@ -295,7 +295,9 @@ void PanelProgramHomeHeader::relayout()
     const int rightMargin = std::max(30, m_rightRoom);
     const int span = std::max(0, w - 30 - rightMargin);
     const int natural = m_buttonRow->sizeHint().width();
-    if (natural > span && natural > 0) {
+    // A header with no room yet (0 wide before its first layout) keeps the row's full look:
+    // scaled to nothing, its texts would ask for fonts of no size.
+    if (span > 0 && natural > span) {
         m_rowScale = double(span) / natural;
         for (QPushButton *button : {m_info, m_subscribe, m_attend})
             styleHeaderButton(button, m_rowScale);

@@ -32,6 +32,8 @@ protected:
     // application's home before it starts.
     virtual QStringList standinOptions() const { return {}; }
     virtual void prepareHome() {}
+    // Variables of the application's environment beyond the driver's.
+    virtual void addEnvironment(QProcessEnvironment &env) const { Q_UNUSED(env); }
 
     void SetUp() override
     {
@@ -49,6 +51,7 @@ protected:
         QProcessEnvironment driver;
         driver.insert(QStringLiteral("QT_PLUGIN_PATH"), QStringLiteral(DOD_E2E_PLUGIN_DIR));
         driver.insert(QStringLiteral("QT_QPA_GENERIC_PLUGINS"), QStringLiteral("dode2edriver:") + server.fullServerName());
+        addEnvironment(driver);
         run.startApp(driver);
         ASSERT_TRUE(testing_support::waitUntil(
             [&] {

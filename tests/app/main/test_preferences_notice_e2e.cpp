@@ -2,7 +2,8 @@
 // written: the application starts, the first write (the volume, at every start) fails during
 // the start-up, and the listener reads the notice on the main page until closing it. A
 // preferences file cut short: the application keeps what it can read of it, and the listener
-// reads once what it could not keep, and not again at the next start.
+// reads once what it could not keep, and not again at the next start. A setting of the wrong
+// kind: the listener reads its name once.
 #include "app/main/main_widget.h"
 #include "tests/app/main/driven_app.h"
 
@@ -87,6 +88,35 @@ TEST_F(DamagedPreferencesEndToEnd, WhatCouldNotBeKeptIsToldOnceOnTheMainPageAndN
     testing_support::waitUntil([] { return false; }, 3000);
     EXPECT_EQ(ask(QStringLiteral("count ") + message), QStringLiteral("0"));
     EXPECT_EQ(ask(QStringLiteral("count ") + MainWidget::kSettingsNotRecoveredMessage), QStringLiteral("0"));
+}
+
+class WrongKindPreferencesEndToEnd : public apprun::DrivenAppTest
+{
+protected:
+    void prepareHome() override
+    {
+        const QString data = QDir(run.home()).filePath(QStringLiteral(".local/share/VAV dod"));
+        ASSERT_TRUE(QDir().mkpath(data));
+        QFile file(QDir(data).filePath(QStringLiteral("preferences.json")));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(R"({"VolumeForDesktop": "loud", "WindowOpacity": 0.9, "guide_shown": true})");
+    }
+};
+
+// A file that reads whole, but with a text where the volume's number belongs: the volume goes
+// back to its default, and the listener reads once which setting that was.
+TEST_F(WrongKindPreferencesEndToEnd, ASettingOfTheWrongKindIsNamedOnceOnTheMainPage)
+{
+    const QString message = MainWidget::unreadableSettingsMessage({QStringLiteral("VolumeForDesktop")});
+    ASSERT_TRUE(message.contains(QStringLiteral("음량")));
+    ASSERT_TRUE(becomesVisible(QStringLiteral("RouteMain")));
+    ASSERT_TRUE(testing_support::waitUntil([&] { return ask(QStringLiteral("visible ") + message) == QLatin1String("yes"); }, kTimeoutMs));
+    EXPECT_EQ(ask(QStringLiteral("count ") + message), QStringLiteral("1"));
+    EXPECT_EQ(ask(QStringLiteral("count ") + MainWidget::kSettingsNotRecoveredMessage), QStringLiteral("0"));
+    ASSERT_TRUE(click(QStringLiteral("dialogButton")));
+    ASSERT_TRUE(testing_support::waitUntil([&] { return ask(QStringLiteral("visible ") + message) == QLatin1String("no"); }, kTimeoutMs));
+    EXPECT_TRUE(appLogs(QStringLiteral("preference \"VolumeForDesktop\" holds a text, not a number")));
+    EXPECT_TRUE(run.app.isRunning());
 }
 
 } // namespace

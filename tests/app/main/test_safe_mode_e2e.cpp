@@ -1,9 +1,14 @@
 // Safe mode through the window, with channel 1 stored from an earlier run: the page shows and
 // marks the channel that plays, and every other tab changes the channel.
+#include "platform/app_control.h"
 #include "tests/app/main/driven_app.h"
 
 #include <QDir>
 #include <QFile>
+
+#include <sys/types.h>
+
+#include <csignal>
 
 namespace {
 
@@ -47,6 +52,38 @@ TEST_F(SafeModeEndToEnd, ThePageMarksTheChannelThatPlaysAndEveryOtherTabChangesI
     ASSERT_TRUE(click(QStringLiteral("safeModeTab1")));
     EXPECT_TRUE(testing_support::waitUntil([&] { return ask(QStringLiteral("visible safeModePage1")) == QLatin1String("yes"); }, kTimeoutMs));
     EXPECT_TRUE(streams(kChannel1Segment, later));
+}
+
+// Started by a script that waits for it and runs the stand-in beside it, as scripts/run does:
+// "dod 재시작" ends the instance and brings the application back in the same process, against
+// the same stand-in, where an interrupt (Ctrl-C) still ends it.
+class SafeModeRestartInPlaceEndToEnd : public SafeModeEndToEnd
+{
+protected:
+    void addEnvironment(QProcessEnvironment &env) const override
+    {
+        env.insert(QString::fromLatin1(platform::ProcessAppControl::kRestartInPlace), QStringLiteral("1"));
+    }
+};
+
+TEST_F(SafeModeRestartInPlaceEndToEnd, ARestartComesBackInTheSameProcessAgainstTheSameServers)
+{
+    ASSERT_TRUE(becomesVisible(QStringLiteral("RouteSafeModeMainPage")));
+    const qint64 pid = run.app.processId();
+    ASSERT_TRUE(click(QStringLiteral("safeModeRestart")));
+    // The new instance's driver connects to the test as the first one did.
+    ASSERT_TRUE(testing_support::waitUntil([&] { return server.hasPendingConnections() || !run.app.isRunning(); }, kTimeoutMs));
+    ASSERT_TRUE(run.app.isRunning());
+    ASSERT_TRUE(server.hasPendingConnections());
+    app.reset(server.nextPendingConnection());
+    EXPECT_EQ(run.app.processId(), pid);
+    EXPECT_TRUE(appLogs(QStringLiteral("restarting in this process")));
+    ASSERT_TRUE(becomesVisible(QStringLiteral("RouteSafeModeMainPage")));
+    const qsizetype before = run.standin.output().size();
+    EXPECT_TRUE(streams(kChannel1Segment, before));
+
+    ::kill(pid_t(pid), SIGINT);
+    EXPECT_TRUE(testing_support::waitUntil([&] { return !run.app.isRunning(); }, kTimeoutMs));
 }
 
 } // namespace

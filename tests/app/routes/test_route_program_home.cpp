@@ -302,6 +302,62 @@ TEST(RouteProgramHome, TheHeaderIsSizedFromThePageUnderTheTitleBar)
     EXPECT_EQ(home->header()->height(), int(738 * 0.7 / 1.5));
 }
 
+// Counts Qt's warnings of a font asked for at no size while it lives (Qt prints them itself,
+// outside the application's log) and passes every other message on.
+class NoSizeFontWatch
+{
+public:
+    NoSizeFontWatch()
+    {
+        count() = 0;
+        previous() = qInstallMessageHandler(&NoSizeFontWatch::record);
+    }
+    ~NoSizeFontWatch() { qInstallMessageHandler(previous()); }
+    NoSizeFontWatch(const NoSizeFontWatch &) = delete;
+    NoSizeFontWatch &operator=(const NoSizeFontWatch &) = delete;
+
+    static int &count()
+    {
+        static int warnings = 0;
+        return warnings;
+    }
+
+private:
+    static QtMessageHandler &previous()
+    {
+        static QtMessageHandler handler = nullptr;
+        return handler;
+    }
+    static void record(QtMsgType type, const QMessageLogContext &context, const QString &message)
+    {
+        if (message.contains(QLatin1String("Pixel size <= 0")) || message.contains(QLatin1String("Point size <= 0")))
+            ++count();
+        else if (previous())
+            previous()(type, context, message);
+    }
+};
+
+// The home's header is 0 wide until its first layout, and narrower than its button row in a
+// small window: its row is scaled down, never to a font of no size.
+TEST(RouteProgramHome, TheHeaderAsksForNoFontOfNoSizeAtAnyWidth)
+{
+    const NoSizeFontWatch watch;
+    UiShell shell(QSize(432, 768), 30);
+    toolkit::fireAndForget(shell.manager.pushNamed(QStringLiteral("/home?programID=3")), QStringLiteral("test"));
+    shell.settle(1000);
+    RouteProgramHome *home = homeOf(shell);
+    ASSERT_NE(home, nullptr);
+    EXPECT_EQ(NoSizeFontWatch::count(), 0);
+    PanelProgramHomeHeader *header = home->header();
+    for (const int width : {0, 1, 40, 61, 120, 432}) {
+        SCOPED_TRACE(width);
+        header->resize(width, header->height());
+        header->relayout();
+        shell.settle(50);
+        EXPECT_EQ(NoSizeFontWatch::count(), 0);
+    }
+}
+
 TEST_F(HomeWithBoardPage, BackClosesTheBoardPageFirstThenTheHome)
 {
     QTest::mouseClick(home->header()->backButton(), Qt::LeftButton);

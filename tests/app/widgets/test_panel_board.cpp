@@ -17,6 +17,7 @@
 #include <QPlainTextEdit>
 #include <QScrollBar>
 #include <QStyleHints>
+#include <QTimeZone>
 
 using namespace chat_testing;
 using fakes::FakeReply;
@@ -165,7 +166,7 @@ TEST_F(BoardTest, TheTalkTypeFollowsTheTextAndTheEmoji)
 TEST_F(BoardTest, ASuccessfulSendShowsTheOwnLineAtOnceAndStoresACopy)
 {
     // The afternoon of 19 March 2024 at 15:07, Korea time.
-    time.clock.setLocal(QDateTime(QDate(2024, 3, 19), QTime(15, 7, 3)));
+    time.clock.set(QDateTime(QDate(2024, 3, 19), QTime(15, 7, 3), QTimeZone(9 * 3600)).toMSecsSinceEpoch());
     openBoard({talk(2), talk(1)});
     settle();
     controller().setWhisper(1);

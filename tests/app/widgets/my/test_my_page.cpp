@@ -179,7 +179,7 @@ public:
 } // namespace
 
 // Newest first by the moment written: a chat's morning stamp against a text's evening one on
-// the same day; noon; unreadable stamps last in their order. The machine keeps Korea time here.
+// the same day; noon; unreadable stamps last in their order; in Korea and elsewhere.
 TEST(MyActivityOrder, ByMomentNewestFirst)
 {
     const QByteArray zone = qgetenv("TZ");
@@ -192,13 +192,18 @@ TEST(MyActivityOrder, ByMomentNewestFirst)
     EXPECT_EQ(describe(records), (QStringList{QStringLiteral("t 2024-05-02 23:10:00"), QStringLiteral("c 2024-05-02 오후 12:30"),
                                               QStringLiteral("t 2024-05-02 12:05:00"), QStringLiteral("c 2024-05-02 오전 9:05"),
                                               QStringLiteral("r 2024-05-01 23:59:59"), QStringLiteral("c 어제"), QStringLiteral("r 2024-05-02")}));
-    // Elsewhere a chat's local stamp is later in Korea: 09:05 in London is 18:05 there.
-    qputenv("TZ", "Europe/London");
+    // The stamps are Korea's time wherever the machine is: in Berlin, 02:30 on the night its
+    // clocks skip from 02:00 to 03:00 is a moment like any other, between 02:00 and 03:00.
+    qputenv("TZ", "Europe/Berlin");
     tzset();
-    const QList<MyActivity> london = my_activity::merged({chatAt(QStringLiteral("2024-01-02 오전 9:05"))},
-                                                         {textAt(1, QStringLiteral("2024-01-02 12:05:00")), textAt(2, QStringLiteral("2024-01-02 18:10:00"))}, {});
-    EXPECT_EQ(describe(london), (QStringList{QStringLiteral("t 2024-01-02 18:10:00"), QStringLiteral("c 2024-01-02 오전 9:05"),
-                                             QStringLiteral("t 2024-01-02 12:05:00")}));
+    const QList<MyActivity> berlin = my_activity::merged(
+        {chatAt(QStringLiteral("2026-03-29 오전 2:30")), chatAt(QStringLiteral("2026-03-29 오후 6:05"))},
+        {textAt(1, QStringLiteral("2026-03-29 02:00:00")), textAt(2, QStringLiteral("2026-03-29 03:00:00")),
+         textAt(3, QStringLiteral("2026-03-29 18:10:00"))},
+        {});
+    EXPECT_EQ(describe(berlin), (QStringList{QStringLiteral("t 2026-03-29 18:10:00"), QStringLiteral("c 2026-03-29 오후 6:05"),
+                                             QStringLiteral("t 2026-03-29 03:00:00"), QStringLiteral("c 2026-03-29 오전 2:30"),
+                                             QStringLiteral("t 2026-03-29 02:00:00")}));
     if (zone.isNull())
         qunsetenv("TZ");
     else
