@@ -5,6 +5,7 @@
 #include <QColor>
 #include <QPointer>
 #include <QRect>
+#include <QScreen>
 #include <QSize>
 #include <QString>
 #include <QWidget>
@@ -14,7 +15,10 @@
 namespace platform {
 
 // The window manager over one top-level Qt widget. Without a window every operation does
-// nothing and the queries answer the defaults.
+// nothing and the queries answer the defaults. The window is kept inside the usable area of
+// a screen wherever it is put: when aligned, when shown (at a position the window system
+// kept), when its size changes, when a screen comes, goes or changes, and when it is moved
+// where no screen shows it; a window taller or wider than the area keeps its title bar in.
 class QtWindowManager final : public IWindowManager
 {
     Q_OBJECT
@@ -68,11 +72,17 @@ protected:
 private:
     void applyLimits();
     void setFlag(Qt::WindowType flag, bool on);
+    void watchScreen(QScreen *screen);
+    // Moves the window into a screen's usable area now, or in the next turn of the event
+    // loop (once the window system has placed or sized it); several asks make one move.
+    void keepOnScreen();
+    void keepOnScreenSoon();
 
     QPointer<QWidget> m_window;
     bool m_resizable = true;
     std::optional<QSize> m_minimumSize;
     std::optional<QSize> m_maximumSize;
+    bool m_keepOnScreenPending = false;
 };
 
 } // namespace platform

@@ -1,6 +1,7 @@
 #include "platform/window_manager.h"
 
 #include "platform/qt_window_manager.h"
+#include "platform/window_placement.h"
 
 #include <QEvent>
 #include <QGuiApplication>
@@ -10,6 +11,7 @@
 #include <QWindow>
 #include <QWindowStateChangeEvent>
 
+#include <algorithm>
 #include <functional>
 
 namespace platform {
@@ -56,6 +58,50 @@ QtWindowManager::QtWindowManager(QWidget *window, QObject *parent)
     : IWindowManager(parent)
 {
     attach(window);
+    if (auto *app = qobject_cast<QGuiApplication *>(QCoreApplication::instance())) {
+        for (QScreen *screen : QGuiApplication::screens())
+            watchScreen(screen);
+        connect(app, &QGuiApplication::screenAdded, this, [this](QScreen *screen) {
+            watchScreen(screen);
+            keepOnScreenSoon();
+        });
+        // The window of a screen that went is given to another screen at the place it had.
+        connect(app, &QGuiApplication::screenRemoved, this, &QtWindowManager::keepOnScreenSoon);
+        connect(app, &QGuiApplication::primaryScreenChanged, this, &QtWindowManager::keepOnScreenSoon);
+    }
+}
+
+void QtWindowManager::watchScreen(QScreen *screen)
+{
+    connect(screen, &QScreen::geometryChanged, this, &QtWindowManager::keepOnScreenSoon);
+    connect(screen, &QScreen::availableGeometryChanged, this, &QtWindowManager::keepOnScreenSoon);
+}
+
+void QtWindowManager::keepOnScreen()
+{
+    if (!m_window || m_window->isFullScreen() || m_window->isMaximized() || m_window->isMinimized())
+        return;
+    QList<QRect> areas;
+    for (QScreen *screen : QGuiApplication::screens())
+        areas.append(screen->availableGeometry());
+    const QRect frame = m_window->frameGeometry();
+    const QPoint place = placedInside(frame, areas);
+    if (place != frame.topLeft())
+        m_window->move(place);
+}
+
+void QtWindowManager::keepOnScreenSoon()
+{
+    if (m_keepOnScreenPending)
+        return;
+    m_keepOnScreenPending = true;
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            m_keepOnScreenPending = false;
+            keepOnScreen();
+        },
+        Qt::QueuedConnection);
 }
 
 QtWindowManager::~QtWindowManager()
@@ -84,10 +130,11 @@ std::optional<ScreenInfo> QtWindowManager::currentScreen() const
     if (!screen)
         return std::nullopt;
     const double ratio = screen->devicePixelRatio();
-    const QRect logical = screen->geometry();
-    const QRect frame(qRound(logical.x() * ratio), qRound(logical.y() * ratio), qRound(logical.width() * ratio),
-                      qRound(logical.height() * ratio));
-    return ScreenInfo{frame, ratio};
+    const auto device = [ratio](const QRect &logical) {
+        return QRect(qRound(logical.x() * ratio), qRound(logical.y() * ratio), qRound(logical.width() * ratio),
+                     qRound(logical.height() * ratio));
+    };
+    return ScreenInfo{device(screen->geometry()), ratio, device(screen->availableGeometry())};
 }
 
 QSize QtWindowManager::size() const
@@ -179,7 +226,8 @@ void QtWindowManager::setAlignment(WindowAlignment alignment)
     default:
         break;
     }
-    m_window->move(x, y);
+    // A window taller than the area (a low screen at a large scale) keeps its title bar in.
+    m_window->move(placedInside(QRect(QPoint(x, y), frame), area));
 }
 
 double QtWindowManager::opacity() const
@@ -345,12 +393,24 @@ bool QtWindowManager::eventFilter(QObject *watched, QEvent *event)
         else
             Q_EMIT blurred();
         break;
+    case QEvent::Show:
+        // The window system may still put the window at a place it kept for it.
+        keepOnScreenSoon();
+        break;
     case QEvent::Resize:
+        keepOnScreenSoon(); // a window grown at the edge of the screen (simple mode left)
         Q_EMIT resized();
         break;
-    case QEvent::Move:
+    case QEvent::Move: {
+        // A drag keeps the title bar under the pointer, on a screen; a window moved where no
+        // screen shows it was put there by something else.
+        const QRect frame = m_window->frameGeometry();
+        const QList<QScreen *> screens = QGuiApplication::screens();
+        if (std::none_of(screens.begin(), screens.end(), [&](QScreen *screen) { return screen->geometry().intersects(frame); }))
+            keepOnScreenSoon();
         Q_EMIT moved();
         break;
+    }
     case QEvent::Close:
         Q_EMIT closed();
         break;

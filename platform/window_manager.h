@@ -14,11 +14,20 @@
 namespace platform {
 
 // The screen a window is on. frame is in device pixels; dividing its height by scaleFactor
-// gives the height in logical pixels.
+// gives the height in logical pixels. available is the part a window may take (the frame
+// less task bars and docks), also in device pixels; empty when unknown (then the frame).
 struct ScreenInfo
 {
+    ScreenInfo(QRect frameRect = {}, double scale = 1.0, QRect availableRect = {})
+        : frame(frameRect)
+        , scaleFactor(scale)
+        , available(availableRect)
+    {
+    }
+
     QRect frame;
     double scaleFactor = 1.0;
+    QRect available;
 };
 
 enum class WindowAlignment {

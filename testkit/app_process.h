@@ -138,15 +138,15 @@ public:
     }
 
     // Starts the application against the stand-in's configuration, its home folder here,
-    // with the extra environment variables given.
-    void startApp(const QProcessEnvironment &extra = {})
+    // with the extra environment variables and command-line arguments given.
+    void startApp(const QProcessEnvironment &extra = {}, const QStringList &arguments = {})
     {
         QProcessEnvironment env = headlessEnvironment();
         env.insert(extra);
         env.insert(QStringLiteral("HOME"), home());
         for (const char *name : {"XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_DOCUMENTS_DIR", "XDG_CACHE_HOME"})
             env.remove(QString::fromLatin1(name));
-        app.start(m_appBinary, {QStringLiteral("--config"), configPath()}, env);
+        app.start(m_appBinary, QStringList{QStringLiteral("--config"), configPath()} + arguments, env);
     }
 
     void stop()

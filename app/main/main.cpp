@@ -1,6 +1,7 @@
 // The entry routine of dod.
 #include "account/webview/engine_web_view.h"
 #include "app/desktop/desktop_file_manager.h"
+#include "app/desktop/desktop_window_size.h"
 #include "app/desktop/desktop_window_startup.h"
 #include "app/main/app_look.h"
 #include "app/main/desktop_scroll_install.h"
@@ -24,11 +25,15 @@
 #include <QGuiApplication>
 #include <QLibraryInfo>
 #include <QLocale>
+#include <QScreen>
 #include <QTranslator>
 #include <QVBoxLayout>
 #include <QWidget>
 
 #include <cstdio>
+#include <cstring>
+#include <optional>
+#include <vector>
 
 #ifdef __GLIBC__
 #include <malloc.h>
@@ -78,6 +83,48 @@ void keepLargeBlocksMapped()
 #endif
 }
 
+// The scale the listener asked for (QT_SCALE_FACTOR), 1 when none or none readable.
+double askedScaleFactor()
+{
+    bool ok = false;
+    const double factor = qEnvironmentVariable("QT_SCALE_FACTOR").toDouble(&ok);
+    return ok && factor > 0.0 ? factor : 1.0;
+}
+
+// On a screen whose usable area is lower than the smallest window (a 1080-line screen at
+// 175 % and more) the window's title bar or its bottom tabs would lie off the screen. The
+// application is then drawn at the smaller scale that makes the window fit. Qt takes its
+// scale only when the application object is made, so a bare one made first reads the
+// primary screen (where the window comes up) and goes. It loads none of the input
+// plug-ins the environment names: they are the application's, which loads them itself.
+// Answers the scale chosen, if any; the environment keeps the listener's own setting.
+std::optional<double> fitScaleToScreen(int argc, char **argv)
+{
+    std::vector<char *> arguments;
+    for (int i = 0; i < argc; ++i) {
+        if (std::strcmp(argv[i], "-plugin") == 0 && i + 1 < argc)
+            ++i;
+        else
+            arguments.push_back(argv[i]);
+    }
+    int count = int(arguments.size());
+    arguments.push_back(nullptr);
+    const QByteArray genericPlugins = qgetenv("QT_QPA_GENERIC_PLUGINS");
+    qunsetenv("QT_QPA_GENERIC_PLUGINS");
+    QSize area;
+    {
+        QGuiApplication probe(count, arguments.data());
+        if (const QScreen *screen = QGuiApplication::primaryScreen())
+            area = screen->availableGeometry().size();
+    }
+    if (!genericPlugins.isNull())
+        qputenv("QT_QPA_GENERIC_PLUGINS", genericPlugins);
+    const std::optional<double> factor = DesktopWindowSize::fittingScaleFactor(askedScaleFactor(), area);
+    if (factor)
+        qputenv("QT_SCALE_FACTOR", QByteArray::number(*factor, 'f', 2));
+    return factor;
+}
+
 // The application from its start to its end, with everything it made gone when it returns.
 int runApplication(int argc, char **argv)
 {
@@ -89,7 +136,16 @@ int runApplication(int argc, char **argv)
     Logger::loggingMode = LoggingMode::Debug;
     Logger::showTimestamp = true;
 
+    const QByteArray askedScale = qgetenv("QT_SCALE_FACTOR");
+    const std::optional<double> fittedScale = fitScaleToScreen(argc, argv);
     QApplication app(argc, argv);
+    // The scale is taken; the programs the application starts get the listener's own.
+    if (fittedScale) {
+        if (askedScale.isNull())
+            qunsetenv("QT_SCALE_FACTOR");
+        else
+            qputenv("QT_SCALE_FACTOR", askedScale);
+    }
     // Last before the application goes: a player still stopping (its stream server went silent)
     // is waited for briefly, then left to the end of the process.
     struct WaitForMediaWorkers
@@ -101,6 +157,8 @@ int runApplication(int argc, char **argv)
     // Korean texts, dates and numbers whatever the machine's locale.
     QLocale::setDefault(QLocale(QLocale::Korean, QLocale::SouthKorea));
     Logger::installToolkitSink();
+    if (fittedScale)
+        Logger::info(kTag, QStringLiteral("the screen's usable area is lower than the window; drawn at scale %1").arg(*fittedScale));
     // Lists drag with touch, pens and touch pads; the mouse wheel scrolls them.
     DesktopScrollInstall scrollInstall;
     // A double click is told by when the listener clicked, not when a busy loop got to it.

@@ -44,6 +44,7 @@
 #include "app/widgets/controls/control_floating_bottom_panel.h"
 #include "app/widgets/controls/control_floating_bottom_panel_padding.h"
 #include "app/widgets/controls/control_floating_live_panel.h"
+#include "app/widgets/controls/control_onair_appbar.h"
 #include "app/widgets/desktop_accessibility_shortcut_screen.h"
 #include "app/widgets/keyboard_height_provider.h"
 #include "app/widgets/panels/panel_main_intro_title.h"
@@ -58,7 +59,10 @@
 #include <QGraphicsOpacityEffect>
 #include <QImage>
 #include <QKeyEvent>
+#include <QLineF>
 #include <QPainter>
+#include <QPainterPath>
+#include <QPen>
 #include <QVBoxLayout>
 
 #include <exception>
@@ -180,14 +184,49 @@ private:
     QImage m_picture;
 };
 
-// The first-use guide: its picture stretched over the screen, which it covers, and its three
-// tap areas (they work during the intro too, the guide lying above the intro's barrier).
+// A picture drawn at its own size, centred in its box; it takes no input.
+class GuideHint final : public QWidget
+{
+public:
+    GuideHint(const QString &name, QImage picture, QWidget *parent)
+        : QWidget(parent)
+        , m_picture(std::move(picture))
+    {
+        setObjectName(name);
+        setAttribute(Qt::WA_TransparentForMouseEvents);
+    }
+    QSize pictureSize() const { return m_picture.isNull() ? QSize(300, 60) : m_picture.size() / m_picture.devicePixelRatio(); }
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::SmoothPixmapTransform);
+        const QSizeF shown = QSizeF(pictureSize()).scaled(QSizeF(size()), Qt::KeepAspectRatio);
+        painter.drawImage(QRectF(QPointF((width() - shown.width()) / 2, (height() - shown.height()) / 2), shown), m_picture);
+    }
+
+private:
+    QImage m_picture;
+};
+
+// The first-use guide over the screen, which it covers, with its three tap areas (they work
+// during the intro too, the guide lying above the intro's barrier). It is laid out from the
+// page's size: the bars its hints point at (the channel tabs at the top, the bottom tabs with
+// the on-air button) show through a light shade; between them a ground of its own hides the
+// page's texts (the programme's title, the chat, the player), and the three hints lie there,
+// so that no hint is drawn over text the listener can read, whatever the page's height. Arrows
+// join the hints to the window's title bar above the page and to the on-air button.
 class GuideOverlay final : public QWidget
 {
 public:
+    static constexpr int kHintGap = 16;
+
     GuideOverlay(std::function<void()> onMove, std::function<void()> onClose, std::function<void()> onCloseIcon, QWidget *parent)
         : QWidget(parent)
-        , m_picture(asset(QStringLiteral("assets/images/guide.png")))
+        , m_drag(new GuideHint(QStringLiteral("guideDragHint"), asset(QStringLiteral("assets/images/guide.png")), this))
+        , m_swipe(new GuideHint(QStringLiteral("guideSwipeHint"), asset(QStringLiteral("assets/images/guide_swipe.png")), this))
+        , m_onair(new GuideHint(QStringLiteral("guideOnairHint"), asset(QStringLiteral("assets/images/guide_onair.png")), this))
         , m_move(new PictureButton(QStringLiteral("guideMove"), asset(QStringLiteral("assets/images/guide_move.png")), this))
         , m_close(new PictureButton(QStringLiteral("guideClose"), asset(QStringLiteral("assets/images/guide_close.png")), this))
         , m_closeIcon(new PictureButton(QStringLiteral("guideCloseIcon"), asset(QStringLiteral("assets/images/ic_main/ic_close_white.png")), this))
@@ -198,12 +237,39 @@ public:
         connect(m_closeIcon, &QAbstractButton::clicked, this, std::move(onCloseIcon));
     }
 
+    // The part of the page under the guide's own ground, where the hints lie.
+    QRect hintArea() const
+    {
+        const int top = ControlOnairAppbar::kHeight;
+        const int bottom = height() - RouteMain::kBottomBarHeight - RouteMain::kBottomBarRaise;
+        return QRect(0, top, width(), std::max(0, bottom - top));
+    }
+
 protected:
     void paintEvent(QPaintEvent *) override
     {
         QPainter painter(this);
-        painter.setRenderHint(QPainter::SmoothPixmapTransform);
-        painter.drawImage(QRectF(rect()), m_picture);
+        painter.setRenderHint(QPainter::Antialiasing);
+        const QRect deep = hintArea();
+        painter.fillRect(QRect(0, 0, width(), deep.top()), RoziziTheme::color(ThemeColor::black75));
+        painter.fillRect(deep, RoziziTheme::color(ThemeColor::black));
+        painter.fillRect(QRect(0, deep.bottom() + 1, width(), height() - deep.bottom() - 1), RoziziTheme::color(ThemeColor::black75));
+
+        // Up to the title bar above the page, from beside the drag hint.
+        const QRect drag = m_drag->geometry();
+        QPainterPath up(QPointF(drag.left() - 8, drag.top() + 24));
+        up.cubicTo(QPointF(drag.left() - 20, drag.top() + 10), QPointF(drag.left() - 28, drag.top() - 30), QPointF(drag.left() - 24, 2));
+        arrow(painter, up);
+        // Down to the on-air button, ringed.
+        const QPointF button(width() / 2.0, height() - RouteMain::kBottomBarHeight / 2.0 - RouteMain::kBottomBarRaise / 2.0);
+        QPainterPath down(QPointF(button.x(), m_onair->geometry().bottom() + 6));
+        down.lineTo(QPointF(button.x(), button.y() - kRing - 6));
+        arrow(painter, down);
+        QPen ring(RoziziTheme::color(ThemeColor::white), 2, Qt::CustomDashLine, Qt::RoundCap);
+        ring.setDashPattern({2.0, 3.0});
+        painter.setPen(ring);
+        painter.setBrush(Qt::NoBrush);
+        painter.drawEllipse(button, kRing, kRing);
     }
     void resizeEvent(QResizeEvent *event) override
     {
@@ -215,13 +281,48 @@ protected:
         const int closeWidth = w / 3;
         m_close->setGeometry(w - closeWidth, qRound(h - h * 0.04) - 50, closeWidth, 50);
         m_closeIcon->setGeometry(qRound(w - w * 0.03) - 40, qRound(h * 0.045), 40, 40);
+
+        // The drag hint under the channel tabs, beside the arrow up; the on-air hint above
+        // the tap areas and the arrow down; the swipe hint in the middle of what is left.
+        const QRect area = hintArea();
+        const auto fitted = [w](QSize size) { return size.width() <= w - 2 * kHintGap ? size : size.scaled(w - 2 * kHintGap, size.height(), Qt::KeepAspectRatio); };
+        const QSize drag = fitted(m_drag->pictureSize());
+        m_drag->setGeometry(std::min(34, w - kHintGap - drag.width()), area.top() + kHintGap, drag.width(), drag.height());
+        const QSize onair = fitted(m_onair->pictureSize());
+        const int onairBottom = std::min(m_move->geometry().top(), area.bottom() - int(kRing) - 24) - kHintGap / 2;
+        m_onair->setGeometry((w - onair.width()) / 2, onairBottom - onair.height(), onair.width(), onair.height());
+        const QSize swipe = fitted(m_swipe->pictureSize());
+        const int middle = (m_drag->geometry().bottom() + m_onair->geometry().top()) / 2;
+        m_swipe->setGeometry((w - swipe.width()) / 2, middle - swipe.height() / 2, swipe.width(), swipe.height());
     }
     // The guide covers the screen: a tap beside its areas reaches nothing under it.
     void mousePressEvent(QMouseEvent *event) override { event->accept(); }
     void mouseReleaseEvent(QMouseEvent *event) override { event->accept(); }
 
 private:
-    QImage m_picture;
+    static constexpr qreal kRing = 34;
+
+    // A dashed arrow along a path with a solid head at its end.
+    static void arrow(QPainter &painter, const QPainterPath &path)
+    {
+        const QColor white = RoziziTheme::color(ThemeColor::white);
+        QPen dashed(white, 2, Qt::CustomDashLine, Qt::RoundCap, Qt::RoundJoin);
+        dashed.setDashPattern({2.0, 3.0});
+        painter.setBrush(Qt::NoBrush);
+        painter.setPen(dashed);
+        painter.drawPath(path);
+        const QPointF tip = path.pointAtPercent(1);
+        QLineF wing(tip, tip + QPointF(11, 0));
+        painter.setPen(QPen(white, 2, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+        for (qreal side : {150.0, -150.0}) {
+            wing.setAngle(path.angleAtPercent(0.98) + side);
+            painter.drawLine(wing);
+        }
+    }
+
+    GuideHint *m_drag;
+    GuideHint *m_swipe;
+    GuideHint *m_onair;
     PictureButton *m_move;
     PictureButton *m_close;
     PictureButton *m_closeIcon;

@@ -28,6 +28,10 @@
 //                 the same at the first enabled cell, row by row and column by column,
 //                 of the item view NAME whose text is TEXT (a calendar's day, say)
 //   size NAME     "W H", the widget's width and height; "missing"
+//   place NAME    "X Y W H", the widget's rectangle on the desktop (logical pixels); "missing"
+//   screen NAME   "X Y W H RATIO", the usable area of the screen showing the widget's window
+//                 (the screen less its task bars, logical pixels) and its device pixel
+//                 ratio; "missing"
 //   visible NAME  "yes" or "no"
 //   hover NAME [X,Y]
 //                 "ok" after moving the mouse, no button held, to the centre of the first
@@ -97,6 +101,7 @@
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QRegularExpression>
+#include <QScreen>
 #include <QScrollArea>
 #include <QTest>
 #include <QTextEdit>
@@ -483,6 +488,21 @@ private:
         if (command == QLatin1String("size")) {
             const QWidget *target = findVisible(rest);
             return target ? QStringLiteral("%1 %2").arg(target->width()).arg(target->height()) : QStringLiteral("missing");
+        }
+        if (command == QLatin1String("place")) {
+            const QWidget *target = findVisible(rest);
+            if (!target)
+                return QStringLiteral("missing");
+            const QPoint at = target->mapToGlobal(QPoint(0, 0));
+            return QStringLiteral("%1 %2 %3 %4").arg(at.x()).arg(at.y()).arg(target->width()).arg(target->height());
+        }
+        if (command == QLatin1String("screen")) {
+            const QWidget *target = findVisible(rest);
+            const QScreen *screen = target ? target->window()->screen() : nullptr;
+            if (!screen)
+                return QStringLiteral("missing");
+            const QRect area = screen->availableGeometry();
+            return QStringLiteral("%1 %2 %3 %4 %5").arg(area.x()).arg(area.y()).arg(area.width()).arg(area.height()).arg(screen->devicePixelRatio());
         }
         if (command == QLatin1String("hover"))
             return hover(rest);

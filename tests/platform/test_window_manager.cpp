@@ -2,8 +2,10 @@
 #include "platform/qt_window_manager.h"
 #include "platform/system_connectivity.h"
 #include "platform/window_manager.h"
+#include "platform/window_placement.h"
 #include "tests/support/test_helpers.h"
 
+#include <QCoreApplication>
 #include <QScreen>
 #include <QSignalSpy>
 #include <QWidget>
@@ -67,6 +69,74 @@ TEST(QtWindowManager, AFixedWindowTakesExactlyTheSizeItIsSetToAndAlignsToTheCorn
     const auto screen = manager.currentScreen();
     ASSERT_TRUE(screen.has_value());
     EXPECT_DOUBLE_EQ(screen->frame.height() / screen->scaleFactor, window.screen()->geometry().height());
+}
+
+TEST(WindowPlacement, AWindowGoesInsideAUsableAreaTitleBarFirst)
+{
+    const QRect left(0, 0, 1920, 1040);     // a task bar below
+    const QRect right(1920, 0, 1280, 1024); // a lower screen to its right
+    const QSize window(360, 640);
+    struct Case
+    {
+        const char *name;
+        QPoint at;
+        QList<QRect> areas;
+        QPoint expected;
+    };
+    const Case cases[] = {
+        {"inside stays", {100, 100}, {left}, {100, 100}},
+        {"across two screens side by side stays", {1800, 100}, {left, right}, {1800, 100}},
+        {"over the lower screen's bottom edge", {1920, 600}, {left, right}, {1920, 384}},
+        {"below the task bar", {1000, 900}, {left}, {1000, 400}},
+        {"above the top edge", {1000, -200}, {left}, {1000, 0}},
+        {"off every screen goes to the nearest", {5000, 5000}, {left, right}, {2840, 384}},
+        {"far to the left", {-3000, 300}, {left, right}, {0, 300}},
+        {"on the screen that shows most of it", {1700, -100}, {left, right}, {1560, 0}},
+        {"taller than the area: top edge", {100, 300}, {QRect(0, 0, 960, 540)}, {100, 0}},
+        {"wider than the area: left edge", {50, 0}, {QRect(0, 0, 300, 800)}, {0, 0}},
+        {"an area beside the origin", {0, 0}, {QRect(-1280, 200, 1280, 1024)}, {-360, 200}},
+        {"no area stays", {5000, 5000}, {}, {5000, 5000}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(platform::placedInside(QRect(c.at, window), c.areas), c.expected);
+    }
+}
+
+TEST(QtWindowManager, KeepsTheWindowInsideTheScreenWhereverItIsPut)
+{
+    QWidget window;
+    window.setWindowFlag(Qt::FramelessWindowHint);
+    QtWindowManager manager(&window);
+    const QRect area = window.screen()->availableGeometry();
+    const auto inside = [&] { return area.contains(window.frameGeometry()); };
+
+    // Taller than the screen: aligned to the bottom, its top (the title bar) stays in.
+    manager.setFixedSize(QSize(360, area.height() + 200));
+    manager.setAlignment(platform::WindowAlignment::bottomRight);
+    EXPECT_EQ(window.frameGeometry().topLeft(), QPoint(area.right() + 1 - 360, area.top()));
+
+    // Shown at a place kept off every screen, it comes back.
+    manager.setFixedSize(QSize(300, 450));
+    window.move(area.right() + 4000, area.bottom() + 4000);
+    manager.show();
+    ASSERT_TRUE(testing_support::waitUntil(inside));
+
+    // Grown at the screen's bottom edge (simple mode left), it moves up.
+    window.move(area.left() + 10, area.bottom() + 1 - 450);
+    ASSERT_TRUE(testing_support::waitUntil(inside));
+    manager.setFixedSize(QSize(360, 640));
+    ASSERT_TRUE(testing_support::waitUntil(inside));
+    EXPECT_EQ(window.frameGeometry().topLeft(), QPoint(area.left() + 10, area.bottom() + 1 - 640));
+
+    // Moved where no screen shows it by something other than a drag, it comes back.
+    window.move(area.left() - 5000, area.top() - 5000);
+    ASSERT_TRUE(testing_support::waitUntil(inside));
+    // A window lying partly off the screen, as a drag by its title bar may leave it, stays.
+    window.move(area.left() - 100, area.top() + 20);
+    for (int turn = 0; turn < 3; ++turn)
+        QCoreApplication::processEvents();
+    EXPECT_EQ(window.frameGeometry().topLeft(), QPoint(area.left() - 100, area.top() + 20));
 }
 
 TEST(QtWindowManager, ReportsTheWindowsStateChanges)

@@ -377,50 +377,39 @@ void drawObject(QPainter &p, QSizeF s, const PictureInput &in, QRandomGenerator 
         throw Failure(QStringLiteral("unknown motif \"%1\"").arg(motif));
 }
 
-// The first-use guide over the main screen. The top right corner (the screen's own close
-// icon) and the lower right (the two guide buttons) stay clear.
+// The texts of the first-use guide, one picture each, which the guide lays out over the
+// main screen by the page's size and joins to what they point at with arrows of its own:
+// "drag" (title lines and a note, left-aligned), "swipe" (a finger between two arrows over
+// a centred line) and "onair" (centred lines).
 void drawGuide(QPainter &p, QSizeF s, const PictureInput &in)
 {
-    p.fillRect(QRectF(QPointF(), s), QColor(0, 0, 0, 184));
     const QFont title = appFont(19, QFont::Bold);
     const QFont note = appFont(13, QFont::Normal);
     const QColor soft = alpha(kWhite, 0.75);
-
-    // Moving the window by the bar above the page.
-    QPainterPath up(QPointF(70, 96));
-    up.cubicTo(QPointF(50, 84), QPointF(40, 52), QPointF(48, 16));
-    arrow(p, up);
-    const QStringList drag = lines(in.params, "drag");
-    for (int i = 0; i < drag.size(); ++i)
-        drawTextAt(p, QPointF(84, 104 + i * 28), drag.at(i), title, kWhite, Qt::AlignLeft);
-    drawTextAt(p, QPointF(84, 104 + drag.size() * 28 + 2), text(in.params, "dragNote"), note, soft, Qt::AlignLeft);
-
-    // Turning the channel pages.
-    const QPointF touch(s.width() / 2, s.height() * 0.45);
-    p.setPen(QPen(kWhite, 2));
-    p.setBrush(alpha(kWhite, 0.18));
-    p.drawEllipse(touch, 17, 17);
-    for (qreal side : {-1.0, 1.0}) {
-        QPainterPath path(touch + QPointF(side * 30, 0));
-        path.lineTo(touch + QPointF(side * 92, 0));
-        arrow(p, path);
+    const QString part = text(in.params, "part");
+    if (part == QLatin1String("drag")) {
+        const QStringList drag = lines(in.params, "lines");
+        for (int i = 0; i < drag.size(); ++i)
+            drawTextAt(p, QPointF(0, 22 + i * 28), drag.at(i), title, kWhite, Qt::AlignLeft);
+        drawTextAt(p, QPointF(0, 22 + drag.size() * 28), text(in.params, "note"), note, soft, Qt::AlignLeft);
+    } else if (part == QLatin1String("swipe")) {
+        const QPointF touch(s.width() / 2, 20);
+        p.setPen(QPen(kWhite, 2));
+        p.setBrush(alpha(kWhite, 0.18));
+        p.drawEllipse(touch, 17, 17);
+        for (qreal side : {-1.0, 1.0}) {
+            QPainterPath path(touch + QPointF(side * 30, 0));
+            path.lineTo(touch + QPointF(side * 92, 0));
+            arrow(p, path);
+        }
+        drawTextAt(p, QPointF(s.width() / 2, 78), text(in.params, "line"), title, kWhite, Qt::AlignHCenter);
+    } else if (part == QLatin1String("onair")) {
+        const QStringList onair = lines(in.params, "lines");
+        for (int i = 0; i < onair.size(); ++i)
+            drawTextAt(p, QPointF(s.width() / 2, 22 + i * 28), onair.at(i), title, kWhite, Qt::AlignHCenter);
+    } else {
+        throw Failure(QStringLiteral("unknown guide part \"%1\"").arg(part));
     }
-    drawTextAt(p, touch + QPointF(0, 58), text(in.params, "swipe"), title, kWhite, Qt::AlignHCenter);
-
-    // Back to the programme on air by the middle tab.
-    const QPointF tab(s.width() / 2, s.height() - 44);
-    QPen ring(kWhite, 2, Qt::CustomDashLine, Qt::RoundCap);
-    ring.setDashPattern({2.0, 3.0});
-    p.setPen(ring);
-    p.setBrush(Qt::NoBrush);
-    p.drawEllipse(tab, 36, 36);
-    const QStringList onair = lines(in.params, "onair");
-    const qreal top = tab.y() - 150;
-    for (int i = 0; i < onair.size(); ++i)
-        drawTextAt(p, QPointF(36, top + i * 28), onair.at(i), title, kWhite, Qt::AlignLeft);
-    QPainterPath down(QPointF(110, top + onair.size() * 28 - 4));
-    down.cubicTo(QPointF(118, tab.y() - 60), QPointF(140, tab.y() - 28), QPointF(tab.x() - 44, tab.y() - 10));
-    arrow(p, down);
 }
 
 // A pill-shaped button picture, placed at the right of its box.

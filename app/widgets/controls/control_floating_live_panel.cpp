@@ -1,5 +1,6 @@
 #include "app/widgets/controls/control_floating_live_panel.h"
 
+#include "app/controllers/controller_floating_bottom_panel.h"
 #include "app/controllers/panel_floating_live_controller.h"
 #include "app/widgets/controls/live_panel.h"
 #include "toolkit/fire_and_forget.h"
@@ -70,6 +71,13 @@ void ControlFloatingLivePanel::resizeEvent(QResizeEvent *event)
     place();
 }
 
+int ControlFloatingLivePanel::columnTop(int areaHeight)
+{
+    const int column = 3 * LivePanel::kHeight + 2 * kGap;
+    const int clear = areaHeight - int(FloatingBottomPanelController::kFloatingSize) - kGapAboveBottomPanel - column;
+    return std::max(0, std::min(kTop, clear));
+}
+
 void ControlFloatingLivePanel::place()
 {
     const int screenWidth = parentWidget() ? parentWidget()->width() : width();
@@ -81,7 +89,7 @@ void ControlFloatingLivePanel::place()
         // The visible radio's icon moves linearly, the other two on the fast-out-slow-in curve.
         const double curved = i == visibleRadio ? value : toolkit::PageRoute::curve(value);
         const int away = static_cast<int>(std::lround(columnWidth * (1.0 - curved)));
-        const QRect place(left + away, kTop + i * (LivePanel::kHeight + kGap), columnWidth, LivePanel::kHeight);
+        const QRect place(left + away, columnTop(height()) + i * (LivePanel::kHeight + kGap), columnWidth, LivePanel::kHeight);
         m_icons[i]->setGeometry(place);
         m_icons[i]->setVisible(value > 0.0);
         if (value > 0.0)

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 namespace {
 
 using platform::ScreenInfo;
@@ -32,6 +34,14 @@ TEST_F(DesktopWindowTest, TheSizeFollowsTheScreensLogicalHeight)
         {"1080 at scale 1.5", ScreenInfo{QRect(0, 0, 1920, 1080), 1.5}, false, QSize(360, 640)},
         {"second screen below the first", ScreenInfo{QRect(0, 1080, 1920, 1080), 1.0}, false, QSize(432, 768)},
         {"no screen", std::nullopt, false, QSize(360, 640)},
+        // Task bars leave too little of a high screen for the larger size.
+        {"800 high, 760 usable", ScreenInfo{QRect(0, 0, 1280, 800), 1.0, QRect(0, 0, 1280, 760)}, false, QSize(360, 640)},
+        {"800 high, 768 usable", ScreenInfo{QRect(0, 0, 1280, 800), 1.0, QRect(0, 40, 1280, 768)}, false, QSize(432, 768)},
+        {"1600 at scale 2, 1500 usable", ScreenInfo{QRect(0, 0, 2560, 1600), 2.0, QRect(0, 0, 2560, 1500)}, false, QSize(360, 640)},
+        {"simple, 800 high, 440 usable", ScreenInfo{QRect(0, 0, 1280, 800), 1.0, QRect(0, 0, 1280, 440)}, true, QSize(200, 300)},
+        // Not even the smaller size fits: it stays (the scale is chosen at start).
+        {"800 high, 600 usable", ScreenInfo{QRect(0, 0, 1280, 800), 1.0, QRect(0, 0, 1280, 600)}, false, QSize(432, 768)},
+        {"1080 at scale 2", ScreenInfo{QRect(0, 0, 1920, 1080), 2.0, QRect(0, 0, 1920, 1080)}, false, QSize(360, 640)},
         {"simple, 800 high", ScreenInfo{QRect(0, 0, 1280, 800), 1.0}, true, QSize(300, 450)},
         {"simple, 799 high", ScreenInfo{QRect(0, 0, 1280, 799), 1.0}, true, QSize(200, 300)},
     };
@@ -48,6 +58,43 @@ TEST_F(DesktopWindowTest, TheSizeFollowsTheScreensLogicalHeight)
     EXPECT_EQ(DesktopWindowSize::updateForCurrentScreen(empty, false), QSize(200, 300));
     DesktopWindowSize::resetForTesting();
     EXPECT_EQ(DesktopWindowSize::updateForCurrentScreen(empty, false), QSize(432, 768));
+}
+
+TEST(DesktopWindowScale, ALowUsableAreaGetsTheScaleThatFitsTheSmallerWindow)
+{
+    struct Case
+    {
+        const char *name;
+        double scale;
+        QSize area; // usable, in logical pixels at that scale
+        std::optional<double> expected;
+    };
+    const Case cases[] = {
+        {"1080 lines at 1", 1.0, {1920, 1040}, std::nullopt},
+        {"1080 lines at 1.5", 1.5, {1280, 720}, std::nullopt},
+        {"exactly 640", 1.0, {360, 640}, std::nullopt},
+        {"1080 lines at 1.75", 1.75, {1097, 617}, 1.68},
+        {"1080 lines at 2", 2.0, {960, 540}, 1.68},
+        {"1080 lines at 2 less a task bar", 2.0, {960, 516}, 1.61},
+        {"639 high at 1", 1.0, {1280, 639}, 0.99},
+        {"too narrow", 2.0, {300, 900}, 1.66},
+        {"a tiny screen gets no less than half", 1.0, {200, 200}, 0.5},
+        {"unknown area", 2.0, {}, std::nullopt},
+        {"scale not a number", std::nan(""), {960, 540}, std::nullopt},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::optional<double> factor = DesktopWindowSize::fittingScaleFactor(c.scale, c.area);
+        ASSERT_EQ(factor.has_value(), c.expected.has_value());
+        if (!factor)
+            continue;
+        EXPECT_DOUBLE_EQ(*factor, *c.expected);
+        // At that scale the window fits the same screen.
+        if (*factor > DesktopWindowSize::kMinimumScaleFactor) {
+            EXPECT_GE(c.area.height() * c.scale / *factor, 640.0);
+            EXPECT_GE(c.area.width() * c.scale / *factor, 360.0);
+        }
+    }
 }
 
 TEST_F(DesktopWindowTest, TheWindowIsFixedAndShownInTheCornerOnceItIsReady)

@@ -32,8 +32,9 @@ protected:
     // application's home before it starts.
     virtual QStringList standinOptions() const { return {}; }
     virtual void prepareHome() {}
-    // Variables of the application's environment beyond the driver's.
-    virtual void addEnvironment(QProcessEnvironment &env) const { Q_UNUSED(env); }
+    // The application's own environment and command line beyond the driver's.
+    virtual QProcessEnvironment appEnvironment() const { return {}; }
+    virtual QStringList appArguments() const { return {}; }
 
     void SetUp() override
     {
@@ -48,11 +49,10 @@ protected:
     void startDrivenApp()
     {
         app.reset();
-        QProcessEnvironment driver;
+        QProcessEnvironment driver = appEnvironment();
         driver.insert(QStringLiteral("QT_PLUGIN_PATH"), QStringLiteral(DOD_E2E_PLUGIN_DIR));
         driver.insert(QStringLiteral("QT_QPA_GENERIC_PLUGINS"), QStringLiteral("dode2edriver:") + server.fullServerName());
-        addEnvironment(driver);
-        run.startApp(driver);
+        run.startApp(driver, appArguments());
         ASSERT_TRUE(testing_support::waitUntil(
             [&] {
                 if (server.hasPendingConnections())

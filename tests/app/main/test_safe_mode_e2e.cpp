@@ -60,9 +60,11 @@ TEST_F(SafeModeEndToEnd, ThePageMarksTheChannelThatPlaysAndEveryOtherTabChangesI
 class SafeModeRestartInPlaceEndToEnd : public SafeModeEndToEnd
 {
 protected:
-    void addEnvironment(QProcessEnvironment &env) const override
+    QProcessEnvironment appEnvironment() const override
     {
+        QProcessEnvironment env;
         env.insert(QString::fromLatin1(platform::ProcessAppControl::kRestartInPlace), QStringLiteral("1"));
+        return env;
     }
 };
 

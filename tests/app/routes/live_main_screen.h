@@ -49,12 +49,12 @@ public:
 // "/main" after the start-up, on channel 1 at the given Korea time, its live data (visible
 // radio, poll, new notice) what the fake server answers once downloadLive() asks. serve runs
 // on the fake server after the fixture's own answers are set and before the screen starts: it
-// may add answers or replace them.
+// may add answers or replace them. page: the size of the main screen's area.
 class LiveMainScreen
 {
 public:
     explicit LiveMainScreen(qint64 koreaMs = program_data_testing::koreaMs(12, 30),
-                            const std::function<void(fakes::FakeHttpServer &server)> &serve = {})
+                            const std::function<void(fakes::FakeHttpServer &server)> &serve = {}, QSize page = QSize(432, 768))
         : services(koreaMs)
     {
         services.env.server.route(program_data_testing::kProgramPath, [](const fakes::RecordedRequest &request) {
@@ -74,7 +74,7 @@ public:
             services.settle(0);
             return !programs().isChangingStation() && programs().currentChannelIndex() == 1;
         });
-        manager.resize(432, 768);
+        manager.resize(page);
         toolkit::Navigator::Options options;
         options.key = manager.rootNaviKey();
         options.onGenerateRoute = [this](const toolkit::RouteSettings &settings) {

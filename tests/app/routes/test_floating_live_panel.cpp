@@ -117,6 +117,44 @@ TEST(ControlFloatingLivePanel, SlidesEachIconInWhileItsDataIsThereAndTakesTapsOn
     EXPECT_FALSE(panel->isVisible());
 }
 
+// The three icons on the window's two page sizes (432 x 768 and 360 x 640 less the title
+// bar): the column keeps its place where there is room and moves up on the lower page, so
+// that no icon lies over the floating bottom panel (the chat's lines and invitation, the
+// player's title) or over a text of the on-air page.
+TEST(ControlFloatingLivePanel, TheIconColumnLiesOverNoTextAtEitherPageSize)
+{
+    for (const QSize page : {QSize(432, 738), QSize(360, 610)}) {
+        SCOPED_TRACE(page.height());
+        LiveMainScreen screen(koreaMs(12, 30), {}, page);
+        screen.setLive(live_testing::visibleRadio(1200, 1400), live_testing::livePoll(), live_testing::newNotice());
+        screen.downloadLive();
+        screen.services.settle(600);
+        ControlFloatingLivePanel *panel = screen.panel();
+        ASSERT_NE(panel, nullptr);
+        const auto inWindow = [&](const QWidget *w) { return QRect(w->mapTo(&screen.manager, QPoint(0, 0)), w->size()); };
+        QList<QRect> icons;
+        for (auto icon : {ControlFloatingLivePanel::visibleRadio, ControlFloatingLivePanel::poll, ControlFloatingLivePanel::notice}) {
+            ASSERT_TRUE(panel->icon(icon)->isVisible());
+            icons.append(inWindow(panel->icon(icon)));
+        }
+        if (page.height() == 738) {
+            EXPECT_EQ(icons.first().top(), RouteMain::kLivePanelTop + ControlFloatingLivePanel::kTop);
+        }
+
+        QWidget *bottomPanel = screen.main->findChild<QWidget *>(QStringLiteral("controlFloatingBottomPanel"));
+        ASSERT_NE(bottomPanel, nullptr);
+        QList<std::pair<QString, QRect>> texts{{QStringLiteral("the floating bottom panel"), inWindow(bottomPanel)}};
+        for (QLabel *label : screen.main->findChildren<QLabel *>()) {
+            if (label->isVisibleTo(&screen.manager) && !label->text().isEmpty() && !panel->isAncestorOf(label))
+                texts.append({label->text(), inWindow(label)});
+        }
+        for (const QRect &icon : icons) {
+            for (const auto &[text, rect] : texts)
+                EXPECT_FALSE(icon.intersects(rect)) << "an icon at " << icon.y() << " over " << text.toStdString() << " at " << rect.y();
+        }
+    }
+}
+
 // The longest title picture on air (letters across its whole width) beside the three live
 // icons: fitted into the width they leave, still centred over the page; once the icons are
 // gone it takes its whole size again.

@@ -24,6 +24,7 @@
 #include "app/routes/route_program_home.h"
 #include "app/routes/route_program_list.h"
 #include "app/utils/rozizi_theme.h"
+#include "app/widgets/controls/control_onair_appbar.h"
 #include "app/widgets/controls/control_sliding_up_panel.h"
 #include "app/widgets/dialogs/dialog_twobutton.h"
 #include "app/widgets/kit/fast_scroll_area.h"
@@ -37,6 +38,7 @@
 #include "toolkit/modal_route.h"
 #include "toolkit/page_route.h"
 
+#include <QAbstractButton>
 #include <QGraphicsOpacityEffect>
 #include <QGuiApplication>
 #include <QJsonArray>
@@ -118,9 +120,9 @@ public:
     }
 
     // Shows "/main"; with settle, lets its first frame and the intro pass.
-    RouteMain *show(bool settle = true)
+    RouteMain *show(bool settle = true, QSize page = QSize(432, 768))
     {
-        manager.resize(432, 768);
+        manager.resize(page);
         toolkit::Navigator::Options options;
         options.key = manager.rootNaviKey();
         options.onGenerateRoute = [this](const toolkit::RouteSettings &) {
@@ -498,6 +500,62 @@ TEST(RouteMain, TheGuidesTapAreasWorkDuringTheIntroAndOnlyItsClosePictureStoresT
         EXPECT_TRUE(main.guideHidden());
         EXPECT_EQ(screen.services.env.prefs.getBool(QStringLiteral("guide_shown")).value_or(false), c.stored);
         EXPECT_EQ(screen.tab(), c.tab);
+    }
+}
+
+// The guide over the on-air tab on the window's two page sizes (432 x 768 and 360 x 640
+// less the title bar): its hints lie on its own ground, clear of each other and of its tap
+// areas, so that none lies over a text the listener can read through the guide.
+TEST(RouteMain, TheGuidesHintsLieOverNoReadableTextAtEitherPageSize)
+{
+    for (const QSize page : {QSize(432, 738), QSize(360, 610)}) {
+        SCOPED_TRACE(page.height());
+        MainScreen screen(0, false);
+        ASSERT_TRUE(screen.settled);
+        RouteMain &main = *screen.show(true, page);
+        ASSERT_NE(main.guide(), nullptr);
+        const QImage shown = screen.manager.grab().toImage();
+        shown.save(QStringLiteral("route_main_guide_%1x%2.png").arg(page.width()).arg(page.height()));
+
+        const auto inWindow = [&](const QWidget *w) { return QRect(w->mapTo(&screen.manager, QPoint(0, 0)), w->size()); };
+        // Between the channel tabs and the bottom bar with its raised on-air button.
+        const QRect deep(0, ControlOnairAppbar::kHeight, page.width(),
+                         page.height() - RouteMain::kBottomBarHeight - RouteMain::kBottomBarRaise - ControlOnairAppbar::kHeight);
+        QList<QRect> hints;
+        for (const char *name : {"guideDragHint", "guideSwipeHint", "guideOnairHint"}) {
+            auto *hint = main.guide()->findChild<QWidget *>(QString::fromLatin1(name));
+            ASSERT_NE(hint, nullptr) << name;
+            ASSERT_TRUE(hint->isVisible()) << name;
+            const QRect at = inWindow(hint);
+            EXPECT_TRUE(deep.contains(at)) << name << " at " << at.y() << ".." << at.bottom();
+            for (const QRect &other : hints)
+                EXPECT_FALSE(at.intersects(other)) << name;
+            for (const char *area : {"guideMove", "guideClose", "guideCloseIcon"})
+                EXPECT_FALSE(at.intersects(inWindow(main.guide()->findChild<QWidget *>(QString::fromLatin1(area))))) << name << " " << area;
+            hints.append(at);
+        }
+        // The ground hides the page: beside the hints (a quarter in, clear of the arrows) it is black.
+        const int x = page.width() / 4;
+        for (int y = deep.top(); y <= deep.bottom(); ++y) {
+            if (std::none_of(hints.begin(), hints.end(), [&](const QRect &hint) { return hint.contains(x, y); })) {
+                ASSERT_EQ(shown.pixelColor(x, y), QColor(Qt::black)) << "at " << y;
+            }
+        }
+        // A page text a hint meets lies wholly under the guide's ground.
+        for (QWidget *widget : main.findChildren<QWidget *>()) {
+            const auto *label = qobject_cast<QLabel *>(widget);
+            const auto *button = qobject_cast<QAbstractButton *>(widget);
+            const QString text = label ? label->text() : button ? button->text()
+                                                                : QString();
+            if (text.isEmpty() || !widget->isVisibleTo(&screen.manager) || main.guide()->isAncestorOf(widget))
+                continue;
+            const QRect at = inWindow(widget);
+            for (const QRect &hint : hints) {
+                if (at.intersects(hint)) {
+                    EXPECT_TRUE(deep.contains(at)) << text.toStdString() << " at " << at.y() << ".." << at.bottom();
+                }
+            }
+        }
     }
 }
 
