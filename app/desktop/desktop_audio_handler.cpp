@@ -351,7 +351,7 @@ QCoro::Task<int> DesktopAudioHandler::startRecord(QString name)
         if (sender == m_record.get())
             onRecorderEnded(reason, outputFailed);
     });
-    const qint64 pressedAtMs = platform::clock().nowMsecsSinceEpoch();
+    const qint64 pressedAtMs = now();
     DesktopFileManager::WritingMark writing = m_files.markBeingWritten(path);
     if (!recorder->start()) {
         Logger::warning(kTag, QStringLiteral("the recorder could not start: ") + path);
@@ -408,9 +408,10 @@ void DesktopAudioHandler::endRecording(int startAnswer, std::function<void(bool 
     m_isRecording = false;
     const QString path = std::exchange(m_recordPath, {});
     const bool wrote = m_recordStart.isCompleted();
-    // The recorder took in at once what its stream had buffered: more than was heard.
-    // A clock set back meanwhile gives no length to cut to.
-    const qint64 lasted = platform::clock().nowMsecsSinceEpoch() - m_recordStartedAtMs;
+    // The recorder took in at once what its stream had buffered: more than was heard. The
+    // length is measured on the monotonic clock: the wall clock set back or forward meanwhile
+    // changes nothing of how long it lasted.
+    const qint64 lasted = now() - m_recordStartedAtMs;
     const bool cut = m_recordCutToLength && wrote && lasted > 0;
     auto finishFile = [path, cut, lasted, whenFileDone = std::move(whenFileDone), writing = std::move(m_recordWriting)]() mutable {
         if (cut && !path.isEmpty() && Mp3Frames::truncateToDuration(path, lasted))
@@ -456,7 +457,7 @@ void DesktopAudioHandler::endRecording(int startAnswer, std::function<void(bool 
 
 qint64 DesktopAudioHandler::now()
 {
-    return platform::clock().nowMsecsSinceEpoch();
+    return platform::clock().monotonicMsecs();
 }
 
 void DesktopAudioHandler::setWantsPlaying(bool wants)

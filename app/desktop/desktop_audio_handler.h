@@ -201,6 +201,8 @@ private:
     // Watches a live source the listener wants playing for a position that stands still.
     void watchForStall();
     void checkForStall();
+    // The monotonic clock: every span this handler measures (a recording's length, a
+    // stall, the quiet tries) stays true when the wall clock is set meanwhile.
     static qint64 now();
     // The listener's wish changes: any reopening planned for the former one is dropped.
     void setWantsPlaying(bool wants);
