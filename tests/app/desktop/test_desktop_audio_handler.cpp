@@ -571,6 +571,8 @@ TEST_F(AudioHandlerTest, ARecordingEndsWhenItsRecorderStopsForAnyReasonAndKeepsO
     QObject::connect(&handler(), &DesktopAudioHandler::recordingEnded, [&](const QString &reason, bool notWritable, bool kept) {
         ended.append(QStringLiteral("%1 %2 %3").arg(reason).arg(notWritable).arg(kept));
     });
+    int tooShort = 0;
+    QObject::connect(&handler(), &DesktopAudioHandler::recordingTooShort, [&] { ++tooShort; });
     enum class How {
         sourceEnded,
         fileFailed,
@@ -591,10 +593,12 @@ TEST_F(AudioHandlerTest, ARecordingEndsWhenItsRecorderStopsForAnyReasonAndKeepsO
         {"the disk filled up after some audio", audio, How::fileFailed, true},
         {"the listener stopped it after some audio", audio, How::listener, true},
         {"the listener stopped it before any audio", {}, How::listener, false},
+        {"the listener stopped it after a moment of audio", mp3Frames(300), How::listener, false},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
         ended.clear();
+        tooShort = 0;
         ASSERT_EQ(runTask(handler().startRecord(QStringLiteral("아침_20261214090000"))), DesktopAudioHandler::kRecordStarted);
         const auto recording = env.engine.recordings.last();
         EXPECT_TRUE(env.files.isBeingWritten(recording->outputFile)); // not listed yet
@@ -613,6 +617,9 @@ TEST_F(AudioHandlerTest, ARecordingEndsWhenItsRecorderStopsForAnyReasonAndKeepsO
         EXPECT_EQ(recording->disposals, 1);
         const QString signalled = QStringLiteral("%1 %2 %3").arg(reason).arg(c.how == How::fileFailed).arg(c.kept);
         EXPECT_EQ(ended, c.how == How::listener ? QStringList{} : QStringList{signalled});
+        // A recording the listener stopped without a file to show for it is told as too short;
+        // one that ended on its own is told by its end.
+        EXPECT_EQ(tooShort, c.how == How::listener && !c.kept ? 1 : 0);
         EXPECT_EQ(QFileInfo::exists(recording->outputFile), c.kept);
         EXPECT_FALSE(env.files.isBeingWritten(recording->outputFile));
         if (c.kept) {
