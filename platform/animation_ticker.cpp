@@ -12,7 +12,7 @@ namespace {
 class SchedulerAnimationTicker final : public toolkit::AnimationTicker
 {
 public:
-    qint64 nowMs() const override { return platform::clock().nowMsecsSinceEpoch(); }
+    qint64 nowMs() const override { return platform::clock().monotonicMsecs(); }
 
     Handle everyFrame(std::function<void()> onFrame) override
     {

@@ -29,7 +29,7 @@ public:
     quint64 add(qint64 periodMs, std::function<void()> fn)
     {
         const quint64 id = ++m_lastId;
-        const qint64 now = clock().nowMsecsSinceEpoch();
+        const qint64 now = clock().monotonicMsecs();
         m_entries.emplace(id, Entry{periodMs, now + periodMs, std::move(fn)});
         retime();
         return id;
@@ -79,7 +79,7 @@ private:
 
     void tick()
     {
-        const qint64 now = clock().nowMsecsSinceEpoch();
+        const qint64 now = clock().monotonicMsecs();
         // A handful at most: kept on the stack, as this runs on every frame.
         QVarLengthArray<quint64, 8> due;
         for (auto &[id, entry] : m_entries) {

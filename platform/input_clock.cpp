@@ -58,7 +58,7 @@ std::optional<unsigned long> InputClock::latest()
 
 InputClock::Mark InputClock::mark()
 {
-    return Mark{g_latest, clock().nowMsecsSinceEpoch()};
+    return Mark{g_latest, clock().monotonicMsecs()};
 }
 
 bool InputClock::inputSince(const Mark &mark)
@@ -71,7 +71,7 @@ bool InputClock::withinDoubleClick(const Mark &mark)
     const int interval = QGuiApplication::styleHints()->mouseDoubleClickInterval();
     if (inputSince(mark))
         return *g_latest > *mark.input && *g_latest - *mark.input < static_cast<unsigned long>(interval);
-    return clock().nowMsecsSinceEpoch() - mark.atMs < interval;
+    return clock().monotonicMsecs() - mark.atMs < interval;
 }
 
 } // namespace platform

@@ -17,7 +17,7 @@ public:
     struct Mark
     {
         std::optional<unsigned long> input;
-        qint64 atMs = 0;
+        qint64 atMs = 0; // monotonic
     };
 
     // Starts watching the application's input (once; needs a QGuiApplication).

@@ -383,7 +383,7 @@ QCoro::Task<std::optional<QByteArray>> NetworkImageCache::getFile(QUrl url, Imag
         }
         stale = kept;
     }
-    const qint64 now = platform::clock().nowMsecsSinceEpoch();
+    const qint64 now = platform::clock().monotonicMsecs();
 
     if (auto failed = m_failedUntil.constFind(key); failed != m_failedUntil.cend()) {
         if (now < *failed)
@@ -416,7 +416,7 @@ QCoro::Task<std::optional<QByteArray>> NetworkImageCache::getFile(QUrl url, Imag
 
 void NetworkImageCache::rememberFailure(const QString &key)
 {
-    const qint64 now = platform::clock().nowMsecsSinceEpoch();
+    const qint64 now = platform::clock().monotonicMsecs();
     m_failedUntil.removeIf([now](const QHash<QString, qint64>::iterator &it) { return it.value() <= now; });
     m_failedUntil.insert(key, now + kFailedRetryMs);
 }

@@ -126,7 +126,7 @@ private:
     QHash<QString, Entry> m_entries;
     QHash<QString, toolkit::Completer<std::optional<QByteArray>>> m_inFlight;
     // Addresses whose last download failed, with the time until which they are not asked again.
-    QHash<QString, qint64> m_failedUntil;
+    QHash<QString, qint64> m_failedUntil; // on the monotonic clock: kept for this run only
     QNetworkAccessManager *m_network = nullptr;
     QThreadPool m_disk; // one thread
 };

@@ -10,7 +10,10 @@
 
 namespace fakes {
 
-// Virtual time: the clock stands still until the scheduler advances it.
+// Virtual time: the clock stands still until the scheduler advances it. Time passing
+// (add, the scheduler's advance) moves both readings; setting the wall clock (set, setLocal,
+// step) moves only the wall clock, back or forward, as a network-time correction or a manual
+// change does, and leaves the monotonic reading where it is.
 class FakeClock final : public platform::IClock
 {
 public:
@@ -19,16 +22,27 @@ public:
     {
     }
     qint64 nowMsecsSinceEpoch() const override { return m_now; }
+    qint64 monotonicMsecs() const override { return m_monotonic; }
     void set(qint64 msecsSinceEpoch) { m_now = msecsSinceEpoch; }
     void setLocal(const QDateTime &local) { m_now = local.toMSecsSinceEpoch(); }
-    void add(qint64 ms) { m_now += ms; }
+    // The wall clock alone set ms later (earlier when negative).
+    void step(qint64 ms) { m_now += ms; }
+    void add(qint64 ms)
+    {
+        m_now += ms;
+        m_monotonic += ms;
+    }
 
 private:
     qint64 m_now;
+    qint64 m_monotonic = kMonotonicStartMs;
+    // Far from any wall-clock reading, so that a value taken from the wrong clock shows.
+    static constexpr qint64 kMonotonicStartMs = 86'400'000;
 };
 
 // Timers on virtual time. advance(ms) fires every due timer in order of due time (then of
 // creation), moving the clock to each one's instant and draining posted events after each.
+// Timers count time passing, as the machine's do: a step of the wall clock moves none.
 class FakeScheduler final : public platform::IScheduler
 {
 public:

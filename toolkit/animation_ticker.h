@@ -9,9 +9,9 @@
 namespace toolkit {
 
 // Drives transitions frame by frame. The toolkit sits below the platform layer, so the
-// clock behind the frames is a seam: by default frames come from a Qt timer on wall time;
-// the platform layer installs one on its scheduler so that tests run transitions on
-// virtual time.
+// clock behind the frames is a seam: by default frames come from a Qt timer on the machine's
+// monotonic time; the platform layer installs one on its scheduler and monotonic clock so
+// that tests run transitions on virtual time.
 class AnimationTicker
 {
 public:

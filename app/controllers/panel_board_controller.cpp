@@ -222,7 +222,7 @@ QCoro::Task<bool> PanelBoardController::sendText(QPointer<QWidget> context)
         co_await std::move(telling);
         co_return false;
     }
-    const qint64 second = platform::clock().nowMsecsSinceEpoch() / 1000;
+    const qint64 second = platform::clock().monotonicMsecs() / 1000;
     if (second <= m_lastSendSecond + 1) {
         auto telling = m_dialogs->inform(context, QStringLiteral("반복된 채팅은 제한됩니다"), plain);
         co_await std::move(telling);

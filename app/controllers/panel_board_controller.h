@@ -119,5 +119,7 @@ private:
     int m_whisper = 0;
     bool m_isScrollTop = true;
     bool m_isSending = false;
-    qint64 m_lastSendSecond = 0;
+    // The whole second of the monotonic clock of the last send: the pause between two sends
+    // stays two seconds when the wall clock is set back meanwhile. None before the first.
+    qint64 m_lastSendSecond = -2;
 };

@@ -228,7 +228,7 @@ QCoro::Task<void> DesktopAudioHandler::play()
 QCoro::Task<void> DesktopAudioHandler::pause()
 {
     setWantsPlaying(false);
-    endRecordingWithoutWaiting();
+    endRecordingWithoutWaiting(true);
     if (m_onPauseHook)
         m_onPauseHook();
     if (m_isLiveSource) {
@@ -256,7 +256,7 @@ QCoro::Task<void> DesktopAudioHandler::seek(std::chrono::milliseconds position)
 
 QCoro::Task<void> DesktopAudioHandler::seekWhenSeekable(SeekTarget target)
 {
-    endRecordingWithoutWaiting();
+    endRecordingWithoutWaiting(true);
     if (m_player->playbackState().seekable) {
         seekNow(target);
         co_return;
@@ -306,7 +306,12 @@ std::chrono::milliseconds DesktopAudioHandler::duration() const
 
 std::chrono::milliseconds DesktopAudioHandler::position() const
 {
-    return std::chrono::milliseconds(m_player->position());
+    const std::chrono::milliseconds engine(m_player->position());
+    // The engine's last word on the position comes a moment before the end it reports: a
+    // file or an episode played to its end stands at its end.
+    if (!m_isLiveSource && m_player->playbackState().completed)
+        return std::max(engine, duration());
+    return engine;
 }
 
 PlayerProcessingState DesktopAudioHandler::processingState() const
@@ -353,7 +358,7 @@ QCoro::Task<int> DesktopAudioHandler::startRecord(QString name)
         if (sender == m_record.get())
             onRecorderEnded(reason, outputFailed);
     });
-    const qint64 pressedAtMs = platform::clock().nowMsecsSinceEpoch();
+    const qint64 pressedAtMs = now();
     DesktopFileManager::WritingMark writing = m_files.markBeingWritten(path);
     if (!recorder->start()) {
         Logger::warning(kTag, QStringLiteral("the recorder could not start: ") + path);
@@ -384,6 +389,7 @@ void DesktopAudioHandler::onRecorderEnded(const QString &reason, bool outputFail
     Logger::warning(kTag, (hadStarted ? QStringLiteral("the recording stopped: ") : QStringLiteral("the recording could not start: "))
                               + reason);
     QPointer<DesktopAudioHandler> self(this);
+    // The end's own notice says whether anything was kept.
     endRecording(kRecordFailed, [self, hadStarted, reason, outputFailed](bool kept) {
         if (self && hadStarted)
             Q_EMIT self->recordingEnded(reason, outputFailed, kept);
@@ -395,26 +401,30 @@ QCoro::Task<void> DesktopAudioHandler::stopRecord()
     if (!m_isRecording)
         co_return;
     toolkit::Completer<void> fileDone;
-    endRecording(kRecordStopped, [fileDone](bool) { toolkit::Completer<void>(fileDone).complete(); });
+    const auto whenFileDone = [fileDone](bool) { toolkit::Completer<void>(fileDone).complete(); };
+    endRecording(kRecordStopped, whenFileDone, true);
     co_await fileDone;
 }
 
-void DesktopAudioHandler::endRecordingWithoutWaiting()
+void DesktopAudioHandler::endRecordingWithoutWaiting(bool byListener)
 {
     if (m_isRecording)
-        endRecording(kRecordStopped);
+        endRecording(kRecordStopped, {}, byListener);
 }
 
-void DesktopAudioHandler::endRecording(int startAnswer, std::function<void(bool kept)> whenFileDone)
+void DesktopAudioHandler::endRecording(int startAnswer, std::function<void(bool kept)> whenFileDone, bool byListener)
 {
     m_isRecording = false;
     const QString path = std::exchange(m_recordPath, {});
     const bool wrote = m_recordStart.isCompleted();
-    // The recorder took in at once what its stream had buffered: more than was heard.
-    // A clock set back meanwhile gives no length to cut to.
-    const qint64 lasted = platform::clock().nowMsecsSinceEpoch() - m_recordStartedAtMs;
+    // The recorder took in at once what its stream had buffered: more than was heard. The
+    // length is measured on the monotonic clock: the wall clock set back or forward meanwhile
+    // changes nothing of how long it lasted.
+    const qint64 lasted = now() - m_recordStartedAtMs;
     const bool cut = m_recordCutToLength && wrote && lasted > 0;
-    auto finishFile = [path, cut, lasted, whenFileDone = std::move(whenFileDone), writing = std::move(m_recordWriting)]() mutable {
+    QPointer<DesktopAudioHandler> self(this);
+    auto finishFile = [self, path, cut, lasted, byListener, whenFileDone = std::move(whenFileDone),
+                       writing = std::move(m_recordWriting)]() mutable {
         if (cut && !path.isEmpty() && Mp3Frames::truncateToDuration(path, lasted))
             Logger::info(kTag, QStringLiteral("the recording is cut to the %1 ms it lasted").arg(lasted));
         bool kept = !path.isEmpty() && QFileInfo(path).isFile();
@@ -432,6 +442,9 @@ void DesktopAudioHandler::endRecording(int startAnswer, std::function<void(bool 
         }
         writing.reset(); // a finished recording from here on
         Logger::info(kTag, QStringLiteral("_stopRecord "));
+        // The listener stopped it and expects a file: say why there is none.
+        if (!kept && byListener && self)
+            Q_EMIT self->recordingTooShort();
         if (whenFileDone)
             whenFileDone(kept);
     };
@@ -458,7 +471,7 @@ void DesktopAudioHandler::endRecording(int startAnswer, std::function<void(bool 
 
 qint64 DesktopAudioHandler::now()
 {
-    return platform::clock().nowMsecsSinceEpoch();
+    return platform::clock().monotonicMsecs();
 }
 
 void DesktopAudioHandler::setWantsPlaying(bool wants)

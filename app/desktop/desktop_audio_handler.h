@@ -123,6 +123,7 @@ public:
     // The engine's duration, except that a live stream the engine reports as shorter than
     // 31 s counts as kLiveStreamDuration (its time-shift window).
     std::chrono::milliseconds duration() const;
+    // The engine's position; a file or episode played to its end is at its duration.
     std::chrono::milliseconds position() const;
     PlayerProcessingState processingState() const;
     // The stream of playback states is the player's playbackStateChanged.
@@ -170,6 +171,11 @@ Q_SIGNALS:
     // file could not be written (fileNotWritable: a full disk, among others). isRecording is
     // false; fileKept tells whether the file holds what was recorded until then.
     void recordingEnded(const QString &reason, bool fileNotWritable, bool fileKept);
+    // A recording the listener ended (stopRecord, a pause or a seek) left no file: it
+    // received less than kShortestRecordingMs of audio, or nothing. Told once its file is
+    // finished, before stopRecord completes. A stop for other reasons (the application
+    // ending, the connection lost) or a recording that ended on its own is not told here.
+    void recordingTooShort();
     // The live source stopped and its tries failed; quieter tries go on.
     void liveSourceFailed(const QString &reason);
     // The live source plays again after liveSourceFailed.
@@ -191,10 +197,11 @@ private:
     void onRecorderStarted();
     void onRecorderEnded(const QString &reason, bool outputFailed);
     // Ends the recording; a start still waiting for its recorder answers startAnswer. Once the
-    // recorder has closed its file, whenFileDone is told whether a file with audio is kept.
-    void endRecording(int startAnswer, std::function<void(bool kept)> whenFileDone = {});
+    // recorder has closed its file, whenFileDone is told whether a file with audio is kept;
+    // a recording the listener ended (byListener) tells recordingTooShort first when none is.
+    void endRecording(int startAnswer, std::function<void(bool kept)> whenFileDone = {}, bool byListener = false);
     // A pause, a stop, a seek or another recording ends the recording; none waits for its file.
-    void endRecordingWithoutWaiting();
+    void endRecordingWithoutWaiting(bool byListener = false);
     void onPlaybackState(const platform::MediaPlaybackState &state);
     void onPosition(qint64 positionMs);
     // The live source the listener wants stopped (ended, failed or stalled): plans its next try.
@@ -204,6 +211,8 @@ private:
     // Watches a live source the listener wants playing for a position that stands still.
     void watchForStall();
     void checkForStall();
+    // The monotonic clock: every span this handler measures (a recording's length, a
+    // stall, the quiet tries) stays true when the wall clock is set meanwhile.
     static qint64 now();
     // The listener's wish changes: any reopening planned for the former one is dropped.
     void setWantsPlaying(bool wants);

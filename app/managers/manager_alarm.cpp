@@ -222,8 +222,29 @@ QCoro::Task<void> AlarmManager::stopperFetch()
         target = QDateTime(now.date().addDays(1), *s_stopper.stopTime, Qt::LocalTime);
     const qint64 left = now.msecsTo(target);
     Logger::info(kTag, QStringLiteral("자동 정지 기능 설정. 다음 duration 후 정지 : ") + durationText(left));
-    // Replacing the handle cancels a stop armed before, so one setting never stops twice.
-    s_stopperTimer = platform::scheduler().singleShot(left, &AlarmManager::onStopperTimer);
+    s_stopperAtMs = target.toMSecsSinceEpoch();
+    // Replacing the handles cancels a stop armed before, so one setting never stops twice.
+    s_stopperTimer = platform::scheduler().singleShot(left, &AlarmManager::checkStopper);
+    s_stopperCheck = platform::scheduler().periodic(kStopperCheckMs, &AlarmManager::checkStopper);
+}
+
+void AlarmManager::disarmStopper()
+{
+    s_stopperTimer.cancel();
+    s_stopperCheck.cancel();
+}
+
+void AlarmManager::checkStopper()
+{
+    const qint64 left = s_stopperAtMs - platform::clock().nowMsecsSinceEpoch();
+    if (left > 0) {
+        // Not yet by the wall clock (set back meanwhile, or set forward short of the stop):
+        // the timer waits for what is left.
+        s_stopperTimer = platform::scheduler().singleShot(left, &AlarmManager::checkStopper);
+        return;
+    }
+    disarmStopper();
+    onStopperTimer();
 }
 
 void AlarmManager::onStopperTimer()
@@ -237,7 +258,7 @@ QCoro::Task<void> AlarmManager::enableStopper(bool enabled)
 {
     s_stopper.enabled = enabled;
     storeStopper();
-    s_stopperTimer.cancel();
+    disarmStopper();
     if (s_stopper.stopTime) {
         auto fetch = stopperFetch();
         co_await std::move(fetch);
@@ -248,13 +269,13 @@ QCoro::Task<void> AlarmManager::setStopperTime()
 {
     Logger::info(kTag, QStringLiteral("자동 정지 기능 설정."));
     storeStopper();
-    s_stopperTimer.cancel();
+    disarmStopper();
     auto fetch = stopperFetch();
     co_await std::move(fetch);
 }
 
 void AlarmManager::resetForTesting()
 {
-    s_stopperTimer.cancel();
+    disarmStopper();
     s_stopper = ModelStopper();
 }

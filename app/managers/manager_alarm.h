@@ -62,6 +62,12 @@ public:
     // Reads "RoziziStopper" and, when it is enabled and has a time, arms the one-shot stop
     // for the next such time of day. Throws JsonTypeError for a stored text that is not a
     // sleep-timer setting.
+    //
+    // The stop is at a time of day, and timers count time passing: once the wall clock is set
+    // (back or forward) or the machine resumes from suspend, the timer alone would stop at
+    // another time of day. So the armed stop compares its time with the wall clock every
+    // kStopperCheckMs, and once more when its timer fires: it stops once the time has come,
+    // and waits again for the rest when it has not.
     static QCoro::Task<void> stopperFetch();
     // Stores the flag, cancels an armed stop and arms it again when the setting has a time.
     static QCoro::Task<void> enableStopper(bool enabled);
@@ -71,10 +77,16 @@ public:
     // Back to a fresh start: no setting read, nothing armed (tests only).
     static void resetForTesting();
 
+    static constexpr qint64 kStopperCheckMs = 30'000;
+
 private:
     static void storeStopper();
+    static void disarmStopper();
+    static void checkStopper();
     static void onStopperTimer();
 
     static inline ModelStopper s_stopper;
     static inline platform::ScheduledTimer s_stopperTimer;
+    static inline platform::ScheduledTimer s_stopperCheck;
+    static inline qint64 s_stopperAtMs = 0; // the armed stop, on the wall clock
 };

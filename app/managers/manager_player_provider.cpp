@@ -40,6 +40,7 @@ const QString PlayerProvider::kRecordingNotWritableText =
     QStringLiteral("저장 공간이 부족하거나 녹음 파일을 저장할 수 없어 녹음이 중단되었습니다.");
 const QString PlayerProvider::kRecordingStoppedText = QStringLiteral("방송을 받을 수 없어 녹음이 중단되었습니다.");
 const QString PlayerProvider::kRecordingKeptText = QStringLiteral("\n중단되기 전까지 녹음된 내용은 저장되었습니다.");
+const QString PlayerProvider::kRecordingTooShortText = QStringLiteral("녹음된 내용이 1초보다 짧아 저장하지 않았습니다.");
 const QString PlayerProvider::kTimeShiftWindowLeftText =
     QStringLiteral("방송 연결이 끊긴 동안 듣던 부분을 더 이상 들을 수 없게 되어, 들을 수 있는 가장 이른 부분부터 재생합니다.");
 
@@ -159,6 +160,10 @@ QCoro::Task<void> PlayerProvider::init()
                 m_dialogs->showOnebuttonDialog((fileNotWritable ? kRecordingNotWritableText : kRecordingStoppedText)
                                                + (fileKept ? kRecordingKeptText : QString()));
             });
+    // Nothing was saved though the listener recorded: a silent removal would leave them
+    // looking for a file.
+    connect(m_audioHandler.get(), &DesktopAudioHandler::recordingTooShort, this,
+            [this] { m_dialogs->showOnebuttonDialog(kRecordingTooShortText); });
     m_handlerInitialized = true;
     co_await onStationChange();
 }

@@ -62,6 +62,8 @@ public:
     static const QString kRecordingNotWritableText;
     static const QString kRecordingStoppedText;
     static const QString kRecordingKeptText;
+    // Told when the listener stops a recording that holds too little audio to be kept.
+    static const QString kRecordingTooShortText;
     static const QString kTimeShiftWindowLeftText;
 
     // The audio handler it makes plays through the platform's media engine, stops for the

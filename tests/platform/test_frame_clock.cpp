@@ -1,5 +1,6 @@
 #include "platform/frame_clock.h"
 #include "testkit/fake_time.h"
+#include "toolkit/route_transition.h"
 
 #include <gtest/gtest.h>
 
@@ -51,6 +52,43 @@ TEST(FrameClock, TicksAtTheQuickestPaceAndCallsEachAtItsOwn)
     EXPECT_TRUE(slowCalls.isActive());
     slowCalls.cancel();
     EXPECT_EQ(time.scheduler.pendingCount(), 0);
+}
+
+// The steady animations and the page transitions count time passing: the wall clock set back
+// (a network-time correction, a manual change) or forward does not hold them still for the
+// step's length, nor make them jump to their end.
+TEST(FrameClock, AnimationsGoOnAtTheirPaceWhenTheWallClockIsSet)
+{
+    const struct
+    {
+        const char *what;
+        qint64 stepMs;
+    } steps[] = {
+        {"set back a minute", -60'000},
+        {"set back fifty minutes", -50 * 60'000},
+        {"set forward an hour", 3'600'000},
+    };
+    for (const auto &step : steps) {
+        SCOPED_TRACE(step.what);
+        fakes::VirtualTime time;
+        int calls = 0;
+        platform::ScheduledTimer steady = platform::FrameClock::every(100, [&] { ++calls; });
+        toolkit::RouteTransition transition;
+        bool done = false;
+        transition.run(1.0, 1000, {}, [&] { done = true; });
+        time.advance(500);
+        EXPECT_EQ(calls, 5);
+
+        time.clock.step(step.stepMs);
+        time.advance(300);
+        EXPECT_EQ(calls, 8);
+        EXPECT_NEAR(transition.value(), 0.8, 0.02);
+        EXPECT_FALSE(done);
+        time.advance(200 + toolkit::AnimationTicker::kFrameMs);
+        EXPECT_EQ(calls, 10);
+        EXPECT_TRUE(done);
+        EXPECT_EQ(transition.value(), 1.0);
+    }
 }
 
 } // namespace

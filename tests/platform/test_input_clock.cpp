@@ -1,4 +1,5 @@
 #include "platform/input_clock.h"
+#include "testkit/fake_time.h"
 #include "testkit/wait.h"
 
 #include <QCoreApplication>
@@ -45,4 +46,21 @@ TEST(InputClock, WithoutNewInputTheClockDecides)
     EXPECT_TRUE(platform::InputClock::withinDoubleClick(mark));
     mark.atMs -= interval + 1;
     EXPECT_FALSE(platform::InputClock::withinDoubleClick(mark));
+}
+
+// That clock counts time passing: the wall clock set back or forward meanwhile neither makes a
+// later call the same tap nor parts a double click.
+TEST(InputClock, AStepOfTheWallClockIsNoTimePassing)
+{
+    const int interval = QGuiApplication::styleHints()->mouseDoubleClickInterval();
+    for (const qint64 stepMs : {-60'000LL, 3'600'000LL}) {
+        SCOPED_TRACE(stepMs);
+        fakes::VirtualTime time;
+        const platform::InputClock::Mark mark = platform::InputClock::mark();
+        time.clock.step(stepMs);
+        time.advance(interval - 1);
+        EXPECT_TRUE(platform::InputClock::withinDoubleClick(mark));
+        time.advance(1);
+        EXPECT_FALSE(platform::InputClock::withinDoubleClick(mark));
+    }
 }

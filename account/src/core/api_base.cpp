@@ -291,7 +291,7 @@ QString API::paramText(const ParamValue &value)
 
 qint64 API::nowMsecs()
 {
-    return platform::clock().nowMsecsSinceEpoch();
+    return platform::clock().monotonicMsecs();
 }
 
 void API::logParseFailure(const QString &reason) const

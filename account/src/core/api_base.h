@@ -108,7 +108,7 @@ private:
     QCoro::Task<APIResponse> _httpCommunication(RequestDescription description);
     static QJsonObject _toJson(const QByteArray &reply);
 
-    static qint64 nowMsecs();
+    static qint64 nowMsecs(); // monotonic: for the time a request takes
     void logParseFailure(const QString &reason) const;
     void logConsumeTime(qint64 startedMsecs) const;
 

@@ -226,7 +226,7 @@ QColor ControlBottomNavigationBar::onAirColor() const
 
 int ControlBottomNavigationBar::onAirStep() const
 {
-    const qint64 elapsed = m_cycleStart ? platform::clock().nowMsecsSinceEpoch() - *m_cycleStart : 0;
+    const qint64 elapsed = m_cycleStart ? platform::clock().monotonicMsecs() - *m_cycleStart : 0;
     return int(((elapsed % kCycleMs + kCycleMs) % kCycleMs) / kCycleFrameMs);
 }
 
@@ -309,7 +309,7 @@ void ControlBottomNavigationBar::showEvent(QShowEvent *event)
 {
     QWidget::showEvent(event);
     if (!m_cycleStart)
-        m_cycleStart = platform::clock().nowMsecsSinceEpoch();
+        m_cycleStart = platform::clock().monotonicMsecs();
     // On the shared frame clock: when the subtitle scrolls too, a colour step lands in one of
     // its frames instead of drawing a frame of its own.
     m_frames = platform::FrameClock::every(kCycleFrameMs, [this] { onFrame(); });

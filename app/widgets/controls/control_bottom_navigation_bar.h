@@ -95,6 +95,6 @@ private:
     int m_index = kOnAirTab;
     QList<QAbstractButton *> m_tabs;
     QWidget *m_disc = nullptr;          // the on-air circle, over its tab
-    std::optional<qint64> m_cycleStart; // set at the first show
+    std::optional<qint64> m_cycleStart; // set at the first show, on the monotonic clock
     platform::ScheduledTimer m_frames;
 };

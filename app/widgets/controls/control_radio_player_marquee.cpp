@@ -46,7 +46,7 @@ void RadioSubtitleMarquee::setText(const QString &text)
     m_round = 0;
     forgetStrip();
     // A new text starts from its beginning.
-    m_startMs = platform::clock().nowMsecsSinceEpoch();
+    m_startMs = platform::clock().monotonicMsecs();
     m_offsetPixels = 0;
     updateScrolling();
     update();
@@ -235,7 +235,7 @@ void RadioSubtitleMarquee::updateScrolling()
     }
     if (m_frames.isActive())
         return;
-    m_startMs = platform::clock().nowMsecsSinceEpoch()
+    m_startMs = platform::clock().monotonicMsecs()
                 - static_cast<qint64>(std::ceil(m_offsetPixels / m_offsetRatio * 1000.0 / kPixelsPerSecond));
     // On the shared frame clock: another animation on screen lands in the same frames.
     m_frames = platform::FrameClock::every(kFrameMs, [this] { frame(); });
@@ -253,7 +253,7 @@ void RadioSubtitleMarquee::frame()
     // At the ratio of the last paint: asking the window for it on every frame costs more than
     // the frame's own arithmetic, and a new ratio repaints the line anyway, which then counts
     // in it.
-    const int offset = scrollPixels(platform::clock().nowMsecsSinceEpoch() - m_startMs, roundPixels(m_offsetRatio), m_offsetRatio);
+    const int offset = scrollPixels(platform::clock().monotonicMsecs() - m_startMs, roundPixels(m_offsetRatio), m_offsetRatio);
     if (offset == m_offsetPixels)
         return;
     m_offsetPixels = offset;

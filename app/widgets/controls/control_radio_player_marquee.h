@@ -70,7 +70,7 @@ private:
     QImage m_layer; // the frame being composed off an opaque ground, kept between frames
     QImage m_ends;  // the ground fading in at both ends, on a plain ground
     QColor m_endsGround;
-    qint64 m_startMs = 0;
+    qint64 m_startMs = 0;    // on the monotonic clock
     int m_offsetPixels = 0;  // how far the line has moved, in device pixels within a round
     qreal m_offsetRatio = 1; // the pixel ratio m_offsetPixels counts in: the last paint's
     qreal m_round = 0;       // text and gap, in logical pixels; 0 until measured

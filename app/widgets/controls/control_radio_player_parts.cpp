@@ -23,7 +23,7 @@ void drawCentred(QPainter &painter, const QPixmap &pixmap, QPointF centre)
 
 qint64 nowMs()
 {
-    return platform::clock().nowMsecsSinceEpoch();
+    return platform::clock().monotonicMsecs();
 }
 
 } // namespace

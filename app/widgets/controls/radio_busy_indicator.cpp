@@ -33,7 +33,7 @@ void RadioBusyIndicator::setColor(const QColor &color)
 void RadioBusyIndicator::showEvent(QShowEvent *event)
 {
     QWidget::showEvent(event);
-    m_startMs = platform::clock().nowMsecsSinceEpoch();
+    m_startMs = platform::clock().monotonicMsecs();
     m_frames = platform::scheduler().periodic(
         kFrameMs, [this] { update(); }, this);
 }
@@ -48,7 +48,7 @@ void RadioBusyIndicator::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing, true);
-    const qint64 elapsed = platform::clock().nowMsecsSinceEpoch() - m_startMs;
+    const qint64 elapsed = platform::clock().monotonicMsecs() - m_startMs;
     if (m_shape == Shape::line) {
         const QRectF line(0, (height() - kLineHeight) / 2.0, width(), kLineHeight);
         painter.fillRect(line, kBusyTrack);

@@ -31,6 +31,6 @@ protected:
 private:
     const Shape m_shape;
     QColor m_color;
-    qint64 m_startMs = 0;
+    qint64 m_startMs = 0; // on the monotonic clock
     platform::ScheduledTimer m_frames;
 };

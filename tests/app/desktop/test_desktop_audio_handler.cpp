@@ -385,6 +385,50 @@ TEST_F(AudioHandlerTest, ALiveSourceWhosePositionStandsStillForTenSecondsIsOpene
     EXPECT_TRUE(calls().isEmpty());
 }
 
+// The stall watch counts time passing: the wall clock set back does not hold it off for the
+// step's length, and set forward it does not take a stream that plays on for one that stalled.
+TEST_F(AudioHandlerTest, TheStallWatchKeepsItsTenSecondsWhenTheWallClockIsSet)
+{
+    const struct
+    {
+        const char *what;
+        qint64 stepMs;
+    } steps[] = {
+        {"set back a minute", -60'000},
+        {"set back fifty minutes", -50 * 60'000},
+        {"set forward an hour", 3'600'000},
+    };
+    for (const auto &step : steps) {
+        SCOPED_TRACE(step.what);
+        runTask(handler().prepareAudioContent(env.liveUrl(), true));
+        player().setBuffering(100);
+        qint64 position = 0;
+        const auto plays = [&](qint64 ms) {
+            for (qint64 played = 0; played < ms; played += 1000) {
+                env.time.advance(1000);
+                Q_EMIT player().positionChanged(position += 1000);
+            }
+        };
+        plays(5000);
+        calls().clear();
+        env.log.clear();
+
+        // A stream that plays on through the step is left alone.
+        env.time.advance(500);
+        env.time.clock.step(step.stepMs);
+        plays(30000);
+        EXPECT_TRUE(calls().isEmpty());
+
+        // One that stalls right after a step is opened again after its ten seconds.
+        env.time.clock.step(step.stepMs);
+        env.time.advance(DesktopAudioHandler::kStallMs - 1);
+        EXPECT_TRUE(calls().isEmpty());
+        env.time.advance(1 + DesktopAudioHandler::kReopenPausesMs.front());
+        EXPECT_TRUE(env.log.contains(QStringLiteral("the live stream stopped (no progress for 10 s); opening it again in 1000 ms, try 1 of 3")));
+        EXPECT_EQ(calls(), QStringList({QStringLiteral("open ") + env.liveUrl(), QStringLiteral("play"), QStringLiteral("reopened")}));
+    }
+}
+
 TEST_F(AudioHandlerTest, AnEngineThatFoldsItsEventsStillHasEveryTry)
 {
     // A busy engine reports a reopened stream that fails as it failed before: only its
@@ -527,6 +571,8 @@ TEST_F(AudioHandlerTest, ARecordingEndsWhenItsRecorderStopsForAnyReasonAndKeepsO
     QObject::connect(&handler(), &DesktopAudioHandler::recordingEnded, [&](const QString &reason, bool notWritable, bool kept) {
         ended.append(QStringLiteral("%1 %2 %3").arg(reason).arg(notWritable).arg(kept));
     });
+    int tooShort = 0;
+    QObject::connect(&handler(), &DesktopAudioHandler::recordingTooShort, [&] { ++tooShort; });
     enum class How {
         sourceEnded,
         fileFailed,
@@ -547,10 +593,12 @@ TEST_F(AudioHandlerTest, ARecordingEndsWhenItsRecorderStopsForAnyReasonAndKeepsO
         {"the disk filled up after some audio", audio, How::fileFailed, true},
         {"the listener stopped it after some audio", audio, How::listener, true},
         {"the listener stopped it before any audio", {}, How::listener, false},
+        {"the listener stopped it after a moment of audio", mp3Frames(300), How::listener, false},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
         ended.clear();
+        tooShort = 0;
         ASSERT_EQ(runTask(handler().startRecord(QStringLiteral("아침_20261214090000"))), DesktopAudioHandler::kRecordStarted);
         const auto recording = env.engine.recordings.last();
         EXPECT_TRUE(env.files.isBeingWritten(recording->outputFile)); // not listed yet
@@ -569,6 +617,9 @@ TEST_F(AudioHandlerTest, ARecordingEndsWhenItsRecorderStopsForAnyReasonAndKeepsO
         EXPECT_EQ(recording->disposals, 1);
         const QString signalled = QStringLiteral("%1 %2 %3").arg(reason).arg(c.how == How::fileFailed).arg(c.kept);
         EXPECT_EQ(ended, c.how == How::listener ? QStringList{} : QStringList{signalled});
+        // A recording the listener stopped without a file to show for it is told as too short;
+        // one that ended on its own is told by its end.
+        EXPECT_EQ(tooShort, c.how == How::listener && !c.kept ? 1 : 0);
         EXPECT_EQ(QFileInfo::exists(recording->outputFile), c.kept);
         EXPECT_FALSE(env.files.isBeingWritten(recording->outputFile));
         if (c.kept) {
@@ -661,23 +712,32 @@ TEST_F(AudioHandlerTest, ALiveRecordingIsCutToTheTimeItLastedAtAFrameAndAnEpisod
     constexpr int kFrameBytes = 417;
     constexpr double kFrameMs = 1152 / 44.1;
     const QByteArray twentySeconds = mp3Frames(20000);
+    const qsizetype sevenSeconds = static_cast<qsizetype>(std::ceil(7000 / kFrameMs)) * kFrameBytes;
+    // The wall clock set while it records (a network-time correction, a manual change, a
+    // resumed virtual machine) changes nothing of how long it lasted.
     const struct
     {
+        const char *what;
         QString url;
         bool live;
+        qint64 wallClockStepMs;
         qsizetype size;
     } cases[] = {
-        {env.liveUrl(), true, static_cast<qsizetype>(std::ceil(7000 / kFrameMs)) * kFrameBytes},
-        {PlayerEnvironment::podcastUrl(), false, twentySeconds.size()},
+        {"live", env.liveUrl(), true, 0, sevenSeconds},
+        {"live, the clock set back a minute", env.liveUrl(), true, -60'000, sevenSeconds},
+        {"live, the clock set forward an hour", env.liveUrl(), true, 3'600'000, sevenSeconds},
+        {"an episode", PlayerEnvironment::podcastUrl(), false, 0, twentySeconds.size()},
     };
     for (const auto &c : cases) {
-        SCOPED_TRACE(c.url.toStdString());
+        SCOPED_TRACE(c.what);
         runTask(handler().prepareAudioContent(c.url, c.live));
         ASSERT_EQ(runTask(handler().startRecord(QStringLiteral("아침_20261214090000"))), DesktopAudioHandler::kRecordStarted);
         // The recorder takes in at once what the stream buffered, then keeps pace.
         const auto recording = env.engine.recordings.last();
         recording->recorder->write(twentySeconds);
-        env.time.advance(7000);
+        env.time.advance(3000);
+        env.time.clock.step(c.wallClockStepMs);
+        env.time.advance(4000);
         runTask(handler().stopRecord());
         EXPECT_EQ(QFileInfo(recording->outputFile).size(), c.size);
         QFile::remove(recording->outputFile);

@@ -27,6 +27,7 @@
 #include <QLibrary>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTemporaryFile>
 #include <QThread>
@@ -351,6 +352,45 @@ TEST_F(VlcAgainstStandin, ALiveRecordingStartsWhereTheListenerIsAndLastsAsLongAs
     const QString path = QDir(files.savedRecordPath()).filePath(QStringLiteral("기록_20261214220000.mp3"));
     const double seconds = probe(path).first.value(QStringLiteral("duration")).toString().toDouble();
     EXPECT_NEAR(seconds * 1000, lasted, 2000) << "recorded for " << lasted << " ms";
+}
+
+// The machine's clocks, with the wall clock set by the test as a network-time correction or a
+// manual change sets it.
+class SteppedWallClock final : public platform::IClock
+{
+public:
+    qint64 nowMsecsSinceEpoch() const override { return m_machine.nowMsecsSinceEpoch() + stepMs; }
+    qint64 monotonicMsecs() const override { return m_machine.monotonicMsecs(); }
+    qint64 stepMs = 0;
+
+private:
+    platform::SystemClock m_machine;
+};
+
+TEST_F(VlcAgainstStandin, ALiveRecordingLastsAsLongAsItWasRecordedWhenTheWallClockIsSetMeanwhile)
+{
+    if (!QFileInfo(QStringLiteral(DOD_FFPROBE)).isExecutable())
+        GTEST_SKIP() << "ffprobe is not installed";
+    SteppedWallClock clock;
+    platform::installClock(&clock);
+    const auto restore = qScopeGuard([] { platform::installClock(nullptr); });
+    runTask(handler->prepareAudioContent(liveUrl(), true));
+    ASSERT_TRUE(positionAdvances(2000));
+    for (const qint64 stepMs : {-60'000LL, 3'600'000LL}) {
+        SCOPED_TRACE(stepMs);
+        const QString name = QStringLiteral("시계_%1").arg(stepMs < 0 ? QStringLiteral("back") : QStringLiteral("forward"));
+        QElapsedTimer recording;
+        recording.start();
+        ASSERT_EQ(runTask(handler->startRecord(name)), DesktopAudioHandler::kRecordStarted);
+        ASSERT_TRUE(positionAdvances(3000));
+        clock.stepMs += stepMs;
+        ASSERT_TRUE(positionAdvances(4000));
+        runTask(handler->stopRecord());
+        const qint64 lasted = recording.elapsed();
+        const QString path = QDir(files.savedRecordPath()).filePath(name + QStringLiteral(".mp3"));
+        const double seconds = probe(path).first.value(QStringLiteral("duration")).toString().toDouble();
+        EXPECT_NEAR(seconds * 1000, lasted, 2000) << "recorded for " << lasted << " ms";
+    }
 }
 
 TEST_F(VlcAgainstStandin, WithoutASoundDeviceThePlayersStartWithNoAudioOutputDecidedOnce)

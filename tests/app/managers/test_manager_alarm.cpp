@@ -218,6 +218,48 @@ TEST_F(AlarmTest, TheSleepTimerFiresOnceAtItsLocalTimeAcrossMidnight)
     }
 }
 
+// The wall clock set while the timer waits (a network-time correction, a manual change) or a
+// machine resumed from suspend: the stop still comes in its minute by the wall clock, once.
+TEST_F(AlarmTest, TheSleepTimerStopsAtItsTimeOfDayWhenTheWallClockIsSet)
+{
+    const struct
+    {
+        const char *what;
+        qint64 afterMs;   // of waiting, when the clock is set
+        qint64 stepMs;    // how far the clock is set
+        QTime stopsAfter; // the wall clock's time at the stop, at most a check later
+    } cases[] = {
+        {"set back a minute", 10 * 60'000, -60'000, QTime(9, 30)},
+        {"set back an hour", 10 * 60'000, -3'600'000, QTime(9, 30)},
+        {"set forward short of the stop", 5 * 60'000, 20 * 60'000, QTime(9, 30)},
+        {"set forward past the stop, or resumed after an hour asleep", 5 * 60'000, 3'600'000, QTime(10, 5)},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        fakes::VirtualTime time(local(2026, 12, 14, 9, 0));
+        messages.clear();
+        storeStopper(R"({"stopTime":"9:30 AM","enabled":true})");
+        runTask(AlarmManager::stopperFetch());
+        time.advance(c.afterMs);
+        time.clock.step(c.stepMs);
+
+        std::optional<QTime> stoppedAt;
+        const auto watching = QObject::connect(&mainPort, &toolkit::ReceivePort::received, [&] {
+            if (!stoppedAt)
+                stoppedAt = time.clock.nowLocal().time();
+        });
+        time.advance(3 * 3600 * 1000LL);
+        QObject::disconnect(watching);
+        ASSERT_TRUE(stoppedAt.has_value());
+        EXPECT_GE(*stoppedAt, c.stopsAfter);
+        EXPECT_LE(c.stopsAfter.msecsTo(*stoppedAt), AlarmManager::kStopperCheckMs);
+        EXPECT_FALSE(AlarmManager::isStopperArmed());
+        time.advance(24 * 3600 * 1000LL);
+        EXPECT_EQ(messages.size(), 1);
+        AlarmManager::resetForTesting();
+    }
+}
+
 TEST_F(AlarmTest, ChangingTheSettingCancelsAndRearms)
 {
     fakes::VirtualTime time(local(2026, 12, 14, 21, 0));

@@ -523,11 +523,27 @@ TEST_F(PlayerProviderTest, ARecordingThatStopsOnItsOwnNotifiesAtOnceAndTellsTheL
         EXPECT_EQ(dialogs->notices, QStringList{c.notice});
     }
 
-    // Stopped by the listener: nothing to tell.
-    ASSERT_EQ(runTask(provider.startRecord(QStringLiteral("b"))), 0);
-    dialogs->notices.clear();
-    runTask(provider.stopRecord());
-    EXPECT_TRUE(dialogs->notices.isEmpty());
+    // Stopped by the listener: a file kept is nothing to tell; none kept is, by the time the
+    // stop is done.
+    const struct
+    {
+        const char *what;
+        QByteArray written;
+        QStringList notices;
+    } stops[] = {
+        {"a second of audio", testing_support::mp3Frames(1000), {}},
+        {"less than a second", testing_support::mp3Frames(400), {PlayerProvider::kRecordingTooShortText}},
+        {"nothing", {}, {PlayerProvider::kRecordingTooShortText}},
+    };
+    for (const auto &stop : stops) {
+        SCOPED_TRACE(stop.what);
+        ASSERT_EQ(runTask(provider.startRecord(QStringLiteral("b"))), 0);
+        env.engine.recordings.last()->recorder->write(stop.written);
+        env.time.advance(1500);
+        dialogs->notices.clear();
+        runTask(provider.stopRecord());
+        EXPECT_EQ(dialogs->notices, stop.notices);
+    }
 }
 
 TEST_F(PlayerProviderTest, PauseAndSeekAskBeforeTheyEndARecording)

@@ -242,4 +242,70 @@ TEST_F(BottomBar, TheColourStepsLandInTheScrollingSubtitlesFrames)
     EXPECT_EQ(log.frames, log.subtitlePaints) << log.discPaints << " colour steps";
 }
 
+// The scrolling subtitle and the circle's colour cycle count time passing: the wall clock set
+// back (a network-time correction, a manual change) or forward neither stops them for the
+// step's length nor moves them on by it.
+TEST_F(BottomBar, TheSubtitleAndTheColourCycleMoveOnWhenTheWallClockIsSet)
+{
+    struct PaintCount : QObject
+    {
+        QObject *disc = nullptr;
+        int discPaints = 0;
+        bool eventFilter(QObject *watched, QEvent *event) override
+        {
+            discPaints += watched == disc && event->type() == QEvent::Paint;
+            return false;
+        }
+    } count;
+    constexpr int kSubtitleHeight = 24;
+    holder.resize(kWidth, kSubtitleHeight + bar->height());
+    bar->move(0, kSubtitleHeight);
+    RadioSubtitleMarquee subtitle(&holder);
+    subtitle.setGround(Qt::white);
+    subtitle.setGeometry(0, 0, kWidth, kSubtitleHeight);
+    subtitle.setText(QStringLiteral("여러분께서는 지금 음악캠프를 듣고 계십니다."));
+    subtitle.show();
+    time.advance(1000);
+    ASSERT_TRUE(subtitle.isScrolling() && bar->isCycling());
+    count.disc = bar->findChild<QWidget *>(QStringLiteral("bottomOnAirDisc"));
+    ASSERT_NE(count.disc, nullptr);
+    count.disc->installEventFilter(&count);
+
+    // How far the line moved between two frames, in pixels; -1 when by none of 0 to 5.
+    const QRect middle(40, 0, kWidth - 80, kSubtitleHeight); // off the faded ends
+    const auto line = [&] { return subtitle.grab().toImage().convertToFormat(QImage::Format_RGB32).copy(middle); };
+    const auto movedBy = [&](const QImage &before, const QImage &after) {
+        const int width = middle.width() - 5;
+        for (int d = 0; d <= 5; ++d) {
+            if (after.copy(0, 0, width, after.height()) == before.copy(d, 0, width, before.height()))
+                return d;
+        }
+        return -1;
+    };
+
+    const struct
+    {
+        const char *what;
+        qint64 stepMs;
+    } steps[] = {
+        {"set back a minute", -60'000},
+        {"set back fifty minutes", -50 * 60'000},
+        {"set forward an hour", 3'600'000},
+    };
+    for (const auto &step : steps) {
+        SCOPED_TRACE(step.what);
+        QImage before = line();
+        time.clock.step(step.stepMs);
+        count.discPaints = 0;
+        for (int frame = 0; frame < 1000 / RadioSubtitleMarquee::kFrameMs; ++frame) {
+            time.advance(RadioSubtitleMarquee::kFrameMs);
+            const QImage after = line();
+            const int moved = movedBy(before, after);
+            EXPECT_TRUE(moved == 2 || moved == 3) << "frame " << frame << " moved by " << moved;
+            before = after;
+        }
+        EXPECT_NEAR(count.discPaints, 1000 / Bar::kCycleFrameMs, 1);
+    }
+}
+
 } // namespace

@@ -6,6 +6,7 @@
 #include "app/widgets/controls/control_radio_player_track.h"
 #include "app/widgets/controls/control_radio_player_track_p.h"
 #include "app/widgets/dialogs/dialog_onebutton.h"
+#include "app/widgets/dialogs/player_dialogs.h"
 #include "testkit/fake_time.h"
 #include "tests/app/controllers/radio_player_fixture.h"
 #include "tests/support/double_click.h"
@@ -585,6 +586,8 @@ TEST(ControlRadioPlayer, TheRecordButtonNamesTheRecordingReportsItAndSaysWhenItC
     PlayingServices s(local, 2, radio_player_testing::wholeDay(QStringLiteral("굿모닝")));
     ASSERT_TRUE(s.ready);
     ShownBar shown(s, true);
+    // The player's own notices on the window, as the main screen shows them.
+    s.player().setDialogPresenter(std::make_shared<RootNavigatorPlayerDialogs>(s.services.window.get()));
     RadioRecordButton *record = shown.bar->recordButton();
     ASSERT_TRUE(record->isVisible() && record->isEnabled());
 
@@ -614,6 +617,13 @@ TEST(ControlRadioPlayer, TheRecordButtonNamesTheRecordingReportsItAndSaysWhenItC
     shown.tick();
     EXPECT_FALSE(record->isBlinking());
     EXPECT_EQ(record->dotOpacity(), 1.0);
+    // It received no audio: no file is kept, and the listener is told why.
+    EXPECT_TRUE(waitUntil([&] {
+        s.services.settle(50);
+        return shownNotice(s.services.window.get()) == PlayerProvider::kRecordingTooShortText;
+    }));
+    EXPECT_FALSE(QFileInfo::exists(QDir(s.services.env.recordFolder()).filePath(QStringLiteral("굿모닝_20240319081530.mp3"))));
+    closeNotice(s);
 
     // A recorder that does not start: the dialog, and the dot stays still.
     s.services.env.engine.recordersStart = false;

@@ -18,6 +18,8 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+
 using radio_player_testing::koreaMs;
 using radio_player_testing::PlayingServices;
 using testing_support::runTask;
@@ -115,6 +117,53 @@ TEST(InstantRecordPlayer, GivesTheRadioBackLiveAfterTheSheetCloses)
     runTask(std::move(shown));
     EXPECT_EQ(screen.s.player().mode(), PlayerMode::radioStreaming);
     EXPECT_LT(screen.s.player().secTimedMachine(), PlayerProvider::kTimeShiftFromMs);
+}
+
+// The engine's last position comes a moment before the end it reports: a recording or an
+// episode played to its end shows its whole length, not the second or two before it.
+TEST(InstantRecordPlayer, ARecordingOrAnEpisodePlayedToItsEndShowsItsEnd)
+{
+    const struct
+    {
+        const char *what;
+        bool recording;
+        qint64 durationMs;
+        qint64 lastPositionMs;
+        QString end;
+    } cases[] = {
+        {"a recording in its sheet", true, 24000, 22000, QStringLiteral("00:00:24")},
+        {"an episode on the player bar", false, 75000, 73000, QStringLiteral("00:01:15")},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        Screen screen;
+        ASSERT_TRUE(screen.s.ready);
+        const QString episode = player_testing::PlayerEnvironment::podcastUrl();
+        ControlRadioPlayer *bar = screen.bar;
+        std::optional<QCoro::Task<void>> shown;
+        if (c.recording) {
+            shown = screen.openRecording();
+            auto *sheet = screen.sheet<ControlInstantPlayer>();
+            ASSERT_NE(sheet, nullptr);
+            ASSERT_TRUE(screen.opened(screen.recording()));
+            bar = sheet->playerBar();
+        } else {
+            runTask(screen.s.player().setSrc(episode, std::nullopt, PlayerMode::podcastPlayer, {},
+                                             PlayingContentInfo{QStringLiteral("팟캐스트"), QStringLiteral("1회"), {}}));
+            ASSERT_TRUE(screen.opened(episode));
+        }
+        fakes::FakeMediaPlayer &engine = screen.s.engine();
+        engine.setDuration(c.durationMs);
+        engine.setPosition(c.lastPositionMs);
+        engine.setState({false, true, true, false});
+        screen.s.services.settle(PlayerProvider::kTickMs * 2);
+        EXPECT_EQ(bar->startLabel()->text(), c.end);
+        EXPECT_EQ(bar->endLabel()->text(), c.end);
+        if (shown) {
+            screen.tapOutside();
+            runTask(std::move(*shown));
+        }
+    }
 }
 
 // An episode playing at 125 s when a recording is opened.

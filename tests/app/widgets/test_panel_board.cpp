@@ -215,9 +215,11 @@ TEST_F(BoardTest, ASuccessfulSendShowsTheOwnLineAtOnceAndStoresACopy)
 TEST_F(BoardTest, OneSendAtATimeAndOneAttemptPerTwoWholeSeconds)
 {
     openBoard();
-    // 100.9 s into a second: the next whole second is still too early, the one after is not.
-    const qint64 firstSecond = time.clock.nowMsecsSinceEpoch() / 1000 + 1;
-    time.clock.set(firstSecond * 1000 + 900);
+    // Whole seconds of time passing, whatever the wall clock says.
+    const auto passTo = [this](qint64 monotonicMs) { time.clock.add(monotonicMs - time.clock.monotonicMsecs()); };
+    // 0.9 s into a second: the next whole second is still too early, the one after is not.
+    const qint64 firstSecond = time.clock.monotonicMsecs() / 1000 + 1;
+    passTo(firstSecond * 1000 + 900);
     server.route(kWriteChat, FakeReply::json(resultBody(QStringLiteral("SUC"), true)).delayed(300));
     type(QStringLiteral("첫 줄"));
     auto first = start(controller().sendText(boardContext()));
@@ -225,18 +227,26 @@ TEST_F(BoardTest, OneSendAtATimeAndOneAttemptPerTwoWholeSeconds)
     EXPECT_TRUE(controller().isSending());
     type(QStringLiteral("둘째 줄"));
     // Typed and sent later than a double click's second click would come.
-    time.clock.set(time.clock.nowMsecsSinceEpoch() + QGuiApplication::styleHints()->mouseDoubleClickInterval());
+    time.clock.add(QGuiApplication::styleHints()->mouseDoubleClickInterval());
     EXPECT_EQ(send(QStringLiteral("전송중입니다")), false);
     ASSERT_TRUE(waitFor([&] { return first->has_value(); }));
     EXPECT_FALSE(controller().isSending());
 
     EXPECT_EQ(controller().lastSendSecond(), firstSecond);
-    time.clock.set((firstSecond + 1) * 1000 + 999); // the next whole second
+    passTo((firstSecond + 1) * 1000 + 999); // the next whole second
     type(QStringLiteral("셋째 줄"));
     EXPECT_EQ(send(QStringLiteral("반복된 채팅은 제한됩니다")), false);
-    time.clock.set((firstSecond + 2) * 1000); // two whole seconds after
+    passTo((firstSecond + 2) * 1000); // two whole seconds after
     EXPECT_EQ(send(), true);
     EXPECT_EQ(server.requestsTo(kWriteChat).size(), 2);
+
+    // The wall clock set back a minute holds no send back, nor lets one through early.
+    time.clock.step(-60'000);
+    type(QStringLiteral("넷째 줄"));
+    EXPECT_EQ(send(QStringLiteral("반복된 채팅은 제한됩니다")), false);
+    time.clock.add(2000);
+    EXPECT_EQ(send(), true);
+    EXPECT_EQ(server.requestsTo(kWriteChat).size(), 3);
 }
 
 TEST_F(BoardTest, AFailedSendKeepsTheInputAndSendingPossible)
