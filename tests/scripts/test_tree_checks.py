@@ -312,6 +312,23 @@ class ThemeCheck(PlantedFaults, TreeCase):
             }
             """,
         "app/widgets/tile_sizes.h": "constexpr int kBadgeSize = 20;\n",
+        # Blends of two colours, a theme colour's number, theme sizes scaled, shares of a height.
+        "app/widgets/blend.cpp": """\
+            QColor mixed(const QColor &from, const QColor &to, double t)
+            {
+                const QColor halfway(mix(from.red(), to.red()), mix(from.green(), to.green()), mix(from.blue(), to.blue()));
+                return QColor::fromRgbF(from.redF() + (to.redF() - from.redF()) * t, from.greenF() + (to.greenF() - from.greenF()) * t,
+                                        from.blueF() + (to.blueF() - from.blueF()) * t);
+            }
+            const QColor kTrack = QColor::fromRgba(RoziziTheme::grey300);
+            void Blend::fonts(int h, qreal scale)
+            {
+                font.setPixelSize(qRound(RoziziTheme::textStyle(ThemeText::caption).pixelSize * scale));
+                font.setPixelSize(int(RoziziTheme::textStyle(ThemeText::caption).pixelSize * 1.2));
+                font.setPixelSize(std::max(1, int(h / 20)));
+                label->setStyleSheet(RoziziTheme::fontSizeCss(std::max(1, int(h * 0.07))));
+            }
+            """,
         "tests/app/test_tile.cpp": 'QCOMPARE(label->styleSheet(), "color: #9e9e9e; font-size: 12px");\n',
         # The toolkit's palette holds what the toolkit draws; the application fills it in.
         "toolkit/toolkit_palette.h": "struct Palette { QColor barrier = QColor(0, 0, 0, 128); };\n",
@@ -435,6 +452,24 @@ class ThemeCheck(PlantedFaults, TreeCase):
          'auto s = QStringLiteral("<span style=\\"font-size:18px;\\">");\n', "account/src/presentation/view/page.cpp:7:"),
         ("a CSS colour name in the account package", "account/src/presentation/view/page.cpp",
          'auto s = QStringLiteral("QPushButton { background: white; color: darkgrey; }");\n', "a colour by name"),
+        ("a colour built from another's parts", "app/widgets/tile.cpp",
+         "auto c = QColor(base.red(), base.green(), base.blue(), 80);\n",
+         "app/widgets/tile.cpp:18: auto c = QColor(base.red(), base.green(), base.blue(), 80);  <- a colour built from "
+         "another's parts"),
+        ("a colour made of the player's colour through a pointer", "app/widgets/tile.cpp",
+         "painter.setPen(QColor::fromRgbF(m_player->color().redF(), 0.5, 0.5));\n", "a colour built from another's parts"),
+        ("a QRgb of another's channels", "app/widgets/tile.cpp",
+         "image.fill(qRgba(qRed(pixel), qGreen(pixel), qBlue(pixel), 80));\n", "a colour built from another's parts"),
+        ("a QRgb constant of six hex digits", "app/widgets/tile.cpp", "constexpr QRgb kLine = 0xE0E0E0;\n",
+         "app/widgets/tile.cpp:18:"),
+        ("a QRgb constant in decimal", "app/widgets/tile.h", "static const QRgb kGrey{4288585374u};\n",
+         "a colour from numbers"),
+        ("a number scaled into a pixel size", "app/widgets/tile.cpp", "font.setPixelSize(qRound(13 * scale));\n",
+         "app/widgets/tile.cpp:18: font.setPixelSize(qRound(13 * scale));  <- a font size"),
+        ("a number scaled into a QFont's size", "app/widgets/tile.cpp",
+         "QFont title(family, qRound(scale * 14));\n", "app/widgets/tile.cpp:18:"),
+        ("a number scaled into a style sheet's size", "app/widgets/tile.cpp",
+         "auto s = RoziziTheme::fontSizeCss(16 * m_scale);\n", "a font size"),
     ]
 
     def test_only_the_themes_may_write_colours_and_sizes(self):
