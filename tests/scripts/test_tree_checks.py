@@ -4,6 +4,7 @@
 Usage: tests/scripts/test_tree_checks.py SOURCE_DIR [unittest arguments, say IncludeRules]
 """
 
+import json
 import os
 import shutil
 import subprocess
@@ -483,6 +484,89 @@ class ThemeCheck(PlantedFaults, TreeCase):
                 self.write({beside: self.CLEAN[theme]})
                 self.assertFailsNaming(self.check(self.SCRIPT, self.root), f"{beside}:1:")
                 os.remove(os.path.join(self.root, beside))
+
+
+class ClangCheck(PlantedFaults, TreeCase):
+    """clang reads the product's translation units as the build lists them and fails on a
+    virtual hidden by a class, with the base in a system header as Qt's are."""
+    SCRIPT = "check-clang"
+    WIDGET = """\
+        #pragma once
+        class QEvent;
+        class QPaintEvent;
+        class QWidget
+        {
+        public:
+            virtual ~QWidget() = default;
+        protected:
+            virtual bool event(QEvent *event);
+            virtual void paintEvent(QPaintEvent *event);
+        };
+        """
+    CLEAN = {
+        "system/qwidget.h": WIDGET,
+        "app/widgets/tile.h": """\
+            #pragma once
+            #include <qwidget.h>
+            struct Model
+            {
+            };
+            class Tile : public QWidget
+            {
+            public:
+                const Model &eventModel() const { return m_model; }
+            protected:
+                bool event(QEvent *event) override;
+                void paintEvent(QPaintEvent *event) override;
+            private:
+                Model m_model;
+            };
+            """,
+        "app/widgets/tile.cpp": '#include "app/widgets/tile.h"\n',
+        "toolkit/badge.cpp": '#include "app/widgets/tile.h"\n',
+        "tests/app/test_tile.cpp": '#include "app/widgets/tile.h"\n',
+        # What g++ precompiled: clang must read the header, not take this for its own.
+        "build/cmake_pch.hxx": "#include <qwidget.h>\n",
+        "build/cmake_pch.hxx.gch": "not a precompiled header clang can read\n",
+        # A unity batch of the toolkit includes its sources by absolute path.
+        "build/toolkit/Unity/unity_0_cxx.cxx": '#include "{root}/toolkit/badge.cpp"\n',
+    }
+    HIDING_CLASS = "class Hiding : public QWidget\n{{\npublic:\n    {member}\n}};\n"
+    FAULTS = [
+        ("an accessor that hides QWidget::event", "app/widgets/tile.h",
+         HIDING_CLASS.format(member="const Model &event() const;"), "'Hiding::event' hides overloaded virtual function"),
+        ("a const paintEvent that never paints", "app/widgets/tile.h",
+         HIDING_CLASS.format(member="void paintEvent(QPaintEvent *event) const;"), "'Hiding::paintEvent' hides"),
+        ("a hidden virtual in a source of a unity batch", "toolkit/badge.cpp",
+         HIDING_CLASS.format(member="int event() const;"), "toolkit/badge.cpp:5:"),
+    ]
+
+    def write(self, files):
+        super().write({path: text.replace("{root}", self.root) for path, text in files.items()})
+        self.write_listing()
+
+    def write_listing(self):
+        # The build's commands, as g++ is given them: warnings of its own that clang lacks,
+        # the precompiled header forced in, an output and dependency files.
+        def entry(source, directory="build"):
+            return {"directory": os.path.join(self.root, directory), "file": source,
+                    "command": f"/usr/bin/ccache /usr/bin/c++ -DDOD_TILE=1 -isystem {self.root}/system -I{self.root} "
+                               f"-Wall -Wextra -Wduplicated-branches -Werror -std=gnu++20 -Winvalid-pch "
+                               f"-include {self.root}/build/cmake_pch.hxx -MD -MT x.o -MF x.o.d -o x.o -c {source}"}
+        listing = [entry(os.path.join(self.root, "app/widgets/tile.cpp")),
+                   entry(os.path.join(self.root, "build/toolkit/Unity/unity_0_cxx.cxx")),
+                   entry(os.path.join(self.root, "tests/app/test_tile.cpp"))]
+        with open(os.path.join(self.root, "build", "compile_commands.json"), "w", encoding="utf-8") as out:
+            json.dump(listing, out)
+
+    def check(self, script, *arguments, cwd=None):
+        return super().check(script, *arguments, os.path.join(self.root, "build"), "-j", "2", cwd=cwd)
+
+    def test_tests_are_not_read(self):
+        self.write(self.CLEAN)
+        self.write({"tests/app/test_tile.cpp": self.CLEAN["tests/app/test_tile.cpp"] + self.HIDING_CLASS.format(
+            member="int event() const;")})
+        self.assertPasses(self.check(self.SCRIPT, self.root))
 
 
 class FormatCheck(TreeCase):

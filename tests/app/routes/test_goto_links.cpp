@@ -229,7 +229,7 @@ TEST_F(GotoLinksTest, EventLinkLeavesTheIdForTheEventsTabOrClearsAtOnceWithoutOn
     QPointer<RouteEvent> events = qobject_cast<RouteEvent *>(qobject_cast<toolkit::PageRoute *>(mainNavigator()->routes().at(1))->page());
     ASSERT_NE(events, nullptr);
     EXPECT_EQ(events->openedEventID(), 7);
-    EXPECT_EQ(top<RouteEventDetail>()->event().eventID, 7);
+    EXPECT_EQ(top<RouteEventDetail>()->eventModel().eventID, 7);
     EXPECT_TRUE(gotoManager.link().isEmpty());
 
     // While the events tab is shown, a further event link reaches it too. (This stand-in
