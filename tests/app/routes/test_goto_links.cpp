@@ -179,6 +179,7 @@ TEST_F(GotoLinksTest, FaqLinkOpensTheCustomerServiceCentreAndItsFaqOnTheAllMenuT
     EXPECT_FALSE(top<RouteFaq>()->rows().at(0)->isExpanded());
     EXPECT_TRUE(top<RouteFaq>()->rows().at(1)->isExpanded());
     EXPECT_TRUE(gotoManager.link().isEmpty());
+    EXPECT_FALSE(withEntry.isReady()); // until the FAQ is left
 }
 
 TEST_F(GotoLinksTest, ReplayLinkMovesTheOnAirTabsToThePodcastPageWhichCompletesIt)
@@ -236,7 +237,8 @@ TEST_F(GotoLinksTest, EventLinkLeavesTheIdForTheEventsTabOrClearsAtOnceWithoutOn
     // page sits on the navigator the link returns to its first page: it takes the link on
     // its way out and is gone once its exit has ended.)
     back();
-    auto again = gotoManager.goto_(shell.tabPage(), ModelGotoLink::fromScheme(QStringLiteral("goto:?screen=event&id=8")));
+    toolkit::fireAndForget(gotoManager.goto_(shell.tabPage(), ModelGotoLink::fromScheme(QStringLiteral("goto:?screen=event&id=8"))),
+                           QStringLiteral("test"));
     ASSERT_FALSE(events.isNull());
     EXPECT_EQ(events->openedEventID(), 8);
     shell.settle();
