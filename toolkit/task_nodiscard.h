@@ -2,11 +2,29 @@
 
 // Every QCoro::Task is [[nodiscard]]: a task started and dropped runs on with nobody to see its
 // end or what it throws. Await it, or hand it to toolkit::fireAndForget, which logs an exception.
-// QCoro declares the class without the attribute; a declaration seen before QCoro's own gives it
-// to the class, so the build reads this header before anything else in every file it compiles
-// (the first line of the precompiled header, or -include where a target has none; see
+// warn_unused does the same for a task put in a variable never named again
+// (`auto pending = load();`): g++ and clang report such a variable as unused, which they
+// otherwise never do for a class with a destructor of its own.
+// QCoro declares the class without the attributes; a declaration seen before QCoro's own gives
+// them to the class, so the build reads this header before anything else in every file it
+// compiles (the first line of the precompiled header, or -include where a target has none; see
 // CMakeLists.txt). Included after QCoro's headers it would come too late: include it nowhere.
 namespace QCoro {
 template<typename T>
-class [[nodiscard("await the task, or start it with toolkit::fireAndForget")]] Task;
+class [[nodiscard("await the task, or start it with toolkit::fireAndForget"), gnu::warn_unused]] Task;
 } // namespace QCoro
+
+// Qt drops what a slot returns: a coroutine connected as a slot, or handed to
+// QTimer::singleShot or QMetaObject::invokeMethod, starts a task nobody awaits. Qt calls every
+// slot as `slot(arguments...), ApplyReturnValue<R>(result)` and throws the value away through
+// its operator, when the signal returns void; for a task that operator is deleted here, so such
+// a connection does not compile ("use of deleted function ... operator,(QCoro::Task<T>&&, ...)"
+// with the connect line under "required from here"). Connect a plain function that starts the
+// task with toolkit::fireAndForget. Declared before Qt's headers, like the attribute above; the
+// test dropped_task_does_not_compile fails if Qt ever calls slots another way.
+namespace QtPrivate {
+template<typename T>
+struct ApplyReturnValue;
+template<typename T>
+void operator,(QCoro::Task<T> &&, const ApplyReturnValue<void> &) = delete;
+} // namespace QtPrivate

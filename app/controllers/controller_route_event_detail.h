@@ -37,7 +37,7 @@ public:
     RouteEventDetailController(const toolkit::AppContext &context, ModelVavEvent event, QObject *parent = nullptr);
     ~RouteEventDetailController() override;
 
-    const ModelVavEvent &event() const { return m_event; }
+    const ModelVavEvent &eventModel() const { return m_event; }
     PagedLoader<ModelVavEventReply> &loader() const { return *m_loader; }
     MyDataManager &myData() const;
     bool isBusy() const { return m_busy; }

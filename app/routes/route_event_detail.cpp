@@ -112,7 +112,7 @@ RouteEventDetail::RouteEventDetail(const toolkit::AppContext &context, ModelVavE
     : QWidget(parent)
     , m_context(context)
     , m_controller(std::make_unique<RouteEventDetailController>(context, std::move(event)))
-    , m_event(m_controller->event())
+    , m_event(m_controller->eventModel())
 {
     setObjectName(u"RouteEventDetail"_s);
     setAutoFillBackground(true);

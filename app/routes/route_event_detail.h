@@ -40,7 +40,7 @@ public:
     ~RouteEventDetail() override;
 
     RouteEventDetailController &controller() const { return *m_controller; }
-    const ModelVavEvent &event() const { return m_controller->event(); }
+    const ModelVavEvent &eventModel() const { return m_controller->eventModel(); }
     PagedLoader<ModelVavEventReply> &loader() const { return m_controller->loader(); }
     const QList<ModelVavEventReply> &replies() const { return loader().rows(); }
     bool isBusy() const { return m_controller->isBusy(); }

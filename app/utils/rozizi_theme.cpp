@@ -78,6 +78,13 @@ QColor RoziziTheme::channelColor(int index)
     return QColor::fromRgba(kChannelColors[std::clamp(index, 0, 3)]);
 }
 
+QColor RoziziTheme::volumeActive(const QColor &bar)
+{
+    QColor active = bar;
+    active.setAlpha(200);
+    return active;
+}
+
 void RoziziTheme::changeColor(int index)
 {
     const QColor c = channelColor(index);

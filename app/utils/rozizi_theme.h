@@ -268,6 +268,8 @@ public:
     // The colour of a channel; the index is clamped to 0 to 3 (3 is a fourth colour that no
     // channel uses).
     static QColor channelColor(int index);
+    // The desktop volume's played part on the player bar: the bar's colour at 200 of 255.
+    static QColor volumeActive(const QColor &bar);
 
     const RoziziThemeData &themeData() const { return m_themeData; }
 

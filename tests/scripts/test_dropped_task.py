@@ -55,8 +55,14 @@ class DroppedTask(unittest.TestCase):
         for entry in entries:
             with self.subTest(entry.get("output", entry["command"])):
                 result = subprocess.run(syntax_only(entry), cwd=entry["directory"], capture_output=True, text=True)
-                errors = {int(line) for line in re.findall(rf"{name}:(\d+):\d+: error: ignoring returned value of type "
-                                                           rf".QCoro::Task<", result.stderr)}
+                # A task left unused, a task in a variable never named again, and a coroutine
+                # as a slot (the error is in Qt's header, under the planted line's "required
+                # from here").
+                found = re.findall(rf"{name}:(\d+):\d+: error: ignoring returned value of type .QCoro::Task<"
+                                   rf"|{name}:(\d+):\d+: error: unused variable"
+                                   rf"|{name}:(\d+):\d+:   required from here\n[^\n]*error: use of deleted function "
+                                   rf"[^\n]*operator,\(QCoro::Task<", result.stderr)
+                errors = {int(next(number for number in groups if number)) for groups in found}
                 self.assertNotEqual(result.returncode, 0, result.stderr)
                 self.assertEqual(errors, dropped, result.stderr)
                 self.assertEqual(len(re.findall(r"\berror:", result.stderr)), len(dropped), result.stderr)

@@ -4,6 +4,7 @@
 Usage: tests/scripts/test_tree_checks.py SOURCE_DIR [unittest arguments, say IncludeRules]
 """
 
+import json
 import os
 import shutil
 import subprocess
@@ -312,6 +313,23 @@ class ThemeCheck(PlantedFaults, TreeCase):
             }
             """,
         "app/widgets/tile_sizes.h": "constexpr int kBadgeSize = 20;\n",
+        # Blends of two colours, a theme colour's number, theme sizes scaled, shares of a height.
+        "app/widgets/blend.cpp": """\
+            QColor mixed(const QColor &from, const QColor &to, double t)
+            {
+                const QColor halfway(mix(from.red(), to.red()), mix(from.green(), to.green()), mix(from.blue(), to.blue()));
+                return QColor::fromRgbF(from.redF() + (to.redF() - from.redF()) * t, from.greenF() + (to.greenF() - from.greenF()) * t,
+                                        from.blueF() + (to.blueF() - from.blueF()) * t);
+            }
+            const QColor kTrack = QColor::fromRgba(RoziziTheme::grey300);
+            void Blend::fonts(int h, qreal scale)
+            {
+                font.setPixelSize(qRound(RoziziTheme::textStyle(ThemeText::caption).pixelSize * scale));
+                font.setPixelSize(int(RoziziTheme::textStyle(ThemeText::caption).pixelSize * 1.2));
+                font.setPixelSize(std::max(1, int(h / 20)));
+                label->setStyleSheet(RoziziTheme::fontSizeCss(std::max(1, int(h * 0.07))));
+            }
+            """,
         "tests/app/test_tile.cpp": 'QCOMPARE(label->styleSheet(), "color: #9e9e9e; font-size: 12px");\n',
         # The toolkit's palette holds what the toolkit draws; the application fills it in.
         "toolkit/toolkit_palette.h": "struct Palette { QColor barrier = QColor(0, 0, 0, 128); };\n",
@@ -435,6 +453,24 @@ class ThemeCheck(PlantedFaults, TreeCase):
          'auto s = QStringLiteral("<span style=\\"font-size:18px;\\">");\n', "account/src/presentation/view/page.cpp:7:"),
         ("a CSS colour name in the account package", "account/src/presentation/view/page.cpp",
          'auto s = QStringLiteral("QPushButton { background: white; color: darkgrey; }");\n', "a colour by name"),
+        ("a colour built from another's parts", "app/widgets/tile.cpp",
+         "auto c = QColor(base.red(), base.green(), base.blue(), 80);\n",
+         "app/widgets/tile.cpp:18: auto c = QColor(base.red(), base.green(), base.blue(), 80);  <- a colour built from "
+         "another's parts"),
+        ("a colour made of the player's colour through a pointer", "app/widgets/tile.cpp",
+         "painter.setPen(QColor::fromRgbF(m_player->color().redF(), 0.5, 0.5));\n", "a colour built from another's parts"),
+        ("a QRgb of another's channels", "app/widgets/tile.cpp",
+         "image.fill(qRgba(qRed(pixel), qGreen(pixel), qBlue(pixel), 80));\n", "a colour built from another's parts"),
+        ("a QRgb constant of six hex digits", "app/widgets/tile.cpp", "constexpr QRgb kLine = 0xE0E0E0;\n",
+         "app/widgets/tile.cpp:18:"),
+        ("a QRgb constant in decimal", "app/widgets/tile.h", "static const QRgb kGrey{4288585374u};\n",
+         "a colour from numbers"),
+        ("a number scaled into a pixel size", "app/widgets/tile.cpp", "font.setPixelSize(qRound(13 * scale));\n",
+         "app/widgets/tile.cpp:18: font.setPixelSize(qRound(13 * scale));  <- a font size"),
+        ("a number scaled into a QFont's size", "app/widgets/tile.cpp",
+         "QFont title(family, qRound(scale * 14));\n", "app/widgets/tile.cpp:18:"),
+        ("a number scaled into a style sheet's size", "app/widgets/tile.cpp",
+         "auto s = RoziziTheme::fontSizeCss(16 * m_scale);\n", "a font size"),
     ]
 
     def test_only_the_themes_may_write_colours_and_sizes(self):
@@ -448,6 +484,89 @@ class ThemeCheck(PlantedFaults, TreeCase):
                 self.write({beside: self.CLEAN[theme]})
                 self.assertFailsNaming(self.check(self.SCRIPT, self.root), f"{beside}:1:")
                 os.remove(os.path.join(self.root, beside))
+
+
+class ClangCheck(PlantedFaults, TreeCase):
+    """clang reads the product's translation units as the build lists them and fails on a
+    virtual hidden by a class, with the base in a system header as Qt's are."""
+    SCRIPT = "check-clang"
+    WIDGET = """\
+        #pragma once
+        class QEvent;
+        class QPaintEvent;
+        class QWidget
+        {
+        public:
+            virtual ~QWidget() = default;
+        protected:
+            virtual bool event(QEvent *event);
+            virtual void paintEvent(QPaintEvent *event);
+        };
+        """
+    CLEAN = {
+        "system/qwidget.h": WIDGET,
+        "app/widgets/tile.h": """\
+            #pragma once
+            #include <qwidget.h>
+            struct Model
+            {
+            };
+            class Tile : public QWidget
+            {
+            public:
+                const Model &eventModel() const { return m_model; }
+            protected:
+                bool event(QEvent *event) override;
+                void paintEvent(QPaintEvent *event) override;
+            private:
+                Model m_model;
+            };
+            """,
+        "app/widgets/tile.cpp": '#include "app/widgets/tile.h"\n',
+        "toolkit/badge.cpp": '#include "app/widgets/tile.h"\n',
+        "tests/app/test_tile.cpp": '#include "app/widgets/tile.h"\n',
+        # What g++ precompiled: clang must read the header, not take this for its own.
+        "build/cmake_pch.hxx": "#include <qwidget.h>\n",
+        "build/cmake_pch.hxx.gch": "not a precompiled header clang can read\n",
+        # A unity batch of the toolkit includes its sources by absolute path.
+        "build/toolkit/Unity/unity_0_cxx.cxx": '#include "{root}/toolkit/badge.cpp"\n',
+    }
+    HIDING_CLASS = "class Hiding : public QWidget\n{{\npublic:\n    {member}\n}};\n"
+    FAULTS = [
+        ("an accessor that hides QWidget::event", "app/widgets/tile.h",
+         HIDING_CLASS.format(member="const Model &event() const;"), "'Hiding::event' hides overloaded virtual function"),
+        ("a const paintEvent that never paints", "app/widgets/tile.h",
+         HIDING_CLASS.format(member="void paintEvent(QPaintEvent *event) const;"), "'Hiding::paintEvent' hides"),
+        ("a hidden virtual in a source of a unity batch", "toolkit/badge.cpp",
+         HIDING_CLASS.format(member="int event() const;"), "toolkit/badge.cpp:5:"),
+    ]
+
+    def write(self, files):
+        super().write({path: text.replace("{root}", self.root) for path, text in files.items()})
+        self.write_listing()
+
+    def write_listing(self):
+        # The build's commands, as g++ is given them: warnings of its own that clang lacks,
+        # the precompiled header forced in, an output and dependency files.
+        def entry(source, directory="build"):
+            return {"directory": os.path.join(self.root, directory), "file": source,
+                    "command": f"/usr/bin/ccache /usr/bin/c++ -DDOD_TILE=1 -isystem {self.root}/system -I{self.root} "
+                               f"-Wall -Wextra -Wduplicated-branches -Werror -std=gnu++20 -Winvalid-pch "
+                               f"-include {self.root}/build/cmake_pch.hxx -MD -MT x.o -MF x.o.d -o x.o -c {source}"}
+        listing = [entry(os.path.join(self.root, "app/widgets/tile.cpp")),
+                   entry(os.path.join(self.root, "build/toolkit/Unity/unity_0_cxx.cxx")),
+                   entry(os.path.join(self.root, "tests/app/test_tile.cpp"))]
+        with open(os.path.join(self.root, "build", "compile_commands.json"), "w", encoding="utf-8") as out:
+            json.dump(listing, out)
+
+    def check(self, script, *arguments, cwd=None):
+        return super().check(script, *arguments, os.path.join(self.root, "build"), "-j", "2", cwd=cwd)
+
+    def test_tests_are_not_read(self):
+        self.write(self.CLEAN)
+        self.write({"tests/app/test_tile.cpp": self.CLEAN["tests/app/test_tile.cpp"] + self.HIDING_CLASS.format(
+            member="int event() const;")})
+        self.assertPasses(self.check(self.SCRIPT, self.root))
 
 
 class FormatCheck(TreeCase):

@@ -279,6 +279,7 @@ TEST(Navigator, EveryBarrierDimsThePageInTheInstalledPalettesColour)
         f.time.advance(300);
         QWidget *barrier = static_cast<ModalRoute *>(f.navigator->currentRoute())->barrier();
         EXPECT_EQ(barrier->grab().toImage().pixelColor(5, 5), installed) << int(placement);
+        EXPECT_FALSE(shown.isReady()); // the dialog is still up
     }
     toolkit::installPalette(before);
 }

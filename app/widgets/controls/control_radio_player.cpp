@@ -274,7 +274,7 @@ void ControlRadioPlayer::sync()
         if (m_playSpinner)
             m_playSpinner->setColor(color);
         if (m_volume)
-            m_volume->setColors(QColor(color.red(), color.green(), color.blue(), 200), RoziziTheme::color(ThemeColor::trackInactive),
+            m_volume->setColors(RoziziTheme::volumeActive(color), RoziziTheme::color(ThemeColor::trackInactive),
                                 RoziziTheme::color(ThemeColor::trackBackground), color);
         if (m_rewind) {
             m_rewind->setColor(color);

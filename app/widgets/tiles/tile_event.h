@@ -17,7 +17,7 @@ class TileEvent : public QWidget
 public:
     TileEvent(const toolkit::AppContext &context, ModelVavEvent event, QWidget *parent = nullptr);
 
-    const ModelVavEvent &event() const { return m_event; }
+    const ModelVavEvent &eventModel() const { return m_event; }
 
     // "이벤트" for 1 and any unknown kind, "공연" for 2, "공지" for 3.
     static QString badgeText(int eventType);

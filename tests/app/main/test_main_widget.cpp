@@ -119,6 +119,7 @@ TEST(MainWidget, PreferencesThatCannotBeWrittenAreToldOnceOnTheMainPageUntilClos
         time.advance(5000);
         ASSERT_EQ(root.rootNavigator()->routes().size(), 2);
         EXPECT_EQ(root.rootNavigator()->routes().first()->settings().name, AppRouteGenerator::kMain);
+        EXPECT_FALSE(opened.isReady()); // the main page stays
         EXPECT_TRUE(messageShown());
         QTest::mouseClick(dialogOnTop(root.rootNavigator())->button(), Qt::LeftButton);
         time.advance(400);

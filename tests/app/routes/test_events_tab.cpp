@@ -91,7 +91,7 @@ protected:
         QList<int> ids;
         if (QWidget *page = events->tabs()->page(tab)) {
             for (const TileEvent *row : page->findChildren<TileEvent *>())
-                ids.append(row->event().eventID);
+                ids.append(row->eventModel().eventID);
         }
         return ids;
     }
@@ -201,7 +201,7 @@ TEST_F(EventsTab, ALinkWaitsForTheListThenOpensTheFirstMatchAndIsCleared)
     ASSERT_TRUE(loaded(events));
     auto *detail = qobject_cast<RouteEventDetail *>(topPage());
     ASSERT_NE(detail, nullptr);
-    EXPECT_EQ(detail->event().eventID, 2);
+    EXPECT_EQ(detail->eventModel().eventID, 2);
     EXPECT_TRUE(links().link().isEmpty());
     shell.main->navigator()->pop();
     shell.settle();
@@ -232,10 +232,10 @@ TEST_F(EventsTab, ALinkArrivingWhileShownIsTakenOnlyWhenItNamesTheEvents)
         links().notifyListeners();
         shell.settle();
         auto *detail = qobject_cast<RouteEventDetail *>(topPage());
-        EXPECT_EQ(detail ? std::optional<int>(detail->event().eventID) : std::nullopt, c.opens);
+        EXPECT_EQ(detail ? std::optional<int>(detail->eventModel().eventID) : std::nullopt, c.opens);
         EXPECT_EQ(links().link().isEmpty(), !c.pending);
         if (detail) {
-            EXPECT_EQ(detail->event().title, QStringLiteral("앞"));
+            EXPECT_EQ(detail->eventModel().title, QStringLiteral("앞"));
             shell.main->navigator()->pop();
             shell.settle();
         }
@@ -260,7 +260,7 @@ TEST_F(EventsTab, AFailedListOffersRetryInPlaceOfTheEmptyText)
     EXPECT_EQ(events->content()->state(), LoadState::ready);
     auto *detail = qobject_cast<RouteEventDetail *>(topPage());
     ASSERT_NE(detail, nullptr);
-    EXPECT_EQ(detail->event().eventID, 1);
+    EXPECT_EQ(detail->eventModel().eventID, 1);
     shell.main->navigator()->pop();
     shell.settle();
     EXPECT_EQ(shownIDs(events, 0), QList<int>{1});

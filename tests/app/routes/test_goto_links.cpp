@@ -179,6 +179,7 @@ TEST_F(GotoLinksTest, FaqLinkOpensTheCustomerServiceCentreAndItsFaqOnTheAllMenuT
     EXPECT_FALSE(top<RouteFaq>()->rows().at(0)->isExpanded());
     EXPECT_TRUE(top<RouteFaq>()->rows().at(1)->isExpanded());
     EXPECT_TRUE(gotoManager.link().isEmpty());
+    EXPECT_FALSE(withEntry.isReady()); // until the FAQ is left
 }
 
 TEST_F(GotoLinksTest, ReplayLinkMovesTheOnAirTabsToThePodcastPageWhichCompletesIt)
@@ -229,14 +230,15 @@ TEST_F(GotoLinksTest, EventLinkLeavesTheIdForTheEventsTabOrClearsAtOnceWithoutOn
     QPointer<RouteEvent> events = qobject_cast<RouteEvent *>(qobject_cast<toolkit::PageRoute *>(mainNavigator()->routes().at(1))->page());
     ASSERT_NE(events, nullptr);
     EXPECT_EQ(events->openedEventID(), 7);
-    EXPECT_EQ(top<RouteEventDetail>()->event().eventID, 7);
+    EXPECT_EQ(top<RouteEventDetail>()->eventModel().eventID, 7);
     EXPECT_TRUE(gotoManager.link().isEmpty());
 
     // While the events tab is shown, a further event link reaches it too. (This stand-in
     // page sits on the navigator the link returns to its first page: it takes the link on
     // its way out and is gone once its exit has ended.)
     back();
-    auto again = gotoManager.goto_(shell.tabPage(), ModelGotoLink::fromScheme(QStringLiteral("goto:?screen=event&id=8")));
+    toolkit::fireAndForget(gotoManager.goto_(shell.tabPage(), ModelGotoLink::fromScheme(QStringLiteral("goto:?screen=event&id=8"))),
+                           QStringLiteral("test"));
     ASSERT_FALSE(events.isNull());
     EXPECT_EQ(events->openedEventID(), 8);
     shell.settle();

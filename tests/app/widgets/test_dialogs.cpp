@@ -236,6 +236,8 @@ TEST(Dialogs, ActionSheetRunsTheChosenActionAfterClosing)
     auto cancelled = showTwobuttonPopup(shell.tabPage(), QStringLiteral("일반"), action(QStringLiteral("normal")), action(QStringLiteral("secret")),
                                         QStringLiteral("비밀"), action(QStringLiteral("cancel")));
     QTest::mouseClick(shown<TwobuttonPopup>(shell)->cancelButton(), Qt::LeftButton);
+    shell.settle(0);
+    EXPECT_TRUE(cancelled.isReady());
     EXPECT_EQ(ran, (QStringList{"hide", "cancel"}));
 
     auto dismissed = showTwobuttonPopup(shell.tabPage(), QStringLiteral("일반"), action(QStringLiteral("normal")), action(QStringLiteral("secret")),

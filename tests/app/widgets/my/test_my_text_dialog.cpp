@@ -22,6 +22,7 @@ const QString kDelReply = QStringLiteral("/50/07/Del_ToDJ_Reply.asp");
 using my_testing::kDelText;
 using my_testing::kWriteText;
 constexpr int kText = 90120;
+constexpr qsizetype kRepliesServed = 2;
 
 ModelMyText textWithReplies(int cntReply = 2)
 {
@@ -53,7 +54,7 @@ public:
     void SetUp() override
     {
         ReplyTest::SetUp();
-        // One own reply among another listener's.
+        // One own reply among another listener's (kRepliesServed).
         server.route(kReplies, FakeReply::json(listBody(QStringLiteral("ToDJ_Reply"), {replyJson(1, 2001), replyJson(2, kMe)})));
         server.route(kWriteReply, result("SUC"));
         server.route(kDelReply, result("SUC"));
@@ -61,7 +62,9 @@ public:
         server.route(kWriteText, result("SUC"));
     }
 
-    void open(const ModelMyText &text = textWithReplies())
+    // Opens the sheet of text and, unless told not to, waits for its replies to show: they
+    // come in after the sheet, on the server's time.
+    void open(const ModelMyText &text = textWithReplies(), bool waitForReplies = true)
     {
         // A sheet closed before may still be sliding out; the next one is told apart only
         // once it has gone.
@@ -81,6 +84,9 @@ public:
         ASSERT_TRUE(waitFor([this] { return sheet() != nullptr; }));
         settle();
         idle();
+        if (waitForReplies && text.cntReply > 0) {
+            ASSERT_TRUE(waitFor([this] { return sheet()->replyRows().size() == kRepliesServed; }));
+        }
     }
     MyTextReplyDialog *sheet() const
     {
@@ -133,7 +139,6 @@ TEST_F(MyTextDialogTest, RepliesAskedOnlyWhenCountedAndOwnOnesDeletable)
     ASSERT_EQ(server.requestsTo(kReplies).size(), 1);
     EXPECT_EQ(param(server.requestsTo(kReplies).first(), QStringLiteral("textID")), QString::number(kText));
     const QList<ReplyRow *> rows = sheet()->replyRows();
-    ASSERT_EQ(rows.size(), 2);
     EXPECT_EQ(rows.at(0)->deleteButton(), nullptr);
     EXPECT_NE(rows.at(1)->deleteButton(), nullptr);
     EXPECT_EQ(sheet()->replyCount()->text(), QStringLiteral("2"));
@@ -328,7 +333,7 @@ TEST_F(MyTextDialogTest, TheNewestReplyLoadWins)
 {
     const int slowMs = testing_support::scaledWaitMs(500);
     server.route(kReplies, FakeReply::json(listBody(QStringLiteral("ToDJ_Reply"), {replyJson(1, 2001)})).delayed(slowMs));
-    open();
+    open(textWithReplies(), false);
     ASSERT_TRUE(waitFor([this] { return server.requestsTo(kReplies).size() == 1; }));
     server.route(kReplies, FakeReply::json(listBody(QStringLiteral("ToDJ_Reply"), {replyJson(1, 2001), replyJson(2, kMe), replyJson(3, kMe)})));
     sendReply(QStringLiteral("고마워요"));

@@ -164,6 +164,7 @@ TEST_F(EpisodeListTest, AnotherProgrammesListOverThisOneGetsItsRowsAndThisOneGoe
     window->pop();
     podcasts->dispose(); // as the closing list does
     settle();
+    EXPECT_TRUE(pushing.isReady());
     toEnd();
     ASSERT_TRUE(waitFor([this] {
         const auto &podcast = podcasts->podcast();
