@@ -401,6 +401,10 @@ QCoro::Task<bool> TileProgram::subscribe()
             // Ask, log in and stop: the button stays unsubscribed and the screen reloads.
             auto asking = LoginGate::orStop(context, members);
             co_await std::move(asking);
+            // A tile gone meanwhile has no list to reload, and the service may be gone with
+            // its window.
+            if (!context)
+                co_return false;
             if (members->isSignin() && refresh)
                 refresh();
             co_return false;

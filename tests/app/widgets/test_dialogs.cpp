@@ -32,17 +32,33 @@ public:
     bool signedIn = false;
     int loginPages = 0;
     QList<QVariant> signIns;
+    // Every call, to see that nothing asks once the window is gone.
+    mutable int calls = 0;
 
-    bool isSignin() const override { return signedIn; }
-    bool isSignOut() const override { return !signedIn; }
+    bool isSignin() const override
+    {
+        ++calls;
+        return signedIn;
+    }
+    bool isSignOut() const override
+    {
+        ++calls;
+        return !signedIn;
+    }
     QWidget *loginPage() override
     {
+        ++calls;
         ++loginPages;
         return new QLabel(QStringLiteral("login page"));
     }
-    QString resultOf(const QVariant &record) const override { return record.toMap().value(QStringLiteral("Result")).toString(); }
+    QString resultOf(const QVariant &record) const override
+    {
+        ++calls;
+        return record.toMap().value(QStringLiteral("Result")).toString();
+    }
     QCoro::Task<void> signIn(QVariant record) override
     {
+        ++calls;
         signIns.append(record);
         signedIn = true;
         co_return;
@@ -286,6 +302,40 @@ TEST(Dialogs, LoginCheckAsksThenOpensTheLoginPageOnTheRootNavigator)
     shell.root->pop(QVariantMap{{QStringLiteral("Result"), QStringLiteral("SUC")}});
     EXPECT_TRUE(runTask(std::move(accepted)));
     EXPECT_EQ(signIn.signIns.size(), 1);
+}
+
+// The window (its root navigator) goes while the login question is open, while it leaves or
+// while the login page is open: the question ends "not signed in" without asking the sign-in
+// service again, which may have gone with the window.
+TEST(Dialogs, LoginCheckLeavesTheSignInServiceAloneOnceTheWindowIsGone)
+{
+    enum class Stage {
+        question,
+        leaving,
+        loginPage
+    };
+    const std::pair<Stage, const char *> stages[] = {
+        {Stage::question, "question open"}, {Stage::leaving, "question leaving"}, {Stage::loginPage, "login page open"}};
+    for (const auto &[stage, name] : stages) {
+        SCOPED_TRACE(name);
+        UiShell shell;
+        RecordingSignIn signIn;
+        auto asking = showLoginCheckDialog(shell.tabPage(), &signIn);
+        auto *question = shown<TwobuttonDialog>(shell);
+        ASSERT_NE(question, nullptr);
+        if (stage != Stage::question)
+            QTest::mouseClick(question->firstButton(), Qt::LeftButton);
+        if (stage == Stage::loginPage) {
+            shell.settle();
+            ASSERT_EQ(signIn.loginPages, 1);
+        }
+        const int callsBefore = signIn.calls;
+        delete shell.root;
+        shell.settle();
+        EXPECT_FALSE(runTask(std::move(asking)));
+        EXPECT_EQ(signIn.calls, callsBefore);
+        EXPECT_TRUE(signIn.signIns.isEmpty());
+    }
 }
 
 TEST(Dialogs, ReportReasonIsOneTwoOrThreeAndMinusOneOtherwise)
