@@ -45,6 +45,7 @@
 #include "app/widgets/controls/control_floating_bottom_panel_padding.h"
 #include "app/widgets/controls/control_floating_live_panel.h"
 #include "app/widgets/controls/control_onair_appbar.h"
+#include "app/widgets/controls/widget_utils.h"
 #include "app/widgets/desktop_accessibility_shortcut_screen.h"
 #include "app/widgets/keyboard_height_provider.h"
 #include "app/widgets/panels/panel_main_intro_title.h"
@@ -106,9 +107,11 @@ void applyOpacity(QWidget *widget, double opacity)
     effect->setOpacity(opacity);
 }
 
+// The guide's pictures are drawn across their boxes: from their @2x files when a screen of
+// the application has a ratio above 1.
 QImage asset(const QString &path)
 {
-    return QImage(QStringLiteral(":/") + path);
+    return assetImage(path, qGuiApp->devicePixelRatio());
 }
 
 // The widget the layers are placed in; it places them again when resized.

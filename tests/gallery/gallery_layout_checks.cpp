@@ -165,17 +165,20 @@ void checkPictures(QWidget *window, QStringList &faults)
         if (!shown.inList && shown.rect == view->rect() && (inWindow.left() < windowRect.left() - 1 || inWindow.right() > windowRect.right() + 2))
             faults.append(name + QStringLiteral(": its picture is cut by the window's edge"));
         // Fitted to its height, a picture wider than its box loses both its ends.
-        const QSizeF picture = view->image().size();
+        const QSizeF picture = view->image().deviceIndependentSize();
         if (view->options().fit == BoxFit::fitHeight && !picture.isEmpty()
             && view->width() * picture.height() < picture.width() * view->height() - picture.height())
             faults.append(name + QStringLiteral(": its picture is cut at both ends"));
         // Each direction on its own: fill stretches the two apart, every other fit scales both
         // alike (the drawn box of a cover shows only part of the picture, at that scale). It is
-        // judged in the window's own pixels: a picture made for a ratio of 1 is stretched by any
-        // larger ratio, which the ratio-2 section shows for review rather than fails.
+        // judged in the window's device pixels: a bundled picture drawn from its 1x file at
+        // ratio 2 is soft, and fails. A server's picture comes at the one size the server has
+        // (nothing sharper can be asked for), so it is judged in logical pixels.
         const QSize source = view->sourceSize();
-        if (!source.isEmpty() && (drawn.width() > source.width() * kMostStretch + 0.5 || drawn.height() > source.height() * kMostStretch + 0.5))
-            faults.append(name + QStringLiteral(": its picture of %1 × %2 is stretched to %3 × %4").arg(source.width()).arg(source.height()).arg(qRound(drawn.width())).arg(qRound(drawn.height())));
+        const qreal ratio = RoziziImageView::isNetworkPath(view->options().path) ? 1.0 : window->devicePixelRatioF();
+        if (!source.isEmpty()
+            && (drawn.width() * ratio > source.width() * kMostStretch + 0.5 || drawn.height() * ratio > source.height() * kMostStretch + 0.5))
+            faults.append(name + QStringLiteral(": its picture of %1 × %2 is stretched to %3 × %4 device pixels").arg(source.width()).arg(source.height()).arg(qRound(drawn.width() * ratio)).arg(qRound(drawn.height() * ratio)));
         const Qt::Alignment alignment = view->options().alignment.value_or(Qt::AlignCenter);
         if ((alignment & Qt::AlignHCenter) && std::abs(drawn.center().x() - QRectF(view->rect()).center().x()) > 1.5)
             faults.append(name + QStringLiteral(": its picture is off its box's centre"));

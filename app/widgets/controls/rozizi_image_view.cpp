@@ -3,6 +3,7 @@
 #include "app/managers/manager_auth.h"
 #include "app/utils/logger.h"
 #include "app/widgets/controls/rounded_clip.h"
+#include "app/widgets/controls/widget_utils.h"
 #include "platform/app_config.h"
 #include "toolkit/fire_and_forget.h"
 #include "toolkit/run_aside.h"
@@ -61,12 +62,26 @@ QString resourcePath(const QString &path)
     return QStringLiteral(":/") + clean;
 }
 
-QImage readAsset(const QString &path)
+// The ratio a bundled picture is chosen for: its "@2x" file above ratio 1 (scaled down a little
+// at 1.5 rather than up from its 1x file), its own file otherwise.
+qreal assetScale(qreal pixelRatio)
+{
+    return pixelRatio > 1.0 ? 2.0 : 1.0;
+}
+
+// A bundled picture at the ratio, its device pixel ratio saying which file it came from: its
+// logical size is the 1x file's either way.
+QImage readAsset(const QString &path, qreal pixelRatio)
 {
     if (path.isEmpty())
         return {};
-    QImageReader reader(resourcePath(path));
-    return reader.read();
+    return assetImage(resourcePath(path), assetScale(pixelRatio));
+}
+
+// The picture's size in the view's (logical) pixels.
+QSize logicalSize(const QImage &image)
+{
+    return image.deviceIndependentSize().toSize();
 }
 
 bool sameOrigin(const QUrl &a, const QUrl &b)
@@ -132,11 +147,16 @@ QRectF inscribe(QSizeF size, QRectF area, Qt::Alignment alignment)
 
 void drawPicture(QPainter &painter, const QImage &image, const QRectF &area, BoxFit fit, Qt::Alignment alignment)
 {
-    const auto [source, target] = applyBoxFit(fit, QSizeF(image.size()), area.size());
+    // Fitted in logical pixels; the part drawn is taken from the image's own pixels.
+    const QSizeF logical = image.deviceIndependentSize();
+    const auto [source, target] = applyBoxFit(fit, logical, area.size());
     if (source.isEmpty() || target.isEmpty())
         return;
+    const QRectF part = inscribe(source, QRectF(QPointF(0, 0), logical), alignment);
+    const qreal ratio = image.devicePixelRatio();
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
-    painter.drawImage(inscribe(target, area, alignment), image, inscribe(source, QRectF(image.rect()), alignment));
+    painter.drawImage(inscribe(target, area, alignment), image,
+                      QRectF(part.topLeft() * ratio, part.size() * ratio));
 }
 
 // The size a picture is decoded at to cover the given sides of a box at the pixel ratio:
@@ -215,23 +235,24 @@ QString decodedKey(const QUrl &url, const RoziziImageView::Options &options, qre
         .arg(url.toString(QUrl::FullyEncoded));
 }
 
-// The key of a bundled picture decoded aside, as it came (its own size).
-QString assetKey(const QString &path)
+// The key of a bundled picture decoded aside, as it came (its own size), from the file of that
+// ratio.
+QString assetKey(const QString &path, qreal pixelRatio)
 {
-    return QStringLiteral("asset ") + resourcePath(path);
+    return QStringLiteral("asset %1 %2").arg(assetScale(pixelRatio)).arg(resourcePath(path));
 }
 
 // The stand-in for a picture that cannot be drawn: light grey with the no-picture asset.
 class NoImageBox final : public QWidget
 {
 public:
-    explicit NoImageBox(qreal cornerRadius, QWidget *parent = nullptr)
+    explicit NoImageBox(qreal cornerRadius, qreal pixelRatio, QWidget *parent = nullptr)
         : QWidget(parent)
-        , m_picture(readAsset(QLatin1String(RoziziImageView::kNoImageAsset)))
+        , m_picture(readAsset(QLatin1String(RoziziImageView::kNoImageAsset), pixelRatio))
         , m_cornerRadius(cornerRadius)
     {
     }
-    QSize sizeHint() const override { return m_picture.isNull() ? QSize(0, 0) : m_picture.size(); }
+    QSize sizeHint() const override { return m_picture.isNull() ? QSize(0, 0) : logicalSize(m_picture); }
 
 protected:
     void paintEvent(QPaintEvent *) override
@@ -259,19 +280,7 @@ RoziziImageView::RoziziImageView(Options options, QWidget *parent)
 {
     applySize(m_options.placeholder.value_or(QSize(0, 0)));
     if (!isNetworkPath(m_options.path)) {
-        if (m_options.decodeAside) {
-            if (const DecodedPicture *decoded = decodedPictures().object(assetKey(m_options.path))) {
-                showPicture(decoded->image, decoded->natural);
-                return;
-            }
-            toolkit::fireAndForget(loadAsset(), QString::fromLatin1(kTag));
-            return;
-        }
-        QImage image = readAsset(m_options.path);
-        if (image.isNull())
-            showError();
-        else
-            showPicture(image, image.size());
+        showAsset();
         return;
     }
     const QUrl url(m_options.path);
@@ -384,21 +393,40 @@ QCoro::Task<void> RoziziImageView::loadNetwork(QUrl url, platform::ImageRequestH
     showPicture(std::move(decoded.image), decoded.natural);
 }
 
-QCoro::Task<void> RoziziImageView::loadAsset()
+void RoziziImageView::showAsset()
+{
+    const qreal ratio = devicePixelRatioF();
+    m_assetScale = assetScale(ratio);
+    if (m_options.decodeAside) {
+        if (const DecodedPicture *decoded = decodedPictures().object(assetKey(m_options.path, ratio))) {
+            showPicture(decoded->image, decoded->natural);
+            return;
+        }
+        toolkit::fireAndForget(loadAsset(ratio), QString::fromLatin1(kTag));
+        return;
+    }
+    QImage image = readAsset(m_options.path, ratio);
+    if (image.isNull())
+        showError();
+    else
+        showPicture(image, image.size());
+}
+
+QCoro::Task<void> RoziziImageView::loadAsset(qreal ratio)
 {
     QPointer<RoziziImageView> self(this);
     const QString path = m_options.path;
-    auto decoding = decodeAside([path] {
-        const QImage image = readAsset(path);
+    auto decoding = decodeAside([path, ratio] {
+        const QImage image = readAsset(path, ratio);
         return Decoded{image, image.size()};
     });
     Decoded decoded = co_await std::move(decoding);
     // Kept for the views of this asset made later, also when this one went.
     if (!decoded.image.isNull())
-        decodedPictures().insert(assetKey(path), new DecodedPicture{decoded.image, decoded.natural},
+        decodedPictures().insert(assetKey(path, ratio), new DecodedPicture{decoded.image, decoded.natural},
                                  std::max<qsizetype>(1, decoded.image.sizeInBytes() / 1024));
-    if (!self)
-        co_return;
+    if (!self || m_assetScale != assetScale(ratio))
+        co_return; // gone, or the view moved to a screen of another ratio meanwhile
     if (decoded.image.isNull()) {
         showError();
         co_return;
@@ -457,7 +485,8 @@ QCoro::Task<void> RoziziImageView::fitAside(QSize needed)
 QCoro::Task<QImage> RoziziImageView::decodeAssetCovering(QString path, QSize box, qreal pixelRatio)
 {
     auto decoding = decodeAside([path = std::move(path), box, pixelRatio] {
-        QFile file(resourcePath(path));
+        // Its @2x file at a ratio above 1: a box drawn at twice its pixels needs it.
+        QFile file(assetFile(resourcePath(path), assetScale(pixelRatio)));
         if (path.isEmpty() || !file.open(QIODevice::ReadOnly))
             return Decoded{};
         return decodeAt(file.readAll(), [&](QSize natural) { return coveringSize(natural, box.width(), box.height(), pixelRatio); });
@@ -471,7 +500,7 @@ void RoziziImageView::showPicture(QImage image, QSize source)
     m_image = tinted(std::move(image));
     m_source = source;
     m_state = State::picture;
-    applySize(m_image.size());
+    applySize(logicalSize(m_image));
     update();
     Q_EMIT stateChanged(m_state);
 }
@@ -483,7 +512,7 @@ void RoziziImageView::showError()
     m_source = QSize();
     QWidget *error = m_options.errorWidget ? m_options.errorWidget() : nullptr;
     if (!error)
-        error = new NoImageBox(m_options.cornerRadius);
+        error = new NoImageBox(m_options.cornerRadius, devicePixelRatioF());
     error->setParent(this);
     error->setGeometry(rect());
     error->show();
@@ -543,7 +572,7 @@ QSize RoziziImageView::sizeHint() const
     if (m_options.height && !m_options.width)
         return m_heightOnlyHint;
     if (m_state == State::picture)
-        return m_natural.isValid() ? m_natural : m_image.size();
+        return m_natural.isValid() ? m_natural : logicalSize(m_image);
     if (m_state == State::error && m_error)
         return m_error->sizeHint();
     return m_options.placeholder.value_or(QSize(0, 0));
@@ -559,7 +588,7 @@ int RoziziImageView::heightForWidth(int width) const
 {
     if (!hasHeightForWidth())
         return QWidget::heightForWidth(width);
-    const QSize natural = m_natural.isValid() ? m_natural : m_image.size();
+    const QSize natural = m_natural.isValid() ? m_natural : logicalSize(m_image);
     return qRound(1.0 * width * natural.height() / natural.width());
 }
 
@@ -568,7 +597,7 @@ QRectF RoziziImageView::drawnRect() const
     if (m_state != State::picture || m_image.isNull())
         return {};
     const QRectF area(rect());
-    const auto [source, target] = applyBoxFit(m_options.fit.value_or(BoxFit::scaleDown), QSizeF(m_image.size()), area.size());
+    const auto [source, target] = applyBoxFit(m_options.fit.value_or(BoxFit::scaleDown), m_image.deviceIndependentSize(), area.size());
     if (source.isEmpty() || target.isEmpty())
         return {};
     return inscribe(target, area, m_options.alignment.value_or(Qt::AlignCenter));
@@ -591,6 +620,13 @@ void RoziziImageView::paintEvent(QPaintEvent *)
     const bool picture = m_state == State::picture && !m_image.isNull();
     if (!picture && !m_options.ground)
         return; // loading: the placeholder box is transparent
+    if (picture && m_assetScale > 0 && m_assetScale != assetScale(devicePixelRatioF())) {
+        // The window went to a screen of another ratio: the bundled picture is read again from
+        // the file of that ratio (same logical size), drawn from what it has until it comes.
+        showAsset();
+        if (m_state != State::picture || m_image.isNull())
+            return;
+    }
     QPainter painter(this);
     if (m_options.cornerRadius > 0)
         rounded_clip::clip(painter, QRectF(rect()), m_options.cornerRadius);

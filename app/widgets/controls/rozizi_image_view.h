@@ -128,7 +128,8 @@ protected:
 
 private:
     QCoro::Task<void> loadNetwork(QUrl url, platform::ImageRequestHeaders headers);
-    QCoro::Task<void> loadAsset();
+    void showAsset();
+    QCoro::Task<void> loadAsset(qreal ratio);
     void showPicture(QImage image, QSize source);
     QImage tinted(QImage image) const;
     void fitDecodeToSize();
@@ -151,4 +152,6 @@ private:
     // that height.
     QSize m_heightOnlyHint;
     QPointer<QWidget> m_error;
+    // The ratio of the file a bundled picture was read from (0 for a network picture).
+    qreal m_assetScale = 0;
 };

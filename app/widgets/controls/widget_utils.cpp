@@ -184,26 +184,43 @@ QLabel *lineLimitedText(const QString &text, int maxLines, QWidget *parent)
     return new LineLimitedLabel(text, maxLines, parent);
 }
 
-QImage assetImage(const QString &path, qreal devicePixelRatio)
+QString assetFile(const QString &path, qreal devicePixelRatio)
 {
-    QString clean = QDir::cleanPath(path);
+    QString clean = QDir::cleanPath(path.startsWith(QLatin1String(":/")) ? path.mid(2) : path);
     while (clean.startsWith(QLatin1Char('/')))
         clean.remove(0, 1);
     if (clean.isEmpty())
         return {};
     const QString resource = QStringLiteral(":/") + clean;
     if (devicePixelRatio > 1.0) {
-        const QFileInfo info(resource);
-        const QString twice = info.path() + QLatin1Char('/') + info.completeBaseName() + QStringLiteral("@2x.") + info.suffix();
-        if (QFile::exists(twice)) {
-            QImage image = QImageReader(twice).read();
-            if (!image.isNull()) {
-                image.setDevicePixelRatio(2.0);
-                return image;
-            }
+        // Before the whole suffix, ".9.png" included: the names the drawing tool writes.
+        const qsizetype slash = resource.lastIndexOf(QLatin1Char('/'));
+        qsizetype dot = resource.lastIndexOf(QLatin1Char('.'));
+        if (dot > slash && resource.mid(dot - 2, 2) == QLatin1String(".9"))
+            dot -= 2;
+        if (dot > slash + 1) {
+            const QString twice = resource.left(dot) + QStringLiteral("@2x") + resource.mid(dot);
+            if (QFile::exists(twice))
+                return twice;
         }
     }
-    return QImageReader(resource).read();
+    return resource;
+}
+
+QImage readAssetFile(const QString &file)
+{
+    if (file.isEmpty())
+        return {};
+    QImage image = QImageReader(file).read();
+    if (!image.isNull())
+        image.setDevicePixelRatio(QFileInfo(file).fileName().contains(QLatin1String("@2x.")) ? 2.0 : 1.0);
+    return image;
+}
+
+QImage assetImage(const QString &path, qreal devicePixelRatio)
+{
+    QImage image = readAssetFile(assetFile(path, devicePixelRatio));
+    return image.isNull() && devicePixelRatio > 1.0 ? readAssetFile(assetFile(path)) : image;
 }
 
 QColor blendColors(const QColor &from, const QColor &to, double t)

@@ -22,6 +22,12 @@ QLabel *lineLimitedText(const QString &text, int maxLines = 1, QWidget *parent =
 // ratio asks for it and a "@2x" file exists (its device pixel ratio then says so). A null
 // image when the asset is missing: callers draw nothing in its place.
 QImage assetImage(const QString &path, qreal devicePixelRatio = 1.0);
+// The bundled file read for that asset at that ratio (":/…", its "@2x" one above ratio 1 when
+// there is one, "a/b@2x.9.png" for a nine-patch "a/b.9.png"); empty for an empty path. A path
+// may start with ":/" already.
+QString assetFile(const QString &path, qreal devicePixelRatio = 1.0);
+// Reads a file assetFile gave, its device pixel ratio 2 when it is a "@2x" one.
+QImage readAssetFile(const QString &file);
 
 // The colour a fraction t of the way from `from` to `to`, channel by channel.
 QColor blendColors(const QColor &from, const QColor &to, double t);

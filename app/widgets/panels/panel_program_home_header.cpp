@@ -10,6 +10,7 @@
 #include "toolkit/run_aside.h"
 
 #include <QEvent>
+#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QIcon>
 #include <QImage>
@@ -44,13 +45,22 @@ std::optional<QString> decorationPath(const ModelProgram &program)
     return QStringLiteral(":/assets/images/img_program/object/%1.png").arg(program.bgMainObj);
 }
 
+// The file a bundled picture of the header is read from: its @2x one when a screen of the
+// application has a ratio above 1 (the header draws any picture across its box, so a finer
+// file only draws sharper). Also the picture's key in the pixmap cache.
+QString headerFile(const QString &path)
+{
+    return assetFile(path, qGuiApp->devicePixelRatio());
+}
+
 // A bundled picture as the header shows it, from the pixmap cache when it was decoded before.
 QPixmap headerPicture(const QString &path)
 {
+    const QString file = headerFile(path);
     QPixmap picture;
-    if (!QPixmapCache::find(path, &picture)) {
-        picture = QPixmap::fromImage(QImage(path));
-        QPixmapCache::insert(path, picture);
+    if (!QPixmapCache::find(file, &picture)) {
+        picture = QPixmap::fromImage(readAssetFile(file));
+        QPixmapCache::insert(file, picture);
     }
     return picture;
 }
@@ -400,8 +410,8 @@ QCoro::Task<void> PanelProgramHomeHeader::preparePictures(ModelProgram program)
     QStringList missing;
     for (const std::optional<QString> &path : {std::optional<QString>(backgroundPath(program)), decorationPath(program)}) {
         QPixmap cached;
-        if (path && !QPixmapCache::find(*path, &cached))
-            missing.append(*path);
+        if (path && !QPixmapCache::find(headerFile(*path), &cached))
+            missing.append(headerFile(*path));
     }
     if (missing.isEmpty())
         co_return;
@@ -409,7 +419,7 @@ QCoro::Task<void> PanelProgramHomeHeader::preparePictures(ModelProgram program)
     std::function<QList<QImage>()> decode = [missing] {
         QList<QImage> images;
         for (const QString &path : missing)
-            images.append(QImage(path));
+            images.append(readAssetFile(path));
         return images;
     };
     const QList<QImage> images = co_await toolkit::runAside<QList<QImage>>(*QThreadPool::globalInstance(), std::move(decode));

@@ -12,6 +12,7 @@
 #include "tests/support/test_images.h"
 
 #include <QImage>
+#include <QPainter>
 #include <QPalette>
 #include <QTest>
 
@@ -226,6 +227,76 @@ TEST(AssetIcons, AnIconIsAsSharpAsItsSourceAtTheWindowsRatio)
                 const QColor a = actual.pixelColor(x, y);
                 const QColor e = expected.pixelColor(x, y);
                 if (!crispNear(a, e) || std::abs(a.alpha() - e.alpha()) > 8)
+                    ++differing;
+            }
+        }
+        EXPECT_EQ(differing, 0);
+    }
+}
+
+// Bundled pictures shown through the picture view: at a ratio above 1 from their @2x files, so
+// that every device pixel is one of the file's (a 1x file would be drawn twice its size, soft),
+// and at the 1x file's logical size, so that nothing moves in the layout. An icon, a nine-patch
+// (its @2x name goes before ".9"), a picture read at once and a large one decoded aside.
+TEST(BundledPictures, AreDrawnFromTheFileOfTheWindowsRatioAtTheirOneTimesSize)
+{
+    struct Case
+    {
+        const char *path;
+        bool decodeAside;
+    };
+    const Case cases[] = {
+        {"assets/images/ic_dialog/ic_close.png", false},
+        {"assets/images/ic_etc/img_no_img.9.png", false},
+        {"assets/images/img_program/background/BG_2.jpg", false},
+        {"assets/images/img_program/object/1.png", true},
+    };
+    const qreal ratio = crispExpectedRatio();
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.path);
+        const QString path = QString::fromLatin1(c.path);
+        const QImage oneTimes = assetImage(path);
+        ASSERT_FALSE(oneTimes.isNull());
+        const QSize logical = oneTimes.size();
+        auto window = crispWindow(Qt::white);
+        window->resize(logical.expandedTo(QSize(200, 160)));
+        RoziziImageView::Options options;
+        options.path = path;
+        options.fit = BoxFit::none;
+        options.alignment = Qt::AlignLeft | Qt::AlignTop;
+        options.decodeAside = c.decodeAside;
+        if (c.decodeAside) {
+            options.width = logical.width();
+            options.height = logical.height();
+        }
+        auto *view = new RoziziImageView(options, window.get());
+        ASSERT_TRUE(waitUntil([&] { return view->state() == RoziziImageView::State::picture; }));
+        view->adjustSize(); // as a layout would size it
+        crispShot(*window);
+        EXPECT_EQ(view->sizeHint(), logical);
+        EXPECT_EQ(view->size(), logical);
+        EXPECT_EQ(view->drawnRect(), QRectF(QPointF(0, 0), QSizeF(logical)));
+        const qreal fileRatio = ratio > 1 ? 2.0 : 1.0;
+        EXPECT_EQ(view->image().devicePixelRatio(), fileRatio);
+        EXPECT_EQ(view->image().size(), logical * fileRatio);
+        EXPECT_EQ(view->sourceSize(), logical * fileRatio);
+
+        // What the window shows is the file's own pixels over the white ground.
+        const QImage shot = crispShot(*window).convertToFormat(QImage::Format_ARGB32_Premultiplied);
+        QImage file = assetImage(path, ratio);
+        file.setDevicePixelRatio(1.0);
+        const QSize pixels = (QSizeF(logical) * ratio).toSize();
+        QImage expected(pixels, QImage::Format_ARGB32_Premultiplied);
+        expected.fill(Qt::white);
+        {
+            QPainter painter(&expected);
+            painter.setRenderHint(QPainter::SmoothPixmapTransform);
+            painter.drawImage(QRect(QPoint(0, 0), pixels), file);
+        }
+        int differing = 0;
+        for (int y = 0; y < pixels.height(); ++y) {
+            for (int x = 0; x < pixels.width(); ++x) {
+                if (!crispNear(shot.pixelColor(x, y), expected.pixelColor(x, y)))
                     ++differing;
             }
         }
