@@ -35,8 +35,8 @@ const IntendedReachException kIntendedReachExceptions[] = {
     {"chat-slot_open", "onairChannelPage0: covered by qt_scrollarea_viewport"},
     {"chat-slide_open", "onairChannelPage1: covered by qt_scrollarea_viewport"},
     {"chat-slot_emoji", "onairChannelPage0: covered by QLabel in emojiPreview"},
-    // At 360 x 640 the chat's panel still lies over the middle of the on-air page (the layout
-    // of that size is being finished); the pictures of that size show it meanwhile.
+    // At 360 x 640 the chat's panel lies over the lower half of the on-air page, whose height
+    // leaves it no room below the programme's picture; the title and the live icons stay clear.
     {"live-panel_360x640", "onairChannelPage1: covered by PanelBoardPreview"},
     // The emoji picker lies over the bottom of the main screen, its player and bottom bar
     // included, until it closes (the chat above it lifts its input row clear of it).
