@@ -5,6 +5,7 @@
 #include "app/models/model_json.h"
 #include "platform/platform_services.h"
 #include "testkit/fake_time.h"
+#include "tests/support/machine_zone.h"
 #include "tests/support/test_helpers.h"
 #include "toolkit/port_name_server.h"
 #include "toolkit/receive_port.h"
@@ -19,29 +20,6 @@
 using testing_support::runTask;
 
 namespace {
-
-// The machine's time zone for one block, as a POSIX rule (no zone database needed).
-class ScopedTimeZone
-{
-public:
-    explicit ScopedTimeZone(const char *rule)
-        : m_previous(qEnvironmentVariableIsSet("TZ") ? std::optional<QByteArray>(qgetenv("TZ")) : std::nullopt)
-    {
-        qputenv("TZ", rule);
-        tzset();
-    }
-    ~ScopedTimeZone()
-    {
-        if (m_previous)
-            qputenv("TZ", *m_previous);
-        else
-            qunsetenv("TZ");
-        tzset();
-    }
-
-private:
-    std::optional<QByteArray> m_previous;
-};
 
 QDateTime local(int year, int month, int day, int hour, int minute, int second = 0)
 {
@@ -198,7 +176,7 @@ TEST_F(AlarmTest, TheSleepTimerFiresOnceAtItsLocalTimeAcrossMidnight)
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
-        ScopedTimeZone zone(c.zone);
+        testing_support::MachineZone zone(c.zone);
         fakes::VirtualTime time(QDateTime(c.date, c.now, Qt::LocalTime));
         messages.clear();
         storeStopper(c.stored);

@@ -1,6 +1,7 @@
 #include "app/managers/manager_app.h"
 #include "platform/platform_services.h"
 #include "testkit/fake_time.h"
+#include "tests/support/machine_zone.h"
 #include "tests/support/test_helpers.h"
 
 #include <QTemporaryDir>
@@ -14,31 +15,6 @@ using testing_support::LogCapture;
 using testing_support::runTask;
 
 namespace {
-
-// Sets the machine's time zone of this process for one scope.
-class TimeZoneScope
-{
-public:
-    explicit TimeZoneScope(const char *tz)
-        : m_had(qEnvironmentVariableIsSet("TZ"))
-        , m_old(qgetenv("TZ"))
-    {
-        qputenv("TZ", tz);
-        tzset();
-    }
-    ~TimeZoneScope()
-    {
-        if (m_had)
-            qputenv("TZ", m_old);
-        else
-            qunsetenv("TZ");
-        tzset();
-    }
-
-private:
-    bool m_had;
-    QByteArray m_old;
-};
 
 qint64 utc(int y, int mo, int d, int h, int mi, int s = 0, int ms = 0)
 {
@@ -76,7 +52,7 @@ TEST_F(AppManagerTest, KoreaTimeIsUtcPlusNineWhateverTheMachinesZone)
     fakes::VirtualTime time;
     for (const Case &c : cases) {
         SCOPED_TRACE(std::string(c.tz) + " " + c.korea.toString(Qt::ISODateWithMs).toStdString());
-        TimeZoneScope zone(c.tz);
+        testing_support::MachineZone zone(c.tz);
         time.clock.set(c.now);
 
         const QDateTime now = AppManager::currentDate();
@@ -91,7 +67,7 @@ TEST_F(AppManagerTest, KoreaTimeIsUtcPlusNineWhateverTheMachinesZone)
         EXPECT_EQ(AppManager::timezoneMinutes(), c.zoneMinutes);
     }
     // On a machine in Korea, Korea time is the local time.
-    TimeZoneScope korea("KST-9");
+    testing_support::MachineZone korea("KST-9");
     EXPECT_EQ(AppManager::currentDate(), platform::clock().nowLocal());
     EXPECT_EQ(AppManager::currentDate().time(), platform::clock().nowLocal().time());
 }

@@ -1,4 +1,5 @@
 #include "app/models/model_my_chat.h"
+#include "tests/support/machine_zone.h"
 
 #include <QByteArray>
 #include <QDate>
@@ -12,33 +13,6 @@
 
 namespace {
 
-// The machine's time zone for one scope.
-class MachineZone
-{
-public:
-    explicit MachineZone(const char *zone)
-        : m_had(qEnvironmentVariableIsSet("TZ"))
-        , m_old(qgetenv("TZ"))
-    {
-        qputenv("TZ", zone);
-        tzset();
-    }
-    ~MachineZone()
-    {
-        if (m_had)
-            qputenv("TZ", m_old);
-        else
-            qunsetenv("TZ");
-        tzset();
-    }
-    MachineZone(const MachineZone &) = delete;
-    MachineZone &operator=(const MachineZone &) = delete;
-
-private:
-    bool m_had;
-    QByteArray m_old;
-};
-
 QDateTime korea(int y, int mo, int d, int h, int mi)
 {
     return QDateTime(QDate(y, mo, d), QTime(h, mi), QTimeZone(9 * 3600));
@@ -51,7 +25,7 @@ TEST(ModelMyChat, StampsAreKoreaTimeWhereverTheMachineIs)
 {
     for (const char *zone : {"Europe/Berlin", "America/Los_Angeles", "Asia/Seoul"}) {
         SCOPED_TRACE(zone);
-        const MachineZone machine(zone);
+        const testing_support::MachineZone machine(zone);
         const struct
         {
             QDateTime moment;

@@ -4,6 +4,7 @@
 #include "app/widgets/kit/fast_scroll_area.h"
 #include "app/widgets/kit/tab_strip.h"
 #include "tests/app/widgets/schedule/schedule_fixture.h"
+#include "tests/support/machine_zone.h"
 
 #include <QCalendarWidget>
 #include <QScrollBar>
@@ -15,33 +16,6 @@ using namespace schedule_testing;
 using fakes::FakeReply;
 
 namespace {
-
-// Sets the machine's time zone of this process for one scope.
-class MachineZone
-{
-public:
-    explicit MachineZone(const char *zone)
-        : m_had(qEnvironmentVariableIsSet("TZ"))
-        , m_old(qgetenv("TZ"))
-    {
-        qputenv("TZ", zone);
-        tzset();
-    }
-    ~MachineZone()
-    {
-        if (m_had)
-            qputenv("TZ", m_old);
-        else
-            qunsetenv("TZ");
-        tzset();
-    }
-    MachineZone(const MachineZone &) = delete;
-    MachineZone &operator=(const MachineZone &) = delete;
-
-private:
-    bool m_had;
-    QByteArray m_old;
-};
 
 qint64 koreaInstant(const QDate &day, const QTime &time)
 {
@@ -382,7 +356,7 @@ TEST_F(ProgramListTest, ShowsKoreasDayWhateverTheMachinesZone)
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.zone);
-        MachineZone zone(c.zone);
+        testing_support::MachineZone zone(c.zone);
         time.clock.set(koreaInstant(QDate(2026, 3, 5), c.korea));
         server.clearRequests();
         showList();
