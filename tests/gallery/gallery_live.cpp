@@ -20,6 +20,7 @@
 
 #include <QLinearGradient>
 #include <QPainter>
+#include <QPointer>
 #include <QRadioButton>
 #include <QTest>
 
@@ -110,12 +111,14 @@ void renderLiveGallery(const QString &outDir)
 
     clickThroughWindow(shell, panel->icon(ControlFloatingLivePanel::visibleRadio));
     shell.settle();
-    if (auto *radio = main->findChild<RouteDesktopVisibleRadio *>()) {
+    // The double-click sweep's clicks on the picture may leave the page already.
+    if (QPointer<RouteDesktopVisibleRadio> radio = main->findChild<RouteDesktopVisibleRadio *>()) {
         if (auto *video = qobject_cast<fakes::FakeMediaPlayer *>(radio->player()))
             video->setFrame(studioFrame());
         shell.settle(500);
         shell.shoot(QStringLiteral("live"), QStringLiteral("visibleRadio"));
-        radio->exitVisibleRadio();
+        if (radio)
+            radio->exitVisibleRadio();
         shell.settle();
     }
 }
