@@ -8,7 +8,6 @@
 #include "app/managers/manager_onair_program_provider.h"
 #include "app/models/model_subscribe_prog.h"
 #include "app/navigation/dialog_presenter.h"
-#include "app/services/program_service.h"
 #include "app/utils/logger.h"
 #include "platform/platform_services.h"
 #include "platform/scheduler.h"
@@ -32,7 +31,8 @@ QCoro::Task<bool> changeSubscription(RouteProgramHomeController::Services servic
         co_return false;
     const ModelSubscribeProg entry{program.ch, program.pid, program.pName, program.dispTime, program.imgThumb};
     // The local list follows the server also when the page has closed meanwhile.
-    auto sending = ProgramSubscription::send(services.myData, entry, subscribe);
+    const ProgramSubscription subscription(services.myData);
+    auto sending = subscription.send(entry, subscribe);
     const ProgramSubscription::Result sent = co_await std::move(sending);
     if (sent.outcome == WriteOutcome::done) {
         if (homeShown(context)) {
@@ -53,7 +53,7 @@ QCoro::Task<bool> changeSubscription(RouteProgramHomeController::Services servic
         co_return false;
     // No answer is no refusal: the server may have made the change. Its list of the member's
     // subscriptions says what to show.
-    auto reading = ProgramSubscription::reread(services.myData, program.pid);
+    auto reading = subscription.reread(program.pid);
     const std::optional<bool> subscribed = co_await std::move(reading);
     co_return subscribed == subscribe;
 }
@@ -101,12 +101,6 @@ RouteProgramHomeController::RouteProgramHomeController(ModelProgram program, Ser
 }
 
 RouteProgramHomeController::~RouteProgramHomeController() = default;
-
-QCoro::Task<ModelProgram> RouteProgramHomeController::fetchProgram(int pid)
-{
-    auto fetching = ProgramService::program(pid);
-    co_return co_await std::move(fetching);
-}
 
 QStringList RouteProgramHomeController::tabTitlesFor(const ModelProgram &program)
 {

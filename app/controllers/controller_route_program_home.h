@@ -53,10 +53,6 @@ public:
     RouteProgramHomeController(ModelProgram program, Services services, QObject *parent = nullptr);
     ~RouteProgramHomeController() override;
 
-    // The programme a home is opened for, when only its number is known; throws when the
-    // call got no readable answer.
-    static QCoro::Task<ModelProgram> fetchProgram(int pid);
-
     const ModelProgram &program() const { return m_program; }
 
     // Tabs: "From DJ", "게시판", "선곡표" when "Music" is exactly 1, "팟캐스트" when

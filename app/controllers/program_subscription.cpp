@@ -4,21 +4,17 @@
 #include "app/managers/manager_my_data.h"
 #include "app/services/program_service.h"
 #include "app/utils/logger.h"
-
-#include <QPointer>
+#include "toolkit/app_context.h"
 
 namespace {
 
 constexpr auto kTag = "ProgramSubscription";
 
-} // namespace
-
-QCoro::Task<ProgramSubscription::Result> ProgramSubscription::send(MyDataManager *myData, ModelSubscribeProg entry, bool subscribe)
+QCoro::Task<ProgramSubscription::Result> sendChange(QPointer<MyDataManager> data, ModelSubscribeProg entry, bool subscribe)
 {
-    const QPointer<MyDataManager> data(myData);
     auto sending = ProgramService::subscribe(entry.ch, entry.pid, subscribe ? 1 : 0, AuthManager::userNo());
     const WriteAnswer answer = co_await std::move(sending);
-    Result sent;
+    ProgramSubscription::Result sent;
     sent.reason = answer.reason();
     if (!answer.answered()) {
         Logger::warning(kTag, QStringLiteral("the subscription of %1 got no readable answer: ").arg(entry.pid) + answer.failure);
@@ -42,22 +38,47 @@ QCoro::Task<ProgramSubscription::Result> ProgramSubscription::send(MyDataManager
     co_return sent;
 }
 
-QCoro::Task<std::optional<bool>> ProgramSubscription::reread(MyDataManager *myData, int pid)
+QCoro::Task<std::optional<bool>> rereadInto(QPointer<MyDataManager> data, int pid)
 {
-    if (!myData)
+    if (!data)
         co_return std::nullopt;
-    auto reading = myData->rereadSubscribedProgram(pid);
+    auto reading = data->rereadSubscribedProgram(pid);
     co_return co_await std::move(reading);
 }
 
-QCoro::Task<WriteOutcome> ProgramSubscription::change(MyDataManager *myData, ModelSubscribeProg entry, bool subscribe)
+} // namespace
+
+ProgramSubscription::ProgramSubscription(const toolkit::AppContext &context)
+    : ProgramSubscription(&context.get<MyDataManager>())
 {
-    const QPointer<MyDataManager> data(myData);
+}
+
+ProgramSubscription::ProgramSubscription(MyDataManager *myData)
+    : m_myData(myData)
+{
+}
+
+QCoro::Task<ProgramSubscription::Result> ProgramSubscription::send(ModelSubscribeProg entry, bool subscribe) const
+{
+    auto sending = sendChange(m_myData, std::move(entry), subscribe);
+    co_return co_await std::move(sending);
+}
+
+QCoro::Task<std::optional<bool>> ProgramSubscription::reread(int pid) const
+{
+    auto reading = rereadInto(m_myData, pid);
+    co_return co_await std::move(reading);
+}
+
+QCoro::Task<WriteOutcome> ProgramSubscription::change(ModelSubscribeProg entry, bool subscribe) const
+{
+    // Nothing of this is read after the first wait: the tile that holds it may go meanwhile.
+    const QPointer<MyDataManager> data = m_myData;
     const int pid = entry.pid;
-    auto sending = send(myData, std::move(entry), subscribe);
+    auto sending = sendChange(data, std::move(entry), subscribe);
     const Result sent = co_await std::move(sending);
     if (sent.outcome == WriteOutcome::unknown && data) {
-        auto reading = reread(data, pid);
+        auto reading = rereadInto(data, pid);
         co_await std::move(reading);
     }
     co_return sent.outcome;

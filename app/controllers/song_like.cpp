@@ -6,6 +6,7 @@
 #include "app/navigation/dialog_presenter.h"
 #include "app/services/program_service.h"
 #include "app/utils/logger.h"
+#include "toolkit/app_context.h"
 
 #include <algorithm>
 
@@ -81,11 +82,25 @@ QCoro::Task<SongLike::Result> reread(QPointer<MyDataManager> myData, ModelSong s
 
 } // namespace
 
-QCoro::Task<SongLike::Result> SongLike::tap(DialogPresenter *dialogs, QPointer<QWidget> context, SignInService *signIn, MyDataManager *myData,
-                                            ModelSong song, Play play, bool liked)
+SongLike::SongLike(const toolkit::AppContext &context)
+    : SongLike(&context.get<DialogPresenter>(), &context.get<SignInService>(), &context.get<MyDataManager>())
 {
-    // The liked songs outlive the row: what the server took is kept when the row has gone.
-    const QPointer<MyDataManager> data(myData);
+}
+
+SongLike::SongLike(DialogPresenter *dialogs, SignInService *signIn, MyDataManager *myData)
+    : m_dialogs(dialogs)
+    , m_signIn(signIn)
+    , m_myData(myData)
+{
+}
+
+QCoro::Task<SongLike::Result> SongLike::tap(QPointer<QWidget> context, ModelSong song, Play play, bool liked) const
+{
+    // The liked songs outlive the row, and this with it: what the server took is kept when the
+    // row has gone, and nothing here is read after the first wait.
+    const QPointer<MyDataManager> data = m_myData;
+    DialogPresenter *const dialogs = m_dialogs;
+    SignInService *const signIn = m_signIn;
     WriteOutcome outcome = WriteOutcome::refused;
     if (!liked) {
         auto feeling = setSongFeel(dialogs, context, signIn, song, play);

@@ -13,13 +13,20 @@ class MyDataManager;
 class QWidget;
 class SignInService;
 
-// Liking a song that a programme played and taking the like back, for the song rows. A like
-// whose answer did not come (or could not be read) may have been recorded or not: the
-// member's like of the song is then read again from the server, and the liked songs follow it.
+namespace toolkit {
+class AppContext;
+}
+
+// Liking a song that a programme played and taking the like back, for the song rows (each
+// row holds one). A like whose answer did not come (or could not be read) may have been
+// recorded or not: the member's like of the song is then read again from the server, and the
+// liked songs follow it.
 class SongLike
 {
 public:
-    SongLike() = delete;
+    // Reads the personal data, the sign-in service and the dialog presenter from context.
+    explicit SongLike(const toolkit::AppContext &context);
+    SongLike(DialogPresenter *dialogs, SignInService *signIn, MyDataManager *myData);
 
     // Where the song was played: the programme and the day ("yyyy-MM-dd"); neither on the
     // liked-songs lists.
@@ -39,9 +46,14 @@ public:
 
     // One tap on the heart: a like when liked is false, else the like taken back. A like needs
     // the programme and the day and a song ID that is a number (without them nothing is sent),
-    // and asks a signed-out listener to log in first (through dialogs, from context); a like
-    // the server had recorded before ("DUP") is switched on again. myData's liked songs follow
-    // what the server took. A refusal changes nothing and says nothing.
-    static QCoro::Task<Result> tap(DialogPresenter *dialogs, QPointer<QWidget> context, SignInService *signIn, MyDataManager *myData,
-                                   ModelSong song, Play play, bool liked);
+    // and asks a signed-out listener to log in first (from context); a like the server had
+    // recorded before ("DUP") is switched on again. The liked songs follow what the server
+    // took, also when the row (and this with it) has gone before the answer came. A refusal
+    // changes nothing and says nothing.
+    QCoro::Task<Result> tap(QPointer<QWidget> context, ModelSong song, Play play, bool liked) const;
+
+private:
+    DialogPresenter *m_dialogs;
+    SignInService *m_signIn;
+    QPointer<MyDataManager> m_myData;
 };

@@ -1,6 +1,6 @@
 #include "app/routes/program_home_opener.h"
 
-#include "app/controllers/controller_route_program_home.h"
+#include "app/controllers/controller_program_home_opener.h"
 #include "app/controllers/load_state.h"
 #include "app/navigation/one_tap.h"
 #include "app/navigation/rozizi_navigator.h"
@@ -27,9 +27,10 @@ QCoro::Task<void> ProgramHomeOpener::open(QPointer<QWidget> context, toolkit::Ap
     std::optional<OneTap> hold = OneTap::take(context.data());
     if (!hold)
         co_return;
+    const ProgramHomeOpenerController opener{};
     std::optional<ModelProgram> program;
     try {
-        auto fetching = RouteProgramHomeController::fetchProgram(pid);
+        auto fetching = opener.fetchProgram(pid);
         program = co_await std::move(fetching);
     } catch (const std::exception &e) {
         Logger::warning(kTag, QStringLiteral("programme %1 not fetched: ").arg(pid) + QString::fromUtf8(e.what()));

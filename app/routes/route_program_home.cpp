@@ -1,6 +1,7 @@
 #include "app/routes/route_program_home.h"
 
 #include "app/controllers/controller_floating_bottom_panel.h"
+#include "app/controllers/controller_program_home_opener.h"
 #include "app/controllers/controller_route_onair.h"
 #include "app/controllers/controller_route_program_home.h"
 #include "app/managers/manager_goto.h"
@@ -54,7 +55,7 @@ RouteProgramHome::RouteProgramHome(toolkit::AppContext context, std::optional<Mo
     QPalette white = palette();
     white.setColor(QPalette::Window, Qt::white);
     setPalette(white);
-    m_fetch = [](int programID) { return RouteProgramHomeController::fetchProgram(programID); };
+    m_fetch = [opener = ProgramHomeOpenerController()](int programID) { return opener.fetchProgram(programID); };
 }
 
 RouteProgramHome::~RouteProgramHome() = default;

@@ -1,12 +1,8 @@
 #include "app/routes/route_program_list.h"
 
 #include "app/controllers/load_state.h"
-#include "app/controllers/program_schedule.h"
 #include "app/controllers/reports.h"
-#include "app/managers/channel_time_table.h"
 #include "app/managers/manager_app.h"
-#include "app/managers/manager_auth.h"
-#include "app/managers/manager_my_data.h"
 #include "app/managers/manager_station.h"
 #include "app/navigation/rozizi_navigator.h"
 #include "app/routes/program_date_picker.h"
@@ -77,6 +73,7 @@ std::pair<QDate, QDate> RouteProgramList::pickerBounds(const QDate &today)
 RouteProgramList::RouteProgramList(toolkit::AppContext context, QWidget *parent)
     : RouteStateBase(parent)
     , m_context(std::move(context))
+    , m_controller(std::make_unique<RouteProgramListController>(m_context))
 {
     setObjectName(QStringLiteral("RouteProgramList"));
     setAutoFillBackground(true);
@@ -97,7 +94,7 @@ RouteProgramList::RouteProgramList(toolkit::AppContext context, QWidget *parent)
     auto *appBar = new CommonAppBar(false, QStringLiteral("편성표"), {m_search}, false, this);
     connect(m_search, &QPushButton::clicked, this, [this] {
         // The lists as they are now; the search asks for nothing itself.
-        const auto lists = m_lists;
+        const auto lists = m_controller->lists();
         const toolkit::AppContext screens = m_context;
         auto *route =
             new toolkit::PageRoute([screens, lists] { return new RouteProgramSearch(screens, lists[0], lists[1], lists[2]); });
@@ -137,54 +134,19 @@ FastScrollArea *RouteProgramList::listArea(int channel) const
 QCoro::Task<void> RouteProgramList::load(Load kind, QDateTime day, int tab)
 {
     auto alive = lifeGuard();
-    const quint64 generation = ++m_generation;
     const int station = m_context.get<StationManager>().currentStationIndex();
-    MyDataManager *myData = &m_context.get<MyDataManager>();
     if (kind == Load::start && !m_loaded)
         m_body->setState(LoadState::loading);
 
-    std::array<QList<ProgramTimeInfoRef>, 3> lists;
-    std::array<int, 3> onAir = m_onAirIndex;
-    bool failed = false;
-    for (const int channel : kRequestOrder) {
-        try {
-            auto fetching = ProgramSchedule::channelDay(channel, day, station);
-            const ProgramSchedule::ChannelDay listed = co_await std::move(fetching);
-            lists[channel] = listed.timeInfos;
-            // Kept as it was when no slot of the day is on air.
-            if (listed.onAir)
-                onAir[channel] = *listed.onAir;
-        } catch (const std::exception &e) {
-            Logger::warning(kTag, QStringLiteral("schedule of channel %1 not loaded: ").arg(channel) + QString::fromUtf8(e.what()));
-            failed = true;
-        }
-        if (!alive)
-            co_return;
-        if (failed)
-            break;
-    }
-    if (generation != m_generation)
-        co_return; // a newer load is running
-    if (failed) {
+    auto loading = m_controller->load(day, station, kind == Load::start || kind == Load::refresh);
+    const RouteProgramListController::Loaded loaded = co_await std::move(loading);
+    if (!alive || loaded == RouteProgramListController::Loaded::dropped)
+        co_return; // gone, or a newer load is running
+    if (loaded == RouteProgramListController::Loaded::failed) {
         showLoadError(kind, day, tab);
         co_return;
     }
 
-    QList<ModelSubscribeProg> subscribed = m_subscribed;
-    if ((kind == Load::start || kind == Load::refresh) && AuthManager::isSignin()) {
-        try {
-            auto asking = myData->getMySubscribeProgramList();
-            subscribed = co_await std::move(asking);
-        } catch (const std::exception &e) {
-            Logger::warning(kTag, QStringLiteral("subscriptions not loaded: ") + QString::fromUtf8(e.what()));
-        }
-        if (!alive || generation != m_generation)
-            co_return;
-    }
-
-    m_lists = lists;
-    m_onAirIndex = onAir;
-    m_subscribed = subscribed;
     m_selectedDate = day;
     if (kind == Load::pick) {
         m_startTab = tab;
@@ -306,11 +268,10 @@ void RouteProgramList::followTheClock()
 
 void RouteProgramList::markOnAir(ProgramTimeInfo::Duration time)
 {
+    // Kept as it was when no slot is on air, as a load keeps it.
+    m_controller->markOnAir(time);
     for (int channel = 0; channel < 3; ++channel) {
-        const QList<ProgramTimeInfoRef> &day = m_lists.at(channel);
-        // Kept as it was when no slot is on air, as a load keeps it.
-        if (const std::optional<int> row = ProgramSchedule::onAirRow(day, time))
-            m_onAirIndex[channel] = *row;
+        const QList<ProgramTimeInfoRef> &day = m_controller->list(channel);
         FastScrollArea *area = listArea(channel);
         QLayout *rows = area && area->widget() ? area->widget()->layout() : nullptr;
         if (!rows)
@@ -329,7 +290,7 @@ void RouteProgramList::scheduleClockCheck()
     // in kClockCheckMs.
     const qint64 msOfDay = AppManager::currentTime().count();
     qint64 next = 24LL * 3600 * 1000;
-    for (const QList<ProgramTimeInfoRef> &day : m_lists) {
+    for (const QList<ProgramTimeInfoRef> &day : m_controller->lists()) {
         for (const ProgramTimeInfoRef &slot : day) {
             for (const ProgramTimeInfo::Duration edge : {slot->start, slot->end}) {
                 const qint64 ms = std::chrono::duration_cast<std::chrono::milliseconds>(edge).count();
@@ -366,14 +327,16 @@ QWidget *RouteProgramList::buildList(int channel)
     const QDateTime day = m_selectedDate;
     const toolkit::AppContext context = m_context;
     const QPointer<RouteProgramList> self(this);
-    const QList<ProgramTimeInfoRef> programmes = m_lists.at(channel);
+    const QList<ProgramTimeInfoRef> programmes = m_controller->list(channel);
+    // The rows are the screen's children: none asks for its songs once the controller has gone.
+    const RouteProgramListController *controller = m_controller.get();
     auto *slices = new SlicedRows(area);
     m_slices[channel] = slices;
     m_moveWhenBuilt[channel] = false;
-    const auto addRow = [rows, layout, programmes, day, context, self, channel](int i) {
+    const auto addRow = [rows, layout, programmes, day, context, self, controller, channel](int i) {
         const ProgramTimeInfoRef &slot = programmes.at(i);
         const int pid = slot->program.pid;
-        auto songs = [day, pid]() { return ProgramSchedule::songs(day, pid); };
+        auto songs = [controller, day, pid]() { return controller->songs(day, pid); };
         auto refresh = [self] {
             if (!self)
                 return;
@@ -407,11 +370,11 @@ void RouteProgramList::moveOnairProgram(int channel)
     }
     const QDate today = AppManager::currentDate().date();
     if (today == m_selectedDate.date()) {
-        if (m_onAirIndex.at(channel) > 0) {
+        if (onAirIndex(channel) > 0) {
             // Laid out first: a list just made has no geometry yet.
             if (QWidget *rows = area->widget())
                 rows->adjustSize();
-            area->scrollToRow(m_onAirIndex.at(channel));
+            area->scrollToRow(onAirIndex(channel));
         }
         return;
     }

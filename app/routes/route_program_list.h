@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/controllers/controller_route_program_list.h"
 #include "app/managers/program_time_info.h"
 #include "app/models/model_song.h"
 #include "app/models/model_subscribe_prog.h"
@@ -15,6 +16,7 @@
 #include <QPushButton>
 
 #include <array>
+#include <memory>
 #include <optional>
 
 class AsyncContent;
@@ -46,16 +48,17 @@ public:
     // The longest wait between two looks at the clock (a clock set anew is seen within it).
     static constexpr qint64 kClockCheckMs = 60000;
     // The channels in the order their lists are asked.
-    static constexpr std::array<int, 3> kRequestOrder{1, 0, 2};
+    static constexpr std::array<int, 3> kRequestOrder = RouteProgramListController::kRequestOrder;
     static const QStringList &tabTitles();
 
     explicit RouteProgramList(toolkit::AppContext context = {}, QWidget *parent = nullptr);
 
     bool isLoading() const { return m_loading; }
     const QDateTime &selectedDate() const { return m_selectedDate; }
-    const QList<ProgramTimeInfoRef> &list(int channel) const { return m_lists.at(channel); }
-    int onAirIndex(int channel) const { return m_onAirIndex.at(channel); }
-    const QList<ModelSubscribeProg> &subscribedList() const { return m_subscribed; }
+    RouteProgramListController &controller() const { return *m_controller; }
+    const QList<ProgramTimeInfoRef> &list(int channel) const { return m_controller->list(channel); }
+    int onAirIndex(int channel) const { return m_controller->onAirIndex(channel); }
+    const QList<ModelSubscribeProg> &subscribedList() const { return m_controller->subscribedList(); }
     bool datePicked() const { return m_datePicked; }
     int startTab() const { return m_startTab; }
     // The tab that a rebuild starts on.
@@ -96,16 +99,12 @@ private:
     void scheduleClockCheck();
 
     toolkit::AppContext m_context;
+    std::unique_ptr<RouteProgramListController> m_controller;
     QDateTime m_selectedDate;
-    std::array<QList<ProgramTimeInfoRef>, 3> m_lists;
-    std::array<int, 3> m_onAirIndex{0, 0, 0};
-    QList<ModelSubscribeProg> m_subscribed;
     bool m_loading = true;
     bool m_datePicked = false;
     int m_startTab = 0;
     bool m_loaded = false;
-    // Counts the loads: the answers of an older one are dropped.
-    quint64 m_generation = 0;
 
     AsyncContent *m_body = nullptr;
     QPushButton *m_search = nullptr;

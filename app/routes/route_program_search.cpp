@@ -1,6 +1,5 @@
 #include "app/routes/route_program_search.h"
 
-#include "app/controllers/program_schedule.h"
 #include "app/managers/manager_app.h"
 #include "app/routes/route_program_list.h"
 #include "app/utils/logger.h"
@@ -17,8 +16,6 @@
 #include <QLineEdit>
 #include <QVBoxLayout>
 
-#include <algorithm>
-
 namespace {
 
 constexpr auto kTag = "RouteProgramSearch";
@@ -30,7 +27,7 @@ RouteProgramSearch::RouteProgramSearch(toolkit::AppContext context, QList<Progra
                                        QWidget *parent)
     : RouteStateBase(parent)
     , m_context(std::move(context))
-    , m_lists{std::move(channel0), std::move(channel1), std::move(channel2)}
+    , m_controller(std::make_unique<RouteProgramSearchController>(std::move(channel0), std::move(channel1), std::move(channel2)))
     , m_field(new BoundedLineEdit(kSearchMaxLength))
     , m_area(new FastScrollArea(RouteProgramList::kScrollStep))
     , m_slices(new SlicedRows(this))
@@ -61,10 +58,6 @@ RouteProgramSearch::RouteProgramSearch(toolkit::AppContext context, QList<Progra
     layout->addLayout(fieldRow);
     layout->addWidget(m_area, 1);
 
-    // Every slot of channel 0, then 1, then 2, each in its list's order.
-    for (const auto &list : m_lists)
-        m_allList.append(list);
-    m_resultList = m_allList;
     rebuildRows();
 
     connect(m_field, &QLineEdit::textChanged, this, [this](const QString &text) {
@@ -80,31 +73,9 @@ QList<TileProgram *> RouteProgramSearch::rows() const
     return m_rows ? m_rows->findChildren<TileProgram *>(QString(), Qt::FindDirectChildrenOnly) : QList<TileProgram *>();
 }
 
-int RouteProgramSearch::channelOf(const ProgramTimeInfoRef &slot) const
-{
-    const int pid = slot->program.pid;
-    for (int channel = 0; channel < 2; ++channel) {
-        const auto &list = m_lists.at(channel);
-        if (std::any_of(list.cbegin(), list.cend(), [pid](const ProgramTimeInfoRef &other) { return other->program.pid == pid; }))
-            return channel;
-    }
-    return 2;
-}
-
 void RouteProgramSearch::filterSearchResults(const QString &text)
 {
-    if (text.isEmpty()) {
-        m_resultList = m_allList;
-    } else {
-        QList<ProgramTimeInfoRef> found;
-        for (const ProgramTimeInfoRef &slot : m_allList) {
-            if (slot->program.pName.contains(text, Qt::CaseSensitive)) {
-                Logger::debug(kTag, slot->program.pName);
-                found.append(slot);
-            }
-        }
-        m_resultList = found;
-    }
+    m_controller->filter(text);
     // Every change rebuilds on its own, half a second later.
     platform::scheduler().singleShot(
                              kRebuildDelayMs, [this] { rebuildRows(); }, this)
@@ -126,17 +97,19 @@ void RouteProgramSearch::rebuildRows()
     m_area->setWidget(rows); // deletes the old rows
     m_rows = rows;
     // Every programme of the three channels: their rows come a slice at a time.
-    // The list as it is now: a new search changes m_resultList before it rebuilds.
-    m_slices->start(int(m_resultList.size()), [this, results = m_resultList, rows, layout, today, now, field](int i) {
+    // The result as it is now: a new search changes it before it rebuilds.
+    // The rows are the screen's children: none asks for its songs once the controller has gone.
+    const RouteProgramSearchController *controller = m_controller.get();
+    m_slices->start(int(resultList().size()), [this, results = resultList(), rows, layout, today, now, field, controller](int i) {
         const ProgramTimeInfoRef &slot = results.at(i);
         const ModelProgram &program = slot->program;
         Logger::debug(kTag, QStringLiteral("data 확인 : ") + program.pName);
         const int pid = program.pid;
         // Today's songs, asked when the row expands.
-        auto songs = [field, pid]() {
+        auto songs = [field, controller, pid]() {
             if (field)
                 field->clearFocus();
-            return ProgramSchedule::songs(AppManager::currentDate(), pid);
+            return controller->songs(pid);
         };
         // A login made from a row reloads nothing here. Made in its list, not moved in.
         layout->insertWidget(layout->count() - 1, tileProgramProfile(channelOf(slot), m_context, songs, today, slot->isOnAir(now),

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/controllers/controller_route_program_search.h"
 #include "app/managers/program_time_info.h"
 #include "app/models/model_subscribe_prog.h"
 #include "app/navigation/route_state_base.h"
@@ -9,7 +10,7 @@
 #include <QPointer>
 #include <QString>
 
-#include <array>
+#include <memory>
 
 class QLineEdit;
 class QVBoxLayout;
@@ -33,13 +34,13 @@ public:
     RouteProgramSearch(toolkit::AppContext context, QList<ProgramTimeInfoRef> channel0, QList<ProgramTimeInfoRef> channel1,
                        QList<ProgramTimeInfoRef> channel2, QWidget *parent = nullptr);
 
-    const QList<ProgramTimeInfoRef> &allList() const { return m_allList; }
-    const QList<ProgramTimeInfoRef> &resultList() const { return m_resultList; }
+    const QList<ProgramTimeInfoRef> &allList() const { return m_controller->allList(); }
+    const QList<ProgramTimeInfoRef> &resultList() const { return m_controller->resultList(); }
     QLineEdit *field() const { return m_field; }
     // The rows shown now.
     QList<TileProgram *> rows() const;
     // The channel a slot's row subscribes on: the first list holding its programme.
-    int channelOf(const ProgramTimeInfoRef &slot) const;
+    int channelOf(const ProgramTimeInfoRef &slot) const { return m_controller->channelOf(slot); }
 
     void filterSearchResults(const QString &text);
 
@@ -50,9 +51,7 @@ private:
     void rebuildRows();
 
     toolkit::AppContext m_context;
-    std::array<QList<ProgramTimeInfoRef>, 3> m_lists;
-    QList<ProgramTimeInfoRef> m_allList;
-    QList<ProgramTimeInfoRef> m_resultList;
+    std::unique_ptr<RouteProgramSearchController> m_controller;
     QString m_lastQuery;
     QLineEdit *m_field;
     FastScrollArea *m_area;

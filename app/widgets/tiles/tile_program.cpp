@@ -165,6 +165,7 @@ TileProgram::TileProgram(const toolkit::AppContext &context, ProgramTileData dat
     , m_data(std::move(data))
     , m_callbacks(callbacks)
     , m_refresh(std::move(refresh))
+    , m_subscription(std::make_unique<ProgramSubscription>(m_context))
 {
     setObjectName(QStringLiteral("TileProgram"));
     auto *layout = new QVBoxLayout(this);
@@ -185,6 +186,8 @@ TileProgram::TileProgram(const toolkit::AppContext &context, ProgramTileData dat
     layout->addWidget(m_row);
     layout->addWidget(listDivider(QStringLiteral("programTileDivider"), this));
 }
+
+TileProgram::~TileProgram() = default;
 
 AsyncContent *TileProgram::songBoxMade()
 {
@@ -411,7 +414,7 @@ QCoro::Task<bool> TileProgram::subscribe()
         }
     }
     const ModelSubscribeProg entry{data.channel, data.pid, data.name, data.timeText, data.thumb};
-    auto changing = ProgramSubscription::change(myData, entry, true);
+    auto changing = m_subscription->change(entry, true);
     const WriteOutcome outcome = co_await std::move(changing);
     // Not answered: the subscriptions were read again, and the button shows what they hold.
     if (outcome == WriteOutcome::unknown)
@@ -433,7 +436,7 @@ QCoro::Task<bool> TileProgram::cancel()
     const Callbacks callbacks = m_callbacks;
     MyDataManager *myData = &m_context.get<MyDataManager>();
     const ModelSubscribeProg entry{data.channel, data.pid, {}, {}, {}};
-    auto changing = ProgramSubscription::change(myData, entry, false);
+    auto changing = m_subscription->change(entry, false);
     const WriteOutcome outcome = co_await std::move(changing);
     if (outcome == WriteOutcome::unknown)
         co_return !myData->checkSubscribedPrograms(data.pid);

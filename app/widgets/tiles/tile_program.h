@@ -13,11 +13,13 @@
 #include <QWidget>
 
 #include <functional>
+#include <memory>
 #include <optional>
 
 class AssetIcon;
 class AsyncContent;
 class ExpandableRow;
+class ProgramSubscription;
 class QLabel;
 class TwoStateButton;
 
@@ -65,6 +67,7 @@ public:
 
     TileProgram(const toolkit::AppContext &context, ProgramTileData data, Callbacks callbacks,
                 std::function<void()> refresh = {}, QWidget *parent = nullptr);
+    ~TileProgram() override;
 
     const ProgramTileData &data() const { return m_data; }
     ExpandableRow *row() const { return m_row; }
@@ -101,6 +104,8 @@ private:
     ProgramTileData m_data;
     Callbacks m_callbacks;
     std::function<void()> m_refresh;
+    // What the subscribe button changes on the server.
+    std::unique_ptr<ProgramSubscription> m_subscription;
     ExpandableRow *m_row = nullptr;
     QAbstractButton *m_picture = nullptr;
     QWidget *m_image = nullptr; // the rounded picture the badge lies on

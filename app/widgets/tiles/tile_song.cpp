@@ -1,9 +1,6 @@
 #include "app/widgets/tiles/tile_song.h"
 
-#include "app/controllers/song_like.h"
 #include "app/managers/manager_my_data.h"
-#include "app/managers/sign_in_service.h"
-#include "app/navigation/dialog_presenter.h"
 #include "app/utils/logger.h"
 #include "app/utils/rozizi_theme.h"
 #include "app/widgets/controls/asset_icon.h"
@@ -84,8 +81,7 @@ TileSong::TileSong(const toolkit::AppContext &context, Song song, Options option
     , m_song(song ? std::move(song) : std::make_shared<ModelSong>())
     , m_options(std::move(options))
     , m_myData(&context.get<MyDataManager>())
-    , m_signIn(&context.get<SignInService>())
-    , m_dialogs(&context.get<DialogPresenter>())
+    , m_like(context)
 {
     setObjectName(u"tileSong"_s);
     m_liked = m_myData ? m_myData->isMyLikeSong(*m_song) : m_song->myLike == 1;
@@ -234,7 +230,7 @@ QCoro::Task<void> TileSong::onTapHeart()
     SongLike::Play play;
     play.pid = options.pid;
     play.date = options.date;
-    auto tapping = SongLike::tap(m_dialogs, QPointer<QWidget>(this), m_signIn, m_myData, *song, play, wasLiked);
+    auto tapping = m_like.tap(QPointer<QWidget>(this), *song, play, wasLiked);
     const SongLike::Result result = co_await std::move(tapping);
     // The count the server gave when it was asked again, else moved by this tap.
     if (result.likeCount)

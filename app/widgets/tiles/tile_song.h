@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/controllers/song_like.h"
 #include "app/models/model_song.h"
 
 #include <QCoroTask>
@@ -11,11 +12,9 @@
 #include <memory>
 #include <optional>
 
-class DialogPresenter;
 class MyDataManager;
 class QLabel;
 class QPushButton;
-class SignInService;
 
 namespace toolkit {
 class AppContext;
@@ -86,8 +85,7 @@ private:
     Song m_song;
     Options m_options;
     QPointer<MyDataManager> m_myData;
-    SignInService *m_signIn;
-    DialogPresenter *m_dialogs;
+    SongLike m_like;
     bool m_liked = false;
     bool m_busy = false;
     QPushButton *m_heart = nullptr;

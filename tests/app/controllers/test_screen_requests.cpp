@@ -1,13 +1,14 @@
 // The controllers through which the screens ask the servers: each carries its request's values,
 // gives the answer, and fails the way its screen expects when no answer comes.
+#include "app/controllers/controller_program_home_opener.h"
 #include "app/controllers/controller_route_main.h"
 #include "app/controllers/controller_route_program_home.h"
+#include "app/controllers/controller_route_program_list.h"
 #include "app/controllers/event_list.h"
 #include "app/controllers/live_poll_controller.h"
 #include "app/controllers/my_replies.h"
 #include "app/controllers/my_text_reply_controller.h"
 #include "app/controllers/podcast_lists.h"
-#include "app/controllers/program_schedule.h"
 #include "app/controllers/startup_requests.h"
 #include "tests/app/widgets/chat_fixture.h"
 #include "toolkit/fire_and_forget.h"
@@ -111,25 +112,27 @@ TEST_F(ScreenRequestsTest, TheAdvertisementListsOfTheStartAndOfAReturningWindow)
 TEST_F(ScreenRequestsTest, AProgrammeItsDaysAndItsSongs)
 {
     server.route(kProgramItem, FakeReply::json(R"({"PID":2005,"CH":1,"PName":"런치 박스 라디오","UseHome":1})"));
-    const ModelProgram program = runTask(RouteProgramHomeController::fetchProgram(2005));
+    const ProgramHomeOpenerController opener{};
+    const ModelProgram program = runTask(opener.fetchProgram(2005));
     EXPECT_EQ(sentValue(kProgramItem, QStringLiteral("progID")), QStringLiteral("2005"));
     EXPECT_EQ(program.pName, QStringLiteral("런치 박스 라디오"));
 
-    // The day's slots of a channel, with the row on air now by the Korea time of day.
+    // The day's slots of the channels (channel 2 asked last), with the row on air now by the
+    // Korea time of day.
     time.clock.set(QDateTime(QDate(2026, 12, 14), QTime(3, 30), Qt::UTC).toMSecsSinceEpoch()); // 12:30 in Korea
     server.route(kProgramDate, FakeReply::json(R"({"ProgramList":[{"PID":2004,"Start":900,"End":1200},)"
                                                R"({"PID":2005,"Start":1200,"End":1400}]})"));
     const QDateTime day(QDate(2026, 12, 10), QTime(8, 0));
-    const ProgramSchedule::ChannelDay listed = runTask(ProgramSchedule::channelDay(2, day, 3));
+    RouteProgramListController schedule(context);
+    EXPECT_EQ(runTask(schedule.load(day, 3, false)), RouteProgramListController::Loaded::taken);
     EXPECT_EQ(sentValue(kProgramDate, QStringLiteral("ch")), QStringLiteral("2"));
     EXPECT_EQ(sentValue(kProgramDate, QStringLiteral("fetchDate")), QStringLiteral("2026-12-10"));
     EXPECT_EQ(sentValue(kProgramDate, QStringLiteral("station")), QStringLiteral("3"));
-    ASSERT_FALSE(listed.timeInfos.isEmpty());
-    ASSERT_TRUE(listed.onAir.has_value());
-    EXPECT_EQ(listed.timeInfos.at(*listed.onAir)->program.pid, 2005);
+    ASSERT_EQ(schedule.list(2).size(), 2);
+    EXPECT_EQ(schedule.list(2).at(schedule.onAirIndex(2))->program.pid, 2005);
 
     server.route(kSongList, FakeReply::json(R"({"Result":{"Result":"SUC"},"SongList":[{"SongProgPK":7001,"myLike":1}]})"));
-    const QList<ModelSong> songs = runTask(ProgramSchedule::songs(day, 2005));
+    const QList<ModelSong> songs = runTask(schedule.songs(day, 2005));
     ASSERT_EQ(songs.size(), 1);
     EXPECT_EQ(songs.first().myLike, 1);
     EXPECT_EQ(sentValue(kSongList, QStringLiteral("userNo")), QString::number(kMe));
@@ -137,9 +140,10 @@ TEST_F(ScreenRequestsTest, AProgrammeItsDaysAndItsSongs)
 
     for (const QString &path : {kProgramItem, kProgramDate, kSongList})
         server.route(path, FakeReply::closeWithoutAnswer());
-    EXPECT_ANY_THROW(runTask(RouteProgramHomeController::fetchProgram(2005)));
-    EXPECT_ANY_THROW(runTask(ProgramSchedule::channelDay(2, day, 3)));
-    EXPECT_ANY_THROW(runTask(ProgramSchedule::songs(day, 2005)));
+    EXPECT_ANY_THROW(runTask(opener.fetchProgram(2005)));
+    EXPECT_EQ(runTask(schedule.load(day, 3, false)), RouteProgramListController::Loaded::failed);
+    EXPECT_EQ(schedule.list(2).size(), 2); // what was held stays
+    EXPECT_ANY_THROW(runTask(schedule.songs(day, 2005)));
 }
 
 TEST_F(ScreenRequestsTest, PodcastListsAndTheEventList)

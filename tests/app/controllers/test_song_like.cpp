@@ -58,7 +58,8 @@ protected:
             play.pid = 2101;
             play.date = QStringLiteral("2026-12-14");
         }
-        return runTask(SongLike::tap(&dialogs, QPointer<QWidget>(anchor), &account, &myData, song(), play, liked));
+        const SongLike like(context);
+        return runTask(like.tap(QPointer<QWidget>(anchor), song(), play, liked));
     }
     void SetUp() override
     {
@@ -135,26 +136,27 @@ TEST_F(SongLikeTest, ASubscriptionWithoutAnAnswerIsReadAgain)
     server.route(kSubscribeProgram, FakeReply::closeWithoutAnswer());
     server.route(kSubscribedPrograms, FakeReply::json(R"({"Subscribe_Prog":[{"ch":2,"pid":2004},{"ch":0,"pid":1001}]})"));
     QSignalSpy told(&myData, &MyDataManager::subscribedProgramChanged);
-    const ProgramSubscription::Result sent = runTask(ProgramSubscription::send(&myData, entry, true));
+    const ProgramSubscription subscription(context);
+    const ProgramSubscription::Result sent = runTask(subscription.send(entry, true));
     EXPECT_EQ(sent.outcome, WriteOutcome::unknown);
     EXPECT_FALSE(sent.reason.isEmpty());
     EXPECT_FALSE(myData.checkSubscribedPrograms(2004)); // nothing is assumed
-    EXPECT_EQ(runTask(ProgramSubscription::reread(&myData, 2004)), std::optional<bool>(true));
+    EXPECT_EQ(runTask(subscription.reread(2004)), std::optional<bool>(true));
     EXPECT_TRUE(myData.checkSubscribedPrograms(2004));
     EXPECT_TRUE(myData.checkSubscribedPrograms(1001));
     EXPECT_EQ(told.size(), 2); // each programme that came
 
     // change() does both; an answered refusal reads nothing.
     server.route(kSubscribedPrograms, FakeReply::json(R"({"Subscribe_Prog":[]})"));
-    EXPECT_EQ(runTask(ProgramSubscription::change(&myData, entry, false)), WriteOutcome::unknown);
+    EXPECT_EQ(runTask(subscription.change(entry, false)), WriteOutcome::unknown);
     EXPECT_FALSE(myData.checkSubscribedPrograms(2004));
     server.clearRequests();
     server.route(kSubscribeProgram, FakeReply::json(R"({"result":"ERR"})"));
-    EXPECT_EQ(runTask(ProgramSubscription::change(&myData, entry, true)), WriteOutcome::refused);
+    EXPECT_EQ(runTask(subscription.change(entry, true)), WriteOutcome::refused);
     EXPECT_TRUE(server.requestsTo(kSubscribedPrograms).isEmpty());
     // A read that fails too changes nothing.
     server.route(kSubscribedPrograms, FakeReply::closeWithoutAnswer());
-    EXPECT_EQ(runTask(ProgramSubscription::reread(&myData, 2004)), std::nullopt);
+    EXPECT_EQ(runTask(subscription.reread(2004)), std::nullopt);
 }
 
 } // namespace song_like

@@ -1,4 +1,4 @@
-#include "app/controllers/program_schedule.h"
+#include "app/controllers/controller_route_program_list.h"
 #include "app/routes/route_program_home.h"
 #include "app/routes/route_program_list.h"
 #include "app/widgets/controls/rozizi_image_view.h"
@@ -211,10 +211,11 @@ TEST_F(ProgramTileTest, SongsFailingAfterTheTileWasDeletedAreLoggedForTheirProgr
 // A failed request and a reply without its result end in the error; expanding again asks again.
 TEST_F(ProgramTileTest, SongsThatFailOrCannotBeReadShowTheErrorUntilExpandedAgain)
 {
+    const RouteProgramListController schedule(context);
     for (const FakeReply &failure : {FakeReply::closeWithoutAnswer(), FakeReply::json(songsBody(2, false))}) {
         server.route(kSongList, failure);
         const QDateTime day = now();
-        SongListLoader songs = [day]() { return ProgramSchedule::songs(day, 2004); };
+        SongListLoader songs = [&schedule, day]() { return schedule.songs(day, 2004); };
         showTile([&] { return new TileProgram(context, tileData(songs, day), TileProgram::Callbacks::profile); });
         tapHeader(tile);
         ASSERT_TRUE(waitFor([this] { return !tile->isLoading(); }));
