@@ -1,6 +1,6 @@
 #include "app/routes/route_event.h"
 
-#include "app/controllers/event_list.h"
+#include "app/controllers/controller_route_event.h"
 #include "app/controllers/pending_link.h"
 #include "app/controllers/reports.h"
 #include "app/managers/manager_goto.h"
@@ -18,7 +18,6 @@
 #include <QStackedWidget>
 #include <QVBoxLayout>
 
-#include <exception>
 #include <iterator>
 
 namespace {
@@ -43,6 +42,7 @@ RouteEvent::RouteEvent(GotoManager &gotoManager, toolkit::AppContext pages, Bann
     : RouteStateBase(parent)
     , m_goto(gotoManager)
     , m_pages(std::move(pages))
+    , m_controller(std::make_unique<RouteEventController>())
     , m_banners(new BannerRotator(kBannerKind, this, std::move(banners)))
     , m_tabs(new TabStrip)
     , m_content(new AsyncContent)
@@ -68,42 +68,37 @@ RouteEvent::RouteEvent(GotoManager &gotoManager, toolkit::AppContext pages, Bann
     toolkit::fireAndForget(load(), tag());
 }
 
+RouteEvent::~RouteEvent() = default;
+
+bool RouteEvent::isLoading() const
+{
+    return m_controller->isLoading();
+}
+
 const QList<ModelVavEvent> &RouteEvent::events() const
 {
-    static const QList<ModelVavEvent> none;
-    return m_all ? *m_all : none;
+    return m_controller->events();
 }
 
 QList<ModelVavEvent> RouteEvent::eventsOfTab(int tab) const
 {
     if (tab <= 0 || tab >= int(std::size(kTabs)))
         return events();
-    QList<ModelVavEvent> listed;
-    for (const ModelVavEvent &event : events()) {
-        if (event.eventType == kTabs[tab].type)
-            listed.append(event);
-    }
-    return listed;
+    return m_controller->eventsOfType(kTabs[tab].type);
 }
 
 QCoro::Task<void> RouteEvent::load()
 {
     auto alive = lifeGuard();
     m_content->setState(LoadState::loading);
-    QList<ModelVavEvent> list;
-    try {
-        auto fetching = EventList::fetch();
-        list = co_await std::move(fetching);
-    } catch (const std::exception &error) {
-        if (!alive)
-            co_return;
-        Logger::warning(kTag, QStringLiteral("the events could not be fetched: %1").arg(QString::fromUtf8(error.what())));
+    auto loading = m_controller->load();
+    const bool loaded = co_await std::move(loading);
+    if (!alive)
+        co_return;
+    if (!loaded) {
         m_content->setState(LoadState::error);
         co_return;
     }
-    if (!alive)
-        co_return;
-    m_all = list;
     // Every tab is made anew from the list.
     ++m_generation;
     for (int tab = 0; tab < m_tabs->count(); ++tab)

@@ -8,10 +8,12 @@
 #include <QCoroTask>
 #include <QList>
 
+#include <memory>
 #include <optional>
 
 class AsyncContent;
 class GotoManager;
+class RouteEventController;
 class TabStrip;
 
 // The events tab (tab 0 of the main screen): the broadcaster's events in the tabs "전체",
@@ -31,11 +33,12 @@ public:
 
     explicit RouteEvent(GotoManager &gotoManager, toolkit::AppContext pages = {}, BannerRotator::Sources banners = {},
                         QWidget *parent = nullptr);
+    ~RouteEvent() override;
 
     TabStrip *tabs() const { return m_tabs; }
     AsyncContent *content() const { return m_content; }
     BannerRotator *banners() const { return m_banners; }
-    bool isLoading() const { return !m_all.has_value(); }
+    bool isLoading() const;
     const QList<ModelVavEvent> &events() const;
     // The events under a tab, in the server's order.
     QList<ModelVavEvent> eventsOfTab(int tab) const;
@@ -50,10 +53,10 @@ private:
 
     GotoManager &m_goto;
     toolkit::AppContext m_pages;
+    std::unique_ptr<RouteEventController> m_controller;
     BannerRotator *m_banners;
     TabStrip *m_tabs;
     AsyncContent *m_content;
-    std::optional<QList<ModelVavEvent>> m_all;
     std::optional<int> m_openedEventID;
     int m_generation = 0;
 };

@@ -1,11 +1,10 @@
 #include "app/routes/route_faq.h"
 
+#include "app/controllers/controller_route_faq.h"
 #include "app/controllers/pending_link.h"
 #include "app/controllers/reports.h"
-#include "app/managers/manager_cs.h"
 #include "app/managers/manager_goto.h"
 #include "app/routes/settings_page.h"
-#include "app/utils/logger.h"
 #include "app/utils/rozizi_theme.h"
 #include "app/widgets/kit/async_content.h"
 #include "app/widgets/kit/expandable_row.h"
@@ -18,11 +17,7 @@
 #include <QScrollBar>
 #include <QVBoxLayout>
 
-#include <exception>
-
 namespace {
-
-constexpr auto kTag = "RouteFaq";
 
 QWidget *answerBox(const QString &answer)
 {
@@ -44,6 +39,7 @@ QWidget *answerBox(const QString &answer)
 RouteFaq::RouteFaq(const toolkit::AppContext &context, QWidget *parent)
     : RouteStateBase(parent)
     , m_goto(context.get<GotoManager>())
+    , m_controller(std::make_unique<RouteFaqController>())
     , m_content(new AsyncContent)
     , m_rows(new QWidget)
 {
@@ -55,6 +51,8 @@ RouteFaq::RouteFaq(const toolkit::AppContext &context, QWidget *parent)
     toolkit::fireAndForget(load(), tag());
 }
 
+RouteFaq::~RouteFaq() = default;
+
 QList<ExpandableRow *> RouteFaq::rows() const
 {
     return m_rows->findChildren<ExpandableRow *>();
@@ -64,20 +62,14 @@ QCoro::Task<void> RouteFaq::load()
 {
     auto alive = lifeGuard();
     m_content->setState(LoadState::loading);
-    QList<ModelCSQuestion> entries;
-    try {
-        auto fetching = CsManager::getFaqList();
-        entries = co_await std::move(fetching);
-    } catch (const std::exception &error) {
-        if (!alive)
-            co_return;
-        Logger::warning(kTag, QStringLiteral("the FAQ could not be fetched: %1").arg(QString::fromUtf8(error.what())));
+    auto loading = m_controller->load();
+    const bool loaded = co_await std::move(loading);
+    if (!alive)
+        co_return;
+    if (!loaded) {
         m_content->setState(LoadState::error);
         co_return;
     }
-    if (!alive)
-        co_return;
-    m_entries = entries;
     // Only a link to the FAQ names one of its entries; another screen's link stays pending.
     const std::optional<PendingLink::Target> link = PendingLink::take(m_goto, QString::fromLatin1(kLinkScreen));
     showRows(link ? link->id : std::nullopt);
@@ -86,16 +78,17 @@ QCoro::Task<void> RouteFaq::load()
 void RouteFaq::showRows(std::optional<int> targetID)
 {
     settingspage::clearRows(m_rowColumn);
+    const QList<ModelCSQuestion> &entries = m_controller->entries();
     int target = -1;
-    for (int i = 0; i < m_entries.size(); ++i) {
-        if (targetID && m_entries.at(i).itemID == *targetID)
+    for (int i = 0; i < entries.size(); ++i) {
+        if (targetID && entries.at(i).itemID == *targetID)
             target = i; // of several, the last
     }
-    for (int i = 0; i < m_entries.size(); ++i) {
-        const ModelCSQuestion &entry = m_entries.at(i);
+    for (int i = 0; i < entries.size(); ++i) {
+        const ModelCSQuestion &entry = entries.at(i);
         auto *row = new ExpandableRow(QStringLiteral("Q. ") + entry.question, answerBox(entry.answer));
         row->setProperty("itemID", entry.itemID);
-        row->setStyleSheet(i + 1 < m_entries.size() ? RoziziTheme::sheet(u"#ExpandableRow { border-bottom: 1px solid @line; }") : QString());
+        row->setStyleSheet(i + 1 < entries.size() ? RoziziTheme::sheet(u"#ExpandableRow { border-bottom: 1px solid @line; }") : QString());
         row->setAttribute(Qt::WA_StyledBackground);
         row->setExpanded(i == target);
         const int itemID = entry.itemID;
@@ -107,7 +100,7 @@ void RouteFaq::showRows(std::optional<int> targetID)
         m_rowColumn->addWidget(row);
     }
     m_rowColumn->addStretch();
-    m_content->setState(m_entries.isEmpty() ? LoadState::empty : LoadState::ready);
+    m_content->setState(entries.isEmpty() ? LoadState::empty : LoadState::ready);
     if (target > 0)
         bringToTop(target);
 }

@@ -1,11 +1,11 @@
 #pragma once
 
-#include "app/models/model_cs_question.h"
 #include "app/navigation/route_state_base.h"
 
 #include <QCoroTask>
 #include <QList>
 
+#include <memory>
 #include <optional>
 
 class AsyncContent;
@@ -13,6 +13,7 @@ class ExpandableRow;
 class FastScrollArea;
 class GotoManager;
 class QVBoxLayout;
+class RouteFaqController;
 
 namespace toolkit {
 class AppContext;
@@ -30,6 +31,7 @@ public:
     static constexpr auto kLinkScreen = "faq";
 
     explicit RouteFaq(const toolkit::AppContext &context, QWidget *parent = nullptr);
+    ~RouteFaq() override;
 
     AsyncContent *content() const { return m_content; }
     FastScrollArea *scrollArea() const { return m_scroll; }
@@ -43,11 +45,11 @@ private:
     void stopFollowing();
 
     GotoManager &m_goto;
+    std::unique_ptr<RouteFaqController> m_controller;
     AsyncContent *m_content;
     FastScrollArea *m_scroll;
     QWidget *m_rows;
     QVBoxLayout *m_rowColumn;
-    QList<ModelCSQuestion> m_entries;
     // Following a linked entry to the top (see bringToTop).
     bool m_following = false;
     bool m_scrollingToEntry = false;

@@ -1,7 +1,6 @@
 #include "app/routes/route_one_to_one_ask.h"
 
-#include "app/managers/manager_auth.h"
-#include "app/managers/manager_cs.h"
+#include "app/controllers/controller_route_one_to_one_ask.h"
 #include "app/navigation/rozizi_navigator.h"
 #include "app/routes/settings_page.h"
 #include "app/utils/rozizi_theme.h"
@@ -26,6 +25,7 @@ const QString kNotSent = QStringLiteral("전송에 실패하였습니다.\n이�
 
 RouteOneToOneAsk::RouteOneToOneAsk(QWidget *parent)
     : RouteStateBase(parent)
+    , m_controller(std::make_unique<RouteOneToOneAskController>())
     , m_title(new CountedLineEdit(kTitleLength))
     , m_body(new CountedTextEdit(kBodyLength))
     , m_send(new QPushButton(QStringLiteral("보내기")))
@@ -59,16 +59,7 @@ RouteOneToOneAsk::RouteOneToOneAsk(QWidget *parent)
     connect(m_send, &QPushButton::clicked, this, [this] { toolkit::fireAndForget(send(), tag()); });
 }
 
-toolkit::ChangeNotifier &RouteOneToOneAsk::questionsWritten()
-{
-    static toolkit::ChangeNotifier notifier;
-    return notifier;
-}
-
-int RouteOneToOneAsk::majorVersion(const QString &osVer)
-{
-    return osVer.section(QLatin1Char('.'), 0, 0).toInt();
-}
+RouteOneToOneAsk::~RouteOneToOneAsk() = default;
 
 QCoro::Task<void> RouteOneToOneAsk::tell(QString message)
 {
@@ -99,25 +90,16 @@ QCoro::Task<void> RouteOneToOneAsk::send()
         co_await std::move(telling);
         co_return;
     }
-    const int userNo = AuthManager::userNo();
-    bool sent = false;
-    // A question is never sent without a member: it would have no one to be answered to.
-    if (userNo > 0) {
-        CsManager manager;
-        auto writing = manager.writeOneToOneQuestion(AuthManager::appVer().toInt(), AuthManager::deviceName(),
-                                                     majorVersion(AuthManager::osVer()), body, m_title->text(), userNo);
-        const PostOutcome posted = co_await std::move(writing);
-        sent = posted.done();
-        if (!alive)
-            co_return;
-    }
+    auto writing = m_controller->send(m_title->text(), body);
+    const bool sent = co_await std::move(writing);
+    if (!alive)
+        co_return;
     if (!sent) {
         auto telling = tell(kNotSent);
         co_await std::move(telling);
         co_return;
     }
     m_body->clear();
-    questionsWritten().notifyListeners();
     OnebuttonDialogOptions options;
     options.icon = DialogIcon::greyCheck;
     auto telling = showOnebuttonDialog(this, kSent, options);

@@ -1,13 +1,15 @@
 #pragma once
 
 #include "app/navigation/route_state_base.h"
-#include "toolkit/change_notifier.h"
 
 #include <QCoroTask>
+
+#include <memory>
 
 class CountedLineEdit;
 class CountedTextEdit;
 class QPushButton;
+class RouteOneToOneAskController;
 
 // The form of a new one-to-one question: a title (at most 40 characters), the text (at most
 // 600) and "보내기", with the help desk's e-mail address for what the form cannot carry. One
@@ -21,6 +23,7 @@ public:
     static constexpr int kBodyLength = 600;
 
     explicit RouteOneToOneAsk(QWidget *parent = nullptr);
+    ~RouteOneToOneAsk() override;
 
     CountedLineEdit *titleField() const { return m_title; }
     CountedTextEdit *bodyField() const { return m_body; }
@@ -29,14 +32,10 @@ public:
 
     QCoro::Task<void> send();
 
-    // Announced after each question the server took, for the lists that show them.
-    static toolkit::ChangeNotifier &questionsWritten();
-    // The major version of the system as a number: the part of osVer before its first ".".
-    static int majorVersion(const QString &osVer);
-
 private:
     QCoro::Task<void> tell(QString message);
 
+    std::unique_ptr<RouteOneToOneAskController> m_controller;
     CountedLineEdit *m_title;
     CountedTextEdit *m_body;
     QPushButton *m_send;

@@ -1,14 +1,12 @@
 #include "app/routes/route_one_to_one_list.h"
 
 #include "app/controllers/controller_floating_bottom_panel.h"
-#include "app/managers/manager_auth.h"
-#include "app/managers/manager_cs.h"
+#include "app/controllers/controller_route_one_to_one_list.h"
 #include "app/managers/manager_goto.h"
 #include "app/navigation/rozizi_navigator.h"
 #include "app/routes/route_main.h"
 #include "app/routes/route_one_to_one_ask.h"
 #include "app/routes/settings_page.h"
-#include "app/utils/logger.h"
 #include "app/utils/rozizi_theme.h"
 #include "app/widgets/cs/answer_rich_text.h"
 #include "app/widgets/dialogs/dialog_before_onetooneask.h"
@@ -26,11 +24,8 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-#include <exception>
-
 namespace {
 
-constexpr auto kTag = "RouteOneToOneList";
 constexpr auto kDeleteAsset = ":/assets/images/ic_setting/ic_delete.png";
 
 QLabel *stateBadge(bool answered)
@@ -50,6 +45,7 @@ QLabel *stateBadge(bool answered)
 RouteOneToOneList::RouteOneToOneList(const toolkit::AppContext &context, QWidget *parent)
     : RouteStateBase(parent)
     , m_goto(context.get<GotoManager>())
+    , m_controller(std::make_unique<RouteOneToOneListController>())
     , m_content(new AsyncContent)
     , m_rows(new QWidget)
     , m_ask(new QPushButton(QStringLiteral("문의하기"), this))
@@ -70,9 +66,15 @@ RouteOneToOneList::RouteOneToOneList(const toolkit::AppContext &context, QWidget
         toolkit::fireAndForget(showBeforeOneToOneAskDialog(this, &m_goto, [] { return new RouteOneToOneAsk; }), tag());
     });
     // A question sent from the form shows when the list is back.
-    connect(&RouteOneToOneAsk::questionsWritten(), &toolkit::ChangeNotifier::changed, this,
-            [this] { toolkit::fireAndForget(load(), tag()); });
+    connect(m_controller.get(), &RouteOneToOneListController::questionWritten, this, [this] { toolkit::fireAndForget(load(), tag()); });
     toolkit::fireAndForget(load(), tag());
+}
+
+RouteOneToOneList::~RouteOneToOneList() = default;
+
+const QList<ModelCSQuestion> &RouteOneToOneList::questions() const
+{
+    return m_controller->questions();
 }
 
 QList<ExpandableRow *> RouteOneToOneList::rows() const
@@ -84,42 +86,31 @@ QCoro::Task<void> RouteOneToOneList::load()
 {
     auto alive = lifeGuard();
     m_content->setState(LoadState::loading);
-    const int userNo = AuthManager::userNo();
-    if (userNo < 1) {
-        // Without a member there is no list of one's own to ask for.
-        m_content->setState(LoadState::error);
-        co_return;
-    }
-    QList<ModelCSQuestion> questions;
-    try {
-        auto fetching = CsManager::getOneToOneList(userNo);
-        questions = co_await std::move(fetching);
-    } catch (const std::exception &error) {
-        if (!alive)
-            co_return;
-        Logger::warning(kTag, QStringLiteral("the questions could not be fetched: %1").arg(QString::fromUtf8(error.what())));
-        m_content->setState(LoadState::error);
-        co_return;
-    }
+    auto loading = m_controller->load();
+    const bool loaded = co_await std::move(loading);
     if (!alive)
         co_return;
-    m_questions = questions;
+    if (!loaded) {
+        m_content->setState(LoadState::error);
+        co_return;
+    }
     showRows();
 }
 
 void RouteOneToOneList::showRows()
 {
     settingspage::clearRows(m_rowColumn);
-    for (int i = 0; i < m_questions.size(); ++i) {
-        ExpandableRow *row = questionRow(m_questions.at(i));
-        if (i + 1 < m_questions.size())
+    const QList<ModelCSQuestion> &questions = m_controller->questions();
+    for (int i = 0; i < questions.size(); ++i) {
+        ExpandableRow *row = questionRow(questions.at(i));
+        if (i + 1 < questions.size())
             row->setStyleSheet(RoziziTheme::sheet(u"#ExpandableRow { border-bottom: 1px solid @line; }"));
         m_rowColumn->addWidget(row);
     }
     // Room for the last row to scroll clear of the button.
     m_rowColumn->addSpacing(kButtonHeight + 10);
     m_rowColumn->addStretch();
-    m_content->setState(m_questions.isEmpty() ? LoadState::empty : LoadState::ready);
+    m_content->setState(questions.isEmpty() ? LoadState::empty : LoadState::ready);
     m_ask->raise();
 }
 
@@ -204,15 +195,9 @@ QCoro::Task<void> RouteOneToOneList::deleteQuestion(ModelCSQuestion question)
     const bool confirmed = co_await std::move(asking);
     if (!alive || !confirmed)
         co_return;
-    bool deleted = false;
-    try {
-        CsManager manager;
-        auto deleting = manager.delOneToOneQuestion(question.itemID, AuthManager::userNo());
-        deleted = co_await std::move(deleting);
-    } catch (const std::exception &error) {
-        // No reply is a failure as well: the listener is told so.
-        Logger::warning(kTag, QStringLiteral("the question could not be deleted: %1").arg(QString::fromUtf8(error.what())));
-    }
+    // No reply is a failure as well: the listener is told so.
+    auto deleting = m_controller->remove(question.itemID);
+    const bool deleted = co_await std::move(deleting);
     if (!alive)
         co_return;
     OnebuttonDialogOptions told;

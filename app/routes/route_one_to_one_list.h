@@ -8,11 +8,14 @@
 #include <QCoroTask>
 #include <QList>
 
+#include <memory>
+
 class AsyncContent;
 class ExpandableRow;
 class GotoManager;
 class QPushButton;
 class QVBoxLayout;
+class RouteOneToOneListController;
 
 // The signed-in listener's one-to-one questions: each a row with its state ("답변완료" or
 // "대기") and title that opens to the question's text (without the device data), a delete
@@ -27,11 +30,12 @@ public:
     static constexpr int kButtonHeight = 60;
 
     explicit RouteOneToOneList(const toolkit::AppContext &context, QWidget *parent = nullptr);
+    ~RouteOneToOneList() override;
 
     AsyncContent *content() const { return m_content; }
     QPushButton *askButton() const { return m_ask; }
     QList<ExpandableRow *> rows() const;
-    const QList<ModelCSQuestion> &questions() const { return m_questions; }
+    const QList<ModelCSQuestion> &questions() const;
 
     QCoro::Task<void> load();
     QCoro::Task<void> deleteQuestion(ModelCSQuestion question);
@@ -49,9 +53,9 @@ private:
     void placeAskButton();
 
     GotoManager &m_goto;
+    std::unique_ptr<RouteOneToOneListController> m_controller;
     AsyncContent *m_content;
     QWidget *m_rows;
     QVBoxLayout *m_rowColumn;
     QPushButton *m_ask;
-    QList<ModelCSQuestion> m_questions;
 };

@@ -1,7 +1,7 @@
 #include "app/routes/route_tips_list.h"
 
+#include "app/controllers/controller_route_tips_list.h"
 #include "app/controllers/reports.h"
-#include "app/managers/manager_cs.h"
 #include "app/managers/manager_goto.h"
 #include "app/navigation/rozizi_navigator.h"
 #include "app/routes/route_tips_list_p.h"
@@ -22,8 +22,6 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include <exception>
-
 namespace {
 
 constexpr auto kTag = "RouteTipsList";
@@ -33,6 +31,7 @@ constexpr auto kTag = "RouteTipsList";
 RouteTipsList::RouteTipsList(const toolkit::AppContext &context, QWidget *parent)
     : RouteStateBase(parent)
     , m_goto(context.get<GotoManager>())
+    , m_controller(std::make_unique<RouteTipsListController>())
     , m_content(new AsyncContent)
     , m_rows(new QWidget)
 {
@@ -43,24 +42,25 @@ RouteTipsList::RouteTipsList(const toolkit::AppContext &context, QWidget *parent
     toolkit::fireAndForget(load(), tag());
 }
 
+RouteTipsList::~RouteTipsList() = default;
+
+const QList<ModelCSQuestion> &RouteTipsList::tips() const
+{
+    return m_controller->tips();
+}
+
 QCoro::Task<void> RouteTipsList::load()
 {
     auto alive = lifeGuard();
     m_content->setState(LoadState::loading);
-    QList<ModelCSQuestion> tips;
-    try {
-        auto fetching = CsManager::getTipList();
-        tips = co_await std::move(fetching);
-    } catch (const std::exception &error) {
-        if (!alive)
-            co_return;
-        Logger::warning(kTag, QStringLiteral("the tips could not be fetched: %1").arg(QString::fromUtf8(error.what())));
+    auto loading = m_controller->load();
+    const bool loaded = co_await std::move(loading);
+    if (!alive)
+        co_return;
+    if (!loaded) {
         m_content->setState(LoadState::error);
         co_return;
     }
-    if (!alive)
-        co_return;
-    m_tips = tips;
     showRows();
     // Once the list has been drawn, a pending link to a tip opens it.
     QPointer<RouteTipsList> self(this);
@@ -75,7 +75,8 @@ QCoro::Task<void> RouteTipsList::load()
 void RouteTipsList::showRows()
 {
     settingspage::clearRows(m_rowColumn);
-    for (const ModelCSQuestion &tip : std::as_const(m_tips)) {
+    const QList<ModelCSQuestion> &tips = m_controller->tips();
+    for (const ModelCSQuestion &tip : tips) {
         Logger::debug(kTag, QStringLiteral("list view making.. data : ")
                                 + QString::fromUtf8(QJsonDocument(tip.toJson()).toJson(QJsonDocument::Compact)));
         auto *row = new QPushButton;
@@ -99,7 +100,7 @@ void RouteTipsList::showRows()
         m_rowColumn->addWidget(row);
     }
     m_rowColumn->addStretch();
-    m_content->setState(m_tips.isEmpty() ? LoadState::empty : LoadState::ready);
+    m_content->setState(tips.isEmpty() ? LoadState::empty : LoadState::ready);
 }
 
 QList<QPushButton *> RouteTipsList::rows() const
@@ -123,7 +124,7 @@ QCoro::Task<void> RouteTipsList::followLink()
     if (m_goto.screen() != QLatin1String(kLinkScreen))
         co_return;
     if (const std::optional<int> id = m_goto.id()) {
-        const QList<ModelCSQuestion> tips = m_tips;
+        const QList<ModelCSQuestion> tips = m_controller->tips();
         for (const ModelCSQuestion &tip : tips) {
             if (tip.itemID != *id)
                 continue;

@@ -6,12 +6,14 @@
 #include <QCoroTask>
 #include <QList>
 
+#include <memory>
 #include <optional>
 
 class AsyncContent;
 class GotoManager;
 class QPushButton;
 class QVBoxLayout;
+class RouteTipsListController;
 
 namespace toolkit {
 class AppContext;
@@ -29,9 +31,10 @@ public:
     static constexpr auto kNextAsset = "assets/images/ic_setting/ic_next.png";
 
     explicit RouteTipsList(const toolkit::AppContext &context, QWidget *parent = nullptr);
+    ~RouteTipsList() override;
 
     AsyncContent *content() const { return m_content; }
-    const QList<ModelCSQuestion> &tips() const { return m_tips; }
+    const QList<ModelCSQuestion> &tips() const;
     QList<QPushButton *> rows() const;
 
     QCoro::Task<void> load();
@@ -43,8 +46,8 @@ private:
     QCoro::Task<void> followLink();
 
     GotoManager &m_goto;
+    std::unique_ptr<RouteTipsListController> m_controller;
     AsyncContent *m_content;
     QWidget *m_rows;
     QVBoxLayout *m_rowColumn;
-    QList<ModelCSQuestion> m_tips;
 };

@@ -1,10 +1,10 @@
 // The controllers through which the screens ask the servers: each carries its request's values,
 // gives the answer, and fails the way its screen expects when no answer comes.
 #include "app/controllers/controller_program_home_opener.h"
+#include "app/controllers/controller_route_event.h"
 #include "app/controllers/controller_route_main.h"
 #include "app/controllers/controller_route_program_home.h"
 #include "app/controllers/controller_route_program_list.h"
-#include "app/controllers/event_list.h"
 #include "app/controllers/live_poll_controller.h"
 #include "app/controllers/my_replies.h"
 #include "app/controllers/my_text_reply_controller.h"
@@ -159,14 +159,19 @@ TEST_F(ScreenRequestsTest, PodcastListsAndTheEventList)
     EXPECT_EQ(sentValue(kEpisodes, QStringLiteral("bPage")), QStringLiteral("2"));
     EXPECT_EQ(sentValue(kEpisodes, QStringLiteral("progID")), QStringLiteral("14001"));
     EXPECT_EQ(sentValue(kEpisodes, QStringLiteral("userNo")), QString::number(kMe));
-    EXPECT_FALSE(runTask(EventList::fetch()).isEmpty());
+    RouteEventController events;
+    EXPECT_TRUE(runTask(events.load()));
+    const qsizetype eventCount = events.events().size();
+    EXPECT_GT(eventCount, 0);
 
     for (const QString &path : {kPodcastPrograms, kPodcastTop5, kEpisodes, kEvents})
         server.route(path, FakeReply::closeWithoutAnswer());
     EXPECT_ANY_THROW(runTask(PodcastLists::programs(1)));
     EXPECT_ANY_THROW(runTask(PodcastLists::topPrograms(2)));
     EXPECT_ANY_THROW(runTask(PodcastLists::episodes(1, 14001)));
-    EXPECT_ANY_THROW(runTask(EventList::fetch()));
+    // A failed reload keeps the list that was there.
+    EXPECT_FALSE(runTask(events.load()));
+    EXPECT_EQ(events.events().size(), eventCount);
 }
 
 TEST_F(ScreenRequestsTest, ThePollsCountsAndAVoteRecordedOnlyWhenAnswered)

@@ -1,4 +1,5 @@
 #include "app/apis/api_base.h"
+#include "app/controllers/controller_route_one_to_one_ask.h"
 #include "app/managers/manager_app.h"
 #include "app/managers/manager_auth.h"
 #include "app/managers/manager_goto.h"
@@ -160,8 +161,8 @@ TEST(AnswerText, TheQuestionShowsUpToTheDeviceData)
     };
     for (const auto &c : cases)
         EXPECT_EQ(answertext::questionText(QString::fromUtf8(c.question)), QString::fromUtf8(c.shown));
-    EXPECT_EQ(RouteOneToOneAsk::majorVersion(QStringLiteral("10.0.19045")), 10);
-    EXPECT_EQ(RouteOneToOneAsk::majorVersion(QStringLiteral("6")), 6);
+    EXPECT_EQ(RouteOneToOneAskController::majorVersion(QStringLiteral("10.0.19045")), 10);
+    EXPECT_EQ(RouteOneToOneAskController::majorVersion(QStringLiteral("6")), 6);
 }
 
 // The customer-service screens on the main screen's navigator against a fake server on
@@ -506,7 +507,7 @@ TEST_F(CsScreens, TheFormAsksForTitleThenTextAndSendsOneQuestionAtATime)
     EXPECT_EQ(ask->titleField()->text(), QStringLiteral("재생 문의"));
     const auto sent = server.requestsTo(QString::fromLatin1(kWrite)).last();
     EXPECT_EQ(sent.queryValue(QStringLiteral("userNo")), QStringLiteral("10001"));
-    EXPECT_EQ(sent.queryValue(QStringLiteral("osVer")), QString::number(RouteOneToOneAsk::majorVersion(AuthManager::osVer())));
+    EXPECT_EQ(sent.queryValue(QStringLiteral("osVer")), QString::number(RouteOneToOneAskController::majorVersion(AuthManager::osVer())));
     EXPECT_EQ(sent.queryValue(QStringLiteral("appVer")), QString::number(AuthManager::appVer().toInt()));
     EXPECT_TRUE(closeMessage(QStringLiteral("문의글을 전송하였습니다.")));
     EXPECT_EQ(form(), nullptr);

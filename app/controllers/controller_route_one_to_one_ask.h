@@ -1,0 +1,25 @@
+#pragma once
+
+#include "toolkit/change_notifier.h"
+
+#include <QCoroTask>
+#include <QString>
+
+// Sends the form's one-to-one question as the signed-in member's, with the application's
+// build, the device's name and the system's major version.
+class RouteOneToOneAskController : public toolkit::ChangeNotifier
+{
+    Q_OBJECT
+public:
+    explicit RouteOneToOneAskController(QObject *parent = nullptr);
+
+    // True when the server took the question, which is then announced through
+    // questionsWritten(). Without a member nothing is sent and the answer is false: a
+    // question needs someone to be answered to.
+    QCoro::Task<bool> send(QString title, QString body);
+
+    // Announced after each question the server took, for the lists that show them.
+    static toolkit::ChangeNotifier &questionsWritten();
+    // The major version of the system as a number: the part of osVer before its first ".".
+    static int majorVersion(const QString &osVer);
+};

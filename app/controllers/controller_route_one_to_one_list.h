@@ -1,0 +1,31 @@
+#pragma once
+
+#include "app/models/model_cs_question.h"
+#include "toolkit/change_notifier.h"
+
+#include <QCoroTask>
+#include <QList>
+
+// The signed-in member's one-to-one questions as the server last sent them, and the
+// deletion of one of them.
+class RouteOneToOneListController : public toolkit::ChangeNotifier
+{
+    Q_OBJECT
+public:
+    explicit RouteOneToOneListController(QObject *parent = nullptr);
+
+    const QList<ModelCSQuestion> &questions() const { return m_questions; }
+
+    // Asks for the member's questions; false without a member (there is no list of one's
+    // own to ask for) and when the call failed (logged). The questions already there stay.
+    QCoro::Task<bool> load();
+    // True when the server deleted the question; no reply is a failure as well (logged).
+    QCoro::Task<bool> remove(int itemID);
+
+Q_SIGNALS:
+    // A question was sent from a form (any form of this run).
+    void questionWritten();
+
+private:
+    QList<ModelCSQuestion> m_questions;
+};
