@@ -4,6 +4,7 @@
 #include "toolkit/app_context.h"
 
 #include <QPointer>
+#include <QStringList>
 #include <QTimeZone>
 
 #include <algorithm>
@@ -16,12 +17,19 @@ QString regDateOf(const MyActivity &record)
     return std::visit([](const auto &held) { return held.regDate; }, record);
 }
 
+// The day and the time are read apart and put on Korea's clock: read as one on the machine's
+// clock, a stamp in its daylight-saving gap (02:30 on the night Berlin skips an hour) would
+// not exist and sort with the unreadable ones.
 std::optional<QDateTime> serverMoment(const QString &stamp)
 {
-    const QDateTime read = QDateTime::fromString(stamp, QStringLiteral("yyyy-MM-dd HH:mm:ss"));
-    if (!read.isValid())
+    const QStringList parts = stamp.split(QLatin1Char(' '));
+    if (parts.size() != 2)
         return std::nullopt;
-    return QDateTime(read.date(), read.time(), QTimeZone(9 * 3600));
+    const QDate day = QDate::fromString(parts.at(0), QStringLiteral("yyyy-MM-dd"));
+    const QTime clock = QTime::fromString(parts.at(1), QStringLiteral("HH:mm:ss"));
+    if (!day.isValid() || !clock.isValid())
+        return std::nullopt;
+    return QDateTime(day, clock, QTimeZone(9 * 3600));
 }
 
 } // namespace

@@ -86,16 +86,16 @@ TEST(RouteMyControllerActivity, MergesNewestFirst)
          {replyAt(1, QStringLiteral("2024-05-02 15:00:00"))},
          {QStringLiteral("c 2024-05-02 오후 3:00"), QStringLiteral("t2 2024-05-02 15:00:00"), QStringLiteral("t1 2024-05-02 15:00:00"),
           QStringLiteral("r1 2024-05-02 15:00:00")}},
-        // In Berlin, a chat's 02:30 on the night its clocks skip from 02:00 to 03:00 is a
-        // moment like any other, between 02:00 and 03:00.
+        // In Berlin, 02:30 on the night its clocks skip from 02:00 to 03:00 is a moment like any
+        // other, between 02:00 and 03:00.
         {"daylight-saving gap",
          "Europe/Berlin",
          {chatAt(QStringLiteral("2026-03-29 오전 2:30")), chatAt(QStringLiteral("2026-03-29 오후 6:05"))},
          {textAt(1, QStringLiteral("2026-03-29 02:00:00")), textAt(2, QStringLiteral("2026-03-29 03:00:00")),
           textAt(3, QStringLiteral("2026-03-29 18:10:00"))},
-         {},
+         {replyAt(1, QStringLiteral("2026-03-29 02:45:00"))},
          {QStringLiteral("t3 2026-03-29 18:10:00"), QStringLiteral("c 2026-03-29 오후 6:05"), QStringLiteral("t2 2026-03-29 03:00:00"),
-          QStringLiteral("c 2026-03-29 오전 2:30"), QStringLiteral("t1 2026-03-29 02:00:00")}},
+          QStringLiteral("r1 2026-03-29 02:45:00"), QStringLiteral("c 2026-03-29 오전 2:30"), QStringLiteral("t1 2026-03-29 02:00:00")}},
     };
     for (const MergeCase &each : cases) {
         SCOPED_TRACE(each.name);
