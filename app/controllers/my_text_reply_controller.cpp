@@ -1,10 +1,19 @@
 #include "app/controllers/my_text_reply_controller.h"
 
+#include "app/controllers/tile_reply_controller.h"
 #include "app/managers/manager_auth.h"
+#include "app/managers/sign_in_service.h"
 #include "app/services/reply_service.h"
 #include "app/services/to_dj_text_service.h"
+#include "app/utils/logger.h"
+
+#include <QPointer>
+
+#include <memory>
 
 namespace {
+
+constexpr auto kTag = "MyTextReplyDialog";
 
 // The listener's text as the parent of its replies.
 ReplyTarget replyTarget(const ModelMyText &text)
@@ -19,15 +28,7 @@ ReplyTarget replyTarget(const ModelMyText &text)
     return target;
 }
 
-} // namespace
-
-QCoro::Task<QList<ModelReply>> MyTextReplyController::replies(ModelMyText text)
-{
-    auto listing = ReplyService::list(ReplyService::Kind::toDj, replyTarget(text), std::nullopt);
-    co_return co_await std::move(listing);
-}
-
-QCoro::Task<QString> MyTextReplyController::writeReply(ModelMyText text, QString comment, QList<qint64> known)
+QCoro::Task<QString> postMyTextReply(ModelMyText text, QString comment, QList<qint64> known)
 {
     auto posting = ReplyService::post(ReplyService::Kind::toDj, replyTarget(text), comment, AuthManager::dispName(), AuthManager::userID(),
                                       AuthManager::userNo(), std::move(known));
@@ -35,19 +36,7 @@ QCoro::Task<QString> MyTextReplyController::writeReply(ModelMyText text, QString
     co_return posted.done() ? QStringLiteral("SUC") : posted.reason;
 }
 
-QCoro::Task<QString> MyTextReplyController::removeReply(ModelMyText text, int replyID)
-{
-    auto removing = ReplyService::remove(ReplyService::Kind::toDj, replyTarget(text), replyID, AuthManager::userNo());
-    co_return co_await std::move(removing);
-}
-
-QCoro::Task<QString> MyTextReplyController::removeText(ModelMyText text)
-{
-    auto removing = ToDjTextService::remove(text.textID, AuthManager::userNo());
-    co_return co_await std::move(removing);
-}
-
-QCoro::Task<QString> MyTextReplyController::modifyText(ModelMyText edited)
+QCoro::Task<QString> postMyTextRewrite(ModelMyText edited)
 {
     ToDjText text;
     text.ch = edited.ch;
@@ -61,4 +50,121 @@ QCoro::Task<QString> MyTextReplyController::modifyText(ModelMyText edited)
     auto posting = ToDjTextService::post(text, edited.dispName, edited.userID, AuthManager::userNo());
     const PostOutcome posted = co_await std::move(posting);
     co_return posted.done() ? QStringLiteral("SUC") : posted.reason;
+}
+
+} // namespace
+
+QString MyTextReplyController::blankReply()
+{
+    return TileReplyController::kBlankReply;
+}
+
+MyTextReplyController::MyTextReplyController(ModelMyText text, SignInService *signIn, QObject *parent)
+    : ChangeNotifier(parent)
+    , m_text(std::move(text))
+    , m_signIn(signIn)
+{
+}
+
+MyTextReplyController::~MyTextReplyController() = default;
+
+bool MyTextReplyController::isOwn(const ModelReply &reply) const
+{
+    return m_signIn->isSignin() && reply.userNo == AuthManager::userNo();
+}
+
+QCoro::Task<bool> MyTextReplyController::loadReplies()
+{
+    QPointer<MyTextReplyController> self(this);
+    const quint64 load = ++m_replyLoad;
+    m_replies.clear();
+    QList<ModelReply> loaded;
+    try {
+        auto listing = ReplyService::list(ReplyService::Kind::toDj, replyTarget(m_text), std::nullopt);
+        loaded = co_await std::move(listing);
+    } catch (const std::exception &e) {
+        Logger::warning(kTag, QStringLiteral("replies not loaded: ") + QString::fromUtf8(e.what()));
+    }
+    if (!self || load != m_replyLoad)
+        co_return false;
+    m_replies = loaded;
+    co_return true;
+}
+
+QCoro::Task<void> MyTextReplyController::runWrite(Confirm confirm, Call call, Answered answered)
+{
+    if (m_busy)
+        co_return;
+    QPointer<MyTextReplyController> self(this);
+    m_busy = true;
+    if (confirm) {
+        auto asking = confirm();
+        const bool confirmed = co_await std::move(asking);
+        if (!self)
+            co_return;
+        if (!confirmed) {
+            m_busy = false;
+            co_return;
+        }
+    }
+    std::optional<QString> result;
+    try {
+        auto calling = call();
+        result = co_await std::move(calling);
+    } catch (const std::exception &e) {
+        Logger::warning(kTag, QStringLiteral("not sent: ") + QString::fromUtf8(e.what()));
+    }
+    if (!self)
+        co_return;
+    auto showing = answered(result);
+    co_await std::move(showing);
+    if (self)
+        m_busy = false;
+}
+
+QCoro::Task<void> MyTextReplyController::writeReply(QString comment, Answered answered)
+{
+    if (m_busy)
+        co_return;
+    const ModelMyText text = m_text;
+    QList<qint64> known;
+    for (const ModelReply &reply : std::as_const(m_replies))
+        known.append(reply.replyID);
+    Call call = [text, comment, known] { return postMyTextReply(text, comment, known); };
+    auto running = runWrite({}, std::move(call), std::move(answered));
+    co_await std::move(running);
+}
+
+QCoro::Task<void> MyTextReplyController::removeReply(int replyID, Confirm confirm, Answered answered)
+{
+    const ModelMyText text = m_text;
+    Call call = [text, replyID] { return ReplyService::remove(ReplyService::Kind::toDj, replyTarget(text), replyID, AuthManager::userNo()); };
+    auto running = runWrite(std::move(confirm), std::move(call), std::move(answered));
+    co_await std::move(running);
+}
+
+QCoro::Task<void> MyTextReplyController::removeText(Confirm confirm, Answered answered)
+{
+    const int textID = m_text.textID;
+    Call call = [textID] { return ToDjTextService::remove(textID, AuthManager::userNo()); };
+    auto running = runWrite(std::move(confirm), std::move(call), std::move(answered));
+    co_await std::move(running);
+}
+
+QCoro::Task<void> MyTextReplyController::modifyText(Confirm confirm, std::function<ModelMyText()> edited, Answered answered)
+{
+    // The text as it is when the listener says "yes"; until then it stays editable.
+    auto rewrite = std::make_shared<ModelMyText>();
+    Call call = [rewrite, edited] {
+        *rewrite = edited();
+        return postMyTextRewrite(*rewrite);
+    };
+    QPointer<MyTextReplyController> self(this);
+    Answered taken = [self, rewrite, answered](std::optional<QString> result) {
+        if (self && result == QLatin1String("SUC"))
+            self->m_text = *rewrite;
+        return answered(result);
+    };
+    auto running = runWrite(std::move(confirm), std::move(call), std::move(taken));
+    co_await std::move(running);
 }

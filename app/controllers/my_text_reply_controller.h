@@ -2,31 +2,68 @@
 
 #include "app/models/model_my_text.h"
 #include "app/models/model_reply.h"
+#include "toolkit/change_notifier.h"
 
 #include <QCoroTask>
 #include <QList>
 #include <QString>
 
-// What the dialog of one of the listener's own "to DJ" texts asks of the server: the text's
-// replies, a new reply, the deletion of one of the listener's replies, the deletion of the
-// text and its rewrite, all for the signed-in member. The writes answer the server's result
-// text ("SUC" when it was done).
-class MyTextReplyController
-{
-public:
-    MyTextReplyController() = delete;
+#include <functional>
+#include <optional>
 
-    // Throws when the call failed.
-    static QCoro::Task<QList<ModelReply>> replies(ModelMyText text);
-    // "SUC" when the reply was made, also when its answer was lost but the replies read back
-    // hold it (the member's newest outside known, the ids shown before); otherwise the server's
-    // reason, "" when none came.
-    static QCoro::Task<QString> writeReply(ModelMyText text, QString comment, QList<qint64> known);
-    // Throws when the call failed.
-    static QCoro::Task<QString> removeReply(ModelMyText text, int replyID);
-    // "" when the call failed.
-    static QCoro::Task<QString> removeText(ModelMyText text);
-    // The text rewritten with edited's title and content; "SUC" also when its answer was lost
-    // but the member's texts read back hold the rewrite; "" when neither told.
-    static QCoro::Task<QString> modifyText(ModelMyText edited);
+class SignInService;
+
+// One of the listener's own "to DJ" texts as its dialog shows it: the text, its replies, and
+// what the dialog asks of the server for the signed-in member: the replies, a new reply, the
+// deletion of one of the listener's replies, the deletion of the text and its rewrite. One
+// write runs at a time, from its question to what the dialog makes of its answer.
+class MyTextReplyController : public toolkit::ChangeNotifier
+{
+    Q_OBJECT
+public:
+    // The question before a write: true when the listener said yes.
+    using Confirm = std::function<QCoro::Task<bool>()>;
+    // What the dialog makes of a write's result text ("SUC" when it was done); none when the
+    // call failed. Runs only while the controller (and so its dialog) is still there.
+    using Answered = std::function<QCoro::Task<void>(std::optional<QString> result)>;
+
+    // The message of a blank reply, the one every reply field shows.
+    static QString blankReply();
+
+    MyTextReplyController(ModelMyText text, SignInService *signIn, QObject *parent = nullptr);
+    ~MyTextReplyController() override;
+
+    const ModelMyText &text() const { return m_text; }
+    const QList<ModelReply> &replies() const { return m_replies; }
+    bool isBusy() const { return m_busy; }
+    // Written by the signed-in listener.
+    bool isOwn(const ModelReply &reply) const;
+
+    // Reads the text's replies; a failed call leaves none (the text is shown without them).
+    // The newest load wins: the first load may answer after the one a new reply started. True
+    // when this load's replies are kept.
+    QCoro::Task<bool> loadReplies();
+    // Writes comment under the text: "SUC" also when its answer was lost but the replies read
+    // back hold it (the member's newest outside those shown); otherwise the server's reason,
+    // "" when none came.
+    QCoro::Task<void> writeReply(QString comment, Answered answered);
+    QCoro::Task<void> removeReply(int replyID, Confirm confirm, Answered answered);
+    // Deletes the text: "" when the call failed.
+    QCoro::Task<void> removeText(Confirm confirm, Answered answered);
+    // Rewrites the text as edited gives it once the listener said yes; on "SUC" (also when its
+    // answer was lost but the member's texts read back hold the rewrite) that is the text.
+    QCoro::Task<void> modifyText(Confirm confirm, std::function<ModelMyText()> edited, Answered answered);
+
+private:
+    using Call = std::function<QCoro::Task<QString>()>;
+    // Does nothing while a write runs; otherwise busy from the question (none: no question; no
+    // "yes": nothing happens) through the call to the end of answered.
+    QCoro::Task<void> runWrite(Confirm confirm, Call call, Answered answered);
+
+    ModelMyText m_text;
+    SignInService *m_signIn;
+    QList<ModelReply> m_replies;
+    // Counts the reply loads: only the latest one keeps what it got.
+    quint64 m_replyLoad = 0;
+    bool m_busy = false;
 };

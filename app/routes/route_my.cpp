@@ -30,7 +30,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
-#include <QTimeZone>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -43,19 +42,6 @@
 namespace {
 
 constexpr int kStripHeight = 200;
-
-QString regDateOf(const MyActivity &record)
-{
-    return std::visit([](const auto &held) { return held.regDate; }, record);
-}
-
-std::optional<QDateTime> serverMoment(const QString &stamp)
-{
-    const QDateTime read = QDateTime::fromString(stamp, QStringLiteral("yyyy-MM-dd HH:mm:ss"));
-    if (!read.isValid())
-        return std::nullopt;
-    return QDateTime(read.date(), read.time(), QTimeZone(9 * 3600));
-}
 
 // A row of cards 200 px high that the mouse drags sideways, put at the end of column; the
 // cards are made in content and added to row, where they stand (a filled widget moved into
@@ -99,40 +85,10 @@ QLabel *header(const QString &title, QWidget *parent)
 
 } // namespace
 
-namespace my_activity {
-
-std::optional<QDateTime> moment(const MyActivity &record)
-{
-    const QString stamp = regDateOf(record);
-    return std::holds_alternative<ModelMyChat>(record) ? ModelMyChat::momentOf(stamp) : serverMoment(stamp);
-}
-
-QList<MyActivity> merged(const QList<ModelMyChat> &chats, const QList<ModelMyText> &texts, const QList<ModelMyReply> &replies)
-{
-    QList<std::pair<std::optional<QDateTime>, MyActivity>> dated;
-    for (const ModelMyChat &chat : chats)
-        dated.append({moment(chat), chat});
-    for (const ModelMyText &text : texts)
-        dated.append({moment(text), text});
-    for (const ModelMyReply &reply : replies)
-        dated.append({moment(reply), reply});
-    std::stable_sort(dated.begin(), dated.end(), [](const auto &a, const auto &b) {
-        if (!a.first || !b.first)
-            return a.first.has_value() && !b.first.has_value();
-        return *a.first > *b.first;
-    });
-    QList<MyActivity> records;
-    for (const auto &entry : std::as_const(dated))
-        records.append(entry.second);
-    return records;
-}
-
-} // namespace my_activity
-
 RouteMy::RouteMy(const toolkit::AppContext &context, QWidget *parent)
     : RouteStateBase(parent)
     , m_context(context)
-    , m_myData(context.get<MyDataManager>())
+    , m_controller(std::make_unique<RouteMyController>(context))
     , m_rotator(new BannerRotator(kBannerKind, this))
 {
     setObjectName(QStringLiteral("routeMy"));
@@ -185,18 +141,9 @@ RouteMy::RouteMy(const toolkit::AppContext &context, QWidget *parent)
     // loads that section again.
     m_rotator->start();
     const std::pair<Section RouteMy::*, std::function<QCoro::Task<void>()>> loaders[] = {
-        {&RouteMy::m_programs,
-         [this] {
-             return loadList(m_myData.getMySubscribeProgramListIfAnswered(), &RouteMy::m_programList, &RouteMy::m_programs,
-                             &RouteMy::showPrograms);
-         }},
-        {&RouteMy::m_podcasts,
-         [this] {
-             return loadList(m_myData.getMySubscribePodcastListIfAnswered(), &RouteMy::m_podcastList, &RouteMy::m_podcasts,
-                             &RouteMy::showPodcasts);
-         }},
-        {&RouteMy::m_songs,
-         [this] { return loadList(m_myData.getMyLikeSongListIfAnswered(), &RouteMy::m_songList, &RouteMy::m_songs, &RouteMy::showSongs); }},
+        {&RouteMy::m_programs, [this] { return loadList(m_controller->loadPrograms(), &RouteMy::m_programs, &RouteMy::showPrograms); }},
+        {&RouteMy::m_podcasts, [this] { return loadList(m_controller->loadPodcasts(), &RouteMy::m_podcasts, &RouteMy::showPodcasts); }},
+        {&RouteMy::m_songs, [this] { return loadList(m_controller->loadSongs(), &RouteMy::m_songs, &RouteMy::showSongs); }},
         {&RouteMy::m_activity, [this] { return loadActivity(); }},
     };
     // Not a structured binding: clang 14 (the fuzz build) cannot capture one.
@@ -218,20 +165,23 @@ RouteMy::RouteMy(const toolkit::AppContext &context, QWidget *parent)
                 refresh();
         };
     };
-    connect(&m_myData, &MyDataManager::subscribedProgramChanged, this, follow(&RouteMy::m_programs, [this] {
-        m_programList = m_myData.subscribedPrograms();
-        showPrograms();
-    }));
-    connect(&m_myData, &MyDataManager::subscribedPodcastChanged, this, follow(&RouteMy::m_podcasts, [this] {
-        m_podcastList = m_myData.subscribedPodcasts();
-        showPodcasts();
-    }));
-    connect(&m_myData, &MyDataManager::likedSongChanged, this, follow(&RouteMy::m_songs, [this] {
-        m_songList = m_myData.likedSongs();
-        showSongs();
-    }));
+    MyDataManager *myData = &m_controller->myData();
+    connect(myData, &MyDataManager::subscribedProgramChanged, this, follow(&RouteMy::m_programs, [this] {
+                m_controller->rereadPrograms();
+                showPrograms();
+            }));
+    connect(myData, &MyDataManager::subscribedPodcastChanged, this, follow(&RouteMy::m_podcasts, [this] {
+                m_controller->rereadPodcasts();
+                showPodcasts();
+            }));
+    connect(myData, &MyDataManager::likedSongChanged, this, follow(&RouteMy::m_songs, [this] {
+                m_controller->rereadSongs();
+                showSongs();
+            }));
     Reports::screenAccess(m_context, kScreenCode, 0);
 }
+
+RouteMy::~RouteMy() = default;
 
 RouteMy::Section RouteMy::section(QVBoxLayout *page, const QString &name, const QString &title, const QString &emptyText,
                                   std::function<void()> seeAll)
@@ -257,72 +207,45 @@ RouteMy::Section RouteMy::section(QVBoxLayout *page, const QString &name, const 
     return made;
 }
 
-template<typename T>
-QCoro::Task<void> RouteMy::loadList(QCoro::Task<std::optional<QList<T>>> fetching, QList<T> RouteMy::*list, Section RouteMy::*section,
-                                    void (RouteMy::*showSection)())
+QCoro::Task<void> RouteMy::loadList(QCoro::Task<bool> loading, Section RouteMy::*section, void (RouteMy::*showSection)())
 {
     auto alive = lifeGuard();
-    ++m_loads;
-    const std::optional<QList<T>> loaded = co_await std::move(fetching);
+    const bool loaded = co_await std::move(loading);
     if (!alive)
         co_return;
-    --m_loads;
     if (!loaded) {
         (this->*section).content->setState(LoadState::error);
         co_return;
     }
-    this->*list = *loaded;
     (this->*showSection)();
 }
 
 QCoro::Task<void> RouteMy::loadActivity()
 {
     auto alive = lifeGuard();
-    // The newest load wins: one started later (the reload after the history, a retry) makes
-    // this one's answers stale, whichever comes first.
-    const quint64 run = ++m_activityRun;
-    ++m_loads;
-    const auto superseded = [this, run] {
-        if (run == m_activityRun)
-            return false;
-        --m_loads;
-        return true;
-    };
-    auto chatting = m_myData.getMyChatList();
-    const QList<ModelMyChat> chats = co_await std::move(chatting);
-    if (!alive || superseded())
+    auto loading = m_controller->loadActivity();
+    const RouteMyController::Loaded loaded = co_await std::move(loading);
+    if (!alive || loaded == RouteMyController::Loaded::stale)
         co_return;
-    auto writing = m_myData.getMyTextListIfAnswered();
-    const std::optional<QList<ModelMyText>> texts = co_await std::move(writing);
-    if (!alive || superseded())
-        co_return;
-    auto replying = m_myData.getMyReplyListIfAnswered();
-    const std::optional<QList<ModelMyReply>> replies = co_await std::move(replying);
-    if (!alive || superseded())
-        co_return;
-    --m_loads;
-    if (!texts || !replies) {
+    if (loaded == RouteMyController::Loaded::failed) {
         m_activity.content->setState(LoadState::error);
         m_activity.seeAll->hide();
         co_return;
     }
-    m_chats = chats;
-    m_texts = *texts;
-    m_replies = *replies;
-    m_records = my_activity::merged(m_chats, m_texts, m_replies);
     showActivity();
 }
 
 void RouteMy::showPrograms()
 {
+    const QList<ModelSubscribeProg> &programs = m_controller->programs();
     settingspage::clearRows(m_programs.column);
-    m_programs.seeAll->setVisible(!m_programList.isEmpty());
-    if (m_programList.isEmpty()) {
+    m_programs.seeAll->setVisible(!programs.isEmpty());
+    if (programs.isEmpty()) {
         m_programs.content->setState(LoadState::empty);
         return;
     }
     const CardStrip strip = cardStrip(m_programs.column);
-    for (const ModelSubscribeProg &program : std::as_const(m_programList))
+    for (const ModelSubscribeProg &program : programs)
         strip.add(tileProgramSubscribeSquare(m_context, program, strip.content));
     strip.finished();
     m_programs.content->setState(LoadState::ready);
@@ -330,14 +253,15 @@ void RouteMy::showPrograms()
 
 void RouteMy::showPodcasts()
 {
+    const QList<ModelPodcastProgram> &podcasts = m_controller->podcasts();
     settingspage::clearRows(m_podcasts.column);
-    m_podcasts.seeAll->setVisible(!m_podcastList.isEmpty());
-    if (m_podcastList.isEmpty()) {
+    m_podcasts.seeAll->setVisible(!podcasts.isEmpty());
+    if (podcasts.isEmpty()) {
         m_podcasts.content->setState(LoadState::empty);
         return;
     }
     const CardStrip strip = cardStrip(m_podcasts.column);
-    for (const ModelPodcastProgram &program : std::as_const(m_podcastList))
+    for (const ModelPodcastProgram &program : podcasts)
         strip.add(new TilePodcastSquare(m_context, program, std::nullopt, {}, strip.content));
     strip.finished();
     m_podcasts.content->setState(LoadState::ready);
@@ -345,30 +269,32 @@ void RouteMy::showPodcasts()
 
 void RouteMy::showSongs()
 {
+    const QList<ModelSong> &songs = m_controller->songs();
     settingspage::clearRows(m_songs.column);
-    m_songs.seeAll->setVisible(!m_songList.isEmpty());
-    if (m_songList.isEmpty()) {
+    m_songs.seeAll->setVisible(!songs.isEmpty());
+    if (songs.isEmpty()) {
         m_songs.content->setState(LoadState::empty);
         return;
     }
-    for (qsizetype i = 0; i < std::min<qsizetype>(kSongsShown, m_songList.size()); ++i) {
+    for (qsizetype i = 0; i < std::min<qsizetype>(kSongsShown, songs.size()); ++i) {
         TileSong::Options options;
         options.showLike = false;
-        m_songs.column->addWidget(new TileSong(m_context, std::make_shared<ModelSong>(m_songList.at(i)), options, m_songs.rows));
+        m_songs.column->addWidget(new TileSong(m_context, std::make_shared<ModelSong>(songs.at(i)), options, m_songs.rows));
     }
     m_songs.content->setState(LoadState::ready);
 }
 
 void RouteMy::showActivity()
 {
+    const QList<MyActivity> &records = m_controller->activity();
     settingspage::clearRows(m_activity.column);
-    m_activity.seeAll->setVisible(!m_records.isEmpty());
-    if (m_records.isEmpty()) {
+    m_activity.seeAll->setVisible(!records.isEmpty());
+    if (records.isEmpty()) {
         m_activity.content->setState(LoadState::empty);
         return;
     }
     // The preview's rows have no callbacks: no count, no dialog, no deletion.
-    for (qsizetype i = 0; i < std::min<qsizetype>(kActivityShown, m_records.size()); ++i) {
+    for (qsizetype i = 0; i < std::min<qsizetype>(kActivityShown, records.size()); ++i) {
         QWidget *rows = m_activity.rows;
         if (i > 0)
             m_activity.column->addWidget(listDivider(QStringLiteral("activityDivider"), rows));
@@ -382,7 +308,7 @@ void RouteMy::showActivity()
                 else
                     return new TileMyReply(record, {}, rows);
             },
-            m_records.at(i));
+            records.at(i));
         m_activity.column->addWidget(row);
     }
     m_activity.content->setState(LoadState::ready);
@@ -390,9 +316,9 @@ void RouteMy::showActivity()
 
 void RouteMy::rereadLists()
 {
-    m_programList = m_myData.subscribedPrograms();
-    m_podcastList = m_myData.subscribedPodcasts();
-    m_songList = m_myData.likedSongs();
+    m_controller->rereadPrograms();
+    m_controller->rereadPodcasts();
+    m_controller->rereadSongs();
     if (m_programs.content->state() != LoadState::error)
         showPrograms();
     if (m_podcasts.content->state() != LoadState::error)
@@ -405,7 +331,7 @@ QCoro::Task<void> RouteMy::openSubscribedPrograms()
 {
     auto alive = lifeGuard();
     const toolkit::AppContext context = m_context;
-    const QList<ModelSubscribeProg> programs = m_programList;
+    const QList<ModelSubscribeProg> programs = m_controller->programs();
     auto *route = new toolkit::PageRoute([context, programs] { return new RouteMySubProgram(context, programs); });
     auto pushing = RoziziNavigator::push(this, route);
     co_await std::move(pushing);
@@ -417,7 +343,7 @@ QCoro::Task<void> RouteMy::openSubscribedPodcasts()
 {
     auto alive = lifeGuard();
     const toolkit::AppContext context = m_context;
-    const QList<ModelPodcastProgram> podcasts = m_podcastList;
+    const QList<ModelPodcastProgram> podcasts = m_controller->podcasts();
     auto *route = new toolkit::PageRoute([context, podcasts] { return new RouteMySubPodcast(context, podcasts); });
     auto pushing = RoziziNavigator::push(this, route);
     co_await std::move(pushing);
@@ -440,9 +366,9 @@ QCoro::Task<void> RouteMy::openHistory()
 {
     auto alive = lifeGuard();
     const toolkit::AppContext context = m_context;
-    const QList<ModelMyChat> chats = m_chats;
-    const QList<ModelMyReply> replies = m_replies;
-    const QList<ModelMyText> texts = m_texts;
+    const QList<ModelMyChat> chats = m_controller->chats();
+    const QList<ModelMyReply> replies = m_controller->replies();
+    const QList<ModelMyText> texts = m_controller->texts();
     auto *route = new toolkit::PageRoute([context, chats, replies, texts] { return new RouteMyHistory(context, chats, replies, texts); });
     auto pushing = RoziziNavigator::push(this, route);
     co_await std::move(pushing);

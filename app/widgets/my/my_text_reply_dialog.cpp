@@ -1,10 +1,6 @@
 #include "app/widgets/my/my_text_reply_dialog.h"
 
 #include "app/controllers/board_date.h"
-#include "app/controllers/my_text_reply_controller.h"
-#include "app/controllers/tile_reply_controller.h"
-#include "app/managers/manager_auth.h"
-#include "app/managers/sign_in_service.h"
 #include "app/utils/logger.h"
 #include "app/utils/rozizi_theme.h"
 #include "app/widgets/controls/asset_icon.h"
@@ -59,8 +55,7 @@ const QString MyTextReplyDialog::kReplyDeleteFailed = QStringLiteral("댓글 삭
 
 MyTextReplyDialog::MyTextReplyDialog(const ModelMyText &text, SignInService *signIn, QWidget *parent)
     : QWidget(parent)
-    , m_text(text)
-    , m_signIn(signIn)
+    , m_controller(std::make_unique<MyTextReplyController>(text, signIn))
     , m_lastTitle(text.title)
 {
     setObjectName(QStringLiteral("myTextReplyDialog"));
@@ -120,7 +115,7 @@ MyTextReplyDialog::MyTextReplyDialog(const ModelMyText &text, SignInService *sig
         author->addWidget(button);
     column->addLayout(author);
     connect(m_modify, &QPushButton::clicked, this, [this] {
-        if (m_busy)
+        if (m_controller->isBusy())
             return;
         setEditing(true);
         m_title->setFocus();
@@ -180,6 +175,8 @@ MyTextReplyDialog::MyTextReplyDialog(const ModelMyText &text, SignInService *sig
         toolkit::fireAndForget(getReplyList(), QString::fromLatin1(kTag));
 }
 
+MyTextReplyDialog::~MyTextReplyDialog() = default;
+
 QList<ReplyRow *> MyTextReplyDialog::replyRows() const
 {
     return m_replyHost->findChildren<ReplyRow *>(Qt::FindDirectChildrenOnly);
@@ -209,21 +206,17 @@ void MyTextReplyDialog::onTitleEdited(const QString &title)
     m_titleCounter->setText(QString::number(m_lastTitle.size()) + QStringLiteral("/18"));
 }
 
-bool MyTextReplyDialog::isOwn(const ModelReply &reply) const
-{
-    return m_signIn->isSignin() && reply.userNo == AuthManager::userNo();
-}
-
 void MyTextReplyDialog::rebuildReplies()
 {
     for (ReplyRow *row : replyRows())
         delete row;
-    m_replyCount->setText(QString::number(m_replies.size()));
+    const QList<ModelReply> &replies = m_controller->replies();
+    m_replyCount->setText(QString::number(replies.size()));
     ReplyRowOptions options;
-    for (const ModelReply &reply : std::as_const(m_replies)) {
+    for (const ModelReply &reply : replies) {
         ModelReply shown = reply;
         shown.dispName = QStringLiteral("닉네임 : ") + reply.dispName;
-        auto *row = new ReplyRow(shown, isOwn(reply), options, m_replyHost);
+        auto *row = new ReplyRow(shown, m_controller->isOwn(reply), options, m_replyHost);
         row->setCursor(Qt::ArrowCursor);
         if (row->deleteButton()) {
             connect(row, &ReplyRow::deleteTapped, this, [this, reply] {
@@ -237,68 +230,27 @@ void MyTextReplyDialog::rebuildReplies()
 QCoro::Task<void> MyTextReplyDialog::getReplyList()
 {
     QPointer<MyTextReplyDialog> self(this);
-    // The newest load wins: the first load may answer after the one a new reply started.
-    const quint64 load = ++m_replyLoad;
-    m_replies.clear();
-    QList<ModelReply> loaded;
-    try {
-        auto listing = MyTextReplyController::replies(m_text);
-        loaded = co_await std::move(listing);
-    } catch (const std::exception &e) {
-        // No list to show: the text is shown without replies.
-        Logger::warning(kTag, QStringLiteral("replies not loaded: ") + QString::fromUtf8(e.what()));
-    }
-    if (!self || load != m_replyLoad)
+    auto loading = m_controller->loadReplies();
+    const bool kept = co_await std::move(loading);
+    if (!self || !kept)
         co_return;
-    m_replies = loaded;
     rebuildReplies();
 }
 
-QCoro::Task<void> MyTextReplyDialog::runWrite(QString question, Call call, Answered answered)
+MyTextReplyController::Confirm MyTextReplyDialog::asking(const QString &question)
 {
-    if (m_busy)
-        co_return;
-    QPointer<MyTextReplyDialog> self(this);
-    m_busy = true;
-    if (!question.isEmpty()) {
-        auto asking = askToConfirm(this, question);
-        const bool confirmed = co_await std::move(asking);
-        if (!self)
-            co_return;
-        if (!confirmed) {
-            m_busy = false;
-            co_return;
-        }
-    }
-    std::optional<QString> result;
-    try {
-        auto calling = call();
-        result = co_await std::move(calling);
-    } catch (const std::exception &e) {
-        Logger::warning(kTag, QStringLiteral("not sent: ") + QString::fromUtf8(e.what()));
-    }
-    if (!self)
-        co_return;
-    auto showing = answered(result);
-    co_await std::move(showing);
-    if (self)
-        m_busy = false;
+    return [this, question] { return askToConfirm(this, question); };
 }
 
 QCoro::Task<void> MyTextReplyDialog::sendReply()
 {
-    if (m_busy)
+    if (m_controller->isBusy())
         co_return;
     const QString comment = m_reply->text();
     if (comment.trimmed().isEmpty()) {
-        co_await showNobuttonDialog(this, TileReplyController::kBlankReply);
+        co_await showNobuttonDialog(this, MyTextReplyController::blankReply());
         co_return;
     }
-    const ModelMyText text = m_text;
-    QList<qint64> known;
-    for (const ModelReply &reply : std::as_const(m_replies))
-        known.append(reply.replyID);
-    auto call = [text, comment, known] { return MyTextReplyController::writeReply(text, comment, known); };
     auto answered = [this](std::optional<QString> result) -> QCoro::Task<void> {
         if (result != QStringLiteral("SUC")) {
             // The text stays in the field to be sent again.
@@ -312,15 +264,12 @@ QCoro::Task<void> MyTextReplyDialog::sendReply()
         if (self)
             m_reply->clearFocus();
     };
-    auto running = runWrite(QString(), call, answered);
+    auto running = m_controller->writeReply(comment, answered);
     co_await std::move(running);
 }
 
 QCoro::Task<void> MyTextReplyDialog::onRemoveReply(ModelReply reply)
 {
-    const ModelMyText text = m_text;
-    const int replyID = reply.replyID;
-    auto call = [text, replyID] { return MyTextReplyController::removeReply(text, replyID); };
     auto answered = [this](std::optional<QString> result) -> QCoro::Task<void> {
         if (result == QStringLiteral("SUC")) {
             auto loading = getReplyList();
@@ -331,14 +280,12 @@ QCoro::Task<void> MyTextReplyDialog::onRemoveReply(ModelReply reply)
         if (result)
             co_await showOnebuttonDialog(this, kReplyDeleteFailed);
     };
-    auto running = runWrite(QStringLiteral("댓글을 삭제하시겠습니까?"), call, answered);
+    auto running = m_controller->removeReply(reply.replyID, asking(QStringLiteral("댓글을 삭제하시겠습니까?")), answered);
     co_await std::move(running);
 }
 
 QCoro::Task<void> MyTextReplyDialog::onRemoveText()
 {
-    const ModelMyText text = m_text;
-    auto call = [text] { return MyTextReplyController::removeText(text); };
     auto answered = [this](std::optional<QString> result) -> QCoro::Task<void> {
         if (result == QLatin1String("SUC")) {
             m_outcome.deleted = true;
@@ -348,24 +295,22 @@ QCoro::Task<void> MyTextReplyDialog::onRemoveText()
         }
         co_await showOnebuttonDialog(this, kTextDeleteFailed);
     };
-    auto running = runWrite(QStringLiteral("게시글을 삭제하시겠습니까?"), call, answered);
+    auto running = m_controller->removeText(asking(QStringLiteral("게시글을 삭제하시겠습니까?")), answered);
     co_await std::move(running);
 }
 
 QCoro::Task<void> MyTextReplyDialog::onModifyText()
 {
     // The texts as they are when the listener says "yes"; until then they stay editable.
-    auto edited = std::make_shared<ModelMyText>();
-    auto call = [this, edited]() -> QCoro::Task<QString> {
-        *edited = m_text;
-        edited->title = m_title->text();
-        edited->content = m_body->toPlainText();
-        return MyTextReplyController::modifyText(*edited);
+    auto edited = [this] {
+        ModelMyText rewrite = m_controller->text();
+        rewrite.title = m_title->text();
+        rewrite.content = m_body->toPlainText();
+        return rewrite;
     };
-    auto answered = [this, edited](std::optional<QString> result) -> QCoro::Task<void> {
+    auto answered = [this](std::optional<QString> result) -> QCoro::Task<void> {
         if (result == QLatin1String("SUC")) {
-            m_text = *edited;
-            m_outcome.edited = *edited;
+            m_outcome.edited = m_controller->text();
             Q_EMIT outcomeChanged(m_outcome);
             setEditing(false);
             co_return;
@@ -373,7 +318,7 @@ QCoro::Task<void> MyTextReplyDialog::onModifyText()
         // Not saved: the edit stays open with its texts, to be saved again.
         co_await showNobuttonDialog(this, kWriteFailed + QStringLiteral("\n사유: ") + result.value_or(QString()));
     };
-    auto running = runWrite(QStringLiteral("수정하시겠습니까?"), call, answered);
+    auto running = m_controller->modifyText(asking(QStringLiteral("수정하시겠습니까?")), edited, answered);
     co_await std::move(running);
 }
 

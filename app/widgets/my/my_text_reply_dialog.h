@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/controllers/my_text_reply_controller.h"
 #include "app/models/model_my_text.h"
 #include "app/models/model_reply.h"
 
@@ -7,7 +8,7 @@
 #include <QPointer>
 #include <QWidget>
 
-#include <functional>
+#include <memory>
 #include <optional>
 
 class CountedLineEdit;
@@ -29,7 +30,7 @@ struct MyTextOutcome
 // One of the listener's own "to DJ" texts: title and body (editable after "수정", saved after
 // a confirmation), deletion, its replies with a new-reply field and the deletion of the
 // listener's own replies. One request runs at a time; a message is shown only while the
-// dialog is.
+// dialog is. Its controller holds the text and its replies and asks the server.
 class MyTextReplyDialog : public QWidget
 {
     Q_OBJECT
@@ -42,12 +43,14 @@ public:
     static const QString kReplyDeleteFailed;
 
     MyTextReplyDialog(const ModelMyText &text, SignInService *signIn, QWidget *parent = nullptr);
+    ~MyTextReplyDialog() override;
 
-    const ModelMyText &text() const { return m_text; }
+    MyTextReplyController &controller() const { return *m_controller; }
+    const ModelMyText &text() const { return m_controller->text(); }
     const MyTextOutcome &outcome() const { return m_outcome; }
-    const QList<ModelReply> &replies() const { return m_replies; }
+    const QList<ModelReply> &replies() const { return m_controller->replies(); }
     bool isEditing() const { return m_editing; }
-    bool isBusy() const { return m_busy; }
+    bool isBusy() const { return m_controller->isBusy(); }
 
     CountedLineEdit *titleField() const { return m_title; }
     CountedTextEdit *bodyField() const { return m_body; }
@@ -71,27 +74,16 @@ private:
     QCoro::Task<void> onRemoveReply(ModelReply reply);
     QCoro::Task<void> onRemoveText();
     QCoro::Task<void> onModifyText();
-    // One write of the dialog, one at a time: the question first where there is one (no
-    // "yes": nothing happens), then the call, then answered with its result text (nothing
-    // when the call failed), all while the dialog stays busy; answered runs only while the
-    // dialog is still shown.
-    using Call = std::function<QCoro::Task<QString>()>;
-    using Answered = std::function<QCoro::Task<void>(std::optional<QString> result)>;
-    QCoro::Task<void> runWrite(QString question, Call call, Answered answered);
+    // The question of a write, asked over the dialog.
+    MyTextReplyController::Confirm asking(const QString &question);
     void setEditing(bool editing);
     void onTitleEdited(const QString &title);
     void rebuildReplies();
-    bool isOwn(const ModelReply &reply) const;
 
-    ModelMyText m_text;
-    SignInService *m_signIn;
+    std::unique_ptr<MyTextReplyController> m_controller;
     MyTextOutcome m_outcome;
-    QList<ModelReply> m_replies;
-    // Counts the reply loads: only the latest one shows what it got.
-    quint64 m_replyLoad = 0;
     QString m_lastTitle;
     bool m_editing = false;
-    bool m_busy = false;
 
     QPushButton *m_close;
     CountedLineEdit *m_title;

@@ -1,7 +1,7 @@
 #include "app/widgets/my/my_tiles.h"
 
 #include "app/controllers/board_date.h"
-#include "app/controllers/my_replies.h"
+#include "app/controllers/tile_my_reply_controller.h"
 #include "app/utils/rozizi_theme.h"
 #include "app/widgets/controls/asset_icon.h"
 #include "app/widgets/controls/widget_utils.h"
@@ -124,17 +124,7 @@ Badge replyBadge(int replyType)
 
 QString replyDeleteFailure(int replyType)
 {
-    const QString where = [replyType] {
-        switch (MyReplies::kindOf(replyType)) {
-        case ReplyService::Kind::fromDjPhoto: return QStringLiteral("포토");
-        case ReplyService::Kind::toDj: return QStringLiteral("게시판");
-        case ReplyService::Kind::podcastProg: return QStringLiteral("팟캐스트");
-        case ReplyService::Kind::podcastItem: return QStringLiteral("에피소드");
-        case ReplyService::Kind::event: break;
-        }
-        return QStringLiteral("이벤트");
-    }();
-    return where + QStringLiteral("에 남기신 댓글 삭제에 실패했습니다. 잠시후 다시 시도해주시길 바랍니다.");
+    return TileMyReplyController::placeOf(replyType) + QStringLiteral("에 남기신 댓글 삭제에 실패했습니다. 잠시후 다시 시도해주시길 바랍니다.");
 }
 
 } // namespace my_tiles
@@ -222,7 +212,7 @@ QCoro::Task<void> TileMyText::open()
 
 TileMyReply::TileMyReply(const ModelMyReply &reply, Callback callback, QWidget *parent)
     : QWidget(parent)
-    , m_reply(reply)
+    , m_controller(std::make_unique<TileMyReplyController>(reply))
     , m_callback(std::move(callback))
 {
     setObjectName(QStringLiteral("tileMyReply"));
@@ -236,7 +226,7 @@ TileMyReply::TileMyReply(const ModelMyReply &reply, Callback callback, QWidget *
         m_delete->setStyleSheet(RoziziTheme::sheet(u"QPushButton { border: none; color: @textSecondary; @captionLight; }"));
         top->addWidget(m_delete);
         connect(m_delete, &QPushButton::clicked, this, [this] {
-            if (!m_deleting)
+            if (!m_controller->isDeleting())
                 toolkit::fireAndForget(remove(), QString::fromLatin1(kTag));
         });
     }
@@ -244,25 +234,28 @@ TileMyReply::TileMyReply(const ModelMyReply &reply, Callback callback, QWidget *
     column->addWidget(footLabel(reply.progName + QLatin1Char(' ') + BoardDate::dateAndTime(reply.regDate), this));
 }
 
+TileMyReply::~TileMyReply() = default;
+
+const ModelMyReply &TileMyReply::reply() const
+{
+    return m_controller->reply();
+}
+
+bool TileMyReply::isDeleting() const
+{
+    return m_controller->isDeleting();
+}
+
 QCoro::Task<void> TileMyReply::remove()
 {
     QPointer<TileMyReply> self(this);
-    m_deleting = true;
-    auto asking = askToConfirm(this, QStringLiteral("댓글을 삭제하시겠습니까?"));
-    const bool confirmed = co_await std::move(asking);
-    if (!self)
+    const ModelMyReply reply = m_controller->reply();
+    TileMyReplyController::Confirm confirm = [this] { return askToConfirm(this, QStringLiteral("댓글을 삭제하시겠습니까?")); };
+    auto removing = m_controller->remove(std::move(confirm));
+    const TileMyReplyController::Removal removal = co_await std::move(removing);
+    if (!self || removal == TileMyReplyController::Removal::none)
         co_return;
-    if (!confirmed) {
-        m_deleting = false;
-        co_return;
-    }
-    const ModelMyReply reply = m_reply;
-    auto removing = MyReplies::remove(reply);
-    const QString result = co_await std::move(removing);
-    if (!self)
-        co_return;
-    m_deleting = false;
-    if (result == QLatin1String("SUC")) {
+    if (removal == TileMyReplyController::Removal::removed) {
         // The callback may drop this row: it runs from a copy, and nothing follows it.
         if (m_callback) {
             const Callback callback = m_callback;

@@ -8,8 +8,10 @@
 #include <QWidget>
 
 #include <functional>
+#include <memory>
 
 class QPushButton;
+class TileMyReplyController;
 
 // One own reply: its origin's badge, content, programme and time; with a callback "삭제",
 // which deletes it where it was written and on "SUC" calls the callback with its "replyID".
@@ -19,16 +21,17 @@ class TileMyReply : public QWidget
 public:
     using Callback = std::function<void(int replyID)>;
     TileMyReply(const ModelMyReply &reply, Callback callback, QWidget *parent = nullptr);
+    ~TileMyReply() override;
 
-    const ModelMyReply &reply() const { return m_reply; }
+    const ModelMyReply &reply() const;
     QPushButton *deleteButton() const { return m_delete; }
-    bool isDeleting() const { return m_deleting; }
+    bool isDeleting() const;
 
 private:
     QCoro::Task<void> remove();
 
-    ModelMyReply m_reply;
+    // Deletes the reply on the server.
+    std::unique_ptr<TileMyReplyController> m_controller;
     Callback m_callback;
     QPushButton *m_delete = nullptr;
-    bool m_deleting = false;
 };

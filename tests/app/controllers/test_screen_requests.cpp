@@ -6,10 +6,10 @@
 #include "app/controllers/controller_route_program_home.h"
 #include "app/controllers/controller_route_program_list.h"
 #include "app/controllers/live_poll_controller.h"
-#include "app/controllers/my_replies.h"
 #include "app/controllers/my_text_reply_controller.h"
 #include "app/controllers/podcast_lists.h"
 #include "app/controllers/startup_requests.h"
+#include "app/controllers/tile_my_reply_controller.h"
 #include "tests/app/widgets/chat_fixture.h"
 #include "toolkit/fire_and_forget.h"
 
@@ -198,6 +198,18 @@ TEST_F(ScreenRequestsTest, ThePollsCountsAndAVoteRecordedOnlyWhenAnswered)
     EXPECT_EQ(myData.getMyPollSelect(78), -1);
 }
 
+// A write of the listener's own text run to its end: what it answered, its result text or
+// none when the call failed.
+std::optional<QString> answerOf(const std::function<QCoro::Task<void>(MyTextReplyController::Answered)> &write)
+{
+    auto answer = std::make_shared<std::optional<QString>>(QStringLiteral("<not answered>"));
+    runTask(write([answer](std::optional<QString> result) -> QCoro::Task<void> {
+        *answer = result;
+        co_return;
+    }));
+    return *answer;
+}
+
 TEST_F(ScreenRequestsTest, TheListenersOwnTextItsRepliesAndTheRepliesOfTheHistory)
 {
     ModelMyText text;
@@ -209,43 +221,56 @@ TEST_F(ScreenRequestsTest, TheListenersOwnTextItsRepliesAndTheRepliesOfTheHistor
     text.content = QStringLiteral("본문");
     text.userID = QStringLiteral("demo");
     text.dispName = QStringLiteral("데모");
+    const MyTextReplyController::Confirm yes = []() -> QCoro::Task<bool> { co_return true; };
+    MyTextReplyController controller(text, nullptr);
     server.route(kToDjReplies, FakeReply::json(R"({"ToDJ_Reply":[{"replyID":5,"content":"안녕"}]})"));
-    EXPECT_EQ(runTask(MyTextReplyController::replies(text)).size(), 1);
+    EXPECT_TRUE(runTask(controller.loadReplies()));
+    EXPECT_EQ(controller.replies().size(), 1);
     EXPECT_EQ(sentValue(kToDjReplies, QStringLiteral("textID")), QStringLiteral("88"));
 
     for (const QString &path : {kWriteToDjReply, kDelToDjReply, kDelToDjItem, kWriteToDjItem})
         server.route(path, FakeReply::json(R"({"Result":"SUC"})"));
-    EXPECT_EQ(runTask(MyTextReplyController::writeReply(text, QStringLiteral("댓글"), {})), QStringLiteral("SUC"));
+    EXPECT_EQ(answerOf([&](auto answered) { return controller.writeReply(QStringLiteral("댓글"), answered); }), QStringLiteral("SUC"));
     EXPECT_EQ(sentValue(kWriteToDjReply, QStringLiteral("textID")), QStringLiteral("88"));
     EXPECT_EQ(sentValue(kWriteToDjReply, QStringLiteral("pid")), QStringLiteral("1008"));
-    EXPECT_EQ(runTask(MyTextReplyController::removeReply(text, 5)), QStringLiteral("SUC"));
+    EXPECT_EQ(answerOf([&](auto answered) { return controller.removeReply(5, yes, answered); }), QStringLiteral("SUC"));
     EXPECT_EQ(sentValue(kDelToDjReply, QStringLiteral("replyID")), QStringLiteral("5"));
-    EXPECT_EQ(runTask(MyTextReplyController::removeText(text)), QStringLiteral("SUC"));
+    EXPECT_EQ(answerOf([&](auto answered) { return controller.removeText(yes, answered); }), QStringLiteral("SUC"));
     EXPECT_EQ(sentValue(kDelToDjItem, QStringLiteral("textID")), QStringLiteral("88"));
     ModelMyText edited = text;
     edited.title = QStringLiteral("새 제목");
-    EXPECT_EQ(runTask(MyTextReplyController::modifyText(edited)), QStringLiteral("SUC"));
+    const auto rewrite = [edited] { return edited; };
+    EXPECT_EQ(answerOf([&](auto answered) { return controller.modifyText(yes, rewrite, answered); }), QStringLiteral("SUC"));
     EXPECT_EQ(sentValue(kWriteToDjItem, QStringLiteral("textID")), QStringLiteral("88"));
     EXPECT_EQ(sentValue(kWriteToDjItem, QStringLiteral("title")), QStringLiteral("새 제목"));
+    EXPECT_EQ(controller.text().title, QStringLiteral("새 제목"));
+    EXPECT_FALSE(controller.isBusy());
 
     // A reply of the history is deleted where it was written.
     ModelMyReply reply;
     reply.replyID = 9;
     reply.parentID = 88;
     reply.replyType = 4;
-    EXPECT_EQ(runTask(MyReplies::remove(reply)), QStringLiteral("SUC"));
+    TileMyReplyController tile(reply);
+    EXPECT_EQ(runTask(tile.remove(yes)), TileMyReplyController::Removal::removed);
     EXPECT_EQ(sentValue(kDelToDjReply, QStringLiteral("replyID")), QStringLiteral("9"));
     EXPECT_EQ(sentValue(kDelToDjReply, QStringLiteral("textID")), QStringLiteral("88"));
 
     for (const QString &path : {kToDjReplies, kWriteToDjReply, kDelToDjReply, kDelToDjItem, kWriteToDjItem})
         server.route(path, FakeReply::closeWithoutAnswer());
-    EXPECT_ANY_THROW(runTask(MyTextReplyController::replies(text)));
+    // The text is shown without replies.
+    EXPECT_TRUE(runTask(controller.loadReplies()));
+    EXPECT_TRUE(controller.replies().isEmpty());
     // Neither the reply's answer nor the read-back came: not taken as made.
-    EXPECT_EQ(runTask(MyTextReplyController::writeReply(text, QStringLiteral("댓글"), {})), QString());
-    EXPECT_ANY_THROW(runTask(MyTextReplyController::removeReply(text, 5)));
-    EXPECT_EQ(runTask(MyTextReplyController::removeText(text)), QString());
-    EXPECT_EQ(runTask(MyTextReplyController::modifyText(edited)), QString());
-    EXPECT_EQ(runTask(MyReplies::remove(reply)), QString());
+    EXPECT_EQ(answerOf([&](auto answered) { return controller.writeReply(QStringLiteral("댓글"), answered); }), QString());
+    EXPECT_EQ(answerOf([&](auto answered) { return controller.removeReply(5, yes, answered); }), std::nullopt);
+    EXPECT_EQ(answerOf([&](auto answered) { return controller.removeText(yes, answered); }), QString());
+    ModelMyText again = edited;
+    again.title = QStringLiteral("또 새 제목");
+    const auto rewriteAgain = [again] { return again; };
+    EXPECT_EQ(answerOf([&](auto answered) { return controller.modifyText(yes, rewriteAgain, answered); }), QString());
+    EXPECT_EQ(controller.text().title, QStringLiteral("새 제목"));
+    EXPECT_EQ(runTask(tile.remove(yes)), TileMyReplyController::Removal::failed);
 }
 
 } // namespace screen_requests

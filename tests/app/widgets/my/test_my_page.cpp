@@ -19,8 +19,6 @@
 #include <QPushButton>
 #include <QToolButton>
 
-#include <ctime>
-
 using namespace reply_testing;
 using fakes::FakeReply;
 
@@ -80,47 +78,6 @@ QList<QJsonObject> replyRows(int count)
     return rows;
 }
 
-ModelMyChat chatAt(const QString &stamp)
-{
-    ModelMyChat chat;
-    chat.content = stamp;
-    chat.regDate = stamp;
-    return chat;
-}
-
-ModelMyText textAt(int id, const QString &stamp)
-{
-    ModelMyText text;
-    text.textID = id;
-    text.regDate = stamp;
-    return text;
-}
-
-ModelMyReply replyAt(int id, const QString &stamp)
-{
-    ModelMyReply reply;
-    reply.replyID = id;
-    reply.regDate = stamp;
-    return reply;
-}
-
-// "c", "t" or "r" with the record's stamp.
-QStringList describe(const QList<MyActivity> &records)
-{
-    QStringList shown;
-    for (const MyActivity &record : records) {
-        shown.append(std::visit(
-            [](const auto &held) {
-                using T = std::decay_t<decltype(held)>;
-                const char *kind = std::is_same_v<T, ModelMyChat> ? "c " : std::is_same_v<T, ModelMyText> ? "t "
-                                                                                                          : "r ";
-                return QString::fromLatin1(kind) + held.regDate;
-            },
-            record));
-    }
-    return shown;
-}
-
 class MyPageTest : public ReplyTest
 {
 public:
@@ -177,39 +134,6 @@ public:
 };
 
 } // namespace
-
-// Newest first by the moment written: a chat's morning stamp against a text's evening one on
-// the same day; noon; unreadable stamps last in their order; in Korea and elsewhere.
-TEST(MyActivityOrder, ByMomentNewestFirst)
-{
-    const QByteArray zone = qgetenv("TZ");
-    qputenv("TZ", "Asia/Seoul");
-    tzset();
-    const QList<MyActivity> records = my_activity::merged(
-        {chatAt(QStringLiteral("2024-05-02 오전 9:05")), chatAt(QStringLiteral("2024-05-02 오후 12:30")), chatAt(QStringLiteral("어제"))},
-        {textAt(1, QStringLiteral("2024-05-02 23:10:00")), textAt(2, QStringLiteral("2024-05-02 12:05:00"))},
-        {replyAt(1, QStringLiteral("2024-05-01 23:59:59")), replyAt(2, QStringLiteral("2024-05-02"))});
-    EXPECT_EQ(describe(records), (QStringList{QStringLiteral("t 2024-05-02 23:10:00"), QStringLiteral("c 2024-05-02 오후 12:30"),
-                                              QStringLiteral("t 2024-05-02 12:05:00"), QStringLiteral("c 2024-05-02 오전 9:05"),
-                                              QStringLiteral("r 2024-05-01 23:59:59"), QStringLiteral("c 어제"), QStringLiteral("r 2024-05-02")}));
-    // The stamps are Korea's time wherever the machine is: in Berlin, 02:30 on the night its
-    // clocks skip from 02:00 to 03:00 is a moment like any other, between 02:00 and 03:00.
-    qputenv("TZ", "Europe/Berlin");
-    tzset();
-    const QList<MyActivity> berlin = my_activity::merged(
-        {chatAt(QStringLiteral("2026-03-29 오전 2:30")), chatAt(QStringLiteral("2026-03-29 오후 6:05"))},
-        {textAt(1, QStringLiteral("2026-03-29 02:00:00")), textAt(2, QStringLiteral("2026-03-29 03:00:00")),
-         textAt(3, QStringLiteral("2026-03-29 18:10:00"))},
-        {});
-    EXPECT_EQ(describe(berlin), (QStringList{QStringLiteral("t 2026-03-29 18:10:00"), QStringLiteral("c 2026-03-29 오후 6:05"),
-                                             QStringLiteral("t 2026-03-29 03:00:00"), QStringLiteral("c 2026-03-29 오전 2:30"),
-                                             QStringLiteral("t 2026-03-29 02:00:00")}));
-    if (zone.isNull())
-        qunsetenv("TZ");
-    else
-        qputenv("TZ", zone);
-    tzset();
-}
 
 // Ten songs show three rows without a heart, ten activities five inert rows; "모두보기" with
 // something to show; the attendance row always.
