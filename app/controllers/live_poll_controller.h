@@ -1,25 +1,86 @@
 #pragma once
 
-#include "app/apis/api_write_outcome.h"
 #include "app/models/model_poll.h"
 
 #include <QCoroTask>
+#include <QObject>
+#include <QPointer>
 
 #include <optional>
 
 class MyDataManager;
 
-// What the live poll asks of the server: the poll's current counts and the listener's vote.
-class LivePollController
-{
-public:
-    LivePollController() = delete;
+namespace toolkit {
+class AppContext;
+}
 
-    // The current counts of the poll on channel; none when the call failed.
-    static QCoro::Task<std::optional<ModelPoll>> counts(int channel);
-    // Votes choice in pollID (previous: the listener's earlier choice, which the server takes
-    // back). Any answer counts the vote (the answer is not examined), and myData, which
-    // outlives the dialog, records it; without an answer the vote may have been counted or
-    // not (unknown), and nothing is recorded.
-    static QCoro::Task<WriteOutcome> vote(MyDataManager *myData, int pollID, int choice, std::optional<int> previous);
+// The live poll's state and what it asks of the server: the poll's current counts for the
+// voting view, those for the result view (only the newest request is shown), and the
+// listener's vote. The view it belongs to redraws on its signals.
+class LivePollController : public QObject
+{
+    Q_OBJECT
+public:
+    // What the result view shows of its counts.
+    enum class Counts {
+        loading,
+        failed,
+        loaded
+    };
+    // How a vote ended: nothing chosen (or one on its way) sends nothing; a vote without an
+    // answer may have been counted or not, and nothing is recorded.
+    enum class Vote {
+        notSent,
+        counted,
+        failed
+    };
+
+    // Reads the personal data (required) from context, and this listener's earlier choice
+    // in the poll, which opens it in the result view.
+    LivePollController(const toolkit::AppContext &context, ModelPoll poll, QObject *parent = nullptr);
+    ~LivePollController() override;
+
+    const ModelPoll &poll() const { return m_poll; }
+    int mySelect() const { return m_mySelect; }
+    int choice() const { return m_choice; }
+    std::optional<int> previous() const { return m_previous; }
+    bool isVotingView() const { return m_mySelect == -1; }
+    // The counts of the voting view (none until they arrive, or when they failed).
+    const std::optional<ModelPoll> &countPoll() const { return m_countPoll; }
+    Counts resultState() const { return m_resultState; }
+    // The counts of the result view, once loaded.
+    const std::optional<ModelPoll> &resultCounts() const { return m_resultCounts; }
+    // Whether the result view's counts were asked for yet.
+    bool resultsAsked() const { return m_resultRequest != 0; }
+
+    void setChoice(int choice) { m_choice = choice; }
+    // Sends the chosen option (the previous choice named, which the server takes back) and
+    // records it once the server answered; any answer counts the vote (it is not examined).
+    // A vote the server counted is recorded even when this controller is gone by then, so
+    // the next vote names it as the previous one. Voting again for the same option sends
+    // nothing and records it at once.
+    QCoro::Task<Vote> vote();
+    // Back to the voting view with the listener's vote chosen and named as the previous one.
+    void voteAgain();
+    // Reads the voting view's counts again; a failure keeps those shown.
+    QCoro::Task<void> loadCountPoll();
+    // Reads the result view's counts, loading meanwhile.
+    QCoro::Task<void> loadResultCounts();
+
+Q_SIGNALS:
+    void countPollChanged();
+    void resultCountsChanged();
+
+private:
+    QPointer<MyDataManager> m_myData;
+    const ModelPoll m_poll;
+    int m_mySelect = -1;
+    int m_choice = 0;
+    std::optional<int> m_previous;
+    std::optional<ModelPoll> m_countPoll;
+    Counts m_resultState = Counts::loading;
+    std::optional<ModelPoll> m_resultCounts;
+    // Counts the result requests, so that only the newest one is shown.
+    quint64 m_resultRequest = 0;
+    bool m_voting = false;
 };

@@ -3,6 +3,7 @@
 #include "app/managers/manager_auth.h"
 #include "app/managers/manager_my_data.h"
 #include "app/models/model_blocked_user.h"
+#include "app/services/reply_service.h"
 #include "app/utils/logger.h"
 #include "toolkit/fire_and_forget.h"
 
@@ -12,9 +13,15 @@ constexpr auto kTag = "ReportFlow";
 
 } // namespace
 
-QCoro::Task<bool> ReportFlow::run(DialogPresenter *dialogs, QPointer<QWidget> context, SignInService *signIn, MyDataManager *myData,
-                                  Content content)
+ReportFlow::ReportFlow(DialogPresenter &dialogs)
+    : m_dialogs(&dialogs)
 {
+}
+
+QCoro::Task<bool> ReportFlow::run(QPointer<QWidget> context, SignInService *signIn, MyDataManager *myData, Content content)
+{
+    // The flow itself is not read after the first wait; the presenter outlives the report.
+    DialogPresenter *dialogs = m_dialogs;
     const QPointer<MyDataManager> data(myData);
     auto choosing = dialogs->chooseReportReason(context, signIn);
     const int reason = co_await std::move(choosing);

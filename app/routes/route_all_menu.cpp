@@ -1,10 +1,9 @@
 #include "app/routes/route_all_menu.h"
 
+#include "app/controllers/controller_route_all_menu.h"
 #include "app/controllers/reports.h"
 #include "app/managers/manager_app_setting.h"
-#include "app/managers/manager_auth.h"
 #include "app/managers/manager_goto.h"
-#include "app/managers/manager_my_data.h"
 #include "app/managers/manager_station.h"
 #include "app/managers/sign_in_service.h"
 #include "app/navigation/route_main_controller_interface.h"
@@ -50,6 +49,7 @@ RouteAllMenu::RouteAllMenu(const toolkit::AppContext &context, QWidget *parent)
     : RouteStateBase(parent)
     , m_context(context)
     , m_signIn(&context.get<SignInService>())
+    , m_controller(std::make_unique<RouteAllMenuController>(context))
     , m_region(new QLabel)
     , m_change(new QPushButton(QStringLiteral("변경")))
 {
@@ -94,6 +94,8 @@ RouteAllMenu::RouteAllMenu(const toolkit::AppContext &context, QWidget *parent)
     connect(&m_context.get<StationManager>(), &StationManager::changed, this, &RouteAllMenu::rebuild);
     rebuild();
 }
+
+RouteAllMenu::~RouteAllMenu() = default;
 
 QList<RouteAllMenu::Row> RouteAllMenu::rowsForState(bool signedIn)
 {
@@ -219,14 +221,14 @@ QCoro::Task<void> RouteAllMenu::openMemberData()
     auto alive = lifeGuard();
     QPointer<QWidget> context(this);
     // The account package's pages stand on the root navigator, above the tabs.
-    const AuthManager::PagePusher pushPage = [context](std::unique_ptr<QWidget> page) -> QCoro::Task<QVariant> {
+    const RouteAllMenuController::PagePusher pushPage = [context](std::unique_ptr<QWidget> page) -> QCoro::Task<QVariant> {
         toolkit::Navigator *root = context ? toolkit::Navigator::rootOf(context.data()) : nullptr;
         if (!root)
             return []() -> QCoro::Task<QVariant> { co_return QVariant(); }();
         QWidget *built = page.release();
         return root->push(new toolkit::PageRoute([built] { return built; }));
     };
-    auto modifying = AuthManager::modify(pushPage, m_context.get<MyDataManager>());
+    auto modifying = m_controller->modifyMemberData(pushPage);
     co_await std::move(modifying);
     if (alive)
         scheduleRebuild();
@@ -241,18 +243,18 @@ QCoro::Task<void> RouteAllMenu::logIn()
     SignInService *members = m_signIn;
     auto login = root->push(new toolkit::PageRoute([members] { return members->loginPage(); }));
     const QVariant record = co_await std::move(login);
-    if (!alive || members->resultOf(record) != QLatin1String("SUC"))
+    if (!alive)
         co_return;
-    auto signingIn = members->signIn(record);
-    co_await std::move(signingIn);
-    if (alive)
+    auto signingIn = m_controller->signIn(record);
+    const bool signedIn = co_await std::move(signingIn);
+    if (alive && signedIn)
         scheduleRebuild();
 }
 
 QCoro::Task<void> RouteAllMenu::logOut()
 {
     auto alive = lifeGuard();
-    auto signingOut = AuthManager::signOut(m_context.get<MyDataManager>());
+    auto signingOut = m_controller->signOut();
     co_await std::move(signingOut);
     if (alive)
         scheduleRebuild();

@@ -8,10 +8,12 @@
 #include <QStringList>
 
 #include <functional>
+#include <memory>
 
 class QLabel;
 class QPushButton;
 class QVBoxLayout;
+class RouteAllMenuController;
 class SignInService;
 
 // The all-menu tab (tab 4 of the main screen): the listener's station with "변경" to the
@@ -29,6 +31,7 @@ public:
     static constexpr int kIconSize = 25;
 
     explicit RouteAllMenu(const toolkit::AppContext &context, QWidget *parent = nullptr);
+    ~RouteAllMenu() override;
 
     QStringList rowTitles() const;
     // The row titled title, when it is shown.
@@ -61,6 +64,7 @@ private:
 
     toolkit::AppContext m_context;
     SignInService *m_signIn;
+    std::unique_ptr<RouteAllMenuController> m_controller;
     QLabel *m_region;
     QPushButton *m_change;
     QVBoxLayout *m_rowColumn;

@@ -1,7 +1,7 @@
 #include "app/routes/route_preferences.h"
 
+#include "app/controllers/controller_route_preferences.h"
 #include "app/desktop/desktop_window_opacity_manager.h"
-#include "app/managers/manager_alarm.h"
 #include "app/managers/manager_app_setting.h"
 #include "app/managers/manager_auth.h"
 #include "app/managers/manager_goto.h"
@@ -90,6 +90,7 @@ RoutePreferences::RoutePreferences(const toolkit::AppContext &context, QWidget *
     , m_goto(context.get<GotoManager>())
     , m_settings(context.get<AppSettingManager>())
     , m_stations(context.get<StationManager>())
+    , m_controller(std::make_shared<RoutePreferencesController>())
     , m_opacityManager(new DesktopWindowOpacityManager(m_settings, this))
 {
     // One list on white: the plain rows and the space below the last one too, not only the
@@ -177,8 +178,9 @@ RoutePreferences::RoutePreferences(const toolkit::AppContext &context, QWidget *
 
     // 정지 설정
     column->addWidget(header(QStringLiteral("정지 설정")));
-    m_stopper = new TwoStateSwitch(AlarmManager::stopper().enabled, [](bool value) -> QCoro::Task<std::optional<bool>> {
-        auto enabling = AlarmManager::enableStopper(value);
+    std::shared_ptr<RoutePreferencesController> preferences = m_controller;
+    m_stopper = new TwoStateSwitch(m_controller->stopper().enabled, [preferences](bool value) -> QCoro::Task<std::optional<bool>> {
+        auto enabling = preferences->enableStopper(value);
         co_await std::move(enabling);
         co_return value;
     });
@@ -215,8 +217,8 @@ QString RoutePreferences::stopTimeLabel(const std::optional<QTime> &time)
 
 void RoutePreferences::showValues()
 {
-    m_stopper->setValue(AlarmManager::stopper().enabled);
-    m_stopTime->setText(stopTimeLabel(AlarmManager::stopper().stopTime));
+    m_stopper->setValue(m_controller->stopper().enabled);
+    m_stopTime->setText(stopTimeLabel(m_controller->stopper().stopTime));
     // A link that opened this screen is followed only once.
     QPointer<GotoManager> links(&m_goto);
     QMetaObject::invokeMethod(
@@ -236,11 +238,11 @@ QCoro::Task<void> RoutePreferences::copyEmail()
 QCoro::Task<void> RoutePreferences::editStopTime()
 {
     auto alive = lifeGuard();
-    auto editing = showStopperTimeDialog(this, &AlarmManager::stopper());
+    auto editing = showStopperTimeDialog(this, m_controller);
     co_await std::move(editing);
     if (!alive)
         co_return;
-    if (!AlarmManager::stopper().enabled) {
+    if (!m_controller->stopper().enabled) {
         OnebuttonDialogOptions options;
         options.icon = DialogIcon::exclamation;
         auto warning = showOnebuttonDialog(this, QStringLiteral("\"자동 정지 사용\"을\n허용하여야 작동합니다."), options);

@@ -6,6 +6,7 @@
 #include <QCoroTask>
 #include <QTime>
 
+#include <memory>
 #include <optional>
 
 class AppSettingManager;
@@ -15,6 +16,7 @@ class MultiStateSwitch;
 class QLabel;
 class QSlider;
 class QVBoxLayout;
+class RoutePreferencesController;
 class StationManager;
 class TwoStateSwitch;
 
@@ -61,6 +63,8 @@ private:
     GotoManager &m_goto;
     AppSettingManager &m_settings;
     StationManager &m_stations;
+    // Shared with the stop-time dialog, which may outlive this screen.
+    std::shared_ptr<RoutePreferencesController> m_controller;
     DesktopWindowOpacityManager *m_opacityManager;
     QWidget *m_emailRow = nullptr;
     QLabel *m_version = nullptr;

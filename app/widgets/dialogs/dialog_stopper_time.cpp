@@ -1,6 +1,6 @@
 #include "app/widgets/dialogs/dialog_stopper_time.h"
 
-#include "app/managers/manager_alarm.h"
+#include "app/controllers/controller_route_preferences.h"
 #include "app/utils/logger.h"
 #include "app/widgets/controls/control_time_wheel_picker.h"
 #include "app/widgets/controls/control_wheel_picker.h"
@@ -42,10 +42,10 @@ StopperTimeDialog::StopperTimeDialog(const ModelStopper &stopper, qint64 nowMsec
     connect(m_apply, &QPushButton::clicked, this, &StopperTimeDialog::applyTapped);
 }
 
-QCoro::Task<void> showStopperTimeDialog(QPointer<QWidget> context, ModelStopper *stopper)
+QCoro::Task<void> showStopperTimeDialog(QPointer<QWidget> context, std::shared_ptr<RoutePreferencesController> preferences)
 {
     toolkit::Navigator *navigator = dialog_parts::rootNavigator(context);
-    if (!navigator || !stopper) {
+    if (!navigator || !preferences) {
         Logger::error("StopperTimeDialog", QStringLiteral("no navigator to show the dialog on"));
         co_return;
     }
@@ -54,13 +54,12 @@ QCoro::Task<void> showStopperTimeDialog(QPointer<QWidget> context, ModelStopper 
     options.contentWidth = [](int navigatorWidth) { return std::min(navigatorWidth, StopperTimeDialog::kWidth); };
     const qint64 now = platform::clock().nowMsecsSinceEpoch();
     auto *route = new toolkit::ModalRoute(
-        [stopper, now]() -> QWidget * {
-            auto *dialog = new StopperTimeDialog(*stopper, now);
-            QObject::connect(dialog, &StopperTimeDialog::applyTapped, dialog, [dialog, stopper] {
+        [preferences, now]() -> QWidget * {
+            auto *dialog = new StopperTimeDialog(preferences->stopper(), now);
+            QObject::connect(dialog, &StopperTimeDialog::applyTapped, dialog, [dialog, preferences] {
                 if (!dialog_parts::closeDialog(dialog))
                     return;
-                *stopper = dialog->edited();
-                toolkit::fireAndForget(AlarmManager::setStopperTime(), QStringLiteral("StopperTimeDialog"));
+                toolkit::fireAndForget(preferences->applyStopper(dialog->edited()), QStringLiteral("StopperTimeDialog"));
             });
             return dialog;
         },

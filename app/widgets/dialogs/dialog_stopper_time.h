@@ -8,7 +8,10 @@
 #include <QTime>
 #include <QWidget>
 
+#include <memory>
+
 class ControlTimeWheelPicker;
+class RoutePreferencesController;
 class QPushButton;
 
 // The sleep timer's time picker: hour and minute wheels above a full-width "적용" button.
@@ -39,9 +42,9 @@ private:
     QPushButton *m_apply;
 };
 
-// Shows the picker for the sleep-timer record on the root navigator; completes when it has
-// closed. "적용" writes the chosen time into the record, stores it and arms the stop again
-// (AlarmManager::setStopperTime, not waited for); closed any other way it leaves the record,
-// the stored setting and the armed stop as they were. stopper must outlive the dialog (the
-// sleep timer's own record does).
-QCoro::Task<void> showStopperTimeDialog(QPointer<QWidget> context, ModelStopper *stopper);
+// Shows the picker for the sleep-timer record of preferences on the root navigator;
+// completes when it has closed. "적용" hands the chosen time to preferences, which stores it
+// and arms the stop again (not waited for); closed any other way it leaves the record, the
+// stored setting and the armed stop as they were. The dialog keeps preferences while it is
+// open, as it may outlive the screen that opened it.
+QCoro::Task<void> showStopperTimeDialog(QPointer<QWidget> context, std::shared_ptr<RoutePreferencesController> preferences);

@@ -1,7 +1,6 @@
 #include "app/widgets/dialogs/live_poll_dialog.h"
 
 #include "app/controllers/live_poll_controller.h"
-#include "app/managers/manager_my_data.h"
 #include "app/utils/logger.h"
 #include "app/utils/rozizi_theme.h"
 #include "app/widgets/controls/rozizi_image_view.h"
@@ -93,8 +92,7 @@ toolkit::Route *LivePollDialog::route(const toolkit::AppContext &context, ModelP
 
 LivePollDialog::LivePollDialog(const toolkit::AppContext &context, ModelPoll poll, QWidget *parent)
     : QWidget(parent)
-    , m_myData(context.get<MyDataManager>())
-    , m_poll(std::move(poll))
+    , m_controller(std::make_unique<LivePollController>(context, std::move(poll)))
 {
     setObjectName(u"livePollDialog"_s);
     setAccessibleName(u"투표"_s);
@@ -121,86 +119,68 @@ LivePollDialog::LivePollDialog(const toolkit::AppContext &context, ModelPoll pol
     headerLayout->addStretch(1);
     m_cardLayout->addWidget(header);
 
-    auto *title = pollLabel(m_poll.eventTitle, RoziziTheme::sheet(u"color: @text; @subtitleBold;"));
+    auto *title = pollLabel(m_controller->poll().eventTitle, RoziziTheme::sheet(u"color: @text; @subtitleBold;"));
     title->setObjectName(u"pollTitle"_s);
     title->setAlignment(Qt::AlignCenter);
     title->setWordWrap(true);
     title->setContentsMargins(15, 6, 15, 6);
     m_cardLayout->addWidget(title);
 
-    m_mySelect = m_myData.getMyPollSelect(m_poll.eventID);
+    // The counts that arrive redraw the view they belong to, when it is the one shown.
+    connect(m_controller.get(), &LivePollController::countPollChanged, this, [this] {
+        if (isVotingView())
+            rebuild();
+    });
+    connect(m_controller.get(), &LivePollController::resultCountsChanged, this, [this] {
+        if (!isVotingView())
+            rebuild();
+    });
     rebuild();
-    toolkit::fireAndForget(loadCountPoll(), QString::fromLatin1(kTag));
+    loadCountPoll();
 }
 
 LivePollDialog::~LivePollDialog() = default;
 
-QCoro::Task<void> LivePollDialog::loadCountPoll()
+void LivePollDialog::loadCountPoll()
 {
-    QPointer<LivePollDialog> self(this);
-    const std::optional<ModelPoll> counts = co_await LivePollController::counts(m_poll.ch);
-    if (!self || !counts)
-        co_return;
-    m_countPoll = counts;
-    if (isVotingView())
-        rebuild();
+    toolkit::fireAndForget(m_controller->loadCountPoll(), QString::fromLatin1(kTag));
 }
 
-QCoro::Task<void> LivePollDialog::loadResultCounts()
+void LivePollDialog::loadResultCounts()
 {
-    QPointer<LivePollDialog> self(this);
-    const quint64 request = ++m_resultRequest;
-    m_resultState = Counts::loading;
-    m_resultCounts.reset();
-    const std::optional<ModelPoll> counts = co_await LivePollController::counts(m_poll.ch);
-    if (!self || request != m_resultRequest)
-        co_return;
-    m_resultCounts = counts;
-    m_resultState = counts ? Counts::loaded : Counts::failed;
-    if (!isVotingView())
-        rebuild();
+    toolkit::fireAndForget(m_controller->loadResultCounts(), QString::fromLatin1(kTag));
 }
 
 QCoro::Task<void> LivePollDialog::vote()
 {
-    const int choice = m_choice;
-    if (choice == 0 || m_voting)
-        co_return; // nothing chosen: nothing is sent or recorded
     QPointer<LivePollDialog> self(this);
-    const int pollID = m_poll.eventID;
-    if (choice != m_previous) {
-        m_voting = true;
-        // A vote the server counted is recorded even when the dialog closed while it was on
-        // its way, so the next vote names it as the previous one.
-        auto voting = LivePollController::vote(&m_myData, pollID, choice, m_previous);
-        const WriteOutcome outcome = co_await std::move(voting);
-        if (!self)
-            co_return;
-        m_voting = false;
-        if (outcome != WriteOutcome::done) {
-            toolkit::fireAndForget(showOnebuttonDialog(QPointer<QWidget>(this), kFailure), QString::fromLatin1(kTag));
-            // The vote may have been counted all the same: the shares shown are read again.
-            toolkit::fireAndForget(loadCountPoll(), QString::fromLatin1(kTag));
-            co_return;
-        }
-    } else {
-        m_myData.setMyPollSelect(pollID, choice);
+    auto voting = m_controller->vote();
+    const LivePollController::Vote outcome = co_await std::move(voting);
+    if (!self)
+        co_return;
+    switch (outcome) {
+    case LivePollController::Vote::notSent:
+        break;
+    case LivePollController::Vote::failed:
+        toolkit::fireAndForget(showOnebuttonDialog(QPointer<QWidget>(this), kFailure), QString::fromLatin1(kTag));
+        // The vote may have been counted all the same: the shares shown are read again.
+        loadCountPoll();
+        break;
+    case LivePollController::Vote::counted:
+        refreshCounts();
+        break;
     }
-    m_mySelect = choice;
-    refreshCounts();
 }
 
 void LivePollDialog::voteAgain()
 {
-    m_choice = m_mySelect;
-    m_previous = m_mySelect;
-    m_mySelect = -1;
+    m_controller->voteAgain();
     rebuild();
 }
 
 void LivePollDialog::refreshCounts()
 {
-    toolkit::fireAndForget(loadResultCounts(), QString::fromLatin1(kTag));
+    loadResultCounts();
     rebuild();
 }
 
@@ -240,13 +220,13 @@ void LivePollDialog::rebuild()
     layout->setContentsMargins(0, 4, 0, 0);
     layout->setSpacing(6);
     if (isVotingView()) {
-        layout->addWidget(new TilePollInfoView(m_poll, m_countPoll, m_choice, [this](int choice) { setChoice(choice); }));
+        layout->addWidget(new TilePollInfoView(poll(), countPoll(), choice(), [this](int choice) { setChoice(choice); }));
         layout->addWidget(dialog_parts::divider());
         layout->addWidget(buttonRow(u"투표하기"_s, u"pollVoteButton"_s));
     } else {
-        if (m_resultRequest == 0)
-            toolkit::fireAndForget(loadResultCounts(), QString::fromLatin1(kTag));
-        switch (m_resultState) {
+        if (!m_controller->resultsAsked())
+            loadResultCounts();
+        switch (resultCounts()) {
         case Counts::loading: {
             auto *progress = new QProgressBar;
             progress->setObjectName(u"pollLoading"_s);
@@ -264,7 +244,7 @@ void LivePollDialog::rebuild()
             break;
         }
         case Counts::loaded:
-            layout->addWidget(new TileLivePollResultView(m_poll, *m_resultCounts, m_mySelect, m_previous));
+            layout->addWidget(new TileLivePollResultView(poll(), *m_controller->resultCounts(), mySelect(), previous()));
             break;
         }
         auto *refresh = new QPushButton(u"업데이트"_s);

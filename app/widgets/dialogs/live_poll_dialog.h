@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/controllers/live_poll_controller.h"
 #include "app/models/model_poll.h"
 #include "toolkit/app_context.h"
 
@@ -8,9 +9,9 @@
 #include <QString>
 #include <QWidget>
 
+#include <memory>
 #include <optional>
 
-class MyDataManager;
 class QPushButton;
 class QVBoxLayout;
 
@@ -40,11 +41,7 @@ public:
     static const QString kFailure;       // "서버와의 통신이 실패하였습니다."
 
     // What the result view shows of its counts.
-    enum class Counts {
-        loading,
-        failed,
-        loaded
-    };
+    using Counts = LivePollController::Counts;
 
     LivePollDialog(const toolkit::AppContext &context, ModelPoll poll, QWidget *parent = nullptr);
     ~LivePollDialog() override;
@@ -55,16 +52,16 @@ public:
     // The slide's curve: fast at first, then easing in slowly, cubic (0.18, 1.0, 0.04, 1.0).
     static double curve(double t);
 
-    const ModelPoll &poll() const { return m_poll; }
-    int mySelect() const { return m_mySelect; }
-    int choice() const { return m_choice; }
-    std::optional<int> previous() const { return m_previous; }
-    bool isVotingView() const { return m_mySelect == -1; }
+    const ModelPoll &poll() const { return m_controller->poll(); }
+    int mySelect() const { return m_controller->mySelect(); }
+    int choice() const { return m_controller->choice(); }
+    std::optional<int> previous() const { return m_controller->previous(); }
+    bool isVotingView() const { return m_controller->isVotingView(); }
     // The counts of the voting view (none until they arrive, or when they failed).
-    const std::optional<ModelPoll> &countPoll() const { return m_countPoll; }
-    Counts resultCounts() const { return m_resultState; }
+    const std::optional<ModelPoll> &countPoll() const { return m_controller->countPoll(); }
+    Counts resultCounts() const { return m_controller->resultState(); }
 
-    void setChoice(int choice) { m_choice = choice; }
+    void setChoice(int choice) { m_controller->setChoice(choice); }
     // "투표하기", "재투표하기", "업데이트".
     QCoro::Task<void> vote();
     void voteAgain();
@@ -77,20 +74,10 @@ Q_SIGNALS:
 private:
     void rebuild();
     QWidget *buttonRow(const QString &action, const QString &actionName);
-    QCoro::Task<void> loadCountPoll();
-    QCoro::Task<void> loadResultCounts();
+    void loadCountPoll();
+    void loadResultCounts();
 
-    MyDataManager &m_myData;
-    const ModelPoll m_poll;
-    int m_mySelect = -1;
-    int m_choice = 0;
-    std::optional<int> m_previous;
-    std::optional<ModelPoll> m_countPoll;
-    Counts m_resultState = Counts::loading;
-    std::optional<ModelPoll> m_resultCounts;
-    // Counts the result requests, so that only the newest one is shown.
-    quint64 m_resultRequest = 0;
-    bool m_voting = false;
+    std::unique_ptr<LivePollController> m_controller;
     QVBoxLayout *m_cardLayout = nullptr;
     QPointer<QWidget> m_body;
 };

@@ -1,6 +1,5 @@
 #include "app/widgets/dialogs/screen_dialogs.h"
 
-#include "app/controllers/report_flow.h"
 #include "app/models/model_poll.h"
 #include "app/models/model_program.h"
 #include "app/widgets/dialogs/appeal_write_dialog.h"
@@ -68,7 +67,7 @@ QCoro::Task<int> ScreenDialogs::chooseReportReason(QPointer<QWidget> from, SignI
 
 QCoro::Task<bool> ScreenDialogs::report(QPointer<QWidget> from, SignInService *signIn, MyDataManager *myData, ReportedContent content)
 {
-    return ReportFlow::run(this, std::move(from), signIn, myData, std::move(content));
+    return m_reports.run(std::move(from), signIn, myData, std::move(content));
 }
 
 QCoro::Task<void> ScreenDialogs::showProgramInfo(QPointer<QWidget> from, ModelProgram program)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/controllers/report_flow.h"
 #include "app/navigation/dialog_presenter.h"
 
 // The controllers' dialogs as the application draws them: the generic no-, one- and
@@ -8,6 +9,11 @@
 class ScreenDialogs final : public DialogPresenter
 {
 public:
+    ScreenDialogs() = default;
+    // The report flow asks and tells through this presenter: a copy would lead it back here.
+    ScreenDialogs(const ScreenDialogs &) = delete;
+    ScreenDialogs &operator=(const ScreenDialogs &) = delete;
+
     QCoro::Task<void> tell(QPointer<QWidget> from, QString message, DialogIcon icon) override;
     QCoro::Task<void> inform(QPointer<QWidget> from, QString message, Look look) override;
     QCoro::Task<std::optional<int>> ask(QPointer<QWidget> from, QString firstButton, QString secondButton, QString question,
@@ -24,4 +30,7 @@ public:
     QCoro::Task<void> writeAppeal(QPointer<QWidget> from, int channel, int programId, SignInService *signIn) override;
     QCoro::Task<std::optional<ToDjTextInfo>> writeToDj(QPointer<QWidget> from, ToDjWriteTarget target, SignInService *signIn,
                                                        std::optional<int> modifyTextType) override;
+
+private:
+    ReportFlow m_reports{*this};
 };

@@ -1,4 +1,5 @@
 #include "app/controllers/report_flow.h"
+#include "app/services/reply_service.h"
 #include "app/widgets/dialogs/dialog_radio.h"
 #include "tests/app/widgets/chat_fixture.h"
 #include "toolkit/fire_and_forget.h"
@@ -22,19 +23,19 @@ protected:
     {
         auto result = std::make_shared<std::optional<bool>>();
         ReportFlow::Content content;
-        content.kind = ReportFlow::Kind::toDjText;
+        content.kind = ReplyService::ReportKind::toDjText;
         content.ch = 1;
         content.pid = 2005;
         content.problemText = QStringLiteral("문제의 글");
         content.authorUserNo = author;
         content.authorDispName = QStringLiteral("청취자%1").arg(author);
         toolkit::fireAndForget(
-            [](DialogPresenter *presenter, QPointer<QWidget> page, SignInService *members, MyDataManager *data, ReportFlow::Content c,
+            [](ReportFlow *reporter, QPointer<QWidget> page, SignInService *members, MyDataManager *data, ReportFlow::Content c,
                std::shared_ptr<std::optional<bool>> out) -> QCoro::Task<void> {
-                auto running = ReportFlow::run(presenter, page, members, data, c);
-                const bool reported = co_await std::move(running);
+                auto reporting = reporter->run(page, members, data, c);
+                const bool reported = co_await std::move(reporting);
                 *out = reported;
-            }(&dialogs, anchor, &account, &myData, content, result),
+            }(&reports, anchor, &account, &myData, content, result),
             QStringLiteral("test"));
         return result;
     }
@@ -47,6 +48,7 @@ protected:
     }
 
     QWidget *anchor = nullptr;
+    ReportFlow reports{dialogs};
 };
 
 TEST_F(ReportFlowTest, AReportNeedsAReasonAndHidesTheAuthorOnlyOnSuc)

@@ -176,26 +176,47 @@ TEST_F(ScreenRequestsTest, PodcastListsAndTheEventList)
 
 TEST_F(ScreenRequestsTest, ThePollsCountsAndAVoteRecordedOnlyWhenAnswered)
 {
+    ModelPoll shown;
+    shown.ch = 1;
+    shown.eventID = 77;
+    LivePollController poll(context, shown);
+    EXPECT_TRUE(poll.isVotingView());
     server.route(kPollCount, FakeReply::json(R"({"CH":1,"eventID":77,"count_item1":3,"count_item2":1})"));
-    const std::optional<ModelPoll> counts = runTask(LivePollController::counts(1));
-    ASSERT_TRUE(counts.has_value());
-    EXPECT_EQ(counts->countItem1, 3);
+    runTask(poll.loadCountPoll());
+    ASSERT_TRUE(poll.countPoll().has_value());
+    EXPECT_EQ(poll.countPoll()->countItem1, 3);
     EXPECT_EQ(sentValue(kPollCount, QStringLiteral("ch")), QStringLiteral("1"));
 
     server.route(kVote, FakeReply::json(R"({"Result":"SUC"})"));
-    EXPECT_EQ(runTask(LivePollController::vote(&myData, 77, 2, std::nullopt)), WriteOutcome::done);
+    EXPECT_EQ(runTask(poll.vote()), LivePollController::Vote::notSent); // nothing chosen
+    EXPECT_TRUE(server.requestsTo(kVote).isEmpty());
+    poll.setChoice(2);
+    EXPECT_EQ(runTask(poll.vote()), LivePollController::Vote::counted);
     EXPECT_EQ(myData.getMyPollSelect(77), 2);
+    EXPECT_EQ(poll.mySelect(), 2);
     EXPECT_EQ(sentValue(kVote, QStringLiteral("userNo")), QString::number(kMe));
     EXPECT_FALSE(server.requestsTo(kVote).last().queryKeys().contains(QStringLiteral("prevChoiceNo")));
-    EXPECT_EQ(runTask(LivePollController::vote(&myData, 77, 1, 2)), WriteOutcome::done);
+    runTask(poll.loadResultCounts());
+    EXPECT_EQ(poll.resultState(), LivePollController::Counts::loaded);
+    poll.voteAgain();
+    poll.setChoice(1);
+    EXPECT_EQ(runTask(poll.vote()), LivePollController::Vote::counted);
     EXPECT_EQ(sentValue(kVote, QStringLiteral("prevChoiceNo")), QStringLiteral("2"));
 
-    // No answer: the vote may have been counted or not; nothing is recorded.
+    // No answer: the vote may have been counted or not; nothing is recorded, and the counts
+    // shown stay.
     server.route(kPollCount, FakeReply::closeWithoutAnswer());
     server.route(kVote, FakeReply::closeWithoutAnswer());
-    EXPECT_FALSE(runTask(LivePollController::counts(1)).has_value());
-    EXPECT_EQ(runTask(LivePollController::vote(&myData, 78, 3, std::nullopt)), WriteOutcome::unknown);
+    runTask(poll.loadCountPoll());
+    EXPECT_EQ(poll.countPoll()->countItem1, 3);
+    runTask(poll.loadResultCounts());
+    EXPECT_EQ(poll.resultState(), LivePollController::Counts::failed);
+    shown.eventID = 78;
+    LivePollController other(context, shown);
+    other.setChoice(3);
+    EXPECT_EQ(runTask(other.vote()), LivePollController::Vote::failed);
     EXPECT_EQ(myData.getMyPollSelect(78), -1);
+    EXPECT_TRUE(other.isVotingView());
 }
 
 // A write of the listener's own text run to its end: what it answered, its result text or

@@ -1,5 +1,6 @@
 // The dialogs the later screens open: the sleep-timer picker, the programme information, the
 // music schedule and the note before a one-to-one question.
+#include "app/controllers/controller_route_preferences.h"
 #include "app/managers/manager_alarm.h"
 #include "app/managers/manager_goto.h"
 #include "app/routes/route_one_to_one_ask.h"
@@ -53,6 +54,7 @@ protected:
     }
     std::optional<QString> stored() const { return prefs.getString(AlarmManager::kStopperKey); }
 
+    std::shared_ptr<RoutePreferencesController> preferences = std::make_shared<RoutePreferencesController>();
     QTemporaryDir dir;
     platform::Preferences prefs{dir.filePath(QStringLiteral("preferences.json"))};
 };
@@ -65,7 +67,7 @@ TEST_F(StopperTimeDialogTest, TheWheelsChangeOnlyACopyThatApplyStoresAndArms)
     stopper.enabled = true;
 
     // Turned, then dismissed: the record, the preference and the armed stop stay.
-    auto dismissed = showStopperTimeDialog(shell.tabPage(), &stopper);
+    auto dismissed = showStopperTimeDialog(shell.tabPage(), preferences);
     auto *dialog = shell.shownModal<StopperTimeDialog>();
     ASSERT_NE(dialog, nullptr);
     EXPECT_EQ(dialog->width(), StopperTimeDialog::kWidth);
@@ -83,7 +85,7 @@ TEST_F(StopperTimeDialogTest, TheWheelsChangeOnlyACopyThatApplyStoresAndArms)
     EXPECT_FALSE(AlarmManager::isStopperArmed());
 
     // Turned, then applied.
-    auto applied = showStopperTimeDialog(shell.tabPage(), &stopper);
+    auto applied = showStopperTimeDialog(shell.tabPage(), preferences);
     dialog = shell.shownModal<StopperTimeDialog>();
     ASSERT_NE(dialog, nullptr);
     dialog->picker()->hourWheel()->step(1);
@@ -101,7 +103,7 @@ TEST_F(StopperTimeDialogTest, WithoutATimeThePickerStartsNowAndApplyTakesWhatItS
     UiShell shell;
     ModelStopper &stopper = AlarmManager::stopper();
     const QTime now = QDateTime::fromMSecsSinceEpoch(platform::clock().nowMsecsSinceEpoch()).time();
-    auto applied = showStopperTimeDialog(shell.tabPage(), &stopper);
+    auto applied = showStopperTimeDialog(shell.tabPage(), preferences);
     auto *dialog = shell.shownModal<StopperTimeDialog>();
     ASSERT_NE(dialog, nullptr);
     EXPECT_EQ(dialog->picker()->time(), QTime(now.hour(), now.minute()));
