@@ -2,13 +2,10 @@
 
 #include "app/controllers/controller_control_slide_player.h"
 #include "app/controllers/controller_route_onair.h"
-#include "app/controllers/podcast_lists.h"
 #include "app/controllers/reports.h"
-#include "app/managers/manager_auth.h"
 #include "app/managers/manager_goto.h"
 #include "app/managers/manager_my_data.h"
 #include "app/managers/manager_podcast.h"
-#include "app/managers/manager_program_info_data.h"
 #include "app/navigation/one_tap.h"
 #include "app/navigation/rozizi_navigator.h"
 #include "app/routes/route_my_listen_podcast.h"
@@ -95,13 +92,11 @@ private:
 RouteOnairPodcast::RouteOnairPodcast(const toolkit::AppContext &context, QWidget *parent)
     : RouteStateBase(parent)
     , m_context(context)
+    , m_controller(context)
     , m_goto(&context.get<GotoManager>())
 {
     setObjectName(kTag);
     Logger::debug(kTag, u"RouteOnairPodcast initState"_s);
-    const ProgramInfoDataManager &programs = context.get<ProgramInfoDataManager>();
-    m_banners = programs.podcastBanners();
-    m_recommends = programs.podcastRecommends();
     setAutoFillBackground(true);
     QPalette palette = this->palette();
     palette.setColor(QPalette::Window, Qt::white);
@@ -121,7 +116,7 @@ RouteOnairPodcast::RouteOnairPodcast(const toolkit::AppContext &context, QWidget
     m_column->setSpacing(0);
 
     // Every banner's picture is fetched at once, so that the rotation shows it from the cache.
-    for (const ModelPodcast &banner : m_banners.value_or(QList<ModelPodcast>{})) {
+    for (const ModelPodcast &banner : m_controller.banners().value_or(QList<ModelPodcast>{})) {
         RoziziImageView::Options picture;
         picture.path = banner.progInfo.img;
         picture.width = 0;
@@ -164,7 +159,7 @@ RouteOnairPodcast::RouteOnairPodcast(const toolkit::AppContext &context, QWidget
     recommendLayout->addWidget(divider(m_recommendSection));
     recommendLayout->addWidget(sectionHeader(m_recommendSection, u"회원님을 위한 추천"_s, u"seeAllRecommend"_s, [this] {
         const toolkit::AppContext services = m_context;
-        const QList<ModelPodcast> recommended = m_recommends.value_or(QList<ModelPodcast>{});
+        const QList<ModelPodcast> recommended = m_controller.recommends().value_or(QList<ModelPodcast>{});
         push([services, recommended] { return new RoutePodcastRecommendList(services, recommended); });
     }));
     auto *recommendStrip = new HorizontalStrip;
@@ -218,14 +213,14 @@ RouteOnairPodcast::RouteOnairPodcast(const toolkit::AppContext &context, QWidget
     ground->follow(0);
     connect(m_scroll->verticalScrollBar(), &QScrollBar::valueChanged, ground, &TabsGround::follow);
 
-    const bool hasRecommends = m_recommends && !m_recommends->isEmpty();
+    const bool hasRecommends = m_controller.recommends() && !m_controller.recommends()->isEmpty();
     m_recommendSection->setVisible(hasRecommends);
     if (hasRecommends) {
         // Until the refreshed list is in, the one loaded at start-up.
-        showRecommends(*m_recommends);
+        showRecommends(*m_controller.recommends());
     }
-    if (m_banners && !m_banners->isEmpty())
-        m_shownBanner = m_banners->first();
+    if (m_controller.banners() && !m_controller.banners()->isEmpty())
+        m_shownBanner = m_controller.banners()->first();
     showBanner();
 
     // The pending link after the first frame, and each link to this page while it lives.
@@ -351,9 +346,9 @@ void RouteOnairPodcast::showBanner()
 
 void RouteOnairPodcast::tick()
 {
-    if (!m_banners || m_banners->isEmpty())
+    if (!m_controller.banners() || m_controller.banners()->isEmpty())
         return;
-    m_shownBanner = m_banners->at(m_bannerIndex % m_banners->size());
+    m_shownBanner = m_controller.banners()->at(m_bannerIndex % m_controller.banners()->size());
     ++m_bannerIndex;
     showBanner();
 }
@@ -361,7 +356,7 @@ void RouteOnairPodcast::tick()
 void RouteOnairPodcast::showEvent(QShowEvent *event)
 {
     RouteStateBase::showEvent(event);
-    if (m_banners && !m_banners->isEmpty() && !m_rotation.isActive())
+    if (m_controller.banners() && !m_controller.banners()->isEmpty() && !m_rotation.isActive())
         m_rotation = platform::scheduler().periodic(
             kRotationMs, [this] { tick(); }, this);
     reloadSections();
@@ -397,7 +392,7 @@ bool RouteOnairPodcast::eventFilter(QObject *watched, QEvent *event)
 
 void RouteOnairPodcast::reloadSections()
 {
-    if (m_recommends && !m_recommends->isEmpty())
+    if (m_controller.recommends() && !m_controller.recommends()->isEmpty())
         toolkit::fireAndForget(loadRecommends(), tag());
     toolkit::fireAndForget(loadListened(), tag());
     for (const int category : kCategories)
@@ -425,7 +420,7 @@ QCoro::Task<void> RouteOnairPodcast::onBannerTapped()
     const ModelPodcast banner = *m_shownBanner;
     Reports::podcastBannerView(QVariant(banner.itemList.first().itemID));
     auto alive = lifeGuard();
-    auto fetching = PodcastManager::fetchEpisode(QList<ModelPodcast>{banner}, AuthManager::userNo());
+    auto fetching = m_controller.currentEpisodes(QList<ModelPodcast>{banner});
     const QList<ModelPodcast> current = co_await std::move(fetching);
     // Nothing plays once the page is gone or out of view, nor when the episode cannot be had.
     if (!alive || !isVisible() || current.isEmpty() || current.first().itemList.isEmpty())
@@ -449,13 +444,13 @@ QCoro::Task<void> RouteOnairPodcast::playRecommended(ModelPodcastProgram program
 
 QCoro::Task<void> RouteOnairPodcast::loadRecommends()
 {
-    if (m_loading.contains(u"recommend"_s) || !m_recommends || m_recommends->isEmpty())
+    if (m_loading.contains(u"recommend"_s) || !m_controller.recommends() || m_controller.recommends()->isEmpty())
         co_return;
     m_loading.insert(u"recommend"_s);
     if (m_recommendBody->state() == LoadState::error)
         m_recommendBody->setState(LoadState::loading);
     auto alive = lifeGuard();
-    auto fetching = PodcastManager::fetchEpisode(m_recommends, AuthManager::userNo());
+    auto fetching = m_controller.currentEpisodes(m_controller.recommends());
     const QList<ModelPodcast> current = co_await std::move(fetching);
     if (!alive)
         co_return;
@@ -531,13 +526,8 @@ QCoro::Task<void> RouteOnairPodcast::loadCategory(int category)
     if (body->state() != LoadState::ready)
         body->setState(LoadState::loading);
     auto alive = lifeGuard();
-    std::optional<QList<ModelPodcastProgram>> programs;
-    try {
-        auto request = PodcastLists::topPrograms(category);
-        programs = co_await std::move(request);
-    } catch (...) {
-        programs.reset();
-    }
+    auto request = m_controller.topPrograms(category);
+    const std::optional<QList<ModelPodcastProgram>> programs = co_await std::move(request);
     if (!alive)
         co_return;
     m_loading.remove(key);
@@ -548,10 +538,8 @@ QCoro::Task<void> RouteOnairPodcast::loadCategory(int category)
         co_return;
     }
     QList<QWidget *> cards;
-    for (ModelPodcastProgram program : *programs) {
-        program.category = category;
+    for (const ModelPodcastProgram &program : *programs)
         cards.append(new TilePodcastSquare(m_context, program));
-    }
     showCards(m_categoryRows.value(category), cards);
     body->setState(programs->isEmpty() ? LoadState::empty : LoadState::ready);
 }

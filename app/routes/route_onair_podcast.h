@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/controllers/controller_route_onair_podcast.h"
 #include "app/models/model_podcast.h"
 #include "app/navigation/route_state_base.h"
 #include "platform/scheduler.h"
@@ -94,9 +95,8 @@ private:
     void showRecommends(const QList<ModelPodcast> &recommends);
 
     toolkit::AppContext m_context;
+    RouteOnairPodcastController m_controller;
     GotoManager *m_goto;
-    std::optional<QList<ModelPodcast>> m_banners;
-    std::optional<QList<ModelPodcast>> m_recommends;
     std::optional<ModelPodcast> m_shownBanner;
     int m_bannerIndex = 1;
     platform::ScheduledTimer m_rotation;

@@ -4,8 +4,6 @@
 #include "app/controllers/controller_control_slide_player.h"
 #include "app/controllers/pending_link.h"
 #include "app/managers/manager_goto.h"
-#include "app/managers/manager_my_data.h"
-#include "app/managers/manager_podcast.h"
 #include "app/managers/sign_in_service.h"
 #include "app/navigation/rozizi_navigator.h"
 #include "app/utils/rozizi_theme.h"
@@ -65,8 +63,7 @@ RoutePodcastEpisodeList::HeaderShape RoutePodcastEpisodeList::headerShape(double
 RoutePodcastEpisodeList::RoutePodcastEpisodeList(const toolkit::AppContext &context, int progID, QWidget *parent)
     : RouteStateBase(parent)
     , m_context(context)
-    , m_podcasts(context.get<PodcastManager>())
-    , m_progID(progID)
+    , m_controller(std::make_unique<RoutePodcastEpisodeListController>(context, progID))
 {
     setObjectName(u"RoutePodcastEpisodeList"_s);
     setAutoFillBackground(true);
@@ -101,26 +98,23 @@ RoutePodcastEpisodeList::RoutePodcastEpisodeList(const toolkit::AppContext &cont
     connect(m_scroll, &FastScrollArea::reachedEnd, this, [this] { toolkit::fireAndForget(fetchPage(), tag()); });
     connect(m_scroll->verticalScrollBar(), &QScrollBar::valueChanged, this, &RoutePodcastEpisodeList::onScrolled);
     connect(m_body, &AsyncContent::retryRequested, this, [this] {
-        if (!m_podcast)
+        if (!podcast())
             m_body->setState(LoadState::loading);
         m_body->retryLine()->hide();
         toolkit::fireAndForget(fetchPage(), tag());
     });
-    connect(&m_podcasts, &PodcastManager::podcastChanged, this, &RoutePodcastEpisodeList::onPodcast);
+    connect(m_controller.get(), &RoutePodcastEpisodeListController::podcastArrived, this, &RoutePodcastEpisodeList::onPodcast);
     connect(m_subscribe, &toolkit::ChangeNotifier::changed, this, &RoutePodcastEpisodeList::showHeaderTexts);
     // A subscription changed on another screen (a programme row) shows here at once.
-    connect(&m_context.get<MyDataManager>(), &MyDataManager::subscribedPodcastChanged, this, [this](int changedID, bool subscribed) {
-        if (changedID == m_progID)
-            m_subscribe->setValue(subscribed);
-    });
+    connect(m_controller.get(), &RoutePodcastEpisodeListController::subscriptionChanged, m_subscribe, &AsyncToggle::setValue);
     showHeaderTexts();
     // Another list of this programme below may have paged it already: its pages are shown
     // at once (a finished run gives nothing more).
-    const PodcastManager &pages = m_podcasts;
-    if (pages.podcast() && pages.podcast()->progInfo.progID == m_progID)
-        onPodcast(*pages.podcast());
+    m_controller->adoptPaged();
     toolkit::fireAndForget(fetchPage(), tag());
 }
+
+RoutePodcastEpisodeList::~RoutePodcastEpisodeList() = default;
 
 void RoutePodcastEpisodeList::buildHeader()
 {
@@ -180,62 +174,38 @@ bool RoutePodcastEpisodeList::subscribed() const
     return m_subscribe->value();
 }
 
-bool RoutePodcastEpisodeList::moreToLoad() const
-{
-    // Before the first page there is nothing to follow; afterwards the service's page counts
-    // while it pages this programme, and what was left when it last did while another
-    // programme's list has had the paging since.
-    if (!m_podcast)
-        return false;
-    const PodcastManager &pages = m_podcasts;
-    if (pages.podcast() && pages.podcast()->progInfo.progID == m_progID)
-        return pages.page() <= pages.totalPage();
-    return m_morePages;
-}
-
 QCoro::Task<void> RoutePodcastEpisodeList::fetchPage()
 {
-    if (m_requesting)
+    if (m_controller->isRequesting())
         co_return;
-    if (m_podcast && !moreToLoad())
+    if (podcast() && !moreToLoad())
         co_return;
-    m_requesting = true;
     auto alive = lifeGuard();
-    const int pagesBefore = m_pagesHeard;
+    const int pagesBefore = m_controller->pagesHeard();
     const qsizetype rowsBefore = m_rows.size();
-    auto request = m_podcasts.fetchDataWithPage(m_progID);
-    bool arrived = false;
-    try {
-        arrived = co_await std::move(request);
-    } catch (...) {
-        arrived = false;
-    }
+    auto request = m_controller->fetchPage();
+    const bool arrived = co_await std::move(request);
     if (!alive)
         co_return;
-    m_requesting = false;
     if (arrived) {
         // After another programme's list had the paging, this one's run starts over at its
         // first page: the pages already shown are asked through at once, so that a listener
         // waiting at the end gets the new rows without scrolling again.
-        if (m_pagesHeard != pagesBefore && rowsBefore > 0 && m_rows.size() == rowsBefore && moreToLoad())
+        if (m_controller->pagesHeard() != pagesBefore && rowsBefore > 0 && m_rows.size() == rowsBefore && moreToLoad())
             toolkit::fireAndForget(fetchPage(), tag());
         co_return;
     }
     // A further page that failed is still to come: its loading row stays, so the retry line
     // under the list moves the end away and reaching it again asks once more.
-    if (!m_podcast)
+    if (!podcast())
         m_body->setState(LoadState::error);
     else
         m_body->retryLine()->show();
 }
 
-void RoutePodcastEpisodeList::onPodcast(const ModelPodcast &podcast)
+void RoutePodcastEpisodeList::onPodcast(bool first)
 {
-    if (podcast.progInfo.progID != m_progID)
-        return;
-    const bool first = !m_podcast;
-    ++m_pagesHeard;
-    m_podcast = podcast;
+    const ModelPodcast &podcast = *m_controller->podcast();
     for (qsizetype i = m_rows.size(); i < podcast.itemList.size(); ++i) {
         auto *cell = new QWidget;
         cell->setFixedHeight(kRowHeight);
@@ -251,12 +221,10 @@ void RoutePodcastEpisodeList::onPodcast(const ModelPodcast &podcast)
         m_rowsLayout->addWidget(cell);
         m_rows.append(tile);
     }
-    const PodcastManager &pages = m_podcasts;
-    m_morePages = pages.page() <= pages.totalPage();
     m_loadingRow->setVisible(moreToLoad());
     m_body->retryLine()->hide();
     if (first) {
-        m_subscribe->setValue(m_context.get<MyDataManager>().checkSubscribedPodcasts(m_progID));
+        m_subscribe->setValue(m_controller->isSubscribed());
         m_body->setState(LoadState::ready);
     }
     showHeaderTexts();
@@ -269,9 +237,9 @@ void RoutePodcastEpisodeList::showHeaderTexts()
     m_subscribeButton->setText(on ? u"구독중"_s : u"구독"_s);
     m_subscribeButton->setIcon(QIcon(on ? u":/assets/images/ic_podcast/ic_subscribe_active.png"_s
                                         : u":/assets/images/ic_podcast/ic_subscribe_normal.png"_s));
-    if (!m_podcast)
+    if (!podcast())
         return;
-    const ModelPodcastProgram &program = m_podcast->progInfo;
+    const ModelPodcastProgram &program = podcast()->progInfo;
     m_name->setText(program.progName);
     m_smallName->setText(program.progName);
     m_subTitle->setText(program.subTitle);
@@ -288,11 +256,11 @@ void RoutePodcastEpisodeList::showHeaderTexts()
 
 void RoutePodcastEpisodeList::playLinkedEpisode()
 {
-    if (m_linkDone || !m_episodeToPlay || !m_podcast)
+    if (m_linkDone || !m_episodeToPlay || !podcast())
         return;
-    const auto found = std::find_if(m_podcast->itemList.cbegin(), m_podcast->itemList.cend(),
+    const auto found = std::find_if(podcast()->itemList.cbegin(), podcast()->itemList.cend(),
                                     [id = *m_episodeToPlay](const ModelPodcastEpisode &episode) { return episode.itemID == id; });
-    if (found == m_podcast->itemList.cend())
+    if (found == podcast()->itemList.cend())
         return;
     m_linkDone = true;
     toolkit::fireAndForget(playOrToggle(*found), tag());
@@ -301,7 +269,7 @@ void RoutePodcastEpisodeList::playLinkedEpisode()
 QCoro::Task<void> RoutePodcastEpisodeList::playOrToggle(ModelPodcastEpisode episode)
 {
     ControllerControlSlidePlayer *slide = m_context.find<ControllerControlSlidePlayer>();
-    if (!slide || !m_podcast)
+    if (!slide || !podcast())
         co_return;
     PlayerProvider &player = slide->playerProvider();
     if (player.isPlayingUrl(episode.streamUrl)) {
@@ -314,7 +282,7 @@ QCoro::Task<void> RoutePodcastEpisodeList::playOrToggle(ModelPodcastEpisode epis
         }
         co_return;
     }
-    const ModelPodcastProgram program = m_podcast->progInfo;
+    const ModelPodcastProgram program = podcast()->progInfo;
     auto playing = podcasttiles::play(m_context, program, episode);
     co_await std::move(playing);
 }
@@ -325,17 +293,10 @@ QCoro::Task<bool> RoutePodcastEpisodeList::subscribeTo(bool target)
     auto alive = lifeGuard();
     auto gate = LoginGate::orStop(this, &m_context.get<SignInService>());
     const bool signedIn = co_await std::move(gate);
-    if (!alive || !signedIn || !m_podcast)
+    if (!alive || !signedIn || !podcast())
         co_return false;
-    const ModelPodcastProgram program = m_podcast->progInfo;
-    auto request = PodcastManager::setSubscribeProgram(program, target ? 1 : 0, m_context.get<MyDataManager>());
-    bool done = false;
-    try {
-        done = co_await std::move(request);
-    } catch (...) {
-        done = false;
-    }
-    co_return done;
+    auto request = m_controller->setSubscribed(target);
+    co_return co_await std::move(request);
 }
 
 QCoro::Task<void> RoutePodcastEpisodeList::onSubscribeTapped()
@@ -346,9 +307,9 @@ QCoro::Task<void> RoutePodcastEpisodeList::onSubscribeTapped()
 
 QCoro::Task<void> RoutePodcastEpisodeList::openReplies()
 {
-    if (!m_podcast)
+    if (!podcast())
         co_return;
-    const ModelPodcastProgram program = m_podcast->progInfo;
+    const ModelPodcastProgram program = podcast()->progInfo;
     auto shown = podcasttiles::showReplySheet(this, m_context, program, QString(), std::nullopt);
     co_await std::move(shown);
 }
@@ -356,7 +317,7 @@ QCoro::Task<void> RoutePodcastEpisodeList::openReplies()
 void RoutePodcastEpisodeList::didPop()
 {
     RouteStateBase::didPop();
-    m_podcasts.dispose();
+    m_controller->endPaging();
 }
 
 void RoutePodcastEpisodeList::resizeEvent(QResizeEvent *event)

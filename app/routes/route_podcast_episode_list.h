@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/controllers/controller_route_podcast_episode_list.h"
 #include "app/models/model_podcast.h"
 #include "app/navigation/route_state_base.h"
 #include "toolkit/app_context.h"
@@ -7,12 +8,12 @@
 #include <QCoroTask>
 #include <QList>
 
+#include <memory>
 #include <optional>
 
 class AsyncContent;
 class AsyncToggle;
 class FastScrollArea;
-class PodcastManager;
 class QLabel;
 class QPushButton;
 class QVBoxLayout;
@@ -21,9 +22,9 @@ class TilePodcastItem;
 // The episodes of one podcast programme, page after page as the listener reaches the end,
 // under a header that collapses from the programme's picture, name and subtitle (with the
 // subscribe toggle and the programme's replies) to a bar with its name, and comes back as
-// soon as the listener scrolls up. The paging itself is the podcast service's; this list
-// keeps what it was given, so it still shows its rows while it slides out after the service
-// was reset. A "replay" link naming an episode plays it (or pauses or resumes it when it is
+// soon as the listener scrolls up. The paging itself is the podcast service's; the list's
+// controller keeps what it was given, so it still shows its rows while it slides out after
+// the service was reset. A "replay" link naming an episode plays it (or pauses or resumes it when it is
 // the player's source) once the page holding it has arrived.
 class RoutePodcastEpisodeList : public RouteStateBase
 {
@@ -45,13 +46,14 @@ public:
     static HeaderShape headerShape(double height, double inset = 0);
 
     RoutePodcastEpisodeList(const toolkit::AppContext &context, int progID, QWidget *parent = nullptr);
+    ~RoutePodcastEpisodeList() override;
 
-    int progID() const { return m_progID; }
+    int progID() const { return m_controller->progID(); }
     // The episode the pending link named when the list was built.
     std::optional<int> episodeToPlay() const { return m_episodeToPlay; }
-    const std::optional<ModelPodcast> &podcast() const { return m_podcast; }
+    const std::optional<ModelPodcast> &podcast() const { return m_controller->podcast(); }
     bool subscribed() const;
-    bool moreToLoad() const;
+    bool moreToLoad() const { return m_controller->moreToLoad(); }
 
     AsyncContent *body() const { return m_body; }
     FastScrollArea *scrollArea() const { return m_scroll; }
@@ -78,7 +80,7 @@ protected:
 
 private:
     void buildHeader();
-    void onPodcast(const ModelPodcast &podcast);
+    void onPodcast(bool first);
     void showHeaderTexts();
     void playLinkedEpisode();
     QCoro::Task<void> playOrToggle(ModelPodcastEpisode episode);
@@ -87,16 +89,9 @@ private:
     void layoutHeader();
 
     toolkit::AppContext m_context;
-    PodcastManager &m_podcasts;
-    int m_progID;
+    std::unique_ptr<RoutePodcastEpisodeListController> m_controller;
     std::optional<int> m_episodeToPlay;
     bool m_linkDone = false;
-    bool m_requesting = false;
-    // Whether pages were left when the service last gave this programme's podcast.
-    bool m_morePages = false;
-    // How often the service gave this programme's podcast.
-    int m_pagesHeard = 0;
-    std::optional<ModelPodcast> m_podcast;
     AsyncToggle *m_subscribe;
     AsyncContent *m_body;
     FastScrollArea *m_scroll;

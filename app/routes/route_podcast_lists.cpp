@@ -1,8 +1,5 @@
 #include "app/routes/route_podcast_lists.h"
 
-#include "app/controllers/podcast_lists.h"
-#include "app/managers/manager_auth.h"
-#include "app/managers/manager_podcast.h"
 #include "app/routes/route_my_listen_podcast.h"
 #include "app/routes/route_my_sub_podcast.h"
 #include "app/routes/route_podcast_program_list.h"
@@ -140,7 +137,7 @@ QCoro::Task<std::optional<QList<QWidget *>>> RouteMySubPodcast::fetchRows()
 
 RoutePodcastProgramList::RoutePodcastProgramList(const toolkit::AppContext &context, QString title, int category, QWidget *parent)
     : RouteListFrame(context, new CommonAppBar(true, title), 0, parent)
-    , m_category(category)
+    , m_controller(category)
 {
     setObjectName(u"RoutePodcastProgramList"_s);
 }
@@ -149,23 +146,20 @@ QCoro::Task<std::optional<QList<QWidget *>>> RoutePodcastProgramList::fetchRows(
 {
     // The screen can be closed while the list is on its way.
     auto alive = lifeGuard();
-    auto request = PodcastLists::programs(m_category);
+    auto request = m_controller.programs();
     const QList<ModelPodcastProgram> programs = co_await std::move(request);
     if (!alive)
         co_return std::nullopt;
     QList<QWidget *> rows;
-    for (ModelPodcastProgram program : programs) {
-        // Subscriptions from this list go under the category shown, whatever the record says.
-        program.category = m_category;
+    for (const ModelPodcastProgram &program : programs)
         rows.append(new TilePodcastProgram(m_context, program));
-    }
     co_return rows;
 }
 
 RoutePodcastRecommendList::RoutePodcastRecommendList(const toolkit::AppContext &context, QList<ModelPodcast> recommended,
                                                      QWidget *parent)
     : RouteListFrame(context, new CommonAppBar(true, u"회원님을 위한 추천"_s, {}, true), 10, parent)
-    , m_recommended(std::move(recommended))
+    , m_controller(std::move(recommended))
 {
     setObjectName(u"RoutePodcastRecommendList"_s);
     setDividers(true);
@@ -174,15 +168,12 @@ RoutePodcastRecommendList::RoutePodcastRecommendList(const toolkit::AppContext &
 QCoro::Task<std::optional<QList<QWidget *>>> RoutePodcastRecommendList::fetchRows()
 {
     auto alive = lifeGuard();
-    auto fetching = PodcastManager::fetchEpisode(m_recommended, AuthManager::userNo());
-    const QList<ModelPodcast> current = co_await std::move(fetching);
-    if (!alive)
-        co_return std::nullopt;
-    // Every one failing is a failure of the list, not a list without recommendations.
-    if (current.isEmpty() && !m_recommended.isEmpty())
+    auto fetching = m_controller.currentEpisodes();
+    const std::optional<QList<ModelPodcast>> current = co_await std::move(fetching);
+    if (!alive || !current)
         co_return std::nullopt;
     QList<QWidget *> rows;
-    for (const ModelPodcast &podcast : current)
+    for (const ModelPodcast &podcast : *current)
         rows.append(new TilePodcastRecommend(m_context, podcast));
     co_return rows;
 }

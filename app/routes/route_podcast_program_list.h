@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/controllers/controller_route_podcast_program_list.h"
 #include "app/routes/route_podcast_lists.h"
 
 #include <QCoroTask>
@@ -14,11 +15,11 @@ class RoutePodcastProgramList : public RouteListFrame
 public:
     RoutePodcastProgramList(const toolkit::AppContext &context, QString title, int category, QWidget *parent = nullptr);
 
-    int category() const { return m_category; }
+    int category() const { return m_controller.category(); }
 
 protected:
     QCoro::Task<std::optional<QList<QWidget *>>> fetchRows() override;
 
 private:
-    int m_category;
+    RoutePodcastProgramListController m_controller;
 };

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/controllers/controller_route_podcast_recommend_list.h"
 #include "app/models/model_podcast.h"
 #include "app/routes/route_podcast_lists.h"
 
@@ -18,5 +19,5 @@ protected:
     QCoro::Task<std::optional<QList<QWidget *>>> fetchRows() override;
 
 private:
-    QList<ModelPodcast> m_recommended;
+    RoutePodcastRecommendListController m_controller;
 };

@@ -1,6 +1,5 @@
 #include "app/widgets/podcasts/panel_podcast_replay.h"
 
-#include "app/controllers/podcast_lists.h"
 #include "app/controllers/reports.h"
 #include "app/utils/logger.h"
 #include "app/utils/rozizi_theme.h"
@@ -28,29 +27,13 @@ const QString kTag = u"PanelPodcastReplay"_s;
 PanelPodcastReplay::PanelPodcastReplay(const toolkit::AppContext &context, int progID, QWidget *parent)
     : QWidget(parent)
     , m_context(context)
-    , m_progID(progID)
-    , m_paging(std::make_shared<Paging>())
+    , m_controller(std::make_unique<PanelPodcastReplayController>(progID))
 {
     setObjectName(u"PanelPodcastReplay"_s);
     Reports::screenAccess(m_context, kScreenCode, 1);
     Logger::debug(kTag, u"home - replay  view count"_s);
 
-    const std::shared_ptr<Paging> paging = m_paging;
-    auto fetch = [progID, paging](int page) -> QCoro::Task<QList<ModelPodcastEpisode>> {
-        auto request = PodcastLists::episodes(page, progID);
-        const PodcastLists::EpisodePage answer = co_await std::move(request);
-        const ModelPodcast &podcast = answer.podcast;
-        if (podcast.progInfo.progID != 0)
-            paging->program = podcast.progInfo;
-        if (podcast.totalPage)
-            paging->totalPage = podcast.totalPage;
-        co_return answer.episodes;
-    };
-    auto hasMore = [paging](const QList<ModelPodcastEpisode> &rows, int page) {
-        return paging->totalPage ? page < *paging->totalPage : !rows.isEmpty();
-    };
-    m_loader = new PagedLoader<ModelPodcastEpisode>(fetch, hasMore, this);
-
+    PagedLoader<ModelPodcastEpisode> *loader = &m_controller->loader();
     auto *rows = new QWidget;
     auto *column = new QVBoxLayout(rows);
     column->setContentsMargins(0, 0, 0, 0);
@@ -63,7 +46,7 @@ PanelPodcastReplay::PanelPodcastReplay(const toolkit::AppContext &context, int p
     m_scroll->setWidget(rows);
     m_body = new AsyncContent(m_scroll);
     m_body->setEmptyText(u"다시듣기 에피소드가 없습니다."_s);
-    m_body->bind(m_loader);
+    m_body->bind(loader);
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(m_body);
@@ -74,18 +57,20 @@ PanelPodcastReplay::PanelPodcastReplay(const toolkit::AppContext &context, int p
     m_top->setStyleSheet(RoziziTheme::sheet(u"QPushButton { border-radius: 22px; background: white; border: 1px solid @lineSoft; @headline; }"));
     m_top->hide();
 
-    connect(m_loader, &PagedLoaderBase::pageArrived, this, &PanelPodcastReplay::showRows);
-    connect(m_scroll, &FastScrollArea::reachedEnd, m_loader, &PagedLoaderBase::loadMore);
+    connect(loader, &PagedLoaderBase::pageArrived, this, &PanelPodcastReplay::showRows);
+    connect(m_scroll, &FastScrollArea::reachedEnd, loader, &PagedLoaderBase::loadMore);
     connect(m_scroll->verticalScrollBar(), &QScrollBar::valueChanged, this, &PanelPodcastReplay::onScrolled);
     connect(m_top, &QPushButton::clicked, this, &PanelPodcastReplay::scrollToTop);
     Logger::debug(kTag, u"check call PanelPodcastReplayController : 1"_s);
-    m_loader->reload();
+    loader->reload();
 }
+
+PanelPodcastReplay::~PanelPodcastReplay() = default;
 
 void PanelPodcastReplay::showRows()
 {
-    const QList<ModelPodcastEpisode> &episodes = m_loader->rows();
-    const ModelPodcastProgram program = m_paging->program.value_or(ModelPodcastProgram{});
+    const QList<ModelPodcastEpisode> &episodes = m_controller->loader().rows();
+    const ModelPodcastProgram program = m_controller->program().value_or(ModelPodcastProgram{});
     for (qsizetype i = m_rows.size(); i < episodes.size(); ++i) {
         auto *tile = new TileReplayItem(m_context, episodes.at(i), program);
         if (!m_rows.isEmpty()) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/controllers/controller_panel_podcast_replay.h"
 #include "app/controllers/paged_loader.h"
 #include "app/models/model_podcast.h"
 #include "toolkit/animation_ticker.h"
@@ -31,9 +32,10 @@ public:
     static constexpr int kScreenCode = 6;
 
     PanelPodcastReplay(const toolkit::AppContext &context, int progID, QWidget *parent = nullptr);
+    ~PanelPodcastReplay() override;
 
-    int progID() const { return m_progID; }
-    PagedLoader<ModelPodcastEpisode> &loader() const { return *m_loader; }
+    int progID() const { return m_controller->progID(); }
+    PagedLoader<ModelPodcastEpisode> &loader() const { return m_controller->loader(); }
     AsyncContent *body() const { return m_body; }
     FastScrollArea *scrollArea() const { return m_scroll; }
     QPushButton *topButton() const { return m_top; }
@@ -48,17 +50,8 @@ private:
     void showRows();
     void onScrolled(int value);
 
-    // What the pages told: the programme and the number of pages.
-    struct Paging
-    {
-        std::optional<ModelPodcastProgram> program;
-        std::optional<int> totalPage;
-    };
-
     toolkit::AppContext m_context;
-    int m_progID;
-    std::shared_ptr<Paging> m_paging;
-    PagedLoader<ModelPodcastEpisode> *m_loader;
+    std::unique_ptr<PanelPodcastReplayController> m_controller;
     AsyncContent *m_body;
     FastScrollArea *m_scroll;
     QVBoxLayout *m_rowsLayout;

@@ -1,7 +1,6 @@
 #include "app/widgets/podcasts/tile_podcast_program.h"
 
 #include "app/managers/manager_my_data.h"
-#include "app/managers/manager_podcast.h"
 #include "app/managers/sign_in_service.h"
 #include "app/utils/rozizi_theme.h"
 #include "app/widgets/controls/rozizi_image_view.h"
@@ -27,6 +26,7 @@ const QString kTag = u"TilePodcastProgram"_s;
 TilePodcastProgram::TilePodcastProgram(const toolkit::AppContext &context, ModelPodcastProgram program, QWidget *parent)
     : QWidget(parent)
     , m_context(context)
+    , m_controller(context)
     , m_program(std::move(program))
 {
     setObjectName(u"TilePodcastProgram"_s);
@@ -34,8 +34,8 @@ TilePodcastProgram::TilePodcastProgram(const toolkit::AppContext &context, Model
     setCursor(Qt::PointingHandCursor);
     setAttribute(Qt::WA_StyledBackground);
     setStyleSheet(RoziziTheme::sheet(u"#TilePodcastProgram { background: white; border-bottom: 1px solid @lineLight; }"));
-    MyDataManager *myData = &m_context.get<MyDataManager>();
-    const bool subscribed = myData->checkSubscribedPodcasts(m_program.progID);
+    MyDataManager *myData = &m_controller.myData();
+    const bool subscribed = m_controller.isSubscribed(m_program.progID);
     m_button = new TwoStateButton(
         subscribed, u"구독중"_s, u"구독하기+"_s, [this] { return unsubscribe(); }, [this] { return subscribe(); });
     m_button->setObjectName(u"programSubscribe"_s);
@@ -79,24 +79,14 @@ QCoro::Task<bool> TilePodcastProgram::subscribe()
     const bool signedIn = co_await std::move(gate);
     if (!self || !signedIn)
         co_return false;
-    auto request = PodcastManager::setSubscribeProgram(m_program, 1, m_context.get<MyDataManager>());
-    try {
-        const bool done = co_await std::move(request);
-        co_return done;
-    } catch (...) {
-        co_return false;
-    }
+    auto request = m_controller.setSubscribed(m_program, true);
+    co_return co_await std::move(request);
 }
 
 QCoro::Task<bool> TilePodcastProgram::unsubscribe()
 {
-    auto request = PodcastManager::setSubscribeProgram(m_program, 0, m_context.get<MyDataManager>());
-    try {
-        const bool done = co_await std::move(request);
-        co_return done;
-    } catch (...) {
-        co_return false;
-    }
+    auto request = m_controller.setSubscribed(m_program, false);
+    co_return co_await std::move(request);
 }
 
 QCoro::Task<void> TilePodcastProgram::openEpisodes()

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/controllers/controller_tile_podcast_program.h"
 #include "app/models/model_podcast_program.h"
 #include "toolkit/app_context.h"
 
@@ -31,6 +32,7 @@ protected:
 
 private:
     toolkit::AppContext m_context;
+    TilePodcastProgramController m_controller;
     ModelPodcastProgram m_program;
     TwoStateButton *m_button;
 };

@@ -1,13 +1,14 @@
 // The controllers through which the screens ask the servers: each carries its request's values,
 // gives the answer, and fails the way its screen expects when no answer comes.
+#include "app/controllers/controller_panel_podcast_replay.h"
 #include "app/controllers/controller_program_home_opener.h"
 #include "app/controllers/controller_route_event.h"
 #include "app/controllers/controller_route_main.h"
+#include "app/controllers/controller_route_podcast_program_list.h"
 #include "app/controllers/controller_route_program_home.h"
 #include "app/controllers/controller_route_program_list.h"
 #include "app/controllers/live_poll_controller.h"
 #include "app/controllers/my_text_reply_controller.h"
-#include "app/controllers/podcast_lists.h"
 #include "app/controllers/startup_requests.h"
 #include "app/controllers/tile_my_reply_controller.h"
 #include "tests/app/widgets/chat_fixture.h"
@@ -27,7 +28,6 @@ const QString kProgramItem = QStringLiteral("/50/01/GetInfo_Program_Item.asp");
 const QString kProgramDate = QStringLiteral("/50/01/GetInfo_Program_Date.asp");
 const QString kSongList = QStringLiteral("/50/02/GetInfo_Song_List.asp");
 const QString kPodcastPrograms = QStringLiteral("/50/03/GetInfo_Podcast_Program.asp");
-const QString kPodcastTop5 = QStringLiteral("/50/03/GetInfo_Podcast_Program_Top5.asp");
 const QString kEpisodes = QStringLiteral("/50/03/GetInfo_Podcast_List.asp");
 const QString kEvents = QStringLiteral("/50/09/GetInfo_VAVEvent.asp");
 const QString kPollCount = QStringLiteral("/50/04/InfoCache_Poll_Count.asp");
@@ -148,14 +148,23 @@ TEST_F(ScreenRequestsTest, AProgrammeItsDaysAndItsSongs)
 
 TEST_F(ScreenRequestsTest, PodcastListsAndTheEventList)
 {
-    EXPECT_FALSE(runTask(PodcastLists::programs(1)).isEmpty());
+    // The programmes come marked as of the category asked, whatever their records say.
+    const RoutePodcastProgramListController programList(1);
+    const QList<ModelPodcastProgram> programs = runTask(programList.programs());
+    ASSERT_FALSE(programs.isEmpty());
+    for (const ModelPodcastProgram &program : programs)
+        EXPECT_EQ(program.category, 1) << program.progID;
     EXPECT_EQ(sentValue(kPodcastPrograms, QStringLiteral("category")), QStringLiteral("1"));
-    EXPECT_FALSE(runTask(PodcastLists::topPrograms(2)).isEmpty());
-    EXPECT_EQ(sentValue(kPodcastTop5, QStringLiteral("category")), QStringLiteral("2"));
     server.route(kEpisodes, FakeReply::json(R"({"TotalPage":3,"progID":14001,"progName":"에피소드","itemList":[{"itemID":1},{"itemID":2}]})"));
-    const PodcastLists::EpisodePage page = runTask(PodcastLists::episodes(2, 14001));
-    EXPECT_EQ(page.podcast.totalPage, 3);
-    EXPECT_EQ(page.episodes.size(), 2);
+    PanelPodcastReplayController replay(14001);
+    replay.loader().reload();
+    ASSERT_TRUE(waitFor([&] { return replay.loader().page() == 1; }));
+    replay.loader().loadMore();
+    ASSERT_TRUE(waitFor([&] { return replay.loader().page() == 2; }));
+    EXPECT_EQ(replay.loader().rows().size(), 4);
+    EXPECT_FALSE(replay.loader().atEnd()); // page 2 of 3
+    ASSERT_TRUE(replay.program().has_value());
+    EXPECT_EQ(replay.program()->progName, QStringLiteral("에피소드"));
     EXPECT_EQ(sentValue(kEpisodes, QStringLiteral("bPage")), QStringLiteral("2"));
     EXPECT_EQ(sentValue(kEpisodes, QStringLiteral("progID")), QStringLiteral("14001"));
     EXPECT_EQ(sentValue(kEpisodes, QStringLiteral("userNo")), QString::number(kMe));
@@ -164,11 +173,13 @@ TEST_F(ScreenRequestsTest, PodcastListsAndTheEventList)
     const qsizetype eventCount = events.events().size();
     EXPECT_GT(eventCount, 0);
 
-    for (const QString &path : {kPodcastPrograms, kPodcastTop5, kEpisodes, kEvents})
+    for (const QString &path : {kPodcastPrograms, kEpisodes, kEvents})
         server.route(path, FakeReply::closeWithoutAnswer());
-    EXPECT_ANY_THROW(runTask(PodcastLists::programs(1)));
-    EXPECT_ANY_THROW(runTask(PodcastLists::topPrograms(2)));
-    EXPECT_ANY_THROW(runTask(PodcastLists::episodes(1, 14001)));
+    EXPECT_ANY_THROW(runTask(programList.programs()));
+    replay.loader().loadMore();
+    ASSERT_TRUE(waitFor([&] { return !replay.loader().isLoading(); }));
+    EXPECT_EQ(replay.loader().failure(), PagedLoaderBase::Failure::more);
+    EXPECT_EQ(replay.loader().rows().size(), 4);
     // A failed reload keeps the list that was there.
     EXPECT_FALSE(runTask(events.load()));
     EXPECT_EQ(events.events().size(), eventCount);
