@@ -105,7 +105,7 @@ void RouteMainController::hidePanels()
     notify();
 }
 
-QCoro::Task<QList<ModelIntroAd>> RouteMainController::resumeImageAds()
+QCoro::Task<QList<ModelIntroAd>> RouteMainController::resumeImageAds() const
 {
     auto request = AdverService::introImages();
     co_return co_await std::move(request);

@@ -74,7 +74,7 @@ public:
     void radioPlayerInit();
 
     // The intro pictures shown again when the window comes back; empty when the call failed.
-    static QCoro::Task<QList<ModelIntroAd>> resumeImageAds();
+    QCoro::Task<QList<ModelIntroAd>> resumeImageAds() const;
 
     bool introDone() const { return m_introDone; }
     bool isIntroRunning() const { return m_intro.isRunning(); }

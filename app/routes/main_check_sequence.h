@@ -1,13 +1,14 @@
 #pragma once
 
-#include "toolkit/app_context.h"
-
 #include <QCoroTask>
 #include <QPointer>
 #include <QString>
 #include <QWidget>
 
 #include <functional>
+#include <memory>
+
+class RouteSplashController;
 
 // The start-up checks, in the order they run. Only checkAppInfo can answer false; it is
 // also the only step that switches safe mode on.
@@ -29,11 +30,12 @@ enum class MainCheckSequence {
 QString toString(MainCheckSequence step);
 
 // What a step runs with: the splash page (dialogs are shown over it while it is mounted) and
-// the services of the run.
+// its controller, which does the step's work. The controller is shared with the steps: a step
+// may still be running when the window closes and the page goes.
 struct StartupContext
 {
     QPointer<QWidget> page;
-    toolkit::AppContext services;
+    std::shared_ptr<RouteSplashController> controller;
 };
 
 namespace MainCheckSequenceExt {
@@ -46,9 +48,5 @@ Behavior behavior(MainCheckSequence step);
 void overrideForTesting(MainCheckSequence step, Behavior behavior);
 // The step after step; end stays end.
 MainCheckSequence next(MainCheckSequence step);
-
-// The number of tries of the application information and the pause after each failed one.
-inline constexpr int kAppInfoTries = 3;
-inline constexpr qint64 kAppInfoRetryDelayMs = 1000;
 
 } // namespace MainCheckSequenceExt

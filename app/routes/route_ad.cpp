@@ -1,9 +1,8 @@
 #include "app/routes/route_ad.h"
 
-#include "app/controllers/reports.h"
+#include "app/controllers/controller_route_ad.h"
 #include "app/desktop/desktop_audio_handler.h"
 #include "app/desktop/desktop_video_player.h"
-#include "app/managers/manager_app.h"
 #include "app/managers/manager_goto.h"
 #include "app/models/model_goto_link.h"
 #include "app/routes/route_pages.h"
@@ -42,6 +41,7 @@ RouteAd::RouteAd(const toolkit::AppContext &context, AdInfo adInfo, bool isMainA
     : RouteStateBase(parent)
     , m_gotoManager(&context.get<GotoManager>())
     , m_adInfo(std::move(adInfo))
+    , m_controller(std::make_unique<RouteAdController>(m_adInfo.adverID))
     , m_isMainAd(isMainAd)
 {
     setAutoFillBackground(true);
@@ -49,7 +49,7 @@ RouteAd::RouteAd(const toolkit::AppContext &context, AdInfo adInfo, bool isMainA
     black.setColor(QPalette::Window, Qt::black);
     setPalette(black);
 
-    Reports::adverAction(Reports::AdverAction::view, m_adInfo.adverID);
+    m_controller->reportShown();
     Logger::debug(kTag, QStringLiteral("RouteAd initState Ad type : ") + toString(m_adInfo.type));
     m_remainSeconds = m_adInfo.seconds;
 
@@ -86,6 +86,11 @@ RouteAd::~RouteAd()
         m_videoPlayer->disconnect(this);
         m_videoPlayer->stop();
     }
+}
+
+bool RouteAd::isExternalWorkPending() const
+{
+    return m_controller->isExternalWorkPending();
 }
 
 toolkit::Route *RouteAd::route(const toolkit::AppContext &context, AdInfo adInfo, bool isMainAd)
@@ -150,7 +155,7 @@ void RouteAd::afterFirstFrame()
 
 void RouteAd::onTick()
 {
-    if (m_isExternalWorkPending)
+    if (m_controller->isExternalWorkPending())
         return;
     if (m_remainSeconds == 0) {
         m_countdownTimer.cancel();
@@ -175,20 +180,17 @@ QCoro::Task<void> RouteAd::onTap()
 {
     const QString link = m_adInfo.linkURL;
     // A second tap while the link is open elsewhere would open it again.
-    if (link.isEmpty() || m_isExternalWorkPending)
+    if (link.isEmpty() || m_controller->isExternalWorkPending())
         co_return;
     QPointer<RouteAd> self(this);
     const QUrl url(link);
     if (platform::urlLauncher().canLaunch(url)) {
-        Reports::adverAction(Reports::AdverAction::click, m_adInfo.adverID);
-        m_isExternalWorkPending = true;
-        platform::urlLauncher().launch(url);
-        auto back = AppManager::waitExternalWork();
+        auto back = m_controller->followWebLink(url);
         co_await std::move(back);
         if (!self)
             co_return;
         closePage();
-        m_isExternalWorkPending = false;
+        m_controller->endExternalWork();
         co_return;
     }
     if (!link.startsWith(QLatin1String("goto:"))) {

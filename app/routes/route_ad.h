@@ -13,6 +13,7 @@
 class DesktopVideoPlayer;
 class GotoManager;
 class QPushButton;
+class RouteAdController;
 
 namespace platform {
 class IMediaPlayer;
@@ -48,7 +49,7 @@ public:
     bool isMainAd() const { return m_isMainAd; }
     int remainSeconds() const { return m_remainSeconds; }
     bool isCountingDown() const { return m_countdownTimer.isActive(); }
-    bool isExternalWorkPending() const { return m_isExternalWorkPending; }
+    bool isExternalWorkPending() const;
     QPushButton *skipButton() const { return m_skip; }
     QWidget *mainView() const { return m_mainView; }
     platform::IMediaPlayer *videoPlayer() const { return m_videoPlayer.get(); }
@@ -73,11 +74,11 @@ private:
 
     GotoManager *m_gotoManager;
     AdInfo m_adInfo;
+    std::unique_ptr<RouteAdController> m_controller;
     bool m_isMainAd;
     int m_remainSeconds = AdInfo::kVideoDefaultSeconds;
     platform::ScheduledTimer m_countdownTimer;
     std::unique_ptr<platform::IMediaPlayer> m_videoPlayer;
-    bool m_isExternalWorkPending = false;
     QWidget *m_mainView = nullptr;
     QPointer<DesktopVideoPlayer> m_videoView;
     QPushButton *m_skip = nullptr;

@@ -885,7 +885,7 @@ QCoro::Task<void> RouteMain::showResumeImageAds()
     QPointer<RouteMain> self(this);
     const toolkit::AppContext context = m_context;
     try {
-        auto request = RouteMainController::resumeImageAds();
+        auto request = routeMainController().resumeImageAds();
         const QList<ModelIntroAd> ads = co_await std::move(request);
         for (const ModelIntroAd &ad : ads) {
             if (!self || !routepages::isMounted(self))

@@ -1,10 +1,8 @@
 #include "app/routes/route_splash.h"
 
-#include "app/controllers/startup_requests.h"
+#include "app/controllers/controller_route_splash.h"
 #include "app/managers/manager_alarm.h"
 #include "app/managers/manager_app.h"
-#include "app/managers/manager_app_setting.h"
-#include "app/managers/manager_connectivity.h"
 #include "app/routes/ad_info.h"
 #include "app/routes/app_route_generator.h"
 #include "app/routes/route_ad.h"
@@ -37,8 +35,9 @@ constexpr auto kAdTag = "_AdShowingRoute";
 class AdShowingPage : public QWidget
 {
 public:
-    explicit AdShowingPage(toolkit::AppContext context)
+    AdShowingPage(toolkit::AppContext context, std::shared_ptr<RouteSplashController> controller)
         : m_context(std::move(context))
+        , m_controller(std::move(controller))
     {
         setObjectName(QStringLiteral("AdShowingRoute"));
         QMetaObject::invokeMethod(
@@ -64,7 +63,6 @@ private:
     QCoro::Task<void> run()
     {
         QPointer<AdShowingPage> self(this);
-        const toolkit::AppContext context = m_context;
         try {
             platform::Preferences &prefs = platform::preferences();
             prefs.reload();
@@ -72,8 +70,8 @@ private:
             Logger::debug(kAdTag, QStringLiteral("initState / alarmSkipAd ? ")
                                       + (skipAd ? (*skipAd ? QStringLiteral("true") : QStringLiteral("false")) : QStringLiteral("null")));
             if (!AppManager::isNoAdMode && !skipAd.value_or(false)) {
-                auto listing = StartupRequests::introAds();
-                const StartupRequests::IntroAds ads = co_await std::move(listing);
+                auto listing = m_controller->introAds();
+                const RouteSplashController::IntroAds ads = co_await std::move(listing);
                 if (!self)
                     co_return;
                 auto imagesShown = showAds(ads.images, &AdInfo::fromModelIntroImageAd);
@@ -91,8 +89,7 @@ private:
         }
         if (!self)
             co_return; // the window is closing
-        AppManager::setAppRunningState(AppRunningState::normal);
-        toolkit::fireAndForget(context.get<AppSettingManager>().getSimpleMode(), QString::fromLatin1(kAdTag));
+        m_controller->finishStart();
         if (!self || !routepages::isMounted(self))
             co_return;
         if (toolkit::Navigator *navigator = toolkit::Navigator::of(self)) {
@@ -102,6 +99,7 @@ private:
     }
 
     toolkit::AppContext m_context;
+    std::shared_ptr<RouteSplashController> m_controller;
 };
 
 } // namespace
@@ -111,6 +109,7 @@ const QColor RouteSplash::kBackground = RoziziTheme::color(ThemeColor::splash);
 RouteSplash::RouteSplash(const toolkit::AppContext &context, QWidget *parent)
     : QWidget(parent)
     , m_context(context)
+    , m_controller(std::make_shared<RouteSplashController>(context))
 {
     setObjectName(QStringLiteral("RouteSplash"));
     setAutoFillBackground(true);
@@ -133,7 +132,7 @@ RouteSplash::RouteSplash(const toolkit::AppContext &context, QWidget *parent)
 QCoro::Task<void> RouteSplash::startState()
 {
     QPointer<RouteSplash> self(this);
-    const toolkit::AppContext services = m_context;
+    const std::shared_ptr<RouteSplashController> controller = m_controller;
     MainCheckSequence step = MainCheckSequence::appInitialize;
     while (true) {
         // The page goes before the checks end only when the window closes.
@@ -150,7 +149,7 @@ QCoro::Task<void> RouteSplash::startState()
         }
         bool answer = true;
         try {
-            auto running = MainCheckSequenceExt::behavior(step)(StartupContext{self.data(), services});
+            auto running = MainCheckSequenceExt::behavior(step)(StartupContext{self.data(), controller});
             answer = co_await std::move(running);
         } catch (const std::exception &e) {
             // No stack trace in C++: the exception's type stands in for it.
@@ -165,9 +164,9 @@ QCoro::Task<void> RouteSplash::startState()
 
     if (!self)
         co_return;
-    auto probed = services.get<ConnectivityManager>().isConnectionSuccess();
-    const QString reachable = co_await std::move(probed);
-    if (reachable == QLatin1String("SUC") && step == MainCheckSequence::checkAppInfo) {
+    auto probed = controller->isInternetReachable();
+    const bool reachable = co_await std::move(probed);
+    if (reachable && step == MainCheckSequence::checkAppInfo) {
         if (self && routepages::isMounted(self))
             self->goToSafeMain();
         co_return;
@@ -195,7 +194,8 @@ QCoro::Task<void> RouteSplash::goToAdPage()
     if (!navigator)
         co_return;
     const toolkit::AppContext context = m_context;
-    auto *route = new toolkit::PageRoute([context] { return new AdShowingPage(context); });
+    const std::shared_ptr<RouteSplashController> controller = m_controller;
+    auto *route = new toolkit::PageRoute([context, controller] { return new AdShowingPage(context, controller); });
     route->setWillPop([] { return false; });
     auto shown = routepages::pushReplacingAll(navigator, route);
     co_await std::move(shown);

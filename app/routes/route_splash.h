@@ -7,6 +7,10 @@
 #include <QCoroTask>
 #include <QWidget>
 
+#include <memory>
+
+class RouteSplashController;
+
 // The first page: the splash logo on the brand colour while the start-up checks run one
 // after the other. Their end leads through the intro advertisements to "/main"; a stop at
 // the application information while the internet is reachable leads to the safe-mode
@@ -32,5 +36,7 @@ public:
 
 private:
     toolkit::AppContext m_context;
+    // Shared with the running step and with the page of the intro advertisements.
+    std::shared_ptr<RouteSplashController> m_controller;
     MainCheckSequence m_step = MainCheckSequence::appInitialize;
 };

@@ -3,13 +3,11 @@
 #include "app/controllers/controller_panel_podcast_replay.h"
 #include "app/controllers/controller_program_home_opener.h"
 #include "app/controllers/controller_route_event.h"
-#include "app/controllers/controller_route_main.h"
 #include "app/controllers/controller_route_podcast_program_list.h"
-#include "app/controllers/controller_route_program_home.h"
 #include "app/controllers/controller_route_program_list.h"
+#include "app/controllers/controller_route_splash.h"
 #include "app/controllers/live_poll_controller.h"
 #include "app/controllers/my_text_reply_controller.h"
-#include "app/controllers/startup_requests.h"
 #include "app/controllers/tile_my_reply_controller.h"
 #include "tests/app/widgets/chat_fixture.h"
 #include "toolkit/fire_and_forget.h"
@@ -65,8 +63,9 @@ std::shared_ptr<std::optional<T>> started(QCoro::Task<T> task)
 
 TEST_F(ScreenRequestsTest, TheApplicationInformationIsAskedUpToThreeTimesASecondApart)
 {
+    const RouteSplashController splash{toolkit::AppContext()};
     server.route(kAppInfo, FakeReply::text("down", 500)); // answered, but unreadable
-    auto unanswered = started(StartupRequests::appInfo(3, 1000));
+    auto unanswered = started(splash.appInfo(3, 1000));
     for (int tries = 1; tries <= 3; ++tries) {
         ASSERT_TRUE(waitFor([&] { return server.requestsTo(kAppInfo).size() == tries; })) << tries;
         ASSERT_TRUE(testing_support::waitForAnswers()); // the answer is read: the pause starts now
@@ -76,37 +75,36 @@ TEST_F(ScreenRequestsTest, TheApplicationInformationIsAskedUpToThreeTimesASecond
         settle(1);
     }
     ASSERT_TRUE(waitFor([&] { return unanswered->has_value(); }));
-    EXPECT_FALSE((*unanswered)->success);
+    EXPECT_FALSE((*unanswered)->has_value());
     EXPECT_EQ(server.requestsTo(kAppInfo).size(), 3);
 
     server.clearRequests();
     server.route(kAppInfo, FakeReply::json(R"({"AppInfo":{"severState":1}})"));
-    const AppInfoService::Answer answered = runTask(StartupRequests::appInfo(3, 1000));
-    EXPECT_TRUE(answered.success);
-    ASSERT_TRUE(answered.value.has_value());
-    EXPECT_TRUE(answered.value->contains(QStringLiteral("AppInfo")));
+    const std::optional<QJsonObject> answered = runTask(splash.appInfo(3, 1000));
+    ASSERT_TRUE(answered.has_value());
+    EXPECT_TRUE(answered->contains(QStringLiteral("AppInfo")));
     EXPECT_EQ(server.requestsTo(kAppInfo).size(), 1);
 }
 
-TEST_F(ScreenRequestsTest, TheAdvertisementListsOfTheStartAndOfAReturningWindow)
+TEST_F(ScreenRequestsTest, TheAdvertisementListsOfTheStart)
 {
+    const RouteSplashController splash{toolkit::AppContext()};
     server.route(kIntroImages, FakeReply::json(R"({"IntroImage":[{"adverID":1},{"adverID":2}]})"));
     server.route(kIntroVideos, FakeReply::json(R"({"IntroVideo":[{"adverID":3}]})"));
     server.route(kMainAudio, FakeReply::json(R"({"MainAudio":[]})"));
-    const StartupRequests::IntroAds ads = runTask(StartupRequests::introAds());
+    const RouteSplashController::IntroAds ads = runTask(splash.introAds());
     EXPECT_EQ(ads.images.size(), 2);
     EXPECT_EQ(ads.videos.size(), 1);
-    EXPECT_EQ(runTask(RouteMainController::resumeImageAds()).size(), 2);
-    EXPECT_EQ(server.requestsTo(kIntroImages).size(), 2);
+    EXPECT_EQ(server.requestsTo(kIntroImages).size(), 1);
     EXPECT_EQ(server.requestsTo(kIntroVideos).size(), 1);
-    EXPECT_NO_THROW(runTask(StartupRequests::mainAudio()));
+    EXPECT_NO_THROW(runTask(splash.fetchMainAudio()));
+    EXPECT_EQ(server.requestsTo(kMainAudio).size(), 1);
 
     // A list that cannot be had is empty; the others still come.
     server.route(kIntroImages, FakeReply::text("down", 500));
-    const StartupRequests::IntroAds withoutImages = runTask(StartupRequests::introAds());
+    const RouteSplashController::IntroAds withoutImages = runTask(splash.introAds());
     EXPECT_TRUE(withoutImages.images.isEmpty());
     EXPECT_EQ(withoutImages.videos.size(), 1);
-    EXPECT_TRUE(runTask(RouteMainController::resumeImageAds()).isEmpty());
 }
 
 TEST_F(ScreenRequestsTest, AProgrammeItsDaysAndItsSongs)

@@ -695,6 +695,17 @@ TEST(RouteMain, TwoQuickResumesWithTheRadioStoppedShowOneSeriesOfImageAdvertisem
     }));
 }
 
+TEST(RouteMain, TheResumeAdvertisementsAreTheIntroPicturesAndNoneWhenTheyCannotBeHad)
+{
+    MainScreen screen;
+    ASSERT_TRUE(screen.settled);
+    RouteMain &main = *screen.show();
+    screen.services.env.server.route(kIntroImagePath, fakes::FakeReply::json(R"({"IntroImage":[{"adverID":1},{"adverID":2}]})"));
+    EXPECT_EQ(testing_support::runTask(main.routeMainController().resumeImageAds()).size(), 2);
+    screen.services.env.server.route(kIntroImagePath, fakes::FakeReply::text("down", 500));
+    EXPECT_TRUE(testing_support::runTask(main.routeMainController().resumeImageAds()).isEmpty());
+}
+
 TEST(RouteMain, MinimisedTheWindowGoesToTheBackgroundAndRestoredComesBackNormal)
 {
     MainScreen screen;
