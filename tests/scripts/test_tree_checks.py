@@ -16,9 +16,8 @@ import unittest
 SOURCE_DIR = os.path.abspath(sys.argv.pop(1) if len(sys.argv) > 1 else os.path.join(os.path.dirname(__file__), "../.."))
 
 
-def run(command, cwd):
-    # The limit only ends a script that never would (a cycle of includes followed forever).
-    return subprocess.run(command, cwd=cwd, capture_output=True, text=True, timeout=300)
+def run(command, cwd, timeout=None):
+    return subprocess.run(command, cwd=cwd, capture_output=True, text=True, timeout=timeout)
 
 
 class TreeCase(unittest.TestCase):
@@ -40,8 +39,11 @@ class TreeCase(unittest.TestCase):
             with open(full, "w", encoding="utf-8") as out:
                 out.write(textwrap.dedent(text))
 
+    # A limit for a script that might never end (one following a cycle of includes forever).
+    TIMEOUT = None
+
     def check(self, script, *arguments, cwd=None):
-        return run([os.path.join(SOURCE_DIR, "scripts", script), *arguments], cwd or self.root)
+        return run([os.path.join(SOURCE_DIR, "scripts", script), *arguments], cwd or self.root, self.TIMEOUT)
 
     def assertPasses(self, result):
         self.assertEqual(result.returncode, 0, result.stdout + result.stderr)
@@ -148,6 +150,7 @@ class ServiceIncludeRules(PlantedFaults, TreeCase):
     """Views never call the servers: widgets and routes reach the services through controllers,
     whose headers declare the services ahead, and call no static task nor make a manager."""
     SCRIPT = "check-includes"
+    TIMEOUT = 300  # the planted cycle of headers must end
     CLEAN = dict(IncludeRules.CLEAN, **{
         "app/services/podcast_service.h": """\
             #pragma once
