@@ -65,18 +65,6 @@ QString encodeComponent(const QString &text)
 
 } // namespace
 
-QString toString(APIErrorType type)
-{
-    switch (type) {
-    case APIErrorType::none: return QStringLiteral("APIErrorType.none");
-    case APIErrorType::timeout: return QStringLiteral("APIErrorType.timeout");
-    case APIErrorType::httpError: return QStringLiteral("APIErrorType.httpError");
-    case APIErrorType::invalidResponse: return QStringLiteral("APIErrorType.invalidResponse");
-    case APIErrorType::unstableNetwork: return QStringLiteral("APIErrorType.unstableNetwork");
-    }
-    return {};
-}
-
 APIRequestFailed::APIRequestFailed(const QString &endpoint, APIErrorType type)
     : std::runtime_error((endpoint + QStringLiteral(": request failed (") + toString(type) + QLatin1Char(')')).toStdString())
     , m_type(type)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/models/api_response.h"
 #include "app/utils/logger.h"
 
 #include <QByteArray>
@@ -17,25 +18,6 @@
 #include <stdexcept>
 #include <type_traits>
 #include <utility>
-
-enum class APIErrorType {
-    none,
-    timeout,
-    httpError,
-    invalidResponse,
-    unstableNetwork
-};
-
-QString toString(APIErrorType type);
-
-// The outcome of one endpoint call. value is present only on success.
-template<typename T>
-struct APIResponse
-{
-    bool success = false;
-    APIErrorType errorType = APIErrorType::none;
-    std::optional<T> value;
-};
 
 // Query parameters and headers keep the order in which the endpoint wrote them.
 using QueryParams = QList<std::pair<QString, QString>>;

@@ -1,11 +1,5 @@
 #include "app/apis/api_paged_list.h"
 
-PageFailed::PageFailed(APIErrorType type)
-    : std::runtime_error("page not fetched")
-    , m_type(type)
-{
-}
-
 QJsonArray pagedList(const APIResponse<QJsonObject> &response, const QString &key)
 {
     if (!response.success || !response.value)

@@ -1,20 +1,15 @@
 #pragma once
 
-#include "app/apis/api_base.h"
-#include "app/apis/api_paged_list.h"
 #include "app/controllers/load_state.h"
 #include "toolkit/change_notifier.h"
 
 #include <QCoroTask>
-#include <QJsonArray>
-#include <QJsonObject>
 #include <QList>
 #include <QPointer>
 #include <QVariant>
 
 #include <exception>
 #include <functional>
-#include <stdexcept>
 
 // Loads a list page by page. The one rule of every paged list:
 // - an end-of-list trigger (loadMore) is ignored while any request of the list runs, and
@@ -28,7 +23,7 @@
 // - a reload of another list (another filter of the same board: a new key) drops the rows at
 //   once, so the old list's rows never stand under the new one while page 1 loads or fails.
 // A failure is no reply, an HTTP error or a body that cannot be read: the fetch throws. A
-// readable reply without the list is an empty page (pagedList below).
+// readable reply without the list is an empty page (pagedList, app/apis/api_paged_list.h).
 class PagedLoaderBase : public toolkit::ChangeNotifier
 {
     Q_OBJECT

@@ -3,6 +3,7 @@
 #include "app/apis/api_get_info_from_dj_notice_list.h"
 #include "app/apis/api_get_info_from_dj_photo_list.h"
 #include "app/apis/api_get_info_from_dj_poll_list.h"
+#include "app/apis/api_paged_list.h"
 #include "app/controllers/paged_loader.h"
 #include "app/models/model_json.h"
 #include "toolkit/fire_and_forget.h"

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "app/apis/api_base.h"
 #include "app/controllers/controller_program_home_panel_base.h"
 #include "app/controllers/load_state.h"
 #include "app/controllers/panel_detail_text_controller.h"
+#include "app/models/api_response.h"
 #include "app/models/model_poll.h"
 #include "app/models/model_prog_notice.h"
 #include "app/models/model_prog_photo.h"
@@ -11,6 +11,7 @@
 #include "toolkit/app_context.h"
 
 #include <QCoroTask>
+#include <QJsonObject>
 #include <QList>
 #include <QPointer>
 

@@ -2,6 +2,7 @@
 
 #include "app/apis/api_get_song_id_from_search_engine.h"
 #include "app/apis/api_get_tokens_by_auto_complete_song.h"
+#include "app/apis/api_paged_list.h"
 #include "app/controllers/paged_loader.h"
 #include "app/controllers/reports.h"
 #include "app/controllers/to_dj_send.h"

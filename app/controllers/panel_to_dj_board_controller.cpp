@@ -1,6 +1,7 @@
 #include "app/controllers/panel_to_dj_board_controller.h"
 
 #include "app/apis/api_get_info_to_dj_list.h"
+#include "app/apis/api_paged_list.h"
 #include "app/managers/manager_auth.h"
 #include "app/managers/manager_my_blocked_info.h"
 #include "app/managers/manager_my_data.h"

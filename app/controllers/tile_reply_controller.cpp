@@ -6,6 +6,7 @@
 #include "app/managers/manager_onair_program_provider.h"
 #include "app/managers/sign_in_service.h"
 #include "app/navigation/dialog_presenter.h"
+#include "app/services/reply_service.h"
 #include "app/utils/logger.h"
 #include "toolkit/app_context.h"
 #include "toolkit/fire_and_forget.h"

@@ -2,7 +2,7 @@
 
 #include "app/controllers/paged_loader.h"
 #include "app/models/model_reply.h"
-#include "app/services/reply_service.h"
+#include "app/models/reply_target.h"
 #include "toolkit/change_notifier.h"
 
 #include <QCoroTask>
@@ -38,11 +38,11 @@ public:
     // Reads the personal data, the sign-in service and, when provided, the blocked flag and
     // the programme on air from context. A request size makes the list grow page by page.
     // Starts the first load.
-    TileReplyController(const toolkit::AppContext &context, ReplyService::Kind kind, ReplyTarget target,
+    TileReplyController(const toolkit::AppContext &context, ReplyKind kind, ReplyTarget target,
                         std::optional<int> reqSize = std::nullopt, QObject *parent = nullptr);
     ~TileReplyController() override;
 
-    ReplyService::Kind kind() const { return m_kind; }
+    ReplyKind kind() const { return m_kind; }
     const ReplyTarget &target() const { return m_target; }
     PagedLoader<ModelReply> &loader() const { return *m_loader; }
     const QList<ModelReply> &replyList() const { return m_loader->rows(); }
@@ -94,7 +94,7 @@ Q_SIGNALS:
 private:
     QCoro::Task<bool> runGuarded(std::function<QCoro::Task<bool>()> work);
 
-    ReplyService::Kind m_kind;
+    ReplyKind m_kind;
     ReplyTarget m_target;
     std::optional<int> m_reqSize;
     int m_pagesBefore = 0; // pages already shown when the list was reloaded at its size

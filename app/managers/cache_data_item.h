@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/apis/api_base.h"
+#include "app/models/api_response.h"
 
 #include <QCoroTask>
 #include <QJsonObject>

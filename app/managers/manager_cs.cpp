@@ -7,6 +7,7 @@
 #include "app/apis/api_get_info_cs_my_question.h"
 #include "app/apis/api_write_cs_question.h"
 #include "app/models/model_rozizi_return.h"
+#include "app/services/post_read_back.h"
 
 CsManager::CsManager(QObject *parent)
     : ChangeNotifier(parent)

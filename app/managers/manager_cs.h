@@ -1,7 +1,7 @@
 #pragma once
 
 #include "app/models/model_cs_question.h"
-#include "app/services/post_read_back.h"
+#include "app/models/post_outcome.h"
 #include "toolkit/change_notifier.h"
 
 #include <QCoroTask>

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "app/models/model_to_dj_write.h"
+#include "app/models/reply_target.h"
 #include "app/navigation/dialog_icon.h"
-#include "app/services/reply_service.h"
 #include "toolkit/app_context.h"
 
 #include <QCoroTask>
@@ -23,7 +23,7 @@ using DialogAction = std::function<QCoro::Task<void>()>;
 
 // Another listener's content being reported, and the name under which its author is hidden
 // once the report was taken.
-struct ReportedContent : ReplyService::Report
+struct ReportedContent : ContentReport
 {
     QString authorDispName;
 };

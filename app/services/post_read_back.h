@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/apis/api_write_outcome.h"
+#include "app/models/post_outcome.h"
 
 #include <QCoroTask>
 #include <QList>
@@ -16,15 +17,6 @@ struct PostedEntry
     qint64 id = 0;
     int userNo = 0;
     QString text;
-};
-
-// What became of a post, and the server's reason when it refused it ("" when no answer told).
-struct PostOutcome
-{
-    WriteOutcome outcome = WriteOutcome::unknown;
-    QString reason;
-
-    bool done() const { return outcome == WriteOutcome::done; }
 };
 
 // What became of a post: a chat line, a "to DJ" text or song request, a one-to-one question or

@@ -2,6 +2,7 @@
 
 #include "app/models/model_reply.h"
 #include "app/models/model_vav_event_reply.h"
+#include "app/models/reply_target.h"
 #include "app/services/post_read_back.h"
 
 #include <QCoroTask>
@@ -9,18 +10,6 @@
 #include <QString>
 
 #include <optional>
-
-// What a reply list is about, and the values its requests carry.
-struct ReplyTarget
-{
-    int parentId = 0;    // the photo ID, text ID, event ID or episode's item ID (a programme's ID again for programme replies)
-    QString parentTitle; // the title of the text, photo or episode
-    QString parentName;  // the radio programme's or podcast programme's name
-    std::optional<int> programPid;
-    std::optional<int> programCh;
-    std::optional<int> programStation;
-    std::optional<int> podcastId;
-};
 
 // The server side of every reply: listing, writing and deleting the replies of each kind (a
 // "from DJ" photo, a "to DJ" text, a podcast programme, a podcast episode, an event), and
@@ -31,32 +20,10 @@ class ReplyService
 public:
     ReplyService() = delete;
 
-    enum class Kind {
-        fromDjPhoto,
-        toDj,
-        podcastProg,
-        podcastItem,
-        event
-    };
-    // What a report is about; one report endpoint takes them all.
-    enum class ReportKind {
-        chat,
-        fromDjPhoto,
-        toDjText,
-        toDjReply,
-        podcastProgReply,
-        podcastItemReply,
-        eventItemReply
-    };
-
-    struct Report
-    {
-        ReportKind kind = ReportKind::toDjText;
-        int ch = 0;
-        int pid = 0; // the programme, podcast or event the content belongs to
-        QString problemText;
-        int authorUserNo = 0;
-    };
+    // The values of the replies live with the models, where the screens read them too.
+    using Kind = ReplyKind;
+    using ReportKind = ::ReportKind;
+    using Report = ContentReport;
 
     static bool isPodcast(Kind kind) { return kind == Kind::podcastProg || kind == Kind::podcastItem; }
     static ReportKind reportKindOf(Kind kind);

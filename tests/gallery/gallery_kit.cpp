@@ -3,6 +3,7 @@
 
 #include "app/controllers/board_date.h"
 #include "app/controllers/paged_loader.h"
+#include "app/models/page_failed.h"
 #include "app/widgets/dialogs/bottom_sheet.h"
 #include "app/widgets/kit/async_content.h"
 #include "app/widgets/kit/counted_line_edit.h"

@@ -127,7 +127,7 @@ void renderRepliesGallery(const QString &outDir)
     for (const auto &[textId, name] : {std::pair{1, "short"}, std::pair{2, "shortened"}, std::pair{0, "empty"}}) {
         toolkit::Navigator *window = services.show([&, textId = textId] {
             return new toolkit::PageRoute([&, textId] {
-                tile = new TileReply(context, ReplyService::Kind::toDj, boardTarget(textId));
+                tile = new TileReply(context, ReplyKind::toDj, boardTarget(textId));
                 return column(tile);
             });
         });
@@ -147,7 +147,7 @@ void renderRepliesGallery(const QString &outDir)
         target.parentName = QStringLiteral("팟캐스트");
         target.parentTitle = QStringLiteral("1화");
         toolkit::Navigator *window = services.show([&] {
-            return new toolkit::PageRoute([&] { return new TilePodcastReply(context, ReplyService::Kind::podcastItem, target); });
+            return new toolkit::PageRoute([&] { return new TilePodcastReply(context, ReplyKind::podcastItem, target); });
         });
         save(window, QStringLiteral("podcast"));
     }

@@ -16,8 +16,8 @@ import unittest
 SOURCE_DIR = os.path.abspath(sys.argv.pop(1) if len(sys.argv) > 1 else os.path.join(os.path.dirname(__file__), "../.."))
 
 
-def run(command, cwd):
-    return subprocess.run(command, cwd=cwd, capture_output=True, text=True)
+def run(command, cwd, timeout=None):
+    return subprocess.run(command, cwd=cwd, capture_output=True, text=True, timeout=timeout)
 
 
 class TreeCase(unittest.TestCase):
@@ -39,8 +39,11 @@ class TreeCase(unittest.TestCase):
             with open(full, "w", encoding="utf-8") as out:
                 out.write(textwrap.dedent(text))
 
+    # A limit for a script that might never end (one following a cycle of includes forever).
+    TIMEOUT = None
+
     def check(self, script, *arguments, cwd=None):
-        return run([os.path.join(SOURCE_DIR, "scripts", script), *arguments], cwd or self.root)
+        return run([os.path.join(SOURCE_DIR, "scripts", script), *arguments], cwd or self.root, self.TIMEOUT)
 
     def assertPasses(self, result):
         self.assertEqual(result.returncode, 0, result.stdout + result.stderr)
@@ -144,12 +147,71 @@ class IncludeRules(PlantedFaults, TreeCase):
 
 
 class ServiceIncludeRules(PlantedFaults, TreeCase):
-    """Views never call the servers: widgets and routes reach the services through controllers."""
+    """Views never call the servers: widgets and routes reach the services through controllers,
+    whose headers declare the services ahead, and call no static task nor make a manager."""
     SCRIPT = "check-includes"
+    TIMEOUT = 300  # the planted cycle of headers must end
     CLEAN = dict(IncludeRules.CLEAN, **{
-        "app/services/podcast_service.h": "#pragma once\n",
-        "app/controllers/podcast_lists.h": '#include "app/services/podcast_service.h"\n',
-        "app/widgets/podcast_tile.cpp": '#include "app/controllers/podcast_lists.h"\n',
+        "app/services/podcast_service.h": """\
+            #pragma once
+            #include <QCoroTask>
+            class PodcastService
+            {
+            public:
+                QCoro::Task<int> fetch(int page);
+                [[nodiscard]] static QCoro::Task<int> top();
+            };
+            """,
+        "app/managers/manager_cs.h": """\
+            #pragma once
+            #include <QCoroTask>
+            class CsManager
+            {
+            public:
+                static int count();
+                QCoro::Task<void> ask(QString text);
+            };
+            """,
+        "app/controllers/podcast_lists.h": """\
+            #pragma once
+            #include "app/navigation/dialog_presenter.h"
+            #include <QCoroTask>
+            class PodcastService;
+            class PodcastLists
+            {
+            public:
+                struct Page
+                {
+                    static QString title(int id);
+                };
+                static QCoro::Task<std::optional<QList<int>>>
+                programs(int page);
+                static QString title(int id) { return QCoro::Task<int>::name(id); }
+                QCoro::Task<void> reload(PodcastService *service);
+            };
+            """,
+        "app/controllers/podcast_lists.cpp": '#include "app/controllers/podcast_lists.h"\n'
+                                             '#include "app/services/podcast_service.h"\n',
+        "app/navigation/dialog_presenter.h": '#pragma once\n#include "dialog_icon.h"\n',
+        "app/navigation/dialog_icon.h": "#pragma once\n",
+        # A cycle of headers ends.
+        "app/navigation/cycle_a.h": '#pragma once\n#include "app/navigation/cycle_b.h"\n',
+        "app/navigation/cycle_b.h": '#pragma once\n#include "app/navigation/cycle_a.h"\n',
+        "app/widgets/podcast_tile.cpp": """\
+            #include "app/controllers/podcast_lists.h"
+            #include "app/navigation/cycle_a.h"
+            #include "app/managers/manager_cs.h"
+            // Was: co_await PodcastLists::programs(1); and CsManager manager;
+            /* PodcastService::top() */
+            void PodcastTile::load(CsManager *manager)
+            {
+                const QString title = PodcastLists::title(CsManager::count()) + PodcastLists::Page::title(1);
+                const QString hint = "PodcastLists::programs(2)";
+                co_await m_lists->reload(m_service);
+                co_await manager->ask(u"CsManager manager;"_s);
+                CsManager *other = m_context.get<CsManager>();
+            }
+            """,
     })
 
     FAULTS = [
@@ -157,7 +219,37 @@ class ServiceIncludeRules(PlantedFaults, TreeCase):
          '#include "app/services/podcast_service.h"\n', "no file under app/widgets/ includes app/services/"),
         ("a route that includes a service", "app/routes/route_main.cpp",
          '#include "../services/podcast_service.h"\n', "no file under app/routes/ includes app/services/"),
+        ("a service two headers behind a widget's include", "app/navigation/dialog_icon.h",
+         '#include "../services/podcast_service.h"\n',
+         "app/widgets/podcast_tile.cpp:1: reaches app/services/podcast_service.h through "
+         "app/controllers/podcast_lists.h -> app/navigation/dialog_presenter.h -> app/navigation/dialog_icon.h"),
+        ("an endpoint behind a cycle of headers", "app/navigation/cycle_b.h",
+         '#include "app/apis/api_report.h"\n',
+         "app/widgets/podcast_tile.cpp:2: reaches app/apis/api_report.h through "
+         "app/navigation/cycle_a.h -> app/navigation/cycle_b.h"),
+        ("a route that calls a controller's static task", "app/routes/route_main.cpp",
+         "void RouteMain::open()\n{\n    const auto rows = co_await PodcastLists::programs(1);\n}\n",
+         "app/routes/route_main.cpp:4: calls PodcastLists::programs, a static that reaches the server"),
+        ("a widget that calls a service's static task", "app/widgets/tile.cpp",
+         "int Tile::top() { return co_await PodcastService::top ( ); }\n", "calls PodcastService::top"),
+        ("a widget that makes a manager of its own", "app/widgets/tile.cpp",
+         "void Tile::ask()\n{\n    CsManager manager;\n    co_await manager.ask(text());\n}\n",
+         "app/widgets/tile.cpp:5: makes a CsManager of its own"),
+        ("a route that holds a manager made on the heap", "app/routes/route_main.cpp",
+         "void RouteMain::ask() { m_cs = std::make_unique<CsManager>(); }\n", "makes a CsManager of its own"),
     ]
+
+    def test_the_allowed_list_excuses_no_chain_nor_call(self):
+        self.write(self.CLEAN)
+        self.write({
+            "app/navigation/cycle_a.h": '#pragma once\n#include "app/services/podcast_service.h"\n',
+            "app/widgets/tile.cpp": "void Tile::top() { PodcastService::top(); }\n",
+            "scripts/check-includes.allowed": "app/widgets/podcast_tile.cpp app/services/\n"
+                                              "app/widgets/tile.cpp app/services/\n",
+        })
+        self.assertFailsNaming(self.check("check-includes", self.root),
+                               "app/widgets/podcast_tile.cpp:2: reaches app/services/podcast_service.h",
+                               "app/widgets/tile.cpp:1: calls PodcastService::top")
 
 
 class OneQObjectPerHeader(PlantedFaults, TreeCase):

@@ -115,7 +115,7 @@ PanelDetailText::PanelDetailText(const toolkit::AppContext &context, RouteProgra
         target.programPid = values.pid;
         target.programCh = values.ch;
         target.programStation = values.station;
-        const ReplyService::Kind kind = values.photo ? ReplyService::Kind::fromDjPhoto : ReplyService::Kind::toDj;
+        const ReplyKind kind = values.photo ? ReplyKind::fromDjPhoto : ReplyKind::toDj;
         m_replies = new TileReply(context, kind, target, column);
         layout->addWidget(m_replies);
     }

@@ -42,7 +42,7 @@ PanelPodReplyList::PanelPodReplyList(int progID, std::optional<int> itemID, QStr
     target.parentName = programName;
     target.parentTitle = title;
     target.parentId = itemID.value_or(progID);
-    const auto kind = itemID ? ReplyService::Kind::podcastItem : ReplyService::Kind::podcastProg;
+    const auto kind = itemID ? ReplyKind::podcastItem : ReplyKind::podcastProg;
     m_replyList = new TilePodcastReply(context, kind, target);
 
     RoziziImageView::Options options;

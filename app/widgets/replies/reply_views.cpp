@@ -14,7 +14,7 @@ constexpr auto kTag = "ReplyViewBase";
 
 } // namespace
 
-ReplyViewBase::ReplyViewBase(const toolkit::AppContext &context, ReplyService::Kind kind, ReplyTarget target,
+ReplyViewBase::ReplyViewBase(const toolkit::AppContext &context, ReplyKind kind, ReplyTarget target,
                              std::optional<int> reqSize, QWidget *parent)
     : QWidget(parent)
     , m_controller(std::make_unique<TileReplyController>(context, kind, std::move(target), reqSize))

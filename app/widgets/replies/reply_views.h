@@ -30,7 +30,7 @@ public:
     TileReplyNormalView *listView() const { return m_list; }
 
 protected:
-    ReplyViewBase(const toolkit::AppContext &context, ReplyService::Kind kind, ReplyTarget target,
+    ReplyViewBase(const toolkit::AppContext &context, ReplyKind kind, ReplyTarget target,
                   std::optional<int> reqSize, QWidget *parent);
     ~ReplyViewBase() override;
     void rebuild();

@@ -15,7 +15,7 @@ constexpr int kReplyScrollStep = 60;
 
 } // namespace
 
-TilePodcastReply::TilePodcastReply(const toolkit::AppContext &context, ReplyService::Kind kind, ReplyTarget target,
+TilePodcastReply::TilePodcastReply(const toolkit::AppContext &context, ReplyKind kind, ReplyTarget target,
                                    QWidget *parent)
     : ReplyViewBase(context, kind, std::move(target), TileReplyController::kPodcastPage, parent)
 {

@@ -10,7 +10,7 @@ class TilePodcastReply : public ReplyViewBase
 {
     Q_OBJECT
 public:
-    TilePodcastReply(const toolkit::AppContext &context, ReplyService::Kind kind, ReplyTarget target,
+    TilePodcastReply(const toolkit::AppContext &context, ReplyKind kind, ReplyTarget target,
                      QWidget *parent = nullptr);
     FastScrollArea *scrollArea() const { return m_scroll; }
 

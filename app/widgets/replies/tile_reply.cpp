@@ -12,7 +12,7 @@ constexpr int kOpenAllFrom = 4;
 
 } // namespace
 
-TileReply::TileReply(const toolkit::AppContext &context, ReplyService::Kind kind, ReplyTarget target, QWidget *parent)
+TileReply::TileReply(const toolkit::AppContext &context, ReplyKind kind, ReplyTarget target, QWidget *parent)
     : ReplyViewBase(context, kind, std::move(target), std::nullopt, parent)
 {
     auto *layout = new QVBoxLayout(this);

@@ -8,7 +8,7 @@ class TileReply : public ReplyViewBase
 {
     Q_OBJECT
 public:
-    TileReply(const toolkit::AppContext &context, ReplyService::Kind kind, ReplyTarget target, QWidget *parent = nullptr);
+    TileReply(const toolkit::AppContext &context, ReplyKind kind, ReplyTarget target, QWidget *parent = nullptr);
 
 protected:
     TileReplyNormalView::Variant variant() const override;

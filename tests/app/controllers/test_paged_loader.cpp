@@ -1,3 +1,4 @@
+#include "app/apis/api_paged_list.h"
 #include "app/controllers/paged_loader.h"
 #include "app/widgets/kit/async_content.h"
 #include "testkit/fake_time.h"

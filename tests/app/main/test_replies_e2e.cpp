@@ -125,7 +125,7 @@ TEST_F(RepliesEndToEnd, AnEpisodesRepliesGrowTakeAWriteADeleteAReportAndAnUnbloc
     target.parentName = QStringLiteral("1분 상식");
     target.parentTitle = QStringLiteral("3회 1분 상식");
     auto *view = static_cast<TilePodcastReply *>(
-        show([&] { return new TilePodcastReply(context, ReplyService::Kind::podcastItem, target); }));
+        show([&] { return new TilePodcastReply(context, ReplyKind::podcastItem, target); }));
     TileReplyController &controller = view->controller();
     ASSERT_TRUE(waitUntil([&] { return controller.replyList().size() == 10; }, kReplyWaitMs));
     for (int size : {20, 30, 33}) {

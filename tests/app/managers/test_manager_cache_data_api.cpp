@@ -1,3 +1,4 @@
+#include "app/apis/api_base.h"
 #include "app/managers/manager_app.h"
 #include "app/managers/manager_auth.h"
 #include "app/managers/manager_cache_data_api.h"

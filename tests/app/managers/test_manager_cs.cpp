@@ -1,3 +1,4 @@
+#include "app/apis/api_base.h"
 #include "app/managers/manager_cs.h"
 #include "tests/app/apis/endpoint_test.h"
 

@@ -1,3 +1,4 @@
+#include "app/apis/api_base.h"
 #include "app/managers/manager_my_blocked_info.h"
 #include "tests/app/managers/personal_data_fixture.h"
 

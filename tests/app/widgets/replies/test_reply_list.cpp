@@ -1,4 +1,5 @@
 #include "app/controllers/tile_reply_controller.h"
+#include "app/services/reply_service.h"
 #include "app/widgets/kit/async_content.h"
 #include "app/widgets/kit/fast_scroll_area.h"
 #include "app/widgets/replies/reply_row.h"
@@ -16,7 +17,7 @@
 
 using namespace reply_testing;
 using fakes::FakeReply;
-using Kind = ReplyService::Kind;
+using Kind = ReplyKind;
 
 namespace {
 

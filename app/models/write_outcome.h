@@ -1,0 +1,48 @@
+#pragma once
+
+#include "app/models/api_response.h"
+
+#include <QJsonObject>
+#include <QString>
+
+#include <optional>
+
+// What became of a write of the member's state (a subscription, a like, a vote, an
+// attendance), as far as its answer tells. A write that got no readable answer (it timed out,
+// the connection broke, the reply could not be read) may have been carried out or not: it is
+// unknown, not refused, and the screens read the member's state again to show what the server
+// holds.
+enum class WriteOutcome {
+    done,
+    refused,
+    unknown
+};
+
+// The answer to one write: the server's result text, or none when no readable answer came;
+// failure then names what went wrong ("APIErrorType.timeout").
+struct WriteAnswer
+{
+    std::optional<QString> result;
+    QString failure;
+
+    bool answered() const { return result.has_value(); }
+    // The result text, or the failure when there is none: the reason a screen shows.
+    QString reason() const { return result.value_or(failure); }
+
+    // The answer of a call: the text under key of its reply object, "" when the reply has none.
+    static WriteAnswer of(const APIResponse<QJsonObject> &response, const QString &key)
+    {
+        WriteAnswer answer;
+        if (response.success && response.value)
+            answer.result = response.value->value(key).toString();
+        else
+            answer.failure = toString(response.errorType);
+        return answer;
+    }
+    static WriteAnswer unreadable(const QString &why)
+    {
+        WriteAnswer answer;
+        answer.failure = why;
+        return answer;
+    }
+};
