@@ -4,6 +4,7 @@
 #include "app/controllers/controller_control_slide_player.h"
 #include "app/controllers/controller_floating_bottom_panel.h"
 #include "app/controllers/tab_controller.h"
+#include "app/managers/manager_my_blocked_info.h"
 #include "app/managers/manager_navigator.h"
 #include "app/managers/manager_player_provider.h"
 #include "app/managers/sign_in_service.h"
@@ -45,6 +46,13 @@ RouteMainController::RouteMainController(TabController &tabs, ControlSlideChatCo
 }
 
 RouteMainController::~RouteMainController() = default;
+
+MyBlockedInfoProvider &RouteMainController::blockedInfo()
+{
+    if (!m_blockedInfo)
+        m_blockedInfo = std::make_unique<MyBlockedInfoProvider>();
+    return *m_blockedInfo;
+}
 
 double RouteMainController::easeInOut(double t)
 {

@@ -11,11 +11,13 @@
 #include <QPointer>
 
 #include <functional>
+#include <memory>
 
 class ControlSlideChatController;
 class DialogPresenter;
 class ControllerControlSlidePlayer;
 class FloatingBottomPanelController;
+class MyBlockedInfoProvider;
 class PlayerProvider;
 class SignInService;
 class TabController;
@@ -76,6 +78,10 @@ public:
     // The intro pictures shown again when the window comes back; empty when the call failed.
     QCoro::Task<QList<ModelIntroAd>> resumeImageAds() const;
 
+    // The member's blocked authors, which the screens under the main screen share; made at the
+    // first use.
+    MyBlockedInfoProvider &blockedInfo();
+
     bool introDone() const { return m_introDone; }
     bool isIntroRunning() const { return m_intro.isRunning(); }
     // The intro's value under its curve: 0 before it starts, 1 at its end.
@@ -108,4 +114,5 @@ private:
     bool m_introDone = false;
     bool m_panelsVisible = true;
     std::function<void()> m_onClickOnair;
+    std::unique_ptr<MyBlockedInfoProvider> m_blockedInfo;
 };

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "app/apis/api_write_outcome.h"
 #include "app/models/model_subscribe_prog.h"
+#include "app/models/write_outcome.h"
 
 #include <QCoroTask>
 #include <QPointer>

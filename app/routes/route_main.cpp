@@ -494,9 +494,7 @@ RouteOnairController &RouteMain::routeOnairController()
 
 MyBlockedInfoProvider &RouteMain::myBlockedInfoProvider()
 {
-    if (!m_blockedInfo)
-        m_blockedInfo = std::make_unique<MyBlockedInfoProvider>();
-    return *m_blockedInfo;
+    return routeMainController().blockedInfo();
 }
 
 AlarmManager &RouteMain::alarmManager()

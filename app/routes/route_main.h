@@ -148,7 +148,6 @@ private:
     // from it as it goes.
     std::unique_ptr<MainScreenForOnair> m_onairMainScreen;
     std::unique_ptr<RouteOnairController> m_onairController;
-    std::unique_ptr<MyBlockedInfoProvider> m_blockedInfo;
     std::unique_ptr<AlarmManager> m_alarmManager;
 
     QWidget *m_root = nullptr;    // everything the screen shows
