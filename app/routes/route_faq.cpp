@@ -1,6 +1,6 @@
 #include "app/routes/route_faq.h"
 
-#include "app/controllers/controller_route_faq.h"
+#include "app/controllers/cs_list_controller.h"
 #include "app/controllers/pending_link.h"
 #include "app/controllers/reports.h"
 #include "app/managers/manager_goto.h"
@@ -39,7 +39,7 @@ QWidget *answerBox(const QString &answer)
 RouteFaq::RouteFaq(const toolkit::AppContext &context, QWidget *parent)
     : RouteStateBase(parent)
     , m_goto(context.get<GotoManager>())
-    , m_controller(std::make_unique<RouteFaqController>())
+    , m_controller(std::make_unique<CsListController>(CsListController::List::faq))
     , m_content(new AsyncContent)
     , m_rows(new QWidget)
 {

@@ -13,7 +13,7 @@ class ExpandableRow;
 class FastScrollArea;
 class GotoManager;
 class QVBoxLayout;
-class RouteFaqController;
+class CsListController;
 
 namespace toolkit {
 class AppContext;
@@ -45,7 +45,7 @@ private:
     void stopFollowing();
 
     GotoManager &m_goto;
-    std::unique_ptr<RouteFaqController> m_controller;
+    std::unique_ptr<CsListController> m_controller;
     AsyncContent *m_content;
     FastScrollArea *m_scroll;
     QWidget *m_rows;

@@ -1,6 +1,6 @@
 #include "app/routes/route_tips_list.h"
 
-#include "app/controllers/controller_route_tips_list.h"
+#include "app/controllers/cs_list_controller.h"
 #include "app/controllers/reports.h"
 #include "app/managers/manager_goto.h"
 #include "app/navigation/rozizi_navigator.h"
@@ -31,7 +31,7 @@ constexpr auto kTag = "RouteTipsList";
 RouteTipsList::RouteTipsList(const toolkit::AppContext &context, QWidget *parent)
     : RouteStateBase(parent)
     , m_goto(context.get<GotoManager>())
-    , m_controller(std::make_unique<RouteTipsListController>())
+    , m_controller(std::make_unique<CsListController>(CsListController::List::tips))
     , m_content(new AsyncContent)
     , m_rows(new QWidget)
 {
@@ -46,7 +46,7 @@ RouteTipsList::~RouteTipsList() = default;
 
 const QList<ModelCSQuestion> &RouteTipsList::tips() const
 {
-    return m_controller->tips();
+    return m_controller->entries();
 }
 
 QCoro::Task<void> RouteTipsList::load()
@@ -75,7 +75,7 @@ QCoro::Task<void> RouteTipsList::load()
 void RouteTipsList::showRows()
 {
     settingspage::clearRows(m_rowColumn);
-    const QList<ModelCSQuestion> &tips = m_controller->tips();
+    const QList<ModelCSQuestion> &tips = m_controller->entries();
     for (const ModelCSQuestion &tip : tips) {
         Logger::debug(kTag, QStringLiteral("list view making.. data : ")
                                 + QString::fromUtf8(QJsonDocument(tip.toJson()).toJson(QJsonDocument::Compact)));
@@ -124,7 +124,7 @@ QCoro::Task<void> RouteTipsList::followLink()
     if (m_goto.screen() != QLatin1String(kLinkScreen))
         co_return;
     if (const std::optional<int> id = m_goto.id()) {
-        const QList<ModelCSQuestion> tips = m_controller->tips();
+        const QList<ModelCSQuestion> tips = m_controller->entries();
         for (const ModelCSQuestion &tip : tips) {
             if (tip.itemID != *id)
                 continue;

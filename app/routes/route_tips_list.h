@@ -13,7 +13,7 @@ class AsyncContent;
 class GotoManager;
 class QPushButton;
 class QVBoxLayout;
-class RouteTipsListController;
+class CsListController;
 
 namespace toolkit {
 class AppContext;
@@ -46,7 +46,7 @@ private:
     QCoro::Task<void> followLink();
 
     GotoManager &m_goto;
-    std::unique_ptr<RouteTipsListController> m_controller;
+    std::unique_ptr<CsListController> m_controller;
     AsyncContent *m_content;
     QWidget *m_rows;
     QVBoxLayout *m_rowColumn;
