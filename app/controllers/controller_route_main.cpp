@@ -7,6 +7,8 @@
 #include "app/managers/manager_my_blocked_info.h"
 #include "app/managers/manager_navigator.h"
 #include "app/managers/manager_player_provider.h"
+#include "app/managers/manager_program_info_data.h"
+#include "app/managers/manager_station.h"
 #include "app/managers/sign_in_service.h"
 #include "app/navigation/dialog_presenter.h"
 #include "app/navigation/rozizi_navigator.h"
@@ -27,14 +29,16 @@ const QString RouteMainController::kLoginQuestion = QStringLiteral("로그인이
 
 RouteMainController::RouteMainController(TabController &tabs, ControlSlideChatController &slideChat,
                                          ControllerControlSlidePlayer &slidePlayer, FloatingBottomPanelController &floatingBottomPanel,
-                                         PlayerProvider &player, SignInService &signIn, DialogPresenter &dialogs,
-                                         QObject *parent)
+                                         PlayerProvider &player, ProgramInfoDataManager &programs, StationManager &stations,
+                                         SignInService &signIn, DialogPresenter &dialogs, QObject *parent)
     : ChangeNotifier(parent)
     , m_tabs(tabs)
     , m_slideChat(slideChat)
     , m_slidePlayer(slidePlayer)
     , m_floatingBottomPanel(floatingBottomPanel)
     , m_player(player)
+    , m_programs(programs)
+    , m_stations(stations)
     , m_signIn(signIn)
     , m_dialogs(dialogs)
 {
@@ -111,6 +115,16 @@ void RouteMainController::hidePanels()
     m_panelsVisible = false;
     m_slideChat.panelClose();
     notify();
+}
+
+QCoro::Task<void> RouteMainController::reloadStation() const
+{
+    return m_programs.onStationChanged(m_stations.currentChannelIndex(), m_stations.currentStationIndex(), true);
+}
+
+QCoro::Task<void> RouteMainController::downloadLiveData() const
+{
+    return m_programs.downloadLiveData(m_stations.currentChannelIndex(), m_stations.currentStationIndex());
 }
 
 QCoro::Task<QList<ModelIntroAd>> RouteMainController::resumeImageAds() const

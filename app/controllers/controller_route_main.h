@@ -19,7 +19,9 @@ class ControllerControlSlidePlayer;
 class FloatingBottomPanelController;
 class MyBlockedInfoProvider;
 class PlayerProvider;
+class ProgramInfoDataManager;
 class SignInService;
+class StationManager;
 class TabController;
 
 // The main screen's controller: the selected bottom tab (the one place where tabs are
@@ -48,8 +50,8 @@ public:
     // The controller calls the player's init at once (radioPlayerInit) and arms the intro
     // after its first frame. tabs is the bottom bar's tab controller (5 tabs, at 2).
     RouteMainController(TabController &tabs, ControlSlideChatController &slideChat, ControllerControlSlidePlayer &slidePlayer,
-                        FloatingBottomPanelController &floatingBottomPanel, PlayerProvider &player, SignInService &signIn, DialogPresenter &dialogs,
-                        QObject *parent = nullptr);
+                        FloatingBottomPanelController &floatingBottomPanel, PlayerProvider &player, ProgramInfoDataManager &programs,
+                        StationManager &stations, SignInService &signIn, DialogPresenter &dialogs, QObject *parent = nullptr);
     ~RouteMainController() override;
 
     TabController &tabController() const { return m_tabs; }
@@ -74,6 +76,12 @@ public:
     void removeOnClickOnair() { m_onClickOnair = nullptr; }
 
     void radioPlayerInit();
+
+    // The current station's schedules and live data fetched anew, even when the station did not
+    // change.
+    QCoro::Task<void> reloadStation() const;
+    // The current station's live data (the programme on air and what goes with it).
+    QCoro::Task<void> downloadLiveData() const;
 
     // The intro pictures shown again when the window comes back; empty when the call failed.
     QCoro::Task<QList<ModelIntroAd>> resumeImageAds() const;
@@ -106,6 +114,8 @@ private:
     ControllerControlSlidePlayer &m_slidePlayer;
     FloatingBottomPanelController &m_floatingBottomPanel;
     PlayerProvider &m_player;
+    ProgramInfoDataManager &m_programs;
+    StationManager &m_stations;
     SignInService &m_signIn;
     DialogPresenter &m_dialogs;
 

@@ -4,6 +4,7 @@
 #include "app/controllers/controller_floating_bottom_panel.h"
 #include "app/controllers/program_subscription.h"
 #include "app/managers/manager_auth.h"
+#include "app/managers/manager_my_blocked_info.h"
 #include "app/managers/manager_my_data.h"
 #include "app/managers/manager_onair_program_provider.h"
 #include "app/models/model_subscribe_prog.h"
@@ -74,6 +75,7 @@ RouteProgramHomeController::RouteProgramHomeController(ModelProgram program, Ser
     : ChangeNotifier(parent)
     , m_program(std::move(program))
     , m_services(services)
+    , m_blocked(services.blocked)
     , m_tabTitles(tabTitlesFor(m_program))
     , m_subscribe(services.myData && services.myData->checkSubscribedPrograms(m_program.pid), subscribeAction())
 {
@@ -306,6 +308,16 @@ QCoro::Task<void> RouteProgramHomeController::onClickAttendBtn(QPointer<QWidget>
     m_isAttended = true;
     ++m_attendKey;
     notifyListeners();
+}
+
+QCoro::Task<void> RouteProgramHomeController::updateBlocked() const
+{
+    // The home may close while the list is read: nothing of it is used after the request.
+    MyBlockedInfoProvider *blocked = m_blocked;
+    if (!blocked)
+        co_return;
+    auto updating = blocked->update(m_program.ch, m_program.pid);
+    co_await std::move(updating);
 }
 
 void RouteProgramHomeController::showContols(TextDetailControlType type, Callback deleteCallback, EditCallback editCallback,

@@ -14,6 +14,7 @@
 
 class DialogPresenter;
 class FloatingBottomPanelController;
+class MyBlockedInfoProvider;
 class MyDataManager;
 class OnairProgramProvider;
 class SignInService;
@@ -48,6 +49,8 @@ public:
         FloatingBottomPanelController *panel = nullptr;
         // Required: what the home tells and asks the listener with.
         DialogPresenter *dialogs = nullptr;
+        // The member's blocked authors, shared with the screens around the home.
+        MyBlockedInfoProvider *blocked = nullptr;
     };
 
     RouteProgramHomeController(ModelProgram program, Services services, QObject *parent = nullptr);
@@ -123,6 +126,9 @@ public:
     QCoro::Task<void> onClickProgramInfoBtn(QPointer<QWidget> context);
     QCoro::Task<void> onClickSubscribeBtn(QPointer<QWidget> context);
     QCoro::Task<void> onClickAttendBtn(QPointer<QWidget> context);
+    // Whether the listener is blocked on this programme's boards, read again from the server;
+    // nothing without the blocked authors.
+    QCoro::Task<void> updateBlocked() const;
 
     bool controlsVisible() const { return m_controlsVisible; }
     TextDetailControlType controlType() const { return m_controlType; }
@@ -147,6 +153,7 @@ private:
 
     ModelProgram m_program;
     Services m_services;
+    QPointer<MyBlockedInfoProvider> m_blocked;
     QStringList m_tabTitles;
     int m_tabIndex = 0;
     QSize m_screenSize;

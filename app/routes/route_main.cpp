@@ -396,7 +396,6 @@ RouteMain::RouteMain(const toolkit::AppContext &context, QWidget *parent)
         .provideLazily<MyBlockedInfoProvider>([this] { return &myBlockedInfoProvider(); })
         .provideLazily<AlarmManager>([this] { return &alarmManager(); });
 
-    StationManager &stations = context.get<StationManager>();
     PlayerProvider &player = context.get<PlayerProvider>();
 
     // The window's events: minimised and restored.
@@ -409,9 +408,7 @@ RouteMain::RouteMain(const toolkit::AppContext &context, QWidget *parent)
     QMetaObject::invokeMethod(
         this, [this] { afterFirstFrame(); }, Qt::QueuedConnection);
     // Forced: the start-up ran while such calls did nothing.
-    toolkit::fireAndForget(context.get<ProgramInfoDataManager>().onStationChanged(stations.currentChannelIndex(),
-                                                                                  stations.currentStationIndex(), true),
-                           QString::fromLatin1(kTag));
+    toolkit::fireAndForget(routeMainController().reloadStation(), QString::fromLatin1(kTag));
     m_guideHidden = context.get<GotoManager>().isGuideShown();
     setScreenAction(2, 1);
 
@@ -477,6 +474,7 @@ RouteMainController &RouteMain::routeMainController()
         m_tabs = std::make_unique<TabController>(RouteMainController::kTabCount, RouteMainController::kOnairTab);
         m_controller = std::make_unique<RouteMainController>(*m_tabs, controlSlideChatController(), controllerControlSlidePlayer(),
                                                              floatingBottomPanelController(), m_context.get<PlayerProvider>(),
+                                                             m_context.get<ProgramInfoDataManager>(), m_context.get<StationManager>(),
                                                              *m_signIn, m_context.get<DialogPresenter>());
     }
     return *m_controller;
@@ -860,8 +858,7 @@ QCoro::Task<void> RouteMain::onResumed()
     programs.notifyListeners();
     const PlayerProvider &player = m_context.get<PlayerProvider>();
     if (!player.isPlaying() && player.mode() == PlayerMode::radioStreaming && AppManager::appRunningState() == AppRunningState::normal) {
-        const StationManager &stations = m_context.get<StationManager>();
-        auto download = programs.downloadLiveData(stations.currentChannelIndex(), stations.currentStationIndex());
+        auto download = routeMainController().downloadLiveData();
         co_await std::move(download);
         if (!self)
             co_return;
@@ -927,8 +924,7 @@ QCoro::Task<void> RouteMain::onRestoredFromMinimized()
     } else {
         AppManager::setAppRunningState(saved);
     }
-    const StationManager &stations = m_context.get<StationManager>();
-    auto download = m_context.get<ProgramInfoDataManager>().downloadLiveData(stations.currentChannelIndex(), stations.currentStationIndex());
+    auto download = routeMainController().downloadLiveData();
     co_await std::move(download);
     if (self)
         setScreenAction(pauseValue(), 1);

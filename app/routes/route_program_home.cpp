@@ -232,6 +232,7 @@ QWidget *RouteProgramHome::buildHome()
     services.onair = &m_context.get<OnairProgramProvider>();
     services.panel = m_context.find<FloatingBottomPanelController>();
     services.dialogs = &m_context.get<DialogPresenter>();
+    services.blocked = m_context.find<MyBlockedInfoProvider>();
 
     auto *page = new QWidget(m_host);
     page->setObjectName(QStringLiteral("programHomePage"));
@@ -301,18 +302,13 @@ QWidget *RouteProgramHome::buildHome()
 
     controller->initState(subscribedNavigator() ? kPageTransitionMs : RouteProgramHomeController::kHeroFallbackMs);
     // Once a frame is drawn: whether the listener is blocked on this programme's boards.
-    if (auto *blocked = m_context.find<MyBlockedInfoProvider>()) {
-        QPointer<MyBlockedInfoProvider> blockedGuard(blocked);
-        const int ch = program.ch;
-        const int pid = program.pid;
-        QMetaObject::invokeMethod(
-            page,
-            [blockedGuard, ch, pid] {
-                if (blockedGuard)
-                    toolkit::fireAndForget(blockedGuard->update(ch, pid), QString::fromLatin1(kTag));
-            },
-            Qt::QueuedConnection);
-    }
+    QMetaObject::invokeMethod(
+        page,
+        [guarded = QPointer<RouteProgramHomeController>(controller)] {
+            if (guarded)
+                toolkit::fireAndForget(guarded->updateBlocked(), QString::fromLatin1(kTag));
+        },
+        Qt::QueuedConnection);
     QMetaObject::invokeMethod(
         page, [this] { layoutHome(); }, Qt::QueuedConnection);
     return page;

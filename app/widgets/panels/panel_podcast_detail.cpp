@@ -1,7 +1,6 @@
 #include "app/widgets/panels/panel_podcast_detail.h"
 
 #include "app/managers/manager_my_data.h"
-#include "app/managers/manager_podcast.h"
 #include "app/managers/sign_in_service.h"
 #include "app/utils/logger.h"
 #include "app/utils/rozizi_theme.h"
@@ -74,8 +73,7 @@ PanelPodcastDetail::PanelPodcastDetail(const ModelPodcastProgram &program, const
     , m_program(program)
     , m_episode(episode)
     , m_context(context)
-    , m_myData(context.get<MyDataManager>())
-    , m_podcasts(context.get<PodcastManager>())
+    , m_likes(context)
     , m_title(new QLabel(episode.itemTitle))
     , m_description(new QLabel(episode.desc))
     , m_like(flatButton(QStringLiteral("podcastDetailLike")))
@@ -158,7 +156,7 @@ PanelPodcastDetail::PanelPodcastDetail(const ModelPodcastProgram &program, const
 
     connect(m_like, &QPushButton::clicked, this, [this] { toolkit::fireAndForget(onTapLike(), QString::fromLatin1(kTag)); });
     connect(m_reply, &QPushButton::clicked, this, &PanelPodcastDetail::replyRequested);
-    connect(&m_myData, &MyDataManager::changed, this,
+    connect(&m_likes.myData(), &MyDataManager::changed, this,
             [this] { toolkit::fireAndForget(askLiked(), QString::fromLatin1(kTag)); });
     toolkit::fireAndForget(askLiked(), QString::fromLatin1(kTag));
 }
@@ -177,7 +175,7 @@ QCoro::Task<void> PanelPodcastDetail::askLiked()
     const quint64 asked = ++m_asked;
     bool liked = false;
     try {
-        auto asking = m_myData.matchMyLikePodcastList(m_episode.itemID);
+        auto asking = m_likes.isLiked(m_episode.itemID);
         liked = co_await std::move(asking);
     } catch (const std::exception &e) {
         Logger::warning(kTag, QStringLiteral("liked state not known: ") + QString::fromUtf8(e.what()));
@@ -211,7 +209,7 @@ QCoro::Task<void> PanelPodcastDetail::onTapLike()
     const ModelPodcastProgram program = m_program;
     const ModelPodcastEpisode episode = m_episode;
     try {
-        auto liking = m_podcasts.onClickLikeBtn(liked, program, episode);
+        auto liking = m_likes.toggle(liked, program, episode);
         co_await std::move(liking);
     } catch (const std::exception &e) {
         Logger::warning(kTag, QStringLiteral("like not changed: ") + QString::fromUtf8(e.what()));

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/controllers/controller_podcast_episode_like.h"
 #include "app/models/model_podcast_episode.h"
 #include "app/models/model_podcast_program.h"
 #include "toolkit/app_context.h"
@@ -9,8 +10,6 @@
 #include <QWidget>
 
 class FastScrollArea;
-class MyDataManager;
-class PodcastManager;
 class QLabel;
 class QPushButton;
 
@@ -58,8 +57,7 @@ private:
     ModelPodcastProgram m_program;
     ModelPodcastEpisode m_episode;
     toolkit::AppContext m_context;
-    MyDataManager &m_myData;
-    PodcastManager &m_podcasts;
+    PodcastEpisodeLikeController m_likes;
     bool m_liked = false;
     bool m_tapping = false;
     quint64 m_asked = 0;

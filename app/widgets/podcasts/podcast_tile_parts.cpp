@@ -1,7 +1,7 @@
 #include "app/widgets/podcasts/podcast_tile_parts.h"
 
 #include "app/controllers/controller_control_slide_player.h"
-#include "app/managers/manager_my_data.h"
+#include "app/controllers/controller_podcast_episode_like.h"
 #include "app/navigation/rozizi_navigator.h"
 #include "app/navigation/screen_pages.h"
 #include "app/utils/rozizi_theme.h"
@@ -62,7 +62,8 @@ QCoro::Task<void> showReplySheet(QPointer<QWidget> context, const toolkit::AppCo
 
 QCoro::Task<void> askLiked(const toolkit::AppContext &context, int itemID, QPointer<QObject> owner, std::function<void(bool)> show)
 {
-    auto asking = context.get<MyDataManager>().matchMyLikePodcastList(itemID);
+    const PodcastEpisodeLikeController likes(context);
+    auto asking = likes.isLiked(itemID);
     const bool liked = co_await std::move(asking);
     if (owner)
         show(liked);

@@ -25,7 +25,7 @@ const QString kTag = u"TilePodcastRecommend"_s;
 TilePodcastRecommend::TilePodcastRecommend(const toolkit::AppContext &context, ModelPodcast podcast, QWidget *parent)
     : QWidget(parent)
     , m_context(context)
-    , m_podcasts(context.get<PodcastManager>())
+    , m_likes(context)
     , m_program(podcast.progInfo)
     , m_episode(podcast.itemList.value(0))
     , m_thumb(new QPushButton)
@@ -93,7 +93,7 @@ TilePodcastRecommend::TilePodcastRecommend(const toolkit::AppContext &context, M
         // A like or unlike of the episode on another screen shows here too; read once the
         // change has finished, so that the card's button no longer waits for its request.
         connect(
-            &m_context.get<MyDataManager>(), &toolkit::ChangeNotifier::changed, this,
+            &m_likes.myData(), &toolkit::ChangeNotifier::changed, this,
             [this] { toolkit::fireAndForget(readLike(), kTag); }, Qt::QueuedConnection);
         toolkit::fireAndForget(readLike(), kTag);
     }
@@ -123,7 +123,7 @@ void TilePodcastRecommend::showLike()
     m_like->setStyleSheet(m_liked ? RoziziTheme::sheet(u"QPushButton { border: none; color: @podcast; @caption; }")
                                   : RoziziTheme::sheet(u"QPushButton { border: none; color: @lineStrong; @caption; }"));
     // No taps while a like request of any card runs.
-    m_like->setEnabled(!m_podcasts.likeBusy());
+    m_like->setEnabled(!m_likes.isBusy());
 }
 
 QCoro::Task<void> TilePodcastRecommend::readLike()
@@ -138,7 +138,7 @@ QCoro::Task<void> TilePodcastRecommend::readLike()
 QCoro::Task<void> TilePodcastRecommend::onClickLike(bool liked)
 {
     QPointer<TilePodcastRecommend> self(this);
-    auto liking = m_podcasts.onClickLikeBtn(liked, m_program, m_episode);
+    auto liking = m_likes.toggle(liked, m_program, m_episode);
     if (m_like)
         m_like->setEnabled(false);
     try {

@@ -1,12 +1,12 @@
 #pragma once
 
+#include "app/controllers/controller_podcast_episode_like.h"
 #include "app/models/model_podcast.h"
 #include "toolkit/app_context.h"
 
 #include <QCoroTask>
 #include <QWidget>
 
-class PodcastManager;
 class QLabel;
 class QPushButton;
 
@@ -40,7 +40,7 @@ private:
     void showLike();
 
     toolkit::AppContext m_context;
-    PodcastManager &m_podcasts;
+    PodcastEpisodeLikeController m_likes;
     ModelPodcastProgram m_program;
     ModelPodcastEpisode m_episode;
     bool m_liked = false;

@@ -338,4 +338,30 @@ TEST_F(ProgramHomeButtonsTest, AttendanceIsGreyedUntilTheProgrammeIsOnAir)
     EXPECT_GT(notified, 0);
 }
 
+// The home reads again whether the listener is blocked on its own programme's boards, and
+// reads nothing without the member's blocked authors.
+TEST_F(ProgramHomeButtonsTest, BlockedStateIsReadForTheHomesProgramme)
+{
+    for (const bool isBlocked : {true, false}) {
+        setBlocked(isBlocked);
+        RouteProgramHomeController::Services services;
+        services.dialogs = &dialogs;
+        services.blocked = &blocked;
+        RouteProgramHomeController home(programmeWith(1, 5204), services);
+        const int before = sent(kCheckBlocked);
+        int told = 0;
+        QObject::connect(&blocked, &MyBlockedInfoProvider::changed, &home, [&told] { ++told; });
+        toolkit::fireAndForget(home.updateBlocked(), QStringLiteral("test"));
+        ASSERT_TRUE(waitFor([&] { return told > 0; })) << isBlocked;
+        EXPECT_EQ(blocked.isBlocked(), isBlocked);
+        const QList<fakes::RecordedRequest> asked = server.requestsTo(kCheckBlocked);
+        ASSERT_EQ(asked.size(), before + 1);
+        EXPECT_EQ(asked.last().queryValue(QStringLiteral("ch")), QStringLiteral("1"));
+        EXPECT_EQ(asked.last().queryValue(QStringLiteral("pid")), QString::number(kHomePid));
+    }
+    // Made without them: done at once, nothing asked.
+    const QCoro::Task<void> without = controller->updateBlocked();
+    EXPECT_TRUE(without.isReady());
+}
+
 } // namespace

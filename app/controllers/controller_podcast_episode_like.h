@@ -1,0 +1,37 @@
+#pragma once
+
+#include "app/models/model_podcast_episode.h"
+#include "app/models/model_podcast_program.h"
+
+#include <QCoroTask>
+#include <QPointer>
+
+class MyDataManager;
+class PodcastManager;
+
+namespace toolkit {
+class AppContext;
+}
+
+// A podcast episode's like: whether the listener likes it (the member's liked episodes, read
+// from the server at their first use) and the like or unlike through the server. The podcast
+// service runs one like request at a time, for all episodes.
+class PodcastEpisodeLikeController
+{
+public:
+    // Reads the personal data and the podcast service (both required) from context.
+    explicit PodcastEpisodeLikeController(const toolkit::AppContext &context);
+
+    // The listener's lists, whose changes may change the liked state.
+    MyDataManager &myData() const;
+    // Whether a like request of any episode runs.
+    bool isBusy() const;
+    // False for a signed-out listener.
+    QCoro::Task<bool> isLiked(int itemID) const;
+    // Unlikes the episode when likedNow, else likes it; nothing while another like runs.
+    QCoro::Task<void> toggle(bool likedNow, ModelPodcastProgram program, ModelPodcastEpisode episode) const;
+
+private:
+    QPointer<MyDataManager> m_myData;
+    QPointer<PodcastManager> m_podcasts;
+};
