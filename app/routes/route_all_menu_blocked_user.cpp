@@ -1,9 +1,7 @@
 #include "app/routes/route_all_menu_blocked_user.h"
 
-#include "app/managers/manager_app_setting.h"
-#include "app/managers/manager_my_data.h"
+#include "app/controllers/controller_route_all_menu_blocked_user.h"
 #include "app/routes/settings_page.h"
-#include "app/utils/logger.h"
 #include "app/utils/rozizi_theme.h"
 #include "app/widgets/controls/control_switches.h"
 #include "app/widgets/dialogs/dialog_twobutton.h"
@@ -18,7 +16,6 @@
 #include <QLabel>
 #include <QPushButton>
 
-#include <exception>
 #include <utility>
 
 namespace {
@@ -35,8 +32,7 @@ QWidget *divider()
 
 RouteAllMenuBlockedUser::RouteAllMenuBlockedUser(const toolkit::AppContext &context, QWidget *parent)
     : RouteStateBase(parent)
-    , m_myData(context.get<MyDataManager>())
-    , m_settings(context.get<AppSettingManager>())
+    , m_controller(std::make_unique<RouteAllMenuBlockedUserController>(context))
     , m_content(new AsyncContent)
     , m_rows(new QWidget)
 {
@@ -51,7 +47,7 @@ RouteAllMenuBlockedUser::RouteAllMenuBlockedUser(const toolkit::AppContext &cont
     m_hideSwitch = new TwoStateSwitch(false, [self](bool value) -> QCoro::Task<std::optional<bool>> {
         if (!self)
             co_return std::nullopt;
-        auto storing = self->m_settings.setHideUser(value);
+        auto storing = self->m_controller->setHideUser(value);
         co_await std::move(storing);
         co_return value;
     });
@@ -74,41 +70,43 @@ RouteAllMenuBlockedUser::RouteAllMenuBlockedUser(const toolkit::AppContext &cont
     settingspage::build(this, QStringLiteral("차단 목록"), body);
 
     // The list is the member-data service's: an accepted unblock changes it there.
-    connect(&m_myData, &MyDataManager::changed, this, [this] {
+    connect(m_controller.get(), &RouteAllMenuBlockedUserController::changed, this, [this] {
         if (m_content->state() == LoadState::ready || m_content->state() == LoadState::empty) {
-            m_users = m_myData.blockedUsers();
+            m_controller->rereadUsers();
             showRows();
         }
     });
     toolkit::fireAndForget(load(), tag());
 }
 
+RouteAllMenuBlockedUser::~RouteAllMenuBlockedUser() = default;
+
 QCoro::Task<void> RouteAllMenuBlockedUser::load()
 {
     auto alive = lifeGuard();
     m_content->setState(LoadState::loading);
-    auto reading = m_settings.hideUser();
+    auto reading = m_controller->hideUser();
     const bool hide = co_await std::move(reading);
     if (!alive)
         co_return;
     m_hideSwitch->setValue(hide);
-    auto fetching = m_myData.getMyBlockedUserList();
-    const std::optional<QList<ModelBlockedUser>> users = co_await std::move(fetching);
+    auto fetching = m_controller->loadUsers();
+    const bool loaded = co_await std::move(fetching);
     if (!alive)
         co_return;
-    if (!users) {
+    if (!loaded) {
         // The block list the app holds stays as it was; only this page shows the failure.
         m_content->setState(LoadState::error);
         co_return;
     }
-    m_users = *users;
     showRows();
 }
 
 void RouteAllMenuBlockedUser::showRows()
 {
     settingspage::clearRows(m_rowColumn);
-    for (const ModelBlockedUser &user : std::as_const(m_users)) {
+    const QList<ModelBlockedUser> users = m_controller->users();
+    for (const ModelBlockedUser &user : users) {
         auto *row = new QWidget;
         row->setObjectName(QStringLiteral("blockedUser%1").arg(user.hideUserNo));
         auto *line = new QHBoxLayout(row);
@@ -124,7 +122,7 @@ void RouteAllMenuBlockedUser::showRows()
         m_rowColumn->addWidget(divider());
     }
     m_rowColumn->addStretch();
-    m_content->setState(m_users.isEmpty() ? LoadState::empty : LoadState::ready);
+    m_content->setState(users.isEmpty() ? LoadState::empty : LoadState::ready);
 }
 
 QList<int> RouteAllMenuBlockedUser::shownUsers() const
@@ -132,7 +130,7 @@ QList<int> RouteAllMenuBlockedUser::shownUsers() const
     QList<int> numbers;
     if (m_content->state() != LoadState::ready)
         return numbers;
-    for (const ModelBlockedUser &user : m_users)
+    for (const ModelBlockedUser &user : m_controller->users())
         numbers.append(user.hideUserNo);
     return numbers;
 }
@@ -144,12 +142,7 @@ QCoro::Task<void> RouteAllMenuBlockedUser::unblock(ModelBlockedUser user)
     const bool confirmed = co_await std::move(asking);
     if (!alive || !confirmed)
         co_return;
-    try {
-        auto removing = m_myData.removeBlockedUser(user.hideUserNo);
-        co_await std::move(removing);
-    } catch (const std::exception &error) {
-        // No reply: the row stays, as after a refusal.
-        Logger::warning(QStringLiteral("RouteAllMenuBlockedUser"),
-                        QStringLiteral("unblocking %1 got no reply: %2").arg(user.hideUserNo).arg(QString::fromUtf8(error.what())));
-    }
+    // A refused or unanswered request keeps the row.
+    auto removing = m_controller->unblock(user.hideUserNo);
+    co_await std::move(removing);
 }

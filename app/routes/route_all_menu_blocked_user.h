@@ -6,10 +6,11 @@
 #include <QCoroTask>
 #include <QList>
 
-class AppSettingManager;
+#include <memory>
+
 class AsyncContent;
 class ExpandableRow;
-class MyDataManager;
+class RouteAllMenuBlockedUserController;
 class QVBoxLayout;
 class TwoStateSwitch;
 
@@ -27,6 +28,7 @@ public:
     static constexpr int kScrollStep = 80;
 
     explicit RouteAllMenuBlockedUser(const toolkit::AppContext &context, QWidget *parent = nullptr);
+    ~RouteAllMenuBlockedUser() override;
 
     AsyncContent *content() const { return m_content; }
     ExpandableRow *hideRow() const { return m_hideRow; }
@@ -42,12 +44,10 @@ public:
 private:
     void showRows();
 
-    MyDataManager &m_myData;
-    AppSettingManager &m_settings;
+    std::unique_ptr<RouteAllMenuBlockedUserController> m_controller;
     AsyncContent *m_content;
     QWidget *m_rows;
     QVBoxLayout *m_rowColumn;
     ExpandableRow *m_hideRow;
     TwoStateSwitch *m_hideSwitch;
-    QList<ModelBlockedUser> m_users;
 };

@@ -1,6 +1,5 @@
 #include "app/routes/route_my_like.h"
 
-#include "app/managers/manager_my_data.h"
 #include "app/routes/route_my_like_p.h"
 #include "app/routes/settings_page.h"
 #include "app/utils/rozizi_theme.h"
@@ -31,25 +30,6 @@ constexpr int kThumbSize = 50;
 } // namespace
 
 const QString RouteMyLike::kPodcastEmpty = QStringLiteral("불러올 데이터가 없습니다.");
-
-LikedPodcastGroups LikedPodcastGroups::of(const QList<ModelPodcast> &liked)
-{
-    LikedPodcastGroups groups;
-    for (const ModelPodcast &entry : liked) {
-        // An entry without its episode has nothing to show; the others still do.
-        if (entry.itemList.isEmpty())
-            continue;
-        const QString key = entry.progInfo.progName;
-        const ModelPodcastEpisode &episode = entry.itemList.first();
-        if (!groups.episodes.contains(key)) {
-            groups.programs.append(entry.progInfo);
-            groups.episodes.insert(key, {episode});
-        } else {
-            groups.episodes[key].append(episode);
-        }
-    }
-    return groups;
-}
 
 SubTilePodcastTitle::SubTilePodcastTitle(const toolkit::AppContext &context, QList<ModelPodcastEpisode> episodes,
                                          ModelPodcastProgram program, QWidget *parent)
@@ -93,7 +73,7 @@ SubTilePodcastTitle::SubTilePodcastTitle(const toolkit::AppContext &context, QLi
 RouteMyLike::RouteMyLike(const toolkit::AppContext &context, QWidget *parent)
     : RouteStateBase(parent)
     , m_context(context)
-    , m_myData(context.get<MyDataManager>())
+    , m_controller(std::make_unique<RouteMyLikeController>(context))
     , m_bar(new MyTabBar(this))
     , m_music(new AsyncContent(nullptr, this))
     , m_podcasts(new AsyncContent(nullptr, this))
@@ -134,7 +114,7 @@ RouteMyLike::RouteMyLike(const toolkit::AppContext &context, QWidget *parent)
     m_podcasts->setContent(settingspage::scrolling(m_podcastRows, kScrollStep));
     m_podcasts->setEmptyText(kPodcastEmpty);
     connect(m_podcasts, &AsyncContent::retryRequested, this, [this] { toolkit::fireAndForget(getData(), tag()); });
-    connect(&m_myData, &MyDataManager::changed, this, &RouteMyLike::followLikedPodcasts);
+    connect(m_controller.get(), &RouteMyLikeController::changed, this, &RouteMyLike::followLikedPodcasts);
 
     m_music->hide();
     m_podcasts->hide();
@@ -143,6 +123,8 @@ RouteMyLike::RouteMyLike(const toolkit::AppContext &context, QWidget *parent)
     tabs()->setCurrentIndex(0);
     toolkit::fireAndForget(onRefresh(), tag());
 }
+
+RouteMyLike::~RouteMyLike() = default;
 
 TabStrip *RouteMyLike::tabs() const
 {
@@ -183,19 +165,16 @@ QCoro::Task<void> RouteMyLike::onRefresh()
 QCoro::Task<void> RouteMyLike::loadSongs()
 {
     auto alive = lifeGuard();
-    ++m_loads;
-    if (m_songs.isEmpty())
+    if (m_controller->songs().isEmpty())
         m_music->setState(LoadState::loading);
-    auto fetching = m_myData.getMyLikeSongListIfAnswered();
-    const std::optional<QList<ModelSong>> songs = co_await std::move(fetching);
+    auto fetching = m_controller->loadSongs();
+    const bool loaded = co_await std::move(fetching);
     if (!alive)
         co_return;
-    --m_loads;
-    if (!songs) {
+    if (!loaded) {
         m_music->setState(LoadState::error);
         co_return;
     }
-    m_songs = *songs;
     showSongs();
     m_music->setState(LoadState::ready);
 }
@@ -203,28 +182,26 @@ QCoro::Task<void> RouteMyLike::loadSongs()
 QCoro::Task<void> RouteMyLike::getData()
 {
     auto alive = lifeGuard();
-    ++m_loads;
-    if (m_groups.programs.isEmpty())
+    if (m_controller->groups().programs.isEmpty())
         m_podcasts->setState(LoadState::loading);
-    auto fetching = m_myData.getMyLikePodcastListIfAnswered();
-    const std::optional<QList<ModelPodcast>> liked = co_await std::move(fetching);
+    auto fetching = m_controller->loadPodcasts();
+    const bool loaded = co_await std::move(fetching);
     if (!alive)
         co_return;
-    --m_loads;
-    if (!liked) {
+    if (!loaded) {
         m_podcasts->setState(LoadState::error);
         co_return;
     }
-    m_groups = LikedPodcastGroups::of(*liked);
     showPodcasts();
-    m_podcasts->setState(m_groups.programs.isEmpty() ? LoadState::empty : LoadState::ready);
+    m_podcasts->setState(m_controller->groups().programs.isEmpty() ? LoadState::empty : LoadState::ready);
 }
 
 void RouteMyLike::showSongs()
 {
     settingspage::clearRows(m_songColumn);
-    m_export->setVisible(m_songs.size() >= 2);
-    for (qsizetype i = 0; i < m_songs.size(); ++i) {
+    const QList<ModelSong> songs = m_controller->songs();
+    m_export->setVisible(songs.size() >= 2);
+    for (qsizetype i = 0; i < songs.size(); ++i) {
         if (i > 0)
             m_songColumn->addWidget(listDivider(QStringLiteral("songDivider")));
         TileSong::Options options;
@@ -241,7 +218,7 @@ void RouteMyLike::showSongs()
                 },
                 Qt::QueuedConnection);
         };
-        m_songColumn->addWidget(new TileSong(m_context, std::make_shared<ModelSong>(m_songs.at(i)), options, m_songRows));
+        m_songColumn->addWidget(new TileSong(m_context, std::make_shared<ModelSong>(songs.at(i)), options, m_songRows));
     }
     m_songColumn->addStretch(1);
 }
@@ -249,42 +226,32 @@ void RouteMyLike::showSongs()
 void RouteMyLike::showPodcasts()
 {
     settingspage::clearRows(m_podcastColumn);
-    for (qsizetype i = 0; i < m_groups.programs.size(); ++i) {
+    const LikedPodcastGroups groups = m_controller->groups();
+    for (qsizetype i = 0; i < groups.programs.size(); ++i) {
         if (i > 0)
             m_podcastColumn->addWidget(listDivider(QStringLiteral("podcastDivider")));
-        const ModelPodcastProgram &program = m_groups.programs.at(i);
+        const ModelPodcastProgram &program = groups.programs.at(i);
         m_podcastColumn->addWidget(
-            new SubTilePodcastTitle(m_context, m_groups.episodes.value(program.progName), program, m_podcastRows));
+            new SubTilePodcastTitle(m_context, groups.episodes.value(program.progName), program, m_podcastRows));
     }
     m_podcastColumn->addStretch(1);
 }
 
 void RouteMyLike::followLikedPodcasts()
 {
-    const std::optional<QList<ModelPodcast>> &liked = m_myData.likedPodcasts();
     const LoadState state = m_podcasts->state();
-    if (!liked || (state != LoadState::ready && state != LoadState::empty))
+    if (state != LoadState::ready && state != LoadState::empty)
         return; // not shown yet, or its failure stays until a retry
-    const LikedPodcastGroups groups = LikedPodcastGroups::of(*liked);
-    const auto episodeIDs = [](const LikedPodcastGroups &g) {
-        QList<int> ids;
-        for (const ModelPodcastProgram &program : g.programs) {
-            for (const ModelPodcastEpisode &episode : g.episodes.value(program.progName))
-                ids.append(episode.itemID);
-        }
-        return ids;
-    };
-    if (episodeIDs(groups) == episodeIDs(m_groups))
+    if (!m_controller->rereadPodcasts())
         return;
-    m_groups = groups;
     showPodcasts();
-    m_podcasts->setState(m_groups.programs.isEmpty() ? LoadState::empty : LoadState::ready);
+    m_podcasts->setState(m_controller->groups().programs.isEmpty() ? LoadState::empty : LoadState::ready);
 }
 
 QCoro::Task<void> RouteMyLike::onExport()
 {
     // The desktop has no share sheet: the text goes to the clipboard.
-    const QString text = exportText(m_songs, platform::clock().nowLocal().date());
+    const QString text = exportText(m_controller->songs(), platform::clock().nowLocal().date());
     auto copying = copyToClipboard(this, text);
     co_await std::move(copying);
 }

@@ -1,8 +1,6 @@
 #pragma once
 
-#include "app/models/model_podcast.h"
-#include "app/models/model_podcast_episode.h"
-#include "app/models/model_podcast_program.h"
+#include "app/controllers/controller_route_my_like.h"
 #include "app/models/model_song.h"
 #include "app/navigation/route_state_base.h"
 #include "toolkit/app_context.h"
@@ -10,29 +8,16 @@
 #include <QCoroTask>
 #include <QDate>
 #include <QList>
-#include <QMap>
 
-#include <optional>
+#include <memory>
 
 class AsyncContent;
-class MyDataManager;
 class MyTabBar;
 class QPushButton;
 class QVBoxLayout;
 class SubTilePodcastTitle;
 class TabStrip;
 class TileSong;
-
-// The liked podcast entries grouped by programme name: one programme per name, in the order
-// of first appearance, with the liked episodes of that name in the entries' order. An entry
-// without an episode adds nothing.
-struct LikedPodcastGroups
-{
-    QList<ModelPodcastProgram> programs;
-    QMap<QString, QList<ModelPodcastEpisode>> episodes;
-
-    static LikedPodcastGroups of(const QList<ModelPodcast> &liked);
-};
 
 // What the listener liked, in two tabs: the songs (with the export of the list as text) and
 // the podcast episodes by programme. Every refresh (after a like or unlike on a row) loads
@@ -45,6 +30,7 @@ public:
     static const QString kPodcastEmpty;
 
     explicit RouteMyLike(const toolkit::AppContext &context, QWidget *parent = nullptr);
+    ~RouteMyLike() override;
 
     // The export of songs as the listener takes it away, dated day.
     static QString exportText(const QList<ModelSong> &songs, const QDate &day);
@@ -55,9 +41,9 @@ public:
     QPushButton *exportButton() const { return m_export; }
     QList<TileSong *> songRows() const;
     QList<SubTilePodcastTitle *> podcastBlocks() const;
-    const QList<ModelSong> &songs() const { return m_songs; }
-    const LikedPodcastGroups &groups() const { return m_groups; }
-    bool isLoading() const { return m_loads > 0; }
+    const QList<ModelSong> &songs() const { return m_controller->songs(); }
+    const LikedPodcastGroups &groups() const { return m_controller->groups(); }
+    bool isLoading() const { return m_controller->isLoading(); }
 
     // Loads both pages again.
     QCoro::Task<void> onRefresh();
@@ -74,7 +60,7 @@ private:
     void followLikedPodcasts();
 
     toolkit::AppContext m_context;
-    MyDataManager &m_myData;
+    std::unique_ptr<RouteMyLikeController> m_controller;
     MyTabBar *m_bar;
     AsyncContent *m_music;
     AsyncContent *m_podcasts;
@@ -83,7 +69,4 @@ private:
     QPushButton *m_export;
     QWidget *m_podcastRows;
     QVBoxLayout *m_podcastColumn;
-    QList<ModelSong> m_songs;
-    LikedPodcastGroups m_groups;
-    int m_loads = 0;
 };
