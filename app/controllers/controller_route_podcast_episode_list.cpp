@@ -9,6 +9,7 @@ RoutePodcastEpisodeListController::RoutePodcastEpisodeListController(const toolk
     , m_podcasts(context.get<PodcastManager>())
     , m_myData(&context.get<MyDataManager>())
     , m_progID(progID)
+    , m_subscription(context)
 {
     connect(&m_podcasts, &PodcastManager::podcastChanged, this, &RoutePodcastEpisodeListController::onPodcast);
     connect(m_myData, &MyDataManager::subscribedPodcastChanged, this, [this](int changedID, bool subscribed) {
@@ -71,14 +72,9 @@ QCoro::Task<bool> RoutePodcastEpisodeListController::setSubscribed(bool on)
 {
     if (!m_podcast || !m_myData)
         co_return false;
-    auto request = PodcastManager::setSubscribeProgram(m_podcast->progInfo, on ? 1 : 0, *m_myData);
-    bool done = false;
-    try {
-        done = co_await std::move(request);
-    } catch (...) {
-        done = false;
-    }
-    co_return done;
+    // The programme rows' own subscription call: nothing of this list is read once it runs.
+    auto request = m_subscription.setSubscribed(m_podcast->progInfo, on);
+    co_return co_await std::move(request);
 }
 
 void RoutePodcastEpisodeListController::endPaging()
