@@ -91,4 +91,17 @@ public:
     void advance(qint64 ms) { scheduler.advance(ms); }
 };
 
+// The wall-clock steps a time-keeping test goes through: a network-time correction, a manual
+// change back past most of an hour, and a change forward past one.
+struct WallClockStep
+{
+    const char *what;
+    qint64 stepMs;
+};
+inline constexpr WallClockStep kWallClockSteps[] = {
+    {"set back a minute", -60'000},
+    {"set back fifty minutes", -50 * 60'000},
+    {"set forward an hour", 3'600'000},
+};
+
 } // namespace fakes

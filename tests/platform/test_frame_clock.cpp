@@ -59,16 +59,7 @@ TEST(FrameClock, TicksAtTheQuickestPaceAndCallsEachAtItsOwn)
 // step's length, nor make them jump to their end.
 TEST(FrameClock, AnimationsGoOnAtTheirPaceWhenTheWallClockIsSet)
 {
-    const struct
-    {
-        const char *what;
-        qint64 stepMs;
-    } steps[] = {
-        {"set back a minute", -60'000},
-        {"set back fifty minutes", -50 * 60'000},
-        {"set forward an hour", 3'600'000},
-    };
-    for (const auto &step : steps) {
+    for (const fakes::WallClockStep &step : fakes::kWallClockSteps) {
         SCOPED_TRACE(step.what);
         fakes::VirtualTime time;
         int calls = 0;

@@ -1,4 +1,5 @@
 #include "app/desktop/desktop_audio_handler.h"
+#include "testkit/fake_time.h"
 #include "tests/app/managers/player_test_environment.h"
 #include "toolkit/fire_and_forget.h"
 
@@ -389,16 +390,7 @@ TEST_F(AudioHandlerTest, ALiveSourceWhosePositionStandsStillForTenSecondsIsOpene
 // step's length, and set forward it does not take a stream that plays on for one that stalled.
 TEST_F(AudioHandlerTest, TheStallWatchKeepsItsTenSecondsWhenTheWallClockIsSet)
 {
-    const struct
-    {
-        const char *what;
-        qint64 stepMs;
-    } steps[] = {
-        {"set back a minute", -60'000},
-        {"set back fifty minutes", -50 * 60'000},
-        {"set forward an hour", 3'600'000},
-    };
-    for (const auto &step : steps) {
+    for (const fakes::WallClockStep &step : fakes::kWallClockSteps) {
         SCOPED_TRACE(step.what);
         runTask(handler().prepareAudioContent(env.liveUrl(), true));
         player().setBuffering(100);

@@ -283,16 +283,7 @@ TEST_F(BottomBar, TheSubtitleAndTheColourCycleMoveOnWhenTheWallClockIsSet)
         return -1;
     };
 
-    const struct
-    {
-        const char *what;
-        qint64 stepMs;
-    } steps[] = {
-        {"set back a minute", -60'000},
-        {"set back fifty minutes", -50 * 60'000},
-        {"set forward an hour", 3'600'000},
-    };
-    for (const auto &step : steps) {
+    for (const fakes::WallClockStep &step : fakes::kWallClockSteps) {
         SCOPED_TRACE(step.what);
         QImage before = line();
         time.clock.step(step.stepMs);
