@@ -69,7 +69,21 @@ protected:
         time.advance(0);
     }
 
+    // Lays a subtitle too long for its line above the bar, as the on-air screen does, and lets
+    // a second pass so that it scrolls and the bar's circle cycles.
+    void showScrollingAbove(RadioSubtitleMarquee &subtitle)
+    {
+        holder.resize(kWidth, kSubtitleHeight + bar->height());
+        bar->move(0, kSubtitleHeight);
+        subtitle.setGround(Qt::white);
+        subtitle.setGeometry(0, 0, kWidth, kSubtitleHeight);
+        subtitle.setText(QStringLiteral("여러분께서는 지금 음악캠프를 듣고 계십니다."));
+        subtitle.show();
+        time.advance(1000);
+    }
+
     static constexpr int kWidth = 400;
+    static constexpr int kSubtitleHeight = 24;
     fakes::VirtualTime time;
     FakeMainScreen screen;
     QWidget holder;          // what the bar lies on
@@ -217,15 +231,8 @@ TEST_F(BottomBar, TheColourStepsLandInTheScrollingSubtitlesFrames)
             return false;
         }
     } log;
-    constexpr int kSubtitleHeight = 24;
-    holder.resize(kWidth, kSubtitleHeight + bar->height());
-    bar->move(0, kSubtitleHeight);
     RadioSubtitleMarquee subtitle(&holder);
-    subtitle.setGround(Qt::white);
-    subtitle.setGeometry(0, 0, kWidth, kSubtitleHeight);
-    subtitle.setText(QStringLiteral("여러분께서는 지금 음악캠프를 듣고 계십니다."));
-    subtitle.show();
-    time.advance(1000);
+    showScrollingAbove(subtitle);
     ASSERT_TRUE(subtitle.isScrolling() && bar->isCycling());
 
     log.window = &holder;
@@ -257,15 +264,8 @@ TEST_F(BottomBar, TheSubtitleAndTheColourCycleMoveOnWhenTheWallClockIsSet)
             return false;
         }
     } count;
-    constexpr int kSubtitleHeight = 24;
-    holder.resize(kWidth, kSubtitleHeight + bar->height());
-    bar->move(0, kSubtitleHeight);
     RadioSubtitleMarquee subtitle(&holder);
-    subtitle.setGround(Qt::white);
-    subtitle.setGeometry(0, 0, kWidth, kSubtitleHeight);
-    subtitle.setText(QStringLiteral("여러분께서는 지금 음악캠프를 듣고 계십니다."));
-    subtitle.show();
-    time.advance(1000);
+    showScrollingAbove(subtitle);
     ASSERT_TRUE(subtitle.isScrolling() && bar->isCycling());
     count.disc = bar->findChild<QWidget *>(QStringLiteral("bottomOnAirDisc"));
     ASSERT_NE(count.disc, nullptr);
