@@ -18,6 +18,12 @@ enum class WriteOutcome {
     unknown
 };
 
+// What a screen tells the listener when neither a write's answer nor a read-back of what the
+// server holds could say whether it was carried out. The screen keeps what the listener typed
+// or chose, and its next press reads back before it writes again, so nothing is made twice.
+inline constexpr auto kUnsurePostText = "전송되었는지 확인하지 못했습니다.\n작성한 내용은 그대로 두었습니다. 다시 누르면 먼저 전송 여부를 확인합니다.";
+inline constexpr auto kUnsureWriteText = "서버의 응답이 없어 처리되었는지 확인하지 못했습니다.\n다시 시도하면 먼저 처리 여부를 확인합니다.";
+
 // The answer to one write: the server's result text, or none when no readable answer came;
 // failure then names what went wrong ("APIErrorType.timeout").
 struct WriteAnswer
