@@ -99,7 +99,10 @@ bool playerOpen(GalleryAppShell &shell, RouteMain *main)
 RouteMain *playFromEpisodes(GalleryAppShell &shell, int progID, int itemID, const QString &picture)
 {
     const QPointer<RoutePodcastEpisodeList> list = showEpisodes(shell, progID);
-    RouteMain *main = list ? list->window()->findChild<RouteMain *>() : nullptr;
+    // The main screen that holds the list.
+    RouteMain *main = nullptr;
+    for (QWidget *holder = list; holder && !main; holder = holder->parentWidget())
+        main = qobject_cast<RouteMain *>(holder);
     const QList<TilePodcastItem *> rows = list ? list->rows() : QList<TilePodcastItem *>();
     const auto row = std::find_if(rows.cbegin(), rows.cend(), [itemID](const TilePodcastItem *tile) { return tile->episode().itemID == itemID; });
     if (!main || row == rows.cend()) {
