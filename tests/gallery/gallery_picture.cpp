@@ -1,7 +1,6 @@
 #include "tests/gallery/gallery_picture.h"
 
 #include "app/widgets/controls/control_radio_player_marquee.h"
-#include "tests/gallery/gallery_captions.h"
 #include "tests/gallery/gallery_layout_checks.h"
 #include "tests/gallery/gallery_settle.h"
 #include "tests/support/reachability.h"
@@ -58,6 +57,13 @@ const IntendedReachException kIntendedReachExceptions[] = {
     {"podcast_player-replies", "^seeAll"},
     {"podcast_player-replies", "^TilePodcastSquare: covered by "},
     {"podcast_player-replies", "^onairTab"},
+    // So does it over the episode list it was played from.
+    {"podcasts-episodes-playing", "^podcastItem"},
+    {"podcasts-episodes-playing", "^episodeList"},
+    {"podcasts-episodes-playing_liked", "^podcastItem"},
+    {"podcasts-episodes-playing_liked", "^episodeList"},
+    {"podcasts-episodes-player_replies", "^podcastItem"},
+    {"podcasts-episodes-player_replies", "^episodeList"},
     // The folded header stays pinned over the episode list: a row scrolled under it comes
     // back into reach as the list scrolls.
     {"podcasts-episodes-folded", "podcastItemPlay: covered by episodeListBack"},
@@ -132,14 +138,10 @@ void savePicture(QWidget *shown, const QString &path, Shows meant)
         if (!intended(picture, finding))
             run().unreachable.append(picture + QStringLiteral(": ") + finding);
     }
-    // Whatever the listener sees is seen in the window, under its title bar, and a bottom
-    // tab's page over the bottom tabs.
-    if (!isFixture(picture)) {
-        for (const QString &fault : {windowChromeFault(shown), bottomTabFault(shown)}) {
-            if (!fault.isEmpty())
-                run().layout.append(picture + QStringLiteral(": ") + fault);
-        }
-    }
+    // Whatever the listener sees is seen in the window, under its title bar, a bottom tab's
+    // page over the bottom tabs, and a panel or sheet over the screen that opens it.
+    for (const QString &fault : windowFaults(shown, picture))
+        run().layout.append(picture + QStringLiteral(": ") + fault);
     // A moment half way through a transition cuts what moves on purpose.
     if (meant != Shows::moment) {
         for (const QString &fault : layoutFaults(shown))
