@@ -163,12 +163,20 @@ TEST_F(VlcAgainstStandin, ASeekIntoTheTimeShiftWindowLandsThere)
 
 TEST_F(VlcAgainstStandin, ARecordingOfAFewSecondsIsAnMp3File)
 {
+    // A recording of the same second is there already: this one is numbered and leaves it be.
+    const QDir folder(files.savedRecordPath());
+    QFile earlier(folder.filePath(QStringLiteral("밤의 _음악_ _편지__20261214220000.mp3")));
+    ASSERT_TRUE(earlier.open(QIODevice::WriteOnly));
+    earlier.write("earlier");
+    earlier.close();
     runTask(handler->prepareAudioContent(liveUrl(), true));
     ASSERT_EQ(runTask(handler->startRecord(QStringLiteral("밤의 '음악' {편지}_20261214220000"))), 0);
-    const QString path = QDir(files.savedRecordPath()).filePath(QStringLiteral("밤의 _음악_ _편지__20261214220000.mp3"));
+    const QString path = folder.filePath(QStringLiteral("밤의 _음악_ _편지__20261214220000 (2).mp3"));
     ASSERT_TRUE(positionAdvances(3000)); // the file is cut to the time recorded
     runTask(handler->stopRecord());
     EXPECT_FALSE(handler->isRecording());
+    ASSERT_TRUE(earlier.open(QIODevice::ReadOnly));
+    EXPECT_EQ(earlier.readAll(), QByteArray("earlier"));
 
     if (!QFileInfo(QStringLiteral(DOD_FFPROBE)).isExecutable())
         GTEST_SKIP() << "ffprobe is not installed";
