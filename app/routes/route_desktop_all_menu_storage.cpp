@@ -15,16 +15,30 @@
 #include <QFileSystemWatcher>
 #include <QIcon>
 #include <QPixmap>
+#include <QRegularExpression>
 #include <QToolButton>
 #include <QVBoxLayout>
 
 #include <algorithm>
 #include <exception>
+#include <utility>
 
 namespace {
 
 constexpr auto kTag = "RouteDesktopAllMenuStorage";
 constexpr auto kFolderAsset = "assets/images/ic_setting/ic_folder.png";
+
+// The number a recording's name got because the name was taken ("방송_20261215093000 (2).mp3"),
+// and the name before it; 1 and the whole name for a name without one.
+std::pair<QString, int> withoutNameNumber(const QString &fileName)
+{
+    static const QRegularExpression numbered(QStringLiteral(" \\(([0-9]{1,4})\\)\\z"));
+    const QString name = QString(fileName).remove(QStringLiteral(".mp3"));
+    const QRegularExpressionMatch found = numbered.match(name);
+    if (!found.hasMatch())
+        return {name, 1};
+    return {name.left(found.capturedStart()), found.captured(1).toInt()};
+}
 
 } // namespace
 
@@ -69,7 +83,7 @@ QString RouteDesktopAllMenuStorage::folderPath() const
 
 qint64 RouteDesktopAllMenuStorage::stampOf(const QString &fileName)
 {
-    QString stamp = QString(fileName).remove(QStringLiteral(".mp3")).split(QLatin1Char('_')).last();
+    QString stamp = withoutNameNumber(fileName).first.split(QLatin1Char('_')).last();
     // An hour written with one digit ("yyyyMMddHmmss").
     if (stamp.size() == 13)
         stamp.insert(8, QLatin1Char('0'));
@@ -80,8 +94,9 @@ qint64 RouteDesktopAllMenuStorage::stampOf(const QString &fileName)
 
 void RouteDesktopAllMenuStorage::alignDatas(QList<ModelRecord> &records)
 {
-    std::stable_sort(records.begin(), records.end(),
-                     [](const ModelRecord &a, const ModelRecord &b) { return stampOf(a.fileName) > stampOf(b.fileName); });
+    // Of two recordings of one stamp, the one whose name was taken first is the older.
+    const auto order = [](const ModelRecord &record) { return std::pair(stampOf(record.fileName), withoutNameNumber(record.fileName).second); };
+    std::stable_sort(records.begin(), records.end(), [&](const ModelRecord &a, const ModelRecord &b) { return order(a) > order(b); });
 }
 
 QCoro::Task<void> RouteDesktopAllMenuStorage::getDatas()

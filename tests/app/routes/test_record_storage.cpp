@@ -71,20 +71,23 @@ TEST(RecordOrder, NewestFirstByTheStampAtTheEndOfTheName)
     };
     const Case stamps[] = {
         {"방송_20261215093000.mp3", 20261215093000},
-        {"방송_2026121593000.mp3", 20261215093000}, // the hour with one digit
-        {"20261215100000.mp3", 20261215100000},     // no "_": the whole name
-        {"방송_녹음.mp3", 0},                       // no number
+        {"방송_2026121593000.mp3", 20261215093000},      // the hour with one digit
+        {"20261215100000.mp3", 20261215100000},          // no "_": the whole name
+        {"방송_녹음.mp3", 0},                            // no number
+        {"방송_20261215093000 (2).mp3", 20261215093000}, // a name numbered because it was taken
     };
     for (const Case &c : stamps)
         EXPECT_EQ(RouteDesktopAllMenuStorage::stampOf(QString::fromUtf8(c.name)), c.stamp) << c.name;
 
-    QList<ModelRecord> records{record("방송_녹음.mp3"), record("방송_2026121593000.mp3"), record("방송_20261215100000.mp3"),
-                               record("방송_20261215093000.mp3")};
+    QList<ModelRecord> records{record("방송_녹음.mp3"), record("방송_2026121593000.mp3"), record("방송_20261215093000 (2).mp3"),
+                               record("방송_20261215100000.mp3"), record("방송_20261215093000.mp3")};
     RouteDesktopAllMenuStorage::alignDatas(records);
     QStringList names;
     for (const ModelRecord &r : records)
         names.append(r.fileName);
-    EXPECT_EQ(names, (QStringList{"방송_20261215100000.mp3", "방송_2026121593000.mp3", "방송_20261215093000.mp3", "방송_녹음.mp3"}));
+    // Of one stamp, the name taken later is the newer.
+    EXPECT_EQ(names, (QStringList{"방송_20261215100000.mp3", "방송_20261215093000 (2).mp3", "방송_2026121593000.mp3", "방송_20261215093000.mp3",
+                                  "방송_녹음.mp3"}));
 }
 
 TEST(RecordTile, ShowsTheLengthAsHoursMinutesAndSeconds)
