@@ -66,6 +66,7 @@
 #include <QPen>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <exception>
 
 namespace {
@@ -606,6 +607,7 @@ void RouteMain::buildContent()
         placeLayers();
     });
     connect(&floatingBottomPanelController(), &toolkit::ChangeNotifier::changed, this, &RouteMain::onFloatingPanelChanged);
+    connect(&controlSlideChatController(), &ControlSlideChatController::animationChanged, this, &RouteMain::placeLayers);
     connect(&m_context.get<AppSettingManager>(), &toolkit::ChangeNotifier::changed, this, &RouteMain::onSettingsChanged);
     updateSimpleMode();
     placeLayers();
@@ -633,7 +635,11 @@ void RouteMain::placeLayers()
     const double left = 30.0 + 45.0 * intro;
     const double right = -60.0 * intro;
     const int liveWidth = qRound(w - left - right);
-    const double liveShift = liveWidth * easeInOutSine(m_livePanelSlide.value());
+    // The open chat lies over the rows of the on-air page and paints its lines across its
+    // whole width: the live icons step aside to the right as it opens, in step with it, and
+    // come back as it closes.
+    const double liveAway = std::max(m_livePanelSlide.value(), controlSlideChatController().aniValue());
+    const double liveShift = liveWidth * easeInOutSine(liveAway);
     m_livePanelArea->setGeometry(qRound(left + liveShift), kLivePanelTop, liveWidth, std::max(0, base - kLivePanelTop));
     tellPagesOfLiveIcons();
 

@@ -53,6 +53,7 @@ const QHash<QString, QString> &captions()
         {QStringLiteral("chat-slide_open"), QStringLiteral("The slide chat pulled open over the second channel's on-air tab")},
         {QStringLiteral("chat-slot_preview"), QStringLiteral("The slide chat's preview on the main screen")},
         {QStringLiteral("chat-slot_open"), QStringLiteral("The slide chat open on the main screen")},
+        {QStringLiteral("chat-slot_open_360x640"), QStringLiteral("The slide chat open in the 360 × 640 window: the live icons step aside while it is open")},
         {QStringLiteral("chat-slot_emoji"), QStringLiteral("The slide chat with its emoji picker open on the main screen")},
         {QStringLiteral("chat-slot_mode"), QStringLiteral("The slide chat's mode choice (normal or secret) on the main screen")},
         {QStringLiteral("podcast_player-details"), QStringLiteral("A recommended episode tapped on the podcast page: the slide player open on its details")},

@@ -34,6 +34,7 @@ const IntendedReachException kIntendedReachExceptions[] = {
     // The open slide chat lies over the on-air page until it is pulled down again.
     {"chat-slot_open", "onairChannelPage0: covered by qt_scrollarea_viewport"},
     {"chat-slide_open", "onairChannelPage1: covered by qt_scrollarea_viewport"},
+    {"chat-slot_open_360x640", "onairChannelPage0: covered by qt_scrollarea_viewport"},
     {"chat-slot_emoji", "onairChannelPage0: covered by QLabel in emojiPreview"},
     // At 360 x 640 the chat's panel lies over the lower half of the on-air page, whose height
     // leaves it no room below the programme's picture; the title and the live icons stay clear.
