@@ -110,6 +110,7 @@ const QHash<QString, QString> &captions()
         {QStringLiteral("cs-centre"), QStringLiteral("The customer centre")},
         {QStringLiteral("cs-faq"), QStringLiteral("The frequent questions")},
         {QStringLiteral("cs-questions"), QStringLiteral("The listener's inquiries")},
+        {QStringLiteral("cs-questions_keyboard"), QStringLiteral("The inquiries with \"문의하기\" reached by Tab: the keyboard's focus ring")},
         {QStringLiteral("cs-form"), QStringLiteral("A new inquiry being written")},
         {QStringLiteral("events-all"), QStringLiteral("The events tab: every event")},
         {QStringLiteral("events-events"), QStringLiteral("The events tab: events only")},
