@@ -18,7 +18,9 @@
 #include "tests/gallery/gallery_app_shell.h"
 #include "tests/gallery/gallery_main_tabs.h"
 
+#include <QApplication>
 #include <QPushButton>
+#include <QTest>
 
 namespace gallery {
 
@@ -76,6 +78,17 @@ void renderCsGallery(const QString &outDir)
     if (questions && !questions->rows().isEmpty())
         questions->rows().first()->setExpanded(true);
     shell.shoot(screen, QStringLiteral("questions"));
+    // The keyboard's focus as it shows: Tab through the page to "문의하기", ringed; a click
+    // beside it puts the ring away.
+    if (QPushButton *ask = questions ? questions->askButton() : nullptr) {
+        for (int tabs = 0; tabs < 20 && QApplication::focusWidget() != ask; ++tabs) {
+            QTest::keyClick(shell.manager.windowHandle(), Qt::Key_Tab);
+            shell.settle(0);
+        }
+        shell.shoot(screen, QStringLiteral("questions_keyboard"));
+        QTest::mouseClick(shell.manager.windowHandle(), Qt::LeftButton, {}, QPoint(shell.manager.width() / 2, 90));
+        shell.settle(0);
+    }
     // A new question: first the question whether the usage tips answer it, then its "확인"
     // opens the form over the tab.
     if (QPushButton *ask = questions ? questions->askButton() : nullptr) {

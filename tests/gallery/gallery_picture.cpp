@@ -1,6 +1,7 @@
 #include "tests/gallery/gallery_picture.h"
 
 #include "app/widgets/controls/control_radio_player_marquee.h"
+#include "tests/gallery/gallery_layer_checks.h"
 #include "tests/gallery/gallery_layout_checks.h"
 #include "tests/gallery/gallery_settle.h"
 #include "tests/support/reachability.h"
@@ -33,6 +34,7 @@ const IntendedReachException kIntendedReachExceptions[] = {
     // The open slide chat lies over the on-air page until it is pulled down again.
     {"chat-slot_open", "onairChannelPage0: covered by qt_scrollarea_viewport"},
     {"chat-slide_open", "onairChannelPage1: covered by qt_scrollarea_viewport"},
+    {"chat-slot_open_360x640", "onairChannelPage0: covered by qt_scrollarea_viewport"},
     {"chat-slot_emoji", "onairChannelPage0: covered by QLabel in emojiPreview"},
     // At 360 x 640 the chat's panel lies over the lower half of the on-air page, whose height
     // leaves it no room below the programme's picture; the title and the live icons stay clear.
@@ -147,6 +149,8 @@ void savePicture(QWidget *shown, const QString &path, Shows meant)
         for (const QString &fault : layoutFaults(shown))
             run().layout.append(picture + QStringLiteral(": ") + fault);
     }
+    for (const QString &fault : coveringLayerFaults(shown))
+        run().layout.append(picture + QStringLiteral(": ") + fault);
     if (afterPicture())
         afterPicture()(shown, picture);
 }

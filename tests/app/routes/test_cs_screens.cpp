@@ -8,6 +8,7 @@
 #include "app/routes/route_faq.h"
 #include "app/routes/route_one_to_one_ask.h"
 #include "app/routes/route_one_to_one_list.h"
+#include "app/widgets/controls/focus_ring.h"
 #include "app/widgets/cs/answer_rich_text.h"
 #include "app/widgets/dialogs/dialog_nobutton.h"
 #include "app/widgets/dialogs/dialog_onebutton.h"
@@ -22,14 +23,18 @@
 #include "testkit/fake_http_server.h"
 #include "tests/app/routes/fake_server_state.h"
 #include "tests/app/routes/ui_shell.h"
+#include "tests/app/widgets/focus_marks.h"
 #include "tests/support/fake_sign_in.h"
 #include "tests/support/fake_url_launcher.h"
 #include "tests/support/long_paste.h"
+#include "tests/support/reachability.h"
 #include "tests/support/test_helpers.h"
 #include "toolkit/fire_and_forget.h"
 #include "toolkit/navigator.h"
 #include "toolkit/page_route.h"
 
+#include <QAbstractButton>
+#include <QApplication>
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QJsonArray>
@@ -380,6 +385,44 @@ TEST_F(CsScreens, ASignedOutListenerIsAskedToLogInBeforeTheQuestions)
     shell.settle();
     EXPECT_EQ(list->content()->state(), LoadState::error);
     EXPECT_EQ(requestsTo(kQuestions), 1);
+}
+
+// In an active window, as on the listener's desktop, after the keyboard has moved the focus
+// once: the question list opened by a click gives "문의하기" no focus and draws no mark of
+// focus around it; Tab then reaches it and rings it; back on the centre by a click, no button
+// holds the focus either.
+TEST_F(CsScreens, TheQuestionListOpenedByAClickShowsNoFocusMark)
+{
+    focus_marks::installAppFocusLook();
+    answer(kQuestions, R"({"My_CS_List": []})");
+    signIn.signedIn = true;
+    shell.manager.show();
+    shell.manager.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&shell.manager));
+    auto *centre = open<RouteCSCenter>();
+    QTest::keyClick(&shell.manager, Qt::Key_Tab);
+    shell.settle();
+
+    tap(centre->questionsRow());
+    auto *list = top<RouteOneToOneList>();
+    ASSERT_NE(list, nullptr);
+    ASSERT_TRUE(loaded(list->content()));
+    EXPECT_FALSE(qobject_cast<QAbstractButton *>(QApplication::focusWidget())) << reachability::describe(QApplication::focusWidget()).toStdString();
+    EXPECT_EQ(FocusRing::ringedButton(), nullptr);
+    QPushButton *ask = list->askButton();
+    EXPECT_EQ(focus_marks::bluePixels(ask->grab().toImage(), ask->rect()), 0) << "a mark of focus on "
+                                                                              << UiShell::saveGrab(ask, QStringLiteral("ask_button_focus")).toStdString();
+
+    QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : &shell.manager, Qt::Key_Tab);
+    shell.settle();
+    EXPECT_EQ(FocusRing::ringedButton(), ask);
+
+    // Back to the centre by a click: none of its buttons takes the focus the list had.
+    tap(list->findChild<QWidget *>(QStringLiteral("appBarBack")));
+    shell.settle();
+    ASSERT_EQ(top<RouteCSCenter>(), centre);
+    EXPECT_FALSE(qobject_cast<QAbstractButton *>(QApplication::focusWidget())) << reachability::describe(QApplication::focusWidget()).toStdString();
+    EXPECT_EQ(FocusRing::ringedButton(), nullptr);
 }
 
 TEST_F(CsScreens, QuestionsShowTheirStateTextAndAnswerWhoseLinksAreFollowed)

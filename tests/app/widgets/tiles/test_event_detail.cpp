@@ -2,9 +2,11 @@
 #include "app/routes/route_all_menu_blocked_user.h"
 #include "app/routes/route_event_detail.h"
 #include "app/widgets/controls/control_floating_bottom_panel_padding.h"
+#include "app/widgets/controls/focus_ring.h"
 #include "app/widgets/kit/async_content.h"
 #include "app/widgets/kit/fast_scroll_area.h"
 #include "app/widgets/tiles/tile_event.h"
+#include "tests/app/widgets/focus_marks.h"
 #include "tests/app/widgets/replies/reply_fixture.h"
 #include "tests/support/fake_url_launcher.h"
 #include "tests/support/long_paste.h"
@@ -13,6 +15,7 @@
 #include "toolkit/page_route.h"
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QPlainTextEdit>
@@ -425,6 +428,37 @@ TEST_F(EventDetailTest, SpaceAndEnterOnThePageDoNotPressTheBackButton)
     }
     EXPECT_EQ(pressed.count(), 0);
     EXPECT_FALSE(back->hasFocus());
+}
+
+// The page shown in an active window: the send button ("eventReplySend", blue itself) shows no
+// mark of focus, whatever the window gave the focus to; once the keyboard reaches it (Shift+Tab:
+// the reply field before it takes Tab as a blank), the theme's ring runs around it, and a
+// click on the page puts the ring away.
+TEST_F(EventDetailTest, TheSendButtonIsRingedOnlyOnceTheKeyboardReachesIt)
+{
+    focus_marks::installAppFocusLook();
+    showPage();
+    QWidget *top = detail->window();
+    top->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(top));
+    settle();
+    QPushButton *send = detail->sendButton();
+    const auto inWindow = [top](const QWidget *widget) { return QRect(widget->mapTo(top, QPoint(0, 0)), widget->size()); };
+    EXPECT_EQ(FocusRing::ringedButton(), nullptr);
+    EXPECT_FALSE(focus_marks::ringedAt(top->grab().toImage(), inWindow(send)));
+
+    for (int tabs = 0; tabs < 12 && QApplication::focusWidget() != send; ++tabs) {
+        QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : top, Qt::Key_Backtab, Qt::ShiftModifier);
+        settle();
+    }
+    ASSERT_EQ(QApplication::focusWidget(), send);
+    EXPECT_EQ(FocusRing::ringedButton(), send);
+    EXPECT_TRUE(focus_marks::ringedAt(top->grab().toImage(), inWindow(send)));
+
+    QTest::mouseClick(detail, Qt::LeftButton, {}, QPoint(detail->width() / 2, 70));
+    settle();
+    EXPECT_EQ(FocusRing::ringedButton(), nullptr);
+    EXPECT_FALSE(focus_marks::ringedAt(top->grab().toImage(), inWindow(send)));
 }
 
 // Every reply row shows its whole text in the page's box of replies, with the floating panel
