@@ -2,6 +2,7 @@
 
 #include "app/desktop/desktop_file_manager.h"
 #include "app/managers/manager_connectivity.h"
+#include "app/managers/setting_register.h"
 #include "app/managers/station_info.h"
 #include "app/utils/logger.h"
 #include "app/utils/mp3_frames.h"
@@ -47,8 +48,6 @@ QCoro::Task<void> nextTurn()
 
 } // namespace
 
-const QString DesktopAudioHandler::kVolumeKey = QStringLiteral("VolumeForDesktop");
-
 DesktopAudioHandler::DesktopAudioHandler(PauseHook onPauseHook, platform::IMediaEngine &engine, ConnectivityManager &connectivity,
                                          DesktopFileManager &files, QObject *parent)
     : QObject(parent)
@@ -87,14 +86,14 @@ QCoro::Task<void> DesktopAudioHandler::initVolume()
     co_await nextTurn();
     if (!self)
         co_return;
-    m_preferences = &platform::preferences();
+    m_preferencesLoaded = true;
     setVolume(getVolume());
 }
 
 double DesktopAudioHandler::getVolume() const
 {
-    if (m_preferences) {
-        if (const auto stored = m_preferences->getDouble(kVolumeKey))
+    if (m_preferencesLoaded) {
+        if (const auto stored = SettingRegister::volume.stored())
             return *stored;
     }
     return m_player->volume();
@@ -103,8 +102,8 @@ double DesktopAudioHandler::getVolume() const
 void DesktopAudioHandler::setVolume(double volume)
 {
     const double clamped = std::clamp(volume, 0.0, 1.0);
-    if (m_preferences)
-        m_preferences->setDouble(kVolumeKey, clamped);
+    if (m_preferencesLoaded)
+        SettingRegister::volume.set(clamped);
     m_player->setVolume(clamped);
     Q_EMIT volumeChanged(m_player->volume());
 }

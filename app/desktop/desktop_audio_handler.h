@@ -19,10 +19,6 @@
 class ConnectivityManager;
 class DesktopFileManager;
 
-namespace platform {
-class Preferences;
-}
-
 // What the audio player is doing, for the player service and the screens.
 enum class PlayerProcessingState {
     idle,
@@ -89,7 +85,6 @@ public:
     // second is well past the longest double-click interval a desktop offers and still far
     // below anything recorded on purpose.
     static constexpr double kShortestRecordingMs = 1000;
-    static const QString kVolumeKey;
 
     DesktopAudioHandler(PauseHook onPauseHook, platform::IMediaEngine &engine, ConnectivityManager &connectivity,
                         DesktopFileManager &files, QObject *parent = nullptr);
@@ -235,7 +230,7 @@ private:
     platform::IMediaEngine &m_engine;
     ConnectivityManager &m_connectivity;
     DesktopFileManager &m_files;
-    platform::Preferences *m_preferences = nullptr;
+    bool m_preferencesLoaded = false; // the volume is read and stored from then on
     double m_volumeBeforeMute = kDefaultVolumeBeforeMute;
     std::unique_ptr<platform::IMediaPlayer> m_player;
     std::unique_ptr<platform::IMediaRecorder> m_record;

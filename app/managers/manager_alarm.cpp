@@ -2,6 +2,7 @@
 
 #include "app/managers/alarm_service.h"
 #include "app/managers/manager_isolate.h"
+#include "app/managers/setting_register.h"
 #include "app/models/model_json.h"
 #include "app/utils/logger.h"
 #include "platform/platform_services.h"
@@ -56,7 +57,7 @@ QList<int> weekDaysFromMonday(QList<int> days)
 
 QStringList storedAlarmTexts()
 {
-    return platform::preferences().getStringList(AlarmManager::kAlarmListKey).value_or(QStringList());
+    return SettingRegister::alarms.value();
 }
 
 } // namespace
@@ -65,11 +66,6 @@ AlarmNotFound::AlarmNotFound(int alarmId)
     : std::runtime_error("no stored alarm with id " + std::to_string(alarmId))
 {
 }
-
-const QString AlarmManager::kAlarmListKey = QStringLiteral("RoziziAlarmList");
-const QString AlarmManager::kStopperKey = QStringLiteral("RoziziStopper");
-const QString AlarmManager::kAlarmChannelKey = QStringLiteral("alarmChannel");
-const QString AlarmManager::kAlarmSkipAdKey = QStringLiteral("alarmSkipAd");
 
 QCoro::Task<QStringList> AlarmManager::fetchLocalStorage()
 {
@@ -105,9 +101,8 @@ QCoro::Task<void> AlarmManager::alarmSplashPrefSetter()
     Logger::debug(kTag, QStringLiteral("AlarmManager alarmSplashPrefSetter matchedIndex : %1").arg(index));
     if (index < 0)
         co_return;
-    platform::Preferences &prefs = platform::preferences();
-    prefs.setInt(kAlarmChannelKey, matched->channel());
-    prefs.setBool(kAlarmSkipAdKey, true);
+    SettingRegister::alarmChannel.set(matched->channel());
+    SettingRegister::alarmSkipAd.set(true);
 }
 
 QCoro::Task<void> AlarmManager::alarmSplashReProgram()
@@ -188,10 +183,9 @@ QCoro::Task<void> AlarmManager::alarmCallbackReProgram(QList<ModelAlarm> alarms,
 {
     const ModelAlarm alarm = alarms.at(index);
     const QDateTime next = nearestDateTime(alarm);
-    platform::Preferences &prefs = platform::preferences();
-    prefs.reload();
+    platform::preferences().reload();
     texts[index] = alarm.toJsonText();
-    prefs.setStringList(kAlarmListKey, texts);
+    SettingRegister::alarms.set(texts);
 
     auto initialize = AlarmService::initialize();
     co_await std::move(initialize);
@@ -201,17 +195,16 @@ QCoro::Task<void> AlarmManager::alarmCallbackReProgram(QList<ModelAlarm> alarms,
 
 void AlarmManager::storeStopper()
 {
-    platform::preferences().setString(kStopperKey, s_stopper.toJsonText());
+    SettingRegister::stopper.set(s_stopper.toJsonText());
 }
 
 QCoro::Task<void> AlarmManager::stopperFetch()
 {
     Logger::info(kTag, QStringLiteral("자동 정지 기능 검사."));
-    platform::Preferences &prefs = platform::preferences();
-    prefs.reload();
-    if (!prefs.containsKey(kStopperKey))
+    platform::preferences().reload();
+    if (!SettingRegister::stopper.isStored())
         co_return;
-    const std::optional<QString> text = prefs.getString(kStopperKey);
+    const std::optional<QString> text = SettingRegister::stopper.stored();
     QJsonParseError error{};
     const QJsonDocument doc = QJsonDocument::fromJson(text.value_or(QString()).toUtf8(), &error);
     if (!text || error.error != QJsonParseError::NoError || !doc.isObject())

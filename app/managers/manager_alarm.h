@@ -29,10 +29,7 @@ public:
 class AlarmManager
 {
 public:
-    static const QString kAlarmListKey;    // "RoziziAlarmList": one JSON text per alarm
-    static const QString kStopperKey;      // "RoziziStopper": the sleep timer's JSON text
-    static const QString kAlarmChannelKey; // "alarmChannel": the channel of this start's alarm
-    static const QString kAlarmSkipAdKey;  // "alarmSkipAd": skip the intro advertisements once
+    // What they store: SettingRegister::alarms, stopper, alarmChannel and alarmSkipAd.
 
     // The stored alarm texts, read again from the preferences file.
     static QCoro::Task<QStringList> fetchLocalStorage();

@@ -4,6 +4,7 @@
 #include "app/managers/manager_app.h"
 #include "app/managers/manager_app_setting.h"
 #include "app/managers/manager_navigator.h"
+#include "app/managers/setting_register.h"
 #include "app/navigation/goto_screens.h"
 #include "app/utils/logger.h"
 #include "platform/platform_services.h"
@@ -15,7 +16,6 @@
 namespace {
 
 constexpr auto kTag = "GotoManager";
-const QString kGuideShown = QStringLiteral("guide_shown");
 
 // Decimal digits with an optional sign, within the range of int.
 std::optional<int> parseInteger(const QString &text)
@@ -188,10 +188,10 @@ QCoro::Task<void> GotoManager::goto_(QWidget *contextArg, ModelGotoLink link)
 
 bool GotoManager::isGuideShown() const
 {
-    return platform::preferences().getBool(kGuideShown).value_or(false);
+    return SettingRegister::guideShown.value();
 }
 
 void GotoManager::setGuideShown()
 {
-    platform::preferences().setBool(kGuideShown, true);
+    SettingRegister::guideShown.set(true);
 }

@@ -15,6 +15,7 @@
 #include "app/apis/api_set_my_hide_user.h"
 #include "app/managers/manager_app.h"
 #include "app/managers/manager_auth.h"
+#include "app/managers/setting_register.h"
 #include "app/utils/logger.h"
 #include "platform/platform_services.h"
 #include "toolkit/fire_and_forget.h"
@@ -30,8 +31,6 @@ using namespace Qt::StringLiterals;
 namespace {
 
 constexpr auto kTag = "MyDataManager";
-const QString kChatList = u"chatList"_s;
-const QString kListenPodcastList = u"listenPodcastList"_s;
 const QString kSuccess = u"SUC"_s;
 
 // One stored entry decoded as a JSON object; anything else throws JsonTypeError.
@@ -703,7 +702,7 @@ QCoro::Task<bool> MyDataManager::matchMyLikePodcastList(int itemID)
 
 QCoro::Task<QList<ModelMyChat>> MyDataManager::getMyChatList()
 {
-    const std::optional<QStringList> entries = platform::preferences().getStringList(kChatList);
+    const std::optional<QStringList> entries = SettingRegister::sentChats.stored();
     if (!entries)
         co_return copyOf(m_myChats);
     QList<ModelMyChat> chats;
@@ -718,21 +717,20 @@ QCoro::Task<QList<ModelMyChat>> MyDataManager::getMyChatList()
 QCoro::Task<void> MyDataManager::addMyChat(ModelMyChat chat)
 {
     const QString entry = boundedChatEntry(chat);
-    platform::Preferences &prefs = platform::preferences();
-    QStringList list = prefs.getStringList(kChatList).value_or(QStringList());
+    QStringList list = SettingRegister::sentChats.value();
     list = boundedEntries(std::move(list), kMaxChatEntryBytes, kMaxChats - 1);
     if (entryBytes(entry) <= kMaxChatEntryBytes)
         list.prepend(entry);
     else
         Logger::warning(kTag, u"a chat too long to keep even without its content is not kept"_s);
-    prefs.setStringList(kChatList, list);
+    SettingRegister::sentChats.set(list);
     notifyListeners();
     co_return;
 }
 
 QCoro::Task<QList<ModelPodcast>> MyDataManager::getListenPodcastList()
 {
-    const std::optional<QStringList> entries = platform::preferences().getStringList(kListenPodcastList);
+    const std::optional<QStringList> entries = SettingRegister::listenedEpisodes.stored();
     if (!entries)
         co_return copyOf(m_listenedPodcasts);
     QList<ModelPodcast> podcasts;
@@ -754,21 +752,20 @@ QCoro::Task<void> MyDataManager::addListenPodcast(ModelPodcast podcast)
                                   + QString::number(podcast.itemList.first().itemID));
         co_return;
     }
-    platform::Preferences &prefs = platform::preferences();
-    QStringList list = prefs.getStringList(kListenPodcastList).value_or(QStringList());
+    QStringList list = SettingRegister::listenedEpisodes.value();
     if (const auto listed = findListened(list, podcast.itemList.first().itemID)) {
         Logger::debug(kTag, u"같은 아이템이 존재하여 삭제합니다..."_s);
         list.removeAt(listed->first);
     }
     list = boundedEntries(std::move(list), kMaxListenedEntryBytes, kMaxListenedPodcasts - 1);
     list.prepend(*entry);
-    prefs.setStringList(kListenPodcastList, list);
+    SettingRegister::listenedEpisodes.set(list);
     co_return;
 }
 
 QCoro::Task<std::optional<ModelPodcast>> MyDataManager::checkListenPodcast(int itemID)
 {
-    const QStringList list = platform::preferences().getStringList(kListenPodcastList).value_or(QStringList());
+    const QStringList list = SettingRegister::listenedEpisodes.value();
     if (const auto listed = findListened(list, itemID))
         co_return listed->second;
     co_return std::nullopt;
@@ -776,12 +773,17 @@ QCoro::Task<std::optional<ModelPodcast>> MyDataManager::checkListenPodcast(int i
 
 QString MyDataManager::myPollSelectKey()
 {
-    return u"MyPollSelect-"_s + QString::number(AuthManager::userNo());
+    return myPollSelect().key();
+}
+
+Setting<QString> MyDataManager::myPollSelect()
+{
+    return SettingRegister::pollAnswers.at(QString::number(AuthManager::userNo()));
 }
 
 QCoro::Task<void> MyDataManager::restoreMyPollSelect()
 {
-    const QString text = platform::preferences().getString(myPollSelectKey()).value_or(QString());
+    const QString text = myPollSelect().value();
     QMap<QString, int> selections;
     if (!text.isEmpty()) {
         // A corrupt text must not stop a sign-in's loading, nor leave the answers of the
@@ -817,8 +819,7 @@ void MyDataManager::saveMyPollSelect()
     for (auto it = m_pollSelections.cbegin(); it != m_pollSelections.cend(); ++it)
         object.insert(it.key(), it.value());
     Logger::info(kTag, u"MyPollSelect is saved!"_s);
-    platform::preferences().setString(myPollSelectKey(),
-                                      QString::fromUtf8(QJsonDocument(object).toJson(QJsonDocument::Compact)));
+    myPollSelect().set(QString::fromUtf8(QJsonDocument(object).toJson(QJsonDocument::Compact)));
 }
 
 int MyDataManager::getMyPollSelect(int pollID) const

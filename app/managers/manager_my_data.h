@@ -23,6 +23,9 @@
 #include <functional>
 #include <optional>
 
+template<typename T>
+class Setting;
+
 // The listener's own data: the lists the app-data server keeps for the signed-in user
 // number (fetched on demand and then kept up to date here), and what only this machine keeps
 // in the preferences: the chats sent ("chatList"), the podcast episodes listened to
@@ -174,6 +177,8 @@ Q_SIGNALS:
     void blockedUsersChanged();
 
 private:
+    // The current member's poll answers (SettingRegister::pollAnswers).
+    static Setting<QString> myPollSelect();
     // Fetches the list unless it was fetched since the last reset() (fetched says so).
     template<typename Endpoint, typename T>
     QCoro::Task<QList<T>> fetchOnce(QList<T> MyDataManager::*list, bool MyDataManager::*fetched, const char *cachedLog);

@@ -1,9 +1,9 @@
 #include "app/routes/route_ad.h"
 
 #include "app/controllers/controller_route_ad.h"
-#include "app/desktop/desktop_audio_handler.h"
 #include "app/desktop/desktop_video_player.h"
 #include "app/managers/manager_goto.h"
+#include "app/managers/setting_register.h"
 #include "app/models/model_goto_link.h"
 #include "app/routes/route_pages.h"
 #include "app/utils/logger.h"
@@ -104,8 +104,7 @@ void RouteAd::openVideo()
 {
     m_videoPlayer = platform::mediaEngine().createPlayer(DesktopVideoPlayer::idGenerator(), {});
     try {
-        platform::Preferences &prefs = platform::preferences();
-        m_videoPlayer->setVolume(prefs.getDouble(DesktopAudioHandler::kVolumeKey).value_or(1.0));
+        m_videoPlayer->setVolume(SettingRegister::volume.value());
     } catch (const std::exception &e) {
         Logger::error(kTag, QStringLiteral("get/setVolume error: ") + QString::fromUtf8(e.what()));
     }

@@ -1,8 +1,8 @@
 #include "app/routes/route_splash.h"
 
 #include "app/controllers/controller_route_splash.h"
-#include "app/managers/manager_alarm.h"
 #include "app/managers/manager_app.h"
+#include "app/managers/setting_register.h"
 #include "app/routes/ad_info.h"
 #include "app/routes/app_route_generator.h"
 #include "app/routes/route_ad.h"
@@ -64,9 +64,8 @@ private:
     {
         QPointer<AdShowingPage> self(this);
         try {
-            platform::Preferences &prefs = platform::preferences();
-            prefs.reload();
-            const std::optional<bool> skipAd = prefs.getBool(AlarmManager::kAlarmSkipAdKey);
+            platform::preferences().reload();
+            const std::optional<bool> skipAd = SettingRegister::alarmSkipAd.stored();
             Logger::debug(kAdTag, QStringLiteral("initState / alarmSkipAd ? ")
                                       + (skipAd ? (*skipAd ? QStringLiteral("true") : QStringLiteral("false")) : QStringLiteral("null")));
             if (!AppManager::isNoAdMode && !skipAd.value_or(false)) {
@@ -83,7 +82,7 @@ private:
                 auto pause = platform::scheduler().sleep(toolkit::PageRoute::kDefaultTransitionMs);
                 co_await std::move(pause);
             }
-            platform::preferences().remove(AlarmManager::kAlarmSkipAdKey);
+            SettingRegister::alarmSkipAd.remove();
         } catch (const std::exception &) {
             Logger::error(kAdTag, QStringLiteral("adver show failed"));
         }

@@ -3,6 +3,7 @@
 #include "tests/gallery/gallery_cs.h"
 
 #include "app/managers/manager_auth.h"
+#include "app/managers/setting_register.h"
 #include "app/routes/route_all_menu.h"
 #include "app/routes/route_cs_center.h"
 #include "app/routes/route_event.h"
@@ -14,7 +15,6 @@
 #include "app/widgets/kit/counted_text_edit.h"
 #include "app/widgets/kit/expandable_row.h"
 #include "app/widgets/kit/tab_strip.h"
-#include "platform/platform_services.h"
 #include "tests/gallery/gallery_app_shell.h"
 #include "tests/gallery/gallery_main_tabs.h"
 
@@ -44,10 +44,10 @@ void renderCsGallery(const QString &outDir)
     const GallerySignInState signInState;
     RouteMain *main = nullptr;
     // The all-menu signed out, then signed in.
-    platform::preferences().setBool(QStringLiteral("signOut"), true);
+    SettingRegister::signedOut.set(true);
     showAllMenu(shell, main);
     shell.shoot(screen, QStringLiteral("allmenu-signed-out"));
-    platform::preferences().setBool(QStringLiteral("signOut"), false);
+    SettingRegister::signedOut.set(false);
     // The demo member as the start-up check leaves a stored member: the account package knows
     // the member too, which the member-data page opened from the menu reads.
     AuthManager::setUserNo(kDemoUserNo);

@@ -1,4 +1,5 @@
 #include "app/desktop/desktop_audio_handler.h"
+#include "app/managers/setting_register.h"
 #include "testkit/fake_time.h"
 #include "tests/app/managers/player_test_environment.h"
 #include "toolkit/fire_and_forget.h"
@@ -151,11 +152,11 @@ TEST_F(AudioHandlerTest, TheVolumeIsClampedAndStoredOnceThePreferencesAreThere)
     DesktopAudioHandler early([] {}, env.engine, env.connectivity, env.files);
     early.setVolume(0.4);
     EXPECT_DOUBLE_EQ(env.engine.lastPlayer()->volume(), 0.4);
-    EXPECT_FALSE(env.prefs.containsKey(DesktopAudioHandler::kVolumeKey));
+    EXPECT_FALSE(env.prefs.containsKey(SettingRegister::volume.key()));
     // A first start stores the engine's current volume (on the event loop's next turn, which
     // a loaded machine may take a few rounds to reach).
-    EXPECT_TRUE(testing_support::waitUntil([&] { return env.prefs.containsKey(DesktopAudioHandler::kVolumeKey); }, 5000));
-    EXPECT_EQ(env.prefs.getDouble(DesktopAudioHandler::kVolumeKey), 0.4);
+    EXPECT_TRUE(testing_support::waitUntil([&] { return env.prefs.containsKey(SettingRegister::volume.key()); }, 5000));
+    EXPECT_EQ(env.prefs.getDouble(SettingRegister::volume.key()), 0.4);
 
     struct Case
     {
@@ -165,7 +166,7 @@ TEST_F(AudioHandlerTest, TheVolumeIsClampedAndStoredOnceThePreferencesAreThere)
     for (const Case c : {Case{1.5, 1.0}, Case{-0.2, 0.0}, Case{0.35, 0.35}}) {
         early.setVolume(c.set);
         EXPECT_DOUBLE_EQ(env.engine.lastPlayer()->volume(), c.applied);
-        EXPECT_EQ(env.prefs.getDouble(DesktopAudioHandler::kVolumeKey), c.applied);
+        EXPECT_EQ(env.prefs.getDouble(SettingRegister::volume.key()), c.applied);
     }
     // The next start applies the stored volume.
     handler();
