@@ -2,6 +2,7 @@
 
 #include "app/widgets/controls/control_radio_player_marquee.h"
 #include "tests/gallery/gallery_captions.h"
+#include "tests/gallery/gallery_icon_checks.h"
 #include "tests/gallery/gallery_layout_checks.h"
 #include "tests/gallery/gallery_settle.h"
 #include "tests/support/reachability.h"
@@ -145,6 +146,8 @@ void savePicture(QWidget *shown, const QString &path, Shows meant)
         for (const QString &fault : layoutFaults(shown))
             run().layout.append(picture + QStringLiteral(": ") + fault);
     }
+    for (const QString &fault : iconFaults(shown))
+        run().layout.append(picture + QStringLiteral(": ") + fault);
     if (afterPicture())
         afterPicture()(shown, picture);
 }
