@@ -2,6 +2,8 @@
 
 #include "app/widgets/controls/asset_icon.h"
 #include "app/widgets/controls/control_player_icon_button.h"
+#include "app/widgets/controls/live_panel.h"
+#include "app/widgets/controls/rozizi_image_view.h"
 #include "app/widgets/controls/widget_utils.h"
 #include "tests/support/reachability.h"
 
@@ -70,16 +72,24 @@ QStringList iconFaults(QWidget *window)
         else
             checkIcon(reachability::describe(button), button->icon(), button->iconSize(), faults);
     }
-    for (AssetIcon *icon : window->findChildren<AssetIcon *>()) {
-        const QSize file = assetSize(icon->path());
+    // Drawn fitted into their boxes (a live icon to its width) from the file of the window's
+    // ratio: a box larger than the file is drawn scaled up.
+    const auto checkFitted = [&](QWidget *icon, const QString &path, QSizeF drawnIn) {
+        const QSize file = assetSize(path);
         if (!icon->isVisibleTo(window) || file.isEmpty())
-            continue;
-        // Drawn fitted into its box from the @2x file: a box larger than the file is drawn
-        // scaled up at ratio 2.
-        const QSizeF drawn = QSizeF(file).scaled(QSizeF(icon->size()), Qt::KeepAspectRatio);
+            return;
+        const QSizeF drawn = QSizeF(file).scaled(drawnIn, Qt::KeepAspectRatio);
         if (drawn.width() > file.width() + 0.01 || drawn.height() > file.height() + 0.01)
             faults.append(reachability::describe(icon)
                           + QStringLiteral(": its icon is drawn at %1 from a file of %2").arg(sizeText(drawn), sizeText(file)));
+    };
+    for (AssetIcon *icon : window->findChildren<AssetIcon *>())
+        checkFitted(icon, icon->path(), QSizeF(icon->size()));
+    for (LivePanel *icon : window->findChildren<LivePanel *>())
+        checkFitted(icon, icon->assetPath(), QSizeF(icon->width(), QWIDGETSIZE_MAX));
+    for (RoziziImageView *view : window->findChildren<RoziziImageView *>()) {
+        if (!RoziziImageView::isNetworkPath(view->options().path) && view->state() == RoziziImageView::State::picture)
+            checkFitted(view, view->options().path, view->drawnRect().size());
     }
     return faults;
 }

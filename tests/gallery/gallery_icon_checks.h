@@ -11,7 +11,8 @@ namespace gallery {
 // from files at least as large as it is drawn: a button's icon (and a player icon button's)
 // fills its icon size at both ratios, which fails where its file is smaller than the slot (a
 // 16 px file in a 25 px slot is drawn at 16 at ratio 1 and scaled up at 2) and where no file
-// holds twice the slot (drawn at another size, or soft, at ratio 2); an asset icon's box is no
+// holds twice the slot (drawn at another size, or soft, at ratio 2); a bundled picture is
+// drawn (in an asset icon's box, a live icon's width, a picture view's drawn rectangle) no
 // larger than its file, whose @2x file it is drawn from at ratio 2.
 QStringList iconFaults(QWidget *window);
 

@@ -3,6 +3,8 @@
 // size and twice it passes.
 #include "app/widgets/controls/asset_icon.h"
 #include "app/widgets/controls/control_player_icon_button.h"
+#include "app/widgets/controls/live_panel.h"
+#include "app/widgets/controls/rozizi_image_view.h"
 #include "app/widgets/controls/widget_utils.h"
 #include "tests/gallery/gallery_icon_checks.h"
 
@@ -64,6 +66,19 @@ TEST(GalleryIconChecks, AnIconDrawnOtherThanAtItsSlotFromItsFilesFails)
         {"an asset icon's box smaller than its file",
          [&](QWidget *window) -> QWidget * { return new AssetIcon(sixteen, QSize(12, 12), std::nullopt, window); },
          false},
+        {"a bundled picture's view drawing it larger than its file",
+         [&](QWidget *window) -> QWidget * { return new RoziziImageView({.path = sixteen, .fit = BoxFit::contain, .width = 25, .height = 25}, window); },
+         true},
+        {"a bundled picture's view drawing it at its file's size",
+         [&](QWidget *window) -> QWidget * { return new RoziziImageView({.path = sixteen, .width = 16}, window); },
+         false},
+        {"a live icon wider than its file",
+         [&](QWidget *window) -> QWidget * {
+             auto *icon = new LivePanel(sixteen, window);
+             icon->resize(25, LivePanel::kHeight);
+             return icon;
+         },
+         true},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
