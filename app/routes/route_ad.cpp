@@ -62,6 +62,7 @@ RouteAd::RouteAd(const toolkit::AppContext &context, AdInfo adInfo, bool isMainA
         RoziziImageView::Options options;
         options.path = m_adInfo.url;
         options.fit = BoxFit::contain;
+        options.ground = QColor(Qt::black); // the page's, while it loads and beside it
         m_mainView = new RoziziImageView(options, this);
     }
     m_mainView->setObjectName(QStringLiteral("adMainView"));

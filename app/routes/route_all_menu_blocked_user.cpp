@@ -24,7 +24,7 @@ QWidget *divider()
 {
     auto *line = new QWidget;
     line->setFixedHeight(1);
-    line->setStyleSheet(RoziziTheme::sheet(u"background: @line;"));
+    line->setStyleSheet(RoziziTheme::sheet(u"QWidget { background: @line; }"));
     return line;
 }
 
@@ -112,7 +112,7 @@ void RouteAllMenuBlockedUser::showRows()
         auto *line = new QHBoxLayout(row);
         line->setContentsMargins(15, 10, 15, 10);
         QLabel *name = toolkit::others_text::label(user.hideDispName);
-        name->setStyleSheet(RoziziTheme::sheet(u"color: black; @subtitle;"));
+        name->setStyleSheet(RoziziTheme::sheet(u"QLabel { color: black; @subtitle; }"));
         line->addWidget(name, 1);
         QPushButton *button = rowActionButton(QStringLiteral("차단 해제"));
         button->setObjectName(QStringLiteral("unblockButton"));

@@ -55,10 +55,10 @@ RouteDesktopAllMenuStorage::RouteDesktopAllMenuStorage(const toolkit::AppContext
     m_folder->setText(QStringLiteral("폴더 열기"));
     m_folder->setToolTip(QStringLiteral("폴더 열기"));
     m_folder->setCursor(Qt::PointingHandCursor);
-    const QImage folderIcon = assetImage(QString::fromLatin1(kFolderAsset), devicePixelRatioF());
+    const QIcon folderIcon = assetIcon(QString::fromLatin1(kFolderAsset));
     if (!folderIcon.isNull()) {
-        m_folder->setIcon(QIcon(QPixmap::fromImage(folderIcon)));
-        m_folder->setIconSize(QSize(24, 24));
+        m_folder->setIcon(folderIcon);
+        m_folder->setIconSize(assetSize(QString::fromLatin1(kFolderAsset)));
         m_folder->setToolButtonStyle(Qt::ToolButtonIconOnly);
     }
     m_folder->setAutoRaise(true);

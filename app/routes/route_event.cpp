@@ -114,7 +114,7 @@ QWidget *RouteEvent::tabPage(int tab)
         auto *empty = new QLabel(isLoading() ? QString() : QString::fromUtf8(kTabs[tab].empty), m_tabs->pages());
         empty->setObjectName(QStringLiteral("eventsEmpty"));
         empty->setAlignment(Qt::AlignCenter);
-        empty->setStyleSheet(RoziziTheme::sheet(u"color: @textSubtitle; @body;"));
+        empty->setStyleSheet(RoziziTheme::sheet(u"QLabel { color: @textSubtitle; @body; }"));
         return empty;
     }
     // The list stands in its tab's page before its rows are made in it: a filled widget moved

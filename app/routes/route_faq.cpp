@@ -29,7 +29,7 @@ QWidget *answerBox(const QString &answer)
     text->setTextFormat(Qt::PlainText);
     text->setWordWrap(true);
     text->setTextInteractionFlags(Qt::TextSelectableByMouse);
-    text->setStyleSheet(RoziziTheme::sheet(u"color: @textSecondary; @title; background: @surfaceGrey; border-radius: 8px; padding: 12px;"));
+    text->setStyleSheet(RoziziTheme::sheet(u"QLabel { color: @textSecondary; @title; background: @surfaceGrey; border-radius: 8px; padding: 12px; }"));
     margin->addWidget(text);
     return box;
 }

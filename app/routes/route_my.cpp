@@ -68,7 +68,8 @@ CardStrip cardStrip(QVBoxLayout *column)
     strip->setFixedHeight(kStripHeight);
     auto *content = new QWidget;
     strip->setStripWidget(content);
-    content->setStyleSheet(QStringLiteral("background: white;"));
+    content->setObjectName(QStringLiteral("myCardRow"));
+    content->setStyleSheet(QStringLiteral("#myCardRow { background: white; }"));
     auto *row = new QHBoxLayout(content);
     row->setContentsMargins(16, 0, 16, 0);
     row->setSpacing(8);
@@ -79,7 +80,7 @@ CardStrip cardStrip(QVBoxLayout *column)
 QLabel *header(const QString &title, QWidget *parent)
 {
     auto *label = new QLabel(title, parent);
-    label->setStyleSheet(RoziziTheme::sheet(u"@titleBold; color: @textStrong;"));
+    label->setStyleSheet(RoziziTheme::sheet(u"QLabel { @titleBold; color: @textStrong; }"));
     return label;
 }
 
@@ -103,7 +104,8 @@ RouteMy::RouteMy(const toolkit::AppContext &context, QWidget *parent)
     // a filled widget moved into another has the style sheets of all its widgets applied again.
     auto *page = new QWidget;
     layout->addWidget(settingspage::scrolling(page, kScrollStep), 1);
-    page->setStyleSheet(QStringLiteral("background: white;"));
+    page->setObjectName(QStringLiteral("myPage"));
+    page->setStyleSheet(QStringLiteral("#myPage { background: white; }"));
     auto *column = new QVBoxLayout(page);
     column->setContentsMargins(0, 0, 0, 24);
     column->setSpacing(0);

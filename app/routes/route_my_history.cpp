@@ -24,11 +24,12 @@ QWidget *rowPage(const QList<QWidget *> &rows, const QString &emptyText)
         auto *empty = new QLabel(emptyText);
         empty->setObjectName(QStringLiteral("myEmpty"));
         empty->setAlignment(Qt::AlignCenter);
-        empty->setStyleSheet(RoziziTheme::sheet(u"background: white; color: @textSecondary; @body;"));
+        empty->setStyleSheet(RoziziTheme::sheet(u"QLabel { background: white; color: @textSecondary; @body; }"));
         return empty;
     }
     auto *body = new QWidget;
-    body->setStyleSheet(QStringLiteral("background: white;"));
+    body->setObjectName(QStringLiteral("myHistoryRows"));
+    body->setStyleSheet(QStringLiteral("#myHistoryRows { background: white; }"));
     auto *column = new QVBoxLayout(body);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
@@ -61,7 +62,7 @@ RouteMyHistory::RouteMyHistory(const toolkit::AppContext &context, QList<ModelMy
     layout->addWidget(m_bar);
     auto *note = new QLabel(QStringLiteral("최근에 작성한 50개까지 저장됩니다."), this);
     note->setContentsMargins(16, 8, 16, 8);
-    note->setStyleSheet(RoziziTheme::sheet(u"color: @textSecondary; @small;"));
+    note->setStyleSheet(RoziziTheme::sheet(u"QLabel { color: @textSecondary; @small; }"));
     layout->addWidget(note);
     TabStrip *strip = m_bar->tabs();
     layout->addWidget(strip->pages(), 1);

@@ -59,7 +59,7 @@ SubTilePodcastTitle::SubTilePodcastTitle(const toolkit::AppContext &context, QLi
     auto *name = new QLabel(program.progName, this);
     name->setObjectName(QStringLiteral("podcastName"));
     name->setTextFormat(Qt::PlainText);
-    name->setStyleSheet(RoziziTheme::sheet(u"@subtitleBold; color: black;"));
+    name->setStyleSheet(RoziziTheme::sheet(u"QLabel { @subtitleBold; color: black; }"));
     name->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     header->addWidget(name, 1);
     layout->addLayout(header);
@@ -95,7 +95,7 @@ RouteMyLike::RouteMyLike(const toolkit::AppContext &context, QWidget *parent)
     auto *top = new QHBoxLayout;
     top->setContentsMargins(16, 8, 16, 8);
     auto *note = new QLabel(QStringLiteral("좋아요한 음악은 최근 50개까지 저장됩니다."), music);
-    note->setStyleSheet(RoziziTheme::sheet(u"color: @textSecondary; @small;"));
+    note->setStyleSheet(RoziziTheme::sheet(u"QLabel { color: @textSecondary; @small; }"));
     top->addWidget(note, 1);
     m_export = new QPushButton(QStringLiteral("선곡표 내보내기"), music);
     m_export->setCursor(Qt::PointingHandCursor);

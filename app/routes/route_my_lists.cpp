@@ -38,7 +38,7 @@ TileMyAttend::TileMyAttend(const toolkit::AppContext &context, ModelMyAttend att
     m_count->setObjectName(u"attendCount"_s);
     for (QLabel *label : {name, m_count}) {
         label->setTextFormat(Qt::PlainText);
-        label->setStyleSheet(RoziziTheme::sheet(u"color: black; @title;"));
+        label->setStyleSheet(RoziziTheme::sheet(u"QLabel { color: black; @title; }"));
     }
     auto *row = new QHBoxLayout(this);
     row->setContentsMargins(16, 10, 16, 10);

@@ -8,6 +8,7 @@
 #include "app/routes/route_one_to_one_ask.h"
 #include "app/routes/settings_page.h"
 #include "app/utils/rozizi_theme.h"
+#include "app/widgets/controls/widget_utils.h"
 #include "app/widgets/cs/answer_rich_text.h"
 #include "app/widgets/dialogs/dialog_before_onetooneask.h"
 #include "app/widgets/dialogs/dialog_onebutton.h"
@@ -35,8 +36,8 @@ QLabel *stateBadge(bool answered)
     badge->setAlignment(Qt::AlignCenter);
     badge->setFixedWidth(70);
     badge->setAttribute(Qt::WA_TransparentForMouseEvents);
-    badge->setStyleSheet(answered ? RoziziTheme::sheet(u"color: white; background: @accent; @small; border-radius: 4px; padding: 2px;")
-                                  : RoziziTheme::sheet(u"color: @textSubtitle; background: @surfaceMuted; @small; border-radius: 4px; padding: 2px;"));
+    badge->setStyleSheet(answered ? RoziziTheme::sheet(u"QLabel { color: white; background: @accent; @small; border-radius: 4px; padding: 2px; }")
+                                  : RoziziTheme::sheet(u"QLabel { color: @textSubtitle; background: @surfaceMuted; @small; border-radius: 4px; padding: 2px; }"));
     return badge;
 }
 
@@ -130,12 +131,12 @@ ExpandableRow *RouteOneToOneList::questionRow(const ModelCSQuestion &question)
     text->setObjectName(QStringLiteral("questionText"));
     text->setTextFormat(Qt::PlainText);
     text->setWordWrap(true);
-    text->setStyleSheet(RoziziTheme::sheet(u"color: @textSecondary; @body;"));
+    text->setStyleSheet(RoziziTheme::sheet(u"QLabel { color: @textSecondary; @body; }"));
     column->addWidget(text);
     auto *remove = new QToolButton;
     remove->setObjectName(QStringLiteral("deleteQuestion"));
     remove->setCursor(Qt::PointingHandCursor);
-    remove->setIcon(QIcon(QString::fromLatin1(kDeleteAsset)));
+    remove->setIcon(assetIcon(QString::fromLatin1(kDeleteAsset)));
     remove->setIconSize(QSize(20, 20));
     remove->setAutoRaise(true);
     remove->setToolTip(QStringLiteral("삭제"));
@@ -143,7 +144,7 @@ ExpandableRow *RouteOneToOneList::questionRow(const ModelCSQuestion &question)
     connect(remove, &QToolButton::clicked, this, [this, question] { toolkit::fireAndForget(deleteQuestion(question), tag()); });
     if (question.csStatus == 1) {
         auto *label = new QLabel(QStringLiteral("답변"));
-        label->setStyleSheet(RoziziTheme::sheet(u"color: @textSecondary; @title;"));
+        label->setStyleSheet(RoziziTheme::sheet(u"QLabel { color: @textSecondary; @title; }"));
         column->addWidget(label);
         auto *answer = new QWidget;
         answer->setObjectName(QStringLiteral("answerBox"));

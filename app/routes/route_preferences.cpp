@@ -41,7 +41,7 @@ QLabel *preferenceLabel(const QString &text, const QString &style)
 {
     auto *label = new QLabel(text);
     label->setTextFormat(Qt::PlainText);
-    label->setStyleSheet(style);
+    label->setStyleSheet(QStringLiteral("QLabel { %1 }").arg(style));
     return label;
 }
 
@@ -50,7 +50,8 @@ QWidget *header(const QString &title)
     auto *bar = new QWidget;
     bar->setFixedHeight(30);
     bar->setAutoFillBackground(true);
-    bar->setStyleSheet(RoziziTheme::sheet(u"background: @surfaceMuted;"));
+    bar->setObjectName(QStringLiteral("preferenceHeader"));
+    bar->setStyleSheet(RoziziTheme::sheet(u"#preferenceHeader { background: @surfaceMuted; }"));
     auto *line = new QHBoxLayout(bar);
     line->setContentsMargins(15, 0, 15, 0);
     line->addWidget(preferenceLabel(title, RoziziTheme::sheet(u"color: @textMeta; @bodyBold;")));

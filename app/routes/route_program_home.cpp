@@ -217,7 +217,7 @@ QWidget *RouteProgramHome::buildMessagePage(bool withRetry)
         message->setObjectName(QStringLiteral("programHomeMissingText"));
         message->setTextFormat(Qt::PlainText);
         message->setAlignment(Qt::AlignCenter);
-        message->setStyleSheet(RoziziTheme::sheet(u"color: @textSecondary; @body;"));
+        message->setStyleSheet(RoziziTheme::sheet(u"QLabel { color: @textSecondary; @body; }"));
         layout->addWidget(message, 1);
     }
     return page;

@@ -151,7 +151,7 @@ RouteOneTip::RouteOneTip(const ModelCSQuestion &tip, QWidget *parent)
     date->setObjectName(QStringLiteral("tipDate"));
     date->setTextFormat(Qt::PlainText);
     date->setAlignment(Qt::AlignRight);
-    date->setStyleSheet(RoziziTheme::sheet(u"color: @textMeta; @caption;"));
+    date->setStyleSheet(RoziziTheme::sheet(u"QLabel { color: @textMeta; @caption; }"));
     column->addWidget(date);
     column->addSpacing(16);
     RoziziImageView::Options picture;

@@ -1,6 +1,7 @@
 #include "tests/gallery/gallery_picture.h"
 
 #include "app/widgets/controls/control_radio_player_marquee.h"
+#include "tests/gallery/gallery_icon_checks.h"
 #include "tests/gallery/gallery_layer_checks.h"
 #include "tests/gallery/gallery_layout_checks.h"
 #include "tests/gallery/gallery_settle.h"
@@ -150,6 +151,8 @@ void savePicture(QWidget *shown, const QString &path, Shows meant)
             run().layout.append(picture + QStringLiteral(": ") + fault);
     }
     for (const QString &fault : coveringLayerFaults(shown))
+        run().layout.append(picture + QStringLiteral(": ") + fault);
+    for (const QString &fault : iconFaults(shown))
         run().layout.append(picture + QStringLiteral(": ") + fault);
     if (afterPicture())
         afterPicture()(shown, picture);

@@ -401,7 +401,7 @@ class ThemeCheck(PlantedFaults, TreeCase):
                 font.setPixelSize(std::max(1, kLabelSize * width() / textWidth));
                 font.setPixelSize(m_style.labelSize);
                 m_icon->setIconSize(QSize(kIconSize, kIconSize));
-                m_title->setStyleSheet(u"color: white; %1;"_s.arg(RoziziTheme::fontSizeCss(width() * 0.07)));
+                m_title->setStyleSheet(u"QLabel { color: white; %1; }"_s.arg(RoziziTheme::fontSizeCss(width() * 0.07)));
             }
             """,
         "app/widgets/tile_sizes.h": "constexpr int kBadgeSize = 20;\n",
@@ -423,6 +423,30 @@ class ThemeCheck(PlantedFaults, TreeCase):
             }
             """,
         "tests/app/test_tile.cpp": 'QCOMPARE(label->styleSheet(), "color: #9e9e9e; font-size: 12px");\n',
+        # Style sheets that name their widget: written in the call, through a name, by a
+        # function of the file; one handed in from elsewhere is not followed.
+        "app/widgets/sheets.cpp": """\
+            QString skipStyle()
+            {
+                return QStringLiteral("QPushButton { border: none; }");
+            }
+            QLabel *plain(const QString &style)
+            {
+                auto *label = new QLabel;
+                label->setStyleSheet(style);
+                return label;
+            }
+            void Sheets::build()
+            {
+                const QString style = RoziziTheme::sheet(u"QLabel { color: @textHint; }"
+                                                         "QLabel:disabled { color: @line; }");
+                m_label->setStyleSheet(style);
+                m_skip->setStyleSheet(skipStyle());
+                m_page->setStyleSheet(QStringLiteral("#page { background: white; }"));
+                m_page->setStyleSheet(QString());
+                m_skip->setStyleSheet(m_skip->styleSheet() + u"QPushButton:hover { color: white; }"_s);
+            }
+            """,
         # The toolkit's palette holds what the toolkit draws; the application fills it in.
         "toolkit/toolkit_palette.h": "struct Palette { QColor barrier = QColor(0, 0, 0, 128); };\n",
         "toolkit/modal_route.cpp": """\
@@ -442,7 +466,7 @@ class ThemeCheck(PlantedFaults, TreeCase):
         "account/src/presentation/view/page.cpp": """\
             void Page::build()
             {
-                m_error->setStyleSheet(QStringLiteral("color: %1; %2;")
+                m_error->setStyleSheet(QStringLiteral("QLabel { color: %1; %2; }")
                                            .arg(auth_palette::css(AuthColor::failed), auth_palette::fontSizeCss(AuthText::caption)));
                 m_title->setText(u"<span style=\\"color:%1\\">VAV</span>"_s.arg(auth_palette::css(AuthColor::highlight)));
             }
@@ -450,6 +474,20 @@ class ThemeCheck(PlantedFaults, TreeCase):
     }
 
     FAULTS = [
+        ("a style sheet that names no widget", "app/widgets/tile.cpp",
+         'm_page->setStyleSheet(QStringLiteral("background: white;"));\n',
+         "app/widgets/tile.cpp:18: m_page->setStyleSheet(QStringLiteral(\"background: white;\"));  <- a style sheet that names no widget"),
+        ("a style sheet over two literals that names no widget", "app/widgets/tile.cpp",
+         'm_box->setStyleSheet(RoziziTheme::sheet(u"background: @line;"\n    " border: none;"));\n', "app/widgets/tile.cpp:18:"),
+        ("a style sheet set through a name", "app/widgets/sheets.cpp",
+         'void more()\n{\n    const QString plainStyle = u"color: white;"_s;\n    m_title->setStyleSheet(plainStyle);\n}\n',
+         "app/widgets/sheets.cpp:24: m_title->setStyleSheet(plainStyle);"),
+        ("declarations beside a block", "app/widgets/sheets.cpp",
+         'void more()\n{\n    const QString faded = u"color: white;"_s;\n    m_level->setStyleSheet(faded + u"QLabel { font-weight: bold; }"_s);\n}\n',
+         "app/widgets/sheets.cpp:24:"),
+        ("a style sheet a function of the file makes", "app/widgets/sheets.cpp",
+         'QString boxStyle()\n{\n    return QStringLiteral("border: 1px solid white;");\n}\nvoid more() { m_box->setStyleSheet(boxStyle()); }\n',
+         "app/widgets/sheets.cpp:25: void more() { m_box->setStyleSheet(boxStyle()); }"),
         ("a hex colour in a style sheet", "app/widgets/tile.cpp",
          'auto s = QStringLiteral("color: #9E9E9E;");\n', "app/widgets/tile.cpp:18:"),
         ("a short hex colour", "app/widgets/tile.cpp", 'auto s = u"background: #eee"_s;\n', "a hex colour"),

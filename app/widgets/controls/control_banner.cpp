@@ -4,7 +4,6 @@
 #include "app/managers/manager_goto.h"
 #include "app/models/model_goto_link.h"
 #include "app/widgets/controls/rozizi_image_view.h"
-#include "app/widgets/controls/widget_utils.h"
 #include "platform/platform_services.h"
 #include "platform/url_launcher.h"
 #include "toolkit/app_context.h"
@@ -234,6 +233,8 @@ void ControlBanner::paintLayer(QPainter &painter, Layer &layer, const QRect &are
         return;
     switch (layer.view->state()) {
     case RoziziImageView::State::loading:
+        // Its ground while it loads, never an empty band.
+        painter.fillPath(rounded(area), RoziziImageView::kNoImageColor);
         return;
     case RoziziImageView::State::picture: {
         const QImage &image = layer.view->image();
@@ -256,16 +257,10 @@ void ControlBanner::paintLayer(QPainter &painter, Layer &layer, const QRect &are
         painter.drawImage(area.topLeft(), layer.drawn);
         return;
     }
-    case RoziziImageView::State::error: {
+    case RoziziImageView::State::error:
         painter.fillPath(rounded(area), RoziziImageView::kNoImageColor);
-        const QImage noImage = assetImage(QLatin1String(RoziziImageView::kNoImageAsset), devicePixelRatioF());
-        const QSizeF natural = noImage.deviceIndependentSize();
-        if (!noImage.isNull() && natural.width() <= area.width() && natural.height() <= area.height())
-            painter.drawImage(QRectF(area.center() - QPointF(natural.width() / 2, natural.height() / 2), natural), noImage);
-        else if (!noImage.isNull())
-            painter.drawImage(containedRect(natural, area), noImage);
+        RoziziImageView::drawNoPictureMark(painter, area, devicePixelRatioF());
         return;
-    }
     }
 }
 

@@ -43,7 +43,7 @@ QWidget *divider(QWidget *parent)
     auto *line = new QWidget(parent);
     line->setFixedHeight(1);
     line->setAttribute(Qt::WA_StyledBackground);
-    line->setStyleSheet(RoziziTheme::sheet(u"background: @line;"));
+    line->setStyleSheet(RoziziTheme::sheet(u"QWidget { background: @line; }"));
     return line;
 }
 
@@ -77,7 +77,8 @@ MyTextReplyDialog::MyTextReplyDialog(const ModelMyText &text, SignInService *sig
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setWidgetResizable(true);
     auto *body = new QWidget;
-    body->setStyleSheet(QStringLiteral("background: white;"));
+    body->setObjectName(QStringLiteral("myTextReplyBody"));
+    body->setStyleSheet(QStringLiteral("#myTextReplyBody { background: white; }"));
     auto *column = new QVBoxLayout(body);
     column->setContentsMargins(16, 0, 16, 16);
     column->setSpacing(8);
@@ -90,7 +91,7 @@ MyTextReplyDialog::MyTextReplyDialog(const ModelMyText &text, SignInService *sig
     m_title->setStyleSheet(RoziziTheme::sheet(u"QLineEdit { border: none; background: white; @titleHeavy; }"));
     titleRow->addWidget(m_title, 1);
     m_titleCounter = new QLabel(body);
-    m_titleCounter->setStyleSheet(RoziziTheme::sheet(u"color: @textHint; @caption;"));
+    m_titleCounter->setStyleSheet(RoziziTheme::sheet(u"QLabel { color: @textHint; @caption; }"));
     titleRow->addWidget(m_titleCounter);
     column->addLayout(titleRow);
     connect(m_title, &QLineEdit::textChanged, this, &MyTextReplyDialog::onTitleEdited);
@@ -101,7 +102,7 @@ MyTextReplyDialog::MyTextReplyDialog(const ModelMyText &text, SignInService *sig
     for (const QString &part : {text.dispName, when}) {
         auto *label = new QLabel(part, body);
         label->setTextFormat(Qt::PlainText);
-        label->setStyleSheet(RoziziTheme::sheet(u"color: @textHint; @caption;"));
+        label->setStyleSheet(RoziziTheme::sheet(u"QLabel { color: @textHint; @caption; }"));
         author->addWidget(label);
     }
     author->addStretch(1);
@@ -132,7 +133,7 @@ MyTextReplyDialog::MyTextReplyDialog(const ModelMyText &text, SignInService *sig
     m_body->setStyleSheet(RoziziTheme::sheet(u"QPlainTextEdit { background: white; @body; }"));
     column->addWidget(m_body);
     auto *bodyCounter = m_body->counterLabel();
-    bodyCounter->setStyleSheet(RoziziTheme::sheet(u"color: @textHint; @caption;"));
+    bodyCounter->setStyleSheet(RoziziTheme::sheet(u"QLabel { color: @textHint; @caption; }"));
     column->addWidget(bodyCounter, 0, Qt::AlignRight);
     column->addWidget(divider(body));
 
@@ -149,7 +150,7 @@ MyTextReplyDialog::MyTextReplyDialog(const ModelMyText &text, SignInService *sig
                                               "QLineEdit:focus { border-color: @accentBright; }"));
     replyLine->addWidget(m_reply, 1);
     auto *replyCounter = m_reply->counterLabel();
-    replyCounter->setStyleSheet(RoziziTheme::sheet(u"color: @textHint; @caption;"));
+    replyCounter->setStyleSheet(RoziziTheme::sheet(u"QLabel { color: @textHint; @caption; }"));
     replyLine->addWidget(replyCounter);
     m_send = textButton(QStringLiteral("➤"), RoziziTheme::sheet(u"QPushButton { border: none; @large; color: @accentBright; }"), body);
     m_send->setObjectName(QStringLiteral("myTextReplySend"));

@@ -5,6 +5,7 @@
 #include "app/utils/logger.h"
 #include "app/utils/rozizi_theme.h"
 #include "app/widgets/controls/rozizi_image_view.h"
+#include "app/widgets/controls/widget_utils.h"
 #include "app/widgets/dialogs/dialog_twobutton.h"
 #include "app/widgets/kit/fast_scroll_area.h"
 #include "app/widgets/kit/login_gate.h"
@@ -95,18 +96,18 @@ PanelPodcastDetail::PanelPodcastDetail(const ModelPodcastProgram &program, const
     auto *programme = new QLabel;
     programme->setObjectName(QStringLiteral("podcastDetailProgramme"));
     programme->setTextFormat(Qt::PlainText);
-    programme->setStyleSheet(RoziziTheme::sheet(u"color: @textHint; @small;"));
+    programme->setStyleSheet(RoziziTheme::sheet(u"QLabel { color: @textHint; @small; }"));
     programme->setText(programme->fontMetrics().elidedText(program.progName, Qt::ElideRight, 380));
     m_title->setObjectName(QStringLiteral("podcastDetailTitle"));
     m_title->setTextFormat(Qt::PlainText);
     m_title->setWordWrap(true);
-    m_title->setStyleSheet(RoziziTheme::sheet(u"color: black; @largeSemibold;"));
+    m_title->setStyleSheet(RoziziTheme::sheet(u"QLabel { color: black; @largeSemibold; }"));
 
     m_description->setObjectName(QStringLiteral("podcastDetailDescription"));
     m_description->setTextFormat(Qt::PlainText);
     m_description->setWordWrap(true);
     m_description->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    m_description->setStyleSheet(RoziziTheme::sheet(u"color: @textBody; @body;"));
+    m_description->setStyleSheet(RoziziTheme::sheet(u"QLabel { color: @textBody; @body; }"));
     auto *descriptionBox = new FastScrollArea(kDescriptionStep);
     descriptionBox->setObjectName(QStringLiteral("podcastDetailDescriptionBox"));
     descriptionBox->setWidgetResizable(true);
@@ -139,11 +140,11 @@ PanelPodcastDetail::PanelPodcastDetail(const ModelPodcastProgram &program, const
     row->setContentsMargins(0, 8, 0, 0);
     m_like->setText(QStringLiteral("좋아요"));
     m_reply->setText(replyText(episode.cntReply));
-    m_reply->setIcon(QIcon(QStringLiteral(":/assets/images/ic_podcast/ic_reply.png")));
+    m_reply->setIcon(assetIcon(QStringLiteral("assets/images/ic_podcast/ic_reply.png")));
     m_reply->setStyleSheet(RoziziTheme::sheet(u"QPushButton { border: none; background: transparent; color: @textBody; @body; }"));
     auto *line = new QFrame;
     line->setFixedSize(1, 12);
-    line->setStyleSheet(RoziziTheme::sheet(u"background: @lineStrong;"));
+    line->setStyleSheet(RoziziTheme::sheet(u"QFrame { background: @lineStrong; }"));
     row->addStretch(1);
     row->addWidget(m_like);
     row->addStretch(1);
@@ -163,8 +164,8 @@ PanelPodcastDetail::PanelPodcastDetail(const ModelPodcastProgram &program, const
 
 void PanelPodcastDetail::showLiked()
 {
-    m_like->setIcon(QIcon(m_liked ? QStringLiteral(":/assets/images/ic_podcast/ic_like_active.png")
-                                  : QStringLiteral(":/assets/images/ic_podcast/ic_like_grey.png")));
+    m_like->setIcon(assetIcon(m_liked ? QStringLiteral("assets/images/ic_podcast/ic_like_active.png")
+                                      : QStringLiteral("assets/images/ic_podcast/ic_like_grey.png")));
     m_like->setStyleSheet(m_liked ? RoziziTheme::sheet(u"QPushButton { border: none; background: transparent; color: @danger; @body; }")
                                   : RoziziTheme::sheet(u"QPushButton { border: none; background: transparent; color: @lineStrong; @body; }"));
 }

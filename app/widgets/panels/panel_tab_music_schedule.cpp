@@ -4,6 +4,7 @@
 #include "app/controllers/reports.h"
 #include "app/utils/rozizi_theme.h"
 #include "app/widgets/banner_strip.h"
+#include "app/widgets/controls/widget_utils.h"
 #include "app/widgets/kit/async_content.h"
 #include "app/widgets/kit/fast_scroll_area.h"
 #include "app/widgets/kit/sliced_rows.h"
@@ -24,13 +25,15 @@ const QString PanelTabMusicSchedule::kNoSongs = u"현재 선곡된 곡이 없습
 
 namespace {
 
-QPushButton *barButton(const char *asset, int size, const QString &name)
+// A button of an icon at its designed size (its file's).
+QPushButton *barButton(const char *asset, const QString &name)
 {
     auto *button = new QPushButton;
     button->setObjectName(name);
-    button->setIcon(QIcon(u":/"_s + QLatin1String(asset)));
-    button->setIconSize(QSize(size, size));
-    button->setFixedSize(size + 16, size + 16);
+    button->setIcon(assetIcon(QLatin1String(asset)));
+    const QSize size = assetSize(QLatin1String(asset));
+    button->setIconSize(size);
+    button->setFixedSize(size + QSize(16, 16));
     button->setFlat(true);
     button->setCursor(Qt::PointingHandCursor);
     button->setStyleSheet(u"QPushButton { border: none; background: transparent; }"_s);
@@ -109,7 +112,7 @@ QWidget *PanelTabMusicSchedule::buildDayBar()
             space->setFixedWidth(20 + 16);
             return space;
         }
-        return barButton(asset, 20, name);
+        return barButton(asset, name);
     };
     QWidget *backward = side(kBackwardIcon, u"musicScheduleBackward"_s);
     QWidget *forward = side(kForwardIcon, u"musicScheduleForward"_s);
@@ -121,8 +124,8 @@ QWidget *PanelTabMusicSchedule::buildDayBar()
     m_day = new QLabel;
     m_day->setObjectName(u"musicScheduleDay"_s);
     m_day->setTextFormat(Qt::PlainText);
-    m_day->setStyleSheet(RoziziTheme::sheet(u"color: @text; @headingSemibold;"));
-    m_refresh = barButton(kRefreshIcon, 25, u"musicScheduleRefresh"_s);
+    m_day->setStyleSheet(RoziziTheme::sheet(u"QLabel { color: @text; @headingSemibold; }"));
+    m_refresh = barButton(kRefreshIcon, u"musicScheduleRefresh"_s);
 
     row->addWidget(backward);
     row->addStretch(1);

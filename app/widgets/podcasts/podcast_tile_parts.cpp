@@ -115,7 +115,7 @@ QWidget *shortDivider()
 {
     auto *line = new QWidget;
     line->setFixedSize(1, 12);
-    line->setStyleSheet(RoziziTheme::sheet(u"background: @dividerDark;"));
+    line->setStyleSheet(RoziziTheme::sheet(u"QWidget { background: @dividerDark; }"));
     return line;
 }
 

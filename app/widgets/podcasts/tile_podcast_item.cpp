@@ -5,6 +5,7 @@
 #include "app/managers/manager_player_provider.h"
 #include "app/managers/manager_podcast.h"
 #include "app/utils/rozizi_theme.h"
+#include "app/widgets/controls/widget_utils.h"
 #include "app/widgets/podcasts/podcast_tile_parts.h"
 #include "toolkit/fire_and_forget.h"
 
@@ -50,19 +51,19 @@ TilePodcastItem::TilePodcastItem(const toolkit::AppContext &context, ModelPodcas
     m_play->setStyleSheet(RoziziTheme::sheet(u"QPushButton { border: 3px solid @podcast; border-radius: 22px; background: white; color: @podcast;"
                                              " @title; }"));
     m_duration->setObjectName(u"podcastItemDuration"_s);
-    m_duration->setStyleSheet(RoziziTheme::sheet(u"color: @textMeta; @caption;"));
+    m_duration->setStyleSheet(RoziziTheme::sheet(u"QLabel { color: @textMeta; @caption; }"));
     m_duration->setAlignment(Qt::AlignCenter);
     m_title->setObjectName(u"podcastItemTitle"_s);
     m_title->setTextFormat(Qt::PlainText);
     m_title->setWordWrap(true);
     m_title->setMaximumHeight(40); // two lines
-    m_title->setStyleSheet(RoziziTheme::sheet(u"color: black; @bodySemibold;"));
+    m_title->setStyleSheet(RoziziTheme::sheet(u"QLabel { color: black; @bodySemibold; }"));
     m_likes->setObjectName(u"podcastItemLikes"_s);
-    m_likes->setStyleSheet(RoziziTheme::sheet(u"color: @textMeta; @caption;"));
+    m_likes->setStyleSheet(RoziziTheme::sheet(u"QLabel { color: @textMeta; @caption; }"));
     m_replies->setObjectName(u"podcastItemReplies"_s);
     m_replies->setFlat(true);
     m_replies->setCursor(Qt::PointingHandCursor);
-    m_replies->setIcon(QIcon(u":/assets/images/ic_podcast/ic_reply_grey.png"_s));
+    m_replies->setIcon(assetIcon(u"assets/images/ic_podcast/ic_reply_grey.png"_s));
     m_replies->setStyleSheet(RoziziTheme::sheet(u"QPushButton { border: none; color: @textMeta; @caption; }"));
 
     auto *left = new QVBoxLayout;

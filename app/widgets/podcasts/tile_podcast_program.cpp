@@ -59,7 +59,7 @@ TilePodcastProgram::TilePodcastProgram(const toolkit::AppContext &context, Model
     name->setTextFormat(Qt::PlainText);
     name->setWordWrap(true);
     name->setMaximumHeight(46);
-    name->setStyleSheet(RoziziTheme::sheet(u"color: black; @titleHeavy;"));
+    name->setStyleSheet(RoziziTheme::sheet(u"QLabel { color: black; @titleHeavy; }"));
     auto *texts = new QVBoxLayout;
     texts->addStretch(1);
     texts->addWidget(name);

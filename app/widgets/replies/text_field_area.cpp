@@ -37,7 +37,7 @@ TextFieldArea::TextFieldArea(QWidget *parent)
     m_send->setObjectName(QStringLiteral("textFieldAreaSend"));
     m_send->setFixedSize(43, 43);
     m_send->setIconSize(QSize(25, 25));
-    m_send->setIcon(QIcon(QStringLiteral(":/assets/images/icon_chat_send.png"))); // its @2x file too
+    m_send->setIcon(assetIcon(QStringLiteral("assets/images/icon_chat_send.png")));
     m_send->setStyleSheet(QStringLiteral("QPushButton { background: %1; border: none; }").arg(kReplySendBlue.name()));
     row->addWidget(m_send);
     connect(m_send, &QPushButton::clicked, this, [this] {

@@ -36,7 +36,7 @@ QWidget *replyHeader(int count, bool openAll, QWidget *parent)
     row->addWidget(replyGreyLabel(QStringLiteral("댓글"), header));
     auto *number = new QLabel(QStringLiteral("%1개").arg(count), header);
     number->setObjectName(QStringLiteral("replyCount"));
-    number->setStyleSheet(RoziziTheme::sheet(u"color: @error; @caption;"));
+    number->setStyleSheet(RoziziTheme::sheet(u"QLabel { color: @error; @caption; }"));
     row->addWidget(number);
     if (openAll) {
         auto *all = replyGreyLabel(QStringLiteral(" 모두 보기"), header);

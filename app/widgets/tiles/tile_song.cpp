@@ -28,13 +28,13 @@ constexpr auto kTag = "TileSong";
 
 // Every row shows the same few icons, and a new icon reads its picture: each is read once.
 // Kept for the whole run (never destroyed after the application).
-QIcon assetIcon(const char *asset)
+QIcon rowIcon(const char *asset)
 {
     static auto *const icons = new QHash<QString, QIcon>;
-    const QString path = u":/"_s + QLatin1String(asset);
+    const QString path = QLatin1String(asset);
     auto found = icons->constFind(path);
     if (found == icons->cend())
-        found = icons->insert(path, QIcon(path));
+        found = icons->insert(path, assetIcon(path));
     return *found;
 }
 
@@ -42,7 +42,7 @@ QPushButton *iconButton(const char *asset, const QString &name, QWidget *parent)
 {
     auto *button = new QPushButton(parent);
     button->setObjectName(name);
-    button->setIcon(assetIcon(asset));
+    button->setIcon(rowIcon(asset));
     button->setIconSize(QSize(TileSong::kIconSize, TileSong::kIconSize));
     button->setFixedSize(TileSong::kIconSize + 6, TileSong::kIconSize + 6);
     button->setFlat(true);
@@ -70,7 +70,6 @@ QWidget *songPicture(const QString &path, QWidget *parent)
     auto *view = new RoziziImageView(options, parent);
     view->setObjectName(u"songPicture"_s);
     view->setFixedSize(TileSong::kPictureSize, TileSong::kPictureSize);
-    view->setStyleSheet(u"background: white;"_s);
     return view;
 }
 
@@ -140,7 +139,7 @@ TileSong::TileSong(const toolkit::AppContext &context, Song song, Options option
             m_count = new QLabel(this);
             m_count->setObjectName(u"songLikeCount"_s);
             m_count->setAlignment(Qt::AlignCenter);
-            m_count->setStyleSheet(RoziziTheme::sheet(u"color: @textSecondary; @tiny;"));
+            m_count->setStyleSheet(RoziziTheme::sheet(u"QLabel { color: @textSecondary; @tiny; }"));
             likes->addWidget(m_count, 0, Qt::AlignHCenter);
         }
         likes->addStretch(1);
@@ -191,7 +190,7 @@ QString TileSong::heartIcon() const
 void TileSong::rebuild()
 {
     if (m_heart) {
-        m_heart->setIcon(assetIcon(m_liked ? kLikedIcon : kNotLikedIcon));
+        m_heart->setIcon(rowIcon(m_liked ? kLikedIcon : kNotLikedIcon));
         m_heart->setProperty("liked", m_liked);
         m_heart->setCursor(m_busy ? Qt::ArrowCursor : Qt::PointingHandCursor);
     }

@@ -25,7 +25,7 @@ namespace {
 
 constexpr auto kTag = "ToDJWriteDialog";
 
-const QString kFieldBox = RoziziTheme::sheet(u"background: @surfaceGrey; border: none; border-radius: 8px; padding: 8px; @body;");
+const QString kFieldBox = RoziziTheme::sheet(u"QPlainTextEdit { background: @surfaceGrey; border: none; border-radius: 8px; padding: 8px; @body; }");
 
 } // namespace
 
@@ -92,11 +92,11 @@ PanelTextWrite::PanelTextWrite(const ToDjWriteTarget &target, WriteType type, Si
     title->setText(m_controller->title());
     m_controller->setTitle(title->text());
     connect(title, &QLineEdit::textChanged, m_controller, &PanelTextWriteController::setTitle);
-    title->setStyleSheet(RoziziTheme::sheet(u"background: transparent; border: none; padding: 8px; @body;"));
+    title->setStyleSheet(RoziziTheme::sheet(u"QLineEdit { background: transparent; border: none; padding: 8px; @body; }"));
     titleRow->addWidget(title, 1);
     m_counter = new QLabel(m_controller->getTitleCountText(), titleBox);
     m_counter->setObjectName(QStringLiteral("titleCounter"));
-    m_counter->setStyleSheet(RoziziTheme::sheet(u"color: @textHint; @caption;"));
+    m_counter->setStyleSheet(RoziziTheme::sheet(u"QLabel { color: @textHint; @caption; }"));
     titleRow->addWidget(m_counter);
     connect(title, &QLineEdit::textChanged, this, [this] { m_counter->setText(m_controller->getTitleCountText()); });
     layout->addWidget(titleBox);
@@ -149,7 +149,7 @@ ToDJWriteDialog::ToDJWriteDialog(const ToDjWriteTarget &target, SignInService *s
     topRow->setContentsMargins(48, 0, 8, 0);
     auto *title = new QLabel(QStringLiteral("게시판"), top);
     title->setAlignment(Qt::AlignCenter);
-    title->setStyleSheet(RoziziTheme::sheet(u"@heroHeavy; color: @textStrong;"));
+    title->setStyleSheet(RoziziTheme::sheet(u"QLabel { @heroHeavy; color: @textStrong; }"));
     topRow->addWidget(title, 1);
     m_close = new QPushButton(QStringLiteral("✕"), top);
     m_close->setObjectName(QStringLiteral("sheetClose"));

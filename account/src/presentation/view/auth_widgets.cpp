@@ -145,7 +145,7 @@ QLabel *errorText(QVBoxLayout *column, const QString &objectName)
 {
     auto *label = text(QString(), 12);
     label->setObjectName(objectName);
-    label->setStyleSheet(QStringLiteral("color: %1;").arg(auth_palette::css(AuthColor::failed)));
+    label->setStyleSheet(QStringLiteral("QLabel { color: %1; }").arg(auth_palette::css(AuthColor::failed)));
     label->hide();
     column->addWidget(label);
     return label;

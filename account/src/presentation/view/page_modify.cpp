@@ -45,7 +45,7 @@ QLabel *hintUnder(QVBoxLayout *column, const QString &hint, const QString &objec
 {
     QLabel *label = auth_widgets::text(hint, 12);
     label->setObjectName(objectName);
-    label->setStyleSheet(QStringLiteral("color: %1;").arg(auth_palette::css(AuthColor::textMuted)));
+    label->setStyleSheet(QStringLiteral("QLabel { color: %1; }").arg(auth_palette::css(AuthColor::textMuted)));
     column->addWidget(label);
     return label;
 }

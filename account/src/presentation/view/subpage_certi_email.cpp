@@ -52,7 +52,7 @@ CertiEmailSubpage::CertiEmailSubpage(StateCertiEmail *state, QWidget *parent)
     m_email->setInputMethodHints(Qt::ImhEmailCharactersOnly);
     m_error = auth_widgets::text(QString(), 12);
     m_error->setObjectName(QStringLiteral("emailError"));
-    m_error->setStyleSheet(QStringLiteral("color: %1;").arg(auth_palette::css(AuthColor::failed)));
+    m_error->setStyleSheet(QStringLiteral("QLabel { color: %1; }").arg(auth_palette::css(AuthColor::failed)));
     m_error->hide();
     form->addWidget(m_error);
     auth_widgets::bindField(m_email, &state->emailController, [this](const QString &text) {
