@@ -188,7 +188,7 @@ DetailTextValues PanelFromDJBoardController::photoDetail(const QList<ModelProgPh
     return values;
 }
 
-std::optional<DetailTextValues> PanelFromDJBoardController::photoLinkDetail(int photoID) const
+std::optional<DetailTextValues> PanelFromDJBoardController::photoLinkDetail(qint64 photoID) const
 {
     if (!m_photos)
         return std::nullopt;

@@ -101,7 +101,7 @@ QString PanelToDJBoardController::refusalFor(const ModelToDJText &text)
     return text.textType == 2 ? kSecretRefusal : kBlockedRefusal;
 }
 
-std::optional<DetailTextValues> PanelToDJBoardController::detailFor(int textID) const
+std::optional<DetailTextValues> PanelToDJBoardController::detailFor(qint64 textID) const
 {
     QList<BoardEntryRef> open;
     qsizetype at = -1;

@@ -34,10 +34,10 @@ const char *typeName(const QJsonValue &value)
 }
 
 namespace {
-JsonTypeError outOfRange(const QString &key, const QJsonValue &value)
+JsonRangeError outOfRange(const QString &key, const QJsonValue &value)
 {
-    return JsonTypeError(QStringLiteral("JSON type error: \"") + key + QStringLiteral("\" is ")
-                         + QString::number(value.toDouble(), 'g', 17) + QStringLiteral(", outside the integer range of the field"));
+    return JsonRangeError(QStringLiteral("JSON type error: \"") + key + QStringLiteral("\" is ")
+                          + QString::number(value.toDouble(), 'g', 17) + QStringLiteral(", outside the integer range of the field"));
 }
 } // namespace
 
@@ -159,6 +159,11 @@ QString joinedKeys(std::initializer_list<const char *> keys)
 int integerOf(const QJsonObject &o, std::initializer_list<const char *> keys, int fallback)
 {
     return toInt(pick(o, keys), joinedKeys(keys), fallback);
+}
+
+qint64 integer64Of(const QJsonObject &o, std::initializer_list<const char *> keys, qint64 fallback)
+{
+    return toInteger(pick(o, keys), joinedKeys(keys), fallback);
 }
 
 QString textOf(const QJsonObject &o, std::initializer_list<const char *> keys, const QString &fallback)

@@ -17,7 +17,9 @@ class ModelUtils
 public:
     ModelUtils() = delete;
 
-    // An absent or null list gives an empty list; every element must be a JSON object.
+    // An absent or null list gives an empty list; every element must be a JSON object. An
+    // element with a number too large for its field (JsonRangeError) is left out, with a log
+    // line; any other type error fails the whole list.
     template<typename F>
     static auto modelListCreater(const QJsonValue &list, F fromJson)
         -> QList<std::decay_t<std::invoke_result_t<F, const QJsonObject &>>>
@@ -29,7 +31,11 @@ public:
         for (const QJsonValue &element : array) {
             if (!element.isObject())
                 throw JsonTypeError(QStringLiteral("list element"), "an object", element);
-            out.append(fromJson(element.toObject()));
+            try {
+                out.append(fromJson(element.toObject()));
+            } catch (const JsonRangeError &error) {
+                logDroppedEntry(error);
+            }
         }
         return out;
     }
@@ -48,5 +54,6 @@ public:
     static QString roziziImagePhotoUrlParser(const QString &path);
 
 private:
+    static void logDroppedEntry(const JsonRangeError &error);
     static QString imageUrl(const QString &path, const char *folder);
 };

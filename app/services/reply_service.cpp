@@ -34,7 +34,7 @@ QList<ModelReply> repliesOf(const APIResponse<QJsonObject> &response, const char
 // A podcast programme's replies hang on the programme's ID.
 int programmeOf(const ReplyTarget &t)
 {
-    return t.podcastId.value_or(t.parentId);
+    return t.podcastId ? *t.podcastId : static_cast<int>(t.parentId);
 }
 
 } // namespace
@@ -90,7 +90,7 @@ QCoro::Task<QList<ModelReply>> ReplyService::list(Kind kind, ReplyTarget t, std:
     throw std::invalid_argument("an event's replies are listed by page");
 }
 
-QCoro::Task<QList<ModelVavEventReply>> ReplyService::eventReplies(int eventID, int page)
+QCoro::Task<QList<ModelVavEventReply>> ReplyService::eventReplies(qint64 eventID, int page)
 {
     APIGetInfoVAVEventReplyList api;
     const APIResponse<QJsonObject> response = co_await api.getData(eventID, page);
@@ -166,7 +166,7 @@ QCoro::Task<PostOutcome> ReplyService::post(Kind kind, ReplyTarget t, QString te
     co_return co_await std::move(settling);
 }
 
-QCoro::Task<QString> ReplyService::remove(Kind kind, ReplyTarget t, int replyID, int userNo)
+QCoro::Task<QString> ReplyService::remove(Kind kind, ReplyTarget t, qint64 replyID, int userNo)
 {
     ModelRoziziReturn answer;
     switch (kind) {

@@ -266,7 +266,7 @@ TEST_F(ToDJBoardTest, ShortcutsRunAmongTheTextsOneMayOpen)
     ASSERT_TRUE(hasRows(5));
     const auto around = [&](int id) {
         const std::optional<DetailTextValues> values = controller().detailFor(id);
-        const auto idOf = [](const std::optional<BoardShortcutInfo> &s) { return s ? s->id : 0; };
+        const auto idOf = [](const std::optional<BoardShortcutInfo> &s) { return s ? int(s->id) : 0; };
         return values ? std::pair{idOf(values->previous), idOf(values->next)} : std::pair{-1, -1};
     };
     EXPECT_EQ(around(1), (std::pair{0, 3}));
