@@ -36,8 +36,11 @@ const char *typeName(const QJsonValue &value)
 namespace {
 JsonRangeError outOfRange(const QString &key, const QJsonValue &value)
 {
-    return JsonRangeError(QStringLiteral("JSON type error: \"") + key + QStringLiteral("\" is ")
-                          + QString::number(value.toDouble(), 'g', 17) + QStringLiteral(", outside the integer range of the field"));
+    // An integer the reply wrote exactly is named exactly, beyond the 53 bits of a double.
+    const qint64 exact = value.toInteger(0);
+    const QString number = exact != 0 ? QString::number(exact) : QString::number(value.toDouble(), 'g', 17);
+    return JsonRangeError(QStringLiteral("JSON type error: \"") + key + QStringLiteral("\" is ") + number
+                          + QStringLiteral(", outside the integer range of the field"));
 }
 } // namespace
 

@@ -8,7 +8,9 @@
 #include <QList>
 #include <QString>
 
+#include <optional>
 #include <type_traits>
+#include <utility>
 
 // Builders that turn decoded JSON into records, and the image folders of the app-data
 // server.
@@ -18,8 +20,8 @@ public:
     ModelUtils() = delete;
 
     // An absent or null list gives an empty list; every element must be a JSON object. An
-    // element with a number too large for its field (JsonRangeError) is left out, with a log
-    // line; any other type error fails the whole list.
+    // element with a number too large for its field is left out (entryOf); any other type
+    // error fails the whole list.
     template<typename F>
     static auto modelListCreater(const QJsonValue &list, F fromJson)
         -> QList<std::decay_t<std::invoke_result_t<F, const QJsonObject &>>>
@@ -31,13 +33,24 @@ public:
         for (const QJsonValue &element : array) {
             if (!element.isObject())
                 throw JsonTypeError(QStringLiteral("list element"), "an object", element);
-            try {
-                out.append(fromJson(element.toObject()));
-            } catch (const JsonRangeError &error) {
-                logDroppedEntry(error);
-            }
+            if (std::optional<T> entry = entryOf(element.toObject(), fromJson))
+                out.append(std::move(*entry));
         }
         return out;
+    }
+
+    // One entry of a list: none when it holds a number too large for its field
+    // (JsonRangeError), which is logged in one line; one entry's odd number is no reason to
+    // lose the others. Any other type error reaches the caller.
+    template<typename F>
+    static auto entryOf(const QJsonObject &object, F fromJson) -> std::optional<std::decay_t<std::invoke_result_t<F, const QJsonObject &>>>
+    {
+        try {
+            return fromJson(object);
+        } catch (const JsonRangeError &error) {
+            logDroppedEntry(error);
+            return std::nullopt;
+        }
     }
 
     // The value must be a JSON object.

@@ -26,8 +26,10 @@ namespace {
 QList<ModelReply> repliesOf(const APIResponse<QJsonObject> &response, const char *key)
 {
     QList<ModelReply> replies;
-    for (const QJsonValue &value : pagedList(response, QString::fromLatin1(key)))
-        replies.append(ModelReply::fromJson(value.toObject()));
+    for (const QJsonValue &value : pagedList(response, QString::fromLatin1(key))) {
+        if (std::optional<ModelReply> reply = ModelUtils::entryOf(value.toObject(), &ModelReply::fromJson))
+            replies.append(*reply);
+    }
     return replies;
 }
 

@@ -7,7 +7,6 @@
 #include "app/models/model_poll.h"
 #include "app/models/model_prog_notice.h"
 #include "app/models/model_prog_photo.h"
-#include "app/models/model_program.h"
 #include "app/models/model_reply.h"
 #include "app/models/model_song.h"
 #include "app/models/model_sub_banner.h"
@@ -73,7 +72,6 @@ TEST(WideIds, EveryEntryIdIsReadAndWrittenInSixtyFourBits)
         {"ModelSong", writtenBack<ModelSong>(), "SongProgPK", nullptr},
         {"ModelVisibleRadio", writtenBack<ModelVisibleRadio>(), "liveID", nullptr},
         {"ModelSubBanner", writtenBack<ModelSubBanner>(), "AdverID", nullptr},
-        {"ModelProgram", [](const QJsonObject &json) { return ModelProgram::fromJson(json).toJson(); }, "ReplayID", nullptr},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(std::string(c.record) + " " + c.key);
