@@ -253,11 +253,11 @@ void readPollAnswers(const QByteArray &bytes)
     MyDataManager myData;
     // A stored text that is not a map of numbers is dropped, never thrown.
     fuzzing::check(readOrRefused(myData.restoreMyPollSelect()), "stored poll answers were thrown");
-    QMap<int, int> answers;
+    QMap<qint64, int> answers;
     const QJsonObject stored = QJsonDocument::fromJson(bytes).object();
     for (auto it = stored.begin(); it != stored.end(); ++it) {
         bool isNumber = false;
-        const int pollID = it.key().toInt(&isNumber);
+        const qint64 pollID = it.key().toLongLong(&isNumber);
         if (isNumber && QString::number(pollID) == it.key())
             answers.insert(pollID, myData.getMyPollSelect(pollID));
     }

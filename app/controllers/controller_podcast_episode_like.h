@@ -27,7 +27,7 @@ public:
     // Whether a like request of any episode runs.
     bool isBusy() const;
     // False for a signed-out listener.
-    QCoro::Task<bool> isLiked(int itemID) const;
+    QCoro::Task<bool> isLiked(qint64 itemID) const;
     // Unlikes the episode when likedNow, else likes it; nothing while another like runs.
     QCoro::Task<void> toggle(bool likedNow, ModelPodcastProgram program, ModelPodcastEpisode episode) const;
 

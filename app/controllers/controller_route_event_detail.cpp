@@ -35,7 +35,7 @@ RouteEventDetailController::RouteEventDetailController(const toolkit::AppContext
     , m_signIn(&context.get<SignInService>())
     , m_dialogs(&context.get<DialogPresenter>())
 {
-    const int eventID = m_event.eventID;
+    const qint64 eventID = m_event.eventID;
     m_loader = std::make_unique<PagedLoader<ModelVavEventReply>>(
         [eventID](int page) { return ReplyService::eventReplies(eventID, page); },
         // A full page may have a next one; a short page is the last.
@@ -138,7 +138,7 @@ QCoro::Task<void> RouteEventDetailController::remove(QPointer<QWidget> page, Mod
         co_return;
     }
     const ReplyTarget target = targetOf(m_event);
-    const int replyID = reply.replyID;
+    const qint64 replyID = reply.replyID;
     auto work = [target, replyID] { return ReplyService::remove(ReplyService::Kind::event, target, replyID, AuthManager::userNo()); };
     auto removing = runWrite(page, work, kDeleteFailed);
     co_await std::move(removing);

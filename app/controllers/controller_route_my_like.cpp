@@ -10,9 +10,9 @@
 
 namespace {
 
-QList<int> likedEpisodeIDs(const LikedPodcastGroups &groups)
+QList<qint64> likedEpisodeIDs(const LikedPodcastGroups &groups)
 {
-    QList<int> ids;
+    QList<qint64> ids;
     for (const ModelPodcastProgram &program : groups.programs) {
         for (const ModelPodcastEpisode &episode : groups.episodes.value(program.progName))
             ids.append(episode.itemID);

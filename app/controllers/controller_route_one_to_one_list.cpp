@@ -45,7 +45,7 @@ QCoro::Task<bool> RouteOneToOneListController::load()
     co_return true;
 }
 
-QCoro::Task<bool> RouteOneToOneListController::remove(int itemID)
+QCoro::Task<bool> RouteOneToOneListController::remove(qint64 itemID)
 {
     bool deleted = false;
     try {

@@ -20,7 +20,7 @@ public:
     // own to ask for) and when the call failed (logged). The questions already there stay.
     QCoro::Task<bool> load();
     // True when the server deleted the question; no reply is a failure as well (logged).
-    QCoro::Task<bool> remove(int itemID);
+    QCoro::Task<bool> remove(qint64 itemID);
 
 Q_SIGNALS:
     // A question was sent from a form (any form of this run).

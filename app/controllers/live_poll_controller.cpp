@@ -28,7 +28,7 @@ QCoro::Task<std::optional<ModelPoll>> livePollCounts(int channel)
 
 // Votes choice in pollID; any answer counts the vote and data records it, when it is still
 // there. Without an answer the vote may have been counted or not (unknown).
-QCoro::Task<WriteOutcome> sendLivePollVote(QPointer<MyDataManager> data, int pollID, int choice, std::optional<int> previous)
+QCoro::Task<WriteOutcome> sendLivePollVote(QPointer<MyDataManager> data, qint64 pollID, int choice, std::optional<int> previous)
 {
     auto voting = EventService::vote(pollID, choice, previous, AuthManager::userNo());
     const std::optional<QString> failure = co_await std::move(voting);
@@ -85,7 +85,7 @@ QCoro::Task<LivePollController::Vote> LivePollController::vote()
     if (choice == 0 || m_voting)
         co_return Vote::notSent; // nothing chosen: nothing is sent or recorded
     QPointer<LivePollController> self(this);
-    const int pollID = m_poll.eventID;
+    const qint64 pollID = m_poll.eventID;
     if (choice != m_previous) {
         m_voting = true;
         auto voting = sendLivePollVote(m_myData, pollID, choice, m_previous);

@@ -135,7 +135,7 @@ QCoro::Task<void> MyTextReplyController::writeReply(QString comment, Answered an
     co_await std::move(running);
 }
 
-QCoro::Task<void> MyTextReplyController::removeReply(int replyID, Confirm confirm, Answered answered)
+QCoro::Task<void> MyTextReplyController::removeReply(qint64 replyID, Confirm confirm, Answered answered)
 {
     const ModelMyText text = m_text;
     Call call = [text, replyID] { return ReplyService::remove(ReplyService::Kind::toDj, replyTarget(text), replyID, AuthManager::userNo()); };
@@ -145,7 +145,7 @@ QCoro::Task<void> MyTextReplyController::removeReply(int replyID, Confirm confir
 
 QCoro::Task<void> MyTextReplyController::removeText(Confirm confirm, Answered answered)
 {
-    const int textID = m_text.textID;
+    const qint64 textID = m_text.textID;
     Call call = [textID] { return ToDjTextService::remove(textID, AuthManager::userNo()); };
     auto running = runWrite(std::move(confirm), std::move(call), std::move(answered));
     co_await std::move(running);

@@ -47,7 +47,7 @@ public:
     // back hold it (the member's newest outside those shown); otherwise the server's reason,
     // "" when none came.
     QCoro::Task<void> writeReply(QString comment, Answered answered);
-    QCoro::Task<void> removeReply(int replyID, Confirm confirm, Answered answered);
+    QCoro::Task<void> removeReply(qint64 replyID, Confirm confirm, Answered answered);
     // Deletes the text: "" when the call failed.
     QCoro::Task<void> removeText(Confirm confirm, Answered answered);
     // Rewrites the text as edited gives it once the listener said yes; on "SUC" (also when its

@@ -6,6 +6,7 @@
 #include "app/controllers/paged_loader.h"
 #include "app/controllers/reports.h"
 #include "app/controllers/to_dj_send.h"
+#include "app/models/model_utils.h"
 #include "app/navigation/dialog_presenter.h"
 #include "app/utils/logger.h"
 #include "platform/platform_services.h"
@@ -28,8 +29,10 @@ QCoro::Task<QList<ModelSong>> songsFor(std::shared_ptr<APISongSearchBase> api, Q
 {
     const APIResponse<QJsonObject> response = co_await api->getData(word);
     QList<ModelSong> songs;
-    for (const QJsonValue &value : pagedList(response, QStringLiteral("Result")))
-        songs.append(ModelSong::fromJson(value.toObject()));
+    for (const QJsonValue &value : pagedList(response, QStringLiteral("Result"))) {
+        if (std::optional<ModelSong> song = ModelUtils::entryOf(value.toObject(), &ModelSong::fromJson))
+            songs.append(*song);
+    }
     co_return songs;
 }
 

@@ -149,7 +149,7 @@ QCoro::Task<void> TileReplyController::sendBtnCallback(QPointer<QWidget> context
         Q_EMIT scrollToTop();
 }
 
-QCoro::Task<void> TileReplyController::onRemoveReply(QPointer<QWidget> context, int replyID)
+QCoro::Task<void> TileReplyController::onRemoveReply(QPointer<QWidget> context, qint64 replyID)
 {
     if (m_busy)
         co_return;
@@ -185,7 +185,8 @@ QCoro::Task<void> TileReplyController::onNotifyReply(QPointer<QWidget> row, Mode
     content.kind = ReplyService::reportKindOf(m_kind);
     if (ReplyService::isPodcast(m_kind)) {
         content.ch = 0;
-        content.pid = m_target.podcastId.value_or(m_target.parentId);
+        // A programme's replies hang on the programme itself.
+        content.pid = m_target.podcastId ? *m_target.podcastId : m_target.parentId;
     } else {
         content.ch = m_target.programCh.value_or(0);
         content.pid = m_target.programPid ? *m_target.programPid : m_onair->onairProgram().pid;

@@ -64,7 +64,7 @@ public:
     // stays and nothing is shown.
     QCoro::Task<void> sendBtnCallback(QPointer<QWidget> context, QString text);
     // Asks "삭제하시겠습니까?", then deletes the listener's reply; "SUC" reloads.
-    QCoro::Task<void> onRemoveReply(QPointer<QWidget> context, int replyID);
+    QCoro::Task<void> onRemoveReply(QPointer<QWidget> context, qint64 replyID);
     // Reports another listener's reply (the listener's own is ignored); row is the reply's row,
     // which shows the message only while it is there.
     QCoro::Task<void> onNotifyReply(QPointer<QWidget> row, ModelReply reply);

@@ -77,7 +77,7 @@ QCoro::Task<PostOutcome> CsManager::writeOneToOneQuestion(int appVer, QString de
     co_return co_await std::move(settling);
 }
 
-QCoro::Task<bool> CsManager::delOneToOneQuestion(int itemID, int userNo)
+QCoro::Task<bool> CsManager::delOneToOneQuestion(qint64 itemID, int userNo)
 {
     APIDelCSQuestion api;
     auto request = api.getData(itemID, userNo);

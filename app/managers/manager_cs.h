@@ -31,5 +31,5 @@ public:
     // appVer is the build number, osVer the major version of the system.
     QCoro::Task<PostOutcome> writeOneToOneQuestion(int appVer, QString devName, int osVer, QString question, QString title,
                                                    int userNo);
-    QCoro::Task<bool> delOneToOneQuestion(int itemID, int userNo);
+    QCoro::Task<bool> delOneToOneQuestion(qint64 itemID, int userNo);
 };

@@ -91,8 +91,8 @@ T copyOf(const T &kept)
 }
 
 // The first record whose field holds the value, if any.
-template<typename T>
-std::optional<T> firstWith(const QList<T> &list, int T::*field, int value)
+template<typename T, typename Id>
+std::optional<T> firstWith(const QList<T> &list, Id T::*field, std::type_identity_t<Id> value)
 {
     const auto it = std::find_if(list.cbegin(), list.cend(), [&](const T &item) { return item.*field == value; });
     if (it == list.cend())
@@ -101,8 +101,8 @@ std::optional<T> firstWith(const QList<T> &list, int T::*field, int value)
 }
 
 // Removes the first record whose field holds the value and hands it back.
-template<typename T>
-std::optional<T> takeFirstWith(QList<T> &list, int T::*field, int value)
+template<typename T, typename Id>
+std::optional<T> takeFirstWith(QList<T> &list, Id T::*field, std::type_identity_t<Id> value)
 {
     const auto it = std::find_if(list.begin(), list.end(), [&](const T &item) { return item.*field == value; });
     if (it == list.end())
@@ -140,14 +140,14 @@ QDate koreaToday()
     return platform::clock().nowUtc().addSecs(AppManager::kKoreaUtcOffsetSeconds).date();
 }
 
-bool holdsEpisode(const ModelPodcast &podcast, int itemID)
+bool holdsEpisode(const ModelPodcast &podcast, qint64 itemID)
 {
     return std::any_of(podcast.itemList.cbegin(), podcast.itemList.cend(),
                        [itemID](const ModelPodcastEpisode &episode) { return episode.itemID == itemID; });
 }
 
 // The first stored listened podcast whose first episode is itemID, with its position.
-std::optional<std::pair<qsizetype, ModelPodcast>> findListened(const QStringList &entries, int itemID)
+std::optional<std::pair<qsizetype, ModelPodcast>> findListened(const QStringList &entries, qint64 itemID)
 {
     for (qsizetype i = 0; i < entries.size(); ++i) {
         const std::optional<ModelPodcast> podcast = ModelPodcast::fromStoredText(entries.at(i));
@@ -394,9 +394,9 @@ QCoro::Task<std::optional<QList<ModelMyAttend>>> MyDataManager::getMyAttendList(
     co_return apiforms::listOrEmpty(response, "Prog_Attend", &ModelMyAttend::fromJson);
 }
 
-template<typename Endpoint, typename T>
-QCoro::Task<std::optional<bool>> MyDataManager::reread(QList<T> MyDataManager::*list, bool MyDataManager::*fetched, int T::*id,
-                                                       void (MyDataManager::*tell)(int, bool), int wanted)
+template<typename Endpoint, typename T, typename Id>
+QCoro::Task<std::optional<bool>> MyDataManager::reread(QList<T> MyDataManager::*list, bool MyDataManager::*fetched, Id T::*id,
+                                                       void (MyDataManager::*tell)(Id, bool), std::type_identity_t<Id> wanted)
 {
     QPointer<MyDataManager> self(this);
     const quint64 session = m_session;
@@ -410,14 +410,14 @@ QCoro::Task<std::optional<bool>> MyDataManager::reread(QList<T> MyDataManager::*
     if (!isCurrent(self, session))
         co_return holds;
     this->*fetched = true;
-    QList<int> ids;
+    QList<Id> ids;
     for (const QList<T> *side : {&before, &*answer}) {
         for (const T &entry : *side) {
             if (!ids.contains(entry.*id))
                 ids.append(entry.*id);
         }
     }
-    for (const int entryId : std::as_const(ids)) {
+    for (const Id entryId : std::as_const(ids)) {
         const bool held = firstWith(*answer, id, entryId).has_value();
         if (held != firstWith(before, id, entryId).has_value())
             std::invoke(tell, this, entryId, held);
@@ -437,7 +437,7 @@ QCoro::Task<std::optional<bool>> MyDataManager::rereadSubscribedPodcast(int prog
                                               &ModelPodcastProgram::progID, &MyDataManager::subscribedPodcastChanged, progID);
 }
 
-QCoro::Task<std::optional<bool>> MyDataManager::rereadLikedSong(int songProgPK)
+QCoro::Task<std::optional<bool>> MyDataManager::rereadLikedSong(qint64 songProgPK)
 {
     QPointer<MyDataManager> self(this);
     const quint64 session = m_session;
@@ -492,7 +492,7 @@ bool MyDataManager::checkSubscribedPodcasts(int progID) const
     return firstWith(m_subscribedPodcasts, &ModelPodcastProgram::progID, progID).has_value();
 }
 
-std::optional<ModelSong> MyDataManager::findMyLikeSong(int songProgPK) const
+std::optional<ModelSong> MyDataManager::findMyLikeSong(qint64 songProgPK) const
 {
     return firstWith(m_likedSongs, &ModelSong::songProgPK, songProgPK);
 }
@@ -514,7 +514,7 @@ void MyDataManager::addMyLikeSong(const ModelSong &song)
     Q_EMIT likedSongChanged(song.songProgPK, true);
 }
 
-void MyDataManager::removeMyLikeSong(int songProgPK)
+void MyDataManager::removeMyLikeSong(qint64 songProgPK)
 {
     if (const std::optional<ModelSong> removed = takeFirstWith(m_likedSongs, &ModelSong::songProgPK, songProgPK))
         Logger::info(kTag, u"좋아요한 "_s + removed->title + u"을 제거합니다."_s);
@@ -629,7 +629,7 @@ QCoro::Task<std::optional<ModelRoziziReturn>> MyDataManager::episodeLikeAnswer(s
     co_return std::nullopt;
 }
 
-QCoro::Task<void> MyDataManager::onLikeMyPodcast(ModelPodcast podcast, int itemID)
+QCoro::Task<void> MyDataManager::onLikeMyPodcast(ModelPodcast podcast, qint64 itemID)
 {
     QPointer<MyDataManager> self(this);
     const quint64 session = m_session;
@@ -668,7 +668,7 @@ QCoro::Task<void> MyDataManager::onLikeMyPodcast(ModelPodcast podcast, int itemI
     Logger::info(kTag, u" 좋아요한 리스트에 팟캐스트를 추가합니다."_s);
 }
 
-QCoro::Task<void> MyDataManager::onUnLikeMyPodcast(int itemID)
+QCoro::Task<void> MyDataManager::onUnLikeMyPodcast(qint64 itemID)
 {
     QPointer<MyDataManager> self(this);
     const auto unlike = [itemID]() -> QCoro::Task<ModelRoziziReturn> {
@@ -691,7 +691,7 @@ QCoro::Task<void> MyDataManager::onUnLikeMyPodcast(int itemID)
     notifyListeners();
 }
 
-QCoro::Task<bool> MyDataManager::matchMyLikePodcastList(int itemID)
+QCoro::Task<bool> MyDataManager::matchMyLikePodcastList(qint64 itemID)
 {
     if (AuthManager::isSignOut())
         co_return false;
@@ -763,7 +763,7 @@ QCoro::Task<void> MyDataManager::addListenPodcast(ModelPodcast podcast)
     co_return;
 }
 
-QCoro::Task<std::optional<ModelPodcast>> MyDataManager::checkListenPodcast(int itemID)
+QCoro::Task<std::optional<ModelPodcast>> MyDataManager::checkListenPodcast(qint64 itemID)
 {
     const QStringList list = SettingRegister::listenedEpisodes.value();
     if (const auto listed = findListened(list, itemID))
@@ -822,12 +822,12 @@ void MyDataManager::saveMyPollSelect()
     myPollSelect().set(QString::fromUtf8(QJsonDocument(object).toJson(QJsonDocument::Compact)));
 }
 
-int MyDataManager::getMyPollSelect(int pollID) const
+int MyDataManager::getMyPollSelect(qint64 pollID) const
 {
     return m_pollSelections.value(QString::number(pollID), -1);
 }
 
-void MyDataManager::setMyPollSelect(int pollID, int itemNo)
+void MyDataManager::setMyPollSelect(qint64 pollID, int itemNo)
 {
     m_pollSelections.insert(QString::number(pollID), itemNo);
     saveMyPollSelect();

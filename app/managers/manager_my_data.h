@@ -22,6 +22,7 @@
 
 #include <functional>
 #include <optional>
+#include <type_traits>
 
 template<typename T>
 class Setting;
@@ -108,7 +109,7 @@ public:
     QCoro::Task<std::optional<bool>> rereadSubscribedProgram(int pid);
     QCoro::Task<std::optional<bool>> rereadSubscribedPodcast(int progID);
     // The liked songs read again; the song's like follows them.
-    QCoro::Task<std::optional<bool>> rereadLikedSong(int songProgPK);
+    QCoro::Task<std::optional<bool>> rereadLikedSong(qint64 songProgPK);
 
     void addSubscribedPrograms(const ModelSubscribeProg &program);
     void removeSubscribedPrograms(int pid);
@@ -117,13 +118,13 @@ public:
     void removeSubscribedPodcasts(int progID);
     bool checkSubscribedPodcasts(int progID) const;
 
-    std::optional<ModelSong> findMyLikeSong(int songProgPK) const;
+    std::optional<ModelSong> findMyLikeSong(qint64 songProgPK) const;
     // Whether the song is liked: what the server last answered to a like or unlike of it
     // since the sign-in, else its own "myLike" or the liked songs.
     bool isMyLikeSong(const ModelSong &song) const;
     // At exactly fifty songs the last one makes room.
     void addMyLikeSong(const ModelSong &song);
-    void removeMyLikeSong(int songProgPK);
+    void removeMyLikeSong(qint64 songProgPK);
     void modifyMyLikeSong(const ModelSong &song, bool liked);
 
     // The programmes whose attendance the server took (or had taken) today, Korea time; kept
@@ -141,10 +142,10 @@ public:
     // Like or unlike an episode on the server; on "SUC" the loaded liked list follows. When no
     // readable answer came the liked list is read again (and asked for again next time when
     // that read fails too), and listeners are notified.
-    QCoro::Task<void> onLikeMyPodcast(ModelPodcast podcast, int itemID);
-    QCoro::Task<void> onUnLikeMyPodcast(int itemID);
+    QCoro::Task<void> onLikeMyPodcast(ModelPodcast podcast, qint64 itemID);
+    QCoro::Task<void> onUnLikeMyPodcast(qint64 itemID);
     // Whether a liked podcast holds the episode; false while signed out.
-    QCoro::Task<bool> matchMyLikePodcastList(int itemID);
+    QCoro::Task<bool> matchMyLikePodcastList(qint64 itemID);
 
     // The sent chats in the preferences; a line break in a content shows as "\n".
     QCoro::Task<QList<ModelMyChat>> getMyChatList();
@@ -155,7 +156,7 @@ public:
     // Stores the podcast with its first episode at the front of "listenPodcastList"; an
     // episode already listed moves to the front.
     QCoro::Task<void> addListenPodcast(ModelPodcast podcast);
-    QCoro::Task<std::optional<ModelPodcast>> checkListenPodcast(int itemID);
+    QCoro::Task<std::optional<ModelPodcast>> checkListenPodcast(qint64 itemID);
 
     // "MyPollSelect-" followed by the current user number.
     static QString myPollSelectKey();
@@ -164,14 +165,14 @@ public:
     QCoro::Task<void> restoreMyPollSelect();
     void saveMyPollSelect();
     // The chosen item, or -1.
-    int getMyPollSelect(int pollID) const;
-    void setMyPollSelect(int pollID, int itemNo);
+    int getMyPollSelect(qint64 pollID) const;
+    void setMyPollSelect(qint64 pollID, int itemNo);
 
 Q_SIGNALS:
     // A programme or podcast subscribed or unsubscribed, a song liked or unliked here.
     void subscribedProgramChanged(int pid, bool subscribed);
     void subscribedPodcastChanged(int progID, bool subscribed);
-    void likedSongChanged(int songProgPK, bool liked);
+    void likedSongChanged(qint64 songProgPK, bool liked);
     void attendedToday(int pid);
     // The hidden users changed: one hidden or shown again here, or the list read anew.
     void blockedUsersChanged();
@@ -191,9 +192,9 @@ private:
     QCoro::Task<std::optional<QList<T>>> fetchIfAnswered(QList<T> MyDataManager::*list, bool MyDataManager::*fetched);
     // Reads the list again whatever was fetched before and keeps it; the entries that came or
     // went (by id) are told through tell. Whether it holds wanted; none when the read failed.
-    template<typename Endpoint, typename T>
-    QCoro::Task<std::optional<bool>> reread(QList<T> MyDataManager::*list, bool MyDataManager::*fetched, int T::*id,
-                                            void (MyDataManager::*tell)(int, bool), int wanted);
+    template<typename Endpoint, typename T, typename Id>
+    QCoro::Task<std::optional<bool>> reread(QList<T> MyDataManager::*list, bool MyDataManager::*fetched, Id T::*id,
+                                            void (MyDataManager::*tell)(Id, bool), std::type_identity_t<Id> wanted);
     // An episode's like or unlike sent through write; none when no readable answer came, and
     // the liked list has then been read again (for the session that asked).
     QCoro::Task<std::optional<ModelRoziziReturn>> episodeLikeAnswer(std::function<QCoro::Task<ModelRoziziReturn>()> write);
@@ -214,7 +215,7 @@ private:
     bool m_subscribedPodcastsFetched = false;
     bool m_likedSongsFetched = false;
     // The like state of each song liked or unliked since the last reset().
-    QHash<int, bool> m_songLikes;
+    QHash<qint64, bool> m_songLikes;
     // The Korea date of each programme's attendance taken since the last reset().
     QHash<int, QDate> m_attended;
     std::optional<QList<ModelPodcast>> m_likedPodcasts;

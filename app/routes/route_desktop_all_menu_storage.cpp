@@ -1,6 +1,8 @@
 #include "app/routes/route_desktop_all_menu_storage.h"
 
 #include "app/desktop/desktop_file_manager.h"
+#include "app/navigation/dialog_presenter.h"
+#include "app/navigation/outside_open.h"
 #include "app/routes/settings_page.h"
 #include "app/utils/logger.h"
 #include "app/widgets/controls/widget_utils.h"
@@ -8,7 +10,6 @@
 #include "app/widgets/tiles/tile_record.h"
 #include "platform/media_engine/media_duration.h"
 #include "platform/platform_services.h"
-#include "platform/url_launcher.h"
 #include "toolkit/fire_and_forget.h"
 
 #include <QFileInfo>
@@ -62,7 +63,9 @@ RouteDesktopAllMenuStorage::RouteDesktopAllMenuStorage(const toolkit::AppContext
         m_folder->setToolButtonStyle(Qt::ToolButtonIconOnly);
     }
     m_folder->setAutoRaise(true);
-    connect(m_folder, &QToolButton::clicked, this, [this] { platform::urlLauncher().openLocalFolder(folderPath()); });
+    connect(m_folder, &QToolButton::clicked, this, [this] {
+        toolkit::fireAndForget(outside::openFolder(m_context.get<DialogPresenter>(), this, folderPath()), QString::fromLatin1(kTag));
+    });
 
     m_rows->setObjectName(QStringLiteral("recordRows"));
     m_rowColumn = settingspage::rowList(m_content, m_rows, kScrollStep);

@@ -3,6 +3,8 @@
 #include "app/controllers/reports.h"
 #include "app/managers/manager_my_data.h"
 #include "app/models/model_utils.h"
+#include "app/navigation/dialog_presenter.h"
+#include "app/navigation/outside_open.h"
 #include "app/utils/logger.h"
 #include "app/utils/rozizi_theme.h"
 #include "app/widgets/controls/common_app_bar.h"
@@ -312,7 +314,7 @@ void RouteEventDetail::openLink()
             Logger::warning(kTag, u"event %1: link is not a web address; not opened"_s.arg(m_event.eventID));
         return;
     }
-    platform::urlLauncher().launch(url);
+    toolkit::fireAndForget(outside::openPage(m_context.get<DialogPresenter>(), this, url), QString::fromLatin1(kTag));
 }
 
 QCoro::Task<void> RouteEventDetail::onSend()

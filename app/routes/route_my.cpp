@@ -2,6 +2,7 @@
 
 #include "app/controllers/reports.h"
 #include "app/managers/manager_my_data.h"
+#include "app/navigation/dialog_presenter.h"
 #include "app/navigation/rozizi_navigator.h"
 #include "app/routes/route_my_history.h"
 #include "app/routes/route_my_like.h"
@@ -90,7 +91,7 @@ RouteMy::RouteMy(const toolkit::AppContext &context, QWidget *parent)
     : RouteStateBase(parent)
     , m_context(context)
     , m_controller(std::make_unique<RouteMyController>(context))
-    , m_rotator(new BannerRotator(kBannerKind, this))
+    , m_rotator(new BannerRotator(kBannerKind, context.get<DialogPresenter>(), this))
 {
     setObjectName(QStringLiteral("routeMy"));
     setAttribute(Qt::WA_StyledBackground);

@@ -93,7 +93,7 @@ QWidget *RouteMyHistory::textPage()
     QList<QWidget *> rows;
     for (const ModelMyText &text : std::as_const(m_texts)) {
         auto *tile = new TileMyText(
-            text, [this](int textID) { onMyTextCallBack(textID); }, m_signIn);
+            text, [this](qint64 textID) { onMyTextCallBack(textID); }, m_signIn);
         connect(tile, &TileMyText::edited, this, [this](const ModelMyText &edited) {
             for (ModelMyText &held : m_texts) {
                 if (held.textID == edited.textID)
@@ -109,7 +109,7 @@ QWidget *RouteMyHistory::replyPage()
 {
     QList<QWidget *> rows;
     for (const ModelMyReply &reply : std::as_const(m_replies))
-        rows.append(new TileMyReply(reply, [this, reply](int) { onMyReplyCallBack(reply); }));
+        rows.append(new TileMyReply(reply, [this, reply](qint64) { onMyReplyCallBack(reply); }));
     return rowPage(rows, QStringLiteral("작성한 댓글이 없습니다."));
 }
 
@@ -133,7 +133,7 @@ void RouteMyHistory::onMyReplyCallBack(const ModelMyReply &deleted)
     refresh(2);
 }
 
-void RouteMyHistory::onMyTextCallBack(int textID)
+void RouteMyHistory::onMyTextCallBack(qint64 textID)
 {
     if (textID <= 0)
         return;

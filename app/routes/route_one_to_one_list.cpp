@@ -3,6 +3,8 @@
 #include "app/controllers/controller_floating_bottom_panel.h"
 #include "app/controllers/controller_route_one_to_one_list.h"
 #include "app/managers/manager_goto.h"
+#include "app/navigation/dialog_presenter.h"
+#include "app/navigation/outside_open.h"
 #include "app/navigation/rozizi_navigator.h"
 #include "app/routes/route_main.h"
 #include "app/routes/route_one_to_one_ask.h"
@@ -15,7 +17,6 @@
 #include "app/widgets/dialogs/dialog_twobutton.h"
 #include "app/widgets/kit/async_content.h"
 #include "app/widgets/kit/expandable_row.h"
-#include "platform/url_launcher.h"
 #include "toolkit/fire_and_forget.h"
 
 #include <QHBoxLayout>
@@ -46,6 +47,7 @@ QLabel *stateBadge(bool answered)
 RouteOneToOneList::RouteOneToOneList(const toolkit::AppContext &context, QWidget *parent)
     : RouteStateBase(parent)
     , m_goto(context.get<GotoManager>())
+    , m_dialogs(context.get<DialogPresenter>())
     , m_controller(std::make_unique<RouteOneToOneListController>())
     , m_content(new AsyncContent)
     , m_rows(new QWidget)
@@ -176,13 +178,10 @@ void RouteOneToOneList::followAnswerLink(const ModelGotoLink &link)
     case GotoLinkType::none:
     case GotoLinkType::img:
         return;
-    case GotoLinkType::external: {
-        platform::IUrlLauncher &launcher = platform::urlLauncher();
-        const QUrl address(link.link());
-        if (launcher.canLaunch(address))
-            launcher.launch(address);
+    case GotoLinkType::external:
+        // Only a web page is opened: the answer's text comes from the server.
+        toolkit::fireAndForget(outside::openPage(m_dialogs, this, QUrl(link.link())), tag());
         return;
-    }
     default:
         toolkit::fireAndForget(m_goto.goto_(this, link), tag());
     }

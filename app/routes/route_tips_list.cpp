@@ -123,7 +123,7 @@ QCoro::Task<void> RouteTipsList::followLink()
     // Only a link to the tips is this page's; another screen's link stays for that screen.
     if (m_goto.screen() != QLatin1String(kLinkScreen))
         co_return;
-    if (const std::optional<int> id = m_goto.id()) {
+    if (const std::optional<qint64> id = m_goto.id()) {
         const QList<ModelCSQuestion> tips = m_controller->entries();
         for (const ModelCSQuestion &tip : tips) {
             if (tip.itemID != *id)

@@ -21,5 +21,5 @@ public:
     static QCoro::Task<ModelPoll> pollCounts(int channel);
     // Votes choice in poll pollID (previous: the listener's earlier choice, which the server
     // takes back). None when the vote was counted, else the kind of failure.
-    static QCoro::Task<std::optional<QString>> vote(int pollID, int choice, std::optional<int> previous, int userNo);
+    static QCoro::Task<std::optional<QString>> vote(qint64 pollID, int choice, std::optional<int> previous, int userNo);
 };

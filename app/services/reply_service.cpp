@@ -26,15 +26,17 @@ namespace {
 QList<ModelReply> repliesOf(const APIResponse<QJsonObject> &response, const char *key)
 {
     QList<ModelReply> replies;
-    for (const QJsonValue &value : pagedList(response, QString::fromLatin1(key)))
-        replies.append(ModelReply::fromJson(value.toObject()));
+    for (const QJsonValue &value : pagedList(response, QString::fromLatin1(key))) {
+        if (std::optional<ModelReply> reply = ModelUtils::entryOf(value.toObject(), &ModelReply::fromJson))
+            replies.append(*reply);
+    }
     return replies;
 }
 
 // A podcast programme's replies hang on the programme's ID.
 int programmeOf(const ReplyTarget &t)
 {
-    return t.podcastId.value_or(t.parentId);
+    return t.podcastId ? *t.podcastId : static_cast<int>(t.parentId);
 }
 
 } // namespace
@@ -90,7 +92,7 @@ QCoro::Task<QList<ModelReply>> ReplyService::list(Kind kind, ReplyTarget t, std:
     throw std::invalid_argument("an event's replies are listed by page");
 }
 
-QCoro::Task<QList<ModelVavEventReply>> ReplyService::eventReplies(int eventID, int page)
+QCoro::Task<QList<ModelVavEventReply>> ReplyService::eventReplies(qint64 eventID, int page)
 {
     APIGetInfoVAVEventReplyList api;
     const APIResponse<QJsonObject> response = co_await api.getData(eventID, page);
@@ -166,7 +168,7 @@ QCoro::Task<PostOutcome> ReplyService::post(Kind kind, ReplyTarget t, QString te
     co_return co_await std::move(settling);
 }
 
-QCoro::Task<QString> ReplyService::remove(Kind kind, ReplyTarget t, int replyID, int userNo)
+QCoro::Task<QString> ReplyService::remove(Kind kind, ReplyTarget t, qint64 replyID, int userNo)
 {
     ModelRoziziReturn answer;
     switch (kind) {

@@ -36,7 +36,7 @@ public:
     // list. An event's replies come page by page (eventReplies).
     static QCoro::Task<QList<ModelReply>> list(Kind kind, ReplyTarget target, std::optional<int> reqSize);
     // One page of an event's replies; throws PageFailed when the call failed.
-    static QCoro::Task<QList<ModelVavEventReply>> eventReplies(int eventID, int page);
+    static QCoro::Task<QList<ModelVavEventReply>> eventReplies(qint64 eventID, int page);
 
     static QCoro::Task<QString> write(Kind kind, ReplyTarget target, QString text, QString dispName, QString userID, int userNo);
     // Writes the reply and settles what became of it (PostReadBack): without a readable answer
@@ -45,7 +45,7 @@ public:
     static QCoro::Task<PostOutcome> post(Kind kind, ReplyTarget target, QString text, QString dispName, QString userID, int userNo,
                                          QList<qint64> known);
     // Deletes the listener's reply (a podcast programme's by the programme's ID).
-    static QCoro::Task<QString> remove(Kind kind, ReplyTarget target, int replyID, int userNo);
+    static QCoro::Task<QString> remove(Kind kind, ReplyTarget target, qint64 replyID, int userNo);
     // Sends the report with the reason the listener picked.
     static QCoro::Task<QString> report(Report report, int reason, int userNo);
 };

@@ -51,7 +51,7 @@ QCoro::Task<PostOutcome> ToDjTextService::post(ToDjText text, QString dispName, 
     co_return co_await std::move(settling);
 }
 
-QCoro::Task<QString> ToDjTextService::remove(int textID, int userNo)
+QCoro::Task<QString> ToDjTextService::remove(qint64 textID, int userNo)
 {
     APIDelToDJItem api;
     const ModelRoziziReturn answer = co_await api.getModel(textID, userNo);

@@ -13,8 +13,8 @@ struct ToDjText
     int ch = 0;
     int pid = 0;
     int station = 0;
-    std::optional<int> textID; // the text being rewritten; none for a new text
-    int textType = 0;          // 0 plain, 1 song request, 2 secret
+    std::optional<qint64> textID; // the text being rewritten; none for a new text
+    int textType = 0;             // 0 plain, 1 song request, 2 secret
     QString title;
     QString body;
     QString reqSong; // the requested song's title (song requests only)
@@ -29,7 +29,7 @@ public:
     ToDjTextService() = delete;
 
     static QCoro::Task<QString> write(ToDjText text, QString dispName, QString userID, int userNo);
-    static QCoro::Task<QString> remove(int textID, int userNo);
+    static QCoro::Task<QString> remove(qint64 textID, int userNo);
     // Writes (or rewrites) the text and settles what became of it (PostReadBack): without a
     // readable answer the member's own texts are read back; a new text is done when the
     // newest says it, a rewrite when its text says the new one.

@@ -112,5 +112,5 @@ void BannerStrip::mouseReleaseEvent(QMouseEvent *event)
 {
     event->accept();
     if (event->button() == Qt::LeftButton && m_rotator && m_pictureBox->geometry().contains(event->position().toPoint()))
-        m_rotator->tap();
+        m_rotator->tap(this);
 }

@@ -223,7 +223,7 @@ PanelFromDJBoard::PanelFromDJBoard(const toolkit::AppContext &context, RouteProg
                 self->m_page = page;
             return page ? static_cast<QWidget *>(page) : new QWidget;
         },
-        kEntryRoute, [board](int photoID) { return board ? board->photoLinkDetail(photoID) : std::nullopt; });
+        kEntryRoute, [board](qint64 photoID) { return board ? board->photoLinkDetail(photoID) : std::nullopt; });
 }
 
 PanelFromDJBoardPage *PanelFromDJBoard::page() const

@@ -335,7 +335,7 @@ PanelToDJBoard::PanelToDJBoard(const toolkit::AppContext &context, RouteProgramH
                 self->m_list = list;
             return list ? static_cast<QWidget *>(list) : new QWidget;
         },
-        kEntryRoute, [board](int textID) { return board ? board->detailFor(textID) : std::nullopt; });
+        kEntryRoute, [board](qint64 textID) { return board ? board->detailFor(textID) : std::nullopt; });
 }
 
 PanelToDJBoardList *PanelToDJBoard::list() const

@@ -3,6 +3,8 @@
 #include "app/controllers/reports.h"
 #include "app/managers/manager_goto.h"
 #include "app/models/model_goto_link.h"
+#include "app/navigation/dialog_presenter.h"
+#include "app/navigation/outside_open.h"
 #include "app/widgets/controls/rozizi_image_view.h"
 #include "platform/platform_services.h"
 #include "platform/url_launcher.h"
@@ -50,6 +52,7 @@ bool BannerIndexGenerater::moveNext()
 ControlBanner::ControlBanner(const toolkit::AppContext &context, QList<ModelSubBanner> banners, QWidget *parent)
     : QWidget(parent)
     , m_gotoManager(&context.get<GotoManager>())
+    , m_dialogs(&context.get<DialogPresenter>())
 {
     setObjectName(QStringLiteral("controlBanner"));
     setCursor(Qt::PointingHandCursor);
@@ -221,7 +224,7 @@ void ControlBanner::onTap()
     const QUrl url(banner.linkURL);
     if (platform::urlLauncher().canLaunch(url)) {
         Reports::adverAction(Reports::AdverAction::click, banner.adverID);
-        platform::urlLauncher().launch(url);
+        toolkit::fireAndForget(outside::openPage(*m_dialogs, this, url), QString::fromLatin1(kTag));
         return;
     }
     toolkit::fireAndForget(m_gotoManager->goto_(this, ModelGotoLink::fromScheme(banner.linkURL)), QString::fromLatin1(kTag));

@@ -7,6 +7,7 @@
 #include "app/managers/manager_auth.h"
 #include "app/managers/manager_onair_program_provider.h"
 #include "app/managers/sign_in_service.h"
+#include "app/navigation/dialog_presenter.h"
 #include "app/navigation/main_screen_frame.h"
 #include "app/utils/logger.h"
 #include "app/utils/rozizi_theme.h"
@@ -42,7 +43,7 @@ PanelAttendanceRank::PanelAttendanceRank(const toolkit::AppContext &context, int
     , m_pid(pid)
     , m_home(std::move(home))
     , m_savedOffset(savedOffset ? std::move(savedOffset) : std::make_shared<int>(0))
-    , m_rotator(new BannerRotator(kBannerKind, this))
+    , m_rotator(new BannerRotator(kBannerKind, context.get<DialogPresenter>(), this))
     , m_controller(nullptr)
 {
     setObjectName(u"panelAttendanceRank"_s);

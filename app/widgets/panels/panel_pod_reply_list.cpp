@@ -23,7 +23,7 @@ constexpr double kSheetShare = 0.9;
 
 } // namespace
 
-PanelPodReplyList::PanelPodReplyList(int progID, std::optional<int> itemID, QString picture, const QString &title,
+PanelPodReplyList::PanelPodReplyList(int progID, std::optional<qint64> itemID, QString picture, const QString &title,
                                      const QString &programName, const toolkit::AppContext &context, bool inPlayer, QWidget *parent)
     : QWidget(parent)
     , m_progID(progID)
@@ -105,7 +105,7 @@ PanelPodReplyList::PanelPodReplyList(int progID, std::optional<int> itemID, QStr
 }
 
 QCoro::Task<void> showPodcastReplyListPanel(QPointer<QWidget> context, toolkit::AppContext services, QString picture, QString title,
-                                            int progID, QString progName, std::optional<int> itemID)
+                                            int progID, QString progName, std::optional<qint64> itemID)
 {
     auto build = [services, picture, title, progID, progName, itemID]() -> BottomSheet * {
         auto *sheet = new BottomSheet(kSheetShare);

@@ -2,6 +2,8 @@
 
 #include "app/managers/manager_my_data.h"
 #include "app/managers/sign_in_service.h"
+#include "app/navigation/dialog_presenter.h"
+#include "app/navigation/outside_open.h"
 #include "app/utils/logger.h"
 #include "app/utils/rozizi_theme.h"
 #include "app/widgets/controls/rozizi_image_view.h"
@@ -228,11 +230,14 @@ QCoro::Task<void> PanelPodcastDetail::onTapHostLink()
     const QUrl page = platform::config().podcastHostPage;
     if (!platform::urlLauncher().canLaunch(page))
         co_return;
+    QPointer<PanelPodcastDetail> self(this);
     TwobuttonDialogOptions options;
     options.barrierDismissible = true;
     auto asking = showTwobuttonDialog(QPointer<QWidget>(this), QStringLiteral("이동"), QStringLiteral("취소"),
                                       QStringLiteral("웹 브라우저를 통해 이동합니다. 계속 진행하시겠습니까?"), options);
     const std::optional<int> answer = co_await std::move(asking);
-    if (answer == 0)
-        platform::urlLauncher().launch(page);
+    if (answer != 0 || !self)
+        co_return;
+    auto opening = outside::openPage(m_context.get<DialogPresenter>(), this, page);
+    co_await std::move(opening);
 }

@@ -2,6 +2,7 @@
 
 #include "app/controllers/controller_panel_tab_music_schedule.h"
 #include "app/controllers/reports.h"
+#include "app/navigation/dialog_presenter.h"
 #include "app/utils/rozizi_theme.h"
 #include "app/widgets/banner_strip.h"
 #include "app/widgets/controls/widget_utils.h"
@@ -50,7 +51,7 @@ PanelTabMusicSchedule::PanelTabMusicSchedule(const toolkit::AppContext &context,
     , m_source(std::move(source))
     , m_showDayArrows(showDayArrows)
     , m_controller(nullptr)
-    , m_rotator(new BannerRotator(kBannerKind, this))
+    , m_rotator(new BannerRotator(kBannerKind, context.get<DialogPresenter>(), this))
     , m_slices(new SlicedRows(this))
 {
     setObjectName(u"panelTabMusicSchedule"_s);

@@ -54,13 +54,13 @@ QCoro::Task<void> openEpisodeList(QPointer<QWidget> context, const toolkit::AppC
 }
 
 QCoro::Task<void> showReplySheet(QPointer<QWidget> context, const toolkit::AppContext &services, ModelPodcastProgram program,
-                                 QString title, std::optional<int> itemID)
+                                 QString title, std::optional<qint64> itemID)
 {
     auto shown = showPodcastReplyListPanel(context, services, program.thumb, title, program.progID, program.progName, itemID);
     co_await std::move(shown);
 }
 
-QCoro::Task<void> askLiked(const toolkit::AppContext &context, int itemID, QPointer<QObject> owner, std::function<void(bool)> show)
+QCoro::Task<void> askLiked(const toolkit::AppContext &context, qint64 itemID, QPointer<QObject> owner, std::function<void(bool)> show)
 {
     const PodcastEpisodeLikeController likes(context);
     auto asking = likes.isLiked(itemID);

@@ -71,7 +71,7 @@ TileReplyNormalView::TileReplyNormalView(TileReplyController &controller, Varian
     const qsizetype shown = variant == Variant::preview ? std::min<qsizetype>(kPreviewRows, replies.size()) : replies.size();
     for (qsizetype i = 0; i < shown; ++i) {
         auto *row = new ReplyRow(replies.at(i), controller.isOwn(replies.at(i)), options, this);
-        const int replyID = replies.at(i).replyID;
+        const qint64 replyID = replies.at(i).replyID;
         connect(row, &ReplyRow::deleteTapped, this, [this, row, replyID] {
             toolkit::fireAndForget(m_controller.onRemoveReply(QPointer<QWidget>(row), replyID), QString::fromLatin1(kTag));
         });

@@ -1,12 +1,13 @@
 #include "app/widgets/tiles/tile_song.h"
 
 #include "app/managers/manager_my_data.h"
+#include "app/navigation/dialog_presenter.h"
+#include "app/navigation/outside_open.h"
 #include "app/utils/logger.h"
 #include "app/utils/rozizi_theme.h"
 #include "app/widgets/controls/asset_icon.h"
 #include "app/widgets/controls/rozizi_image_view.h"
 #include "app/widgets/controls/widget_utils.h"
-#include "platform/url_launcher.h"
 #include "platform/web_address.h"
 #include "toolkit/app_context.h"
 #include "toolkit/fire_and_forget.h"
@@ -80,6 +81,7 @@ TileSong::TileSong(const toolkit::AppContext &context, Song song, Options option
     , m_song(song ? std::move(song) : std::make_shared<ModelSong>())
     , m_options(std::move(options))
     , m_myData(&context.get<MyDataManager>())
+    , m_dialogs(&context.get<DialogPresenter>())
     , m_like(context)
 {
     setObjectName(u"tileSong"_s);
@@ -87,7 +89,7 @@ TileSong::TileSong(const toolkit::AppContext &context, Song song, Options option
     // A like or unlike of the same song on another row or screen shows here at once; this
     // row's own tap shows when its request has ended.
     if (m_myData) {
-        connect(m_myData, &MyDataManager::likedSongChanged, this, [this](int songProgPK, bool liked) {
+        connect(m_myData, &MyDataManager::likedSongChanged, this, [this](qint64 songProgPK, bool liked) {
             if (songProgPK != m_song->songProgPK || m_busy || liked == m_liked)
                 return;
             m_liked = liked;
@@ -207,7 +209,7 @@ void TileSong::openLink()
         Logger::warning(kTag, u"song link is not a web address; not opened"_s);
         return;
     }
-    platform::urlLauncher().launch(QUrl(link));
+    toolkit::fireAndForget(outside::openPage(*m_dialogs, this, QUrl(link)), QString::fromLatin1(kTag));
 }
 
 void TileSong::isLikeChanged(ModelSong &song, bool liked)

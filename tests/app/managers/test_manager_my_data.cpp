@@ -29,7 +29,7 @@ FakeReply failing()
     return FakeReply::closeWithoutAnswer();
 }
 
-ModelPodcast episode(int itemID, std::optional<int> savedTime = std::nullopt)
+ModelPodcast episode(qint64 itemID, std::optional<int> savedTime = std::nullopt)
 {
     ModelPodcast podcast;
     podcast.progInfo.progID = 11003;
@@ -206,6 +206,37 @@ TEST_F(PersonalDataServiceTest, ListenedEpisodesMoveToTheFrontAndKeepTheNewestTw
 
     prefs->setStringList(QStringLiteral("listenPodcastList"), {QStringLiteral("[1]")});
     EXPECT_THROW(runTask(data->checkListenPodcast(5)), JsonTypeError);
+}
+
+// What this machine keeps takes the servers' ids as wide as they come (an episode past 2^32
+// is not the episode of its low 32 bits), and what an earlier run stored still reads.
+TEST_F(PersonalDataServiceTest, TheHistoryKeepsWideIdsAndReadsWhatEarlierRunsStored)
+{
+    constexpr qint64 kWide = (qint64(1) << 32) + 5;
+    prefs->setStringList(QStringLiteral("chatList"),
+                         {QStringLiteral(R"({"textID": 0, "textType": 0, "station": 0, "ch": 1, "progID": 2101, "progName": "아침의 노래", )"
+                                         R"("regDate": "2026-12-14 오전 9:05", "content": "안녕", "reqSong": "", "userID": "demo", )"
+                                         R"("dispName": "데모", "blocked": 0})")});
+    prefs->setString(QStringLiteral("MyPollSelect-10001"), QStringLiteral(R"({"31":2})"));
+    runTask(data->restoreMyPollSelect());
+    runTask(data->addListenPodcast(episode(5, 30)));
+
+    runTask(data->addListenPodcast(episode(kWide, 40)));
+    data->setMyPollSelect(kWide, 3);
+
+    MyDataManager next;
+    const QList<ModelMyChat> chats = runTask(next.getMyChatList());
+    ASSERT_EQ(chats.size(), 1);
+    EXPECT_EQ(chats.first().content, QStringLiteral("안녕"));
+    EXPECT_EQ(chats.first().progID, 2101);
+    const QList<ModelPodcast> listened = runTask(next.getListenPodcastList());
+    ASSERT_EQ(listened.size(), 2);
+    EXPECT_EQ(listened.first().itemList.first().itemID, kWide);
+    EXPECT_EQ(runTask(next.checkListenPodcast(kWide))->savedTime, 40);
+    EXPECT_EQ(runTask(next.checkListenPodcast(5))->savedTime, 30);
+    EXPECT_EQ(next.getMyPollSelect(kWide), 3);
+    EXPECT_EQ(next.getMyPollSelect(31), 2);
+    EXPECT_EQ(next.getMyPollSelect(5), -1);
 }
 
 TEST_F(PersonalDataServiceTest, WhatThisMachineKeepsStaysFarBelowThePreferencesReadLimit)

@@ -3,6 +3,7 @@
 #include "app/managers/manager_app.h"
 #include "app/managers/manager_auth.h"
 #include "app/managers/manager_goto.h"
+#include "app/navigation/outside_open.h"
 #include "app/navigation/rozizi_navigator_state.h"
 #include "app/routes/route_cs_center.h"
 #include "app/routes/route_faq.h"
@@ -28,6 +29,7 @@
 #include "tests/support/fake_url_launcher.h"
 #include "tests/support/long_paste.h"
 #include "tests/support/reachability.h"
+#include "tests/support/scripted_opener.h"
 #include "tests/support/test_helpers.h"
 #include "toolkit/fire_and_forget.h"
 #include "toolkit/navigator.h"
@@ -269,6 +271,24 @@ TEST_F(CsScreens, TheCentreOpensThePrivacyPageAndCopiesTheHelpDeskAddress)
     tap(centre->emailRow());
     EXPECT_NE(shell.shownModal<NobuttonDialog>(), nullptr);
     EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("help@desk.test"));
+}
+
+// With no browser the system's opener fails: the listener is told that the page could not be
+// opened, and the log gets one line of the opener's twenty.
+TEST_F(CsScreens, APageNothingCanOpenIsToldAndLoggedInOneLine)
+{
+    testing_support::FailingSystemOpener opener;
+    testing_support::LogCapture log;
+    auto *centre = open<RouteCSCenter>();
+    ASSERT_NE(centre, nullptr);
+    tap(centre->privacyRow());
+    ASSERT_TRUE(messageArrives());
+    EXPECT_TRUE(closeMessage(outside::kPageNotOpened));
+    EXPECT_TRUE(opener.opened().endsWith("/mobile/policy/privacy.asp")) << opener.opened().toStdString();
+    const QStringList lines = log.plainLines().filter(QLatin1String(testing_support::FailingSystemOpener::kLineEnd));
+    ASSERT_EQ(lines.size(), 1) << lines.join(QLatin1Char('\n')).toStdString();
+    EXPECT_TRUE(lines.first().contains(QStringLiteral("/mobile/policy/privacy.asp")));
+    EXPECT_TRUE(launcher.launched.isEmpty());
 }
 
 TEST_F(CsScreens, EachOpeningOfAnEntryCountsOneViewAndAFailedListOffersRetry)

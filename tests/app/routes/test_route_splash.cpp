@@ -6,6 +6,7 @@
 #include "app/routes/route_splash.h"
 #include "app/widgets/dialogs/dialog_connectivity.h"
 #include "tests/app/managers/service_graph.h"
+#include "tests/support/screen_pages.h"
 #include "toolkit/modal_route.h"
 #include "toolkit/navigator.h"
 #include "toolkit/page_route.h"
@@ -63,6 +64,8 @@ protected:
         graph.standin.server(QStringLiteral("advertising")).route(QStringLiteral("/InfoCache_Adver_Intro_Image.asp"), fakes::FakeReply::json(R"({"IntroImage": []})"));
         graph.standin.server(QStringLiteral("advertising")).route(QStringLiteral("/InfoCache_Adver_Intro_Video.asp"), fakes::FakeReply::json(R"({"IntroVideo": []})"));
         AppManager::isFirstStart = true;
+        // The advertisement pages tell through the root's dialogs.
+        testing_support::provideScreenPages(graph.root);
         // The start-up reads the signed-in user from this test's preferences.
         AuthManager::resetForTesting();
         AuthManager::initializeDevice();

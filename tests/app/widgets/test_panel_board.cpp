@@ -379,6 +379,61 @@ TEST_F(BoardTest, OwnLinesFromElsewhereAreShownOnce)
     EXPECT_EQ(ids(chat->boardList()), (QList<qint64>{40, 3, 1}));
 }
 
+// Lines numbered past 2^32, as a server that has run for years numbers them: the first lines
+// and the polled ones show once each, the listener's own line is the one its echo names, and a
+// line whose answer came late is found in the list read back.
+TEST_F(BoardTest, LinesNumberedPastThirtyTwoBitsAreShownEchoedAndReadBack)
+{
+    constexpr qint64 kWide = 6000000000;
+    openBoard({talk(kWide + 2), talk(kWide + 1)});
+    chat->onReceiveChatData(reply({talk(kWide + 3), talk(kWide + 2)}));
+    settle();
+    EXPECT_EQ(ids(chat->boardList()), (QList<qint64>{kWide + 3, kWide + 2, kWide + 1}));
+
+    BoardInputRow *row = board->state()->inputRow();
+    const auto mine = [](qint64 id, const QString &text) {
+        QJsonObject line = talk(id, kMe);
+        line.insert(QStringLiteral("userID"), QStringLiteral("demo"));
+        line.insert(QStringLiteral("talkText"), text);
+        return line;
+    };
+    const auto shown = [this](const QString &text) {
+        return std::count_if(chat->boardList().cbegin(), chat->boardList().cend(), [&text](const ChatInfo &line) { return line.talkText == text; });
+    };
+
+    const QString sent = QStringLiteral("넓은 번호의 줄");
+    type(sent);
+    QTest::mouseClick(row->sendButton(), Qt::LeftButton);
+    ASSERT_TRUE(waitFor([&] { return !server.requestsTo(kWriteChat).isEmpty() && !controller().isSending(); }));
+    settle();
+    EXPECT_LT(chat->boardList().constFirst().talkID, 0);
+    chat->onReceiveChatData(reply({mine(kWide + 4, sent), talk(kWide + 3)}));
+    settle();
+    EXPECT_EQ(ids(chat->boardList()), (QList<qint64>{kWide + 4, kWide + 3, kWide + 2, kWide + 1}));
+    EXPECT_EQ(shown(sent), 1);
+
+    // The answer comes after the wait; the server holds the line.
+    settle(3000);
+    const QString late = QStringLiteral("늦게 답하는 넓은 번호의 줄");
+    server.route(kWriteChat, FakeReply::json(resultBody(QStringLiteral("SUC"), true)).delayed(8000));
+    server.route(kFirstLines, FakeReply::json(QJsonDocument(reply({mine(kWide + 5, late), mine(kWide + 4, sent), talk(kWide + 3)}))
+                                                  .toJson(QJsonDocument::Compact)));
+    const qsizetype reads = server.requestsTo(kFirstLines).size();
+    type(late);
+    QTest::mouseClick(row->sendButton(), Qt::LeftButton);
+    ASSERT_TRUE(waitFor([&] { return server.requestsTo(kWriteChat).size() == 2; }));
+    settle(5000);
+    ASSERT_TRUE(waitFor([&] { return server.requestsTo(kFirstLines).size() == reads + 1 && !controller().isSending(); }));
+    settle();
+    EXPECT_TRUE(controller().textController()->toPlainText().isEmpty());
+    EXPECT_EQ(shown(late), 1);
+    EXPECT_EQ(dialog(), nullptr) << dialogText().toStdString();
+    chat->onReceiveChatData(reply({mine(kWide + 5, late)}));
+    settle();
+    EXPECT_EQ(shown(late), 1);
+    EXPECT_EQ(server.requestsTo(kWriteChat).size(), 2);
+}
+
 TEST_F(BoardTest, AReportSendsOnlyWithAReasonAndHidesOnSuccess)
 {
     openBoard({talk(3, 2005), talk(1, 2003)});
