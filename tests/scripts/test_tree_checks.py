@@ -1100,6 +1100,17 @@ class FormatCheck(TreeCase):
         self.assertEqual(self.format("--check").returncode, 0, self.format("--check").stderr)
         self.assertEqual(self.format("--changed", base).returncode, 0)
 
+    def test_every_form_of_a_cpp_file_is_read(self):
+        forms = ["cpp", "cc", "cxx", "c", "h", "hpp", "hh", "hxx", "ipp", "inl"]
+        base = self.git("rev-parse", "HEAD")
+        self.write({f"app/bad.{form}": self.UNFORMATTED for form in forms})
+        self.commit("one of each", *(f"app/bad.{form}" for form in forms))
+        checked, changed = self.format("--check"), self.format("--changed", base)
+        for form in forms:
+            with self.subTest(form):
+                self.assertFailsNaming(checked, f"app/bad.{form}:1")
+                self.assertFailsNaming(changed, f"app/bad.{form}")
+
     def test_the_last_commit_fails_on_a_line_it_left_unformatted(self):
         self.write({"app/good.cpp": self.FORMATTED})
         self.commit("good", "app/good.cpp")
