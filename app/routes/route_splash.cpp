@@ -92,8 +92,8 @@ private:
         if (!self || !routepages::isMounted(self))
             co_return;
         if (toolkit::Navigator *navigator = toolkit::Navigator::of(self)) {
-            auto opened = routepages::pushNamedReplacingAll(navigator, AppRouteGenerator::kMain);
-            Q_UNUSED(opened);
+            toolkit::fireAndForget(routepages::pushNamedReplacingAll(navigator, AppRouteGenerator::kMain),
+                                   QString::fromLatin1(kAdTag));
         }
     }
 
@@ -183,8 +183,8 @@ void RouteSplash::goToSafeMain()
     toolkit::Navigator *navigator = toolkit::Navigator::of(this);
     if (!navigator)
         return;
-    auto opened = routepages::pushReplacingAll(navigator, RouteSafeModeMainPage::route(m_context));
-    Q_UNUSED(opened);
+    toolkit::fireAndForget(routepages::pushReplacingAll(navigator, RouteSafeModeMainPage::route(m_context)),
+                           QString::fromLatin1(kTag));
 }
 
 QCoro::Task<void> RouteSplash::goToAdPage()
