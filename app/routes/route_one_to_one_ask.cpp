@@ -104,8 +104,9 @@ QCoro::Task<void> RouteOneToOneAsk::send()
         co_return;
     }
     // Only what was sent leaves the form: what was typed meanwhile stays, and so does the form.
-    const bool titleLeft = !toolkit::sent_text::take(m_title, title);
+    // The title stays for a question that goes on.
     const bool bodyLeft = !toolkit::sent_text::take(m_body, body);
+    const bool titleChanged = m_title->text() != title;
     OnebuttonDialogOptions options;
     options.icon = DialogIcon::greyCheck;
     auto telling = showOnebuttonDialog(this, kSent, options);
@@ -113,6 +114,6 @@ QCoro::Task<void> RouteOneToOneAsk::send()
     if (!alive)
         co_return;
     m_busy = false;
-    if (!titleLeft && !bodyLeft)
+    if (!bodyLeft && !titleChanged)
         RoziziNavigator::pop(this);
 }

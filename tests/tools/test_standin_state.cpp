@@ -43,8 +43,8 @@
 #include <QJsonDocument>
 #include <QProcess>
 #include <QTcpSocket>
-#include <QTest>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QtEndian>
 
 #include <gtest/gtest.h>
