@@ -49,9 +49,10 @@ void tellOnly(DialogPresenter &dialogs, const QPointer<QWidget> &context, const 
     toolkit::fireAndForget(dialogs.inform(context, message, look), QString::fromLatin1(kTag));
 }
 
-// The lines of a chat reply as a read-back compares them. A line that cannot be read may be the
-// one sent, unless it plainly names another author: then nothing can be told (it throws).
-QList<PostedEntry> postedLines(const APIResponse<QJsonObject> &response, int me)
+// The lines of a chat reply (of the programme place names) as a read-back compares them. A line
+// that cannot be read may be the one sent, unless it plainly names another author: then nothing
+// can be told (it throws).
+QList<PostedEntry> postedLines(const APIResponse<QJsonObject> &response, int me, const QString &place)
 {
     if (!response.success || !response.value)
         throw APIRequestFailed(QStringLiteral("APIGetInfoChat"), response.errorType);
@@ -63,7 +64,7 @@ QList<PostedEntry> postedLines(const APIResponse<QJsonObject> &response, int me)
         } catch (const JsonTypeError &) {
         }
         if (line) {
-            entries.append(PostedEntry{line->talkID, line->userNo, line->contentKey(), {}});
+            entries.append(PostedEntry{line->talkID, line->userNo, line->contentKey(), place});
             continue;
         }
         const QJsonValue author = value.toObject().value(QLatin1String("userNo"));
@@ -280,11 +281,14 @@ QCoro::Task<bool> PanelBoardController::sendText(QPointer<QWidget> context)
     PostReadBack::Post post;
     post.sent.userNo = me;
     post.sent.text = mine.contentKey();
-    post.readBack = [ch, pid, station, me]() -> QCoro::Task<QList<PostedEntry>> {
+    // A line whose outcome stayed unknown is read back by the next press of it on this
+    // programme's chat only.
+    post.sent.place = QStringLiteral("%1/%2/%3").arg(station).arg(ch).arg(pid);
+    post.readBack = [ch, pid, station, me, place = post.sent.place]() -> QCoro::Task<QList<PostedEntry>> {
         APIGetInfoChat api;
         auto reading = api.getData(ch, pid, station);
         const APIResponse<QJsonObject> response = co_await std::move(reading);
-        co_return postedLines(response, me);
+        co_return postedLines(response, me, place);
     };
     // What the chat held before: the lines shown, and the member's lines of this content shown
     // at once and still waiting for their echo (made, so not this one). A chat that shows no
