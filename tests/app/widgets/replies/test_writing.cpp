@@ -326,7 +326,8 @@ TEST_F(SongRequestTest, SuggestionsFollowTheLastKeyAndDropStaleAnswers)
 }
 
 // Choosing a suggestion searches its title; "곡선택" shows only with a candidate; the choice
-// sends the song-search report and the request goes with the song's parameters.
+// sends the song-search report and the request goes with the song's parameters; the story typed
+// on while it goes stays, and so does the sheet.
 TEST_F(SongRequestTest, SearchChooseAndSend)
 {
     server.route(kSuggest, FakeReply::json(songsJson({song(QStringLiteral("7"), QStringLiteral("밤편지"), QStringLiteral("아이유"))})));
@@ -370,9 +371,17 @@ TEST_F(SongRequestTest, SearchChooseAndSend)
     EXPECT_TRUE(panel->controller().selection().has_value());
     EXPECT_EQ(panel->storyField()->toPlainText(), QStringLiteral("들려주세요"));
 
+    // What is typed while the request goes stays, and so does the sheet.
+    server.route(kWriteItem, FakeReply::json(resultBody(QStringLiteral("SUC"))).delayed(1000));
     toolkit::fireAndForget(panel->controller().submit(panel), QStringLiteral("test"));
+    ASSERT_TRUE(waitFor([this] { return !server.requestsTo(kWriteItem).isEmpty(); }));
+    panel->storyField()->moveCursor(QTextCursor::End);
+    typeText(panel->storyField(), QStringLiteral(" 꼭이요"));
     ASSERT_TRUE(waitForDialog(QStringLiteral("신청이 완료되었습니다.")));
     settle(2500);
+    EXPECT_EQ(panel->storyField()->toPlainText(), QStringLiteral("꼭이요"));
+    EXPECT_FALSE(sheetResult->has_value());
+    QTest::mouseClick(sheet()->closeButton(), Qt::LeftButton);
     ASSERT_TRUE(waitFor([this] { return sheetResult->has_value(); }));
     const std::pair<const char *, QString> expected[] = {
         {"textType", "1"},
