@@ -550,8 +550,9 @@ TEST_F(WritingTest, ATextWhoseAnswerIsLateIsReadBack)
         *readable = commit != Commit::unreadable;
         if (commit != Commit::never)
             settle(5000);
-        // Read once before the write, and once after its answer's wait.
-        ASSERT_TRUE(waitFor([&] { return server.requestsTo(kMyTexts).size() == 2; }));
+        // Read once before the write, and once after its answer's wait (a read whose connection
+        // closed unanswered the network layer sends once more).
+        ASSERT_TRUE(waitFor([&] { return server.requestsTo(kMyTexts).size() >= 2; }));
         if (commit == Commit::afterTheWait)
             held->prepend(made);
         if (commit == Commit::afterTheWait || commit == Commit::never) {
