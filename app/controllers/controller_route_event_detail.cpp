@@ -106,18 +106,37 @@ QCoro::Task<bool> RouteEventDetailController::send(QPointer<QWidget> page, QStri
         co_return false;
     }
     const ReplyTarget target = targetOf(m_event);
-    // The replies shown now: a reply read back after a lost answer is none of them.
-    QList<qint64> known;
-    for (const ModelVavEventReply &reply : m_loader->rows())
-        known.append(reply.replyID);
-    auto work = [target, text, known]() -> QCoro::Task<QString> {
-        auto posting = ReplyService::post(ReplyService::Kind::event, target, text, AuthManager::dispName(), AuthManager::userID(),
-                                          AuthManager::userNo(), known);
-        const PostOutcome posted = co_await std::move(posting);
-        co_return posted.done() ? kSuccess : posted.reason;
-    };
-    auto writing = runWrite(page, work, kWriteFailed);
-    co_return co_await std::move(writing);
+    // The replies shown now: a reply read back after a lost answer is none of them. A list not
+    // loaded (or whose load failed) is read before the write.
+    std::optional<QList<qint64>> shown;
+    if (!m_loader->rows().isEmpty() || m_loader->state() == LoadState::empty) {
+        shown.emplace();
+        for (const ModelVavEventReply &reply : m_loader->rows())
+            shown->append(reply.replyID);
+    }
+    QPointer<RouteEventDetailController> self(this);
+    m_busy = true;
+    auto posting = ReplyService::post(ReplyService::Kind::event, target, text, AuthManager::dispName(), AuthManager::userID(),
+                                      AuthManager::userNo(), shown, m_unsure);
+    const PostOutcome posted = co_await std::move(posting);
+    if (!self)
+        co_return false;
+    m_unsure = posted.recheck;
+    if (posted.done()) {
+        Q_EMIT reloadedFromTop();
+        m_loader->reload();
+        m_busy = false;
+        co_return true;
+    }
+    // Not made, or not known: the text stays (and the next press of it reads it back first).
+    DialogPresenter::Look look;
+    look.icon = DialogIcon::redCheck;
+    const QString told = posted.unknown() ? QString::fromUtf8(kUnsurePostText) : kWriteFailed;
+    auto telling = m_dialogs->inform(page, told, look);
+    co_await std::move(telling);
+    if (self)
+        m_busy = false;
+    co_return false;
 }
 
 QCoro::Task<void> RouteEventDetailController::remove(QPointer<QWidget> page, ModelVavEventReply reply)

@@ -18,6 +18,7 @@
 #include "platform/url_launcher.h"
 #include "toolkit/fire_and_forget.h"
 #include "toolkit/others_text.h"
+#include "toolkit/sent_text.h"
 
 #include <QFrame>
 #include <QHBoxLayout>
@@ -327,8 +328,9 @@ QCoro::Task<void> RouteEventDetail::onSend()
         m_input->clearFocus();
     auto sending = m_controller->send(this, text);
     const bool written = co_await std::move(sending);
+    // What was typed while the reply went stays.
     if (written && self)
-        m_input->clear();
+        toolkit::sent_text::take(m_input, text);
 }
 
 QCoro::Task<void> RouteEventDetail::onDelete(ModelVavEventReply reply)

@@ -137,35 +137,43 @@ QCoro::Task<QString> ReplyService::write(Kind kind, ReplyTarget t, QString text,
 }
 
 QCoro::Task<PostOutcome> ReplyService::post(Kind kind, ReplyTarget t, QString text, QString dispName, QString userID, int userNo,
-                                            QList<qint64> known)
+                                            std::optional<QList<qint64>> shown, std::shared_ptr<const PostRecheck> earlier)
 {
-    WriteAnswer answer;
-    try {
-        auto writing = write(kind, t, text, dispName, userID, userNo);
-        answer.result = co_await std::move(writing);
-    } catch (const std::exception &error) {
-        answer = WriteAnswer::unreadable(QString::fromUtf8(error.what()));
-    }
-    PostedEntry sent;
-    sent.userNo = userNo;
-    sent.text = text;
-    const PostReadBack::ReadBack readBack = [kind, t]() -> QCoro::Task<QList<PostedEntry>> {
+    PostReadBack::Post post;
+    post.sent.userNo = userNo;
+    post.sent.text = text;
+    post.readBack = [kind, t]() -> QCoro::Task<QList<PostedEntry>> {
         QList<PostedEntry> entries;
         if (kind == Kind::event) {
             auto reading = eventReplies(t.parentId, 1);
             const QList<ModelVavEventReply> replies = co_await std::move(reading);
             for (const ModelVavEventReply &reply : replies)
-                entries.append(PostedEntry{reply.replyID, reply.userNo, reply.content});
+                entries.append(PostedEntry{reply.replyID, reply.userNo, reply.content, {}});
         } else {
             auto reading = list(kind, t, std::nullopt);
             const QList<ModelReply> replies = co_await std::move(reading);
             for (const ModelReply &reply : replies)
-                entries.append(PostedEntry{reply.replyID, reply.userNo, reply.content});
+                entries.append(PostedEntry{reply.replyID, reply.userNo, reply.content, {}});
         }
         co_return entries;
     };
-    auto settling = PostReadBack::settle(answer, sent, std::move(known), readBack);
-    co_return co_await std::move(settling);
+    if (shown) {
+        post.before = [before = PostBaseline::of(*shown)]() { return PostReadBack::ready(before); };
+    } else {
+        post.before = [readBack = post.readBack]() { return PostReadBack::baselineOf(readBack); };
+    }
+    post.write = [kind, t, text, dispName, userID, userNo]() -> QCoro::Task<WriteAnswer> {
+        WriteAnswer answer;
+        try {
+            auto writing = write(kind, t, text, dispName, userID, userNo);
+            answer.result = co_await std::move(writing);
+        } catch (const std::exception &error) {
+            answer = WriteAnswer::unreadable(QString::fromUtf8(error.what()));
+        }
+        co_return answer;
+    };
+    auto running = PostReadBack::run(std::move(post), std::move(earlier));
+    co_return co_await std::move(running);
 }
 
 QCoro::Task<QString> ReplyService::remove(Kind kind, ReplyTarget t, qint64 replyID, int userNo)

@@ -17,26 +17,29 @@ QCoro::Task<QString> ToDjTextService::write(ToDjText text, QString dispName, QSt
 namespace {
 
 // A text as a read-back compares it: the fields a listener fills.
-QString postedText(const QString &title, const QString &body, const QString &reqSong)
+QString postedText(int textType, const QString &title, const QString &body, const QString &reqSong)
 {
-    return title.trimmed() + QLatin1Char('\n') + body.trimmed() + QLatin1Char('\n') + reqSong.trimmed();
+    return QString::number(textType) + QLatin1Char('\n') + title.trimmed() + QLatin1Char('\n') + body.trimmed() + QLatin1Char('\n')
+           + reqSong.trimmed();
+}
+
+// The board a text is on: the member's texts of every programme are read back at once.
+QString boardOf(int station, int ch, int pid)
+{
+    return QStringLiteral("%1/%2/%3").arg(station).arg(ch).arg(pid);
 }
 
 } // namespace
 
-QCoro::Task<PostOutcome> ToDjTextService::post(ToDjText text, QString dispName, QString userID, int userNo)
+QCoro::Task<PostOutcome> ToDjTextService::post(ToDjText text, QString dispName, QString userID, int userNo,
+                                               std::shared_ptr<const PostRecheck> earlier)
 {
-    WriteAnswer answer;
-    auto writing = write(text, dispName, userID, userNo);
-    // An empty result is the call that failed (see write).
-    answer.result = co_await std::move(writing);
-    if (answer.result->isEmpty())
-        answer.failure = QStringLiteral("no readable answer");
-    PostedEntry sent;
-    sent.id = text.textID.value_or(0);
-    sent.userNo = userNo;
-    sent.text = postedText(text.title, text.body, text.reqSong);
-    const PostReadBack::ReadBack readBack = [userNo]() -> QCoro::Task<QList<PostedEntry>> {
+    PostReadBack::Post post;
+    post.sent.id = text.textID.value_or(0);
+    post.sent.userNo = userNo;
+    post.sent.text = postedText(text.textType, text.title, text.body, text.reqSong);
+    post.sent.place = boardOf(text.station, text.ch, text.pid);
+    post.readBack = [userNo]() -> QCoro::Task<QList<PostedEntry>> {
         APIGetInfoMyText api;
         auto reading = api.getListIfAnswered(userNo);
         const std::optional<QList<ModelMyText>> texts = co_await std::move(reading);
@@ -44,11 +47,25 @@ QCoro::Task<PostOutcome> ToDjTextService::post(ToDjText text, QString dispName, 
             throw std::runtime_error("the member's texts got no answer");
         QList<PostedEntry> entries;
         for (const ModelMyText &own : *texts)
-            entries.append(PostedEntry{own.textID, userNo, postedText(own.title, own.content, own.reqSong)});
+            entries.append(PostedEntry{own.textID, userNo, postedText(own.textType, own.title, own.content, own.reqSong),
+                                       boardOf(own.station, own.ch, own.progID)});
         co_return entries;
     };
-    auto settling = PostReadBack::settle(answer, sent, {}, readBack);
-    co_return co_await std::move(settling);
+    // A rewrite's entry is known by its id; a new text is told from the member's texts before it.
+    if (!text.textID) {
+        post.before = [readBack = post.readBack]() { return PostReadBack::baselineOf(readBack); };
+    }
+    post.write = [text, dispName, userID, userNo]() -> QCoro::Task<WriteAnswer> {
+        auto writing = write(text, dispName, userID, userNo);
+        WriteAnswer answer;
+        // An empty result is the call that failed (see write).
+        answer.result = co_await std::move(writing);
+        if (answer.result->isEmpty())
+            answer.failure = QStringLiteral("no readable answer");
+        co_return answer;
+    };
+    auto running = PostReadBack::run(std::move(post), std::move(earlier));
+    co_return co_await std::move(running);
 }
 
 QCoro::Task<QString> ToDjTextService::remove(qint64 textID, int userNo)

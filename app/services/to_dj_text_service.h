@@ -5,6 +5,7 @@
 #include <QCoroTask>
 #include <QString>
 
+#include <memory>
 #include <optional>
 
 // A listener's text for a programme's "to DJ" board, as it is written or rewritten.
@@ -30,8 +31,11 @@ public:
 
     static QCoro::Task<QString> write(ToDjText text, QString dispName, QString userID, int userNo);
     static QCoro::Task<QString> remove(qint64 textID, int userNo);
-    // Writes (or rewrites) the text and settles what became of it (PostReadBack): without a
-    // readable answer the member's own texts are read back; a new text is done when the
-    // newest says it, a rewrite when its text says the new one.
-    static QCoro::Task<PostOutcome> post(ToDjText text, QString dispName, QString userID, int userNo);
+    // Writes (or rewrites) the text and settles what became of it (PostReadBack). A new text
+    // reads the member's texts first; without a readable answer they are read back, and a new
+    // text is done when one newer than those says it on the same programme and board, a
+    // rewrite when its text says the new one. earlier: the recheck of the last post of the
+    // screen whose outcome stayed unknown.
+    static QCoro::Task<PostOutcome> post(ToDjText text, QString dispName, QString userID, int userNo,
+                                         std::shared_ptr<const PostRecheck> earlier = {});
 };

@@ -46,14 +46,28 @@ bool StandinFaults::add(const QString &fault, QString *error)
         m_http.insert(target, HttpFault::brokenJson);
     else if (mode == QLatin1String("untitled"))
         m_http.insert(target, HttpFault::untitled);
+    else if (mode == QLatin1String("lost"))
+        m_http.insert(target, HttpFault::lost);
+    else if (mode == QLatin1String("late"))
+        m_http.insert(target, HttpFault::late);
     else
-        return fail(QStringLiteral("a path may be slow, hang, broken-json or untitled"));
+        return fail(QStringLiteral("a path may be slow, hang, broken-json, untitled, lost or late"));
     return true;
 }
 
 QString StandinFaults::usage()
 {
-    return QStringLiteral("use PATH=slow|hang|broken-json|untitled, socket=drop-mid-frame or media=slow|jitter|wrap");
+    return QStringLiteral("use PATH=slow|hang|broken-json|untitled|lost|late, socket=drop-mid-frame or media=slow|jitter|wrap");
+}
+
+StandinFaults::Carried StandinFaults::carried(const QString &path) const
+{
+    const auto it = m_http.constFind(path);
+    if (it != m_http.constEnd() && *it == HttpFault::lost)
+        return Carried::never;
+    if (it != m_http.constEnd() && *it == HttpFault::late)
+        return Carried::late;
+    return Carried::now;
 }
 
 fakes::FakeReply StandinFaults::apply(const QString &path, fakes::FakeReply reply) const
@@ -73,7 +87,10 @@ fakes::FakeReply StandinFaults::apply(const QString &path, fakes::FakeReply repl
         reply.delayMs = kSlowMs;
         return reply;
     case HttpFault::hang:
+    case HttpFault::late:
         return fakes::FakeReply::never();
+    case HttpFault::lost:
+        return fakes::FakeReply::closeWithoutAnswer();
     case HttpFault::brokenJson: {
         // The first half of the answer: no JSON document ends before its last character.
         const QByteArray whole = reply.body.trimmed();

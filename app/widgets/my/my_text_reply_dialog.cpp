@@ -1,6 +1,7 @@
 #include "app/widgets/my/my_text_reply_dialog.h"
 
 #include "app/controllers/board_date.h"
+#include "app/models/write_outcome.h"
 #include "app/utils/logger.h"
 #include "app/utils/rozizi_theme.h"
 #include "app/widgets/controls/asset_icon.h"
@@ -14,6 +15,7 @@
 #include "app/widgets/kit/fast_scroll_area.h"
 #include "app/widgets/replies/reply_row.h"
 #include "toolkit/fire_and_forget.h"
+#include "toolkit/sent_text.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -252,14 +254,21 @@ QCoro::Task<void> MyTextReplyDialog::sendReply()
         co_await showNobuttonDialog(this, MyTextReplyController::blankReply());
         co_return;
     }
-    auto answered = [this](std::optional<QString> result) -> QCoro::Task<void> {
-        if (result != QStringLiteral("SUC")) {
+    auto answered = [this, comment](std::optional<QString> result) -> QCoro::Task<void> {
+        if (!result) {
+            // Whether it was made is not known: the text stays, and the next send of it reads
+            // it back first.
+            co_await showOnebuttonDialog(this, QString::fromUtf8(kUnsurePostText));
+            co_return;
+        }
+        if (*result != QStringLiteral("SUC")) {
             // The text stays in the field to be sent again.
-            co_await showNobuttonDialog(this, kWriteFailed + QStringLiteral("\n사유: ") + result.value_or(QString()));
+            co_await showNobuttonDialog(this, kWriteFailed + QStringLiteral("\n사유: ") + *result);
             co_return;
         }
         QPointer<MyTextReplyDialog> self(this);
-        m_reply->clear();
+        // Only what was sent leaves the field: what was typed meanwhile stays.
+        toolkit::sent_text::take(m_reply, comment);
         auto loading = getReplyList();
         co_await std::move(loading);
         if (self)
@@ -313,11 +322,18 @@ QCoro::Task<void> MyTextReplyDialog::onModifyText()
         if (result == QLatin1String("SUC")) {
             m_outcome.edited = m_controller->text();
             Q_EMIT outcomeChanged(m_outcome);
-            setEditing(false);
+            // Texts changed while the rewrite went stay open, to be saved in their turn.
+            if (m_title->text() == m_outcome.edited->title && m_body->toPlainText() == m_outcome.edited->content)
+                setEditing(false);
             co_return;
         }
-        // Not saved: the edit stays open with its texts, to be saved again.
-        co_await showNobuttonDialog(this, kWriteFailed + QStringLiteral("\n사유: ") + result.value_or(QString()));
+        // Not saved, or not known whether: the edit stays open with its texts, to be saved
+        // again (which reads an unknown rewrite back first).
+        if (!result) {
+            co_await showOnebuttonDialog(this, QString::fromUtf8(kUnsurePostText));
+            co_return;
+        }
+        co_await showNobuttonDialog(this, kWriteFailed + QStringLiteral("\n사유: ") + *result);
     };
     auto running = m_controller->modifyText(asking(QStringLiteral("수정하시겠습니까?")), edited, answered);
     co_await std::move(running);

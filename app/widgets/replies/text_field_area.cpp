@@ -3,6 +3,7 @@
 #include "app/utils/rozizi_theme.h"
 #include "app/widgets/controls/widget_utils.h"
 #include "app/widgets/kit/plain_text_area.h"
+#include "toolkit/sent_text.h"
 
 #include <QEvent>
 #include <QHBoxLayout>
@@ -67,10 +68,10 @@ void TextFieldArea::setInputAllowed(bool allowed)
         m_layer->raise();
 }
 
-void TextFieldArea::reset()
+void TextFieldArea::takeSent(const QString &sent)
 {
-    m_field->clear();
-    m_field->clearFocus();
+    if (toolkit::sent_text::take(m_field, sent))
+        m_field->clearFocus();
 }
 
 void TextFieldArea::resizeEvent(QResizeEvent *event)

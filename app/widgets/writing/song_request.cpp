@@ -8,6 +8,7 @@
 #include "app/widgets/writing/writing_parts.h"
 #include "toolkit/bounded_line_edit.h"
 #include "toolkit/fire_and_forget.h"
+#include "toolkit/sent_text.h"
 
 #include <QEvent>
 #include <QHBoxLayout>
@@ -180,6 +181,11 @@ PanelMusicRequest::PanelMusicRequest(const ToDjWriteTarget &target, SignInServic
     connect(m_controller, &PanelMusicRequestController::suggestionsChanged, this, &PanelMusicRequest::showSuggestions);
     connect(m_controller, &PanelMusicRequestController::changed, this, &PanelMusicRequest::rebuild);
     connect(m_controller, &PanelMusicRequestController::sent, this, &PanelMusicRequest::sent);
+    connect(m_controller, &PanelMusicRequestController::sentWhileTyping, this, [this](const ToDjTextInfo &info, bool takeSent) {
+        if (takeSent)
+            toolkit::sent_text::take(m_storyField, info.body);
+        Q_EMIT sentKeptOpen(info);
+    });
     installEventFilter(this);
     rebuild();
 }

@@ -12,6 +12,7 @@
 #include "app/widgets/writing/to_dj_write_p.h"
 #include "app/widgets/writing/writing_parts.h"
 #include "toolkit/fire_and_forget.h"
+#include "toolkit/sent_text.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -121,6 +122,13 @@ PanelTextWrite::PanelTextWrite(const ToDjWriteTarget &target, WriteType type, Si
         toolkit::fireAndForget(m_controller->submit(QPointer<QWidget>(this)), QString::fromLatin1(kTag));
     });
     connect(m_controller, &PanelTextWriteController::sent, this, &PanelTextWrite::sent);
+    connect(m_controller, &PanelTextWriteController::sentWhileTyping, this, [this](const ToDjTextInfo &info, bool takeSent) {
+        if (takeSent) {
+            toolkit::sent_text::take(m_title, info.title);
+            toolkit::sent_text::take(m_body, info.body);
+        }
+        Q_EMIT sentKeptOpen(info);
+    });
     connect(m_controller, &PanelTextWriteController::fieldNeeded, this, [this](bool titleNeeded) {
         if (titleNeeded)
             m_title->setFocus();
@@ -169,12 +177,14 @@ ToDJWriteDialog::ToDJWriteDialog(const ToDjWriteTarget &target, SignInService *s
         return [this, target, signIn, presenter, type]() -> QWidget * {
             auto *page = new PanelTextWrite(target, type, signIn, *presenter);
             connect(page, &PanelTextWrite::sent, this, &ToDJWriteDialog::sent);
+            connect(page, &PanelTextWrite::sentKeptOpen, this, &ToDJWriteDialog::sentKeptOpen);
             return page;
         };
     };
     auto songPage = [this, target, signIn, presenter]() -> QWidget * {
         auto *page = new PanelMusicRequest(target, signIn, *presenter);
         connect(page, &PanelMusicRequest::sent, this, &ToDJWriteDialog::sent);
+        connect(page, &PanelMusicRequest::sentKeptOpen, this, &ToDJWriteDialog::sentKeptOpen);
         return page;
     };
     if (!target.kind) {
@@ -209,6 +219,7 @@ QCoro::Task<std::optional<ToDjTextInfo>> showToDJWriteDialog(QPointer<QWidget> c
             *result = info;
             bottom_sheet::closeSheet(sheet);
         });
+        QObject::connect(dialog, &ToDJWriteDialog::sentKeptOpen, sheet, [result](const ToDjTextInfo &info) { *result = info; });
         return sheet;
     };
     auto showing = bottom_sheet::show(context, build, QString::fromLatin1(kTag));

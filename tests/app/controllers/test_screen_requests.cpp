@@ -286,19 +286,19 @@ TEST_F(ScreenRequestsTest, TheListenersOwnTextItsRepliesAndTheRepliesOfTheHistor
     EXPECT_EQ(sentValue(kDelToDjReply, QStringLiteral("replyID")), QStringLiteral("9"));
     EXPECT_EQ(sentValue(kDelToDjReply, QStringLiteral("textID")), QStringLiteral("88"));
 
-    for (const QString &path : {kToDjReplies, kWriteToDjReply, kDelToDjReply, kDelToDjItem, kWriteToDjItem})
+    for (const QString &path : {kToDjReplies, kWriteToDjReply, kDelToDjReply, kDelToDjItem, kWriteToDjItem, QStringLiteral("/50/08/GetInfo_MyText.asp")})
         server.route(path, FakeReply::closeWithoutAnswer());
     // The text is shown without replies.
     EXPECT_TRUE(runTask(controller.loadReplies()));
     EXPECT_TRUE(controller.replies().isEmpty());
-    // Neither the reply's answer nor the read-back came: not taken as made.
-    EXPECT_EQ(answerOf([&](auto answered) { return controller.writeReply(QStringLiteral("댓글"), answered); }), QString());
+    // Neither the reply's answer nor the read-back came: not taken as made, nor as refused.
+    EXPECT_EQ(answerOf([&](auto answered) { return controller.writeReply(QStringLiteral("댓글"), answered); }), std::nullopt);
     EXPECT_EQ(answerOf([&](auto answered) { return controller.removeReply(5, yes, answered); }), std::nullopt);
     EXPECT_EQ(answerOf([&](auto answered) { return controller.removeText(yes, answered); }), QString());
     ModelMyText again = edited;
     again.title = QStringLiteral("또 새 제목");
     const auto rewriteAgain = [again] { return again; };
-    EXPECT_EQ(answerOf([&](auto answered) { return controller.modifyText(yes, rewriteAgain, answered); }), QString());
+    EXPECT_EQ(answerOf([&](auto answered) { return controller.modifyText(yes, rewriteAgain, answered); }), std::nullopt);
     EXPECT_EQ(controller.text().title, QStringLiteral("새 제목"));
     EXPECT_EQ(runTask(tile.remove(yes)), TileMyReplyController::Removal::failed);
 }

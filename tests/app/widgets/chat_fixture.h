@@ -12,10 +12,12 @@
 #include "app/managers/program_time_info.h"
 #include "app/models/model_program.h"
 #include "app/routes/screen_page_factory.h"
+#include "app/services/post_read_back.h"
 #include "app/utils/rozizi_theme.h"
 #include "app/widgets/dialogs/screen_dialogs.h"
 #include "tests/app/managers/personal_data_fixture.h"
 #include "tests/support/page_window.h"
+#include "tests/support/test_helpers.h"
 #include "toolkit/app_context.h"
 #include "toolkit/modal_route.h"
 #include "toolkit/navigator.h"
@@ -147,6 +149,13 @@ public:
     }
 
     void settle(qint64 ms = 400) { time.advance(ms); }
+    // A post read back and not found there looks once more PostReadBack::kSecondLookMs later:
+    // once the answer of its first look is read, that much time passes.
+    void lookAgain()
+    {
+        EXPECT_TRUE(testing_support::waitForAnswers([this] { time.advance(0); }));
+        settle(PostReadBack::kSecondLookMs);
+    }
     // Lets real events (the fake server's answers) run until pred holds; time stands still.
     bool waitFor(const std::function<bool()> &pred)
     {

@@ -9,6 +9,7 @@
 #include "tests/app/widgets/focus_marks.h"
 #include "tests/app/widgets/replies/reply_fixture.h"
 #include "tests/support/fake_url_launcher.h"
+#include "tests/support/late_post.h"
 #include "tests/support/long_paste.h"
 #include "toolkit/fire_and_forget.h"
 #include "toolkit/others_text.h"
@@ -182,7 +183,7 @@ TEST_F(EventDetailTest, WritingAReply)
     const Case cases[] = {
         {"blank", QStringLiteral("   "), {}, QStringLiteral("댓글을 입력해주세요")},
         {"refused", QStringLiteral("두 번째"), FakeReply::json(resultBody(QStringLiteral("ERR"))), RouteEventDetail::kWriteFailed},
-        // Read back from the first page, which does not hold it.
+        // Read back from the first page, twice, which does not hold it.
         {"no answer", QStringLiteral("세 번째"), FakeReply::closeWithoutAnswer(), RouteEventDetail::kWriteFailed},
     };
     for (const Case &c : cases) {
@@ -191,6 +192,11 @@ TEST_F(EventDetailTest, WritingAReply)
         if (c.reply)
             server.route(kWriteEventReply, *c.reply);
         send(c.text);
+        const bool readBack = c.reply && c.reply->kind == FakeReply::Kind::CloseWithoutAnswer;
+        if (readBack) {
+            ASSERT_TRUE(waitFor([this] { return server.requestsTo(kEventReplyList).size() == 1; }));
+            lookAgain();
+        }
         ASSERT_TRUE(waitForDialog(c.message));
         EXPECT_EQ(!server.requestsTo(kWriteEventReply).isEmpty(), c.reply.has_value());
         EXPECT_EQ(detail->input()->toPlainText(), c.text);
@@ -198,7 +204,7 @@ TEST_F(EventDetailTest, WritingAReply)
             ASSERT_TRUE(tapDialogButton(QStringLiteral("확인")));
         }
         idle();
-        EXPECT_EQ(pagesAsked(), c.reply && c.reply->kind == FakeReply::Kind::CloseWithoutAnswer ? QList<int>{1} : QList<int>{});
+        EXPECT_EQ(pagesAsked(), readBack ? (QList<int>{1, 1}) : QList<int>{});
     }
 
     server.clearRequests();
@@ -209,22 +215,31 @@ TEST_F(EventDetailTest, WritingAReply)
     EXPECT_EQ(server.requestsTo(kWriteEventReply).size(), 1);
 }
 
-// A reply the server writes at once but answers only after 8 s, past the 5 s wait: the first
-// page is read back. There, the field empties and the page shows the reply once; not there, the
-// failure is told and the text stays. One write reaches the server, though send is pressed again.
+// A reply whose answer comes after 8 s, past the 5 s wait: the first page is read back, and
+// once more a little later when the reply is not there yet. A reply of the member saying it,
+// newer than those shown, is the reply, made at once or after the wait: shown, and only what
+// was sent leaves the field (what was typed meanwhile stays). The member's identical reply of
+// before is not it: the failure is told and the text stays. A page that cannot be read back
+// leaves it unknown: the listener is told so, and the next press reads it back before it
+// writes. One write reaches the server, though send is pressed again meanwhile.
 TEST_F(EventDetailTest, AReplyWhoseAnswerIsLateIsReadBack)
 {
+    using Commit = testing_support::LateCommit;
     const QString text = QStringLiteral("늦은 답의 응모");
-    for (const bool written : {true, false}) {
-        SCOPED_TRACE(written ? "there" : "not there");
-        auto held = std::make_shared<QList<QJsonObject>>(QList<QJsonObject>{replyJson(2, 2002), replyJson(1, 2001)});
-        server.route(kEventReplyList, [held](const fakes::RecordedRequest &) { return FakeReply::json(listBody(QStringLiteral("Event_Reply"), *held)); });
-        server.route(kWriteEventReply, [held, text, written](const fakes::RecordedRequest &) {
-            if (written) {
-                QJsonObject made = replyJson(3, kMe);
-                made.insert(QStringLiteral("content"), text);
+    for (const auto &[commit, name] : testing_support::kLateCommits) {
+        SCOPED_TRACE(name);
+        QJsonObject earlier = replyJson(1, kMe);
+        earlier.insert(QStringLiteral("content"), text);
+        QJsonObject made = replyJson(3, kMe);
+        made.insert(QStringLiteral("content"), text);
+        auto held = std::make_shared<QList<QJsonObject>>(QList<QJsonObject>{replyJson(2, 2002), earlier});
+        auto readable = std::make_shared<bool>(true);
+        server.route(kEventReplyList, [held, readable](const fakes::RecordedRequest &) {
+            return *readable ? FakeReply::json(listBody(QStringLiteral("Event_Reply"), *held)) : FakeReply::closeWithoutAnswer();
+        });
+        server.route(kWriteEventReply, [held, made, atOnce = commit == Commit::atOnce || commit == Commit::unreadable](const fakes::RecordedRequest &) {
+            if (atOnce)
                 held->prepend(made);
-            }
             return FakeReply::json(resultBody(QStringLiteral("SUC"))).delayed(8000);
         });
         showPage();
@@ -232,10 +247,33 @@ TEST_F(EventDetailTest, AReplyWhoseAnswerIsLateIsReadBack)
         send(text);
         ASSERT_TRUE(waitFor([this] { return server.requestsTo(kWriteEventReply).size() == 1; }));
         QTest::mouseClick(detail->sendButton(), Qt::LeftButton);
+        QString left;
+        if (commit == Commit::atOnce) {
+            detail->input()->setFocus();
+            detail->input()->moveCursor(QTextCursor::End);
+            QTest::keyClicks(detail->input(), QStringLiteral(" one more"));
+            left = QStringLiteral("one more");
+        }
+        *readable = commit != Commit::unreadable;
         settle(5000);
-        if (written) {
+        // A reply found reloads the replies at once: more reads may have come by then.
+        ASSERT_TRUE(waitFor([this] { return server.requestsTo(kEventReplyList).size() >= 1; }));
+        if (commit == Commit::afterTheWait)
+            held->prepend(made);
+        if (commit == Commit::afterTheWait || commit == Commit::never) {
+            lookAgain();
+            ASSERT_TRUE(waitFor([this] { return server.requestsTo(kEventReplyList).size() >= 2; }));
+        }
+        if (commit == Commit::unreadable) {
+            ASSERT_TRUE(waitForDialog(QString::fromUtf8(kUnsurePostText)));
+            ASSERT_TRUE(tapDialogButton(QStringLiteral("확인")));
+            EXPECT_EQ(detail->input()->toPlainText(), text);
+            *readable = true;
+            QTest::mouseClick(detail->sendButton(), Qt::LeftButton);
+        }
+        if (commit != Commit::never) {
             idle();
-            EXPECT_TRUE(detail->input()->toPlainText().isEmpty());
+            EXPECT_EQ(detail->input()->toPlainText(), left);
             EXPECT_EQ(detail->replies().size(), 3);
             EXPECT_EQ(detail->replies().first().content, text);
         } else {
