@@ -1,6 +1,6 @@
 #include "app/routes/route_my_lists.h"
 
-#include "app/controllers/controller_route_my_attend.h"
+#include "app/managers/manager_my_data.h"
 #include "app/models/model_utils.h"
 #include "app/routes/program_home_opener.h"
 #include "app/routes/route_my_lists_p.h"
@@ -67,7 +67,7 @@ void TileMyAttend::mouseReleaseEvent(QMouseEvent *event)
 
 RouteMyAttend::RouteMyAttend(const toolkit::AppContext &context, QWidget *parent)
     : RouteListFrame(context, new CommonAppBar(true, u"나의 출석기록"_s), 0, parent)
-    , m_controller(std::make_unique<RouteMyAttendController>(context))
+    , m_myData(context.get<MyDataManager>())
 {
     setObjectName(u"RouteMyAttend"_s);
     setDividers(true);
@@ -79,12 +79,12 @@ QCoro::Task<std::optional<QList<QWidget *>>> RouteMyAttend::fetchRows()
 {
     // The screen can be closed while the record is on its way.
     auto alive = lifeGuard();
-    auto fetching = m_controller->load();
-    const bool loaded = co_await std::move(fetching);
+    auto fetching = m_myData.attendance().load();
+    const std::optional<QList<ModelMyAttend>> loaded = co_await std::move(fetching);
     if (!alive || !loaded)
         co_return std::nullopt;
     QList<QWidget *> rows;
-    const QList<ModelMyAttend> record = m_controller->record();
+    const QList<ModelMyAttend> record = m_myData.attendance().items();
     for (const ModelMyAttend &attend : record)
         rows.append(new TileMyAttend(m_context, attend));
     co_return rows;

@@ -6,12 +6,11 @@
 #include <QCoroTask>
 #include <QWidget>
 
-#include <memory>
+class MyDataManager;
 
-class RouteMyAttendController;
-
-// The listener's attendance record, one row per programme in the server's order, fetched
-// again each time the screen shows (so also when a programme home opened from it closes).
+// The listener's attendance record (the member's data's model), one row per programme in the
+// server's order, fetched again each time the screen shows (so also when a programme home
+// opened from it closes).
 class RouteMyAttend : public RouteListFrame
 {
     Q_OBJECT
@@ -23,5 +22,5 @@ protected:
     QCoro::Task<std::optional<QList<QWidget *>>> fetchRows() override;
 
 private:
-    std::unique_ptr<RouteMyAttendController> m_controller;
+    MyDataManager &m_myData;
 };
