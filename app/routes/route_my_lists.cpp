@@ -17,9 +17,11 @@
 
 using namespace Qt::StringLiterals;
 
-TileMyAttend::TileMyAttend(const toolkit::AppContext &context, ModelMyAttend attend, QWidget *parent)
+TileMyAttend::TileMyAttend(const toolkit::AppContext &context, const ProgramHomeOpenerController &opener, ModelMyAttend attend,
+                           QWidget *parent)
     : QWidget(parent)
     , m_context(context)
+    , m_opener(opener)
     , m_attend(std::move(attend))
     , m_count(new QLabel(u"%1회"_s.arg(m_attend.attendCnt)))
 {
@@ -54,7 +56,7 @@ QCoro::Task<void> TileMyAttend::open()
     const int pid = m_attend.pid.toInt(&decimal);
     if (!decimal)
         co_return;
-    auto opening = ProgramHomeOpener::open(this, m_context, pid);
+    auto opening = ProgramHomeOpener::open(this, m_context, m_opener, pid);
     co_await std::move(opening);
 }
 
@@ -86,7 +88,7 @@ QCoro::Task<std::optional<QList<QWidget *>>> RouteMyAttend::fetchRows()
     QList<QWidget *> rows;
     const QList<ModelMyAttend> record = m_myData.attendance().items();
     for (const ModelMyAttend &attend : record)
-        rows.append(new TileMyAttend(m_context, attend));
+        rows.append(new TileMyAttend(m_context, m_programHomes, attend));
     co_return rows;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/controllers/controller_program_home_opener.h"
 #include "app/models/model_my_attend.h"
 #include "app/routes/route_podcast_lists.h"
 
@@ -23,4 +24,6 @@ protected:
 
 private:
     MyDataManager &m_myData;
+    // Opens the homes its rows ask for.
+    ProgramHomeOpenerController m_programHomes;
 };
