@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/models/kept_list.h"
 #include "app/models/model_cs_question.h"
 #include "toolkit/change_notifier.h"
 
@@ -14,7 +15,7 @@ class RouteOneToOneListController : public toolkit::ChangeNotifier
 public:
     explicit RouteOneToOneListController(QObject *parent = nullptr);
 
-    const QList<ModelCSQuestion> &questions() const { return m_questions; }
+    const QList<ModelCSQuestion> &questions() const { return m_questions.items(); }
 
     // Asks for the member's questions; false without a member (there is no list of one's
     // own to ask for) and when the call failed (logged). The questions already there stay.
@@ -27,5 +28,5 @@ Q_SIGNALS:
     void questionWritten();
 
 private:
-    QList<ModelCSQuestion> m_questions;
+    KeptList<ModelCSQuestion> m_questions;
 };

@@ -1,6 +1,5 @@
 #pragma once
 
-#include "app/controllers/controller_tile_podcast_program.h"
 #include "app/models/model_podcast.h"
 
 #include <QCoroTask>
@@ -64,7 +63,6 @@ private:
     PodcastManager &m_podcasts;
     QPointer<MyDataManager> m_myData;
     int m_progID;
-    TilePodcastProgramController m_subscription;
     bool m_requesting = false;
     // Whether pages were left when the service last gave this programme's podcast.
     bool m_morePages = false;

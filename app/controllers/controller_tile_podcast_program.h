@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/models/model_podcast_program.h"
+#include "toolkit/change_notifier.h"
 
 #include <QCoroTask>
 #include <QPointer>
@@ -11,20 +12,30 @@ namespace toolkit {
 class AppContext;
 }
 
-// A podcast programme row's subscription: read from the listener's subscriptions and changed
-// through the server.
-class TilePodcastProgramController
+// A podcast programme row's subscription: whether the listener subscribes to the row's
+// programme (the member's subscriptions, followed while the row lives, so that a change made
+// on another screen shows at once) and the change through the server.
+class TilePodcastProgramController : public toolkit::ChangeNotifier
 {
+    Q_OBJECT
 public:
     // Reads the personal data (required) from context.
-    explicit TilePodcastProgramController(const toolkit::AppContext &context);
+    TilePodcastProgramController(const toolkit::AppContext &context, ModelPodcastProgram program, QObject *parent = nullptr);
 
-    MyDataManager &myData() const;
-    bool isSubscribed(int progID) const;
+    const ModelPodcastProgram &program() const { return m_program; }
+    bool isSubscribed() const;
     // Subscribes (on) or ends the subscription; true when the change was made. A failed call
-    // answers false.
-    QCoro::Task<bool> setSubscribed(ModelPodcastProgram program, bool on) const;
+    // answers false. Reads nothing of this after it was sent: the row may go meanwhile.
+    QCoro::Task<bool> setSubscribed(bool on) const;
+    // The change itself, for any page of the programme: true when it was made (myData's list
+    // follows); a failed call answers false.
+    static QCoro::Task<bool> sendSubscription(ModelPodcastProgram program, bool on, MyDataManager &myData);
+
+Q_SIGNALS:
+    // The programme was subscribed or unsubscribed, here or on another screen.
+    void subscriptionChanged(bool subscribed);
 
 private:
     QPointer<MyDataManager> m_myData;
+    ModelPodcastProgram m_program;
 };

@@ -100,16 +100,17 @@ std::optional<T> firstWith(const QList<T> &list, Id T::*field, std::type_identit
     return *it;
 }
 
+template<typename T, typename Id>
+std::optional<T> firstWith(const KeptList<T> &list, Id T::*field, std::type_identity_t<Id> value)
+{
+    return firstWith(list.items(), field, value);
+}
+
 // Removes the first record whose field holds the value and hands it back.
 template<typename T, typename Id>
-std::optional<T> takeFirstWith(QList<T> &list, Id T::*field, std::type_identity_t<Id> value)
+std::optional<T> takeFirstWith(KeptList<T> &list, Id T::*field, std::type_identity_t<Id> value)
 {
-    const auto it = std::find_if(list.begin(), list.end(), [&](const T &item) { return item.*field == value; });
-    if (it == list.end())
-        return std::nullopt;
-    T taken = *it;
-    list.erase(it);
-    return taken;
+    return list.takeFirst([&](const T &item) { return item.*field == value; });
 }
 
 // A load step of initialize() whose list is not needed there.
@@ -132,6 +133,29 @@ auto answeredList(Endpoint *api) -> decltype(api->getListIfAnswered(0))
         Logger::warning(kTag, u"a list of the member could not be read: "_s + QString::fromUtf8(e.what()));
     }
     co_return std::nullopt;
+}
+
+// The member's list from the endpoint, for its model.
+template<typename Endpoint>
+auto memberList() -> decltype(std::declval<Endpoint &>().getListIfAnswered(0))
+{
+    Endpoint api;
+    auto asking = answeredList(&api);
+    co_return co_await std::move(asking);
+}
+
+// The attendance record; nothing when it could not be fetched (a failure, not an empty
+// record).
+QCoro::Task<std::optional<QList<ModelMyAttend>>> attendanceRecord()
+{
+    APIGetInfoAttendProgAll api;
+    auto request = api.getData(AuthManager::userNo());
+    const APIResponse<QJsonObject> response = co_await std::move(request);
+    if (!response.success || !response.value) {
+        Logger::warning(kTag, u"the attendance record could not be fetched"_s);
+        co_return std::nullopt;
+    }
+    co_return apiforms::listOrEmpty(response, "Prog_Attend", &ModelMyAttend::fromJson);
 }
 
 // Attendance is counted by the day in Korea.
@@ -170,7 +194,16 @@ QString listText(const QList<T> &list)
 
 MyDataManager::MyDataManager(QObject *parent)
     : ChangeNotifier(parent)
+    , m_subscribedPrograms(kTag, u"the subscribed programmes"_s, memberList<APIGetInfoSubscribeProg>)
+    , m_subscribedPodcasts(kTag, u"the subscribed podcasts"_s, memberList<APIGetInfoSubscribePodcast>)
+    , m_likedSongs(kTag, u"the liked songs"_s, memberList<APIGetInfoMySongList>)
+    , m_likedPodcasts(kTag, u"the liked podcasts"_s, memberList<APIGetInfoMyPodcastList>)
+    , m_myTexts(kTag, u"the member's texts"_s, memberList<APIGetInfoMyText>)
+    , m_myReplies(kTag, u"the member's replies"_s, memberList<APIGetInfoMyReply>)
+    , m_blockedUsers(kTag, u"the hidden users"_s, memberList<APIGetInfoMyHideUser>)
+    , m_attendance(kTag, u"the attendance record"_s, attendanceRecord)
 {
+    connect(&m_blockedUsers, &toolkit::ChangeNotifier::changed, this, &MyDataManager::blockedUsersChanged);
     Logger::debug(kTag, u"MyDataManager created"_s);
     toolkit::fireAndForget(restoreMyPollSelect(), QString::fromLatin1(kTag));
 }
@@ -219,189 +252,66 @@ QCoro::Task<void> MyDataManager::reset()
     m_likedSongs.clear();
     m_songLikes.clear();
     m_attended.clear();
-    m_subscribedProgramsFetched = false;
-    m_subscribedPodcastsFetched = false;
-    m_likedSongsFetched = false;
     m_myTexts.clear();
     m_myReplies.clear();
     m_blockedUsers.clear();
-    m_likedPodcasts.reset();
+    m_likedPodcasts.clear();
+    m_attendance.clear();
     co_return;
 }
 
-template<typename Endpoint, typename T>
-QCoro::Task<QList<T>> MyDataManager::fetchOnce(QList<T> MyDataManager::*list, bool MyDataManager::*fetched, const char *cachedLog)
+template<typename T>
+QCoro::Task<QList<T>> MyDataManager::listOf(KeptList<T> MyDataManager::*list, bool once, const char *cachedLog)
 {
-    if (this->*fetched) {
-        Logger::info(kTag, QString::fromUtf8(cachedLog));
-        co_return copyOf(this->*list);
+    if (once && (this->*list).isLoaded()) {
+        if (cachedLog)
+            Logger::info(kTag, QString::fromUtf8(cachedLog));
+        co_return copyOf((this->*list).items());
     }
+    auto loading = (this->*list).load();
+    const std::optional<QList<T>> answered = co_await std::move(loading);
     // A failed fetch answers an empty list, as the endpoint does, and is asked again.
-    auto fetching = fetchIfAnswered<Endpoint>(list, fetched);
-    const std::optional<QList<T>> answered = co_await std::move(fetching);
     co_return answered.value_or(QList<T>());
-}
-
-template<typename Endpoint, typename T>
-QCoro::Task<QList<T>> MyDataManager::fetchInto(QList<T> MyDataManager::*list)
-{
-    QPointer<MyDataManager> self(this);
-    const quint64 session = m_session;
-    Endpoint api;
-    QList<T> fetched = co_await api.getList(AuthManager::userNo());
-    if (!self)
-        co_return fetched;
-    if (!isCurrent(self, session))
-        co_return copyOf(this->*list);
-    this->*list = fetched;
-    co_return fetched;
 }
 
 QCoro::Task<QList<ModelSubscribeProg>> MyDataManager::getMySubscribeProgramList()
 {
-    return fetchOnce<APIGetInfoSubscribeProg>(&MyDataManager::m_subscribedPrograms, &MyDataManager::m_subscribedProgramsFetched,
-                                              "기존에 불러온 구독프로그램 리스트가 존재합니다.");
+    return listOf(&MyDataManager::m_subscribedPrograms, true, "기존에 불러온 구독프로그램 리스트가 존재합니다.");
 }
 
 QCoro::Task<QList<ModelPodcastProgram>> MyDataManager::getMySubscribePodcastList()
 {
-    return fetchOnce<APIGetInfoSubscribePodcast>(&MyDataManager::m_subscribedPodcasts, &MyDataManager::m_subscribedPodcastsFetched,
-                                                 "기존에 불러온 구독한 팟캐스트 리스트가 존재합니다.");
+    return listOf(&MyDataManager::m_subscribedPodcasts, true, "기존에 불러온 구독한 팟캐스트 리스트가 존재합니다.");
 }
 
 QCoro::Task<QList<ModelSong>> MyDataManager::getMyLikeSongList()
 {
-    return fetchOnce<APIGetInfoMySongList>(&MyDataManager::m_likedSongs, &MyDataManager::m_likedSongsFetched,
-                                           "기존에 불러온 좋아요한 음악 리스트가 존재합니다.");
+    return listOf(&MyDataManager::m_likedSongs, true, "기존에 불러온 좋아요한 음악 리스트가 존재합니다.");
 }
 
 QCoro::Task<QList<ModelPodcast>> MyDataManager::getMyLikePodcastList()
 {
-    auto fetching = getMyLikePodcastListIfAnswered();
-    const std::optional<QList<ModelPodcast>> liked = co_await std::move(fetching);
-    co_return liked.value_or(QList<ModelPodcast>());
+    return listOf(&MyDataManager::m_likedPodcasts, true);
 }
 
 QCoro::Task<QList<ModelMyReply>> MyDataManager::getMyReplyList()
 {
-    return fetchInto<APIGetInfoMyReply>(&MyDataManager::m_myReplies);
+    return listOf(&MyDataManager::m_myReplies, false);
 }
 
 QCoro::Task<QList<ModelMyText>> MyDataManager::getMyTextList()
 {
-    return fetchInto<APIGetInfoMyText>(&MyDataManager::m_myTexts);
+    return listOf(&MyDataManager::m_myTexts, false);
 }
 
-template<typename Endpoint, typename T>
-QCoro::Task<std::optional<QList<T>>> MyDataManager::fetchIfAnswered(QList<T> MyDataManager::*list, bool MyDataManager::*fetchedFlag)
-{
-    if (fetchedFlag && this->*fetchedFlag)
-        co_return copyOf(this->*list);
-    QPointer<MyDataManager> self(this);
-    const quint64 session = m_session;
-    Endpoint api;
-    auto asking = answeredList(&api);
-    const std::optional<QList<T>> fetched = co_await std::move(asking);
-    if (!fetched) {
-        Logger::warning(kTag, u"a list of the member could not be fetched; the one held before is kept"_s);
-        co_return std::nullopt;
-    }
-    if (!self)
-        co_return fetched;
-    if (!isCurrent(self, session))
-        co_return copyOf(this->*list);
-    this->*list = *fetched;
-    if (fetchedFlag)
-        this->*fetchedFlag = true;
-    co_return fetched;
-}
-
-QCoro::Task<std::optional<QList<ModelSubscribeProg>>> MyDataManager::getMySubscribeProgramListIfAnswered()
-{
-    return fetchIfAnswered<APIGetInfoSubscribeProg>(&MyDataManager::m_subscribedPrograms, &MyDataManager::m_subscribedProgramsFetched);
-}
-
-QCoro::Task<std::optional<QList<ModelPodcastProgram>>> MyDataManager::getMySubscribePodcastListIfAnswered()
-{
-    return fetchIfAnswered<APIGetInfoSubscribePodcast>(&MyDataManager::m_subscribedPodcasts, &MyDataManager::m_subscribedPodcastsFetched);
-}
-
-QCoro::Task<std::optional<QList<ModelSong>>> MyDataManager::getMyLikeSongListIfAnswered()
-{
-    return fetchIfAnswered<APIGetInfoMySongList>(&MyDataManager::m_likedSongs, &MyDataManager::m_likedSongsFetched);
-}
-
-QCoro::Task<std::optional<QList<ModelMyText>>> MyDataManager::getMyTextListIfAnswered()
-{
-    return fetchIfAnswered<APIGetInfoMyText>(&MyDataManager::m_myTexts, nullptr);
-}
-
-QCoro::Task<std::optional<QList<ModelMyReply>>> MyDataManager::getMyReplyListIfAnswered()
-{
-    return fetchIfAnswered<APIGetInfoMyReply>(&MyDataManager::m_myReplies, nullptr);
-}
-
-QCoro::Task<std::optional<QList<ModelPodcast>>> MyDataManager::getMyLikePodcastListIfAnswered()
-{
-    if (m_likedPodcasts)
-        co_return copyOf(*m_likedPodcasts);
-    QPointer<MyDataManager> self(this);
-    const quint64 session = m_session;
-    APIGetInfoMyPodcastList api;
-    auto asking = answeredList(&api);
-    const std::optional<QList<ModelPodcast>> fetched = co_await std::move(asking);
-    if (!fetched) {
-        Logger::warning(kTag, u"liked podcasts could not be fetched; they are asked for again next time"_s);
-        co_return std::nullopt;
-    }
-    if (!self)
-        co_return fetched;
-    if (!isCurrent(self, session))
-        co_return m_likedPodcasts.value_or(QList<ModelPodcast>());
-    m_likedPodcasts = *fetched;
-    co_return fetched;
-}
-
-QCoro::Task<std::optional<QList<ModelBlockedUser>>> MyDataManager::getMyBlockedUserList()
+template<typename T, typename Id>
+QCoro::Task<std::optional<bool>> MyDataManager::reread(KeptList<T> MyDataManager::*list, Id T::*id, void (MyDataManager::*tell)(Id, bool),
+                                                       std::type_identity_t<Id> wanted)
 {
     QPointer<MyDataManager> self(this);
     const quint64 session = m_session;
-    APIGetInfoMyHideUser api;
-    auto asking = answeredList(&api);
-    const std::optional<QList<ModelBlockedUser>> fetched = co_await std::move(asking);
-    if (!fetched) {
-        Logger::warning(kTag, u"hidden users could not be fetched; the list held before is kept"_s);
-        co_return std::nullopt;
-    }
-    if (!self)
-        co_return fetched;
-    if (!isCurrent(self, session))
-        co_return copyOf(m_blockedUsers);
-    m_blockedUsers = *fetched;
-    Q_EMIT blockedUsersChanged();
-    co_return copyOf(m_blockedUsers);
-}
-
-QCoro::Task<std::optional<QList<ModelMyAttend>>> MyDataManager::getMyAttendList()
-{
-    APIGetInfoAttendProgAll api;
-    auto request = api.getData(AuthManager::userNo());
-    const APIResponse<QJsonObject> response = co_await std::move(request);
-    if (!response.success || !response.value) {
-        Logger::warning(kTag, u"the attendance record could not be fetched"_s);
-        co_return std::nullopt;
-    }
-    co_return apiforms::listOrEmpty(response, "Prog_Attend", &ModelMyAttend::fromJson);
-}
-
-template<typename Endpoint, typename T, typename Id>
-QCoro::Task<std::optional<bool>> MyDataManager::reread(QList<T> MyDataManager::*list, bool MyDataManager::*fetched, Id T::*id,
-                                                       void (MyDataManager::*tell)(Id, bool), std::type_identity_t<Id> wanted)
-{
-    QPointer<MyDataManager> self(this);
-    const quint64 session = m_session;
-    const QList<T> before = this->*list;
-    auto fetching = fetchIfAnswered<Endpoint>(list, nullptr);
+    const QList<T> before = (this->*list).items();
+    auto fetching = (this->*list).load();
     const std::optional<QList<T>> answer = co_await std::move(fetching);
     if (!answer)
         co_return std::nullopt;
@@ -409,7 +319,6 @@ QCoro::Task<std::optional<bool>> MyDataManager::reread(QList<T> MyDataManager::*
     // Gone, or another member's session by now: nothing is told.
     if (!isCurrent(self, session))
         co_return holds;
-    this->*fetched = true;
     QList<Id> ids;
     for (const QList<T> *side : {&before, &*answer}) {
         for (const T &entry : *side) {
@@ -427,22 +336,19 @@ QCoro::Task<std::optional<bool>> MyDataManager::reread(QList<T> MyDataManager::*
 
 QCoro::Task<std::optional<bool>> MyDataManager::rereadSubscribedProgram(int pid)
 {
-    return reread<APIGetInfoSubscribeProg>(&MyDataManager::m_subscribedPrograms, &MyDataManager::m_subscribedProgramsFetched,
-                                           &ModelSubscribeProg::pid, &MyDataManager::subscribedProgramChanged, pid);
+    return reread(&MyDataManager::m_subscribedPrograms, &ModelSubscribeProg::pid, &MyDataManager::subscribedProgramChanged, pid);
 }
 
 QCoro::Task<std::optional<bool>> MyDataManager::rereadSubscribedPodcast(int progID)
 {
-    return reread<APIGetInfoSubscribePodcast>(&MyDataManager::m_subscribedPodcasts, &MyDataManager::m_subscribedPodcastsFetched,
-                                              &ModelPodcastProgram::progID, &MyDataManager::subscribedPodcastChanged, progID);
+    return reread(&MyDataManager::m_subscribedPodcasts, &ModelPodcastProgram::progID, &MyDataManager::subscribedPodcastChanged, progID);
 }
 
 QCoro::Task<std::optional<bool>> MyDataManager::rereadLikedSong(qint64 songProgPK)
 {
     QPointer<MyDataManager> self(this);
     const quint64 session = m_session;
-    auto reading = reread<APIGetInfoMySongList>(&MyDataManager::m_likedSongs, &MyDataManager::m_likedSongsFetched, &ModelSong::songProgPK,
-                                                &MyDataManager::likedSongChanged, songProgPK);
+    auto reading = reread(&MyDataManager::m_likedSongs, &ModelSong::songProgPK, &MyDataManager::likedSongChanged, songProgPK);
     const std::optional<bool> held = co_await std::move(reading);
     // The server's list says it now, whatever this run's answers said before.
     if (held && isCurrent(self, session)) {
@@ -507,9 +413,11 @@ bool MyDataManager::isMyLikeSong(const ModelSong &song) const
 void MyDataManager::addMyLikeSong(const ModelSong &song)
 {
     Logger::info(kTag, u" 좋아요한 음악을 추가합니다."_s);
-    if (m_likedSongs.size() == kMaxLikedSongs)
-        m_likedSongs.removeLast();
-    m_likedSongs.prepend(song);
+    m_likedSongs.edit([&song](QList<ModelSong> &songs) {
+        if (songs.size() == kMaxLikedSongs)
+            songs.removeLast();
+        songs.prepend(song);
+    });
     m_songLikes.insert(song.songProgPK, true);
     Q_EMIT likedSongChanged(song.songProgPK, true);
 }
@@ -571,11 +479,10 @@ QCoro::Task<void> MyDataManager::addBlockedUser(ModelBlockedUser user)
     // After a reset the list belongs to another session: the hidden user is not added to it.
     if (taken && isCurrent(self, session)) {
         m_blockedUsers.prepend(user);
-        Q_EMIT blockedUsersChanged();
         notifyListeners();
     }
     Logger::info(kTag, u"차단/숨긴 유저번호를 추가합니다."_s);
-    Logger::info(kTag, listText(m_blockedUsers) + u" 차단/숨긴 유저 리스트입니다."_s);
+    Logger::info(kTag, listText(m_blockedUsers.items()) + u" 차단/숨긴 유저 리스트입니다."_s);
 }
 
 QCoro::Task<void> MyDataManager::removeBlockedUser(int hideUserNo)
@@ -592,15 +499,16 @@ QCoro::Task<void> MyDataManager::removeBlockedUser(int hideUserNo)
     }
     if (resultOf(api, response) != kSuccess)
         co_return;
-    m_blockedUsers.removeIf([hideUserNo](const ModelBlockedUser &user) { return user.hideUserNo == hideUserNo; });
-    Q_EMIT blockedUsersChanged();
+    m_blockedUsers.edit([hideUserNo](QList<ModelBlockedUser> &users) {
+        users.removeIf([hideUserNo](const ModelBlockedUser &user) { return user.hideUserNo == hideUserNo; });
+    });
     notifyListeners();
 }
 
 QCoro::Task<void> MyDataManager::rereadBlockedUsers()
 {
     QPointer<MyDataManager> self(this);
-    auto reading = getMyBlockedUserList();
+    auto reading = m_blockedUsers.load();
     const std::optional<QList<ModelBlockedUser>> hidden = co_await std::move(reading);
     if (self && hidden)
         notifyListeners();
@@ -621,8 +529,8 @@ QCoro::Task<std::optional<ModelRoziziReturn>> MyDataManager::episodeLikeAnswer(s
         co_return result;
     // The like may have been made or not: the server's list says. Whatever was loaded before
     // may be wrong now: without that list it is asked for again next time.
-    m_likedPodcasts.reset();
-    auto reading = getMyLikePodcastListIfAnswered();
+    m_likedPodcasts.clear();
+    auto reading = m_likedPodcasts.loadOnce();
     co_await std::move(reading);
     if (self)
         notifyListeners();
@@ -655,14 +563,14 @@ QCoro::Task<void> MyDataManager::onLikeMyPodcast(ModelPodcast podcast, qint64 it
     // Without the server's list (its call failed) the next load brings the new like along; a
     // list first fetched just now, after the server took the like, holds it already (held
     // twice, one unlike would leave it liked).
-    const bool held = m_likedPodcasts
-                      && std::any_of(m_likedPodcasts->cbegin(), m_likedPodcasts->cend(),
+    const bool held = m_likedPodcasts.isLoaded()
+                      && std::any_of(m_likedPodcasts.items().cbegin(), m_likedPodcasts.items().cend(),
                                      [itemID](const ModelPodcast &entry) { return holdsEpisode(entry, itemID); });
-    if (m_likedPodcasts && !held) {
+    if (m_likedPodcasts.isLoaded() && !held) {
         ModelPodcast liked;
         liked.progInfo = podcast.progInfo;
         liked.itemList = podcast.itemList;
-        m_likedPodcasts->prepend(liked);
+        m_likedPodcasts.prepend(liked);
     }
     notifyListeners();
     Logger::info(kTag, u" 좋아요한 리스트에 팟캐스트를 추가합니다."_s);
@@ -679,14 +587,11 @@ QCoro::Task<void> MyDataManager::onUnLikeMyPodcast(qint64 itemID)
     const std::optional<ModelRoziziReturn> result = co_await std::move(sending);
     if (!result || !result->isSuccess() || !self)
         co_return;
-    if (m_likedPodcasts) {
-        const auto it = std::find_if(m_likedPodcasts->begin(), m_likedPodcasts->end(),
-                                     [itemID](const ModelPodcast &podcast) { return holdsEpisode(podcast, itemID); });
-        if (it != m_likedPodcasts->end()) {
-            const QString name = it->progInfo.progName;
-            m_likedPodcasts->erase(it);
-            Logger::info(kTag, u"좋아요한 "_s + name + u"을 제거합니다."_s);
-        }
+    if (m_likedPodcasts.isLoaded()) {
+        const std::optional<ModelPodcast> removed =
+            m_likedPodcasts.takeFirst([itemID](const ModelPodcast &podcast) { return holdsEpisode(podcast, itemID); });
+        if (removed)
+            Logger::info(kTag, u"좋아요한 "_s + removed->progInfo.progName + u"을 제거합니다."_s);
     }
     notifyListeners();
 }

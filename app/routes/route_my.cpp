@@ -90,6 +90,7 @@ QLabel *header(const QString &title, QWidget *parent)
 RouteMy::RouteMy(const toolkit::AppContext &context, QWidget *parent)
     : RouteStateBase(parent)
     , m_context(context)
+    , m_myData(context.get<MyDataManager>())
     , m_controller(std::make_unique<RouteMyController>(context))
     , m_rotator(new BannerRotator(kBannerKind, context.get<DialogPresenter>(), this))
 {
@@ -144,9 +145,9 @@ RouteMy::RouteMy(const toolkit::AppContext &context, QWidget *parent)
     // loads that section again.
     m_rotator->start();
     const std::pair<Section RouteMy::*, std::function<QCoro::Task<void>()>> loaders[] = {
-        {&RouteMy::m_programs, [this] { return loadList(m_controller->loadPrograms(), &RouteMy::m_programs, &RouteMy::showPrograms); }},
-        {&RouteMy::m_podcasts, [this] { return loadList(m_controller->loadPodcasts(), &RouteMy::m_podcasts, &RouteMy::showPodcasts); }},
-        {&RouteMy::m_songs, [this] { return loadList(m_controller->loadSongs(), &RouteMy::m_songs, &RouteMy::showSongs); }},
+        {&RouteMy::m_programs, [this] { return loadList(m_myData.subscribedPrograms().loadOnce(), &RouteMy::m_programs, &RouteMy::showPrograms); }},
+        {&RouteMy::m_podcasts, [this] { return loadList(m_myData.subscribedPodcasts().loadOnce(), &RouteMy::m_podcasts, &RouteMy::showPodcasts); }},
+        {&RouteMy::m_songs, [this] { return loadList(m_myData.likedSongs().loadOnce(), &RouteMy::m_songs, &RouteMy::showSongs); }},
         {&RouteMy::m_activity, [this] { return loadActivity(); }},
     };
     // Not a structured binding: clang 14 (the fuzz build) cannot capture one.
@@ -161,30 +162,26 @@ RouteMy::RouteMy(const toolkit::AppContext &context, QWidget *parent)
     }
     // A subscription or like changed on a page opened from here (or anywhere else) shows when
     // the listener comes back, read from the listener's lists without asking the server.
-    const auto follow = [this](Section RouteMy::*section, auto refresh) {
-        return [this, section, refresh] {
+    const auto follow = [this](Section RouteMy::*section, void (RouteMy::*showSection)()) {
+        return [this, section, showSection] {
             const LoadState state = (this->*section).content->state();
             if (state == LoadState::ready || state == LoadState::empty)
-                refresh();
+                (this->*showSection)();
         };
     };
-    MyDataManager *myData = &m_controller->myData();
-    connect(myData, &MyDataManager::subscribedProgramChanged, this, follow(&RouteMy::m_programs, [this] {
-                m_controller->rereadPrograms();
-                showPrograms();
-            }));
-    connect(myData, &MyDataManager::subscribedPodcastChanged, this, follow(&RouteMy::m_podcasts, [this] {
-                m_controller->rereadPodcasts();
-                showPodcasts();
-            }));
-    connect(myData, &MyDataManager::likedSongChanged, this, follow(&RouteMy::m_songs, [this] {
-                m_controller->rereadSongs();
-                showSongs();
-            }));
+    connect(&m_myData.subscribedPrograms(), &toolkit::ChangeNotifier::changed, this, follow(&RouteMy::m_programs, &RouteMy::showPrograms));
+    connect(&m_myData.subscribedPodcasts(), &toolkit::ChangeNotifier::changed, this, follow(&RouteMy::m_podcasts, &RouteMy::showPodcasts));
+    connect(&m_myData.likedSongs(), &toolkit::ChangeNotifier::changed, this, follow(&RouteMy::m_songs, &RouteMy::showSongs));
     Reports::screenAccess(m_context, kScreenCode, 0);
 }
 
 RouteMy::~RouteMy() = default;
+
+bool RouteMy::isLoading() const
+{
+    return m_controller->isLoading() || m_myData.subscribedPrograms().isLoading() || m_myData.subscribedPodcasts().isLoading()
+           || m_myData.likedSongs().isLoading();
+}
 
 RouteMy::Section RouteMy::section(QVBoxLayout *page, const QString &name, const QString &title, const QString &emptyText,
                                   std::function<void()> seeAll)
@@ -210,10 +207,11 @@ RouteMy::Section RouteMy::section(QVBoxLayout *page, const QString &name, const 
     return made;
 }
 
-QCoro::Task<void> RouteMy::loadList(QCoro::Task<bool> loading, Section RouteMy::*section, void (RouteMy::*showSection)())
+template<typename T>
+QCoro::Task<void> RouteMy::loadList(QCoro::Task<std::optional<QList<T>>> loading, Section RouteMy::*section, void (RouteMy::*showSection)())
 {
     auto alive = lifeGuard();
-    const bool loaded = co_await std::move(loading);
+    const std::optional<QList<T>> loaded = co_await std::move(loading);
     if (!alive)
         co_return;
     if (!loaded) {
@@ -240,7 +238,7 @@ QCoro::Task<void> RouteMy::loadActivity()
 
 void RouteMy::showPrograms()
 {
-    const QList<ModelSubscribeProg> &programs = m_controller->programs();
+    const QList<ModelSubscribeProg> programs = m_myData.subscribedPrograms().items();
     settingspage::clearRows(m_programs.column);
     m_programs.seeAll->setVisible(!programs.isEmpty());
     if (programs.isEmpty()) {
@@ -256,7 +254,7 @@ void RouteMy::showPrograms()
 
 void RouteMy::showPodcasts()
 {
-    const QList<ModelPodcastProgram> &podcasts = m_controller->podcasts();
+    const QList<ModelPodcastProgram> podcasts = m_myData.subscribedPodcasts().items();
     settingspage::clearRows(m_podcasts.column);
     m_podcasts.seeAll->setVisible(!podcasts.isEmpty());
     if (podcasts.isEmpty()) {
@@ -272,7 +270,7 @@ void RouteMy::showPodcasts()
 
 void RouteMy::showSongs()
 {
-    const QList<ModelSong> &songs = m_controller->songs();
+    const QList<ModelSong> songs = m_myData.likedSongs().items();
     settingspage::clearRows(m_songs.column);
     m_songs.seeAll->setVisible(!songs.isEmpty());
     if (songs.isEmpty()) {
@@ -319,9 +317,6 @@ void RouteMy::showActivity()
 
 void RouteMy::rereadLists()
 {
-    m_controller->rereadPrograms();
-    m_controller->rereadPodcasts();
-    m_controller->rereadSongs();
     if (m_programs.content->state() != LoadState::error)
         showPrograms();
     if (m_podcasts.content->state() != LoadState::error)
@@ -334,7 +329,7 @@ QCoro::Task<void> RouteMy::openSubscribedPrograms()
 {
     auto alive = lifeGuard();
     const toolkit::AppContext context = m_context;
-    const QList<ModelSubscribeProg> programs = m_controller->programs();
+    const QList<ModelSubscribeProg> programs = m_myData.subscribedPrograms().items();
     auto *route = new toolkit::PageRoute([context, programs] { return new RouteMySubProgram(context, programs); });
     auto pushing = RoziziNavigator::push(this, route);
     co_await std::move(pushing);
@@ -346,7 +341,7 @@ QCoro::Task<void> RouteMy::openSubscribedPodcasts()
 {
     auto alive = lifeGuard();
     const toolkit::AppContext context = m_context;
-    const QList<ModelPodcastProgram> podcasts = m_controller->podcasts();
+    const QList<ModelPodcastProgram> podcasts = m_myData.subscribedPodcasts().items();
     auto *route = new toolkit::PageRoute([context, podcasts] { return new RouteMySubPodcast(context, podcasts); });
     auto pushing = RoziziNavigator::push(this, route);
     co_await std::move(pushing);
@@ -369,9 +364,9 @@ QCoro::Task<void> RouteMy::openHistory()
 {
     auto alive = lifeGuard();
     const toolkit::AppContext context = m_context;
-    const QList<ModelMyChat> chats = m_controller->chats();
-    const QList<ModelMyReply> replies = m_controller->replies();
-    const QList<ModelMyText> texts = m_controller->texts();
+    const QList<ModelMyChat> chats = m_myData.myChats();
+    const QList<ModelMyReply> replies = m_myData.myReplies().items();
+    const QList<ModelMyText> texts = m_myData.myTexts().items();
     auto *route = new toolkit::PageRoute([context, chats, replies, texts] { return new RouteMyHistory(context, chats, replies, texts); });
     auto pushing = RoziziNavigator::push(this, route);
     co_await std::move(pushing);

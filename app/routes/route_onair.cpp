@@ -301,6 +301,6 @@ QCoro::Task<void> RouteOnair::openProgramHome(int pid)
 {
     QPointer<RouteOnairController> controller(&m_controller);
     auto floatsHere = [controller] { return controller && controller->panelFloatsHere(); };
-    auto opening = ProgramHomeOpener::open(QPointer<QWidget>(this), m_context, pid, floatsHere);
+    auto opening = ProgramHomeOpener::open(QPointer<QWidget>(this), m_context, m_programHomes, pid, floatsHere);
     co_await std::move(opening);
 }

@@ -23,7 +23,6 @@
 #include <QVBoxLayout>
 
 #include <exception>
-#include <typeinfo>
 
 namespace {
 
@@ -101,6 +100,16 @@ private:
     std::shared_ptr<RouteSplashController> m_controller;
 };
 
+// The network dialog with its retry button while the page is mounted; without the page the
+// probe simply runs again.
+QCoro::Task<bool> askRetry(QPointer<QWidget> page)
+{
+    if (!page || !routepages::isMounted(page))
+        co_return true;
+    auto asked = showConnectivityDialog(page, true);
+    co_return co_await std::move(asked);
+}
+
 } // namespace
 
 const QColor RouteSplash::kBackground = RoziziTheme::color(ThemeColor::splash);
@@ -132,49 +141,29 @@ QCoro::Task<void> RouteSplash::startState()
 {
     QPointer<RouteSplash> self(this);
     const std::shared_ptr<RouteSplashController> controller = m_controller;
-    MainCheckSequence step = MainCheckSequence::appInitialize;
-    while (true) {
-        // The page goes before the checks end only when the window closes.
-        if (!self)
-            co_return;
-        self->m_step = step;
-        Logger::info(kTag, QStringLiteral("Current State Check : ") + toString(step));
-        if (step == MainCheckSequence::end) {
-            if (self && routepages::isMounted(self)) {
-                auto ads = self->goToAdPage();
-                co_await std::move(ads);
-            }
-            co_return;
-        }
-        bool answer = true;
-        try {
-            auto running = MainCheckSequenceExt::behavior(step)(StartupContext{self.data(), controller});
-            answer = co_await std::move(running);
-        } catch (const std::exception &e) {
-            // No stack trace in C++: the exception's type stands in for it.
-            Logger::critical(kTag, QString::fromUtf8(e.what()) + QStringLiteral("\n") + QString::fromLatin1(typeid(e).name()));
-        } catch (...) {
-            Logger::critical(kTag, QStringLiteral("unknown error\n(no further detail)"));
-        }
-        if (!answer || AppManager::isSafeMode)
-            break;
-        step = MainCheckSequenceExt::next(step);
-    }
-
-    if (!self)
+    const QPointer<QWidget> page(this);
+    auto checking = controller->runChecks(page, [page] { return askRetry(page); });
+    const std::optional<RouteSplashController::Stop> stop = co_await std::move(checking);
+    if (!stop || !self || !routepages::isMounted(self))
         co_return;
-    auto probed = controller->isInternetReachable();
-    const bool reachable = co_await std::move(probed);
-    if (reachable && step == MainCheckSequence::checkAppInfo) {
-        if (self && routepages::isMounted(self))
-            self->goToSafeMain();
-        co_return;
+    switch (*stop) {
+    case RouteSplashController::Stop::finished: {
+        auto ads = self->goToAdPage();
+        co_await std::move(ads);
+        break;
     }
-    Logger::debug(kTag, QStringLiteral("resultFlag==false but AppInfoCheck has been completed, Current State: ") + toString(step));
-    if (self && routepages::isMounted(self)) {
+    case RouteSplashController::Stop::safeMode: self->goToSafeMain(); break;
+    case RouteSplashController::Stop::offline: {
         auto dialog = showConnectivityDialog(self.data(), false);
         co_await std::move(dialog);
+        break;
     }
+    }
+}
+
+MainCheckSequence RouteSplash::currentStep() const
+{
+    return m_controller->currentStep();
 }
 
 void RouteSplash::goToSafeMain()

@@ -60,9 +60,9 @@ QCoro::Task<void> showReplySheet(QPointer<QWidget> context, const toolkit::AppCo
     co_await std::move(shown);
 }
 
-QCoro::Task<void> askLiked(const toolkit::AppContext &context, qint64 itemID, QPointer<QObject> owner, std::function<void(bool)> show)
+QCoro::Task<void> askLiked(const PodcastEpisodeLikeController &likes, qint64 itemID, QPointer<QObject> owner, std::function<void(bool)> show)
 {
-    const PodcastEpisodeLikeController likes(context);
+    // Nothing of likes is read once the question is sent: the tile may go meanwhile.
     auto asking = likes.isLiked(itemID);
     const bool liked = co_await std::move(asking);
     if (owner)

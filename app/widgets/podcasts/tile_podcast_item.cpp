@@ -33,6 +33,7 @@ TilePodcastItem::TilePodcastItem(const toolkit::AppContext &context, ModelPodcas
     , m_context(context)
     , m_episode(std::move(episode))
     , m_program(std::move(program))
+    , m_episodeLikes(context)
     , m_play(new QPushButton(kPlay))
     , m_duration(new QLabel(PodcastManager::getDurationString(m_episode.duration)))
     , m_title(new QLabel(m_episode.itemTitle))
@@ -169,7 +170,7 @@ QCoro::Task<void> TilePodcastItem::onReplyTapped()
 
 QCoro::Task<void> TilePodcastItem::readLike()
 {
-    auto asking = podcasttiles::askLiked(m_context, m_episode.itemID, this, [this](bool liked) {
+    auto asking = podcasttiles::askLiked(m_episodeLikes, m_episode.itemID, this, [this](bool liked) {
         m_liked = liked;
         m_likes->setText(QString::number(podcasttiles::likeCount(m_episode.cntLike, m_episode.myLike == 1, m_liked)));
     });

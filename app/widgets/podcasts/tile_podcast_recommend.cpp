@@ -129,7 +129,7 @@ void TilePodcastRecommend::showLike()
 
 QCoro::Task<void> TilePodcastRecommend::readLike()
 {
-    auto asking = podcasttiles::askLiked(m_context, m_episode.itemID, this, [this](bool liked) {
+    auto asking = podcasttiles::askLiked(m_likes, m_episode.itemID, this, [this](bool liked) {
         m_liked = liked;
         showLike();
     });

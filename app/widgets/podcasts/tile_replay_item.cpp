@@ -27,6 +27,7 @@ TileReplayItem::TileReplayItem(const toolkit::AppContext &context, ModelPodcastE
     , m_context(context)
     , m_episode(std::move(episode))
     , m_program(std::move(program))
+    , m_episodeLikes(context)
     , m_initialLike(m_episode.myLike == 1)
     , m_duration(new QLabel(IntExtension::roziziFormattedTime(m_episode.duration)))
     , m_likes(new QLabel)
@@ -88,7 +89,7 @@ QCoro::Task<void> TileReplayItem::onClickReplayBtn()
 
 QCoro::Task<void> TileReplayItem::readLike()
 {
-    auto asking = podcasttiles::askLiked(m_context, m_episode.itemID, this, [this](bool liked) {
+    auto asking = podcasttiles::askLiked(m_episodeLikes, m_episode.itemID, this, [this](bool liked) {
         m_likes->setText(QString::number(podcasttiles::likeCount(m_episode.cntLike, m_initialLike, liked)));
     });
     co_await std::move(asking);

@@ -111,9 +111,12 @@ TEST_F(ScreenRequestsTest, AProgrammeItsDaysAndItsSongs)
 {
     server.route(kProgramItem, FakeReply::json(R"({"PID":2005,"CH":1,"PName":"런치 박스 라디오","UseHome":1})"));
     const ProgramHomeOpenerController opener{};
-    const ModelProgram program = runTask(opener.fetchProgram(2005));
+    const ProgramHomeOpenerController::Opening opening = runTask(opener.find(2005));
     EXPECT_EQ(sentValue(kProgramItem, QStringLiteral("progID")), QStringLiteral("2005"));
-    EXPECT_EQ(program.pName, QStringLiteral("런치 박스 라디오"));
+    EXPECT_EQ(opening.found, ProgramHomeOpenerController::Found::home);
+    EXPECT_EQ(opening.program.pName, QStringLiteral("런치 박스 라디오"));
+    server.route(kProgramItem, FakeReply::json(R"({"PID":2005,"CH":1,"PName":"런치 박스 라디오","UseHome":0})"));
+    EXPECT_EQ(runTask(opener.find(2005)).found, ProgramHomeOpenerController::Found::noHome);
 
     // The day's slots of the channels (channel 2 asked last), with the row on air now by the
     // Korea time of day.
@@ -138,7 +141,7 @@ TEST_F(ScreenRequestsTest, AProgrammeItsDaysAndItsSongs)
 
     for (const QString &path : {kProgramItem, kProgramDate, kSongList})
         server.route(path, FakeReply::closeWithoutAnswer());
-    EXPECT_ANY_THROW(runTask(opener.fetchProgram(2005)));
+    EXPECT_EQ(runTask(opener.find(2005)).found, ProgramHomeOpenerController::Found::failed);
     EXPECT_EQ(runTask(schedule.load(day, 3, false)), RouteProgramListController::Loaded::failed);
     EXPECT_EQ(schedule.list(2).size(), 2); // what was held stays
     EXPECT_ANY_THROW(runTask(schedule.songs(day, 2005)));

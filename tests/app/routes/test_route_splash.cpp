@@ -1,6 +1,6 @@
+#include "app/controllers/main_check_sequence.h"
 #include "app/managers/manager_healty_check_service.h"
 #include "app/routes/app_route_generator.h"
-#include "app/routes/main_check_sequence.h"
 #include "app/routes/route_ad.h"
 #include "app/routes/route_safe_mode_main_page.h"
 #include "app/routes/route_splash.h"

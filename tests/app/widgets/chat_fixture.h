@@ -7,6 +7,7 @@
 #include "app/managers/manager_chat_info.h"
 #include "app/managers/manager_my_blocked_info.h"
 #include "app/managers/manager_onair_program_provider.h"
+#include "app/managers/manager_podcast.h"
 #include "app/managers/manager_socket.h"
 #include "app/managers/manager_station.h"
 #include "app/managers/program_time_info.h"
@@ -119,6 +120,7 @@ public:
             .provide<StationManager>(&stations)
             .provide<OnairProgramProvider>(&onair)
             .provide<MyDataManager>(&myData)
+            .provide<PodcastManager>(&podcastService)
             .provide<AppSettingManager>(&settings)
             .provide<SignInService>(&account)
             .provide<ScreenPages>(&screenPages)
@@ -220,6 +222,7 @@ public:
     CacheDataApiManager polling;
     SocketManager sockets;
     MyDataManager myData;
+    PodcastManager podcastService{myData};
     AppSettingManager settings;
     StationManager stations;
     OnairProgramProvider onair{{}};
