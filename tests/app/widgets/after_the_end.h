@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <vector>
 
 namespace after_the_end {
 
@@ -60,7 +61,8 @@ inline void everyControlPlaysAgain(radio_player_testing::PlayingServices &s, con
         s.services.settle(PlayerProvider::kTickMs * 2);
         ASSERT_EQ(engine.opened.size(), opened + 1);
         EXPECT_EQ(engine.opened.last().address, source.address);
-        EXPECT_EQ(engine.seeks, c.seeks);
+        // As vectors: comparing two empty QLists hands memcmp a null pointer.
+        EXPECT_EQ(std::vector<qint64>(engine.seeks.cbegin(), engine.seeks.cend()), std::vector<qint64>(c.seeks.cbegin(), c.seeks.cend()));
         EXPECT_TRUE(engine.playbackState().playing);
         EXPECT_TRUE(bar->playButton()->showsPlaying());
     }
