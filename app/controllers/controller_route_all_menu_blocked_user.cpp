@@ -47,14 +47,12 @@ void RouteAllMenuBlockedUserController::rereadUsers()
     m_users = m_myData.blockedUsers();
 }
 
-QCoro::Task<void> RouteAllMenuBlockedUserController::unblock(int hideUserNo)
+QCoro::Task<WriteResult> RouteAllMenuBlockedUserController::unblock(int hideUserNo)
 {
-    try {
-        auto removing = m_myData.removeBlockedUser(hideUserNo);
-        co_await std::move(removing);
-    } catch (const std::exception &error) {
-        // No reply: the listener stays blocked, as after a refusal.
+    auto removing = m_myData.removeBlockedUser(hideUserNo);
+    const WriteResult shown = co_await std::move(removing);
+    if (!shown.done())
         Logger::warning(QStringLiteral("RouteAllMenuBlockedUser"),
-                        QStringLiteral("unblocking %1 got no reply: %2").arg(hideUserNo).arg(QString::fromUtf8(error.what())));
-    }
+                        QStringLiteral("%1 is not unblocked (%2) %3").arg(hideUserNo).arg(int(shown.outcome)).arg(shown.reason));
+    co_return shown;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/models/model_blocked_user.h"
+#include "app/models/write_result.h"
 #include "toolkit/change_notifier.h"
 
 #include <QCoroTask>
@@ -36,9 +37,9 @@ public:
     QCoro::Task<bool> loadUsers();
     // Takes the hidden listeners the personal data holds now, without asking the server.
     void rereadUsers();
-    // Unblocks the listener numbered hideUserNo. A refused or unanswered request changes
-    // nothing (no reply is logged).
-    QCoro::Task<void> unblock(int hideUserNo);
+    // Unblocks the listener numbered hideUserNo: what became of it (done also when its answer
+    // was lost but the server's list no longer holds them). The list follows the server.
+    QCoro::Task<WriteResult> unblock(int hideUserNo);
 
 private:
     MyDataManager &m_myData;

@@ -19,14 +19,8 @@ bool TilePodcastProgramController::isSubscribed(int progID) const
     return m_myData->checkSubscribedPodcasts(progID);
 }
 
-QCoro::Task<bool> TilePodcastProgramController::setSubscribed(ModelPodcastProgram program, bool on) const
+QCoro::Task<WriteOutcome> TilePodcastProgramController::setSubscribed(ModelPodcastProgram program, bool on) const
 {
     auto request = PodcastManager::setSubscribeProgram(std::move(program), on ? 1 : 0, *m_myData);
-    bool done = false;
-    try {
-        done = co_await std::move(request);
-    } catch (...) {
-        done = false;
-    }
-    co_return done;
+    co_return co_await std::move(request);
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/models/model_podcast_program.h"
+#include "app/models/write_outcome.h"
 
 #include <QCoroTask>
 #include <QPointer>
@@ -21,9 +22,9 @@ public:
 
     MyDataManager &myData() const;
     bool isSubscribed(int progID) const;
-    // Subscribes (on) or ends the subscription; true when the change was made. A failed call
-    // answers false.
-    QCoro::Task<bool> setSubscribed(ModelPodcastProgram program, bool on) const;
+    // Subscribes (on) or ends the subscription: what became of it (done also when its answer
+    // was lost but the member's subscriptions read again hold it; unknown when neither told).
+    QCoro::Task<WriteOutcome> setSubscribed(ModelPodcastProgram program, bool on) const;
 
 private:
     QPointer<MyDataManager> m_myData;

@@ -10,6 +10,7 @@
 #include <QPointer>
 
 #include <memory>
+#include <stdexcept>
 
 namespace {
 
@@ -50,6 +51,16 @@ QCoro::Task<QString> postMyTextRewrite(ModelMyText edited)
     auto posting = ToDjTextService::post(text, edited.dispName, edited.userID, AuthManager::userNo());
     const PostOutcome posted = co_await std::move(posting);
     co_return posted.done() ? QStringLiteral("SUC") : posted.reason;
+}
+
+// A delete's outcome as the dialog reads an answer: "SUC" when done, the server's reason when
+// refused ("" when found not made); unknown is no answer at all (a throw).
+QCoro::Task<QString> removalAnswer(QCoro::Task<WriteResult> removing)
+{
+    const WriteResult removed = co_await std::move(removing);
+    if (removed.outcome == WriteOutcome::unknown)
+        throw std::runtime_error("no answer, and what the server holds could not be read");
+    co_return removed.done() ? QStringLiteral("SUC") : removed.reason;
 }
 
 } // namespace
@@ -138,7 +149,9 @@ QCoro::Task<void> MyTextReplyController::writeReply(QString comment, Answered an
 QCoro::Task<void> MyTextReplyController::removeReply(int replyID, Confirm confirm, Answered answered)
 {
     const ModelMyText text = m_text;
-    Call call = [text, replyID] { return ReplyService::remove(ReplyService::Kind::toDj, replyTarget(text), replyID, AuthManager::userNo()); };
+    Call call = [text, replyID] {
+        return removalAnswer(ReplyService::remove(ReplyService::Kind::toDj, replyTarget(text), replyID, AuthManager::userNo()));
+    };
     auto running = runWrite(std::move(confirm), std::move(call), std::move(answered));
     co_await std::move(running);
 }
@@ -146,7 +159,7 @@ QCoro::Task<void> MyTextReplyController::removeReply(int replyID, Confirm confir
 QCoro::Task<void> MyTextReplyController::removeText(Confirm confirm, Answered answered)
 {
     const int textID = m_text.textID;
-    Call call = [textID] { return ToDjTextService::remove(textID, AuthManager::userNo()); };
+    Call call = [textID] { return removalAnswer(ToDjTextService::remove(textID, AuthManager::userNo())); };
     auto running = runWrite(std::move(confirm), std::move(call), std::move(answered));
     co_await std::move(running);
 }

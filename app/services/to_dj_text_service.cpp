@@ -3,7 +3,9 @@
 #include "app/apis/api_del_to_dj_item.h"
 #include "app/apis/api_get_info_my_text.h"
 #include "app/apis/api_write_to_dj_item.h"
+#include "app/services/write_read_back.h"
 
+#include <algorithm>
 #include <stdexcept>
 
 QCoro::Task<QString> ToDjTextService::write(ToDjText text, QString dispName, QString userID, int userNo)
@@ -51,9 +53,29 @@ QCoro::Task<PostOutcome> ToDjTextService::post(ToDjText text, QString dispName, 
     co_return co_await std::move(settling);
 }
 
-QCoro::Task<QString> ToDjTextService::remove(int textID, int userNo)
+namespace {
+
+QCoro::Task<QString> sendRemoval(int textID, int userNo)
 {
     APIDelToDJItem api;
     const ModelRoziziReturn answer = co_await api.getModel(textID, userNo);
     co_return answer.result;
+}
+
+} // namespace
+
+QCoro::Task<WriteResult> ToDjTextService::remove(int textID, int userNo)
+{
+    const WriteReadBack::Write write = [textID, userNo] { return WriteReadBack::answerOf(sendRemoval(textID, userNo)); };
+    // Deleted when the member's own texts no longer hold it.
+    const WriteReadBack::Holds gone = [textID, userNo]() -> QCoro::Task<std::optional<bool>> {
+        APIGetInfoMyText api;
+        auto reading = api.getListIfAnswered(userNo);
+        const std::optional<QList<ModelMyText>> texts = co_await std::move(reading);
+        if (!texts)
+            co_return std::nullopt;
+        co_return std::none_of(texts->cbegin(), texts->cend(), [textID](const ModelMyText &own) { return own.textID == textID; });
+    };
+    auto running = WriteReadBack::run(QStringLiteral("text-delete/%1").arg(textID), write, {QStringLiteral("SUC")}, gone);
+    co_return co_await std::move(running);
 }

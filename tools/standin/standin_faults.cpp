@@ -38,6 +38,8 @@ bool StandinFaults::add(const QString &fault, QString *error)
     }
     if (!target.startsWith(QLatin1Char('/')))
         return fail(QStringLiteral("a path starts with /"));
+    if (addDrop(target, mode))
+        return true;
     if (mode == QLatin1String("slow"))
         m_http.insert(target, HttpFault::slow);
     else if (mode == QLatin1String("hang"))
@@ -47,13 +49,21 @@ bool StandinFaults::add(const QString &fault, QString *error)
     else if (mode == QLatin1String("untitled"))
         m_http.insert(target, HttpFault::untitled);
     else
-        return fail(QStringLiteral("a path may be slow, hang, broken-json or untitled"));
+        return fail(QStringLiteral("a path may be slow, hang, broken-json, untitled or drop"));
+    return true;
+}
+
+bool StandinFaults::addDrop(const QString &target, const QString &mode)
+{
+    if (mode != QLatin1String("drop"))
+        return false;
+    m_dropped.insert(target);
     return true;
 }
 
 QString StandinFaults::usage()
 {
-    return QStringLiteral("use PATH=slow|hang|broken-json|untitled, socket=drop-mid-frame or media=slow|jitter|wrap");
+    return QStringLiteral("use PATH=slow|hang|broken-json|untitled|drop, socket=drop-mid-frame or media=slow|jitter|wrap");
 }
 
 fakes::FakeReply StandinFaults::apply(const QString &path, fakes::FakeReply reply) const

@@ -166,6 +166,9 @@ bool StandinServers::start(const QHash<QString, quint16> &ports, QString *error)
 
 fakes::FakeReply StandinServers::answer(const QString &serverName, const fakes::RecordedRequest &request)
 {
+    // A dropped request is not carried out: its answer is never made.
+    if (m_faults.drops(request.path))
+        return fakes::FakeReply::closeWithoutAnswer();
     return m_faults.apply(request.path, plainAnswer(serverName, request));
 }
 

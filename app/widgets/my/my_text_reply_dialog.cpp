@@ -1,6 +1,7 @@
 #include "app/widgets/my/my_text_reply_dialog.h"
 
 #include "app/controllers/board_date.h"
+#include "app/models/write_result.h"
 #include "app/utils/logger.h"
 #include "app/utils/rozizi_theme.h"
 #include "app/widgets/controls/asset_icon.h"
@@ -45,6 +46,16 @@ QWidget *divider(QWidget *parent)
     line->setAttribute(Qt::WA_StyledBackground);
     line->setStyleSheet(RoziziTheme::sheet(u"background: @line;"));
     return line;
+}
+
+// What a delete that was not done tells: failed, with the server's reason when it gave one;
+// not sure when neither its answer nor a read-back came (none).
+QString removalFailure(const QString &failed, const std::optional<QString> &result)
+{
+    WriteResult removed;
+    removed.outcome = result ? WriteOutcome::refused : WriteOutcome::unknown;
+    removed.reason = result.value_or(QString());
+    return removed.told(failed);
 }
 
 } // namespace
@@ -276,9 +287,7 @@ QCoro::Task<void> MyTextReplyDialog::onRemoveReply(ModelReply reply)
             co_await std::move(loading);
             co_return;
         }
-        // A request that got no answer shows nothing; a refusal says so.
-        if (result)
-            co_await showOnebuttonDialog(this, kReplyDeleteFailed);
+        co_await showOnebuttonDialog(this, removalFailure(kReplyDeleteFailed, result));
     };
     auto running = m_controller->removeReply(reply.replyID, asking(QStringLiteral("댓글을 삭제하시겠습니까?")), answered);
     co_await std::move(running);
@@ -293,7 +302,7 @@ QCoro::Task<void> MyTextReplyDialog::onRemoveText()
             Q_EMIT closeRequested();
             co_return;
         }
-        co_await showOnebuttonDialog(this, kTextDeleteFailed);
+        co_await showOnebuttonDialog(this, removalFailure(kTextDeleteFailed, result));
     };
     auto running = m_controller->removeText(asking(QStringLiteral("게시글을 삭제하시겠습니까?")), answered);
     co_await std::move(running);

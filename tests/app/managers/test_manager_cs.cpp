@@ -1,5 +1,6 @@
 #include "app/apis/api_base.h"
 #include "app/managers/manager_cs.h"
+#include "app/services/write_read_back.h"
 #include "tests/app/apis/endpoint_test.h"
 
 #include <string_view>
@@ -34,8 +35,9 @@ TEST_F(CsManagerTest, ListsReadTheirKeyAndFailWhenTheRequestFails)
     EXPECT_THROW(runTask(CsManager::getOneToOneList(1042)), APIRequestFailed);
 }
 
-TEST_F(CsManagerTest, WriteAndDeleteAreTrueOnlyForSucAndADeletionFailsWithoutAReply)
+TEST_F(CsManagerTest, WriteAndDeleteAreTrueOnlyForSucAndADeletionWithoutAReplyIsReadBack)
 {
+    WriteReadBack::resetForTesting();
     CsManager manager;
     auto write = [&] { return runTask(manager.writeOneToOneQuestion(100, "DESKTOP-1", 10, "소리가 안 나요", "재생 문의", 1042)).done(); };
     auto del = [&] { return runTask(manager.delOneToOneQuestion(55, 1042)); };
@@ -43,24 +45,29 @@ TEST_F(CsManagerTest, WriteAndDeleteAreTrueOnlyForSucAndADeletionFailsWithoutARe
     struct Case
     {
         const char *body;
-        bool result;
+        bool written;
+        WriteOutcome deleted;
     };
-    for (const Case &c : {Case{R"({"Result":"SUC"})", true}, Case{R"({"Result":"ERR"})", false},
-                          Case{R"({"Result":"DUP"})", false}, Case{"{}", false}}) {
+    // A reply without a result is read back: "{}" holds no question either, so the deletion
+    // is found made and the question not.
+    for (const Case &c : {Case{R"({"Result":"SUC"})", true, WriteOutcome::done}, Case{R"({"Result":"ERR"})", false, WriteOutcome::refused},
+                          Case{R"({"Result":"DUP"})", false, WriteOutcome::refused}, Case{"{}", false, WriteOutcome::done}}) {
         SCOPED_TRACE(c.body);
         answerAll(c.body);
         server.clearRequests();
-        EXPECT_EQ(write(), c.result);
-        // A reply without a result is read back ("{}" holds no question either).
+        EXPECT_EQ(write(), c.written);
         EXPECT_EQ(server.requests().first().path, QStringLiteral("/mobile/cs/SetInfo_CS.asp"));
         EXPECT_EQ(server.requests().size(), c.body == std::string_view("{}") ? 2 : 1);
-        EXPECT_EQ(del(), c.result);
-        EXPECT_EQ(lastRequest().query, (QueryPairs{{"userNo", "1042"}, {"itemID", "55"}, {"protoVer", "2"}}));
+        server.clearRequests();
+        EXPECT_EQ(del().outcome, c.deleted);
+        EXPECT_EQ(server.requests().first().query, (QueryPairs{{"userNo", "1042"}, {"itemID", "55"}, {"protoVer", "2"}}));
     }
 
+    // No answer, and the list cannot be read either: unknown, never success.
     answerAll(failingReply());
     EXPECT_FALSE(write());
-    EXPECT_THROW(del(), APIRequestFailed);
+    EXPECT_EQ(del().outcome, WriteOutcome::unknown);
+    WriteReadBack::resetForTesting();
 }
 
 } // namespace
