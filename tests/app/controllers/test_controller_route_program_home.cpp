@@ -416,12 +416,17 @@ TEST_F(ProgramHomeButtonsTest, ACheckInWithoutAnAnswerIsReadBackFromTheMembersCo
         });
         const int key = controller->attendKey();
         const int checks = sent(kAttend);
+        const int counts = sent(kAttendCount);
         attendTap();
         ASSERT_TRUE(waitFor([&] { return sent(kAttend) > checks; }));
-        settle(5100);
-        ASSERT_TRUE(testing_support::waitForAnswers()); // the read-back has told
-        if (c.countable && !c.made)
-            settle(WriteReadBack::kSecondLookMs + 100); // the second look
+        if (c.reply.kind == FakeReply::Kind::Respond)
+            settle(5100); // past the wait of the late answer
+        // The count read before the check-in, and again after it.
+        ASSERT_TRUE(waitFor([&] { return sent(kAttendCount) >= counts + 2; }));
+        if (c.countable && !c.made) {
+            ASSERT_TRUE(testing_support::waitForAnswers()); // the read-back has told
+            settle(WriteReadBack::kSecondLookMs + 100);     // the second look
+        }
         ASSERT_TRUE(waitForDialog(c.message)) << dialogText().toStdString();
         EXPECT_FALSE(dialogText().contains(QStringLiteral("APIErrorType")));
         if (c.attended)
