@@ -271,6 +271,8 @@ public:
         , m_sampleMs(sampleSeconds * 1000LL)
         , m_csv(std::move(csvPath))
     {
+        // The error lines are told by the log's colours, which it writes only to a terminal.
+        run.appOnTerminal = true;
     }
 
     bool start(const QStringList &standinOptions)

@@ -25,6 +25,7 @@
 #include "app/managers/manager_real_time.h"
 #include "app/managers/manager_socket.h"
 #include "app/managers/manager_station.h"
+#include "app/managers/setting_register.h"
 #include "app/managers/station_info.h"
 #include "app/models/model_json.h"
 #include "app/models/model_program.h"
@@ -252,11 +253,11 @@ void readPollAnswers(const QByteArray &bytes)
     MyDataManager myData;
     // A stored text that is not a map of numbers is dropped, never thrown.
     fuzzing::check(readOrRefused(myData.restoreMyPollSelect()), "stored poll answers were thrown");
-    QMap<int, int> answers;
+    QMap<qint64, int> answers;
     const QJsonObject stored = QJsonDocument::fromJson(bytes).object();
     for (auto it = stored.begin(); it != stored.end(); ++it) {
         bool isNumber = false;
-        const int pollID = it.key().toInt(&isNumber);
+        const qint64 pollID = it.key().toLongLong(&isNumber);
         if (isNumber && QString::number(pollID) == it.key())
             answers.insert(pollID, myData.getMyPollSelect(pollID));
     }
@@ -286,7 +287,7 @@ void readPortMessage(const QByteArray &bytes)
 
 void readSleepTimer(const QByteArray &bytes, fakes::VirtualTime &time)
 {
-    prefs->setString(AlarmManager::kStopperKey, QString::fromUtf8(bytes));
+    prefs->setString(SettingRegister::stopper.key(), QString::fromUtf8(bytes));
     AlarmManager::resetForTesting();
     if (!readOrRefused(AlarmManager::stopperFetch()))
         return;
@@ -304,12 +305,12 @@ void readSleepTimer(const QByteArray &bytes, fakes::VirtualTime &time)
 
 void readAlarms(const QByteArray &bytes)
 {
-    prefs->setStringList(AlarmManager::kAlarmListKey, entriesOf(bytes));
-    prefs->remove(AlarmManager::kAlarmChannelKey);
+    prefs->setStringList(SettingRegister::alarms.key(), entriesOf(bytes));
+    prefs->remove(SettingRegister::alarmChannel.key());
     if (!readOrRefused(AlarmManager::alarmSplashPrefSetter()))
         return;
     // A channel is left for this start only when an alarm is due now.
-    if (const std::optional<qint64> channel = prefs->getInt(AlarmManager::kAlarmChannelKey)) {
+    if (const std::optional<qint64> channel = prefs->getInt(SettingRegister::alarmChannel.key())) {
         const QDateTime now = platform::clock().nowLocal();
         bool due = false;
         for (const ModelAlarm &alarm : AlarmManager::parseAlarmList(entriesOf(bytes))) {

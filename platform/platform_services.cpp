@@ -37,12 +37,18 @@ IWindowManager &windowManager()
     return g_windowManager ? *g_windowManager : *detached;
 }
 
-Preferences &preferences()
+Preferences &PreferencesFile::store()
 {
     if (g_preferences)
         return *g_preferences;
     static Preferences *stored = new Preferences(Preferences::defaultFilePath()); // lives for the run
     return *stored;
+}
+
+PreferencesFile &preferences()
+{
+    static PreferencesFile file;
+    return file;
 }
 
 void installClock(IClock *c)

@@ -38,6 +38,15 @@ QString lastLine(QFile &output)
 
 } // namespace
 
+// What the log line names: a file or folder by its name, a page by its address without its
+// query (which may hold what only the listener should see).
+QString DesktopUrlLauncher::shownName(const QString &target, Target kind)
+{
+    if (kind == Target::webPage)
+        return QUrl(target).toString(QUrl::RemoveUserInfo | QUrl::RemoveQuery | QUrl::RemoveFragment);
+    return QFileInfo(target).fileName();
+}
+
 bool IUrlLauncher::canLaunch(const QUrl &url) const
 {
     return isWebAddress(url);
@@ -57,17 +66,27 @@ bool IUrlLauncher::openStartupAppsSettings()
     return canOpenStartupAppsSettings() && QDesktopServices::openUrl(QUrl(QString::fromLatin1(kStartupAppsSettings)));
 }
 
-bool IUrlLauncher::openLocalFolder(const QString &absolutePath)
+QCoro::Task<bool> IUrlLauncher::launch(QUrl url)
+{
+    if (!canLaunch(url))
+        co_return false;
+    co_return co_await open(url.toString(QUrl::FullyEncoded), Target::webPage);
+}
+
+QCoro::Task<bool> IUrlLauncher::openLocalFolder(QString absolutePath)
 {
     const QFileInfo folder(absolutePath);
     if (!folder.isAbsolute() || !folder.isDir())
-        return false;
-    return QDesktopServices::openUrl(QUrl::fromLocalFile(absolutePath));
+        co_return false;
+    co_return co_await open(absolutePath, Target::folder);
 }
 
-bool DesktopUrlLauncher::launch(const QUrl &url)
+QCoro::Task<bool> IUrlLauncher::openLocalFile(QString absolutePath)
 {
-    return canLaunch(url) && QDesktopServices::openUrl(url);
+    const QFileInfo file(absolutePath);
+    if (!file.isAbsolute() || !file.isFile())
+        co_return false;
+    co_return co_await open(absolutePath, Target::file);
 }
 
 DesktopUrlLauncher::DesktopUrlLauncher(QString opener)
@@ -75,18 +94,17 @@ DesktopUrlLauncher::DesktopUrlLauncher(QString opener)
 {
 }
 
-QCoro::Task<bool> DesktopUrlLauncher::openLocalFile(QString absolutePath)
+QCoro::Task<bool> DesktopUrlLauncher::open(QString target, Target kind)
 {
-    if (!QFileInfo(absolutePath).isAbsolute() || !QFileInfo(absolutePath).isFile())
-        co_return false;
     // The desktop services only say that the opener was started; its exit status says
-    // whether it found a program for the file ("no method available for opening ...").
+    // whether it found a program for the target ("no method available for opening ...").
     QProcess opener;
-    // What the opener prints goes to a file of its own: on failure it tries program after
-    // program, a line for each ("... not found"), and only its last line says what happened.
-    // A file rather than a pipe, as the program it starts inherits it: that program may go on
-    // writing long after the opener and this run have ended, and a pipe closed by then would
-    // end it.
+    // What the opener prints goes to a file of its own, which only this user may read (the
+    // addresses it names are the listener's): on failure it tries program after program, a
+    // line for each ("... not found"), and only its last line says what happened. A file
+    // rather than a pipe, as the program it starts inherits it: that program (a browser) may
+    // go on writing long after the opener and this run have ended, and a pipe closed by then
+    // would end it.
     QTemporaryFile output(QDir::temp().filePath(QStringLiteral("dod-opener-XXXXXX.log")));
     const bool captured = output.open();
     if (captured) {
@@ -99,16 +117,17 @@ QCoro::Task<bool> DesktopUrlLauncher::openLocalFile(QString absolutePath)
     }
     opener.setStandardInputFile(QProcess::nullDevice());
     opener.setProgram(m_opener);
-    opener.setArguments({absolutePath}); // one argument; no shell sees it
-    // Some openers wait for the program they started; the window goes on meanwhile. An opener
-    // that is not installed fails at once.
+    opener.setArguments({target}); // one argument; no shell sees it
+    // Some openers wait for the program they started (a browser they had to start); the
+    // window goes on meanwhile. An opener that is not installed fails at once.
     const ProgramRun run = co_await runProgram(opener);
-    if (!run.started)
-        toolkit::log(toolkit::LogLevel::Warning, kTag, QStringLiteral("cannot open a file: ") + run.error);
-    else if (!run.succeeded)
+    if (!run.started) {
+        toolkit::log(toolkit::LogLevel::Warning, kTag, QStringLiteral("cannot open ") + shownName(target, kind) + QStringLiteral(": ") + run.error);
+    } else if (!run.succeeded) {
         toolkit::log(toolkit::LogLevel::Warning, kTag,
-                     m_opener + QStringLiteral(" could not open ") + QFileInfo(absolutePath).fileName()
+                     m_opener + QStringLiteral(" could not open ") + shownName(target, kind)
                          + (captured ? QStringLiteral(": ") + lastLine(output) : QString()));
+    }
     co_return run.succeeded;
 }
 

@@ -4,6 +4,9 @@ scripts/check-theme and scripts/check-font-size-px import it."""
 
 import re
 
+# Every form a C++ file of ours may take, sources and headers (scripts/format reads the same).
+HEADER_SUFFIXES = (".h", ".hpp", ".hh", ".hxx", ".ipp", ".inl")
+SOURCE_SUFFIXES = (".cpp", ".cc", ".cxx", ".c") + HEADER_SUFFIXES
 # A comment, a string literal (with its prefix, raw or not) or a character literal.
 TOKEN = re.compile(r'//[^\n]*|/\*.*?\*/|(?:u8|u|U|L)?R"([^(\s]*)\(.*?\)\1"|(?:u8|u|U|L)?"(?:\\.|[^"\\\n])*"'
                    r"|'(?:\\.|[^'\\\n])*'", re.S)

@@ -12,17 +12,25 @@
 #include <QObject>
 #include <QProcess>
 #include <QProcessEnvironment>
+#include <QSocketNotifier>
 #include <QString>
 #include <QStringList>
 #include <QTemporaryDir>
 
+#include <fcntl.h>
+#include <stdlib.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <functional>
+#include <memory>
 #include <utility>
 
 namespace apprun {
 
-// No screen and no configuration from the caller's environment; the log keeps its colours,
-// which tell its levels to whoever reads it here.
+// No screen and no configuration from the caller's environment, and no NO_COLOR: the log is
+// coloured wherever its output is a terminal (see ObservedProcess::start).
 inline QProcessEnvironment headlessEnvironment()
 {
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
@@ -50,15 +58,33 @@ public:
         m_process.setProcessChannelMode(QProcess::MergedChannels);
         QObject::connect(&m_process, &QProcess::readyReadStandardOutput, &m_process, [this] { collect(); });
     }
-    ~ObservedProcess() { stop(); }
+    ~ObservedProcess()
+    {
+        stop();
+        closeTerminal();
+    }
     ObservedProcess(const ObservedProcess &) = delete;
     ObservedProcess &operator=(const ObservedProcess &) = delete;
 
-    void start(const QString &program, const QStringList &args, const QProcessEnvironment &env)
+    // Starts the program with its output (standard output and error) going to a pipe, or,
+    // onTerminal, to a pseudo-terminal as in a developer's console (lines as written, without
+    // the terminal's carriage returns).
+    void start(const QString &program, const QStringList &args, const QProcessEnvironment &env, bool onTerminal = false)
     {
+        closeTerminal();
         m_process.setProcessEnvironment(env);
+        int terminal = -1;
+        if (onTerminal)
+            terminal = openTerminal();
+        m_process.setChildProcessModifier(terminal < 0 ? std::function<void()>() : std::function<void()>([terminal] {
+            ::dup2(terminal, STDOUT_FILENO);
+            ::dup2(terminal, STDERR_FILENO);
+            ::close(terminal);
+        }));
         m_startedAt = nowMs();
         m_process.start(program, args);
+        if (terminal >= 0)
+            ::close(terminal);
     }
     void stop()
     {
@@ -97,14 +123,58 @@ public:
 private:
     void collect()
     {
-        const QByteArray more = m_process.readAllStandardOutput();
+        QByteArray more = m_process.readAllStandardOutput();
+        if (m_master >= 0) {
+            char buffer[4096];
+            ssize_t got = 0;
+            while ((got = ::read(m_master, buffer, sizeof buffer)) > 0)
+                more.append(buffer, got);
+            // Every writer gone (the process ended): nothing more comes.
+            if ((got == 0 || errno != EAGAIN) && m_terminalReady)
+                m_terminalReady->setEnabled(false);
+        }
         if (more.isEmpty())
             return;
         m_output.append(more);
         m_arrivals.append({m_output.size(), nowMs()});
     }
 
+    // Opens a pseudo-terminal whose output is read as the process's; answers its other end
+    // for the process, or -1 when none could be had.
+    int openTerminal()
+    {
+        m_master = ::posix_openpt(O_RDWR | O_NOCTTY | O_NONBLOCK);
+        if (m_master < 0)
+            return -1;
+        ::fcntl(m_master, F_SETFD, FD_CLOEXEC);
+        const char *name = ::grantpt(m_master) == 0 && ::unlockpt(m_master) == 0 ? ::ptsname(m_master) : nullptr;
+        const int terminal = name ? ::open(name, O_RDWR | O_NOCTTY | O_CLOEXEC) : -1;
+        if (terminal < 0) {
+            closeTerminal();
+            return -1;
+        }
+        termios mode{};
+        if (::tcgetattr(terminal, &mode) == 0) {
+            mode.c_oflag &= ~tcflag_t(OPOST);
+            ::tcsetattr(terminal, TCSANOW, &mode);
+        }
+        m_terminalReady = std::make_unique<QSocketNotifier>(m_master, QSocketNotifier::Read);
+        QObject::connect(m_terminalReady.get(), &QSocketNotifier::activated, m_terminalReady.get(), [this] { collect(); });
+        return terminal;
+    }
+    void closeTerminal()
+    {
+        if (m_master < 0)
+            return;
+        collect();
+        m_terminalReady.reset();
+        ::close(m_master);
+        m_master = -1;
+    }
+
     QProcess m_process;
+    int m_master = -1; // the pseudo-terminal the process writes to, when it has one
+    std::unique_ptr<QSocketNotifier> m_terminalReady;
     qint64 m_startedAt = 0;
     QByteArray m_output;
     QList<std::pair<qsizetype, qint64>> m_arrivals; // output size after a piece -> its time
@@ -138,7 +208,8 @@ public:
     }
 
     // Starts the application against the stand-in's configuration, its home folder here,
-    // with the extra environment variables and command-line arguments given.
+    // with the extra environment variables and command-line arguments given; its output goes
+    // to a terminal when appOnTerminal is set.
     void startApp(const QProcessEnvironment &extra = {}, const QStringList &arguments = {})
     {
         QProcessEnvironment env = headlessEnvironment();
@@ -146,7 +217,7 @@ public:
         env.insert(QStringLiteral("HOME"), home());
         for (const char *name : {"XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_DOCUMENTS_DIR", "XDG_CACHE_HOME"})
             env.remove(QString::fromLatin1(name));
-        app.start(m_appBinary, QStringList{QStringLiteral("--config"), configPath()} + arguments, env);
+        app.start(m_appBinary, QStringList{QStringLiteral("--config"), configPath()} + arguments, env, appOnTerminal);
     }
 
     void stop()
@@ -157,6 +228,9 @@ public:
 
     ObservedProcess standin;
     ObservedProcess app;
+    // The application's output goes to a terminal, as in a developer's console: its log keeps
+    // the colours that tell its levels (into a pipe it writes them plain).
+    bool appOnTerminal = false;
 
 private:
     QString m_appBinary;

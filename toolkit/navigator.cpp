@@ -113,6 +113,8 @@ void Navigator::install(Route *route, bool animate)
     host->raise();
     if (route->popsOnEscape())
         host->setFocus(Qt::OtherFocusReason);
+    else
+        takeFocusFromTheOthers(host);
 
     QPointer<Route> guard(route);
     auto apply = [this, guard](double) {
@@ -172,6 +174,8 @@ bool Navigator::pop(QVariant result)
         });
     if (previous && previous->popsOnEscape() && previous->host())
         previous->host()->setFocus(Qt::OtherFocusReason);
+    else if (previous && previous->host())
+        takeFocusFromTheOthers(previous->host());
     // Last: an observer may act on this navigator.
     notifyPopped(route, previous);
     return true;
@@ -253,6 +257,17 @@ void Navigator::layoutRoute(Route *route)
 {
     if (RouteHost *host = route->host())
         route->layout(host, rect(), route->m_transition.value());
+}
+
+void Navigator::takeFocusFromTheOthers(RouteHost *host)
+{
+    // The focus in a page that goes out of sight would move on by itself, once that page
+    // hides, to the next control of the window (a button of the page shown, say), which would
+    // then take the Space and Enter keys the listener never aimed at it. The page shown takes
+    // it instead; a focus it took itself, or one outside this navigator, stays.
+    const QWidget *focused = window()->focusWidget();
+    if (focused && isAncestorOf(focused) && !host->isAncestorOf(focused))
+        host->setFocus(Qt::OtherFocusReason);
 }
 
 void Navigator::finishExit(Route *route)

@@ -77,6 +77,8 @@ protected:
 
 private:
     void install(Route *route, bool animate);
+    // Gives host the focus when it lies in a page of this navigator other than host's.
+    void takeFocusFromTheOthers(RouteHost *host);
     void layoutRoute(Route *route);
     void finishExit(Route *route);
     void updateVisibility();

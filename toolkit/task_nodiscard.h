@@ -16,15 +16,24 @@ class [[nodiscard("await the task, or start it with toolkit::fireAndForget"), gn
 
 // Qt drops what a slot returns: a coroutine connected as a slot, or handed to
 // QTimer::singleShot or QMetaObject::invokeMethod, starts a task nobody awaits. Qt calls every
-// slot as `slot(arguments...), ApplyReturnValue<R>(result)` and throws the value away through
-// its operator, when the signal returns void; for a task that operator is deleted here, so such
-// a connection does not compile ("use of deleted function ... operator,(QCoro::Task<T>&&, ...)"
-// with the connect line under "required from here"). Connect a plain function that starts the
-// task with toolkit::fireAndForget. Declared before Qt's headers, like the attribute above; the
-// test dropped_task_does_not_compile fails if Qt ever calls slots another way.
+// slot and every functor it invokes as `slot(arguments...), ApplyReturnValue<R>(result)` and
+// throws the value away through its operator, (R is void for a signal's slot and a timer's; it
+// is the functor's own result for invokeMethod, which keeps it only where the caller asked for
+// it, never for a queued call). For a task both operators are deleted here, so such a
+// connection, timer or invocation, by a member function, a function or a lambda, does not
+// compile ("use of deleted function ... operator,(QCoro::Task<T>&&, ...)" with the line under
+// "required from here"). Connect a plain function that starts the task with
+// toolkit::fireAndForget. Declared before Qt's headers, like the attribute above; the test
+// dropped_task_does_not_compile fails if Qt ever calls slots another way.
+// What the compiler cannot see is read in clang's syntax tree (scripts/check-clang): a
+// coroutine made into a std::function that returns no task (and so put in a list of such
+// callbacks) and a task cast to void. A slot or Q_INVOKABLE that returns a task, called by name
+// through moc, is seen by neither; the project declares none.
 namespace QtPrivate {
 template<typename T>
 struct ApplyReturnValue;
 template<typename T>
 void operator,(QCoro::Task<T> &&, const ApplyReturnValue<void> &) = delete;
+template<typename T>
+void operator,(QCoro::Task<T> &&, const ApplyReturnValue<QCoro::Task<T>> &) = delete;
 } // namespace QtPrivate

@@ -2,7 +2,7 @@
 
 using namespace Qt::StringLiterals;
 
-QCoro::Task<APIResponse<QJsonObject>> APIAddViewCountBase::getData(int itemID)
+QCoro::Task<APIResponse<QJsonObject>> APIAddViewCountBase::getData(qint64 itemID)
 {
     const QueryParams params{
         {u"itemID"_s, QString::number(itemID)},

@@ -13,5 +13,5 @@ public:
     {
     }
 
-    QCoro::Task<APIResponse<QJsonObject>> getData(int itemID);
+    QCoro::Task<APIResponse<QJsonObject>> getData(qint64 itemID);
 };

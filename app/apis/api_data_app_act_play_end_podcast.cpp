@@ -9,7 +9,7 @@ QUrl APIDataAppActPlayEndPodcast::baseUrl() const
     return APIManager::appActionPodcastPlayEnd();
 }
 
-QCoro::Task<APIResponse<QJsonObject>> APIDataAppActPlayEndPodcast::getData(int category, int endTC, int itemID, int pid,
+QCoro::Task<APIResponse<QJsonObject>> APIDataAppActPlayEndPodcast::getData(int category, int endTC, qint64 itemID, int pid,
                                                                            int startTC, int userNo)
 {
     const QueryParams params{

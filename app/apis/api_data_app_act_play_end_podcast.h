@@ -14,6 +14,6 @@ public:
     }
     QUrl baseUrl() const override;
 
-    QCoro::Task<APIResponse<QJsonObject>> getData(int category, int endTC, int itemID, int pid, int startTC,
+    QCoro::Task<APIResponse<QJsonObject>> getData(int category, int endTC, qint64 itemID, int pid, int startTC,
                                                   int userNo);
 };

@@ -8,7 +8,7 @@ QUrl APIDelCSQuestion::baseUrl() const
     return APIManager::delCSQuestionUrl();
 }
 
-QCoro::Task<APIResponse<QJsonObject>> APIDelCSQuestion::getData(int itemID, int userNo)
+QCoro::Task<APIResponse<QJsonObject>> APIDelCSQuestion::getData(qint64 itemID, int userNo)
 {
     QueryParams params{
         {QStringLiteral("userNo"), QString::number(userNo)},
@@ -18,7 +18,7 @@ QCoro::Task<APIResponse<QJsonObject>> APIDelCSQuestion::getData(int itemID, int 
     co_return co_await getResponse(getRequest(std::nullopt, std::move(params)), 1);
 }
 
-QCoro::Task<ModelRoziziReturn> APIDelCSQuestion::getModel(int itemID, int userNo)
+QCoro::Task<ModelRoziziReturn> APIDelCSQuestion::getModel(qint64 itemID, int userNo)
 {
     const APIResponse<QJsonObject> response = co_await getData(itemID, userNo);
     co_return apiforms::recordRequired(*this, response, nullptr, &ModelRoziziReturn::fromJson);

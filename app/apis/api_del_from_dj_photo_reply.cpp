@@ -10,7 +10,7 @@ QUrl APIDelFromDJPhotoReply::baseUrl() const
     return APIManager::delFromDJPhotoReplyUrl();
 }
 
-QCoro::Task<APIResponse<QJsonObject>> APIDelFromDJPhotoReply::getData(int photoID, int replyID, int userNo)
+QCoro::Task<APIResponse<QJsonObject>> APIDelFromDJPhotoReply::getData(qint64 photoID, qint64 replyID, int userNo)
 {
     const QueryParams params{
         {u"photoID"_s, QString::number(photoID)},
@@ -21,7 +21,7 @@ QCoro::Task<APIResponse<QJsonObject>> APIDelFromDJPhotoReply::getData(int photoI
     co_return co_await getResponse(getRequest(std::nullopt, params));
 }
 
-QCoro::Task<ModelRoziziReturn> APIDelFromDJPhotoReply::getModel(int photoID, int replyID, int userNo)
+QCoro::Task<ModelRoziziReturn> APIDelFromDJPhotoReply::getModel(qint64 photoID, qint64 replyID, int userNo)
 {
     const APIResponse<QJsonObject> response = co_await getData(photoID, replyID, userNo);
     co_return apiforms::recordRequired(*this, response, nullptr, &ModelRoziziReturn::fromJson);

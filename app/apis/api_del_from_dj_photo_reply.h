@@ -13,7 +13,7 @@ public:
     }
     QUrl baseUrl() const override;
 
-    QCoro::Task<APIResponse<QJsonObject>> getData(int photoID, int replyID, int userNo);
+    QCoro::Task<APIResponse<QJsonObject>> getData(qint64 photoID, qint64 replyID, int userNo);
     // Throws APIRequestFailed when the call failed; "SUC" when done.
-    QCoro::Task<ModelRoziziReturn> getModel(int photoID, int replyID, int userNo);
+    QCoro::Task<ModelRoziziReturn> getModel(qint64 photoID, qint64 replyID, int userNo);
 };

@@ -10,7 +10,7 @@ QUrl APIDelPodcastItemReply::baseUrl() const
     return APIManager::delPodcastItemReplyUrl();
 }
 
-QCoro::Task<APIResponse<QJsonObject>> APIDelPodcastItemReply::getData(int itemID, int replyID, int userNo)
+QCoro::Task<APIResponse<QJsonObject>> APIDelPodcastItemReply::getData(qint64 itemID, qint64 replyID, int userNo)
 {
     const QueryParams params{
         {u"itemID"_s, QString::number(itemID)},
@@ -21,7 +21,7 @@ QCoro::Task<APIResponse<QJsonObject>> APIDelPodcastItemReply::getData(int itemID
     co_return co_await getResponse(getRequest(std::nullopt, params));
 }
 
-QCoro::Task<ModelRoziziReturn> APIDelPodcastItemReply::getModel(int itemID, int replyID, int userNo)
+QCoro::Task<ModelRoziziReturn> APIDelPodcastItemReply::getModel(qint64 itemID, qint64 replyID, int userNo)
 {
     const APIResponse<QJsonObject> response = co_await getData(itemID, replyID, userNo);
     co_return apiforms::recordRequired(*this, response, nullptr, &ModelRoziziReturn::fromJson);

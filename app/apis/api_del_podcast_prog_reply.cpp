@@ -10,7 +10,7 @@ QUrl APIDelPodcastProgReply::baseUrl() const
     return APIManager::delPodcastProgReplyUrl();
 }
 
-QCoro::Task<APIResponse<QJsonObject>> APIDelPodcastProgReply::getData(int progID, int replyID, int userNo)
+QCoro::Task<APIResponse<QJsonObject>> APIDelPodcastProgReply::getData(int progID, qint64 replyID, int userNo)
 {
     const QueryParams params{
         {u"progID"_s, QString::number(progID)},
@@ -21,7 +21,7 @@ QCoro::Task<APIResponse<QJsonObject>> APIDelPodcastProgReply::getData(int progID
     co_return co_await getResponse(getRequest(std::nullopt, params));
 }
 
-QCoro::Task<ModelRoziziReturn> APIDelPodcastProgReply::getModel(int progID, int replyID, int userNo)
+QCoro::Task<ModelRoziziReturn> APIDelPodcastProgReply::getModel(int progID, qint64 replyID, int userNo)
 {
     const APIResponse<QJsonObject> response = co_await getData(progID, replyID, userNo);
     co_return apiforms::recordRequired(*this, response, nullptr, &ModelRoziziReturn::fromJson);

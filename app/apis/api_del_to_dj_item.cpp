@@ -10,7 +10,7 @@ QUrl APIDelToDJItem::baseUrl() const
     return APIManager::delToDJItemUrl();
 }
 
-QCoro::Task<APIResponse<QJsonObject>> APIDelToDJItem::getData(int textID, int userNo)
+QCoro::Task<APIResponse<QJsonObject>> APIDelToDJItem::getData(qint64 textID, int userNo)
 {
     const QueryParams params{
         {u"userNo"_s, QString::number(userNo)},
@@ -20,7 +20,7 @@ QCoro::Task<APIResponse<QJsonObject>> APIDelToDJItem::getData(int textID, int us
     co_return co_await getResponse(getRequest(std::nullopt, params));
 }
 
-QCoro::Task<ModelRoziziReturn> APIDelToDJItem::getModel(int textID, int userNo)
+QCoro::Task<ModelRoziziReturn> APIDelToDJItem::getModel(qint64 textID, int userNo)
 {
     const APIResponse<QJsonObject> response = co_await getData(textID, userNo);
     co_return apiforms::recordOr(response, nullptr, &ModelRoziziReturn::fromJson, ModelRoziziReturn::empty());

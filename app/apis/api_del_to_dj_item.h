@@ -13,7 +13,7 @@ public:
     }
     QUrl baseUrl() const override;
 
-    QCoro::Task<APIResponse<QJsonObject>> getData(int textID, int userNo);
+    QCoro::Task<APIResponse<QJsonObject>> getData(qint64 textID, int userNo);
     // A failed call gives the empty result.
-    QCoro::Task<ModelRoziziReturn> getModel(int textID, int userNo);
+    QCoro::Task<ModelRoziziReturn> getModel(qint64 textID, int userNo);
 };

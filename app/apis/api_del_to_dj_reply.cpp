@@ -10,7 +10,7 @@ QUrl APIDelToDJReply::baseUrl() const
     return APIManager::delToDJReplyUrl();
 }
 
-QCoro::Task<APIResponse<QJsonObject>> APIDelToDJReply::getData(int textID, int replyID, int userNo)
+QCoro::Task<APIResponse<QJsonObject>> APIDelToDJReply::getData(qint64 textID, qint64 replyID, int userNo)
 {
     const QueryParams params{
         {u"userNo"_s, QString::number(userNo)},
@@ -21,7 +21,7 @@ QCoro::Task<APIResponse<QJsonObject>> APIDelToDJReply::getData(int textID, int r
     co_return co_await getResponse(getRequest(std::nullopt, params));
 }
 
-QCoro::Task<ModelRoziziReturn> APIDelToDJReply::getModel(int textID, int replyID, int userNo)
+QCoro::Task<ModelRoziziReturn> APIDelToDJReply::getModel(qint64 textID, qint64 replyID, int userNo)
 {
     const APIResponse<QJsonObject> response = co_await getData(textID, replyID, userNo);
     co_return apiforms::recordRequired(*this, response, nullptr, &ModelRoziziReturn::fromJson);

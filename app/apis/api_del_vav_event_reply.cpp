@@ -8,7 +8,7 @@ QUrl APIDelVAVEventReply::baseUrl() const
     return APIManager::delVAVEventReplyUrl();
 }
 
-QCoro::Task<APIResponse<QJsonObject>> APIDelVAVEventReply::getData(int eventID, int replyID, int userNo)
+QCoro::Task<APIResponse<QJsonObject>> APIDelVAVEventReply::getData(qint64 eventID, qint64 replyID, int userNo)
 {
     QueryParams params{
         {QStringLiteral("userNo"), QString::number(userNo)},
@@ -19,7 +19,7 @@ QCoro::Task<APIResponse<QJsonObject>> APIDelVAVEventReply::getData(int eventID, 
     co_return co_await getResponse(getRequest(std::nullopt, std::move(params)), 1);
 }
 
-QCoro::Task<ModelRoziziReturn> APIDelVAVEventReply::getModel(int eventID, int replyID, int userNo)
+QCoro::Task<ModelRoziziReturn> APIDelVAVEventReply::getModel(qint64 eventID, qint64 replyID, int userNo)
 {
     const APIResponse<QJsonObject> response = co_await getData(eventID, replyID, userNo);
     co_return apiforms::recordRequired(*this, response, nullptr, &ModelRoziziReturn::fromJson);

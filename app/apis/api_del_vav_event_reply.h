@@ -15,6 +15,6 @@ public:
 
     QUrl baseUrl() const override;
 
-    QCoro::Task<APIResponse<QJsonObject>> getData(int eventID, int replyID, int userNo);
-    QCoro::Task<ModelRoziziReturn> getModel(int eventID, int replyID, int userNo);
+    QCoro::Task<APIResponse<QJsonObject>> getData(qint64 eventID, qint64 replyID, int userNo);
+    QCoro::Task<ModelRoziziReturn> getModel(qint64 eventID, qint64 replyID, int userNo);
 };

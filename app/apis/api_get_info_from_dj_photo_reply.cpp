@@ -10,7 +10,7 @@ QUrl APIGetInfoFromDJPhotoReply::baseUrl() const
     return APIManager::getInfoFromDJPhotoReplyUrl();
 }
 
-QCoro::Task<APIResponse<QJsonObject>> APIGetInfoFromDJPhotoReply::getData(int photoID)
+QCoro::Task<APIResponse<QJsonObject>> APIGetInfoFromDJPhotoReply::getData(qint64 photoID)
 {
     const QueryParams params{
         {u"photoID"_s, QString::number(photoID)},
@@ -18,7 +18,7 @@ QCoro::Task<APIResponse<QJsonObject>> APIGetInfoFromDJPhotoReply::getData(int ph
     co_return co_await getResponse(getRequest(std::nullopt, params));
 }
 
-QCoro::Task<QList<ModelReply>> APIGetInfoFromDJPhotoReply::getList(int photoID)
+QCoro::Task<QList<ModelReply>> APIGetInfoFromDJPhotoReply::getList(qint64 photoID)
 {
     co_return apiforms::listOrEmpty(co_await getData(photoID), "Photo_Reply", &ModelReply::fromJson);
 }

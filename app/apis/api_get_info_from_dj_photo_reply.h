@@ -15,6 +15,6 @@ public:
     }
     QUrl baseUrl() const override;
 
-    QCoro::Task<APIResponse<QJsonObject>> getData(int photoID);
-    QCoro::Task<QList<ModelReply>> getList(int photoID);
+    QCoro::Task<APIResponse<QJsonObject>> getData(qint64 photoID);
+    QCoro::Task<QList<ModelReply>> getList(qint64 photoID);
 };

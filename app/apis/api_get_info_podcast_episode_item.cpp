@@ -10,7 +10,7 @@ QUrl APIGetInfoPodcastEpisodeItem::baseUrl() const
     return APIManager::getInfoPodcastEpisodeItemUrl();
 }
 
-QCoro::Task<APIResponse<QJsonObject>> APIGetInfoPodcastEpisodeItem::getData(int itemID, int progID, int userNo)
+QCoro::Task<APIResponse<QJsonObject>> APIGetInfoPodcastEpisodeItem::getData(qint64 itemID, int progID, int userNo)
 {
     const QueryParams params{
         {u"progID"_s, QString::number(progID)},
@@ -21,7 +21,7 @@ QCoro::Task<APIResponse<QJsonObject>> APIGetInfoPodcastEpisodeItem::getData(int 
     co_return co_await getResponse(getRequest(std::nullopt, params));
 }
 
-QCoro::Task<std::optional<ModelPodcast>> APIGetInfoPodcastEpisodeItem::getModelsWithUserNo(int itemID, int progID,
+QCoro::Task<std::optional<ModelPodcast>> APIGetInfoPodcastEpisodeItem::getModelsWithUserNo(qint64 itemID, int progID,
                                                                                            int userNo)
 {
     co_return apiforms::recordOrNone(co_await getData(itemID, progID, userNo), nullptr, &ModelPodcast::fromJson);

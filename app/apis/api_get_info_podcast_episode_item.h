@@ -15,7 +15,7 @@ public:
     }
     QUrl baseUrl() const override;
 
-    QCoro::Task<APIResponse<QJsonObject>> getData(int itemID, int progID, int userNo);
+    QCoro::Task<APIResponse<QJsonObject>> getData(qint64 itemID, int progID, int userNo);
     // No podcast when the call failed.
-    QCoro::Task<std::optional<ModelPodcast>> getModelsWithUserNo(int itemID, int progID, int userNo);
+    QCoro::Task<std::optional<ModelPodcast>> getModelsWithUserNo(qint64 itemID, int progID, int userNo);
 };

@@ -10,7 +10,7 @@ QUrl APIGetInfoPodcastItemReply::baseUrl() const
     return APIManager::getInfoPodcastItemReplyUrl();
 }
 
-QCoro::Task<APIResponse<QJsonObject>> APIGetInfoPodcastItemReply::getData(int itemID, std::optional<int> reqSize)
+QCoro::Task<APIResponse<QJsonObject>> APIGetInfoPodcastItemReply::getData(qint64 itemID, std::optional<int> reqSize)
 {
     const QueryParams params{
         {u"reqSize"_s, QString::number(reqSize.value_or(40))},
@@ -19,7 +19,7 @@ QCoro::Task<APIResponse<QJsonObject>> APIGetInfoPodcastItemReply::getData(int it
     co_return co_await getResponse(getRequest(std::nullopt, params));
 }
 
-QCoro::Task<QList<ModelReply>> APIGetInfoPodcastItemReply::getList(int itemID, std::optional<int> reqSize)
+QCoro::Task<QList<ModelReply>> APIGetInfoPodcastItemReply::getList(qint64 itemID, std::optional<int> reqSize)
 {
     co_return apiforms::listOrEmpty(co_await getData(itemID, reqSize), "Podcast_Item_Reply", &ModelReply::fromJson);
 }

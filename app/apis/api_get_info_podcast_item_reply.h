@@ -17,6 +17,6 @@ public:
     }
     QUrl baseUrl() const override;
 
-    QCoro::Task<APIResponse<QJsonObject>> getData(int itemID, std::optional<int> reqSize);
-    QCoro::Task<QList<ModelReply>> getList(int itemID, std::optional<int> reqSize);
+    QCoro::Task<APIResponse<QJsonObject>> getData(qint64 itemID, std::optional<int> reqSize);
+    QCoro::Task<QList<ModelReply>> getList(qint64 itemID, std::optional<int> reqSize);
 };

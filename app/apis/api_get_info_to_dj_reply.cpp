@@ -10,7 +10,7 @@ QUrl APIGetInfoToDJReply::baseUrl() const
     return APIManager::getInfoToDJReplyUrl();
 }
 
-QCoro::Task<APIResponse<QJsonObject>> APIGetInfoToDJReply::getData(int textID)
+QCoro::Task<APIResponse<QJsonObject>> APIGetInfoToDJReply::getData(qint64 textID)
 {
     const QueryParams params{
         {u"textID"_s, QString::number(textID)},
@@ -18,7 +18,7 @@ QCoro::Task<APIResponse<QJsonObject>> APIGetInfoToDJReply::getData(int textID)
     co_return co_await getResponse(getRequest(std::nullopt, params));
 }
 
-QCoro::Task<QList<ModelReply>> APIGetInfoToDJReply::getList(int textID)
+QCoro::Task<QList<ModelReply>> APIGetInfoToDJReply::getList(qint64 textID)
 {
     co_return apiforms::listOrEmpty(co_await getData(textID), "ToDJ_Reply", &ModelReply::fromJson);
 }

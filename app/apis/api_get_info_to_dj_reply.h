@@ -15,6 +15,6 @@ public:
     }
     QUrl baseUrl() const override;
 
-    QCoro::Task<APIResponse<QJsonObject>> getData(int textID);
-    QCoro::Task<QList<ModelReply>> getList(int textID);
+    QCoro::Task<APIResponse<QJsonObject>> getData(qint64 textID);
+    QCoro::Task<QList<ModelReply>> getList(qint64 textID);
 };

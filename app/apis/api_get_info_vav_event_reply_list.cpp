@@ -8,7 +8,7 @@ QUrl APIGetInfoVAVEventReplyList::baseUrl() const
     return APIManager::getInfoVAVEventReplyUrl();
 }
 
-QCoro::Task<APIResponse<QJsonObject>> APIGetInfoVAVEventReplyList::getData(int eventID, int page)
+QCoro::Task<APIResponse<QJsonObject>> APIGetInfoVAVEventReplyList::getData(qint64 eventID, int page)
 {
     QueryParams params{
         {QStringLiteral("eventID"), QString::number(eventID)},
@@ -17,7 +17,7 @@ QCoro::Task<APIResponse<QJsonObject>> APIGetInfoVAVEventReplyList::getData(int e
     co_return co_await getResponse(getRequest(std::nullopt, std::move(params)), 1);
 }
 
-QCoro::Task<QList<ModelVavEventReply>> APIGetInfoVAVEventReplyList::getList(int eventID, int page)
+QCoro::Task<QList<ModelVavEventReply>> APIGetInfoVAVEventReplyList::getList(qint64 eventID, int page)
 {
     const APIResponse<QJsonObject> response = co_await getData(eventID, page);
     co_return apiforms::listOrEmpty(response, "Event_Reply", &ModelVavEventReply::fromJson);

@@ -14,6 +14,6 @@ public:
 
     QUrl baseUrl() const override;
 
-    QCoro::Task<APIResponse<QJsonObject>> getData(int eventID, int page);
-    QCoro::Task<QList<ModelVavEventReply>> getList(int eventID, int page);
+    QCoro::Task<APIResponse<QJsonObject>> getData(qint64 eventID, int page);
+    QCoro::Task<QList<ModelVavEventReply>> getList(qint64 eventID, int page);
 };

@@ -7,7 +7,7 @@ QUrl APIRegAdverAction::baseUrl() const
     return APIManager::appActionAdver();
 }
 
-QCoro::Task<APIResponse<QJsonObject>> APIRegAdverAction::getData(int action, int adverID, int userNo)
+QCoro::Task<APIResponse<QJsonObject>> APIRegAdverAction::getData(int action, qint64 adverID, int userNo)
 {
     QueryParams params{
         {QStringLiteral("userNo"), QString::number(userNo)},

@@ -14,5 +14,5 @@ public:
     QUrl baseUrl() const override;
 
     // userNo: the signed-in listener, 0 when nobody is.
-    QCoro::Task<APIResponse<QJsonObject>> getData(int action, int adverID, int userNo);
+    QCoro::Task<APIResponse<QJsonObject>> getData(int action, qint64 adverID, int userNo);
 };

@@ -10,7 +10,7 @@ QUrl APISetInfoPodcastItemFeel::baseUrl() const
     return APIManager::setInfoPodcastItemFeelUrl();
 }
 
-QCoro::Task<APIResponse<QJsonObject>> APISetInfoPodcastItemFeel::getData(int itemID, int userNo)
+QCoro::Task<APIResponse<QJsonObject>> APISetInfoPodcastItemFeel::getData(qint64 itemID, int userNo)
 {
     const QueryParams params{
         {u"itemID"_s, QString::number(itemID)},
@@ -21,7 +21,7 @@ QCoro::Task<APIResponse<QJsonObject>> APISetInfoPodcastItemFeel::getData(int ite
     co_return co_await getResponse(getRequest(std::nullopt, params));
 }
 
-QCoro::Task<ModelRoziziReturn> APISetInfoPodcastItemFeel::getModel(int itemID, int userNo)
+QCoro::Task<ModelRoziziReturn> APISetInfoPodcastItemFeel::getModel(qint64 itemID, int userNo)
 {
     co_return apiforms::recordRequired(*this, co_await getData(itemID, userNo), nullptr, &ModelRoziziReturn::fromJson);
 }

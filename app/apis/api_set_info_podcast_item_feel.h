@@ -14,7 +14,7 @@ public:
     }
     QUrl baseUrl() const override;
 
-    QCoro::Task<APIResponse<QJsonObject>> getData(int itemID, int userNo);
+    QCoro::Task<APIResponse<QJsonObject>> getData(qint64 itemID, int userNo);
     // Throws APIRequestFailed when the call failed.
-    QCoro::Task<ModelRoziziReturn> getModel(int itemID, int userNo);
+    QCoro::Task<ModelRoziziReturn> getModel(qint64 itemID, int userNo);
 };

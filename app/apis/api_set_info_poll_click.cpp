@@ -9,7 +9,7 @@ QUrl APISetInfoPollClick::baseUrl() const
     return APIManager::setInfoPollClickUrl();
 }
 
-QCoro::Task<APIResponse<QJsonObject>> APISetInfoPollClick::getData(int pollID, int itemNo,
+QCoro::Task<APIResponse<QJsonObject>> APISetInfoPollClick::getData(qint64 pollID, int itemNo,
                                                                    std::optional<int> prevChoiceNo, int userNo)
 {
     QueryParams params{

@@ -15,5 +15,5 @@ public:
     }
     QUrl baseUrl() const override;
 
-    QCoro::Task<APIResponse<QJsonObject>> getData(int pollID, int itemNo, std::optional<int> prevChoiceNo, int userNo);
+    QCoro::Task<APIResponse<QJsonObject>> getData(qint64 pollID, int itemNo, std::optional<int> prevChoiceNo, int userNo);
 };

@@ -9,7 +9,7 @@ QUrl APISetInfoSongFeel::baseUrl() const
     return APIManager::setInfoSongFeelUrl();
 }
 
-QCoro::Task<APIResponse<QJsonObject>> APISetInfoSongFeel::getData(int PID, int songID, int songProgPK,
+QCoro::Task<APIResponse<QJsonObject>> APISetInfoSongFeel::getData(int PID, qint64 songID, qint64 songProgPK,
                                                                   QString songProgPKDate, int userNo)
 {
     const QueryParams params{

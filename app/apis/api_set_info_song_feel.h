@@ -13,6 +13,6 @@ public:
     }
     QUrl baseUrl() const override;
 
-    QCoro::Task<APIResponse<QJsonObject>> getData(int PID, int songID, int songProgPK, QString songProgPKDate,
+    QCoro::Task<APIResponse<QJsonObject>> getData(int PID, qint64 songID, qint64 songProgPK, QString songProgPKDate,
                                                   int userNo);
 };

@@ -10,7 +10,7 @@ QUrl APISetModifyInfoPodcastItemLike::baseUrl() const
     return APIManager::setModifyInfoPodcastItemLikeUrl();
 }
 
-QCoro::Task<APIResponse<QJsonObject>> APISetModifyInfoPodcastItemLike::getData(int feelType, int itemID, int userNo)
+QCoro::Task<APIResponse<QJsonObject>> APISetModifyInfoPodcastItemLike::getData(int feelType, qint64 itemID, int userNo)
 {
     const QueryParams params{
         {u"itemID"_s, QString::number(itemID)},
@@ -21,7 +21,7 @@ QCoro::Task<APIResponse<QJsonObject>> APISetModifyInfoPodcastItemLike::getData(i
     co_return co_await getResponse(getRequest(std::nullopt, params));
 }
 
-QCoro::Task<ModelRoziziReturn> APISetModifyInfoPodcastItemLike::getModel(int feelType, int itemID, int userNo)
+QCoro::Task<ModelRoziziReturn> APISetModifyInfoPodcastItemLike::getModel(int feelType, qint64 itemID, int userNo)
 {
     const APIResponse<QJsonObject> response = co_await getData(feelType, itemID, userNo);
     co_return apiforms::recordRequired(*this, response, nullptr, &ModelRoziziReturn::fromJson);

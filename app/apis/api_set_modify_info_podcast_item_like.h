@@ -13,7 +13,7 @@ public:
     }
     QUrl baseUrl() const override;
 
-    QCoro::Task<APIResponse<QJsonObject>> getData(int feelType, int itemID, int userNo);
+    QCoro::Task<APIResponse<QJsonObject>> getData(int feelType, qint64 itemID, int userNo);
     // Throws APIRequestFailed when the call failed.
-    QCoro::Task<ModelRoziziReturn> getModel(int feelType, int itemID, int userNo);
+    QCoro::Task<ModelRoziziReturn> getModel(int feelType, qint64 itemID, int userNo);
 };

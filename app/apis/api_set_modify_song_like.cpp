@@ -9,7 +9,7 @@ QUrl APISetModifySongLike::baseUrl() const
     return APIManager::setModifyMySongLikeUrl();
 }
 
-QCoro::Task<APIResponse<QJsonObject>> APISetModifySongLike::getData(int songProgPK, int userNo)
+QCoro::Task<APIResponse<QJsonObject>> APISetModifySongLike::getData(qint64 songProgPK, int userNo)
 {
     const QueryParams params{
         {u"userNo"_s, QString::number(userNo)},

@@ -13,5 +13,5 @@ public:
     }
     QUrl baseUrl() const override;
 
-    QCoro::Task<APIResponse<QJsonObject>> getData(int songProgPK, int userNo);
+    QCoro::Task<APIResponse<QJsonObject>> getData(qint64 songProgPK, int userNo);
 };

@@ -5,7 +5,7 @@
 using namespace Qt::StringLiterals;
 
 QCoro::Task<APIResponse<QJsonObject>> APIWriteBoardReplyBase::sendReply(int ch, QString comment, QString dispName,
-                                                                        QString parentName, QString parentTitle, int itemID, int pid, int station, QString userID, int userNo)
+                                                                        QString parentName, QString parentTitle, qint64 itemID, int pid, int station, QString userID, int userNo)
 {
     const QueryParams params{
         {u"station"_s, QString::number(station)},
@@ -24,7 +24,7 @@ QCoro::Task<APIResponse<QJsonObject>> APIWriteBoardReplyBase::sendReply(int ch, 
 }
 
 QCoro::Task<ModelRoziziReturn> APIWriteBoardReplyBase::sendReplyForResult(int ch, QString comment, QString dispName,
-                                                                          QString parentName, QString parentTitle, int itemID, int pid, int station, QString userID, int userNo)
+                                                                          QString parentName, QString parentTitle, qint64 itemID, int pid, int station, QString userID, int userNo)
 {
     const APIResponse<QJsonObject> response =
         co_await sendReply(ch, comment, dispName, parentName, parentTitle, itemID, pid, station, userID, userNo);

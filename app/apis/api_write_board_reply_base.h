@@ -17,10 +17,10 @@ protected:
     }
 
     QCoro::Task<APIResponse<QJsonObject>> sendReply(int ch, QString comment, QString dispName, QString parentName,
-                                                    QString parentTitle, int itemID, int pid, int station, QString userID, int userNo);
+                                                    QString parentTitle, qint64 itemID, int pid, int station, QString userID, int userNo);
     // Throws APIRequestFailed when the call failed; "SUC" when done.
     QCoro::Task<ModelRoziziReturn> sendReplyForResult(int ch, QString comment, QString dispName, QString parentName,
-                                                      QString parentTitle, int itemID, int pid, int station, QString userID, int userNo);
+                                                      QString parentTitle, qint64 itemID, int pid, int station, QString userID, int userNo);
 
 private:
     QString m_itemKey;

@@ -13,8 +13,8 @@ public:
     QUrl baseUrl() const override;
 
     QCoro::Task<APIResponse<QJsonObject>> getData(int ch, QString comment, QString dispName, QString parentName,
-                                                  QString parentTitle, int photoID, int pid, int station, QString userID, int userNo);
+                                                  QString parentTitle, qint64 photoID, int pid, int station, QString userID, int userNo);
     // Throws APIRequestFailed when the call failed; "SUC" when done.
     QCoro::Task<ModelRoziziReturn> setReply(int ch, QString comment, QString dispName, QString parentName,
-                                            QString parentTitle, int photoID, int pid, int station, QString userID, int userNo);
+                                            QString parentTitle, qint64 photoID, int pid, int station, QString userID, int userNo);
 };

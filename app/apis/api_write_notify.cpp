@@ -25,7 +25,7 @@ QUrl APIWriteNotify::baseUrl() const
     return APIManager::writeNotifyUrl();
 }
 
-QCoro::Task<APIResponse<QJsonObject>> APIWriteNotify::getData(int codeWhere, int codeWhy, int pid, QString problemText,
+QCoro::Task<APIResponse<QJsonObject>> APIWriteNotify::getData(int codeWhere, int codeWhy, qint64 pid, QString problemText,
                                                               int suspectUserNo, int userNo, std::optional<int> ch)
 {
     const QueryParams params{
@@ -40,7 +40,7 @@ QCoro::Task<APIResponse<QJsonObject>> APIWriteNotify::getData(int codeWhere, int
     co_return co_await getResponse(getRequest(std::nullopt, params));
 }
 
-QCoro::Task<ModelRoziziReturn> APIWriteNotify::report(int codeWhere, std::optional<int> ch, int codeWhy, int pid,
+QCoro::Task<ModelRoziziReturn> APIWriteNotify::report(int codeWhere, std::optional<int> ch, int codeWhy, qint64 pid,
                                                       QString problemText, int suspectUserNo, int userNo)
 {
     const APIResponse<QJsonObject> response = co_await getData(codeWhere, codeWhy, pid, problemText, suspectUserNo, userNo, ch);
@@ -52,43 +52,43 @@ QCoro::Task<ModelRoziziReturn> APIWriteNotify::report(int codeWhere, std::option
     co_return apiforms::recordRequired(*this, response, nullptr, &ModelRoziziReturn::fromJson);
 }
 
-QCoro::Task<ModelRoziziReturn> APIWriteNotify::notifyChat(int ch, int codeWhy, int pid, QString problemText,
+QCoro::Task<ModelRoziziReturn> APIWriteNotify::notifyChat(int ch, int codeWhy, qint64 pid, QString problemText,
                                                           int suspectUserNo, int userNo)
 {
     co_return co_await report(chat, ch, codeWhy, pid, problemText, suspectUserNo, userNo);
 }
 
-QCoro::Task<ModelRoziziReturn> APIWriteNotify::notifyFromDjPhoto(int ch, int codeWhy, int pid, QString problemText,
+QCoro::Task<ModelRoziziReturn> APIWriteNotify::notifyFromDjPhoto(int ch, int codeWhy, qint64 pid, QString problemText,
                                                                  int suspectUserNo, int userNo)
 {
     co_return co_await report(fromDjPhotoReply, ch, codeWhy, pid, problemText, suspectUserNo, userNo);
 }
 
-QCoro::Task<ModelRoziziReturn> APIWriteNotify::notifyToDjText(int ch, int codeWhy, int pid, QString problemText,
+QCoro::Task<ModelRoziziReturn> APIWriteNotify::notifyToDjText(int ch, int codeWhy, qint64 pid, QString problemText,
                                                               int suspectUserNo, int userNo)
 {
     co_return co_await report(toDjText, ch, codeWhy, pid, problemText, suspectUserNo, userNo);
 }
 
-QCoro::Task<ModelRoziziReturn> APIWriteNotify::notifyToDjReply(int ch, int codeWhy, int pid, QString problemText,
+QCoro::Task<ModelRoziziReturn> APIWriteNotify::notifyToDjReply(int ch, int codeWhy, qint64 pid, QString problemText,
                                                                int suspectUserNo, int userNo)
 {
     co_return co_await report(toDjReply, ch, codeWhy, pid, problemText, suspectUserNo, userNo);
 }
 
-QCoro::Task<ModelRoziziReturn> APIWriteNotify::notifyPodcastProgReply(int ch, int codeWhy, int pid, QString problemText,
+QCoro::Task<ModelRoziziReturn> APIWriteNotify::notifyPodcastProgReply(int ch, int codeWhy, qint64 pid, QString problemText,
                                                                       int suspectUserNo, int userNo)
 {
     co_return co_await report(podcastProgReply, ch, codeWhy, pid, problemText, suspectUserNo, userNo);
 }
 
-QCoro::Task<ModelRoziziReturn> APIWriteNotify::notifyPodcastItemReply(int ch, int codeWhy, int pid, QString problemText,
+QCoro::Task<ModelRoziziReturn> APIWriteNotify::notifyPodcastItemReply(int ch, int codeWhy, qint64 pid, QString problemText,
                                                                       int suspectUserNo, int userNo)
 {
     co_return co_await report(podcastItemReply, ch, codeWhy, pid, problemText, suspectUserNo, userNo);
 }
 
-QCoro::Task<ModelRoziziReturn> APIWriteNotify::notifyEventItemReply(int codeWhy, int pid, QString problemText,
+QCoro::Task<ModelRoziziReturn> APIWriteNotify::notifyEventItemReply(int codeWhy, qint64 pid, QString problemText,
                                                                     int suspectUserNo, int userNo)
 {
     co_return co_await report(eventItemReply, std::nullopt, codeWhy, pid, problemText, suspectUserNo, userNo);

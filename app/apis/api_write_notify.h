@@ -19,25 +19,25 @@ public:
 
     // codeWhere: where the content was (see the report operations); "ch" is sent empty
     // when no channel is given.
-    QCoro::Task<APIResponse<QJsonObject>> getData(int codeWhere, int codeWhy, int pid, QString problemText,
+    QCoro::Task<APIResponse<QJsonObject>> getData(int codeWhere, int codeWhy, qint64 pid, QString problemText,
                                                   int suspectUserNo, int userNo, std::optional<int> ch = std::nullopt);
 
-    QCoro::Task<ModelRoziziReturn> notifyChat(int ch, int codeWhy, int pid, QString problemText, int suspectUserNo, int userNo);
-    QCoro::Task<ModelRoziziReturn> notifyFromDjPhoto(int ch, int codeWhy, int pid, QString problemText, int suspectUserNo,
+    QCoro::Task<ModelRoziziReturn> notifyChat(int ch, int codeWhy, qint64 pid, QString problemText, int suspectUserNo, int userNo);
+    QCoro::Task<ModelRoziziReturn> notifyFromDjPhoto(int ch, int codeWhy, qint64 pid, QString problemText, int suspectUserNo,
                                                      int userNo);
-    QCoro::Task<ModelRoziziReturn> notifyToDjText(int ch, int codeWhy, int pid, QString problemText, int suspectUserNo,
+    QCoro::Task<ModelRoziziReturn> notifyToDjText(int ch, int codeWhy, qint64 pid, QString problemText, int suspectUserNo,
                                                   int userNo);
-    QCoro::Task<ModelRoziziReturn> notifyToDjReply(int ch, int codeWhy, int pid, QString problemText, int suspectUserNo,
+    QCoro::Task<ModelRoziziReturn> notifyToDjReply(int ch, int codeWhy, qint64 pid, QString problemText, int suspectUserNo,
                                                    int userNo);
-    QCoro::Task<ModelRoziziReturn> notifyPodcastProgReply(int ch, int codeWhy, int pid, QString problemText,
+    QCoro::Task<ModelRoziziReturn> notifyPodcastProgReply(int ch, int codeWhy, qint64 pid, QString problemText,
                                                           int suspectUserNo, int userNo);
-    QCoro::Task<ModelRoziziReturn> notifyPodcastItemReply(int ch, int codeWhy, int pid, QString problemText,
+    QCoro::Task<ModelRoziziReturn> notifyPodcastItemReply(int ch, int codeWhy, qint64 pid, QString problemText,
                                                           int suspectUserNo, int userNo);
     // An event reply: no channel, and the event's identifier as pid.
-    QCoro::Task<ModelRoziziReturn> notifyEventItemReply(int codeWhy, int pid, QString problemText, int suspectUserNo,
+    QCoro::Task<ModelRoziziReturn> notifyEventItemReply(int codeWhy, qint64 pid, QString problemText, int suspectUserNo,
                                                         int userNo);
 
 private:
-    QCoro::Task<ModelRoziziReturn> report(int codeWhere, std::optional<int> ch, int codeWhy, int pid, QString problemText,
+    QCoro::Task<ModelRoziziReturn> report(int codeWhere, std::optional<int> ch, int codeWhy, qint64 pid, QString problemText,
                                           int suspectUserNo, int userNo);
 };

@@ -10,7 +10,7 @@ QUrl APIWritePodcastItemReply::baseUrl() const
     return APIManager::writePodcastItemReplyUrl();
 }
 
-QCoro::Task<APIResponse<QJsonObject>> APIWritePodcastItemReply::getData(QString comment, QString dispName, int itemID,
+QCoro::Task<APIResponse<QJsonObject>> APIWritePodcastItemReply::getData(QString comment, QString dispName, qint64 itemID,
                                                                         QString parentName, QString parentTitle, int progID, QString userID, int userNo)
 {
     const QueryParams params{
@@ -27,7 +27,7 @@ QCoro::Task<APIResponse<QJsonObject>> APIWritePodcastItemReply::getData(QString 
     co_return co_await getResponse(getRequest(std::nullopt, params));
 }
 
-QCoro::Task<ModelRoziziReturn> APIWritePodcastItemReply::getModel(QString comment, QString dispName, int itemID,
+QCoro::Task<ModelRoziziReturn> APIWritePodcastItemReply::getModel(QString comment, QString dispName, qint64 itemID,
                                                                   QString parentName, QString parentTitle, int progID, QString userID, int userNo)
 {
     const APIResponse<QJsonObject> response = co_await getData(comment, dispName, itemID, parentName, parentTitle,

@@ -15,9 +15,9 @@ public:
     }
     QUrl baseUrl() const override;
 
-    QCoro::Task<APIResponse<QJsonObject>> getData(QString comment, QString dispName, int itemID, QString parentName,
+    QCoro::Task<APIResponse<QJsonObject>> getData(QString comment, QString dispName, qint64 itemID, QString parentName,
                                                   QString parentTitle, int progID, QString userID, int userNo);
     // Throws APIRequestFailed when the call failed; "SUC" when done.
-    QCoro::Task<ModelRoziziReturn> getModel(QString comment, QString dispName, int itemID, QString parentName,
+    QCoro::Task<ModelRoziziReturn> getModel(QString comment, QString dispName, qint64 itemID, QString parentName,
                                             QString parentTitle, int progID, QString userID, int userNo);
 };

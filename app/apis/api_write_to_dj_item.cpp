@@ -11,7 +11,7 @@ QUrl APIWriteToDJItem::baseUrl() const
 }
 
 QCoro::Task<APIResponse<QJsonObject>> APIWriteToDJItem::getData(int ch, QString comment, QString dispName, int pid,
-                                                                QString reqSong, int station, std::optional<int> textID, int textType, QString title, QString userID, int userNo)
+                                                                QString reqSong, int station, std::optional<qint64> textID, int textType, QString title, QString userID, int userNo)
 {
     QueryParams params{
         {u"station"_s, QString::number(station)},
@@ -32,7 +32,7 @@ QCoro::Task<APIResponse<QJsonObject>> APIWriteToDJItem::getData(int ch, QString 
 }
 
 QCoro::Task<ModelRoziziReturn> APIWriteToDJItem::getModel(int ch, QString comment, QString dispName, int pid,
-                                                          QString reqSong, int station, std::optional<int> textID, int textType, QString title, QString userID, int userNo)
+                                                          QString reqSong, int station, std::optional<qint64> textID, int textType, QString title, QString userID, int userNo)
 {
     const APIResponse<QJsonObject> response = co_await getData(ch, comment, dispName, pid, reqSong, station, textID,
                                                                textType, title, userID, userNo);

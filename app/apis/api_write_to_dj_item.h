@@ -18,8 +18,8 @@ public:
     QUrl baseUrl() const override;
 
     QCoro::Task<APIResponse<QJsonObject>> getData(int ch, QString comment, QString dispName, int pid, QString reqSong,
-                                                  int station, std::optional<int> textID, int textType, QString title, QString userID, int userNo);
+                                                  int station, std::optional<qint64> textID, int textType, QString title, QString userID, int userNo);
     // A failed call gives the result with an empty result text.
     QCoro::Task<ModelRoziziReturn> getModel(int ch, QString comment, QString dispName, int pid, QString reqSong,
-                                            int station, std::optional<int> textID, int textType, QString title, QString userID, int userNo);
+                                            int station, std::optional<qint64> textID, int textType, QString title, QString userID, int userNo);
 };

@@ -13,8 +13,8 @@ public:
     QUrl baseUrl() const override;
 
     QCoro::Task<APIResponse<QJsonObject>> getData(int ch, QString comment, QString dispName, QString parentName,
-                                                  QString parentTitle, int pid, int station, int textID, QString userID, int userNo);
+                                                  QString parentTitle, int pid, int station, qint64 textID, QString userID, int userNo);
     // Throws APIRequestFailed when the call failed; "SUC" when done.
     QCoro::Task<ModelRoziziReturn> getModel(int ch, QString comment, QString dispName, QString parentName,
-                                            QString parentTitle, int pid, int station, int textID, QString userID, int userNo);
+                                            QString parentTitle, int pid, int station, qint64 textID, QString userID, int userNo);
 };

@@ -8,7 +8,7 @@ QUrl APIWriteVavEventReply::baseUrl() const
     return APIManager::writeVAVEventReplyUrl();
 }
 
-QCoro::Task<APIResponse<QJsonObject>> APIWriteVavEventReply::getData(QString comment, QString dispName, int eventID,
+QCoro::Task<APIResponse<QJsonObject>> APIWriteVavEventReply::getData(QString comment, QString dispName, qint64 eventID,
                                                                      QString userID, int userNo)
 {
     QueryParams params{
@@ -22,7 +22,7 @@ QCoro::Task<APIResponse<QJsonObject>> APIWriteVavEventReply::getData(QString com
     co_return co_await getResponse(getRequest(std::nullopt, std::move(params)), 1);
 }
 
-QCoro::Task<ModelRoziziReturn> APIWriteVavEventReply::getModel(QString comment, QString dispName, int eventID, QString userID,
+QCoro::Task<ModelRoziziReturn> APIWriteVavEventReply::getModel(QString comment, QString dispName, qint64 eventID, QString userID,
                                                                int userNo)
 {
     const APIResponse<QJsonObject> response =

@@ -14,6 +14,6 @@ public:
 
     QUrl baseUrl() const override;
 
-    QCoro::Task<APIResponse<QJsonObject>> getData(QString comment, QString dispName, int eventID, QString userID, int userNo);
-    QCoro::Task<ModelRoziziReturn> getModel(QString comment, QString dispName, int eventID, QString userID, int userNo);
+    QCoro::Task<APIResponse<QJsonObject>> getData(QString comment, QString dispName, qint64 eventID, QString userID, int userNo);
+    QCoro::Task<ModelRoziziReturn> getModel(QString comment, QString dispName, qint64 eventID, QString userID, int userNo);
 };

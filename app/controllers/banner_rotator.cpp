@@ -3,6 +3,7 @@
 #include "app/apis/api_info_cache_adver_banner.h"
 #include "app/controllers/reports.h"
 #include "app/managers/manager_app.h"
+#include "app/navigation/outside_open.h"
 #include "app/utils/logger.h"
 #include "platform/platform_services.h"
 #include "platform/url_launcher.h"
@@ -22,9 +23,10 @@ constexpr auto kTag = "BannerRotator";
 
 } // namespace
 
-BannerRotator::BannerRotator(int adverType, QObject *parent, Sources sources)
+BannerRotator::BannerRotator(int adverType, DialogPresenter &dialogs, QObject *parent, Sources sources)
     : QObject(parent)
     , m_adverType(adverType)
+    , m_dialogs(dialogs)
     , m_shuffle(sources.shuffle ? std::move(sources.shuffle) : Shuffle(&BannerRotator::shuffleUniformly))
     , m_fetch(std::move(sources.fetch))
 {
@@ -95,7 +97,7 @@ void BannerRotator::reportView() const
         Reports::adverAction(Reports::AdverAction::view, banner->adverID);
 }
 
-void BannerRotator::tap()
+void BannerRotator::tap(QPointer<QWidget> from)
 {
     const std::optional<ModelSubBanner> banner = current();
     if (!banner)
@@ -109,5 +111,5 @@ void BannerRotator::tap()
         return;
     }
     Reports::adverAction(Reports::AdverAction::click, banner->adverID);
-    platform::urlLauncher().launch(url);
+    toolkit::fireAndForget(outside::openPage(m_dialogs, std::move(from), url), QString::fromLatin1(kTag));
 }

@@ -6,9 +6,13 @@
 #include <QCoroTask>
 #include <QList>
 #include <QObject>
+#include <QPointer>
 
 #include <functional>
 #include <optional>
+
+class DialogPresenter;
+class QWidget;
 
 // Where a rotator's banners and their order come from; tests give fixed ones.
 struct BannerSources
@@ -42,7 +46,8 @@ public:
     using Fetch = BannerSources::Fetch;
     using Sources = BannerSources;
 
-    BannerRotator(int adverType, QObject *parent = nullptr, Sources sources = {});
+    // dialogs tells the listener when nothing could open a banner's page.
+    BannerRotator(int adverType, DialogPresenter &dialogs, QObject *parent = nullptr, Sources sources = {});
     ~BannerRotator() override;
 
     // Every host's random order: uniformly random.
@@ -57,9 +62,9 @@ public:
     std::optional<ModelSubBanner> current() const;
     bool isRotating() const { return m_timer.isActive(); }
 
-    // A tap on the banner shown: a web link is reported as a click and opened; any other
-    // link is ignored.
-    void tap();
+    // A tap on the banner shown (from: the view tapped): a web link is reported as a click
+    // and opened; any other link is ignored.
+    void tap(QPointer<QWidget> from);
 
 Q_SIGNALS:
     void changed();
@@ -70,6 +75,7 @@ private:
     void reportView() const;
 
     int m_adverType;
+    DialogPresenter &m_dialogs;
     Shuffle m_shuffle;
     Fetch m_fetch;
     QList<ModelSubBanner> m_banners;

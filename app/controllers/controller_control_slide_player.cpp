@@ -98,7 +98,7 @@ void ControllerControlSlidePlayer::onEpisodeEnd(PlayerProvider &player, MyDataMa
     const bool completed = player.processingState() == PlayerProcessingState::completed;
     const EndOfListening end = endOfListening(player.position().count(), player.duration().count(), completed);
     const ModelPodcastProgram &program = record.progInfo;
-    const int itemID = record.itemList.isEmpty() ? 0 : record.itemList.first().itemID;
+    const qint64 itemID = record.itemList.isEmpty() ? 0 : record.itemList.first().itemID;
     Logger::debug(kTag, u"end of listening: item %1 at %2 of %3 s"_s.arg(itemID).arg(end.savedTime).arg(end.playbackTime));
     Reports::podcastPlayEnd(program.category, end.playbackTime, itemID, program.progID, end.savedTime);
     record.savedTime = end.storedSavedTime;

@@ -20,7 +20,7 @@ bool PodcastEpisodeLikeController::isBusy() const
     return m_podcasts && m_podcasts->likeBusy();
 }
 
-QCoro::Task<bool> PodcastEpisodeLikeController::isLiked(int itemID) const
+QCoro::Task<bool> PodcastEpisodeLikeController::isLiked(qint64 itemID) const
 {
     // The holder may go while the answer is awaited: nothing of this object is used after it.
     MyDataManager *myData = m_myData;

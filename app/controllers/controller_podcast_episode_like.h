@@ -28,7 +28,7 @@ public:
     // Whether a like request of any episode runs.
     bool isBusy() const;
     // False for a signed-out listener.
-    QCoro::Task<bool> isLiked(int itemID) const;
+    QCoro::Task<bool> isLiked(qint64 itemID) const;
     // Unlikes the episode when likedNow, else likes it: what became of it (refused while
     // another like runs; unknown when neither the answer nor the liked list read back told).
     QCoro::Task<WriteOutcome> toggle(bool likedNow, ModelPodcastProgram program, ModelPodcastEpisode episode) const;

@@ -5,10 +5,6 @@
 #include "app/utils/logger.h"
 #include "toolkit/app_context.h"
 
-#include <QPointer>
-
-#include <exception>
-#include <optional>
 #include <utility>
 
 RouteAllMenuBlockedUserController::RouteAllMenuBlockedUserController(const toolkit::AppContext &context, QObject *parent)
@@ -16,7 +12,6 @@ RouteAllMenuBlockedUserController::RouteAllMenuBlockedUserController(const toolk
     , m_myData(context.get<MyDataManager>())
     , m_settings(context.get<AppSettingManager>())
 {
-    connect(&m_myData, &MyDataManager::changed, this, &RouteAllMenuBlockedUserController::notifyListeners);
 }
 
 RouteAllMenuBlockedUserController::~RouteAllMenuBlockedUserController() = default;
@@ -29,22 +24,6 @@ QCoro::Task<bool> RouteAllMenuBlockedUserController::hideUser()
 QCoro::Task<void> RouteAllMenuBlockedUserController::setHideUser(bool value)
 {
     return m_settings.setHideUser(value);
-}
-
-QCoro::Task<bool> RouteAllMenuBlockedUserController::loadUsers()
-{
-    QPointer<RouteAllMenuBlockedUserController> self(this);
-    auto fetching = m_myData.getMyBlockedUserList();
-    const std::optional<QList<ModelBlockedUser>> users = co_await std::move(fetching);
-    if (!self || !users)
-        co_return false;
-    m_users = *users;
-    co_return true;
-}
-
-void RouteAllMenuBlockedUserController::rereadUsers()
-{
-    m_users = m_myData.blockedUsers();
 }
 
 QCoro::Task<WriteResult> RouteAllMenuBlockedUserController::unblock(int hideUserNo)

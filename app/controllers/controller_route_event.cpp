@@ -1,11 +1,6 @@
 #include "app/controllers/controller_route_event.h"
 
 #include "app/services/event_service.h"
-#include "app/utils/logger.h"
-
-#include <QPointer>
-
-#include <exception>
 
 namespace {
 
@@ -15,13 +10,8 @@ constexpr auto kTag = "RouteEvent";
 
 RouteEventController::RouteEventController(QObject *parent)
     : ChangeNotifier(parent)
+    , m_events(kTag, QStringLiteral("the events"), [] { return EventService::events(); })
 {
-}
-
-const QList<ModelVavEvent> &RouteEventController::events() const
-{
-    static const QList<ModelVavEvent> none;
-    return m_all ? *m_all : none;
 }
 
 QList<ModelVavEvent> RouteEventController::eventsOfType(int type) const
@@ -38,20 +28,7 @@ QList<ModelVavEvent> RouteEventController::eventsOfType(int type) const
 
 QCoro::Task<bool> RouteEventController::load()
 {
-    QPointer<RouteEventController> self(this);
-    QList<ModelVavEvent> list;
-    bool fetched = false;
-    try {
-        auto fetching = EventService::events();
-        list = co_await std::move(fetching);
-        fetched = true;
-    } catch (const std::exception &error) {
-        // Nothing is told about a tab that has gone meanwhile.
-        if (self)
-            Logger::warning(kTag, QStringLiteral("the events could not be fetched: %1").arg(QString::fromUtf8(error.what())));
-    }
-    if (!self || !fetched)
-        co_return false;
-    m_all = list;
-    co_return true;
+    auto loading = m_events.load();
+    const std::optional<QList<ModelVavEvent>> loaded = co_await std::move(loading);
+    co_return loaded.has_value();
 }

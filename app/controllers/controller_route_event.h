@@ -1,12 +1,11 @@
 #pragma once
 
+#include "app/models/kept_list.h"
 #include "app/models/model_vav_event.h"
 #include "toolkit/change_notifier.h"
 
 #include <QCoroTask>
 #include <QList>
-
-#include <optional>
 
 // The events tab's list: every event, performance and notice, as the server last sent it.
 class RouteEventController : public toolkit::ChangeNotifier
@@ -16,9 +15,9 @@ public:
     explicit RouteEventController(QObject *parent = nullptr);
 
     // True until a list has arrived.
-    bool isLoading() const { return !m_all.has_value(); }
+    bool isLoading() const { return !m_events.isLoaded(); }
     // Empty until a list has arrived.
-    const QList<ModelVavEvent> &events() const;
+    const QList<ModelVavEvent> &events() const { return m_events.items(); }
     // The events of one kind (0: every kind), in the server's order.
     QList<ModelVavEvent> eventsOfType(int type) const;
 
@@ -26,5 +25,5 @@ public:
     QCoro::Task<bool> load();
 
 private:
-    std::optional<QList<ModelVavEvent>> m_all;
+    KeptList<ModelVavEvent> m_events;
 };

@@ -13,7 +13,6 @@
 namespace {
 
 constexpr auto kTag = "RouteEventDetailController";
-const QString kSuccess = QStringLiteral("SUC");
 
 ReplyTarget targetOf(const ModelVavEvent &event)
 {
@@ -35,7 +34,7 @@ RouteEventDetailController::RouteEventDetailController(const toolkit::AppContext
     , m_signIn(&context.get<SignInService>())
     , m_dialogs(&context.get<DialogPresenter>())
 {
-    const int eventID = m_event.eventID;
+    const qint64 eventID = m_event.eventID;
     m_loader = std::make_unique<PagedLoader<ModelVavEventReply>>(
         [eventID](int page) { return ReplyService::eventReplies(eventID, page); },
         // A full page may have a next one; a short page is the last.
@@ -60,35 +59,6 @@ bool RouteEventDetailController::isBlocked(const ModelVavEventReply &reply) cons
     return m_myData && m_myData->checkBlockedUser(reply.userNo);
 }
 
-QCoro::Task<bool> RouteEventDetailController::runWrite(QPointer<QWidget> page, std::function<QCoro::Task<QString>()> work,
-                                                       QString failedText)
-{
-    QPointer<RouteEventDetailController> self(this);
-    m_busy = true;
-    QString result;
-    try {
-        auto calling = work();
-        result = co_await std::move(calling);
-    } catch (const std::exception &e) {
-        Logger::warning(kTag, QStringLiteral("reply not changed: ") + QString::fromUtf8(e.what()));
-    }
-    if (!self)
-        co_return false;
-    if (result == kSuccess) {
-        Q_EMIT reloadedFromTop();
-        m_loader->reload();
-        m_busy = false;
-        co_return true;
-    }
-    DialogPresenter::Look look;
-    look.icon = DialogIcon::redCheck;
-    auto telling = m_dialogs->inform(page, failedText, look);
-    co_await std::move(telling);
-    if (self)
-        m_busy = false;
-    co_return false;
-}
-
 QCoro::Task<bool> RouteEventDetailController::send(QPointer<QWidget> page, QString text)
 {
     if (m_busy)
@@ -106,18 +76,37 @@ QCoro::Task<bool> RouteEventDetailController::send(QPointer<QWidget> page, QStri
         co_return false;
     }
     const ReplyTarget target = targetOf(m_event);
-    // The replies shown now: a reply read back after a lost answer is none of them.
-    QList<qint64> known;
-    for (const ModelVavEventReply &reply : m_loader->rows())
-        known.append(reply.replyID);
-    auto work = [target, text, known]() -> QCoro::Task<QString> {
-        auto posting = ReplyService::post(ReplyService::Kind::event, target, text, AuthManager::dispName(), AuthManager::userID(),
-                                          AuthManager::userNo(), known);
-        const PostOutcome posted = co_await std::move(posting);
-        co_return posted.done() ? kSuccess : posted.reason;
-    };
-    auto writing = runWrite(page, work, kWriteFailed);
-    co_return co_await std::move(writing);
+    // The replies shown now: a reply read back after a lost answer is none of them. A list not
+    // loaded (or whose load failed) is read before the write.
+    std::optional<QList<qint64>> shown;
+    if (!m_loader->rows().isEmpty() || m_loader->state() == LoadState::empty) {
+        shown.emplace();
+        for (const ModelVavEventReply &reply : m_loader->rows())
+            shown->append(reply.replyID);
+    }
+    QPointer<RouteEventDetailController> self(this);
+    m_busy = true;
+    auto posting = ReplyService::post(ReplyService::Kind::event, target, text, AuthManager::dispName(), AuthManager::userID(),
+                                      AuthManager::userNo(), shown, m_unsure);
+    const PostOutcome posted = co_await std::move(posting);
+    if (!self)
+        co_return false;
+    m_unsure = posted.recheck;
+    if (posted.done()) {
+        Q_EMIT reloadedFromTop();
+        m_loader->reload();
+        m_busy = false;
+        co_return true;
+    }
+    // Not made, or not known: the text stays (and the next press of it reads it back first).
+    DialogPresenter::Look look;
+    look.icon = DialogIcon::redCheck;
+    const QString told = posted.unknown() ? QString::fromUtf8(kUnsurePostText) : kWriteFailed;
+    auto telling = m_dialogs->inform(page, told, look);
+    co_await std::move(telling);
+    if (self)
+        m_busy = false;
+    co_return false;
 }
 
 QCoro::Task<void> RouteEventDetailController::remove(QPointer<QWidget> page, ModelVavEventReply reply)

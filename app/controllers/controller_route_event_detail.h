@@ -15,6 +15,7 @@ class MyDataManager;
 class QWidget;
 class DialogPresenter;
 class SignInService;
+struct PostRecheck;
 
 namespace toolkit {
 class AppContext;
@@ -45,7 +46,9 @@ public:
     bool isBlocked(const ModelVavEventReply &reply) const;
 
     // Writes text: a blank one is refused with its message, a signed-out listener is asked
-    // to log in (and sends again). True when it was written; the replies then reload.
+    // to log in (and sends again). True when it was written (also read back after a lost
+    // answer); the replies then reload. When that cannot be known the listener is told so, and
+    // the next press of the same text reads it back before it writes.
     QCoro::Task<bool> send(QPointer<QWidget> page, QString text);
     // Asks, then deletes the listener's own reply.
     QCoro::Task<void> remove(QPointer<QWidget> page, ModelVavEventReply reply);
@@ -57,9 +60,6 @@ Q_SIGNALS:
     void reloadedFromTop();
 
 private:
-    // Marks the page busy while work runs (work answers the server's result, or an empty
-    // text when the call failed); "SUC" reloads the replies, anything else says failedText.
-    QCoro::Task<bool> runWrite(QPointer<QWidget> page, std::function<QCoro::Task<QString>()> work, QString failedText);
     QCoro::Task<void> report(QPointer<QWidget> page, ModelVavEventReply reply);
     QCoro::Task<void> unblock(QPointer<QWidget> page, ModelVavEventReply reply);
 
@@ -69,4 +69,6 @@ private:
     DialogPresenter *m_dialogs;
     std::unique_ptr<PagedLoader<ModelVavEventReply>> m_loader;
     bool m_busy = false;
+    // The last reply whose outcome stayed unknown, read back before it is written again.
+    std::shared_ptr<const PostRecheck> m_unsure;
 };

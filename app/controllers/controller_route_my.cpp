@@ -72,36 +72,6 @@ RouteMyController::RouteMyController(const toolkit::AppContext &context, QObject
 
 RouteMyController::~RouteMyController() = default;
 
-template<typename T>
-QCoro::Task<bool> RouteMyController::load(QCoro::Task<std::optional<QList<T>>> fetching, QList<T> RouteMyController::*list)
-{
-    QPointer<RouteMyController> self(this);
-    ++m_loads;
-    const std::optional<QList<T>> loaded = co_await std::move(fetching);
-    if (!self)
-        co_return false;
-    --m_loads;
-    if (!loaded)
-        co_return false;
-    this->*list = *loaded;
-    co_return true;
-}
-
-QCoro::Task<bool> RouteMyController::loadPrograms()
-{
-    return load(m_myData.getMySubscribeProgramListIfAnswered(), &RouteMyController::m_programs);
-}
-
-QCoro::Task<bool> RouteMyController::loadPodcasts()
-{
-    return load(m_myData.getMySubscribePodcastListIfAnswered(), &RouteMyController::m_podcasts);
-}
-
-QCoro::Task<bool> RouteMyController::loadSongs()
-{
-    return load(m_myData.getMyLikeSongListIfAnswered(), &RouteMyController::m_songs);
-}
-
 QCoro::Task<RouteMyController::Loaded> RouteMyController::loadActivity()
 {
     QPointer<RouteMyController> self(this);
@@ -117,35 +87,17 @@ QCoro::Task<RouteMyController::Loaded> RouteMyController::loadActivity()
     const QList<ModelMyChat> chats = co_await std::move(chatting);
     if (!self || superseded())
         co_return Loaded::stale;
-    auto writing = m_myData.getMyTextListIfAnswered();
+    auto writing = m_myData.myTexts().load();
     const std::optional<QList<ModelMyText>> texts = co_await std::move(writing);
     if (!self || superseded())
         co_return Loaded::stale;
-    auto replying = m_myData.getMyReplyListIfAnswered();
+    auto replying = m_myData.myReplies().load();
     const std::optional<QList<ModelMyReply>> replies = co_await std::move(replying);
     if (!self || superseded())
         co_return Loaded::stale;
     --m_loads;
     if (!texts || !replies)
         co_return Loaded::failed;
-    m_chats = chats;
-    m_texts = *texts;
-    m_replies = *replies;
-    m_records = my_activity::merged(m_chats, m_texts, m_replies);
+    m_records = my_activity::merged(chats, *texts, *replies);
     co_return Loaded::done;
-}
-
-void RouteMyController::rereadPrograms()
-{
-    m_programs = m_myData.subscribedPrograms();
-}
-
-void RouteMyController::rereadPodcasts()
-{
-    m_podcasts = m_myData.subscribedPodcasts();
-}
-
-void RouteMyController::rereadSongs()
-{
-    m_songs = m_myData.likedSongs();
 }

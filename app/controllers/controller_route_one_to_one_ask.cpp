@@ -21,21 +21,21 @@ int RouteOneToOneAskController::majorVersion(const QString &osVer)
     return osVer.section(QLatin1Char('.'), 0, 0).toInt();
 }
 
-QCoro::Task<bool> RouteOneToOneAskController::send(QString title, QString body)
+QCoro::Task<WriteOutcome> RouteOneToOneAskController::send(QString title, QString body)
 {
     const int userNo = AuthManager::userNo();
     if (userNo < 1)
-        co_return false;
+        co_return WriteOutcome::refused;
     QPointer<RouteOneToOneAskController> self(this);
     CsManager manager;
     auto writing = manager.writeOneToOneQuestion(AuthManager::appVer().toInt(), AuthManager::deviceName(), majorVersion(AuthManager::osVer()),
-                                                 body, title, userNo);
+                                                 body, title, userNo, m_unsure);
     const PostOutcome posted = co_await std::move(writing);
     // A form closed meanwhile announces nothing.
     if (!self)
-        co_return false;
-    const bool sent = posted.done();
-    if (sent)
+        co_return posted.outcome;
+    m_unsure = posted.recheck;
+    if (posted.done())
         questionsWritten().notifyListeners();
-    co_return sent;
+    co_return posted.outcome;
 }

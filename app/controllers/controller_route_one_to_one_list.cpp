@@ -7,8 +7,6 @@
 
 #include <QPointer>
 
-#include <exception>
-
 namespace {
 
 constexpr auto kTag = "RouteOneToOneList";
@@ -17,6 +15,7 @@ constexpr auto kTag = "RouteOneToOneList";
 
 RouteOneToOneListController::RouteOneToOneListController(QObject *parent)
     : ChangeNotifier(parent)
+    , m_questions(kTag, QStringLiteral("the questions"), [] { return CsManager::getOneToOneList(AuthManager::userNo()); })
 {
     connect(&RouteOneToOneAskController::questionsWritten(), &toolkit::ChangeNotifier::changed, this,
             &RouteOneToOneListController::questionWritten);
@@ -24,28 +23,14 @@ RouteOneToOneListController::RouteOneToOneListController(QObject *parent)
 
 QCoro::Task<bool> RouteOneToOneListController::load()
 {
-    const int userNo = AuthManager::userNo();
-    if (userNo < 1)
+    if (AuthManager::userNo() < 1)
         co_return false;
-    QPointer<RouteOneToOneListController> self(this);
-    QList<ModelCSQuestion> questions;
-    bool fetched = false;
-    try {
-        auto fetching = CsManager::getOneToOneList(userNo);
-        questions = co_await std::move(fetching);
-        fetched = true;
-    } catch (const std::exception &error) {
-        // Nothing is told about a page that has gone meanwhile.
-        if (self)
-            Logger::warning(kTag, QStringLiteral("the questions could not be fetched: %1").arg(QString::fromUtf8(error.what())));
-    }
-    if (!self || !fetched)
-        co_return false;
-    m_questions = questions;
-    co_return true;
+    auto loading = m_questions.load();
+    const std::optional<QList<ModelCSQuestion>> loaded = co_await std::move(loading);
+    co_return loaded.has_value();
 }
 
-QCoro::Task<WriteResult> RouteOneToOneListController::remove(int itemID)
+QCoro::Task<WriteResult> RouteOneToOneListController::remove(qint64 itemID)
 {
     CsManager manager;
     auto deleting = manager.delOneToOneQuestion(itemID, AuthManager::userNo());

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/models/kept_list.h"
 #include "app/models/model_cs_question.h"
 #include "app/models/write_result.h"
 #include "toolkit/change_notifier.h"
@@ -15,7 +16,7 @@ class RouteOneToOneListController : public toolkit::ChangeNotifier
 public:
     explicit RouteOneToOneListController(QObject *parent = nullptr);
 
-    const QList<ModelCSQuestion> &questions() const { return m_questions; }
+    const QList<ModelCSQuestion> &questions() const { return m_questions.items(); }
 
     // Asks for the member's questions; false without a member (there is no list of one's
     // own to ask for) and when the call failed (logged). The questions already there stay.
@@ -23,12 +24,12 @@ public:
     // What became of the question's deletion: done also when its answer was lost but the
     // member's questions no longer hold it; unknown when neither could be read (the next
     // delete of it reads back first).
-    QCoro::Task<WriteResult> remove(int itemID);
+    QCoro::Task<WriteResult> remove(qint64 itemID);
 
 Q_SIGNALS:
     // A question was sent from a form (any form of this run).
     void questionWritten();
 
 private:
-    QList<ModelCSQuestion> m_questions;
+    KeptList<ModelCSQuestion> m_questions;
 };

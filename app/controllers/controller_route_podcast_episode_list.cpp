@@ -1,5 +1,6 @@
 #include "app/controllers/controller_route_podcast_episode_list.h"
 
+#include "app/controllers/controller_tile_podcast_program.h"
 #include "app/managers/manager_my_data.h"
 #include "app/managers/manager_podcast.h"
 #include "toolkit/app_context.h"
@@ -9,7 +10,6 @@ RoutePodcastEpisodeListController::RoutePodcastEpisodeListController(const toolk
     , m_podcasts(context.get<PodcastManager>())
     , m_myData(&context.get<MyDataManager>())
     , m_progID(progID)
-    , m_subscription(context)
 {
     connect(&m_podcasts, &PodcastManager::podcastChanged, this, &RoutePodcastEpisodeListController::onPodcast);
     connect(m_myData, &MyDataManager::subscribedPodcastChanged, this, [this](int changedID, bool subscribed) {
@@ -72,8 +72,8 @@ QCoro::Task<WriteOutcome> RoutePodcastEpisodeListController::setSubscribed(bool 
 {
     if (!m_podcast || !m_myData)
         co_return WriteOutcome::refused;
-    // The programme rows' own subscription call: nothing of this list is read once it runs.
-    auto request = m_subscription.setSubscribed(m_podcast->progInfo, on);
+    // The programme rows' own call: nothing of this list is read once it runs.
+    auto request = TilePodcastProgramController::sendSubscription(m_podcast->progInfo, on, *m_myData);
     co_return co_await std::move(request);
 }
 

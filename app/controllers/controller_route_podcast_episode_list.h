@@ -1,7 +1,7 @@
 #pragma once
 
-#include "app/controllers/controller_tile_podcast_program.h"
 #include "app/models/model_podcast.h"
+#include "app/models/write_outcome.h"
 
 #include <QCoroTask>
 #include <QObject>
@@ -64,7 +64,6 @@ private:
     PodcastManager &m_podcasts;
     QPointer<MyDataManager> m_myData;
     int m_progID;
-    TilePodcastProgramController m_subscription;
     bool m_requesting = false;
     // Whether pages were left when the service last gave this programme's podcast.
     bool m_morePages = false;

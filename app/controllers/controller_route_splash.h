@@ -1,26 +1,39 @@
 #pragma once
 
+#include "app/controllers/main_check_sequence.h"
 #include "app/models/model_intro_ad.h"
 #include "toolkit/app_context.h"
 
 #include <QCoroTask>
 #include <QJsonObject>
 #include <QList>
+#include <QPointer>
+#include <QWidget>
 
 #include <functional>
 #include <optional>
 
-// The start-up's work with the services and the servers, step by step, for the splash page
-// and the page of the intro advertisements after it. The splash page keeps the order of the
-// steps and the dialogs. Each operation reads the services it needs from the context when it
-// runs and keeps nothing of the controller across its waits: a step may go on after the
-// splash page has gone (the window closing).
+// The start-up: the checks run one after the other (the order, the step reached and what a
+// stop means) and their work with the services and the servers, for the splash page and the
+// page of the intro advertisements after it, which show the dialogs and the pages the start
+// leads to. Each operation reads the services it needs from the context when it runs and
+// keeps nothing of the controller across its waits: a step may go on after the splash page
+// has gone (the window closing).
 class RouteSplashController
 {
 public:
     // The number of tries of the application information and the pause after each failed one.
     static constexpr int kAppInfoTries = 3;
     static constexpr qint64 kAppInfoRetryDelayMs = 1000;
+
+    // How the checks ended: every one done (the intro advertisements and "/main" follow),
+    // stopped at the application information while the internet answers (the safe-mode
+    // screen), or stopped otherwise (the network dialog, without a way out).
+    enum class Stop {
+        finished,
+        safeMode,
+        offline
+    };
 
     struct IntroAds
     {
@@ -29,6 +42,13 @@ public:
     };
 
     explicit RouteSplashController(const toolkit::AppContext &context);
+
+    // The step running, or the one the checks stopped at.
+    MainCheckSequence currentStep() const { return m_step; }
+    // Runs the checks from the first while page exists (a step that throws is logged and
+    // counts as done); askRetry is the first step's network dialog. How they ended; nothing
+    // when the page went first (the window closing). The caller keeps this alive meanwhile.
+    QCoro::Task<std::optional<Stop>> runChecks(QPointer<QWidget> page, std::function<QCoro::Task<bool>()> askRetry);
 
     // The first step: the connectivity watch; without a connection askRetry runs (the network
     // dialog with its retry button) and the internet is probed after each "retry" until it
@@ -65,5 +85,9 @@ public:
     void finishStart() const;
 
 private:
+    // The step's work (or what a test put in its place); whether the checks go on.
+    QCoro::Task<bool> runStep(MainCheckSequence step, std::function<QCoro::Task<bool>()> askRetry);
+
     toolkit::AppContext m_context;
+    MainCheckSequence m_step = MainCheckSequence::appInitialize;
 };

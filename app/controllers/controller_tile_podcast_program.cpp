@@ -4,23 +4,29 @@
 #include "app/managers/manager_podcast.h"
 #include "toolkit/app_context.h"
 
-TilePodcastProgramController::TilePodcastProgramController(const toolkit::AppContext &context)
-    : m_myData(&context.get<MyDataManager>())
+TilePodcastProgramController::TilePodcastProgramController(const toolkit::AppContext &context, ModelPodcastProgram program, QObject *parent)
+    : ChangeNotifier(parent)
+    , m_myData(&context.get<MyDataManager>())
+    , m_program(std::move(program))
 {
+    connect(m_myData, &MyDataManager::subscribedPodcastChanged, this, [this](int progID, bool subscribed) {
+        if (progID == m_program.progID)
+            Q_EMIT subscriptionChanged(subscribed);
+    });
 }
 
-MyDataManager &TilePodcastProgramController::myData() const
+bool TilePodcastProgramController::isSubscribed() const
 {
-    return *m_myData;
+    return m_myData->checkSubscribedPodcasts(m_program.progID);
 }
 
-bool TilePodcastProgramController::isSubscribed(int progID) const
+QCoro::Task<WriteOutcome> TilePodcastProgramController::setSubscribed(bool on) const
 {
-    return m_myData->checkSubscribedPodcasts(progID);
+    return sendSubscription(m_program, on, *m_myData);
 }
 
-QCoro::Task<WriteOutcome> TilePodcastProgramController::setSubscribed(ModelPodcastProgram program, bool on) const
+QCoro::Task<WriteOutcome> TilePodcastProgramController::sendSubscription(ModelPodcastProgram program, bool on, MyDataManager &myData)
 {
-    auto request = PodcastManager::setSubscribeProgram(std::move(program), on ? 1 : 0, *m_myData);
+    auto request = PodcastManager::setSubscribeProgram(std::move(program), on ? 1 : 0, myData);
     co_return co_await std::move(request);
 }

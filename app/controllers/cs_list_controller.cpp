@@ -1,37 +1,17 @@
 #include "app/controllers/cs_list_controller.h"
 
 #include "app/managers/manager_cs.h"
-#include "app/utils/logger.h"
-
-#include <QPointer>
-
-#include <exception>
 
 CsListController::CsListController(List list, QObject *parent)
     : ChangeNotifier(parent)
-    , m_list(list)
+    , m_entries(list == List::faq ? "RouteFaq" : "RouteTipsList", list == List::faq ? QStringLiteral("the FAQ") : QStringLiteral("the tips"),
+                list == List::faq ? &CsManager::getFaqList : &CsManager::getTipList)
 {
 }
 
 QCoro::Task<bool> CsListController::load()
 {
-    QPointer<CsListController> self(this);
-    const bool faq = m_list == List::faq;
-    QList<ModelCSQuestion> entries;
-    bool fetched = false;
-    try {
-        auto fetching = faq ? CsManager::getFaqList() : CsManager::getTipList();
-        entries = co_await std::move(fetching);
-        fetched = true;
-    } catch (const std::exception &error) {
-        // Nothing is told about a page that has gone meanwhile.
-        if (self)
-            Logger::warning(faq ? "RouteFaq" : "RouteTipsList",
-                            (faq ? QStringLiteral("the FAQ could not be fetched: %1") : QStringLiteral("the tips could not be fetched: %1"))
-                                .arg(QString::fromUtf8(error.what())));
-    }
-    if (!self || !fetched)
-        co_return false;
-    m_entries = entries;
-    co_return true;
+    auto loading = m_entries.load();
+    const std::optional<QList<ModelCSQuestion>> loaded = co_await std::move(loading);
+    co_return loaded.has_value();
 }

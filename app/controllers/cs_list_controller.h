@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/models/kept_list.h"
 #include "app/models/model_cs_question.h"
 #include "toolkit/change_notifier.h"
 
@@ -19,13 +20,12 @@ public:
 
     explicit CsListController(List list, QObject *parent = nullptr);
 
-    const QList<ModelCSQuestion> &entries() const { return m_entries; }
+    const QList<ModelCSQuestion> &entries() const { return m_entries.items(); }
 
     // Asks for the list; false when the call failed (logged under its page's tag; the entries
     // already there stay).
     QCoro::Task<bool> load();
 
 private:
-    List m_list;
-    QList<ModelCSQuestion> m_entries;
+    KeptList<ModelCSQuestion> m_entries;
 };

@@ -31,7 +31,7 @@ QCoro::Task<std::optional<ModelPoll>> livePollCounts(int channel)
 // which data records when it is still there; another result is a refusal. Without an answer
 // the vote may have been counted or not: data keeps the choice in doubt, and the next vote
 // names it as the previous one, so that it cannot count twice.
-QCoro::Task<WriteResult> sendLivePollVote(QPointer<MyDataManager> data, int pollID, int choice, std::optional<int> previous)
+QCoro::Task<WriteResult> sendLivePollVote(QPointer<MyDataManager> data, qint64 pollID, int choice, std::optional<int> previous)
 {
     auto voting = EventService::vote(pollID, choice, previous, AuthManager::userNo());
     const WriteAnswer answer = co_await std::move(voting);
@@ -99,7 +99,7 @@ QCoro::Task<LivePollController::Vote> LivePollController::vote()
     if (choice == 0 || m_voting)
         co_return Vote::notSent; // nothing chosen: nothing is sent or recorded
     QPointer<LivePollController> self(this);
-    const int pollID = m_poll.eventID;
+    const qint64 pollID = m_poll.eventID;
     // A vote that may have been counted is the one the server takes back, whatever is chosen.
     const std::optional<int> doubt = m_myData ? m_myData->pollVoteInDoubt(pollID) : std::nullopt;
     const std::optional<int> previous = doubt ? doubt : m_previous;

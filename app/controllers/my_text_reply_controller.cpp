@@ -29,15 +29,25 @@ ReplyTarget replyTarget(const ModelMyText &text)
     return target;
 }
 
-QCoro::Task<QString> postMyTextReply(ModelMyText text, QString comment, QList<qint64> known)
+// A post's result text: "SUC" when it was made, else the server's reason; throws when that
+// cannot be known (the write's answer then is none).
+QString resultOf(const PostOutcome &posted)
 {
-    auto posting = ReplyService::post(ReplyService::Kind::toDj, replyTarget(text), comment, AuthManager::dispName(), AuthManager::userID(),
-                                      AuthManager::userNo(), std::move(known));
-    const PostOutcome posted = co_await std::move(posting);
-    co_return posted.done() ? QStringLiteral("SUC") : posted.reason;
+    if (posted.unknown())
+        throw std::runtime_error("whether the post was made is not known");
+    return posted.done() ? QStringLiteral("SUC") : posted.reason;
 }
 
-QCoro::Task<QString> postMyTextRewrite(ModelMyText edited)
+QCoro::Task<QString> postMyTextReply(ModelMyText text, QString comment, std::optional<QList<qint64>> shown,
+                                     std::shared_ptr<const PostRecheck> earlier, std::shared_ptr<PostOutcome> outcome)
+{
+    auto posting = ReplyService::post(ReplyService::Kind::toDj, replyTarget(text), comment, AuthManager::dispName(), AuthManager::userID(),
+                                      AuthManager::userNo(), std::move(shown), std::move(earlier));
+    *outcome = co_await std::move(posting);
+    co_return resultOf(*outcome);
+}
+
+QCoro::Task<QString> postMyTextRewrite(ModelMyText edited, std::shared_ptr<const PostRecheck> earlier, std::shared_ptr<PostOutcome> outcome)
 {
     ToDjText text;
     text.ch = edited.ch;
@@ -48,9 +58,9 @@ QCoro::Task<QString> postMyTextRewrite(ModelMyText edited)
     text.title = edited.title;
     text.body = edited.content;
     text.reqSong = edited.reqSong;
-    auto posting = ToDjTextService::post(text, edited.dispName, edited.userID, AuthManager::userNo());
-    const PostOutcome posted = co_await std::move(posting);
-    co_return posted.done() ? QStringLiteral("SUC") : posted.reason;
+    auto posting = ToDjTextService::post(text, edited.dispName, edited.userID, AuthManager::userNo(), std::move(earlier));
+    *outcome = co_await std::move(posting);
+    co_return resultOf(*outcome);
 }
 
 // A delete's outcome as the dialog reads an answer: "SUC" when done, the server's reason when
@@ -89,16 +99,20 @@ QCoro::Task<bool> MyTextReplyController::loadReplies()
     QPointer<MyTextReplyController> self(this);
     const quint64 load = ++m_replyLoad;
     m_replies.clear();
+    m_repliesRead = false;
     QList<ModelReply> loaded;
+    bool read = false;
     try {
         auto listing = ReplyService::list(ReplyService::Kind::toDj, replyTarget(m_text), std::nullopt);
         loaded = co_await std::move(listing);
+        read = true;
     } catch (const std::exception &e) {
         Logger::warning(kTag, QStringLiteral("replies not loaded: ") + QString::fromUtf8(e.what()));
     }
     if (!self || load != m_replyLoad)
         co_return false;
     m_replies = loaded;
+    m_repliesRead = read;
     co_return true;
 }
 
@@ -138,15 +152,27 @@ QCoro::Task<void> MyTextReplyController::writeReply(QString comment, Answered an
     if (m_busy)
         co_return;
     const ModelMyText text = m_text;
-    QList<qint64> known;
-    for (const ModelReply &reply : std::as_const(m_replies))
-        known.append(reply.replyID);
-    Call call = [text, comment, known] { return postMyTextReply(text, comment, known); };
-    auto running = runWrite({}, std::move(call), std::move(answered));
+    // The replies shown: a reply read back after a lost answer is none of them. Replies not
+    // read (or whose read failed) are read before the write.
+    std::optional<QList<qint64>> shown;
+    if (m_repliesRead) {
+        shown.emplace();
+        for (const ModelReply &reply : std::as_const(m_replies))
+            shown->append(reply.replyID);
+    }
+    auto outcome = std::make_shared<PostOutcome>();
+    Call call = [text, comment, shown, earlier = m_unsureReply, outcome] { return postMyTextReply(text, comment, shown, earlier, outcome); };
+    QPointer<MyTextReplyController> self(this);
+    Answered kept = [self, outcome, answered](std::optional<QString> result) {
+        if (self)
+            self->m_unsureReply = outcome->recheck;
+        return answered(result);
+    };
+    auto running = runWrite({}, std::move(call), std::move(kept));
     co_await std::move(running);
 }
 
-QCoro::Task<void> MyTextReplyController::removeReply(int replyID, Confirm confirm, Answered answered)
+QCoro::Task<void> MyTextReplyController::removeReply(qint64 replyID, Confirm confirm, Answered answered)
 {
     const ModelMyText text = m_text;
     Call call = [text, replyID] {
@@ -158,7 +184,7 @@ QCoro::Task<void> MyTextReplyController::removeReply(int replyID, Confirm confir
 
 QCoro::Task<void> MyTextReplyController::removeText(Confirm confirm, Answered answered)
 {
-    const int textID = m_text.textID;
+    const qint64 textID = m_text.textID;
     Call call = [textID] { return removalAnswer(ToDjTextService::remove(textID, AuthManager::userNo())); };
     auto running = runWrite(std::move(confirm), std::move(call), std::move(answered));
     co_await std::move(running);
@@ -168,14 +194,18 @@ QCoro::Task<void> MyTextReplyController::modifyText(Confirm confirm, std::functi
 {
     // The text as it is when the listener says "yes"; until then it stays editable.
     auto rewrite = std::make_shared<ModelMyText>();
-    Call call = [rewrite, edited] {
-        *rewrite = edited();
-        return postMyTextRewrite(*rewrite);
-    };
+    auto outcome = std::make_shared<PostOutcome>();
     QPointer<MyTextReplyController> self(this);
-    Answered taken = [self, rewrite, answered](std::optional<QString> result) {
-        if (self && result == QLatin1String("SUC"))
-            self->m_text = *rewrite;
+    Call call = [rewrite, edited, self, outcome] {
+        *rewrite = edited();
+        return postMyTextRewrite(*rewrite, self ? self->m_unsureRewrite : nullptr, outcome);
+    };
+    Answered taken = [self, rewrite, outcome, answered](std::optional<QString> result) {
+        if (self) {
+            self->m_unsureRewrite = outcome->recheck;
+            if (result == QLatin1String("SUC"))
+                self->m_text = *rewrite;
+        }
         return answered(result);
     };
     auto running = runWrite(std::move(confirm), std::move(call), std::move(taken));

@@ -9,9 +9,11 @@
 #include <QString>
 
 #include <functional>
+#include <memory>
 #include <optional>
 
 class SignInService;
+struct PostRecheck;
 
 // One of the listener's own "to DJ" texts as its dialog shows it: the text, its replies, and
 // what the dialog asks of the server for the signed-in member: the replies, a new reply, the
@@ -44,16 +46,18 @@ public:
     // when this load's replies are kept.
     QCoro::Task<bool> loadReplies();
     // Writes comment under the text: "SUC" also when its answer was lost but the replies read
-    // back hold it (the member's newest outside those shown); otherwise the server's reason,
-    // "" when none came.
+    // back hold it (one of the member's newer than those there before); none when that cannot
+    // be known (the next write of the same comment then reads it back before it writes);
+    // otherwise the server's reason, "" when none came.
     QCoro::Task<void> writeReply(QString comment, Answered answered);
     // The deletes answer "SUC" also when their answer was lost but the member's replies (or
     // texts) no longer hold it, "" when they still do, and none when neither the answer nor
     // that read-back came (the next delete then reads back before it sends).
-    QCoro::Task<void> removeReply(int replyID, Confirm confirm, Answered answered);
+    QCoro::Task<void> removeReply(qint64 replyID, Confirm confirm, Answered answered);
     QCoro::Task<void> removeText(Confirm confirm, Answered answered);
     // Rewrites the text as edited gives it once the listener said yes; on "SUC" (also when its
-    // answer was lost but the member's texts read back hold the rewrite) that is the text.
+    // answer was lost but the member's texts read back hold the rewrite) that is the text; none
+    // when that cannot be known, as for a reply.
     QCoro::Task<void> modifyText(Confirm confirm, std::function<ModelMyText()> edited, Answered answered);
 
 private:
@@ -65,6 +69,12 @@ private:
     ModelMyText m_text;
     SignInService *m_signIn;
     QList<ModelReply> m_replies;
+    // Whether m_replies is what the server held when last read.
+    bool m_repliesRead = false;
+    // The last reply and rewrite whose outcome stayed unknown, read back before they are sent
+    // again.
+    std::shared_ptr<const PostRecheck> m_unsureReply;
+    std::shared_ptr<const PostRecheck> m_unsureRewrite;
     // Counts the reply loads: only the latest one keeps what it got.
     quint64 m_replyLoad = 0;
     bool m_busy = false;

@@ -24,10 +24,13 @@
 #include "app/utils/logger.h"
 #include "platform/platform_services.h"
 #include "toolkit/fire_and_forget.h"
+#include "toolkit/sent_text.h"
 
 #include <QDateTime>
 #include <QEvent>
 #include <QPlainTextDocumentLayout>
+
+#include <stdexcept>
 
 const QString PanelBoardController::kBlockedMessage =
     QStringLiteral("채팅이 차단된 사용자입니다.\n채팅 공지사항 확인 후 이의신청을 통해 문의 바랍니다.");
@@ -45,6 +48,32 @@ void tellOnly(DialogPresenter &dialogs, const QPointer<QWidget> &context, const 
     DialogPresenter::Look look;
     look.icon = icon;
     toolkit::fireAndForget(dialogs.inform(context, message, look), QString::fromLatin1(kTag));
+}
+
+// The lines of a chat reply (of the programme place names) as a read-back compares them. A line
+// that cannot be read may be the one sent, unless it plainly names another author: then nothing
+// can be told (it throws).
+QList<PostedEntry> postedLines(const APIResponse<QJsonObject> &response, int me, const QString &place)
+{
+    if (!response.success || !response.value)
+        throw APIRequestFailed(QStringLiteral("APIGetInfoChat"), response.errorType);
+    QList<PostedEntry> entries;
+    for (const QJsonValue &value : response.value->value(QLatin1String("Talk")).toArray()) {
+        std::optional<ChatInfo> line;
+        try {
+            line = ChatInfo::fromTalk(ModelTalk::fromJson(jsonread::toObject(value, QStringLiteral("Talk"))));
+        } catch (const JsonTypeError &) {
+        }
+        if (line) {
+            entries.append(PostedEntry{line->talkID, line->userNo, line->contentKey(), place});
+            continue;
+        }
+        const QJsonValue author = value.toObject().value(QLatin1String("userNo"));
+        if (author.isDouble() && author.toInteger() != me)
+            continue;
+        throw std::runtime_error("a chat line that may be the member's cannot be read");
+    }
+    return entries;
 }
 
 TalkType talkTypeOf(int emoClass, int emoCode, const QString &text)
@@ -219,7 +248,10 @@ QCoro::Task<bool> PanelBoardController::sendText(QPointer<QWidget> context)
         co_return false;
     }
     if (m_isSending) {
-        auto telling = m_dialogs->inform(context, QStringLiteral("전송중입니다"), plain);
+        // Closes by itself when the send ends.
+        DialogPresenter::Look busy;
+        busy.closer = m_sendEnded;
+        auto telling = m_dialogs->inform(context, QStringLiteral("전송중입니다"), busy);
         co_await std::move(telling);
         co_return false;
     }
@@ -232,73 +264,89 @@ QCoro::Task<bool> PanelBoardController::sendText(QPointer<QWidget> context)
 
     m_isSending = true;
     m_lastSendSecond = second;
+    const std::shared_ptr<DialogCloser> sendEnded = std::make_shared<DialogCloser>();
+    m_sendEnded = sendEnded;
     const int ch = currentChannel();
     const int pid = onairProgramId();
     const int whisper = m_whisper;
+    const int me = AuthManager::userNo();
     const ChatPostType postType = whisper == 1 ? ChatPostType::secret : ChatPostType::normal;
     const ChatInfo mine = ChatInfo::makeMyText(postType, emoClass, emoCode, talkType, text);
     // The chat outlives this controller: the line it expects is settled even when the screen
     // went meanwhile.
     const QPointer<ChatInfoManager> chat(m_chat);
     chat->expectOwnLine(mine);
-    // The lines shown now: a line read back after a lost answer is none of them.
-    QList<qint64> known;
-    for (const QList<ChatInfo> *lines : {&chat->boardList(), &chat->tempList()}) {
-        for (const ChatInfo &line : *lines) {
-            if (line.talkID > 0)
-                known.append(line.talkID);
-        }
-    }
     const int station = chat->currentStationIndex();
-    WriteAnswer answer;
-    try {
-        APIWriteChat api;
-        auto writing = api.getModel(ch, emoClass, emoCode, pid, text, int(talkType), AuthManager::userNo(), whisper);
-        const ModelRoziziReturn written = co_await std::move(writing);
-        answer.result = written.result;
-    } catch (const std::exception &error) {
-        answer = WriteAnswer::unreadable(QString::fromUtf8(error.what()));
-    }
     // Without a readable answer the programme's chat is read back; the send stays busy until
     // it has told whether the line is there.
-    PostedEntry sent;
-    sent.userNo = AuthManager::userNo();
-    sent.text = mine.contentKey();
-    const PostReadBack::ReadBack readBack = [ch, pid, station]() -> QCoro::Task<QList<PostedEntry>> {
+    PostReadBack::Post post;
+    post.sent.userNo = me;
+    post.sent.text = mine.contentKey();
+    // A line whose outcome stayed unknown is read back by the next press of it on this
+    // programme's chat only.
+    post.sent.place = QStringLiteral("%1/%2/%3").arg(station).arg(ch).arg(pid);
+    post.readBack = [ch, pid, station, me, place = post.sent.place]() -> QCoro::Task<QList<PostedEntry>> {
         APIGetInfoChat api;
         auto reading = api.getData(ch, pid, station);
         const APIResponse<QJsonObject> response = co_await std::move(reading);
-        if (!response.success || !response.value)
-            throw APIRequestFailed(QStringLiteral("APIGetInfoChat"), response.errorType);
-        QList<PostedEntry> entries;
-        for (const QJsonValue &value : response.value->value(QLatin1String("Talk")).toArray()) {
-            std::optional<ChatInfo> line;
-            try {
-                line = ChatInfo::fromTalk(ModelTalk::fromJson(jsonread::toObject(value, QStringLiteral("Talk"))));
-            } catch (const JsonTypeError &) {
-                continue; // an unreadable line is not the one sent
-            }
-            if (line)
-                entries.append(PostedEntry{line->talkID, line->userNo, line->contentKey()});
-        }
-        co_return entries;
+        co_return postedLines(response, me, place);
     };
-    auto settling = PostReadBack::settle(answer, sent, known, readBack);
-    const PostOutcome posted = co_await std::move(settling);
-    if (chat) {
-        if (posted.done())
-            chat->sendChatServer(mine);
-        else
-            chat->forgetOwnLine(mine);
+    // What the chat held before: the lines shown, and the member's lines of this content shown
+    // at once and still waiting for their echo (made, so not this one). A chat that shows no
+    // line of the server's is read first.
+    QList<qint64> shown;
+    int waiting = 0;
+    for (const QList<ChatInfo> *lines : {&chat->boardList(), &chat->tempList()}) {
+        for (const ChatInfo &line : *lines) {
+            if (line.talkID > 0)
+                shown.append(line.talkID);
+            else if (line.talkID < 0 && line.contentKey() == post.sent.text)
+                ++waiting;
+        }
     }
+    if (shown.isEmpty())
+        post.before = [readBack = post.readBack, waiting]() { return PostReadBack::baselineOf(readBack, waiting); };
+    else
+        post.before = [before = PostBaseline::of(shown, waiting)]() { return PostReadBack::ready(before); };
+    post.write = [ch, emoClass, emoCode, pid, text, talkType, me, whisper]() -> QCoro::Task<WriteAnswer> {
+        WriteAnswer answer;
+        try {
+            APIWriteChat api;
+            auto writing = api.getModel(ch, emoClass, emoCode, pid, text, int(talkType), me, whisper);
+            const ModelRoziziReturn written = co_await std::move(writing);
+            answer.result = written.result;
+        } catch (const std::exception &error) {
+            answer = WriteAnswer::unreadable(QString::fromUtf8(error.what()));
+        }
+        co_return answer;
+    };
+    auto posting = PostReadBack::run(std::move(post), m_unsure);
+    const PostOutcome posted = co_await std::move(posting);
+    if (chat) {
+        if (posted.done()) {
+            // A line found by the read-back is shown as that entry: its echo is then a repeat.
+            ChatInfo made = mine;
+            if (posted.entryId > 0)
+                made.talkID = posted.entryId;
+            chat->sendChatServer(made);
+        } else {
+            chat->forgetOwnLine(mine);
+        }
+    }
+    sendEnded->close();
     if (!self)
         co_return true;
     m_isSending = false;
+    m_unsure = posted.recheck;
 
     if (posted.done()) {
-        resetInputData();
+        takeSentInput(text, emoClass, emoCode);
         storeMyChat(talkType, text);
         Logger::info(kTag, QStringLiteral("게시판 글 발송 완료"));
+    } else if (posted.unknown()) {
+        // The text stays, and the next press reads the line back before it is sent again.
+        tellOnly(*m_dialogs, context, QString::fromUtf8(kUnsurePostText));
+        Logger::info(kTag, QStringLiteral("게시판 글 발송 여부 모름"));
     } else if (posted.reason.isEmpty() || posted.reason == QLatin1String("ERR")) {
         // Refused, or not found on the server: the text stays for another try.
         tellOnly(*m_dialogs, context, kSendFailedMessage);
@@ -306,6 +354,20 @@ QCoro::Task<bool> PanelBoardController::sendText(QPointer<QWidget> context)
     }
     update();
     co_return true;
+}
+
+void PanelBoardController::takeSentInput(const QString &text, int emoClass, int emoCode)
+{
+    // An emoji picked while the line went is the next line's.
+    if (m_emoji->emoClass() == emoClass && m_emoji->emoCode() == emoCode)
+        m_emoji->emojiSettingClear();
+    const bool emptied = toolkit::sent_text::take(&m_text, text);
+    if (emptied && (m_emoji->emoClass() == 0 || m_emoji->emoCode() == 0)) {
+        resetInputData();
+        return;
+    }
+    Logger::requestBuild(kTag, QStringLiteral("보낸 입력만 지움"));
+    notifyListeners();
 }
 
 void PanelBoardController::storeMyChat(TalkType talkType, const QString &text)

@@ -20,7 +20,9 @@ class ControlEmojiContainerMessenger;
 class MyBlockedInfoProvider;
 class MyDataManager;
 class OnairProgramProvider;
+class DialogCloser;
 class DialogPresenter;
+struct PostRecheck;
 class SignInService;
 class StationManager;
 
@@ -74,8 +76,11 @@ public:
     void update();
     QCoro::Task<void> checkUserWritePermission(QPointer<QWidget> context);
     // True when a write request was made. A line whose answer was lost is looked for in the
-    // programme's chat: found, it is shown once and the field emptied as for "SUC"; otherwise
-    // the failure is told and the text stays. No second line is sent until that has ended.
+    // programme's chat (PostReadBack): found, it is shown once and what was sent is taken off
+    // the field as for "SUC" (what was typed meanwhile stays); not found, the failure is told
+    // and the text stays; not readable, the listener is told it is not known whether it went,
+    // and the next press of the same line reads it back before it sends. No second line is sent
+    // until that has ended; the "전송중입니다" of a press meanwhile closes when it ends.
     QCoro::Task<bool> sendText(QPointer<QWidget> context);
     void resetInputData();
     QCoro::Task<void> onClickMode(QPointer<QWidget> context);
@@ -104,6 +109,9 @@ private:
     // Asks the server for the blocked flag; false when no answer came.
     QCoro::Task<bool> refreshBlocked(QPointer<PanelBoardController> self);
     void storeMyChat(TalkType talkType, const QString &text);
+    // Takes what a line made sent off the input: the text at the field's start and the emoji,
+    // unless another was picked meanwhile. An input left empty is reset.
+    void takeSentInput(const QString &text, int emoClass, int emoCode);
 
     ChatInfoManager *m_chat;
     ControlEmojiContainerMessenger *m_emoji;
@@ -121,6 +129,10 @@ private:
     int m_whisper = 0;
     bool m_isScrollTop = true;
     bool m_isSending = false;
+    // Closes the "전송중입니다" notices of the send running.
+    std::shared_ptr<DialogCloser> m_sendEnded;
+    // The last line whose outcome stayed unknown, read back before it is sent again.
+    std::shared_ptr<const PostRecheck> m_unsure;
     // The whole second of the monotonic clock of the last send: the pause between two sends
     // stays two seconds when the wall clock is set back meanwhile. None before the first.
     qint64 m_lastSendSecond = -2;

@@ -120,7 +120,7 @@ QCoro::Task<void> PanelDetailTextController::onDelete()
     const bool confirmed = co_await std::move(asking);
     if (!self || !confirmed || !m_page)
         co_return;
-    const int textID = *m_values.id;
+    const qint64 textID = *m_values.id;
     auto deleting = ToDjTextService::remove(textID, AuthManager::userNo());
     const WriteResult removed = co_await std::move(deleting);
     if (!self || !m_page)

@@ -29,7 +29,7 @@ struct DetailTextValues
     QString date; // "yyyy-MM-dd HH:mm:ss" as the server wrote it
     QString body;
     std::optional<QString> photo;
-    std::optional<int> id;
+    std::optional<qint64> id;
     bool showReplies = false;
     std::optional<int> textType;
     std::optional<int> authorUserNo;

@@ -6,6 +6,7 @@
 #include "app/apis/api_paged_list.h"
 #include "app/controllers/paged_loader.h"
 #include "app/models/model_json.h"
+#include "app/models/model_utils.h"
 #include "toolkit/fire_and_forget.h"
 
 namespace {
@@ -30,18 +31,6 @@ QCoro::Task<APIResponse<QJsonObject>> askNotices(ModelProgram program)
     co_return co_await api.getData(program.ch, program.pid, program.station);
 }
 
-template<typename T>
-QList<T> readAll(const QJsonArray &list, T (*fromJson)(const QJsonObject &))
-{
-    QList<T> out;
-    for (const QJsonValue &value : list) {
-        if (!value.isObject())
-            throw JsonTypeError(QStringLiteral("list element"), "an object", value);
-        out.append(fromJson(value.toObject()));
-    }
-    return out;
-}
-
 // A photo list whose records lack "modDate" or "title" cannot be read.
 QList<ModelProgPhoto> readPhotos(const APIResponse<QJsonObject> &response)
 {
@@ -51,17 +40,17 @@ QList<ModelProgPhoto> readPhotos(const APIResponse<QJsonObject> &response)
         if (!record.value(QLatin1String("modDate")).isString() || !record.value(QLatin1String("title")).isString())
             throw JsonTypeError(QStringLiteral("Prog_Photo"), "a photo with modDate and title", value);
     }
-    return readAll(list, &ModelProgPhoto::fromJson);
+    return ModelUtils::modelListCreater(QJsonValue(list), &ModelProgPhoto::fromJson);
 }
 
 QList<ModelPoll> readPolls(const APIResponse<QJsonObject> &response)
 {
-    return readAll(pagedList(response, QStringLiteral("Prog_Poll")), &ModelPoll::fromJson);
+    return ModelUtils::modelListCreater(QJsonValue(pagedList(response, QStringLiteral("Prog_Poll"))), &ModelPoll::fromJson);
 }
 
 QList<ModelProgNotice> readNotices(const APIResponse<QJsonObject> &response)
 {
-    return readAll(pagedList(response, QStringLiteral("Prog_Notice")), &ModelProgNotice::fromJson);
+    return ModelUtils::modelListCreater(QJsonValue(pagedList(response, QStringLiteral("Prog_Notice"))), &ModelProgNotice::fromJson);
 }
 
 } // namespace
@@ -188,7 +177,7 @@ DetailTextValues PanelFromDJBoardController::photoDetail(const QList<ModelProgPh
     return values;
 }
 
-std::optional<DetailTextValues> PanelFromDJBoardController::photoLinkDetail(int photoID) const
+std::optional<DetailTextValues> PanelFromDJBoardController::photoLinkDetail(qint64 photoID) const
 {
     if (!m_photos)
         return std::nullopt;

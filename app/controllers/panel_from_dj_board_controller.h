@@ -61,7 +61,7 @@ public:
     DetailTextValues photoDetail(const QList<ModelProgPhoto> &photos, qsizetype at, bool withShortcuts) const;
     // The detail of the loaded photo photoID with its neighbours in the whole list; nothing
     // while it is not loaded.
-    std::optional<DetailTextValues> photoLinkDetail(int photoID) const;
+    std::optional<DetailTextValues> photoLinkDetail(qint64 photoID) const;
     DetailTextValues noticeDetail(const ModelProgNotice &notice) const;
 
     // A poll's caption: its date padded on the left with "0" to eight characters, read as

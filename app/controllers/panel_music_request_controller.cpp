@@ -6,6 +6,7 @@
 #include "app/controllers/paged_loader.h"
 #include "app/controllers/reports.h"
 #include "app/controllers/to_dj_send.h"
+#include "app/models/model_utils.h"
 #include "app/navigation/dialog_presenter.h"
 #include "app/utils/logger.h"
 #include "platform/platform_services.h"
@@ -28,8 +29,10 @@ QCoro::Task<QList<ModelSong>> songsFor(std::shared_ptr<APISongSearchBase> api, Q
 {
     const APIResponse<QJsonObject> response = co_await api->getData(word);
     QList<ModelSong> songs;
-    for (const QJsonValue &value : pagedList(response, QStringLiteral("Result")))
-        songs.append(ModelSong::fromJson(value.toObject()));
+    for (const QJsonValue &value : pagedList(response, QStringLiteral("Result"))) {
+        if (std::optional<ModelSong> song = ModelUtils::entryOf(value.toObject(), &ModelSong::fromJson))
+            songs.append(*song);
+    }
     co_return songs;
 }
 
@@ -202,15 +205,20 @@ QCoro::Task<void> PanelMusicRequestController::submit(QPointer<QWidget> page)
     send.reqSong = chosen.songTitle;
     send.doneText = QStringLiteral("신청이 완료되었습니다.");
     send.failText = QStringLiteral("알 수 없는 오류로 신청에 실패하였습니다. 잠시 후 다시 시도해 주십시오.");
-    auto sending = sendToDj(m_dialogs, page, m_target, send);
-    const bool done = co_await std::move(sending);
+    auto sending = sendToDj(m_dialogs, page, m_target, send, m_unsure);
+    const PostOutcome posted = co_await std::move(sending);
     if (!self)
         co_return;
     m_sending = false;
-    if (done) {
+    m_unsure = posted.recheck;
+    if (posted.done()) {
         ToDjTextInfo info;
         info.title = title;
         info.body = story;
-        Q_EMIT sent(info);
+        // The sheet closes only when nothing was chosen or typed while the request went.
+        if (m_selection == chosen && m_story == story)
+            Q_EMIT sent(info);
+        else
+            Q_EMIT sentWhileTyping(info, !m_target.modifyTextId);
     }
 }

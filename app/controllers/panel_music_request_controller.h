@@ -10,10 +10,12 @@
 #include <QPointer>
 #include <QString>
 
+#include <memory>
 #include <optional>
 
 class DialogPresenter;
 class SignInService;
+struct PostRecheck;
 
 // The song request: suggestions as the listener types (asked 300 ms after the last key),
 // the search, the candidate marked in the results (kept across searches), the choice ("곡선택",
@@ -72,6 +74,9 @@ Q_SIGNALS:
     // shows it without its focus.
     void searchTextChanged(const QString &text);
     void sent(const ToDjTextInfo &info);
+    // The request was made while the listener typed on or chose another song: the page stays
+    // with that, a new request's page taking the story sent off its field (takeSent).
+    void sentWhileTyping(const ToDjTextInfo &info, bool takeSent);
 
 private:
     QCoro::Task<void> suggest(QString text, int generation);
@@ -92,4 +97,6 @@ private:
     int m_suggestGeneration = 0;
     platform::ScheduledTimer m_suggestTimer;
     bool m_sending = false;
+    // The last request whose outcome stayed unknown, read back before it is sent again.
+    std::shared_ptr<const PostRecheck> m_unsure;
 };

@@ -52,15 +52,20 @@ QCoro::Task<void> PanelTextWriteController::submit(QPointer<QWidget> page)
     send.body = body;
     send.doneText = QStringLiteral("작성이 완료되었습니다.");
     send.failText = QStringLiteral("작성에 실패하였습니다. 잠시 후 다시 시도해 주십시오.");
-    auto sending = sendToDj(m_dialogs, page, m_target, send);
-    const bool done = co_await std::move(sending);
+    auto sending = sendToDj(m_dialogs, page, m_target, send, m_unsure);
+    const PostOutcome posted = co_await std::move(sending);
     if (!self)
         co_return;
     m_sending = false;
-    if (done) {
+    m_unsure = posted.recheck;
+    if (posted.done()) {
         ToDjTextInfo info;
         info.title = title;
         info.body = body;
-        Q_EMIT sent(info);
+        // The sheet closes only when nothing was typed while the text went.
+        if (m_title == title && m_body == body)
+            Q_EMIT sent(info);
+        else
+            Q_EMIT sentWhileTyping(info, !m_target.modifyTextId);
     }
 }

@@ -7,8 +7,11 @@
 #include <QPointer>
 #include <QString>
 
+#include <memory>
+
 class DialogPresenter;
 class SignInService;
+struct PostRecheck;
 
 // The sending of one text page: its title and body as typed, the checks, the write, its
 // messages. One send runs at a time. The page draws the fields and keeps the texts here.
@@ -33,12 +36,17 @@ public:
     QString getTitleCountText() const;
 
     // Sends the text as typed: signed out the login question (nothing sent); an empty title
-    // or body its message, then the empty field is asked for (fieldNeeded); on "SUC" the
-    // message, then sent(); otherwise the reason, the text kept.
+    // or body its message, then the empty field is asked for (fieldNeeded); when it was made
+    // the message, then sent(), or sentWhileTyping() when the texts changed meanwhile; when
+    // that cannot be known the listener is told so and the next press of the same text reads
+    // it back before it sends; otherwise the reason, the text kept.
     QCoro::Task<void> submit(QPointer<QWidget> page);
 
 Q_SIGNALS:
     void sent(const ToDjTextInfo &info);
+    // The text was made while the listener typed on: the page stays with what they typed, a
+    // new text's page taking what was sent off its fields (takeSent).
+    void sentWhileTyping(const ToDjTextInfo &info, bool takeSent);
     // The title (or else the body) must be typed before the text can go.
     void fieldNeeded(bool title);
 
@@ -50,4 +58,6 @@ private:
     QString m_title;
     QString m_body;
     bool m_sending = false;
+    // The last text whose outcome stayed unknown, read back before it is sent again.
+    std::shared_ptr<const PostRecheck> m_unsure;
 };

@@ -6,6 +6,7 @@
 #include "app/managers/manager_my_blocked_info.h"
 #include "app/managers/manager_my_data.h"
 #include "app/managers/sign_in_service.h"
+#include "app/models/model_utils.h"
 #include "app/navigation/dialog_presenter.h"
 #include "toolkit/fire_and_forget.h"
 
@@ -40,8 +41,10 @@ PanelToDJBoardController::PanelToDJBoardController(const toolkit::AppContext &co
         auto asking = api.getData(ch, page, pid, songsOnly, station);
         const APIResponse<QJsonObject> response = co_await std::move(asking);
         QList<ModelToDJText> texts;
-        for (const QJsonValue &value : pagedList(response, QStringLiteral("ToDJ_Text")))
-            texts.append(ModelToDJText::fromJson(value.toObject()));
+        for (const QJsonValue &value : pagedList(response, QStringLiteral("ToDJ_Text"))) {
+            if (std::optional<ModelToDJText> text = ModelUtils::entryOf(value.toObject(), &ModelToDJText::fromJson))
+                texts.append(*text);
+        }
         co_return texts;
     };
     // A full page may have a page after it.
@@ -101,7 +104,7 @@ QString PanelToDJBoardController::refusalFor(const ModelToDJText &text)
     return text.textType == 2 ? kSecretRefusal : kBlockedRefusal;
 }
 
-std::optional<DetailTextValues> PanelToDJBoardController::detailFor(int textID) const
+std::optional<DetailTextValues> PanelToDJBoardController::detailFor(qint64 textID) const
 {
     QList<BoardEntryRef> open;
     qsizetype at = -1;

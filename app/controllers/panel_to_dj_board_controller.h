@@ -63,7 +63,7 @@ public:
 
     // The detail of the loaded, accessible text textID, with its neighbours among the texts one
     // may open; nothing otherwise.
-    std::optional<DetailTextValues> detailFor(int textID) const;
+    std::optional<DetailTextValues> detailFor(qint64 textID) const;
 
     // A tap on a row: the refusal, or what the detail page the view opens shows.
     std::optional<DetailTextValues> onTapText(QPointer<QWidget> context, const ModelToDJText &text);

@@ -15,7 +15,7 @@ public:
     struct Target
     {
         QString screen;
-        std::optional<int> id;
+        std::optional<qint64> id; // the entry the link names
         std::optional<int> category;
         std::optional<int> prog;
     };

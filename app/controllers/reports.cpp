@@ -40,7 +40,7 @@ void Reports::appScreen(int appVer, int channel, int pause, int pid, int screen)
     apireport::send<APIAppActionScreen>(appVer, channel, pause, pid, screen, AuthManager::userNo());
 }
 
-void Reports::viewCount(Viewed what, int itemID)
+void Reports::viewCount(Viewed what, qint64 itemID)
 {
     switch (what) {
     case Viewed::event: apireport::send<APIAddViewCountEvent>(itemID); break;
@@ -55,7 +55,7 @@ void Reports::podcastBannerView(const QVariant &itemID)
     apireport::send<APIAddViewCountPodcastBanner>(itemID);
 }
 
-void Reports::adverAction(AdverAction action, int adverID)
+void Reports::adverAction(AdverAction action, qint64 adverID)
 {
     apireport::send<APIRegAdverAction>(int(action), adverID, AuthManager::userNo());
 }
@@ -70,7 +70,7 @@ void Reports::recordStart(int channel, int pid, int userNo)
     apireport::send<APIDataAppActRecordStart>(channel, pid, userNo);
 }
 
-void Reports::podcastPlayEnd(int category, int playbackTime, int itemID, int progID, int savedTime)
+void Reports::podcastPlayEnd(int category, int playbackTime, qint64 itemID, int progID, int savedTime)
 {
     apireport::send<APIDataAppActPlayEndPodcast>(category, playbackTime, itemID, progID, savedTime, AuthManager::userNo());
 }

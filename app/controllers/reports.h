@@ -43,18 +43,18 @@ public:
     static void appScreen(int appVer, int channel, int pause, int pid, int screen);
 
     // One view of an item.
-    static void viewCount(Viewed what, int itemID);
+    static void viewCount(Viewed what, qint64 itemID);
     // A podcast banner was tapped; the ID is sent in its text form, whatever it holds.
     static void podcastBannerView(const QVariant &itemID);
     // An advertisement was seen or clicked.
-    static void adverAction(AdverAction action, int adverID);
+    static void adverAction(AdverAction action, qint64 adverID);
 
     // A song was picked from the song request's search results on the channel's programme.
     static void songSearchChosen(int channel, int pid);
     // A recording started on the channel's programme (userNo the member's when it began).
     static void recordStart(int channel, int pid, int userNo);
     // The listener left a podcast episode: how long it runs and where listening ended.
-    static void podcastPlayEnd(int category, int playbackTime, int itemID, int progID, int savedTime);
+    static void podcastPlayEnd(int category, int playbackTime, qint64 itemID, int progID, int savedTime);
 
     // Start-up anomalies: no device identifier, and no user number after the user check.
     static void introWithoutFcmCode();

@@ -28,7 +28,7 @@ QCoro::Task<std::optional<WriteAnswer>> setSongFeel(DialogPresenter *dialogs, QP
                                                     ModelSong song, SongLike::Play play)
 {
     bool numericID = false;
-    const int songID = song.songID.toInt(&numericID);
+    const qint64 songID = song.songID.toLongLong(&numericID);
     if (!play.pid || !play.date || !numericID)
         co_return std::nullopt;
     auto asking = dialogs->signInToGoOn(context, signIn);

@@ -114,10 +114,8 @@ QCoro::Task<bool> TileReplyController::runGuarded(std::function<QCoro::Task<bool
     if (!self)
         co_return false;
     m_busy = false;
-    if (done) {
+    if (done)
         reload();
-        Q_EMIT inputReset();
-    }
     notifyListeners();
     co_return done;
 }
@@ -134,23 +132,41 @@ QCoro::Task<void> TileReplyController::sendBtnCallback(QPointer<QWidget> context
     QPointer<TileReplyController> self(this);
     const ReplyService::Kind kind = m_kind;
     const ReplyTarget target = m_target;
-    // The replies shown now: a reply read back after a lost answer is none of them.
-    QList<qint64> known;
-    for (const ModelReply &reply : replyList())
-        known.append(reply.replyID);
-    auto work = [kind, target, text, known]() -> QCoro::Task<bool> {
-        auto posting = ReplyService::post(kind, target, text, AuthManager::dispName(), AuthManager::userID(), AuthManager::userNo(), known);
-        const PostOutcome posted = co_await std::move(posting);
-        Logger::debug(QString::fromLatin1(kTag), QStringLiteral("write: %1 %2").arg(int(posted.outcome)).arg(posted.reason));
-        co_return posted.done();
+    // The replies shown now: a reply read back after a lost answer is none of them. A list not
+    // loaded (or whose load failed) is read before the write.
+    std::optional<QList<qint64>> shown;
+    if (!replyList().isEmpty() || m_loader->state() == LoadState::empty) {
+        shown.emplace();
+        for (const ModelReply &reply : replyList())
+            shown->append(reply.replyID);
+    }
+    auto outcome = std::make_shared<PostOutcome>();
+    const std::shared_ptr<const PostRecheck> earlier = m_unsure;
+    auto work = [kind, target, text, shown, earlier, outcome]() -> QCoro::Task<bool> {
+        auto posting = ReplyService::post(kind, target, text, AuthManager::dispName(), AuthManager::userID(), AuthManager::userNo(), shown,
+                                          earlier);
+        *outcome = co_await std::move(posting);
+        Logger::debug(QString::fromLatin1(kTag), QStringLiteral("write: %1 %2").arg(int(outcome->outcome)).arg(outcome->reason));
+        co_return outcome->done();
     };
     auto guarded = runGuarded(work);
     const bool written = co_await std::move(guarded);
-    if (self && written && ReplyService::isPodcast(m_kind))
-        Q_EMIT scrollToTop();
+    if (!self)
+        co_return;
+    m_unsure = outcome->recheck;
+    if (written) {
+        // Only what was sent leaves the field: what was typed meanwhile stays.
+        Q_EMIT inputSent(text);
+        if (ReplyService::isPodcast(m_kind))
+            Q_EMIT scrollToTop();
+    } else if (outcome->unknown()) {
+        // The text stays; the next press reads the reply back before it writes again.
+        auto telling = m_dialogs->inform(context, QString::fromUtf8(kUnsurePostText), {});
+        co_await std::move(telling);
+    }
 }
 
-QCoro::Task<void> TileReplyController::onRemoveReply(QPointer<QWidget> context, int replyID)
+QCoro::Task<void> TileReplyController::onRemoveReply(QPointer<QWidget> context, qint64 replyID)
 {
     if (m_busy)
         co_return;
@@ -186,7 +202,8 @@ QCoro::Task<void> TileReplyController::onNotifyReply(QPointer<QWidget> row, Mode
     content.kind = ReplyService::reportKindOf(m_kind);
     if (ReplyService::isPodcast(m_kind)) {
         content.ch = 0;
-        content.pid = m_target.podcastId.value_or(m_target.parentId);
+        // A programme's replies hang on the programme itself.
+        content.pid = m_target.podcastId ? *m_target.podcastId : m_target.parentId;
     } else {
         content.ch = m_target.programCh.value_or(0);
         content.pid = m_target.programPid ? *m_target.programPid : m_onair->onairProgram().pid;

@@ -17,6 +17,7 @@ class MyDataManager;
 class OnairProgramProvider;
 class QWidget;
 class SignInService;
+struct PostRecheck;
 
 namespace toolkit {
 class AppContext;
@@ -61,14 +62,16 @@ public:
     // The end of a growing list was reached: the next size, unless a load runs.
     void update();
 
-    // Writes text (untrimmed). A blank text sends nothing and says so. On "SUC" the list
-    // reloads and inputReset is emitted (a podcast list also scrollToTop); otherwise the text
-    // stays and nothing is shown.
+    // Writes text (untrimmed). A blank text sends nothing and says so. When it was made (also
+    // read back after a lost answer) the list reloads and inputSent is emitted (a podcast list
+    // also scrollToTop); when that cannot be known, the listener is told so and the next press
+    // of the same text reads it back before it writes; otherwise the text stays and nothing is
+    // shown.
     QCoro::Task<void> sendBtnCallback(QPointer<QWidget> context, QString text);
     // Asks "삭제하시겠습니까?", then deletes the listener's reply: done (also when its answer was
     // lost but the member's replies no longer hold it) reloads; otherwise tells kDeleteFailed
     // with the server's reason, or that it is not sure.
-    QCoro::Task<void> onRemoveReply(QPointer<QWidget> context, int replyID);
+    QCoro::Task<void> onRemoveReply(QPointer<QWidget> context, qint64 replyID);
     // Reports another listener's reply (the listener's own is ignored); row is the reply's row,
     // which shows the message only while it is there.
     QCoro::Task<void> onNotifyReply(QPointer<QWidget> row, ModelReply reply);
@@ -90,8 +93,8 @@ public:
     bool isOwn(const ModelReply &reply) const;
 
 Q_SIGNALS:
-    // The input field is emptied and loses the focus.
-    void inputReset();
+    // A reply was made of sent: it leaves the input field, and what was typed meanwhile stays.
+    void inputSent(const QString &sent);
     // A podcast list goes back to its top.
     void scrollToTop();
 
@@ -111,4 +114,6 @@ private:
     DialogPresenter *m_dialogs;
     bool m_openAll = false;
     bool m_busy = false;
+    // The last reply whose outcome stayed unknown, read back before it is written again.
+    std::shared_ptr<const PostRecheck> m_unsure;
 };

@@ -11,7 +11,8 @@ constexpr auto kTag = "ToDJWriteDialog";
 
 } // namespace
 
-QCoro::Task<bool> sendToDj(DialogPresenter *dialogs, QPointer<QWidget> page, ToDjWriteTarget target, ToDjSend send)
+QCoro::Task<PostOutcome> sendToDj(DialogPresenter *dialogs, QPointer<QWidget> page, ToDjWriteTarget target, ToDjSend send,
+                                  std::shared_ptr<const PostRecheck> earlier)
 {
     ToDjText text;
     text.ch = target.channel;
@@ -22,15 +23,20 @@ QCoro::Task<bool> sendToDj(DialogPresenter *dialogs, QPointer<QWidget> page, ToD
     text.title = send.title;
     text.body = send.body;
     text.reqSong = send.reqSong;
-    auto posting = ToDjTextService::post(text, AuthManager::dispName(), AuthManager::userID(), AuthManager::userNo());
+    auto posting = ToDjTextService::post(text, AuthManager::dispName(), AuthManager::userID(), AuthManager::userNo(), std::move(earlier));
     const PostOutcome posted = co_await std::move(posting);
     Logger::debug(QString::fromLatin1(kTag), QStringLiteral("write: %1 %2").arg(int(posted.outcome)).arg(posted.reason));
     if (!page)
-        co_return false;
-    const bool done = posted.done();
+        co_return posted;
+    if (posted.unknown()) {
+        // Long enough to be read to its end: it stays until the listener closes it.
+        auto informing = dialogs->inform(page, QString::fromUtf8(kUnsurePostText), {});
+        co_await std::move(informing);
+        co_return posted;
+    }
     // A failure without the server's reason names none rather than an empty one.
     const QString failed = posted.reason.isEmpty() ? send.failText : send.failText + QStringLiteral("\n사유: ") + posted.reason;
-    auto telling = dialogs->tell(page, done ? send.doneText : failed, DialogIcon::none);
+    auto telling = dialogs->tell(page, posted.done() ? send.doneText : failed, DialogIcon::none);
     co_await std::move(telling);
-    co_return done;
+    co_return posted;
 }

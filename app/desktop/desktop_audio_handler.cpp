@@ -2,6 +2,7 @@
 
 #include "app/desktop/desktop_file_manager.h"
 #include "app/managers/manager_connectivity.h"
+#include "app/managers/setting_register.h"
 #include "app/managers/station_info.h"
 #include "app/utils/logger.h"
 #include "app/utils/mp3_frames.h"
@@ -47,8 +48,6 @@ QCoro::Task<void> nextTurn()
 
 } // namespace
 
-const QString DesktopAudioHandler::kVolumeKey = QStringLiteral("VolumeForDesktop");
-
 DesktopAudioHandler::DesktopAudioHandler(PauseHook onPauseHook, platform::IMediaEngine &engine, ConnectivityManager &connectivity,
                                          DesktopFileManager &files, QObject *parent)
     : QObject(parent)
@@ -87,14 +86,14 @@ QCoro::Task<void> DesktopAudioHandler::initVolume()
     co_await nextTurn();
     if (!self)
         co_return;
-    m_preferences = &platform::preferences();
+    m_preferencesLoaded = true;
     setVolume(getVolume());
 }
 
 double DesktopAudioHandler::getVolume() const
 {
-    if (m_preferences) {
-        if (const auto stored = m_preferences->getDouble(kVolumeKey))
+    if (m_preferencesLoaded) {
+        if (const auto stored = SettingRegister::volume.stored())
             return *stored;
     }
     return m_player->volume();
@@ -103,8 +102,8 @@ double DesktopAudioHandler::getVolume() const
 void DesktopAudioHandler::setVolume(double volume)
 {
     const double clamped = std::clamp(volume, 0.0, 1.0);
-    if (m_preferences)
-        m_preferences->setDouble(kVolumeKey, clamped);
+    if (m_preferencesLoaded)
+        SettingRegister::volume.set(clamped);
     m_player->setVolume(clamped);
     Q_EMIT volumeChanged(m_player->volume());
 }
@@ -191,6 +190,7 @@ void DesktopAudioHandler::openSource(const QString &url, const PlayingContentInf
             return;
         }
         setWantsPlaying(true);
+        m_lengthBeforeReopening = 0;
         m_player->open(*source);
         m_player->play();
         m_isSourceOpen = true;
@@ -206,13 +206,17 @@ void DesktopAudioHandler::openSource(const QString &url, const PlayingContentInf
 QCoro::Task<void> DesktopAudioHandler::play()
 {
     const bool ended = m_player->playbackState().completed;
-    // A finished file or episode starts over. A live source is reopened at its live point
-    // below: seeking its time-shift form to 0 would land on the oldest moment of its window.
-    if (ended && !m_isLiveSource)
-        toolkit::fireAndForget(seek(std::chrono::milliseconds(0)), QString::fromLatin1(kTag));
     if (startsWithHttp(m_url)
         && (m_connectivity.connectivityResult() == platform::ConnectivityKind::none || !m_connectivity.communicationAllowed()))
         co_return;
+    // A finished file or episode starts over, opened again. A live source is reopened at its
+    // live point below: seeking its time-shift form to 0 would land on the oldest moment of
+    // its window.
+    if (ended && !m_isLiveSource) {
+        dropPendingSeek();
+        openFinishedSourceAgain();
+        co_return;
+    }
     setWantsPlaying(true);
     // A radio stream that was stopped (a pause stops it), has ended or failed is reopened at
     // its live point rather than resumed from its buffer. One that is open and running is
@@ -246,6 +250,7 @@ QCoro::Task<void> DesktopAudioHandler::stop()
     dropPendingSeek();
     m_player->stop();
     m_isSourceOpen = false;
+    m_lengthBeforeReopening = 0;
     co_return;
 }
 
@@ -257,7 +262,10 @@ QCoro::Task<void> DesktopAudioHandler::seek(std::chrono::milliseconds position)
 QCoro::Task<void> DesktopAudioHandler::seekWhenSeekable(SeekTarget target)
 {
     endRecordingWithoutWaiting(true);
-    if (m_player->playbackState().seekable) {
+    // The engine's stream of a file or an episode played to its end is over, and takes no
+    // seek however long it is waited for: it is opened again and sought once it can be.
+    const bool ended = !m_isLiveSource && m_player->playbackState().completed;
+    if (!ended && m_player->playbackState().seekable) {
         seekNow(target);
         co_return;
     }
@@ -276,7 +284,24 @@ QCoro::Task<void> DesktopAudioHandler::seekWhenSeekable(SeekTarget target)
                                               seekNow(seeking);
                                               pending.done.complete();
                                           });
+    // What the opening reports from here on counts, also a report made before it returns.
+    if (ended)
+        openFinishedSourceAgain();
     co_await done;
+}
+
+void DesktopAudioHandler::openFinishedSourceAgain()
+{
+    const std::optional<platform::MediaSource> source = sourceFor(m_url);
+    if (!source)
+        return;
+    Logger::info(kTag, QStringLiteral("opening the source played to its end again: ") + m_url);
+    // Until the engine has read the length again, the one it had stands.
+    m_lengthBeforeReopening = m_player->duration();
+    setWantsPlaying(true);
+    m_player->open(*source);
+    m_player->play();
+    m_isSourceOpen = true;
 }
 
 void DesktopAudioHandler::seekNow(const SeekTarget &target)
@@ -298,7 +323,7 @@ void DesktopAudioHandler::dropPendingSeek()
 
 std::chrono::milliseconds DesktopAudioHandler::duration() const
 {
-    const std::chrono::milliseconds engine(m_player->duration());
+    const std::chrono::milliseconds engine(m_player->duration() > 0 ? m_player->duration() : m_lengthBeforeReopening);
     if (isLiveStreamUrl(m_url) && engine < kShortestWindow)
         return kLiveStreamDuration;
     return engine;
@@ -481,8 +506,33 @@ void DesktopAudioHandler::setWantsPlaying(bool wants)
     m_quietSinceMs.reset();
     m_reopenTimer.cancel();
     m_stallTimer.cancel();
-    if (wants && m_isLiveSource)
+    m_wallClockWatch.cancel();
+    if (wants && m_isLiveSource) {
         watchForStall();
+        watchTheWallClock();
+    }
+}
+
+void DesktopAudioHandler::watchTheWallClock()
+{
+    m_wallClockLeadMs = platform::clock().nowMsecsSinceEpoch() - now();
+    m_wallClockWatch = platform::scheduler().periodic(
+        kWallClockWatchMs, [this] { checkTheWallClock(); }, this);
+}
+
+void DesktopAudioHandler::checkTheWallClock()
+{
+    // How far the wall clock moved against the time that passed: a step when it was set.
+    // A step forward only brings the engine's next reload of the playlist closer.
+    const qint64 lead = platform::clock().nowMsecsSinceEpoch() - now();
+    const qint64 stepMs = lead - std::exchange(m_wallClockLeadMs, lead);
+    if (stepMs >= -kWallClockStepBackMs || !m_wantsPlaying || !m_isLiveSource || !m_isSourceOpen || m_reopenTimer.isActive())
+        return;
+    // The engine times the reloads of a live playlist by the wall clock: set back, it waits
+    // the step's length between reloads and the sound stalls again and again until the clock
+    // has caught up. A stream opened anew times its reloads from the clock as it now reads.
+    Logger::warning(kTag, QStringLiteral("the wall clock was set back %1 ms; opening the live stream again where it was heard").arg(-stepMs));
+    openLiveSourceAgain();
 }
 
 void DesktopAudioHandler::onPosition(qint64 positionMs)
@@ -594,8 +644,16 @@ void DesktopAudioHandler::reopenLiveSource()
         Logger::info(kTag, QStringLiteral("opening the live stream again, try %1 of %2").arg(m_reopenTries).arg(kReopenPausesMs.size()));
     else
         Logger::info(kTag, QStringLiteral("opening the live stream again quietly, try %1").arg(m_reopenTries));
+    openLiveSourceAgain();
+}
+
+void DesktopAudioHandler::openLiveSourceAgain()
+{
+    const std::optional<platform::MediaSource> source = sourceFor(m_url);
+    if (!source)
+        return;
     // The stream starts at its newest part; where the listener was is the player's to say.
-    // No pause hook: a stream that stopped on its own is no pause of the listener's.
+    // No pause hook: a stream opened again on its own is no pause of the listener's.
     m_player->open(*source);
     m_player->play();
     m_isSourceOpen = true;

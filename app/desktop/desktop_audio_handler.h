@@ -19,10 +19,6 @@
 class ConnectivityManager;
 class DesktopFileManager;
 
-namespace platform {
-class Preferences;
-}
-
 // What the audio player is doing, for the player service and the screens.
 enum class PlayerProcessingState {
     idle,
@@ -76,13 +72,19 @@ public:
     static constexpr qint64 kLongestReopenPauseMs = 30000;
     static constexpr qint64 kQuietTriesMs = 10 * 60 * 1000;
     static constexpr qint64 kStallMs = 10000;
+    // While the listener wants a live source playing, the wall clock is read against the time
+    // passing every kWallClockWatchMs; set back by more than kWallClockStepBackMs, the source
+    // is opened again (told by liveSourceReopened, which brings a time-shift stream back to
+    // the listener's offset behind live). A step forward and the clock's slow corrections
+    // change nothing.
+    static constexpr qint64 kWallClockWatchMs = 2000;
+    static constexpr qint64 kWallClockStepBackMs = 2000;
     // The least audio a kept recording holds. A recording stopped within a moment of its start
     // (a second press of record that came too late to be taken for a double click, a source
     // that ended at once) holds a fraction of a word, nothing a listener would play back; a
     // second is well past the longest double-click interval a desktop offers and still far
     // below anything recorded on purpose.
     static constexpr double kShortestRecordingMs = 1000;
-    static const QString kVolumeKey;
 
     DesktopAudioHandler(PauseHook onPauseHook, platform::IMediaEngine &engine, ConnectivityManager &connectivity,
                         DesktopFileManager &files, QObject *parent = nullptr);
@@ -111,7 +113,8 @@ public:
     QCoro::Task<void> pause();
     QCoro::Task<void> stop();
     // Seeks now when the source is seekable, else at the first moment it becomes seekable;
-    // completes when the seek is made, or when a new source or a stop makes it moot.
+    // completes when the seek is made, or when a new source or a stop makes it moot. A file or
+    // an episode played to its end is opened again (and plays) to be sought.
     QCoro::Task<void> seek(std::chrono::milliseconds position);
     // Where to seek, worked out at the moment of the seek (a reopened stream knows its
     // duration only once it can be sought); nothing seeks nowhere.
@@ -121,7 +124,8 @@ public:
     QCoro::Task<void> dispose() { return stop(); }
 
     // The engine's duration, except that a live stream the engine reports as shorter than
-    // 31 s counts as kLiveStreamDuration (its time-shift window).
+    // 31 s counts as kLiveStreamDuration (its time-shift window), and that a file opened again
+    // after its end keeps the length it had until the engine has read it again.
     std::chrono::milliseconds duration() const;
     // The engine's position; a file or episode played to its end is at its duration.
     std::chrono::milliseconds position() const;
@@ -208,6 +212,12 @@ private:
     void onLiveSourceStopped(const QString &reason);
     void reopenLiveSource();
     void onConnectivityChanged(platform::ConnectivityKind kind);
+    // Opens the live source again, as it is heard; the player is told.
+    void openLiveSourceAgain();
+    // Opens a file or an episode that played to its end again, to play from its start.
+    void openFinishedSourceAgain();
+    void watchTheWallClock();
+    void checkTheWallClock();
     // Watches a live source the listener wants playing for a position that stands still.
     void watchForStall();
     void checkForStall();
@@ -220,7 +230,7 @@ private:
     platform::IMediaEngine &m_engine;
     ConnectivityManager &m_connectivity;
     DesktopFileManager &m_files;
-    platform::Preferences *m_preferences = nullptr;
+    bool m_preferencesLoaded = false; // the volume is read and stored from then on
     double m_volumeBeforeMute = kDefaultVolumeBeforeMute;
     std::unique_ptr<platform::IMediaPlayer> m_player;
     std::unique_ptr<platform::IMediaRecorder> m_record;
@@ -240,6 +250,9 @@ private:
     // liveSourceFailed was sent and the stream has not played since.
     bool m_failureReported = false;
     platform::ScheduledTimer m_stallTimer;
+    platform::ScheduledTimer m_wallClockWatch;
+    qint64 m_wallClockLeadMs = 0;       // the wall clock less the monotonic one, at the last reading
+    qint64 m_lengthBeforeReopening = 0; // of a file opened again after its end
     qint64 m_lastPositionMs = -1;
     qint64 m_movedAtMs = 0;
     bool m_isLiveSource = false;

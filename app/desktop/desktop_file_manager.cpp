@@ -38,6 +38,19 @@ std::optional<QString> &documentsOverride()
     return path;
 }
 
+// How many numbered names a recording tries before it gives up.
+constexpr int kMostNamesTried = 999;
+
+// The name split before its short extension ("mp3"), when it has one.
+std::pair<QString, QString> splitExtension(const QString &name)
+{
+    static const QRegularExpression shortExtension(QStringLiteral("\\.[\\p{L}\\p{N}]{1,5}$"));
+    const QRegularExpressionMatch found = shortExtension.match(name);
+    if (!found.hasMatch())
+        return {name, QString()};
+    return {name.left(found.capturedStart()), found.captured()};
+}
+
 bool isKeptCharacter(QChar c)
 {
     return c.isLetterOrNumber() || c.isMark() || c == QLatin1Char(' ') || c == QLatin1Char('-') || c == QLatin1Char('_')
@@ -98,7 +111,18 @@ QFileInfoList DesktopFileManager::getRecordFileList()
 QString DesktopFileManager::createRecordFilePath(const QString &name)
 {
     _directoryCheck();
-    const QString path = QDir::toNativeSeparators(QDir(m_savedRecordPath).filePath(safeFileName(name)));
+    const QDir folder(m_savedRecordPath);
+    const QString safe = safeFileName(name);
+    const auto [stem, extension] = splitExtension(safe);
+    // Two recordings may get one name (started within one second, or with the clock set back
+    // to a second already named): the second must not write over the first, nor over what
+    // else lies there. A few looks into one local folder.
+    QString path = QDir::toNativeSeparators(folder.filePath(safe));
+    for (int number = 2; isTaken(path); ++number) {
+        if (number > kMostNamesTried)
+            throw FileSystemError("every name for the recording is taken: " + safe.toStdString());
+        path = QDir::toNativeSeparators(folder.filePath(safeFileName(stem + QStringLiteral(" (%1)").arg(number) + extension)));
+    }
     const QFileInfo info(path);
     if (QFileInfo(info.absolutePath()).canonicalFilePath() != QFileInfo(m_savedRecordPath).canonicalFilePath() || info.isSymLink())
         throw FileSystemError("the recording would not lie in the recordings folder");
@@ -138,6 +162,12 @@ bool DesktopFileManager::isBeingWritten(const QString &path) const
     return m_beingWritten->contains(comparablePath(path));
 }
 
+bool DesktopFileManager::isTaken(const QString &path) const
+{
+    const QFileInfo info(path);
+    return info.exists() || info.isSymLink() || isBeingWritten(path);
+}
+
 QString DesktopFileManager::safeFileName(const QString &name)
 {
     QString text;
@@ -148,14 +178,7 @@ QString DesktopFileManager::safeFileName(const QString &name)
         text.replace(QLatin1String(".."), QLatin1String("_"));
 
     // A short extension ("mp3") is kept apart, so that trimming and shortening keep it.
-    QString stem = text;
-    QString extension;
-    static const QRegularExpression shortExtension(QStringLiteral("\\.[\\p{L}\\p{N}]{1,5}$"));
-    const QRegularExpressionMatch found = shortExtension.match(text);
-    if (found.hasMatch()) {
-        stem = text.left(found.capturedStart());
-        extension = found.captured();
-    }
+    auto [stem, extension] = splitExtension(text);
     static const QRegularExpression edges(QStringLiteral("^[ .]+|[ .]+$"));
     stem.remove(edges);
     if (stem.isEmpty())
@@ -165,9 +188,10 @@ QString DesktopFileManager::safeFileName(const QString &name)
     if (device.match(stem.section(QLatin1Char('.'), 0, 0).trimmed()).hasMatch())
         stem.prepend(QLatin1Char('_'));
 
-    // A recording's time stamp at the end ("_" and 14 digits) stays whole: a long name loses
-    // the end of the programme's name, not the moment it was recorded.
-    static const QRegularExpression timeStamp(QStringLiteral("_[0-9]{14}\\z"));
+    // A recording's time stamp at the end ("_" and 14 digits) and the number of a name that
+    // was taken (" (2)") stay whole: a long name loses the end of the programme's name, not
+    // the moment it was recorded.
+    static const QRegularExpression timeStamp(QStringLiteral("(_[0-9]{14})?( \\([0-9]{1,4}\\))?\\z"));
     const QRegularExpressionMatch stamped = timeStamp.match(stem);
     const QString tail = stamped.hasMatch() ? stamped.captured() : QString();
     const QString head = stem.left(stem.size() - tail.size());

@@ -46,8 +46,10 @@ public:
     // missing). Throws FileSystemError.
     QFileInfoList getRecordFileList();
     // The full path of a new recording: the name reduced to one safe file name, directly in
-    // the recordings folder (created when missing). Throws FileSystemError when the path
-    // would not lie inside it.
+    // the recordings folder (created when missing). A name that is taken (a file or a folder
+    // is there, or a recording is being written to it) is never used again: the first free
+    // one of "<name> (2).mp3", "<name> (3).mp3"... is. Throws FileSystemError when the path
+    // would not lie inside the folder, or when every name up to " (999)" is taken.
     QString createRecordFilePath(const QString &name);
     // Whether an existing file lies inside the recordings folder.
     bool isInRecordFolder(const QString &path) const;
@@ -58,13 +60,15 @@ public:
     using WritingMark = std::shared_ptr<void>;
     WritingMark markBeingWritten(const QString &path);
     bool isBeingWritten(const QString &path) const;
+    // Whether anything lies at the path (a dangling link too) or a recording is being written to it.
+    bool isTaken(const QString &path) const;
 
     // The name reduced to one readable file-name component: letters, digits, blanks and
     // "-_.()[]" stay, everything else (separators, quotes, braces, control characters)
     // becomes "_"; no "..", no leading or trailing dot or blank, no device name of
     // Windows; at most 100 characters before the extension and 255 bytes of UTF-8 in all,
-    // shortened between characters and before a time stamp ("_yyyyMMddHHmmss") at the end,
-    // which stays; never empty.
+    // shortened between characters and before a time stamp ("_yyyyMMddHHmmss") and the
+    // number of a taken name (" (2)") at the end, which stay; never empty.
     static QString safeFileName(const QString &name);
 
     // Tests use a temporary Documents folder; nullopt returns to the platform's.

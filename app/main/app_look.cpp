@@ -1,6 +1,7 @@
 #include "app/main/app_look.h"
 
 #include "app/utils/rozizi_theme.h"
+#include "app/widgets/controls/focus_ring.h"
 #include "toolkit/second_press_guard.h"
 #include "toolkit/toolkit_palette.h"
 
@@ -36,8 +37,10 @@ void setUpAppLook(QApplication &app)
 {
     // One style everywhere: the screens draw their own controls, and the few stock ones left
     // look the same on every system.
+    // The keyboard's focus shows as the theme's ring around a button, never as Qt's own box.
     if (QStyle *style = QStyleFactory::create(QStringLiteral("Fusion")))
-        QApplication::setStyle(style);
+        QApplication::setStyle(FocusRing::withoutFocusMarks(style));
+    FocusRing::install();
     // Light, whatever the desktop's colour scheme: the theme's ground under every page, sheet
     // and list, and its colours for selections.
     QApplication::setPalette(RoziziTheme().palette(QApplication::style()->standardPalette()));

@@ -25,7 +25,9 @@
 #include <QGuiApplication>
 #include <QLibraryInfo>
 #include <QLocale>
+#include <QMutex>
 #include <QScreen>
+#include <QSet>
 #include <QTranslator>
 #include <QVBoxLayout>
 #include <QWidget>
@@ -125,6 +127,40 @@ std::optional<double> fitScaleToScreen(int argc, char **argv)
     return factor;
 }
 
+// Qt's own messages while the application objects are made, each printed once: the bare
+// application that reads the screen and the real one meet the same environment and say the
+// same things (a session type ignored, a plug-in or a runtime folder missing).
+class StartMessagesOnce
+{
+public:
+    StartMessagesOnce() { s_previous = qInstallMessageHandler(&StartMessagesOnce::handle); }
+    ~StartMessagesOnce()
+    {
+        qInstallMessageHandler(s_previous);
+        const QMutexLocker locked(&s_mutex);
+        s_said.clear();
+    }
+    StartMessagesOnce(const StartMessagesOnce &) = delete;
+    StartMessagesOnce &operator=(const StartMessagesOnce &) = delete;
+
+private:
+    static void handle(QtMsgType type, const QMessageLogContext &context, const QString &message)
+    {
+        const QString said = QString::number(type) + QLatin1Char(' ') + QLatin1String(context.category) + QLatin1Char(' ') + message;
+        {
+            const QMutexLocker locked(&s_mutex);
+            if (s_said.contains(said))
+                return;
+            s_said.insert(said);
+        }
+        s_previous(type, context, message);
+    }
+
+    static inline QtMessageHandler s_previous = nullptr;
+    static inline QMutex s_mutex;
+    static inline QSet<QString> s_said;
+};
+
 // The application from its start to its end, with everything it made gone when it returns.
 int runApplication(int argc, char **argv)
 {
@@ -137,8 +173,10 @@ int runApplication(int argc, char **argv)
     Logger::showTimestamp = true;
 
     const QByteArray askedScale = qgetenv("QT_SCALE_FACTOR");
+    std::optional<StartMessagesOnce> startMessagesOnce(std::in_place);
     const std::optional<double> fittedScale = fitScaleToScreen(argc, argv);
     QApplication app(argc, argv);
+    startMessagesOnce.reset();
     // The scale is taken; the programs the application starts get the listener's own.
     if (fittedScale) {
         if (askedScale.isNull())
@@ -157,8 +195,13 @@ int runApplication(int argc, char **argv)
     // Korean texts, dates and numbers whatever the machine's locale.
     QLocale::setDefault(QLocale(QLocale::Korean, QLocale::SouthKorea));
     Logger::installToolkitSink();
-    if (fittedScale)
-        Logger::info(kTag, QStringLiteral("the screen's usable area is lower than the window; drawn at scale %1").arg(*fittedScale));
+    if (fittedScale) {
+        // What the window is drawn at: the fitted factor times the screen's own (a screen
+        // scaled by the window system, QT_SCREEN_SCALE_FACTORS).
+        const QScreen *screen = QGuiApplication::primaryScreen();
+        const double drawnAt = screen ? screen->devicePixelRatio() : *fittedScale;
+        Logger::info(kTag, QStringLiteral("the screen's usable area is lower than the window; drawn at scale ") + QString::number(drawnAt, 'g', 3));
+    }
     // Lists drag with touch, pens and touch pads; the mouse wheel scrolls them.
     DesktopScrollInstall scrollInstall;
     // A double click is told by when the listener clicked, not when a busy loop got to it.

@@ -7,6 +7,7 @@
 #include "app/managers/manager_navigator.h"
 #include "app/managers/manager_player_provider.h"
 #include "app/managers/root_providers.h"
+#include "app/managers/setting_register.h"
 #include "app/routes/goto_screen_factory.h"
 #include "app/routes/route_main.h"
 #include "app/routes/route_splash.h"
@@ -179,21 +180,14 @@ const QString MainWidget::kSignInAndSettingsNotRecoveredMessage =
 
 QString MainWidget::settingsNotRecoveredMessage(const platform::Preferences::Recovery &recovery)
 {
-    // The keys behind the signed-in member, and those of what the listener chose: the
-    // settings, the channel and region, the volume, the guide, the alarms and the sleep timer.
-    // Lists the application keeps of its own (sent chats, listened episodes, poll answers) are
-    // left out: they are a history, not something the listener set.
-    static const QStringList signIn{QStringLiteral("user"), QStringLiteral("signOut")};
-    static const QStringList settings{
-        QStringLiteral("AccessibilityShortcut"), QStringLiteral("HideUser"), QStringLiteral("RoziziAlarmList"),
-        QStringLiteral("RoziziDataNetworkAllow"), QStringLiteral("RoziziStopper"), QStringLiteral("SimpleMode"),
-        QStringLiteral("VolumeForDesktop"), QStringLiteral("WindowOpacity"), QStringLiteral("guide_shown"),
-        QStringLiteral("userChannelIndex"), QStringLiteral("userStationIndex")};
-    const auto anyLost = [&recovery](const QStringList &keys) {
+    // The sign-in, and what the listener chose; what the application keeps of its own (sent
+    // chats, listened episodes, poll answers) is a history, not something the listener set.
+    const auto anyLost = [&recovery](SettingKind kind) {
+        const QStringList keys = SettingRegister::keysOf(kind);
         return std::any_of(keys.cbegin(), keys.cend(), [&recovery](const QString &key) { return recovery.mayHaveLost(key); });
     };
-    const bool signInLost = anyLost(signIn);
-    const bool settingsLost = anyLost(settings);
+    const bool signInLost = anyLost(SettingKind::signIn);
+    const bool settingsLost = anyLost(SettingKind::chosen);
     if (signInLost && settingsLost)
         return kSignInAndSettingsNotRecoveredMessage;
     if (signInLost)
@@ -203,28 +197,9 @@ QString MainWidget::settingsNotRecoveredMessage(const platform::Preferences::Rec
 
 QString MainWidget::unreadableSettingsMessage(const QStringList &keys)
 {
-    // What the listener sets, by the names the settings screen and the menus give them; the
-    // lists the application keeps of its own are a history, not something to check.
-    static const std::pair<const char *, QString> names[] = {
-        {"VolumeForDesktop", QStringLiteral("음량")},
-        {"userChannelIndex", QStringLiteral("시작 채널")},
-        {"userStationIndex", QStringLiteral("지역")},
-        {"AccessibilityShortcut", QStringLiteral("탭 단축키")},
-        {"WindowOpacity", QStringLiteral("불투명도")},
-        {"RoziziStopper", QStringLiteral("자동 정지")},
-        {"RoziziAlarmList", QStringLiteral("알람")},
-        {"SimpleMode", QStringLiteral("간편모드")},
-        {"HideUser", QStringLiteral("차단한 사용자 숨기기")},
-        {"RoziziDataNetworkAllow", QStringLiteral("데이터 네트워크 사용")},
-        {"guide_shown", QStringLiteral("사용 안내")},
-        {"user", QStringLiteral("로그인 정보")},
-        {"signOut", QStringLiteral("로그인 정보")},
-    };
-    QStringList shown;
-    for (const auto &[key, name] : names) {
-        if (keys.contains(QLatin1String(key)) && !shown.contains(name))
-            shown.append(name);
-    }
+    // Named as the settings screen and the menus name them; what the application keeps of its
+    // own has no name: nothing for the listener to check.
+    const QStringList shown = SettingRegister::namesOf(keys);
     if (shown.isEmpty())
         return {};
     return QStringLiteral("설정 파일에 저장된 %1 값을 읽을 수 없어 기본값으로 되돌렸습니다. 설정을 다시 확인해 주세요.")

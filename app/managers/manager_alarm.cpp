@@ -2,9 +2,11 @@
 
 #include "app/managers/alarm_service.h"
 #include "app/managers/manager_isolate.h"
+#include "app/managers/setting_register.h"
 #include "app/models/model_json.h"
 #include "app/utils/logger.h"
 #include "platform/platform_services.h"
+#include "platform/wall_clock.h"
 #include "toolkit/port_name_server.h"
 
 #include <QJsonDocument>
@@ -55,7 +57,7 @@ QList<int> weekDaysFromMonday(QList<int> days)
 
 QStringList storedAlarmTexts()
 {
-    return platform::preferences().getStringList(AlarmManager::kAlarmListKey).value_or(QStringList());
+    return SettingRegister::alarms.value();
 }
 
 } // namespace
@@ -64,11 +66,6 @@ AlarmNotFound::AlarmNotFound(int alarmId)
     : std::runtime_error("no stored alarm with id " + std::to_string(alarmId))
 {
 }
-
-const QString AlarmManager::kAlarmListKey = QStringLiteral("RoziziAlarmList");
-const QString AlarmManager::kStopperKey = QStringLiteral("RoziziStopper");
-const QString AlarmManager::kAlarmChannelKey = QStringLiteral("alarmChannel");
-const QString AlarmManager::kAlarmSkipAdKey = QStringLiteral("alarmSkipAd");
 
 QCoro::Task<QStringList> AlarmManager::fetchLocalStorage()
 {
@@ -104,9 +101,8 @@ QCoro::Task<void> AlarmManager::alarmSplashPrefSetter()
     Logger::debug(kTag, QStringLiteral("AlarmManager alarmSplashPrefSetter matchedIndex : %1").arg(index));
     if (index < 0)
         co_return;
-    platform::Preferences &prefs = platform::preferences();
-    prefs.setInt(kAlarmChannelKey, matched->channel());
-    prefs.setBool(kAlarmSkipAdKey, true);
+    SettingRegister::alarmChannel.set(matched->channel());
+    SettingRegister::alarmSkipAd.set(true);
 }
 
 QCoro::Task<void> AlarmManager::alarmSplashReProgram()
@@ -121,7 +117,11 @@ QDateTime AlarmManager::nearestDateTime(const ModelAlarm &alarm)
 {
     const QDateTime now = platform::clock().nowLocal();
     const QTime time(alarm.alarmTime().hour(), alarm.alarmTime().minute());
-    const QDateTime alarmTime(now.date(), time, Qt::LocalTime);
+    // Today's first moment of that time still ahead: in an hour the clocks repeat, the
+    // second one once the first has passed.
+    const QList<QDateTime> today = platform::localMoments(now.date(), time);
+    const auto firstAhead = std::find_if(today.cbegin(), today.cend(), [&](const QDateTime &moment) { return now < moment; });
+    const QDateTime alarmTime = firstAhead == today.cend() ? today.first() : *firstAhead;
     const bool ahead = now < alarmTime;
     Logger::debug(kTag, QStringLiteral("f: nearestDateTime / now : ") + dateTimeText(now) + QStringLiteral(" is before alarmTime : ")
                             + dateTimeText(alarmTime) + QStringLiteral(" ? ") + (ahead ? QStringLiteral("true") : QStringLiteral("false")));
@@ -129,28 +129,28 @@ QDateTime AlarmManager::nearestDateTime(const ModelAlarm &alarm)
     const QList<int> days = weekDaysFromMonday(alarm.weekDays());
     Logger::debug(kTag, QStringLiteral("f: nearestDateTime / alarmItem weekdays : ") + listText(alarm.weekDays())
                             + QStringLiteral(" / debugged weekday : ") + listText(days));
-    const int today = now.date().dayOfWeek();
-    if (days.contains(today) && ahead) {
+    const int weekday = now.date().dayOfWeek();
+    if (days.contains(weekday) && ahead) {
         Logger::debug(kTag, QStringLiteral("f: nearestDateTime (today!) result : ") + dateTimeText(alarmTime));
         return alarmTime;
     }
 
     // An alarm without weekdays has no next date; it counts as due a week from today.
-    int next = days.isEmpty() ? today : days.first();
+    int next = days.isEmpty() ? weekday : days.first();
     for (int day : days) {
-        if (day > today) {
+        if (day > weekday) {
             next = day;
             break;
         }
     }
-    int offset = next - today;
+    int offset = next - weekday;
     if (offset < 1)
         offset += 7;
     // Calendar days, so the alarm keeps its time of day across a daylight-saving change.
-    QDateTime result(now.date().addDays(offset), time, Qt::LocalTime);
+    QDateTime result = platform::localMoments(now.date().addDays(offset), time).first();
     Logger::debug(kTag, QStringLiteral("f: nearestDateTime result : ") + dateTimeText(result));
     if (result < now)
-        result = QDateTime(result.date().addDays(7), time, Qt::LocalTime);
+        result = platform::localMoments(result.date().addDays(7), time).first();
     return result;
 }
 
@@ -183,10 +183,9 @@ QCoro::Task<void> AlarmManager::alarmCallbackReProgram(QList<ModelAlarm> alarms,
 {
     const ModelAlarm alarm = alarms.at(index);
     const QDateTime next = nearestDateTime(alarm);
-    platform::Preferences &prefs = platform::preferences();
-    prefs.reload();
+    platform::preferences().reload();
     texts[index] = alarm.toJsonText();
-    prefs.setStringList(kAlarmListKey, texts);
+    SettingRegister::alarms.set(texts);
 
     auto initialize = AlarmService::initialize();
     co_await std::move(initialize);
@@ -196,17 +195,16 @@ QCoro::Task<void> AlarmManager::alarmCallbackReProgram(QList<ModelAlarm> alarms,
 
 void AlarmManager::storeStopper()
 {
-    platform::preferences().setString(kStopperKey, s_stopper.toJsonText());
+    SettingRegister::stopper.set(s_stopper.toJsonText());
 }
 
 QCoro::Task<void> AlarmManager::stopperFetch()
 {
     Logger::info(kTag, QStringLiteral("자동 정지 기능 검사."));
-    platform::Preferences &prefs = platform::preferences();
-    prefs.reload();
-    if (!prefs.containsKey(kStopperKey))
+    platform::preferences().reload();
+    if (!SettingRegister::stopper.isStored())
         co_return;
-    const std::optional<QString> text = prefs.getString(kStopperKey);
+    const std::optional<QString> text = SettingRegister::stopper.stored();
     QJsonParseError error{};
     const QJsonDocument doc = QJsonDocument::fromJson(text.value_or(QString()).toUtf8(), &error);
     if (!text || error.error != QJsonParseError::NoError || !doc.isObject())
@@ -217,34 +215,21 @@ QCoro::Task<void> AlarmManager::stopperFetch()
         co_return;
     Logger::info(kTag, QStringLiteral("자동 정지 기능 발견 : ") + s_stopper.toJsonText());
     const QDateTime now = platform::clock().nowLocal();
-    QDateTime target(now.date(), *s_stopper.stopTime, Qt::LocalTime);
-    if (target < now)
-        target = QDateTime(now.date().addDays(1), *s_stopper.stopTime, Qt::LocalTime);
+    // The first moment of that time today not past yet (in an hour the clocks repeat, the
+    // second once the first has passed; for a time they skip, the end of the skip), else
+    // tomorrow's first.
+    const QList<QDateTime> today = platform::localMoments(now.date(), *s_stopper.stopTime);
+    const auto notPast = std::find_if(today.cbegin(), today.cend(), [&](const QDateTime &moment) { return moment >= now; });
+    const QDateTime target = notPast != today.cend() ? *notPast : platform::localMoments(now.date().addDays(1), *s_stopper.stopTime).first();
     const qint64 left = now.msecsTo(target);
     Logger::info(kTag, QStringLiteral("자동 정지 기능 설정. 다음 duration 후 정지 : ") + durationText(left));
-    s_stopperAtMs = target.toMSecsSinceEpoch();
-    // Replacing the handles cancels a stop armed before, so one setting never stops twice.
-    s_stopperTimer = platform::scheduler().singleShot(left, &AlarmManager::checkStopper);
-    s_stopperCheck = platform::scheduler().periodic(kStopperCheckMs, &AlarmManager::checkStopper);
+    // Replacing the handle cancels a stop armed before, so one setting never stops twice.
+    s_stopperTimer = platform::atWallClock(target.toMSecsSinceEpoch(), &AlarmManager::onStopperTimer);
 }
 
 void AlarmManager::disarmStopper()
 {
     s_stopperTimer.cancel();
-    s_stopperCheck.cancel();
-}
-
-void AlarmManager::checkStopper()
-{
-    const qint64 left = s_stopperAtMs - platform::clock().nowMsecsSinceEpoch();
-    if (left > 0) {
-        // Not yet by the wall clock (set back meanwhile, or set forward short of the stop):
-        // the timer waits for what is left.
-        s_stopperTimer = platform::scheduler().singleShot(left, &AlarmManager::checkStopper);
-        return;
-    }
-    disarmStopper();
-    onStopperTimer();
 }
 
 void AlarmManager::onStopperTimer()

@@ -3,6 +3,7 @@
 #include "app/models/model_alarm.h"
 #include "app/models/model_stopper.h"
 #include "platform/scheduler.h"
+#include "platform/wall_clock.h"
 
 #include <QCoroTask>
 #include <QDateTime>
@@ -28,10 +29,7 @@ public:
 class AlarmManager
 {
 public:
-    static const QString kAlarmListKey;    // "RoziziAlarmList": one JSON text per alarm
-    static const QString kStopperKey;      // "RoziziStopper": the sleep timer's JSON text
-    static const QString kAlarmChannelKey; // "alarmChannel": the channel of this start's alarm
-    static const QString kAlarmSkipAdKey;  // "alarmSkipAd": skip the intro advertisements once
+    // What they store: SettingRegister::alarms, stopper, alarmChannel and alarmSkipAd.
 
     // The stored alarm texts, read again from the preferences file.
     static QCoro::Task<QStringList> fetchLocalStorage();
@@ -67,7 +65,8 @@ public:
     // (back or forward) or the machine resumes from suspend, the timer alone would stop at
     // another time of day. So the armed stop compares its time with the wall clock every
     // kStopperCheckMs, and once more when its timer fires: it stops once the time has come,
-    // and waits again for the rest when it has not.
+    // and waits again for the rest when it has not. A time the clocks skip when they go
+    // forward stops at the end of the skip; one they repeat, at the first of the two.
     static QCoro::Task<void> stopperFetch();
     // Stores the flag, cancels an armed stop and arms it again when the setting has a time.
     static QCoro::Task<void> enableStopper(bool enabled);
@@ -77,16 +76,13 @@ public:
     // Back to a fresh start: no setting read, nothing armed (tests only).
     static void resetForTesting();
 
-    static constexpr qint64 kStopperCheckMs = 30'000;
+    static constexpr qint64 kStopperCheckMs = platform::kWallClockCheckMs;
 
 private:
     static void storeStopper();
     static void disarmStopper();
-    static void checkStopper();
     static void onStopperTimer();
 
     static inline ModelStopper s_stopper;
-    static inline platform::ScheduledTimer s_stopperTimer;
-    static inline platform::ScheduledTimer s_stopperCheck;
-    static inline qint64 s_stopperAtMs = 0; // the armed stop, on the wall clock
+    static inline platform::ScheduledTimer s_stopperTimer; // the armed stop, on the wall clock
 };

@@ -1,10 +1,10 @@
 #include "app/managers/manager_app.h"
 
+#include "app/managers/setting_register.h"
 #include "app/utils/logger.h"
 #include "platform/platform_services.h"
 
 #include <cmath>
-#include <exception>
 
 namespace {
 
@@ -80,8 +80,8 @@ void AppManager::setKeyboardHeight(double height)
 {
     if (std::isnan(height) || height <= kDefaultKeyboardHeight)
         return;
-    if (s_prefs)
-        s_prefs->setDouble(QStringLiteral("keyboardHeight"), height);
+    if (s_prefsLoaded)
+        SettingRegister::keyboardHeight.set(height);
     Logger::info(kTag, QStringLiteral("keyboardHeight Update ") + realText(s_keyboardHeight) + QStringLiteral(" => ")
                            + realText(height));
     s_keyboardHeight = height;
@@ -89,11 +89,7 @@ void AppManager::setKeyboardHeight(double height)
 
 QCoro::Task<void> AppManager::initialize()
 {
-    try {
-        s_prefs = &platform::preferences();
-    } catch (const std::exception &e) {
-        Logger::critical(kTag, QStringLiteral("initialize called twice ") + QString::fromUtf8(e.what()));
-    }
+    s_prefsLoaded = true;
     co_return;
 }
 
@@ -128,7 +124,7 @@ void AppManager::resetForTesting()
     s_appRunningState = AppRunningState::init;
     s_savedAppRunningState.reset();
     s_keyboardHeight = kDefaultKeyboardHeight;
-    s_prefs = nullptr;
+    s_prefsLoaded = false;
     s_externalWorkCompleter.reset();
     isFirstStart = false;
     isSafeMode = false;

@@ -9,10 +9,6 @@
 #include <chrono>
 #include <optional>
 
-namespace platform {
-class Preferences;
-}
-
 enum class AppRunningState {
     init,
     normal,
@@ -65,8 +61,7 @@ public:
     // preferences are loaded) and logs the change. Nothing reads the stored value back.
     static void setKeyboardHeight(double height);
 
-    // The preferences handle; nullptr until initialize() has run.
-    static platform::Preferences *prefs() { return s_prefs; }
+    // Loads the preferences: the keyboard height is stored from then on.
     static QCoro::Task<void> initialize();
 
     // Waits until the application is resumed next (see onResumed). A second wait before
@@ -106,6 +101,6 @@ private:
     static inline AppRunningState s_appRunningState = AppRunningState::init;
     static inline std::optional<AppRunningState> s_savedAppRunningState;
     static inline double s_keyboardHeight = kDefaultKeyboardHeight;
-    static inline platform::Preferences *s_prefs = nullptr;
+    static inline bool s_prefsLoaded = false;
     static inline std::optional<toolkit::Completer<void>> s_externalWorkCompleter;
 };

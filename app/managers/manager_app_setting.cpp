@@ -2,6 +2,7 @@
 
 #include "app/desktop/desktop_window_opacity_manager.h"
 #include "app/managers/manager_app.h"
+#include "app/managers/setting_register.h"
 #include "app/utils/logger.h"
 #include "platform/platform_services.h"
 
@@ -12,10 +13,6 @@
 namespace {
 
 constexpr auto kTag = "AppSettingManager";
-const QString kHideUser = QStringLiteral("HideUser");
-const QString kAccessibilityShortcut = QStringLiteral("AccessibilityShortcut");
-const QString kSimpleMode = QStringLiteral("SimpleMode");
-const QString kWindowOpacity = QStringLiteral("WindowOpacity");
 
 } // namespace
 
@@ -26,49 +23,45 @@ AppSettingManager::AppSettingManager(QObject *parent)
 
 QCoro::Task<void> AppSettingManager::initialize()
 {
-    m_prefs = &platform::preferences();
+    m_loaded = true;
     co_return;
-}
-
-platform::Preferences &AppSettingManager::loadedPrefs()
-{
-    if (!m_prefs)
-        m_prefs = &platform::preferences();
-    return *m_prefs;
 }
 
 QCoro::Task<bool> AppSettingManager::hideUser()
 {
-    co_return loadedPrefs().getBool(kHideUser).value_or(false);
+    m_loaded = true;
+    co_return SettingRegister::hideBlockedUsers.value();
 }
 
 QCoro::Task<void> AppSettingManager::setHideUser(bool value)
 {
-    loadedPrefs().setBool(kHideUser, value);
+    m_loaded = true;
+    SettingRegister::hideBlockedUsers.set(value);
     co_return;
 }
 
 bool AppSettingManager::accessibilityShortcut() const
 {
-    return m_prefs ? m_prefs->getBool(kAccessibilityShortcut).value_or(true) : true;
+    const Setting<bool> &shortcuts = SettingRegister::keyboardShortcuts;
+    return m_loaded ? shortcuts.value() : shortcuts.defaultValue();
 }
 
 void AppSettingManager::setAccessibilityShortcut(bool value)
 {
-    if (m_prefs)
-        m_prefs->setBool(kAccessibilityShortcut, value);
+    if (m_loaded)
+        SettingRegister::keyboardShortcuts.set(value);
 }
 
 QCoro::Task<void> AppSettingManager::getSimpleMode()
 {
-    AppManager::isSimpleMode = platform::preferences().getBool(kSimpleMode).value_or(false);
+    AppManager::isSimpleMode = SettingRegister::simpleMode.value();
     co_return;
 }
 
 QCoro::Task<void> AppSettingManager::setSimpleMode(bool value)
 {
     AppManager::isSimpleMode = value;
-    platform::preferences().setBool(kSimpleMode, value);
+    SettingRegister::simpleMode.set(value);
     co_return;
 }
 
@@ -82,8 +75,8 @@ QCoro::Task<void> AppSettingManager::setSimpleModeWithBuild(bool value)
 
 QCoro::Task<void> AppSettingManager::getWindowOpacity()
 {
-    windowOpacity = 1.0;
-    if (const std::optional<double> stored = platform::preferences().getDouble(kWindowOpacity)) {
+    windowOpacity = SettingRegister::windowOpacity.defaultValue();
+    if (const std::optional<double> stored = SettingRegister::windowOpacity.stored()) {
         // Applied to the window as it is read: a value the controls cannot make would leave the
         // window invisible for good.
         if (*stored < 0.0 || *stored > 1.0) {
@@ -103,7 +96,7 @@ QCoro::Task<void> AppSettingManager::setWindowOpacity(double value)
 {
     platform::windowManager().setOpacity(value);
     windowOpacity = value;
-    platform::preferences().setDouble(kWindowOpacity, value);
+    SettingRegister::windowOpacity.set(value);
     co_return;
 }
 

@@ -5,11 +5,7 @@
 #include <QCoroTask>
 #include <QString>
 
-namespace platform {
-class Preferences;
-}
-
-// The listener's display and behaviour settings in the preferences: hiding blocked users'
+// The listener's display and behaviour settings (through SettingRegister): hiding blocked users'
 // chat lines, the accessibility shortcuts, simple mode and the window opacity; and the
 // switch into safe mode. The root's providers hold the one of the run and start its
 // initialize(); widgets that depend on it rebuild when the "WithBuild" operations notify.
@@ -26,7 +22,7 @@ public:
 
     // Loads the preferences handle.
     QCoro::Task<void> initialize();
-    bool isLoaded() const { return m_prefs != nullptr; }
+    bool isLoaded() const { return m_loaded; }
 
     // "HideUser", false when absent; loads the handle first if needed.
     QCoro::Task<bool> hideUser();
@@ -54,7 +50,6 @@ public:
     void setSafeMode(const QString &reason);
 
 private:
-    platform::Preferences &loadedPrefs();
-
-    platform::Preferences *m_prefs = nullptr;
+    // Whether the settings are read yet: the shortcuts read as on until then.
+    bool m_loaded = false;
 };

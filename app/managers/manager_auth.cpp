@@ -63,7 +63,7 @@ void AuthManager::resetForTesting()
     s_osVer.clear();
     s_deviceName.clear();
     s_fcmToken.clear();
-    s_prefs = nullptr;
+    s_prefsLoaded = false;
     s_modifyPageFactory = nullptr;
     s_userNo = 0;
     s_userID.clear();

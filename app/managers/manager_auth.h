@@ -13,10 +13,6 @@
 class MyDataManager;
 class QWidget;
 
-namespace platform {
-class Preferences;
-}
-
 namespace vav_auth {
 struct VAVUserData;
 }
@@ -177,7 +173,7 @@ private:
     static inline QString s_osVer;
     static inline QString s_deviceName;
     static inline QString s_fcmToken;
-    static inline platform::Preferences *s_prefs = nullptr;
+    static inline bool s_prefsLoaded = false; // the sign-in is read and stored from initialize() on
     static inline PageFactory s_modifyPageFactory;
 
     static inline int s_userNo = 0;

@@ -1,7 +1,7 @@
 #include "account/src/domain/entity/vav_user_data.h"
 #include "app/managers/manager_auth.h"
+#include "app/managers/setting_register.h"
 #include "app/utils/logger.h"
-#include "platform/preferences.h"
 
 #include <QJsonArray>
 #include <QJsonObject>
@@ -211,9 +211,8 @@ bool AuthManager::setUserInfoFromVAVUserData(const vav_auth::VAVUserData &record
 
 bool AuthManager::isSignOut()
 {
-    if (!s_prefs)
-        return true;
-    return s_prefs->getBool(QStringLiteral("signOut")).value_or(true);
+    const Setting<bool> &signedOut = SettingRegister::signedOut;
+    return s_prefsLoaded ? signedOut.value() : signedOut.defaultValue();
 }
 
 QString AuthManager::regiName()

@@ -4,9 +4,9 @@
 #include "app/managers/manager_app.h"
 #include "app/managers/manager_auth.h"
 #include "app/managers/manager_my_data.h"
+#include "app/managers/setting_register.h"
 #include "app/utils/logger.h"
 #include "nicprobe/lib/nicprobe.h"
-#include "platform/platform_services.h"
 
 #include <QJsonDocument>
 #include <QSysInfo>
@@ -21,8 +21,6 @@ namespace {
 constexpr auto kTag = "AuthManager";
 // What a machine without any network adapter is known by.
 constexpr auto kNoAdapterIdentifier = "02-00-00-00-00-00";
-const QString kUserKey = QStringLiteral("user");
-const QString kSignOutKey = QStringLiteral("signOut");
 
 QString errorText(const std::exception &e)
 {
@@ -36,10 +34,9 @@ QString errorText(const std::exception &e)
 QCoro::Task<void> AuthManager::initialize()
 {
     Logger::info(kTag, QStringLiteral("AuthManager initialize"));
-    if (s_prefs)
+    if (s_prefsLoaded)
         Logger::error(kTag, QStringLiteral("the preferences store is already set: initialize called twice"));
-    else
-        s_prefs = &platform::preferences();
+    s_prefsLoaded = true;
     _getDeviceType();
     _getOsVer();
     _getDeviceName();
@@ -78,7 +75,7 @@ QCoro::Task<QString> AuthManager::_getMacAddress()
 QJsonObject AuthManager::_loadUserInfo()
 {
     Logger::debug(kTag, QStringLiteral("_loadUserInfo() call"));
-    const QString text = s_prefs ? s_prefs->getString(kUserKey).value_or(QString()) : QString();
+    const QString text = s_prefsLoaded ? SettingRegister::user.value() : QString();
     if (text.isEmpty())
         return {};
     QJsonParseError error{};
@@ -97,8 +94,8 @@ void AuthManager::_saveUserInfo(const VAVUserData &record)
 {
     Logger::debug(kTag, QStringLiteral("_saveUserInfo() call"));
     // One atomic replacement: the stored record is never missing in between.
-    if (s_prefs)
-        s_prefs->setString(kUserKey, QString::fromUtf8(record.toJsonText()));
+    if (s_prefsLoaded)
+        SettingRegister::user.set(QString::fromUtf8(record.toJsonText()));
 }
 
 QCoro::Task<void> AuthManager::restoreUserInfo()
@@ -147,8 +144,8 @@ QCoro::Task<void> AuthManager::signIn(std::optional<VAVUserData> record, MyDataM
     Logger::info(kTag, QStringLiteral("signIn"));
     if (record && setUserInfoFromVAVUserData(*record))
         _saveUserInfo(*record);
-    if (s_prefs)
-        s_prefs->setBool(kSignOutKey, false);
+    if (s_prefsLoaded)
+        SettingRegister::signedOut.set(false);
     co_await myData.reset();
     co_await myData.initialize();
     if (s_devChange == QLatin1String("1"))
@@ -160,8 +157,8 @@ QCoro::Task<void> AuthManager::signOut(MyDataManager &myData)
     Logger::info(kTag, QStringLiteral("signOut"));
     if (isSignOut())
         Logger::warning(kTag, QStringLiteral("로그인되지 않은 상태에서 로그아웃이 호출되었습니다."));
-    if (s_prefs)
-        s_prefs->setBool(kSignOutKey, true);
+    if (s_prefsLoaded)
+        SettingRegister::signedOut.set(true);
     co_await myData.reset();
     Logger::debug(kTag, QStringLiteral("로그아웃이 콜됐습니다."));
 }

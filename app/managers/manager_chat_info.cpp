@@ -287,7 +287,8 @@ void ChatInfoManager::sendChatServer(const ChatInfo &line)
     const QString key = line.contentKey();
     m_sending.removeOne(key);
     clearTempList();
-    if (m_arrivedWhileSending.removeOne(key)) {
+    const bool arrived = m_arrivedWhileSending.removeOne(key);
+    if (arrived || (line.talkID > 0 && (holds(m_boardList, line.talkID) || holds(m_tempList, line.talkID)))) {
         // The feed's copy is shown already.
     } else {
         m_boardList.prepend(line);

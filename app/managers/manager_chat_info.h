@@ -95,7 +95,8 @@ public:
     // or forgetOwnLine with a line of the same content.
     void expectOwnLine(const ChatInfo &line);
     // Shows the listener's own line (made on the server) at the top at once, unless the feed
-    // brought it while it was being sent.
+    // brought it while it was being sent. A line that carries its server's id (found by a
+    // read-back) is not shown twice either: its echo is a repeat, and a copy shown already stays.
     void sendChatServer(const ChatInfo &line);
     // The line expected was not made.
     void forgetOwnLine(const ChatInfo &line);

@@ -1,5 +1,6 @@
 #include "app/managers/manager_connectivity.h"
 
+#include "app/managers/setting_register.h"
 #include "app/utils/logger.h"
 #include "platform/app_config.h"
 #include "platform/network_access.h"
@@ -15,7 +16,6 @@
 namespace {
 
 constexpr auto kTag = "ConnectivityManager";
-const QString kRestrictionKey = QStringLiteral("RoziziDataNetworkAllow");
 
 // The failure code of a probe that ended without a response.
 int probeFailureCode(QNetworkReply::NetworkError error)
@@ -66,10 +66,8 @@ QCoro::Task<bool> ConnectivityManager::initialize()
 
 QCoro::Task<void> ConnectivityManager::fetchUserPreferences()
 {
-    if (!m_prefs)
-        m_prefs = &platform::preferences();
-    m_prefs->reload();
-    m_isDataNetworkRestricted = m_prefs->getBool(kRestrictionKey).value_or(false);
+    platform::preferences().reload();
+    m_isDataNetworkRestricted = SettingRegister::dataNetworkRestricted.value();
     co_return;
 }
 

@@ -12,10 +12,6 @@
 #include <functional>
 #include <optional>
 
-namespace platform {
-class Preferences;
-}
-
 // Whether the application may and can use the network: it follows the machine's connection
 // kind, applies the listener's Wi-Fi-only restriction, stops playback through the installed
 // stop action when communication is not allowed or the connection is lost, and checks that
@@ -82,7 +78,6 @@ private:
     static QCoro::Task<int> probe(QUrl address);
 
     platform::IConnectivity &m_source;
-    platform::Preferences *m_prefs = nullptr;
     platform::ConnectivityKind m_connectivityResult = platform::ConnectivityKind::none;
     bool m_isDataNetworkRestricted = false;
     bool m_watching = false;

@@ -55,35 +55,39 @@ QString postedQuestion(const QString &title, const QString &question)
 } // namespace
 
 QCoro::Task<PostOutcome> CsManager::writeOneToOneQuestion(int appVer, QString devName, int osVer, QString question, QString title,
-                                                          int userNo)
+                                                          int userNo, std::shared_ptr<const PostRecheck> earlier)
 {
-    APIWriteCSQuestion api;
-    auto request = api.getData(appVer, std::move(devName), osVer, question, title, userNo);
-    const APIResponse<QJsonObject> response = co_await std::move(request);
-    WriteAnswer answer;
-    if (const std::optional<ModelRoziziReturn> record = apiforms::recordOrNone(response, nullptr, &ModelRoziziReturn::fromJson))
-        answer.result = record->result;
-    else
-        answer.failure = toString(response.errorType);
-    PostedEntry sent;
-    sent.userNo = userNo;
-    sent.text = postedQuestion(title, question);
-    const PostReadBack::ReadBack readBack = [userNo]() -> QCoro::Task<QList<PostedEntry>> {
+    PostReadBack::Post post;
+    post.sent.userNo = userNo;
+    post.sent.text = postedQuestion(title, question);
+    post.readBack = [userNo]() -> QCoro::Task<QList<PostedEntry>> {
         auto reading = getOneToOneList(userNo);
         const QList<ModelCSQuestion> questions = co_await std::move(reading);
         QList<PostedEntry> entries;
         for (const ModelCSQuestion &own : questions)
-            entries.append(PostedEntry{own.itemID, userNo, postedQuestion(own.title, own.question)});
+            entries.append(PostedEntry{own.itemID, userNo, postedQuestion(own.title, own.question), {}});
         co_return entries;
     };
-    auto settling = PostReadBack::settle(answer, sent, {}, readBack);
-    co_return co_await std::move(settling);
+    post.before = [readBack = post.readBack]() { return PostReadBack::baselineOf(readBack); };
+    post.write = [appVer, devName, osVer, question, title, userNo]() -> QCoro::Task<WriteAnswer> {
+        APIWriteCSQuestion api;
+        auto request = api.getData(appVer, devName, osVer, question, title, userNo);
+        const APIResponse<QJsonObject> response = co_await std::move(request);
+        WriteAnswer answer;
+        if (const std::optional<ModelRoziziReturn> record = apiforms::recordOrNone(response, nullptr, &ModelRoziziReturn::fromJson))
+            answer.result = record->result;
+        else
+            answer.failure = toString(response.errorType);
+        co_return answer;
+    };
+    auto running = PostReadBack::run(std::move(post), std::move(earlier));
+    co_return co_await std::move(running);
 }
 
 namespace {
 
 // The server's result text of a question's deletion; throws when no reply could be read.
-QCoro::Task<QString> sendQuestionRemoval(int itemID, int userNo)
+QCoro::Task<QString> sendQuestionRemoval(qint64 itemID, int userNo)
 {
     APIDelCSQuestion api;
     auto request = api.getData(itemID, userNo);
@@ -93,7 +97,7 @@ QCoro::Task<QString> sendQuestionRemoval(int itemID, int userNo)
 
 } // namespace
 
-QCoro::Task<WriteResult> CsManager::delOneToOneQuestion(int itemID, int userNo)
+QCoro::Task<WriteResult> CsManager::delOneToOneQuestion(qint64 itemID, int userNo)
 {
     const WriteReadBack::Write write = [itemID, userNo] { return WriteReadBack::answerOf(sendQuestionRemoval(itemID, userNo)); };
     // Deleted when the member's questions no longer hold it; a list that cannot be had throws.

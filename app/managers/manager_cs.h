@@ -9,6 +9,8 @@
 #include <QList>
 #include <QString>
 
+#include <memory>
+
 // The customer-service centre's requests: the usage tips, the frequently asked questions
 // and the listener's own one-to-one questions (static), writing and deleting a question
 // (per instance: the question form and the list of one's own questions each hold one for
@@ -17,9 +19,10 @@
 // A list whose request fails fails with APIRequestFailed, so that its screen can tell a
 // failure from an empty list. Deleting settles what became of it (WriteReadBack): without a
 // readable answer the member's questions are read back, and the question is deleted when
-// they no longer hold it. Writing settles what became of the question
-// (PostReadBack): without a readable answer the member's questions are read back, and the
-// question was made when the newest has its title and text.
+// they no longer hold it. Writing reads the member's questions first and settles what became
+// of the question (PostReadBack): without a readable answer they are read back, and the
+// question was made when one newer than those has its title and text. earlier: the recheck of
+// the form's last question whose outcome stayed unknown.
 class CsManager : public toolkit::ChangeNotifier
 {
     Q_OBJECT
@@ -32,6 +35,6 @@ public:
 
     // appVer is the build number, osVer the major version of the system.
     QCoro::Task<PostOutcome> writeOneToOneQuestion(int appVer, QString devName, int osVer, QString question, QString title,
-                                                   int userNo);
-    QCoro::Task<WriteResult> delOneToOneQuestion(int itemID, int userNo);
+                                                   int userNo, std::shared_ptr<const PostRecheck> earlier = {});
+    QCoro::Task<WriteResult> delOneToOneQuestion(qint64 itemID, int userNo);
 };

@@ -4,6 +4,7 @@
 #include "app/managers/manager_app.h"
 #include "app/managers/manager_app_setting.h"
 #include "app/managers/manager_navigator.h"
+#include "app/managers/setting_register.h"
 #include "app/navigation/goto_screens.h"
 #include "app/utils/logger.h"
 #include "platform/platform_services.h"
@@ -12,20 +13,26 @@
 #include <QRegularExpression>
 #include <QUrl>
 
+#include <limits>
+#include <type_traits>
+
 namespace {
 
 constexpr auto kTag = "GotoManager";
-const QString kGuideShown = QStringLiteral("guide_shown");
 
-// Decimal digits with an optional sign, within the range of int.
-std::optional<int> parseInteger(const QString &text)
+// Decimal digits with an optional sign, within the range of the field: an entry's id in 64
+// bits, a category or programme in an int.
+template<typename Integer>
+std::optional<Integer> parseInteger(const QString &text)
 {
     static const QRegularExpression pattern(QStringLiteral("\\A[+-]?[0-9]+\\z"));
     if (!pattern.match(text).hasMatch())
         return std::nullopt;
     bool ok = false;
-    const int value = text.toInt(&ok, 10);
-    return ok ? std::optional<int>(value) : std::nullopt;
+    const qint64 value = text.toLongLong(&ok, 10);
+    if (!ok || value < std::numeric_limits<Integer>::min() || value > std::numeric_limits<Integer>::max())
+        return std::nullopt;
+    return static_cast<Integer>(value);
 }
 
 } // namespace
@@ -69,18 +76,19 @@ bool GotoManager::gotoParse(const QString &text)
     const QString screen = query.value(QStringLiteral("screen"));
     if (!screen.isEmpty())
         m_screen = screen;
-    for (auto [key, field] : {std::pair{"id", &m_id}, std::pair{"category", &m_category}, std::pair{"prog", &m_prog}}) {
+    const auto read = [&query](const char *key, auto &field) {
         const QString value = query.value(QLatin1String(key));
         if (value.isEmpty())
-            continue;
-        const std::optional<int> number = parseInteger(value);
+            return true;
+        const auto number = parseInteger<typename std::remove_reference_t<decltype(field)>::value_type>(value);
         if (!number) {
             Logger::warning(kTag, QStringLiteral("not a number: ") + QLatin1String(key) + QLatin1Char('=') + value);
             return false;
         }
-        *field = number;
-    }
-    return true;
+        field = number;
+        return true;
+    };
+    return read("id", m_id) && read("category", m_category) && read("prog", m_prog);
 }
 
 std::optional<int> GotoManager::getBottomTabIndex(const QString &screen)
@@ -188,10 +196,10 @@ QCoro::Task<void> GotoManager::goto_(QWidget *contextArg, ModelGotoLink link)
 
 bool GotoManager::isGuideShown() const
 {
-    return platform::preferences().getBool(kGuideShown).value_or(false);
+    return SettingRegister::guideShown.value();
 }
 
 void GotoManager::setGuideShown()
 {
-    platform::preferences().setBool(kGuideShown, true);
+    SettingRegister::guideShown.set(true);
 }

@@ -45,7 +45,7 @@ public:
     // The pending target.
     const QString &link() const { return m_link; }
     const QString &screen() const { return m_screen; }
-    std::optional<int> id() const { return m_id; }
+    std::optional<qint64> id() const { return m_id; }
     std::optional<int> category() const { return m_category; }
     std::optional<int> prog() const { return m_prog; }
 
@@ -94,7 +94,7 @@ private:
 
     QString m_link;
     QString m_screen;
-    std::optional<int> m_id;
+    std::optional<qint64> m_id;
     std::optional<int> m_category;
     std::optional<int> m_prog;
 };

@@ -1,9 +1,9 @@
 #include "app/managers/manager_isolate.h"
 
 #include "app/managers/manager_station.h"
+#include "app/managers/setting_register.h"
 #include "app/models/model_json.h"
 #include "app/utils/logger.h"
-#include "platform/platform_services.h"
 #include "toolkit/fire_and_forget.h"
 #include "toolkit/port_name_server.h"
 
@@ -97,7 +97,7 @@ QCoro::Task<void> IsolateManager::handleMessage(QVariant message)
 
     if (present(map, "alarmChannel")) {
         const int channel = jsonread::integer(map, "alarmChannel");
-        platform::preferences().remove(QStringLiteral("alarmChannel"));
+        SettingRegister::alarmChannel.remove();
         selectChannel(channel);
     }
     if (present(map, "alarmID")) {

@@ -15,6 +15,7 @@
 #include "app/apis/api_set_my_hide_user.h"
 #include "app/managers/manager_app.h"
 #include "app/managers/manager_auth.h"
+#include "app/managers/setting_register.h"
 #include "app/services/write_read_back.h"
 #include "app/utils/logger.h"
 #include "platform/platform_services.h"
@@ -31,8 +32,6 @@ using namespace Qt::StringLiterals;
 namespace {
 
 constexpr auto kTag = "MyDataManager";
-const QString kChatList = u"chatList"_s;
-const QString kListenPodcastList = u"listenPodcastList"_s;
 const QString kSuccess = u"SUC"_s;
 
 // One stored entry decoded as a JSON object; anything else throws JsonTypeError.
@@ -87,8 +86,8 @@ T copyOf(const T &kept)
 }
 
 // The first record whose field holds the value, if any.
-template<typename T>
-std::optional<T> firstWith(const QList<T> &list, int T::*field, int value)
+template<typename T, typename Id>
+std::optional<T> firstWith(const QList<T> &list, Id T::*field, std::type_identity_t<Id> value)
 {
     const auto it = std::find_if(list.cbegin(), list.cend(), [&](const T &item) { return item.*field == value; });
     if (it == list.cend())
@@ -96,16 +95,17 @@ std::optional<T> firstWith(const QList<T> &list, int T::*field, int value)
     return *it;
 }
 
-// Removes the first record whose field holds the value and hands it back.
-template<typename T>
-std::optional<T> takeFirstWith(QList<T> &list, int T::*field, int value)
+template<typename T, typename Id>
+std::optional<T> firstWith(const KeptList<T> &list, Id T::*field, std::type_identity_t<Id> value)
 {
-    const auto it = std::find_if(list.begin(), list.end(), [&](const T &item) { return item.*field == value; });
-    if (it == list.end())
-        return std::nullopt;
-    T taken = *it;
-    list.erase(it);
-    return taken;
+    return firstWith(list.items(), field, value);
+}
+
+// Removes the first record whose field holds the value and hands it back.
+template<typename T, typename Id>
+std::optional<T> takeFirstWith(KeptList<T> &list, Id T::*field, std::type_identity_t<Id> value)
+{
+    return list.takeFirst([&](const T &item) { return item.*field == value; });
 }
 
 // A load step of initialize() whose list is not needed there.
@@ -130,20 +130,43 @@ auto answeredList(Endpoint *api) -> decltype(api->getListIfAnswered(0))
     co_return std::nullopt;
 }
 
+// The member's list from the endpoint, for its model.
+template<typename Endpoint>
+auto memberList() -> decltype(std::declval<Endpoint &>().getListIfAnswered(0))
+{
+    Endpoint api;
+    auto asking = answeredList(&api);
+    co_return co_await std::move(asking);
+}
+
+// The attendance record; nothing when it could not be fetched (a failure, not an empty
+// record).
+QCoro::Task<std::optional<QList<ModelMyAttend>>> attendanceRecord()
+{
+    APIGetInfoAttendProgAll api;
+    auto request = api.getData(AuthManager::userNo());
+    const APIResponse<QJsonObject> response = co_await std::move(request);
+    if (!response.success || !response.value) {
+        Logger::warning(kTag, u"the attendance record could not be fetched"_s);
+        co_return std::nullopt;
+    }
+    co_return apiforms::listOrEmpty(response, "Prog_Attend", &ModelMyAttend::fromJson);
+}
+
 // Attendance is counted by the day in Korea.
 QDate koreaToday()
 {
     return platform::clock().nowUtc().addSecs(AppManager::kKoreaUtcOffsetSeconds).date();
 }
 
-bool holdsEpisode(const ModelPodcast &podcast, int itemID)
+bool holdsEpisode(const ModelPodcast &podcast, qint64 itemID)
 {
     return std::any_of(podcast.itemList.cbegin(), podcast.itemList.cend(),
                        [itemID](const ModelPodcastEpisode &episode) { return episode.itemID == itemID; });
 }
 
 // The first stored listened podcast whose first episode is itemID, with its position.
-std::optional<std::pair<qsizetype, ModelPodcast>> findListened(const QStringList &entries, int itemID)
+std::optional<std::pair<qsizetype, ModelPodcast>> findListened(const QStringList &entries, qint64 itemID)
 {
     for (qsizetype i = 0; i < entries.size(); ++i) {
         const std::optional<ModelPodcast> podcast = ModelPodcast::fromStoredText(entries.at(i));
@@ -166,7 +189,16 @@ QString listText(const QList<T> &list)
 
 MyDataManager::MyDataManager(QObject *parent)
     : ChangeNotifier(parent)
+    , m_subscribedPrograms(kTag, u"the subscribed programmes"_s, memberList<APIGetInfoSubscribeProg>)
+    , m_subscribedPodcasts(kTag, u"the subscribed podcasts"_s, memberList<APIGetInfoSubscribePodcast>)
+    , m_likedSongs(kTag, u"the liked songs"_s, memberList<APIGetInfoMySongList>)
+    , m_likedPodcasts(kTag, u"the liked podcasts"_s, memberList<APIGetInfoMyPodcastList>)
+    , m_myTexts(kTag, u"the member's texts"_s, memberList<APIGetInfoMyText>)
+    , m_myReplies(kTag, u"the member's replies"_s, memberList<APIGetInfoMyReply>)
+    , m_blockedUsers(kTag, u"the hidden users"_s, memberList<APIGetInfoMyHideUser>)
+    , m_attendance(kTag, u"the attendance record"_s, attendanceRecord)
 {
+    connect(&m_blockedUsers, &toolkit::ChangeNotifier::changed, this, &MyDataManager::blockedUsersChanged);
     Logger::debug(kTag, u"MyDataManager created"_s);
     toolkit::fireAndForget(restoreMyPollSelect(), QString::fromLatin1(kTag));
 }
@@ -216,189 +248,66 @@ QCoro::Task<void> MyDataManager::reset()
     m_songLikes.clear();
     m_attended.clear();
     m_pollDoubts.clear();
-    m_subscribedProgramsFetched = false;
-    m_subscribedPodcastsFetched = false;
-    m_likedSongsFetched = false;
     m_myTexts.clear();
     m_myReplies.clear();
     m_blockedUsers.clear();
-    m_likedPodcasts.reset();
+    m_likedPodcasts.clear();
+    m_attendance.clear();
     co_return;
 }
 
-template<typename Endpoint, typename T>
-QCoro::Task<QList<T>> MyDataManager::fetchOnce(QList<T> MyDataManager::*list, bool MyDataManager::*fetched, const char *cachedLog)
+template<typename T>
+QCoro::Task<QList<T>> MyDataManager::listOf(KeptList<T> MyDataManager::*list, bool once, const char *cachedLog)
 {
-    if (this->*fetched) {
-        Logger::info(kTag, QString::fromUtf8(cachedLog));
-        co_return copyOf(this->*list);
+    if (once && (this->*list).isLoaded()) {
+        if (cachedLog)
+            Logger::info(kTag, QString::fromUtf8(cachedLog));
+        co_return copyOf((this->*list).items());
     }
+    auto loading = (this->*list).load();
+    const std::optional<QList<T>> answered = co_await std::move(loading);
     // A failed fetch answers an empty list, as the endpoint does, and is asked again.
-    auto fetching = fetchIfAnswered<Endpoint>(list, fetched);
-    const std::optional<QList<T>> answered = co_await std::move(fetching);
     co_return answered.value_or(QList<T>());
-}
-
-template<typename Endpoint, typename T>
-QCoro::Task<QList<T>> MyDataManager::fetchInto(QList<T> MyDataManager::*list)
-{
-    QPointer<MyDataManager> self(this);
-    const quint64 session = m_session;
-    Endpoint api;
-    QList<T> fetched = co_await api.getList(AuthManager::userNo());
-    if (!self)
-        co_return fetched;
-    if (!isCurrent(self, session))
-        co_return copyOf(this->*list);
-    this->*list = fetched;
-    co_return fetched;
 }
 
 QCoro::Task<QList<ModelSubscribeProg>> MyDataManager::getMySubscribeProgramList()
 {
-    return fetchOnce<APIGetInfoSubscribeProg>(&MyDataManager::m_subscribedPrograms, &MyDataManager::m_subscribedProgramsFetched,
-                                              "기존에 불러온 구독프로그램 리스트가 존재합니다.");
+    return listOf(&MyDataManager::m_subscribedPrograms, true, "기존에 불러온 구독프로그램 리스트가 존재합니다.");
 }
 
 QCoro::Task<QList<ModelPodcastProgram>> MyDataManager::getMySubscribePodcastList()
 {
-    return fetchOnce<APIGetInfoSubscribePodcast>(&MyDataManager::m_subscribedPodcasts, &MyDataManager::m_subscribedPodcastsFetched,
-                                                 "기존에 불러온 구독한 팟캐스트 리스트가 존재합니다.");
+    return listOf(&MyDataManager::m_subscribedPodcasts, true, "기존에 불러온 구독한 팟캐스트 리스트가 존재합니다.");
 }
 
 QCoro::Task<QList<ModelSong>> MyDataManager::getMyLikeSongList()
 {
-    return fetchOnce<APIGetInfoMySongList>(&MyDataManager::m_likedSongs, &MyDataManager::m_likedSongsFetched,
-                                           "기존에 불러온 좋아요한 음악 리스트가 존재합니다.");
+    return listOf(&MyDataManager::m_likedSongs, true, "기존에 불러온 좋아요한 음악 리스트가 존재합니다.");
 }
 
 QCoro::Task<QList<ModelPodcast>> MyDataManager::getMyLikePodcastList()
 {
-    auto fetching = getMyLikePodcastListIfAnswered();
-    const std::optional<QList<ModelPodcast>> liked = co_await std::move(fetching);
-    co_return liked.value_or(QList<ModelPodcast>());
+    return listOf(&MyDataManager::m_likedPodcasts, true);
 }
 
 QCoro::Task<QList<ModelMyReply>> MyDataManager::getMyReplyList()
 {
-    return fetchInto<APIGetInfoMyReply>(&MyDataManager::m_myReplies);
+    return listOf(&MyDataManager::m_myReplies, false);
 }
 
 QCoro::Task<QList<ModelMyText>> MyDataManager::getMyTextList()
 {
-    return fetchInto<APIGetInfoMyText>(&MyDataManager::m_myTexts);
+    return listOf(&MyDataManager::m_myTexts, false);
 }
 
-template<typename Endpoint, typename T>
-QCoro::Task<std::optional<QList<T>>> MyDataManager::fetchIfAnswered(QList<T> MyDataManager::*list, bool MyDataManager::*fetchedFlag)
-{
-    if (fetchedFlag && this->*fetchedFlag)
-        co_return copyOf(this->*list);
-    QPointer<MyDataManager> self(this);
-    const quint64 session = m_session;
-    Endpoint api;
-    auto asking = answeredList(&api);
-    const std::optional<QList<T>> fetched = co_await std::move(asking);
-    if (!fetched) {
-        Logger::warning(kTag, u"a list of the member could not be fetched; the one held before is kept"_s);
-        co_return std::nullopt;
-    }
-    if (!self)
-        co_return fetched;
-    if (!isCurrent(self, session))
-        co_return copyOf(this->*list);
-    this->*list = *fetched;
-    if (fetchedFlag)
-        this->*fetchedFlag = true;
-    co_return fetched;
-}
-
-QCoro::Task<std::optional<QList<ModelSubscribeProg>>> MyDataManager::getMySubscribeProgramListIfAnswered()
-{
-    return fetchIfAnswered<APIGetInfoSubscribeProg>(&MyDataManager::m_subscribedPrograms, &MyDataManager::m_subscribedProgramsFetched);
-}
-
-QCoro::Task<std::optional<QList<ModelPodcastProgram>>> MyDataManager::getMySubscribePodcastListIfAnswered()
-{
-    return fetchIfAnswered<APIGetInfoSubscribePodcast>(&MyDataManager::m_subscribedPodcasts, &MyDataManager::m_subscribedPodcastsFetched);
-}
-
-QCoro::Task<std::optional<QList<ModelSong>>> MyDataManager::getMyLikeSongListIfAnswered()
-{
-    return fetchIfAnswered<APIGetInfoMySongList>(&MyDataManager::m_likedSongs, &MyDataManager::m_likedSongsFetched);
-}
-
-QCoro::Task<std::optional<QList<ModelMyText>>> MyDataManager::getMyTextListIfAnswered()
-{
-    return fetchIfAnswered<APIGetInfoMyText>(&MyDataManager::m_myTexts, nullptr);
-}
-
-QCoro::Task<std::optional<QList<ModelMyReply>>> MyDataManager::getMyReplyListIfAnswered()
-{
-    return fetchIfAnswered<APIGetInfoMyReply>(&MyDataManager::m_myReplies, nullptr);
-}
-
-QCoro::Task<std::optional<QList<ModelPodcast>>> MyDataManager::getMyLikePodcastListIfAnswered()
-{
-    if (m_likedPodcasts)
-        co_return copyOf(*m_likedPodcasts);
-    QPointer<MyDataManager> self(this);
-    const quint64 session = m_session;
-    APIGetInfoMyPodcastList api;
-    auto asking = answeredList(&api);
-    const std::optional<QList<ModelPodcast>> fetched = co_await std::move(asking);
-    if (!fetched) {
-        Logger::warning(kTag, u"liked podcasts could not be fetched; they are asked for again next time"_s);
-        co_return std::nullopt;
-    }
-    if (!self)
-        co_return fetched;
-    if (!isCurrent(self, session))
-        co_return m_likedPodcasts.value_or(QList<ModelPodcast>());
-    m_likedPodcasts = *fetched;
-    co_return fetched;
-}
-
-QCoro::Task<std::optional<QList<ModelBlockedUser>>> MyDataManager::getMyBlockedUserList()
+template<typename T, typename Id>
+QCoro::Task<std::optional<bool>> MyDataManager::reread(KeptList<T> MyDataManager::*list, Id T::*id, void (MyDataManager::*tell)(Id, bool),
+                                                       std::type_identity_t<Id> wanted)
 {
     QPointer<MyDataManager> self(this);
     const quint64 session = m_session;
-    APIGetInfoMyHideUser api;
-    auto asking = answeredList(&api);
-    const std::optional<QList<ModelBlockedUser>> fetched = co_await std::move(asking);
-    if (!fetched) {
-        Logger::warning(kTag, u"hidden users could not be fetched; the list held before is kept"_s);
-        co_return std::nullopt;
-    }
-    if (!self)
-        co_return fetched;
-    if (!isCurrent(self, session))
-        co_return copyOf(m_blockedUsers);
-    m_blockedUsers = *fetched;
-    Q_EMIT blockedUsersChanged();
-    co_return copyOf(m_blockedUsers);
-}
-
-QCoro::Task<std::optional<QList<ModelMyAttend>>> MyDataManager::getMyAttendList()
-{
-    APIGetInfoAttendProgAll api;
-    auto request = api.getData(AuthManager::userNo());
-    const APIResponse<QJsonObject> response = co_await std::move(request);
-    if (!response.success || !response.value) {
-        Logger::warning(kTag, u"the attendance record could not be fetched"_s);
-        co_return std::nullopt;
-    }
-    co_return apiforms::listOrEmpty(response, "Prog_Attend", &ModelMyAttend::fromJson);
-}
-
-template<typename Endpoint, typename T>
-QCoro::Task<std::optional<bool>> MyDataManager::reread(QList<T> MyDataManager::*list, bool MyDataManager::*fetched, int T::*id,
-                                                       void (MyDataManager::*tell)(int, bool), int wanted)
-{
-    QPointer<MyDataManager> self(this);
-    const quint64 session = m_session;
-    const QList<T> before = this->*list;
-    auto fetching = fetchIfAnswered<Endpoint>(list, nullptr);
+    const QList<T> before = (this->*list).items();
+    auto fetching = (this->*list).load();
     const std::optional<QList<T>> answer = co_await std::move(fetching);
     if (!answer)
         co_return std::nullopt;
@@ -406,15 +315,14 @@ QCoro::Task<std::optional<bool>> MyDataManager::reread(QList<T> MyDataManager::*
     // Gone, or another member's session by now: nothing is told.
     if (!isCurrent(self, session))
         co_return holds;
-    this->*fetched = true;
-    QList<int> ids;
+    QList<Id> ids;
     for (const QList<T> *side : {&before, &*answer}) {
         for (const T &entry : *side) {
             if (!ids.contains(entry.*id))
                 ids.append(entry.*id);
         }
     }
-    for (const int entryId : std::as_const(ids)) {
+    for (const Id entryId : std::as_const(ids)) {
         const bool held = firstWith(*answer, id, entryId).has_value();
         if (held != firstWith(before, id, entryId).has_value())
             std::invoke(tell, this, entryId, held);
@@ -424,22 +332,19 @@ QCoro::Task<std::optional<bool>> MyDataManager::reread(QList<T> MyDataManager::*
 
 QCoro::Task<std::optional<bool>> MyDataManager::rereadSubscribedProgram(int pid)
 {
-    return reread<APIGetInfoSubscribeProg>(&MyDataManager::m_subscribedPrograms, &MyDataManager::m_subscribedProgramsFetched,
-                                           &ModelSubscribeProg::pid, &MyDataManager::subscribedProgramChanged, pid);
+    return reread(&MyDataManager::m_subscribedPrograms, &ModelSubscribeProg::pid, &MyDataManager::subscribedProgramChanged, pid);
 }
 
 QCoro::Task<std::optional<bool>> MyDataManager::rereadSubscribedPodcast(int progID)
 {
-    return reread<APIGetInfoSubscribePodcast>(&MyDataManager::m_subscribedPodcasts, &MyDataManager::m_subscribedPodcastsFetched,
-                                              &ModelPodcastProgram::progID, &MyDataManager::subscribedPodcastChanged, progID);
+    return reread(&MyDataManager::m_subscribedPodcasts, &ModelPodcastProgram::progID, &MyDataManager::subscribedPodcastChanged, progID);
 }
 
-QCoro::Task<std::optional<bool>> MyDataManager::rereadLikedSong(int songProgPK)
+QCoro::Task<std::optional<bool>> MyDataManager::rereadLikedSong(qint64 songProgPK)
 {
     QPointer<MyDataManager> self(this);
     const quint64 session = m_session;
-    auto reading = reread<APIGetInfoMySongList>(&MyDataManager::m_likedSongs, &MyDataManager::m_likedSongsFetched, &ModelSong::songProgPK,
-                                                &MyDataManager::likedSongChanged, songProgPK);
+    auto reading = reread(&MyDataManager::m_likedSongs, &ModelSong::songProgPK, &MyDataManager::likedSongChanged, songProgPK);
     const std::optional<bool> held = co_await std::move(reading);
     // The server's list says it now, whatever this run's answers said before.
     if (held && isCurrent(self, session)) {
@@ -489,7 +394,7 @@ bool MyDataManager::checkSubscribedPodcasts(int progID) const
     return firstWith(m_subscribedPodcasts, &ModelPodcastProgram::progID, progID).has_value();
 }
 
-std::optional<ModelSong> MyDataManager::findMyLikeSong(int songProgPK) const
+std::optional<ModelSong> MyDataManager::findMyLikeSong(qint64 songProgPK) const
 {
     return firstWith(m_likedSongs, &ModelSong::songProgPK, songProgPK);
 }
@@ -504,14 +409,16 @@ bool MyDataManager::isMyLikeSong(const ModelSong &song) const
 void MyDataManager::addMyLikeSong(const ModelSong &song)
 {
     Logger::info(kTag, u" 좋아요한 음악을 추가합니다."_s);
-    if (m_likedSongs.size() == kMaxLikedSongs)
-        m_likedSongs.removeLast();
-    m_likedSongs.prepend(song);
+    m_likedSongs.edit([&song](QList<ModelSong> &songs) {
+        if (songs.size() == kMaxLikedSongs)
+            songs.removeLast();
+        songs.prepend(song);
+    });
     m_songLikes.insert(song.songProgPK, true);
     Q_EMIT likedSongChanged(song.songProgPK, true);
 }
 
-void MyDataManager::removeMyLikeSong(int songProgPK)
+void MyDataManager::removeMyLikeSong(qint64 songProgPK)
 {
     if (const std::optional<ModelSong> removed = takeFirstWith(m_likedSongs, &ModelSong::songProgPK, songProgPK))
         Logger::info(kTag, u"좋아요한 "_s + removed->title + u"을 제거합니다."_s);
@@ -551,7 +458,7 @@ bool MyDataManager::checkBlockedUser(int userNo) const
 QCoro::Task<std::optional<bool>> MyDataManager::holdsBlockedUser(int hideUserNo)
 {
     QPointer<MyDataManager> self(this);
-    auto reading = getMyBlockedUserList();
+    auto reading = m_blockedUsers.load();
     const std::optional<QList<ModelBlockedUser>> hidden = co_await std::move(reading);
     if (!hidden)
         co_return std::nullopt;
@@ -584,12 +491,11 @@ QCoro::Task<WriteResult> MyDataManager::addBlockedUser(ModelBlockedUser user)
     // After a reset the list belongs to another session: the hidden user is not added to it.
     if (settled.done() && isCurrent(self, session) && !checkBlockedUser(user.hideUserNo)) {
         m_blockedUsers.prepend(user);
-        Q_EMIT blockedUsersChanged();
         notifyListeners();
     }
     if (self) {
         Logger::info(kTag, u"차단/숨긴 유저번호를 추가합니다."_s);
-        Logger::info(kTag, listText(m_blockedUsers) + u" 차단/숨긴 유저 리스트입니다."_s);
+        Logger::info(kTag, listText(m_blockedUsers.items()) + u" 차단/숨긴 유저 리스트입니다."_s);
     }
     co_return settled;
 }
@@ -614,14 +520,15 @@ QCoro::Task<WriteResult> MyDataManager::removeBlockedUser(int hideUserNo)
     auto running = WriteReadBack::run(u"unhide/"_s + QString::number(hideUserNo), write, {kSuccess}, shown);
     const WriteResult settled = co_await std::move(running);
     if (settled.done() && isCurrent(self, session) && checkBlockedUser(hideUserNo)) {
-        m_blockedUsers.removeIf([hideUserNo](const ModelBlockedUser &user) { return user.hideUserNo == hideUserNo; });
-        Q_EMIT blockedUsersChanged();
+        m_blockedUsers.edit([hideUserNo](QList<ModelBlockedUser> &users) {
+            users.removeIf([hideUserNo](const ModelBlockedUser &user) { return user.hideUserNo == hideUserNo; });
+        });
         notifyListeners();
     }
     co_return settled;
 }
 
-QCoro::Task<WriteResult> MyDataManager::episodeLikeAnswer(std::function<QCoro::Task<ModelRoziziReturn>()> write, int itemID, bool liked)
+QCoro::Task<WriteResult> MyDataManager::episodeLikeAnswer(std::function<QCoro::Task<ModelRoziziReturn>()> write, qint64 itemID, bool liked)
 {
     QPointer<MyDataManager> self(this);
     const quint64 session = m_session;
@@ -638,8 +545,8 @@ QCoro::Task<WriteResult> MyDataManager::episodeLikeAnswer(std::function<QCoro::T
     const WriteReadBack::Holds holds = [self, session, itemID, liked]() -> QCoro::Task<std::optional<bool>> {
         if (!isCurrent(self, session))
             co_return std::nullopt;
-        self->m_likedPodcasts.reset();
-        auto reading = self->getMyLikePodcastListIfAnswered();
+        self->m_likedPodcasts.clear();
+        auto reading = self->m_likedPodcasts.load();
         const std::optional<QList<ModelPodcast>> list = co_await std::move(reading);
         if (!list)
             co_return std::nullopt;
@@ -655,7 +562,7 @@ QCoro::Task<WriteResult> MyDataManager::episodeLikeAnswer(std::function<QCoro::T
     co_return settled;
 }
 
-QCoro::Task<WriteOutcome> MyDataManager::onLikeMyPodcast(ModelPodcast podcast, int itemID)
+QCoro::Task<WriteOutcome> MyDataManager::onLikeMyPodcast(ModelPodcast podcast, qint64 itemID)
 {
     QPointer<MyDataManager> self(this);
     const quint64 session = m_session;
@@ -681,21 +588,21 @@ QCoro::Task<WriteOutcome> MyDataManager::onLikeMyPodcast(ModelPodcast podcast, i
     // Without the server's list (its call failed) the next load brings the new like along; a
     // list first fetched just now, after the server took the like, holds it already (held
     // twice, one unlike would leave it liked).
-    const bool held = m_likedPodcasts
-                      && std::any_of(m_likedPodcasts->cbegin(), m_likedPodcasts->cend(),
+    const bool held = m_likedPodcasts.isLoaded()
+                      && std::any_of(m_likedPodcasts.items().cbegin(), m_likedPodcasts.items().cend(),
                                      [itemID](const ModelPodcast &entry) { return holdsEpisode(entry, itemID); });
-    if (m_likedPodcasts && !held) {
+    if (m_likedPodcasts.isLoaded() && !held) {
         ModelPodcast liked;
         liked.progInfo = podcast.progInfo;
         liked.itemList = podcast.itemList;
-        m_likedPodcasts->prepend(liked);
+        m_likedPodcasts.prepend(liked);
     }
     notifyListeners();
     Logger::info(kTag, u" 좋아요한 리스트에 팟캐스트를 추가합니다."_s);
     co_return settled.outcome;
 }
 
-QCoro::Task<WriteOutcome> MyDataManager::onUnLikeMyPodcast(int itemID)
+QCoro::Task<WriteOutcome> MyDataManager::onUnLikeMyPodcast(qint64 itemID)
 {
     QPointer<MyDataManager> self(this);
     const auto unlike = [itemID]() -> QCoro::Task<ModelRoziziReturn> {
@@ -706,20 +613,17 @@ QCoro::Task<WriteOutcome> MyDataManager::onUnLikeMyPodcast(int itemID)
     const WriteResult settled = co_await std::move(sending);
     if (!settled.done() || !self)
         co_return settled.outcome;
-    if (m_likedPodcasts) {
-        const auto it = std::find_if(m_likedPodcasts->begin(), m_likedPodcasts->end(),
-                                     [itemID](const ModelPodcast &podcast) { return holdsEpisode(podcast, itemID); });
-        if (it != m_likedPodcasts->end()) {
-            const QString name = it->progInfo.progName;
-            m_likedPodcasts->erase(it);
-            Logger::info(kTag, u"좋아요한 "_s + name + u"을 제거합니다."_s);
-        }
+    if (m_likedPodcasts.isLoaded()) {
+        const std::optional<ModelPodcast> removed =
+            m_likedPodcasts.takeFirst([itemID](const ModelPodcast &podcast) { return holdsEpisode(podcast, itemID); });
+        if (removed)
+            Logger::info(kTag, u"좋아요한 "_s + removed->progInfo.progName + u"을 제거합니다."_s);
     }
     notifyListeners();
     co_return settled.outcome;
 }
 
-QCoro::Task<bool> MyDataManager::matchMyLikePodcastList(int itemID)
+QCoro::Task<bool> MyDataManager::matchMyLikePodcastList(qint64 itemID)
 {
     if (AuthManager::isSignOut())
         co_return false;
@@ -730,7 +634,7 @@ QCoro::Task<bool> MyDataManager::matchMyLikePodcastList(int itemID)
 
 QCoro::Task<QList<ModelMyChat>> MyDataManager::getMyChatList()
 {
-    const std::optional<QStringList> entries = platform::preferences().getStringList(kChatList);
+    const std::optional<QStringList> entries = SettingRegister::sentChats.stored();
     if (!entries)
         co_return copyOf(m_myChats);
     QList<ModelMyChat> chats;
@@ -745,21 +649,20 @@ QCoro::Task<QList<ModelMyChat>> MyDataManager::getMyChatList()
 QCoro::Task<void> MyDataManager::addMyChat(ModelMyChat chat)
 {
     const QString entry = boundedChatEntry(chat);
-    platform::Preferences &prefs = platform::preferences();
-    QStringList list = prefs.getStringList(kChatList).value_or(QStringList());
+    QStringList list = SettingRegister::sentChats.value();
     list = boundedEntries(std::move(list), kMaxChatEntryBytes, kMaxChats - 1);
     if (entryBytes(entry) <= kMaxChatEntryBytes)
         list.prepend(entry);
     else
         Logger::warning(kTag, u"a chat too long to keep even without its content is not kept"_s);
-    prefs.setStringList(kChatList, list);
+    SettingRegister::sentChats.set(list);
     notifyListeners();
     co_return;
 }
 
 QCoro::Task<QList<ModelPodcast>> MyDataManager::getListenPodcastList()
 {
-    const std::optional<QStringList> entries = platform::preferences().getStringList(kListenPodcastList);
+    const std::optional<QStringList> entries = SettingRegister::listenedEpisodes.stored();
     if (!entries)
         co_return copyOf(m_listenedPodcasts);
     QList<ModelPodcast> podcasts;
@@ -781,21 +684,20 @@ QCoro::Task<void> MyDataManager::addListenPodcast(ModelPodcast podcast)
                                   + QString::number(podcast.itemList.first().itemID));
         co_return;
     }
-    platform::Preferences &prefs = platform::preferences();
-    QStringList list = prefs.getStringList(kListenPodcastList).value_or(QStringList());
+    QStringList list = SettingRegister::listenedEpisodes.value();
     if (const auto listed = findListened(list, podcast.itemList.first().itemID)) {
         Logger::debug(kTag, u"같은 아이템이 존재하여 삭제합니다..."_s);
         list.removeAt(listed->first);
     }
     list = boundedEntries(std::move(list), kMaxListenedEntryBytes, kMaxListenedPodcasts - 1);
     list.prepend(*entry);
-    prefs.setStringList(kListenPodcastList, list);
+    SettingRegister::listenedEpisodes.set(list);
     co_return;
 }
 
-QCoro::Task<std::optional<ModelPodcast>> MyDataManager::checkListenPodcast(int itemID)
+QCoro::Task<std::optional<ModelPodcast>> MyDataManager::checkListenPodcast(qint64 itemID)
 {
-    const QStringList list = platform::preferences().getStringList(kListenPodcastList).value_or(QStringList());
+    const QStringList list = SettingRegister::listenedEpisodes.value();
     if (const auto listed = findListened(list, itemID))
         co_return listed->second;
     co_return std::nullopt;
@@ -803,12 +705,17 @@ QCoro::Task<std::optional<ModelPodcast>> MyDataManager::checkListenPodcast(int i
 
 QString MyDataManager::myPollSelectKey()
 {
-    return u"MyPollSelect-"_s + QString::number(AuthManager::userNo());
+    return myPollSelect().key();
+}
+
+Setting<QString> MyDataManager::myPollSelect()
+{
+    return SettingRegister::pollAnswers.at(QString::number(AuthManager::userNo()));
 }
 
 QCoro::Task<void> MyDataManager::restoreMyPollSelect()
 {
-    const QString text = platform::preferences().getString(myPollSelectKey()).value_or(QString());
+    const QString text = myPollSelect().value();
     QMap<QString, int> selections;
     if (!text.isEmpty()) {
         // A corrupt text must not stop a sign-in's loading, nor leave the answers of the
@@ -844,29 +751,28 @@ void MyDataManager::saveMyPollSelect()
     for (auto it = m_pollSelections.cbegin(); it != m_pollSelections.cend(); ++it)
         object.insert(it.key(), it.value());
     Logger::info(kTag, u"MyPollSelect is saved!"_s);
-    platform::preferences().setString(myPollSelectKey(),
-                                      QString::fromUtf8(QJsonDocument(object).toJson(QJsonDocument::Compact)));
+    myPollSelect().set(QString::fromUtf8(QJsonDocument(object).toJson(QJsonDocument::Compact)));
 }
 
-int MyDataManager::getMyPollSelect(int pollID) const
+int MyDataManager::getMyPollSelect(qint64 pollID) const
 {
     return m_pollSelections.value(QString::number(pollID), -1);
 }
 
-void MyDataManager::setMyPollSelect(int pollID, int itemNo)
+void MyDataManager::setMyPollSelect(qint64 pollID, int itemNo)
 {
     m_pollDoubts.remove(pollID);
     m_pollSelections.insert(QString::number(pollID), itemNo);
     saveMyPollSelect();
 }
 
-std::optional<int> MyDataManager::pollVoteInDoubt(int pollID) const
+std::optional<int> MyDataManager::pollVoteInDoubt(qint64 pollID) const
 {
     const auto it = m_pollDoubts.constFind(pollID);
     return it == m_pollDoubts.cend() ? std::nullopt : std::optional<int>(*it);
 }
 
-void MyDataManager::setPollVoteInDoubt(int pollID, int itemNo)
+void MyDataManager::setPollVoteInDoubt(qint64 pollID, int itemNo)
 {
     m_pollDoubts.insert(pollID, itemNo);
 }

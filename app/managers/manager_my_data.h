@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/models/kept_list.h"
 #include "app/models/model_blocked_user.h"
 #include "app/models/model_my_attend.h"
 #include "app/models/model_my_chat.h"
@@ -23,15 +24,20 @@
 
 #include <functional>
 #include <optional>
+#include <type_traits>
+
+template<typename T>
+class Setting;
 
 // The listener's own data: the lists the app-data server keeps for the signed-in user
 // number (fetched on demand and then kept up to date here), and what only this machine keeps
 // in the preferences: the chats sent ("chatList"), the podcast episodes listened to
 // ("listenPodcastList") and the answers given to live polls ("MyPollSelect-<userNo>").
 // The root's providers hold the one of the run; it notifies synchronously, and only where
-// said. Screens that show a subscription, a song's like or a hidden user follow the signals
-// below while shown:
-// whatever screen a change was made on, every other one shows it without asking the server.
+// said. A screen that shows one of the server lists follows its model (changed()); a row
+// that shows a subscription, a song's like or a hidden user follows the signals below while
+// shown: whatever screen a change was made on, every other one shows it without asking the
+// server.
 class MyDataManager : public toolkit::ChangeNotifier
 {
     Q_OBJECT
@@ -52,15 +58,27 @@ public:
     static constexpr qint64 kMaxListenedEntryBytes = 12 * 1024;
     static constexpr int kMaxPollSelections = 1000;
 
-    // Server lists, newest first.
-    const QList<ModelSubscribeProg> &subscribedPrograms() const { return m_subscribedPrograms; }
-    const QList<ModelPodcastProgram> &subscribedPodcasts() const { return m_subscribedPodcasts; }
-    const QList<ModelSong> &likedSongs() const { return m_likedSongs; }
-    // Nothing until fetched.
-    const std::optional<QList<ModelPodcast>> &likedPodcasts() const { return m_likedPodcasts; }
-    const QList<ModelMyText> &myTexts() const { return m_myTexts; }
-    const QList<ModelMyReply> &myReplies() const { return m_myReplies; }
-    const QList<ModelBlockedUser> &blockedUsers() const { return m_blockedUsers; }
+    // The member's lists that the server keeps, newest first: each a model that owns its
+    // list, loads it (keeping what it held when a load fails) and tells changed() whenever the
+    // list changes. The screens that show one read it here and follow it. The liked podcasts
+    // hold nothing until loaded; the attendance record is the server's, one entry per
+    // programme in its order.
+    KeptList<ModelSubscribeProg> &subscribedPrograms() { return m_subscribedPrograms; }
+    const KeptList<ModelSubscribeProg> &subscribedPrograms() const { return m_subscribedPrograms; }
+    KeptList<ModelPodcastProgram> &subscribedPodcasts() { return m_subscribedPodcasts; }
+    const KeptList<ModelPodcastProgram> &subscribedPodcasts() const { return m_subscribedPodcasts; }
+    KeptList<ModelSong> &likedSongs() { return m_likedSongs; }
+    const KeptList<ModelSong> &likedSongs() const { return m_likedSongs; }
+    KeptList<ModelPodcast> &likedPodcasts() { return m_likedPodcasts; }
+    const KeptList<ModelPodcast> &likedPodcasts() const { return m_likedPodcasts; }
+    KeptList<ModelMyText> &myTexts() { return m_myTexts; }
+    const KeptList<ModelMyText> &myTexts() const { return m_myTexts; }
+    KeptList<ModelMyReply> &myReplies() { return m_myReplies; }
+    const KeptList<ModelMyReply> &myReplies() const { return m_myReplies; }
+    KeptList<ModelBlockedUser> &blockedUsers() { return m_blockedUsers; }
+    const KeptList<ModelBlockedUser> &blockedUsers() const { return m_blockedUsers; }
+    KeptList<ModelMyAttend> &attendance() { return m_attendance; }
+    const KeptList<ModelMyAttend> &attendance() const { return m_attendance; }
     // Kept on this machine.
     const QList<ModelMyChat> &myChats() const { return m_myChats; }
     const QList<ModelPodcast> &listenedPodcasts() const { return m_listenedPodcasts; }
@@ -74,30 +92,16 @@ public:
     // being fetched when this runs is not kept: its caller gets what the service holds then.
     QCoro::Task<void> reset();
 
-    // Fetched once after each sign-in (reset()); a list edited here before is fetched whole
-    // still, and a failed fetch is asked again next time.
+    // The lists as their values: fetched once after each sign-in (reset()); a list edited
+    // here before is fetched whole still, and a failed fetch answers an empty list and is
+    // asked again next time.
     QCoro::Task<QList<ModelSubscribeProg>> getMySubscribeProgramList();
     QCoro::Task<QList<ModelPodcastProgram>> getMySubscribePodcastList();
     QCoro::Task<QList<ModelSong>> getMyLikeSongList();
-    // An empty answer is kept until reset(); a failed call leaves the list unfetched.
     QCoro::Task<QList<ModelPodcast>> getMyLikePodcastList();
     // Fetched on every call.
     QCoro::Task<QList<ModelMyReply>> getMyReplyList();
     QCoro::Task<QList<ModelMyText>> getMyTextList();
-    // A failed call keeps the list held before and answers nothing, so that a screen can
-    // tell a failure from an empty list.
-    QCoro::Task<std::optional<QList<ModelBlockedUser>>> getMyBlockedUserList();
-    // The lists above as a screen that tells a failure from an empty list reads them: none
-    // when the request failed, which leaves the list held before (so an empty cache is asked
-    // for again next time).
-    QCoro::Task<std::optional<QList<ModelSubscribeProg>>> getMySubscribeProgramListIfAnswered();
-    QCoro::Task<std::optional<QList<ModelPodcastProgram>>> getMySubscribePodcastListIfAnswered();
-    QCoro::Task<std::optional<QList<ModelSong>>> getMyLikeSongListIfAnswered();
-    QCoro::Task<std::optional<QList<ModelPodcast>>> getMyLikePodcastListIfAnswered();
-    QCoro::Task<std::optional<QList<ModelMyText>>> getMyTextListIfAnswered();
-    QCoro::Task<std::optional<QList<ModelMyReply>>> getMyReplyListIfAnswered();
-    // Not kept; nothing when the record could not be fetched (a failure, not an empty record).
-    QCoro::Task<std::optional<QList<ModelMyAttend>>> getMyAttendList();
 
     // The member's state read again from the server after a write whose outcome is unknown
     // (no readable answer): the list is fetched anew and kept, and every entry that came or
@@ -106,7 +110,7 @@ public:
     QCoro::Task<std::optional<bool>> rereadSubscribedProgram(int pid);
     QCoro::Task<std::optional<bool>> rereadSubscribedPodcast(int progID);
     // The liked songs read again; the song's like follows them.
-    QCoro::Task<std::optional<bool>> rereadLikedSong(int songProgPK);
+    QCoro::Task<std::optional<bool>> rereadLikedSong(qint64 songProgPK);
 
     void addSubscribedPrograms(const ModelSubscribeProg &program);
     void removeSubscribedPrograms(int pid);
@@ -115,13 +119,13 @@ public:
     void removeSubscribedPodcasts(int progID);
     bool checkSubscribedPodcasts(int progID) const;
 
-    std::optional<ModelSong> findMyLikeSong(int songProgPK) const;
+    std::optional<ModelSong> findMyLikeSong(qint64 songProgPK) const;
     // Whether the song is liked: what the server last answered to a like or unlike of it
     // since the sign-in, else its own "myLike" or the liked songs.
     bool isMyLikeSong(const ModelSong &song) const;
     // At exactly fifty songs the last one makes room.
     void addMyLikeSong(const ModelSong &song);
-    void removeMyLikeSong(int songProgPK);
+    void removeMyLikeSong(qint64 songProgPK);
     void modifyMyLikeSong(const ModelSong &song, bool liked);
 
     // The programmes whose attendance the server took (or had taken) today, Korea time; kept
@@ -142,10 +146,10 @@ public:
     // again (and asked for again next time when that read fails too), listeners are notified,
     // and it decides; unknown when it could not be read. The like and the unlike name the state
     // they make, so that a second press cannot undo the first.
-    QCoro::Task<WriteOutcome> onLikeMyPodcast(ModelPodcast podcast, int itemID);
-    QCoro::Task<WriteOutcome> onUnLikeMyPodcast(int itemID);
+    QCoro::Task<WriteOutcome> onLikeMyPodcast(ModelPodcast podcast, qint64 itemID);
+    QCoro::Task<WriteOutcome> onUnLikeMyPodcast(qint64 itemID);
     // Whether a liked podcast holds the episode; false while signed out.
-    QCoro::Task<bool> matchMyLikePodcastList(int itemID);
+    QCoro::Task<bool> matchMyLikePodcastList(qint64 itemID);
 
     // The sent chats in the preferences; a line break in a content shows as "\n".
     QCoro::Task<QList<ModelMyChat>> getMyChatList();
@@ -156,7 +160,7 @@ public:
     // Stores the podcast with its first episode at the front of "listenPodcastList"; an
     // episode already listed moves to the front.
     QCoro::Task<void> addListenPodcast(ModelPodcast podcast);
-    QCoro::Task<std::optional<ModelPodcast>> checkListenPodcast(int itemID);
+    QCoro::Task<std::optional<ModelPodcast>> checkListenPodcast(qint64 itemID);
 
     // "MyPollSelect-" followed by the current user number.
     static QString myPollSelectKey();
@@ -165,45 +169,40 @@ public:
     QCoro::Task<void> restoreMyPollSelect();
     void saveMyPollSelect();
     // The chosen item, or -1.
-    int getMyPollSelect(int pollID) const;
-    void setMyPollSelect(int pollID, int itemNo);
+    int getMyPollSelect(qint64 pollID) const;
+    void setMyPollSelect(qint64 pollID, int itemNo);
     // The choice of a vote in pollID whose answer never came (it may have been counted), kept
     // for this run until a vote of that poll is recorded: the next vote names it as the
     // previous choice, so that one member's vote cannot count twice.
-    std::optional<int> pollVoteInDoubt(int pollID) const;
-    void setPollVoteInDoubt(int pollID, int itemNo);
+    std::optional<int> pollVoteInDoubt(qint64 pollID) const;
+    void setPollVoteInDoubt(qint64 pollID, int itemNo);
 
 Q_SIGNALS:
     // A programme or podcast subscribed or unsubscribed, a song liked or unliked here.
     void subscribedProgramChanged(int pid, bool subscribed);
     void subscribedPodcastChanged(int progID, bool subscribed);
-    void likedSongChanged(int songProgPK, bool liked);
+    void likedSongChanged(qint64 songProgPK, bool liked);
     void attendedToday(int pid);
-    // The hidden users changed: one hidden or shown again here, or the list read anew.
+    // The hidden users changed: one hidden or shown again here, or the list read anew (what
+    // blockedUsers() tells).
     void blockedUsersChanged();
 
 private:
-    // Fetches the list unless it was fetched since the last reset() (fetched says so).
-    template<typename Endpoint, typename T>
-    QCoro::Task<QList<T>> fetchOnce(QList<T> MyDataManager::*list, bool MyDataManager::*fetched, const char *cachedLog);
-    // Fetches the list and keeps it, unless a reset() ran meanwhile.
-    template<typename Endpoint, typename T>
-    QCoro::Task<QList<T>> fetchInto(QList<T> MyDataManager::*list);
-    // Fetches the list (with fetched: only unless fetched since the last reset()) and keeps
-    // what arrived; none when the request failed.
-    template<typename Endpoint, typename T>
-    QCoro::Task<std::optional<QList<T>>> fetchIfAnswered(QList<T> MyDataManager::*list, bool MyDataManager::*fetched);
+    // The current member's poll answers (SettingRegister::pollAnswers).
+    static Setting<QString> myPollSelect();
+    // The list's items once loaded (with once: only unless loaded since the last reset(),
+    // else logging cachedLog); an empty list when the fetch failed.
+    template<typename T>
+    QCoro::Task<QList<T>> listOf(KeptList<T> MyDataManager::*list, bool once, const char *cachedLog = nullptr);
     // Reads the list again whatever was fetched before and keeps it; the entries that came or
     // went (by id) are told through tell. Whether it holds wanted; none when the read failed.
-    template<typename Endpoint, typename T>
-    QCoro::Task<std::optional<bool>> reread(QList<T> MyDataManager::*list, bool MyDataManager::*fetched, int T::*id,
-                                            void (MyDataManager::*tell)(int, bool), int wanted);
-    // An episode's like or unlike sent through write; none when no readable answer came, and
-    // the liked list has then been read again (for the session that asked).
-    // write's answer settled against the liked list read back: liked, what write makes.
-    QCoro::Task<WriteResult> episodeLikeAnswer(std::function<QCoro::Task<ModelRoziziReturn>()> write, int itemID, bool liked);
-    // After a change of the hidden users that got no readable answer.
-    // Reads the hidden users again (the list follows, listeners notified): whether they hold
+    template<typename T, typename Id>
+    QCoro::Task<std::optional<bool>> reread(KeptList<T> MyDataManager::*list, Id T::*id, void (MyDataManager::*tell)(Id, bool),
+                                            std::type_identity_t<Id> wanted);
+    // An episode's like or unlike sent through write, its answer settled against the liked list
+    // read back (for the session that asked): liked, what write makes.
+    QCoro::Task<WriteResult> episodeLikeAnswer(std::function<QCoro::Task<ModelRoziziReturn>()> write, qint64 itemID, bool liked);
+    // After a change of the hidden users that got no readable answer: reads them again (the list follows, listeners notified): whether they hold
     // hideUserNo; none when the read got no answer.
     QCoro::Task<std::optional<bool>> holdsBlockedUser(int hideUserNo);
     // Whether the service still exists and no reset() has run since session was read.
@@ -212,24 +211,20 @@ private:
     // Counts the reset() calls: a load started in an earlier session keeps nothing.
     quint64 m_session = 0;
 
-    QList<ModelSubscribeProg> m_subscribedPrograms;
-    QList<ModelPodcastProgram> m_subscribedPodcasts;
-    QList<ModelSong> m_likedSongs;
-    // Whether the list was fetched since the last reset(): a list edited here before it was
-    // fetched (a like from a screen) is not the member's whole list.
-    bool m_subscribedProgramsFetched = false;
-    bool m_subscribedPodcastsFetched = false;
-    bool m_likedSongsFetched = false;
+    KeptList<ModelSubscribeProg> m_subscribedPrograms;
+    KeptList<ModelPodcastProgram> m_subscribedPodcasts;
+    KeptList<ModelSong> m_likedSongs;
     // The like state of each song liked or unliked since the last reset().
-    QHash<int, bool> m_songLikes;
+    QHash<qint64, bool> m_songLikes;
     // The Korea date of each programme's attendance taken since the last reset().
     QHash<int, QDate> m_attended;
-    std::optional<QList<ModelPodcast>> m_likedPodcasts;
-    QList<ModelMyText> m_myTexts;
-    QList<ModelMyReply> m_myReplies;
-    QList<ModelBlockedUser> m_blockedUsers;
+    KeptList<ModelPodcast> m_likedPodcasts;
+    KeptList<ModelMyText> m_myTexts;
+    KeptList<ModelMyReply> m_myReplies;
+    KeptList<ModelBlockedUser> m_blockedUsers;
+    KeptList<ModelMyAttend> m_attendance;
     QList<ModelMyChat> m_myChats;
     QList<ModelPodcast> m_listenedPodcasts;
     QMap<QString, int> m_pollSelections;
-    QHash<int, int> m_pollDoubts;
+    QHash<qint64, int> m_pollDoubts;
 };

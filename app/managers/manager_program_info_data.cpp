@@ -10,6 +10,7 @@
 #include "app/utils/int_extension.h"
 #include "app/utils/logger.h"
 #include "platform/platform_services.h"
+#include "platform/wall_clock.h"
 #include "toolkit/fire_and_forget.h"
 
 #include <QJsonDocument>
@@ -66,12 +67,6 @@ std::optional<Model> readRecord(const char *operation, const QJsonObject &map)
 QDateTime koreaMidnightPlus(qint64 hhmm)
 {
     return AppManager::currentDateWithoutCurrentTime().addSecs(std::chrono::seconds(IntExtension::roziziTime(hhmm)).count());
-}
-
-// Milliseconds from now until the moment; 0 for a moment already past.
-qint64 msUntil(const QDateTime &moment)
-{
-    return std::max<qint64>(0, AppManager::currentDate().msecsTo(moment));
 }
 
 } // namespace
@@ -378,9 +373,10 @@ void ProgramInfoDataManager::onReceiveVisibleRadioData(QJsonObject map, int regi
         notifyListenersAfterFrame();
         return;
     }
-    // The record held until then keeps its own closing.
-    m_visibleRadioOpenTimer = platform::scheduler().singleShot(
-        msUntil(opening),
+    // The record held until then keeps its own closing. Opening and closing are times of
+    // day: they keep to the wall clock when it is set meanwhile.
+    m_visibleRadioOpenTimer = platform::atWallClock(
+        opening.toMSecsSinceEpoch(),
         [this, radio = *record, closing] {
             holdVisibleRadio(radio, closing);
             notifyListenersAfterFrame();
@@ -394,8 +390,8 @@ void ProgramInfoDataManager::holdVisibleRadio(const ModelVisibleRadio &record, s
     m_visibleRadioCloseTimer.cancel();
     if (!closing)
         return;
-    m_visibleRadioCloseTimer = platform::scheduler().singleShot(
-        msUntil(*closing),
+    m_visibleRadioCloseTimer = platform::atWallClock(
+        closing->toMSecsSinceEpoch(),
         [this] {
             m_visibleRadio.reset();
             notifyListenersAfterFrame();

@@ -1,16 +1,11 @@
 #include "app/managers/manager_station.h"
 
+#include "app/managers/setting_register.h"
 #include "app/utils/logger.h"
-#include "platform/platform_services.h"
-
-#include <exception>
 
 namespace {
 
 constexpr auto kTag = "StationManager";
-const QString kUserChannelIndex = QStringLiteral("userChannelIndex");
-const QString kUserStationIndex = QStringLiteral("userStationIndex");
-const QString kAlarmChannel = QStringLiteral("alarmChannel");
 
 bool inRange(qint64 index, int count)
 {
@@ -27,17 +22,13 @@ StationManager::StationManager(QObject *parent)
 QCoro::Task<void> StationManager::initialize()
 {
     Logger::info(kTag, QStringLiteral("StationManager initialize"));
-    try {
-        m_prefs = &platform::preferences();
-    } catch (const std::exception &e) {
-        Logger::critical(kTag, QStringLiteral("initialize called twice ") + QString::fromUtf8(e.what()));
-    }
+    m_loaded = true;
 
     m_currentChannelIndex = userChannelIndex();
     // Left by an alarm for this start only.
-    if (m_prefs && m_prefs->getInt(kAlarmChannel)) {
-        m_currentChannelIndex = storedIndex(kAlarmChannel, kChannelCount);
-        m_prefs->remove(kAlarmChannel);
+    if (SettingRegister::alarmChannel.stored()) {
+        m_currentChannelIndex = storedIndex(SettingRegister::alarmChannel, kChannelCount);
+        SettingRegister::alarmChannel.remove();
     }
     m_currentStationIndex = userStationIndex();
     Logger::debug(kTag, QStringLiteral("restore station info: ") + QString::number(m_currentChannelIndex)
@@ -76,13 +67,13 @@ const StationInfo &StationManager::currentStationInfo() const
     return currentChannelInfo().stationInfoDetails.at(m_currentStationIndex);
 }
 
-int StationManager::storedIndex(const QString &key, int count) const
+int StationManager::storedIndex(const Setting<qint64> &setting, int count) const
 {
-    if (!m_prefs)
+    if (!m_loaded)
         return 0;
-    const qint64 stored = m_prefs->getInt(key).value_or(0);
+    const qint64 stored = setting.value();
     if (!inRange(stored, count)) {
-        Logger::warning(kTag, QStringLiteral("stored ") + key + QLatin1Char(' ') + QString::number(stored)
+        Logger::warning(kTag, QStringLiteral("stored ") + setting.key() + QLatin1Char(' ') + QString::number(stored)
                                   + QStringLiteral(" is outside the table; using 0"));
         return 0;
     }
@@ -91,22 +82,22 @@ int StationManager::storedIndex(const QString &key, int count) const
 
 int StationManager::userChannelIndex() const
 {
-    return storedIndex(kUserChannelIndex, kChannelCount);
+    return storedIndex(SettingRegister::startChannel, kChannelCount);
 }
 
 void StationManager::setUserChannelIndex(int index)
 {
-    if (m_prefs)
-        m_prefs->setInt(kUserChannelIndex, index);
+    if (m_loaded)
+        SettingRegister::startChannel.set(index);
 }
 
 int StationManager::userStationIndex() const
 {
-    return storedIndex(kUserStationIndex, kRegionCount);
+    return storedIndex(SettingRegister::region, kRegionCount);
 }
 
 void StationManager::setUserStationIndex(int index)
 {
-    if (m_prefs)
-        m_prefs->setInt(kUserStationIndex, index);
+    if (m_loaded)
+        SettingRegister::region.set(index);
 }

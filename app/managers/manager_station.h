@@ -5,9 +5,8 @@
 
 #include <QCoroTask>
 
-namespace platform {
-class Preferences;
-}
+template<typename T>
+class Setting;
 
 // The channel and the region the listener has chosen. Setting either notifies at once,
 // also when the value did not change. The choice kept for the next start ("userChannelIndex",
@@ -43,9 +42,9 @@ public:
 
 private:
     void setIndex(int &field, int index, int count, const char *name);
-    int storedIndex(const QString &key, int count) const;
+    int storedIndex(const Setting<qint64> &setting, int count) const;
 
     int m_currentChannelIndex = 0;
     int m_currentStationIndex = 0;
-    platform::Preferences *m_prefs = nullptr;
+    bool m_loaded = false; // the stored choices are read and written from initialize() on
 };

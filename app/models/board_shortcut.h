@@ -20,7 +20,7 @@ struct BoardShortcutInfo
     // Given what the page opened from the shortcut returned (true: its entry changed).
     using Callback = std::function<void(bool changed)>;
 
-    int id = 0;
+    qint64 id = 0;
     QString title;
     DetailTextType kind = DetailTextType::none;
     Callback callback;
@@ -39,7 +39,7 @@ struct BoardNeighbours
 // An entry of a list, as a shortcut names it.
 struct BoardEntryRef
 {
-    int id = 0;
+    qint64 id = 0;
     QString title;
 };
 

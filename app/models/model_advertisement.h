@@ -12,7 +12,7 @@ template<int DefaultTime>
 class ModelAdvertisement
 {
 public:
-    int adverID = 0; // sent back in the view and click reports
+    qint64 adverID = 0; // sent back in the view and click reports
     QString title;
     QString adverURL;       // the picture, video or audio
     QString linkURL;        // opened on a click
@@ -21,7 +21,7 @@ public:
     static ModelAdvertisement fromJson(const QJsonObject &json)
     {
         ModelAdvertisement ad;
-        ad.adverID = jsonread::integer(json, "AdverID");
+        ad.adverID = jsonread::integer64(json, "AdverID");
         ad.title = jsonread::text(json, "TITLE");
         ad.adverURL = jsonread::text(json, "AdverURL");
         ad.linkURL = jsonread::text(json, "LinkURL");

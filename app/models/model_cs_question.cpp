@@ -9,7 +9,7 @@ ModelCSQuestion ModelCSQuestion::fromJson(const QJsonObject &json)
     // A path from the server gets the event image folder in front; a full address stays.
     if (const auto image = jsonread::optionalText(json, "img"))
         r.img = ModelUtils::roziziImageEventUrlParser(*image);
-    r.itemID = jsonread::integer(json, "itemID");
+    r.itemID = jsonread::integer64(json, "itemID");
     r.askType = jsonread::integer(json, "askType");
     r.csStatus = jsonread::integer(json, "csStatus");
     r.modDate = jsonread::text(json, "modDate");

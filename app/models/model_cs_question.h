@@ -10,7 +10,7 @@
 class ModelCSQuestion
 {
 public:
-    int itemID = 0;
+    qint64 itemID = 0;
     int askType = 0;
     int csStatus = 0; // 1 answered, anything else waiting
     QString modDate;

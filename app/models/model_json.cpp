@@ -34,10 +34,13 @@ const char *typeName(const QJsonValue &value)
 }
 
 namespace {
-JsonTypeError outOfRange(const QString &key, const QJsonValue &value)
+JsonRangeError outOfRange(const QString &key, const QJsonValue &value)
 {
-    return JsonTypeError(QStringLiteral("JSON type error: \"") + key + QStringLiteral("\" is ")
-                         + QString::number(value.toDouble(), 'g', 17) + QStringLiteral(", outside the integer range of the field"));
+    // An integer the reply wrote exactly is named exactly, beyond the 53 bits of a double.
+    const qint64 exact = value.toInteger(0);
+    const QString number = exact != 0 ? QString::number(exact) : QString::number(value.toDouble(), 'g', 17);
+    return JsonRangeError(QStringLiteral("JSON type error: \"") + key + QStringLiteral("\" is ") + number
+                          + QStringLiteral(", outside the integer range of the field"));
 }
 } // namespace
 
@@ -159,6 +162,11 @@ QString joinedKeys(std::initializer_list<const char *> keys)
 int integerOf(const QJsonObject &o, std::initializer_list<const char *> keys, int fallback)
 {
     return toInt(pick(o, keys), joinedKeys(keys), fallback);
+}
+
+qint64 integer64Of(const QJsonObject &o, std::initializer_list<const char *> keys, qint64 fallback)
+{
+    return toInteger(pick(o, keys), joinedKeys(keys), fallback);
 }
 
 QString textOf(const QJsonObject &o, std::initializer_list<const char *> keys, const QString &fallback)

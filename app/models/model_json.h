@@ -20,10 +20,20 @@ public:
     explicit JsonTypeError(const QString &message);
 };
 
+// A whole number too large for its field. Of a list, only the entry that holds it is dropped
+// (ModelUtils::modelListCreater): one entry's odd number is no reason to lose the others.
+class JsonRangeError : public JsonTypeError
+{
+public:
+    using JsonTypeError::JsonTypeError;
+};
+
 // Strict reading of record fields: an absent or null key gives the default; a value of
 // another JSON type throws JsonTypeError. Integers are JSON numbers without a fraction that
 // fit the field: 64 bits for toInteger and the *64 readers, 32 bits (int) for toInt and the
-// int readers; a number outside that range is a type error too, never cut to fit.
+// int readers; a number outside that range throws JsonRangeError, never cut to fit. The ids
+// of what the servers hold (lines, texts, replies, photos, episodes, events, questions) are
+// read in 64 bits, as wide as the servers count them.
 namespace jsonread {
 
 const char *typeName(const QJsonValue &value);
@@ -89,6 +99,7 @@ inline std::optional<QString> optionalText(const QJsonObject &o, const char *key
 
 // The first present, non-null key of several, read as the type; the fallback when none is.
 int integerOf(const QJsonObject &o, std::initializer_list<const char *> keys, int fallback = 0);
+qint64 integer64Of(const QJsonObject &o, std::initializer_list<const char *> keys, qint64 fallback = 0);
 QString textOf(const QJsonObject &o, std::initializer_list<const char *> keys, const QString &fallback = {});
 
 } // namespace jsonread

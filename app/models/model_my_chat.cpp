@@ -13,7 +13,7 @@ using namespace jsonread;
 ModelMyChat ModelMyChat::fromJson(const QJsonObject &json)
 {
     ModelMyChat r;
-    r.textID = integer(json, "textID");
+    r.textID = integer64(json, "textID");
     r.textType = integer(json, "textType");
     r.station = integer(json, "station");
     r.ch = integer(json, "ch");

@@ -13,8 +13,8 @@
 class ModelMyChat
 {
 public:
-    int textID = 0;   // 0 for a line sent from this machine
-    int textType = 0; // 0 text only, 1 emoticon only, 2 text with emoticon
+    qint64 textID = 0; // 0 for a line sent from this machine
+    int textType = 0;  // 0 text only, 1 emoticon only, 2 text with emoticon
     int station = 0;
     int ch = 0;
     int progID = 0;

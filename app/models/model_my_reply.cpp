@@ -7,8 +7,8 @@ using namespace jsonread;
 ModelMyReply ModelMyReply::fromJson(const QJsonObject &json)
 {
     ModelMyReply r;
-    r.parentID = integer(json, "parentID");
-    r.replyID = integer(json, "replyID");
+    r.parentID = integer64(json, "parentID");
+    r.replyID = integer64(json, "replyID");
     r.replyType = integer(json, "replyType");
     r.station = integer(json, "station");
     r.ch = integer(json, "ch");

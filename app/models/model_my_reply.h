@@ -9,8 +9,8 @@
 class ModelMyReply
 {
 public:
-    int parentID = 0;
-    int replyID = 0;
+    qint64 parentID = 0;
+    qint64 replyID = 0;
     int replyType = 0; // 1 "from DJ" photo, 4 "to DJ" text, 5 podcast programme, 6 episode, else an event
     int station = 0;
     int ch = 0;

@@ -7,7 +7,7 @@ using namespace jsonread;
 ModelMyText ModelMyText::fromJson(const QJsonObject &json)
 {
     ModelMyText r;
-    r.textID = integer(json, "textID");
+    r.textID = integer64(json, "textID");
     r.textType = integer(json, "textType");
     r.station = integer(json, "station");
     r.ch = integer(json, "ch");

@@ -9,7 +9,7 @@
 class ModelMyText
 {
 public:
-    int textID = 0;
+    qint64 textID = 0;
     int textType = 0; // 0 normal, 1 song request, 2 secret, 3 story
     int station = 0;
     int ch = 0;

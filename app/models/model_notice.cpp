@@ -7,7 +7,7 @@ ModelNotice ModelNotice::fromJson(const QJsonObject &json)
     ModelNotice notice;
     notice.ch = jsonread::integer(json, "CH");
     notice.pid = jsonread::integer(json, "PID");
-    notice.photoID = jsonread::integer(json, "photoID");
+    notice.photoID = jsonread::integer64(json, "photoID");
     notice.changeTC = jsonread::text(json, "ChangeTC");
     return notice;
 }

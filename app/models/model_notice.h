@@ -9,8 +9,8 @@ class ModelNotice
 public:
     int ch = 0;
     int pid = 0;
-    int photoID = 0;  // the newest photo
-    QString changeTC; // time code of the change
+    qint64 photoID = 0; // the newest photo
+    QString changeTC;   // time code of the change
 
     static ModelNotice fromJson(const QJsonObject &json);
     QJsonObject toJson() const;

@@ -5,7 +5,7 @@ using namespace Qt::StringLiterals;
 ModelPodcastEpisode ModelPodcastEpisode::fromJson(const QJsonObject &json)
 {
     ModelPodcastEpisode episode;
-    episode.itemID = jsonread::integer(json, "itemID");
+    episode.itemID = jsonread::integer64(json, "itemID");
     episode.itemOrder = jsonread::integer(json, "itemOrder");
     episode.pubDate = jsonread::integer(json, "pubDate");
     episode.duration = jsonread::integer(json, "duration");

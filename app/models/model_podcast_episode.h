@@ -10,7 +10,7 @@
 class ModelPodcastEpisode
 {
 public:
-    int itemID = 0;
+    qint64 itemID = 0;
     int itemOrder = 0;
     int pubDate = 0;
     int duration = 0;

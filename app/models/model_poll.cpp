@@ -22,7 +22,7 @@ ModelPoll ModelPoll::fromJson(const QJsonObject &json)
     ModelPoll poll;
     poll.ch = jsonread::integer(json, "CH");
     poll.pid = jsonread::integer(json, "PID");
-    poll.eventID = jsonread::integerOf(json, {"eventID", "EventID", "poll_ID", "POLLID"});
+    poll.eventID = jsonread::integer64Of(json, {"eventID", "EventID", "poll_ID", "POLLID"});
     poll.eventType = jsonread::integerOf(json, {"eventType", "Type", "pollType"});
     poll.eventDate = pollDate(json);
     poll.startTime = jsonread::integer(json, "startTime");

@@ -11,7 +11,7 @@ class ModelPoll
 public:
     int ch = 0;
     int pid = 0;
-    int eventID = 0; // sent as "poll_ID" by the vote
+    qint64 eventID = 0; // sent as "poll_ID" by the vote
     int eventType = 0;
     QString eventDate; // YYYYMMDD; "" when the reply names no date
     int startTime = 0;

@@ -7,7 +7,7 @@ using namespace Qt::StringLiterals;
 ModelProgNotice ModelProgNotice::fromJson(const QJsonObject &json)
 {
     ModelProgNotice notice;
-    notice.noticeID = jsonread::integer(json, "noticeID");
+    notice.noticeID = jsonread::integer64(json, "noticeID");
     notice.regDate = jsonread::text(json, "regDate");
     notice.title = jsonread::text(json, "title");
     notice.content = jsonread::text(json, "content");

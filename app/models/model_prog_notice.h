@@ -7,7 +7,7 @@
 class ModelProgNotice
 {
 public:
-    int noticeID = 0;
+    qint64 noticeID = 0;
     QString regDate; // as the server writes it
     QString title;
     QString content;

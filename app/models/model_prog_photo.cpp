@@ -7,7 +7,7 @@ using namespace Qt::StringLiterals;
 ModelProgPhoto ModelProgPhoto::fromJson(const QJsonObject &json)
 {
     ModelProgPhoto photo;
-    photo.photoID = jsonread::integer(json, "photoID");
+    photo.photoID = jsonread::integer64(json, "photoID");
     photo.modDate = jsonread::text(json, "modDate");
     photo.title = jsonread::text(json, "title");
     photo.content = jsonread::text(json, "content");

@@ -8,7 +8,7 @@
 class ModelProgPhoto
 {
 public:
-    int photoID = 0;
+    qint64 photoID = 0;
     QString modDate; // as the server writes it
     QString title;
     QString content;

@@ -8,7 +8,7 @@ ModelReply ModelReply::fromJson(const QJsonObject &json)
 {
     ModelReply reply;
     reply.modDate = jsonread::text(json, "modDate");
-    reply.replyID = jsonread::integer(json, "replyID");
+    reply.replyID = jsonread::integer64(json, "replyID");
     reply.userNo = jsonread::integer(json, "userNo");
     reply.userID = jsonread::text(json, "userID");
     reply.dispName = jsonread::text(json, "dispName");

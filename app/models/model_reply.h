@@ -8,7 +8,7 @@ class ModelReply
 {
 public:
     QString modDate; // "yyyy-MM-dd", a blank and the time of day
-    int replyID = 0;
+    qint64 replyID = 0;
     int userNo = 0; // the author
     QString userID;
     QString dispName;

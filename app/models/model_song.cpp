@@ -6,7 +6,7 @@ ModelSong ModelSong::fromJson(const QJsonObject &json)
 {
     ModelSong song;
     song.order = jsonread::integer(json, "Order");
-    song.songProgPK = jsonread::integer(json, "SongProgPK");
+    song.songProgPK = jsonread::integer64(json, "SongProgPK");
     song.songID = jsonread::text(json, "SongID");
     song.artist = jsonread::text(json, "Artist");
     song.title = jsonread::textOf(json, {"Title", "TITLE"});

@@ -8,9 +8,9 @@
 class ModelSong
 {
 public:
-    int order = 0;      // position in a list
-    int songProgPK = 0; // this playing of the song in a programme
-    QString songID;     // a text of digits
+    int order = 0;         // position in a list
+    qint64 songProgPK = 0; // this playing of the song in a programme
+    QString songID;        // a text of digits
     QString artist;
     QString title;
     int likeCnt = 0;

@@ -7,7 +7,7 @@ using namespace Qt::StringLiterals;
 ModelTalk ModelTalk::fromJson(const QJsonObject &json)
 {
     ModelTalk talk;
-    talk.talkID = jsonread::integer(json, "talkID");
+    talk.talkID = jsonread::integer64(json, "talkID");
     talk.userNo = jsonread::integer(json, "userNo");
     talk.protoVer = jsonread::integer(json, "protoVer");
     talk.userID = jsonread::text(json, "userID");

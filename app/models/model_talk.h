@@ -7,7 +7,7 @@
 class ModelTalk
 {
 public:
-    int talkID = 0;
+    qint64 talkID = 0;
     int userNo = 0;   // the writer
     int protoVer = 0; // protocol version of the writer's client
     QString userID;

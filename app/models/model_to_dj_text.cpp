@@ -7,7 +7,7 @@ using namespace Qt::StringLiterals;
 ModelToDJText ModelToDJText::fromJson(const QJsonObject &json)
 {
     ModelToDJText text;
-    text.textID = jsonread::integer(json, "textID");
+    text.textID = jsonread::integer64(json, "textID");
     text.textType = jsonread::integer(json, "textType");
     text.title = jsonread::text(json, "title");
     text.content = jsonread::text(json, "content");

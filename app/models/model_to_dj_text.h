@@ -8,7 +8,7 @@
 class ModelToDJText
 {
 public:
-    int textID = 0;
+    qint64 textID = 0;
     int textType = 0; // 0 a plain text, 1 a song request, 2 a secret text
     QString title;    // for a song request: the song's title, " - " and its artist
     QString content;

@@ -30,7 +30,7 @@ struct ToDjWriteTarget
     std::optional<QString> modifyTitle;
     std::optional<QString> modifySong;
     std::optional<QString> modifyBody;
-    std::optional<int> modifyTextId;
+    std::optional<qint64> modifyTextId;
 };
 
 // One text for the "to DJ" board, as a writing page sends it, with what the listener is told.

@@ -1,6 +1,12 @@
 #include "app/models/model_utils.h"
 
 #include "app/apis/manager_api.h"
+#include "app/utils/logger.h"
+
+void ModelUtils::logDroppedEntry(const JsonRangeError &error)
+{
+    Logger::warning("ModelUtils", QStringLiteral("list entry dropped: ") + QString::fromUtf8(error.what()));
+}
 
 QString ModelUtils::imageUrl(const QString &path, const char *folder)
 {

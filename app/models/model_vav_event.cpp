@@ -5,7 +5,7 @@
 ModelVavEvent ModelVavEvent::fromJson(const QJsonObject &json)
 {
     ModelVavEvent r;
-    r.eventID = jsonread::integer(json, "eventID");
+    r.eventID = jsonread::integer64(json, "eventID");
     r.eventType = jsonread::integer(json, "eventType");
     r.modDate = jsonread::text(json, "modDate");
     r.title = jsonread::text(json, "title");

@@ -10,7 +10,7 @@
 class ModelVavEvent
 {
 public:
-    int eventID = 0;
+    qint64 eventID = 0;
     int eventType = 0; // 1 event, 2 performance, 3 notice
     QString modDate;
     QString title;

@@ -6,7 +6,7 @@ ModelVavEventReply ModelVavEventReply::fromJson(const QJsonObject &json)
 {
     ModelVavEventReply r;
     r.modDate = jsonread::text(json, "modDate");
-    r.replyID = jsonread::integer(json, "replyID");
+    r.replyID = jsonread::integer64(json, "replyID");
     r.userNo = jsonread::integer(json, "userNo");
     r.userID = jsonread::text(json, "userID");
     r.dispName = jsonread::text(json, "dispName");

@@ -10,7 +10,7 @@ class ModelVavEventReply
 {
 public:
     QString modDate;
-    int replyID = 0;
+    qint64 replyID = 0;
     int userNo = 0;
     QString userID;
     QString dispName;

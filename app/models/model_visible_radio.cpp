@@ -7,7 +7,7 @@ ModelVisibleRadio ModelVisibleRadio::fromJson(const QJsonObject &json)
     ModelVisibleRadio radio;
     radio.ch = jsonread::integer(json, "CH");
     radio.count = jsonread::integer(json, "Count");
-    radio.liveID = jsonread::integer(json, "liveID");
+    radio.liveID = jsonread::integer64(json, "liveID");
     radio.startTime = jsonread::integer(json, "startTime");
     radio.endTime = jsonread::integer(json, "endTime");
     radio.title = jsonread::text(json, "title");

@@ -9,7 +9,7 @@ class ModelVisibleRadio
 public:
     int ch = 0;
     int count = 0; // kept by the server, not interpreted
-    int liveID = 0;
+    qint64 liveID = 0;
     int startTime = 0; // HHMM
     int endTime = 0;   // HHMM; an end before the start is on the next day
     QString title;

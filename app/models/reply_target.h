@@ -27,7 +27,7 @@ enum class ReportKind {
 // What a reply list is about, and the values its requests carry.
 struct ReplyTarget
 {
-    int parentId = 0;    // the photo ID, text ID, event ID or episode's item ID (a programme's ID again for programme replies)
+    qint64 parentId = 0; // the photo ID, text ID, event ID or episode's item ID (a programme's ID again for programme replies)
     QString parentTitle; // the title of the text, photo or episode
     QString parentName;  // the radio programme's or podcast programme's name
     std::optional<int> programPid;
@@ -41,7 +41,7 @@ struct ContentReport
 {
     ReportKind kind = ReportKind::toDjText;
     int ch = 0;
-    int pid = 0; // the programme, podcast or event the content belongs to
+    qint64 pid = 0; // the programme, podcast or event the content belongs to (an event by its id)
     QString problemText;
     int authorUserNo = 0;
 };

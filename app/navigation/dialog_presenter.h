@@ -6,17 +6,49 @@
 #include "toolkit/app_context.h"
 
 #include <QCoroTask>
+#include <QList>
 #include <QPointer>
 #include <QString>
 
 #include <functional>
+#include <memory>
 #include <optional>
+#include <utility>
 
 class ModelPoll;
 class ModelProgram;
 class MyDataManager;
 class QWidget;
 class SignInService;
+
+// Closes from outside the dialogs shown with it in their Look: a notice that lasts only while
+// something runs (a send) closes when that has ended, also one shown after it ended.
+class DialogCloser
+{
+public:
+    // Closes every dialog attached, and each one attached from now on as it is shown.
+    void close()
+    {
+        m_closed = true;
+        const QList<std::function<void()>> closers = std::exchange(m_closers, {});
+        for (const std::function<void()> &closeOne : closers)
+            closeOne();
+    }
+    bool isClosed() const { return m_closed; }
+    // The presenter's part: how to close one dialog shown (not called synchronously while it is
+    // being shown when the closer is closed already: closeOne must defer itself).
+    void attach(std::function<void()> closeOne)
+    {
+        if (m_closed)
+            closeOne();
+        else
+            m_closers.append(std::move(closeOne));
+    }
+
+private:
+    QList<std::function<void()>> m_closers;
+    bool m_closed = false;
+};
 
 // What an action sheet's choice runs after the sheet has closed.
 using DialogAction = std::function<QCoro::Task<void>()>;
@@ -40,6 +72,8 @@ public:
     {
         bool barrierDismissible = false;
         DialogIcon icon = DialogIcon::none;
+        // When given, the dialog also closes as the closer closes (inform only).
+        std::shared_ptr<DialogCloser> closer = {};
     };
 
     virtual ~DialogPresenter() = default;

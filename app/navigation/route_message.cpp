@@ -11,6 +11,13 @@ int readInt(const QMap<QString, QString> &map, const QString &key)
     return ok ? value : 0;
 }
 
+qint64 readInt64(const QMap<QString, QString> &map, const QString &key)
+{
+    bool ok = false;
+    const qint64 value = map.value(key).toLongLong(&ok, 10);
+    return ok ? value : 0;
+}
+
 } // namespace
 
 RouteMessage RouteMessage::fromJson(const QMap<QString, QString> &map)
@@ -20,7 +27,7 @@ RouteMessage RouteMessage::fromJson(const QMap<QString, QString> &map)
     message.toRadioLive = map.value(QStringLiteral("toRadioLive")) != QLatin1String("false");
     message.toRadioStart = map.value(QStringLiteral("toRadioStart")) != QLatin1String("false");
     message.programID = readInt(map, QStringLiteral("programID"));
-    message.boardID = readInt(map, QStringLiteral("boardID"));
+    message.boardID = readInt64(map, QStringLiteral("boardID"));
     message.programHomeTap = readInt(map, QStringLiteral("programHomeTap"));
     message.redirect = map.value(QStringLiteral("redirect"));
     return message;

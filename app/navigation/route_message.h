@@ -12,7 +12,7 @@ struct RouteMessage
     bool toRadioLive = true;
     bool toRadioStart = true;
     int programID = 0;
-    int boardID = 0;
+    qint64 boardID = 0; // the entry's id
     int programHomeTap = 0;
     QString redirect;
 

@@ -20,10 +20,10 @@ public:
     static constexpr int kVideoDefaultSeconds = 5;
 
     AdType type = AdType::banner;
-    int adverID = 0; // sent with the view and click reports
-    QString url;     // the picture or the video
-    QString linkURL; // empty when the advertisement has no link
-    int seconds = 0; // the countdown
+    qint64 adverID = 0; // sent with the view and click reports
+    QString url;        // the picture or the video
+    QString linkURL;    // empty when the advertisement has no link
+    int seconds = 0;    // the countdown
 
     // A picture keeps its time (0: no countdown at all).
     static AdInfo fromModelIntroImageAd(const ModelIntroAd &ad);

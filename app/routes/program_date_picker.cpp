@@ -2,6 +2,7 @@
 
 #include "app/utils/logger.h"
 #include "app/utils/rozizi_theme.h"
+#include "app/widgets/controls/widget_utils.h"
 #include "app/widgets/dialogs/dialog_parts.h"
 #include "toolkit/modal_route.h"
 #include "toolkit/navigator.h"
@@ -38,7 +39,7 @@ void styleCalendar(QCalendarWidget *calendar)
                                                             {"qt_calendar_nextmonth", "assets/images/arrow_forward.png"}};
     for (const auto &[name, asset] : arrows) {
         if (auto *arrow = calendar->findChild<QToolButton *>(QLatin1String(name))) {
-            arrow->setIcon(QIcon(QStringLiteral(":/") + QLatin1String(asset)));
+            arrow->setIcon(assetIcon(QLatin1String(asset)));
             arrow->setIconSize(QSize(20, 20));
             // A stepper: each press is one month more, the second of a double click too.
             toolkit::SecondPressGuard::takesDoubleClick(arrow);

@@ -1,10 +1,11 @@
 #include "app/routes/route_ad.h"
 
 #include "app/controllers/controller_route_ad.h"
-#include "app/desktop/desktop_audio_handler.h"
 #include "app/desktop/desktop_video_player.h"
 #include "app/managers/manager_goto.h"
+#include "app/managers/setting_register.h"
 #include "app/models/model_goto_link.h"
+#include "app/navigation/dialog_presenter.h"
 #include "app/routes/route_pages.h"
 #include "app/utils/logger.h"
 #include "app/utils/rozizi_theme.h"
@@ -40,6 +41,7 @@ const QString RouteAd::kSkipCountdownText = QStringLiteral("초 후 건너뛰기
 RouteAd::RouteAd(const toolkit::AppContext &context, AdInfo adInfo, bool isMainAd, QWidget *parent)
     : RouteStateBase(parent)
     , m_gotoManager(&context.get<GotoManager>())
+    , m_dialogs(&context.get<DialogPresenter>())
     , m_adInfo(std::move(adInfo))
     , m_controller(std::make_unique<RouteAdController>(m_adInfo.adverID))
     , m_isMainAd(isMainAd)
@@ -62,6 +64,7 @@ RouteAd::RouteAd(const toolkit::AppContext &context, AdInfo adInfo, bool isMainA
         RoziziImageView::Options options;
         options.path = m_adInfo.url;
         options.fit = BoxFit::contain;
+        options.ground = QColor(Qt::black); // the page's, while it loads and beside it
         m_mainView = new RoziziImageView(options, this);
     }
     m_mainView->setObjectName(QStringLiteral("adMainView"));
@@ -104,8 +107,7 @@ void RouteAd::openVideo()
 {
     m_videoPlayer = platform::mediaEngine().createPlayer(DesktopVideoPlayer::idGenerator(), {});
     try {
-        platform::Preferences &prefs = platform::preferences();
-        m_videoPlayer->setVolume(prefs.getDouble(DesktopAudioHandler::kVolumeKey).value_or(1.0));
+        m_videoPlayer->setVolume(SettingRegister::volume.value());
     } catch (const std::exception &e) {
         Logger::error(kTag, QStringLiteral("get/setVolume error: ") + QString::fromUtf8(e.what()));
     }
@@ -185,9 +187,10 @@ QCoro::Task<void> RouteAd::onTap()
     QPointer<RouteAd> self(this);
     const QUrl url(link);
     if (platform::urlLauncher().canLaunch(url)) {
-        auto back = m_controller->followWebLink(url);
-        co_await std::move(back);
-        if (!self)
+        auto following = m_controller->followWebLink(*m_dialogs, this, url);
+        const bool wentThere = co_await std::move(following);
+        // Nothing opened the page: the listener was told so and stays with the advertisement.
+        if (!self || !wentThere)
             co_return;
         closePage();
         m_controller->endExternalWork();

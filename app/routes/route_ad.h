@@ -11,6 +11,7 @@
 #include <memory>
 
 class DesktopVideoPlayer;
+class DialogPresenter;
 class GotoManager;
 class QPushButton;
 class RouteAdController;
@@ -73,6 +74,7 @@ private:
     void placeChildren();
 
     GotoManager *m_gotoManager;
+    DialogPresenter *m_dialogs;
     AdInfo m_adInfo;
     std::unique_ptr<RouteAdController> m_controller;
     bool m_isMainAd;

@@ -65,12 +65,12 @@ RouteAllMenu::RouteAllMenu(const toolkit::AppContext &context, QWidget *parent)
     line->setContentsMargins(15, 0, 15, 0);
     line->setSpacing(6);
     auto *brand = new QLabel(QStringLiteral("VAV"));
-    brand->setStyleSheet(RoziziTheme::sheet(u"color: black; @titleBold;"));
+    brand->setStyleSheet(RoziziTheme::sheet(u"QLabel { color: black; @titleBold; }"));
     auto *dot = new QLabel(QStringLiteral("•"));
-    dot->setStyleSheet(RoziziTheme::sheet(u"color: black; @tiny;"));
+    dot->setStyleSheet(RoziziTheme::sheet(u"QLabel { color: black; @tiny; }"));
     m_region->setObjectName(QStringLiteral("stationRegion"));
     m_region->setTextFormat(Qt::PlainText);
-    m_region->setStyleSheet(RoziziTheme::sheet(u"color: @accent; @titleBold;"));
+    m_region->setStyleSheet(RoziziTheme::sheet(u"QLabel { color: @accent; @titleBold; }"));
     m_change->setObjectName(QStringLiteral("allMenuRegions"));
     m_change->setCursor(Qt::PointingHandCursor);
     m_change->setStyleSheet(RoziziTheme::sheet(u"QPushButton { border: 1px solid @lineMedium; border-radius: 14px; padding: 4px 14px;"

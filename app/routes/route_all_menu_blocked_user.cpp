@@ -1,6 +1,7 @@
 #include "app/routes/route_all_menu_blocked_user.h"
 
 #include "app/controllers/controller_route_all_menu_blocked_user.h"
+#include "app/managers/manager_my_data.h"
 #include "app/routes/settings_page.h"
 #include "app/utils/rozizi_theme.h"
 #include "app/widgets/controls/control_switches.h"
@@ -25,7 +26,7 @@ QWidget *divider()
 {
     auto *line = new QWidget;
     line->setFixedHeight(1);
-    line->setStyleSheet(RoziziTheme::sheet(u"background: @line;"));
+    line->setStyleSheet(RoziziTheme::sheet(u"QWidget { background: @line; }"));
     return line;
 }
 
@@ -33,6 +34,7 @@ QWidget *divider()
 
 RouteAllMenuBlockedUser::RouteAllMenuBlockedUser(const toolkit::AppContext &context, QWidget *parent)
     : RouteStateBase(parent)
+    , m_myData(context.get<MyDataManager>())
     , m_controller(std::make_unique<RouteAllMenuBlockedUserController>(context))
     , m_content(new AsyncContent)
     , m_rows(new QWidget)
@@ -70,12 +72,10 @@ RouteAllMenuBlockedUser::RouteAllMenuBlockedUser(const toolkit::AppContext &cont
     column->addWidget(m_content, 1);
     settingspage::build(this, QStringLiteral("차단 목록"), body);
 
-    // The list is the member-data service's: an accepted unblock changes it there.
-    connect(m_controller.get(), &RouteAllMenuBlockedUserController::changed, this, [this] {
-        if (m_content->state() == LoadState::ready || m_content->state() == LoadState::empty) {
-            m_controller->rereadUsers();
+    // The list is the member's data's: an accepted unblock changes it there.
+    connect(&m_myData.blockedUsers(), &toolkit::ChangeNotifier::changed, this, [this] {
+        if (m_content->state() == LoadState::ready || m_content->state() == LoadState::empty)
             showRows();
-        }
     });
     toolkit::fireAndForget(load(), tag());
 }
@@ -91,8 +91,8 @@ QCoro::Task<void> RouteAllMenuBlockedUser::load()
     if (!alive)
         co_return;
     m_hideSwitch->setValue(hide);
-    auto fetching = m_controller->loadUsers();
-    const bool loaded = co_await std::move(fetching);
+    auto fetching = m_myData.blockedUsers().load();
+    const std::optional<QList<ModelBlockedUser>> loaded = co_await std::move(fetching);
     if (!alive)
         co_return;
     if (!loaded) {
@@ -106,14 +106,14 @@ QCoro::Task<void> RouteAllMenuBlockedUser::load()
 void RouteAllMenuBlockedUser::showRows()
 {
     settingspage::clearRows(m_rowColumn);
-    const QList<ModelBlockedUser> users = m_controller->users();
+    const QList<ModelBlockedUser> users = m_myData.blockedUsers().items();
     for (const ModelBlockedUser &user : users) {
         auto *row = new QWidget;
         row->setObjectName(QStringLiteral("blockedUser%1").arg(user.hideUserNo));
         auto *line = new QHBoxLayout(row);
         line->setContentsMargins(15, 10, 15, 10);
         QLabel *name = toolkit::others_text::label(user.hideDispName);
-        name->setStyleSheet(RoziziTheme::sheet(u"color: black; @subtitle;"));
+        name->setStyleSheet(RoziziTheme::sheet(u"QLabel { color: black; @subtitle; }"));
         line->addWidget(name, 1);
         QPushButton *button = rowActionButton(QStringLiteral("차단 해제"));
         button->setObjectName(QStringLiteral("unblockButton"));
@@ -131,7 +131,7 @@ QList<int> RouteAllMenuBlockedUser::shownUsers() const
     QList<int> numbers;
     if (m_content->state() != LoadState::ready)
         return numbers;
-    for (const ModelBlockedUser &user : m_controller->users())
+    for (const ModelBlockedUser &user : m_myData.blockedUsers().items())
         numbers.append(user.hideUserNo);
     return numbers;
 }

@@ -10,6 +10,7 @@
 
 class AsyncContent;
 class ExpandableRow;
+class MyDataManager;
 class RouteAllMenuBlockedUserController;
 class QVBoxLayout;
 class TwoStateSwitch;
@@ -19,8 +20,9 @@ class AppContext;
 }
 
 // The listeners this listener has hidden, each with "차단 해제", under the switch that
-// leaves hidden listeners' lines out of the live chat ("HideUser"). The rows follow the
-// member-data service's list: an unblock the server accepted removes its row there.
+// leaves hidden listeners' lines out of the live chat ("HideUser"). The rows are the member's
+// data's model of the hidden users, followed while shown: an unblock the server accepted
+// removes its row there.
 class RouteAllMenuBlockedUser : public RouteStateBase
 {
     Q_OBJECT
@@ -44,6 +46,7 @@ public:
 private:
     void showRows();
 
+    MyDataManager &m_myData;
     std::unique_ptr<RouteAllMenuBlockedUserController> m_controller;
     AsyncContent *m_content;
     QWidget *m_rows;

@@ -2,6 +2,8 @@
 
 #include "app/managers/manager_goto.h"
 #include "app/managers/sign_in_service.h"
+#include "app/navigation/dialog_presenter.h"
+#include "app/navigation/outside_open.h"
 #include "app/navigation/rozizi_navigator.h"
 #include "app/routes/route_faq.h"
 #include "app/routes/route_one_to_one_list.h"
@@ -11,7 +13,6 @@
 #include "app/widgets/copy_to_clipboard.h"
 #include "app/widgets/kit/login_gate.h"
 #include "platform/app_config.h"
-#include "platform/url_launcher.h"
 #include "toolkit/fire_and_forget.h"
 #include "toolkit/page_route.h"
 
@@ -44,9 +45,9 @@ RouteCSCenter::RouteCSCenter(const toolkit::AppContext &context, QWidget *parent
 
     connect(m_faq, &QPushButton::clicked, this, [this] { toolkit::fireAndForget(openFaq(), tag()); });
     connect(m_questions, &QPushButton::clicked, this, [this] { toolkit::fireAndForget(openQuestions(), tag()); });
-    connect(m_privacy, &QPushButton::clicked, this, [] {
+    connect(m_privacy, &QPushButton::clicked, this, [this] {
         const QUrl page = platform::AppConfig::join(platform::config().memberServiceOrigin, QString::fromLatin1(kPrivacyPath));
-        platform::urlLauncher().launch(page);
+        toolkit::fireAndForget(outside::openPage(m_context.get<DialogPresenter>(), this, page), tag());
     });
     connect(m_email, &QPushButton::clicked, this, [this] {
         toolkit::fireAndForget(copyToClipboard(this, platform::config().helpDeskEmail), tag());

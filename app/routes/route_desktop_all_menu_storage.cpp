@@ -1,6 +1,8 @@
 #include "app/routes/route_desktop_all_menu_storage.h"
 
 #include "app/desktop/desktop_file_manager.h"
+#include "app/navigation/dialog_presenter.h"
+#include "app/navigation/outside_open.h"
 #include "app/routes/settings_page.h"
 #include "app/utils/logger.h"
 #include "app/widgets/controls/widget_utils.h"
@@ -8,23 +10,36 @@
 #include "app/widgets/tiles/tile_record.h"
 #include "platform/media_engine/media_duration.h"
 #include "platform/platform_services.h"
-#include "platform/url_launcher.h"
 #include "toolkit/fire_and_forget.h"
 
 #include <QFileInfo>
 #include <QFileSystemWatcher>
 #include <QIcon>
 #include <QPixmap>
+#include <QRegularExpression>
 #include <QToolButton>
 #include <QVBoxLayout>
 
 #include <algorithm>
 #include <exception>
+#include <utility>
 
 namespace {
 
 constexpr auto kTag = "RouteDesktopAllMenuStorage";
 constexpr auto kFolderAsset = "assets/images/ic_setting/ic_folder.png";
+
+// The number a recording's name got because the name was taken ("방송_20261215093000 (2).mp3"),
+// and the name before it; 1 and the whole name for a name without one.
+std::pair<QString, int> withoutNameNumber(const QString &fileName)
+{
+    static const QRegularExpression numbered(QStringLiteral(" \\(([0-9]{1,4})\\)\\z"));
+    const QString name = QString(fileName).remove(QStringLiteral(".mp3"));
+    const QRegularExpressionMatch found = numbered.match(name);
+    if (!found.hasMatch())
+        return {name, 1};
+    return {name.left(found.capturedStart()), found.captured(1).toInt()};
+}
 
 } // namespace
 
@@ -41,14 +56,16 @@ RouteDesktopAllMenuStorage::RouteDesktopAllMenuStorage(const toolkit::AppContext
     m_folder->setText(QStringLiteral("폴더 열기"));
     m_folder->setToolTip(QStringLiteral("폴더 열기"));
     m_folder->setCursor(Qt::PointingHandCursor);
-    const QImage folderIcon = assetImage(QString::fromLatin1(kFolderAsset), devicePixelRatioF());
+    const QIcon folderIcon = assetIcon(QString::fromLatin1(kFolderAsset));
     if (!folderIcon.isNull()) {
-        m_folder->setIcon(QIcon(QPixmap::fromImage(folderIcon)));
-        m_folder->setIconSize(QSize(24, 24));
+        m_folder->setIcon(folderIcon);
+        m_folder->setIconSize(assetSize(QString::fromLatin1(kFolderAsset)));
         m_folder->setToolButtonStyle(Qt::ToolButtonIconOnly);
     }
     m_folder->setAutoRaise(true);
-    connect(m_folder, &QToolButton::clicked, this, [this] { platform::urlLauncher().openLocalFolder(folderPath()); });
+    connect(m_folder, &QToolButton::clicked, this, [this] {
+        toolkit::fireAndForget(outside::openFolder(m_context.get<DialogPresenter>(), this, folderPath()), QString::fromLatin1(kTag));
+    });
 
     m_rows->setObjectName(QStringLiteral("recordRows"));
     m_rowColumn = settingspage::rowList(m_content, m_rows, kScrollStep);
@@ -69,7 +86,7 @@ QString RouteDesktopAllMenuStorage::folderPath() const
 
 qint64 RouteDesktopAllMenuStorage::stampOf(const QString &fileName)
 {
-    QString stamp = QString(fileName).remove(QStringLiteral(".mp3")).split(QLatin1Char('_')).last();
+    QString stamp = withoutNameNumber(fileName).first.split(QLatin1Char('_')).last();
     // An hour written with one digit ("yyyyMMddHmmss").
     if (stamp.size() == 13)
         stamp.insert(8, QLatin1Char('0'));
@@ -80,8 +97,9 @@ qint64 RouteDesktopAllMenuStorage::stampOf(const QString &fileName)
 
 void RouteDesktopAllMenuStorage::alignDatas(QList<ModelRecord> &records)
 {
-    std::stable_sort(records.begin(), records.end(),
-                     [](const ModelRecord &a, const ModelRecord &b) { return stampOf(a.fileName) > stampOf(b.fileName); });
+    // Of two recordings of one stamp, the one whose name was taken first is the older.
+    const auto order = [](const ModelRecord &record) { return std::pair(stampOf(record.fileName), withoutNameNumber(record.fileName).second); };
+    std::stable_sort(records.begin(), records.end(), [&](const ModelRecord &a, const ModelRecord &b) { return order(a) > order(b); });
 }
 
 QCoro::Task<void> RouteDesktopAllMenuStorage::getDatas()

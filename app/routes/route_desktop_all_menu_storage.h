@@ -31,6 +31,8 @@ public:
 
     // Sorts records newest first by the stamp at the end of their names ("..._yyyyMMddHHmmss.mp3";
     // an hour of one digit counts as written with two; a stamp that is no number counts as 0).
+    // A name numbered because it was taken ("..._yyyyMMddHHmmss (2).mp3") has the stamp before
+    // its number, and of one stamp the higher number is the newer.
     static void alignDatas(QList<ModelRecord> &records);
     static qint64 stampOf(const QString &fileName);
 

@@ -4,6 +4,7 @@
 #include "app/controllers/pending_link.h"
 #include "app/controllers/reports.h"
 #include "app/managers/manager_goto.h"
+#include "app/navigation/dialog_presenter.h"
 #include "app/routes/settings_page.h"
 #include "app/utils/logger.h"
 #include "app/utils/rozizi_theme.h"
@@ -43,7 +44,7 @@ RouteEvent::RouteEvent(GotoManager &gotoManager, toolkit::AppContext pages, Bann
     , m_goto(gotoManager)
     , m_pages(std::move(pages))
     , m_controller(std::make_unique<RouteEventController>())
-    , m_banners(new BannerRotator(kBannerKind, this, std::move(banners)))
+    , m_banners(new BannerRotator(kBannerKind, m_pages.get<DialogPresenter>(), this, std::move(banners)))
     , m_tabs(new TabStrip)
     , m_content(new AsyncContent)
 {
@@ -114,7 +115,7 @@ QWidget *RouteEvent::tabPage(int tab)
         auto *empty = new QLabel(isLoading() ? QString() : QString::fromUtf8(kTabs[tab].empty), m_tabs->pages());
         empty->setObjectName(QStringLiteral("eventsEmpty"));
         empty->setAlignment(Qt::AlignCenter);
-        empty->setStyleSheet(RoziziTheme::sheet(u"color: @textSubtitle; @body;"));
+        empty->setStyleSheet(RoziziTheme::sheet(u"QLabel { color: @textSubtitle; @body; }"));
         return empty;
     }
     // The list stands in its tab's page before its rows are made in it: a filled widget moved

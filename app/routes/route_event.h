@@ -43,7 +43,7 @@ public:
     // The events under a tab, in the server's order.
     QList<ModelVavEvent> eventsOfTab(int tab) const;
     // The event last opened from a link.
-    std::optional<int> openedEventID() const { return m_openedEventID; }
+    std::optional<qint64> openedEventID() const { return m_openedEventID; }
 
     QCoro::Task<void> load();
 
@@ -57,6 +57,6 @@ private:
     BannerRotator *m_banners;
     TabStrip *m_tabs;
     AsyncContent *m_content;
-    std::optional<int> m_openedEventID;
+    std::optional<qint64> m_openedEventID;
     int m_generation = 0;
 };

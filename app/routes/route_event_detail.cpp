@@ -3,10 +3,13 @@
 #include "app/controllers/reports.h"
 #include "app/managers/manager_my_data.h"
 #include "app/models/model_utils.h"
+#include "app/navigation/dialog_presenter.h"
+#include "app/navigation/outside_open.h"
 #include "app/utils/logger.h"
 #include "app/utils/rozizi_theme.h"
 #include "app/widgets/controls/common_app_bar.h"
 #include "app/widgets/controls/rozizi_image_view.h"
+#include "app/widgets/controls/widget_utils.h"
 #include "app/widgets/kit/async_content.h"
 #include "app/widgets/kit/fast_scroll_area.h"
 #include "app/widgets/kit/plain_text_area.h"
@@ -15,6 +18,7 @@
 #include "platform/url_launcher.h"
 #include "toolkit/fire_and_forget.h"
 #include "toolkit/others_text.h"
+#include "toolkit/sent_text.h"
 
 #include <QFrame>
 #include <QHBoxLayout>
@@ -47,13 +51,13 @@ public:
         setObjectName(u"eventReplyRow"_s);
         setCursor(Qt::PointingHandCursor);
         QLabel *name = toolkit::others_text::label(reply.dispName);
-        name->setStyleSheet(RoziziTheme::sheet(u"color: @text; @smallSemibold;"));
+        name->setStyleSheet(RoziziTheme::sheet(u"QLabel { color: @text; @smallSemibold; }"));
         auto *bar = new QFrame;
         bar->setFixedSize(1, 10);
-        bar->setStyleSheet(RoziziTheme::sheet(u"background: @lineMedium;"));
+        bar->setStyleSheet(RoziziTheme::sheet(u"QFrame { background: @lineMedium; }"));
         auto *date = new QLabel(reply.modDate);
         date->setTextFormat(Qt::PlainText);
-        date->setStyleSheet(RoziziTheme::sheet(u"color: @textHint; @caption;"));
+        date->setStyleSheet(RoziziTheme::sheet(u"QLabel { color: @textHint; @caption; }"));
         auto *header = new QHBoxLayout;
         header->setSpacing(6);
         header->addWidget(name);
@@ -89,7 +93,7 @@ public:
             m_text->setText(RouteEventDetail::kBlockedReply);
         else
             toolkit::others_text::show(m_text, m_reply.content);
-        m_text->setStyleSheet(blocked ? RoziziTheme::sheet(u"color: @textHint; @body;") : RoziziTheme::sheet(u"color: @textBlack; @body;"));
+        m_text->setStyleSheet(blocked ? RoziziTheme::sheet(u"QLabel { color: @textHint; @body; }") : RoziziTheme::sheet(u"QLabel { color: @textBlack; @body; }"));
     }
 
 protected:
@@ -187,7 +191,7 @@ QWidget *RouteEventDetail::buildEventPart()
     title->setTextFormat(Qt::PlainText);
     title->setWordWrap(true);
     title->setMaximumHeight(2 * title->fontMetrics().lineSpacing() + 16);
-    title->setStyleSheet(RoziziTheme::sheet(u"color: @text; @headingBold;"));
+    title->setStyleSheet(RoziziTheme::sheet(u"QLabel { color: @text; @headingBold; }"));
     auto *titleRow = new QHBoxLayout;
     titleRow->setSpacing(8);
     titleRow->addWidget(TileEvent::badge(m_event.eventType, RoziziTheme::textStyle(ThemeText::tiny).pixelSize), 0, Qt::AlignTop);
@@ -198,7 +202,7 @@ QWidget *RouteEventDetail::buildEventPart()
     date->setObjectName(u"eventDetailDate"_s);
     date->setTextFormat(Qt::PlainText);
     date->setAlignment(Qt::AlignRight);
-    date->setStyleSheet(RoziziTheme::sheet(u"color: @textHint; @caption;"));
+    date->setStyleSheet(RoziziTheme::sheet(u"QLabel { color: @textHint; @caption; }"));
     column->addWidget(date);
 
     RoziziImageView::Options options;
@@ -216,7 +220,7 @@ QWidget *RouteEventDetail::buildEventPart()
     content->setObjectName(u"eventDetailContent"_s);
     content->setTextFormat(Qt::PlainText);
     content->setWordWrap(true);
-    content->setStyleSheet(RoziziTheme::sheet(u"color: @text; @body;"));
+    content->setStyleSheet(RoziziTheme::sheet(u"QLabel { color: @text; @body; }"));
     column->addWidget(content);
 
     if (!m_event.linkURL.isEmpty()) {
@@ -243,7 +247,7 @@ QWidget *RouteEventDetail::buildReplyField()
     m_input->setStyleSheet(RoziziTheme::sheet(u"QPlainTextEdit { border: 1px solid @lineSoft; border-radius: 6px; @body; }"));
     m_send = new QPushButton;
     m_send->setObjectName(u"eventReplySend"_s);
-    m_send->setIcon(QIcon(u":/assets/images/icon_chat_send.png"_s));
+    m_send->setIcon(assetIcon(u"assets/images/icon_chat_send.png"_s));
     m_send->setIconSize(QSize(20, 20));
     m_send->setFixedSize(40, 40);
     m_send->setCursor(Qt::PointingHandCursor);
@@ -311,7 +315,7 @@ void RouteEventDetail::openLink()
             Logger::warning(kTag, u"event %1: link is not a web address; not opened"_s.arg(m_event.eventID));
         return;
     }
-    platform::urlLauncher().launch(url);
+    toolkit::fireAndForget(outside::openPage(m_context.get<DialogPresenter>(), this, url), QString::fromLatin1(kTag));
 }
 
 QCoro::Task<void> RouteEventDetail::onSend()
@@ -324,8 +328,9 @@ QCoro::Task<void> RouteEventDetail::onSend()
         m_input->clearFocus();
     auto sending = m_controller->send(this, text);
     const bool written = co_await std::move(sending);
+    // What was typed while the reply went stays.
     if (written && self)
-        m_input->clear();
+        toolkit::sent_text::take(m_input, text);
 }
 
 QCoro::Task<void> RouteEventDetail::onDelete(ModelVavEventReply reply)

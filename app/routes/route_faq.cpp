@@ -29,7 +29,7 @@ QWidget *answerBox(const QString &answer)
     text->setTextFormat(Qt::PlainText);
     text->setWordWrap(true);
     text->setTextInteractionFlags(Qt::TextSelectableByMouse);
-    text->setStyleSheet(RoziziTheme::sheet(u"color: @textSecondary; @title; background: @surfaceGrey; border-radius: 8px; padding: 12px;"));
+    text->setStyleSheet(RoziziTheme::sheet(u"QLabel { color: @textSecondary; @title; background: @surfaceGrey; border-radius: 8px; padding: 12px; }"));
     margin->addWidget(text);
     return box;
 }
@@ -75,7 +75,7 @@ QCoro::Task<void> RouteFaq::load()
     showRows(link ? link->id : std::nullopt);
 }
 
-void RouteFaq::showRows(std::optional<int> targetID)
+void RouteFaq::showRows(std::optional<qint64> targetID)
 {
     settingspage::clearRows(m_rowColumn);
     const QList<ModelCSQuestion> &entries = m_controller->entries();
@@ -91,7 +91,7 @@ void RouteFaq::showRows(std::optional<int> targetID)
         row->setStyleSheet(i + 1 < entries.size() ? RoziziTheme::sheet(u"#ExpandableRow { border-bottom: 1px solid @line; }") : QString());
         row->setAttribute(Qt::WA_StyledBackground);
         row->setExpanded(i == target);
-        const int itemID = entry.itemID;
+        const qint64 itemID = entry.itemID;
         connect(row, &ExpandableRow::expandedChanged, this, [this, itemID](bool expanded) {
             stopFollowing();
             if (expanded)

@@ -40,7 +40,7 @@ public:
     QCoro::Task<void> load();
 
 private:
-    void showRows(std::optional<int> targetID);
+    void showRows(std::optional<qint64> targetID);
     void bringToTop(int row);
     void stopFollowing();
 

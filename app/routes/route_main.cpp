@@ -66,6 +66,7 @@
 #include <QPen>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <exception>
 
 namespace {
@@ -217,8 +218,9 @@ private:
 // during the intro too, the guide lying above the intro's barrier). It is laid out from the
 // page's size: the bars its hints point at (the channel tabs at the top, the bottom tabs with
 // the on-air button) show through a light shade; between them a ground of its own hides the
-// page's texts (the programme's title, the chat, the player), and the three hints lie there,
-// so that no hint is drawn over text the listener can read, whatever the page's height. Arrows
+// page's texts (the programme's title, the chat, the player), and the three hints and the
+// three tap areas lie there, so that none is drawn over text the listener can read or a bar
+// they see, whatever the page's height. Arrows
 // join the hints to the window's title bar above the page and to the on-air button.
 class GuideOverlay final : public QWidget
 {
@@ -278,19 +280,26 @@ protected:
     {
         QWidget::resizeEvent(event);
         const int w = width();
-        const int h = height();
-        const int moveWidth = w / 2;
-        m_move->setGeometry(w - moveWidth, qRound(h - h * 0.10) - 50, moveWidth, 50);
-        const int closeWidth = w / 3;
-        m_close->setGeometry(w - closeWidth, qRound(h - h * 0.04) - 50, closeWidth, 50);
-        m_closeIcon->setGeometry(qRound(w - w * 0.03) - 40, qRound(h * 0.045), 40, 40);
-
-        // The drag hint under the channel tabs, beside the arrow up; the on-air hint above
-        // the tap areas and the arrow down; the swipe hint in the middle of what is left.
+        // Every tap area lies on the guide's own ground, clear of the bars that show through
+        // its shade: the close mark at the ground's top right, below the channel tabs; "다시
+        // 보지 않기" at its bottom right, above the bottom tabs, and the link to the usage tips
+        // right above it.
         const QRect area = hintArea();
-        const auto fitted = [w](QSize size) { return size.width() <= w - 2 * kHintGap ? size : size.scaled(w - 2 * kHintGap, size.height(), Qt::KeepAspectRatio); };
-        const QSize drag = fitted(m_drag->pictureSize());
-        m_drag->setGeometry(std::min(34, w - kHintGap - drag.width()), area.top() + kHintGap, drag.width(), drag.height());
+        const int closeWidth = w / 3;
+        m_close->setGeometry(w - closeWidth, area.bottom() - kHintGap / 2 - kTapHeight + 1, closeWidth, kTapHeight);
+        const int moveWidth = w / 2;
+        m_move->setGeometry(w - moveWidth, m_close->geometry().top() - kTapHeight, moveWidth, kTapHeight);
+        m_closeIcon->setGeometry(qRound(w - w * 0.03) - kCloseIconSize, area.top() + kHintGap / 2, kCloseIconSize, kCloseIconSize);
+
+        // The drag hint under the channel tabs, beside the arrow up and left of the close
+        // mark; the on-air hint above the tap areas and the arrow down; the swipe hint in the
+        // middle of what is left.
+        const auto fittedTo = [](QSize size, int room) { return size.width() <= room ? size : size.scaled(room, size.height(), Qt::KeepAspectRatio); };
+        const auto fitted = [&](QSize size) { return fittedTo(size, w - 2 * kHintGap); };
+        // The arrow up takes the 34 px left of the drag hint.
+        const int dragLeft = 34;
+        const QSize drag = fittedTo(m_drag->pictureSize(), m_closeIcon->geometry().left() - kHintGap / 2 - dragLeft);
+        m_drag->setGeometry(dragLeft, area.top() + kHintGap, drag.width(), drag.height());
         const QSize onair = fitted(m_onair->pictureSize());
         const int onairBottom = std::min(m_move->geometry().top(), area.bottom() - int(kRing) - 24) - kHintGap / 2;
         m_onair->setGeometry((w - onair.width()) / 2, onairBottom - onair.height(), onair.width(), onair.height());
@@ -304,6 +313,8 @@ protected:
 
 private:
     static constexpr qreal kRing = 34;
+    static constexpr int kTapHeight = 50;
+    static constexpr int kCloseIconSize = 40;
 
     // A dashed arrow along a path with a solid head at its end.
     static void arrow(QPainter &painter, const QPainterPath &path)
@@ -606,6 +617,7 @@ void RouteMain::buildContent()
         placeLayers();
     });
     connect(&floatingBottomPanelController(), &toolkit::ChangeNotifier::changed, this, &RouteMain::onFloatingPanelChanged);
+    connect(&controlSlideChatController(), &ControlSlideChatController::animationChanged, this, &RouteMain::placeLayers);
     connect(&m_context.get<AppSettingManager>(), &toolkit::ChangeNotifier::changed, this, &RouteMain::onSettingsChanged);
     updateSimpleMode();
     placeLayers();
@@ -633,7 +645,11 @@ void RouteMain::placeLayers()
     const double left = 30.0 + 45.0 * intro;
     const double right = -60.0 * intro;
     const int liveWidth = qRound(w - left - right);
-    const double liveShift = liveWidth * easeInOutSine(m_livePanelSlide.value());
+    // The open chat lies over the rows of the on-air page and paints its lines across its
+    // whole width: the live icons step aside to the right as it opens, in step with it, and
+    // come back as it closes.
+    const double liveAway = std::max(m_livePanelSlide.value(), controlSlideChatController().aniValue());
+    const double liveShift = liveWidth * easeInOutSine(liveAway);
     m_livePanelArea->setGeometry(qRound(left + liveShift), kLivePanelTop, liveWidth, std::max(0, base - kLivePanelTop));
     tellPagesOfLiveIcons();
 

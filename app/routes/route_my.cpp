@@ -2,6 +2,7 @@
 
 #include "app/controllers/reports.h"
 #include "app/managers/manager_my_data.h"
+#include "app/navigation/dialog_presenter.h"
 #include "app/navigation/rozizi_navigator.h"
 #include "app/routes/route_my_history.h"
 #include "app/routes/route_my_like.h"
@@ -68,7 +69,8 @@ CardStrip cardStrip(QVBoxLayout *column)
     strip->setFixedHeight(kStripHeight);
     auto *content = new QWidget;
     strip->setStripWidget(content);
-    content->setStyleSheet(QStringLiteral("background: white;"));
+    content->setObjectName(QStringLiteral("myCardRow"));
+    content->setStyleSheet(QStringLiteral("#myCardRow { background: white; }"));
     auto *row = new QHBoxLayout(content);
     row->setContentsMargins(16, 0, 16, 0);
     row->setSpacing(8);
@@ -79,7 +81,7 @@ CardStrip cardStrip(QVBoxLayout *column)
 QLabel *header(const QString &title, QWidget *parent)
 {
     auto *label = new QLabel(title, parent);
-    label->setStyleSheet(RoziziTheme::sheet(u"@titleBold; color: @textStrong;"));
+    label->setStyleSheet(RoziziTheme::sheet(u"QLabel { @titleBold; color: @textStrong; }"));
     return label;
 }
 
@@ -88,8 +90,9 @@ QLabel *header(const QString &title, QWidget *parent)
 RouteMy::RouteMy(const toolkit::AppContext &context, QWidget *parent)
     : RouteStateBase(parent)
     , m_context(context)
+    , m_myData(context.get<MyDataManager>())
     , m_controller(std::make_unique<RouteMyController>(context))
-    , m_rotator(new BannerRotator(kBannerKind, this))
+    , m_rotator(new BannerRotator(kBannerKind, context.get<DialogPresenter>(), this))
 {
     setObjectName(QStringLiteral("routeMy"));
     setAttribute(Qt::WA_StyledBackground);
@@ -103,7 +106,8 @@ RouteMy::RouteMy(const toolkit::AppContext &context, QWidget *parent)
     // a filled widget moved into another has the style sheets of all its widgets applied again.
     auto *page = new QWidget;
     layout->addWidget(settingspage::scrolling(page, kScrollStep), 1);
-    page->setStyleSheet(QStringLiteral("background: white;"));
+    page->setObjectName(QStringLiteral("myPage"));
+    page->setStyleSheet(QStringLiteral("#myPage { background: white; }"));
     auto *column = new QVBoxLayout(page);
     column->setContentsMargins(0, 0, 0, 24);
     column->setSpacing(0);
@@ -141,9 +145,9 @@ RouteMy::RouteMy(const toolkit::AppContext &context, QWidget *parent)
     // loads that section again.
     m_rotator->start();
     const std::pair<Section RouteMy::*, std::function<QCoro::Task<void>()>> loaders[] = {
-        {&RouteMy::m_programs, [this] { return loadList(m_controller->loadPrograms(), &RouteMy::m_programs, &RouteMy::showPrograms); }},
-        {&RouteMy::m_podcasts, [this] { return loadList(m_controller->loadPodcasts(), &RouteMy::m_podcasts, &RouteMy::showPodcasts); }},
-        {&RouteMy::m_songs, [this] { return loadList(m_controller->loadSongs(), &RouteMy::m_songs, &RouteMy::showSongs); }},
+        {&RouteMy::m_programs, [this] { return loadList(m_myData.subscribedPrograms().loadOnce(), &RouteMy::m_programs, &RouteMy::showPrograms); }},
+        {&RouteMy::m_podcasts, [this] { return loadList(m_myData.subscribedPodcasts().loadOnce(), &RouteMy::m_podcasts, &RouteMy::showPodcasts); }},
+        {&RouteMy::m_songs, [this] { return loadList(m_myData.likedSongs().loadOnce(), &RouteMy::m_songs, &RouteMy::showSongs); }},
         {&RouteMy::m_activity, [this] { return loadActivity(); }},
     };
     // Not a structured binding: clang 14 (the fuzz build) cannot capture one.
@@ -158,30 +162,26 @@ RouteMy::RouteMy(const toolkit::AppContext &context, QWidget *parent)
     }
     // A subscription or like changed on a page opened from here (or anywhere else) shows when
     // the listener comes back, read from the listener's lists without asking the server.
-    const auto follow = [this](Section RouteMy::*section, auto refresh) {
-        return [this, section, refresh] {
+    const auto follow = [this](Section RouteMy::*section, void (RouteMy::*showSection)()) {
+        return [this, section, showSection] {
             const LoadState state = (this->*section).content->state();
             if (state == LoadState::ready || state == LoadState::empty)
-                refresh();
+                (this->*showSection)();
         };
     };
-    MyDataManager *myData = &m_controller->myData();
-    connect(myData, &MyDataManager::subscribedProgramChanged, this, follow(&RouteMy::m_programs, [this] {
-                m_controller->rereadPrograms();
-                showPrograms();
-            }));
-    connect(myData, &MyDataManager::subscribedPodcastChanged, this, follow(&RouteMy::m_podcasts, [this] {
-                m_controller->rereadPodcasts();
-                showPodcasts();
-            }));
-    connect(myData, &MyDataManager::likedSongChanged, this, follow(&RouteMy::m_songs, [this] {
-                m_controller->rereadSongs();
-                showSongs();
-            }));
+    connect(&m_myData.subscribedPrograms(), &toolkit::ChangeNotifier::changed, this, follow(&RouteMy::m_programs, &RouteMy::showPrograms));
+    connect(&m_myData.subscribedPodcasts(), &toolkit::ChangeNotifier::changed, this, follow(&RouteMy::m_podcasts, &RouteMy::showPodcasts));
+    connect(&m_myData.likedSongs(), &toolkit::ChangeNotifier::changed, this, follow(&RouteMy::m_songs, &RouteMy::showSongs));
     Reports::screenAccess(m_context, kScreenCode, 0);
 }
 
 RouteMy::~RouteMy() = default;
+
+bool RouteMy::isLoading() const
+{
+    return m_controller->isLoading() || m_myData.subscribedPrograms().isLoading() || m_myData.subscribedPodcasts().isLoading()
+           || m_myData.likedSongs().isLoading();
+}
 
 RouteMy::Section RouteMy::section(QVBoxLayout *page, const QString &name, const QString &title, const QString &emptyText,
                                   std::function<void()> seeAll)
@@ -207,10 +207,11 @@ RouteMy::Section RouteMy::section(QVBoxLayout *page, const QString &name, const 
     return made;
 }
 
-QCoro::Task<void> RouteMy::loadList(QCoro::Task<bool> loading, Section RouteMy::*section, void (RouteMy::*showSection)())
+template<typename T>
+QCoro::Task<void> RouteMy::loadList(QCoro::Task<std::optional<QList<T>>> loading, Section RouteMy::*section, void (RouteMy::*showSection)())
 {
     auto alive = lifeGuard();
-    const bool loaded = co_await std::move(loading);
+    const std::optional<QList<T>> loaded = co_await std::move(loading);
     if (!alive)
         co_return;
     if (!loaded) {
@@ -237,7 +238,7 @@ QCoro::Task<void> RouteMy::loadActivity()
 
 void RouteMy::showPrograms()
 {
-    const QList<ModelSubscribeProg> &programs = m_controller->programs();
+    const QList<ModelSubscribeProg> programs = m_myData.subscribedPrograms().items();
     settingspage::clearRows(m_programs.column);
     m_programs.seeAll->setVisible(!programs.isEmpty());
     if (programs.isEmpty()) {
@@ -253,7 +254,7 @@ void RouteMy::showPrograms()
 
 void RouteMy::showPodcasts()
 {
-    const QList<ModelPodcastProgram> &podcasts = m_controller->podcasts();
+    const QList<ModelPodcastProgram> podcasts = m_myData.subscribedPodcasts().items();
     settingspage::clearRows(m_podcasts.column);
     m_podcasts.seeAll->setVisible(!podcasts.isEmpty());
     if (podcasts.isEmpty()) {
@@ -269,7 +270,7 @@ void RouteMy::showPodcasts()
 
 void RouteMy::showSongs()
 {
-    const QList<ModelSong> &songs = m_controller->songs();
+    const QList<ModelSong> songs = m_myData.likedSongs().items();
     settingspage::clearRows(m_songs.column);
     m_songs.seeAll->setVisible(!songs.isEmpty());
     if (songs.isEmpty()) {
@@ -316,9 +317,6 @@ void RouteMy::showActivity()
 
 void RouteMy::rereadLists()
 {
-    m_controller->rereadPrograms();
-    m_controller->rereadPodcasts();
-    m_controller->rereadSongs();
     if (m_programs.content->state() != LoadState::error)
         showPrograms();
     if (m_podcasts.content->state() != LoadState::error)
@@ -331,7 +329,7 @@ QCoro::Task<void> RouteMy::openSubscribedPrograms()
 {
     auto alive = lifeGuard();
     const toolkit::AppContext context = m_context;
-    const QList<ModelSubscribeProg> programs = m_controller->programs();
+    const QList<ModelSubscribeProg> programs = m_myData.subscribedPrograms().items();
     auto *route = new toolkit::PageRoute([context, programs] { return new RouteMySubProgram(context, programs); });
     auto pushing = RoziziNavigator::push(this, route);
     co_await std::move(pushing);
@@ -343,7 +341,7 @@ QCoro::Task<void> RouteMy::openSubscribedPodcasts()
 {
     auto alive = lifeGuard();
     const toolkit::AppContext context = m_context;
-    const QList<ModelPodcastProgram> podcasts = m_controller->podcasts();
+    const QList<ModelPodcastProgram> podcasts = m_myData.subscribedPodcasts().items();
     auto *route = new toolkit::PageRoute([context, podcasts] { return new RouteMySubPodcast(context, podcasts); });
     auto pushing = RoziziNavigator::push(this, route);
     co_await std::move(pushing);
@@ -366,9 +364,9 @@ QCoro::Task<void> RouteMy::openHistory()
 {
     auto alive = lifeGuard();
     const toolkit::AppContext context = m_context;
-    const QList<ModelMyChat> chats = m_controller->chats();
-    const QList<ModelMyReply> replies = m_controller->replies();
-    const QList<ModelMyText> texts = m_controller->texts();
+    const QList<ModelMyChat> chats = m_myData.myChats();
+    const QList<ModelMyReply> replies = m_myData.myReplies().items();
+    const QList<ModelMyText> texts = m_myData.myTexts().items();
     auto *route = new toolkit::PageRoute([context, chats, replies, texts] { return new RouteMyHistory(context, chats, replies, texts); });
     auto pushing = RoziziNavigator::push(this, route);
     co_await std::move(pushing);

@@ -9,17 +9,20 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 class AsyncContent;
 class BannerRotator;
+class MyDataManager;
 class BannerStrip;
 class QPushButton;
 class QVBoxLayout;
 
 // The listener's own page (the "MY" tab, made anew at each entry): subscribed programmes, the
 // banner strip, subscribed podcasts, the first liked songs, the latest activity and the way to
-// the attendance record, each section leading to its full list. Its controller reads the
-// lists and keeps them.
+// the attendance record, each section leading to its full list. The subscriptions and liked
+// songs are the member's data's models, read and followed as they change; the controller
+// reads and merges the activity.
 class RouteMy : public RouteStateBase
 {
     Q_OBJECT
@@ -50,7 +53,8 @@ public:
     BannerStrip *bannerStrip() const { return m_strip; }
     RouteMyController &controller() const { return *m_controller; }
     const QList<MyActivity> &activityRecords() const { return m_controller->activity(); }
-    bool isLoading() const { return m_controller->isLoading(); }
+    // Whether a list of the page is being read.
+    bool isLoading() const;
 
     // Loads the chats, texts and replies (one after the other) and shows them.
     QCoro::Task<void> loadActivity();
@@ -64,16 +68,18 @@ private:
     // name: the object name of its "모두보기".
     Section section(QVBoxLayout *page, const QString &name, const QString &title, const QString &emptyText,
                     std::function<void()> seeAll);
-    // Shows the list once loading has kept it, or the section's error.
-    QCoro::Task<void> loadList(QCoro::Task<bool> loading, Section RouteMy::*section, void (RouteMy::*showSection)());
+    // Shows the list once loading has answered, or the section's error.
+    template<typename T>
+    QCoro::Task<void> loadList(QCoro::Task<std::optional<QList<T>>> loading, Section RouteMy::*section, void (RouteMy::*showSection)());
     void showPrograms();
     void showPodcasts();
     void showSongs();
     void showActivity();
-    // Rereads the lists of the manager that the screens opened from here may have changed.
+    // Shows again the lists that the screens opened from here may have changed.
     void rereadLists();
 
     toolkit::AppContext m_context;
+    MyDataManager &m_myData;
     std::unique_ptr<RouteMyController> m_controller;
     BannerRotator *m_rotator;
     BannerStrip *m_strip = nullptr;

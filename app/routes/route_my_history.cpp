@@ -24,11 +24,12 @@ QWidget *rowPage(const QList<QWidget *> &rows, const QString &emptyText)
         auto *empty = new QLabel(emptyText);
         empty->setObjectName(QStringLiteral("myEmpty"));
         empty->setAlignment(Qt::AlignCenter);
-        empty->setStyleSheet(RoziziTheme::sheet(u"background: white; color: @textSecondary; @body;"));
+        empty->setStyleSheet(RoziziTheme::sheet(u"QLabel { background: white; color: @textSecondary; @body; }"));
         return empty;
     }
     auto *body = new QWidget;
-    body->setStyleSheet(QStringLiteral("background: white;"));
+    body->setObjectName(QStringLiteral("myHistoryRows"));
+    body->setStyleSheet(QStringLiteral("#myHistoryRows { background: white; }"));
     auto *column = new QVBoxLayout(body);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
@@ -61,7 +62,7 @@ RouteMyHistory::RouteMyHistory(const toolkit::AppContext &context, QList<ModelMy
     layout->addWidget(m_bar);
     auto *note = new QLabel(QStringLiteral("최근에 작성한 50개까지 저장됩니다."), this);
     note->setContentsMargins(16, 8, 16, 8);
-    note->setStyleSheet(RoziziTheme::sheet(u"color: @textSecondary; @small;"));
+    note->setStyleSheet(RoziziTheme::sheet(u"QLabel { color: @textSecondary; @small; }"));
     layout->addWidget(note);
     TabStrip *strip = m_bar->tabs();
     layout->addWidget(strip->pages(), 1);
@@ -92,7 +93,7 @@ QWidget *RouteMyHistory::textPage()
     QList<QWidget *> rows;
     for (const ModelMyText &text : std::as_const(m_texts)) {
         auto *tile = new TileMyText(
-            text, [this](int textID) { onMyTextCallBack(textID); }, m_signIn);
+            text, [this](qint64 textID) { onMyTextCallBack(textID); }, m_signIn);
         connect(tile, &TileMyText::edited, this, [this](const ModelMyText &edited) {
             for (ModelMyText &held : m_texts) {
                 if (held.textID == edited.textID)
@@ -108,7 +109,7 @@ QWidget *RouteMyHistory::replyPage()
 {
     QList<QWidget *> rows;
     for (const ModelMyReply &reply : std::as_const(m_replies))
-        rows.append(new TileMyReply(reply, [this, reply](int) { onMyReplyCallBack(reply); }));
+        rows.append(new TileMyReply(reply, [this, reply](qint64) { onMyReplyCallBack(reply); }));
     return rowPage(rows, QStringLiteral("작성한 댓글이 없습니다."));
 }
 
@@ -132,7 +133,7 @@ void RouteMyHistory::onMyReplyCallBack(const ModelMyReply &deleted)
     refresh(2);
 }
 
-void RouteMyHistory::onMyTextCallBack(int textID)
+void RouteMyHistory::onMyTextCallBack(qint64 textID)
 {
     if (textID <= 0)
         return;

@@ -36,7 +36,7 @@ public:
 
     // Drops the deleted reply (its kind, parent and number) from the list.
     void onMyReplyCallBack(const ModelMyReply &deleted);
-    void onMyTextCallBack(int textID);
+    void onMyTextCallBack(qint64 textID);
 
 private:
     QWidget *chatPage();

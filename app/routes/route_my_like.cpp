@@ -1,5 +1,6 @@
 #include "app/routes/route_my_like.h"
 
+#include "app/managers/manager_my_data.h"
 #include "app/routes/route_my_like_p.h"
 #include "app/routes/settings_page.h"
 #include "app/utils/rozizi_theme.h"
@@ -59,7 +60,7 @@ SubTilePodcastTitle::SubTilePodcastTitle(const toolkit::AppContext &context, QLi
     auto *name = new QLabel(program.progName, this);
     name->setObjectName(QStringLiteral("podcastName"));
     name->setTextFormat(Qt::PlainText);
-    name->setStyleSheet(RoziziTheme::sheet(u"@subtitleBold; color: black;"));
+    name->setStyleSheet(RoziziTheme::sheet(u"QLabel { @subtitleBold; color: black; }"));
     name->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     header->addWidget(name, 1);
     layout->addLayout(header);
@@ -73,7 +74,7 @@ SubTilePodcastTitle::SubTilePodcastTitle(const toolkit::AppContext &context, QLi
 RouteMyLike::RouteMyLike(const toolkit::AppContext &context, QWidget *parent)
     : RouteStateBase(parent)
     , m_context(context)
-    , m_controller(std::make_unique<RouteMyLikeController>(context))
+    , m_myData(context.get<MyDataManager>())
     , m_bar(new MyTabBar(this))
     , m_music(new AsyncContent(nullptr, this))
     , m_podcasts(new AsyncContent(nullptr, this))
@@ -95,7 +96,7 @@ RouteMyLike::RouteMyLike(const toolkit::AppContext &context, QWidget *parent)
     auto *top = new QHBoxLayout;
     top->setContentsMargins(16, 8, 16, 8);
     auto *note = new QLabel(QStringLiteral("좋아요한 음악은 최근 50개까지 저장됩니다."), music);
-    note->setStyleSheet(RoziziTheme::sheet(u"color: @textSecondary; @small;"));
+    note->setStyleSheet(RoziziTheme::sheet(u"QLabel { color: @textSecondary; @small; }"));
     top->addWidget(note, 1);
     m_export = new QPushButton(QStringLiteral("선곡표 내보내기"), music);
     m_export->setCursor(Qt::PointingHandCursor);
@@ -114,7 +115,7 @@ RouteMyLike::RouteMyLike(const toolkit::AppContext &context, QWidget *parent)
     m_podcasts->setContent(settingspage::scrolling(m_podcastRows, kScrollStep));
     m_podcasts->setEmptyText(kPodcastEmpty);
     connect(m_podcasts, &AsyncContent::retryRequested, this, [this] { toolkit::fireAndForget(getData(), tag()); });
-    connect(m_controller.get(), &RouteMyLikeController::changed, this, &RouteMyLike::followLikedPodcasts);
+    connect(&m_myData.likedPodcasts(), &toolkit::ChangeNotifier::changed, this, &RouteMyLike::followLikedPodcasts);
 
     m_music->hide();
     m_podcasts->hide();
@@ -125,6 +126,16 @@ RouteMyLike::RouteMyLike(const toolkit::AppContext &context, QWidget *parent)
 }
 
 RouteMyLike::~RouteMyLike() = default;
+
+const QList<ModelSong> &RouteMyLike::songs() const
+{
+    return m_myData.likedSongs().items();
+}
+
+bool RouteMyLike::isLoading() const
+{
+    return m_myData.likedSongs().isLoading() || m_myData.likedPodcasts().isLoading();
+}
 
 TabStrip *RouteMyLike::tabs() const
 {
@@ -165,10 +176,10 @@ QCoro::Task<void> RouteMyLike::onRefresh()
 QCoro::Task<void> RouteMyLike::loadSongs()
 {
     auto alive = lifeGuard();
-    if (m_controller->songs().isEmpty())
+    if (m_myData.likedSongs().items().isEmpty())
         m_music->setState(LoadState::loading);
-    auto fetching = m_controller->loadSongs();
-    const bool loaded = co_await std::move(fetching);
+    auto fetching = m_myData.likedSongs().loadOnce();
+    const std::optional<QList<ModelSong>> loaded = co_await std::move(fetching);
     if (!alive)
         co_return;
     if (!loaded) {
@@ -182,24 +193,25 @@ QCoro::Task<void> RouteMyLike::loadSongs()
 QCoro::Task<void> RouteMyLike::getData()
 {
     auto alive = lifeGuard();
-    if (m_controller->groups().programs.isEmpty())
+    if (m_groups.programs.isEmpty())
         m_podcasts->setState(LoadState::loading);
-    auto fetching = m_controller->loadPodcasts();
-    const bool loaded = co_await std::move(fetching);
+    auto fetching = m_myData.likedPodcasts().loadOnce();
+    const std::optional<QList<ModelPodcast>> loaded = co_await std::move(fetching);
     if (!alive)
         co_return;
     if (!loaded) {
         m_podcasts->setState(LoadState::error);
         co_return;
     }
+    m_groups = LikedPodcastGroups::of(m_myData.likedPodcasts().items());
     showPodcasts();
-    m_podcasts->setState(m_controller->groups().programs.isEmpty() ? LoadState::empty : LoadState::ready);
+    m_podcasts->setState(m_groups.programs.isEmpty() ? LoadState::empty : LoadState::ready);
 }
 
 void RouteMyLike::showSongs()
 {
     settingspage::clearRows(m_songColumn);
-    const QList<ModelSong> songs = m_controller->songs();
+    const QList<ModelSong> songs = m_myData.likedSongs().items();
     m_export->setVisible(songs.size() >= 2);
     for (qsizetype i = 0; i < songs.size(); ++i) {
         if (i > 0)
@@ -226,7 +238,7 @@ void RouteMyLike::showSongs()
 void RouteMyLike::showPodcasts()
 {
     settingspage::clearRows(m_podcastColumn);
-    const LikedPodcastGroups groups = m_controller->groups();
+    const LikedPodcastGroups groups = m_groups;
     for (qsizetype i = 0; i < groups.programs.size(); ++i) {
         if (i > 0)
             m_podcastColumn->addWidget(listDivider(QStringLiteral("podcastDivider")));
@@ -242,16 +254,20 @@ void RouteMyLike::followLikedPodcasts()
     const LoadState state = m_podcasts->state();
     if (state != LoadState::ready && state != LoadState::empty)
         return; // not shown yet, or its failure stays until a retry
-    if (!m_controller->rereadPodcasts())
+    if (!m_myData.likedPodcasts().isLoaded())
         return;
+    LikedPodcastGroups groups = LikedPodcastGroups::of(m_myData.likedPodcasts().items());
+    if (groups.episodeIDs() == m_groups.episodeIDs())
+        return;
+    m_groups = std::move(groups);
     showPodcasts();
-    m_podcasts->setState(m_controller->groups().programs.isEmpty() ? LoadState::empty : LoadState::ready);
+    m_podcasts->setState(m_groups.programs.isEmpty() ? LoadState::empty : LoadState::ready);
 }
 
 QCoro::Task<void> RouteMyLike::onExport()
 {
     // The desktop has no share sheet: the text goes to the clipboard.
-    const QString text = exportText(m_controller->songs(), platform::clock().nowLocal().date());
+    const QString text = exportText(songs(), platform::clock().nowLocal().date());
     auto copying = copyToClipboard(this, text);
     co_await std::move(copying);
 }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/controllers/controller_route_my_like.h"
+#include "app/models/liked_podcast_groups.h"
 #include "app/models/model_song.h"
 #include "app/navigation/route_state_base.h"
 #include "toolkit/app_context.h"
@@ -9,9 +9,8 @@
 #include <QDate>
 #include <QList>
 
-#include <memory>
-
 class AsyncContent;
+class MyDataManager;
 class MyTabBar;
 class QPushButton;
 class QVBoxLayout;
@@ -20,8 +19,9 @@ class TabStrip;
 class TileSong;
 
 // What the listener liked, in two tabs: the songs (with the export of the list as text) and
-// the podcast episodes by programme. Every refresh (after a like or unlike on a row) loads
-// both again; the episodes follow the member-data service's list while shown.
+// the podcast episodes by programme, read from the member's data's models. Every refresh
+// (after a like or unlike on a row) loads both again; the episodes follow their model while
+// shown.
 class RouteMyLike : public RouteStateBase
 {
     Q_OBJECT
@@ -41,9 +41,10 @@ public:
     QPushButton *exportButton() const { return m_export; }
     QList<TileSong *> songRows() const;
     QList<SubTilePodcastTitle *> podcastBlocks() const;
-    const QList<ModelSong> &songs() const { return m_controller->songs(); }
-    const LikedPodcastGroups &groups() const { return m_controller->groups(); }
-    bool isLoading() const { return m_controller->isLoading(); }
+    const QList<ModelSong> &songs() const;
+    // The liked episodes shown, by programme.
+    const LikedPodcastGroups &groups() const { return m_groups; }
+    bool isLoading() const;
 
     // Loads both pages again.
     QCoro::Task<void> onRefresh();
@@ -55,12 +56,13 @@ private:
     QCoro::Task<void> getData();
     void showSongs();
     void showPodcasts();
-    // Shows the liked episodes the member-data service holds now, when they differ from
-    // those shown: a like or unlike on another screen shows here while the page is up.
+    // Shows the liked episodes their model holds now, when they differ from those shown: a
+    // like or unlike on another screen shows here while the page is up.
     void followLikedPodcasts();
 
     toolkit::AppContext m_context;
-    std::unique_ptr<RouteMyLikeController> m_controller;
+    MyDataManager &m_myData;
+    LikedPodcastGroups m_groups;
     MyTabBar *m_bar;
     AsyncContent *m_music;
     AsyncContent *m_podcasts;

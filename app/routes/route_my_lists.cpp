@@ -1,6 +1,6 @@
 #include "app/routes/route_my_lists.h"
 
-#include "app/controllers/controller_route_my_attend.h"
+#include "app/managers/manager_my_data.h"
 #include "app/models/model_utils.h"
 #include "app/routes/program_home_opener.h"
 #include "app/routes/route_my_lists_p.h"
@@ -17,9 +17,11 @@
 
 using namespace Qt::StringLiterals;
 
-TileMyAttend::TileMyAttend(const toolkit::AppContext &context, ModelMyAttend attend, QWidget *parent)
+TileMyAttend::TileMyAttend(const toolkit::AppContext &context, const ProgramHomeOpenerController &opener, ModelMyAttend attend,
+                           QWidget *parent)
     : QWidget(parent)
     , m_context(context)
+    , m_opener(opener)
     , m_attend(std::move(attend))
     , m_count(new QLabel(u"%1회"_s.arg(m_attend.attendCnt)))
 {
@@ -38,7 +40,7 @@ TileMyAttend::TileMyAttend(const toolkit::AppContext &context, ModelMyAttend att
     m_count->setObjectName(u"attendCount"_s);
     for (QLabel *label : {name, m_count}) {
         label->setTextFormat(Qt::PlainText);
-        label->setStyleSheet(RoziziTheme::sheet(u"color: black; @title;"));
+        label->setStyleSheet(RoziziTheme::sheet(u"QLabel { color: black; @title; }"));
     }
     auto *row = new QHBoxLayout(this);
     row->setContentsMargins(16, 10, 16, 10);
@@ -54,7 +56,7 @@ QCoro::Task<void> TileMyAttend::open()
     const int pid = m_attend.pid.toInt(&decimal);
     if (!decimal)
         co_return;
-    auto opening = ProgramHomeOpener::open(this, m_context, pid);
+    auto opening = ProgramHomeOpener::open(this, m_context, m_opener, pid);
     co_await std::move(opening);
 }
 
@@ -67,7 +69,7 @@ void TileMyAttend::mouseReleaseEvent(QMouseEvent *event)
 
 RouteMyAttend::RouteMyAttend(const toolkit::AppContext &context, QWidget *parent)
     : RouteListFrame(context, new CommonAppBar(true, u"나의 출석기록"_s), 0, parent)
-    , m_controller(std::make_unique<RouteMyAttendController>(context))
+    , m_myData(context.get<MyDataManager>())
 {
     setObjectName(u"RouteMyAttend"_s);
     setDividers(true);
@@ -79,14 +81,14 @@ QCoro::Task<std::optional<QList<QWidget *>>> RouteMyAttend::fetchRows()
 {
     // The screen can be closed while the record is on its way.
     auto alive = lifeGuard();
-    auto fetching = m_controller->load();
-    const bool loaded = co_await std::move(fetching);
+    auto fetching = m_myData.attendance().load();
+    const std::optional<QList<ModelMyAttend>> loaded = co_await std::move(fetching);
     if (!alive || !loaded)
         co_return std::nullopt;
     QList<QWidget *> rows;
-    const QList<ModelMyAttend> record = m_controller->record();
+    const QList<ModelMyAttend> record = m_myData.attendance().items();
     for (const ModelMyAttend &attend : record)
-        rows.append(new TileMyAttend(m_context, attend));
+        rows.append(new TileMyAttend(m_context, m_programHomes, attend));
     co_return rows;
 }
 

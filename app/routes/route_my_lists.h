@@ -1,17 +1,17 @@
 #pragma once
 
+#include "app/controllers/controller_program_home_opener.h"
 #include "app/models/model_my_attend.h"
 #include "app/routes/route_podcast_lists.h"
 
 #include <QCoroTask>
 #include <QWidget>
 
-#include <memory>
+class MyDataManager;
 
-class RouteMyAttendController;
-
-// The listener's attendance record, one row per programme in the server's order, fetched
-// again each time the screen shows (so also when a programme home opened from it closes).
+// The listener's attendance record (the member's data's model), one row per programme in the
+// server's order, fetched again each time the screen shows (so also when a programme home
+// opened from it closes).
 class RouteMyAttend : public RouteListFrame
 {
     Q_OBJECT
@@ -23,5 +23,7 @@ protected:
     QCoro::Task<std::optional<QList<QWidget *>>> fetchRows() override;
 
 private:
-    std::unique_ptr<RouteMyAttendController> m_controller;
+    MyDataManager &m_myData;
+    // Opens the homes its rows ask for.
+    ProgramHomeOpenerController m_programHomes;
 };

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/controllers/controller_program_home_opener.h"
 #include "app/models/model_my_attend.h"
 #include "app/routes/route_my_lists.h"
 #include "toolkit/app_context.h"
@@ -10,12 +11,13 @@
 class QLabel;
 
 // One programme of the attendance record: its picture, its name and how often the listener
-// attended ("12회"); a tap opens the programme's home.
+// attended ("12회"); a tap opens the programme's home through its screen's opener.
 class TileMyAttend : public QWidget
 {
     Q_OBJECT
 public:
-    TileMyAttend(const toolkit::AppContext &context, ModelMyAttend attend, QWidget *parent = nullptr);
+    TileMyAttend(const toolkit::AppContext &context, const ProgramHomeOpenerController &opener, ModelMyAttend attend,
+                 QWidget *parent = nullptr);
 
     const ModelMyAttend &attend() const { return m_attend; }
     QLabel *countLabel() const { return m_count; }
@@ -28,6 +30,7 @@ protected:
 
 private:
     toolkit::AppContext m_context;
+    const ProgramHomeOpenerController &m_opener;
     ModelMyAttend m_attend;
     QLabel *m_count;
 };

@@ -104,7 +104,7 @@ public:
             options.path = ModelUtils::roziziImageProgramUrlParser(program.imgTitle);
             options.height = pictureHeight;
             options.fit = BoxFit::contain;
-            options.errorWidget = [] { return new QWidget; };
+            options.overBackground = true;
             auto *picture = new RoziziImageView(options, this);
             picture->setObjectName(QStringLiteral("onairTitlePicture"));
             m_content = picture;
@@ -119,7 +119,7 @@ public:
             QFont font = name->font();
             font = RoziziTheme::font(ThemeText::hero, font);
             name->setFont(font);
-            name->setStyleSheet(QStringLiteral("color: white; background: transparent;"));
+            name->setStyleSheet(QStringLiteral("QLabel { color: white; background: transparent; }"));
             m_content = name;
             m_slot->addWidget(name);
         }
@@ -301,6 +301,6 @@ QCoro::Task<void> RouteOnair::openProgramHome(int pid)
 {
     QPointer<RouteOnairController> controller(&m_controller);
     auto floatsHere = [controller] { return controller && controller->panelFloatsHere(); };
-    auto opening = ProgramHomeOpener::open(QPointer<QWidget>(this), m_context, pid, floatsHere);
+    auto opening = ProgramHomeOpener::open(QPointer<QWidget>(this), m_context, m_programHomes, pid, floatsHere);
     co_await std::move(opening);
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/controllers/controller_program_home_opener.h"
 #include "toolkit/app_context.h"
 #include "toolkit/route_transition.h"
 
@@ -56,6 +57,7 @@ private:
 
     toolkit::AppContext m_context;
     RouteOnairController &m_controller;
+    ProgramHomeOpenerController m_programHomes;
     ControlPager *m_pager = nullptr;
     ControlOnairAppbar *m_appBar = nullptr;
     Title *m_title = nullptr;

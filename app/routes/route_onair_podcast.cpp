@@ -46,7 +46,7 @@ QLabel *boldText(const QString &text, int size)
 {
     auto *label = new QLabel(text);
     label->setTextFormat(Qt::PlainText);
-    label->setStyleSheet(u"color: black; %1; font-weight: 700;"_s.arg(RoziziTheme::fontSizeCss(size)));
+    label->setStyleSheet(u"QLabel { color: black; %1; font-weight: 700; }"_s.arg(RoziziTheme::fontSizeCss(size)));
     return label;
 }
 
@@ -253,7 +253,7 @@ QWidget *RouteOnairPodcast::divider(QWidget *parent) const
 {
     auto *line = new QWidget(parent);
     line->setFixedHeight(1);
-    line->setStyleSheet(RoziziTheme::sheet(u"background: @lineLight;"));
+    line->setStyleSheet(RoziziTheme::sheet(u"QWidget { background: @lineLight; }"));
     return line;
 }
 

@@ -11,6 +11,7 @@
 #include "app/widgets/kit/fast_scroll_area.h"
 #include "platform/app_config.h"
 #include "toolkit/fire_and_forget.h"
+#include "toolkit/sent_text.h"
 
 #include <QLabel>
 #include <QPushButton>
@@ -90,16 +91,22 @@ QCoro::Task<void> RouteOneToOneAsk::send()
         co_await std::move(telling);
         co_return;
     }
-    auto writing = m_controller->send(m_title->text(), body);
-    const bool sent = co_await std::move(writing);
+    const QString title = m_title->text();
+    auto writing = m_controller->send(title, body);
+    const WriteOutcome sent = co_await std::move(writing);
     if (!alive)
         co_return;
-    if (!sent) {
-        auto telling = tell(kNotSent);
+    if (sent != WriteOutcome::done) {
+        // The question stays; a question whose outcome is not known is read back by the next
+        // press before it is sent again.
+        auto telling = tell(sent == WriteOutcome::unknown ? QString::fromUtf8(kUnsurePostText) : kNotSent);
         co_await std::move(telling);
         co_return;
     }
-    m_body->clear();
+    // Only what was sent leaves the form: what was typed meanwhile stays, and so does the form.
+    // The title stays for a question that goes on.
+    const bool bodyLeft = !toolkit::sent_text::take(m_body, body);
+    const bool titleChanged = m_title->text() != title;
     OnebuttonDialogOptions options;
     options.icon = DialogIcon::greyCheck;
     auto telling = showOnebuttonDialog(this, kSent, options);
@@ -107,5 +114,6 @@ QCoro::Task<void> RouteOneToOneAsk::send()
     if (!alive)
         co_return;
     m_busy = false;
-    RoziziNavigator::pop(this);
+    if (!bodyLeft && !titleChanged)
+        RoziziNavigator::pop(this);
 }

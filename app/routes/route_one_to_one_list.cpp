@@ -3,18 +3,20 @@
 #include "app/controllers/controller_floating_bottom_panel.h"
 #include "app/controllers/controller_route_one_to_one_list.h"
 #include "app/managers/manager_goto.h"
+#include "app/navigation/dialog_presenter.h"
+#include "app/navigation/outside_open.h"
 #include "app/navigation/rozizi_navigator.h"
 #include "app/routes/route_main.h"
 #include "app/routes/route_one_to_one_ask.h"
 #include "app/routes/settings_page.h"
 #include "app/utils/rozizi_theme.h"
+#include "app/widgets/controls/widget_utils.h"
 #include "app/widgets/cs/answer_rich_text.h"
 #include "app/widgets/dialogs/dialog_before_onetooneask.h"
 #include "app/widgets/dialogs/dialog_onebutton.h"
 #include "app/widgets/dialogs/dialog_twobutton.h"
 #include "app/widgets/kit/async_content.h"
 #include "app/widgets/kit/expandable_row.h"
-#include "platform/url_launcher.h"
 #include "toolkit/fire_and_forget.h"
 
 #include <QHBoxLayout>
@@ -35,8 +37,8 @@ QLabel *stateBadge(bool answered)
     badge->setAlignment(Qt::AlignCenter);
     badge->setFixedWidth(70);
     badge->setAttribute(Qt::WA_TransparentForMouseEvents);
-    badge->setStyleSheet(answered ? RoziziTheme::sheet(u"color: white; background: @accent; @small; border-radius: 4px; padding: 2px;")
-                                  : RoziziTheme::sheet(u"color: @textSubtitle; background: @surfaceMuted; @small; border-radius: 4px; padding: 2px;"));
+    badge->setStyleSheet(answered ? RoziziTheme::sheet(u"QLabel { color: white; background: @accent; @small; border-radius: 4px; padding: 2px; }")
+                                  : RoziziTheme::sheet(u"QLabel { color: @textSubtitle; background: @surfaceMuted; @small; border-radius: 4px; padding: 2px; }"));
     return badge;
 }
 
@@ -45,6 +47,7 @@ QLabel *stateBadge(bool answered)
 RouteOneToOneList::RouteOneToOneList(const toolkit::AppContext &context, QWidget *parent)
     : RouteStateBase(parent)
     , m_goto(context.get<GotoManager>())
+    , m_dialogs(context.get<DialogPresenter>())
     , m_controller(std::make_unique<RouteOneToOneListController>())
     , m_content(new AsyncContent)
     , m_rows(new QWidget)
@@ -130,12 +133,12 @@ ExpandableRow *RouteOneToOneList::questionRow(const ModelCSQuestion &question)
     text->setObjectName(QStringLiteral("questionText"));
     text->setTextFormat(Qt::PlainText);
     text->setWordWrap(true);
-    text->setStyleSheet(RoziziTheme::sheet(u"color: @textSecondary; @body;"));
+    text->setStyleSheet(RoziziTheme::sheet(u"QLabel { color: @textSecondary; @body; }"));
     column->addWidget(text);
     auto *remove = new QToolButton;
     remove->setObjectName(QStringLiteral("deleteQuestion"));
     remove->setCursor(Qt::PointingHandCursor);
-    remove->setIcon(QIcon(QString::fromLatin1(kDeleteAsset)));
+    remove->setIcon(assetIcon(QString::fromLatin1(kDeleteAsset)));
     remove->setIconSize(QSize(20, 20));
     remove->setAutoRaise(true);
     remove->setToolTip(QStringLiteral("삭제"));
@@ -143,7 +146,7 @@ ExpandableRow *RouteOneToOneList::questionRow(const ModelCSQuestion &question)
     connect(remove, &QToolButton::clicked, this, [this, question] { toolkit::fireAndForget(deleteQuestion(question), tag()); });
     if (question.csStatus == 1) {
         auto *label = new QLabel(QStringLiteral("답변"));
-        label->setStyleSheet(RoziziTheme::sheet(u"color: @textSecondary; @title;"));
+        label->setStyleSheet(RoziziTheme::sheet(u"QLabel { color: @textSecondary; @title; }"));
         column->addWidget(label);
         auto *answer = new QWidget;
         answer->setObjectName(QStringLiteral("answerBox"));
@@ -175,13 +178,10 @@ void RouteOneToOneList::followAnswerLink(const ModelGotoLink &link)
     case GotoLinkType::none:
     case GotoLinkType::img:
         return;
-    case GotoLinkType::external: {
-        platform::IUrlLauncher &launcher = platform::urlLauncher();
-        const QUrl address(link.link());
-        if (launcher.canLaunch(address))
-            launcher.launch(address);
+    case GotoLinkType::external:
+        // Only a web page is opened: the answer's text comes from the server.
+        toolkit::fireAndForget(outside::openPage(m_dialogs, this, QUrl(link.link())), tag());
         return;
-    }
     default:
         toolkit::fireAndForget(m_goto.goto_(this, link), tag());
     }

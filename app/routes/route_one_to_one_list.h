@@ -11,6 +11,7 @@
 #include <memory>
 
 class AsyncContent;
+class DialogPresenter;
 class ExpandableRow;
 class GotoManager;
 class QPushButton;
@@ -53,6 +54,7 @@ private:
     void placeAskButton();
 
     GotoManager &m_goto;
+    DialogPresenter &m_dialogs;
     std::unique_ptr<RouteOneToOneListController> m_controller;
     AsyncContent *m_content;
     QWidget *m_rows;

@@ -8,6 +8,7 @@
 #include "app/navigation/rozizi_navigator.h"
 #include "app/utils/rozizi_theme.h"
 #include "app/widgets/controls/rozizi_image_view.h"
+#include "app/widgets/controls/widget_utils.h"
 #include "app/widgets/dialogs/dialog_onebutton.h"
 #include "app/widgets/kit/async_content.h"
 #include "app/widgets/kit/fast_scroll_area.h"
@@ -85,7 +86,7 @@ RoutePodcastEpisodeList::RoutePodcastEpisodeList(const toolkit::AppContext &cont
     m_loadingRow->setObjectName(u"episodeLoadingRow"_s);
     m_loadingRow->setFixedHeight(kRowHeight);
     static_cast<QLabel *>(m_loadingRow)->setAlignment(Qt::AlignCenter);
-    m_loadingRow->setStyleSheet(RoziziTheme::sheet(u"background: @surfaceMuted; color: @textHint;"));
+    m_loadingRow->setStyleSheet(RoziziTheme::sheet(u"QLabel { background: @surfaceMuted; color: @textHint; }"));
     column->addWidget(m_loadingRow);
     column->addStretch(1);
     m_scroll = new FastScrollArea(kScrollStep);
@@ -135,18 +136,18 @@ void RoutePodcastEpisodeList::buildHeader()
     m_name = new QLabel(m_expandedPart);
     m_name->setObjectName(u"episodeListName"_s);
     m_name->setAlignment(Qt::AlignCenter);
-    m_name->setStyleSheet(RoziziTheme::sheet(u"color: black; @largeSemibold;"));
+    m_name->setStyleSheet(RoziziTheme::sheet(u"QLabel { color: black; @largeSemibold; }"));
     m_subTitle = new QLabel(m_expandedPart);
     m_subTitle->setObjectName(u"episodeListSubTitle"_s);
     m_subTitle->setAlignment(Qt::AlignCenter);
     m_subTitle->setWordWrap(true);
-    m_subTitle->setStyleSheet(RoziziTheme::sheet(u"color: @textMeta; @caption;"));
+    m_subTitle->setStyleSheet(RoziziTheme::sheet(u"QLabel { color: @textMeta; @caption; }"));
     m_subscribeButton = new QPushButton(m_expandedPart);
     m_subscribeButton->setObjectName(u"episodeListSubscribe"_s);
     m_subscribeButton->setFlat(true);
     m_subscribeButton->setCursor(Qt::PointingHandCursor);
     m_subscribeButton->setIconSize(QSize(20, 20));
-    m_replyButton = new QPushButton(QIcon(u":/assets/images/ic_podcast/ic_reply.png"_s), u"댓글"_s, m_expandedPart);
+    m_replyButton = new QPushButton(assetIcon(u"assets/images/ic_podcast/ic_reply.png"_s), u"댓글"_s, m_expandedPart);
     m_replyButton->setObjectName(u"episodeListReplies"_s);
     m_replyButton->setFlat(true);
     m_replyButton->setCursor(Qt::PointingHandCursor);
@@ -154,7 +155,7 @@ void RoutePodcastEpisodeList::buildHeader()
         button->setStyleSheet(RoziziTheme::sheet(u"QPushButton { border: none; color: black; @body; }"));
     m_collapsedPart = new QWidget(m_header);
     m_smallName = new QLabel(m_collapsedPart);
-    m_smallName->setStyleSheet(RoziziTheme::sheet(u"color: black; @largeSemibold;"));
+    m_smallName->setStyleSheet(RoziziTheme::sheet(u"QLabel { color: black; @largeSemibold; }"));
     m_back = new QPushButton(u"←"_s, m_header);
     m_back->setObjectName(u"episodeListBack"_s);
     m_back->setFlat(true);
@@ -215,7 +216,7 @@ void RoutePodcastEpisodeList::onPodcast(bool first)
         cellLayout->setSpacing(0);
         auto *divider = new QWidget;
         divider->setFixedHeight(kRowHeight - TilePodcastItem::kHeight);
-        divider->setStyleSheet(RoziziTheme::sheet(u"background: @lineLight;"));
+        divider->setStyleSheet(RoziziTheme::sheet(u"QWidget { background: @lineLight; }"));
         auto *tile = new TilePodcastItem(m_context, podcast.itemList.at(i), podcast.progInfo);
         cellLayout->addWidget(divider);
         cellLayout->addWidget(tile);
@@ -236,8 +237,8 @@ void RoutePodcastEpisodeList::showHeaderTexts()
 {
     const bool on = m_subscribe->value();
     m_subscribeButton->setText(on ? u"구독중"_s : u"구독"_s);
-    m_subscribeButton->setIcon(QIcon(on ? u":/assets/images/ic_podcast/ic_subscribe_active.png"_s
-                                        : u":/assets/images/ic_podcast/ic_subscribe_normal.png"_s));
+    m_subscribeButton->setIcon(assetIcon(on ? u"assets/images/ic_podcast/ic_subscribe_active.png"_s
+                                            : u"assets/images/ic_podcast/ic_subscribe_normal.png"_s));
     if (!podcast())
         return;
     const ModelPodcastProgram &program = podcast()->progInfo;

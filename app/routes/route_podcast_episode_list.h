@@ -50,7 +50,7 @@ public:
 
     int progID() const { return m_controller->progID(); }
     // The episode the pending link named when the list was built.
-    std::optional<int> episodeToPlay() const { return m_episodeToPlay; }
+    std::optional<qint64> episodeToPlay() const { return m_episodeToPlay; }
     const std::optional<ModelPodcast> &podcast() const { return m_controller->podcast(); }
     bool subscribed() const;
     bool moreToLoad() const { return m_controller->moreToLoad(); }
@@ -90,7 +90,7 @@ private:
 
     toolkit::AppContext m_context;
     std::unique_ptr<RoutePodcastEpisodeListController> m_controller;
-    std::optional<int> m_episodeToPlay;
+    std::optional<qint64> m_episodeToPlay;
     bool m_linkDone = false;
     AsyncToggle *m_subscribe;
     AsyncContent *m_body;

@@ -90,7 +90,7 @@ QCoro::Task<void> RouteListFrame::load()
         if (i > 0 && m_dividers) {
             auto *divider = new QWidget;
             divider->setFixedHeight(1);
-            divider->setStyleSheet(RoziziTheme::sheet(u"background: @lineLight;"));
+            divider->setStyleSheet(RoziziTheme::sheet(u"QWidget { background: @lineLight; }"));
             m_rowsLayout->addWidget(divider);
             connect(m_rows.at(i), &QObject::destroyed, divider, &QObject::deleteLater);
         }
@@ -108,7 +108,7 @@ RouteMyListenPodcast::RouteMyListenPodcast(const toolkit::AppContext &context, Q
     auto *note = new QLabel(u"최근에 청취하신 20개까지 저장됩니다."_s);
     note->setObjectName(u"listenNote"_s);
     note->setContentsMargins(16, 8, 16, 8);
-    note->setStyleSheet(RoziziTheme::sheet(u"color: @textMeta; @small;"));
+    note->setStyleSheet(RoziziTheme::sheet(u"QLabel { color: @textMeta; @small; }"));
     setNote(note);
 }
 

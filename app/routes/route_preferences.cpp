@@ -41,7 +41,7 @@ QLabel *preferenceLabel(const QString &text, const QString &style)
 {
     auto *label = new QLabel(text);
     label->setTextFormat(Qt::PlainText);
-    label->setStyleSheet(style);
+    label->setStyleSheet(QStringLiteral("QLabel { %1 }").arg(style));
     return label;
 }
 
@@ -50,7 +50,8 @@ QWidget *header(const QString &title)
     auto *bar = new QWidget;
     bar->setFixedHeight(30);
     bar->setAutoFillBackground(true);
-    bar->setStyleSheet(RoziziTheme::sheet(u"background: @surfaceMuted;"));
+    bar->setObjectName(QStringLiteral("preferenceHeader"));
+    bar->setStyleSheet(RoziziTheme::sheet(u"#preferenceHeader { background: @surfaceMuted; }"));
     auto *line = new QHBoxLayout(bar);
     line->setContentsMargins(15, 0, 15, 0);
     line->addWidget(preferenceLabel(title, RoziziTheme::sheet(u"color: @textMeta; @bodyBold;")));
@@ -88,10 +89,8 @@ QWidget *row(const QString &title, QWidget *right, bool tappable = false)
 RoutePreferences::RoutePreferences(const toolkit::AppContext &context, QWidget *parent)
     : RouteStateBase(parent)
     , m_goto(context.get<GotoManager>())
-    , m_settings(context.get<AppSettingManager>())
-    , m_stations(context.get<StationManager>())
-    , m_controller(std::make_shared<RoutePreferencesController>())
-    , m_opacityManager(new DesktopWindowOpacityManager(m_settings, this))
+    , m_controller(std::make_shared<RoutePreferencesController>(context.get<StationManager>(), context.get<AppSettingManager>()))
+    , m_opacityManager(m_controller->makeOpacityManager(this))
 {
     // One list on white: the plain rows and the space below the last one too, not only the
     // rows that take taps.
@@ -134,21 +133,20 @@ RoutePreferences::RoutePreferences(const toolkit::AppContext &context, QWidget *
     QStringList channels;
     for (const ChannelInfo &channel : STATION_INFOS())
         channels.append(channel.stationName);
-    StationManager *stations = &m_stations;
+    std::shared_ptr<RoutePreferencesController> preferences = m_controller;
     m_startChannel = new MultiStateSwitch(
         channels,
-        [stations](int index) -> QCoro::Task<void> {
+        [preferences](int index) -> QCoro::Task<void> {
             // Only the next start changes: the channel playing stays.
-            stations->setUserChannelIndex(index);
+            preferences->setStartChannel(index);
             co_return;
         },
-        m_stations.userChannelIndex());
+        m_controller->startChannel());
     m_startChannel->setObjectName(QStringLiteral("startChannel"));
     column->addWidget(row(QStringLiteral("시작 채널"), m_startChannel));
 
-    AppSettingManager *settings = &m_settings;
-    m_shortcut = new TwoStateSwitch(m_settings.accessibilityShortcut(), [settings](bool value) -> QCoro::Task<std::optional<bool>> {
-        settings->setAccessibilityShortcut(value);
+    m_shortcut = new TwoStateSwitch(m_controller->keyboardShortcuts(), [preferences](bool value) -> QCoro::Task<std::optional<bool>> {
+        preferences->setKeyboardShortcuts(value);
         co_return value;
     });
     m_shortcut->setObjectName(QStringLiteral("shortcutSwitch"));
@@ -158,7 +156,7 @@ RoutePreferences::RoutePreferences(const toolkit::AppContext &context, QWidget *
     m_opacity->setObjectName(QStringLiteral("opacitySlider"));
     m_opacity->setRange(static_cast<int>(std::lround(DesktopWindowOpacityManager::kMin * kOpacityScale)),
                         static_cast<int>(std::lround(DesktopWindowOpacityManager::kMax * kOpacityScale)));
-    m_opacity->setValue(static_cast<int>(std::lround(AppSettingManager::windowOpacity * kOpacityScale)));
+    m_opacity->setValue(static_cast<int>(std::lround(m_controller->windowOpacity() * kOpacityScale)));
     m_opacity->setMinimumWidth(200);
     toolkit::takeWheelOnlyWithFocus(m_opacity);
     m_opacity->setStyleSheet(RoziziTheme::sheet(
@@ -178,7 +176,6 @@ RoutePreferences::RoutePreferences(const toolkit::AppContext &context, QWidget *
 
     // 정지 설정
     column->addWidget(header(QStringLiteral("정지 설정")));
-    std::shared_ptr<RoutePreferencesController> preferences = m_controller;
     m_stopper = new TwoStateSwitch(m_controller->stopper().enabled, [preferences](bool value) -> QCoro::Task<std::optional<bool>> {
         auto enabling = preferences->enableStopper(value);
         co_await std::move(enabling);

@@ -9,7 +9,6 @@
 #include <memory>
 #include <optional>
 
-class AppSettingManager;
 class DesktopWindowOpacityManager;
 class GotoManager;
 class MultiStateSwitch;
@@ -17,7 +16,6 @@ class QLabel;
 class QSlider;
 class QVBoxLayout;
 class RoutePreferencesController;
-class StationManager;
 class TwoStateSwitch;
 
 namespace toolkit {
@@ -61,9 +59,8 @@ private:
     void showValues();
 
     GotoManager &m_goto;
-    AppSettingManager &m_settings;
-    StationManager &m_stations;
-    // Shared with the stop-time dialog, which may outlive this screen.
+    // Every setting of the screen is read and changed through it. Shared with the stop-time
+    // dialog, which may outlive this screen.
     std::shared_ptr<RoutePreferencesController> m_controller;
     DesktopWindowOpacityManager *m_opacityManager;
     QWidget *m_emailRow = nullptr;

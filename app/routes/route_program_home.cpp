@@ -1,7 +1,6 @@
 #include "app/routes/route_program_home.h"
 
 #include "app/controllers/controller_floating_bottom_panel.h"
-#include "app/controllers/controller_program_home_opener.h"
 #include "app/controllers/controller_route_onair.h"
 #include "app/controllers/controller_route_program_home.h"
 #include "app/managers/manager_goto.h"
@@ -13,7 +12,6 @@
 #include "app/navigation/dialog_presenter.h"
 #include "app/navigation/rozizi_navigator.h"
 #include "app/navigation/rozizi_navigator_state.h"
-#include "app/utils/logger.h"
 #include "app/utils/rozizi_theme.h"
 #include "app/widgets/boards/panel_from_dj_board.h"
 #include "app/widgets/boards/panel_to_dj_board.h"
@@ -55,7 +53,6 @@ RouteProgramHome::RouteProgramHome(toolkit::AppContext context, std::optional<Mo
     QPalette white = palette();
     white.setColor(QPalette::Window, Qt::white);
     setPalette(white);
-    m_fetch = [opener = ProgramHomeOpenerController()](int programID) { return opener.fetchProgram(programID); };
 }
 
 RouteProgramHome::~RouteProgramHome() = default;
@@ -97,20 +94,14 @@ QCoro::Task<void> RouteProgramHome::onReceiveRouteMessage(RouteMessage message)
 QCoro::Task<void> RouteProgramHome::runFetch()
 {
     auto alive = lifeGuard();
-    Fetch fetch = m_fetch;
-    const int programID = m_programID;
-    std::optional<ModelProgram> fetched;
-    try {
-        auto fetching = fetch(programID);
-        fetched = co_await std::move(fetching);
-    } catch (const std::exception &e) {
-        if (alive)
-            Logger::warning(kTag, QStringLiteral("programme %1 not fetched: ").arg(programID) + QString::fromUtf8(e.what()));
-    }
+    auto finding = m_opener.find(m_programID);
+    const ProgramHomeOpenerController::Opening opening = co_await std::move(finding);
     if (!alive)
         co_return;
-    if (fetched && fetched->pid != 0) {
-        m_fetchedProgram = fetched;
+    // Whether the programme has a home of its own does not count here: the link named it.
+    const bool fetched = opening.found != ProgramHomeOpenerController::Found::failed;
+    if (fetched && opening.program.pid != 0) {
+        m_fetchedProgram = opening.program;
         m_shown = Shown::home;
     } else {
         m_shown = fetched ? Shown::unknown : Shown::fetchFailed;
@@ -217,7 +208,7 @@ QWidget *RouteProgramHome::buildMessagePage(bool withRetry)
         message->setObjectName(QStringLiteral("programHomeMissingText"));
         message->setTextFormat(Qt::PlainText);
         message->setAlignment(Qt::AlignCenter);
-        message->setStyleSheet(RoziziTheme::sheet(u"color: @textSecondary; @body;"));
+        message->setStyleSheet(RoziziTheme::sheet(u"QLabel { color: @textSecondary; @body; }"));
         layout->addWidget(message, 1);
     }
     return page;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/controllers/controller_program_home_opener.h"
 #include "app/models/model_program.h"
 #include "app/routes/route_async_state_base.h"
 #include "toolkit/app_context.h"
@@ -31,7 +32,7 @@ class RouteProgramHome : public RouteAsyncStateBase
 {
     Q_OBJECT
 public:
-    using Fetch = std::function<QCoro::Task<ModelProgram>(int programID)>;
+    using Fetch = ProgramHomeOpenerController::Fetch;
     enum class Shown {
         nothing,
         home,
@@ -47,7 +48,7 @@ public:
 
     // The fetch of a programme named by a link (by default the app-data server's); set it
     // before the page starts.
-    void setFetch(Fetch fetch) { m_fetch = std::move(fetch); }
+    void setFetch(Fetch fetch) { m_opener = ProgramHomeOpenerController(std::move(fetch)); }
     // Whether the floating panel floats again after the pop (by default the on-air screen's
     // rule: the radio plays, a channel page and the on-air tab are in front).
     void setFloatsHere(std::function<bool()> floatsHere) { m_floatsHere = std::move(floatsHere); }
@@ -90,7 +91,8 @@ private:
     toolkit::AppContext m_context;
     std::optional<ModelProgram> m_program;
     std::optional<ModelProgram> m_fetchedProgram;
-    Fetch m_fetch;
+    // Finds the programme a link names.
+    ProgramHomeOpenerController m_opener;
     std::function<bool()> m_floatsHere;
     int m_programID = 0;
     bool m_fetchStarted = false;

@@ -10,6 +10,7 @@
 #include "app/utils/logger.h"
 #include "app/utils/rozizi_theme.h"
 #include "app/widgets/controls/common_app_bar.h"
+#include "app/widgets/controls/widget_utils.h"
 #include "app/widgets/kit/async_content.h"
 #include "app/widgets/kit/fast_scroll_area.h"
 #include "app/widgets/kit/sliced_rows.h"
@@ -88,7 +89,7 @@ RouteProgramList::RouteProgramList(toolkit::AppContext context, QWidget *parent)
     m_search->setObjectName(QStringLiteral("programSearchButton"));
     m_search->setCursor(Qt::PointingHandCursor);
     m_search->setFlat(true);
-    m_search->setIcon(QIcon(QStringLiteral(":/assets/images/ic_schedule/ic_search.png")));
+    m_search->setIcon(assetIcon(QStringLiteral("assets/images/ic_schedule/ic_search.png")));
     m_search->setIconSize(QSize(30, 30));
     m_search->setStyleSheet(QStringLiteral("QPushButton { border: none; background: transparent; }"));
     auto *appBar = new CommonAppBar(false, QStringLiteral("편성표"), {m_search}, false, this);
@@ -199,7 +200,7 @@ void RouteProgramList::rebuild()
     dateRow->setCursor(Qt::PointingHandCursor);
     dateRow->setFlat(true);
     dateRow->setText(dateText(m_selectedDate.date()));
-    dateRow->setIcon(QIcon(QStringLiteral(":/assets/images/ic_schedule/ic_programlist_calendar.png")));
+    dateRow->setIcon(assetIcon(QStringLiteral("assets/images/ic_schedule/ic_programlist_calendar.png")));
     dateRow->setIconSize(QSize(25, 25));
     dateRow->setLayoutDirection(Qt::RightToLeft); // the icon after the text
     dateRow->setStyleSheet(RoziziTheme::sheet(u"QPushButton { border: none; border-bottom: 1px solid black; background: transparent;"
@@ -213,7 +214,7 @@ void RouteProgramList::rebuild()
     errorLayout->setContentsMargins(16, 6, 16, 6);
     auto *errorText = new QLabel(loadstate::errorText(), errorLine);
     errorText->setTextFormat(Qt::PlainText);
-    errorText->setStyleSheet(RoziziTheme::sheet(u"color: @textSecondary; @caption;"));
+    errorText->setStyleSheet(RoziziTheme::sheet(u"QLabel { color: @textSecondary; @caption; }"));
     errorLayout->addWidget(errorText, 1);
     auto *retry = new QPushButton(loadstate::retryText(), errorLine);
     retry->setObjectName(QStringLiteral("programListRetry"));

@@ -5,6 +5,7 @@
 #include "app/utils/logger.h"
 #include "app/utils/rozizi_theme.h"
 #include "app/widgets/controls/common_app_bar.h"
+#include "app/widgets/controls/widget_utils.h"
 #include "app/widgets/kit/fast_scroll_area.h"
 #include "app/widgets/kit/sliced_rows.h"
 #include "app/widgets/tiles/tile_program.h"
@@ -41,7 +42,7 @@ RouteProgramSearch::RouteProgramSearch(toolkit::AppContext context, QList<Progra
     auto *appBar = new CommonAppBar(true, QStringLiteral("프로그램 검색"), {}, false, this);
     m_field->setObjectName(QStringLiteral("programSearchField"));
     m_field->setPlaceholderText(QStringLiteral("검색어를 입력해주세요"));
-    m_field->addAction(QIcon(QStringLiteral(":/assets/images/ic_schedule/ic_search.png")), QLineEdit::TrailingPosition);
+    m_field->addAction(assetIcon(QStringLiteral("assets/images/ic_schedule/ic_search.png")), QLineEdit::TrailingPosition);
     m_field->setStyleSheet(RoziziTheme::sheet(u"QLineEdit { background: @surfaceMuted; border: none; border-radius: 15px; padding: 10px 14px;"
                                               " @body; }"));
     m_area->setObjectName(QStringLiteral("programSearchList"));

@@ -57,7 +57,7 @@ RouteRegions::RouteRegions(const toolkit::AppContext &context, QWidget *parent)
     map->setFixedSize(picture.isNull() ? QSize(360, 460) : picture.deviceIndependentSize().toSize());
     m_guide->setObjectName(QStringLiteral("regionGuide"));
     m_guide->setTextFormat(Qt::PlainText);
-    m_guide->setStyleSheet(RoziziTheme::sheet(u"color: black; @titleSemibold;"));
+    m_guide->setStyleSheet(RoziziTheme::sheet(u"QLabel { color: black; @titleSemibold; }"));
     m_guide->adjustSize();
     m_guide->move((m_map->width() - m_guide->width()) / 2, kGuideTop);
     for (int index = 0; index < kRegionCount; ++index)

@@ -47,7 +47,7 @@ QWidget *shade(const QString &gradientStops, QWidget *parent)
     auto *widget = new QWidget(parent);
     widget->setAttribute(Qt::WA_StyledBackground);
     widget->setAttribute(Qt::WA_TransparentForMouseEvents);
-    widget->setStyleSheet(QStringLiteral("background: qlineargradient(x1: 0, y1: 0, x2: 0, y2: 1, %1);").arg(gradientStops));
+    widget->setStyleSheet(QStringLiteral("QWidget { background: qlineargradient(x1: 0, y1: 0, x2: 0, y2: 1, %1); }").arg(gradientStops));
     return widget;
 }
 
@@ -105,7 +105,7 @@ RouteSafeModeMainPage::RouteSafeModeMainPage(const toolkit::AppContext &context,
     m_notice->setAlignment(Qt::AlignCenter);
     m_notice->setWordWrap(true);
     m_notice->setAttribute(Qt::WA_TransparentForMouseEvents);
-    m_notice->setStyleSheet(QStringLiteral("color: white; background: transparent;"));
+    m_notice->setStyleSheet(QStringLiteral("QLabel { color: white; background: transparent; }"));
     QFont noticeFont = m_notice->font();
     noticeFont = RoziziTheme::font(ThemeText::large, noticeFont);
     m_notice->setFont(noticeFont);

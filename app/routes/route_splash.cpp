@@ -1,8 +1,8 @@
 #include "app/routes/route_splash.h"
 
 #include "app/controllers/controller_route_splash.h"
-#include "app/managers/manager_alarm.h"
 #include "app/managers/manager_app.h"
+#include "app/managers/setting_register.h"
 #include "app/routes/ad_info.h"
 #include "app/routes/app_route_generator.h"
 #include "app/routes/route_ad.h"
@@ -23,7 +23,6 @@
 #include <QVBoxLayout>
 
 #include <exception>
-#include <typeinfo>
 
 namespace {
 
@@ -64,9 +63,8 @@ private:
     {
         QPointer<AdShowingPage> self(this);
         try {
-            platform::Preferences &prefs = platform::preferences();
-            prefs.reload();
-            const std::optional<bool> skipAd = prefs.getBool(AlarmManager::kAlarmSkipAdKey);
+            platform::preferences().reload();
+            const std::optional<bool> skipAd = SettingRegister::alarmSkipAd.stored();
             Logger::debug(kAdTag, QStringLiteral("initState / alarmSkipAd ? ")
                                       + (skipAd ? (*skipAd ? QStringLiteral("true") : QStringLiteral("false")) : QStringLiteral("null")));
             if (!AppManager::isNoAdMode && !skipAd.value_or(false)) {
@@ -83,7 +81,7 @@ private:
                 auto pause = platform::scheduler().sleep(toolkit::PageRoute::kDefaultTransitionMs);
                 co_await std::move(pause);
             }
-            platform::preferences().remove(AlarmManager::kAlarmSkipAdKey);
+            SettingRegister::alarmSkipAd.remove();
         } catch (const std::exception &) {
             Logger::error(kAdTag, QStringLiteral("adver show failed"));
         }
@@ -93,14 +91,24 @@ private:
         if (!self || !routepages::isMounted(self))
             co_return;
         if (toolkit::Navigator *navigator = toolkit::Navigator::of(self)) {
-            auto opened = routepages::pushNamedReplacingAll(navigator, AppRouteGenerator::kMain);
-            Q_UNUSED(opened);
+            toolkit::fireAndForget(routepages::pushNamedReplacingAll(navigator, AppRouteGenerator::kMain),
+                                   QString::fromLatin1(kAdTag));
         }
     }
 
     toolkit::AppContext m_context;
     std::shared_ptr<RouteSplashController> m_controller;
 };
+
+// The network dialog with its retry button while the page is mounted; without the page the
+// probe simply runs again.
+QCoro::Task<bool> askRetry(QPointer<QWidget> page)
+{
+    if (!page || !routepages::isMounted(page))
+        co_return true;
+    auto asked = showConnectivityDialog(page, true);
+    co_return co_await std::move(asked);
+}
 
 } // namespace
 
@@ -133,49 +141,29 @@ QCoro::Task<void> RouteSplash::startState()
 {
     QPointer<RouteSplash> self(this);
     const std::shared_ptr<RouteSplashController> controller = m_controller;
-    MainCheckSequence step = MainCheckSequence::appInitialize;
-    while (true) {
-        // The page goes before the checks end only when the window closes.
-        if (!self)
-            co_return;
-        self->m_step = step;
-        Logger::info(kTag, QStringLiteral("Current State Check : ") + toString(step));
-        if (step == MainCheckSequence::end) {
-            if (self && routepages::isMounted(self)) {
-                auto ads = self->goToAdPage();
-                co_await std::move(ads);
-            }
-            co_return;
-        }
-        bool answer = true;
-        try {
-            auto running = MainCheckSequenceExt::behavior(step)(StartupContext{self.data(), controller});
-            answer = co_await std::move(running);
-        } catch (const std::exception &e) {
-            // No stack trace in C++: the exception's type stands in for it.
-            Logger::critical(kTag, QString::fromUtf8(e.what()) + QStringLiteral("\n") + QString::fromLatin1(typeid(e).name()));
-        } catch (...) {
-            Logger::critical(kTag, QStringLiteral("unknown error\n(no further detail)"));
-        }
-        if (!answer || AppManager::isSafeMode)
-            break;
-        step = MainCheckSequenceExt::next(step);
-    }
-
-    if (!self)
+    const QPointer<QWidget> page(this);
+    auto checking = controller->runChecks(page, [page] { return askRetry(page); });
+    const std::optional<RouteSplashController::Stop> stop = co_await std::move(checking);
+    if (!stop || !self || !routepages::isMounted(self))
         co_return;
-    auto probed = controller->isInternetReachable();
-    const bool reachable = co_await std::move(probed);
-    if (reachable && step == MainCheckSequence::checkAppInfo) {
-        if (self && routepages::isMounted(self))
-            self->goToSafeMain();
-        co_return;
+    switch (*stop) {
+    case RouteSplashController::Stop::finished: {
+        auto ads = self->goToAdPage();
+        co_await std::move(ads);
+        break;
     }
-    Logger::debug(kTag, QStringLiteral("resultFlag==false but AppInfoCheck has been completed, Current State: ") + toString(step));
-    if (self && routepages::isMounted(self)) {
+    case RouteSplashController::Stop::safeMode: self->goToSafeMain(); break;
+    case RouteSplashController::Stop::offline: {
         auto dialog = showConnectivityDialog(self.data(), false);
         co_await std::move(dialog);
+        break;
     }
+    }
+}
+
+MainCheckSequence RouteSplash::currentStep() const
+{
+    return m_controller->currentStep();
 }
 
 void RouteSplash::goToSafeMain()
@@ -184,8 +172,8 @@ void RouteSplash::goToSafeMain()
     toolkit::Navigator *navigator = toolkit::Navigator::of(this);
     if (!navigator)
         return;
-    auto opened = routepages::pushReplacingAll(navigator, RouteSafeModeMainPage::route(m_context));
-    Q_UNUSED(opened);
+    toolkit::fireAndForget(routepages::pushReplacingAll(navigator, RouteSafeModeMainPage::route(m_context)),
+                           QString::fromLatin1(kTag));
 }
 
 QCoro::Task<void> RouteSplash::goToAdPage()

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/routes/main_check_sequence.h"
+#include "app/controllers/main_check_sequence.h"
 #include "toolkit/app_context.h"
 
 #include <QColor>
@@ -11,8 +11,8 @@
 
 class RouteSplashController;
 
-// The first page: the splash logo on the brand colour while the start-up checks run one
-// after the other. Their end leads through the intro advertisements to "/main"; a stop at
+// The first page: the splash logo on the brand colour while its controller runs the start-up
+// checks one after the other. Their end leads through the intro advertisements to "/main"; a stop at
 // the application information while the internet is reachable leads to the safe-mode
 // screen; any other stop leaves the network dialog without a way out.
 class RouteSplash : public QWidget
@@ -32,11 +32,11 @@ public:
     QCoro::Task<void> goToAdPage();
 
     // The step running, or the one the checks stopped at.
-    MainCheckSequence currentStep() const { return m_step; }
+    MainCheckSequence currentStep() const;
 
 private:
     toolkit::AppContext m_context;
-    // Shared with the running step and with the page of the intro advertisements.
+    // Runs the checks; shared with the running step and with the page of the intro
+    // advertisements.
     std::shared_ptr<RouteSplashController> m_controller;
-    MainCheckSequence m_step = MainCheckSequence::appInitialize;
 };

@@ -123,7 +123,7 @@ QCoro::Task<void> RouteTipsList::followLink()
     // Only a link to the tips is this page's; another screen's link stays for that screen.
     if (m_goto.screen() != QLatin1String(kLinkScreen))
         co_return;
-    if (const std::optional<int> id = m_goto.id()) {
+    if (const std::optional<qint64> id = m_goto.id()) {
         const QList<ModelCSQuestion> tips = m_controller->entries();
         for (const ModelCSQuestion &tip : tips) {
             if (tip.itemID != *id)
@@ -151,7 +151,7 @@ RouteOneTip::RouteOneTip(const ModelCSQuestion &tip, QWidget *parent)
     date->setObjectName(QStringLiteral("tipDate"));
     date->setTextFormat(Qt::PlainText);
     date->setAlignment(Qt::AlignRight);
-    date->setStyleSheet(RoziziTheme::sheet(u"color: @textMeta; @caption;"));
+    date->setStyleSheet(RoziziTheme::sheet(u"QLabel { color: @textMeta; @caption; }"));
     column->addWidget(date);
     column->addSpacing(16);
     RoziziImageView::Options picture;

@@ -39,5 +39,5 @@ QWidget *ScreenPageFactory::visibleRadio(const toolkit::AppContext &context, Vis
 
 QCoro::Task<void> ScreenPageFactory::openProgramHome(QPointer<QWidget> page, toolkit::AppContext context, int pid)
 {
-    return ProgramHomeOpener::open(std::move(page), std::move(context), pid);
+    return ProgramHomeOpener::open(std::move(page), std::move(context), m_programHomes, pid);
 }

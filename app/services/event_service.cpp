@@ -16,7 +16,7 @@ QCoro::Task<ModelPoll> EventService::pollCounts(int channel)
     co_return co_await api.getModel(channel);
 }
 
-QCoro::Task<WriteAnswer> EventService::vote(int pollID, int choice, std::optional<int> previous, int userNo)
+QCoro::Task<WriteAnswer> EventService::vote(qint64 pollID, int choice, std::optional<int> previous, int userNo)
 {
     APISetInfoPollClick api;
     const APIResponse<QJsonObject> response = co_await api.getData(pollID, choice, previous, userNo);

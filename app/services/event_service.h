@@ -23,5 +23,5 @@ public:
     // Votes choice in poll pollID (previous: the listener's earlier choice, which the server
     // takes back): the reply's "Result" ("" when it names none), none when no readable answer
     // came.
-    static QCoro::Task<WriteAnswer> vote(int pollID, int choice, std::optional<int> previous, int userNo);
+    static QCoro::Task<WriteAnswer> vote(qint64 pollID, int choice, std::optional<int> previous, int userNo);
 };

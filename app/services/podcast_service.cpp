@@ -5,6 +5,7 @@
 #include "app/apis/api_get_info_podcast_program.h"
 #include "app/apis/api_get_info_podcast_program_top5.h"
 #include "app/apis/api_paged_list.h"
+#include "app/models/model_utils.h"
 
 QCoro::Task<QList<ModelPodcastProgram>> PodcastService::programs(int category)
 {
@@ -24,8 +25,10 @@ QCoro::Task<PodcastService::EpisodePage> PodcastService::episodes(int page, int 
     APIGetInfoPodcastList api;
     const APIResponse<QJsonObject> response = co_await api.getData(page, progID, userNo);
     EpisodePage answer;
-    for (const QJsonValue &value : pagedList(response, QStringLiteral("itemList")))
-        answer.episodes.append(ModelPodcastEpisode::fromJson(value.toObject()));
+    for (const QJsonValue &value : pagedList(response, QStringLiteral("itemList"))) {
+        if (std::optional<ModelPodcastEpisode> episode = ModelUtils::entryOf(value.toObject(), &ModelPodcastEpisode::fromJson))
+            answer.episodes.append(*episode);
+    }
     answer.podcast = ModelPodcast::fromJson(response.value.value_or(QJsonObject()));
     co_return answer;
 }

@@ -1,43 +1,33 @@
 #include "app/services/post_read_back.h"
 
 #include "app/utils/logger.h"
+#include "platform/platform_services.h"
 
+#include <QSet>
+
+#include <algorithm>
 #include <exception>
+#include <optional>
 
 namespace {
 
 constexpr auto kTag = "PostReadBack";
 
-} // namespace
-
-bool PostReadBack::holds(const QList<PostedEntry> &entries, const PostedEntry &sent, const QList<qint64> &known)
+// Two posts of the same content, to the same place.
+bool samePost(const PostedEntry &a, const PostedEntry &b)
 {
-    const QString text = sent.text.trimmed();
-    for (const PostedEntry &entry : entries) {
-        if (sent.id != 0) {
-            if (entry.id == sent.id)
-                return entry.userNo == sent.userNo && entry.text.trimmed() == text;
-            continue;
-        }
-        if (entry.userNo != sent.userNo || known.contains(entry.id))
-            continue;
-        return entry.text.trimmed() == text;
-    }
-    return false;
+    return a.id == b.id && a.userNo == b.userNo && a.place == b.place && a.text.trimmed() == b.text.trimmed();
 }
 
-QCoro::Task<PostOutcome> PostReadBack::settle(WriteAnswer answer, PostedEntry sent, QList<qint64> known, ReadBack readBack)
+// What one read-back of the list told.
+struct Look
 {
-    // An empty result tells nothing either: it is what a reply without its result reads as.
-    PostOutcome settled;
-    if (answer.answered() && !answer.result->isEmpty()) {
-        const bool done = *answer.result == QLatin1String("SUC");
-        settled.outcome = done ? WriteOutcome::done : WriteOutcome::refused;
-        if (!done)
-            settled.reason = *answer.result;
-        co_return settled;
-    }
-    Logger::warning(QString::fromLatin1(kTag), QStringLiteral("a post got no readable answer (%1); reading back what the server holds").arg(answer.failure));
+    PostReadBack::Found found = PostReadBack::Found::unsure;
+    qint64 entryId = 0;
+};
+
+QCoro::Task<Look> lookOnce(PostReadBack::ReadBack readBack, PostedEntry sent, PostBaseline before)
+{
     // Awaited into a variable declared before the try (see the README on coroutine shapes).
     QList<PostedEntry> entries;
     bool read = false;
@@ -46,12 +36,153 @@ QCoro::Task<PostOutcome> PostReadBack::settle(WriteAnswer answer, PostedEntry se
         entries = co_await std::move(reading);
         read = true;
     } catch (const std::exception &error) {
-        Logger::warning(QString::fromLatin1(kTag), QStringLiteral("the read-back failed too: ") + QString::fromUtf8(error.what()));
+        Logger::warning(QString::fromLatin1(kTag), QStringLiteral("the read-back could not be read: ") + QString::fromUtf8(error.what()));
     }
-    if (!read)
+    Look seen;
+    if (read)
+        seen.found = PostReadBack::find(entries, sent, before, &seen.entryId);
+    co_return seen;
+}
+
+PostOutcome outcomeOf(const Look &seen)
+{
+    PostOutcome settled;
+    switch (seen.found) {
+    case PostReadBack::Found::there:
+        settled.outcome = WriteOutcome::done;
+        settled.entryId = seen.entryId;
+        Logger::info(QString::fromLatin1(kTag), QStringLiteral("the post is there: it was made"));
+        break;
+    case PostReadBack::Found::notThere:
+        settled.outcome = WriteOutcome::refused;
+        Logger::info(QString::fromLatin1(kTag), QStringLiteral("the post is not there"));
+        break;
+    case PostReadBack::Found::unsure:
+        Logger::warning(QString::fromLatin1(kTag), QStringLiteral("whether the post was made cannot be told"));
+        break;
+    }
+    return settled;
+}
+
+} // namespace
+
+PostReadBack::Found PostReadBack::find(const QList<PostedEntry> &entries, const PostedEntry &sent, const PostBaseline &before, qint64 *entryId)
+{
+    const QString text = sent.text.trimmed();
+    if (sent.id != 0) {
+        for (const PostedEntry &entry : entries) {
+            if (entry.id != sent.id)
+                continue;
+            if (entry.userNo != sent.userNo || entry.text.trimmed() != text)
+                return Found::notThere;
+            if (entryId)
+                *entryId = entry.id;
+            return Found::there;
+        }
+        return Found::notThere;
+    }
+    std::optional<qint64> newest;
+    if (!before.ids.isEmpty())
+        newest = *std::max_element(before.ids.cbegin(), before.ids.cend());
+    // The member's entries saying it that are newer than what was there before.
+    QSet<qint64> newer;
+    for (const PostedEntry &entry : entries) {
+        if (entry.userNo != sent.userNo || entry.place != sent.place || entry.text.trimmed() != text)
+            continue;
+        if (before.read && (before.ids.contains(entry.id) || (newest && entry.id <= *newest)))
+            continue;
+        newer.insert(entry.id);
+    }
+    if (!before.read)
+        return newer.isEmpty() ? Found::notThere : Found::unsure;
+    if (newer.size() <= before.waiting)
+        return Found::notThere;
+    // The newest: the member's posts still waiting are older than this one.
+    if (entryId)
+        *entryId = *std::max_element(newer.cbegin(), newer.cend());
+    return Found::there;
+}
+
+QCoro::Task<PostBaseline> PostReadBack::ready(PostBaseline baseline)
+{
+    co_return baseline;
+}
+
+QCoro::Task<PostBaseline> PostReadBack::baselineOf(ReadBack read, int waiting)
+{
+    QList<PostedEntry> entries;
+    bool answered = false;
+    try {
+        auto reading = read();
+        entries = co_await std::move(reading);
+        answered = true;
+    } catch (const std::exception &error) {
+        Logger::warning(QString::fromLatin1(kTag), QStringLiteral("what the list held before the post could not be read: ") + QString::fromUtf8(error.what()));
+    }
+    PostBaseline baseline;
+    if (answered) {
+        QList<qint64> ids;
+        for (const PostedEntry &entry : std::as_const(entries))
+            ids.append(entry.id);
+        baseline = PostBaseline::of(ids, waiting);
+    }
+    co_return baseline;
+}
+
+QCoro::Task<PostOutcome> PostReadBack::settle(WriteAnswer answer, PostedEntry sent, PostBaseline before, ReadBack readBack)
+{
+    // An empty result tells nothing either: it is what a reply without its result reads as.
+    if (answer.answered() && !answer.result->isEmpty()) {
+        PostOutcome settled;
+        const bool done = *answer.result == QLatin1String("SUC");
+        settled.outcome = done ? WriteOutcome::done : WriteOutcome::refused;
+        if (!done)
+            settled.reason = *answer.result;
         co_return settled;
-    const bool there = holds(entries, sent, known);
-    Logger::info(QString::fromLatin1(kTag), there ? QStringLiteral("the post is there: it was made") : QStringLiteral("the post is not there"));
-    settled.outcome = there ? WriteOutcome::done : WriteOutcome::refused;
+    }
+    Logger::warning(QString::fromLatin1(kTag), QStringLiteral("a post got no readable answer (%1); reading back what the server holds").arg(answer.failure));
+    auto first = lookOnce(readBack, sent, before);
+    Look seen = co_await std::move(first);
+    if (seen.found == Found::notThere) {
+        // A server may carry the write out after its answer's wait: one more look before the
+        // post counts as not made, and a second press posts it again.
+        Logger::info(QString::fromLatin1(kTag), QStringLiteral("the post is not there yet; looking again in %1 ms").arg(kSecondLookMs));
+        auto waiting = platform::scheduler().sleep(kSecondLookMs);
+        co_await std::move(waiting);
+        auto second = lookOnce(readBack, sent, before);
+        seen = co_await std::move(second);
+    }
+    co_return outcomeOf(seen);
+}
+
+QCoro::Task<PostOutcome> PostReadBack::run(Post post, std::shared_ptr<const PostRecheck> earlier)
+{
+    if (earlier && samePost(earlier->sent, post.sent)) {
+        Logger::info(QString::fromLatin1(kTag), QStringLiteral("whether the last post of this content was made is not known; reading it back first"));
+        auto looking = lookOnce(earlier->readBack, earlier->sent, earlier->before);
+        const Look seen = co_await std::move(looking);
+        if (seen.found != Found::notThere) {
+            PostOutcome settled = outcomeOf(seen);
+            if (settled.unknown())
+                settled.recheck = earlier;
+            co_return settled;
+        }
+    }
+    PostBaseline before;
+    if (post.before) {
+        auto reading = post.before();
+        before = co_await std::move(reading);
+    }
+    WriteAnswer answer;
+    try {
+        auto writing = post.write();
+        answer = co_await std::move(writing);
+    } catch (const std::exception &error) {
+        answer = WriteAnswer::unreadable(QString::fromUtf8(error.what()));
+    }
+    auto settling = settle(answer, post.sent, before, post.readBack);
+    PostOutcome settled = co_await std::move(settling);
+    if (settled.unknown())
+        settled.recheck = std::make_shared<const PostRecheck>(PostRecheck{post.sent, before, post.readBack});
     co_return settled;
 }

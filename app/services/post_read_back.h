@@ -8,38 +8,109 @@
 #include <QString>
 
 #include <functional>
+#include <memory>
 
 // One entry of a list the server holds (a chat line, a text, a question, a reply), as far as
-// it tells whether a post reached it: its id, its author and what it says (the fields a post
-// fills, joined).
+// it tells whether a post reached it: its id, its author, what it says (the fields a post
+// fills, joined) and where it hangs when the list holds more than one place (a programme's
+// board, for the member's texts of every programme).
 struct PostedEntry
 {
     qint64 id = 0;
     int userNo = 0;
     QString text;
+    QString place;
 };
 
-// What became of a post: a chat line, a "to DJ" text or song request, a one-to-one question or
-// a reply. "SUC" is done and another answer a refusal; a post whose answer never came (time-out,
-// broken connection, unreadable reply) may have been carried out all the same, so the list it
-// goes to is read back, and the post is done when that list holds it. Every screen that posts
-// settles its answer here, keeps its send control busy until this has ended (so that no second
-// copy is posted meanwhile) and then shows the post as sent, once, or tells its failure and
-// keeps the text. unknown: neither the answer nor the read-back came; the screen tells its
-// failure.
+// What the list a post goes to held before the post.
+struct PostBaseline
+{
+    // False when it could not be known: a read-back can then find the post not there, but
+    // an entry of the member saying the same may be an older one, and tells nothing.
+    bool read = false;
+    // The ids of the entries there before. Ids grow: an entry is newer than the post's start
+    // only when it is none of these and above the newest of them.
+    QList<qint64> ids;
+    // The member's posts of the same content made but not among ids yet (the chat's own lines
+    // shown at once, waiting for their echo): so many newer entries of that content are theirs.
+    int waiting = 0;
+
+    static PostBaseline of(QList<qint64> ids, int waiting = 0)
+    {
+        PostBaseline baseline;
+        baseline.read = true;
+        baseline.ids = std::move(ids);
+        baseline.waiting = waiting;
+        return baseline;
+    }
+};
+
+// What became of a post: a chat line, a "to DJ" text or song request and its rewrite, a
+// one-to-one question or a reply. "SUC" is done and another answer a refusal. A post whose
+// answer never came (time-out, broken connection, unreadable reply) may have been carried out
+// all the same, or be carried out a little later, so the list it goes to is read back, and
+// read once more after kSecondLookMs before the post counts as not made: it is done when the
+// list holds a newer entry of the member saying it than what was there before (a rewrite: when
+// its entry says the new text). A read-back that cannot be read leaves the outcome unknown; the
+// screen says it is not sure (kUnsurePostText), keeps the text and hands the outcome's recheck
+// to its next post, which reads this one back before it posts again. Every screen that posts
+// settles here and keeps its send control busy until this has ended, so that no second copy is
+// posted meanwhile.
 class PostReadBack
 {
 public:
     using ReadBack = std::function<QCoro::Task<QList<PostedEntry>>()>;
+    using Before = std::function<QCoro::Task<PostBaseline>()>;
+    using Write = std::function<QCoro::Task<WriteAnswer>()>;
+
+    // The wait before a post not found is looked for once more: a server may carry a write out
+    // after the answer's wait ended.
+    static constexpr qint64 kSecondLookMs = 4000;
+
+    // One post: what it sends (id 0 for a new entry, the entry's id for a rewrite; userNo the
+    // member), how to learn what its list held before (none for a rewrite: its entry is known),
+    // the write, and the read-back of its list (newest first or not: ids decide).
+    struct Post
+    {
+        PostedEntry sent;
+        Before before;
+        Write write;
+        ReadBack readBack;
+    };
+
+    // Whether entries hold the post.
+    enum class Found {
+        there,
+        notThere,
+        unsure
+    };
 
     PostReadBack() = delete;
 
-    // sent: the post (id 0 for a new entry, the entry's id for a rewrite; userNo the member);
-    // known: the ids of the entries the screen held before it posted, which the post cannot be.
-    static QCoro::Task<PostOutcome> settle(WriteAnswer answer, PostedEntry sent, QList<qint64> known, ReadBack readBack);
+    // Runs post. earlier: the recheck of the last post whose outcome stayed unknown (none when
+    // there is none); when it sent the same, it is read back first: there, this post is done
+    // without a write; unreadable, unknown again; not there, this post is made.
+    static QCoro::Task<PostOutcome> run(Post post, std::shared_ptr<const PostRecheck> earlier);
 
-    // Whether entries (newest first) hold the post: a rewrite, when its entry says the new text;
-    // a new post, when the member's newest entry outside known says it (an earlier entry of the
-    // same text is not taken for it). Texts are compared without surrounding blanks.
-    static bool holds(const QList<PostedEntry> &entries, const PostedEntry &sent, const QList<qint64> &known);
+    // The outcome of a post that got answer.
+    static QCoro::Task<PostOutcome> settle(WriteAnswer answer, PostedEntry sent, PostBaseline before, ReadBack readBack);
+
+    // Whether entries hold the post sent after before, and as which entry (entryId, when there).
+    // Texts are compared without surrounding blanks.
+    static Found find(const QList<PostedEntry> &entries, const PostedEntry &sent, const PostBaseline &before, qint64 *entryId = nullptr);
+
+    // A baseline known already, as a Before gives it.
+    static QCoro::Task<PostBaseline> ready(PostBaseline baseline);
+    // A baseline read by read: the ids of the entries it gives (and waiting); unread when it
+    // fails.
+    static QCoro::Task<PostBaseline> baselineOf(ReadBack read, int waiting = 0);
+};
+
+// A post whose outcome stayed unknown: what it sent, what was there before it and how to read
+// its list back.
+struct PostRecheck
+{
+    PostedEntry sent;
+    PostBaseline before;
+    PostReadBack::ReadBack readBack;
 };

@@ -60,7 +60,7 @@ QCoro::Task<WriteAnswer> ProgramService::subscribe(int channel, int pid, int sub
     co_return WriteAnswer::of(*response, QStringLiteral("result"));
 }
 
-QCoro::Task<WriteAnswer> ProgramService::likeSong(int pid, int songID, int songProgPK, QString songProgPKDate, int userNo)
+QCoro::Task<WriteAnswer> ProgramService::likeSong(int pid, qint64 songID, qint64 songProgPK, QString songProgPKDate, int userNo)
 {
     APISetInfoSongFeel api;
     QString unreadable;
@@ -74,7 +74,7 @@ QCoro::Task<WriteAnswer> ProgramService::likeSong(int pid, int songID, int songP
     co_return answer;
 }
 
-QCoro::Task<WriteAnswer> ProgramService::modifySongLike(int songProgPK, int userNo)
+QCoro::Task<WriteAnswer> ProgramService::modifySongLike(qint64 songProgPK, int userNo)
 {
     APISetModifySongLike api;
     QString unreadable;

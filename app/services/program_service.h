@@ -30,7 +30,7 @@ public:
     // Subscribes to (1) or cancels (0) a programme.
     static QCoro::Task<WriteAnswer> subscribe(int channel, int pid, int subscribe, int userNo);
     // Likes a song played in a programme.
-    static QCoro::Task<WriteAnswer> likeSong(int pid, int songID, int songProgPK, QString songProgPKDate, int userNo);
+    static QCoro::Task<WriteAnswer> likeSong(int pid, qint64 songID, qint64 songProgPK, QString songProgPKDate, int userNo);
     // Switches the member's like of a song that has one (off, or on again).
-    static QCoro::Task<WriteAnswer> modifySongLike(int songProgPK, int userNo);
+    static QCoro::Task<WriteAnswer> modifySongLike(qint64 songProgPK, int userNo);
 };

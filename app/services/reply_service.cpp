@@ -29,15 +29,17 @@ namespace {
 QList<ModelReply> repliesOf(const APIResponse<QJsonObject> &response, const char *key)
 {
     QList<ModelReply> replies;
-    for (const QJsonValue &value : pagedList(response, QString::fromLatin1(key)))
-        replies.append(ModelReply::fromJson(value.toObject()));
+    for (const QJsonValue &value : pagedList(response, QString::fromLatin1(key))) {
+        if (std::optional<ModelReply> reply = ModelUtils::entryOf(value.toObject(), &ModelReply::fromJson))
+            replies.append(*reply);
+    }
     return replies;
 }
 
 // A podcast programme's replies hang on the programme's ID.
 int programmeOf(const ReplyTarget &t)
 {
-    return t.podcastId.value_or(t.parentId);
+    return t.podcastId ? *t.podcastId : static_cast<int>(t.parentId);
 }
 
 } // namespace
@@ -93,7 +95,7 @@ QCoro::Task<QList<ModelReply>> ReplyService::list(Kind kind, ReplyTarget t, std:
     throw std::invalid_argument("an event's replies are listed by page");
 }
 
-QCoro::Task<QList<ModelVavEventReply>> ReplyService::eventReplies(int eventID, int page)
+QCoro::Task<QList<ModelVavEventReply>> ReplyService::eventReplies(qint64 eventID, int page)
 {
     APIGetInfoVAVEventReplyList api;
     const APIResponse<QJsonObject> response = co_await api.getData(eventID, page);
@@ -138,40 +140,48 @@ QCoro::Task<QString> ReplyService::write(Kind kind, ReplyTarget t, QString text,
 }
 
 QCoro::Task<PostOutcome> ReplyService::post(Kind kind, ReplyTarget t, QString text, QString dispName, QString userID, int userNo,
-                                            QList<qint64> known)
+                                            std::optional<QList<qint64>> shown, std::shared_ptr<const PostRecheck> earlier)
 {
-    WriteAnswer answer;
-    try {
-        auto writing = write(kind, t, text, dispName, userID, userNo);
-        answer.result = co_await std::move(writing);
-    } catch (const std::exception &error) {
-        answer = WriteAnswer::unreadable(QString::fromUtf8(error.what()));
-    }
-    PostedEntry sent;
-    sent.userNo = userNo;
-    sent.text = text;
-    const PostReadBack::ReadBack readBack = [kind, t]() -> QCoro::Task<QList<PostedEntry>> {
+    PostReadBack::Post post;
+    post.sent.userNo = userNo;
+    post.sent.text = text;
+    post.readBack = [kind, t]() -> QCoro::Task<QList<PostedEntry>> {
         QList<PostedEntry> entries;
         if (kind == Kind::event) {
             auto reading = eventReplies(t.parentId, 1);
             const QList<ModelVavEventReply> replies = co_await std::move(reading);
             for (const ModelVavEventReply &reply : replies)
-                entries.append(PostedEntry{reply.replyID, reply.userNo, reply.content});
+                entries.append(PostedEntry{reply.replyID, reply.userNo, reply.content, {}});
         } else {
             auto reading = list(kind, t, std::nullopt);
             const QList<ModelReply> replies = co_await std::move(reading);
             for (const ModelReply &reply : replies)
-                entries.append(PostedEntry{reply.replyID, reply.userNo, reply.content});
+                entries.append(PostedEntry{reply.replyID, reply.userNo, reply.content, {}});
         }
         co_return entries;
     };
-    auto settling = PostReadBack::settle(answer, sent, std::move(known), readBack);
-    co_return co_await std::move(settling);
+    if (shown) {
+        post.before = [before = PostBaseline::of(*shown)]() { return PostReadBack::ready(before); };
+    } else {
+        post.before = [readBack = post.readBack]() { return PostReadBack::baselineOf(readBack); };
+    }
+    post.write = [kind, t, text, dispName, userID, userNo]() -> QCoro::Task<WriteAnswer> {
+        WriteAnswer answer;
+        try {
+            auto writing = write(kind, t, text, dispName, userID, userNo);
+            answer.result = co_await std::move(writing);
+        } catch (const std::exception &error) {
+            answer = WriteAnswer::unreadable(QString::fromUtf8(error.what()));
+        }
+        co_return answer;
+    };
+    auto running = PostReadBack::run(std::move(post), std::move(earlier));
+    co_return co_await std::move(running);
 }
 
 namespace {
 
-QCoro::Task<QString> sendRemoval(ReplyService::Kind kind, ReplyTarget t, int replyID, int userNo)
+QCoro::Task<QString> sendRemoval(ReplyService::Kind kind, ReplyTarget t, qint64 replyID, int userNo)
 {
     using Kind = ReplyService::Kind;
     ModelRoziziReturn answer;
@@ -207,7 +217,7 @@ QCoro::Task<QString> sendRemoval(ReplyService::Kind kind, ReplyTarget t, int rep
 
 } // namespace
 
-QCoro::Task<WriteResult> ReplyService::remove(Kind kind, ReplyTarget t, int replyID, int userNo)
+QCoro::Task<WriteResult> ReplyService::remove(Kind kind, ReplyTarget t, qint64 replyID, int userNo)
 {
     const WriteReadBack::Write write = [kind, t, replyID, userNo] { return WriteReadBack::answerOf(sendRemoval(kind, t, replyID, userNo)); };
     // Deleted when the member's replies, read in full, no longer hold it.

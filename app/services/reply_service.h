@@ -10,6 +10,7 @@
 #include <QList>
 #include <QString>
 
+#include <memory>
 #include <optional>
 
 // The server side of every reply: listing, writing and deleting the replies of each kind (a
@@ -37,19 +38,22 @@ public:
     // list. An event's replies come page by page (eventReplies).
     static QCoro::Task<QList<ModelReply>> list(Kind kind, ReplyTarget target, std::optional<int> reqSize);
     // One page of an event's replies; throws PageFailed when the call failed.
-    static QCoro::Task<QList<ModelVavEventReply>> eventReplies(int eventID, int page);
+    static QCoro::Task<QList<ModelVavEventReply>> eventReplies(qint64 eventID, int page);
 
     static QCoro::Task<QString> write(Kind kind, ReplyTarget target, QString text, QString dispName, QString userID, int userNo);
     // Writes the reply and settles what became of it (PostReadBack): without a readable answer
-    // the replies are read back (an event's first page) and the reply is done when the
-    // member's newest one outside known (the ids of the replies shown before) says text.
+    // the replies are read back (an event's first page) and the reply is done when one of the
+    // member's newer than those there before says text. shown: the ids of the replies the
+    // screen showed before (none when it showed none it could trust: the replies are then read
+    // before the write). earlier: the recheck of the screen's last reply whose outcome stayed
+    // unknown.
     static QCoro::Task<PostOutcome> post(Kind kind, ReplyTarget target, QString text, QString dispName, QString userID, int userNo,
-                                         QList<qint64> known);
+                                         std::optional<QList<qint64>> shown, std::shared_ptr<const PostRecheck> earlier = {});
     // Deletes the listener's reply (a podcast programme's by the programme's ID) and settles
     // what became of it (WriteReadBack): without a readable answer the member's own replies
     // are read back, and the reply is deleted when they no longer hold it. A press after an
     // unknown outcome reads back before it sends again.
-    static QCoro::Task<WriteResult> remove(Kind kind, ReplyTarget target, int replyID, int userNo);
+    static QCoro::Task<WriteResult> remove(Kind kind, ReplyTarget target, qint64 replyID, int userNo);
     // Sends the report with the reason the listener picked.
     static QCoro::Task<QString> report(Report report, int reason, int userNo);
 };

@@ -19,43 +19,19 @@ QCoro::Task<QString> ToDjTextService::write(ToDjText text, QString dispName, QSt
 namespace {
 
 // A text as a read-back compares it: the fields a listener fills.
-QString postedText(const QString &title, const QString &body, const QString &reqSong)
+QString postedText(int textType, const QString &title, const QString &body, const QString &reqSong)
 {
-    return title.trimmed() + QLatin1Char('\n') + body.trimmed() + QLatin1Char('\n') + reqSong.trimmed();
+    return QString::number(textType) + QLatin1Char('\n') + title.trimmed() + QLatin1Char('\n') + body.trimmed() + QLatin1Char('\n')
+           + reqSong.trimmed();
 }
 
-} // namespace
-
-QCoro::Task<PostOutcome> ToDjTextService::post(ToDjText text, QString dispName, QString userID, int userNo)
+// The board a text is on: the member's texts of every programme are read back at once.
+QString boardOf(int station, int ch, int pid)
 {
-    WriteAnswer answer;
-    auto writing = write(text, dispName, userID, userNo);
-    // An empty result is the call that failed (see write).
-    answer.result = co_await std::move(writing);
-    if (answer.result->isEmpty())
-        answer.failure = QStringLiteral("no readable answer");
-    PostedEntry sent;
-    sent.id = text.textID.value_or(0);
-    sent.userNo = userNo;
-    sent.text = postedText(text.title, text.body, text.reqSong);
-    const PostReadBack::ReadBack readBack = [userNo]() -> QCoro::Task<QList<PostedEntry>> {
-        APIGetInfoMyText api;
-        auto reading = api.getListIfAnswered(userNo);
-        const std::optional<QList<ModelMyText>> texts = co_await std::move(reading);
-        if (!texts)
-            throw std::runtime_error("the member's texts got no answer");
-        QList<PostedEntry> entries;
-        for (const ModelMyText &own : *texts)
-            entries.append(PostedEntry{own.textID, userNo, postedText(own.title, own.content, own.reqSong)});
-        co_return entries;
-    };
-    auto settling = PostReadBack::settle(answer, sent, {}, readBack);
-    co_return co_await std::move(settling);
+    return QStringLiteral("%1/%2/%3").arg(station).arg(ch).arg(pid);
 }
 
-namespace {
-
-QCoro::Task<QString> sendRemoval(int textID, int userNo)
+QCoro::Task<QString> sendRemoval(qint64 textID, int userNo)
 {
     APIDelToDJItem api;
     const ModelRoziziReturn answer = co_await api.getModel(textID, userNo);
@@ -64,7 +40,44 @@ QCoro::Task<QString> sendRemoval(int textID, int userNo)
 
 } // namespace
 
-QCoro::Task<WriteResult> ToDjTextService::remove(int textID, int userNo)
+QCoro::Task<PostOutcome> ToDjTextService::post(ToDjText text, QString dispName, QString userID, int userNo,
+                                               std::shared_ptr<const PostRecheck> earlier)
+{
+    PostReadBack::Post post;
+    post.sent.id = text.textID.value_or(0);
+    post.sent.userNo = userNo;
+    post.sent.text = postedText(text.textType, text.title, text.body, text.reqSong);
+    post.sent.place = boardOf(text.station, text.ch, text.pid);
+    post.readBack = [userNo]() -> QCoro::Task<QList<PostedEntry>> {
+        APIGetInfoMyText api;
+        auto reading = api.getListIfAnswered(userNo);
+        const std::optional<QList<ModelMyText>> texts = co_await std::move(reading);
+        if (!texts)
+            throw std::runtime_error("the member's texts got no answer");
+        QList<PostedEntry> entries;
+        for (const ModelMyText &own : *texts)
+            entries.append(PostedEntry{own.textID, userNo, postedText(own.textType, own.title, own.content, own.reqSong),
+                                       boardOf(own.station, own.ch, own.progID)});
+        co_return entries;
+    };
+    // A rewrite's entry is known by its id; a new text is told from the member's texts before it.
+    if (!text.textID) {
+        post.before = [readBack = post.readBack]() { return PostReadBack::baselineOf(readBack); };
+    }
+    post.write = [text, dispName, userID, userNo]() -> QCoro::Task<WriteAnswer> {
+        auto writing = write(text, dispName, userID, userNo);
+        WriteAnswer answer;
+        // An empty result is the call that failed (see write).
+        answer.result = co_await std::move(writing);
+        if (answer.result->isEmpty())
+            answer.failure = QStringLiteral("no readable answer");
+        co_return answer;
+    };
+    auto running = PostReadBack::run(std::move(post), std::move(earlier));
+    co_return co_await std::move(running);
+}
+
+QCoro::Task<WriteResult> ToDjTextService::remove(qint64 textID, int userNo)
 {
     const WriteReadBack::Write write = [textID, userNo] { return WriteReadBack::answerOf(sendRemoval(textID, userNo)); };
     // Deleted when the member's own texts no longer hold it.

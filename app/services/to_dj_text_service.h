@@ -6,6 +6,7 @@
 #include <QCoroTask>
 #include <QString>
 
+#include <memory>
 #include <optional>
 
 // A listener's text for a programme's "to DJ" board, as it is written or rewritten.
@@ -14,8 +15,8 @@ struct ToDjText
     int ch = 0;
     int pid = 0;
     int station = 0;
-    std::optional<int> textID; // the text being rewritten; none for a new text
-    int textType = 0;          // 0 plain, 1 song request, 2 secret
+    std::optional<qint64> textID; // the text being rewritten; none for a new text
+    int textType = 0;             // 0 plain, 1 song request, 2 secret
     QString title;
     QString body;
     QString reqSong; // the requested song's title (song requests only)
@@ -33,9 +34,12 @@ public:
     // Deletes the text and settles what became of it (WriteReadBack): without a readable
     // answer the member's own texts are read back, and the text is deleted when they no
     // longer hold it. A press after an unknown outcome reads back before it sends again.
-    static QCoro::Task<WriteResult> remove(int textID, int userNo);
-    // Writes (or rewrites) the text and settles what became of it (PostReadBack): without a
-    // readable answer the member's own texts are read back; a new text is done when the
-    // newest says it, a rewrite when its text says the new one.
-    static QCoro::Task<PostOutcome> post(ToDjText text, QString dispName, QString userID, int userNo);
+    static QCoro::Task<WriteResult> remove(qint64 textID, int userNo);
+    // Writes (or rewrites) the text and settles what became of it (PostReadBack). A new text
+    // reads the member's texts first; without a readable answer they are read back, and a new
+    // text is done when one newer than those says it on the same programme and board, a
+    // rewrite when its text says the new one. earlier: the recheck of the last post of the
+    // screen whose outcome stayed unknown.
+    static QCoro::Task<PostOutcome> post(ToDjText text, QString dispName, QString userID, int userNo,
+                                         std::shared_ptr<const PostRecheck> earlier = {});
 };

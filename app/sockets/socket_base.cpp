@@ -5,6 +5,7 @@
 #include "app/utils/logger.h"
 #include "platform/app_config.h"
 #include "platform/platform_services.h"
+#include "platform/wall_clock.h"
 #include "toolkit/fire_and_forget.h"
 
 #include <QCoreApplication>
@@ -124,12 +125,12 @@ void SocketBase::dispose()
 void SocketBase::armDailyReset()
 {
     // Midnight of the machine's local time, computed anew every day so that a change of
-    // daylight-saving time does not shift it.
+    // daylight-saving time does not shift it (where the clocks skip midnight, the end of the
+    // skip), and kept by the wall clock when the clock is set meanwhile.
     const QDateTime now = platform::clock().nowLocal();
-    const QDateTime midnight(now.date().addDays(1), QTime(0, 0), Qt::LocalTime);
-    const qint64 wait = std::max<qint64>(now.msecsTo(midnight), 1);
-    m_dailyReset = platform::scheduler().singleShot(
-        wait,
+    const QDateTime midnight = platform::localMoments(now.date().addDays(1), QTime(0, 0)).first();
+    m_dailyReset = platform::atWallClock(
+        midnight.toMSecsSinceEpoch(),
         [this] {
             Logger::info(typeName(), QStringLiteral("tc is reset"));
             setTc(0);

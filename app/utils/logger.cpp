@@ -5,6 +5,8 @@
 
 #include <QUrl>
 
+#include <unistd.h>
+
 #include <cstdio>
 
 namespace {
@@ -51,9 +53,10 @@ QString withoutColours(const QString &line)
 
 void defaultConsole(const QString &line)
 {
-    // The convention of terminal programs: a non-empty NO_COLOR asks for no colours (set by
-    // scripts/run when its output goes to a file or a pipe).
-    static const bool colours = qEnvironmentVariableIsEmpty("NO_COLOR");
+    // Colours mark the levels for a reader at a terminal; in a file, a pipe or the system's
+    // journal they are noise. A non-empty NO_COLOR asks for none on a terminal too (the
+    // convention of terminal programs).
+    static const bool colours = qEnvironmentVariableIsEmpty("NO_COLOR") && isatty(fileno(stdout)) == 1;
     const QByteArray bytes = (colours ? line : withoutColours(line)).toUtf8();
     std::fwrite(bytes.constData(), 1, static_cast<size_t>(bytes.size()), stdout);
     std::fputc('\n', stdout);
@@ -155,8 +158,8 @@ void Logger::write(LoggingLevel level, QAnyStringView tag, const QString &messag
     _lastLogTime = platform::clock().nowLocal();
     QString title;
     if (showTimestamp) {
-        title = _lastLogTime.toString(QStringLiteral("HH:mm:ss")) + QLatin1Char('.')
-                + QString::number(_lastLogTime.time().msec()) + QLatin1Char(' ') + tag.toString();
+        // Milliseconds in three digits: the stamps read as the time they are and sort in order.
+        title = _lastLogTime.toString(QStringLiteral("HH:mm:ss.zzz")) + QLatin1Char(' ') + tag.toString();
     } else {
         title = tag.toString();
     }

@@ -71,9 +71,9 @@ public:
     static void clearSecrets();
     static QString masked(QString text);
 
-    // Where lines go. Defaults: console lines to standard output (without their colours
-    // when the environment sets NO_COLOR), developer-log lines to Qt's message handler under
-    // the title. Tests redirect both.
+    // Where lines go. Defaults: console lines to standard output (with their colours only
+    // when it is a terminal and the environment does not set NO_COLOR), developer-log lines
+    // to Qt's message handler under the title. Tests redirect both.
     using ConsoleWriter = std::function<void(const QString &line)>;
     using DeveloperWriter = std::function<void(const QString &name, const QString &message)>;
     static void setWriters(ConsoleWriter console, DeveloperWriter developer);

@@ -139,13 +139,15 @@
     X(large, 18, Normal)             \
     X(largeSemibold, 18, DemiBold)   \
     X(largeBold, 18, Bold)           \
+    X(introTime, 19, Light)          \
     X(headline, 20, Normal)          \
     X(headlineBold, 20, Bold)        \
     X(display, 22, Normal)           \
     X(displayHeavy, 22, ExtraBold)   \
     X(hero, 24, Normal)              \
     X(heroBold, 24, Bold)            \
-    X(heroHeavy, 24, ExtraBold)
+    X(heroHeavy, 24, ExtraBold)      \
+    X(introProgram, 30, Bold)
 
 #define DOD_THEME_NAME(name, ...) name,
 enum class ThemeColor {

@@ -25,7 +25,7 @@ BannerStrip::BannerStrip(BannerRotator *rotator, double labelScale, bool divider
     QFont font = m_label->font();
     font.setPixelSize(qMax(1, qRound(RoziziTheme::textStyle(ThemeText::caption).pixelSize * labelScale)));
     m_label->setFont(font);
-    m_label->setStyleSheet(RoziziTheme::sheet(u"color: @textHint;"));
+    m_label->setStyleSheet(RoziziTheme::sheet(u"QLabel { color: @textHint; }"));
     m_label->setContentsMargins(16, 6, 16, 0);
     m_pictureLayout->setContentsMargins(0, 5, 0, 5);
     m_pictureBox->setFixedHeight(kPictureHeight + 10);
@@ -78,9 +78,13 @@ void BannerStrip::rebuild()
         }
         m_picture = picture;
         m_nextPicture = nullptr;
-        m_pictureLayout->addWidget(picture, 0, Qt::AlignCenter);
-        picture->show();
-        update(pictureBand()); // the ground gives way
+        // One that failed stays hidden: the band's ground stands in for it, not a box of the
+        // mark's size.
+        if (picture->state() == RoziziImageView::State::picture) {
+            m_pictureLayout->addWidget(picture, 0, Qt::AlignCenter);
+            picture->show();
+        }
+        update(pictureBand()); // the ground gives way, or shows the mark
     });
 }
 
@@ -92,16 +96,21 @@ QRect BannerStrip::pictureBand() const
 void BannerStrip::paintEvent(QPaintEvent *)
 {
     // While the first picture loads its band is not left empty: the placeholder ground the
-    // other pictures show while they load.
-    if (m_picture)
+    // other pictures show while they load; where the picture failed, the same ground across
+    // the band with the no-picture mark.
+    const bool failed = m_picture && m_picture->state() == RoziziImageView::State::error;
+    if (m_picture && !failed)
         return;
     QPainter painter(this);
-    painter.fillRect(pictureBand(), RoziziImageView::kNoImageColor);
+    const QRect band = pictureBand();
+    painter.fillRect(band, RoziziImageView::kNoImageColor);
+    if (failed)
+        RoziziImageView::drawNoPictureMark(painter, band, devicePixelRatioF());
 }
 
 void BannerStrip::mouseReleaseEvent(QMouseEvent *event)
 {
     event->accept();
     if (event->button() == Qt::LeftButton && m_rotator && m_pictureBox->geometry().contains(event->position().toPoint()))
-        m_rotator->tap();
+        m_rotator->tap(this);
 }

@@ -21,7 +21,8 @@ class QVBoxLayout;
 // The block of a rotator's banner: the label "광고 영역" (at labelScale of the text size),
 // the banner's picture centred with 5 px above and below, a divider under it and, for the
 // music schedule, one above the label too. Absent (hidden) while there are no banners. Until
-// its first picture is ready, the picture's band shows the placeholder ground.
+// its first picture is ready, the picture's band shows the placeholder ground, and where its
+// picture failed the same ground with the no-picture mark in its middle.
 class BannerStrip : public QWidget
 {
     Q_OBJECT
@@ -32,7 +33,8 @@ public:
 
     BannerRotator *rotator() const { return m_rotator.data(); }
     QLabel *label() const { return m_label; }
-    // The picture shown; a next one replaces it once it is ready.
+    // The picture shown (one that failed is kept hidden, its band showing the ground); a next
+    // one replaces it once it is ready.
     RoziziImageView *picture() const { return m_picture.data(); }
     // The picture's address shown, empty without banners.
     QString pictureShown() const { return m_shownPath; }

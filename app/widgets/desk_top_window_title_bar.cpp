@@ -4,6 +4,7 @@
 #include "app/desktop/desktop_window_size.h"
 #include "app/utils/logger.h"
 #include "app/utils/rozizi_theme.h"
+#include "app/widgets/controls/widget_utils.h"
 #include "app/widgets/desktop_update_overlay.h"
 #include "app/widgets/desktop_window_opacity_control.h"
 #include "app/widgets/dialogs/dialog_quit.h"
@@ -29,7 +30,7 @@ QToolButton *barButton(const QString &icon, const QString &objectName, int iconS
 {
     auto *button = new QToolButton;
     button->setObjectName(objectName);
-    button->setIcon(QIcon(icon));
+    button->setIcon(assetIcon(icon));
     button->setIconSize(QSize(iconSize, iconSize));
     button->setAutoRaise(true);
     button->setFocusPolicy(Qt::NoFocus);
@@ -76,7 +77,7 @@ DeskTopWindowTitleBar::DeskTopWindowTitleBar(QWidget *page, Services services, Q
     m_bar->setObjectName(QStringLiteral("titleBar"));
     m_bar->setFixedHeight(kBarHeight);
     m_title->setObjectName(QStringLiteral("titleBarTitle"));
-    m_title->setStyleSheet(RoziziTheme::sheet(u"color: white; @small; background: transparent;"));
+    m_title->setStyleSheet(RoziziTheme::sheet(u"QLabel { color: white; @small; background: transparent; }"));
     m_drag->setObjectName(QStringLiteral("titleBarDragArea"));
     m_drag->setAttribute(Qt::WA_TranslucentBackground);
     m_drag->installEventFilter(this);

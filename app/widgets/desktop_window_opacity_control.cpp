@@ -5,6 +5,7 @@
 #include "app/managers/manager_app_setting.h"
 #include "app/utils/rozizi_theme.h"
 #include "app/widgets/controls/asset_icon.h"
+#include "app/widgets/controls/widget_utils.h"
 #include "toolkit/second_press_guard.h"
 
 #include <QHBoxLayout>
@@ -22,7 +23,7 @@ QToolButton *arrowButton(const QString &icon, const QString &objectName)
 {
     auto *button = new QToolButton;
     button->setObjectName(objectName);
-    button->setIcon(QIcon(icon));
+    button->setIcon(assetIcon(icon));
     button->setAutoRaise(true);
     button->setCursor(Qt::PointingHandCursor);
     button->setFocusPolicy(Qt::NoFocus);
@@ -44,10 +45,9 @@ DesktopWindowOpacityControl::DesktopWindowOpacityControl(AppSettingManager &sett
 {
     setObjectName(QStringLiteral("opacityControl"));
     // White at 70 %; the icons are drawn so.
-    const QString faded = RoziziTheme::sheet(u"color: @white70; background: transparent;");
     m_level->setObjectName(QStringLiteral("opacityLevel"));
     m_level->setAlignment(Qt::AlignCenter);
-    m_level->setStyleSheet(faded + RoziziTheme::sheet(u"@caption;"));
+    m_level->setStyleSheet(RoziziTheme::sheet(u"QLabel { color: @white70; background: transparent; @caption; }"));
     m_brightness->setObjectName(QStringLiteral("opacityBrightness"));
 
     auto *row = new QHBoxLayout(this);

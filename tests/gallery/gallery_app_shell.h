@@ -15,6 +15,7 @@
 
 #include <QDir>
 #include <QPointer>
+#include <QTest>
 
 #include <algorithm>
 #include <functional>
@@ -24,7 +25,7 @@
 // fake media engine), the navigator manager with the window's chrome (its 30 px title bar
 // over the page area) and the root navigator in the channel's colours, its first page on the
 // application's page background. The window is the application's size, 432 x 768, so that a
-// page is 738 high as the listener's.
+// page is 738 high as the listener's, and active as the listener's is.
 class GalleryAppShell
 {
 public:
@@ -38,6 +39,9 @@ public:
         testing_support::provideScreenPages(graph.root);
         manager.resize(kWindowSize);
         manager.show();
+        // Active, as the listener's window is: its focus is given and drawn as there.
+        manager.activateWindow();
+        (void)QTest::qWaitForWindowActive(&manager);
     }
 
     // The chrome of the window that show() composes: its self-updater and the version it

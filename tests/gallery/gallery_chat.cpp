@@ -16,8 +16,10 @@
 #include "app/widgets/controls/live_panel.h"
 #include "app/widgets/panels/panel_board.h"
 #include "app/widgets/panels/panel_board_p.h"
+#include "app/widgets/panels/panel_board_preview.h"
 #include "tests/gallery/gallery_app_shell.h"
 #include "tests/gallery/gallery_demo_member.h"
+#include "tests/gallery/gallery_main_tabs.h"
 #include "tests/gallery/gallery_settle.h"
 #include "tests/gallery/gallery_state.h"
 #include "toolkit/fire_and_forget.h"
@@ -154,12 +156,32 @@ void renderChatInItsSlot(const QString &outDir)
     shell.shoot(QStringLiteral("chat"), QStringLiteral("slot_mode"));
 }
 
+// The slide chat pulled open from its preview in the 360 x 640 window, its lines come: the
+// live icons step aside while it is open.
+void renderChatOpenOnTheLowerPage(const QString &outDir)
+{
+    GalleryAppShell shell(outDir);
+    const DemoMemberSignedIn member(shell);
+    sizeWindowForScreen(shell, kFullHdScreenAt150);
+    RouteMain *main = showMainScreen(shell);
+    if (!main)
+        return;
+    for (int second = 0; second < 16; ++second)
+        shell.settle(1000);
+    if (auto *preview = main->findChild<PanelBoardPreview *>())
+        QTest::mouseClick(shell.manager.windowHandle(), Qt::LeftButton, {}, preview->mapTo(&shell.manager, preview->rect().center()));
+    shell.settle(1000);
+    layOutLists();
+    shell.shoot(QStringLiteral("chat"), QStringLiteral("slot_open_360x640"));
+}
+
 } // namespace
 
 void renderChatGallery(const QString &outDir)
 {
     renderBoardPictures(outDir);
     renderChatInItsSlot(outDir);
+    renderChatOpenOnTheLowerPage(outDir);
 }
 
 } // namespace gallery

@@ -3,6 +3,7 @@
 #include "tests/gallery/gallery_cs.h"
 
 #include "app/managers/manager_auth.h"
+#include "app/managers/setting_register.h"
 #include "app/routes/route_all_menu.h"
 #include "app/routes/route_cs_center.h"
 #include "app/routes/route_event.h"
@@ -14,11 +15,12 @@
 #include "app/widgets/kit/counted_text_edit.h"
 #include "app/widgets/kit/expandable_row.h"
 #include "app/widgets/kit/tab_strip.h"
-#include "platform/platform_services.h"
 #include "tests/gallery/gallery_app_shell.h"
 #include "tests/gallery/gallery_main_tabs.h"
 
+#include <QApplication>
 #include <QPushButton>
+#include <QTest>
 
 namespace gallery {
 
@@ -42,10 +44,10 @@ void renderCsGallery(const QString &outDir)
     const GallerySignInState signInState;
     RouteMain *main = nullptr;
     // The all-menu signed out, then signed in.
-    platform::preferences().setBool(QStringLiteral("signOut"), true);
+    SettingRegister::signedOut.set(true);
     showAllMenu(shell, main);
     shell.shoot(screen, QStringLiteral("allmenu-signed-out"));
-    platform::preferences().setBool(QStringLiteral("signOut"), false);
+    SettingRegister::signedOut.set(false);
     // The demo member as the start-up check leaves a stored member: the account package knows
     // the member too, which the member-data page opened from the menu reads.
     AuthManager::setUserNo(kDemoUserNo);
@@ -76,6 +78,17 @@ void renderCsGallery(const QString &outDir)
     if (questions && !questions->rows().isEmpty())
         questions->rows().first()->setExpanded(true);
     shell.shoot(screen, QStringLiteral("questions"));
+    // The keyboard's focus as it shows: Tab through the page to "문의하기", ringed; a click
+    // beside it puts the ring away.
+    if (QPushButton *ask = questions ? questions->askButton() : nullptr) {
+        for (int tabs = 0; tabs < 20 && QApplication::focusWidget() != ask; ++tabs) {
+            QTest::keyClick(shell.manager.windowHandle(), Qt::Key_Tab);
+            shell.settle(0);
+        }
+        shell.shoot(screen, QStringLiteral("questions_keyboard"));
+        QTest::mouseClick(shell.manager.windowHandle(), Qt::LeftButton, {}, QPoint(shell.manager.width() / 2, 90));
+        shell.settle(0);
+    }
     // A new question: first the question whether the usage tips answer it, then its "확인"
     // opens the form over the tab.
     if (QPushButton *ask = questions ? questions->askButton() : nullptr) {

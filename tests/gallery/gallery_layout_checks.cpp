@@ -3,8 +3,12 @@
 #include "app/routes/route_main.h"
 #include "app/widgets/controls/rozizi_image_view.h"
 #include "app/widgets/desk_top_window_title_bar.h"
+#include "tests/gallery/gallery_captions.h"
 #include "tests/support/reachability.h"
 #include "tests/support/toolkit_grey.h"
+#include "toolkit/modal_route.h"
+#include "toolkit/navigator.h"
+#include "toolkit/page_route.h"
 
 #include <QAbstractButton>
 #include <QAbstractScrollArea>
@@ -17,6 +21,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <typeinfo>
 
 namespace gallery {
 
@@ -249,6 +254,57 @@ QString bottomTabFault(QWidget *shown)
             return QStringLiteral("%1, a bottom tab's page, drawn without the main screen's bottom tabs").arg(QLatin1String(*tabPage));
     }
     return {};
+}
+
+QString overNothingFault(QWidget *shown)
+{
+    // The root navigator: the outermost one (a screen's own navigators lie inside its page).
+    const QList<toolkit::Navigator *> navigators = shown->findChildren<toolkit::Navigator *>();
+    const auto root = std::find_if(navigators.cbegin(), navigators.cend(), [shown](const toolkit::Navigator *navigator) {
+        for (const QWidget *holder = navigator->parentWidget(); holder && holder != shown; holder = holder->parentWidget()) {
+            if (qobject_cast<const toolkit::Navigator *>(holder))
+                return false;
+        }
+        return true;
+    });
+    if (root == navigators.cend())
+        return {};
+    // The top page, and what lies over it: the routes above it draw over it.
+    const QList<toolkit::Route *> &routes = (*root)->routes();
+    for (qsizetype at = routes.size() - 1; at >= 0; --at) {
+        if (!routes.at(at)->opaque())
+            continue;
+        const auto *pageRoute = qobject_cast<const toolkit::PageRoute *>(routes.at(at));
+        const QWidget *page = pageRoute ? pageRoute->page() : nullptr;
+        if (!page || typeid(*page) != typeid(QWidget))
+            return {};
+        // A bare widget: what it shows is parts placed on it, or a layer over it.
+        QString over;
+        for (qsizetype above = at + 1; above < routes.size() && over.isEmpty(); ++above) {
+            if (const auto *modal = qobject_cast<const toolkit::ModalRoute *>(routes.at(above)); modal && modal->content())
+                over = reachability::describe(modal->content());
+        }
+        if (!over.isEmpty())
+            return QStringLiteral("%1 drawn over no page: the window's page under it is a bare QWidget, not a screen").arg(over);
+        const QList<QWidget *> parts = page->findChildren<QWidget *>(QString(), Qt::FindDirectChildrenOnly);
+        const auto part = std::find_if(parts.cbegin(), parts.cend(), [page](const QWidget *child) { return child->isVisibleTo(page); });
+        if (part != parts.cend())
+            return QStringLiteral("%1 drawn on no page: the window's page is a bare QWidget holding parts, not a screen").arg(reachability::describe(*part));
+        return {};
+    }
+    return {};
+}
+
+QStringList windowFaults(QWidget *shown, const QString &picture)
+{
+    if (isFixture(picture))
+        return {};
+    QStringList faults;
+    for (const QString &fault : {windowChromeFault(shown), bottomTabFault(shown), overNothingFault(shown)}) {
+        if (!fault.isEmpty())
+            faults.append(fault);
+    }
+    return faults;
 }
 
 QString windowChromeFault(QWidget *shown)

@@ -29,4 +29,15 @@ QString windowChromeFault(QWidget *shown);
 // always meets it between the player bar and the bottom tabs.
 QString bottomTabFault(QWidget *shown);
 
+// Why a picture taken of shown is not the listener's window (empty when it is): a panel, a
+// sheet or a dialog drawn over nothing. The listener meets each over the screen that opens
+// it, so the page under everything the window shows (the root navigator's top page) is one
+// of the application's screens, never a bare widget that only holds parts placed by hand.
+QString overNothingFault(QWidget *shown);
+
+// The faults of a picture of the whole window (the title bar, the bottom tabs under a tab's
+// page, no part over nothing), one line each; none for a fixture (see isFixture), which is
+// drawn on its own on purpose.
+QStringList windowFaults(QWidget *shown, const QString &picture);
+
 } // namespace gallery

@@ -5,6 +5,7 @@
 #include "app/controllers/controller_control_slide_chat.h"
 #include "app/managers/manager_auth.h"
 #include "app/managers/manager_my_data.h"
+#include "app/managers/setting_register.h"
 #include "app/managers/sign_in_service.h"
 #include "app/routes/route_my.h"
 #include "app/routes/route_my_history.h"
@@ -14,7 +15,6 @@
 #include "app/widgets/my/my_text_reply_dialog.h"
 #include "app/widgets/my/my_tiles.h"
 #include "app/widgets/my/tile_my_text.h"
-#include "platform/platform_services.h"
 #include "tests/gallery/gallery_app_shell.h"
 #include "tests/gallery/gallery_demo_member.h"
 #include "tests/gallery/gallery_main_tabs.h"
@@ -41,7 +41,7 @@ void asMember(GalleryAppShell &shell, int userNo)
 
 int storedChats()
 {
-    return int(platform::preferences().getStringList(QStringLiteral("chatList")).value_or(QStringList()).size());
+    return int(SettingRegister::sentChats.value().size());
 }
 
 // The demo member chats on the main screen as a listener does: types a line into the chat's

@@ -1,7 +1,8 @@
 #include "tests/gallery/gallery_picture.h"
 
 #include "app/widgets/controls/control_radio_player_marquee.h"
-#include "tests/gallery/gallery_captions.h"
+#include "tests/gallery/gallery_icon_checks.h"
+#include "tests/gallery/gallery_layer_checks.h"
 #include "tests/gallery/gallery_layout_checks.h"
 #include "tests/gallery/gallery_settle.h"
 #include "tests/support/reachability.h"
@@ -34,6 +35,7 @@ const IntendedReachException kIntendedReachExceptions[] = {
     // The open slide chat lies over the on-air page until it is pulled down again.
     {"chat-slot_open", "onairChannelPage0: covered by qt_scrollarea_viewport"},
     {"chat-slide_open", "onairChannelPage1: covered by qt_scrollarea_viewport"},
+    {"chat-slot_open_360x640", "onairChannelPage0: covered by qt_scrollarea_viewport"},
     {"chat-slot_emoji", "onairChannelPage0: covered by QLabel in emojiPreview"},
     // At 360 x 640 the chat's panel lies over the lower half of the on-air page, whose height
     // leaves it no room below the programme's picture; the title and the live icons stay clear.
@@ -58,6 +60,13 @@ const IntendedReachException kIntendedReachExceptions[] = {
     {"podcast_player-replies", "^seeAll"},
     {"podcast_player-replies", "^TilePodcastSquare: covered by "},
     {"podcast_player-replies", "^onairTab"},
+    // So does it over the episode list it was played from.
+    {"podcasts-episodes-playing", "^podcastItem"},
+    {"podcasts-episodes-playing", "^episodeList"},
+    {"podcasts-episodes-playing_liked", "^podcastItem"},
+    {"podcasts-episodes-playing_liked", "^episodeList"},
+    {"podcasts-episodes-player_replies", "^podcastItem"},
+    {"podcasts-episodes-player_replies", "^episodeList"},
     // The folded header stays pinned over the episode list: a row scrolled under it comes
     // back into reach as the list scrolls.
     {"podcasts-episodes-folded", "podcastItemPlay: covered by episodeListBack"},
@@ -132,19 +141,19 @@ void savePicture(QWidget *shown, const QString &path, Shows meant)
         if (!intended(picture, finding))
             run().unreachable.append(picture + QStringLiteral(": ") + finding);
     }
-    // Whatever the listener sees is seen in the window, under its title bar, and a bottom
-    // tab's page over the bottom tabs.
-    if (!isFixture(picture)) {
-        for (const QString &fault : {windowChromeFault(shown), bottomTabFault(shown)}) {
-            if (!fault.isEmpty())
-                run().layout.append(picture + QStringLiteral(": ") + fault);
-        }
-    }
+    // Whatever the listener sees is seen in the window, under its title bar, a bottom tab's
+    // page over the bottom tabs, and a panel or sheet over the screen that opens it.
+    for (const QString &fault : windowFaults(shown, picture))
+        run().layout.append(picture + QStringLiteral(": ") + fault);
     // A moment half way through a transition cuts what moves on purpose.
     if (meant != Shows::moment) {
         for (const QString &fault : layoutFaults(shown))
             run().layout.append(picture + QStringLiteral(": ") + fault);
     }
+    for (const QString &fault : coveringLayerFaults(shown))
+        run().layout.append(picture + QStringLiteral(": ") + fault);
+    for (const QString &fault : iconFaults(shown))
+        run().layout.append(picture + QStringLiteral(": ") + fault);
     if (afterPicture())
         afterPicture()(shown, picture);
 }

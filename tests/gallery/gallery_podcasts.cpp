@@ -1,6 +1,7 @@
 // The podcast lists and tiles in the gallery, each as the window shows it over the stand-in.
 #include "tests/gallery/gallery_podcasts.h"
 
+#include "app/controllers/controller_control_slide_player.h"
 #include "app/controllers/controller_floating_bottom_panel.h"
 #include "app/controllers/controller_route_onair.h"
 #include "app/managers/manager_auth.h"
@@ -17,22 +18,20 @@
 #include "app/widgets/controls/rozizi_image_view.h"
 #include "app/widgets/kit/async_content.h"
 #include "app/widgets/kit/fast_scroll_area.h"
+#include "app/widgets/panels/panel_pod_reply_list.h"
+#include "app/widgets/panels/panel_podcast_detail.h"
 #include "app/widgets/podcasts/tile_podcast_item.h"
-#include "app/widgets/podcasts/tile_podcast_listen.h"
-#include "app/widgets/podcasts/tile_podcast_program.h"
-#include "app/widgets/podcasts/tile_podcast_recommend.h"
-#include "app/widgets/podcasts/tile_podcast_square.h"
 #include "tests/gallery/gallery_app_shell.h"
 #include "tests/gallery/gallery_demo_member.h"
 #include "tests/gallery/gallery_main_tabs.h"
 #include "tests/gallery/gallery_state.h"
 #include "tests/support/test_helpers.h"
+#include "toolkit/modal_route.h"
 
-#include <QHBoxLayout>
 #include <QPointer>
 #include <QPushButton>
 #include <QScrollBar>
-#include <QVBoxLayout>
+#include <QTest>
 
 #include <algorithm>
 
@@ -62,24 +61,6 @@ RoutePodcastEpisodeList *showEpisodes(GalleryAppShell &shell, int progID)
     return list;
 }
 
-ModelPodcast samplePodcast(std::optional<int> saved = std::nullopt, std::optional<int> length = std::nullopt)
-{
-    ModelPodcast podcast;
-    podcast.progInfo.progID = kPagedProgramme;
-    podcast.progInfo.progName = QStringLiteral("아침 뉴스 브리핑");
-    podcast.progInfo.thumb = ModelPodcastProgram::imageUrl(QStringLiteral("pc_11003_t.jpg")); // the record keeps the full address
-    ModelPodcastEpisode episode;
-    episode.itemID = 30024;
-    episode.itemTitle = QStringLiteral("24회 오늘의 주요 뉴스와 날씨");
-    episode.duration = 4900;
-    episode.cntLike = 34;
-    episode.cntReply = 12;
-    podcast.itemList = {episode};
-    podcast.savedTime = saved;
-    podcast.playbackTime = length;
-    return podcast;
-}
-
 // The podcasts the demo member heard, as the podcast player keeps each episode when its
 // listening ends: the record it played, with where the listener stopped and its length.
 void listenedTo(MyDataManager &myData, const QList<ModelPodcast> &podcasts)
@@ -93,6 +74,129 @@ void listenedTo(MyDataManager &myData, const QList<ModelPodcast> &podcasts)
         podcast.savedTime = at % 2 == 0 ? length / (3 + int(at)) : 0; // 0: heard to the end
         testing_support::runTask(myData.addListenPodcast(podcast));
         ++at;
+    }
+}
+
+// A tap where the listener sees widget, through the window.
+void tapInWindow(GalleryAppShell &shell, QWidget *widget)
+{
+    if (!widget)
+        return;
+    QTest::mouseClick(shell.manager.windowHandle(), Qt::LeftButton, {}, widget->mapTo(&shell.manager, widget->rect().center()));
+    shell.settle();
+}
+
+// Whether the main screen's slide player stands open, once the shell's time let it come in.
+bool playerOpen(GalleryAppShell &shell, RouteMain *main)
+{
+    shell.settle(50);
+    const ControllerControlSlidePlayer &player = main->controllerControlSlidePlayer();
+    return player.panelPosition() == 1.0 && player.aniValue() == 1.0;
+}
+
+// A programme's episodes opened over the podcast page, and the row of one episode tapped to
+// play: the slide player opens on its details. Answers the main screen once it stands open.
+RouteMain *playFromEpisodes(GalleryAppShell &shell, int progID, int itemID, const QString &picture)
+{
+    const QPointer<RoutePodcastEpisodeList> list = showEpisodes(shell, progID);
+    // The main screen that holds the list.
+    RouteMain *main = nullptr;
+    for (QWidget *holder = list; holder && !main; holder = holder->parentWidget())
+        main = qobject_cast<RouteMain *>(holder);
+    const QList<TilePodcastItem *> rows = list ? list->rows() : QList<TilePodcastItem *>();
+    const auto row = std::find_if(rows.cbegin(), rows.cend(), [itemID](const TilePodcastItem *tile) { return tile->episode().itemID == itemID; });
+    if (!main || row == rows.cend()) {
+        noteMissingState(picture, QStringLiteral("the episode's row"));
+        return nullptr;
+    }
+    list->scrollArea()->ensureWidgetVisible(*row, 0, 200);
+    shell.settle(400);
+    tapInWindow(shell, (*row)->playButton());
+    if (!waitForState(shell, picture, QStringLiteral("the player open on the episode"), [&] {
+            const std::optional<PodcastPanelData> &playing = main->controllerControlSlidePlayer().podcastPanelData();
+            return playing && playing->episode.itemID == itemID && playerOpen(shell, main);
+        }))
+        return nullptr;
+    return main;
+}
+
+// The shown details panel of the slide player.
+PanelPodcastDetail *shownDetails(RouteMain *main)
+{
+    const QList<PanelPodcastDetail *> panels = main->findChildren<PanelPodcastDetail *>();
+    const auto shown = std::find_if(panels.cbegin(), panels.cend(), [](const PanelPodcastDetail *panel) { return panel->isVisible(); });
+    return shown == panels.cend() ? nullptr : *shown;
+}
+
+// Whether a reply list is shown with its replies loaded.
+bool repliesShown(const QWidget *holder)
+{
+    const QList<PanelPodReplyList *> lists = holder ? holder->findChildren<PanelPodReplyList *>() : QList<PanelPodReplyList *>();
+    return std::any_of(lists.cbegin(), lists.cend(), [](const PanelPodReplyList *list) {
+        const QList<AsyncContent *> bodies = list->findChildren<AsyncContent *>();
+        return list->isVisible() && std::none_of(bodies.cbegin(), bodies.cend(), [](const AsyncContent *body) { return body->state() == LoadState::loading; });
+    });
+}
+
+// Episodes played from their programme's list, as the demo member: the slide player open on
+// the details of one from the outside podcast host (its link, not liked), of one the member
+// liked, and on an episode's replies; and a programme's replies in their sheet over its list.
+void renderEpisodePlayer(const QString &outDir)
+{
+    const QString screen = QStringLiteral("podcasts");
+    GalleryAppShell shell(outDir);
+    const DemoMemberSignedIn member(shell);
+    const QList<ModelPodcast> liked = testing_support::runTask(shell.graph.root.myDataManager().getMyLikePodcastList());
+    const auto memberLikes = [&liked](int itemID) {
+        return std::any_of(liked.cbegin(), liked.cend(), [itemID](const ModelPodcast &podcast) {
+            return std::any_of(podcast.itemList.cbegin(), podcast.itemList.cend(),
+                               [itemID](const ModelPodcastEpisode &episode) { return episode.itemID == itemID; });
+        });
+    };
+    struct Played
+    {
+        int progID;
+        int itemID;
+        bool liked;
+        const char *state;
+    };
+    for (const Played &played : {Played{12010, 31006, false, "episodes-playing"}, Played{kPagedProgramme, 30024, true, "episodes-playing_liked"}}) {
+        const QString picture = screen + QLatin1Char('-') + QLatin1String(played.state);
+        if (memberLikes(played.itemID) != played.liked) {
+            noteMissingState(picture, QStringLiteral("an episode the demo member's likes fit"));
+            continue;
+        }
+        const QPointer<RouteMain> main = playFromEpisodes(shell, played.progID, played.itemID, picture);
+        if (main && waitForState(shell, picture, QStringLiteral("the like as the member's likes say"), [&] {
+                const PanelPodcastDetail *details = main ? shownDetails(main) : nullptr;
+                return details && details->isLiked() == played.liked;
+            }))
+            shell.shoot(screen, QLatin1String(played.state));
+    }
+
+    // The replies of an episode of the programme with short episodes, from the details' reply
+    // count.
+    const QString inPlayer = screen + QStringLiteral("-episodes-player_replies");
+    if (const QPointer<RouteMain> main = playFromEpisodes(shell, 14001, 34003, inPlayer)) {
+        PanelPodcastDetail *details = shownDetails(main);
+        tapInWindow(shell, details ? details->replyButton() : nullptr);
+        if (waitForState(shell, inPlayer, QStringLiteral("the episode's replies in the player"), [&] { return main && repliesShown(main); }))
+            shell.shoot(screen, QStringLiteral("episodes-player_replies"));
+    }
+
+    // The programme's replies from its list's "댓글", in their sheet over the list.
+    const QString sheet = screen + QStringLiteral("-episodes-replies_sheet");
+    if (const QPointer<RoutePodcastEpisodeList> list = showEpisodes(shell, 14001)) {
+        tapInWindow(shell, list->replyButton());
+        if (waitForState(shell, sheet, QStringLiteral("the programme's replies in their sheet"), [&] {
+                auto *route = qobject_cast<toolkit::ModalRoute *>(shell.root->currentRoute());
+                return route && repliesShown(route->content());
+            })) {
+            shell.settle(600);
+            shell.shoot(screen, QStringLiteral("episodes-replies_sheet"));
+        }
+        shell.root->maybePop();
+        shell.settle(600);
     }
 }
 
@@ -111,26 +215,6 @@ void renderPodcastListsGallery(const QString &outDir)
             shell.settle(400);
             shell.shoot(screen, QStringLiteral("episodes-folded"));
         }
-        // Every tile once, on one page.
-        shell.show([](const toolkit::AppContext &context) {
-            auto *page = new QWidget;
-            page->setAutoFillBackground(true);
-            auto *column = new QVBoxLayout(page);
-            column->setSpacing(0);
-            const ModelPodcast podcast = samplePodcast();
-            column->addWidget(new TilePodcastItem(context, podcast.itemList.first(), podcast.progInfo));
-            column->addWidget(new TilePodcastRecommend(context, podcast));
-            column->addWidget(new TilePodcastProgram(context, podcast.progInfo));
-            column->addWidget(new TilePodcastListen(context, samplePodcast(300, 600)));
-            auto *squares = new QHBoxLayout;
-            squares->addWidget(new TilePodcastSquare(context, podcast.progInfo));
-            squares->addWidget(new TilePodcastSquare(context, podcast.progInfo, podcast.itemList.first()));
-            squares->addStretch(1);
-            column->addLayout(squares);
-            column->addStretch(1);
-            return page;
-        });
-        shell.shoot(screen, QStringLiteral("tiles"));
         // A first page that failed.
         if (auto *list = showEpisodes(shell, kPagedProgramme)) {
             list->body()->setState(LoadState::error);
@@ -138,6 +222,7 @@ void renderPodcastListsGallery(const QString &outDir)
             shell.shoot(screen, QStringLiteral("episodes-error"), gallery::Shows::error);
         }
     }
+    renderEpisodePlayer(outDir);
     {
         // The on-air screen's podcast page with the stand-in's banners and recommendations, for
         // the demo member, as the main screen shows it under its channel tabs with the player
@@ -212,6 +297,18 @@ void renderPodcastListsGallery(const QString &outDir)
                     const RouteOnairPodcast *page = podcastPage();
                     return page && page->listenSection()->isVisible();
                 })) {
+                // The page's own rows of what the member heard, each with how far.
+                if (RouteOnairPodcast *page = podcastPage()) {
+                    // Its top just under the channel tabs that float over the page.
+                    const QWidget *window = page->window();
+                    const auto *tabs = main->findChild<QWidget *>(QStringLiteral("onairTab0"));
+                    const QWidget *top = tabs ? tabs : page->scrollArea()->viewport();
+                    const int under = top->mapTo(window, QPoint(0, tabs ? tabs->height() : 0)).y();
+                    QScrollBar *bar = page->scrollArea()->verticalScrollBar();
+                    bar->setValue(bar->value() + page->listenSection()->mapTo(window, QPoint(0, 0)).y() - under);
+                    shell.settle(400);
+                    shell.shoot(screen, QStringLiteral("page-listened"));
+                }
                 if (openListPage(shell, podcastPage()->seeAllButton(QStringLiteral("seeAllListen")), QStringLiteral("podcasts-listened")))
                     shell.shoot(screen, QStringLiteral("listened"));
                 main->navigator()->navigator()->maybePop();

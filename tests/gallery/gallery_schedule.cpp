@@ -1,73 +1,30 @@
-// The programme schedule and search, the programme tiles and the podcast panels in the
-// gallery, on the stand-in's servers in this process for the demo member.
+// The programme schedule and search in the gallery, on the main screen's schedule tab against
+// the stand-in's servers in this process for the demo member.
 #include "tests/gallery/gallery_schedule.h"
 
 #include "app/managers/manager_auth.h"
-#include "app/managers/manager_my_data.h"
 #include "app/routes/program_date_picker.h"
 #include "app/routes/route_program_list.h"
 #include "app/routes/route_program_search.h"
 #include "app/widgets/kit/expandable_row.h"
 #include "app/widgets/kit/fast_scroll_area.h"
 #include "app/widgets/kit/tab_strip.h"
-#include "app/widgets/panels/panel_pod_reply_list.h"
-#include "app/widgets/panels/panel_podcast_detail.h"
 #include "app/widgets/tiles/tile_program.h"
-#include "platform/platform_services.h"
-#include "tests/gallery/gallery_app_shell.h"
+#include "testkit/fake_http_server.h"
 #include "tests/gallery/gallery_main_tabs.h"
 #include "tests/gallery/gallery_state.h"
 #include "tests/support/test_helpers.h"
 #include "toolkit/fire_and_forget.h"
 
 #include <QCalendarWidget>
-#include <QHBoxLayout>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QScopeGuard>
-#include <QVBoxLayout>
 
-#include <algorithm>
-#include <stdexcept>
+#include <functional>
 
 namespace gallery {
-
-namespace {
-
-QWidget *whiteSheet()
-{
-    auto *page = new QWidget;
-    page->setAutoFillBackground(true);
-    QPalette palette = page->palette();
-    palette.setColor(QPalette::Window, Qt::white);
-    page->setPalette(palette);
-    return page;
-}
-
-// The programme's pictures are on the podcast image host (the stand-in's media server).
-ModelPodcastProgram podcastProgram(const QString &imageOrigin)
-{
-    ModelPodcastProgram program;
-    program.progID = 12010;
-    program.progName = QStringLiteral("주말 음악 여행");
-    program.img = imageOrigin + QStringLiteral("/img/pc_12010.jpg");
-    program.thumb = program.img;
-    return program;
-}
-
-ModelPodcastEpisode podcastEpisode(int itemID, const QString &streamUrl)
-{
-    ModelPodcastEpisode episode;
-    episode.itemID = itemID;
-    episode.itemTitle = QStringLiteral("%1회 바다로 가는 길").arg(itemID % 100);
-    episode.desc = QStringLiteral("여름 바다를 닮은 노래들과 함께 떠나는 음악 여행. 이번 회에는 청취자 여러분이 보내 주신 "
-                                  "여행 사연과 함께, 창문을 열고 듣기 좋은 노래를 골랐습니다.");
-    episode.cntReply = 12;
-    episode.streamUrl = streamUrl;
-    return episode;
-}
-
-} // namespace
 
 void renderScheduleGallery(const QString &outDir)
 {
@@ -110,6 +67,28 @@ void renderScheduleGallery(const QString &outDir)
             tiles.at(onAir)->row()->setExpanded(true);
             wait([tile = tiles.at(onAir)] { return !tile->isLoading(); });
             shell.shoot(QStringLiteral("schedule"), QStringLiteral("expanded"));
+            tiles.at(onAir)->row()->setExpanded(false);
+            shell.settle(600);
+        }
+    }
+    // A programme's songs that could not be had (the song lists fail from here on: no picture
+    // after this one opens them): the first channel's programme on air expanded.
+    list->tabs()->setCurrentIndex(0);
+    shell.settle(600);
+    shell.graph.standin.server(QStringLiteral("appData")).route(QStringLiteral("/50/02/GetInfo_Song_List.asp"), fakes::FakeReply::text("down", 500));
+    if (FastScrollArea *area = list->listArea(0)) {
+        const auto tiles = area->widget()->findChildren<TileProgram *>(QString(), Qt::FindDirectChildrenOnly);
+        const int onAir = list->onAirIndex(0);
+        if (onAir < tiles.size() && tiles.at(onAir)->expandIcon()) {
+            const QPointer<TileProgram> tile = tiles.at(onAir);
+            tile->row()->setExpanded(true);
+            wait([tile] { return !tile || !tile->isLoading(); });
+            shell.shoot(QStringLiteral("schedule"), QStringLiteral("songsFailed"), gallery::Shows::error);
+            if (tile)
+                tile->row()->setExpanded(false);
+            shell.settle(600);
+        } else {
+            noteMissingState(QStringLiteral("schedule-songsFailed"), QStringLiteral("a programme on air with songs on the first channel"));
         }
     }
 
@@ -140,106 +119,6 @@ void renderScheduleGallery(const QString &outDir)
     }
     backToTab(shell, main);
 
-    // Tiles on their own: a failed song list, a programme without home or songs, the squares.
-    const toolkit::AppContext context = shell.context();
-    const QString origin = shell.graph.standin.origin(QStringLiteral("appData")).toString();
-    shell.show([context](const toolkit::AppContext &) {
-        auto *page = whiteSheet();
-        auto *layout = new QVBoxLayout(page);
-        layout->setContentsMargins(0, 0, 0, 0);
-        ModelProgram program;
-        program.pid = 2005;
-        program.pName = QStringLiteral("런치 박스 라디오");
-        program.dispTime = QStringLiteral("12:00 ~ 14:00");
-        program.imgThumb = QStringLiteral("ch1_thumb.png");
-        program.useHome = 1;
-        program.music = 1;
-        SongListLoader failing = []() -> QCoro::Task<QList<ModelSong>> {
-            throw std::runtime_error("no reply");
-            co_return QList<ModelSong>{};
-        };
-        auto *failed = tileProgramProfile(1, context, failing, platform::clock().nowLocal(), true, program, {});
-        failed->setObjectName(QStringLiteral("galleryFailedTile"));
-        layout->addWidget(failed);
-        ModelProgram plain = program;
-        plain.pid = 2990;
-        plain.pName = QStringLiteral("특집 방송");
-        plain.imgThumb.clear();
-        plain.useHome = 0;
-        plain.music = 0;
-        layout->addWidget(tileProgramProfile(1, context, {}, platform::clock().nowLocal(), false, plain, {}));
-        auto *squares = new QHBoxLayout;
-        squares->setContentsMargins(16, 16, 16, 0);
-        for (const auto &[pid, name] : {std::pair{2005, "런치 박스 라디오"}, std::pair{1003, "정오의 희망곡"}}) {
-            ModelSubscribeProg subscription;
-            subscription.pid = pid;
-            subscription.progName = QString::fromUtf8(name);
-            subscription.thumb = pid == 2005 ? QStringLiteral("ch1_thumb.png") : QString();
-            squares->addWidget(tileProgramSubscribeSquare(context, subscription));
-        }
-        squares->addStretch(1);
-        layout->addLayout(squares);
-        layout->addStretch(1);
-        return page;
-    });
-    if (auto *failed = shell.root->findChild<TileProgram *>(QStringLiteral("galleryFailedTile"))) {
-        failed->row()->setExpanded(true);
-        shell.settle(600);
-    }
-    shell.shoot(QStringLiteral("schedule"), QStringLiteral("tiles"), gallery::Shows::error);
-
-    // The podcast detail panel for an episode the demo member has not liked (with the outside
-    // host's link), and for one it liked, each once the member's likes have been answered.
-    const QString podcastOrigin = shell.graph.standin.origin(QStringLiteral("podcast")).toString();
-    const QString imageOrigin = shell.graph.standin.origin(QStringLiteral("media")).toString();
-    const QList<ModelPodcast> liked = testing_support::runTask(context.get<MyDataManager>().getMyLikePodcastList());
-    for (const auto &[itemID, state] : {std::pair{31006, "podcastDetail"}, std::pair{30024, "podcastDetailLiked"}}) {
-        const bool likedOne = QString::fromLatin1(state) == QLatin1String("podcastDetailLiked");
-        const QString picture = QStringLiteral("schedule-") + QString::fromLatin1(state);
-        const bool memberLikes = std::any_of(liked.cbegin(), liked.cend(), [id = itemID](const ModelPodcast &podcast) {
-            return std::any_of(podcast.itemList.cbegin(), podcast.itemList.cend(),
-                               [id](const ModelPodcastEpisode &episode) { return episode.itemID == id; });
-        });
-        if (memberLikes != likedOne) {
-            gallery::waitForState(
-                shell, picture, QStringLiteral("an episode the demo member's likes fit"), [] { return false; }, 0);
-            continue;
-        }
-        const ModelPodcastEpisode episode =
-            podcastEpisode(itemID, podcastOrigin + QStringLiteral("/podcast/12010/%1.mp3%2").arg(itemID).arg(QString::fromLatin1(likedOne ? "" : "?from=podhost")));
-        PanelPodcastDetail *detail = nullptr;
-        shell.show([&](const toolkit::AppContext &) {
-            auto *page = whiteSheet();
-            auto *layout = new QVBoxLayout(page);
-            layout->setContentsMargins(0, 120, 0, 150);
-            layout->addWidget(detail = new PanelPodcastDetail(podcastProgram(imageOrigin), episode, context));
-            return page;
-        });
-        // clang-format off
-        if (detail && gallery::waitForState(shell, picture, QStringLiteral("the like as the member's likes say"),
-                                            [detail, likedOne] { return detail->isLiked() == likedOne; }))
-            // clang-format on
-            shell.shoot(QStringLiteral("schedule"), QString::fromLatin1(state));
-    }
-
-    // The reply panels: an episode's in the player's place, a programme's in its sheet (of a
-    // programme the stand-in has replies to).
-    shell.show([&](const toolkit::AppContext &) {
-        auto *page = whiteSheet();
-        auto *layout = new QVBoxLayout(page);
-        layout->setContentsMargins(0, 120, 0, 150);
-        layout->addWidget(new PanelPodReplyList(14001, 34003, imageOrigin + QStringLiteral("/img/pc_14001_t.jpg"), QStringLiteral("3회 1분 상식"),
-                                                QStringLiteral("1분 상식"), context, true));
-        return page;
-    });
-    shell.shoot(QStringLiteral("schedule"), QStringLiteral("podReplyInPlayer"));
-    QWidget *host = shell.show([](const toolkit::AppContext &) { return whiteSheet(); });
-    toolkit::fireAndForget(showPodcastReplyListPanel(host, context, imageOrigin + QStringLiteral("/img/pc_14001_t.jpg"), QString(), 14001,
-                                                     QStringLiteral("1분 상식")),
-                           QStringLiteral("gallery"));
-    shell.shoot(QStringLiteral("schedule"), QStringLiteral("podReplySheet"));
-    shell.root->maybePop();
-    shell.settle(600);
     AuthManager::setUserNo(0);
 }
 

@@ -1,5 +1,6 @@
 // The gallery's layout checks on planted pictures: each check must fail the fault it is for.
 #include "app/models/model_cs_question.h"
+#include "app/navigation/route_wrong_page.h"
 #include "app/routes/route_tips_list_p.h"
 #include "app/utils/rozizi_theme.h"
 #include "app/widgets/controls/rozizi_image_view.h"
@@ -11,9 +12,14 @@
 #include "tests/support/test_helpers.h"
 #include "tests/support/test_images.h"
 #include "tests/support/toolkit_grey.h"
+#include "toolkit/fire_and_forget.h"
+#include "toolkit/modal_route.h"
+#include "toolkit/navigator.h"
+#include "toolkit/page_route.h"
 
 #include <QApplication>
 #include <QCoreApplication>
+#include <QFrame>
 #include <QLabel>
 #include <QStyle>
 #include <QVBoxLayout>
@@ -220,6 +226,73 @@ TEST(GalleryLayoutChecks, ABottomTabsPageDrawnWithoutTheBottomTabsFails)
             EXPECT_TRUE(fault.isEmpty()) << qPrintable(fault);
         else
             EXPECT_TRUE(fault.startsWith(QString::fromUtf8(c.fault))) << qPrintable(fault);
+    }
+}
+
+// A panel or a sheet is met over the screen that opens it: drawn over a bare page (a window
+// with nothing under the part) it fails, unless the picture is marked a fixture; the same
+// part over one of the application's screens passes.
+TEST(GalleryLayoutChecks, APanelOrSheetDrawnOverNothingFailsUnlessAFixture)
+{
+    enum class Part {
+        panel, // a panel laid on the page
+        sheet  // a sheet pushed over it
+    };
+    struct Case
+    {
+        const char *what;
+        bool overAScreen;
+        Part part;
+        const char *picture;
+        const char *fault; // what the finding says, empty when it passes
+    };
+    const Case cases[] = {
+        {"a panel on a bare page", false, Part::panel, "planted-panel", "plantedPanel drawn on no page"},
+        {"a sheet over a bare page", false, Part::sheet, "planted-sheet", "plantedSheet drawn over no page"},
+        {"a panel on a bare page, marked a fixture", false, Part::panel, "kit-panel", ""},
+        {"a sheet over a bare page, marked a fixture", false, Part::sheet, "kit-sheet", ""},
+        {"a panel over a screen", true, Part::panel, "planted-panel", ""},
+        {"a sheet over a screen", true, Part::sheet, "planted-sheet", ""},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        toolkit::Navigator::Options options;
+        options.onGenerateRoute = [&c](const toolkit::RouteSettings &settings) -> toolkit::Route * {
+            return new toolkit::PageRoute(
+                [&c] {
+                    QWidget *page = c.overAScreen ? new RouteWrongPage : new QWidget;
+                    if (c.part == Part::panel) {
+                        auto *panel = new QFrame(page);
+                        panel->setObjectName(QStringLiteral("plantedPanel"));
+                        panel->setGeometry(0, 120, 432, 400);
+                    }
+                    return page;
+                },
+                settings);
+        };
+        auto *navigator = new toolkit::Navigator(options);
+        DeskTopWindowTitleBar window(navigator, {});
+        window.resize(432, 768);
+        window.show();
+        if (c.part == Part::sheet) {
+            toolkit::ModalRoute::Options below;
+            below.placement = toolkit::ModalRoute::Placement::bottom;
+            auto *sheet = new toolkit::ModalRoute(
+                [] {
+                    auto *content = new QLabel(QStringLiteral("시트"));
+                    content->setObjectName(QStringLiteral("plantedSheet"));
+                    return content;
+                },
+                below);
+            toolkit::fireAndForget(navigator->push(sheet), QStringLiteral("planted"));
+            ASSERT_TRUE(testing_support::waitUntil([sheet] { return sheet->content() != nullptr; }));
+        }
+        QCoreApplication::sendPostedEvents();
+        const QStringList faults = gallery::windowFaults(&window, QString::fromUtf8(c.picture));
+        if (*c.fault == '\0')
+            EXPECT_TRUE(faults.isEmpty()) << qPrintable(faults.join(QLatin1Char('\n')));
+        else
+            EXPECT_TRUE(faults.size() == 1 && faults.constFirst().startsWith(QString::fromUtf8(c.fault))) << qPrintable(faults.join(QLatin1Char('\n')));
     }
 }
 

@@ -6,12 +6,14 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <QUrl>
 
 #include <gtest/gtest.h>
 
 #include <unistd.h>
 
 #include <cstdio>
+#include <functional>
 
 namespace {
 
@@ -107,6 +109,57 @@ TEST(DesktopUrlLauncher, AFailedOpenerIsLoggedInOneLineAndWhatItStartsLivesOn)
             EXPECT_TRUE(lines.isEmpty()) << lines.join(QLatin1Char('\n')).toStdString();
             EXPECT_TRUE(testing_support::waitUntil([&] { return QFile::exists(wrote); }, 10000));
         }
+    }
+}
+
+// Pages, folders and files all go the one way: the system's opener gets the target as its one
+// argument, and a failure is answered false and logged in one line that names the target (a
+// page without its query), none of the opener's lines reaching the application's output. A
+// target of the wrong kind never reaches the opener.
+TEST(DesktopUrlLauncher, EveryKindGoesThroughTheOpenerAndAFailureIsOneLogLine)
+{
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("installer.exe"));
+    QFile(file).open(QIODevice::WriteOnly);
+    const QString folder = dir.filePath(QStringLiteral("녹음된 방송"));
+    ASSERT_TRUE(QDir().mkpath(folder));
+    platform::IUrlLauncher &launcher = platform::urlLauncher();
+    using Open = std::function<QCoro::Task<bool>()>;
+    const struct
+    {
+        const char *name;
+        Open open;
+        QString given; // what the opener gets; empty: it is never run
+        const char *named;
+    } cases[] = {
+        {"page", [&] { return launcher.launch(QUrl(QStringLiteral("https://example.test/event?id=7&token=secret"))); },
+         QStringLiteral("https://example.test/event?id=7&token=secret"), "could not open https://example.test/event: "},
+        {"folder", [&] { return launcher.openLocalFolder(folder); }, folder, "could not open 녹음된 방송: "},
+        {"file", [&] { return launcher.openLocalFile(file); }, file, "could not open installer.exe: "},
+        {"no web page", [&] { return launcher.launch(QUrl(QStringLiteral("file:///etc/passwd"))); }, QString(), nullptr},
+        {"a file as a folder", [&] { return launcher.openLocalFolder(file); }, QString(), nullptr},
+        {"a folder as a file", [&] { return launcher.openLocalFile(folder); }, QString(), nullptr},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        testing_support::FailingSystemOpener opener;
+        LogCapture log;
+        OwnOutput own;
+        const bool opened = testing_support::runTask(c.open());
+        const QByteArray output = own.written();
+        EXPECT_FALSE(opened);
+        EXPECT_EQ(QString::fromUtf8(opener.opened()), c.given);
+        EXPECT_FALSE(output.contains(testing_support::FailingSystemOpener::kLineEnd)) << output.toStdString();
+        const QStringList lines = log.plainLines().filter(QStringLiteral("UrlLauncher"));
+        if (!c.named) {
+            EXPECT_TRUE(lines.isEmpty()) << lines.join(QLatin1Char('\n')).toStdString();
+            continue;
+        }
+        ASSERT_EQ(lines.size(), 1) << lines.join(QLatin1Char('\n')).toStdString();
+        EXPECT_TRUE(lines.first().contains(QString::fromUtf8(c.named) + QStringLiteral("run-mailcap: 10: ")
+                                           + QLatin1String(testing_support::FailingSystemOpener::kLineEnd)))
+            << lines.first().toStdString();
+        EXPECT_FALSE(lines.first().contains(QStringLiteral("secret")));
     }
 }
 

@@ -401,7 +401,7 @@ class ThemeCheck(PlantedFaults, TreeCase):
                 font.setPixelSize(std::max(1, kLabelSize * width() / textWidth));
                 font.setPixelSize(m_style.labelSize);
                 m_icon->setIconSize(QSize(kIconSize, kIconSize));
-                m_title->setStyleSheet(u"color: white; %1;"_s.arg(RoziziTheme::fontSizeCss(width() * 0.07)));
+                m_title->setStyleSheet(u"QLabel { color: white; %1; }"_s.arg(RoziziTheme::fontSizeCss(width() * 0.07)));
             }
             """,
         "app/widgets/tile_sizes.h": "constexpr int kBadgeSize = 20;\n",
@@ -423,6 +423,30 @@ class ThemeCheck(PlantedFaults, TreeCase):
             }
             """,
         "tests/app/test_tile.cpp": 'QCOMPARE(label->styleSheet(), "color: #9e9e9e; font-size: 12px");\n',
+        # Style sheets that name their widget: written in the call, through a name, by a
+        # function of the file; one handed in from elsewhere is not followed.
+        "app/widgets/sheets.cpp": """\
+            QString skipStyle()
+            {
+                return QStringLiteral("QPushButton { border: none; }");
+            }
+            QLabel *plain(const QString &style)
+            {
+                auto *label = new QLabel;
+                label->setStyleSheet(style);
+                return label;
+            }
+            void Sheets::build()
+            {
+                const QString style = RoziziTheme::sheet(u"QLabel { color: @textHint; }"
+                                                         "QLabel:disabled { color: @line; }");
+                m_label->setStyleSheet(style);
+                m_skip->setStyleSheet(skipStyle());
+                m_page->setStyleSheet(QStringLiteral("#page { background: white; }"));
+                m_page->setStyleSheet(QString());
+                m_skip->setStyleSheet(m_skip->styleSheet() + u"QPushButton:hover { color: white; }"_s);
+            }
+            """,
         # The toolkit's palette holds what the toolkit draws; the application fills it in.
         "toolkit/toolkit_palette.h": "struct Palette { QColor barrier = QColor(0, 0, 0, 128); };\n",
         "toolkit/modal_route.cpp": """\
@@ -442,7 +466,7 @@ class ThemeCheck(PlantedFaults, TreeCase):
         "account/src/presentation/view/page.cpp": """\
             void Page::build()
             {
-                m_error->setStyleSheet(QStringLiteral("color: %1; %2;")
+                m_error->setStyleSheet(QStringLiteral("QLabel { color: %1; %2; }")
                                            .arg(auth_palette::css(AuthColor::failed), auth_palette::fontSizeCss(AuthText::caption)));
                 m_title->setText(u"<span style=\\"color:%1\\">VAV</span>"_s.arg(auth_palette::css(AuthColor::highlight)));
             }
@@ -450,6 +474,20 @@ class ThemeCheck(PlantedFaults, TreeCase):
     }
 
     FAULTS = [
+        ("a style sheet that names no widget", "app/widgets/tile.cpp",
+         'm_page->setStyleSheet(QStringLiteral("background: white;"));\n',
+         "app/widgets/tile.cpp:18: m_page->setStyleSheet(QStringLiteral(\"background: white;\"));  <- a style sheet that names no widget"),
+        ("a style sheet over two literals that names no widget", "app/widgets/tile.cpp",
+         'm_box->setStyleSheet(RoziziTheme::sheet(u"background: @line;"\n    " border: none;"));\n', "app/widgets/tile.cpp:18:"),
+        ("a style sheet set through a name", "app/widgets/sheets.cpp",
+         'void more()\n{\n    const QString plainStyle = u"color: white;"_s;\n    m_title->setStyleSheet(plainStyle);\n}\n',
+         "app/widgets/sheets.cpp:24: m_title->setStyleSheet(plainStyle);"),
+        ("declarations beside a block", "app/widgets/sheets.cpp",
+         'void more()\n{\n    const QString faded = u"color: white;"_s;\n    m_level->setStyleSheet(faded + u"QLabel { font-weight: bold; }"_s);\n}\n',
+         "app/widgets/sheets.cpp:24:"),
+        ("a style sheet a function of the file makes", "app/widgets/sheets.cpp",
+         'QString boxStyle()\n{\n    return QStringLiteral("border: 1px solid white;");\n}\nvoid more() { m_box->setStyleSheet(boxStyle()); }\n',
+         "app/widgets/sheets.cpp:25: void more() { m_box->setStyleSheet(boxStyle()); }"),
         ("a hex colour in a style sheet", "app/widgets/tile.cpp",
          'auto s = QStringLiteral("color: #9E9E9E;");\n', "app/widgets/tile.cpp:18:"),
         ("a short hex colour", "app/widgets/tile.cpp", 'auto s = u"background: #eee"_s;\n', "a hex colour"),
@@ -623,6 +661,8 @@ class ClangCheck(PlantedFaults, TreeCase):
         # A unity batch of the toolkit includes its sources by absolute path.
         "build/toolkit/Unity/unity_0_cxx.cxx": '#include "{root}/toolkit/badge.cpp"\n',
     }
+    # The translation units the build lists.
+    UNITS = ["app/widgets/tile.cpp", "build/toolkit/Unity/unity_0_cxx.cxx", "tests/app/test_tile.cpp"]
     HIDING_CLASS = "class Hiding : public QWidget\n{{\npublic:\n    {member}\n}};\n"
     FAULTS = [
         ("an accessor that hides QWidget::event", "app/widgets/tile.h",
@@ -645,9 +685,7 @@ class ClangCheck(PlantedFaults, TreeCase):
                     "command": f"/usr/bin/ccache /usr/bin/c++ -DDOD_TILE=1 -isystem {self.root}/system -I{self.root} "
                                f"-Wall -Wextra -Wduplicated-branches -Werror -std=gnu++20 -Winvalid-pch "
                                f"-include {self.root}/build/cmake_pch.hxx -MD -MT x.o -MF x.o.d -o x.o -c {source}"}
-        listing = [entry(os.path.join(self.root, "app/widgets/tile.cpp")),
-                   entry(os.path.join(self.root, "build/toolkit/Unity/unity_0_cxx.cxx")),
-                   entry(os.path.join(self.root, "tests/app/test_tile.cpp"))]
+        listing = [entry(os.path.join(self.root, unit)) for unit in self.UNITS]
         with open(os.path.join(self.root, "build", "compile_commands.json"), "w", encoding="utf-8") as out:
             json.dump(listing, out)
 
@@ -659,6 +697,403 @@ class ClangCheck(PlantedFaults, TreeCase):
         self.write({"tests/app/test_tile.cpp": self.CLEAN["tests/app/test_tile.cpp"] + self.HIDING_CLASS.format(
             member="int event() const;")})
         self.assertPasses(self.check(self.SCRIPT, self.root))
+
+
+class ClangStructure(ClangCheck):
+    """The rules read in clang's syntax tree: a view reaches the servers only through the
+    instances it is given, colours and font sizes come from the themes, and no task is
+    dropped where the compiler cannot see it. Each fault is planted in a form a developer
+    would write; the clean tree holds the forms that keep the rules."""
+    QT = {
+        "system/qcoro.h": """\
+            #pragma once
+            namespace QCoro {
+            template<typename T = void>
+            class Task
+            {
+            };
+            } // namespace QCoro
+            """,
+        "system/qcolor.h": """\
+            #pragma once
+            using QRgb = unsigned int;
+            namespace Qt {
+            enum GlobalColor { color0, color1, black, white, darkGray, gray, lightGray, red, transparent };
+            } // namespace Qt
+            class QColor
+            {
+            public:
+                enum Spec { Invalid, Rgb };
+                QColor() = default;
+                QColor(Qt::GlobalColor color);
+                QColor(int r, int g, int b, int a = 255);
+                QColor(QRgb rgb);
+                constexpr QColor(Spec spec, unsigned short a, unsigned short r, unsigned short g, unsigned short b)
+                    : m_spec(spec), m_parts{a, r, g, b} {}
+                static QColor fromRgb(int r, int g, int b, int a = 255);
+                static QColor fromRgba(QRgb rgba);
+                int red() const;
+                int green() const;
+                int blue() const;
+            private:
+                Spec m_spec = Invalid;
+                unsigned short m_parts[4] = {};
+            };
+            namespace QColorConstants {
+            constexpr QColor Black{QColor::Rgb, 0xffff, 0, 0, 0};
+            constexpr QColor Gray{QColor::Rgb, 0xffff, 0xa0a0, 0xa0a0, 0xa4a4};
+            namespace Svg {
+            constexpr QColor gray{QColor::Rgb, 0xffff, 0x8080, 0x8080, 0x8080};
+            } // namespace Svg
+            } // namespace QColorConstants
+            """,
+        "system/qfont.h": """\
+            #pragma once
+            class QString
+            {
+            public:
+                QString(const char *text);
+            };
+            class QFont
+            {
+            public:
+                enum Weight { Normal = 400, Bold = 700 };
+                QFont() = default;
+                QFont(const QString &family, int pointSize = -1, int weight = -1, bool italic = false);
+                void setPixelSize(int pixelSize);
+                int pixelSize() const;
+            };
+            inline int qRound(double d) { return int(d + 0.5); }
+            """,
+    }
+    CLEAN = dict(QT, **{
+        "build/cmake_pch.hxx": "#include <qcoro.h>\n",
+        "app/utils/rozizi_theme.h": """\
+            #pragma once
+            #include <qcolor.h>
+            #include <qfont.h>
+            // The theme writes its colours and sizes.
+            namespace RoziziTheme {
+            constexpr QRgb kTextHint = 0xFF9E9E9E;
+            constexpr int kCaption = 12;
+            inline QColor hint() { return QColor(0x9E, 0x9E, 0x9E); }
+            inline QString fontSizeCss(int pixels) { return QString("font-size"); }
+            } // namespace RoziziTheme
+            """,
+        "app/managers/manager_cs.h": """\
+            #pragma once
+            #include <qcoro.h>
+            class CsManager
+            {
+            public:
+                static int count();
+                static QCoro::Task<int> top();
+                QCoro::Task<int> getFaqList();
+            };
+            // Only static tasks: an instance holds nothing and reaches nothing.
+            class AlarmManager
+            {
+            public:
+                static QCoro::Task<int> stopperFetch();
+            };
+            """,
+        "app/controllers/podcast_lists.h": """\
+            #pragma once
+            #include <qcoro.h>
+            class PodcastLists
+            {
+            public:
+                static QCoro::Task<int> programs(int page);
+                static int title(int id);
+                QCoro::Task<void> reload();
+            };
+            """,
+        "app/services/podcast_service.h": """\
+            #pragma once
+            #include <qcoro.h>
+            namespace podcast_service {
+            QCoro::Task<int> top();
+            } // namespace podcast_service
+            """,
+        "app/widgets/tile.h": """\
+            #pragma once
+            #include "app/controllers/podcast_lists.h"
+            #include "app/managers/manager_cs.h"
+            #include "app/services/podcast_service.h"
+            #include "app/utils/rozizi_theme.h"
+            #include <algorithm>
+            #include <functional>
+            #include <memory>
+            #include <optional>
+            #include <vector>
+            class Context
+            {
+            public:
+                template<typename T>
+                T &get();
+            };
+            class Tile
+            {
+            public:
+                explicit Tile(Context &context);
+                QCoro::Task<int> ask();
+                void draw(double scale, int height, bool compact);
+            private:
+                Context &m_context;
+                CsManager *m_cs = nullptr;
+                std::weak_ptr<CsManager> m_shared;
+                std::unique_ptr<PodcastLists> m_lists;
+                AlarmManager m_alarms;
+                std::function<QCoro::Task<int>()> m_load;
+            };
+            """,
+        "app/widgets/tile.cpp": """\
+            #include "app/widgets/tile.h"
+            Tile::Tile(Context &context)
+                : m_context(context)
+                , m_cs(&context.get<CsManager>())
+                , m_lists(std::make_unique<PodcastLists>())
+                , m_load([this] { return m_cs->getFaqList(); })
+            {
+            }
+            QCoro::Task<int> Tile::ask()
+            {
+                CsManager &cs = m_context.get<CsManager>();
+                auto asked = cs.getFaqList();
+                auto reloaded = m_lists->reload();
+                const int count = CsManager::count() + PodcastLists::title(1);
+                (void)count;
+                return m_load();
+            }
+            void Tile::draw(double scale, int height, bool compact)
+            {
+                QColor white(Qt::white);
+                QColor clear = Qt::transparent;
+                QColor black = QColorConstants::Black;
+                QColor hint = QColor::fromRgba(RoziziTheme::kTextHint);
+                QColor halfway(white.red() / 2 + black.red() / 2, white.green(), hint.blue());
+                QFont font;
+                font.setPixelSize(RoziziTheme::kCaption);
+                font.setPixelSize(qRound(RoziziTheme::kCaption * scale));
+                font.setPixelSize(int(RoziziTheme::kCaption * 1.2));
+                font.setPixelSize(std::max(1, height / 20));
+                font.setPixelSize(compact ? font.pixelSize() - 1 : RoziziTheme::kCaption);
+                QFont title("Noto Sans", RoziziTheme::kCaption, QFont::Bold);
+                QString sheet = RoziziTheme::fontSizeCss(height / 7);
+                std::function<void()> plain = [] {};
+                std::function<QCoro::Task<int>()> kept = [] { return QCoro::Task<int>(); };
+            }
+            """,
+        "app/controllers/tile_controller.cpp": """\
+            #include "app/controllers/podcast_lists.h"
+            #include <functional>
+            #include <vector>
+            QCoro::Task<void> load();
+            class Loader
+            {
+            public:
+                QCoro::Task<void> reload();
+            };
+            void keep(std::vector<std::function<QCoro::Task<void>()>> &later)
+            {
+                later.push_back([] { return load(); });
+                later.emplace_back(&load);
+            }
+            """,
+        "toolkit/badge.cpp": """\
+            #include <qcolor.h>
+            void paintBadge(QColor &pen)
+            {
+                pen = QColor(Qt::black);
+            }
+            """,
+        "account/src/presentation/view/auth_palette.h": """\
+            #pragma once
+            enum class AuthText { caption, body };
+            namespace auth_palette {
+            constexpr int pixelSize(AuthText name) { return name == AuthText::caption ? 12 : 14; }
+            } // namespace auth_palette
+            """,
+        "account/src/presentation/view/auth_widgets.h": """\
+            #pragma once
+            #include "account/src/presentation/view/auth_palette.h"
+            #include <qfont.h>
+            QFont label(const char *text, int pixelSize = auth_palette::pixelSize(AuthText::body));
+            """,
+        "account/src/presentation/view/auth_widgets.cpp": """\
+            #include "account/src/presentation/view/auth_widgets.h"
+            QFont label(const char *text, int pixelSize)
+            {
+                QFont font(text);
+                font.setPixelSize(pixelSize);
+                return font;
+            }
+            """,
+        "account/src/presentation/view/page.cpp": """\
+            #include "account/src/presentation/view/auth_widgets.h"
+            void buildPage(int width)
+            {
+                label("hello", auth_palette::pixelSize(AuthText::caption));
+                label("hello");
+                label("hello", width / 20);
+            }
+            """,
+        # One unity batch of the product's other libraries.
+        "build/Unity/unity_0_cxx.cxx": "".join(f'#include "{{root}}/{source}"\n' for source in [
+            "app/controllers/tile_controller.cpp", "toolkit/badge.cpp", "account/src/presentation/view/auth_widgets.cpp",
+            "account/src/presentation/view/page.cpp"]),
+        # The tests may do what the product may not.
+        "tests/app/test_tile.cpp": """\
+            #include "app/widgets/tile.h"
+            void plantedInATest(double scale)
+            {
+                CsManager manager;
+                auto top = CsManager::top();
+                QColor grey = QColorConstants::Gray;
+                QFont font;
+                font.setPixelSize(qRound(13 * scale));
+                std::function<void()> dropped = [] { return CsManager::top(); };
+            }
+            """,
+    })
+    UNITS = ["app/widgets/tile.cpp", "build/Unity/unity_0_cxx.cxx", "tests/app/test_tile.cpp"]
+    VIEW = "app/widgets/tile.cpp"
+    CONTROLLER = "app/controllers/tile_controller.cpp"
+    OWN = "of its own"
+    STATIC = "a static that reaches the server"
+    DROPPED = "<- a task dropped unseen"
+    FUNCTION = "void planted(CsManager &given, double scale, int size)\n{{\n    {0}\n}}\n"
+
+    # (what, file, code planted in it, what the check says on one of the code's lines)
+    FAULTS = [
+        # A view makes a manager with tasks of its own, in any storage or wrapper.
+        ("a static manager", VIEW, FUNCTION.format("static CsManager manager;"),
+         "makes a CsManager of its own (manager), whose tasks reach the server"),
+        ("a manager copied from a temporary", VIEW, FUNCTION.format("auto m = CsManager();"),
+         f"makes a CsManager {OWN} (CsManager())"),
+        ("a temporary manager asked at once", VIEW, FUNCTION.format("auto faq = CsManager{}.getFaqList();"),
+         f"makes a CsManager {OWN} (auto faq = CsManager{{}}.getFaqList();)"),
+        ("a manager through an alias", VIEW, "using Cs = CsManager;\n" + FUNCTION.format("Cs cs;"),
+         f"makes a CsManager {OWN} (Cs cs;)"),
+        ("a manager on the heap", VIEW, FUNCTION.format("auto *cs = new CsManager;"), f"makes a CsManager {OWN} (CsManager)"),
+        ("a shared manager of an alias", VIEW, "using M = CsManager;\n" + FUNCTION.format("auto cs = std::make_shared<M>();"),
+         f"makes a CsManager {OWN} (auto cs = std::make_shared<M>();)"),
+        ("a copy of the manager it was given", VIEW, FUNCTION.format("CsManager mine = given;"),
+         f"makes a CsManager {OWN} (given)"),
+        ("a manager from a function that returns one", VIEW,
+         "CsManager freshManager();\n" + FUNCTION.format("auto cs = freshManager();"), f"makes a CsManager {OWN} (freshManager())"),
+        ("a mutable member", "app/widgets/tile.h", "struct TileCache\n{\n    mutable CsManager cs;\n};\n",
+         f"makes a CsManager {OWN} (mutable CsManager cs)"),
+        ("a member in an optional", "app/widgets/tile.h", "struct TileLater\n{\n    std::optional<CsManager> cs;\n};\n",
+         f"makes a CsManager {OWN} (std::optional<CsManager> cs)"),
+        ("a list of managers", "app/widgets/tile.h", "struct TileAll\n{\n    std::vector<CsManager> all;\n};\n",
+         f"makes a CsManager {OWN} (std::vector<CsManager> all)"),
+        ("a class of the view derived from a manager", "app/widgets/tile.h", "class TileCs : public CsManager\n{\n};\n",
+         f"makes a CsManager {OWN} (class TileCs : public CsManager)"),
+        # A view names a task without an instance it holds.
+        ("a static task through an alias", VIEW, "using M = CsManager;\n" + FUNCTION.format("auto top = M::top();"),
+         f"calls M::top, {STATIC}"),
+        ("a static task through a function pointer", VIEW,
+         FUNCTION.format("auto load = &CsManager::top;\n    auto top = load();"), f"calls CsManager::top, {STATIC}"),
+        ("a static task wrapped in a std::function", VIEW,
+         FUNCTION.format("std::function<QCoro::Task<int>(int)> load = &PodcastLists::programs;"),
+         f"calls PodcastLists::programs, {STATIC}"),
+        ("a static task on the instance it was given", VIEW, FUNCTION.format("auto top = given.top();"),
+         f"calls given.top, {STATIC}"),
+        ("a static task in a lambda", VIEW, FUNCTION.format("auto later = [] { return PodcastLists::programs(1); };"),
+         f"calls PodcastLists::programs, {STATIC}"),
+        ("a static task in a macro", VIEW, "#define TILE_FAQ() CsManager::top()\n" + FUNCTION.format("auto top = TILE_FAQ();"),
+         STATIC),
+        ("a service's free task", VIEW, FUNCTION.format("auto top = podcast_service::top();"),
+         f"calls podcast_service::top, {STATIC}"),
+        ("a static task of a manager with no instance tasks", VIEW,
+         FUNCTION.format("auto stopper = AlarmManager::stopperFetch();"), f"calls AlarmManager::stopperFetch, {STATIC}"),
+        # Colours and font sizes of the code's own.
+        ("one of Qt's colour constants", VIEW, FUNCTION.format("QColor c = QColorConstants::Gray;"),
+         "QColor c = QColorConstants::Gray;  <- a colour of Qt's own (QColorConstants::Gray); name it in RoziziTheme"),
+        ("an SVG colour constant", VIEW, FUNCTION.format("QColor c = QColorConstants::Svg::gray;"),
+         "a colour of Qt's own (QColorConstants::Svg::gray)"),
+        ("a Qt colour by its enum's name", VIEW, FUNCTION.format("QColor c = Qt::GlobalColor::darkGray;"),
+         "a colour of Qt's own (Qt::GlobalColor::darkGray)"),
+        ("a Qt colour through using enum", VIEW, FUNCTION.format("using enum Qt::GlobalColor;\n    QColor c(lightGray);"),
+         "a colour of Qt's own (lightGray)"),
+        ("a number cast to a Qt colour", VIEW, FUNCTION.format("QColor c(static_cast<Qt::GlobalColor>(5));"),
+         "a colour of Qt's own (static_cast<Qt::GlobalColor>(5))"),
+        ("a colour of an enum", VIEW, "enum Shade : QRgb { grey = 10395294 };\n" + FUNCTION.format("QColor c(grey);"),
+         "QColor c(grey);  <- a colour of constants"),
+        ("a named grey channel", VIEW, "constexpr int kGrey = 158;\n" + FUNCTION.format("QColor c(kGrey, kGrey, kGrey);"),
+         "<- a colour of constants (c(kGrey, kGrey, kGrey); the number is at app/widgets/tile.cpp:"),
+        ("a channel of a struct's constant", VIEW, "struct Shades\n{\n    static constexpr int grey = 158;\n};\n"
+         + FUNCTION.format("auto c = QColor::fromRgb(Shades::grey, Shades::grey, Shades::grey);"),
+         "static constexpr int grey = 158;); name it in RoziziTheme"),
+        ("a size floored by a number", VIEW, FUNCTION.format("QFont font;\n    font.setPixelSize(std::max(11, size));"),
+         "font.setPixelSize(std::max(11, size));  <- a font size of its own"),
+        ("a size chosen between numbers", VIEW,
+         FUNCTION.format("QFont font;\n    font.setPixelSize(size > 100 ? 12 : RoziziTheme::kCaption);"),
+         "<- a font size of its own (font.setPixelSize(size > 100 ? 12 : RoziziTheme::kCaption))"),
+        ("a constant scaled into a size", VIEW, "constexpr int kTitle = 20;\n"
+         + FUNCTION.format("QFont font;\n    font.setPixelSize(qRound(kTitle * scale));"),
+         "constexpr int kTitle = 20;); take it from RoziziTheme"),
+        ("a size from a member's initial value", VIEW, "struct TileStyle\n{\n    int labelSize = 12;\n};\n"
+         + FUNCTION.format("QFont font;\n    font.setPixelSize(TileStyle().labelSize);"), "int labelSize = 12;); take it"),
+        ("a QFont's size from an enum", VIEW, "enum { kTitleSize = 18 };\n" + FUNCTION.format('QFont title("Noto", kTitleSize);'),
+         "<- a font size of its own (title("),
+        ("a size from a #define", VIEW, "#define TILE_TITLE_SIZE 20\n"
+         + FUNCTION.format("QFont font;\n    font.setPixelSize(TILE_TITLE_SIZE);"), "setPixelSize(TILE_TITLE_SIZE);  <- a font size"),
+        ("a style sheet's size scaled by a whole number", VIEW,
+         FUNCTION.format("QString sheet = RoziziTheme::fontSizeCss(qRound(scale * 14));"),
+         "fontSizeCss(qRound(scale * 14));  <- a font size"),
+        ("a number handed to a function that sets a size", "account/src/presentation/view/page.cpp",
+         'void buildOther()\n{\n    label("hello", 15);\n}\n',
+         'label("hello", 15);  <- a font size of its own (label("hello", 15)); take it from the account package\'s palette '
+         "(account/src/presentation/view/auth_palette.h): label hands its pixelSize on to a font size"),
+        ("a number as the default of a size parameter", "account/src/presentation/view/auth_widgets.h",
+         "QFont caption(const char *text, int size = 13);\ninline QFont caption(const char *text, int size)\n"
+         "{\n    QFont font(text);\n    font.setPixelSize(size);\n    return font;\n}\n",
+         "QFont caption(const char *text, int size = 13);  <- a font size of its own (int size = 13: caption hands its size"),
+        ("one of Qt's colours in the toolkit", "toolkit/badge.cpp", "void paintAlarm(QColor &pen)\n{\n    pen = Qt::red;\n}\n",
+         "pen = Qt::red;  <- a colour of Qt's own (Qt::red); name it in the toolkit's palette"),
+        # Tasks dropped where the compiler cannot see them.
+        ("a coroutine lambda kept as a std::function<void()>", CONTROLLER,
+         "std::function<void()> later = [] { return load(); };\n", f"std::function<void()> later = [] {{ return load(); }};  {DROPPED}"),
+        ("a coroutine pushed into a list of plain callbacks", CONTROLLER,
+         "void queue(std::vector<std::function<void()>> &later)\n{\n    later.push_back([] { return load(); });\n}\n",
+         f"later.push_back([] {{ return load(); }});  {DROPPED}"),
+        ("a coroutine emplaced into a list of plain callbacks", CONTROLLER,
+         "void queue(std::vector<std::function<void()>> &later)\n{\n    later.emplace_back(&load);\n}\n",
+         f"later.emplace_back(&load);  {DROPPED}"),
+        ("a member coroutine as a plain callback", CONTROLLER, "std::function<void(Loader &)> later = &Loader::reload;\n",
+         f"&Loader::reload;  {DROPPED}"),
+        ("a kept task's function made a plain one", CONTROLLER,
+         "std::function<QCoro::Task<void>()> kept = &load;\nstd::function<void()> lost = kept;\n",
+         f"std::function<void()> lost = kept;  {DROPPED}"),
+        ("a task cast to void", CONTROLLER, "void drop()\n{\n    auto pending = load();\n    (void)pending;\n}\n",
+         f"(void)pending;  {DROPPED}"),
+    ]
+
+    def test_each_planted_fault_fails(self):
+        # Every fault at once, each in a namespace of its own, as one read of the tree takes
+        # seconds: each must be named on a line of its own code.
+        files = dict(self.CLEAN)
+        lines = {}
+        for index, (name, path, text, expected) in enumerate(self.FAULTS):
+            first = files.get(path, "").count("\n") + 2
+            files[path] = files.get(path, "") + f"namespace planted{index} {{\n{text}}}\n"
+            lines[name] = range(first, first + text.count("\n"))
+        self.write(files)
+        result = self.check(self.SCRIPT, self.root)
+        self.assertNotEqual(result.returncode, 0, result.stdout + result.stderr)
+        said = result.stdout.splitlines()
+        for name, path, text, expected in self.FAULTS:
+            with self.subTest(name):
+                self.assertTrue(any(expected in line and any(line.startswith(f"{path}:{number}:") for number in lines[name])
+                                    for line in said), f"{path}: {expected}\n" + result.stdout + result.stderr)
+        # The faults are all there is: each line the check names is a planted one's.
+        planted = {(path, number) for name, path, _, _ in self.FAULTS for number in lines[name]}
+        for line in said:
+            with self.subTest(line):
+                path, number = line.split(":")[:2]
+                self.assertIn((path, int(number)), planted)
 
 
 class FormatCheck(TreeCase):
@@ -702,6 +1137,17 @@ class FormatCheck(TreeCase):
         self.commit("mended", "app/bad.cpp")
         self.assertEqual(self.format("--check").returncode, 0, self.format("--check").stderr)
         self.assertEqual(self.format("--changed", base).returncode, 0)
+
+    def test_every_form_of_a_cpp_file_is_read(self):
+        forms = ["cpp", "cc", "cxx", "c", "h", "hpp", "hh", "hxx", "ipp", "inl"]
+        base = self.git("rev-parse", "HEAD")
+        self.write({f"app/bad.{form}": self.UNFORMATTED for form in forms})
+        self.commit("one of each", *(f"app/bad.{form}" for form in forms))
+        checked, changed = self.format("--check"), self.format("--changed", base)
+        for form in forms:
+            with self.subTest(form):
+                self.assertFailsNaming(checked, f"app/bad.{form}:1")
+                self.assertFailsNaming(changed, f"app/bad.{form}")
 
     def test_the_last_commit_fails_on_a_line_it_left_unformatted(self):
         self.write({"app/good.cpp": self.FORMATTED})

@@ -28,6 +28,8 @@ void FakeMediaPlayer::open(const platform::MediaSource &source)
 void FakeMediaPlayer::play()
 {
     calls.append(QStringLiteral("play"));
+    if (m_state.completed)
+        return; // the stream of an ended source is over
     if (!(foldsOpening && m_outcomePending))
         setState({true, m_state.seekable, false, false});
 }
@@ -48,6 +50,8 @@ void FakeMediaPlayer::stop()
 void FakeMediaPlayer::seek(qint64 positionMs)
 {
     calls.append(QStringLiteral("seek %1").arg(positionMs));
+    if (m_state.completed)
+        return; // the stream of an ended source is over
     seeks.append(positionMs);
     m_position = positionMs;
     setState({m_state.playing, m_state.seekable, false, m_state.failed});

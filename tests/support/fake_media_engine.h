@@ -14,6 +14,8 @@ namespace fakes {
 // A media player that plays nothing: it records every call ("open <address>", "play",
 // "pause", "stop", "seek <ms>") and its state, position and duration are what the test
 // sets. Opening starts playing at 0 and, unless told otherwise, makes the source seekable.
+// As libVLC's, a source that played to its end (complete) still says whether it is seekable,
+// but neither plays nor moves again until it is opened anew: a seek of it is not in seeks.
 class FakeMediaPlayer final : public platform::IMediaPlayer
 {
     Q_OBJECT

@@ -12,18 +12,20 @@ FakeUrlLauncher::~FakeUrlLauncher()
     platform::installUrlLauncher(nullptr);
 }
 
-bool FakeUrlLauncher::launch(const QUrl &url)
+QCoro::Task<bool> FakeUrlLauncher::open(QString target, Target kind)
 {
-    if (!canLaunch(url))
-        return false;
-    launched.append(url);
-    return true;
-}
-
-QCoro::Task<bool> FakeUrlLauncher::openLocalFile(QString absolutePath)
-{
-    openedFiles.append(absolutePath);
-    co_return openFileResult;
+    switch (kind) {
+    case Target::webPage:
+        launched.append(QUrl(target));
+        co_return opens;
+    case Target::folder:
+        openedFolders.append(target);
+        co_return opens;
+    case Target::file:
+        openedFiles.append(target);
+        co_return openFileResult;
+    }
+    co_return false;
 }
 
 bool FakeUrlLauncher::openStartupAppsSettings()
@@ -31,12 +33,6 @@ bool FakeUrlLauncher::openStartupAppsSettings()
     if (!startupAppsSettings)
         return false;
     openedSystemPages.append(QString::fromLatin1(kStartupAppsSettings));
-    return true;
-}
-
-bool FakeUrlLauncher::openLocalFolder(const QString &absolutePath)
-{
-    openedFolders.append(absolutePath);
     return true;
 }
 

@@ -8,8 +8,8 @@
 
 namespace fakes {
 
-// A browser that opens nothing: it records every address it was asked to open. Installed
-// as the platform's while it lives.
+// A system that opens nothing: it records every page, folder and file it was asked to open.
+// Installed as the platform's while it lives.
 class FakeUrlLauncher final : public platform::IUrlLauncher
 {
 public:
@@ -18,21 +18,22 @@ public:
     FakeUrlLauncher(const FakeUrlLauncher &) = delete;
     FakeUrlLauncher &operator=(const FakeUrlLauncher &) = delete;
 
-    bool launch(const QUrl &url) override;
-    // Records the path and answers openFileResult; nothing is ever run.
-    QCoro::Task<bool> openLocalFile(QString absolutePath) override;
     // Answer startupAppsSettings; opening records the address.
     bool canOpenStartupAppsSettings() const override { return startupAppsSettings; }
     bool openStartupAppsSettings() override;
-    // Records the path and answers true; nothing is opened.
-    bool openLocalFolder(const QString &absolutePath) override;
 
+    // What each kind was asked to open; nothing is ever run. A page or folder answers opens,
+    // a file openFileResult.
     QList<QUrl> launched;
     QStringList openedFiles;
+    bool opens = true;
     bool openFileResult = true;
     bool startupAppsSettings = true;
     QStringList openedSystemPages;
     QStringList openedFolders;
+
+protected:
+    QCoro::Task<bool> open(QString target, Target kind) override;
 };
 
 } // namespace fakes

@@ -43,6 +43,31 @@ void ScriptedOpener::go() const
     QFile(m_dir.filePath(QStringLiteral("go"))).open(QIODevice::WriteOnly);
 }
 
+FailingSystemOpener::FailingSystemOpener()
+    : m_path(qgetenv("PATH"))
+{
+    QFile script(m_dir.filePath(QString::fromLatin1(platform::DesktopUrlLauncher::kSystemOpener)));
+    script.open(QIODevice::WriteOnly);
+    script.write("#!/bin/sh\nprintf '%s' \"$1\" > '" + m_dir.filePath(QStringLiteral("opened")).toUtf8() + "'\n"
+                                                                                                           "for n in $(seq 1 10); do echo \"xdg-open: 882: $n: "
+                 + QByteArray(kLineEnd) + "\"; echo \"run-mailcap: $n: " + QByteArray(kLineEnd)
+                 + "\" >&2; done\nexit 3\n");
+    script.close();
+    script.setPermissions(script.permissions() | QFileDevice::ExeOwner);
+    qputenv("PATH", m_dir.path().toLocal8Bit() + ':' + m_path);
+    platform::installUrlLauncher(nullptr);
+}
+
+FailingSystemOpener::~FailingSystemOpener()
+{
+    qputenv("PATH", m_path);
+}
+
+QByteArray FailingSystemOpener::opened() const
+{
+    return readFile(m_dir.filePath(QStringLiteral("opened")));
+}
+
 NoProgramsOnPath::NoProgramsOnPath()
     : m_path(qgetenv("PATH"))
 {

@@ -26,6 +26,27 @@ private:
     platform::DesktopUrlLauncher m_launcher;
 };
 
+// The system's opener (xdg-open) on the search path stood in for by a script that fails as
+// one that finds no program does: twenty lines on its output and error, then exit status 3.
+// While it lives the platform's own launcher is the installed one, and it finds the script.
+class FailingSystemOpener
+{
+public:
+    FailingSystemOpener();
+    ~FailingSystemOpener();
+    FailingSystemOpener(const FailingSystemOpener &) = delete;
+    FailingSystemOpener &operator=(const FailingSystemOpener &) = delete;
+
+    // What it was asked to open.
+    QByteArray opened() const;
+    // The lines it writes, each ending in this text.
+    static constexpr auto kLineEnd = "browser not found";
+
+private:
+    QTemporaryDir m_dir;
+    QByteArray m_path;
+};
+
 // A machine without any program on its search path (PATH names an empty folder) as long as
 // it lives: the system's opener, say, is not installed.
 class NoProgramsOnPath

@@ -4,6 +4,7 @@
 #include "toolkit/bounded_line_edit.h"
 #include "toolkit/others_text.h"
 #include "toolkit/plain_text_input.h"
+#include "toolkit/sent_text.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -11,8 +12,10 @@
 #include <QElapsedTimer>
 #include <QFontMetrics>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
 #include <QMimeData>
+#include <QPlainTextEdit>
 #include <QTest>
 #include <QThread>
 #include <QVBoxLayout>
@@ -297,4 +300,46 @@ TEST(ClipboardSilence, ThreePastesFromAnOwnerThatDoesNotAnswerWaitOnce)
     w.field->end(false);
     w.paste();
     EXPECT_EQ(w.field->text(), QStringLiteral("kept new"));
+}
+
+// Once a send was made only what it sent leaves the field: what the listener typed while it
+// went stays, and a text rewritten meanwhile is kept whole. The field's cursor stays in what
+// the listener typed.
+TEST(SentText, OnlyWhatWasSentLeavesTheField)
+{
+    struct Case
+    {
+        const char *name;
+        QString typed;
+        QString sent;
+        QString left;
+    };
+    const Case cases[] = {
+        {"nothing typed since", QStringLiteral("안녕"), QStringLiteral("안녕"), QString()},
+        {"typed on after it", QStringLiteral("안녕하세요 또"), QStringLiteral("안녕하세요"), QStringLiteral("또")},
+        {"typed on without a space", QStringLiteral("AB"), QStringLiteral("A"), QStringLiteral("B")},
+        {"blanks around what was sent", QStringLiteral("  ㅋㅋ \n다음"), QStringLiteral("ㅋㅋ"), QStringLiteral("다음")},
+        {"sent with blanks, the field trimmed", QStringLiteral("ㅋㅋ"), QStringLiteral(" ㅋㅋ\n"), QString()},
+        {"cleared and typed anew", QStringLiteral("B"), QStringLiteral("A"), QStringLiteral("B")},
+        {"rewritten meanwhile", QStringLiteral("안녕하세여"), QStringLiteral("안녕하세요"), QStringLiteral("안녕하세여")},
+        {"an emoji alone was sent", QStringLiteral("B"), QString(), QStringLiteral("B")},
+    };
+    QPlainTextEdit many;
+    QLineEdit one;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        many.setPlainText(c.typed);
+        QTextCursor end = many.textCursor();
+        end.movePosition(QTextCursor::End);
+        many.setTextCursor(end);
+        EXPECT_EQ(toolkit::sent_text::take(&many, c.sent), c.left.isEmpty());
+        EXPECT_EQ(many.toPlainText(), c.left);
+        EXPECT_EQ(many.textCursor().position(), c.left.size());
+        one.setText(QString(c.typed).replace(QLatin1Char('\n'), QLatin1Char(' ')));
+        one.end(false);
+        const QString oneLeft = QString(c.left).replace(QLatin1Char('\n'), QLatin1Char(' '));
+        EXPECT_EQ(toolkit::sent_text::take(&one, c.sent), oneLeft.isEmpty());
+        EXPECT_EQ(one.text(), oneLeft);
+        EXPECT_EQ(one.cursorPosition(), oneLeft.size());
+    }
 }

@@ -44,6 +44,7 @@
 #include <QProcess>
 #include <QTcpSocket>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QtEndian>
 
 #include <gtest/gtest.h>
@@ -543,6 +544,9 @@ TEST(StandinFaultOptions, AcceptTheirFormsOnly)
         {"/50/01/InfoCache_Chat.asp=slow", true},
         {"/50/01/InfoCache_Chat.asp=hang", true},
         {"/50/01/AppInfo_Check.asp=broken-json", true},
+        {"/50/04/Write_Chat.asp=lost", true},
+        {"/50/04/Write_Chat.asp=late", true},
+        {"socket=lost", false},
         {"socket=drop-mid-frame", true},
         {"/50/01/InfoCache_Chat.asp=drop-mid-frame", false},
         {"socket=hang", false},
@@ -551,8 +555,6 @@ TEST(StandinFaultOptions, AcceptTheirFormsOnly)
         {"=slow", false},
         {"media=wrap", true},
         {"media=loop", false},
-        {"/50/05/SetInfo_Attend.asp=drop", true},
-        {"socket=drop", false},
     };
     for (const auto &[option, valid] : options) {
         StandinFaults faults;
@@ -612,9 +614,11 @@ TEST_F(StandinStateTest, FaultsChangeOnlyTheirPaths)
     EXPECT_LT(cut.size(), 6 + qFromBigEndian<quint16>(cut.constData() + 4));
 }
 
-// A slow post is carried out at once and only its answer comes late: the list it goes to holds
-// it before the application has stopped waiting, for every kind of post.
-TEST_F(StandinStateTest, ASlowPostIsMadeAtOnceAndAnsweredLate)
+// A post's fault: slow, it is carried out at once and only its answer comes late; lost, it is
+// never carried out and the connection closes unanswered; late, it is carried out after the
+// application stopped waiting and never answered. The list it goes to shows which, for every
+// kind of post.
+TEST_F(StandinStateTest, APostIsMadeAsItsFaultSays)
 {
     struct Case
     {
@@ -632,24 +636,63 @@ TEST_F(StandinStateTest, ASlowPostIsMadeAtOnceAndAnsweredLate)
         {"question", QStringLiteral("memberService"), QStringLiteral("/mobile/cs/SetInfo_CS.asp"), {{"userNo", user}, {"title", "제목"}, {"question", text}}, QStringLiteral("/mobile/cs/GetInfo_CS.asp"), {{"userNo", user}}},
         {"photo reply", QStringLiteral("appData"), QStringLiteral("/50/06/Write_FromDJ_Photo_Reply.asp"), {{"userNo", user}, {"photoID", "503"}, {"pid", "1006"}, {"comment", text}}, QStringLiteral("/50/06/GetInfo_FromDJ_Photo_Reply.asp"), {{"photoID", "503"}}},
     };
-    QStringList faults;
-    for (const Case &c : cases)
-        faults.append(c.write + QStringLiteral("=slow"));
-    start(faults);
-    for (const Case &c : cases) {
-        SCOPED_TRACE(c.name);
-        const fakes::FakeReply written = raw(c.server, c.write, c.posted);
-        EXPECT_GT(written.delayMs, 5000);
-        EXPECT_TRUE(QString::fromUtf8(written.body).contains(kSuc)) << written.body.toStdString();
-        const fakes::FakeReply listed = raw(c.server, c.list, c.listQuery);
-        EXPECT_EQ(listed.delayMs, 0);
-        EXPECT_TRUE(QString::fromUtf8(listed.body).contains(text)) << listed.body.toStdString();
+    struct Fault
+    {
+        const char *mode;
+        fakes::FakeReply::Kind reply;
+        bool listedAtOnce, listedLater;
+    };
+    const Fault faults[] = {
+        {"slow", fakes::FakeReply::Kind::Respond, true, true},
+        {"lost", fakes::FakeReply::Kind::CloseWithoutAnswer, false, false},
+        {"late", fakes::FakeReply::Kind::NeverAnswer, false, true},
+    };
+    constexpr int kLateMs = 300;
+    for (const Fault &fault : faults) {
+        SCOPED_TRACE(fault.mode);
+        StandinFaults parsed;
+        for (const Case &c : cases)
+            ASSERT_TRUE(parsed.add(c.write + QLatin1Char('=') + QLatin1String(fault.mode), nullptr));
+        parsed.setLateMs(kLateMs);
+        // Each fault on a stand-in of its own: what one wrote is in no other's lists.
+        StandinServers servers{kData, QStringLiteral(DOD_STANDIN_MEDIA_DIR)};
+        servers.setFaults(parsed);
+        servers.setClock([this] { return now; });
+        ASSERT_TRUE(servers.start({}, nullptr));
+        const auto answer = [&servers](const QString &server, const QString &path, const QList<std::pair<QString, QString>> &query) {
+            fakes::RecordedRequest request;
+            request.method = QStringLiteral("GET");
+            request.path = path;
+            request.query = query;
+            return servers.answer(server, request);
+        };
+        const auto listed = [&](const Case &c) {
+            const fakes::FakeReply reply = answer(c.server, c.list, c.listQuery);
+            EXPECT_EQ(reply.delayMs, 0);
+            return QString::fromUtf8(reply.body).contains(text);
+        };
+        for (const Case &c : cases) {
+            SCOPED_TRACE(c.name);
+            const fakes::FakeReply written = answer(c.server, c.write, c.posted);
+            EXPECT_EQ(written.kind, fault.reply);
+            if (written.kind == fakes::FakeReply::Kind::Respond) {
+                EXPECT_GT(written.delayMs, 5000); // after the application has stopped waiting
+                EXPECT_TRUE(QString::fromUtf8(written.body).contains(kSuc)) << written.body.toStdString();
+            }
+            EXPECT_EQ(listed(c), fault.listedAtOnce);
+        }
+        // Long enough for a late write to be carried out.
+        QTest::qWait(kLateMs * 2);
+        for (const Case &c : cases) {
+            SCOPED_TRACE(c.name);
+            EXPECT_EQ(listed(c), fault.listedLater);
+        }
     }
 }
 
-// A dropped write never reaches the stand-in's data: its connection closes unanswered, and
-// the list it would change stays as it was.
-TEST_F(StandinStateTest, ADroppedWriteIsNeitherMadeNorAnswered)
+// A lost write of the member's state never reaches the stand-in's data: its connection closes
+// unanswered, and the list it would change stays as it was.
+TEST_F(StandinStateTest, ALostWriteIsNeitherMadeNorAnswered)
 {
     struct Case
     {
@@ -666,7 +709,7 @@ TEST_F(StandinStateTest, ADroppedWriteIsNeitherMadeNorAnswered)
     };
     QStringList faults;
     for (const Case &c : cases)
-        faults.append(c.write + QStringLiteral("=drop"));
+        faults.append(c.write + QStringLiteral("=lost"));
     start(faults);
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);

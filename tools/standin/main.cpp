@@ -13,7 +13,8 @@
 // (its address refuses connections), so the application information cannot be fetched.
 // --probes-down makes the configured reachability probes refuse their connections, as when
 // the internet is out of reach. --faults (repeatable) makes a path answer slowly, never or
-// with broken JSON (PATH=slow, PATH=hang, PATH=broken-json), or the socket server cut its
+// with broken JSON (PATH=slow, PATH=hang, PATH=broken-json), or not carry a write out
+// (PATH=lost) or carry it out late (PATH=late), or the socket server cut its
 // data replies mid-frame and close the connection (socket=drop-mid-frame), or the live
 // streams answer slowly (media=slow, media=jitter) or in a short window whose loop of
 // segments starts over after a discontinuity at each wrap (media=wrap).

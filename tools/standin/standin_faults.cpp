@@ -38,8 +38,6 @@ bool StandinFaults::add(const QString &fault, QString *error)
     }
     if (!target.startsWith(QLatin1Char('/')))
         return fail(QStringLiteral("a path starts with /"));
-    if (addDrop(target, mode))
-        return true;
     if (mode == QLatin1String("slow"))
         m_http.insert(target, HttpFault::slow);
     else if (mode == QLatin1String("hang"))
@@ -48,22 +46,28 @@ bool StandinFaults::add(const QString &fault, QString *error)
         m_http.insert(target, HttpFault::brokenJson);
     else if (mode == QLatin1String("untitled"))
         m_http.insert(target, HttpFault::untitled);
+    else if (mode == QLatin1String("lost"))
+        m_http.insert(target, HttpFault::lost);
+    else if (mode == QLatin1String("late"))
+        m_http.insert(target, HttpFault::late);
     else
-        return fail(QStringLiteral("a path may be slow, hang, broken-json, untitled or drop"));
-    return true;
-}
-
-bool StandinFaults::addDrop(const QString &target, const QString &mode)
-{
-    if (mode != QLatin1String("drop"))
-        return false;
-    m_dropped.insert(target);
+        return fail(QStringLiteral("a path may be slow, hang, broken-json, untitled, lost or late"));
     return true;
 }
 
 QString StandinFaults::usage()
 {
-    return QStringLiteral("use PATH=slow|hang|broken-json|untitled|drop, socket=drop-mid-frame or media=slow|jitter|wrap");
+    return QStringLiteral("use PATH=slow|hang|broken-json|untitled|lost|late, socket=drop-mid-frame or media=slow|jitter|wrap");
+}
+
+StandinFaults::Carried StandinFaults::carried(const QString &path) const
+{
+    const auto it = m_http.constFind(path);
+    if (it != m_http.constEnd() && *it == HttpFault::lost)
+        return Carried::never;
+    if (it != m_http.constEnd() && *it == HttpFault::late)
+        return Carried::late;
+    return Carried::now;
 }
 
 fakes::FakeReply StandinFaults::apply(const QString &path, fakes::FakeReply reply) const
@@ -83,7 +87,10 @@ fakes::FakeReply StandinFaults::apply(const QString &path, fakes::FakeReply repl
         reply.delayMs = kSlowMs;
         return reply;
     case HttpFault::hang:
+    case HttpFault::late:
         return fakes::FakeReply::never();
+    case HttpFault::lost:
+        return fakes::FakeReply::closeWithoutAnswer();
     case HttpFault::brokenJson: {
         // The first half of the answer: no JSON document ends before its last character.
         const QByteArray whole = reply.body.trimmed();

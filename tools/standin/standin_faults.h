@@ -3,19 +3,20 @@
 #include "testkit/fake_http_server.h"
 
 #include <QHash>
-#include <QSet>
 #include <QString>
 
 // Faults asked for on the command line, so that a run can show the application surviving
 // them: a chosen HTTP path answers only after the application's 5 s wait, never, or with
-// JSON cut in the middle; the socket server cuts its data replies in the middle of the frame
-// and closes the connection; the live streams answer late, always or by chance.
+// JSON cut in the middle; a write is lost or carried out late; the socket server cuts its data
+// replies in the middle of the frame and closes the connection; the live streams answer late,
+// always or by chance.
 //
 //   PATH=slow | PATH=hang | PATH=broken-json   (PATH as requested, e.g. /50/01/InfoCache_Chat.asp,
 //                                               on whichever server it is asked of)
+//   PATH=lost       the request is not carried out: the connection closes unanswered
+//   PATH=late       the request is carried out kLateMs after it came, past the application's
+//                   5 s wait, and never answered
 //   PATH=untitled   the records of the path's lists lose their "title" (an unreadable photo list)
-//   PATH=drop       the request is not carried out and its connection closes without an answer
-//                   (a write that never reached the server's data)
 //   socket=drop-mid-frame
 //   media=slow      every playlist and segment of a live stream after kMediaSlowMs
 //   media=jitter    each of them after a delay drawn from 0 to kMediaJitterMs
@@ -29,9 +30,18 @@ public:
         slow,
         hang,
         brokenJson,
-        untitled
+        untitled,
+        lost,
+        late
+    };
+    // When a request of the path is carried out.
+    enum class Carried {
+        now,
+        never,
+        late
     };
     static constexpr int kSlowMs = 8000;
+    static constexpr int kLateMs = 6000;
     static constexpr int kMediaSlowMs = 400;
     static constexpr int kMediaJitterMs = 1200;
 
@@ -39,20 +49,21 @@ public:
     bool add(const QString &fault, QString *error);
     static QString usage();
 
-    // The reply to send for a path in place of its plain answer.
+    // When a request of path is carried out; a later one (late, lateMs after it came) is the
+    // caller's to run.
+    Carried carried(const QString &path) const;
+    int lateMs() const { return m_lateMs; }
+    // A shorter wait for a test run in process.
+    void setLateMs(int ms) { m_lateMs = ms; }
+    // The reply to send for a path in place of its plain answer (the answer of a request not
+    // carried out now is not used).
     fakes::FakeReply apply(const QString &path, fakes::FakeReply reply) const;
-    // Whether a request of path is to be dropped: neither carried out nor answered.
-    bool drops(const QString &path) const { return m_dropped.contains(path); }
     bool dropsSocketMidFrame() const { return m_socketDropsMidFrame; }
     bool wrapsLiveStreams() const { return m_mediaWrap; }
 
 private:
-    // PATH=drop, apart from the faults that change an answer: the request never reaches the
-    // stand-in's data.
-    bool addDrop(const QString &target, const QString &mode);
-
     QHash<QString, HttpFault> m_http;
-    QSet<QString> m_dropped;
+    int m_lateMs = kLateMs;
     bool m_socketDropsMidFrame = false;
     bool m_mediaSlow = false;
     bool m_mediaJitter = false;

@@ -128,7 +128,7 @@ StandinLiveData::Stream StandinLiveData::chat(int ch, const QDateTime &utc, int 
     const qint64 newest = nowSecs / kChatSeconds;
     for (qint64 index = newest; !script.isEmpty() && index > newest - lines; --index) {
         QJsonObject line = script.at((index + ch) % script.size()).toObject();
-        line.insert(QStringLiteral("talkID"), index);
+        line.insert(QStringLiteral("talkID"), kScriptedTalkIDs + index);
         const QDateTime sent = koreaTime(QDateTime::fromSecsSinceEpoch(index * kChatSeconds, Qt::UTC));
         line.insert(QStringLiteral("regTime"), sent.toString(QStringLiteral("HH:mm:ss")));
         candidates.append({index * kChatSeconds, line});
@@ -141,9 +141,9 @@ StandinLiveData::Stream StandinLiveData::chat(int ch, const QDateTime &utc, int 
     return {static_cast<qint32>(newest + written), QJsonObject{{QStringLiteral("PID"), pid}, {QStringLiteral("Talk"), talk}}};
 }
 
-int StandinLiveData::addChatLine(int ch, int pid, QJsonObject line, const QDateTime &utc)
+qint64 StandinLiveData::addChatLine(int ch, int pid, QJsonObject line, const QDateTime &utc)
 {
-    const int talkID = kWrittenTalkIDs + static_cast<int>(m_writtenLines.size());
+    const qint64 talkID = kWrittenTalkIDs + m_writtenLines.size();
     line.insert(QStringLiteral("talkID"), talkID);
     line.insert(QStringLiteral("regTime"), koreaTime(utc).toString(QStringLiteral("HH:mm:ss")));
     // Newest first, as the replies list them.

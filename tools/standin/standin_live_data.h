@@ -21,8 +21,11 @@ public:
     static constexpr qint64 kPollSeconds = 20;
     static constexpr qint64 kChatSeconds = 15;
     static constexpr int kChatReplyLines = 10;
-    // Chat lines that listeners write are numbered from here, above the scripted lines.
-    static constexpr int kWrittenTalkIDs = 1000000000;
+    // Chat lines are numbered past 2^32, as a server that has run for years numbers them: the
+    // scripted lines from kScriptedTalkIDs, the lines that listeners write from
+    // kWrittenTalkIDs, above the scripted ones.
+    static constexpr qint64 kScriptedTalkIDs = 6000000000;
+    static constexpr qint64 kWrittenTalkIDs = 9000000000;
 
     struct Stream
     {
@@ -58,7 +61,7 @@ public:
 
     // A listener's chat line: it shows on its channel while its programme is on air. Gives
     // the line's talkID.
-    int addChatLine(int ch, int pid, QJsonObject line, const QDateTime &utc);
+    qint64 addChatLine(int ch, int pid, QJsonObject line, const QDateTime &utc);
     // Moves votes to (delta 1) or from (delta -1) an item (1 to 3) of a poll.
     void addVote(int pollID, int item, int delta);
     int votes(int pollID, int item) const;

@@ -12,6 +12,7 @@
 #include <QMimeDatabase>
 #include <QRegularExpression>
 #include <QTextStream>
+#include <QTimer>
 
 #include <algorithm>
 
@@ -166,10 +167,15 @@ bool StandinServers::start(const QHash<QString, quint16> &ports, QString *error)
 
 fakes::FakeReply StandinServers::answer(const QString &serverName, const fakes::RecordedRequest &request)
 {
-    // A dropped request is not carried out: its answer is never made.
-    if (m_faults.drops(request.path))
-        return fakes::FakeReply::closeWithoutAnswer();
-    return m_faults.apply(request.path, plainAnswer(serverName, request));
+    switch (m_faults.carried(request.path)) {
+    case StandinFaults::Carried::now: return m_faults.apply(request.path, plainAnswer(serverName, request));
+    case StandinFaults::Carried::never: break;
+    case StandinFaults::Carried::late:
+        QTimer::singleShot(m_faults.lateMs(), m_servers.value(serverName).get(),
+                           [this, serverName, request] { plainAnswer(serverName, request); });
+        break;
+    }
+    return m_faults.apply(request.path, {});
 }
 
 fakes::FakeReply StandinServers::plainAnswer(const QString &serverName, const fakes::RecordedRequest &request)

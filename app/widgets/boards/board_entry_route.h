@@ -19,13 +19,13 @@ class BoardEntryRoute : public RouteStateBase
 {
     Q_OBJECT
 public:
-    using Find = std::function<std::optional<DetailTextValues>(int boardID)>;
+    using Find = std::function<std::optional<DetailTextValues>(qint64 boardID)>;
 
     // board: notifies when what find answers may have changed.
     BoardEntryRoute(const toolkit::AppContext &context, RouteProgramHomeController *home, toolkit::ChangeNotifier *board, Find find,
                     QWidget *parent = nullptr);
 
-    int boardID() const { return m_boardID; }
+    qint64 boardID() const { return m_boardID; }
     PanelDetailText *detail() const;
     bool showsWrongPage() const { return m_detail.isNull(); }
 
@@ -41,6 +41,6 @@ private:
     QStackedLayout *m_stack;
     QWidget *m_wrong;
     QPointer<PanelDetailText> m_detail;
-    int m_boardID = 0;
+    qint64 m_boardID = 0;
     bool m_received = false;
 };

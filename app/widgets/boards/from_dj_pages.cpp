@@ -27,7 +27,7 @@ QLabel *pageTitle(const QString &text)
     auto *title = new QLabel(text);
     title->setTextFormat(Qt::PlainText);
     title->setObjectName(QStringLiteral("fromDjPageTitle"));
-    title->setStyleSheet(RoziziTheme::sheet(u"color: @textStrong; @titleSemibold; padding: 16px 16px 8px 16px;"));
+    title->setStyleSheet(RoziziTheme::sheet(u"QLabel { color: @textStrong; @titleSemibold; padding: 16px 16px 8px 16px; }"));
     return title;
 }
 
@@ -197,7 +197,7 @@ PanelFromDJPollItem::PanelFromDJPollItem(PanelFromDJBoardController &controller,
                 if (!first) {
                     auto *divider = new QFrame;
                     divider->setFixedHeight(1);
-                    divider->setStyleSheet(RoziziTheme::sheet(u"background: @lineLight;"));
+                    divider->setStyleSheet(RoziziTheme::sheet(u"QFrame { background: @lineLight; }"));
                     layout->addWidget(divider);
                 }
                 first = false;

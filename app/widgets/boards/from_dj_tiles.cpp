@@ -24,7 +24,7 @@ QLabel *plain(const QString &text, const QString &style, const QString &name = {
 {
     auto *label = new QLabel(text);
     label->setTextFormat(Qt::PlainText);
-    label->setStyleSheet(style);
+    label->setStyleSheet(QStringLiteral("QLabel { %1 }").arg(style));
     label->setAttribute(Qt::WA_TransparentForMouseEvents);
     if (!name.isEmpty())
         label->setObjectName(name);
@@ -50,7 +50,7 @@ TileFromDJNoticeItem::TileFromDJNoticeItem(const QList<ModelProgNotice> &notices
     for (const ModelProgNotice &notice : m_notices) {
         auto *line = new QFrame;
         line->setFixedHeight(1);
-        line->setStyleSheet(RoziziTheme::sheet(u"background: @lineLight;"));
+        line->setStyleSheet(RoziziTheme::sheet(u"QFrame { background: @lineLight; }"));
         layout->addWidget(line);
         auto *row = new QWidget;
         row->setObjectName(QStringLiteral("fromDjNoticeRow"));

@@ -30,7 +30,7 @@ QLabel *plainLabel(const QString &text, const QString &style, const QString &nam
     auto *label = new QLabel(text);
     label->setTextFormat(Qt::PlainText);
     label->setWordWrap(true);
-    label->setStyleSheet(style);
+    label->setStyleSheet(QStringLiteral("QLabel { %1 }").arg(style));
     if (!name.isEmpty())
         label->setObjectName(name);
     return label;
@@ -88,7 +88,7 @@ PanelDetailText::PanelDetailText(const toolkit::AppContext &context, RouteProgra
 
     auto *divider = new QFrame(column);
     divider->setFixedHeight(1);
-    divider->setStyleSheet(RoziziTheme::sheet(u"background: @lineLight;"));
+    divider->setStyleSheet(RoziziTheme::sheet(u"QFrame { background: @lineLight; }"));
     layout->addWidget(divider);
     auto *bodyBox = new QWidget(column);
     layout->addWidget(bodyBox);
@@ -128,7 +128,7 @@ PanelDetailText::PanelDetailText(const toolkit::AppContext &context, RouteProgra
         m_scroll->leaveBottomPanelToPage();
         auto *replyDivider = new QFrame;
         replyDivider->setFixedHeight(1);
-        replyDivider->setStyleSheet(RoziziTheme::sheet(u"background: @lineLight;"));
+        replyDivider->setStyleSheet(RoziziTheme::sheet(u"QFrame { background: @lineLight; }"));
         this->layout()->addWidget(replyDivider);
         this->layout()->addWidget(m_replies->input());
     }

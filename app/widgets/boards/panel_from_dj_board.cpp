@@ -96,9 +96,9 @@ QWidget *PanelFromDJBoardPage::subTitle(const QString &title, PanelFromDJBoardCo
     row->setContentsMargins(16, 0, 16, 0);
     auto *name = new QLabel(title, header);
     name->setTextFormat(Qt::PlainText);
-    name->setStyleSheet(RoziziTheme::sheet(u"color: @textStrong; @titleSemibold;"));
+    name->setStyleSheet(RoziziTheme::sheet(u"QLabel { color: @textStrong; @titleSemibold; }"));
     auto *all = new QLabel(QStringLiteral("모두보기"), header);
-    all->setStyleSheet(RoziziTheme::sheet(u"color: @textHint; @caption;"));
+    all->setStyleSheet(RoziziTheme::sheet(u"QLabel { color: @textHint; @caption; }"));
     for (QLabel *label : {name, all})
         label->setAttribute(Qt::WA_TransparentForMouseEvents);
     row->addWidget(name, 1);
@@ -223,7 +223,7 @@ PanelFromDJBoard::PanelFromDJBoard(const toolkit::AppContext &context, RouteProg
                 self->m_page = page;
             return page ? static_cast<QWidget *>(page) : new QWidget;
         },
-        kEntryRoute, [board](int photoID) { return board ? board->photoLinkDetail(photoID) : std::nullopt; });
+        kEntryRoute, [board](qint64 photoID) { return board ? board->photoLinkDetail(photoID) : std::nullopt; });
 }
 
 PanelFromDJBoardPage *PanelFromDJBoard::page() const

@@ -44,7 +44,7 @@ QLabel *boardLabel(const QString &text, const QString &style)
 {
     auto *label = new QLabel(text);
     label->setTextFormat(Qt::PlainText);
-    label->setStyleSheet(style);
+    label->setStyleSheet(QStringLiteral("QLabel { %1 }").arg(style));
     label->setAttribute(Qt::WA_TransparentForMouseEvents);
     return label;
 }
@@ -158,7 +158,7 @@ PanelToDJBoardList::PanelToDJBoardList(PanelToDJBoardController &controller, QWi
     m_write->setObjectName(QStringLiteral("toDjWriteButton"));
     m_write->setFixedSize(kWriteButtonSize, kWriteButtonSize);
     m_write->setCursor(Qt::PointingHandCursor);
-    m_write->setIcon(QIcon(QPixmap::fromImage(assetImage(QStringLiteral("assets/images/toDJ.png"), 2.0))));
+    m_write->setIcon(assetIcon(QStringLiteral("assets/images/toDJ.png")));
     m_write->setIconSize(QSize(25, 25));
     m_write->setStyleSheet(QStringLiteral("QPushButton { background: %1; border: none; border-radius: %2px; }")
                                .arg(channelColour(m_controller.program().ch).name())
@@ -251,7 +251,7 @@ void PanelToDJBoardList::rebuildRows()
         if (!first) {
             auto *divider = new QFrame(m_rowsHost);
             divider->setFixedHeight(1);
-            divider->setStyleSheet(RoziziTheme::sheet(u"background: @lineLight;"));
+            divider->setStyleSheet(RoziziTheme::sheet(u"QFrame { background: @lineLight; }"));
             m_rowsLayout->addWidget(divider);
         }
         first = false;
@@ -335,7 +335,7 @@ PanelToDJBoard::PanelToDJBoard(const toolkit::AppContext &context, RouteProgramH
                 self->m_list = list;
             return list ? static_cast<QWidget *>(list) : new QWidget;
         },
-        kEntryRoute, [board](int textID) { return board ? board->detailFor(textID) : std::nullopt; });
+        kEntryRoute, [board](qint64 textID) { return board ? board->detailFor(textID) : std::nullopt; });
 }
 
 PanelToDJBoardList *PanelToDJBoard::list() const

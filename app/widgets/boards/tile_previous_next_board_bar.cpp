@@ -32,7 +32,7 @@ TilePreviousNextBoardBar::TilePreviousNextBoardBar(std::optional<BoardShortcutIn
         layout->addWidget(m_previous);
         auto *divider = new QFrame;
         divider->setFixedHeight(1);
-        divider->setStyleSheet(RoziziTheme::sheet(u"background: @lineLight;"));
+        divider->setStyleSheet(RoziziTheme::sheet(u"QFrame { background: @lineLight; }"));
         layout->addWidget(divider);
     }
     if (next) {
@@ -53,12 +53,12 @@ QPushButton *TilePreviousNextBoardBar::row(const BoardShortcutInfo &shortcut, bo
     layout->setContentsMargins(16, 0, 16, 0);
     layout->setSpacing(8);
     auto *arrow = new QLabel(previous ? QStringLiteral("▲") : QStringLiteral("▼"));
-    arrow->setStyleSheet(RoziziTheme::sheet(u"color: @textHint; @tiny;"));
+    arrow->setStyleSheet(RoziziTheme::sheet(u"QLabel { color: @textHint; @tiny; }"));
     auto *word = new QLabel(previous ? QStringLiteral("이전글") : QStringLiteral("다음글"));
-    word->setStyleSheet(RoziziTheme::sheet(u"color: @textHint; @small;"));
+    word->setStyleSheet(RoziziTheme::sheet(u"QLabel { color: @textHint; @small; }"));
     QLabel *title = toolkit::others_text::label(shortcut.title);
     title->setObjectName(QStringLiteral("boardShortcutTitle"));
-    title->setStyleSheet(RoziziTheme::sheet(u"color: @textStrong; @small;"));
+    title->setStyleSheet(RoziziTheme::sheet(u"QLabel { color: @textStrong; @small; }"));
     for (QLabel *label : {arrow, word, title})
         label->setAttribute(Qt::WA_TransparentForMouseEvents);
     layout->addWidget(arrow);

@@ -2,6 +2,7 @@
 
 #include "app/managers/manager_navigator.h"
 #include "app/utils/rozizi_theme.h"
+#include "app/widgets/controls/widget_utils.h"
 
 #include <QIcon>
 #include <QLabel>
@@ -48,9 +49,9 @@ CommonAppBar::CommonAppBar(bool showBack, const QString &title, QList<QWidget *>
         m_back->setFocusPolicy(Qt::NoFocus);
         m_back->setCursor(Qt::PointingHandCursor);
         m_back->setStyleSheet(QStringLiteral("QToolButton { border: none; background: transparent; }"));
-        const QIcon icon(QStringLiteral(":/") + QLatin1String(kBackAsset));
-        m_back->setIcon(icon);
-        const QSize natural = icon.availableSizes().value(0, QSize(kBackIconWidth, 2 * kBackIconWidth));
+        m_back->setIcon(assetIcon(QLatin1String(kBackAsset)));
+        const QSize file = assetSize(QLatin1String(kBackAsset));
+        const QSize natural = file.isEmpty() ? QSize(kBackIconWidth, 2 * kBackIconWidth) : file;
         m_back->setIconSize(natural.scaled(kBackIconWidth, kHeight, Qt::KeepAspectRatio));
         connect(m_back, &QToolButton::clicked, this, [this] {
             if (NavigatorManager *navigators = NavigatorManager::of(this))

@@ -3,8 +3,9 @@
 #include "app/controllers/reports.h"
 #include "app/managers/manager_goto.h"
 #include "app/models/model_goto_link.h"
+#include "app/navigation/dialog_presenter.h"
+#include "app/navigation/outside_open.h"
 #include "app/widgets/controls/rozizi_image_view.h"
-#include "app/widgets/controls/widget_utils.h"
 #include "platform/platform_services.h"
 #include "platform/url_launcher.h"
 #include "toolkit/app_context.h"
@@ -51,6 +52,7 @@ bool BannerIndexGenerater::moveNext()
 ControlBanner::ControlBanner(const toolkit::AppContext &context, QList<ModelSubBanner> banners, QWidget *parent)
     : QWidget(parent)
     , m_gotoManager(&context.get<GotoManager>())
+    , m_dialogs(&context.get<DialogPresenter>())
 {
     setObjectName(QStringLiteral("controlBanner"));
     setCursor(Qt::PointingHandCursor);
@@ -222,7 +224,7 @@ void ControlBanner::onTap()
     const QUrl url(banner.linkURL);
     if (platform::urlLauncher().canLaunch(url)) {
         Reports::adverAction(Reports::AdverAction::click, banner.adverID);
-        platform::urlLauncher().launch(url);
+        toolkit::fireAndForget(outside::openPage(*m_dialogs, this, url), QString::fromLatin1(kTag));
         return;
     }
     toolkit::fireAndForget(m_gotoManager->goto_(this, ModelGotoLink::fromScheme(banner.linkURL)), QString::fromLatin1(kTag));
@@ -234,6 +236,8 @@ void ControlBanner::paintLayer(QPainter &painter, Layer &layer, const QRect &are
         return;
     switch (layer.view->state()) {
     case RoziziImageView::State::loading:
+        // Its ground while it loads, never an empty band.
+        painter.fillPath(rounded(area), RoziziImageView::kNoImageColor);
         return;
     case RoziziImageView::State::picture: {
         const QImage &image = layer.view->image();
@@ -256,16 +260,10 @@ void ControlBanner::paintLayer(QPainter &painter, Layer &layer, const QRect &are
         painter.drawImage(area.topLeft(), layer.drawn);
         return;
     }
-    case RoziziImageView::State::error: {
+    case RoziziImageView::State::error:
         painter.fillPath(rounded(area), RoziziImageView::kNoImageColor);
-        const QImage noImage = assetImage(QLatin1String(RoziziImageView::kNoImageAsset), devicePixelRatioF());
-        const QSizeF natural = noImage.deviceIndependentSize();
-        if (!noImage.isNull() && natural.width() <= area.width() && natural.height() <= area.height())
-            painter.drawImage(QRectF(area.center() - QPointF(natural.width() / 2, natural.height() / 2), natural), noImage);
-        else if (!noImage.isNull())
-            painter.drawImage(containedRect(natural, area), noImage);
+        RoziziImageView::drawNoPictureMark(painter, area, devicePixelRatioF());
         return;
-    }
     }
 }
 

@@ -12,6 +12,7 @@
 
 #include <optional>
 
+class DialogPresenter;
 class GotoManager;
 class RoziziImageView;
 
@@ -109,6 +110,7 @@ private:
     QRect shownPictureArea() const;
 
     GotoManager *m_gotoManager;
+    DialogPresenter *m_dialogs;
     QList<ModelSubBanner> m_banners;
     std::optional<BannerIndexGenerater> m_generator;
     platform::ScheduledTimer m_rotation;

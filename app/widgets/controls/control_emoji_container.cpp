@@ -183,7 +183,7 @@ void EmojiPicker::updateTabs()
     int index = 0;
     for (QPushButton *tab : {m_firstTab, m_secondTab}) {
         const bool selected = index == m_tabIndex;
-        tab->setIcon(QIcon(QPixmap::fromImage(assetImage(tabPicture(index, selected), devicePixelRatioF()))));
+        tab->setIcon(assetIcon(tabPicture(index, selected)));
         // The selected tab has a white box behind its picture.
         tab->setStyleSheet(selected ? QStringLiteral("QPushButton { background: white; border: none; }")
                                     : QStringLiteral("QPushButton { background: transparent; border: none; }"));

@@ -1,5 +1,7 @@
 #include "app/widgets/controls/control_player_icon_button.h"
 
+#include "app/widgets/controls/widget_utils.h"
+
 #include <QIcon>
 #include <QPainter>
 
@@ -44,7 +46,7 @@ const QPixmap &PlayerIconCache::get(const QString &path, int size, qreal deviceP
     if (key == m_key)
         return m_pixmap;
     m_key = key;
-    m_pixmap = QIcon(QStringLiteral(":/") + path).pixmap(QSize(size, size), devicePixelRatio);
+    m_pixmap = assetIcon(path).pixmap(QSize(size, size), devicePixelRatio);
     if (!m_pixmap.isNull() && color.isValid()) {
         QPainter painter(&m_pixmap);
         painter.setCompositionMode(QPainter::CompositionMode_SourceIn);

@@ -44,7 +44,7 @@ PanelPodReplyList *ControlPodcastPlayer::replies() const
 void ControlPodcastPlayer::sync()
 {
     const std::optional<PodcastPanelData> &panel = m_controller.podcastPanelData();
-    const int itemID = panel ? panel->episode.itemID : -1;
+    const qint64 itemID = panel ? panel->episode.itemID : -1;
     const bool replies = panel && m_controller.isShowReplyPage();
     if (itemID == m_shownItemID && replies == m_shownReplies)
         return;

@@ -37,6 +37,6 @@ private:
     QPointer<PanelPodReplyList> m_replies;
     ControlRadioPlayer *m_bar;
     toolkit::AppContext m_context; // the reply list's services
-    int m_shownItemID = -1;
+    qint64 m_shownItemID = -1;
     bool m_shownReplies = false;
 };

@@ -52,7 +52,7 @@ public:
     StepIcon(const QString &asset, QWidget *parent)
         : QAbstractButton(parent)
     {
-        setIcon(QIcon(QStringLiteral(":/") + asset));
+        setIcon(assetIcon(asset));
         setIconSize(QSize(24, 24));
         setCursor(Qt::PointingHandCursor);
         // A stepper: each press is 30 s more, the second of a double click too.

@@ -47,7 +47,7 @@ QLabel *timeLabel(const QString &name, const QColor &color, QWidget *parent)
     auto *label = new QLabel(parent);
     label->setObjectName(name);
     label->setTextFormat(Qt::PlainText);
-    setPixelFont(label, 10, false); // 12 at a text scale of 0.8
+    setPixelFont(label, ThemeText::tiny, false); // 12 at a text scale of 0.8
     QPalette palette = label->palette();
     palette.setColor(QPalette::WindowText, color);
     label->setPalette(palette);

@@ -22,7 +22,7 @@ const QColor kTextColor = RoziziTheme::color(ThemeColor::black38);
 RadioSubtitleMarquee::RadioSubtitleMarquee(QWidget *parent)
     : QWidget(parent)
 {
-    setPixelFont(this, 14, true);
+    setPixelFont(this, ThemeText::body, true);
 }
 
 int RadioSubtitleMarquee::gapFor(qsizetype length)

@@ -28,10 +28,10 @@ qint64 nowMs()
 
 } // namespace
 
-void setPixelFont(QWidget *widget, int pixelSize, bool bold)
+void setPixelFont(QWidget *widget, ThemeText style, bool bold)
 {
     QFont font = widget->font();
-    font.setPixelSize(pixelSize);
+    font.setPixelSize(RoziziTheme::textStyle(style).pixelSize);
     font.setBold(bold);
     widget->setFont(font);
 }
@@ -191,7 +191,7 @@ void RadioRecordButton::paintEvent(QPaintEvent *)
 RadioTitleLabel::RadioTitleLabel(QWidget *parent)
     : QWidget(parent)
 {
-    setPixelFont(this, 16, true);
+    setPixelFont(this, ThemeText::title, true);
 }
 
 void RadioTitleLabel::setText(const QString &text)

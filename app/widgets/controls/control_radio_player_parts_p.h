@@ -14,9 +14,10 @@
 #include <QWidget>
 
 class RoziziImageView;
+enum class ThemeText;
 
-// Sets the widget's font to its own family at this size in logical pixels.
-void setPixelFont(QWidget *widget, int pixelSize, bool bold);
+// Sets the widget's font to its own family at the theme's size of style, in logical pixels.
+void setPixelFont(QWidget *widget, ThemeText style, bool bold);
 
 // The play button: a ring in the bar's colour around a play symbol that turns into a pause
 // symbol over 300 ms while the player plays, and back.

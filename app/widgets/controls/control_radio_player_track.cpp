@@ -243,7 +243,7 @@ RadioSliderValueLabel::RadioSliderValueLabel(QWidget *parent)
     , m_color(Qt::black)
 {
     setAttribute(Qt::WA_TransparentForMouseEvents);
-    setPixelFont(this, 12, true);
+    setPixelFont(this, ThemeText::caption, true);
     hide();
 }
 

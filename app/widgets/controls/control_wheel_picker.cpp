@@ -202,7 +202,7 @@ ControlTimeWheelPicker::ControlTimeWheelPicker(QTime initial, QWidget *parent)
     layout->addStretch(1);
     layout->addWidget(m_hours);
     auto *colon = new QLabel(QStringLiteral(":"));
-    colon->setStyleSheet(RoziziTheme::sheet(u"color: @text; @headline;"));
+    colon->setStyleSheet(RoziziTheme::sheet(u"QLabel { color: @text; @headline; }"));
     layout->addWidget(colon);
     layout->addWidget(m_minutes);
     layout->addStretch(1);

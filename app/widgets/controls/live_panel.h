@@ -1,7 +1,7 @@
 #pragma once
 
 #include <QAbstractButton>
-#include <QPixmap>
+#include <QImage>
 #include <QString>
 
 // One icon of the floating live panel: its picture fitted to its width, 45 high; a tap runs
@@ -22,5 +22,7 @@ protected:
 
 private:
     QString m_assetPath;
-    QPixmap m_picture;
+    // Read from the file of the window's ratio, again when the ratio changes.
+    QImage m_picture;
+    qreal m_pictureRatio = 0;
 };

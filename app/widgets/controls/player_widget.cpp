@@ -26,7 +26,7 @@ namespace {
 
 constexpr int kBarHeight = 48;
 constexpr int kBottomHeight = 56;
-const auto kWhiteLabel = RoziziTheme::sheet(u"color: white; @caption;");
+const auto kWhiteLabel = RoziziTheme::sheet(u"QLabel { color: white; @caption; }");
 
 // The controls' layer: a black veil at 50 % under the controls. Taps on the veil itself go
 // on to the player widget.
@@ -85,7 +85,7 @@ PlayerWidget::PlayerWidget(Settings settings, QWidget *parent)
     m_unavailable = new QLabel(kUnavailableText, this);
     m_unavailable->setObjectName(u"visibleRadioUnavailable"_s);
     m_unavailable->setAlignment(Qt::AlignCenter);
-    m_unavailable->setStyleSheet(RoziziTheme::sheet(u"color: white; @body;"));
+    m_unavailable->setStyleSheet(RoziziTheme::sheet(u"QLabel { color: white; @body; }"));
     m_unavailable->setAttribute(Qt::WA_TransparentForMouseEvents);
     m_unavailable->hide();
 
@@ -100,7 +100,7 @@ PlayerWidget::PlayerWidget(Settings settings, QWidget *parent)
     top->addWidget(m_back);
     m_title = new QLabel(m_settings.title, m_topBar);
     m_title->setTextFormat(Qt::PlainText);
-    m_title->setStyleSheet(RoziziTheme::sheet(u"color: white; @subtitleBold;"));
+    m_title->setStyleSheet(RoziziTheme::sheet(u"QLabel { color: white; @subtitleBold; }"));
     top->addWidget(m_title, 1);
     connect(m_back, &QAbstractButton::clicked, this, [this] { RoziziNavigator::pop(this); });
 

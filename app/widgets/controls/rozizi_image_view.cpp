@@ -242,13 +242,19 @@ QString assetKey(const QString &path, qreal pixelRatio)
     return QStringLiteral("asset %1 %2").arg(assetScale(pixelRatio)).arg(resourcePath(path));
 }
 
+// The no-picture mark at the ratio.
+QImage noPictureMark(qreal pixelRatio)
+{
+    return readAsset(QLatin1String(RoziziImageView::kNoImageAsset), pixelRatio);
+}
+
 // The stand-in for a picture that cannot be drawn: light grey with the no-picture asset.
 class NoImageBox final : public QWidget
 {
 public:
     explicit NoImageBox(qreal cornerRadius, qreal pixelRatio, QWidget *parent = nullptr)
         : QWidget(parent)
-        , m_picture(readAsset(QLatin1String(RoziziImageView::kNoImageAsset), pixelRatio))
+        , m_picture(noPictureMark(pixelRatio))
         , m_cornerRadius(cornerRadius)
     {
     }
@@ -273,6 +279,13 @@ private:
 } // namespace
 
 const QColor RoziziImageView::kNoImageColor = RoziziTheme::color(ThemeColor::placeholder);
+
+void RoziziImageView::drawNoPictureMark(QPainter &painter, const QRectF &box, qreal devicePixelRatio)
+{
+    const QImage mark = noPictureMark(devicePixelRatio);
+    if (!mark.isNull())
+        drawPicture(painter, mark, box, BoxFit::scaleDown, Qt::AlignCenter);
+}
 
 RoziziImageView::RoziziImageView(Options options, QWidget *parent)
     : QWidget(parent)
@@ -511,13 +524,16 @@ void RoziziImageView::showError()
     m_image = QImage();
     m_source = QSize();
     QWidget *error = m_options.errorWidget ? m_options.errorWidget() : nullptr;
+    if (!error && m_options.overBackground)
+        error = new QWidget; // the background shows
     if (!error)
         error = new NoImageBox(m_options.cornerRadius, devicePixelRatioF());
     error->setParent(this);
     error->setGeometry(rect());
     error->show();
     m_error = error;
-    applySize(error->sizeHint());
+    // A slot of a known size keeps it: the ground takes the box the picture would have.
+    applySize(m_options.placeholder.value_or(error->sizeHint()));
     update();
     Q_EMIT stateChanged(m_state);
 }
@@ -573,7 +589,7 @@ QSize RoziziImageView::sizeHint() const
         return m_heightOnlyHint;
     if (m_state == State::picture)
         return m_natural.isValid() ? m_natural : logicalSize(m_image);
-    if (m_state == State::error && m_error)
+    if (m_state == State::error && m_error && !m_options.placeholder)
         return m_error->sizeHint();
     return m_options.placeholder.value_or(QSize(0, 0));
 }
@@ -613,13 +629,21 @@ void RoziziImageView::resizeEvent(QResizeEvent *event)
     fitDecodeToSize();
 }
 
+std::optional<QColor> RoziziImageView::loadingGround() const
+{
+    if (m_options.ground || m_options.overBackground || !isNetworkPath(m_options.path))
+        return m_options.ground;
+    return kNoImageColor;
+}
+
 void RoziziImageView::paintEvent(QPaintEvent *)
 {
     // The box's shape only decorates (without a colour): the picture is never clipped to it;
     // round corners come from the corner radius.
     const bool picture = m_state == State::picture && !m_image.isNull();
-    if (!picture && !m_options.ground)
-        return; // loading: the placeholder box is transparent
+    const std::optional<QColor> ground = m_state == State::loading ? loadingGround() : m_options.ground;
+    if (!picture && !ground)
+        return; // over a background, or the error control covers the box
     if (picture && m_assetScale > 0 && m_assetScale != assetScale(devicePixelRatioF())) {
         // The window went to a screen of another ratio: the bundled picture is read again from
         // the file of that ratio (same logical size), drawn from what it has until it comes.
@@ -630,8 +654,8 @@ void RoziziImageView::paintEvent(QPaintEvent *)
     QPainter painter(this);
     if (m_options.cornerRadius > 0)
         rounded_clip::clip(painter, QRectF(rect()), m_options.cornerRadius);
-    if (m_options.ground)
-        painter.fillRect(rect(), *m_options.ground);
+    if (ground)
+        painter.fillRect(rect(), *ground);
     if (!picture)
         return;
     fitDecodeToSize();

@@ -15,6 +15,8 @@
 #include <optional>
 #include <utility>
 
+class QPainter;
+
 // How a picture fills its box.
 enum class BoxFit {
     fill,
@@ -35,11 +37,14 @@ enum class BoxShape {
 // The one picture control: an asset of the application (a path without "http", looked up
 // among the bundled resources only) or a picture from the network (a path containing
 // "http"; loaded only when it is an absolute http or https address, through the
-// application's image cache). It shows the placeholder while a network picture loads and
-// the error control (by default a light grey box with the no-picture asset) when the
-// picture cannot be drawn. A view of a fixed box whose picture a view of the same box showed
-// before in this run shows it at once (its decoded pixels are kept in memory, within a bound):
-// a row built anew never shows blank where the same picture was.
+// application's image cache). While a network picture loads its box shows the slot's
+// ground (the placeholder grey, or the given ground), and when the picture cannot be drawn
+// the error control (by default the same grey across the whole box with the no-picture mark
+// in its middle); a view with a placeholder size keeps that box in both. A picture laid over
+// a picture of its own (a programme's title over its background) shows nothing instead. A
+// view of a fixed box whose picture a view of the same box showed before in this run shows
+// it at once (its decoded pixels are kept in memory, within a bound): a row built anew never
+// shows blank where the same picture was.
 class RoziziImageView : public QWidget
 {
     Q_OBJECT
@@ -53,7 +58,8 @@ public:
         std::optional<QColor> color{};            // draws the picture as a silhouette in this colour
         std::optional<Qt::Alignment> alignment{}; // centre when absent
         BoxShape shape = BoxShape::rectangle;
-        std::optional<QSize> placeholder{}; // shown while a network picture loads
+        // The box while a network picture loads and when it fails (the slot's ground).
+        std::optional<QSize> placeholder{};
         std::function<QWidget *()> errorWidget{};
         // Corners of this radius, cut smooth (antialiased at the pixel ratio): the picture and
         // the default error box are drawn through the rounded outline; an error control of
@@ -61,7 +67,12 @@ public:
         qreal cornerRadius = 0;
         // A ground painted under the picture within the same outline (also while it loads):
         // it shows where the picture leaves the box uncovered, with no fringe around it.
+        // Without it a network picture's box shows the placeholder grey while it loads.
         std::optional<QColor> ground{};
+        // The picture lies over a picture of its own (a programme's title or face over its
+        // background): nothing is drawn under it while it loads, nor in its place when it
+        // fails (unless an error control is given), so that the background shows.
+        bool overBackground = false;
         // A large bundled picture decoded on a worker thread: the view shows nothing until it
         // comes (a view of the same asset made later shows it at once). Only for a view whose
         // box its owner sets: its size never follows the picture.
@@ -76,6 +87,10 @@ public:
 
     static constexpr auto kNoImageAsset = "assets/images/ic_etc/img_no_img.9.png";
     static const QColor kNoImageColor; // the theme's placeholder
+
+    // The no-picture mark of a picture that cannot be drawn, centred in box (scaled down
+    // into a smaller one), over the ground its caller painted.
+    static void drawNoPictureMark(QPainter &painter, const QRectF &box, qreal devicePixelRatio);
 
     explicit RoziziImageView(Options options, QWidget *parent = nullptr);
 
@@ -136,6 +151,8 @@ private:
     QCoro::Task<void> fitAside(QSize needed);
     void showError();
     void applySize(QSize natural);
+    // What the box shows while its picture loads: the slot's ground (none over a background).
+    std::optional<QColor> loadingGround() const;
 
     Options m_options;
     State m_state = State::loading;

@@ -223,6 +223,25 @@ QImage assetImage(const QString &path, qreal devicePixelRatio)
     return image.isNull() && devicePixelRatio > 1.0 ? readAssetFile(assetFile(path)) : image;
 }
 
+QIcon assetIcon(const QString &path, std::optional<QColor> tint)
+{
+    QIcon icon;
+    for (const qreal ratio : {1.0, 2.0}) {
+        QImage image = readAssetFile(assetFile(path, ratio));
+        if (image.isNull() || image.devicePixelRatio() != ratio)
+            continue; // no @2x file: the 1x one stands alone
+        if (tint)
+            image = tintedImage(image, *tint);
+        icon.addPixmap(QPixmap::fromImage(image));
+    }
+    return icon;
+}
+
+QSize assetSize(const QString &path)
+{
+    return QImageReader(assetFile(path)).size();
+}
+
 QColor blendColors(const QColor &from, const QColor &to, double t)
 {
     const auto mix = [t](int a, int b) { return qRound(a + (b - a) * t); };

@@ -1,11 +1,14 @@
 #pragma once
 
 #include <QColor>
+#include <QIcon>
 #include <QImage>
 #include <QLabel>
 #include <QPointer>
 #include <QString>
 #include <QWidget>
+
+#include <optional>
 
 // The standard title of a list screen: black, 16 px, semi-bold, plain text.
 QLabel *titleText(const QString &text, QWidget *parent = nullptr);
@@ -28,6 +31,14 @@ QImage assetImage(const QString &path, qreal devicePixelRatio = 1.0);
 QString assetFile(const QString &path, qreal devicePixelRatio = 1.0);
 // Reads a file assetFile gave, its device pixel ratio 2 when it is a "@2x" one.
 QImage readAssetFile(const QString &file);
+// An asset's icon of its 1x file and its "@2x" one, both whatever the application's ratio
+// (QIcon's own lookup adds the @2x file only when the application's ratio is above 1, which a
+// window on another screen does not change), each tinted when a colour is given. Shown at
+// assetSize(path), its designed size, it is drawn pixel for pixel from the file of the
+// window's ratio, at 1 and at 2 alike; an empty icon when the asset is missing.
+QIcon assetIcon(const QString &path, std::optional<QColor> tint = std::nullopt);
+// An asset's logical size (its 1x file's): an icon's designed size; empty when it is missing.
+QSize assetSize(const QString &path);
 
 // The colour a fraction t of the way from `from` to `to`, channel by channel.
 QColor blendColors(const QColor &from, const QColor &to, double t);

@@ -95,7 +95,7 @@ QLabel *generateRichText(const QList<ModelGotoLink> &spans, AnswerLinkTap onTap)
     label->setOpenExternalLinks(false);
     label->setTextInteractionFlags(Qt::LinksAccessibleByMouse);
     label->setWordWrap(true);
-    label->setStyleSheet(RoziziTheme::sheet(u"color: black; @bodySemibold;"));
+    label->setStyleSheet(RoziziTheme::sheet(u"QLabel { color: black; @bodySemibold; }"));
     label->setText(html);
     QObject::connect(label, &QLabel::linkActivated, label, [spans, onTap](const QString &anchor) {
         bool ok = false;

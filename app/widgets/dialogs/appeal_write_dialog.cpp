@@ -82,7 +82,7 @@ AppealWriteDialog::AppealWriteDialog(int programId, int channel, SignInService &
     auto *titleRow = new QGridLayout;
     titleRow->setContentsMargins(10, 0, 10, 0);
     auto *title = new QLabel(QStringLiteral("이의신청"), this);
-    title->setStyleSheet(RoziziTheme::sheet(u"@heroHeavy; color: black;"));
+    title->setStyleSheet(RoziziTheme::sheet(u"QLabel { @heroHeavy; color: black; }"));
     titleRow->addWidget(title, 0, 0, Qt::AlignCenter);
     m_close->setObjectName(QStringLiteral("appealClose"));
     titleRow->addWidget(m_close, 0, 0, Qt::AlignRight | Qt::AlignVCenter);

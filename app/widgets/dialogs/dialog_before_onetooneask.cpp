@@ -58,7 +58,7 @@ BeforeOneToOneAskDialog::BeforeOneToOneAskDialog(QWidget *parent)
     auto *notice = new QLabel(kNotice);
     notice->setTextFormat(Qt::PlainText);
     notice->setWordWrap(true);
-    notice->setStyleSheet(RoziziTheme::sheet(u"color: @text; @bodyBold;"));
+    notice->setStyleSheet(RoziziTheme::sheet(u"QLabel { color: @text; @bodyBold; }"));
 
     const QString rules = html(u"\n① 욕설, 폭언 등은 하지 말아 주세요.\n\n② "_s) + link(kFaqLink, u"자주 묻는 질문"_s) + html(u"과 "_s)
                           + link(kTipsLink, u"이용팁"_s)
@@ -68,7 +68,7 @@ BeforeOneToOneAskDialog::BeforeOneToOneAskDialog(QWidget *parent)
     m_rules->setWordWrap(true);
     m_rules->setTextInteractionFlags(Qt::LinksAccessibleByMouse | Qt::LinksAccessibleByKeyboard);
     m_rules->setOpenExternalLinks(false);
-    m_rules->setStyleSheet(RoziziTheme::sheet(u"color: @text; @large;"));
+    m_rules->setStyleSheet(RoziziTheme::sheet(u"QLabel { color: @text; @large; }"));
     connect(m_rules, &QLabel::linkActivated, this, &BeforeOneToOneAskDialog::linkTapped);
 
     auto *text = new QWidget;

@@ -21,12 +21,12 @@ ConnectivityDialog::ConnectivityDialog(bool hasRetryButton, QWidget *parent)
     auto *title = new QLabel(kTitle);
     title->setObjectName(QStringLiteral("connectivityTitle"));
     title->setTextFormat(Qt::PlainText);
-    title->setStyleSheet(RoziziTheme::sheet(u"color: @text; @headingBold;"));
+    title->setStyleSheet(RoziziTheme::sheet(u"QLabel { color: @text; @headingBold; }"));
     layouts.body->addWidget(title);
     auto *message = new QLabel(kMessage);
     message->setTextFormat(Qt::PlainText);
     message->setWordWrap(true);
-    message->setStyleSheet(RoziziTheme::sheet(u"color: @text; @body;"));
+    message->setStyleSheet(RoziziTheme::sheet(u"QLabel { color: @text; @body; }"));
     layouts.body->addWidget(message);
     if (hasRetryButton) {
         // At the card's right, its text clear of the card's edge and rounded corner.

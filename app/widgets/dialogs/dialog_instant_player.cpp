@@ -48,7 +48,7 @@ ControlInstantPlayer::ControlInstantPlayer(const toolkit::AppContext &context, P
 {
     m_title->setObjectName(u"instantPlayerTitle"_s);
     m_title->setTextFormat(Qt::PlainText);
-    m_title->setStyleSheet(RoziziTheme::sheet(u"color: @text; @large;"));
+    m_title->setStyleSheet(RoziziTheme::sheet(u"QLabel { color: @text; @large; }"));
     m_bar->setObjectName(u"PodcastPlayer-ControlRadioPlayer"_s);
     m_bar->setFixedHeight(kBarHeight);
 

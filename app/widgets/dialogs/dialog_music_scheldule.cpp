@@ -1,6 +1,7 @@
 #include "app/widgets/dialogs/dialog_music_scheldule.h"
 
 #include "app/utils/rozizi_theme.h"
+#include "app/widgets/controls/widget_utils.h"
 #include "app/widgets/panels/panel_tab_music_schedule.h"
 
 #include <QGridLayout>
@@ -20,9 +21,9 @@ MusicSchelduleDialog::MusicSchelduleDialog(int pid, const QString &programName, 
     m_title->setObjectName(u"musicScheduleTitle"_s);
     m_title->setTextFormat(Qt::PlainText);
     m_title->setAlignment(Qt::AlignCenter);
-    m_title->setStyleSheet(RoziziTheme::sheet(u"color: @text; @displayHeavy;"));
+    m_title->setStyleSheet(RoziziTheme::sheet(u"QLabel { color: @text; @displayHeavy; }"));
     m_close->setObjectName(u"musicScheduleClose"_s);
-    m_close->setIcon(QIcon(QString::fromLatin1(kCloseIcon)));
+    m_close->setIcon(assetIcon(QString::fromLatin1(kCloseIcon)));
     m_close->setIconSize(QSize(24, 24));
     m_close->setFixedSize(44, 44);
     m_close->setFlat(true);

@@ -96,7 +96,7 @@ void addMessage(QVBoxLayout *body, DialogIcon icon, int iconWidth, const QString
     label->setTextFormat(Qt::PlainText);
     label->setAlignment(Qt::AlignCenter);
     label->setWordWrap(true);
-    label->setStyleSheet(RoziziTheme::sheet(u"color: @text; @body;"));
+    label->setStyleSheet(RoziziTheme::sheet(u"QLabel { color: @text; @body; }"));
     body->addWidget(label);
 }
 
@@ -104,7 +104,7 @@ QWidget *divider(Qt::Orientation orientation, int length)
 {
     auto *line = new QWidget;
     line->setAttribute(Qt::WA_StyledBackground);
-    line->setStyleSheet(RoziziTheme::sheet(u"background: @divider;"));
+    line->setStyleSheet(RoziziTheme::sheet(u"QWidget { background: @divider; }"));
     if (orientation == Qt::Horizontal) {
         line->setFixedHeight(1);
     } else {

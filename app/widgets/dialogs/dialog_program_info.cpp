@@ -21,7 +21,7 @@ QLabel *label(const QString &text, const QString &style)
     auto *out = new QLabel(text);
     out->setTextFormat(Qt::PlainText);
     out->setWordWrap(true);
-    out->setStyleSheet(style);
+    out->setStyleSheet(QStringLiteral("QLabel { %1 }").arg(style));
     return out;
 }
 

@@ -27,7 +27,7 @@ RadioDialog::RadioDialog(QWidget *parent)
     auto *titleRow = new QHBoxLayout;
     auto *title = new QLabel(QStringLiteral("신고 사유를 선택해주세요"));
     title->setTextFormat(Qt::PlainText);
-    title->setStyleSheet(RoziziTheme::sheet(u"color: @text; @subtitleBold;"));
+    title->setStyleSheet(RoziziTheme::sheet(u"QLabel { color: @text; @subtitleBold; }"));
     titleRow->addWidget(title, 1);
     m_close->setFlat(true);
     m_close->setCursor(Qt::PointingHandCursor);

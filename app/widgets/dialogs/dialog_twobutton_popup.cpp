@@ -28,7 +28,7 @@ QPushButton *actionButton(DialogIcon icon, const QString &text)
     row->addSpacing(5);
     auto *label = new QLabel(text);
     label->setTextFormat(Qt::PlainText);
-    label->setStyleSheet(RoziziTheme::sheet(u"color: @text; @subtitle;"));
+    label->setStyleSheet(RoziziTheme::sheet(u"QLabel { color: @text; @subtitle; }"));
     label->setAttribute(Qt::WA_TransparentForMouseEvents);
     row->addWidget(label, 0, Qt::AlignVCenter);
     row->addStretch(1);

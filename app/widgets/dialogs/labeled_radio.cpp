@@ -25,7 +25,7 @@ LabeledRadio::LabeledRadio(const QString &label, int spacing, int groupValue, in
     row->addSpacing(spacing);
     auto *text = new QLabel(label);
     text->setTextFormat(Qt::PlainText);
-    text->setStyleSheet(RoziziTheme::sheet(u"color: @text; @body;"));
+    text->setStyleSheet(RoziziTheme::sheet(u"QLabel { color: @text; @body; }"));
     row->addWidget(text, 1, Qt::AlignVCenter);
     setGroupValue(groupValue);
 }

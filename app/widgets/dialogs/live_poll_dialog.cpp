@@ -4,6 +4,7 @@
 #include "app/utils/logger.h"
 #include "app/utils/rozizi_theme.h"
 #include "app/widgets/controls/rozizi_image_view.h"
+#include "app/widgets/controls/widget_utils.h"
 #include "app/widgets/dialogs/dialog_onebutton.h"
 #include "app/widgets/dialogs/dialog_parts.h"
 #include "app/widgets/tiles/tile_live_poll_result_view.h"
@@ -58,7 +59,7 @@ QLabel *pollLabel(const QString &text, const QString &style)
 {
     auto *label = new QLabel(text);
     label->setTextFormat(Qt::PlainText);
-    label->setStyleSheet(style);
+    label->setStyleSheet(QStringLiteral("QLabel { %1 }").arg(style));
     return label;
 }
 
@@ -256,7 +257,8 @@ void LivePollDialog::rebuild()
         refresh->setObjectName(u"pollUpdateButton"_s);
         refresh->setFlat(true);
         refresh->setCursor(Qt::PointingHandCursor);
-        refresh->setIcon(QIcon(u":/assets/images/ic_live/ic_refresh.png"_s));
+        refresh->setIcon(assetIcon(u"assets/images/ic_live/ic_refresh.png"_s));
+        refresh->setIconSize(assetSize(u"assets/images/ic_live/ic_refresh.png"_s));
         refresh->setStyleSheet(RoziziTheme::sheet(u"QPushButton { border: none; color: @textSubtle; @caption; }"));
         connect(refresh, &QPushButton::clicked, this, [this] { refreshCounts(); });
         layout->addWidget(refresh, 0, Qt::AlignHCenter);

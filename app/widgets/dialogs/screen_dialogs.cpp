@@ -25,6 +25,22 @@ QCoro::Task<void> ScreenDialogs::inform(QPointer<QWidget> from, QString message,
     OnebuttonDialogOptions options;
     options.barrierDismissible = look.barrierDismissible;
     options.icon = look.icon;
+    if (std::shared_ptr<DialogCloser> closer = look.closer) {
+        options.onBuilt = [closer](QWidget *dialog) {
+            // Deferred: the dialog may be being shown still.
+            closer->attach([shown = QPointer<QWidget>(dialog)] {
+                if (!shown)
+                    return;
+                QMetaObject::invokeMethod(
+                    shown.data(),
+                    [shown] {
+                        if (shown)
+                            dialog_parts::closeDialog(shown);
+                    },
+                    Qt::QueuedConnection);
+            });
+        };
+    }
     return showOnebuttonDialog(std::move(from), std::move(message), std::move(options));
 }
 

@@ -28,7 +28,7 @@ QLabel *greyText(const QString &text, QWidget *parent)
     label->setTextFormat(Qt::PlainText);
     label->setAlignment(Qt::AlignCenter);
     label->setWordWrap(true);
-    label->setStyleSheet(RoziziTheme::sheet(u"color: @textSecondary; @body;"));
+    label->setStyleSheet(RoziziTheme::sheet(u"QLabel { color: @textSecondary; @body; }"));
     return label;
 }
 
@@ -72,7 +72,7 @@ AsyncContent::AsyncContent(QWidget *content, QWidget *parent)
     lineLayout->setContentsMargins(16, 8, 16, 8);
     auto *lineText = greyText(loadstate::errorText(), m_retryLine);
     lineText->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-    lineText->setStyleSheet(RoziziTheme::sheet(u"color: @textSecondary; @caption;"));
+    lineText->setStyleSheet(RoziziTheme::sheet(u"QLabel { color: @textSecondary; @caption; }"));
     lineLayout->addWidget(lineText, 1);
     m_lineRetry = ::retryButton(QStringLiteral("asyncLineRetry"), m_retryLine);
     lineLayout->addWidget(m_lineRetry);

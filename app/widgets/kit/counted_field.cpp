@@ -15,7 +15,7 @@ QLabel *makeCounter(QWidget *field, const QString &text)
 {
     auto *counter = new QLabel(text, field);
     counter->setObjectName(field->objectName() + QStringLiteral("Counter"));
-    counter->setStyleSheet(RoziziTheme::sheet(u"color: @textHint; @caption;"));
+    counter->setStyleSheet(RoziziTheme::sheet(u"QLabel { color: @textHint; @caption; }"));
     return counter;
 }
 

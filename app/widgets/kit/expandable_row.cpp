@@ -15,9 +15,9 @@ ExpandableRow::ExpandableRow(const QString &title, QWidget *body, QWidget *paren
     m_title->setTextFormat(Qt::PlainText);
     m_title->setWordWrap(true);
     m_title->setAttribute(Qt::WA_TransparentForMouseEvents);
-    m_title->setStyleSheet(RoziziTheme::sheet(u"color: black; @body;"));
+    m_title->setStyleSheet(RoziziTheme::sheet(u"QLabel { color: black; @body; }"));
     m_arrow->setAttribute(Qt::WA_TransparentForMouseEvents);
-    m_arrow->setStyleSheet(RoziziTheme::sheet(u"color: @textHint; @caption;"));
+    m_arrow->setStyleSheet(RoziziTheme::sheet(u"QLabel { color: @textHint; @caption; }"));
     auto *row = static_cast<QHBoxLayout *>(m_header->layout());
     row->setContentsMargins(16, 8, 16, 8);
     row->addWidget(m_title, 1);

@@ -151,11 +151,11 @@ void TabStrip::paintEvent(QPaintEvent *)
         const int x1 = (i + 1) * width() / n;
         const QRect cell(x0, 0, x1 - x0, height());
         QFont cellFont = font;
-        // Scaled down to fit its tab, never up.
+        // Scaled down to fit its tab, never up, nor below half its size.
         const int textWidth = QFontMetrics(cellFont).horizontalAdvance(m_tabs[i].title);
         const int room = cell.width() - 8;
         if (textWidth > room && room > 0)
-            cellFont.setPixelSize(std::max(6, kFontPixels * room / textWidth));
+            cellFont.setPixelSize(std::max(kFontPixels / 2, kFontPixels * room / textWidth));
         painter.setFont(cellFont);
         const bool selected = i == m_current;
         painter.setPen(selected ? QColor(Qt::black) : RoziziTheme::color(ThemeColor::textHint));

@@ -2,6 +2,7 @@
 
 #include "app/navigation/rozizi_navigator.h"
 #include "app/widgets/controls/common_app_bar.h"
+#include "app/widgets/controls/widget_utils.h"
 #include "app/widgets/kit/tab_strip.h"
 
 #include <QHBoxLayout>
@@ -26,7 +27,7 @@ MyTabBar::MyTabBar(QWidget *parent)
     m_back->setFocusPolicy(Qt::NoFocus);
     m_back->setCursor(Qt::PointingHandCursor);
     m_back->setStyleSheet(QStringLiteral("QToolButton { border: none; background: transparent; }"));
-    m_back->setIcon(QIcon(QStringLiteral(":/") + QLatin1String(CommonAppBar::kBackAsset)));
+    m_back->setIcon(assetIcon(QLatin1String(CommonAppBar::kBackAsset)));
     m_back->setIconSize(QSize(12, 24));
     m_back->setFixedSize(56, kHeight);
     row->addWidget(m_back);

@@ -1,6 +1,7 @@
 #include "app/widgets/my/my_text_reply_dialog.h"
 
 #include "app/controllers/board_date.h"
+#include "app/models/write_outcome.h"
 #include "app/models/write_result.h"
 #include "app/utils/logger.h"
 #include "app/utils/rozizi_theme.h"
@@ -15,6 +16,7 @@
 #include "app/widgets/kit/fast_scroll_area.h"
 #include "app/widgets/replies/reply_row.h"
 #include "toolkit/fire_and_forget.h"
+#include "toolkit/sent_text.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -44,7 +46,7 @@ QWidget *divider(QWidget *parent)
     auto *line = new QWidget(parent);
     line->setFixedHeight(1);
     line->setAttribute(Qt::WA_StyledBackground);
-    line->setStyleSheet(RoziziTheme::sheet(u"background: @line;"));
+    line->setStyleSheet(RoziziTheme::sheet(u"QWidget { background: @line; }"));
     return line;
 }
 
@@ -88,7 +90,8 @@ MyTextReplyDialog::MyTextReplyDialog(const ModelMyText &text, SignInService *sig
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setWidgetResizable(true);
     auto *body = new QWidget;
-    body->setStyleSheet(QStringLiteral("background: white;"));
+    body->setObjectName(QStringLiteral("myTextReplyBody"));
+    body->setStyleSheet(QStringLiteral("#myTextReplyBody { background: white; }"));
     auto *column = new QVBoxLayout(body);
     column->setContentsMargins(16, 0, 16, 16);
     column->setSpacing(8);
@@ -101,7 +104,7 @@ MyTextReplyDialog::MyTextReplyDialog(const ModelMyText &text, SignInService *sig
     m_title->setStyleSheet(RoziziTheme::sheet(u"QLineEdit { border: none; background: white; @titleHeavy; }"));
     titleRow->addWidget(m_title, 1);
     m_titleCounter = new QLabel(body);
-    m_titleCounter->setStyleSheet(RoziziTheme::sheet(u"color: @textHint; @caption;"));
+    m_titleCounter->setStyleSheet(RoziziTheme::sheet(u"QLabel { color: @textHint; @caption; }"));
     titleRow->addWidget(m_titleCounter);
     column->addLayout(titleRow);
     connect(m_title, &QLineEdit::textChanged, this, &MyTextReplyDialog::onTitleEdited);
@@ -112,7 +115,7 @@ MyTextReplyDialog::MyTextReplyDialog(const ModelMyText &text, SignInService *sig
     for (const QString &part : {text.dispName, when}) {
         auto *label = new QLabel(part, body);
         label->setTextFormat(Qt::PlainText);
-        label->setStyleSheet(RoziziTheme::sheet(u"color: @textHint; @caption;"));
+        label->setStyleSheet(RoziziTheme::sheet(u"QLabel { color: @textHint; @caption; }"));
         author->addWidget(label);
     }
     author->addStretch(1);
@@ -143,7 +146,7 @@ MyTextReplyDialog::MyTextReplyDialog(const ModelMyText &text, SignInService *sig
     m_body->setStyleSheet(RoziziTheme::sheet(u"QPlainTextEdit { background: white; @body; }"));
     column->addWidget(m_body);
     auto *bodyCounter = m_body->counterLabel();
-    bodyCounter->setStyleSheet(RoziziTheme::sheet(u"color: @textHint; @caption;"));
+    bodyCounter->setStyleSheet(RoziziTheme::sheet(u"QLabel { color: @textHint; @caption; }"));
     column->addWidget(bodyCounter, 0, Qt::AlignRight);
     column->addWidget(divider(body));
 
@@ -160,7 +163,7 @@ MyTextReplyDialog::MyTextReplyDialog(const ModelMyText &text, SignInService *sig
                                               "QLineEdit:focus { border-color: @accentBright; }"));
     replyLine->addWidget(m_reply, 1);
     auto *replyCounter = m_reply->counterLabel();
-    replyCounter->setStyleSheet(RoziziTheme::sheet(u"color: @textHint; @caption;"));
+    replyCounter->setStyleSheet(RoziziTheme::sheet(u"QLabel { color: @textHint; @caption; }"));
     replyLine->addWidget(replyCounter);
     m_send = textButton(QStringLiteral("➤"), RoziziTheme::sheet(u"QPushButton { border: none; @large; color: @accentBright; }"), body);
     m_send->setObjectName(QStringLiteral("myTextReplySend"));
@@ -262,14 +265,21 @@ QCoro::Task<void> MyTextReplyDialog::sendReply()
         co_await showNobuttonDialog(this, MyTextReplyController::blankReply());
         co_return;
     }
-    auto answered = [this](std::optional<QString> result) -> QCoro::Task<void> {
-        if (result != QStringLiteral("SUC")) {
+    auto answered = [this, comment](std::optional<QString> result) -> QCoro::Task<void> {
+        if (!result) {
+            // Whether it was made is not known: the text stays, and the next send of it reads
+            // it back first.
+            co_await showOnebuttonDialog(this, QString::fromUtf8(kUnsurePostText));
+            co_return;
+        }
+        if (*result != QStringLiteral("SUC")) {
             // The text stays in the field to be sent again.
-            co_await showNobuttonDialog(this, kWriteFailed + QStringLiteral("\n사유: ") + result.value_or(QString()));
+            co_await showNobuttonDialog(this, kWriteFailed + QStringLiteral("\n사유: ") + *result);
             co_return;
         }
         QPointer<MyTextReplyDialog> self(this);
-        m_reply->clear();
+        // Only what was sent leaves the field: what was typed meanwhile stays.
+        toolkit::sent_text::take(m_reply, comment);
         auto loading = getReplyList();
         co_await std::move(loading);
         if (self)
@@ -321,11 +331,18 @@ QCoro::Task<void> MyTextReplyDialog::onModifyText()
         if (result == QLatin1String("SUC")) {
             m_outcome.edited = m_controller->text();
             Q_EMIT outcomeChanged(m_outcome);
-            setEditing(false);
+            // Texts changed while the rewrite went stay open, to be saved in their turn.
+            if (m_title->text() == m_outcome.edited->title && m_body->toPlainText() == m_outcome.edited->content)
+                setEditing(false);
             co_return;
         }
-        // Not saved: the edit stays open with its texts, to be saved again.
-        co_await showNobuttonDialog(this, kWriteFailed + QStringLiteral("\n사유: ") + result.value_or(QString()));
+        // Not saved, or not known whether: the edit stays open with its texts, to be saved
+        // again (which reads an unknown rewrite back first).
+        if (!result) {
+            co_await showOnebuttonDialog(this, QString::fromUtf8(kUnsurePostText));
+            co_return;
+        }
+        co_await showNobuttonDialog(this, kWriteFailed + QStringLiteral("\n사유: ") + *result);
     };
     auto running = m_controller->modifyText(asking(QStringLiteral("수정하시겠습니까?")), edited, answered);
     co_await std::move(running);

@@ -37,7 +37,7 @@ QLabel *badgeLabel(const my_tiles::Badge &badge, QWidget *parent)
     auto *label = new QLabel(badge.text, parent);
     label->setObjectName(QStringLiteral("myBadge"));
     label->setAlignment(Qt::AlignCenter);
-    label->setStyleSheet(RoziziTheme::sheet(u"background: %1; border-radius: 10px; padding: 2px 8px; @caption; color: @textStrong;")
+    label->setStyleSheet(RoziziTheme::sheet(u"QLabel { background: %1; border-radius: 10px; padding: 2px 8px; @caption; color: @textStrong; }")
                              .arg(badge.colour.name()));
     label->setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Maximum);
     return label;
@@ -48,7 +48,7 @@ QLabel *textLabel(const QString &text, int maxLines, const QString &style, QWidg
     auto *label = new QLabel(parent);
     label->setTextFormat(Qt::PlainText);
     label->setWordWrap(maxLines > 1);
-    label->setStyleSheet(style);
+    label->setStyleSheet(QStringLiteral("QLabel { %1 }").arg(style));
     // At most maxLines lines, cut with an ellipsis.
     const QFontMetrics metrics(label->font());
     label->setText(text);
@@ -61,7 +61,7 @@ QLabel *footLabel(const QString &text, QWidget *parent)
     auto *label = new QLabel(text, parent);
     label->setTextFormat(Qt::PlainText);
     label->setObjectName(QStringLiteral("myFoot"));
-    label->setStyleSheet(RoziziTheme::sheet(u"color: @textSecondary; @caption;"));
+    label->setStyleSheet(RoziziTheme::sheet(u"QLabel { color: @textSecondary; @caption; }"));
     label->setMinimumWidth(0);
     label->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     return label;
@@ -70,7 +70,7 @@ QLabel *footLabel(const QString &text, QWidget *parent)
 QVBoxLayout *tileColumn(QWidget *tile)
 {
     tile->setAttribute(Qt::WA_StyledBackground);
-    tile->setStyleSheet(QStringLiteral("background: white;"));
+    tile->setStyleSheet(QStringLiteral("#%1 { background: white; }").arg(tile->objectName()));
     auto *column = new QVBoxLayout(tile);
     column->setContentsMargins(16, 12, 16, 12);
     column->setSpacing(6);
@@ -93,7 +93,8 @@ namespace my_tiles {
 QWidget *rowColumn(QVBoxLayout **column)
 {
     auto *rows = new QWidget;
-    rows->setStyleSheet(QStringLiteral("background: white;"));
+    rows->setObjectName(QStringLiteral("myRows"));
+    rows->setStyleSheet(QStringLiteral("#myRows { background: white; }"));
     *column = new QVBoxLayout(rows);
     (*column)->setContentsMargins(0, 0, 0, 0);
     (*column)->setSpacing(0);
@@ -166,7 +167,7 @@ TileMyText::TileMyText(const ModelMyText &text, Callback callback, SignInService
         icon->setObjectName(QStringLiteral("tileMyTextReplyIcon"));
         foot->addWidget(icon);
         m_count = new QLabel(QString::number(text.cntReply), this);
-        m_count->setStyleSheet(RoziziTheme::sheet(u"color: @textSubtitle; @caption;"));
+        m_count->setStyleSheet(RoziziTheme::sheet(u"QLabel { color: @textSubtitle; @caption; }"));
         foot->addWidget(m_count);
     }
     column->addLayout(foot);

@@ -19,7 +19,7 @@ class TileMyReply : public QWidget
 {
     Q_OBJECT
 public:
-    using Callback = std::function<void(int replyID)>;
+    using Callback = std::function<void(qint64 replyID)>;
     TileMyReply(const ModelMyReply &reply, Callback callback, QWidget *parent = nullptr);
     ~TileMyReply() override;
 

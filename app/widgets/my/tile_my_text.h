@@ -20,7 +20,7 @@ class TileMyText : public QWidget
 {
     Q_OBJECT
 public:
-    using Callback = std::function<void(int textID)>;
+    using Callback = std::function<void(qint64 textID)>;
     TileMyText(const ModelMyText &text, Callback callback, SignInService *signIn = nullptr, QWidget *parent = nullptr);
 
     const ModelMyText &text() const { return m_text; }

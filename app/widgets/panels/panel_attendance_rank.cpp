@@ -7,6 +7,7 @@
 #include "app/managers/manager_auth.h"
 #include "app/managers/manager_onair_program_provider.h"
 #include "app/managers/sign_in_service.h"
+#include "app/navigation/dialog_presenter.h"
 #include "app/navigation/main_screen_frame.h"
 #include "app/utils/logger.h"
 #include "app/utils/rozizi_theme.h"
@@ -42,7 +43,7 @@ PanelAttendanceRank::PanelAttendanceRank(const toolkit::AppContext &context, int
     , m_pid(pid)
     , m_home(std::move(home))
     , m_savedOffset(savedOffset ? std::move(savedOffset) : std::make_shared<int>(0))
-    , m_rotator(new BannerRotator(kBannerKind, this))
+    , m_rotator(new BannerRotator(kBannerKind, context.get<DialogPresenter>(), this))
     , m_controller(nullptr)
 {
     setObjectName(u"panelAttendanceRank"_s);
@@ -78,7 +79,7 @@ PanelAttendanceRank::PanelAttendanceRank(const toolkit::AppContext &context, int
 
     m_attend = new QPushButton(this);
     m_attend->setObjectName(u"attendanceRankAttend"_s);
-    m_attend->setIcon(QIcon(u":/"_s + QLatin1String(kAttendIcon)));
+    m_attend->setIcon(assetIcon(QLatin1String(kAttendIcon)));
     m_attend->setIconSize(QSize(25, 25));
     m_attend->setFixedSize(kButtonSize, kButtonSize);
     m_attend->setCursor(Qt::PointingHandCursor);
@@ -126,11 +127,11 @@ QWidget *PanelAttendanceRank::buildMyRow(const QString &name, const QString &use
     auto *region = new QLabel(area);
     region->setObjectName(u"myRankArea"_s);
     region->setTextFormat(Qt::PlainText);
-    region->setStyleSheet(RoziziTheme::sheet(u"color: @textSecondary; @small;"));
+    region->setStyleSheet(RoziziTheme::sheet(u"QLabel { color: @textSecondary; @small; }"));
     auto *counted = new QLabel(TileRankItem::countText(count));
     counted->setObjectName(u"myRankCount"_s);
     counted->setTextFormat(Qt::PlainText);
-    counted->setStyleSheet(RoziziTheme::sheet(u"color: @text; @bodySemibold;"));
+    counted->setStyleSheet(RoziziTheme::sheet(u"QLabel { color: @text; @bodySemibold; }"));
     row->addWidget(shown, 1);
     row->addWidget(region);
     row->addWidget(counted);

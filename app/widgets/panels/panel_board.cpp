@@ -55,7 +55,7 @@ QPushButton *iconButton(const QString &objectName, int pictureWidth, int inset, 
 
 void setPicture(QPushButton *button, const QString &path)
 {
-    button->setIcon(QIcon(QPixmap::fromImage(assetImage(path, button->devicePixelRatioF()))));
+    button->setIcon(assetIcon(path));
     button->setProperty("picture", path);
 }
 
@@ -74,10 +74,10 @@ BoardNoticeBar::BoardNoticeBar(PanelBoardController &controller, QWidget *parent
     auto *row = new QHBoxLayout(this);
     row->setContentsMargins(10 + 10, 10 + 8, 10 + 10, 10 + 8);
     row->setSpacing(8);
-    m_title->setStyleSheet(RoziziTheme::sheet(u"@bodyBold; color: black;"));
+    m_title->setStyleSheet(RoziziTheme::sheet(u"QLabel { @bodyBold; color: black; }"));
     m_text->setObjectName(QStringLiteral("boardNoticeText"));
     m_text->setTextFormat(Qt::PlainText);
-    m_text->setStyleSheet(RoziziTheme::sheet(u"@body; color: @textMuted;"));
+    m_text->setStyleSheet(RoziziTheme::sheet(u"QLabel { @body; color: @textMuted; }"));
     m_text->setMinimumWidth(1);
     m_text->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     m_text->installEventFilter(this);
@@ -231,7 +231,7 @@ BoardInputRow::BoardInputRow(PanelBoardController &controller, QWidget *parent)
     auto *modeLayout = new QHBoxLayout(m_mode);
     modeLayout->setContentsMargins(8, 0, 8, 0);
     modeLayout->setSpacing(5);
-    m_modeText->setStyleSheet(RoziziTheme::sheet(u"@title; color: black;"));
+    m_modeText->setStyleSheet(RoziziTheme::sheet(u"QLabel { @title; color: black; }"));
     m_modeText->setAttribute(Qt::WA_TransparentForMouseEvents);
     modeLayout->addWidget(m_modeText);
     auto *arrow = new QLabel(m_mode);

@@ -187,6 +187,27 @@ bool ChatLineList::isPlaying(const QString &path) const
     return it != m_animations.constEnd() && (*it)->movie->state() == QMovie::Running;
 }
 
+QList<QRect> ChatLineList::shownTextRects() const
+{
+    QList<QRect> rects;
+    const QRect area = viewport()->rect();
+    const int width = area.width() - 2 * kSideInset;
+    for (int i = 0; i < m_model.rowCount(); ++i) {
+        const QModelIndex index = m_model.index(i);
+        const QRect row = visualRect(index);
+        if (!row.intersects(area))
+            continue;
+        const ChatInfo line = index.data(ChatLineModel::ChatInfoRole).value<ChatInfo>();
+        const TileChatLayout layout(m_delegate->optionsFor(line), width, emojiHeight());
+        for (const QRect &text : layout.textRects()) {
+            const QRect shown = text.translated(row.topLeft() + QPoint(kSideInset, 0)) & area;
+            if (!shown.isEmpty())
+                rects.append(shown);
+        }
+    }
+    return rects;
+}
+
 void ChatLineList::paintEvent(QPaintEvent *event)
 {
     QListView::paintEvent(event);

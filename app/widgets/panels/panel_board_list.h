@@ -39,6 +39,9 @@ public:
     QPixmap pictureFor(const QString &path, const QRect &rect);
     // Whether the animation of path is playing (tests).
     bool isPlaying(const QString &path) const;
+    // Where the rows in view paint text (each row's TileChatLayout::textRects), in the
+    // viewport's coordinates and cut to it.
+    QList<QRect> shownTextRects() const;
 
 Q_SIGNALS:
     void lineClicked(const ChatInfo &line);

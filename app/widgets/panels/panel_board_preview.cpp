@@ -90,7 +90,7 @@ void PanelBoardPreview::rebuild()
         }
     }
     m_invitation->setFont(font);
-    m_invitation->setStyleSheet(QStringLiteral("color: %1;").arg(primary.name()));
+    m_invitation->setStyleSheet(QStringLiteral("QLabel { color: %1; }").arg(primary.name()));
     update();
 }
 

@@ -1,5 +1,6 @@
 #include "app/widgets/panels/panel_main_intro_title.h"
 
+#include "app/utils/rozizi_theme.h"
 #include "app/widgets/controls/rozizi_image_view.h"
 
 #include <QGraphicsOpacityEffect>
@@ -18,17 +19,14 @@ constexpr int kBannerRadius = 20;
 constexpr int kBannerMargin = 20;
 constexpr int kBadgeRadius = 15;
 
-QLabel *whiteText(const QString &text, int pixelSize, QFont::Weight weight, const QString &name)
+QLabel *whiteText(const QString &text, ThemeText style, const QString &name)
 {
     auto *label = new QLabel(text);
     label->setObjectName(name);
     label->setTextFormat(Qt::PlainText); // server texts are never rich text
     label->setAlignment(Qt::AlignCenter);
     label->setWordWrap(true);
-    QFont font = label->font();
-    font.setPixelSize(pixelSize);
-    font.setWeight(weight);
-    label->setFont(font);
+    label->setFont(RoziziTheme::font(style, label->font()));
     QPalette palette = label->palette();
     palette.setColor(QPalette::WindowText, Qt::white);
     label->setPalette(palette);
@@ -92,9 +90,9 @@ private:
 PanelMainIntroTitle::PanelMainIntroTitle(QString channelName, QString programName, QString dispTime, std::optional<QString> bannerUrl,
                                          QWidget *parent)
     : QWidget(parent)
-    , m_channel(whiteText(channelName, 16, QFont::Normal, QStringLiteral("introChannel")))
-    , m_program(whiteText(programName, 30, QFont::Bold, QStringLiteral("introProgram")))
-    , m_time(whiteText(dispTime, 19, QFont::Light, QStringLiteral("introTime")))
+    , m_channel(whiteText(channelName, ThemeText::title, QStringLiteral("introChannel")))
+    , m_program(whiteText(programName, ThemeText::introProgram, QStringLiteral("introProgram")))
+    , m_time(whiteText(dispTime, ThemeText::introTime, QStringLiteral("introTime")))
     , m_bannerUrl(std::move(bannerUrl))
 {
     setObjectName(QStringLiteral("PanelMainIntroTitle"));

@@ -4,6 +4,7 @@
 #include "app/utils/logger.h"
 #include "app/utils/rozizi_theme.h"
 #include "app/widgets/controls/rozizi_image_view.h"
+#include "app/widgets/controls/widget_utils.h"
 #include "app/widgets/dialogs/bottom_sheet.h"
 #include "app/widgets/replies/tile_podcast_reply.h"
 
@@ -22,7 +23,7 @@ constexpr double kSheetShare = 0.9;
 
 } // namespace
 
-PanelPodReplyList::PanelPodReplyList(int progID, std::optional<int> itemID, QString picture, const QString &title,
+PanelPodReplyList::PanelPodReplyList(int progID, std::optional<qint64> itemID, QString picture, const QString &title,
                                      const QString &programName, const toolkit::AppContext &context, bool inPlayer, QWidget *parent)
     : QWidget(parent)
     , m_progID(progID)
@@ -49,6 +50,7 @@ PanelPodReplyList::PanelPodReplyList(int progID, std::optional<int> itemID, QStr
     options.path = m_picture;
     options.fit = BoxFit::contain;
     options.height = kPictureHeight;
+    options.placeholder = QSize(kPictureHeight, kPictureHeight); // a cover's square
     auto *image = new RoziziImageView(options);
     image->setObjectName(QStringLiteral("podReplyPicture"));
     image->setMaximumHeight(kPictureHeight);
@@ -56,19 +58,19 @@ PanelPodReplyList::PanelPodReplyList(int progID, std::optional<int> itemID, QStr
     m_title->setTextFormat(Qt::PlainText);
     m_title->setWordWrap(true);
     m_title->setAlignment(Qt::AlignHCenter);
-    m_title->setStyleSheet(RoziziTheme::sheet(u"color: black; @largeSemibold;"));
+    m_title->setStyleSheet(RoziziTheme::sheet(u"QLabel { color: black; @largeSemibold; }"));
     m_title->setVisible(!title.isEmpty());
     auto *programme = new QLabel;
     programme->setObjectName(QStringLiteral("podReplyProgramme"));
     programme->setTextFormat(Qt::PlainText);
     programme->setAlignment(Qt::AlignHCenter);
-    programme->setStyleSheet(RoziziTheme::sheet(u"color: @textHint; @small;"));
+    programme->setStyleSheet(RoziziTheme::sheet(u"QLabel { color: @textHint; @small; }"));
     programme->setText(programme->fontMetrics().elidedText(programName, Qt::ElideRight, 360));
 
     m_close->setObjectName(QStringLiteral("podReplyClose"));
     m_close->setCursor(Qt::PointingHandCursor);
     m_close->setFlat(true);
-    m_close->setIcon(QIcon(QStringLiteral(":/assets/images/ic_dialog/ic_close.png")));
+    m_close->setIcon(assetIcon(QStringLiteral("assets/images/ic_dialog/ic_close.png")));
     m_close->setIconSize(QSize(15, 15));
     m_close->setFixedSize(31, 31);
     m_close->setStyleSheet(QStringLiteral("QPushButton { border: none; background: transparent; }"));
@@ -103,7 +105,7 @@ PanelPodReplyList::PanelPodReplyList(int progID, std::optional<int> itemID, QStr
 }
 
 QCoro::Task<void> showPodcastReplyListPanel(QPointer<QWidget> context, toolkit::AppContext services, QString picture, QString title,
-                                            int progID, QString progName, std::optional<int> itemID)
+                                            int progID, QString progName, std::optional<qint64> itemID)
 {
     auto build = [services, picture, title, progID, progName, itemID]() -> BottomSheet * {
         auto *sheet = new BottomSheet(kSheetShare);

@@ -21,12 +21,12 @@ class PanelPodReplyList : public QWidget
 {
     Q_OBJECT
 public:
-    PanelPodReplyList(int progID, std::optional<int> itemID, QString picture, const QString &title, const QString &programName,
+    PanelPodReplyList(int progID, std::optional<qint64> itemID, QString picture, const QString &title, const QString &programName,
                       const toolkit::AppContext &context, bool inPlayer, QWidget *parent = nullptr);
 
     int progID() const { return m_progID; }
     // The episode's item ID; 0 for a programme's replies.
-    int itemID() const { return m_itemID.value_or(0); }
+    qint64 itemID() const { return m_itemID.value_or(0); }
     bool isEpisode() const { return m_itemID.has_value(); }
     bool inPlayer() const { return m_inPlayer; }
     const QString &picture() const { return m_picture; }
@@ -39,7 +39,7 @@ Q_SIGNALS:
 
 private:
     int m_progID;
-    std::optional<int> m_itemID;
+    std::optional<qint64> m_itemID;
     QString m_picture;
     bool m_inPlayer;
     QLabel *m_title;
@@ -50,4 +50,4 @@ private:
 // Shows the replies of a programme (no itemID) or an episode in a bottom sheet on the root
 // navigator of context; completes when the sheet has closed.
 QCoro::Task<void> showPodcastReplyListPanel(QPointer<QWidget> context, toolkit::AppContext services, QString picture, QString title,
-                                            int progID, QString progName, std::optional<int> itemID = std::nullopt);
+                                            int progID, QString progName, std::optional<qint64> itemID = std::nullopt);

@@ -2,9 +2,12 @@
 
 #include "app/managers/manager_my_data.h"
 #include "app/managers/sign_in_service.h"
+#include "app/navigation/dialog_presenter.h"
+#include "app/navigation/outside_open.h"
 #include "app/utils/logger.h"
 #include "app/utils/rozizi_theme.h"
 #include "app/widgets/controls/rozizi_image_view.h"
+#include "app/widgets/controls/widget_utils.h"
 #include "app/widgets/dialogs/dialog_onebutton.h"
 #include "app/widgets/dialogs/dialog_twobutton.h"
 #include "app/widgets/kit/fast_scroll_area.h"
@@ -96,18 +99,18 @@ PanelPodcastDetail::PanelPodcastDetail(const ModelPodcastProgram &program, const
     auto *programme = new QLabel;
     programme->setObjectName(QStringLiteral("podcastDetailProgramme"));
     programme->setTextFormat(Qt::PlainText);
-    programme->setStyleSheet(RoziziTheme::sheet(u"color: @textHint; @small;"));
+    programme->setStyleSheet(RoziziTheme::sheet(u"QLabel { color: @textHint; @small; }"));
     programme->setText(programme->fontMetrics().elidedText(program.progName, Qt::ElideRight, 380));
     m_title->setObjectName(QStringLiteral("podcastDetailTitle"));
     m_title->setTextFormat(Qt::PlainText);
     m_title->setWordWrap(true);
-    m_title->setStyleSheet(RoziziTheme::sheet(u"color: black; @largeSemibold;"));
+    m_title->setStyleSheet(RoziziTheme::sheet(u"QLabel { color: black; @largeSemibold; }"));
 
     m_description->setObjectName(QStringLiteral("podcastDetailDescription"));
     m_description->setTextFormat(Qt::PlainText);
     m_description->setWordWrap(true);
     m_description->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    m_description->setStyleSheet(RoziziTheme::sheet(u"color: @textBody; @body;"));
+    m_description->setStyleSheet(RoziziTheme::sheet(u"QLabel { color: @textBody; @body; }"));
     auto *descriptionBox = new FastScrollArea(kDescriptionStep);
     descriptionBox->setObjectName(QStringLiteral("podcastDetailDescriptionBox"));
     descriptionBox->setWidgetResizable(true);
@@ -140,11 +143,11 @@ PanelPodcastDetail::PanelPodcastDetail(const ModelPodcastProgram &program, const
     row->setContentsMargins(0, 8, 0, 0);
     m_like->setText(QStringLiteral("좋아요"));
     m_reply->setText(replyText(episode.cntReply));
-    m_reply->setIcon(QIcon(QStringLiteral(":/assets/images/ic_podcast/ic_reply.png")));
+    m_reply->setIcon(assetIcon(QStringLiteral("assets/images/ic_podcast/ic_reply.png")));
     m_reply->setStyleSheet(RoziziTheme::sheet(u"QPushButton { border: none; background: transparent; color: @textBody; @body; }"));
     auto *line = new QFrame;
     line->setFixedSize(1, 12);
-    line->setStyleSheet(RoziziTheme::sheet(u"background: @lineStrong;"));
+    line->setStyleSheet(RoziziTheme::sheet(u"QFrame { background: @lineStrong; }"));
     row->addStretch(1);
     row->addWidget(m_like);
     row->addStretch(1);
@@ -164,8 +167,8 @@ PanelPodcastDetail::PanelPodcastDetail(const ModelPodcastProgram &program, const
 
 void PanelPodcastDetail::showLiked()
 {
-    m_like->setIcon(QIcon(m_liked ? QStringLiteral(":/assets/images/ic_podcast/ic_like_active.png")
-                                  : QStringLiteral(":/assets/images/ic_podcast/ic_like_grey.png")));
+    m_like->setIcon(assetIcon(m_liked ? QStringLiteral("assets/images/ic_podcast/ic_like_active.png")
+                                      : QStringLiteral("assets/images/ic_podcast/ic_like_grey.png")));
     m_like->setStyleSheet(m_liked ? RoziziTheme::sheet(u"QPushButton { border: none; background: transparent; color: @danger; @body; }")
                                   : RoziziTheme::sheet(u"QPushButton { border: none; background: transparent; color: @lineStrong; @body; }"));
 }
@@ -232,11 +235,14 @@ QCoro::Task<void> PanelPodcastDetail::onTapHostLink()
     const QUrl page = platform::config().podcastHostPage;
     if (!platform::urlLauncher().canLaunch(page))
         co_return;
+    QPointer<PanelPodcastDetail> self(this);
     TwobuttonDialogOptions options;
     options.barrierDismissible = true;
     auto asking = showTwobuttonDialog(QPointer<QWidget>(this), QStringLiteral("이동"), QStringLiteral("취소"),
                                       QStringLiteral("웹 브라우저를 통해 이동합니다. 계속 진행하시겠습니까?"), options);
     const std::optional<int> answer = co_await std::move(asking);
-    if (answer == 0)
-        platform::urlLauncher().launch(page);
+    if (answer != 0 || !self)
+        co_return;
+    auto opening = outside::openPage(m_context.get<DialogPresenter>(), this, page);
+    co_await std::move(opening);
 }

@@ -65,11 +65,6 @@ QPixmap headerPicture(const QString &path)
     return picture;
 }
 
-QPixmap tinted(const QString &path, const QColor &colour)
-{
-    return QPixmap::fromImage(tintedImage(QImage(path), colour));
-}
-
 // A header button's look at a share of its full size (the row is scaled down as a whole).
 void styleHeaderButton(QPushButton *button, double scale)
 {
@@ -95,7 +90,7 @@ QFrame *whiteLine(QWidget *parent)
 {
     auto *line = new QFrame(parent);
     line->setFixedSize(1, 20);
-    line->setStyleSheet(RoziziTheme::sheet(u"background: @white63;"));
+    line->setStyleSheet(RoziziTheme::sheet(u"QFrame { background: @white63; }"));
     return line;
 }
 
@@ -117,7 +112,7 @@ PanelProgramHomeHeader::PanelProgramHomeHeader(RouteProgramHomeController &contr
         options.path = ModelUtils::roziziImageProgramUrlParser(program.imgPerson);
         options.fit = BoxFit::contain;
         options.alignment = Qt::AlignBottom | Qt::AlignHCenter;
-        options.errorWidget = [] { return new QWidget; };
+        options.overBackground = true;
         m_person = new RoziziImageView(options, this);
         m_person->setObjectName(QStringLiteral("homePerson"));
         m_person->setAttribute(Qt::WA_TransparentForMouseEvents);
@@ -128,7 +123,7 @@ PanelProgramHomeHeader::PanelProgramHomeHeader(RouteProgramHomeController &contr
         options.fit = BoxFit::fitHeight;
         options.height = 60;
         options.alignment = Qt::AlignBottom | Qt::AlignHCenter;
-        options.errorWidget = [] { return new QWidget; };
+        options.overBackground = true;
         m_titlePicture = new RoziziImageView(options, this);
         m_titlePicture->setObjectName(QStringLiteral("homeTitlePicture"));
         m_titlePicture->setAttribute(Qt::WA_TransparentForMouseEvents);
@@ -142,11 +137,11 @@ PanelProgramHomeHeader::PanelProgramHomeHeader(RouteProgramHomeController &contr
     row->setSpacing(0);
     m_info = headerButton(QStringLiteral("homeInfo"), m_buttonRow);
     m_info->setText(QStringLiteral("프로그램 정보"));
-    m_info->setIcon(QIcon(QStringLiteral(":/assets/images/ic_programhome/ic_proginfo.png")));
+    m_info->setIcon(assetIcon(QStringLiteral("assets/images/ic_programhome/ic_proginfo.png")));
     m_subscribe = headerButton(QStringLiteral("homeSubscribe"), m_buttonRow);
     m_attend = headerButton(QStringLiteral("homeAttend"), m_buttonRow);
     m_attend->setText(QStringLiteral("출석체크"));
-    m_attend->setIcon(QIcon(QStringLiteral(":/assets/images/ic_programhome/ic_attend.png")));
+    m_attend->setIcon(assetIcon(QStringLiteral("assets/images/ic_programhome/ic_attend.png")));
     row->addWidget(m_info);
     row->addWidget(whiteLine(m_buttonRow), 0, Qt::AlignVCenter);
     row->addWidget(m_subscribe);
@@ -177,7 +172,7 @@ PanelProgramHomeHeader::PanelProgramHomeHeader(RouteProgramHomeController &contr
         options.width = 40;
         options.height = 40;
         options.shape = BoxShape::circle;
-        options.errorWidget = [] { return new QWidget; };
+        options.overBackground = true;
         auto *circle = new RoziziImageView(options, m_collapsedTitle);
         circle->setFixedSize(40, 40);
         titleRow->addWidget(circle);
@@ -188,11 +183,11 @@ PanelProgramHomeHeader::PanelProgramHomeHeader(RouteProgramHomeController &contr
     time->setObjectName(QStringLiteral("homeDispTime"));
     time->setTextFormat(Qt::PlainText);
     time->setFixedWidth(185);
-    time->setStyleSheet(RoziziTheme::sheet(u"color: white; @caption;"));
+    time->setStyleSheet(RoziziTheme::sheet(u"QLabel { color: white; @caption; }"));
     auto *name = new QLabel(m_collapsedTitle);
     name->setObjectName(QStringLiteral("homeName"));
     name->setTextFormat(Qt::PlainText);
-    name->setStyleSheet(RoziziTheme::sheet(u"color: white; @titleBold;"));
+    name->setStyleSheet(RoziziTheme::sheet(u"QLabel { color: white; @titleBold; }"));
     name->setText(name->fontMetrics().elidedText(program.pName, Qt::ElideRight, 260));
     texts->addWidget(time);
     texts->addWidget(name);
@@ -204,7 +199,7 @@ PanelProgramHomeHeader::PanelProgramHomeHeader(RouteProgramHomeController &contr
     m_back->setAutoRaise(true);
     m_back->setFocusPolicy(Qt::NoFocus);
     m_back->setStyleSheet(QStringLiteral("QToolButton { border: none; background: transparent; }"));
-    m_back->setIcon(QIcon(tinted(QStringLiteral(":/assets/images/ic_appBar/ic_action_bar_back.png"), Qt::white)));
+    m_back->setIcon(assetIcon(QStringLiteral("assets/images/ic_appBar/ic_action_bar_back.png"), QColor(Qt::white)));
     m_back->setIconSize(QSize(12, 24));
     connect(m_back, &QToolButton::clicked, this, &PanelProgramHomeHeader::backTapped);
 
@@ -223,8 +218,8 @@ void PanelProgramHomeHeader::refresh()
 {
     const bool subscribed = m_controller.isSubscribed();
     m_subscribe->setText(subscribed ? QStringLiteral("구독해제") : QStringLiteral("구독하기"));
-    m_subscribe->setIcon(subscribed ? QIcon(tinted(QStringLiteral(":/assets/images/ic_programhome/ic_subscribe_active.png"), kDarkYellow))
-                                    : QIcon(QStringLiteral(":/assets/images/ic_programhome/ic_subscribe_normal.png")));
+    m_subscribe->setIcon(subscribed ? assetIcon(QStringLiteral("assets/images/ic_programhome/ic_subscribe_active.png"), kDarkYellow)
+                                    : assetIcon(QStringLiteral("assets/images/ic_programhome/ic_subscribe_normal.png")));
     m_attend->setEnabled(m_controller.attendEnabled());
     rebuildControls();
     relayout();
@@ -265,7 +260,7 @@ void PanelProgramHomeHeader::rebuildControls()
             connect(edit, &QPushButton::clicked, this, [this] { m_controller.runEdit(this); });
             auto *line = new QFrame(m_controls);
             line->setFixedSize(1, 14);
-            line->setStyleSheet(RoziziTheme::sheet(u"background: @textHint;"));
+            line->setStyleSheet(RoziziTheme::sheet(u"QFrame { background: @textHint; }"));
             layout->addWidget(line);
             line->show();
             auto *remove = textButton(QStringLiteral("삭제"), QStringLiteral("homeDelete"), RoziziTheme::css(ThemeColor::danger));

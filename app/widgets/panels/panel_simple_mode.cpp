@@ -346,14 +346,10 @@ void PanelSimpleMode::updatePlayButton()
 {
     // The play symbol while nothing plays, pause while it plays.
     const bool playing = m_radio->isPlaying();
-    // The player's symbols, drawn in white at the button's size.
-    QImage white = tintedImage(assetImage(playing ? QStringLiteral("assets/images/ic_player/ic_pause.png")
-                                                  : QStringLiteral("assets/images/ic_player/ic_play.png"),
-                                          2.0),
-                               Qt::white);
-    // Pixel for pixel, scaled up so that the icon only ever scales it down to the button.
-    white.setDevicePixelRatio(1.0);
-    m_play->setIcon(QIcon(QPixmap::fromImage(white.scaled(256, 256, Qt::KeepAspectRatio, Qt::SmoothTransformation))));
+    // The player's symbols in white, from files as large as the largest window's button: only
+    // ever scaled down to it.
+    m_play->setIcon(assetIcon(playing ? QStringLiteral("assets/images/ic_player/ic_pause.png") : QStringLiteral("assets/images/ic_player/ic_play.png"),
+                              QColor(Qt::white)));
     m_play->setToolTip(playing ? QStringLiteral("일시정지") : QStringLiteral("재생"));
 }
 
@@ -372,6 +368,7 @@ void PanelSimpleMode::updateTitlePicture()
     // wide title art is never cut at its ends.
     options.fit = BoxFit::contain;
     options.alignment = Qt::AlignTop | Qt::AlignHCenter;
+    options.overBackground = true; // the channel's picture shows while it loads or where it failed
     m_titlePicture = new RoziziImageView(options, this);
     m_titlePicture->setObjectName(QStringLiteral("simpleTitlePicture"));
     m_titlePicture->setAttribute(Qt::WA_TransparentForMouseEvents);

@@ -2,8 +2,10 @@
 
 #include "app/controllers/controller_panel_tab_music_schedule.h"
 #include "app/controllers/reports.h"
+#include "app/navigation/dialog_presenter.h"
 #include "app/utils/rozizi_theme.h"
 #include "app/widgets/banner_strip.h"
+#include "app/widgets/controls/widget_utils.h"
 #include "app/widgets/kit/async_content.h"
 #include "app/widgets/kit/fast_scroll_area.h"
 #include "app/widgets/kit/sliced_rows.h"
@@ -24,13 +26,15 @@ const QString PanelTabMusicSchedule::kNoSongs = u"현재 선곡된 곡이 없습
 
 namespace {
 
-QPushButton *barButton(const char *asset, int size, const QString &name)
+// A button of an icon at its designed size (its file's).
+QPushButton *barButton(const char *asset, const QString &name)
 {
     auto *button = new QPushButton;
     button->setObjectName(name);
-    button->setIcon(QIcon(u":/"_s + QLatin1String(asset)));
-    button->setIconSize(QSize(size, size));
-    button->setFixedSize(size + 16, size + 16);
+    button->setIcon(assetIcon(QLatin1String(asset)));
+    const QSize size = assetSize(QLatin1String(asset));
+    button->setIconSize(size);
+    button->setFixedSize(size + QSize(16, 16));
     button->setFlat(true);
     button->setCursor(Qt::PointingHandCursor);
     button->setStyleSheet(u"QPushButton { border: none; background: transparent; }"_s);
@@ -47,7 +51,7 @@ PanelTabMusicSchedule::PanelTabMusicSchedule(const toolkit::AppContext &context,
     , m_source(std::move(source))
     , m_showDayArrows(showDayArrows)
     , m_controller(nullptr)
-    , m_rotator(new BannerRotator(kBannerKind, this))
+    , m_rotator(new BannerRotator(kBannerKind, context.get<DialogPresenter>(), this))
     , m_slices(new SlicedRows(this))
 {
     setObjectName(u"panelTabMusicSchedule"_s);
@@ -109,7 +113,7 @@ QWidget *PanelTabMusicSchedule::buildDayBar()
             space->setFixedWidth(20 + 16);
             return space;
         }
-        return barButton(asset, 20, name);
+        return barButton(asset, name);
     };
     QWidget *backward = side(kBackwardIcon, u"musicScheduleBackward"_s);
     QWidget *forward = side(kForwardIcon, u"musicScheduleForward"_s);
@@ -121,8 +125,8 @@ QWidget *PanelTabMusicSchedule::buildDayBar()
     m_day = new QLabel;
     m_day->setObjectName(u"musicScheduleDay"_s);
     m_day->setTextFormat(Qt::PlainText);
-    m_day->setStyleSheet(RoziziTheme::sheet(u"color: @text; @headingSemibold;"));
-    m_refresh = barButton(kRefreshIcon, 25, u"musicScheduleRefresh"_s);
+    m_day->setStyleSheet(RoziziTheme::sheet(u"QLabel { color: @text; @headingSemibold; }"));
+    m_refresh = barButton(kRefreshIcon, u"musicScheduleRefresh"_s);
 
     row->addWidget(backward);
     row->addStretch(1);

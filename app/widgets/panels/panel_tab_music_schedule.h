@@ -31,7 +31,7 @@ public:
     static constexpr int kDayBarHeight = 56;
     static constexpr auto kBackwardIcon = "assets/images/arrow_backward.png";
     static constexpr auto kForwardIcon = "assets/images/arrow_forward.png";
-    static constexpr auto kRefreshIcon = "assets/images/ic_live/ic_refresh.png";
+    static constexpr auto kRefreshIcon = "assets/images/ic_schedule/ic_refresh.png";
     static const QString kNoSongs; // "현재 선곡된 곡이 없습니다."
 
     PanelTabMusicSchedule(const toolkit::AppContext &context, int pid, QString source, bool showDayArrows,

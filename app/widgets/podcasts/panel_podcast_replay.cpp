@@ -76,7 +76,7 @@ void PanelPodcastReplay::showRows()
         if (!m_rows.isEmpty()) {
             auto *divider = new QWidget;
             divider->setFixedHeight(1);
-            divider->setStyleSheet(RoziziTheme::sheet(u"background: @lineLight;"));
+            divider->setStyleSheet(RoziziTheme::sheet(u"QWidget { background: @lineLight; }"));
             m_rowsLayout->addWidget(divider);
         }
         m_rowsLayout->addWidget(tile);

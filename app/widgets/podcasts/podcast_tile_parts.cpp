@@ -54,15 +54,15 @@ QCoro::Task<void> openEpisodeList(QPointer<QWidget> context, const toolkit::AppC
 }
 
 QCoro::Task<void> showReplySheet(QPointer<QWidget> context, const toolkit::AppContext &services, ModelPodcastProgram program,
-                                 QString title, std::optional<int> itemID)
+                                 QString title, std::optional<qint64> itemID)
 {
     auto shown = showPodcastReplyListPanel(context, services, program.thumb, title, program.progID, program.progName, itemID);
     co_await std::move(shown);
 }
 
-QCoro::Task<void> askLiked(const toolkit::AppContext &context, int itemID, QPointer<QObject> owner, std::function<void(bool)> show)
+QCoro::Task<void> askLiked(const PodcastEpisodeLikeController &likes, qint64 itemID, QPointer<QObject> owner, std::function<void(bool)> show)
 {
-    const PodcastEpisodeLikeController likes(context);
+    // Nothing of likes is read once the question is sent: the tile may go meanwhile.
     auto asking = likes.isLiked(itemID);
     const bool liked = co_await std::move(asking);
     if (owner)
@@ -115,7 +115,7 @@ QWidget *shortDivider()
 {
     auto *line = new QWidget;
     line->setFixedSize(1, 12);
-    line->setStyleSheet(RoziziTheme::sheet(u"background: @dividerDark;"));
+    line->setStyleSheet(RoziziTheme::sheet(u"QWidget { background: @dividerDark; }"));
     return line;
 }
 

@@ -11,6 +11,7 @@
 #include <functional>
 #include <optional>
 
+class PodcastEpisodeLikeController;
 class QLabel;
 
 // What the podcast rows and cards share: playing an episode in the slide player, the reply
@@ -29,11 +30,11 @@ QCoro::Task<void> openEpisodeList(QPointer<QWidget> context, const toolkit::AppC
 // The replies of an episode (itemID) or, without one, of the programme, in a bottom sheet
 // over context's root navigator; completes when the sheet has closed.
 QCoro::Task<void> showReplySheet(QPointer<QWidget> context, const toolkit::AppContext &services, ModelPodcastProgram program,
-                                 QString title, std::optional<int> itemID);
+                                 QString title, std::optional<qint64> itemID);
 
-// Asks whether the listener likes episode itemID (false signed out or without the service)
-// and hands the answer to show while owner still exists.
-QCoro::Task<void> askLiked(const toolkit::AppContext &context, int itemID, QPointer<QObject> owner, std::function<void(bool)> show);
+// Asks the tile's likes whether the listener likes episode itemID (false signed out or
+// without the service) and hands the answer to show while owner still exists.
+QCoro::Task<void> askLiked(const PodcastEpisodeLikeController &likes, qint64 itemID, QPointer<QObject> owner, std::function<void(bool)> show);
 
 // A like count as shown: the server's count moved by a like given (or taken back) since the
 // server counted, likedBefore being the listener's like mark in that count.

@@ -5,6 +5,7 @@
 #include "app/managers/manager_player_provider.h"
 #include "app/managers/manager_podcast.h"
 #include "app/utils/rozizi_theme.h"
+#include "app/widgets/controls/widget_utils.h"
 #include "app/widgets/podcasts/podcast_tile_parts.h"
 #include "toolkit/fire_and_forget.h"
 
@@ -32,6 +33,7 @@ TilePodcastItem::TilePodcastItem(const toolkit::AppContext &context, ModelPodcas
     , m_context(context)
     , m_episode(std::move(episode))
     , m_program(std::move(program))
+    , m_episodeLikes(context)
     , m_play(new QPushButton(kPlay))
     , m_duration(new QLabel(PodcastManager::getDurationString(m_episode.duration)))
     , m_title(new QLabel(m_episode.itemTitle))
@@ -50,19 +52,19 @@ TilePodcastItem::TilePodcastItem(const toolkit::AppContext &context, ModelPodcas
     m_play->setStyleSheet(RoziziTheme::sheet(u"QPushButton { border: 3px solid @podcast; border-radius: 22px; background: white; color: @podcast;"
                                              " @title; }"));
     m_duration->setObjectName(u"podcastItemDuration"_s);
-    m_duration->setStyleSheet(RoziziTheme::sheet(u"color: @textMeta; @caption;"));
+    m_duration->setStyleSheet(RoziziTheme::sheet(u"QLabel { color: @textMeta; @caption; }"));
     m_duration->setAlignment(Qt::AlignCenter);
     m_title->setObjectName(u"podcastItemTitle"_s);
     m_title->setTextFormat(Qt::PlainText);
     m_title->setWordWrap(true);
     m_title->setMaximumHeight(40); // two lines
-    m_title->setStyleSheet(RoziziTheme::sheet(u"color: black; @bodySemibold;"));
+    m_title->setStyleSheet(RoziziTheme::sheet(u"QLabel { color: black; @bodySemibold; }"));
     m_likes->setObjectName(u"podcastItemLikes"_s);
-    m_likes->setStyleSheet(RoziziTheme::sheet(u"color: @textMeta; @caption;"));
+    m_likes->setStyleSheet(RoziziTheme::sheet(u"QLabel { color: @textMeta; @caption; }"));
     m_replies->setObjectName(u"podcastItemReplies"_s);
     m_replies->setFlat(true);
     m_replies->setCursor(Qt::PointingHandCursor);
-    m_replies->setIcon(QIcon(u":/assets/images/ic_podcast/ic_reply_grey.png"_s));
+    m_replies->setIcon(assetIcon(u"assets/images/ic_podcast/ic_reply_grey.png"_s));
     m_replies->setStyleSheet(RoziziTheme::sheet(u"QPushButton { border: none; color: @textMeta; @caption; }"));
 
     auto *left = new QVBoxLayout;
@@ -168,7 +170,7 @@ QCoro::Task<void> TilePodcastItem::onReplyTapped()
 
 QCoro::Task<void> TilePodcastItem::readLike()
 {
-    auto asking = podcasttiles::askLiked(m_context, m_episode.itemID, this, [this](bool liked) {
+    auto asking = podcasttiles::askLiked(m_episodeLikes, m_episode.itemID, this, [this](bool liked) {
         m_liked = liked;
         m_likes->setText(QString::number(podcasttiles::likeCount(m_episode.cntLike, m_episode.myLike == 1, m_liked)));
     });

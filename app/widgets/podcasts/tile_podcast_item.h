@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/controllers/controller_podcast_episode_like.h"
 #include "app/models/model_podcast.h"
 #include "toolkit/app_context.h"
 
@@ -50,6 +51,7 @@ private:
     toolkit::AppContext m_context;
     ModelPodcastEpisode m_episode;
     ModelPodcastProgram m_program;
+    PodcastEpisodeLikeController m_episodeLikes;
     bool m_liked = false;
     bool m_showsPause = false;
     std::optional<ModelPodcast> m_listened;

@@ -32,7 +32,7 @@ TilePodcastListen::TilePodcastListen(const toolkit::AppContext &context, ModelPo
     const QString title = m_podcast.itemList.value(0).itemTitle;
     m_title->setObjectName(u"listenTitle"_s);
     m_title->setTextFormat(Qt::PlainText);
-    m_title->setStyleSheet(RoziziTheme::sheet(u"color: black; @subtitleBold;"));
+    m_title->setStyleSheet(RoziziTheme::sheet(u"QLabel { color: black; @subtitleBold; }"));
     m_title->setText(m_title->fontMetrics().elidedText(title, Qt::ElideRight, 300));
     m_title->setToolTip(title);
     m_progress->setValue(podcasttiles::ratio(m_podcast.savedTime.value_or(0), m_podcast.playbackTime.value_or(0)));

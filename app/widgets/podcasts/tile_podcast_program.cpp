@@ -1,6 +1,5 @@
 #include "app/widgets/podcasts/tile_podcast_program.h"
 
-#include "app/managers/manager_my_data.h"
 #include "app/managers/sign_in_service.h"
 #include "app/utils/rozizi_theme.h"
 #include "app/widgets/controls/rozizi_image_view.h"
@@ -27,40 +26,36 @@ const QString kTag = u"TilePodcastProgram"_s;
 TilePodcastProgram::TilePodcastProgram(const toolkit::AppContext &context, ModelPodcastProgram program, QWidget *parent)
     : QWidget(parent)
     , m_context(context)
-    , m_controller(context)
-    , m_program(std::move(program))
+    , m_controller(context, std::move(program))
 {
+    const ModelPodcastProgram &shown = m_controller.program();
     setObjectName(u"TilePodcastProgram"_s);
     setFixedHeight(kHeight);
     setCursor(Qt::PointingHandCursor);
     setAttribute(Qt::WA_StyledBackground);
     setStyleSheet(RoziziTheme::sheet(u"#TilePodcastProgram { background: white; border-bottom: 1px solid @lineLight; }"));
-    MyDataManager *myData = &m_controller.myData();
-    const bool subscribed = m_controller.isSubscribed(m_program.progID);
+    const bool subscribed = m_controller.isSubscribed();
     m_button = new TwoStateButton(
         subscribed, u"구독중"_s, u"구독하기+"_s, [this] { return unsubscribe(); }, [this] { return subscribe(); });
     m_button->setObjectName(u"programSubscribe"_s);
     // A subscription changed on another screen (the programme's episode list, another row of
     // it) shows here at once.
-    connect(myData, &MyDataManager::subscribedPodcastChanged, m_button, [this](int progID, bool nowSubscribed) {
-        if (progID == m_program.progID)
-            m_button->setState(nowSubscribed);
-    });
+    connect(&m_controller, &TilePodcastProgramController::subscriptionChanged, m_button, &TwoStateButton::setState);
 
     RoziziImageView::Options picture;
-    picture.path = m_program.thumb;
+    picture.path = shown.thumb;
     picture.fit = BoxFit::fitWidth;
     picture.width = 108;
     // Square while the picture loads, so the row does not grow under the pointer when it comes.
     picture.placeholder = QSize(108, 108);
     auto *thumb = new RoziziImageView(picture);
     thumb->setFixedWidth(108);
-    auto *name = new QLabel(m_program.progName);
+    auto *name = new QLabel(shown.progName);
     name->setObjectName(u"programName"_s);
     name->setTextFormat(Qt::PlainText);
     name->setWordWrap(true);
     name->setMaximumHeight(46);
-    name->setStyleSheet(RoziziTheme::sheet(u"color: black; @titleHeavy;"));
+    name->setStyleSheet(RoziziTheme::sheet(u"QLabel { color: black; @titleHeavy; }"));
     auto *texts = new QVBoxLayout;
     texts->addStretch(1);
     texts->addWidget(name);
@@ -93,7 +88,7 @@ QCoro::Task<bool> TilePodcastProgram::unsubscribe()
 QCoro::Task<bool> TilePodcastProgram::changeSubscription(bool on)
 {
     QPointer<TilePodcastProgram> self(this);
-    auto request = m_controller.setSubscribed(m_program, on);
+    auto request = m_controller.setSubscribed(on);
     const WriteOutcome outcome = co_await std::move(request);
     // Neither the answer nor the subscriptions read again told: the button stays, and the
     // listener hears that it is not sure.
@@ -104,7 +99,7 @@ QCoro::Task<bool> TilePodcastProgram::changeSubscription(bool on)
 
 QCoro::Task<void> TilePodcastProgram::openEpisodes()
 {
-    auto opening = podcasttiles::openEpisodeList(this, m_context, m_program.progID);
+    auto opening = podcasttiles::openEpisodeList(this, m_context, m_controller.program().progID);
     co_await std::move(opening);
 }
 

@@ -20,7 +20,7 @@ public:
 
     TilePodcastProgram(const toolkit::AppContext &context, ModelPodcastProgram program, QWidget *parent = nullptr);
 
-    const ModelPodcastProgram &program() const { return m_program; }
+    const ModelPodcastProgram &program() const { return m_controller.program(); }
     TwoStateButton *subscribeButton() const { return m_button; }
 
     QCoro::Task<bool> subscribe();
@@ -35,6 +35,5 @@ protected:
 private:
     toolkit::AppContext m_context;
     TilePodcastProgramController m_controller;
-    ModelPodcastProgram m_program;
     TwoStateButton *m_button;
 };

@@ -5,6 +5,7 @@
 #include "app/managers/manager_podcast.h"
 #include "app/utils/rozizi_theme.h"
 #include "app/widgets/controls/rozizi_image_view.h"
+#include "app/widgets/controls/widget_utils.h"
 #include "app/widgets/dialogs/dialog_onebutton.h"
 #include "app/widgets/podcasts/podcast_tile_parts.h"
 #include "toolkit/fire_and_forget.h"
@@ -51,7 +52,7 @@ TilePodcastRecommend::TilePodcastRecommend(const toolkit::AppContext &context, M
     thumbPicture->setAttribute(Qt::WA_TransparentForMouseEvents);
     thumbPicture->setGeometry(0, 0, 60, 60);
     m_duration->setObjectName(u"recommendDuration"_s);
-    m_duration->setStyleSheet(RoziziTheme::sheet(u"color: @textMeta; @caption;"));
+    m_duration->setStyleSheet(RoziziTheme::sheet(u"QLabel { color: @textMeta; @caption; }"));
     m_duration->setAlignment(Qt::AlignCenter);
     m_title->setObjectName(u"recommendTitle"_s);
     m_title->setFlat(true);
@@ -59,7 +60,7 @@ TilePodcastRecommend::TilePodcastRecommend(const toolkit::AppContext &context, M
     m_title->setStyleSheet(RoziziTheme::sheet(u"QPushButton { border: none; text-align: left; color: black; @bodySemibold; }"));
     auto *name = new QLabel(m_program.progName);
     name->setTextFormat(Qt::PlainText);
-    name->setStyleSheet(RoziziTheme::sheet(u"color: @textMeta; @caption;"));
+    name->setStyleSheet(RoziziTheme::sheet(u"QLabel { color: @textMeta; @caption; }"));
 
     auto *left = new QVBoxLayout;
     left->addWidget(m_thumb);
@@ -78,7 +79,7 @@ TilePodcastRecommend::TilePodcastRecommend(const toolkit::AppContext &context, M
         m_replies->setObjectName(u"recommendReplies"_s);
         m_replies->setFlat(true);
         m_replies->setCursor(Qt::PointingHandCursor);
-        m_replies->setIcon(QIcon(u":/assets/images/ic_podcast/ic_reply.png"_s));
+        m_replies->setIcon(assetIcon(u"assets/images/ic_podcast/ic_reply.png"_s));
         m_replies->setStyleSheet(RoziziTheme::sheet(u"QPushButton { border: none; color: @textMeta; @caption; }"));
         auto *bottom = new QHBoxLayout;
         bottom->addStretch(1);
@@ -120,7 +121,7 @@ void TilePodcastRecommend::showLike()
 {
     if (!m_like)
         return;
-    m_like->setIcon(QIcon(m_liked ? u":/assets/images/ic_podcast/ic_like_active.png"_s : u":/assets/images/ic_podcast/ic_like_grey.png"_s));
+    m_like->setIcon(assetIcon(m_liked ? u"assets/images/ic_podcast/ic_like_active.png"_s : u"assets/images/ic_podcast/ic_like_grey.png"_s));
     m_like->setStyleSheet(m_liked ? RoziziTheme::sheet(u"QPushButton { border: none; color: @podcast; @caption; }")
                                   : RoziziTheme::sheet(u"QPushButton { border: none; color: @lineStrong; @caption; }"));
     // No taps while a like request of any card runs.
@@ -129,7 +130,7 @@ void TilePodcastRecommend::showLike()
 
 QCoro::Task<void> TilePodcastRecommend::readLike()
 {
-    auto asking = podcasttiles::askLiked(m_context, m_episode.itemID, this, [this](bool liked) {
+    auto asking = podcasttiles::askLiked(m_likes, m_episode.itemID, this, [this](bool liked) {
         m_liked = liked;
         showLike();
     });

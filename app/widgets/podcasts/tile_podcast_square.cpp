@@ -28,13 +28,14 @@ TilePodcastSquare::TilePodcastSquare(const toolkit::AppContext &context, ModelPo
     picture.width = kSize;
     picture.height = kSize;
     auto *thumb = new RoziziImageView(picture);
+    thumb->setObjectName(u"podcastSquareThumb"_s);
     thumb->setFixedSize(kSize, kSize);
     m_title->setObjectName(u"squareTitle"_s);
     m_title->setTextFormat(Qt::PlainText);
     m_title->setWordWrap(true);
     m_title->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
     m_title->setMaximumHeight(40);
-    m_title->setStyleSheet(RoziziTheme::sheet(u"color: black; @bodySemibold;"));
+    m_title->setStyleSheet(RoziziTheme::sheet(u"QLabel { color: black; @bodySemibold; }"));
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(6);

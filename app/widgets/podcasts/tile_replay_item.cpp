@@ -3,6 +3,7 @@
 #include "app/managers/manager_my_data.h"
 #include "app/utils/int_extension.h"
 #include "app/utils/rozizi_theme.h"
+#include "app/widgets/controls/widget_utils.h"
 #include "app/widgets/podcasts/podcast_tile_parts.h"
 #include "toolkit/fire_and_forget.h"
 
@@ -26,16 +27,17 @@ TileReplayItem::TileReplayItem(const toolkit::AppContext &context, ModelPodcastE
     , m_context(context)
     , m_episode(std::move(episode))
     , m_program(std::move(program))
+    , m_episodeLikes(context)
     , m_initialLike(m_episode.myLike == 1)
     , m_duration(new QLabel(IntExtension::roziziFormattedTime(m_episode.duration)))
     , m_likes(new QLabel)
-    , m_replay(new QPushButton(QIcon(u":/assets/images/podcast_listen.png"_s), u"다시듣기"_s))
+    , m_replay(new QPushButton(assetIcon(u"assets/images/podcast_listen.png"_s), u"다시듣기"_s))
 {
     setObjectName(u"TileReplayItem"_s);
     auto *title = new QLabel;
     title->setObjectName(u"replayTitle"_s);
     title->setTextFormat(Qt::PlainText);
-    title->setStyleSheet(RoziziTheme::sheet(u"color: black; @headingSemibold;"));
+    title->setStyleSheet(RoziziTheme::sheet(u"QLabel { color: black; @headingSemibold; }"));
     title->setText(title->fontMetrics().elidedText(m_episode.itemTitle, Qt::ElideRight, 360));
     title->setToolTip(m_episode.itemTitle);
     m_duration->setObjectName(u"replayDuration"_s);
@@ -56,7 +58,7 @@ TileReplayItem::TileReplayItem(const toolkit::AppContext &context, ModelPodcastE
     m_replay->setIconSize(QSize(13, 13));
     m_replay->setCursor(Qt::PointingHandCursor);
     for (QWidget *grey : std::initializer_list<QWidget *>{m_duration, m_likes, m_replay})
-        grey->setStyleSheet(RoziziTheme::sheet(u"color: @textSecondary; @small; border: none;"));
+        grey->setStyleSheet(RoziziTheme::sheet(u"QLabel, QPushButton { color: @textSecondary; @small; border: none; }"));
     auto *likeHalf = new QHBoxLayout;
     likeHalf->addStretch(1);
     likeHalf->addWidget(podcasttiles::iconLabel(u"assets/images/ic_podcast/ic_like_active.png"_s, 20));
@@ -87,7 +89,7 @@ QCoro::Task<void> TileReplayItem::onClickReplayBtn()
 
 QCoro::Task<void> TileReplayItem::readLike()
 {
-    auto asking = podcasttiles::askLiked(m_context, m_episode.itemID, this, [this](bool liked) {
+    auto asking = podcasttiles::askLiked(m_episodeLikes, m_episode.itemID, this, [this](bool liked) {
         m_likes->setText(QString::number(podcasttiles::likeCount(m_episode.cntLike, m_initialLike, liked)));
     });
     co_await std::move(asking);

@@ -23,7 +23,7 @@ QString defaultDateText(const ModelReply &reply)
 QLabel *replyGreyLabel(const QString &text, QWidget *parent)
 {
     auto *label = new QLabel(text, parent);
-    label->setStyleSheet(RoziziTheme::sheet(u"color: @textHint; @caption;"));
+    label->setStyleSheet(RoziziTheme::sheet(u"QLabel { color: @textHint; @caption; }"));
     return label;
 }
 
@@ -45,7 +45,7 @@ ReplyRow::ReplyRow(const ModelReply &reply, bool own, const ReplyRowOptions &opt
     auto *divider = new QWidget(this);
     divider->setFixedSize(1, 10);
     divider->setAttribute(Qt::WA_StyledBackground);
-    divider->setStyleSheet(RoziziTheme::sheet(u"background: @lineStrong;"));
+    divider->setStyleSheet(RoziziTheme::sheet(u"QWidget { background: @lineStrong; }"));
     top->addWidget(divider);
     top->addWidget(replyGreyLabel(options.dateText ? options.dateText(reply) : defaultDateText(reply), this));
     top->addStretch(1);
@@ -66,7 +66,7 @@ ReplyRow::ReplyRow(const ModelReply &reply, bool own, const ReplyRowOptions &opt
     else
         toolkit::others_text::show(m_content, reply.content);
     m_content->setWordWrap(true);
-    m_content->setStyleSheet(RoziziTheme::sheet(u"@body; color: %1;").arg(m_blocked ? RoziziTheme::css(ThemeColor::textHint) : RoziziTheme::css(ThemeColor::textStrong)));
+    m_content->setStyleSheet(RoziziTheme::sheet(u"QLabel { @body; color: %1; }").arg(m_blocked ? RoziziTheme::css(ThemeColor::textHint) : RoziziTheme::css(ThemeColor::textStrong)));
     layout->addWidget(m_content);
 }
 

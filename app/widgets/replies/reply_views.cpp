@@ -38,7 +38,7 @@ ReplyViewBase::ReplyViewBase(const toolkit::AppContext &context, ReplyKind kind,
     connect(m_input, &TextFieldArea::inertTapped, this, [this] {
         toolkit::fireAndForget(m_controller->checkLogin(QPointer<QWidget>(this)), QString::fromLatin1(kTag));
     });
-    connect(m_controller.get(), &TileReplyController::inputReset, m_input, &TextFieldArea::reset);
+    connect(m_controller.get(), &TileReplyController::inputSent, m_input, &TextFieldArea::takeSent);
     connect(m_controller.get(), &TileReplyController::changed, this, &ReplyViewBase::rebuild);
     connect(&m_controller->myData(), &MyDataManager::changed, this, &ReplyViewBase::rebuild);
 }

@@ -3,6 +3,7 @@
 #include "app/utils/rozizi_theme.h"
 #include "app/widgets/controls/widget_utils.h"
 #include "app/widgets/kit/plain_text_area.h"
+#include "toolkit/sent_text.h"
 
 #include <QEvent>
 #include <QHBoxLayout>
@@ -37,7 +38,7 @@ TextFieldArea::TextFieldArea(QWidget *parent)
     m_send->setObjectName(QStringLiteral("textFieldAreaSend"));
     m_send->setFixedSize(43, 43);
     m_send->setIconSize(QSize(25, 25));
-    m_send->setIcon(QIcon(QStringLiteral(":/assets/images/icon_chat_send.png"))); // its @2x file too
+    m_send->setIcon(assetIcon(QStringLiteral("assets/images/icon_chat_send.png")));
     m_send->setStyleSheet(QStringLiteral("QPushButton { background: %1; border: none; }").arg(kReplySendBlue.name()));
     row->addWidget(m_send);
     connect(m_send, &QPushButton::clicked, this, [this] {
@@ -67,10 +68,10 @@ void TextFieldArea::setInputAllowed(bool allowed)
         m_layer->raise();
 }
 
-void TextFieldArea::reset()
+void TextFieldArea::takeSent(const QString &sent)
 {
-    m_field->clear();
-    m_field->clearFocus();
+    if (toolkit::sent_text::take(m_field, sent))
+        m_field->clearFocus();
 }
 
 void TextFieldArea::resizeEvent(QResizeEvent *event)

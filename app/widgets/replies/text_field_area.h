@@ -22,7 +22,9 @@ public:
     void setEmptyList(bool empty);
     void setInputAllowed(bool allowed);
     bool inputAllowed() const { return m_allowed; }
-    void reset();
+    // A reply of sent was made: it leaves the field (which then loses the focus, when nothing
+    // is left); what was typed meanwhile stays.
+    void takeSent(const QString &sent);
 
 Q_SIGNALS:
     void sendRequested(const QString &text);

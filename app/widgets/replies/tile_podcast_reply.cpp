@@ -28,7 +28,11 @@ TilePodcastReply::TilePodcastReply(const toolkit::AppContext &context, ReplyKind
     m_scroll->setWidget(m_host);
     m_content->setContent(m_scroll);
     m_content->setEmptyText(QStringLiteral("첫 댓글을 남겨보세요."));
-    m_content->setStyleSheet(RoziziTheme::sheet(u"background: @surfaceGrey;"));
+    // The list's grey ground: the content's own (loading, empty, error) and the scrolled rows'.
+    m_content->setObjectName(QStringLiteral("podcastReplyContent"));
+    m_content->setAttribute(Qt::WA_StyledBackground);
+    m_content->setStyleSheet(RoziziTheme::sheet(u"#podcastReplyContent { background: @surfaceGrey; }"));
+    m_scroll->setStyleSheet(RoziziTheme::sheet(u"QScrollArea { background: @surfaceGrey; }"));
     layout->addWidget(m_content, 1);
     layout->addWidget(m_input);
     // The kit's loader ignores the end while a load runs.

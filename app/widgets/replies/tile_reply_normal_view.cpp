@@ -36,7 +36,7 @@ QWidget *replyHeader(int count, bool openAll, QWidget *parent)
     row->addWidget(replyGreyLabel(QStringLiteral("댓글"), header));
     auto *number = new QLabel(QStringLiteral("%1개").arg(count), header);
     number->setObjectName(QStringLiteral("replyCount"));
-    number->setStyleSheet(RoziziTheme::sheet(u"color: @error; @caption;"));
+    number->setStyleSheet(RoziziTheme::sheet(u"QLabel { color: @error; @caption; }"));
     row->addWidget(number);
     if (openAll) {
         auto *all = replyGreyLabel(QStringLiteral(" 모두 보기"), header);
@@ -71,7 +71,7 @@ TileReplyNormalView::TileReplyNormalView(TileReplyController &controller, Varian
     const qsizetype shown = variant == Variant::preview ? std::min<qsizetype>(kPreviewRows, replies.size()) : replies.size();
     for (qsizetype i = 0; i < shown; ++i) {
         auto *row = new ReplyRow(replies.at(i), controller.isOwn(replies.at(i)), options, this);
-        const int replyID = replies.at(i).replyID;
+        const qint64 replyID = replies.at(i).replyID;
         connect(row, &ReplyRow::deleteTapped, this, [this, row, replyID] {
             toolkit::fireAndForget(m_controller.onRemoveReply(QPointer<QWidget>(row), replyID), QString::fromLatin1(kTag));
         });

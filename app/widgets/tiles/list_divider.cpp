@@ -9,6 +9,6 @@ QFrame *listDivider(const QString &objectName, QWidget *parent)
     auto *line = new QFrame(parent);
     line->setObjectName(objectName);
     line->setFixedHeight(1);
-    line->setStyleSheet(RoziziTheme::sheet(u"background: @lineLight; border: none;"));
+    line->setStyleSheet(RoziziTheme::sheet(u"QFrame { background: @lineLight; border: none; }"));
     return line;
 }

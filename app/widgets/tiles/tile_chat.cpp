@@ -148,6 +148,30 @@ void TileChatLayout::paintAuthor(QPainter &painter, QPoint origin) const
     painter.drawText(m_idRect.translated(origin), Qt::AlignLeft | Qt::AlignBottom | Qt::TextSingleLine, m_maskedId);
 }
 
+QList<QRect> TileChatLayout::textRects() const
+{
+    QList<QRect> rects;
+    const auto add = [&rects](QRect rect) {
+        if (!rect.isEmpty())
+            rects.append(rect);
+    };
+    // The author's rectangles are as wide as their texts already; the drawn name is elided
+    // into its rectangle.
+    add(m_nameRect);
+    add(m_idRect);
+    if (!m_time.isEmpty())
+        add(m_timeRect);
+    const QFontMetricsF metrics(m_textFont);
+    QRect row(m_textRect.topLeft(), QSize(0, m_lineHeight));
+    for (const QString &line : m_textLines) {
+        // A pixel of slack, as for the author: the painter may round up where the metrics did not.
+        row.setWidth(std::min(int(std::ceil(metrics.horizontalAdvance(line))) + 1, m_textRect.width()));
+        add(row);
+        row.translate(0, m_lineHeight);
+    }
+    return rects;
+}
+
 void TileChatLayout::paint(QPainter &painter, QPoint origin, const QPixmap &emoji) const
 {
     painter.save();

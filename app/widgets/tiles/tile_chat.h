@@ -46,6 +46,10 @@ public:
     QRect emojiRect() const { return m_emojiRect; }
     // The text's lines as drawn (another listener's each isolated).
     const QStringList &textLines() const { return m_textLines; }
+    // Where the row paints text, in its own coordinates: the nickname, the member ID, the
+    // time and each line of the text, each as wide as its letters (a short line ends where
+    // its last letter does). What floats over the rows keeps clear of these.
+    QList<QRect> textRects() const;
 
     // Paints the row with its top left at origin; emoji is the picture's current frame.
     void paint(QPainter &painter, QPoint origin, const QPixmap &emoji = {}) const;

@@ -44,7 +44,7 @@ TileEvent::TileEvent(const toolkit::AppContext &context, ModelVavEvent event, QW
 
     QLabel *title = lineLimitedText(m_event.title, 1, this);
     title->setObjectName(u"eventTitle"_s);
-    title->setStyleSheet(RoziziTheme::sheet(u"color: @text; @titleSemibold;"));
+    title->setStyleSheet(RoziziTheme::sheet(u"QLabel { color: @text; @titleSemibold; }"));
     title->setMinimumWidth(1);
 
     auto *under = new QHBoxLayout;
@@ -83,7 +83,7 @@ QWidget *TileEvent::badge(int eventType, int pixelSize, QWidget *parent)
     auto *label = new QLabel(badgeText(eventType), parent);
     label->setObjectName(u"eventBadge"_s);
     label->setTextFormat(Qt::PlainText);
-    label->setStyleSheet(RoziziTheme::sheet(u"color: white; background: @black60; border-radius: 4px; padding: 2px 6px; %1;"_s.arg(RoziziTheme::fontSizeCss(pixelSize))));
+    label->setStyleSheet(RoziziTheme::sheet(u"QLabel { color: white; background: @black60; border-radius: 4px; padding: 2px 6px; %1; }"_s.arg(RoziziTheme::fontSizeCss(pixelSize))));
     label->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     return label;
 }

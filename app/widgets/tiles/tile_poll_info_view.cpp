@@ -129,7 +129,7 @@ QLayout *poll_parts::optionColumn(QWidget *line, const QString &text, double sha
     percent->setObjectName(percentName);
     percent->setMinimumWidth(44);
     percent->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    percent->setStyleSheet(QStringLiteral("color: %1;").arg(percentColor.name()));
+    percent->setStyleSheet(QStringLiteral("QLabel { color: %1; }").arg(percentColor.name()));
     barRow->addWidget(percent);
     column->addLayout(barRow);
     return column;

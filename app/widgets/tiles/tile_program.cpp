@@ -245,7 +245,7 @@ void TileProgram::buildHeader(QWidget *header)
     m_name->setObjectName(QStringLiteral("programName"));
     m_name->setTextFormat(Qt::PlainText);
     m_name->setWordWrap(true);
-    m_name->setStyleSheet(RoziziTheme::sheet(u"color: black; @titleHeavy;"));
+    m_name->setStyleSheet(RoziziTheme::sheet(u"QLabel { color: black; @titleHeavy; }"));
     // Two lines of the name's own font: measured before its style, the second line lost its foot.
     m_name->ensurePolished();
     m_name->setMaximumHeight(m_name->fontMetrics().lineSpacing() * 2 + 8);
@@ -312,14 +312,14 @@ void TileProgram::showOnAirMarks()
         m_badge = new QLabel(QStringLiteral("ON-AIR"), m_image);
         m_badge->setObjectName(QStringLiteral("programOnAirBadge"));
         m_badge->setAlignment(Qt::AlignCenter);
-        m_badge->setStyleSheet(RoziziTheme::sheet(u"color: white; background: @accent; @tinyBold;"
-                                                  " padding: 1px 8px; border-top-left-radius: 6px; border-top-right-radius: 6px;"));
+        m_badge->setStyleSheet(RoziziTheme::sheet(u"QLabel { color: white; background: @accent; @tinyBold;"
+                                                  " padding: 1px 8px; border-top-left-radius: 6px; border-top-right-radius: 6px; }"));
         m_badge->setAttribute(Qt::WA_TransparentForMouseEvents);
         static_cast<RoundedPicture *>(m_image)->setBadge(m_badge);
     }
     if (m_badge)
         m_badge->setVisible(marks);
-    m_time->setStyleSheet(marks ? RoziziTheme::sheet(u"color: @danger; @captionBold;") : RoziziTheme::sheet(u"color: @textHint; @caption;"));
+    m_time->setStyleSheet(marks ? RoziziTheme::sheet(u"QLabel { color: @danger; @captionBold; }") : RoziziTheme::sheet(u"QLabel { color: @textHint; @caption; }"));
 }
 
 void TileProgram::onExpandedChanged(bool expanded)
@@ -537,7 +537,7 @@ public:
         name->setWordWrap(true);
         name->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
         name->setFixedWidth(kSide);
-        name->setStyleSheet(RoziziTheme::sheet(u"color: black; @bodySemibold;"));
+        name->setStyleSheet(RoziziTheme::sheet(u"QLabel { color: black; @bodySemibold; }"));
         name->ensurePolished(); // the style sheet's font, which the name is measured in
         // Two lines at most, wrapped as the label wraps them, the second ending in "…" when
         // the name goes on.

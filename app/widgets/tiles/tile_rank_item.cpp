@@ -59,14 +59,14 @@ TileRankItem::TileRankItem(const QString &displayName, int rank, const QString &
     auto *region = new QLabel(area);
     region->setObjectName(u"rankArea"_s);
     region->setTextFormat(Qt::PlainText);
-    region->setStyleSheet(RoziziTheme::sheet(u"color: @textSecondary; @small;"));
+    region->setStyleSheet(RoziziTheme::sheet(u"QLabel { color: @textSecondary; @small; }"));
     region->setContentsMargins(0, 0, 10, 0);
 
     auto *counted = new QLabel(countText(count));
     counted->setObjectName(u"rankCount"_s);
     counted->setTextFormat(Qt::PlainText);
     counted->setAlignment(Qt::AlignCenter);
-    counted->setStyleSheet(RoziziTheme::sheet(u"color: @text; @bodySemibold;"));
+    counted->setStyleSheet(RoziziTheme::sheet(u"QLabel { color: @text; @bodySemibold; }"));
 
     auto *row = new QHBoxLayout(this);
     row->setContentsMargins(0, 0, 0, 0);

@@ -53,7 +53,7 @@ TileRecord::TileRecord(const toolkit::AppContext &context, ModelRecord record, s
     m_title->setStyleSheet(RoziziTheme::sheet(u"QPushButton { border: none; text-align: left; color: black; @subtitle; }"));
     m_length->setObjectName(QStringLiteral("recordLength"));
     m_length->setTextFormat(Qt::PlainText);
-    m_length->setStyleSheet(RoziziTheme::sheet(u"color: @textMeta; @caption;"));
+    m_length->setStyleSheet(RoziziTheme::sheet(u"QLabel { color: @textMeta; @caption; }"));
     m_delete->setObjectName(QStringLiteral("recordDelete"));
 
     auto *texts = new QVBoxLayout;
@@ -67,7 +67,7 @@ TileRecord::TileRecord(const toolkit::AppContext &context, ModelRecord record, s
     line->addWidget(m_delete);
     auto *divider = new QWidget;
     divider->setFixedHeight(1);
-    divider->setStyleSheet(RoziziTheme::sheet(u"background: @line;"));
+    divider->setStyleSheet(RoziziTheme::sheet(u"QWidget { background: @line; }"));
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);

@@ -1,12 +1,13 @@
 #include "app/widgets/tiles/tile_song.h"
 
 #include "app/managers/manager_my_data.h"
+#include "app/navigation/dialog_presenter.h"
+#include "app/navigation/outside_open.h"
 #include "app/utils/logger.h"
 #include "app/utils/rozizi_theme.h"
 #include "app/widgets/controls/asset_icon.h"
 #include "app/widgets/controls/rozizi_image_view.h"
 #include "app/widgets/controls/widget_utils.h"
-#include "platform/url_launcher.h"
 #include "platform/web_address.h"
 #include "toolkit/app_context.h"
 #include "toolkit/fire_and_forget.h"
@@ -28,13 +29,13 @@ constexpr auto kTag = "TileSong";
 
 // Every row shows the same few icons, and a new icon reads its picture: each is read once.
 // Kept for the whole run (never destroyed after the application).
-QIcon assetIcon(const char *asset)
+QIcon rowIcon(const char *asset)
 {
     static auto *const icons = new QHash<QString, QIcon>;
-    const QString path = u":/"_s + QLatin1String(asset);
+    const QString path = QLatin1String(asset);
     auto found = icons->constFind(path);
     if (found == icons->cend())
-        found = icons->insert(path, QIcon(path));
+        found = icons->insert(path, assetIcon(path));
     return *found;
 }
 
@@ -42,7 +43,7 @@ QPushButton *iconButton(const char *asset, const QString &name, QWidget *parent)
 {
     auto *button = new QPushButton(parent);
     button->setObjectName(name);
-    button->setIcon(assetIcon(asset));
+    button->setIcon(rowIcon(asset));
     button->setIconSize(QSize(TileSong::kIconSize, TileSong::kIconSize));
     button->setFixedSize(TileSong::kIconSize + 6, TileSong::kIconSize + 6);
     button->setFlat(true);
@@ -70,7 +71,6 @@ QWidget *songPicture(const QString &path, QWidget *parent)
     auto *view = new RoziziImageView(options, parent);
     view->setObjectName(u"songPicture"_s);
     view->setFixedSize(TileSong::kPictureSize, TileSong::kPictureSize);
-    view->setStyleSheet(u"background: white;"_s);
     return view;
 }
 
@@ -81,6 +81,7 @@ TileSong::TileSong(const toolkit::AppContext &context, Song song, Options option
     , m_song(song ? std::move(song) : std::make_shared<ModelSong>())
     , m_options(std::move(options))
     , m_myData(&context.get<MyDataManager>())
+    , m_dialogs(&context.get<DialogPresenter>())
     , m_like(context)
 {
     setObjectName(u"tileSong"_s);
@@ -88,7 +89,7 @@ TileSong::TileSong(const toolkit::AppContext &context, Song song, Options option
     // A like or unlike of the same song on another row or screen shows here at once; this
     // row's own tap shows when its request has ended.
     if (m_myData) {
-        connect(m_myData, &MyDataManager::likedSongChanged, this, [this](int songProgPK, bool liked) {
+        connect(m_myData, &MyDataManager::likedSongChanged, this, [this](qint64 songProgPK, bool liked) {
             if (songProgPK != m_song->songProgPK || m_busy || liked == m_liked)
                 return;
             m_liked = liked;
@@ -140,7 +141,7 @@ TileSong::TileSong(const toolkit::AppContext &context, Song song, Options option
             m_count = new QLabel(this);
             m_count->setObjectName(u"songLikeCount"_s);
             m_count->setAlignment(Qt::AlignCenter);
-            m_count->setStyleSheet(RoziziTheme::sheet(u"color: @textSecondary; @tiny;"));
+            m_count->setStyleSheet(RoziziTheme::sheet(u"QLabel { color: @textSecondary; @tiny; }"));
             likes->addWidget(m_count, 0, Qt::AlignHCenter);
         }
         likes->addStretch(1);
@@ -191,7 +192,7 @@ QString TileSong::heartIcon() const
 void TileSong::rebuild()
 {
     if (m_heart) {
-        m_heart->setIcon(assetIcon(m_liked ? kLikedIcon : kNotLikedIcon));
+        m_heart->setIcon(rowIcon(m_liked ? kLikedIcon : kNotLikedIcon));
         m_heart->setProperty("liked", m_liked);
         m_heart->setCursor(m_busy ? Qt::ArrowCursor : Qt::PointingHandCursor);
     }
@@ -208,7 +209,7 @@ void TileSong::openLink()
         Logger::warning(kTag, u"song link is not a web address; not opened"_s);
         return;
     }
-    platform::urlLauncher().launch(QUrl(link));
+    toolkit::fireAndForget(outside::openPage(*m_dialogs, this, QUrl(link)), QString::fromLatin1(kTag));
 }
 
 void TileSong::isLikeChanged(ModelSong &song, bool liked)

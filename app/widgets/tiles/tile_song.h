@@ -12,6 +12,7 @@
 #include <memory>
 #include <optional>
 
+class DialogPresenter;
 class MyDataManager;
 class QLabel;
 class QPushButton;
@@ -85,6 +86,7 @@ private:
     Song m_song;
     Options m_options;
     QPointer<MyDataManager> m_myData;
+    DialogPresenter *m_dialogs;
     SongLike m_like;
     bool m_liked = false;
     bool m_busy = false;

@@ -8,6 +8,7 @@
 #include "app/widgets/writing/writing_parts.h"
 #include "toolkit/bounded_line_edit.h"
 #include "toolkit/fire_and_forget.h"
+#include "toolkit/sent_text.h"
 
 #include <QEvent>
 #include <QHBoxLayout>
@@ -31,7 +32,7 @@ QLabel *songTitleLabel(const ModelSong &song, const QString &term, QWidget *pare
 {
     auto *title = new QLabel(highlightedText(song.title, term), parent);
     title->setTextFormat(Qt::RichText);
-    title->setStyleSheet(RoziziTheme::sheet(u"@large; color: @textStrong;"));
+    title->setStyleSheet(RoziziTheme::sheet(u"QLabel { @large; color: @textStrong; }"));
     return title;
 }
 
@@ -39,7 +40,7 @@ QLabel *artistLabel(const QString &artist, QWidget *parent)
 {
     auto *label = new QLabel(artist, parent);
     label->setTextFormat(Qt::PlainText);
-    label->setStyleSheet(RoziziTheme::sheet(u"color: @textHint; @small;"));
+    label->setStyleSheet(RoziziTheme::sheet(u"QLabel { color: @textHint; @small; }"));
     return label;
 }
 
@@ -90,7 +91,7 @@ PanelMusicRequest::PanelMusicRequest(const ToDjWriteTarget &target, SignInServic
         field->clearFocus();
         field->setText(text);
     });
-    field->setStyleSheet(RoziziTheme::sheet(u"background: transparent; border: none; @body;"));
+    field->setStyleSheet(RoziziTheme::sheet(u"QLineEdit { background: transparent; border: none; @body; }"));
     searchRow->addWidget(field, 1);
     auto *searchIcon = new QPushButton(QStringLiteral("🔍"), m_searchBox);
     searchIcon->setObjectName(QStringLiteral("searchIcon"));
@@ -139,7 +140,7 @@ PanelMusicRequest::PanelMusicRequest(const ToDjWriteTarget &target, SignInServic
     auto *songText = new QVBoxLayout;
     m_selectedTitle = new QLabel(songBox);
     m_selectedTitle->setTextFormat(Qt::RichText);
-    m_selectedTitle->setStyleSheet(RoziziTheme::sheet(u"@large; color: @textStrong;"));
+    m_selectedTitle->setStyleSheet(RoziziTheme::sheet(u"QLabel { @large; color: @textStrong; }"));
     m_selectedArtist = artistLabel(QString(), songBox);
     songText->addWidget(m_selectedTitle);
     songText->addWidget(m_selectedArtist);
@@ -180,6 +181,11 @@ PanelMusicRequest::PanelMusicRequest(const ToDjWriteTarget &target, SignInServic
     connect(m_controller, &PanelMusicRequestController::suggestionsChanged, this, &PanelMusicRequest::showSuggestions);
     connect(m_controller, &PanelMusicRequestController::changed, this, &PanelMusicRequest::rebuild);
     connect(m_controller, &PanelMusicRequestController::sent, this, &PanelMusicRequest::sent);
+    connect(m_controller, &PanelMusicRequestController::sentWhileTyping, this, [this](const ToDjTextInfo &info, bool takeSent) {
+        if (takeSent)
+            toolkit::sent_text::take(m_storyField, info.body);
+        Q_EMIT sentKeptOpen(info);
+    });
     installEventFilter(this);
     rebuild();
 }

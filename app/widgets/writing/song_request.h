@@ -48,6 +48,7 @@ public:
 
 Q_SIGNALS:
     void sent(const ToDjTextInfo &info);
+    void sentKeptOpen(const ToDjTextInfo &info);
 
 protected:
     void mousePressEvent(QMouseEvent *event) override;

@@ -12,6 +12,7 @@
 #include "app/widgets/writing/to_dj_write_p.h"
 #include "app/widgets/writing/writing_parts.h"
 #include "toolkit/fire_and_forget.h"
+#include "toolkit/sent_text.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -25,7 +26,7 @@ namespace {
 
 constexpr auto kTag = "ToDJWriteDialog";
 
-const QString kFieldBox = RoziziTheme::sheet(u"background: @surfaceGrey; border: none; border-radius: 8px; padding: 8px; @body;");
+const QString kFieldBox = RoziziTheme::sheet(u"QPlainTextEdit { background: @surfaceGrey; border: none; border-radius: 8px; padding: 8px; @body; }");
 
 } // namespace
 
@@ -92,11 +93,11 @@ PanelTextWrite::PanelTextWrite(const ToDjWriteTarget &target, WriteType type, Si
     title->setText(m_controller->title());
     m_controller->setTitle(title->text());
     connect(title, &QLineEdit::textChanged, m_controller, &PanelTextWriteController::setTitle);
-    title->setStyleSheet(RoziziTheme::sheet(u"background: transparent; border: none; padding: 8px; @body;"));
+    title->setStyleSheet(RoziziTheme::sheet(u"QLineEdit { background: transparent; border: none; padding: 8px; @body; }"));
     titleRow->addWidget(title, 1);
     m_counter = new QLabel(m_controller->getTitleCountText(), titleBox);
     m_counter->setObjectName(QStringLiteral("titleCounter"));
-    m_counter->setStyleSheet(RoziziTheme::sheet(u"color: @textHint; @caption;"));
+    m_counter->setStyleSheet(RoziziTheme::sheet(u"QLabel { color: @textHint; @caption; }"));
     titleRow->addWidget(m_counter);
     connect(title, &QLineEdit::textChanged, this, [this] { m_counter->setText(m_controller->getTitleCountText()); });
     layout->addWidget(titleBox);
@@ -121,6 +122,13 @@ PanelTextWrite::PanelTextWrite(const ToDjWriteTarget &target, WriteType type, Si
         toolkit::fireAndForget(m_controller->submit(QPointer<QWidget>(this)), QString::fromLatin1(kTag));
     });
     connect(m_controller, &PanelTextWriteController::sent, this, &PanelTextWrite::sent);
+    connect(m_controller, &PanelTextWriteController::sentWhileTyping, this, [this](const ToDjTextInfo &info, bool takeSent) {
+        if (takeSent) {
+            toolkit::sent_text::take(m_title, info.title);
+            toolkit::sent_text::take(m_body, info.body);
+        }
+        Q_EMIT sentKeptOpen(info);
+    });
     connect(m_controller, &PanelTextWriteController::fieldNeeded, this, [this](bool titleNeeded) {
         if (titleNeeded)
             m_title->setFocus();
@@ -149,7 +157,7 @@ ToDJWriteDialog::ToDJWriteDialog(const ToDjWriteTarget &target, SignInService *s
     topRow->setContentsMargins(48, 0, 8, 0);
     auto *title = new QLabel(QStringLiteral("게시판"), top);
     title->setAlignment(Qt::AlignCenter);
-    title->setStyleSheet(RoziziTheme::sheet(u"@heroHeavy; color: @textStrong;"));
+    title->setStyleSheet(RoziziTheme::sheet(u"QLabel { @heroHeavy; color: @textStrong; }"));
     topRow->addWidget(title, 1);
     m_close = new QPushButton(QStringLiteral("✕"), top);
     m_close->setObjectName(QStringLiteral("sheetClose"));
@@ -169,12 +177,14 @@ ToDJWriteDialog::ToDJWriteDialog(const ToDjWriteTarget &target, SignInService *s
         return [this, target, signIn, presenter, type]() -> QWidget * {
             auto *page = new PanelTextWrite(target, type, signIn, *presenter);
             connect(page, &PanelTextWrite::sent, this, &ToDJWriteDialog::sent);
+            connect(page, &PanelTextWrite::sentKeptOpen, this, &ToDJWriteDialog::sentKeptOpen);
             return page;
         };
     };
     auto songPage = [this, target, signIn, presenter]() -> QWidget * {
         auto *page = new PanelMusicRequest(target, signIn, *presenter);
         connect(page, &PanelMusicRequest::sent, this, &ToDJWriteDialog::sent);
+        connect(page, &PanelMusicRequest::sentKeptOpen, this, &ToDJWriteDialog::sentKeptOpen);
         return page;
     };
     if (!target.kind) {
@@ -209,6 +219,7 @@ QCoro::Task<std::optional<ToDjTextInfo>> showToDJWriteDialog(QPointer<QWidget> c
             *result = info;
             bottom_sheet::closeSheet(sheet);
         });
+        QObject::connect(dialog, &ToDJWriteDialog::sentKeptOpen, sheet, [result](const ToDjTextInfo &info) { *result = info; });
         return sheet;
     };
     auto showing = bottom_sheet::show(context, build, QString::fromLatin1(kTag));

@@ -29,6 +29,8 @@ public:
 
 Q_SIGNALS:
     void sent(const ToDjTextInfo &info);
+    // A text was made while the listener typed on: the sheet stays open with what they typed.
+    void sentKeptOpen(const ToDjTextInfo &info);
     void closeRequested();
 
 private:
@@ -37,7 +39,8 @@ private:
 };
 
 // Opens the writing sheet (90 % of the height) on the root navigator; gives the text that was
-// sent, nothing when the sheet was closed otherwise. modifyTextType picks the kind edited.
+// sent (the last one, when the sheet stayed open after a send as the listener had typed on
+// meanwhile), nothing when none was. modifyTextType picks the kind edited.
 // dialogs: what the pages' sends tell the listener with; it outlives the sheet.
 QCoro::Task<std::optional<ToDjTextInfo>> showToDJWriteDialog(QPointer<QWidget> context, ToDjWriteTarget target,
                                                              SignInService *signIn, DialogPresenter &dialogs,

@@ -32,6 +32,7 @@ public:
 
 Q_SIGNALS:
     void sent(const ToDjTextInfo &info);
+    void sentKeptOpen(const ToDjTextInfo &info);
 
 protected:
     void mousePressEvent(QMouseEvent *event) override;

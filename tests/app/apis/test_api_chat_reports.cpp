@@ -138,7 +138,7 @@ TEST_F(ChatReportEndpoints, RequestsAndReplies)
 TEST_F(ChatReportEndpoints, ReportsNameWhereTheContentWas)
 {
     reply(kWriteNotify, R"({"Result":"SUC"})");
-    using Op = QCoro::Task<ModelRoziziReturn> (APIWriteNotify::*)(int, int, int, QString, int, int);
+    using Op = QCoro::Task<ModelRoziziReturn> (APIWriteNotify::*)(int, int, qint64, QString, int, int);
     struct Case
     {
         Op op;

@@ -113,9 +113,12 @@ TEST_F(ScreenRequestsTest, AProgrammeItsDaysAndItsSongs)
 {
     server.route(kProgramItem, FakeReply::json(R"({"PID":2005,"CH":1,"PName":"런치 박스 라디오","UseHome":1})"));
     const ProgramHomeOpenerController opener{};
-    const ModelProgram program = runTask(opener.fetchProgram(2005));
+    const ProgramHomeOpenerController::Opening opening = runTask(opener.find(2005));
     EXPECT_EQ(sentValue(kProgramItem, QStringLiteral("progID")), QStringLiteral("2005"));
-    EXPECT_EQ(program.pName, QStringLiteral("런치 박스 라디오"));
+    EXPECT_EQ(opening.found, ProgramHomeOpenerController::Found::home);
+    EXPECT_EQ(opening.program.pName, QStringLiteral("런치 박스 라디오"));
+    server.route(kProgramItem, FakeReply::json(R"({"PID":2005,"CH":1,"PName":"런치 박스 라디오","UseHome":0})"));
+    EXPECT_EQ(runTask(opener.find(2005)).found, ProgramHomeOpenerController::Found::noHome);
 
     // The day's slots of the channels (channel 2 asked last), with the row on air now by the
     // Korea time of day.
@@ -140,7 +143,7 @@ TEST_F(ScreenRequestsTest, AProgrammeItsDaysAndItsSongs)
 
     for (const QString &path : {kProgramItem, kProgramDate, kSongList})
         server.route(path, FakeReply::closeWithoutAnswer());
-    EXPECT_ANY_THROW(runTask(opener.fetchProgram(2005)));
+    EXPECT_EQ(runTask(opener.find(2005)).found, ProgramHomeOpenerController::Found::failed);
     EXPECT_EQ(runTask(schedule.load(day, 3, false)), RouteProgramListController::Loaded::failed);
     EXPECT_EQ(schedule.list(2).size(), 2); // what was held stays
     EXPECT_ANY_THROW(runTask(schedule.songs(day, 2005)));
@@ -294,14 +297,14 @@ TEST_F(ScreenRequestsTest, TheListenersOwnTextItsRepliesAndTheRepliesOfTheHistor
     // The text is shown without replies.
     EXPECT_TRUE(runTask(controller.loadReplies()));
     EXPECT_TRUE(controller.replies().isEmpty());
-    // Neither the reply's answer nor the read-back came: not taken as made.
-    EXPECT_EQ(answerOf([&](auto answered) { return controller.writeReply(QStringLiteral("댓글"), answered); }), QString());
+    // Neither the reply's answer nor the read-back came: not taken as made, nor as refused.
+    EXPECT_EQ(answerOf([&](auto answered) { return controller.writeReply(QStringLiteral("댓글"), answered); }), std::nullopt);
     EXPECT_EQ(answerOf([&](auto answered) { return controller.removeReply(5, yes, answered); }), std::nullopt);
     EXPECT_EQ(answerOf([&](auto answered) { return controller.removeText(yes, answered); }), std::nullopt);
     ModelMyText again = edited;
     again.title = QStringLiteral("또 새 제목");
     const auto rewriteAgain = [again] { return again; };
-    EXPECT_EQ(answerOf([&](auto answered) { return controller.modifyText(yes, rewriteAgain, answered); }), QString());
+    EXPECT_EQ(answerOf([&](auto answered) { return controller.modifyText(yes, rewriteAgain, answered); }), std::nullopt);
     EXPECT_EQ(controller.text().title, QStringLiteral("새 제목"));
     EXPECT_EQ(runTask(tile.remove(yes)), TileMyReplyController::Removal::unsure);
 }

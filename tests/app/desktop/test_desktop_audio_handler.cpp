@@ -1,4 +1,5 @@
 #include "app/desktop/desktop_audio_handler.h"
+#include "app/managers/setting_register.h"
 #include "testkit/fake_time.h"
 #include "tests/app/managers/player_test_environment.h"
 #include "toolkit/fire_and_forget.h"
@@ -151,11 +152,11 @@ TEST_F(AudioHandlerTest, TheVolumeIsClampedAndStoredOnceThePreferencesAreThere)
     DesktopAudioHandler early([] {}, env.engine, env.connectivity, env.files);
     early.setVolume(0.4);
     EXPECT_DOUBLE_EQ(env.engine.lastPlayer()->volume(), 0.4);
-    EXPECT_FALSE(env.prefs.containsKey(DesktopAudioHandler::kVolumeKey));
+    EXPECT_FALSE(env.prefs.containsKey(SettingRegister::volume.key()));
     // A first start stores the engine's current volume (on the event loop's next turn, which
     // a loaded machine may take a few rounds to reach).
-    EXPECT_TRUE(testing_support::waitUntil([&] { return env.prefs.containsKey(DesktopAudioHandler::kVolumeKey); }, 5000));
-    EXPECT_EQ(env.prefs.getDouble(DesktopAudioHandler::kVolumeKey), 0.4);
+    EXPECT_TRUE(testing_support::waitUntil([&] { return env.prefs.containsKey(SettingRegister::volume.key()); }, 5000));
+    EXPECT_EQ(env.prefs.getDouble(SettingRegister::volume.key()), 0.4);
 
     struct Case
     {
@@ -165,7 +166,7 @@ TEST_F(AudioHandlerTest, TheVolumeIsClampedAndStoredOnceThePreferencesAreThere)
     for (const Case c : {Case{1.5, 1.0}, Case{-0.2, 0.0}, Case{0.35, 0.35}}) {
         early.setVolume(c.set);
         EXPECT_DOUBLE_EQ(env.engine.lastPlayer()->volume(), c.applied);
-        EXPECT_EQ(env.prefs.getDouble(DesktopAudioHandler::kVolumeKey), c.applied);
+        EXPECT_EQ(env.prefs.getDouble(SettingRegister::volume.key()), c.applied);
     }
     // The next start applies the stored volume.
     handler();
@@ -207,8 +208,10 @@ TEST_F(AudioHandlerTest, PlayReopensARadioStreamAndRestartsAFinishedFile)
     EXPECT_EQ(handler().processingState(), PlayerProcessingState::completed);
     calls().clear();
     runTask(handler().pause()); // a file is only paused
-    runTask(handler().play());
-    EXPECT_EQ(calls(), QStringList({QStringLiteral("hook"), QStringLiteral("pause"), QStringLiteral("seek 0"), QStringLiteral("play")}));
+    runTask(handler().play());  // its engine stream is over: it is opened again
+    EXPECT_EQ(calls(), QStringList({QStringLiteral("hook"), QStringLiteral("pause"), QStringLiteral("open ") + QFileInfo(file).canonicalFilePath(),
+                                    QStringLiteral("play")}));
+    EXPECT_TRUE(player().playbackState().playing);
 
     // Without a connection a network source does not play.
     runTask(handler().prepareAudioContent(env.podcastUrl(), false));
@@ -386,17 +389,30 @@ TEST_F(AudioHandlerTest, ALiveSourceWhosePositionStandsStillForTenSecondsIsOpene
     EXPECT_TRUE(calls().isEmpty());
 }
 
-// The stall watch counts time passing: the wall clock set back does not hold it off for the
-// step's length, and set forward it does not take a stream that plays on for one that stalled.
-TEST_F(AudioHandlerTest, TheStallWatchKeepsItsTenSecondsWhenTheWallClockIsSet)
+// The engine times the reloads of a live playlist by the wall clock: set back by more than a
+// couple of seconds, the stream stalls again and again until the clock has caught up, so it is
+// opened again once. A step forward only brings the next reload closer, and the clock's slow
+// corrections are no step. The stall watch counts time passing: a step neither holds it off
+// nor takes a stream that plays on for one that stalled.
+TEST_F(AudioHandlerTest, TheWallClockSetBackOpensALiveStreamAgainOnceAndTheStallWatchKeepsItsTenSeconds)
 {
-    for (const fakes::WallClockStep &step : fakes::kWallClockSteps) {
-        SCOPED_TRACE(step.what);
+    struct Case
+    {
+        const char *what;
+        qint64 stepMs;
+        int pieces; // the step in as many equal parts, one a second
+    };
+    QList<Case> cases{{"corrected a second back", -1000, 1}, {"slewed three seconds back over half a minute", -3000, 30}};
+    for (const fakes::WallClockStep &step : fakes::kWallClockSteps)
+        cases.append({step.what, step.stepMs, 1});
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
         runTask(handler().prepareAudioContent(env.liveUrl(), true));
         player().setBuffering(100);
         qint64 position = 0;
-        const auto plays = [&](qint64 ms) {
+        const auto plays = [&](qint64 ms, qint64 stepEachSecondMs = 0) {
             for (qint64 played = 0; played < ms; played += 1000) {
+                env.time.clock.step(stepEachSecondMs);
                 env.time.advance(1000);
                 Q_EMIT player().positionChanged(position += 1000);
             }
@@ -405,19 +421,37 @@ TEST_F(AudioHandlerTest, TheStallWatchKeepsItsTenSecondsWhenTheWallClockIsSet)
         calls().clear();
         env.log.clear();
 
-        // A stream that plays on through the step is left alone.
+        // The stream plays on through the step, and on for half a minute.
         env.time.advance(500);
-        env.time.clock.step(step.stepMs);
+        plays(c.pieces * 1000, c.stepMs / c.pieces);
         plays(30000);
-        EXPECT_TRUE(calls().isEmpty());
+        const bool setBack = c.stepMs < -DesktopAudioHandler::kWallClockStepBackMs && c.pieces == 1;
+        EXPECT_EQ(calls(), setBack ? QStringList({QStringLiteral("open ") + env.liveUrl(), QStringLiteral("play"), QStringLiteral("reopened")})
+                                   : QStringList());
+        EXPECT_EQ(env.log.contains(QStringLiteral("opening the live stream again where it was heard")), setBack);
 
-        // One that stalls right after a step is opened again after its ten seconds.
-        env.time.clock.step(step.stepMs);
+        // A stream that stalls after a step is opened again after its ten seconds.
+        env.time.clock.step(c.stepMs);
+        plays(DesktopAudioHandler::kWallClockWatchMs);
+        calls().clear();
         env.time.advance(DesktopAudioHandler::kStallMs - 1);
         EXPECT_TRUE(calls().isEmpty());
         env.time.advance(1 + DesktopAudioHandler::kReopenPausesMs.front());
         EXPECT_TRUE(env.log.contains(QStringLiteral("the live stream stopped (no progress for 10 s); opening it again in 1000 ms, try 1 of 3")));
         EXPECT_EQ(calls(), QStringList({QStringLiteral("open ") + env.liveUrl(), QStringLiteral("play"), QStringLiteral("reopened")}));
+    }
+
+    // Paused, or on a podcast, a step back opens nothing.
+    for (const bool paused : {true, false}) {
+        SCOPED_TRACE(paused ? "paused" : "a podcast");
+        if (paused)
+            runTask(handler().pause());
+        else
+            runTask(handler().prepareAudioContent(env.podcastUrl(), false));
+        calls().clear();
+        env.time.clock.step(-600'000);
+        env.time.advance(60000);
+        EXPECT_TRUE(calls().isEmpty()) << calls().join(QStringLiteral(", ")).toStdString();
     }
 }
 
@@ -512,6 +546,34 @@ TEST_F(AudioHandlerTest, ASeekWaitsUntilTheSourceIsSeekable)
     EXPECT_TRUE(done);
     player().setSeekable(true);
     EXPECT_EQ(player().seeks.size(), 1);
+}
+
+// The engine's stream of a file played to its end takes no seek: the file is opened again
+// and sought once the engine can, its length standing meanwhile.
+TEST_F(AudioHandlerTest, ASeekOfAFilePlayedToItsEndOpensItAgain)
+{
+    runTask(handler().prepareAudioContent(env.podcastUrl(), false));
+    player().setDuration(75000);
+    player().complete();
+    player().seekableOnOpen = false;
+    calls().clear();
+    bool done = false;
+    toolkit::fireAndForget(
+        [](DesktopAudioHandler &h, bool &flag) -> QCoro::Task<void> {
+            co_await h.seek(45s);
+            flag = true;
+        }(handler(), done),
+        QStringLiteral("test"));
+    EXPECT_EQ(calls(), QStringList({QStringLiteral("open ") + env.podcastUrl(), QStringLiteral("play")}));
+    player().setDuration(0); // the engine reads the length again
+    EXPECT_EQ(handler().duration(), 75s);
+    EXPECT_FALSE(done);
+    player().setSeekable(true);
+    EXPECT_TRUE(done);
+    EXPECT_EQ(player().seeks, QList<qint64>{45000});
+    EXPECT_TRUE(player().playbackState().playing);
+    player().setDuration(74000);
+    EXPECT_EQ(handler().duration(), 74s);
 }
 
 TEST_F(AudioHandlerTest, ARecordingGoesIntoTheRecordingsFolderUnderASafeName)

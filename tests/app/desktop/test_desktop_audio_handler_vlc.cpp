@@ -38,6 +38,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <functional>
 #include <optional>
 
 using namespace std::chrono_literals;
@@ -162,12 +163,20 @@ TEST_F(VlcAgainstStandin, ASeekIntoTheTimeShiftWindowLandsThere)
 
 TEST_F(VlcAgainstStandin, ARecordingOfAFewSecondsIsAnMp3File)
 {
+    // A recording of the same second is there already: this one is numbered and leaves it be.
+    const QDir folder(files.savedRecordPath());
+    QFile earlier(folder.filePath(QStringLiteral("밤의 _음악_ _편지__20261214220000.mp3")));
+    ASSERT_TRUE(earlier.open(QIODevice::WriteOnly));
+    earlier.write("earlier");
+    earlier.close();
     runTask(handler->prepareAudioContent(liveUrl(), true));
     ASSERT_EQ(runTask(handler->startRecord(QStringLiteral("밤의 '음악' {편지}_20261214220000"))), 0);
-    const QString path = QDir(files.savedRecordPath()).filePath(QStringLiteral("밤의 _음악_ _편지__20261214220000.mp3"));
+    const QString path = folder.filePath(QStringLiteral("밤의 _음악_ _편지__20261214220000 (2).mp3"));
     ASSERT_TRUE(positionAdvances(3000)); // the file is cut to the time recorded
     runTask(handler->stopRecord());
     EXPECT_FALSE(handler->isRecording());
+    ASSERT_TRUE(earlier.open(QIODevice::ReadOnly));
+    EXPECT_EQ(earlier.readAll(), QByteArray("earlier"));
 
     if (!QFileInfo(QStringLiteral(DOD_FFPROBE)).isExecutable())
         GTEST_SKIP() << "ffprobe is not installed";
@@ -309,14 +318,16 @@ TEST_F(VlcAgainstStandin, ARecorderSaysWhenItsFileCannotBeCreatedOrWritten)
         EXPECT_TRUE(ended->first.contains(c.says)) << ended->first.toStdString();
     }
 
-    // Through the handler: a recording whose file cannot be created does not start, and the
-    // folder's contents stay as they were.
+    // Through the handler: a recording whose file cannot be created does not start. (A name
+    // that is taken is not used; here the recordings folder leads where no file can be made.)
     runTask(handler->prepareAudioContent(liveUrl(), true));
-    const QDir folder(files.savedRecordPath());
-    ASSERT_TRUE(folder.mkdir(QStringLiteral("막힘_20261214220000.mp3"))); // a file cannot be made where a folder is
+    const QString folder = files.savedRecordPath();
+    ASSERT_TRUE(QDir(folder).removeRecursively());
+    ASSERT_TRUE(QFile::link(QStringLiteral("/proc"), folder));
+    const auto unlink = qScopeGuard([&] { QFile::remove(folder); });
     EXPECT_EQ(runTask(handler->startRecord(QStringLiteral("막힘_20261214220000"))), DesktopAudioHandler::kRecordFailed);
     EXPECT_FALSE(handler->isRecording());
-    EXPECT_TRUE(QFileInfo(folder.filePath(QStringLiteral("막힘_20261214220000.mp3"))).isDir());
+    EXPECT_FALSE(QFileInfo::exists(QDir(folder).filePath(QStringLiteral("막힘_20261214220000.mp3"))));
 }
 
 TEST_F(VlcAgainstStandin, ALiveRecordingStartsWhereTheListenerIsAndLastsAsLongAsItWasRecorded)
@@ -508,6 +519,42 @@ TEST_F(VlcAgainstStandin, ARecordedFileAndAPodcastPlayWithTheirDurations)
         << handler->duration().count();
     runTask(handler->seek(handler->duration() - 2s));
     EXPECT_TRUE(waitUntil([&] { return handler->processingState() == PlayerProcessingState::completed; }, kPlaybackWaitMs));
+}
+
+// The engine's stream of a file played to its end is over: a seek waiting for it to become
+// seekable waited for ever, and one made at once went nowhere. Every control opens it again.
+TEST_F(VlcAgainstStandin, AnEpisodePlayedToItsEndPlaysAgainFromWhereEachControlSends)
+{
+    const QString episode = podcastOrigin + QStringLiteral("/podcast/11003/30001.mp3"); // 75 s
+    const struct
+    {
+        const char *what;
+        std::function<void()> press;
+        qint64 fromMs;
+    } cases[] = {
+        {"thirty seconds back", [&] { runTask(handler->seek(handler->duration() - 30s)); }, 45000},
+        {"the position bar", [&] { runTask(handler->seek(20s)); }, 20000},
+        {"play", [&] { runTask(handler->play()); }, 0},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        runTask(handler->prepareAudioContent(episode, false));
+        ASSERT_TRUE(waitUntil(
+            [&] { return handler->player().playbackState().seekable && std::abs(handler->duration().count() - 75000) < 1000; },
+            kPlaybackWaitMs));
+        runTask(handler->seek(handler->duration() - 1s));
+        ASSERT_TRUE(waitUntil([&] { return handler->processingState() == PlayerProcessingState::completed; }, kPlaybackWaitMs));
+        const qint64 length = handler->duration().count();
+
+        c.press();
+        // The length stands while the engine reads it again: a second step counts from it.
+        EXPECT_NEAR(handler->duration().count(), length, 1000);
+        ASSERT_TRUE(waitUntil([&] { return handler->player().position() >= c.fromMs && handler->player().position() < c.fromMs + 10000; },
+                              kPlaybackWaitMs))
+            << handler->player().position();
+        EXPECT_TRUE(positionAdvances(2000));
+        EXPECT_EQ(handler->processingState(), PlayerProcessingState::ready);
+    }
 }
 
 } // namespace

@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 using testing_support::runTask;
 
 namespace {
@@ -62,6 +64,53 @@ TEST_F(DesktopFileManagerTest, AFolderThatCannotBeCreatedIsAnError)
     ASSERT_TRUE(blocker.open(QIODevice::WriteOnly)); // a file where the folder should be
     blocker.close();
     EXPECT_THROW(runTask(files.initialize()), FileSystemError);
+}
+
+// A recording never writes over what lies under its name: the first free numbered name is
+// taken instead, the time stamp kept whole.
+TEST_F(DesktopFileManagerTest, ATakenRecordingNameIsNeverUsedAgain)
+{
+    runTask(files.initialize());
+    const QDir folder(files.savedRecordPath());
+    const QString stamp = QStringLiteral("_20261025021530");
+    const auto file = [&](const QString &name) { QFile(folder.filePath(name)).open(QIODevice::WriteOnly); };
+    const struct
+    {
+        const char *what;
+        QString name;
+        std::function<void()> taken;
+        QString chosen;
+    } cases[] = {
+        {"free", QStringLiteral("굿모닝") + stamp + QStringLiteral(".mp3"), [] {}, QStringLiteral("굿모닝") + stamp + QStringLiteral(".mp3")},
+        {"a recording there", QStringLiteral("아침") + stamp + QStringLiteral(".mp3"), [&] { file(QStringLiteral("아침") + stamp + QStringLiteral(".mp3")); },
+         QStringLiteral("아침") + stamp + QStringLiteral(" (2).mp3")},
+        {"a folder there", QStringLiteral("저녁") + stamp + QStringLiteral(".mp3"),
+         [&] { folder.mkdir(QStringLiteral("저녁") + stamp + QStringLiteral(".mp3")); }, QStringLiteral("저녁") + stamp + QStringLiteral(" (2).mp3")},
+        {"the first two there", QStringLiteral("밤") + stamp + QStringLiteral(".mp3"),
+         [&] {
+             file(QStringLiteral("밤") + stamp + QStringLiteral(".mp3"));
+             file(QStringLiteral("밤") + stamp + QStringLiteral(" (2).mp3"));
+         },
+         QStringLiteral("밤") + stamp + QStringLiteral(" (3).mp3")},
+        {"a link that leads nowhere", QStringLiteral("새벽") + stamp + QStringLiteral(".mp3"),
+         [&] { QFile::link(folder.filePath(QStringLiteral("없음")), folder.filePath(QStringLiteral("새벽") + stamp + QStringLiteral(".mp3"))); },
+         QStringLiteral("새벽") + stamp + QStringLiteral(" (2).mp3")},
+        // The longest name: the programme's name gives way to the number.
+        {"a long name", QString(120, QChar(0xAC00)) + stamp + QStringLiteral(".mp3"),
+         [&] { file(QString(78, QChar(0xAC00)) + stamp + QStringLiteral(".mp3")); }, QString(77, QChar(0xAC00)) + stamp + QStringLiteral(" (2).mp3")},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        c.taken();
+        EXPECT_EQ(QFileInfo(files.createRecordFilePath(c.name)).fileName(), c.chosen);
+    }
+
+    // A recording being written to a name takes it before its file appears.
+    const QString writing = QStringLiteral("점심") + stamp + QStringLiteral(".mp3");
+    DesktopFileManager::WritingMark mark = files.markBeingWritten(files.createRecordFilePath(writing));
+    EXPECT_EQ(QFileInfo(files.createRecordFilePath(writing)).fileName(), QStringLiteral("점심") + stamp + QStringLiteral(" (2).mp3"));
+    mark.reset();
+    EXPECT_EQ(QFileInfo(files.createRecordFilePath(writing)).fileName(), writing);
 }
 
 TEST(DesktopFileManagerName, ARecordingNameBecomesOneSafeReadableFileName)

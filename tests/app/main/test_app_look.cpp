@@ -1,6 +1,7 @@
 #include "app/main/app_look.h"
 #include "app/routes/program_date_picker.h"
 #include "app/utils/rozizi_theme.h"
+#include "app/widgets/controls/focus_ring.h"
 #include "toolkit/toolkit_palette.h"
 
 #include <QApplication>
@@ -8,11 +9,15 @@
 #include <QIcon>
 #include <QImage>
 #include <QLabel>
+#include <QPainter>
+#include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QStyle>
+#include <QStyleOptionFocusRect>
 #include <QStyleOptionSlider>
 #include <QTableView>
+#include <QTest>
 #include <QToolButton>
 
 #include <gtest/gtest.h>
@@ -78,6 +83,35 @@ TEST_F(AppLookTest, DialogsDimThePageWithTheThemesBarrier)
     toolkit::installPalette({.barrier = Qt::transparent});
     setUpAppLook(*qApp);
     EXPECT_EQ(toolkit::palette().barrier, RoziziTheme::color(ThemeColor::barrier));
+}
+
+// The look draws the keyboard's focus as the ring: a button that Tab reaches in an active
+// window is ringed, and the style draws no focus box of its own.
+TEST_F(AppLookTest, TheKeyboardsFocusIsTheRing)
+{
+    QWidget window;
+    window.resize(200, 120);
+    auto *button = new QPushButton(QStringLiteral("확인"), &window);
+    button->setGeometry(40, 40, 100, 40);
+    window.show();
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    button->clearFocus();
+    QTest::keyClick(&window, Qt::Key_Tab);
+    ASSERT_EQ(QApplication::focusWidget(), button);
+    EXPECT_EQ(FocusRing::ringedButton(), button);
+
+    QImage box(40, 20, QImage::Format_ARGB32);
+    box.fill(Qt::white);
+    QPainter painter(&box);
+    QStyleOptionFocusRect focus;
+    focus.rect = box.rect().adjusted(2, 2, -2, -2);
+    focus.state = QStyle::State_HasFocus | QStyle::State_KeyboardFocusChange | QStyle::State_Enabled;
+    QApplication::style()->drawPrimitive(QStyle::PE_FrameFocusRect, &focus, &painter, button);
+    painter.end();
+    QImage white(box.size(), box.format());
+    white.fill(Qt::white);
+    EXPECT_EQ(box, white);
 }
 
 // A list's scroll bar is the application's own: thin, without the arrows at its ends.

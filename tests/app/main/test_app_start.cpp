@@ -15,27 +15,27 @@ namespace {
 
 using apprun::headlessEnvironment;
 
+// Starts the stand-in and the application of run (with the extra environment given) and
+// answers the application's output once the signed-in user is being restored; empty when it
+// did not come that far.
+QByteArray startUntilTheUserCheck(apprun::AppRun &run, const QProcessEnvironment &extra = {})
+{
+    if (!run.startStandin())
+        return {};
+    run.startApp(extra);
+    QByteArray out;
+    waitUntil(
+        [&] {
+            out = run.app.output();
+            return out.contains("AuthManager initialize");
+        },
+        10000);
+    return out.contains("AuthManager initialize") ? out : QByteArray();
+}
+
 class AppStart : public ::testing::Test
 {
 protected:
-    // Starts the stand-in and the application (with the extra environment given) and
-    // answers the application's output once the signed-in user is being restored; empty when
-    // it did not come that far.
-    QByteArray startUntilTheUserCheck(const QProcessEnvironment &extra = {})
-    {
-        if (!run.startStandin())
-            return {};
-        run.startApp(extra);
-        QByteArray out;
-        waitUntil(
-            [&] {
-                out = run.app.output();
-                return out.contains("AuthManager initialize");
-            },
-            10000);
-        return out.contains("AuthManager initialize") ? out : QByteArray();
-    }
-
     QTemporaryDir dir;
     apprun::AppRun run{QStringLiteral(DOD_APP_BINARY), QStringLiteral(DOD_STANDIN_BINARY)};
 };
@@ -43,7 +43,7 @@ protected:
 TEST_F(AppStart, RunsAgainstTheStandInAndLogsToTheConsole)
 {
     // The run's folder is the application's home, so its folders are made there.
-    const QByteArray out = startUntilTheUserCheck();
+    const QByteArray out = startUntilTheUserCheck(run);
     ASSERT_FALSE(out.isEmpty()) << run.app.output().toStdString();
     EXPECT_TRUE(out.contains("configuration read from"));
     EXPECT_TRUE(out.contains("nicprobe plug-in registered from"));
@@ -58,18 +58,51 @@ TEST_F(AppStart, RunsAgainstTheStandInAndLogsToTheConsole)
     EXPECT_TRUE(out.contains("media engine: libVLC 3."));
     EXPECT_TRUE(waitUntil([&] { return QDir(QDir(run.home()).filePath(QStringLiteral("Documents/VAV dod/녹음된 방송"))).exists(); }));
     EXPECT_TRUE(QDir(QDir(run.home()).filePath(QStringLiteral("Documents/VAV dod/다운로드한 팟캐스트"))).exists());
-    // The console line form: time stamp with milliseconds, tag, ANSI-styled message.
-    EXPECT_TRUE(QString::fromUtf8(out).contains(QRegularExpression(QStringLiteral("\\[\\d\\d:\\d\\d:\\d\\d\\.\\d{1,3} AuthManager\\] \x1b\\[94mAuthManager initialize\x1b\\[0m"))));
+    // The console line form: time stamp with three digits of milliseconds, tag, message.
+    EXPECT_TRUE(QString::fromUtf8(out).contains(QRegularExpression(QStringLiteral("\\[\\d\\d:\\d\\d:\\d\\d\\.\\d{3} AuthManager\\] AuthManager initialize\n"))));
 }
 
-TEST_F(AppStart, NoColorWritesTheSameLinesWithoutTheirColours)
+// The log's colours tell its levels to a reader at a terminal; into a pipe (a file, the
+// system's journal) the lines go plain, and NO_COLOR asks for them plain on a terminal too.
+TEST(AppStartLog, ColoursOnlyATerminal)
 {
-    QProcessEnvironment noColour;
-    noColour.insert(QStringLiteral("NO_COLOR"), QStringLiteral("1"));
-    const QByteArray out = startUntilTheUserCheck(noColour);
+    struct Case
+    {
+        const char *what;
+        bool onTerminal;
+        const char *noColor; // NO_COLOR's value, none when null
+        bool coloured;
+    };
+    const Case cases[] = {
+        {"a pipe", false, nullptr, false},
+        {"a terminal", true, nullptr, true},
+        {"a terminal with NO_COLOR", true, "1", false},
+    };
+    const QRegularExpression colouredLine(QStringLiteral("\\[\\d\\d:\\d\\d:\\d\\d\\.\\d{3} AuthManager\\] \x1b\\[94mAuthManager initialize\x1b\\[0m\n"));
+    const QRegularExpression plainLine(QStringLiteral("\\[\\d\\d:\\d\\d:\\d\\d\\.\\d{3} AuthManager\\] AuthManager initialize\n"));
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        apprun::AppRun run{QStringLiteral(DOD_APP_BINARY), QStringLiteral(DOD_STANDIN_BINARY)};
+        run.appOnTerminal = c.onTerminal;
+        QProcessEnvironment extra;
+        if (c.noColor)
+            extra.insert(QStringLiteral("NO_COLOR"), QString::fromLatin1(c.noColor));
+        const QByteArray out = startUntilTheUserCheck(run, extra);
+        ASSERT_FALSE(out.isEmpty()) << run.app.output().toStdString();
+        EXPECT_TRUE(QString::fromUtf8(out).contains(c.coloured ? colouredLine : plainLine)) << out.toStdString();
+        EXPECT_EQ(out.contains('\x1b'), c.coloured) << out.toStdString();
+    }
+}
+
+// Qt's messages at start are printed once, though the application makes two application
+// objects (the first reads the screen's size): here the runtime folder Qt finds unset.
+TEST_F(AppStart, QtsStartMessagesArePrintedOnce)
+{
+    QProcessEnvironment noRuntimeFolder;
+    noRuntimeFolder.insert(QStringLiteral("XDG_RUNTIME_DIR"), QString());
+    const QByteArray out = startUntilTheUserCheck(run, noRuntimeFolder);
     ASSERT_FALSE(out.isEmpty()) << run.app.output().toStdString();
-    EXPECT_TRUE(QString::fromUtf8(out).contains(QRegularExpression(QStringLiteral("\\[\\d\\d:\\d\\d:\\d\\d\\.\\d{1,3} AuthManager\\] AuthManager initialize\n"))));
-    EXPECT_FALSE(out.contains('\x1b')) << out.toStdString();
+    EXPECT_EQ(out.count("XDG_RUNTIME_DIR not set"), 1) << out.toStdString();
 }
 
 TEST_F(AppStart, RefusesToStartWithoutAUsableConfiguration)

@@ -259,6 +259,27 @@ protected:
     }
 };
 
+// The stand-in carries every chat line out 6 s after it came, past the application's 5 s wait,
+// and never answers it.
+class LateChatEndToEnd : public ChatEndToEnd
+{
+protected:
+    QStringList standinOptions() const override
+    {
+        return {QStringLiteral("--live-by-socket"), QStringLiteral("--faults"), QStringLiteral("/50/04/Write_Chat.asp=late")};
+    }
+};
+
+// The stand-in never carries a chat line out: the connection closes unanswered.
+class LostChatEndToEnd : public ChatEndToEnd
+{
+protected:
+    QStringList standinOptions() const override
+    {
+        return {QStringLiteral("--live-by-socket"), QStringLiteral("--faults"), QStringLiteral("/50/04/Write_Chat.asp=lost")};
+    }
+};
+
 TEST_F(ChatEndToEnd, APastedLineIsKeptSentAndListedCleaned)
 {
     openChat();
@@ -472,6 +493,41 @@ TEST_F(SlowChatEndToEnd, ALineWhoseAnswerIsLateIsShownOnceAndSentOnce)
     EXPECT_TRUE(testing_support::waitUntil([&] { return rows().size() > before; }, kTimeoutMs));
     EXPECT_EQ(rows().count(text), 1) << rows().join(QLatin1Char('|')).toStdString();
     EXPECT_EQ(run.standin.output().mid(mark).count("GET /50/04/Write_Chat.asp?"), 1);
+}
+
+// A line the stand-in carries out only after the application stopped waiting is found by the
+// second look at the chat: no failure is told, the field empties, the line shows once and the
+// stand-in got it once.
+TEST_F(LateChatEndToEnd, ALineCommittedAfterTheWaitIsShownOnceAndSentOnce)
+{
+    openChat();
+    const QString text = QStringLiteral("늦게 남는 줄");
+    ASSERT_EQ(ask(QStringLiteral("type chatField ") + text), QStringLiteral("ok"));
+    const qsizetype mark = run.standin.output().size();
+    ASSERT_TRUE(click(QStringLiteral("sendButton")));
+    ASSERT_TRUE(requestAfter(mark, QStringLiteral("/50/04/Write_Chat.asp")));
+    EXPECT_TRUE(testing_support::waitUntil([&] { return textOf(QStringLiteral("chatField")).isEmpty(); }, kTimeoutMs));
+    EXPECT_EQ(rows().count(text), 1) << rows().join(QLatin1Char('|')).toStdString();
+    EXPECT_GE(run.standin.output().mid(mark).count("GET /50/01/GetInfo_Chat.asp?"), 2);
+    EXPECT_EQ(ask(QStringLiteral("visible 전송에 실패했습니다. 잠시 후 다시 시도해주세요")), QStringLiteral("no"));
+    EXPECT_EQ(run.standin.output().mid(mark).count("GET /50/04/Write_Chat.asp?"), 1);
+}
+
+// A line the stand-in never carries out is told as failed after two looks at the chat, and its
+// text stays in the field; nothing shows.
+TEST_F(LostChatEndToEnd, ALineNeverCarriedOutIsToldAndKept)
+{
+    openChat();
+    const QString text = QStringLiteral("남지 않는 줄");
+    ASSERT_EQ(ask(QStringLiteral("type chatField ") + text), QStringLiteral("ok"));
+    const qsizetype mark = run.standin.output().size();
+    ASSERT_TRUE(click(QStringLiteral("sendButton")));
+    ASSERT_TRUE(requestAfter(mark, QStringLiteral("/50/04/Write_Chat.asp")));
+    EXPECT_TRUE(testing_support::waitUntil(
+        [&] { return ask(QStringLiteral("visible 전송에 실패했습니다. 잠시 후 다시 시도해주세요")) == QStringLiteral("yes"); }, kTimeoutMs));
+    EXPECT_GE(run.standin.output().mid(mark).count("GET /50/01/GetInfo_Chat.asp?"), 2);
+    EXPECT_EQ(textOf(QStringLiteral("chatField")), text);
+    EXPECT_EQ(rows().count(text), 0) << rows().join(QLatin1Char('|')).toStdString();
 }
 
 } // namespace

@@ -165,4 +165,46 @@ TEST(MainWidget, PagesAreBuiltWithTheRootsServicesAndClosingTheWindowMakesNoPlay
     AppManager::resetForTesting();
 }
 
+// The notices of a damaged file name what the register says the listener set or signs in
+// with, in the register's order, and stay silent on what the application keeps of its own.
+TEST(MainWidgetSettingsNotices, NameWhatTheListenerSetOrTheSignInAndNothingTheAppKeeps)
+{
+    const auto named = [](const QString &names) {
+        return QStringLiteral("설정 파일에 저장된 %1 값을 읽을 수 없어 기본값으로 되돌렸습니다. 설정을 다시 확인해 주세요.").arg(names);
+    };
+    const struct
+    {
+        QStringList keys;
+        QString message;
+    } unreadable[] = {
+        {{QStringLiteral("HideUser"), QStringLiteral("chatList"), QStringLiteral("VolumeForDesktop")}, named(QStringLiteral("음량, 차단한 사용자 숨기기"))},
+        {{QStringLiteral("signOut"), QStringLiteral("user")}, named(QStringLiteral("로그인 정보"))},
+        {{QStringLiteral("MyPollSelect-10001"), QStringLiteral("keyboardHeight"), QStringLiteral("unknown")}, QString()},
+    };
+    for (const auto &c : unreadable)
+        EXPECT_EQ(MainWidget::unreadableSettingsMessage(c.keys), c.message) << c.keys.join(u' ').toStdString();
+
+    const auto lost = [](QStringList keys, QList<std::pair<QString, QString>> unread = {}) {
+        platform::Preferences::Recovery recovery;
+        recovery.lost = std::move(keys);
+        recovery.unread = std::move(unread);
+        return recovery;
+    };
+    const struct
+    {
+        const char *what;
+        platform::Preferences::Recovery recovery;
+        QString message;
+    } recovered[] = {
+        {"a history cut", lost({QStringLiteral("chatList"), QStringLiteral("listenPodcastList")}), QString()},
+        {"the guide", lost({QStringLiteral("guide_shown")}), MainWidget::kSettingsNotRecoveredMessage},
+        {"the sign-in", lost({QStringLiteral("signOut")}), MainWidget::kSignInNotRecoveredMessage},
+        // The file's keys stand sorted: between these two stood only what the app keeps.
+        {"a stretch among the kept", lost({}, {{QStringLiteral("WindowOpacity"), QStringLiteral("guide_shown")}}), QString()},
+        {"a stretch to the end", lost({}, {{QStringLiteral("keyboardHeight"), QString()}}), MainWidget::kSignInAndSettingsNotRecoveredMessage},
+    };
+    for (const auto &c : recovered)
+        EXPECT_EQ(MainWidget::settingsNotRecoveredMessage(c.recovery), c.message) << c.what;
+}
+
 } // namespace

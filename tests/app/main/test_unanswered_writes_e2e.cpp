@@ -69,13 +69,13 @@ TEST_F(UnansweredWritesEndToEnd, ATimedOutSubscriptionShowsWhatTheServerHolds)
     EXPECT_EQ(logged(kSubscribe), 2);
 }
 
-// The same subscription dropped: the stand-in neither makes it nor answers. The read-back finds
+// The same subscription lost: the stand-in neither makes it nor answers. The read-back finds
 // it not made (twice, two seconds apart), and the tile stays "구독하기+" without a word, as a
 // subscription that was not taken; the press after it sends again.
 class DroppedWritesEndToEnd : public UnansweredWritesEndToEnd
 {
 protected:
-    QStringList standinOptions() const override { return {QStringLiteral("--faults"), kSubscribe + QStringLiteral("=drop")}; }
+    QStringList standinOptions() const override { return {QStringLiteral("--faults"), kSubscribe + QStringLiteral("=lost")}; }
 };
 
 TEST_F(DroppedWritesEndToEnd, ADroppedSubscriptionIsReadBackAsNotMade)

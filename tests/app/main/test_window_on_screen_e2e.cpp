@@ -13,8 +13,10 @@ struct WindowCase
     const char *name;
     const char *scale;
     QStringList arguments;
-    QSize window;       // the window's size, title bar included
-    double screenRatio; // the pixel ratio the application is drawn at
+    QSize window;                      // the window's size, title bar included
+    double screenRatio;                // the pixel ratio the application is drawn at
+    const char *logged;                // the log's line of a scale fitted to the screen, none when null
+    const char *screenScale = nullptr; // QT_SCREEN_SCALE_FACTORS (a screen the window system scales), none when null
 };
 
 class WindowOnScreenEndToEnd
@@ -33,6 +35,8 @@ protected:
         QProcessEnvironment env;
         env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen:configfile=") + run.home() + QStringLiteral("/screens.json"));
         env.insert(QStringLiteral("QT_SCALE_FACTOR"), QString::fromLatin1(GetParam().scale));
+        if (GetParam().screenScale)
+            env.insert(QStringLiteral("QT_SCREEN_SCALE_FACTORS"), QString::fromLatin1(GetParam().screenScale));
         return env;
     }
     QStringList appArguments() const override { return GetParam().arguments; }
@@ -69,6 +73,12 @@ TEST_P(WindowOnScreenEndToEnd, TheTitleBarAndTheBottomTabsLieOnTheScreenAndTakeP
         EXPECT_TRUE(testing_support::waitUntil([&] { return onScreen(control); }, kTimeoutMs)) << where(control);
     EXPECT_EQ(ask(QStringLiteral("size DeskTopWindowTitleBar")), QStringLiteral("%1 %2").arg(c.window.width()).arg(c.window.height()));
     EXPECT_DOUBLE_EQ(ask(QStringLiteral("screen titleBarClose")).section(QLatin1Char(' '), 4).toDouble(), c.screenRatio);
+    // A scale fitted to the screen is logged (before the window is made) as the ratio the
+    // window is drawn at.
+    if (c.logged)
+        EXPECT_TRUE(run.app.output().contains(QByteArray(c.logged) + '\n')) << run.app.output().toStdString();
+    else
+        EXPECT_FALSE(run.app.output().contains("drawn at scale"));
 
     const struct
     {
@@ -93,14 +103,16 @@ TEST_P(WindowOnScreenEndToEnd, TheTitleBarAndTheBottomTabsLieOnTheScreenAndTakeP
 }
 
 // 1080 lines: 432 x 768 at scale 1, 360 x 640 at 1.5 (720 high); at 1.75 (617) and 2 (540)
-// not even that fits, and the application is drawn at 1.68 (642 high).
+// not even that fits, and the application is drawn at 1.68 (642 high), whether the listener
+// asked Qt for the scale or the window system scales the screen.
 const WindowCase kCases[] = {
-    {"scale1", "1", {}, QSize(432, 768), 1.0},
-    {"scale1_5", "1.5", {}, QSize(360, 640), 1.5},
-    {"scale1_75", "1.75", {}, QSize(360, 640), 1.68},
-    {"scale2", "2", {}, QSize(360, 640), 1.68},
-    {"keptOffEveryScreen", "1", {QStringLiteral("-qwindowgeometry"), QStringLiteral("+5000+5000")}, QSize(432, 768), 1.0},
-    {"keptAboveTheScreenAtScale2", "2", {QStringLiteral("-qwindowgeometry"), QStringLiteral("+100-2000")}, QSize(360, 640), 1.68},
+    {"scale1", "1", {}, QSize(432, 768), 1.0, nullptr},
+    {"scale1_5", "1.5", {}, QSize(360, 640), 1.5, nullptr},
+    {"scale1_75", "1.75", {}, QSize(360, 640), 1.68, "drawn at scale 1.68"},
+    {"scale2", "2", {}, QSize(360, 640), 1.68, "drawn at scale 1.68"},
+    {"screenScaledBy2", "1", {}, QSize(360, 640), 1.68, "drawn at scale 1.68", "2"},
+    {"keptOffEveryScreen", "1", {QStringLiteral("-qwindowgeometry"), QStringLiteral("+5000+5000")}, QSize(432, 768), 1.0, nullptr},
+    {"keptAboveTheScreenAtScale2", "2", {QStringLiteral("-qwindowgeometry"), QStringLiteral("+100-2000")}, QSize(360, 640), 1.68, "drawn at scale 1.68"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Scales, WindowOnScreenEndToEnd, ::testing::ValuesIn(kCases),

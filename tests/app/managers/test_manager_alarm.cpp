@@ -2,6 +2,7 @@
 #include "app/managers/manager_alarm.h"
 #include "app/managers/manager_isolate.h"
 #include "app/managers/manager_station.h"
+#include "app/managers/setting_register.h"
 #include "app/models/model_json.h"
 #include "platform/platform_services.h"
 #include "testkit/fake_time.h"
@@ -54,7 +55,7 @@ protected:
         platform::installPreferences(nullptr);
     }
 
-    void storeStopper(const char *json) { prefs.setString(AlarmManager::kStopperKey, QString::fromUtf8(json)); }
+    void storeStopper(const char *json) { prefs.setString(SettingRegister::stopper.key(), QString::fromUtf8(json)); }
 
     QTemporaryDir dir;
     platform::Preferences prefs{dir.filePath(QStringLiteral("preferences.json"))};
@@ -81,14 +82,14 @@ TEST_F(AlarmTest, AnAlarmDueAtStartSelectsItsChannelOnce)
         SCOPED_TRACE(c.name);
         fakes::VirtualTime time(c.now);
         prefs.clear();
-        prefs.setStringList(AlarmManager::kAlarmListKey, kAlarms);
+        prefs.setStringList(SettingRegister::alarms.key(), kAlarms);
 
         runTask(AlarmManager::alarmSplashPrefSetter());
         StationManager station;
         runTask(station.initialize());
         EXPECT_EQ(station.currentChannelIndex(), c.channel.value_or(0));
-        EXPECT_EQ(prefs.getBool(AlarmManager::kAlarmSkipAdKey), c.channel ? std::optional<bool>(true) : std::nullopt);
-        EXPECT_FALSE(prefs.containsKey(AlarmManager::kAlarmChannelKey));
+        EXPECT_EQ(prefs.getBool(SettingRegister::alarmSkipAd.key()), c.channel ? std::optional<bool>(true) : std::nullopt);
+        EXPECT_FALSE(prefs.containsKey(SettingRegister::alarmChannel.key()));
         EXPECT_TRUE(log.contains(QStringLiteral("AlarmManager alarmSplashPrefSetter matchedIndex : %1").arg(c.channel ? c.channel.value() - 1 : -1)));
 
         // The next start, a minute later, is on the listener's own channel again.
@@ -128,26 +129,26 @@ TEST_F(AlarmTest, TheNextDueDateFollowsTheWeekdays)
 TEST_F(AlarmTest, AFiredAlarmIsStoredBackThenTheMissingServiceFails)
 {
     fakes::VirtualTime time(local(2026, 12, 14, 7, 5));
-    prefs.setStringList(AlarmManager::kAlarmListKey, kAlarms);
+    prefs.setStringList(SettingRegister::alarms.key(), kAlarms);
 
     AlarmManager::alarmCallback(4);
     time.advance(0);
     EXPECT_EQ(messages, QStringList{QStringLiteral(R"({"alarmID":4})")});
 
     EXPECT_THROW(runTask(AlarmManager::alarmCallbackMain(9)), AlarmNotFound);
-    EXPECT_EQ(prefs.getStringList(AlarmManager::kAlarmListKey), kAlarms);
+    EXPECT_EQ(prefs.getStringList(SettingRegister::alarms.key()), kAlarms);
 
     // The alarm stored without an id gets the first free one, written back before the
     // platform's missing alarm service fails.
     EXPECT_THROW(runTask(AlarmManager::alarmCallbackMain(0)), AlarmServiceUnavailable);
     QStringList expected = kAlarms;
     expected[2] = QStringLiteral(R"({"alarmID":0,"ch":1,"alarmState":1,"alarmTime":"9:30 PM","weekDays":"[2]"})");
-    EXPECT_EQ(prefs.getStringList(AlarmManager::kAlarmListKey), expected);
+    EXPECT_EQ(prefs.getStringList(SettingRegister::alarms.key()), expected);
 
     // The later start-up step only reads; a broken list is an error for it to log.
     runTask(AlarmManager::alarmSplashReProgram());
     EXPECT_TRUE(log.contains(QStringLiteral("알람 재설정 시작.")));
-    prefs.setStringList(AlarmManager::kAlarmListKey, {QStringLiteral("{")});
+    prefs.setStringList(SettingRegister::alarms.key(), {QStringLiteral("{")});
     EXPECT_THROW(runTask(AlarmManager::alarmSplashReProgram()), JsonTypeError);
 }
 
@@ -252,10 +253,10 @@ TEST_F(AlarmTest, ChangingTheSettingCancelsAndRearms)
     // The dialog puts 22:05 into the setting; it is stored in the 12-hour form and armed.
     AlarmManager::stopper().stopTime = QTime(22, 5);
     runTask(AlarmManager::setStopperTime());
-    EXPECT_EQ(prefs.getString(AlarmManager::kStopperKey), QStringLiteral(R"({"stopTime":"10:05 PM","enabled":false})"));
+    EXPECT_EQ(prefs.getString(SettingRegister::stopper.key()), QStringLiteral(R"({"stopTime":"10:05 PM","enabled":false})"));
     EXPECT_FALSE(AlarmManager::isStopperArmed());
     runTask(AlarmManager::enableStopper(true));
-    EXPECT_EQ(prefs.getString(AlarmManager::kStopperKey), QStringLiteral(R"({"stopTime":"10:05 PM","enabled":true})"));
+    EXPECT_EQ(prefs.getString(SettingRegister::stopper.key()), QStringLiteral(R"({"stopTime":"10:05 PM","enabled":true})"));
     EXPECT_TRUE(AlarmManager::isStopperArmed());
     EXPECT_TRUE(log.contains(QStringLiteral("자동 정지 기능 설정. 다음 duration 후 정지 : 1:05:00.000000")));
 

@@ -68,10 +68,10 @@ TEST_F(SignedInUserTest, AFirstStartChecksTheDeviceThenTheDemoMemberSignsInAndIs
     EXPECT_EQ(log.count(QStringLiteral("userNo value changed 900001 -> 10001")), 1);
     // The member's own lists were loaded with the member's number.
     MyDataManager &personal = personalData();
-    EXPECT_FALSE(personal.likedSongs().isEmpty());
-    EXPECT_FALSE(personal.subscribedPrograms().isEmpty());
-    EXPECT_FALSE(personal.subscribedPodcasts().isEmpty());
-    EXPECT_TRUE(personal.likedPodcasts().has_value());
+    EXPECT_FALSE(personal.likedSongs().items().isEmpty());
+    EXPECT_FALSE(personal.subscribedPrograms().items().isEmpty());
+    EXPECT_FALSE(personal.subscribedPodcasts().items().isEmpty());
+    EXPECT_TRUE(personal.likedPodcasts().isLoaded());
     const auto songs = server.requestsTo(QStringLiteral("/50/02/GetInfo_MySong_List.asp"));
     ASSERT_EQ(songs.size(), 1);
     EXPECT_EQ(songs.first().queryValue(QStringLiteral("userNo")), QStringLiteral("10001"));
@@ -92,12 +92,12 @@ TEST_F(SignedInUserTest, ASignedOutListenerStaysSignedOutAcrossAStart)
 {
     runTask(AuthManager::initialize());
     runTask(AuthManager::signIn(demoMember(), personalData()));
-    ASSERT_FALSE(personalData().likedSongs().isEmpty());
+    ASSERT_FALSE(personalData().likedSongs().items().isEmpty());
 
     runTask(AuthManager::signOut(personalData()));
     EXPECT_TRUE(AuthManager::isSignOut());
-    EXPECT_TRUE(personalData().likedSongs().isEmpty());
-    EXPECT_FALSE(personalData().likedPodcasts().has_value());
+    EXPECT_TRUE(personalData().likedSongs().items().isEmpty());
+    EXPECT_FALSE(personalData().likedPodcasts().isLoaded());
     expectDemoMember(); // the member fields and the stored record describe the last member
     EXPECT_EQ(storedUser(), demoMember());
 
@@ -269,20 +269,20 @@ TEST_F(SignedInUserTest, ASignOutDuringTheLoadOfASignInLeavesNoPersonalList)
 
     EXPECT_TRUE(AuthManager::isSignOut());
     MyDataManager &personal = personalData();
-    EXPECT_TRUE(personal.likedSongs().isEmpty());
-    EXPECT_TRUE(personal.myReplies().isEmpty());
-    EXPECT_TRUE(personal.subscribedPodcasts().isEmpty());
-    EXPECT_TRUE(personal.subscribedPrograms().isEmpty());
-    EXPECT_FALSE(personal.likedPodcasts().has_value());
+    EXPECT_TRUE(personal.likedSongs().items().isEmpty());
+    EXPECT_TRUE(personal.myReplies().items().isEmpty());
+    EXPECT_TRUE(personal.subscribedPodcasts().items().isEmpty());
+    EXPECT_TRUE(personal.subscribedPrograms().items().isEmpty());
+    EXPECT_FALSE(personal.likedPodcasts().isLoaded());
     // The lists after the songs were not asked for at all.
     EXPECT_TRUE(server.requestsTo(QStringLiteral("/50/05/GetInfo_Subscribe_Podcast.asp")).isEmpty());
     EXPECT_TRUE(server.requestsTo(QStringLiteral("/50/03/GetInfo_Podcast_LikeList.asp")).isEmpty());
 
     // The next sign-in loads them.
     runTask(AuthManager::signIn(demoMember(), personalData()));
-    EXPECT_FALSE(personal.likedSongs().isEmpty());
-    EXPECT_FALSE(personal.subscribedPrograms().isEmpty());
-    EXPECT_TRUE(personal.likedPodcasts().has_value());
+    EXPECT_FALSE(personal.likedSongs().items().isEmpty());
+    EXPECT_FALSE(personal.subscribedPrograms().items().isEmpty());
+    EXPECT_TRUE(personal.likedPodcasts().isLoaded());
 }
 
 TEST_F(SignedInUserTest, ACorruptStoredPollAnswerIsDroppedAndTheListsStillLoad)
@@ -298,9 +298,9 @@ TEST_F(SignedInUserTest, ACorruptStoredPollAnswerIsDroppedAndTheListsStillLoad)
     EXPECT_TRUE(AuthManager::isSignin());
     EXPECT_TRUE(log.contains(QStringLiteral("restoreMyPollSelect: the stored answers are dropped")));
     EXPECT_EQ(personal.getMyPollSelect(31), -1); // not the answers read for the number before
-    EXPECT_FALSE(personal.likedSongs().isEmpty());
-    EXPECT_FALSE(personal.subscribedPrograms().isEmpty());
-    EXPECT_TRUE(personal.likedPodcasts().has_value());
+    EXPECT_FALSE(personal.likedSongs().items().isEmpty());
+    EXPECT_FALSE(personal.subscribedPrograms().items().isEmpty());
+    EXPECT_TRUE(personal.likedPodcasts().isLoaded());
 }
 
 TEST_F(SignedInUserTest, TheLogShowsTheMemberNumberAndResultButNoPersonalValue)

@@ -458,7 +458,7 @@ TEST_F(ChatServiceTest, TheHiddenListReadAnewMarksTheLines)
     server.route(QStringLiteral("/50/08/GetInfo_HideUser.asp"),
                  FakeReply::json(R"({"HideUser": [{"hideUserNo": 2004, "hideProtoVer": 2, "hideDispName": "파랑새"}]})"));
 
-    ASSERT_TRUE(runTask(myData.getMyBlockedUserList()).has_value());
+    ASSERT_TRUE(runTask(myData.blockedUsers().load()).has_value());
     time.advance(0);
     QList<qint64> blocked;
     for (const ChatInfo &line : manager.boardList()) {

@@ -3,7 +3,7 @@
 #include "app/services/write_read_back.h"
 #include "tests/app/apis/endpoint_test.h"
 
-#include <string_view>
+#include <memory>
 
 using fakes::FakeReply;
 using testing_support::runTask;
@@ -48,20 +48,38 @@ TEST_F(CsManagerTest, WriteAndDeleteAreTrueOnlyForSucAndADeletionWithoutAReplyIs
         bool written;
         WriteOutcome deleted;
     };
-    // A reply without a result is read back: "{}" holds no question either, so the deletion
-    // is found made and the question not.
     for (const Case &c : {Case{R"({"Result":"SUC"})", true, WriteOutcome::done}, Case{R"({"Result":"ERR"})", false, WriteOutcome::refused},
-                          Case{R"({"Result":"DUP"})", false, WriteOutcome::refused}, Case{"{}", false, WriteOutcome::done}}) {
+                          Case{R"({"Result":"DUP"})", false, WriteOutcome::refused}}) {
         SCOPED_TRACE(c.body);
         answerAll(c.body);
         server.clearRequests();
         EXPECT_EQ(write(), c.written);
-        EXPECT_EQ(server.requests().first().path, QStringLiteral("/mobile/cs/SetInfo_CS.asp"));
-        EXPECT_EQ(server.requests().size(), c.body == std::string_view("{}") ? 2 : 1);
+        // The member's questions are read before the question is written.
+        ASSERT_EQ(server.requests().size(), 2);
+        EXPECT_EQ(server.requests().at(0).path, QStringLiteral("/mobile/cs/GetInfo_CS.asp"));
+        EXPECT_EQ(server.requests().at(1).path, QStringLiteral("/mobile/cs/SetInfo_CS.asp"));
         server.clearRequests();
         EXPECT_EQ(del().outcome, c.deleted);
         EXPECT_EQ(server.requests().first().query, (QueryPairs{{"userNo", "1042"}, {"itemID", "55"}, {"protoVer", "2"}}));
     }
+
+    // A reply without a result is read back: the question written is there.
+    auto held = std::make_shared<QByteArray>(R"({"My_CS_List":[]})");
+    server.route(QStringLiteral("/mobile/cs/SetInfo_CS.asp"), [held](const fakes::RecordedRequest &) {
+        *held = R"({"My_CS_List":[{"itemID":9,"title":"재생 문의","question":"소리가 안 나요"}]})";
+        return FakeReply::json("{}");
+    });
+    server.route(QStringLiteral("/mobile/cs/GetInfo_CS.asp"), [held](const fakes::RecordedRequest &) { return FakeReply::json(*held); });
+    server.clearRequests();
+    EXPECT_TRUE(write());
+    EXPECT_EQ(server.requestsTo(QStringLiteral("/mobile/cs/GetInfo_CS.asp")).size(), 2);
+    server.unroute(QStringLiteral("/mobile/cs/SetInfo_CS.asp"));
+    server.unroute(QStringLiteral("/mobile/cs/GetInfo_CS.asp"));
+
+    // A deletion without a result is read back as well: "{}" holds no question, so the
+    // deletion is found made.
+    answerAll("{}");
+    EXPECT_EQ(del().outcome, WriteOutcome::done);
 
     // No answer, and the list cannot be read either: unknown, never success.
     answerAll(failingReply());

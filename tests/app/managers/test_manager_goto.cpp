@@ -26,7 +26,8 @@ protected:
 struct Target
 {
     QString screen;
-    std::optional<int> id = {}, category = {}, prog = {};
+    std::optional<qint64> id = {};
+    std::optional<int> category = {}, prog = {};
     bool parsed = true;
 };
 
@@ -46,7 +47,10 @@ TEST_F(GotoManagerTest, ParseFillsThePendingTargetAndStopsAtAValueThatIsNoIntege
         {"goto:?screen=%ED%8C%9D", {QStringLiteral("팝")}},
         {"goto:?screen=tips&id=7x&category=1", {"tips", {}, {}, {}, false}},
         {"goto:?screen=replay&category=2&prog=1.5", {"replay", {}, 2, {}, false}},
-        {"goto:?screen=event&id=99999999999", {"event", {}, {}, {}, false}},
+        // An entry's id as wide as the server's; a category or programme within an int.
+        {"goto:?screen=event&id=99999999999", {"event", 99999999999}},
+        {"goto:?screen=event&id=99999999999999999999", {"event", {}, {}, {}, false}},
+        {"goto:?screen=replay&id=5&category=99999999999", {"replay", 5, {}, {}, false}},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.link);

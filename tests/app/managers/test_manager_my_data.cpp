@@ -29,7 +29,7 @@ FakeReply failing()
     return FakeReply::closeWithoutAnswer();
 }
 
-ModelPodcast episode(int itemID, std::optional<int> savedTime = std::nullopt)
+ModelPodcast episode(qint64 itemID, std::optional<int> savedTime = std::nullopt)
 {
     ModelPodcast podcast;
     podcast.progInfo.progID = 11003;
@@ -87,7 +87,7 @@ TEST_F(PersonalDataServiceTest, ServerListsAreKeptOnceFetchedAndDroppedByReset)
 
     EXPECT_EQ(runTask(data->getMySubscribeProgramList()).size(), 2);
     EXPECT_EQ(runTask(data->getMySubscribeProgramList()).size(), 2);
-    EXPECT_EQ(data->subscribedPrograms().size(), 2); // handing the list out keeps it
+    EXPECT_EQ(data->subscribedPrograms().items().size(), 2); // handing the list out keeps it
     EXPECT_EQ(server.requestsTo(kSubscribedPrograms).size(), 1);
     EXPECT_TRUE(log.contains(QStringLiteral("기존에 불러온 구독프로그램 리스트가 존재합니다.")));
     EXPECT_EQ(server.requestsTo(kSubscribedPrograms).first().queryValue(QStringLiteral("userNo")), QStringLiteral("10001"));
@@ -100,7 +100,7 @@ TEST_F(PersonalDataServiceTest, ServerListsAreKeptOnceFetchedAndDroppedByReset)
     server.route(kLikedPodcasts, FakeReply::json(R"({"MyPodcast":[]})"));
     for (int i = 0; i < 2; ++i) {
         runTask(data->getMySubscribeProgramList());
-        runTask(data->getMyLikeSongListIfAnswered());
+        runTask(data->likedSongs().loadOnce());
         runTask(data->getMyLikeSongList());
         runTask(data->getMyLikePodcastList());
         runTask(data->getMyTextList());
@@ -108,7 +108,8 @@ TEST_F(PersonalDataServiceTest, ServerListsAreKeptOnceFetchedAndDroppedByReset)
     EXPECT_EQ(server.requestsTo(kSubscribedPrograms).size(), 1);
     EXPECT_EQ(server.requestsTo(kLikedSongs).size(), 1);
     EXPECT_EQ(server.requestsTo(kLikedPodcasts).size(), 1);
-    EXPECT_EQ(data->likedPodcasts(), QList<ModelPodcast>());
+    EXPECT_TRUE(data->likedPodcasts().isLoaded());
+    EXPECT_EQ(data->likedPodcasts().items(), QList<ModelPodcast>());
     EXPECT_EQ(server.requestsTo(kMyTexts).size(), 2);
 
     // Sign-in and sign-out drop the server lists; this machine's history stays.
@@ -117,7 +118,7 @@ TEST_F(PersonalDataServiceTest, ServerListsAreKeptOnceFetchedAndDroppedByReset)
     data->setMyPollSelect(31, 2);
     runTask(data->reset());
     EXPECT_FALSE(data->checkSubscribedPrograms(1001));
-    EXPECT_FALSE(data->likedPodcasts().has_value());
+    EXPECT_FALSE(data->likedPodcasts().isLoaded());
     EXPECT_EQ(data->myChats().size(), 1);
     EXPECT_EQ(data->getMyPollSelect(31), 2);
     runTask(data->getMySubscribeProgramList());
@@ -128,17 +129,17 @@ TEST_F(PersonalDataServiceTest, ServerListsAreKeptOnceFetchedAndDroppedByReset)
 
 TEST_F(PersonalDataServiceTest, AFailedFetchKeepsTheListHeldBefore)
 {
-    ASSERT_EQ(runTask(data->getMyBlockedUserList()).value_or(QList<ModelBlockedUser>()).size(), 3);
+    ASSERT_EQ(runTask(data->blockedUsers().load()).value_or(QList<ModelBlockedUser>()).size(), 3);
     EXPECT_TRUE(data->checkBlockedUser(7301));
     server.route(kHiddenUsers, failing());
     // The caller is told of the failure; the app's block list stays.
-    EXPECT_EQ(runTask(data->getMyBlockedUserList()), std::nullopt);
+    EXPECT_EQ(runTask(data->blockedUsers().load()), std::nullopt);
     EXPECT_TRUE(data->checkBlockedUser(7301));
 
     // Liked podcasts stay unfetched, so the next call asks again.
     server.route(kLikedPodcasts, failing());
     EXPECT_TRUE(runTask(data->getMyLikePodcastList()).isEmpty());
-    EXPECT_FALSE(data->likedPodcasts().has_value());
+    EXPECT_FALSE(data->likedPodcasts().isLoaded());
     server.unroute(kLikedPodcasts);
     EXPECT_EQ(runTask(data->getMyLikePodcastList()).size(), 2);
 
@@ -206,6 +207,37 @@ TEST_F(PersonalDataServiceTest, ListenedEpisodesMoveToTheFrontAndKeepTheNewestTw
 
     prefs->setStringList(QStringLiteral("listenPodcastList"), {QStringLiteral("[1]")});
     EXPECT_THROW(runTask(data->checkListenPodcast(5)), JsonTypeError);
+}
+
+// What this machine keeps takes the servers' ids as wide as they come (an episode past 2^32
+// is not the episode of its low 32 bits), and what an earlier run stored still reads.
+TEST_F(PersonalDataServiceTest, TheHistoryKeepsWideIdsAndReadsWhatEarlierRunsStored)
+{
+    constexpr qint64 kWide = (qint64(1) << 32) + 5;
+    prefs->setStringList(QStringLiteral("chatList"),
+                         {QStringLiteral(R"({"textID": 0, "textType": 0, "station": 0, "ch": 1, "progID": 2101, "progName": "아침의 노래", )"
+                                         R"("regDate": "2026-12-14 오전 9:05", "content": "안녕", "reqSong": "", "userID": "demo", )"
+                                         R"("dispName": "데모", "blocked": 0})")});
+    prefs->setString(QStringLiteral("MyPollSelect-10001"), QStringLiteral(R"({"31":2})"));
+    runTask(data->restoreMyPollSelect());
+    runTask(data->addListenPodcast(episode(5, 30)));
+
+    runTask(data->addListenPodcast(episode(kWide, 40)));
+    data->setMyPollSelect(kWide, 3);
+
+    MyDataManager next;
+    const QList<ModelMyChat> chats = runTask(next.getMyChatList());
+    ASSERT_EQ(chats.size(), 1);
+    EXPECT_EQ(chats.first().content, QStringLiteral("안녕"));
+    EXPECT_EQ(chats.first().progID, 2101);
+    const QList<ModelPodcast> listened = runTask(next.getListenPodcastList());
+    ASSERT_EQ(listened.size(), 2);
+    EXPECT_EQ(listened.first().itemList.first().itemID, kWide);
+    EXPECT_EQ(runTask(next.checkListenPodcast(kWide))->savedTime, 40);
+    EXPECT_EQ(runTask(next.checkListenPodcast(5))->savedTime, 30);
+    EXPECT_EQ(next.getMyPollSelect(kWide), 3);
+    EXPECT_EQ(next.getMyPollSelect(31), 2);
+    EXPECT_EQ(next.getMyPollSelect(5), -1);
 }
 
 TEST_F(PersonalDataServiceTest, WhatThisMachineKeepsStaysFarBelowThePreferencesReadLimit)
@@ -310,22 +342,22 @@ TEST_F(PersonalDataServiceTest, LikedSongsMakeRoomOnlyAtExactlyFifty)
     server.route(kLikedSongs, FakeReply::json(QJsonDocument(QJsonObject{{"MySongList", sixty}}).toJson()));
     ASSERT_EQ(runTask(data->getMyLikeSongList()).size(), 60);
     data->addMyLikeSong(song(61));
-    EXPECT_EQ(data->likedSongs().size(), 61);
+    EXPECT_EQ(data->likedSongs().items().size(), 61);
 
     runTask(data->reset());
     for (int pk = 1; pk <= 51; ++pk)
         data->addMyLikeSong(song(pk));
-    ASSERT_EQ(data->likedSongs().size(), 50);
-    EXPECT_EQ(data->likedSongs().first().songProgPK, 51);
-    EXPECT_EQ(data->likedSongs().last().songProgPK, 2);
+    ASSERT_EQ(data->likedSongs().items().size(), 50);
+    EXPECT_EQ(data->likedSongs().items().first().songProgPK, 51);
+    EXPECT_EQ(data->likedSongs().items().last().songProgPK, 2);
 
     data->modifyMyLikeSong(song(51), true); // already liked
-    EXPECT_EQ(data->likedSongs().size(), 50);
+    EXPECT_EQ(data->likedSongs().items().size(), 50);
     data->modifyMyLikeSong(song(51), false);
     EXPECT_FALSE(data->findMyLikeSong(51).has_value());
     EXPECT_TRUE(log.contains(QStringLiteral("좋아요한 노래 51을 제거합니다.")));
     data->modifyMyLikeSong(song(70), true);
-    EXPECT_EQ(data->likedSongs().first().songProgPK, 70);
+    EXPECT_EQ(data->likedSongs().items().first().songProgPK, 70);
     EXPECT_EQ(notified, 0);
 }
 
@@ -401,12 +433,12 @@ TEST_F(PersonalDataServiceTest, AnUnreadableListLeavesTheSignInAndTheOtherListsA
 {
     server.route(kLikedSongs, FakeReply::json(R"({"MySongList":[{"SongProgPK":"not a number"}]})"));
     EXPECT_NO_THROW(runTask(data->initialize()));
-    EXPECT_EQ(data->subscribedPrograms().size(), 2);
-    EXPECT_TRUE(data->likedPodcasts().has_value());
-    EXPECT_TRUE(data->likedSongs().isEmpty());
-    EXPECT_EQ(runTask(data->getMyLikeSongListIfAnswered()), std::nullopt);
+    EXPECT_EQ(data->subscribedPrograms().items().size(), 2);
+    EXPECT_TRUE(data->likedPodcasts().isLoaded());
+    EXPECT_TRUE(data->likedSongs().items().isEmpty());
+    EXPECT_EQ(runTask(data->likedSongs().loadOnce()), std::nullopt);
     server.unroute(kLikedSongs);
-    EXPECT_FALSE(runTask(data->getMyLikeSongListIfAnswered()).value_or(QList<ModelSong>()).isEmpty());
+    EXPECT_FALSE(runTask(data->likedSongs().loadOnce()).value_or(QList<ModelSong>()).isEmpty());
 }
 
 TEST_F(PersonalDataServiceTest, HiddenListenersFollowTheServersAnswer)
@@ -426,7 +458,7 @@ TEST_F(PersonalDataServiceTest, HiddenListenersFollowTheServersAnswer)
     // Hidden again, the listener is held once.
     server.unroute(kHide);
     EXPECT_TRUE(runTask(data->addBlockedUser(spammer)).done());
-    ASSERT_EQ(data->blockedUsers().size(), 1);
+    ASSERT_EQ(data->blockedUsers().items().size(), 1);
     server.route(kUnhide, result("ERR"));
     const WriteResult refused = runTask(data->removeBlockedUser(7400));
     EXPECT_EQ(refused.outcome, WriteOutcome::refused);
@@ -468,9 +500,9 @@ TEST_F(PersonalDataServiceTest, EpisodeLikesUpdateTheLoadedList)
     runTask(data->onLikeMyPodcast(episode(40001), 40001));
     ASSERT_EQ(server.requestsTo(kEpisodeLike).size(), 1);
     EXPECT_EQ(server.requestsTo(kEpisodeLike).last().queryValue(QStringLiteral("feelType")), QStringLiteral("0"));
-    ASSERT_TRUE(data->likedPodcasts().has_value());
-    ASSERT_EQ(data->likedPodcasts()->size(), 3);
-    EXPECT_EQ(data->likedPodcasts()->first().itemList.first().itemID, 40001);
+    ASSERT_TRUE(data->likedPodcasts().isLoaded());
+    ASSERT_EQ(data->likedPodcasts().items().size(), 3);
+    EXPECT_EQ(data->likedPodcasts().items().first().itemList.first().itemID, 40001);
     EXPECT_EQ(notified, 1);
     EXPECT_TRUE(runTask(data->matchMyLikePodcastList(40001)));
     EXPECT_TRUE(runTask(data->matchMyLikePodcastList(30024)));
@@ -497,7 +529,7 @@ TEST_F(PersonalDataServiceTest, EpisodeLikesUpdateTheLoadedList)
     server.route(kEpisodeLike, failing());
     server.route(kLikedPodcasts, failing());
     runTask(data->onUnLikeMyPodcast(40002));
-    EXPECT_FALSE(data->likedPodcasts().has_value());
+    EXPECT_FALSE(data->likedPodcasts().isLoaded());
     server.route(kLikedPodcasts, FakeReply::json(R"({"MyPodcast":[]})"));
     EXPECT_FALSE(runTask(data->matchMyLikePodcastList(40002)));
     server.unroute(kLikedPodcasts);
@@ -513,8 +545,8 @@ TEST_F(PersonalDataServiceTest, AnEpisodeLikedBeforeTheListIsLoadedIsHeldOnce)
     server.route(kLikedPodcasts,
                  FakeReply::json(R"({"MyPodcast":[{"progID":11003,"progName":"아침 뉴스 브리핑","itemID":40003,"itemTitle":"40003회"}]})"));
     runTask(data->onLikeMyPodcast(episode(40003), 40003));
-    ASSERT_TRUE(data->likedPodcasts().has_value());
-    EXPECT_EQ(data->likedPodcasts()->size(), 1);
+    ASSERT_TRUE(data->likedPodcasts().isLoaded());
+    EXPECT_EQ(data->likedPodcasts().items().size(), 1);
     runTask(data->onUnLikeMyPodcast(40003));
     EXPECT_FALSE(runTask(data->matchMyLikePodcastList(40003)));
 }
@@ -564,20 +596,20 @@ TEST_F(PersonalDataServiceTest, WhatALoadStartedBeforeAResetBringsIsNotKept)
     };
     const Case cases[] = {
         {"subscribed programmes", kSubscribedPrograms, [&] { EXPECT_TRUE(runTask(data->getMySubscribeProgramList()).isEmpty()); },
-         [&] { return data->subscribedPrograms().isEmpty(); }},
+         [&] { return data->subscribedPrograms().items().isEmpty(); }},
         {"liked songs", kLikedSongs, [&] { EXPECT_TRUE(runTask(data->getMyLikeSongList()).isEmpty()); },
-         [&] { return data->likedSongs().isEmpty(); }},
+         [&] { return data->likedSongs().items().isEmpty(); }},
         {"liked podcasts", kLikedPodcasts, [&] { EXPECT_TRUE(runTask(data->getMyLikePodcastList()).isEmpty()); },
-         [&] { return !data->likedPodcasts().has_value(); }},
+         [&] { return !data->likedPodcasts().isLoaded(); }},
         {"texts", kMyTexts, [&] { EXPECT_TRUE(runTask(data->getMyTextList()).isEmpty()); },
-         [&] { return data->myTexts().isEmpty(); }},
-        {"hidden users", kHiddenUsers, [&] { EXPECT_TRUE(runTask(data->getMyBlockedUserList()).value_or(QList<ModelBlockedUser>()).isEmpty()); },
-         [&] { return data->blockedUsers().isEmpty(); }},
-        {"a user hidden", kHide, [&] { runTask(data->addBlockedUser(hidden)); }, [&] { return data->blockedUsers().isEmpty(); }},
+         [&] { return data->myTexts().items().isEmpty(); }},
+        {"hidden users", kHiddenUsers, [&] { EXPECT_TRUE(runTask(data->blockedUsers().load()).value_or(QList<ModelBlockedUser>()).isEmpty()); },
+         [&] { return data->blockedUsers().items().isEmpty(); }},
+        {"a user hidden", kHide, [&] { runTask(data->addBlockedUser(hidden)); }, [&] { return data->blockedUsers().items().isEmpty(); }},
         // The like is recorded on the server; the liked list of the session that ended is not
         // fetched again.
         {"an episode liked", kEpisodeFeel, [&] { runTask(data->onLikeMyPodcast(episode(40002), 40002)); },
-         [&] { return !data->likedPodcasts().has_value() && server.requestsTo(kLikedPodcasts).isEmpty(); }},
+         [&] { return !data->likedPodcasts().isLoaded() && server.requestsTo(kLikedPodcasts).isEmpty(); }},
     };
     server.route(kHide, result("SUC"));
     server.route(kEpisodeFeel, result("SUC"));

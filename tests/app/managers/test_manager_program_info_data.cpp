@@ -1,4 +1,5 @@
 #include "app/apis/api_base.h"
+#include "app/managers/manager_alarm.h"
 #include "app/managers/manager_app.h"
 #include "app/managers/manager_auth.h"
 #include "app/managers/manager_cache_data_api.h"
@@ -6,18 +7,25 @@
 #include "app/managers/manager_program_info_data.h"
 #include "app/managers/manager_real_time.h"
 #include "app/managers/manager_socket.h"
+#include "app/sockets/socket_onair_song_info_update.h"
 #include "platform/platform_services.h"
+#include "platform/wall_clock.h"
 #include "testkit/fake_time.h"
 #include "tests/app/managers/program_data_fixture.h"
 #include "tests/app/sockets/socket_test.h"
 #include "tests/support/fresh_process_state.h"
+#include "tests/support/machine_zone.h"
 #include "tests/support/test_config.h"
 #include "tests/support/test_helpers.h"
 #include "tools/standin/standin_servers.h"
 
+#include <QScopeGuard>
+#include <QTemporaryDir>
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <limits>
 #include <optional>
 
@@ -403,6 +411,105 @@ TEST_F(ProgramDataTest, TheVisibleRadioIsHeldOnlyInsideItsWindow)
         EXPECT_FALSE(data.hasVisibleRadioTimer());
         time.advance(5 * 60000);
         EXPECT_EQ(shownId(), 0);
+    }
+}
+
+// The times of day armed as a wait (the sleep timer's stop, the sockets' midnight reset, the
+// visible radio's opening and closing) come at their time by the wall clock: on the night the
+// clocks skip an hour (the end of the skip), in the hour they repeat (the first, or the second
+// once the first has passed), and with the clock set back (the time itself) or forward past
+// it (at once, within a reading of the clock).
+TEST_F(ProgramDataTest, TimesOfDayComeAtTheirTimeByTheWallClock)
+{
+    sockets.dispose();
+    polls.dispose();
+    start(0, 0);
+    const testing_support::MachineZone berlin("Europe/Berlin");
+    QTemporaryDir dir;
+    platform::Preferences prefs{dir.filePath(QStringLiteral("preferences.json"))};
+    platform::installPreferences(&prefs);
+    const auto uninstall = qScopeGuard([] {
+        AlarmManager::resetForTesting();
+        platform::installPreferences(nullptr);
+    });
+    std::unique_ptr<SocketOnairSongInfoUpdate> socket;
+
+    enum class Armed {
+        sleepTimer,
+        socketReset,
+        visibleRadioOpening,
+        visibleRadioClosing,
+    };
+    const auto utc = [](int month, int day, int hour, int minute) {
+        return QDateTime(QDate(2026, month, day), QTime(hour, minute), Qt::UTC).toMSecsSinceEpoch();
+    };
+    constexpr qint64 kMinuteMs = 60'000;
+    const struct
+    {
+        const char *what;
+        Armed armed;
+        qint64 armedAtMs;
+        QTime stopTime;   // the sleep timer's
+        qint64 stepMs;    // the wall clock set five minutes after arming
+        qint64 comesAtMs; // on the wall clock
+    } cases[] = {
+        // clang-format off
+        {"the sleep timer's 2:05 on the night 2:00 becomes 3:00", Armed::sleepTimer, utc(3, 29, 0, 0), QTime(2, 5), 0, utc(3, 29, 1, 0)},
+        {"the sleep timer's 2:30 in the hour repeated", Armed::sleepTimer, utc(10, 24, 23, 0), QTime(2, 30), 0, utc(10, 25, 0, 30)},
+        {"the sleep timer's 2:30 set after the first 2:30", Armed::sleepTimer, utc(10, 25, 1, 10), QTime(2, 30), 0, utc(10, 25, 1, 30)},
+        {"the midnight reset, the clock set back fifty minutes", Armed::socketReset, utc(12, 14, 22, 40), {}, -50 * kMinuteMs,
+         utc(12, 14, 23, 0)},
+        {"the midnight reset, the clock set forward an hour", Armed::socketReset, utc(12, 14, 22, 40), {}, 60 * kMinuteMs,
+         utc(12, 14, 23, 45)},
+        {"the visible radio opening at 10:00, the clock set back fifty minutes", Armed::visibleRadioOpening, koreaMs(9, 40),
+         {}, -50 * kMinuteMs, koreaMs(10, 0)},
+        {"the visible radio closing at 10:00, the clock set back a minute", Armed::visibleRadioClosing, koreaMs(9, 40), {},
+         -kMinuteMs, koreaMs(10, 0)},
+        {"the visible radio closing at 10:00, the clock set forward an hour", Armed::visibleRadioClosing, koreaMs(9, 40), {},
+         60 * kMinuteMs, koreaMs(10, 45)},
+        // clang-format on
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        time.clock.set(c.armedAtMs);
+        data.clearLiveData();
+        const auto radio = [](int start, int end) {
+            return QJsonObject{{"CH", 0}, {"liveID", 7}, {"startTime", start}, {"endTime", end}, {"title", "보라"}};
+        };
+        std::function<bool()> came;
+        switch (c.armed) {
+        case Armed::sleepTimer:
+            AlarmManager::stopper() = ModelStopper{c.stopTime, true};
+            runTask(AlarmManager::setStopperTime());
+            came = [] { return !AlarmManager::isStopperArmed(); };
+            break;
+        case Armed::socketReset:
+            socket = std::make_unique<SocketOnairSongInfoUpdate>(
+                QStringLiteral("127.0.0.1"), 1, 3, [](qint32, QString) -> QCoro::Task<void> { co_return; },
+                []() -> QCoro::Task<void> { co_return; }, [] { return true; });
+            socket->setTc(42);
+            came = [&] { return socket->tc() == 0; };
+            break;
+        case Armed::visibleRadioOpening:
+            data.onReceiveVisibleRadioData(radio(1000, 1100), 0, 0);
+            came = [&] { return data.visibleRadio().has_value(); };
+            break;
+        case Armed::visibleRadioClosing:
+            data.onReceiveVisibleRadioData(radio(900, 1000), 0, 0);
+            came = [&] { return !data.visibleRadio().has_value(); };
+            break;
+        }
+        time.advance(0);
+        ASSERT_FALSE(came());
+        time.advance(5 * kMinuteMs);
+        time.clock.step(c.stepMs);
+        const qint64 left = c.comesAtMs - time.clock.nowMsecsSinceEpoch();
+        if (left > 0) {
+            time.advance(left - 1);
+            EXPECT_FALSE(came()) << "came " << left << " ms early";
+        }
+        time.advance(platform::kWallClockCheckMs + 1);
+        EXPECT_TRUE(came());
     }
 }
 

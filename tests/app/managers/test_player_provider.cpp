@@ -335,13 +335,16 @@ TEST_F(PlayerProviderTest, APodcastCallsOnEndOncePerEndAndWhenItIsReplaced)
     env.time.advance(1000);
     EXPECT_EQ(ends.size(), 1);
 
-    // Played again, it is armed again; replacing the source calls it before the new one opens.
+    // Played again (opened again: its stream had ended), it is armed again; replacing the
+    // source calls it before the new one opens.
+    const int sourcesAtTheEnd = player().opened.size();
     runTask(provider.play());
     env.time.advance(200);
     EXPECT_TRUE(static_cast<bool>(provider.onEnd()));
     const int sources = player().opened.size();
+    EXPECT_EQ(sources, sourcesAtTheEnd + 1);
     runTask(provider.setSrc(env.liveUrl()));
-    EXPECT_EQ(ends, QStringList(2, QStringLiteral("end, sources %1").arg(sources)));
+    EXPECT_EQ(ends, QStringList({QStringLiteral("end, sources %1").arg(sourcesAtTheEnd), QStringLiteral("end, sources %1").arg(sources)}));
     EXPECT_FALSE(static_cast<bool>(provider.onEnd()));
     EXPECT_EQ(provider.mode(), PlayerMode::radioStreaming);
 }
@@ -407,7 +410,8 @@ TEST_F(PlayerProviderTest, ALiveStreamThatCannotBeOpenedAgainShowsTheFailureDial
 }
 
 // A stream that stops on its own behind live (its position stands still, it ends, the engine
-// fails) is opened again as far behind live as before, with the time-shift kept: the moment
+// fails) or is opened again because the wall clock was set back is opened as far behind live
+// as before, with the time-shift kept: the moment
 // heard has moved on by the time the outage took. Only the listener's pause returns to live.
 TEST_F(PlayerProviderTest, AStreamThatStopsOnItsOwnBehindLiveGoesOnAsFarBehind)
 {
@@ -422,6 +426,9 @@ TEST_F(PlayerProviderTest, AStreamThatStopsOnItsOwnBehindLiveGoesOnAsFarBehind)
         {"a stall", [](FakeMediaPlayer &) {}, DesktopAudioHandler::kStallMs},
         {"an end", [](FakeMediaPlayer &p) { p.complete(); }, 0},
         {"a failure", [](FakeMediaPlayer &p) { p.fail(QStringLiteral("connection reset")); }, 0},
+        // The engine's reloads of the playlist would stall for the step's length, again and again.
+        {"the wall clock set back ten minutes", [this](FakeMediaPlayer &) { env.time.clock.step(-10 * 60000); },
+         DesktopAudioHandler::kWallClockWatchMs},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.what);

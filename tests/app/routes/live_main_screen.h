@@ -105,6 +105,11 @@ public:
         services.settle();
     }
 
+    // All three live icons shown, their slides over.
+    void showAllLiveIcons();
+    // Where widget lies in the window.
+    QRect inWindow(const QWidget *widget) const { return QRect(widget->mapTo(&manager, QPoint(0, 0)), widget->size()); }
+
     ProgramInfoDataManager &programs() { return services.root.programInfoDataManager(); }
     PlayerProvider &player() { return services.root.playerProvider(); }
     ControlFloatingLivePanel *panel() const { return qobject_cast<ControlFloatingLivePanel *>(main->floatingLivePanelArea()); }
@@ -147,6 +152,13 @@ inline QJsonObject livePoll()
 inline QJsonObject newNotice()
 {
     return QJsonObject{{"CH", 1}, {"PID", 123}, {"photoID", 45}, {"changeTC", "20261214123000"}};
+}
+
+inline void LiveMainScreen::showAllLiveIcons()
+{
+    setLive(visibleRadio(1200, 1400), livePoll(), newNotice());
+    downloadLive();
+    services.settle(600);
 }
 
 } // namespace live_testing

@@ -3,12 +3,15 @@
 #include "app/managers/manager_app.h"
 #include "app/managers/manager_auth.h"
 #include "app/managers/manager_goto.h"
+#include "app/navigation/outside_open.h"
 #include "app/navigation/rozizi_navigator_state.h"
 #include "app/routes/route_cs_center.h"
 #include "app/routes/route_faq.h"
 #include "app/routes/route_one_to_one_ask.h"
 #include "app/routes/route_one_to_one_list.h"
+#include "app/services/post_read_back.h"
 #include "app/services/write_read_back.h"
+#include "app/widgets/controls/focus_ring.h"
 #include "app/widgets/cs/answer_rich_text.h"
 #include "app/widgets/dialogs/dialog_nobutton.h"
 #include "app/widgets/dialogs/dialog_onebutton.h"
@@ -23,14 +26,20 @@
 #include "testkit/fake_http_server.h"
 #include "tests/app/routes/fake_server_state.h"
 #include "tests/app/routes/ui_shell.h"
+#include "tests/app/widgets/focus_marks.h"
 #include "tests/support/fake_sign_in.h"
 #include "tests/support/fake_url_launcher.h"
+#include "tests/support/late_post.h"
 #include "tests/support/long_paste.h"
+#include "tests/support/reachability.h"
+#include "tests/support/scripted_opener.h"
 #include "tests/support/test_helpers.h"
 #include "toolkit/fire_and_forget.h"
 #include "toolkit/navigator.h"
 #include "toolkit/page_route.h"
 
+#include <QAbstractButton>
+#include <QApplication>
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QJsonArray>
@@ -267,6 +276,24 @@ TEST_F(CsScreens, TheCentreOpensThePrivacyPageAndCopiesTheHelpDeskAddress)
     EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("help@desk.test"));
 }
 
+// With no browser the system's opener fails: the listener is told that the page could not be
+// opened, and the log gets one line of the opener's twenty.
+TEST_F(CsScreens, APageNothingCanOpenIsToldAndLoggedInOneLine)
+{
+    testing_support::FailingSystemOpener opener;
+    testing_support::LogCapture log;
+    auto *centre = open<RouteCSCenter>();
+    ASSERT_NE(centre, nullptr);
+    tap(centre->privacyRow());
+    ASSERT_TRUE(messageArrives());
+    EXPECT_TRUE(closeMessage(outside::kPageNotOpened));
+    EXPECT_TRUE(opener.opened().endsWith("/mobile/policy/privacy.asp")) << opener.opened().toStdString();
+    const QStringList lines = log.plainLines().filter(QLatin1String(testing_support::FailingSystemOpener::kLineEnd));
+    ASSERT_EQ(lines.size(), 1) << lines.join(QLatin1Char('\n')).toStdString();
+    EXPECT_TRUE(lines.first().contains(QStringLiteral("/mobile/policy/privacy.asp")));
+    EXPECT_TRUE(launcher.launched.isEmpty());
+}
+
 TEST_F(CsScreens, EachOpeningOfAnEntryCountsOneViewAndAFailedListOffersRetry)
 {
     server.route(QString::fromLatin1(kFaq), fakes::FakeReply::closeWithoutAnswer());
@@ -381,6 +408,44 @@ TEST_F(CsScreens, ASignedOutListenerIsAskedToLogInBeforeTheQuestions)
     shell.settle();
     EXPECT_EQ(list->content()->state(), LoadState::error);
     EXPECT_EQ(requestsTo(kQuestions), 1);
+}
+
+// In an active window, as on the listener's desktop, after the keyboard has moved the focus
+// once: the question list opened by a click gives "문의하기" no focus and draws no mark of
+// focus around it; Tab then reaches it and rings it; back on the centre by a click, no button
+// holds the focus either.
+TEST_F(CsScreens, TheQuestionListOpenedByAClickShowsNoFocusMark)
+{
+    focus_marks::installAppFocusLook();
+    answer(kQuestions, R"({"My_CS_List": []})");
+    signIn.signedIn = true;
+    shell.manager.show();
+    shell.manager.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&shell.manager));
+    auto *centre = open<RouteCSCenter>();
+    QTest::keyClick(&shell.manager, Qt::Key_Tab);
+    shell.settle();
+
+    tap(centre->questionsRow());
+    auto *list = top<RouteOneToOneList>();
+    ASSERT_NE(list, nullptr);
+    ASSERT_TRUE(loaded(list->content()));
+    EXPECT_FALSE(qobject_cast<QAbstractButton *>(QApplication::focusWidget())) << reachability::describe(QApplication::focusWidget()).toStdString();
+    EXPECT_EQ(FocusRing::ringedButton(), nullptr);
+    QPushButton *ask = list->askButton();
+    EXPECT_EQ(focus_marks::bluePixels(ask->grab().toImage(), ask->rect()), 0) << "a mark of focus on "
+                                                                              << UiShell::saveGrab(ask, QStringLiteral("ask_button_focus")).toStdString();
+
+    QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : &shell.manager, Qt::Key_Tab);
+    shell.settle();
+    EXPECT_EQ(FocusRing::ringedButton(), ask);
+
+    // Back to the centre by a click: none of its buttons takes the focus the list had.
+    tap(list->findChild<QWidget *>(QStringLiteral("appBarBack")));
+    shell.settle();
+    ASSERT_EQ(top<RouteCSCenter>(), centre);
+    EXPECT_FALSE(qobject_cast<QAbstractButton *>(QApplication::focusWidget())) << reachability::describe(QApplication::focusWidget()).toStdString();
+    EXPECT_EQ(FocusRing::ringedButton(), nullptr);
 }
 
 TEST_F(CsScreens, QuestionsShowTheirStateTextAndAnswerWhoseLinksAreFollowed)
@@ -547,28 +612,39 @@ TEST_F(CsScreens, TheFormAsksForTitleThenTextAndSendsOneQuestionAtATime)
 
 namespace {
 
-// A question the server stores at once but answers only after 8 s, past the 5 s wait: the
-// member's questions are read back (the server keeps the device's data under the text). There,
-// the form says it was sent and closes; not there, it tells the failure and keeps both fields.
-// One question reaches the server, though send is pressed again meanwhile.
+// A question whose answer comes late (after 8 s, past the 5 s wait) or never (the connection
+// closes unanswered): the member's questions, read before it was sent, are read back (the
+// server keeps the device's data under the text), and once more a little later when it is not
+// there yet; the same question asked before is not taken for it. Made at once or after the
+// wait, the form says it was sent and closes; typed on meanwhile, it keeps what was typed and
+// stays. Not made, it tells the failure and keeps both fields. Questions that cannot be read
+// back leave it unknown: the listener is told so, and the next press reads them back before it
+// sends. One question reaches the server, though send is pressed again meanwhile (the network
+// layer itself sends a request once more whose connection closed unanswered).
 TEST_F(CsScreens, AQuestionWhoseAnswerIsLateIsReadBack)
 {
+    using Commit = testing_support::LateCommit;
     const QString title = QStringLiteral("재생 문의");
     const QString body = QStringLiteral("소리가 안 나요");
-    for (const bool written : {true, false}) {
-        SCOPED_TRACE(written ? "there" : "not there");
+    const QJsonObject made{{QStringLiteral("itemID"), 6},
+                           {QStringLiteral("title"), title},
+                           {QStringLiteral("question"), body + QStringLiteral("\n\n##########UserInfo##########\ndeviceType: 3")}};
+    for (const auto &[commit, name] : testing_support::kLateCommits) {
+        SCOPED_TRACE(name);
         server.clearRequests();
-        auto held = std::make_shared<QJsonArray>(QJsonArray{QJsonObject{
-            {QStringLiteral("itemID"), 5}, {QStringLiteral("title"), QStringLiteral("지난 문의")}, {QStringLiteral("question"), body}}});
-        server.route(QString::fromLatin1(kWrite), [held, title, body, written](const fakes::RecordedRequest &) {
-            if (written) {
-                held->prepend(QJsonObject{{QStringLiteral("itemID"), 6},
-                                          {QStringLiteral("title"), title},
-                                          {QStringLiteral("question"), body + QStringLiteral("\n\n##########UserInfo##########\ndeviceType: 3")}});
-            }
+        auto held = std::make_shared<QJsonArray>(
+            QJsonArray{QJsonObject{{QStringLiteral("itemID"), 5}, {QStringLiteral("title"), title}, {QStringLiteral("question"), body}}});
+        auto readable = std::make_shared<bool>(true);
+        server.route(QString::fromLatin1(kWrite), [held, made, c = commit](const fakes::RecordedRequest &) {
+            if (c == Commit::never)
+                return fakes::FakeReply::closeWithoutAnswer();
+            if (c == Commit::atOnce || c == Commit::unreadable)
+                held->prepend(made);
             return fakes::FakeReply::json(R"({"Result": "SUC"})").delayed(8000);
         });
-        server.route(QString::fromLatin1(kQuestions), [held](const fakes::RecordedRequest &) {
+        server.route(QString::fromLatin1(kQuestions), [held, readable](const fakes::RecordedRequest &) {
+            if (!*readable)
+                return fakes::FakeReply::closeWithoutAnswer();
             return fakes::FakeReply::json(QJsonDocument(QJsonObject{{QStringLiteral("My_CS_List"), *held}}).toJson(QJsonDocument::Compact));
         });
         toolkit::fireAndForget(shell.root->push(new toolkit::PageRoute([] { return new RouteOneToOneAsk; })), QStringLiteral("test"));
@@ -578,20 +654,53 @@ TEST_F(CsScreens, AQuestionWhoseAnswerIsLateIsReadBack)
         ask->titleField()->setText(title);
         ask->bodyField()->setPlainText(body);
         tap(ask->sendButton());
-        ASSERT_TRUE(arrives([&] { return requestsTo(kWrite) == 1; }));
+        ASSERT_TRUE(arrives([&] { return requestsTo(kWrite) >= 1; }));
         tap(ask->sendButton());
-        shell.settle(5000);
+        if (commit == Commit::atOnce) {
+            ask->bodyField()->setFocus();
+            ask->bodyField()->moveCursor(QTextCursor::End);
+            QTest::keyClicks(ask->bodyField(), QStringLiteral(" thanks"));
+        }
+        *readable = commit != Commit::unreadable;
+        if (commit != Commit::never)
+            shell.settle(5000);
+        // Read once before the write, and once after its answer's wait.
+        ASSERT_TRUE(arrives([&] { return requestsTo(kQuestions) >= 2; }));
+        if (commit == Commit::afterTheWait)
+            held->prepend(made);
+        if (commit == Commit::afterTheWait || commit == Commit::never) {
+            ASSERT_TRUE(testing_support::waitForAnswers([this] { shell.settle(0); }));
+            shell.settle(int(PostReadBack::kSecondLookMs));
+            ASSERT_TRUE(arrives([&] { return requestsTo(kQuestions) == 3; }));
+        }
+        if (commit == Commit::unreadable) {
+            ASSERT_TRUE(messageArrives());
+            EXPECT_TRUE(closeMessage(QString::fromUtf8(kUnsurePostText)));
+            EXPECT_EQ(ask->bodyField()->toPlainText(), body);
+            // The next press finds it there: sent, and not written again.
+            *readable = true;
+            tap(ask->sendButton());
+        }
         ASSERT_TRUE(messageArrives());
-        EXPECT_EQ(requestsTo(kWrite), 1);
-        EXPECT_EQ(requestsTo(kQuestions), 1);
-        if (written) {
-            EXPECT_TRUE(ask->bodyField()->toPlainText().isEmpty());
-            EXPECT_TRUE(closeMessage(QStringLiteral("문의글을 전송하였습니다.")));
-            EXPECT_EQ(form(), nullptr);
-        } else {
+        EXPECT_GE(requestsTo(kWrite), 1);
+        EXPECT_LE(requestsTo(kWrite), commit == Commit::never ? 2 : 1);
+        switch (commit) {
+        case Commit::never:
             EXPECT_TRUE(closeMessage(QStringLiteral("전송에 실패하였습니다.\n이메일로 문의해주세요.")));
             EXPECT_EQ(ask->titleField()->text(), title);
             EXPECT_EQ(ask->bodyField()->toPlainText(), body);
+            break;
+        case Commit::atOnce:
+            // What was typed meanwhile stays, and so does the form.
+            EXPECT_EQ(ask->titleField()->text(), title);
+            EXPECT_EQ(ask->bodyField()->toPlainText(), QStringLiteral("thanks"));
+            EXPECT_TRUE(closeMessage(QStringLiteral("문의글을 전송하였습니다.")));
+            EXPECT_EQ(form(), ask);
+            break;
+        default:
+            EXPECT_TRUE(ask->bodyField()->toPlainText().isEmpty());
+            EXPECT_TRUE(closeMessage(QStringLiteral("문의글을 전송하였습니다.")));
+            EXPECT_NE(form(), ask);
         }
     }
 }

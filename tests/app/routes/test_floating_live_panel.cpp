@@ -1,6 +1,8 @@
+#include "app/controllers/controller_control_slide_chat.h"
 #include "app/controllers/panel_floating_live_controller.h"
 #include "app/desktop/desktop_audio_handler.h"
 #include "app/managers/manager_app.h"
+#include "app/managers/manager_chat_info.h"
 #include "app/navigation/player_dialog_presenter.h"
 #include "app/navigation/rozizi_navigator.h"
 #include "app/navigation/rozizi_navigator_state.h"
@@ -11,6 +13,8 @@
 #include "app/widgets/controls/player_widget.h"
 #include "app/widgets/controls/rozizi_image_view.h"
 #include "app/widgets/dialogs/live_poll_dialog.h"
+#include "app/widgets/panels/panel_board_list.h"
+#include "app/widgets/panels/panel_board_preview.h"
 #include "platform/media_engine/media_workers.h"
 #include "platform/media_engine/vlc_media_engine.h"
 #include "testkit/fake_http_server.h"
@@ -26,6 +30,9 @@
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <array>
 
 using live_testing::LiveMainScreen;
 using program_data_testing::koreaMs;
@@ -126,12 +133,10 @@ TEST(ControlFloatingLivePanel, TheIconColumnLiesOverNoTextAtEitherPageSize)
     for (const QSize page : {QSize(432, 738), QSize(360, 610)}) {
         SCOPED_TRACE(page.height());
         LiveMainScreen screen(koreaMs(12, 30), {}, page);
-        screen.setLive(live_testing::visibleRadio(1200, 1400), live_testing::livePoll(), live_testing::newNotice());
-        screen.downloadLive();
-        screen.services.settle(600);
+        screen.showAllLiveIcons();
         ControlFloatingLivePanel *panel = screen.panel();
         ASSERT_NE(panel, nullptr);
-        const auto inWindow = [&](const QWidget *w) { return QRect(w->mapTo(&screen.manager, QPoint(0, 0)), w->size()); };
+        const auto inWindow = [&screen](const QWidget *w) { return screen.inWindow(w); };
         QList<QRect> icons;
         for (auto icon : {ControlFloatingLivePanel::visibleRadio, ControlFloatingLivePanel::poll, ControlFloatingLivePanel::notice}) {
             ASSERT_TRUE(panel->icon(icon)->isVisible());
@@ -151,6 +156,71 @@ TEST(ControlFloatingLivePanel, TheIconColumnLiesOverNoTextAtEitherPageSize)
         for (const QRect &icon : icons) {
             for (const auto &[text, rect] : texts)
                 EXPECT_FALSE(icon.intersects(rect)) << "an icon at " << icon.y() << " over " << text.toStdString() << " at " << rect.y();
+        }
+    }
+}
+
+// The open chat on the on-air tab with long lines (some 70 letters each, many of them, so that
+// they fill the band of the icon column) at both page sizes: the icons step aside while it is
+// open, so no row paints text under one, and come back to their place once it closes.
+TEST(ControlFloatingLivePanel, NoChatRowPaintsTextUnderTheIconsWhileTheChatIsOpen)
+{
+    for (const QSize page : {QSize(432, 738), QSize(360, 610)}) {
+        SCOPED_TRACE(page.height());
+        LiveMainScreen screen(koreaMs(12, 30), {}, page);
+        screen.showAllLiveIcons();
+        ControlFloatingLivePanel *panel = screen.panel();
+        ASSERT_NE(panel, nullptr);
+        const auto inWindow = [&screen](const QWidget *w) { return screen.inWindow(w); };
+        const std::array icons{ControlFloatingLivePanel::visibleRadio, ControlFloatingLivePanel::poll, ControlFloatingLivePanel::notice};
+        QList<QRect> column;
+        for (auto icon : icons)
+            column.append(inWindow(panel->icon(icon)));
+
+        ChatInfoManager &chat = screen.services.root.chatInfoManager();
+        QJsonArray talks;
+        for (int i = 1; i <= 24; ++i) {
+            const QString text = QStringLiteral("%1번째 줄: 오늘 저녁 노래 정말 좋네요 퇴근길에 듣고 있어요 다음 곡도 기대할게요 신청곡 꼭!").arg(i);
+            talks.append(QJsonObject{{"talkID", 500 + i},
+                                     {"userNo", 3000 + i},
+                                     {"userID", QStringLiteral("listener%1").arg(i)},
+                                     {"dispName", QStringLiteral("청취자%1").arg(i)},
+                                     {"talkType", 0},
+                                     {"whisper", 0},
+                                     {"talkText", text},
+                                     {"regTime", "12:30:05"}});
+        }
+        chat.onReceiveChatData(QJsonObject{{"PID", chat.onairProgramId()}, {"Talk", talks}});
+        screen.services.settle(600);
+        ASSERT_EQ(chat.boardList().size(), 24);
+
+        screen.tap(screen.main->findChild<PanelBoardPreview *>());
+        screen.services.settle(1000);
+        auto *list = screen.main->findChild<ChatLineList *>();
+        ASSERT_NE(list, nullptr);
+        ASSERT_TRUE(list->isVisible());
+        QList<QRect> texts;
+        for (const QRect &text : list->shownTextRects())
+            texts.append(text.translated(list->viewport()->mapTo(&screen.manager, QPoint(0, 0))));
+        ASSERT_FALSE(texts.isEmpty());
+        // The rows reach into the column's place: without stepping aside the icons would lie on them.
+        EXPECT_TRUE(std::any_of(texts.cbegin(), texts.cend(), [&](const QRect &text) {
+            return std::any_of(column.cbegin(), column.cend(), [&](const QRect &icon) { return icon.intersects(text); });
+        }));
+        const QRect window = screen.manager.rect();
+        for (auto icon : icons) {
+            const QRect shown = panel->isVisible() && panel->icon(icon)->isVisible() ? inWindow(panel->icon(icon)) & window : QRect();
+            for (const QRect &text : texts)
+                EXPECT_FALSE(shown.intersects(text)) << "icon " << int(icon) << " at " << shown.x() << "," << shown.y() << " over text at "
+                                                     << text.x() << "," << text.y();
+        }
+
+        // Closed again (as a change of station closes it), the chat gives the icons their place back.
+        screen.main->controlSlideChatController().panelClose();
+        screen.services.settle(1000);
+        for (qsizetype i = 0; i < column.size(); ++i) {
+            EXPECT_TRUE(panel->icon(icons.at(i))->isVisible());
+            EXPECT_EQ(inWindow(panel->icon(icons.at(i))), column.at(i));
         }
     }
 }

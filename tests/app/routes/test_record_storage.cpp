@@ -1,10 +1,12 @@
 #include "app/desktop/desktop_file_manager.h"
 #include "app/managers/manager_app.h"
 #include "app/models/model_record.h"
+#include "app/navigation/outside_open.h"
 #include "app/navigation/rozizi_navigator_state.h"
 #include "app/routes/route_desktop_all_menu_storage.h"
 #include "app/utils/rozizi_theme.h"
 #include "app/widgets/dialogs/dialog_nobutton.h"
+#include "app/widgets/dialogs/dialog_onebutton.h"
 #include "app/widgets/dialogs/dialog_twobutton.h"
 #include "app/widgets/kit/async_content.h"
 #include "app/widgets/tiles/tile_record.h"
@@ -13,6 +15,7 @@
 #include "tests/app/routes/ui_shell.h"
 #include "tests/support/fake_url_launcher.h"
 #include "tests/support/fresh_process_state.h"
+#include "tests/support/scripted_opener.h"
 #include "tests/support/test_config.h"
 #include "tests/support/test_helpers.h"
 #include "toolkit/fire_and_forget.h"
@@ -71,20 +74,23 @@ TEST(RecordOrder, NewestFirstByTheStampAtTheEndOfTheName)
     };
     const Case stamps[] = {
         {"방송_20261215093000.mp3", 20261215093000},
-        {"방송_2026121593000.mp3", 20261215093000}, // the hour with one digit
-        {"20261215100000.mp3", 20261215100000},     // no "_": the whole name
-        {"방송_녹음.mp3", 0},                       // no number
+        {"방송_2026121593000.mp3", 20261215093000},      // the hour with one digit
+        {"20261215100000.mp3", 20261215100000},          // no "_": the whole name
+        {"방송_녹음.mp3", 0},                            // no number
+        {"방송_20261215093000 (2).mp3", 20261215093000}, // a name numbered because it was taken
     };
     for (const Case &c : stamps)
         EXPECT_EQ(RouteDesktopAllMenuStorage::stampOf(QString::fromUtf8(c.name)), c.stamp) << c.name;
 
-    QList<ModelRecord> records{record("방송_녹음.mp3"), record("방송_2026121593000.mp3"), record("방송_20261215100000.mp3"),
-                               record("방송_20261215093000.mp3")};
+    QList<ModelRecord> records{record("방송_녹음.mp3"), record("방송_2026121593000.mp3"), record("방송_20261215093000 (2).mp3"),
+                               record("방송_20261215100000.mp3"), record("방송_20261215093000.mp3")};
     RouteDesktopAllMenuStorage::alignDatas(records);
     QStringList names;
     for (const ModelRecord &r : records)
         names.append(r.fileName);
-    EXPECT_EQ(names, (QStringList{"방송_20261215100000.mp3", "방송_2026121593000.mp3", "방송_20261215093000.mp3", "방송_녹음.mp3"}));
+    // Of one stamp, the name taken later is the newer.
+    EXPECT_EQ(names, (QStringList{"방송_20261215100000.mp3", "방송_20261215093000 (2).mp3", "방송_2026121593000.mp3", "방송_20261215093000.mp3",
+                                  "방송_녹음.mp3"}));
 }
 
 TEST(RecordTile, ShowsTheLengthAsHoursMinutesAndSeconds)
@@ -217,6 +223,31 @@ TEST_F(RecordStorage, AnEmptyFolderShowsTheEmptyTextAndTheFolderButtonAsksTheLau
     EXPECT_EQ(screen->content()->findChild<QLabel *>(QStringLiteral("asyncEmpty"))->text(), QStringLiteral("녹음한 방송이 없습니다."));
     tap(screen->folderButton());
     EXPECT_EQ(launcher.openedFolders, QStringList{files.savedRecordPath()});
+}
+
+// With no program to open the folder the system's opener fails: the listener is told so, the
+// log gets one line of it, and the window went on meanwhile.
+TEST_F(RecordStorage, AFolderNothingCanOpenIsToldAndLoggedInOneLine)
+{
+    testing_support::FailingSystemOpener opener;
+    testing_support::LogCapture log;
+    auto *screen = open();
+    ASSERT_TRUE(waitUntil([&] { return screen->content()->state() == LoadState::empty; }));
+    tap(screen->folderButton());
+    OnebuttonDialog *told = nullptr;
+    ASSERT_TRUE(waitUntil([&] {
+        shell.settle(100);
+        told = qobject_cast<OnebuttonDialog *>(shell.modalContent());
+        return told != nullptr;
+    }));
+    EXPECT_TRUE(testing_support::showsText(told, outside::kFolderNotOpened));
+    EXPECT_EQ(QString::fromUtf8(opener.opened()), files.savedRecordPath());
+    const QStringList lines = log.plainLines().filter(QLatin1String(testing_support::FailingSystemOpener::kLineEnd));
+    ASSERT_EQ(lines.size(), 1) << lines.join(QLatin1Char('\n')).toStdString();
+    EXPECT_TRUE(lines.first().contains(QStringLiteral("could not open 녹음된 방송")));
+    told->button()->click();
+    shell.settle();
+    EXPECT_EQ(shell.modalContent(), nullptr);
 }
 
 TEST_F(RecordStorage, ANewFileAppearsOnceTheFolderHasSettled)

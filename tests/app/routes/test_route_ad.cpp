@@ -2,8 +2,11 @@
 #include "app/managers/manager_app_setting.h"
 #include "app/managers/manager_auth.h"
 #include "app/managers/manager_goto.h"
+#include "app/navigation/outside_open.h"
 #include "app/routes/route_ad.h"
 #include "app/routes/route_pages.h"
+#include "app/widgets/dialogs/dialog_onebutton.h"
+#include "app/widgets/dialogs/screen_dialogs.h"
 #include "platform/platform_services.h"
 #include "testkit/fake_http_server.h"
 #include "testkit/fake_time.h"
@@ -11,9 +14,11 @@
 #include "tests/support/fake_url_launcher.h"
 #include "tests/support/test_config.h"
 #include "tests/support/test_helpers.h"
+#include "toolkit/modal_route.h"
 #include "toolkit/navigator.h"
 #include "toolkit/page_route.h"
 
+#include <QLabel>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
@@ -46,7 +51,7 @@ protected:
         platform::installPreferences(&prefs);
         AppManager::resetForTesting();
         AuthManager::initializeDevice();
-        context.provide<GotoManager>(&links);
+        context.provide<GotoManager>(&links).provide<DialogPresenter>(&dialogs);
         toolkit::Navigator::Options options;
         options.onGenerateRoute = [](const toolkit::RouteSettings &routeSettings) -> toolkit::Route * {
             return new toolkit::PageRoute([] { return new QWidget; }, routeSettings);
@@ -100,6 +105,7 @@ protected:
     fakes::FakeMediaEngine engine;
     AppSettingManager settings;
     GotoManager links{settings};
+    ScreenDialogs dialogs;
     toolkit::AppContext context;
     QWidget host;
     toolkit::Navigator *navigator = nullptr;
@@ -202,6 +208,34 @@ TEST_F(AdPage, AnOpenedWebLinkPausesTheCountdownUntilTheListenerComesBack)
     EXPECT_EQ(page->remainSeconds(), remaining);
     AppManager::onResumed();
     time.advance(0);
+    EXPECT_FALSE(isOpen());
+}
+
+// A web link that nothing could open: the listener is told so and stays with the
+// advertisement, whose countdown goes on once the message is closed.
+TEST_F(AdPage, AWebLinkNothingCouldOpenIsToldAndTheAdvertisementStays)
+{
+    browser.opens = false;
+    ASSERT_NE(open(AdInfo::fromModelIntroImageAd(introAd(3, QStringLiteral("https://example.invalid/promo")))), nullptr);
+    settle(1000);
+    tap();
+    settle(400);
+    auto *route = qobject_cast<toolkit::ModalRoute *>(navigator->currentRoute());
+    auto *told = route ? qobject_cast<OnebuttonDialog *>(route->content()) : nullptr;
+    ASSERT_NE(told, nullptr);
+    bool said = false;
+    for (const QLabel *label : told->findChildren<QLabel *>())
+        said = said || label->text() == outside::kPageNotOpened;
+    EXPECT_TRUE(said);
+    EXPECT_EQ(browser.launched.size(), 1);
+    told->button()->click();
+    settle(400);
+    EXPECT_TRUE(isOpen());
+    EXPECT_FALSE(page->isExternalWorkPending());
+    const int remaining = page->remainSeconds();
+    settle(1000);
+    EXPECT_EQ(page->remainSeconds(), remaining - 1);
+    settle(3000);
     EXPECT_FALSE(isOpen());
 }
 

@@ -1,11 +1,12 @@
+#include "app/controllers/main_check_sequence.h"
 #include "app/managers/manager_healty_check_service.h"
 #include "app/routes/app_route_generator.h"
-#include "app/routes/main_check_sequence.h"
 #include "app/routes/route_ad.h"
 #include "app/routes/route_safe_mode_main_page.h"
 #include "app/routes/route_splash.h"
 #include "app/widgets/dialogs/dialog_connectivity.h"
 #include "tests/app/managers/service_graph.h"
+#include "tests/support/screen_pages.h"
 #include "toolkit/modal_route.h"
 #include "toolkit/navigator.h"
 #include "toolkit/page_route.h"
@@ -63,6 +64,8 @@ protected:
         graph.standin.server(QStringLiteral("advertising")).route(QStringLiteral("/InfoCache_Adver_Intro_Image.asp"), fakes::FakeReply::json(R"({"IntroImage": []})"));
         graph.standin.server(QStringLiteral("advertising")).route(QStringLiteral("/InfoCache_Adver_Intro_Video.asp"), fakes::FakeReply::json(R"({"IntroVideo": []})"));
         AppManager::isFirstStart = true;
+        // The advertisement pages tell through the root's dialogs.
+        testing_support::provideScreenPages(graph.root);
         // The start-up reads the signed-in user from this test's preferences.
         AuthManager::resetForTesting();
         AuthManager::initializeDevice();

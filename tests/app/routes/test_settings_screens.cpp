@@ -230,7 +230,7 @@ TEST_F(SettingsScreens, AFailedFetchShowsTheErrorAndKeepsTheAppsBlockList)
 {
     MyDataManager &myData = shell.manager.providers().myDataManager();
     hiddenUsers(R"({"HideUser": [{"hideUserNo": 7, "hideProtoVer": 2, "hideDispName": "광고봇"}]})");
-    ASSERT_TRUE(testing_support::runTask(myData.getMyBlockedUserList()).has_value());
+    ASSERT_TRUE(testing_support::runTask(myData.blockedUsers().load()).has_value());
     server.route(QString::fromLatin1(kHiddenUsers), fakes::FakeReply::closeWithoutAnswer());
 
     auto *screen = open<RouteAllMenuBlockedUser>();

@@ -1,97 +1,219 @@
 #include "app/services/post_read_back.h"
-#include "tests/support/test_helpers.h"
+#include "testkit/fake_time.h"
+#include "toolkit/fire_and_forget.h"
 
 #include <gtest/gtest.h>
 
+#include <memory>
+#include <optional>
 #include <stdexcept>
-
-using testing_support::runTask;
 
 namespace {
 
 constexpr int kPostingMember = 42;
+constexpr int kOther = 7;
 
-PostedEntry postedEntry(qint64 id, int userNo, const char *text)
+PostedEntry postedEntry(qint64 id, int userNo, const char *text, const char *place = "")
 {
-    return PostedEntry{id, userNo, QString::fromUtf8(text)};
+    return PostedEntry{id, userNo, QString::fromUtf8(text), QString::fromUtf8(place)};
 }
 
-// Which entry of a list read back (newest first) stands for the post.
-TEST(PostReadBack, TheMembersNewestEntryOutsideTheKnownOnesDecides)
+// Which entries of a list read back stand for a post, against what was there before it.
+TEST(PostReadBack, OnlyANewerEntryOfTheMemberSayingItInItsPlaceIsThePost)
 {
+    using Found = PostReadBack::Found;
     struct Case
     {
         const char *name;
         QList<PostedEntry> entries;
         PostedEntry sent;
-        QList<qint64> known;
-        bool holds;
+        PostBaseline before;
+        Found found;
+        qint64 entryId;
     };
+    const PostedEntry hello = postedEntry(0, kPostingMember, "hello", "1/0/2101");
     const Case cases[] = {
-        {"the newest own entry says it", {postedEntry(3, 7, "other"), postedEntry(2, kPostingMember, " hello "), postedEntry(1, kPostingMember, "x")}, postedEntry(0, kPostingMember, "hello"), {}, true},
-        {"another listener's entry of that text", {postedEntry(2, 7, "hello")}, postedEntry(0, kPostingMember, "hello"), {}, false},
-        {"the newest own entry says something else", {postedEntry(3, kPostingMember, "later"), postedEntry(2, kPostingMember, "hello")}, postedEntry(0, kPostingMember, "hello"), {}, false},
-        {"only an entry shown before says it", {postedEntry(2, kPostingMember, "hello"), postedEntry(1, 7, "x")}, postedEntry(0, kPostingMember, "hello"), {2}, false},
-        {"a new one above the one shown before", {postedEntry(5, kPostingMember, "hello"), postedEntry(2, kPostingMember, "hello")}, postedEntry(0, kPostingMember, "hello"), {2}, true},
-        {"an empty list", {}, postedEntry(0, kPostingMember, "hello"), {}, false},
-        {"a rewrite its entry holds", {postedEntry(9, kPostingMember, "new"), postedEntry(8, kPostingMember, "edited")}, postedEntry(8, kPostingMember, "edited"), {}, true},
-        {"a rewrite its entry lacks", {postedEntry(9, kPostingMember, "edited"), postedEntry(8, kPostingMember, "old")}, postedEntry(8, kPostingMember, "edited"), {}, false},
-        {"a rewrite of an entry not there", {postedEntry(9, kPostingMember, "edited")}, postedEntry(8, kPostingMember, "edited"), {}, false},
+        {"a newer own entry says it", {postedEntry(9, kOther, "x"), postedEntry(8, kPostingMember, " hello ", "1/0/2101")}, hello, PostBaseline::of({5}), Found::there, 8},
+        {"another listener's entry of that text", {postedEntry(8, kOther, "hello", "1/0/2101")}, hello, PostBaseline::of({5}), Found::notThere, 0},
+        {"an identical earlier post known before", {postedEntry(5, kPostingMember, "hello", "1/0/2101")}, hello, PostBaseline::of({5}), Found::notThere, 0},
+        {"an identical earlier post older than the newest known", {postedEntry(3, kPostingMember, "hello", "1/0/2101")}, hello, PostBaseline::of({5}), Found::notThere, 0},
+        {"an identical newer one on another programme", {postedEntry(8, kPostingMember, "hello", "1/0/3004")}, hello, PostBaseline::of({5}), Found::notThere, 0},
+        {"newer entries of the member, none saying it", {postedEntry(8, kPostingMember, "later", "1/0/2101")}, hello, PostBaseline::of({5}), Found::notThere, 0},
+        {"an empty list before", {postedEntry(1, kPostingMember, "hello", "1/0/2101")}, hello, PostBaseline::of({}), Found::there, 1},
+        {"one of its content waiting for its echo", {postedEntry(8, kPostingMember, "hello", "1/0/2101")}, hello, PostBaseline::of({5}, 1), Found::notThere, 0},
+        {"one waiting and the post", {postedEntry(9, kPostingMember, "hello", "1/0/2101"), postedEntry(8, kPostingMember, "hello", "1/0/2101")}, hello, PostBaseline::of({5}, 1), Found::there, 9},
+        {"nothing known before, none saying it", {postedEntry(8, kPostingMember, "later", "1/0/2101")}, hello, PostBaseline{}, Found::notThere, 0},
+        {"nothing known before, an entry saying it", {postedEntry(3, kPostingMember, "hello", "1/0/2101")}, hello, PostBaseline{}, Found::unsure, 0},
+        {"a rewrite its entry holds", {postedEntry(9, kPostingMember, "new"), postedEntry(8, kPostingMember, "edited")}, postedEntry(8, kPostingMember, "edited"), PostBaseline{}, Found::there, 8},
+        {"a rewrite its entry lacks", {postedEntry(9, kPostingMember, "edited"), postedEntry(8, kPostingMember, "old")}, postedEntry(8, kPostingMember, "edited"), PostBaseline{}, Found::notThere, 0},
+        {"a rewrite of an entry not there", {postedEntry(9, kPostingMember, "edited")}, postedEntry(8, kPostingMember, "edited"), PostBaseline{}, Found::notThere, 0},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
-        EXPECT_EQ(PostReadBack::holds(c.entries, c.sent, c.known), c.holds);
+        qint64 entryId = 0;
+        EXPECT_EQ(PostReadBack::find(c.entries, c.sent, c.before, &entryId), c.found);
+        EXPECT_EQ(entryId, c.entryId);
     }
 }
 
-// An answer settles the post without a read-back; without one, the read-back decides, and
-// a read-back that fails too leaves the outcome unknown.
-TEST(PostReadBack, AnAnswerSettlesAndALostOneIsReadBack)
+// A server as one post meets it: its list (an identical earlier post of the member and
+// another listener's entry), the write's answer, when the write is carried out and whether the
+// list can be read.
+struct FakeList
 {
-    enum class Read {
-        there,
-        absent,
-        fails
+    enum class Commit {
+        atOnce,
+        afterFirstLook, // after the answer's wait, before the second look
+        never
     };
+    std::optional<QString> answer;
+    Commit commit = Commit::atOnce;
+    bool readable = true;
+    bool beforeReadable = true;
+    QList<PostedEntry> entries{postedEntry(6, kOther, "x"), postedEntry(5, kPostingMember, "hello")};
+    int writes = 0;
+    int reads = 0;
+
+    PostReadBack::Post post(const char *text = "hello")
+    {
+        PostReadBack::Post post;
+        post.sent = postedEntry(0, kPostingMember, text);
+        post.readBack = [this]() -> QCoro::Task<QList<PostedEntry>> {
+            ++reads;
+            if (!readable)
+                throw std::runtime_error("no answer");
+            const QList<PostedEntry> now = entries;
+            if (commit == Commit::afterFirstLook && reads == 1)
+                entries.prepend(postedEntry(7, kPostingMember, "hello"));
+            co_return now;
+        };
+        post.before = [this]() -> QCoro::Task<PostBaseline> {
+            if (!beforeReadable)
+                co_return PostBaseline{};
+            co_return PostBaseline::of({6, 5});
+        };
+        post.write = [this, text = QString::fromUtf8(text)]() -> QCoro::Task<WriteAnswer> {
+            ++writes;
+            if (commit == Commit::atOnce)
+                entries.prepend(PostedEntry{7, kPostingMember, text, {}});
+            WriteAnswer written;
+            if (answer)
+                written.result = answer;
+            else
+                written.failure = QStringLiteral("APIErrorType.timeout");
+            co_return written;
+        };
+        return post;
+    }
+};
+
+class PostRun : public ::testing::Test
+{
+protected:
+    // Runs the post to its end, the virtual clock going on a second at a time.
+    PostOutcome run(PostReadBack::Post post, std::shared_ptr<const PostRecheck> earlier = {})
+    {
+        auto out = std::make_shared<std::optional<PostOutcome>>();
+        toolkit::fireAndForget(
+            [](QCoro::Task<PostOutcome> running, std::shared_ptr<std::optional<PostOutcome>> result) -> QCoro::Task<void> {
+                *result = co_await std::move(running);
+            }(PostReadBack::run(std::move(post), std::move(earlier)), out),
+            QStringLiteral("test"));
+        for (int second = 0; second < 20 && !out->has_value(); ++second)
+            time.advance(1000);
+        EXPECT_TRUE(out->has_value());
+        return out->value_or(PostOutcome{});
+    }
+
+    fakes::VirtualTime time;
+};
+
+// An answer settles the post without a read-back. Without one the list is read back, and once
+// more a little later when the post is not there yet: a server that carries the write out after
+// the answer's wait is read as having made it. A list that cannot be read, or an identical entry
+// when what was there before is not known, leaves the outcome unknown, with its recheck.
+TEST_F(PostRun, AnAnswerSettlesAndALostOneIsReadBackTwiceBeforeItFails)
+{
+    using Commit = FakeList::Commit;
     struct Case
     {
         const char *name;
-        WriteAnswer answer;
-        Read read;
+        std::optional<QString> answer;
+        Commit commit;
+        bool readable;
+        bool beforeReadable;
         WriteOutcome outcome;
         QString reason;
-        bool readsBack;
-    };
-    const auto answered = [](const char *result) {
-        WriteAnswer answer;
-        answer.result = QString::fromLatin1(result);
-        return answer;
+        int reads;
     };
     const Case cases[] = {
-        {"SUC", answered("SUC"), Read::absent, WriteOutcome::done, {}, false},
-        {"ERR", answered("ERR"), Read::there, WriteOutcome::refused, QStringLiteral("ERR"), false},
-        {"timed out, there", WriteAnswer::unreadable(QStringLiteral("APIErrorType.timeout")), Read::there, WriteOutcome::done, {}, true},
-        {"timed out, absent", WriteAnswer::unreadable(QStringLiteral("APIErrorType.timeout")), Read::absent, WriteOutcome::refused, {}, true},
-        {"timed out, read-back fails", WriteAnswer::unreadable(QStringLiteral("APIErrorType.timeout")), Read::fails, WriteOutcome::unknown, {}, true},
-        {"an empty result, there", answered(""), Read::there, WriteOutcome::done, {}, true},
+        {"SUC", QStringLiteral("SUC"), Commit::atOnce, true, true, WriteOutcome::done, {}, 0},
+        {"ERR", QStringLiteral("ERR"), Commit::never, true, true, WriteOutcome::refused, QStringLiteral("ERR"), 0},
+        {"no answer, made", std::nullopt, Commit::atOnce, true, true, WriteOutcome::done, {}, 1},
+        {"an empty result, made", QString(), Commit::atOnce, true, true, WriteOutcome::done, {}, 1},
+        {"no answer, made after the wait", std::nullopt, Commit::afterFirstLook, true, true, WriteOutcome::done, {}, 2},
+        {"no answer, never made beside an identical earlier post", std::nullopt, Commit::never, true, true, WriteOutcome::refused, {}, 2},
+        {"no answer, the list unreadable", std::nullopt, Commit::atOnce, false, true, WriteOutcome::unknown, {}, 1},
+        {"no answer, nothing known before and an identical earlier post", std::nullopt, Commit::never, true, false, WriteOutcome::unknown, {}, 1},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
-        int reads = 0;
-        const Read read = c.read;
-        const PostReadBack::ReadBack readBack = [&reads, read]() -> QCoro::Task<QList<PostedEntry>> {
-            ++reads;
-            if (read == Read::fails)
-                throw std::runtime_error("no answer");
-            QList<PostedEntry> entries;
-            if (read == Read::there)
-                entries.append(postedEntry(11, kPostingMember, "hello"));
-            co_return entries;
-        };
-        const PostOutcome settled = runTask(PostReadBack::settle(c.answer, postedEntry(0, kPostingMember, "hello"), {}, readBack));
-        EXPECT_EQ(settled.outcome, c.outcome);
-        EXPECT_EQ(settled.reason, c.reason);
-        EXPECT_EQ(reads > 0, c.readsBack);
+        FakeList list;
+        list.answer = c.answer;
+        list.commit = c.commit;
+        list.readable = c.readable;
+        list.beforeReadable = c.beforeReadable;
+        const PostOutcome posted = run(list.post());
+        EXPECT_EQ(posted.outcome, c.outcome);
+        EXPECT_EQ(posted.reason, c.reason);
+        EXPECT_EQ(list.reads, c.reads);
+        EXPECT_EQ(list.writes, 1);
+        EXPECT_EQ(posted.recheck != nullptr, c.outcome == WriteOutcome::unknown);
+        if (c.reads > 0 && c.outcome == WriteOutcome::done) {
+            EXPECT_EQ(posted.entryId, 7);
+        }
+    }
+}
+
+// The next post of the same content after an unknown outcome reads that one back first: there,
+// it is done without a write; not there, it is written; unreadable again, unknown without a
+// write. A post of other content is written at once.
+TEST_F(PostRun, APostAfterAnUnknownOutcomeReadsItBackBeforeWritingAgain)
+{
+    struct Case
+    {
+        const char *name;
+        bool madeMeanwhile;
+        bool readable;
+        const char *text;
+        WriteOutcome outcome;
+        int writes;
+    };
+    const Case cases[] = {
+        {"made meanwhile", true, true, "hello", WriteOutcome::done, 0},
+        {"not made", false, true, "hello", WriteOutcome::done, 1},
+        {"unreadable again", true, false, "hello", WriteOutcome::unknown, 0},
+        {"another text", true, true, "other", WriteOutcome::done, 1},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        FakeList list;
+        list.commit = c.madeMeanwhile ? FakeList::Commit::atOnce : FakeList::Commit::never;
+        list.readable = false;
+        const PostOutcome first = run(list.post());
+        ASSERT_EQ(first.outcome, WriteOutcome::unknown);
+        ASSERT_NE(first.recheck, nullptr);
+
+        list.readable = c.readable;
+        list.answer = QStringLiteral("SUC");
+        list.commit = FakeList::Commit::atOnce;
+        list.writes = 0;
+        const PostOutcome next = run(list.post(c.text), first.recheck);
+        EXPECT_EQ(next.outcome, c.outcome);
+        EXPECT_EQ(list.writes, c.writes);
+        if (c.outcome == WriteOutcome::unknown) {
+            EXPECT_EQ(next.recheck, first.recheck);
+        }
     }
 }
 

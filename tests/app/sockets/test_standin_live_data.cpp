@@ -63,6 +63,9 @@ TEST(StandinLiveData, TimeCodesAdvanceExactlyWhenTheDataChanges)
     const QJsonArray talk = chat.value("Talk").toArray();
     ASSERT_EQ(talk.size(), StandinLiveData::kChatReplyLines);
     EXPECT_GT(talk.at(0).toObject().value("talkID").toInteger(), talk.at(1).toObject().value("talkID").toInteger());
+    // Numbered past 2^32, as a server that has run for years numbers them: every chat test
+    // against the stand-in reads such ids.
+    EXPECT_GT(talk.last().toObject().value("talkID").toInteger(), qint64(1) << 32);
     EXPECT_EQ(talk.at(0).toObject().value("regTime").toString(), QStringLiteral("10:05:00")); // hours first, as the chat row reads it
 }
 

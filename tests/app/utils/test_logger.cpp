@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 using testing_support::LogCapture;
 
 namespace {
@@ -58,19 +60,39 @@ TEST_F(LoggerTest, TheLevelFiltersAndEachLevelHasItsStyle)
     }
 }
 
-TEST_F(LoggerTest, TheTimeStampHasMillisecondsWithoutLeadingZeros)
+// The stamp's milliseconds are three digits, so that 12.052 s never reads as 12.52 s and the
+// lines of a log sort in time order as text.
+TEST_F(LoggerTest, TheTimeStampHasThreeDigitsOfMilliseconds)
 {
     Logger::showTimestamp = true;
-    Logger::info("AuthManager", QStringLiteral("x"));
-    time.clock.setLocal(QDateTime(QDate(2026, 12, 14), QTime(14, 3, 27, 120), Qt::LocalTime));
-    Logger::info("AuthManager", QStringLiteral("y"));
-    time.clock.setLocal(QDateTime(QDate(2026, 12, 14), QTime(9, 0, 0, 0), Qt::LocalTime));
-    Logger::info("AuthManager", QStringLiteral("z"));
-    ASSERT_EQ(log.lines.size(), 3);
-    EXPECT_TRUE(log.lines[0].startsWith(QStringLiteral("[14:03:27.5 AuthManager] ") + ESC + "[94mx"));
-    EXPECT_TRUE(log.lines[1].startsWith(QStringLiteral("[14:03:27.120 AuthManager] ")));
-    EXPECT_TRUE(log.lines[2].startsWith(QStringLiteral("[09:00:00.0 AuthManager] ")));
-    EXPECT_EQ(Logger::_lastLogTime.time(), QTime(9, 0, 0, 0));
+    struct Case
+    {
+        QTime time;
+        const char *title;
+    };
+    const Case cases[] = {
+        {QTime(14, 3, 27, 5), "[14:03:27.005 AuthManager] "},
+        {QTime(14, 3, 27, 52), "[14:03:27.052 AuthManager] "},
+        {QTime(14, 3, 27, 120), "[14:03:27.120 AuthManager] "},
+        {QTime(14, 3, 27, 999), "[14:03:27.999 AuthManager] "},
+        {QTime(9, 0, 0, 0), "[09:00:00.000 AuthManager] "},
+    };
+    QStringList stamps;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.title);
+        log.clear();
+        time.clock.setLocal(QDateTime(QDate(2026, 12, 14), c.time, Qt::LocalTime));
+        Logger::info("AuthManager", QStringLiteral("x"));
+        ASSERT_EQ(log.lines.size(), 1);
+        EXPECT_EQ(log.lines[0], QString::fromUtf8(c.title) + ESC + "[94mx" + ESC + "[0m");
+        EXPECT_EQ(Logger::_lastLogTime.time(), c.time);
+        stamps.append(log.lines[0]);
+    }
+    // The same second's lines sort by their milliseconds.
+    const QStringList sameSecond = stamps.mid(0, 4);
+    QStringList sorted = sameSecond;
+    std::sort(sorted.begin(), sorted.end());
+    EXPECT_EQ(sorted, sameSecond);
 }
 
 TEST_F(LoggerTest, CallerStylesEmptyMessagesAndBuildLines)
@@ -103,7 +125,7 @@ TEST_F(LoggerTest, DeveloperModeHandsTheLineToTheDeveloperLog)
     Logger::showTimestamp = true;
     Logger::warning("Player", QStringLiteral("m"));
     ASSERT_EQ(log.lines.size(), 1);
-    EXPECT_EQ(log.lines[0], QStringLiteral("14:03:27.5 Player: ") + ESC + "[30m" + ESC + "[103mm" + ESC + "[0m");
+    EXPECT_EQ(log.lines[0], QStringLiteral("14:03:27.005 Player: ") + ESC + "[30m" + ESC + "[103mm" + ESC + "[0m");
 }
 
 TEST_F(LoggerTest, SecretsAreMaskedInEveryForm)

@@ -7,15 +7,18 @@
 #include "app/managers/manager_chat_info.h"
 #include "app/managers/manager_my_blocked_info.h"
 #include "app/managers/manager_onair_program_provider.h"
+#include "app/managers/manager_podcast.h"
 #include "app/managers/manager_socket.h"
 #include "app/managers/manager_station.h"
 #include "app/managers/program_time_info.h"
 #include "app/models/model_program.h"
 #include "app/routes/screen_page_factory.h"
+#include "app/services/post_read_back.h"
 #include "app/utils/rozizi_theme.h"
 #include "app/widgets/dialogs/screen_dialogs.h"
 #include "tests/app/managers/personal_data_fixture.h"
 #include "tests/support/page_window.h"
+#include "tests/support/test_helpers.h"
 #include "toolkit/app_context.h"
 #include "toolkit/modal_route.h"
 #include "toolkit/navigator.h"
@@ -117,6 +120,7 @@ public:
             .provide<StationManager>(&stations)
             .provide<OnairProgramProvider>(&onair)
             .provide<MyDataManager>(&myData)
+            .provide<PodcastManager>(&podcastService)
             .provide<AppSettingManager>(&settings)
             .provide<SignInService>(&account)
             .provide<ScreenPages>(&screenPages)
@@ -147,6 +151,13 @@ public:
     }
 
     void settle(qint64 ms = 400) { time.advance(ms); }
+    // A post read back and not found there looks once more PostReadBack::kSecondLookMs later:
+    // once the answer of its first look is read, that much time passes.
+    void lookAgain()
+    {
+        EXPECT_TRUE(testing_support::waitForAnswers([this] { time.advance(0); }));
+        settle(PostReadBack::kSecondLookMs);
+    }
     // Lets real events (the fake server's answers) run until pred holds; time stands still.
     bool waitFor(const std::function<bool()> &pred)
     {
@@ -211,6 +222,7 @@ public:
     CacheDataApiManager polling;
     SocketManager sockets;
     MyDataManager myData;
+    PodcastManager podcastService{myData};
     AppSettingManager settings;
     StationManager stations;
     OnairProgramProvider onair{{}};

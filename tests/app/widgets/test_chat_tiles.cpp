@@ -9,13 +9,16 @@
 #include <QFont>
 #include <QImage>
 #include <QMovie>
+#include <QPainter>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <iterator>
+#include <string>
 
 using testing_support::LogCapture;
 
@@ -172,6 +175,84 @@ TEST(TileChat, RowsShowTextEmojiOrTheHiddenMark)
     // What the row reads as is the same text without the marks.
     EXPECT_EQ(TileChat::shownText(options.chatInfo), QString::fromUtf16(u"AB[31mRED[0m \x202e"
                                                                         u"evil\x202c end\nnext leak"));
+}
+
+// The rectangles the layout gives for its text are where it paints it, at ratio 1 and 2: every
+// dot of ink lies in one of them, each line of the text ends where its letters do (a wrapped
+// line's trailing blank aside), and the name, ID and time hold their texts' ink.
+TEST(TileChat, TextRectanglesAreWhereTheRowPaintsItsText)
+{
+    constexpr int kWidth = 260;
+    struct Case
+    {
+        const char *name;
+        TileChatOptions options;
+    };
+    const auto withText = [](const QString &text, bool compact = false, bool blocked = false) {
+        TileChatOptions options;
+        options.chatInfo = emojiLine(TalkType::talkOnly, 0, 0, blocked);
+        options.chatInfo.talkText = text;
+        options.isCompact = compact;
+        options.maxLines = compact ? 1 : 99;
+        return options;
+    };
+    const QString seventy = QStringLiteral("오늘 저녁 노래 정말 좋네요 퇴근길에 듣고 있어요 다음 곡도 기대할게요 신청곡 꼭 틀어주세요!!");
+    const Case cases[] = {
+        {"a long line wrapped", withText(seventy)},
+        {"latin words", withText(QStringLiteral("The quick brown fox jumps over the lazy dog again and again, twice."))},
+        {"a short line", withText(QStringLiteral("안녕"))},
+        {"the preview's row", withText(seventy, true)},
+        {"a hidden author", withText(seventy, false, true)},
+    };
+    for (const Case &c : cases) {
+        for (const qreal ratio : {1.0, 2.0}) {
+            SCOPED_TRACE(std::string(c.name) + " at ratio " + std::to_string(ratio));
+            const TileChatLayout layout(c.options, kWidth, 60);
+            const QList<QRect> rects = layout.textRects();
+            const qsizetype lines = layout.textLines().size();
+            ASSERT_GE(lines, 1);
+            ASSERT_GE(rects.size(), lines);
+            const QList<QRect> lineRects = rects.mid(rects.size() - lines);
+            const QList<QRect> authorRects = rects.mid(0, rects.size() - lines);
+            QImage image(QSize(kWidth, layout.height()) * ratio, QImage::Format_ARGB32);
+            image.setDevicePixelRatio(ratio);
+            image.fill(Qt::white);
+            {
+                QPainter painter(&image);
+                painter.setRenderHint(QPainter::TextAntialiasing);
+                layout.paint(painter, QPoint(0, 0));
+            }
+            // The logical rectangle one device pixel covers, tested with a pixel of slack.
+            const auto within = [ratio](const QList<QRect> &in, int x, int y) {
+                const QPointF at(x / ratio, y / ratio);
+                return std::any_of(in.cbegin(), in.cend(), [&](const QRect &rect) { return QRectF(rect).adjusted(-1, -1, 1, 1).contains(at); });
+            };
+            QList<int> inkRight(lines, -1);
+            QList<int> authorInk(authorRects.size(), 0);
+            for (int y = 0; y < image.height(); ++y) {
+                for (int x = 0; x < image.width(); ++x) {
+                    if (qGray(image.pixel(x, y)) > 200)
+                        continue;
+                    EXPECT_TRUE(within(rects, x, y)) << "ink at " << x / ratio << "," << y / ratio;
+                    const QPoint point(int(x / ratio), int(y / ratio));
+                    for (qsizetype i = 0; i < lines; ++i)
+                        inkRight[i] = lineRects.at(i).contains(point) ? std::max(inkRight.at(i), x) : inkRight.at(i);
+                    for (qsizetype i = 0; i < authorRects.size(); ++i)
+                        authorInk[i] += authorRects.at(i).contains(point) ? 1 : 0;
+                }
+            }
+            QFont textFont;
+            textFont.setPixelSize(TileChatLayout::kTextSize);
+            const int blank = QFontMetrics(textFont).horizontalAdvance(QLatin1Char(' ')) + 3;
+            for (qsizetype i = 0; i < lines; ++i) {
+                EXPECT_LE(lineRects.at(i).right(), kWidth - 1);
+                ASSERT_GE(inkRight.at(i), 0) << "line " << i << " painted nothing";
+                EXPECT_LE(lineRects.at(i).right() - inkRight.at(i) / ratio, blank) << "line " << i << " ends past its letters";
+            }
+            for (qsizetype i = 0; i < authorRects.size(); ++i)
+                EXPECT_GT(authorInk.at(i), 0) << "the author's text " << i << " holds no ink";
+        }
+    }
 }
 
 TEST(TileChat, TextWrapsToItsLineLimitAndEndsInAnEllipsis)

@@ -3,6 +3,7 @@
 #include "app/managers/manager_goto.h"
 #include "app/widgets/controls/control_banner.h"
 #include "app/widgets/controls/rozizi_image_view.h"
+#include "app/widgets/dialogs/screen_dialogs.h"
 #include "testkit/fake_http_server.h"
 #include "testkit/fake_time.h"
 #include "tests/support/double_click.h"
@@ -63,7 +64,7 @@ protected:
         server.listen();
         config.emplace(testing_support::ScopedConfig::allAt(server.origin()));
         AuthManager::initializeDevice();
-        context.provide<GotoManager>(&links);
+        context.provide<GotoManager>(&links).provide<DialogPresenter>(&dialogs);
     }
     ~BannerStrip() override { AuthManager::resetForTesting(); }
 
@@ -102,6 +103,7 @@ protected:
     fakes::FakeUrlLauncher browser;
     AppSettingManager settings;
     GotoManager links{settings};
+    ScreenDialogs dialogs;
     toolkit::AppContext context;
     std::unique_ptr<ControlBanner> strip; // goes first
 };

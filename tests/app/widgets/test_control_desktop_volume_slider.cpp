@@ -1,4 +1,5 @@
 #include "app/desktop/desktop_audio_handler.h"
+#include "app/managers/setting_register.h"
 #include "app/widgets/controls/control_desktop_volume_slider.h"
 #include "app/widgets/controls/control_desktop_volume_slider_p.h"
 #include "app/widgets/controls/control_player_icon_button.h"
@@ -39,7 +40,7 @@ struct VolumeFixture
     }
 
     fakes::FakeMediaPlayer &engine() { return *env.engine.players.first(); }
-    std::optional<double> stored() const { return env.prefs.getDouble(DesktopAudioHandler::kVolumeKey); }
+    std::optional<double> stored() const { return env.prefs.getDouble(SettingRegister::volume.key()); }
     void enter(QWidget *widget)
     {
         QEnterEvent event(QPointF(1, 1), QPointF(1, 1), widget->mapToGlobal(QPointF(1, 1)));

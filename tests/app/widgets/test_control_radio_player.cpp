@@ -10,6 +10,7 @@
 #include "testkit/fake_time.h"
 #include "tests/app/controllers/radio_player_fixture.h"
 #include "tests/support/double_click.h"
+#include "tests/support/machine_zone.h"
 #include "tests/support/paint_counter.h"
 #include "toolkit/modal_route.h"
 #include "toolkit/page_route.h"
@@ -17,6 +18,7 @@
 #include <QApplication>
 #include <QDateTime>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QFontMetrics>
 #include <QGuiApplication>
@@ -712,6 +714,61 @@ TEST(ControlRadioPlayer, RecordTakesEachDeliberatePressAndADoubleClickOnce)
         EXPECT_EQ(recordings.last()->running, c.recordingAfter);
         shown.tick();
         EXPECT_EQ(record->isRecording(), c.recordingAfter);
+    }
+}
+
+// Two recordings whose start reads the same local second, as pressed on the bar: the second
+// gets a name of its own and the first keeps what it recorded.
+TEST(ControlRadioPlayer, ASecondRecordingNamedLikeTheFirstNeverWritesOverIt)
+{
+    const struct
+    {
+        const char *what;
+        const char *zone;
+        QDate date;
+        QTime time;                                                             // of the first start
+        std::function<void(fakes::FakeClock &, qint64 firstMs)> untilTheSecond; // once the first has stopped
+    } cases[] = {
+        {"the clock set back a minute", "KST-9", {2024, 3, 19}, {8, 15, 30}, [](fakes::FakeClock &clock, qint64 firstMs) { clock.set(firstMs + 400); }},
+        {"the hour repeated when daylight saving ends", "Europe/Berlin", {2026, 10, 25}, {2, 15, 30}, [](fakes::FakeClock &clock, qint64 firstMs) { clock.add(firstMs + kHourMs - clock.nowMsecsSinceEpoch()); }},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        const testing_support::MachineZone zone(c.zone);
+        const qint64 firstMs = QDateTime(c.date, c.time, Qt::LocalTime).toMSecsSinceEpoch();
+        PlayingServices s(firstMs, 2, radio_player_testing::wholeDay(QStringLiteral("굿모닝")));
+        ASSERT_TRUE(s.ready);
+        ShownBar shown(s, true);
+        RadioRecordButton *record = shown.bar->recordButton();
+        const QDir folder(s.services.env.recordFolder());
+        // Pressed, five seconds later pressed again; less audio than that, so that nothing is cut.
+        const auto record5s = [&](const QByteArray &audio) {
+            QTest::mouseClick(record, Qt::LeftButton);
+            ASSERT_TRUE(waitUntil([&] {
+                s.settle();
+                return shown.controller().isRecording();
+            }));
+            s.services.env.engine.recordings.last()->recorder->write(audio);
+            s.services.settle(5000);
+            QTest::mouseClick(record, Qt::LeftButton);
+            ASSERT_TRUE(waitUntil([&] {
+                s.settle();
+                return !shown.controller().isRecording();
+            }));
+        };
+        const QByteArray firstAudio = testing_support::mp3Frames(4000);
+        record5s(firstAudio);
+        const QString stamp = QDateTime(c.date, c.time).toString(QStringLiteral("yyyyMMddHHmmss"));
+        ASSERT_EQ(folder.entryList(QDir::Files), QStringList{QStringLiteral("굿모닝_%1.mp3").arg(stamp)});
+
+        c.untilTheSecond(s.services.env.time.clock, firstMs);
+        ASSERT_EQ(s.services.env.time.clock.nowLocal().toString(QStringLiteral("yyyyMMddHHmmss")), stamp);
+        record5s(testing_support::mp3Frames(3000));
+        EXPECT_EQ(folder.entryList(QDir::Files, QDir::Name),
+                  QStringList({QStringLiteral("굿모닝_%1 (2).mp3").arg(stamp), QStringLiteral("굿모닝_%1.mp3").arg(stamp)}));
+        QFile first(folder.filePath(QStringLiteral("굿모닝_%1.mp3").arg(stamp)));
+        ASSERT_TRUE(first.open(QIODevice::ReadOnly));
+        EXPECT_TRUE(first.readAll() == firstAudio) << "the first recording was written over";
     }
 }
 

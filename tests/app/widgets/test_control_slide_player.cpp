@@ -9,6 +9,7 @@
 #include "app/widgets/controls/control_sliding_up_panel.h"
 #include "app/widgets/panels/panel_podcast_detail.h"
 #include "tests/app/controllers/radio_player_fixture.h"
+#include "tests/app/widgets/after_the_end.h"
 #include "tests/support/paint_counter.h"
 #include "toolkit/page_route.h"
 
@@ -233,6 +234,17 @@ TEST(ControlSlidePlayer, TheEndOfTheEpisodeLeavesItOpenAndTheRadioCollapsesIt)
     EXPECT_FALSE(screen.panel().isDraggable());
     EXPECT_TRUE(screen.slide().playerBar()->isVisible());
     EXPECT_FALSE(screen.slide().playerBar()->testAttribute(Qt::WA_TransparentForMouseEvents));
+}
+
+TEST(ControlSlidePlayer, EveryControlOfThePodcastPlayerPlaysTheEpisodeAgainAfterItsEnd)
+{
+    SlidePlayerScreen screen;
+    ASSERT_TRUE(screen.s.ready);
+    screen.playDocked(30025);
+    after_the_end::everyControlPlaysAgain(screen.s, [&]() -> ControlRadioPlayer * {
+        ControlPodcastPlayer *podcast = screen.slide().podcastPlayer();
+        return podcast && podcast->isVisible() ? podcast->playerBar() : nullptr;
+    });
 }
 
 // What moves in the collapsed player bar (the subtitle's scrolling, the player's ticks)

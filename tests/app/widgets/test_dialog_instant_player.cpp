@@ -7,6 +7,7 @@
 #include "app/widgets/dialogs/dialog_instant_player.h"
 #include "app/widgets/dialogs/dialog_music_scheldule.h"
 #include "tests/app/controllers/radio_player_fixture.h"
+#include "tests/app/widgets/after_the_end.h"
 #include "toolkit/modal_route.h"
 #include "toolkit/page_route.h"
 
@@ -164,6 +165,24 @@ TEST(InstantRecordPlayer, ARecordingOrAnEpisodePlayedToItsEndShowsItsEnd)
             runTask(std::move(*shown));
         }
     }
+}
+
+TEST(InstantRecordPlayer, EveryControlPlaysARecordingAgainAfterItsEnd)
+{
+    Screen screen;
+    ASSERT_TRUE(screen.s.ready);
+    std::optional<QCoro::Task<void>> shown;
+    after_the_end::everyControlPlaysAgain(screen.s, [&]() -> ControlRadioPlayer * {
+        if (!shown) {
+            shown = screen.openRecording();
+            if (!screen.sheet<ControlInstantPlayer>() || !screen.opened(screen.recording()))
+                return nullptr;
+        }
+        ControlInstantPlayer *sheet = screen.sheet<ControlInstantPlayer>();
+        return sheet ? sheet->playerBar() : nullptr;
+    });
+    screen.tapOutside();
+    runTask(std::move(*shown));
 }
 
 // An episode playing at 125 s when a recording is opened.

@@ -1,6 +1,7 @@
 #include "app/managers/manager_alarm.h"
 #include "app/managers/manager_isolate.h"
 #include "app/managers/manager_station.h"
+#include "app/managers/setting_register.h"
 #include "app/widgets/dialogs/dialog_onebutton.h"
 #include "app/widgets/dialogs/dialog_sleep_stop.h"
 #include "platform/platform_services.h"
@@ -65,7 +66,7 @@ TEST_F(SleepStopTest, TheSleepTimerStopsPlaybackOnceAndShowsItsDialog)
     ModelStopper setting;
     setting.stopTime = QTime(22, 0);
     setting.enabled = true;
-    prefs.setString(AlarmManager::kStopperKey, setting.toJsonText());
+    prefs.setString(SettingRegister::stopper.key(), setting.toJsonText());
     runTask(AlarmManager::stopperFetch());
 
     shell.time.advance(120'000 - 1);

@@ -88,6 +88,19 @@ public:
         return *result;
     }
 
+    // The lines of the board that say text.
+    qsizetype shown(const QString &text) const
+    {
+        return std::count_if(chat->boardList().cbegin(), chat->boardList().cend(), [&text](const ChatInfo &line) { return line.talkText == text; });
+    }
+    // The chat read back is what held holds when it is asked.
+    void serveChat(std::shared_ptr<QList<QJsonObject>> held)
+    {
+        server.route(kFirstLines, [held](const fakes::RecordedRequest &) {
+            return FakeReply::json(QJsonDocument(reply(*held)).toJson(QJsonDocument::Compact));
+        });
+    }
+
     PanelBoard *board = nullptr;
 };
 
@@ -257,21 +270,33 @@ TEST_F(BoardTest, AFailedSendKeepsTheInputAndSendingPossible)
         const char *name;
         FakeReply reply;
         QString dialog; // empty: no message
+        bool readsBack; // no readable answer: the chat is read back twice, the line not there
     };
     const Case cases[] = {
         {"refused with ERR", FakeReply::json(resultBody(QStringLiteral("ERR"), true)),
-         QStringLiteral("전송에 실패했습니다. 잠시 후 다시 시도해주세요")},
-        {"no answer at all", FakeReply::closeWithoutAnswer(), QStringLiteral("전송에 실패했습니다. 잠시 후 다시 시도해주세요")},
-        {"an answer without a result", FakeReply::json("{}"), QStringLiteral("전송에 실패했습니다. 잠시 후 다시 시도해주세요")},
-        {"another refusal shows nothing", FakeReply::json(resultBody(QStringLiteral("DUP"), true)), QString()},
+         QStringLiteral("전송에 실패했습니다. 잠시 후 다시 시도해주세요"), false},
+        {"no answer at all", FakeReply::closeWithoutAnswer(), QStringLiteral("전송에 실패했습니다. 잠시 후 다시 시도해주세요"), true},
+        {"an answer without a result", FakeReply::json("{}"), QStringLiteral("전송에 실패했습니다. 잠시 후 다시 시도해주세요"), true},
+        {"another refusal shows nothing", FakeReply::json(resultBody(QStringLiteral("DUP"), true)), QString(), false},
     };
-    openBoard();
+    openBoard({talk(2), talk(1)});
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         server.route(kWriteChat, c.reply);
         emoji.selectEmoji(2, 4);
         type(QStringLiteral("남아 있어야 할 글"));
-        EXPECT_EQ(send(c.dialog), true);
+        if (c.readsBack) {
+            const qsizetype reads = server.requestsTo(kFirstLines).size();
+            auto result = start(controller().sendText(boardContext()));
+            ASSERT_TRUE(waitFor([&] { return server.requestsTo(kFirstLines).size() == reads + 1; }));
+            lookAgain();
+            EXPECT_TRUE(waitForDialog(c.dialog));
+            EXPECT_TRUE(tapDialogButton(QStringLiteral("확인")));
+            ASSERT_TRUE(waitFor([&] { return result->has_value(); }));
+            EXPECT_EQ(server.requestsTo(kFirstLines).size(), reads + 2);
+        } else {
+            EXPECT_EQ(send(c.dialog), true);
+        }
         if (c.dialog.isEmpty()) {
             EXPECT_EQ(dialog(), nullptr);
         }
@@ -285,52 +310,73 @@ TEST_F(BoardTest, AFailedSendKeepsTheInputAndSendingPossible)
     EXPECT_TRUE(controller().textController()->toPlainText().isEmpty());
 }
 
-// A line the server writes at once but answers only after 8 s, past the 5 s wait: the chat is
-// read back, and what it holds decides. There, the line is shown once (also when the feed brought
-// it during the wait, or brings its echo after) and the field is emptied; not there, or not
-// readable either, the failure is told and the text stays. One line reaches the server, though
-// the listener presses send again while the read-back runs.
+// The member's line of text with its server id, as the chat gives it back.
+QJsonObject ownTalk(qint64 id, const QString &text)
+{
+    QJsonObject mine = talk(id, kMe);
+    mine.insert(QStringLiteral("userID"), QStringLiteral("demo"));
+    mine.insert(QStringLiteral("talkText"), text);
+    return mine;
+}
+
+// A line whose answer comes after 8 s, past the 5 s wait: the chat is read back, and once more
+// a little later when the line is not there yet. A line of the member saying it, newer than what
+// the board showed, is the line, made at once or after the wait: shown once (also when the feed
+// brought it during the wait, or brings its echo after) and the field emptied. An identical line
+// of the member from before, or the same line sent just before and still waiting for its echo,
+// is not it: the failure is told and the text stays. One line reaches the server, though the
+// listener presses send again meanwhile.
 TEST_F(BoardTest, ALineWhoseAnswerIsLateIsReadBackAndShownOnce)
 {
+    enum class Commit {
+        atOnce,
+        afterTheWait,
+        never
+    };
     struct Case
     {
         const char *name;
-        bool written;   // the server carries the write out
-        bool feedFirst; // the feed brings the line before the wait ends
-        bool readable;  // the read-back is answered
+        Commit commit;
+        bool feedFirst;   // the feed brings the line before the wait ends
+        bool waitingSame; // the same line was sent just before, its echo not come yet
+        bool made;
     };
     const Case cases[] = {
-        {"there", true, false, true},
-        {"there, brought by the feed first", true, true, true},
-        {"not there", false, false, true},
-        {"the read-back unanswered too", true, false, false},
+        {"there", Commit::atOnce, false, false, true},
+        {"there, brought by the feed first", Commit::atOnce, true, false, true},
+        {"carried out after the wait", Commit::afterTheWait, false, false, true},
+        {"not there beside an identical line of before", Commit::never, false, false, false},
+        {"not there beside the same line waiting for its echo", Commit::never, false, true, false},
     };
-    const QString text = QStringLiteral("늦은 답의 줄");
-    openBoard({talk(2), talk(1)});
+    const QString text = QStringLiteral("ㅋㅋ");
+    openBoard({talk(20), talk(10)});
     BoardInputRow *row = board->state()->inputRow();
     qint64 nextId = 900;
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         settle(3000); // clear of the two-second limit of the last send
-        const qint64 id = ++nextId;
-        QJsonObject mine = talk(id, kMe);
-        mine.insert(QStringLiteral("userID"), QStringLiteral("demo"));
-        mine.insert(QStringLiteral("talkText"), text);
-        auto held = std::make_shared<QList<QJsonObject>>(QList<QJsonObject>{talk(2), talk(1)});
+        // The member's identical line of before the board opened.
+        auto held = std::make_shared<QList<QJsonObject>>(QList<QJsonObject>{talk(20), talk(10), ownTalk(5, text)});
+        serveChat(held);
+        if (c.waitingSame) {
+            server.route(kWriteChat, [held, id = ++nextId, text](const fakes::RecordedRequest &) {
+                held->prepend(ownTalk(id, text));
+                return FakeReply::json(resultBody(QStringLiteral("SUC"), true));
+            });
+            type(text);
+            QTest::mouseClick(row->sendButton(), Qt::LeftButton);
+            ASSERT_TRUE(waitFor([&] { return !controller().isSending() && controller().textController()->isEmpty(); }));
+            settle(3000);
+        }
+        const QJsonObject mine = ownTalk(++nextId, text);
         server.route(kWriteChat, [held, mine, c](const fakes::RecordedRequest &) {
-            if (c.written)
+            if (c.commit == Commit::atOnce)
                 held->prepend(mine);
             return FakeReply::json(resultBody(QStringLiteral("SUC"), true)).delayed(8000);
         });
-        server.route(kFirstLines, [held, c](const fakes::RecordedRequest &) {
-            return c.readable ? FakeReply::json(QJsonDocument(reply(*held)).toJson(QJsonDocument::Compact)) : FakeReply::never();
-        });
         const qsizetype writes = server.requestsTo(kWriteChat).size();
         const qsizetype reads = server.requestsTo(kFirstLines).size();
-        const auto shown = [this, &text] {
-            return std::count_if(chat->boardList().cbegin(), chat->boardList().cend(), [&text](const ChatInfo &line) { return line.talkText == text; });
-        };
-        const qsizetype before = shown();
+        const qsizetype before = shown(text);
 
         type(text);
         QTest::mouseClick(row->sendButton(), Qt::LeftButton);
@@ -339,31 +385,153 @@ TEST_F(BoardTest, ALineWhoseAnswerIsLateIsReadBackAndShownOnce)
             chat->onReceiveChatData(reply({mine}));
         settle(5000);
         ASSERT_TRUE(waitFor([&] { return server.requestsTo(kFirstLines).size() == reads + 1; }));
-        if (!c.readable) {
-            // A press while the read-back runs posts nothing.
+        if (c.commit != Commit::atOnce) {
+            if (c.commit == Commit::afterTheWait)
+                held->prepend(mine);
+            // A press while the read-back waits posts nothing.
             QTest::mouseClick(row->sendButton(), Qt::LeftButton);
             EXPECT_TRUE(waitForDialog(QStringLiteral("전송중입니다")));
             EXPECT_TRUE(tapDialogButton(QStringLiteral("확인")));
-            settle(5000);
+            lookAgain();
+            ASSERT_TRUE(waitFor([&] { return server.requestsTo(kFirstLines).size() == reads + 2; }));
         }
         ASSERT_TRUE(waitFor([&] { return !controller().isSending(); }));
         settle();
         EXPECT_EQ(server.requestsTo(kWriteChat).size(), writes + 1);
-        if (c.written && c.readable) {
+        if (c.made) {
             EXPECT_TRUE(controller().textController()->toPlainText().isEmpty());
-            EXPECT_EQ(shown(), before + 1);
+            EXPECT_EQ(shown(text), before + 1);
             // The echo of the line that the feed brings later is the same line.
             chat->onReceiveChatData(reply({mine}));
             settle();
-            EXPECT_EQ(shown(), before + 1);
+            EXPECT_EQ(shown(text), before + 1);
             EXPECT_EQ(dialog(), nullptr) << dialogText().toStdString();
         } else {
             EXPECT_TRUE(waitForDialog(QStringLiteral("전송에 실패했습니다. 잠시 후 다시 시도해주세요")));
             EXPECT_TRUE(tapDialogButton(QStringLiteral("확인")));
             EXPECT_EQ(controller().textController()->toPlainText(), text);
-            EXPECT_EQ(shown(), before);
+            EXPECT_EQ(shown(text), before);
             type(QString());
         }
+    }
+}
+
+// A line whose answer is lost and whose chat cannot be read back (the request fails, or a line
+// that may be the member's cannot be read) may have gone or not: the listener is told so and
+// the text stays. The next press reads the chat back before it sends: the line there, it is
+// shown once and not sent again; not there, it is sent.
+TEST_F(BoardTest, ALineWhoseOutcomeIsUnknownIsReadBackBeforeItIsSentAgain)
+{
+    struct Case
+    {
+        const char *name;
+        FakeReply unreadable;
+        bool made;
+    };
+    QJsonObject wrongKind = ownTalk(30, QStringLiteral("?"));
+    wrongKind.insert(QStringLiteral("talkType"), QJsonArray{1});
+    const Case cases[] = {
+        {"made, the read-back failing", FakeReply::closeWithoutAnswer(), true},
+        {"not made, a line of the wrong kind read back",
+         FakeReply::json(QJsonDocument(reply({wrongKind, talk(20), talk(10)})).toJson(QJsonDocument::Compact)), false},
+    };
+    const QString text = QStringLiteral("확인 못 한 줄");
+    openBoard({talk(20), talk(10)});
+    BoardInputRow *row = board->state()->inputRow();
+    qint64 nextId = 900;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        settle(3000);
+        auto held = std::make_shared<QList<QJsonObject>>(QList<QJsonObject>{talk(20), talk(10)});
+        const QJsonObject mine = ownTalk(++nextId, text);
+        server.route(kWriteChat, [held, mine, c](const fakes::RecordedRequest &) {
+            if (c.made)
+                held->prepend(mine);
+            return FakeReply::json(resultBody(QStringLiteral("SUC"), true)).delayed(8000);
+        });
+        server.route(kFirstLines, c.unreadable);
+        const qsizetype writes = server.requestsTo(kWriteChat).size();
+        const qsizetype before = shown(text);
+
+        type(text);
+        QTest::mouseClick(row->sendButton(), Qt::LeftButton);
+        ASSERT_TRUE(waitFor([&] { return server.requestsTo(kWriteChat).size() == writes + 1; }));
+        settle(5000);
+        ASSERT_TRUE(waitForDialog(QString::fromUtf8(kUnsurePostText)));
+        EXPECT_TRUE(tapDialogButton(QStringLiteral("확인")));
+        EXPECT_EQ(controller().textController()->toPlainText(), text);
+        EXPECT_EQ(shown(text), before);
+
+        // The chat can be read again; the write answers at once.
+        serveChat(held);
+        server.route(kWriteChat, [held, mine](const fakes::RecordedRequest &) {
+            held->prepend(mine);
+            return FakeReply::json(resultBody(QStringLiteral("SUC"), true));
+        });
+        settle(3000);
+        QTest::mouseClick(row->sendButton(), Qt::LeftButton);
+        ASSERT_TRUE(waitFor([&] { return !controller().isSending() && controller().textController()->isEmpty(); }));
+        settle();
+        EXPECT_EQ(server.requestsTo(kWriteChat).size(), writes + (c.made ? 1 : 2));
+        EXPECT_EQ(shown(text), before + 1);
+        EXPECT_EQ(dialog(), nullptr) << dialogText().toStdString();
+    }
+}
+
+// What the listener types while a line goes stays: once it was made, only what was sent leaves
+// the field, with its emoji, while an emoji picked meanwhile stays. The "전송중입니다" of a press
+// meanwhile closes by itself when the send ends.
+TEST_F(BoardTest, WhatIsTypedWhileALineGoesIsKept)
+{
+    struct Case
+    {
+        const char *name;
+        bool pickedAnother; // an emoji picked while the line went
+    };
+    const Case cases[] = {{"the sent emoji kept", false}, {"another emoji picked", true}};
+    openBoard({talk(20), talk(10)});
+    BoardInputRow *row = board->state()->inputRow();
+    qint64 nextId = 900;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        settle(3000);
+        auto held = std::make_shared<QList<QJsonObject>>(QList<QJsonObject>{talk(20), talk(10)});
+        QJsonObject mine = ownTalk(++nextId, QStringLiteral("A"));
+        mine.insert(QStringLiteral("talkType"), 2);
+        mine.insert(QStringLiteral("emoClass"), 1);
+        mine.insert(QStringLiteral("emoCode"), 3);
+        server.route(kWriteChat, [held, mine](const fakes::RecordedRequest &) {
+            held->prepend(mine);
+            return FakeReply::json(resultBody(QStringLiteral("SUC"), true)).delayed(8000);
+        });
+        serveChat(held);
+        const qsizetype writes = server.requestsTo(kWriteChat).size();
+        emoji.selectEmoji(1, 3);
+        type(QStringLiteral("A"));
+        QTest::mouseClick(row->sendButton(), Qt::LeftButton);
+        ASSERT_TRUE(waitFor([this] { return controller().isSending(); }));
+        QPlainTextEdit *field = row->field();
+        field->setFocus();
+        field->moveCursor(QTextCursor::End);
+        QTest::keyClicks(field, QStringLiteral(" B"));
+        if (c.pickedAnother)
+            emoji.selectEmoji(2, 7);
+        QTest::mouseClick(row->sendButton(), Qt::LeftButton);
+        ASSERT_TRUE(waitForDialog(QStringLiteral("전송중입니다")));
+
+        settle(5000);
+        ASSERT_TRUE(waitFor([this] { return !controller().isSending(); }));
+        settle();
+        EXPECT_EQ(controller().textController()->toPlainText(), QStringLiteral("B"));
+        EXPECT_EQ(emoji.isSelected(), c.pickedAnother);
+        if (c.pickedAnother) {
+            EXPECT_EQ(emoji.emoClass(), 2);
+            EXPECT_EQ(emoji.emoCode(), 7);
+        }
+        EXPECT_TRUE(waitFor([this] { return dialog() == nullptr; })) << dialogText().toStdString();
+        EXPECT_EQ(server.requestsTo(kWriteChat).size(), writes + 1);
+        emoji.emojiSettingClear();
+        type(QString());
     }
 }
 
@@ -378,6 +546,61 @@ TEST_F(BoardTest, OwnLinesFromElsewhereAreShownOnce)
     chat->onReceiveChatData(reply({elsewhere}));
     settle();
     EXPECT_EQ(ids(chat->boardList()), (QList<qint64>{40, 3, 1}));
+}
+
+// Lines numbered past 2^32, as a server that has run for years numbers them: the first lines
+// and the polled ones show once each, the listener's own line is the one its echo names, and a
+// line whose answer came late is found in the list read back.
+TEST_F(BoardTest, LinesNumberedPastThirtyTwoBitsAreShownEchoedAndReadBack)
+{
+    constexpr qint64 kWide = 6000000000;
+    openBoard({talk(kWide + 2), talk(kWide + 1)});
+    chat->onReceiveChatData(reply({talk(kWide + 3), talk(kWide + 2)}));
+    settle();
+    EXPECT_EQ(ids(chat->boardList()), (QList<qint64>{kWide + 3, kWide + 2, kWide + 1}));
+
+    BoardInputRow *row = board->state()->inputRow();
+    const auto mine = [](qint64 id, const QString &text) {
+        QJsonObject line = talk(id, kMe);
+        line.insert(QStringLiteral("userID"), QStringLiteral("demo"));
+        line.insert(QStringLiteral("talkText"), text);
+        return line;
+    };
+    const auto shown = [this](const QString &text) {
+        return std::count_if(chat->boardList().cbegin(), chat->boardList().cend(), [&text](const ChatInfo &line) { return line.talkText == text; });
+    };
+
+    const QString sent = QStringLiteral("넓은 번호의 줄");
+    type(sent);
+    QTest::mouseClick(row->sendButton(), Qt::LeftButton);
+    ASSERT_TRUE(waitFor([&] { return !server.requestsTo(kWriteChat).isEmpty() && !controller().isSending(); }));
+    settle();
+    EXPECT_LT(chat->boardList().constFirst().talkID, 0);
+    chat->onReceiveChatData(reply({mine(kWide + 4, sent), talk(kWide + 3)}));
+    settle();
+    EXPECT_EQ(ids(chat->boardList()), (QList<qint64>{kWide + 4, kWide + 3, kWide + 2, kWide + 1}));
+    EXPECT_EQ(shown(sent), 1);
+
+    // The answer comes after the wait; the server holds the line.
+    settle(3000);
+    const QString late = QStringLiteral("늦게 답하는 넓은 번호의 줄");
+    server.route(kWriteChat, FakeReply::json(resultBody(QStringLiteral("SUC"), true)).delayed(8000));
+    server.route(kFirstLines, FakeReply::json(QJsonDocument(reply({mine(kWide + 5, late), mine(kWide + 4, sent), talk(kWide + 3)}))
+                                                  .toJson(QJsonDocument::Compact)));
+    const qsizetype reads = server.requestsTo(kFirstLines).size();
+    type(late);
+    QTest::mouseClick(row->sendButton(), Qt::LeftButton);
+    ASSERT_TRUE(waitFor([&] { return server.requestsTo(kWriteChat).size() == 2; }));
+    settle(5000);
+    ASSERT_TRUE(waitFor([&] { return server.requestsTo(kFirstLines).size() == reads + 1 && !controller().isSending(); }));
+    settle();
+    EXPECT_TRUE(controller().textController()->toPlainText().isEmpty());
+    EXPECT_EQ(shown(late), 1);
+    EXPECT_EQ(dialog(), nullptr) << dialogText().toStdString();
+    chat->onReceiveChatData(reply({mine(kWide + 5, late)}));
+    settle();
+    EXPECT_EQ(shown(late), 1);
+    EXPECT_EQ(server.requestsTo(kWriteChat).size(), 2);
 }
 
 TEST_F(BoardTest, AReportSendsOnlyWithAReasonAndHidesOnSuccess)

@@ -2,7 +2,10 @@
 // music schedule and the note before a one-to-one question.
 #include "app/controllers/controller_route_preferences.h"
 #include "app/managers/manager_alarm.h"
+#include "app/managers/manager_app_setting.h"
 #include "app/managers/manager_goto.h"
+#include "app/managers/manager_station.h"
+#include "app/managers/setting_register.h"
 #include "app/routes/route_one_to_one_ask.h"
 #include "app/widgets/controls/control_wheel_picker.h"
 #include "app/widgets/dialogs/dialog_before_onetooneask.h"
@@ -52,9 +55,11 @@ protected:
         AlarmManager::resetForTesting();
         platform::installPreferences(nullptr);
     }
-    std::optional<QString> stored() const { return prefs.getString(AlarmManager::kStopperKey); }
+    std::optional<QString> stored() const { return prefs.getString(SettingRegister::stopper.key()); }
 
-    std::shared_ptr<RoutePreferencesController> preferences = std::make_shared<RoutePreferencesController>();
+    StationManager stations;
+    AppSettingManager settings;
+    std::shared_ptr<RoutePreferencesController> preferences = std::make_shared<RoutePreferencesController>(stations, settings);
     QTemporaryDir dir;
     platform::Preferences prefs{dir.filePath(QStringLiteral("preferences.json"))};
 };

@@ -37,7 +37,8 @@
     X(button, 16)              \
     X(title, 18)               \
     X(headline, 20)            \
-    X(display, 22)
+    X(display, 22)             \
+    X(hero, 26)
 
 namespace vav_auth {
 

@@ -28,27 +28,27 @@ QString imagePath(const QString &name)
 
 } // namespace
 
-QLabel *text(const QString &content, int pixelSize, bool bold, Qt::Alignment alignment)
+QLabel *text(const QString &content, AuthText size, bool bold, Qt::Alignment alignment)
 {
     auto *label = new QLabel(content);
     label->setTextFormat(Qt::PlainText);
     label->setWordWrap(true);
     label->setAlignment(alignment);
     QFont font = label->font();
-    font.setPixelSize(pixelSize);
+    font.setPixelSize(auth_palette::pixelSize(size));
     font.setBold(bold);
     label->setFont(font);
     return label;
 }
 
-QLabel *richText(const QString &html, int pixelSize)
+QLabel *richText(const QString &html, AuthText size)
 {
     auto *label = new QLabel(html);
     label->setTextFormat(Qt::RichText);
     label->setWordWrap(true);
     label->setAlignment(Qt::AlignCenter);
     QFont font = label->font();
-    font.setPixelSize(pixelSize);
+    font.setPixelSize(auth_palette::pixelSize(size));
     label->setFont(font);
     return label;
 }
@@ -79,7 +79,7 @@ QPushButton *linkButton(const QString &label, const QString &objectName)
 
 QLineEdit *addField(QVBoxLayout *column, const FieldDef &def)
 {
-    auto *label = text(def.label, 13, true);
+    auto *label = text(def.label, AuthText::label, true);
     label->setObjectName(def.objectName + QStringLiteral("Label"));
     column->addWidget(label);
     // Without a limit of its own a field (a read-only one) keeps Qt's.
@@ -143,9 +143,9 @@ void bindField(QLineEdit *field, TextFieldController *controller, std::function<
 
 QLabel *errorText(QVBoxLayout *column, const QString &objectName)
 {
-    auto *label = text(QString(), 12);
+    auto *label = text(QString(), AuthText::caption);
     label->setObjectName(objectName);
-    label->setStyleSheet(QStringLiteral("color: %1;").arg(auth_palette::css(AuthColor::failed)));
+    label->setStyleSheet(QStringLiteral("QLabel { color: %1; }").arg(auth_palette::css(AuthColor::failed)));
     label->hide();
     column->addWidget(label);
     return label;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "account/src/presentation/view/auth_palette.h"
+
 #include <QString>
 
 #include <functional>
@@ -20,10 +22,10 @@ class TextFieldController;
 // The pieces the account package's pages are built from.
 namespace auth_widgets {
 
-// A text in the page's column: plain text, wrapped, at the pixel size given.
-QLabel *text(const QString &content, int pixelSize = 14, bool bold = false, Qt::Alignment alignment = Qt::AlignLeft);
+// A text in the page's column: plain text, wrapped, at the palette's size named.
+QLabel *text(const QString &content, AuthText size = AuthText::body, bool bold = false, Qt::Alignment alignment = Qt::AlignLeft);
 // A text of spans of our own (never text from a server): rich text, centred.
-QLabel *richText(const QString &html, int pixelSize);
+QLabel *richText(const QString &html, AuthText size);
 // The black rounded bar with a white bold label, 50 high, that runs a page's action.
 QPushButton *blackButton(const QString &label, const QString &objectName);
 // A borderless, link-like text button.

@@ -23,7 +23,7 @@ QFrame *line(QFrame::Shape shape)
 {
     auto *frame = new QFrame;
     frame->setFrameShape(shape);
-    frame->setStyleSheet(QStringLiteral("color: %1;").arg(auth_palette::css(AuthColor::divider)));
+    frame->setStyleSheet(QStringLiteral("QFrame { color: %1; }").arg(auth_palette::css(AuthColor::divider)));
     return frame;
 }
 

@@ -44,7 +44,7 @@ FindPage::FindPage(FindMode mode, QWidget *parent)
     setObjectName(QStringLiteral("FindPage"));
     setTitle(m_state->title());
     QVBoxLayout *col = column();
-    auto *description = auth_widgets::text(m_state->description(), 15);
+    auto *description = auth_widgets::text(m_state->description(), AuthText::field);
     description->setObjectName(QStringLiteral("description"));
     col->addWidget(description);
     col->addSpacing(8);

@@ -17,10 +17,10 @@ FindResultPage::FindResultPage(const QString &title, const QString &userID, QWid
     setObjectName(QStringLiteral("FindResultPage"));
     QVBoxLayout *col = column();
     col->addSpacing(20);
-    col->addWidget(auth_widgets::text(QStringLiteral("가입하신 아이디는 아래의 내용과 같습니다."), 15, false, Qt::AlignCenter));
+    col->addWidget(auth_widgets::text(QStringLiteral("가입하신 아이디는 아래의 내용과 같습니다."), AuthText::field, false, Qt::AlignCenter));
     col->addSpacing(12);
     // The ID comes from the server: plain text.
-    auto *found = auth_widgets::text(userID, 26, true, Qt::AlignCenter);
+    auto *found = auth_widgets::text(userID, AuthText::hero, true, Qt::AlignCenter);
     found->setObjectName(QStringLiteral("foundId"));
     found->setTextInteractionFlags(Qt::TextSelectableByMouse);
     found->setMinimumHeight(64);

@@ -22,7 +22,7 @@ QFrame *divider()
 {
     auto *line = new QFrame;
     line->setFrameShape(QFrame::HLine);
-    line->setStyleSheet(QStringLiteral("color: %1;").arg(auth_palette::css(AuthColor::rule)));
+    line->setStyleSheet(QStringLiteral("QFrame { color: %1; }").arg(auth_palette::css(AuthColor::rule)));
     return line;
 }
 
@@ -52,7 +52,7 @@ LeavePage::LeavePage(QWidget *parent)
     greeting += QStringLiteral("<span style=\"%1;\"> 앱을<br></span>"
                                "<span style=\"%2;\">이용해 주신 회원님께 감사드립니다.</span>")
                     .arg(auth_palette::fontSizeCss(AuthText::title), auth_palette::fontSizeCss(AuthText::button));
-    auto *thanks = richText(greeting, 16);
+    auto *thanks = richText(greeting, AuthText::button);
     thanks->setObjectName(QStringLiteral("greeting"));
     col->addWidget(thanks);
 
@@ -60,11 +60,11 @@ LeavePage::LeavePage(QWidget *parent)
     for (const QString &notice : {QStringLiteral("- 회원 탈퇴시 탈퇴와 동시에 입력하신 개인정보는\n모두 즉시 삭제됩니다."),
                                   QStringLiteral("- 탈퇴후 기존 정보의 복구 또한 불가능하게 됩니다."),
                                   QStringLiteral("- dod, 다온, 하람 앱에서 모두 탈퇴합니다.")})
-        col->addWidget(text(notice, 14));
+        col->addWidget(text(notice, AuthText::body));
     col->addWidget(divider());
 
     auto *agreement = new QHBoxLayout;
-    agreement->addWidget(text(QStringLiteral("위의 내용을 확인하였습니다."), 15), 1);
+    agreement->addWidget(text(QStringLiteral("위의 내용을 확인하였습니다."), AuthText::field), 1);
     m_agree = new QCheckBox;
     m_agree->setObjectName(QStringLiteral("agreeCheck"));
     m_agree->setStyleSheet(choiceControlsSheet());

@@ -41,7 +41,7 @@ LoginPage::LoginPage(std::function<void()> callback, QWidget *parent)
     col->addWidget(richText(highlighted(QStringLiteral("회원가입"), auth_palette::fontSizeCss(AuthText::headline) + QStringLiteral(";font-weight:bold;"))
                                 + QStringLiteral("을 하시면<br>") + highlighted(QStringLiteral("VAV"))
                                 + QStringLiteral("의 dod, 다온, 하람 앱을<br>회원으로서 이용하실 수 있습니다."),
-                            15));
+                            AuthText::field));
     col->addSpacing(12);
 
     m_id = addField(col, {QStringLiteral("idField"), QStringLiteral("아이디"), QStringLiteral("아이디를 입력해 주세요"), 20});
@@ -64,7 +64,7 @@ LoginPage::LoginPage(std::function<void()> callback, QWidget *parent)
     col->addWidget(richText(QStringLiteral("회원가입과 비밀번호찾기는 ")
                                 + highlighted(QStringLiteral("모바일 앱"), QStringLiteral("font-weight:bold;"))
                                 + QStringLiteral("에서 가능합니다."),
-                            13));
+                            AuthText::label));
 
     setPresenter(m_state);
 }

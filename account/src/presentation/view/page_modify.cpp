@@ -43,9 +43,9 @@ QWidget *section(QVBoxLayout *form, QVBoxLayout **column)
 
 QLabel *hintUnder(QVBoxLayout *column, const QString &hint, const QString &objectName)
 {
-    QLabel *label = auth_widgets::text(hint, 12);
+    QLabel *label = auth_widgets::text(hint, AuthText::caption);
     label->setObjectName(objectName);
-    label->setStyleSheet(QStringLiteral("color: %1;").arg(auth_palette::css(AuthColor::textMuted)));
+    label->setStyleSheet(QStringLiteral("QLabel { color: %1; }").arg(auth_palette::css(AuthColor::textMuted)));
     column->addWidget(label);
     return label;
 }
@@ -179,7 +179,7 @@ ModifySubpage::ModifySubpage(StateModifyPage *state, bool allowPhoneRecert, QWid
     bindField(birthday, &state->birthdayController);
     m_genderRow = section(form, &col);
     m_genderRow->setObjectName(QStringLiteral("genderSection"));
-    col->addWidget(text(QStringLiteral("성별"), 13, true));
+    col->addWidget(text(QStringLiteral("성별"), AuthText::label, true));
     auto *genderBox = new QWidget;
     genderBox->setObjectName(QStringLiteral("genderBox"));
     genderBox->setStyleSheet(QStringLiteral("#genderBox { border: 1px solid %1; border-radius: 6px; background: %2; }")
@@ -230,7 +230,7 @@ ModifySubpage::ModifySubpage(StateModifyPage *state, bool allowPhoneRecert, QWid
 
     // 8. The region.
     section(form, &col);
-    col->addWidget(text(QStringLiteral("지역을 선택해주세요."), 13, true));
+    col->addWidget(text(QStringLiteral("지역을 선택해주세요."), AuthText::label, true));
     m_region = new QComboBox;
     m_region->setObjectName(QStringLiteral("regionDropdown"));
     m_region->setMinimumHeight(44);

@@ -20,9 +20,9 @@ ResetPassPage::ResetPassPage(QWidget *parent)
     QVBoxLayout *col = column();
     col->addWidget(text(QStringLiteral("새로운 비밀번호를 등록 후 사용해 주세요.\n비밀번호는 공백을 제외한 8~17자리로 \n영문, 숫자, "
                                        "특수문자 중 두가지 이상 혼합해야 합니다.\n"),
-                        15));
+                        AuthText::field));
     m_pwd = addField(col, {QStringLiteral("pwdField"), QStringLiteral("새 비밀번호"), QString(), StateResetPassPage::kMaxLength, false, true});
-    col->addWidget(text(QStringLiteral("8~17자리 영문, 숫자, 특수문자(일부)."), 12));
+    col->addWidget(text(QStringLiteral("8~17자리 영문, 숫자, 특수문자(일부)."), AuthText::caption));
     m_pwdError = errorText(col, QStringLiteral("pwdError"));
     m_confirm = addField(col, {QStringLiteral("pwdConfirmField"), QStringLiteral("비밀번호 확인"), QString(), StateResetPassPage::kMaxLength,
                                false, true});

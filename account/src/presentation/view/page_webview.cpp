@@ -74,7 +74,7 @@ WebviewSubpage::WebviewSubpage(StateWebviewPage *state, QWidget *view, QWidget *
     layout->setContentsMargins(0, 0, 0, 0);
     if (m_view)
         layout->addWidget(m_view);
-    m_done = auth_widgets::text(QStringLiteral("본인 인증이 완료되었습니다."), 18, true, Qt::AlignCenter);
+    m_done = auth_widgets::text(QStringLiteral("본인 인증이 완료되었습니다."), AuthText::title, true, Qt::AlignCenter);
     m_done->setObjectName(QStringLiteral("doneText"));
     layout->addWidget(m_done);
     refresh();

@@ -46,13 +46,13 @@ CertiEmailSubpage::CertiEmailSubpage(StateCertiEmail *state, QWidget *parent)
     auto *form = new QVBoxLayout(m_form);
     form->setContentsMargins(0, 0, 0, 0);
     form->setSpacing(10);
-    form->addWidget(auth_widgets::text(QStringLiteral("안전한 회원가입을 위해 이메일을 사용하여 인증을 진행하고 있습니다."), 15));
+    form->addWidget(auth_widgets::text(QStringLiteral("안전한 회원가입을 위해 이메일을 사용하여 인증을 진행하고 있습니다."), AuthText::field));
     form->addSpacing(8);
     m_email = auth_widgets::addField(form, {QStringLiteral("emailField"), QStringLiteral("이메일 주소"), QString(), 50});
     m_email->setInputMethodHints(Qt::ImhEmailCharactersOnly);
-    m_error = auth_widgets::text(QString(), 12);
+    m_error = auth_widgets::text(QString(), AuthText::caption);
     m_error->setObjectName(QStringLiteral("emailError"));
-    m_error->setStyleSheet(QStringLiteral("color: %1;").arg(auth_palette::css(AuthColor::failed)));
+    m_error->setStyleSheet(QStringLiteral("QLabel { color: %1; }").arg(auth_palette::css(AuthColor::failed)));
     m_error->hide();
     form->addWidget(m_error);
     auth_widgets::bindField(m_email, &state->emailController, [this](const QString &text) {
@@ -65,7 +65,7 @@ CertiEmailSubpage::CertiEmailSubpage(StateCertiEmail *state, QWidget *parent)
     auto *row = new QHBoxLayout;
     m_notice = auth_widgets::text(QStringLiteral("인증메일을 발송했습니다. 해당 이메일에서 '인증링크'를 누른 뒤, 현재 화면으로 돌아오셔서 하단 '인증 "
                                                  "확인' 버튼을 눌러주세요."),
-                                  12);
+                                  AuthText::caption);
     m_notice->setObjectName(QStringLiteral("sentNotice"));
     row->addWidget(m_notice, 1);
     row->addStretch(0);
@@ -82,7 +82,7 @@ CertiEmailSubpage::CertiEmailSubpage(StateCertiEmail *state, QWidget *parent)
     form->addWidget(m_confirm);
     layout->addWidget(m_form);
 
-    m_done = auth_widgets::text(QStringLiteral("이메일 인증이 완료되었습니다."), 18, true, Qt::AlignCenter);
+    m_done = auth_widgets::text(QStringLiteral("이메일 인증이 완료되었습니다."), AuthText::title, true, Qt::AlignCenter);
     m_done->setObjectName(QStringLiteral("doneText"));
     layout->addWidget(m_done);
     refresh();

@@ -26,7 +26,7 @@ constexpr int kBoardPid = 1006;
 // A member other than the signed-in one.
 constexpr int kOtherMember = 2003;
 
-inline QJsonObject textJson(int textID, int userNo, int textType = 0, int blocked = 0)
+inline QJsonObject textJson(qint64 textID, int userNo, int textType = 0, int blocked = 0)
 {
     return QJsonObject{
         {QStringLiteral("textID"), textID},

@@ -97,6 +97,28 @@ TEST_F(ToDJBoardTest, AsksForTheNextPageOnlyAtTheEndOfAFullList)
     }
 }
 
+// Texts numbered past 2^32 are listed and found by their ids; a text whose member number is
+// too large for its field is left out, with a log line, and the others stay.
+TEST_F(ToDJBoardTest, WideIdsAreListedAndANumberTooLargeDropsOnlyItsText)
+{
+    constexpr qint64 kWide = 6000000000;
+    pages = [](int page, int) {
+        QJsonObject odd = textJson(kWide + 2, kOtherMember);
+        odd.insert(QStringLiteral("userNo"), qint64(1) << 31);
+        return page == 1 ? QList<QJsonObject>{textJson(kWide + 3, kOtherMember), odd, textJson(kWide + 1, kOtherMember)} : QList<QJsonObject>{};
+    };
+    showBoard();
+    ASSERT_TRUE(hasRows(2));
+    EXPECT_EQ(controller().texts().at(0).textID, kWide + 3);
+    EXPECT_EQ(controller().texts().at(1).textID, kWide + 1);
+    EXPECT_EQ(log.count(QStringLiteral("list entry dropped")), 1);
+    const std::optional<DetailTextValues> values = controller().detailFor(kWide + 1);
+    ASSERT_TRUE(values.has_value());
+    EXPECT_EQ(values->id, kWide + 1);
+    ASSERT_TRUE(values->previous.has_value());
+    EXPECT_EQ(values->previous->id, kWide + 3);
+}
+
 TEST_F(ToDJBoardTest, AFilterSwitchStartsAgainAndDropsTheOlderAnswer)
 {
     pages = [](int page, int songs) { return songs ? texts(3, 900) : texts(page == 1 ? 10 : 5, page * 100); };
@@ -266,7 +288,7 @@ TEST_F(ToDJBoardTest, ShortcutsRunAmongTheTextsOneMayOpen)
     ASSERT_TRUE(hasRows(5));
     const auto around = [&](int id) {
         const std::optional<DetailTextValues> values = controller().detailFor(id);
-        const auto idOf = [](const std::optional<BoardShortcutInfo> &s) { return s ? s->id : 0; };
+        const auto idOf = [](const std::optional<BoardShortcutInfo> &s) { return s ? int(s->id) : 0; };
         return values ? std::pair{idOf(values->previous), idOf(values->next)} : std::pair{-1, -1};
     };
     EXPECT_EQ(around(1), (std::pair{0, 3}));

@@ -8,6 +8,8 @@
 #include "toolkit/fire_and_forget.h"
 #include "toolkit/others_text.h"
 
+#include <QJsonArray>
+#include <QJsonDocument>
 #include <QPushButton>
 
 #include <memory>
@@ -197,10 +199,15 @@ TEST_F(MyTextDialogTest, ModifyingTheText)
     EXPECT_EQ(sheet()->bodyField()->toPlainText(), QStringLiteral("고친 내용"));
     settle(2500);
 
-    // A body that cannot be read: the same, and the sheet takes the next tap.
+    // A body that cannot be read: the member's texts are read back, twice, and do not hold the
+    // rewrite; the same, and the sheet takes the next tap.
+    server.route(QStringLiteral("/50/08/GetInfo_MyText.asp"),
+                 FakeReply::json(QJsonDocument(QJsonObject{{QStringLiteral("My_Text"), QJsonArray{textWithReplies().toJson()}}}).toJson()));
     server.route(kWriteText, FakeReply::json(R"({"result": 5})"));
     tap(sheet()->saveButton());
     ASSERT_TRUE(tapDialogButton(QStringLiteral("확인")));
+    ASSERT_TRUE(waitFor([this] { return server.requestsTo(QStringLiteral("/50/08/GetInfo_MyText.asp")).size() == 1; }));
+    lookAgain();
     ASSERT_TRUE(waitForDialog(MyTextReplyDialog::kWriteFailed + QStringLiteral("\n사유: ")));
     EXPECT_TRUE(sheet()->isEditing());
     settle(2500);
@@ -231,11 +238,25 @@ TEST_F(MyTextDialogTest, ModifyingTheText)
     ASSERT_TRUE(tapDialogButton(QStringLiteral("확인")));
     idle();
     EXPECT_EQ(param(server.requestsTo(kWriteText).last(), QStringLiteral("title")), QStringLiteral("고친 제목"));
+
+    // Typed on while the rewrite goes: what was saved is the text, and the edit stays open with
+    // what was typed.
+    server.route(kWriteText, result("SUC").delayed(300));
+    tap(sheet()->modifyButton());
+    sheet()->bodyField()->setPlainText(QStringLiteral("세 번째"));
+    tap(sheet()->saveButton());
+    ASSERT_TRUE(tapDialogButton(QStringLiteral("확인")));
+    ASSERT_TRUE(sheet()->isBusy());
+    sheet()->bodyField()->moveCursor(QTextCursor::End);
+    QTest::keyClicks(sheet()->bodyField(), QStringLiteral(" more"));
+    idle();
+    EXPECT_TRUE(sheet()->isEditing());
+    EXPECT_EQ(sheet()->bodyField()->toPlainText(), QStringLiteral("세 번째 more"));
     tap(sheet()->closeButton());
     ASSERT_TRUE(waitFor([this] { return closed; }));
     ASSERT_TRUE(outcome.edited.has_value());
     EXPECT_EQ(outcome.edited->title, QStringLiteral("고친 제목"));
-    EXPECT_EQ(outcome.edited->content, QStringLiteral("두 번째"));
+    EXPECT_EQ(outcome.edited->content, QStringLiteral("세 번째"));
     EXPECT_FALSE(outcome.deleted);
 }
 
@@ -340,12 +361,17 @@ TEST_F(MyTextDialogTest, WritingAReply)
         if (c.reply)
             server.route(kWriteReply, *c.reply);
         sendReply(c.text);
+        // Without an answer the replies are read back, twice (they do not hold it); nothing is
+        // reloaded.
+        const bool readBack = c.reply && c.reply->kind == FakeReply::Kind::CloseWithoutAnswer;
+        if (readBack) {
+            ASSERT_TRUE(waitFor([this] { return server.requestsTo(kReplies).size() == 1; }));
+            lookAgain();
+        }
         ASSERT_TRUE(waitForDialog(c.message));
         EXPECT_EQ(!server.requestsTo(kWriteReply).isEmpty(), c.reply.has_value());
         EXPECT_EQ(sheet()->replyField()->text(), c.text);
-        // Without an answer the replies are read back (they do not hold it); nothing is reloaded.
-        const bool readBack = c.reply && c.reply->kind == FakeReply::Kind::CloseWithoutAnswer;
-        EXPECT_EQ(server.requestsTo(kReplies).size(), readBack ? 1 : 0);
+        EXPECT_EQ(server.requestsTo(kReplies).size(), readBack ? 2 : 0);
         settle(2500);
     }
 
@@ -353,8 +379,12 @@ TEST_F(MyTextDialogTest, WritingAReply)
     server.route(kWriteReply, result("SUC").delayed(300));
     sendReply(QStringLiteral("한 번만"));
     QTest::mouseClick(sheet()->sendButton(), Qt::LeftButton);
+    // What is typed while it goes stays: only what was sent leaves the field.
+    sheet()->replyField()->end(false);
+    QTest::keyClicks(sheet()->replyField(), QStringLiteral(" and"));
     idle();
     EXPECT_EQ(server.requestsTo(kWriteReply).size(), 1);
+    EXPECT_EQ(sheet()->replyField()->text(), QStringLiteral("and"));
 }
 
 // The first load of the replies answering after the one a new reply started changes nothing.

@@ -116,7 +116,7 @@ TEST_F(MyListTest, ATwoLineNameOfASubscribedProgrammeShowsItsSecondLineWhole)
     subscription.pid = 2101;
     subscription.progName = QStringLiteral("아주 긴 이름을 가진 주말 아침 음악 프로그램 두 줄");
     myData.addSubscribedPrograms(subscription);
-    auto *list = show<RouteMySubProgram>([this] { return new RouteMySubProgram(context, myData.subscribedPrograms()); });
+    auto *list = show<RouteMySubProgram>([this] { return new RouteMySubProgram(context, myData.subscribedPrograms().items()); });
     ASSERT_TRUE(waitFor([&] { return list->rows().size() == 1; }));
     settle();
     auto *name = list->rows().first()->findChild<QLabel *>(QStringLiteral("programName"));
@@ -136,7 +136,7 @@ TEST_F(MyListTest, SubscribedProgrammesOutliveTheirRowsUnsubscribing)
         subscription.progName = QStringLiteral("프로그램 %1").arg(pid);
         myData.addSubscribedPrograms(subscription);
     }
-    auto *list = show<RouteMySubProgram>([this] { return new RouteMySubProgram(context, myData.subscribedPrograms()); });
+    auto *list = show<RouteMySubProgram>([this] { return new RouteMySubProgram(context, myData.subscribedPrograms().items()); });
     ASSERT_TRUE(waitFor([&] { return list->rows().size() == 2; }));
     server.route(kSubscribeProgram, FakeReply::json(R"({"result":"SUC"})"));
     for (QWidget *row : list->rows()) {
@@ -145,7 +145,7 @@ TEST_F(MyListTest, SubscribedProgrammesOutliveTheirRowsUnsubscribing)
         QTest::mouseClick(tile->subscribeButton(), Qt::LeftButton);
         ASSERT_TRUE(waitFor([&] { return !tile->subscribeButton()->state(); }));
     }
-    EXPECT_TRUE(myData.subscribedPrograms().isEmpty());
+    EXPECT_TRUE(myData.subscribedPrograms().items().isEmpty());
     list->hide();
     list->show();
     settle();

@@ -205,7 +205,7 @@ TEST_F(EpisodeListTest, SubscribingAsksASignedOutListenerToLogInAndFlipsOnlyOnSu
     server.route(kSubscribe, FakeReply::json(R"({"result":"SUC"})"));
     QTest::mouseClick(list->subscribeButton(), Qt::LeftButton);
     ASSERT_TRUE(waitFor([this] { return list->subscribeButton()->text() == QStringLiteral("구독중"); }));
-    EXPECT_EQ(myData.subscribedPodcasts().first().progID, 14003);
+    EXPECT_EQ(myData.subscribedPodcasts().items().first().progID, 14003);
 }
 
 } // namespace

@@ -103,7 +103,7 @@ TEST_F(PodcastListTest, MyListsShowWhatTheyAreGivenAndOutliveUnsubscribing)
 
     myData.addSubscribedPodcasts(program(14002));
     myData.addSubscribedPodcasts(program(14001));
-    auto *subscribed = show<RouteMySubPodcast>([this] { return new RouteMySubPodcast(context, myData.subscribedPodcasts()); });
+    auto *subscribed = show<RouteMySubPodcast>([this] { return new RouteMySubPodcast(context, myData.subscribedPodcasts().items()); });
     ASSERT_TRUE(waitFor([&] { return subscribed->rows().size() == 2; }));
     server.route(kSubscribe, FakeReply::json(R"({"result":"SUC"})"));
     for (QWidget *row : subscribed->rows()) {
@@ -112,7 +112,7 @@ TEST_F(PodcastListTest, MyListsShowWhatTheyAreGivenAndOutliveUnsubscribing)
         QTest::mouseClick(tile->subscribeButton(), Qt::LeftButton);
         ASSERT_TRUE(waitFor([&] { return !tile->subscribeButton()->state(); }));
     }
-    EXPECT_TRUE(waitFor([&] { return myData.subscribedPodcasts().isEmpty(); }));
+    EXPECT_TRUE(waitFor([&] { return myData.subscribedPodcasts().items().isEmpty(); }));
     EXPECT_EQ(subscribed->rows().size(), 2);
 }
 

@@ -204,8 +204,8 @@ TEST_F(PodcastTileTest, AProgrammeRowSubscribesOnlyASignedInListener)
     const fakes::RecordedRequest sent = server.requestsTo(kSubscribe).last();
     EXPECT_EQ(param(sent, QStringLiteral("category")), QStringLiteral("2"));
     EXPECT_EQ(param(sent, QStringLiteral("subscribe")), QStringLiteral("1"));
-    ASSERT_FALSE(myData.subscribedPodcasts().isEmpty());
-    EXPECT_EQ(myData.subscribedPodcasts().first().progID, 14003);
+    ASSERT_FALSE(myData.subscribedPodcasts().items().isEmpty());
+    EXPECT_EQ(myData.subscribedPodcasts().items().first().progID, 14003);
 }
 
 TEST_F(PodcastTileTest, AListenedRowShowsHowFarItWasHeard)

@@ -7,6 +7,7 @@
 #include "app/widgets/replies/tile_podcast_reply.h"
 #include "app/widgets/replies/tile_reply.h"
 #include "tests/app/widgets/replies/reply_fixture.h"
+#include "tests/support/late_post.h"
 #include "tests/support/long_paste.h"
 #include "toolkit/others_text.h"
 
@@ -462,9 +463,14 @@ TEST_F(ReplyListTest, BlankRepliesAndDoublePressesSendNothingMore)
 
 namespace {
 
-// A reply the server writes at once but answers only after 8 s, past the 5 s wait, in every
-// kind of list: the replies are read back. There, the field is emptied and the reply shown
-// once; not there, the text stays and no row is added. One write reaches the server.
+// A reply whose answer comes after 8 s, past the 5 s wait, in every kind of list: the replies
+// are read back, and once more a little later when it is not there yet. A reply of the member
+// saying it, newer than those shown, is the reply, made at once or after the wait: it is shown
+// once, and only what was sent leaves the field (what was typed meanwhile stays). The member's
+// identical reply shown before is not it: the text stays and no row is added. Replies that
+// cannot be read back leave it unknown: the listener is told so, the text stays, and the next
+// press reads them back before it writes. One write reaches the server, though send is pressed
+// again meanwhile.
 TEST_F(ReplyListTest, AReplyWhoseAnswerIsLateIsReadBack)
 {
     struct Case
@@ -480,22 +486,25 @@ TEST_F(ReplyListTest, AReplyWhoseAnswerIsLateIsReadBack)
          QStringLiteral("Podcast_Prog_Reply")},
         {Kind::podcastItem, kPodcastItemReplies, QStringLiteral("/50/03/Write_Podcast_Item_Reply.asp"), QStringLiteral("Podcast_Item_Reply")},
     };
+    using Commit = testing_support::LateCommit;
     const QString body = QStringLiteral("늦은 답의 댓글");
     for (const Case &c : kinds) {
-        for (const bool written : {true, false}) {
-            SCOPED_TRACE(c.write.toStdString() + (written ? " there" : " not there"));
+        for (const auto &[commit, name] : testing_support::kLateCommits) {
+            SCOPED_TRACE(c.write.toStdString() + " " + name);
             server.clearRequests();
             // An earlier reply of the same text is not taken for the new one.
             QJsonObject earlier = replyJson(1, kMe);
             earlier.insert(QStringLiteral("content"), body);
+            QJsonObject made = replyJson(3, kMe);
+            made.insert(QStringLiteral("content"), body);
             auto held = std::make_shared<QList<QJsonObject>>(QList<QJsonObject>{earlier, replyJson(2, 2002)});
-            server.route(c.list, [held, key = c.key](const fakes::RecordedRequest &) { return FakeReply::json(listBody(key, *held)); });
-            server.route(c.write, [held, body, written](const fakes::RecordedRequest &) {
-                if (written) {
-                    QJsonObject made = replyJson(3, kMe);
-                    made.insert(QStringLiteral("content"), body);
+            auto readable = std::make_shared<bool>(true);
+            server.route(c.list, [held, readable, key = c.key](const fakes::RecordedRequest &) {
+                return *readable ? FakeReply::json(listBody(key, *held)) : FakeReply::closeWithoutAnswer();
+            });
+            server.route(c.write, [held, made, atOnce = commit == Commit::atOnce || commit == Commit::unreadable](const fakes::RecordedRequest &) {
+                if (atOnce)
                     held->prepend(made);
-                }
                 return FakeReply::json(resultBody(QStringLiteral("SUC"))).delayed(8000);
             });
             const bool isPodcast = ReplyService::isPodcast(c.kind);
@@ -510,13 +519,40 @@ TEST_F(ReplyListTest, AReplyWhoseAnswerIsLateIsReadBack)
             pressSend(view);
             ASSERT_TRUE(waitFor([&] { return server.requestsTo(c.write).size() == 1; }));
             pressSend(view);
+            QString left;
+            if (commit == Commit::atOnce) {
+                QPlainTextEdit *field = view->input()->field();
+                field->setFocus();
+                field->moveCursor(QTextCursor::End);
+                QTest::keyClicks(field, QStringLiteral(" more"));
+                left = QStringLiteral("more");
+            }
+            *readable = commit != Commit::unreadable;
+            const qsizetype reads = server.requestsTo(c.list).size();
             settle(5000);
+            // A reply found reloads the list at once: more reads may have come by then.
+            ASSERT_TRUE(waitFor([&] { return server.requestsTo(c.list).size() >= reads + 1; }));
+            if (commit == Commit::afterTheWait)
+                held->prepend(made);
+            if (commit == Commit::afterTheWait || commit == Commit::never) {
+                lookAgain();
+                ASSERT_TRUE(waitFor([&] { return server.requestsTo(c.list).size() >= reads + 2; }));
+            }
+            if (commit == Commit::unreadable) {
+                ASSERT_TRUE(waitForDialog(QString::fromUtf8(kUnsurePostText)));
+                EXPECT_TRUE(tapDialogButton(QStringLiteral("확인")));
+                EXPECT_EQ(view->input()->field()->toPlainText(), body);
+                EXPECT_EQ(rows(view).size(), 2);
+                // The next press finds it there: shown, not written again.
+                *readable = true;
+                pressSend(view);
+            }
             ASSERT_TRUE(waitFor([&] { return !view->controller().isBusy(); }));
             settle();
             ASSERT_TRUE(waitFor([&] { return !view->controller().isLoading(); }));
             EXPECT_EQ(server.requestsTo(c.write).size(), 1);
-            if (written) {
-                EXPECT_TRUE(view->input()->field()->toPlainText().isEmpty());
+            if (commit != Commit::never) {
+                EXPECT_EQ(view->input()->field()->toPlainText(), left);
                 ASSERT_TRUE(waitFor([&] { return rowOf(view, 3) != nullptr; }));
                 EXPECT_EQ(rows(view).size(), 3);
             } else {

@@ -9,6 +9,7 @@
 #include "app/widgets/writing/to_dj_write.h"
 #include "app/widgets/writing/to_dj_write_p.h"
 #include "tests/app/widgets/replies/reply_fixture.h"
+#include "tests/support/late_post.h"
 #include "tests/support/long_paste.h"
 #include "toolkit/fire_and_forget.h"
 
@@ -156,10 +157,18 @@ TEST_F(WritingTest, SubmitChecksSendsAndKeepsTheTextOnARefusal)
     EXPECT_TRUE(server.requestsTo(kWriteItem).isEmpty());
 
     secret->bodyField()->setPlainText(QStringLiteral("사연입니다 "));
+    // A failed call reads the member's texts back, twice, which do not hold it.
+    server.route(QStringLiteral("/50/08/GetInfo_MyText.asp"), FakeReply::json(R"({"My_Text": []})"));
     for (const auto &[reply, reason] : {std::pair{FakeReply::json(resultBody(QStringLiteral("ERR"))), QStringLiteral("\n사유: ERR")},
                                         std::pair{FakeReply::text("down", 500), QString()}}) {
         server.route(kWriteItem, reply);
+        const qsizetype reads = server.requestsTo(QStringLiteral("/50/08/GetInfo_MyText.asp")).size();
         QTest::mouseClick(secret->sendButton(), Qt::LeftButton);
+        if (reason.isEmpty()) {
+            // Read before the write and after it.
+            ASSERT_TRUE(waitFor([&] { return server.requestsTo(QStringLiteral("/50/08/GetInfo_MyText.asp")).size() == reads + 2; }));
+            lookAgain();
+        }
         ASSERT_TRUE(waitForDialog(QStringLiteral("작성에 실패하였습니다. 잠시 후 다시 시도해 주십시오.") + reason));
         settle(2500);
         EXPECT_EQ(secret->bodyField()->toPlainText(), QStringLiteral("사연입니다 "));
@@ -317,7 +326,8 @@ TEST_F(SongRequestTest, SuggestionsFollowTheLastKeyAndDropStaleAnswers)
 }
 
 // Choosing a suggestion searches its title; "곡선택" shows only with a candidate; the choice
-// sends the song-search report and the request goes with the song's parameters.
+// sends the song-search report and the request goes with the song's parameters; the story typed
+// on while it goes stays, and so does the sheet.
 TEST_F(SongRequestTest, SearchChooseAndSend)
 {
     server.route(kSuggest, FakeReply::json(songsJson({song(QStringLiteral("7"), QStringLiteral("밤편지"), QStringLiteral("아이유"))})));
@@ -361,9 +371,17 @@ TEST_F(SongRequestTest, SearchChooseAndSend)
     EXPECT_TRUE(panel->controller().selection().has_value());
     EXPECT_EQ(panel->storyField()->toPlainText(), QStringLiteral("들려주세요"));
 
+    // What is typed while the request goes stays, and so does the sheet.
+    server.route(kWriteItem, FakeReply::json(resultBody(QStringLiteral("SUC"))).delayed(1000));
     toolkit::fireAndForget(panel->controller().submit(panel), QStringLiteral("test"));
+    ASSERT_TRUE(waitFor([this] { return !server.requestsTo(kWriteItem).isEmpty(); }));
+    panel->storyField()->moveCursor(QTextCursor::End);
+    typeText(panel->storyField(), QStringLiteral(" 꼭이요"));
     ASSERT_TRUE(waitForDialog(QStringLiteral("신청이 완료되었습니다.")));
     settle(2500);
+    EXPECT_EQ(panel->storyField()->toPlainText(), QStringLiteral("꼭이요"));
+    EXPECT_FALSE(sheetResult->has_value());
+    QTest::mouseClick(sheet()->closeButton(), Qt::LeftButton);
     ASSERT_TRUE(waitFor([this] { return sheetResult->has_value(); }));
     const std::pair<const char *, QString> expected[] = {
         {"textType", "1"},
@@ -478,27 +496,43 @@ TEST(SongHighlight, EscapesPiecesAndBoldsEveryMatch)
 
 namespace {
 
-// A text the server writes at once but answers only after 8 s, past the 5 s wait: the member's
-// texts are read back. There (the newest), the sheet says it is done and closes, once; not
-// there, the failure is told without a reason the server never gave, and the text stays. One
-// write reaches the server, though send is pressed again meanwhile.
+// The member's text as the server lists it.
+QJsonObject ownText(int textID, int programme, const QString &title, const QString &body)
+{
+    return QJsonObject{{QStringLiteral("textID"), textID}, {QStringLiteral("textType"), 0}, {QStringLiteral("station"), 2}, {QStringLiteral("ch"), 1}, {QStringLiteral("progID"), programme}, {QStringLiteral("title"), title}, {QStringLiteral("content"), body}};
+}
+
+// A text whose answer comes late (after 8 s, past the 5 s wait) or never (the connection closes
+// unanswered): the member's texts, read before it was sent, are read back, and once more a
+// little later when it is not there yet. The same text sent before to this programme and to
+// another is not taken for it. Made at once or after the wait, the sheet says so and closes,
+// once; typed on meanwhile, it stays open with what was typed. Not made, the failure is told
+// without a reason the server never gave, and the text stays. Texts that cannot be read back
+// leave it unknown: the listener is told so, and the next press reads them back before it
+// sends. One write reaches the server, though send is pressed again meanwhile (the network
+// layer itself sends a request once more whose connection closed unanswered).
 TEST_F(WritingTest, ATextWhoseAnswerIsLateIsReadBack)
 {
     const QString kMyTexts = QStringLiteral("/50/08/GetInfo_MyText.asp");
-    const QString title = QStringLiteral("늦은 답");
-    const QString body = QStringLiteral("사연입니다");
-    for (const bool written : {true, false}) {
-        SCOPED_TRACE(written ? "there" : "not there");
+    using Commit = testing_support::LateCommit;
+    const QString title = QStringLiteral("사연");
+    const QString body = QStringLiteral("안녕하세요");
+    for (const auto &[commit, name] : testing_support::kLateCommits) {
+        SCOPED_TRACE(name);
         server.clearRequests();
-        // The member's earlier text, another one.
-        auto held = std::make_shared<QJsonArray>(QJsonArray{QJsonObject{
-            {QStringLiteral("textID"), 70}, {QStringLiteral("title"), QStringLiteral("지난 사연")}, {QStringLiteral("content"), body}}});
-        server.route(kWriteItem, [held, title, body, written](const fakes::RecordedRequest &) {
-            if (written)
-                held->prepend(QJsonObject{{QStringLiteral("textID"), 71}, {QStringLiteral("title"), title}, {QStringLiteral("content"), body}});
+        auto held = std::make_shared<QJsonArray>(QJsonArray{ownText(70, 3004, title, body), ownText(60, 2101, title, body)});
+        auto readable = std::make_shared<bool>(true);
+        const QJsonObject made = ownText(71, 2101, title, body);
+        server.route(kWriteItem, [held, made, c = commit](const fakes::RecordedRequest &) {
+            if (c == Commit::never)
+                return FakeReply::closeWithoutAnswer();
+            if (c == Commit::atOnce || c == Commit::unreadable)
+                held->prepend(made);
             return FakeReply::json(resultBody(QStringLiteral("SUC"))).delayed(8000);
         });
-        server.route(kMyTexts, [held](const fakes::RecordedRequest &) {
+        server.route(kMyTexts, [held, readable](const fakes::RecordedRequest &) {
+            if (!*readable)
+                return FakeReply::closeWithoutAnswer();
             return FakeReply::json(QJsonDocument(QJsonObject{{QStringLiteral("My_Text"), *held}}).toJson(QJsonDocument::Compact));
         });
         openSheet(board());
@@ -506,17 +540,34 @@ TEST_F(WritingTest, ATextWhoseAnswerIsLateIsReadBack)
         text->titleField()->setText(title);
         text->bodyField()->setPlainText(body);
         QTest::mouseClick(text->sendButton(), Qt::LeftButton);
-        ASSERT_TRUE(waitFor([this] { return server.requestsTo(kWriteItem).size() == 1; }));
+        ASSERT_TRUE(waitFor([this] { return !server.requestsTo(kWriteItem).isEmpty(); }));
         QTest::mouseClick(text->sendButton(), Qt::LeftButton);
-        settle(5000);
-        ASSERT_TRUE(waitFor([&] { return !server.requestsTo(kMyTexts).isEmpty(); }));
-        if (written) {
-            ASSERT_TRUE(waitForDialog(QStringLiteral("작성이 완료되었습니다.")));
-            settle(2500);
-            ASSERT_TRUE(waitFor([this] { return sheetResult->has_value(); }));
-            ASSERT_TRUE(sheetResult->value().has_value());
-            EXPECT_EQ(sheetResult->value()->body, body);
-        } else {
+        if (commit == Commit::atOnce) {
+            text->bodyField()->setFocus();
+            text->bodyField()->moveCursor(QTextCursor::End);
+            QTest::keyClicks(text->bodyField(), QStringLiteral(" PS"));
+        }
+        *readable = commit != Commit::unreadable;
+        if (commit != Commit::never)
+            settle(5000);
+        // Read once before the write, and once after its answer's wait (a read whose connection
+        // closed unanswered the network layer sends once more).
+        ASSERT_TRUE(waitFor([&] { return server.requestsTo(kMyTexts).size() >= 2; }));
+        if (commit == Commit::afterTheWait)
+            held->prepend(made);
+        if (commit == Commit::afterTheWait || commit == Commit::never) {
+            lookAgain();
+            ASSERT_TRUE(waitFor([&] { return server.requestsTo(kMyTexts).size() == 3; }));
+        }
+        if (commit == Commit::unreadable) {
+            ASSERT_TRUE(waitForDialog(QString::fromUtf8(kUnsurePostText)));
+            ASSERT_TRUE(tapDialogButton(QStringLiteral("확인")));
+            EXPECT_EQ(text->bodyField()->toPlainText(), body);
+            // The next press finds it there: done, and not sent again.
+            *readable = true;
+            QTest::mouseClick(text->sendButton(), Qt::LeftButton);
+        }
+        if (commit == Commit::never) {
             ASSERT_TRUE(waitForDialog(QStringLiteral("작성에 실패하였습니다. 잠시 후 다시 시도해 주십시오.")));
             EXPECT_FALSE(dialogText().contains(QStringLiteral("사유")));
             settle(2500);
@@ -524,8 +575,23 @@ TEST_F(WritingTest, ATextWhoseAnswerIsLateIsReadBack)
             EXPECT_FALSE(sheetResult->has_value());
             QTest::mouseClick(sheet()->closeButton(), Qt::LeftButton);
             ASSERT_TRUE(waitFor([this] { return sheetResult->has_value(); }));
+            EXPECT_FALSE(sheetResult->value().has_value());
+        } else {
+            ASSERT_TRUE(waitForDialog(QStringLiteral("작성이 완료되었습니다.")));
+            settle(2500);
+            if (commit == Commit::atOnce) {
+                // What was typed meanwhile stays, and so does the sheet.
+                EXPECT_TRUE(text->titleField()->text().isEmpty());
+                EXPECT_EQ(text->bodyField()->toPlainText(), QStringLiteral("PS"));
+                EXPECT_FALSE(sheetResult->has_value());
+                QTest::mouseClick(sheet()->closeButton(), Qt::LeftButton);
+            }
+            ASSERT_TRUE(waitFor([this] { return sheetResult->has_value(); }));
+            ASSERT_TRUE(sheetResult->value().has_value());
+            EXPECT_EQ(sheetResult->value()->body, body);
         }
-        EXPECT_EQ(server.requestsTo(kWriteItem).size(), 1);
+        EXPECT_GE(server.requestsTo(kWriteItem).size(), 1);
+        EXPECT_LE(server.requestsTo(kWriteItem).size(), commit == Commit::never ? 2 : 1);
         settle();
     }
 }

@@ -2,6 +2,7 @@
 #include "app/managers/manager_auth.h"
 #include "app/widgets/banner_strip.h"
 #include "app/widgets/controls/rozizi_image_view.h"
+#include "app/widgets/dialogs/screen_dialogs.h"
 #include "testkit/fake_http_server.h"
 #include "testkit/fake_time.h"
 #include "tests/support/fake_url_launcher.h"
@@ -85,7 +86,7 @@ protected:
             auto waiting = pending.future();
             co_return co_await std::move(waiting);
         };
-        auto rotator = std::make_unique<BannerRotator>(adverType, nullptr, sources);
+        auto rotator = std::make_unique<BannerRotator>(adverType, dialogs, nullptr, sources);
         rotator->start();
         return rotator;
     }
@@ -117,6 +118,7 @@ protected:
     fakes::FakeHttpServer server;
     std::optional<testing_support::ScopedConfig> config;
     fakes::FakeUrlLauncher browser;
+    ScreenDialogs dialogs;
     toolkit::Completer<QList<ModelSubBanner>> pending;
     int shuffles = 0;
 };
@@ -145,7 +147,7 @@ TEST_F(BannerRotatorTest, RotatesEveryTenSecondsAndReportsEachBannerShown)
         server.route(kList, fakes::FakeReply::json(bannerListBody(banners(c.count))));
         BannerRotator::Sources sources;
         sources.shuffle = reverse;
-        BannerRotator rotator(8, nullptr, sources);
+        BannerRotator rotator(8, dialogs, nullptr, sources);
         rotator.start();
         ASSERT_TRUE(testing_support::waitUntil([&] { return !server.requestsTo(kList).isEmpty(); }));
         testing_support::waitUntil([&] { return rotator.banners().size() == c.count; }, 2000);
@@ -212,11 +214,11 @@ TEST_F(BannerRotatorTest, TwoHostsKeepTheirOwnListsAndTimers)
     });
     BannerRotator::Sources fixed;
     fixed.shuffle = [](QList<ModelSubBanner> &) {};
-    BannerRotator my(11, nullptr, fixed);
+    BannerRotator my(11, dialogs, nullptr, fixed);
     my.start();
     ASSERT_TRUE(testing_support::waitUntil([&] { return my.banners().size() == 2; }));
     time.advance(5000);
-    BannerRotator tab(8, nullptr, fixed);
+    BannerRotator tab(8, dialogs, nullptr, fixed);
     tab.start();
     ASSERT_TRUE(testing_support::waitUntil([&] { return tab.banners().size() == 3; }));
     time.advance(5000);
@@ -249,7 +251,7 @@ TEST_F(BannerRotatorTest, OnlyWebLinksAreReportedAndOpened)
         pending = {};
         auto rotator = heldRotator();
         deliver({banner(id, c.link)});
-        rotator->tap();
+        rotator->tap(nullptr);
         EXPECT_EQ(browser.launched, c.opened ? QList<QUrl>{QUrl(c.link)} : QList<QUrl>{});
         EXPECT_EQ(reported(BannerRotator::kClickAction, c.opened ? 1 : 0), c.opened ? QList<int>{id} : QList<int>{});
         ++id;

@@ -3,17 +3,21 @@
 #include "app/routes/route_event_detail.h"
 #include "app/services/write_read_back.h"
 #include "app/widgets/controls/control_floating_bottom_panel_padding.h"
+#include "app/widgets/controls/focus_ring.h"
 #include "app/widgets/kit/async_content.h"
 #include "app/widgets/kit/fast_scroll_area.h"
 #include "app/widgets/tiles/tile_event.h"
+#include "tests/app/widgets/focus_marks.h"
 #include "tests/app/widgets/replies/reply_fixture.h"
 #include "tests/support/fake_url_launcher.h"
+#include "tests/support/late_post.h"
 #include "tests/support/long_paste.h"
 #include "toolkit/fire_and_forget.h"
 #include "toolkit/others_text.h"
 #include "toolkit/page_route.h"
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QPlainTextEdit>
@@ -181,7 +185,7 @@ TEST_F(EventDetailTest, WritingAReply)
     const Case cases[] = {
         {"blank", QStringLiteral("   "), {}, QStringLiteral("댓글을 입력해주세요")},
         {"refused", QStringLiteral("두 번째"), FakeReply::json(resultBody(QStringLiteral("ERR"))), RouteEventDetail::kWriteFailed},
-        // Read back from the first page, which does not hold it.
+        // Read back from the first page, twice, which does not hold it.
         {"no answer", QStringLiteral("세 번째"), FakeReply::closeWithoutAnswer(), RouteEventDetail::kWriteFailed},
     };
     for (const Case &c : cases) {
@@ -190,6 +194,11 @@ TEST_F(EventDetailTest, WritingAReply)
         if (c.reply)
             server.route(kWriteEventReply, *c.reply);
         send(c.text);
+        const bool readBack = c.reply && c.reply->kind == FakeReply::Kind::CloseWithoutAnswer;
+        if (readBack) {
+            ASSERT_TRUE(waitFor([this] { return server.requestsTo(kEventReplyList).size() == 1; }));
+            lookAgain();
+        }
         ASSERT_TRUE(waitForDialog(c.message));
         EXPECT_EQ(!server.requestsTo(kWriteEventReply).isEmpty(), c.reply.has_value());
         EXPECT_EQ(detail->input()->toPlainText(), c.text);
@@ -197,7 +206,7 @@ TEST_F(EventDetailTest, WritingAReply)
             ASSERT_TRUE(tapDialogButton(QStringLiteral("확인")));
         }
         idle();
-        EXPECT_EQ(pagesAsked(), c.reply && c.reply->kind == FakeReply::Kind::CloseWithoutAnswer ? QList<int>{1} : QList<int>{});
+        EXPECT_EQ(pagesAsked(), readBack ? (QList<int>{1, 1}) : QList<int>{});
     }
 
     server.clearRequests();
@@ -208,22 +217,31 @@ TEST_F(EventDetailTest, WritingAReply)
     EXPECT_EQ(server.requestsTo(kWriteEventReply).size(), 1);
 }
 
-// A reply the server writes at once but answers only after 8 s, past the 5 s wait: the first
-// page is read back. There, the field empties and the page shows the reply once; not there, the
-// failure is told and the text stays. One write reaches the server, though send is pressed again.
+// A reply whose answer comes after 8 s, past the 5 s wait: the first page is read back, and
+// once more a little later when the reply is not there yet. A reply of the member saying it,
+// newer than those shown, is the reply, made at once or after the wait: shown, and only what
+// was sent leaves the field (what was typed meanwhile stays). The member's identical reply of
+// before is not it: the failure is told and the text stays. A page that cannot be read back
+// leaves it unknown: the listener is told so, and the next press reads it back before it
+// writes. One write reaches the server, though send is pressed again meanwhile.
 TEST_F(EventDetailTest, AReplyWhoseAnswerIsLateIsReadBack)
 {
+    using Commit = testing_support::LateCommit;
     const QString text = QStringLiteral("늦은 답의 응모");
-    for (const bool written : {true, false}) {
-        SCOPED_TRACE(written ? "there" : "not there");
-        auto held = std::make_shared<QList<QJsonObject>>(QList<QJsonObject>{replyJson(2, 2002), replyJson(1, 2001)});
-        server.route(kEventReplyList, [held](const fakes::RecordedRequest &) { return FakeReply::json(listBody(QStringLiteral("Event_Reply"), *held)); });
-        server.route(kWriteEventReply, [held, text, written](const fakes::RecordedRequest &) {
-            if (written) {
-                QJsonObject made = replyJson(3, kMe);
-                made.insert(QStringLiteral("content"), text);
+    for (const auto &[commit, name] : testing_support::kLateCommits) {
+        SCOPED_TRACE(name);
+        QJsonObject earlier = replyJson(1, kMe);
+        earlier.insert(QStringLiteral("content"), text);
+        QJsonObject made = replyJson(3, kMe);
+        made.insert(QStringLiteral("content"), text);
+        auto held = std::make_shared<QList<QJsonObject>>(QList<QJsonObject>{replyJson(2, 2002), earlier});
+        auto readable = std::make_shared<bool>(true);
+        server.route(kEventReplyList, [held, readable](const fakes::RecordedRequest &) {
+            return *readable ? FakeReply::json(listBody(QStringLiteral("Event_Reply"), *held)) : FakeReply::closeWithoutAnswer();
+        });
+        server.route(kWriteEventReply, [held, made, atOnce = commit == Commit::atOnce || commit == Commit::unreadable](const fakes::RecordedRequest &) {
+            if (atOnce)
                 held->prepend(made);
-            }
             return FakeReply::json(resultBody(QStringLiteral("SUC"))).delayed(8000);
         });
         showPage();
@@ -231,10 +249,33 @@ TEST_F(EventDetailTest, AReplyWhoseAnswerIsLateIsReadBack)
         send(text);
         ASSERT_TRUE(waitFor([this] { return server.requestsTo(kWriteEventReply).size() == 1; }));
         QTest::mouseClick(detail->sendButton(), Qt::LeftButton);
+        QString left;
+        if (commit == Commit::atOnce) {
+            detail->input()->setFocus();
+            detail->input()->moveCursor(QTextCursor::End);
+            QTest::keyClicks(detail->input(), QStringLiteral(" one more"));
+            left = QStringLiteral("one more");
+        }
+        *readable = commit != Commit::unreadable;
         settle(5000);
-        if (written) {
+        // A reply found reloads the replies at once: more reads may have come by then.
+        ASSERT_TRUE(waitFor([this] { return server.requestsTo(kEventReplyList).size() >= 1; }));
+        if (commit == Commit::afterTheWait)
+            held->prepend(made);
+        if (commit == Commit::afterTheWait || commit == Commit::never) {
+            lookAgain();
+            ASSERT_TRUE(waitFor([this] { return server.requestsTo(kEventReplyList).size() >= 2; }));
+        }
+        if (commit == Commit::unreadable) {
+            ASSERT_TRUE(waitForDialog(QString::fromUtf8(kUnsurePostText)));
+            ASSERT_TRUE(tapDialogButton(QStringLiteral("확인")));
+            EXPECT_EQ(detail->input()->toPlainText(), text);
+            *readable = true;
+            QTest::mouseClick(detail->sendButton(), Qt::LeftButton);
+        }
+        if (commit != Commit::never) {
             idle();
-            EXPECT_TRUE(detail->input()->toPlainText().isEmpty());
+            EXPECT_EQ(detail->input()->toPlainText(), left);
             EXPECT_EQ(detail->replies().size(), 3);
             EXPECT_EQ(detail->replies().first().content, text);
         } else {
@@ -455,6 +496,37 @@ TEST_F(EventDetailTest, SpaceAndEnterOnThePageDoNotPressTheBackButton)
     }
     EXPECT_EQ(pressed.count(), 0);
     EXPECT_FALSE(back->hasFocus());
+}
+
+// The page shown in an active window: the send button ("eventReplySend", blue itself) shows no
+// mark of focus, whatever the window gave the focus to; once the keyboard reaches it (Shift+Tab:
+// the reply field before it takes Tab as a blank), the theme's ring runs around it, and a
+// click on the page puts the ring away.
+TEST_F(EventDetailTest, TheSendButtonIsRingedOnlyOnceTheKeyboardReachesIt)
+{
+    focus_marks::installAppFocusLook();
+    showPage();
+    QWidget *top = detail->window();
+    top->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(top));
+    settle();
+    QPushButton *send = detail->sendButton();
+    const auto inWindow = [top](const QWidget *widget) { return QRect(widget->mapTo(top, QPoint(0, 0)), widget->size()); };
+    EXPECT_EQ(FocusRing::ringedButton(), nullptr);
+    EXPECT_FALSE(focus_marks::ringedAt(top->grab().toImage(), inWindow(send)));
+
+    for (int tabs = 0; tabs < 12 && QApplication::focusWidget() != send; ++tabs) {
+        QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : top, Qt::Key_Backtab, Qt::ShiftModifier);
+        settle();
+    }
+    ASSERT_EQ(QApplication::focusWidget(), send);
+    EXPECT_EQ(FocusRing::ringedButton(), send);
+    EXPECT_TRUE(focus_marks::ringedAt(top->grab().toImage(), inWindow(send)));
+
+    QTest::mouseClick(detail, Qt::LeftButton, {}, QPoint(detail->width() / 2, 70));
+    settle();
+    EXPECT_EQ(FocusRing::ringedButton(), nullptr);
+    EXPECT_FALSE(focus_marks::ringedAt(top->grab().toImage(), inWindow(send)));
 }
 
 // Every reply row shows its whole text in the page's box of replies, with the floating panel

@@ -1,5 +1,6 @@
 #include "app/controllers/controller_panel_tab_music_schedule.h"
 #include "app/widgets/banner_strip.h"
+#include "app/widgets/controls/widget_utils.h"
 #include "app/widgets/kit/async_content.h"
 #include "app/widgets/panels/panel_tab_music_schedule.h"
 #include "app/widgets/tiles/tile_song.h"
@@ -83,6 +84,36 @@ TEST(MusicScheduleDay, MonthAndDayOfTwoDigitsAndTheKoreanWeekday)
 {
     EXPECT_EQ(PanelTabMusicScheduleController::dayText(QDate(2026, 3, 10)), QStringLiteral("03월 10일 (화)"));
     EXPECT_EQ(PanelTabMusicScheduleController::dayText(QDate(2026, 12, 13)), QStringLiteral("12월 13일 (일)"));
+}
+
+// The day bar's icons at their designed sizes (the arrows 20, the refresh icon 25), each drawn
+// from its file of the window's ratio pixel for pixel: the same size at ratio 1 and 2 (the
+// suite runs again at 2), never a smaller file scaled up.
+TEST_F(MusicScheduleTest, TheDayBarsIconsAreTheirFilesAtTheWindowsRatio)
+{
+    showTab();
+    struct Icon
+    {
+        QPushButton *button;
+        const char *asset;
+        QSize designed;
+    };
+    const Icon icons[] = {
+        {tab->backwardButton(), PanelTabMusicSchedule::kBackwardIcon, QSize(20, 20)},
+        {tab->forwardButton(), PanelTabMusicSchedule::kForwardIcon, QSize(20, 20)},
+        {tab->refreshButton(), PanelTabMusicSchedule::kRefreshIcon, QSize(25, 25)},
+    };
+    const qreal ratio = tab->devicePixelRatioF();
+    for (const Icon &icon : icons) {
+        SCOPED_TRACE(icon.asset);
+        ASSERT_NE(icon.button, nullptr);
+        EXPECT_EQ(icon.button->iconSize(), icon.designed);
+        const QImage file = assetImage(QLatin1String(icon.asset), ratio);
+        ASSERT_EQ(file.deviceIndependentSize(), QSizeF(icon.designed));
+        const QPixmap drawn = icon.button->icon().pixmap(icon.button->iconSize(), ratio);
+        EXPECT_EQ(drawn.devicePixelRatio(), ratio);
+        EXPECT_EQ(drawn.toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied), file.convertToFormat(QImage::Format_ARGB32_Premultiplied));
+    }
 }
 
 // Whole 24-hour steps from the moment it opened: today is reached but never passed, also

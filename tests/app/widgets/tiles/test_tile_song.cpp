@@ -263,8 +263,8 @@ TEST_F(TileSongTest, ALikeAtFiftyLikedSongsDropsTheOldest)
     }
     showTile(song());
     tapHeart();
-    ASSERT_EQ(myData.likedSongs().size(), MyDataManager::kMaxLikedSongs);
-    EXPECT_EQ(myData.likedSongs().first().songProgPK, kKey);
+    ASSERT_EQ(myData.likedSongs().items().size(), MyDataManager::kMaxLikedSongs);
+    EXPECT_EQ(myData.likedSongs().items().first().songProgPK, kKey);
     EXPECT_FALSE(myData.findMyLikeSong(1).has_value());
 }
 

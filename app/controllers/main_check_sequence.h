@@ -1,12 +1,9 @@
 #pragma once
 
 #include <QCoroTask>
-#include <QPointer>
 #include <QString>
-#include <QWidget>
 
 #include <functional>
-#include <memory>
 
 class RouteSplashController;
 
@@ -29,21 +26,18 @@ enum class MainCheckSequence {
 // "MainCheckSequence." followed by the step's name.
 QString toString(MainCheckSequence step);
 
-// What a step runs with: the splash page (dialogs are shown over it while it is mounted) and
-// its controller, which does the step's work. The controller is shared with the steps: a step
-// may still be running when the window closes and the page goes.
+// What a step replaced for a test runs with: the controller that runs the checks.
 struct StartupContext
 {
-    QPointer<QWidget> page;
-    std::shared_ptr<RouteSplashController> controller;
+    RouteSplashController *controller = nullptr;
 };
 
 namespace MainCheckSequenceExt {
 
 using Behavior = std::function<QCoro::Task<bool>(StartupContext context)>;
 
-// The step's operation; end has none (it answers true).
-Behavior behavior(MainCheckSequence step);
+// What a test put in the step's place; empty when the step runs as it is.
+Behavior overridden(MainCheckSequence step);
 // Replaces a step's operation for a test; an empty one puts the real one back.
 void overrideForTesting(MainCheckSequence step, Behavior behavior);
 // The step after step; end stays end.

@@ -1,0 +1,40 @@
+#include "app/models/kept_list.h"
+
+#include "app/utils/logger.h"
+
+KeptListBase::KeptListBase(QAnyStringView tag, QString what, QObject *parent)
+    : ChangeNotifier(parent)
+    , m_tag(tag.toString())
+    , m_what(std::move(what))
+{
+}
+
+void KeptListBase::clear()
+{
+    ++m_load;
+    ++m_clears;
+    m_loaded = false;
+    dropItems();
+}
+
+KeptListBase::Run KeptListBase::loadStarted()
+{
+    ++m_loads;
+    return Run{++m_load, m_clears};
+}
+
+KeptListBase::Ended KeptListBase::loadEnded(Run run)
+{
+    --m_loads;
+    if (run.clears != m_clears)
+        return Ended::cleared;
+    return run.load == m_load ? Ended::current : Ended::superseded;
+}
+
+void KeptListBase::logFailure(const QString &reason) const
+{
+    if (reason.isEmpty())
+        Logger::warning(m_tag, m_what + QStringLiteral(" could not be fetched; the list held before is kept"));
+    else
+        Logger::warning(m_tag, m_what + QStringLiteral(" could not be fetched: ") + reason);
+}
