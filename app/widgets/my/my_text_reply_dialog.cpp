@@ -50,9 +50,10 @@ QWidget *divider(QWidget *parent)
     return line;
 }
 
-// What a delete that was not done tells: failed, with the server's reason when it gave one;
-// not sure when neither its answer nor a read-back came (none).
-QString removalFailure(const QString &failed, const std::optional<QString> &result)
+// What a write that was not done tells: failed, with the server's reason when it gave one
+// (a write read back and found not made has none); not sure when neither its answer nor a
+// read-back came (none).
+QString failureText(const QString &failed, const std::optional<QString> &result)
 {
     WriteResult removed;
     removed.outcome = result ? WriteOutcome::refused : WriteOutcome::unknown;
@@ -274,7 +275,7 @@ QCoro::Task<void> MyTextReplyDialog::sendReply()
         }
         if (*result != QStringLiteral("SUC")) {
             // The text stays in the field to be sent again.
-            co_await showNobuttonDialog(this, kWriteFailed + QStringLiteral("\n사유: ") + *result);
+            co_await showNobuttonDialog(this, failureText(kWriteFailed, result));
             co_return;
         }
         QPointer<MyTextReplyDialog> self(this);
@@ -297,7 +298,7 @@ QCoro::Task<void> MyTextReplyDialog::onRemoveReply(ModelReply reply)
             co_await std::move(loading);
             co_return;
         }
-        co_await showOnebuttonDialog(this, removalFailure(kReplyDeleteFailed, result));
+        co_await showOnebuttonDialog(this, failureText(kReplyDeleteFailed, result));
     };
     auto running = m_controller->removeReply(reply.replyID, asking(QStringLiteral("댓글을 삭제하시겠습니까?")), answered);
     co_await std::move(running);
@@ -312,7 +313,7 @@ QCoro::Task<void> MyTextReplyDialog::onRemoveText()
             Q_EMIT closeRequested();
             co_return;
         }
-        co_await showOnebuttonDialog(this, removalFailure(kTextDeleteFailed, result));
+        co_await showOnebuttonDialog(this, failureText(kTextDeleteFailed, result));
     };
     auto running = m_controller->removeText(asking(QStringLiteral("게시글을 삭제하시겠습니까?")), answered);
     co_await std::move(running);
@@ -342,7 +343,7 @@ QCoro::Task<void> MyTextReplyDialog::onModifyText()
             co_await showOnebuttonDialog(this, QString::fromUtf8(kUnsurePostText));
             co_return;
         }
-        co_await showNobuttonDialog(this, kWriteFailed + QStringLiteral("\n사유: ") + *result);
+        co_await showNobuttonDialog(this, failureText(kWriteFailed, result));
     };
     auto running = m_controller->modifyText(asking(QStringLiteral("수정하시겠습니까?")), edited, answered);
     co_await std::move(running);

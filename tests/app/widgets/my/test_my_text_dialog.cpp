@@ -200,7 +200,8 @@ TEST_F(MyTextDialogTest, ModifyingTheText)
     settle(2500);
 
     // A body that cannot be read: the member's texts are read back, twice, and do not hold the
-    // rewrite; the same, and the sheet takes the next tap.
+    // rewrite: the failure, with no reason line since the server gave none; the same, and the
+    // sheet takes the next tap.
     server.route(QStringLiteral("/50/08/GetInfo_MyText.asp"),
                  FakeReply::json(QJsonDocument(QJsonObject{{QStringLiteral("My_Text"), QJsonArray{textWithReplies().toJson()}}}).toJson()));
     server.route(kWriteText, FakeReply::json(R"({"result": 5})"));
@@ -208,7 +209,8 @@ TEST_F(MyTextDialogTest, ModifyingTheText)
     ASSERT_TRUE(tapDialogButton(QStringLiteral("확인")));
     ASSERT_TRUE(waitFor([this] { return server.requestsTo(QStringLiteral("/50/08/GetInfo_MyText.asp")).size() == 1; }));
     lookAgain();
-    ASSERT_TRUE(waitForDialog(MyTextReplyDialog::kWriteFailed + QStringLiteral("\n사유: ")));
+    ASSERT_TRUE(waitForDialog(MyTextReplyDialog::kWriteFailed));
+    EXPECT_FALSE(dialogText().contains(QStringLiteral("사유"))) << dialogText().toStdString();
     EXPECT_TRUE(sheet()->isEditing());
     settle(2500);
     idle();
@@ -369,6 +371,8 @@ TEST_F(MyTextDialogTest, WritingAReply)
             lookAgain();
         }
         ASSERT_TRUE(waitForDialog(c.message));
+        // A reason line only with the server's reason: a reply found not made has none.
+        EXPECT_EQ(dialogText().contains(QStringLiteral("사유")), c.message.contains(QStringLiteral("사유"))) << dialogText().toStdString();
         EXPECT_EQ(!server.requestsTo(kWriteReply).isEmpty(), c.reply.has_value());
         EXPECT_EQ(sheet()->replyField()->text(), c.text);
         EXPECT_EQ(server.requestsTo(kReplies).size(), readBack ? 2 : 0);
