@@ -146,6 +146,22 @@ TEST_F(LeavePageTest, AnUnansweredLeaveIsReadBackFromTheMemberRecord)
     EXPECT_NE(memberNumber(), 10001);
 }
 
+// A page closed while it waits for its second look reads nothing more.
+TEST_F(LeavePageTest, APageClosedBeforeTheSecondLookReadsNoMore)
+{
+    server.route(kLeavePath, FakeReply::closeWithoutAnswer());
+    server.route(kMemberRecordPath, FakeReply::json(jsonText(QJsonObject{{"UserInfo_Find", memberRecord()}})));
+    tryLeave(openLeave());
+    harness.answer(true);
+    ASSERT_TRUE(harness.waitFor([&] { return server.requestsTo(kMemberRecordPath).size() == 1; }));
+    ASSERT_TRUE(testing_support::waitForAnswers()); // the first read has told
+    harness.navigator->pop();
+    harness.settle(StatePage::kSecondLookMs + 100);
+    ASSERT_TRUE(testing_support::waitForAnswers());
+    EXPECT_EQ(server.requestsTo(kMemberRecordPath).size(), 1);
+    EXPECT_EQ(memberNumber(), 10001);
+}
+
 TEST_F(LeavePageTest, ACompletedLeaveClosesWithTheDevicesFreshRecord)
 {
     answerLeave(QStringLiteral("SUC"));

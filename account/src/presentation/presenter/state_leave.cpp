@@ -51,8 +51,12 @@ QCoro::Task<std::optional<bool>> StateLeavePage::readBackLeave(int looks)
     std::optional<bool> left = false;
     for (int look = 0; look < looks && self && left == false; ++look) {
         // Read once more, a moment later, before the leave is taken as not made.
-        if (look > 0)
+        if (look > 0) {
             co_await platform::scheduler().sleep(kSecondLookMs);
+            // The page may have closed meanwhile: nothing of it is read then.
+            if (!self)
+                break;
+        }
         left.reset();
         try {
             auto checking = auth().isStillMember();

@@ -323,8 +323,12 @@ QCoro::Task<StateModifyPage::ChangeReadBack> StateModifyPage::readBackChange(Ent
         co_return found;
     for (int look = 0; look < 2 && self; ++look) {
         // Read once more, a moment later, before the change is taken as not made.
-        if (look > 0)
+        if (look > 0) {
             co_await platform::scheduler().sleep(kSecondLookMs);
+            // The page may have closed meanwhile: nothing of it is read then.
+            if (!self)
+                break;
+        }
         std::optional<VAVUserData> record;
         try {
             auto finding = auth().findAfterModify();
