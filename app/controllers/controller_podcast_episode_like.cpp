@@ -31,11 +31,11 @@ QCoro::Task<bool> PodcastEpisodeLikeController::isLiked(qint64 itemID) const
     co_return liked;
 }
 
-QCoro::Task<void> PodcastEpisodeLikeController::toggle(bool likedNow, ModelPodcastProgram program, ModelPodcastEpisode episode) const
+QCoro::Task<WriteOutcome> PodcastEpisodeLikeController::toggle(bool likedNow, ModelPodcastProgram program, ModelPodcastEpisode episode) const
 {
     PodcastManager *podcasts = m_podcasts;
     if (!podcasts)
-        co_return;
+        co_return WriteOutcome::refused;
     auto liking = podcasts->onClickLikeBtn(likedNow, std::move(program), std::move(episode));
-    co_await std::move(liking);
+    co_return co_await std::move(liking);
 }

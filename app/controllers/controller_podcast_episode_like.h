@@ -2,6 +2,7 @@
 
 #include "app/models/model_podcast_episode.h"
 #include "app/models/model_podcast_program.h"
+#include "app/models/write_outcome.h"
 
 #include <QCoroTask>
 #include <QPointer>
@@ -28,8 +29,9 @@ public:
     bool isBusy() const;
     // False for a signed-out listener.
     QCoro::Task<bool> isLiked(qint64 itemID) const;
-    // Unlikes the episode when likedNow, else likes it; nothing while another like runs.
-    QCoro::Task<void> toggle(bool likedNow, ModelPodcastProgram program, ModelPodcastEpisode episode) const;
+    // Unlikes the episode when likedNow, else likes it: what became of it (refused while
+    // another like runs; unknown when neither the answer nor the liked list read back told).
+    QCoro::Task<WriteOutcome> toggle(bool likedNow, ModelPodcastProgram program, ModelPodcastEpisode episode) const;
 
 private:
     QPointer<MyDataManager> m_myData;

@@ -5,7 +5,6 @@
 #include "app/utils/logger.h"
 #include "toolkit/app_context.h"
 
-#include <exception>
 #include <utility>
 
 RouteAllMenuBlockedUserController::RouteAllMenuBlockedUserController(const toolkit::AppContext &context, QObject *parent)
@@ -27,14 +26,12 @@ QCoro::Task<void> RouteAllMenuBlockedUserController::setHideUser(bool value)
     return m_settings.setHideUser(value);
 }
 
-QCoro::Task<void> RouteAllMenuBlockedUserController::unblock(int hideUserNo)
+QCoro::Task<WriteResult> RouteAllMenuBlockedUserController::unblock(int hideUserNo)
 {
-    try {
-        auto removing = m_myData.removeBlockedUser(hideUserNo);
-        co_await std::move(removing);
-    } catch (const std::exception &error) {
-        // No reply: the listener stays blocked, as after a refusal.
+    auto removing = m_myData.removeBlockedUser(hideUserNo);
+    const WriteResult shown = co_await std::move(removing);
+    if (!shown.done())
         Logger::warning(QStringLiteral("RouteAllMenuBlockedUser"),
-                        QStringLiteral("unblocking %1 got no reply: %2").arg(hideUserNo).arg(QString::fromUtf8(error.what())));
-    }
+                        QStringLiteral("%1 is not unblocked (%2) %3").arg(hideUserNo).arg(int(shown.outcome)).arg(shown.reason));
+    co_return shown;
 }

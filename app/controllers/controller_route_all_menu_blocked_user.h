@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/models/write_result.h"
 #include "toolkit/change_notifier.h"
 
 #include <QCoroTask>
@@ -26,9 +27,9 @@ public:
     QCoro::Task<bool> hideUser();
     // Stores the "HideUser" setting.
     QCoro::Task<void> setHideUser(bool value);
-    // Unblocks the listener numbered hideUserNo. A refused or unanswered request changes
-    // nothing (no reply is logged).
-    QCoro::Task<void> unblock(int hideUserNo);
+    // Unblocks the listener numbered hideUserNo: what became of it (done also when its answer
+    // was lost but the server's list no longer holds them). The list follows the server.
+    QCoro::Task<WriteResult> unblock(int hideUserNo);
 
 private:
     MyDataManager &m_myData;

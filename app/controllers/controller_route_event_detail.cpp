@@ -13,7 +13,6 @@
 namespace {
 
 constexpr auto kTag = "RouteEventDetailController";
-const QString kSuccess = QStringLiteral("SUC");
 
 ReplyTarget targetOf(const ModelVavEvent &event)
 {
@@ -58,35 +57,6 @@ bool RouteEventDetailController::isOwn(const ModelVavEventReply &reply) const
 bool RouteEventDetailController::isBlocked(const ModelVavEventReply &reply) const
 {
     return m_myData && m_myData->checkBlockedUser(reply.userNo);
-}
-
-QCoro::Task<bool> RouteEventDetailController::runWrite(QPointer<QWidget> page, std::function<QCoro::Task<QString>()> work,
-                                                       QString failedText)
-{
-    QPointer<RouteEventDetailController> self(this);
-    m_busy = true;
-    QString result;
-    try {
-        auto calling = work();
-        result = co_await std::move(calling);
-    } catch (const std::exception &e) {
-        Logger::warning(kTag, QStringLiteral("reply not changed: ") + QString::fromUtf8(e.what()));
-    }
-    if (!self)
-        co_return false;
-    if (result == kSuccess) {
-        Q_EMIT reloadedFromTop();
-        m_loader->reload();
-        m_busy = false;
-        co_return true;
-    }
-    DialogPresenter::Look look;
-    look.icon = DialogIcon::redCheck;
-    auto telling = m_dialogs->inform(page, failedText, look);
-    co_await std::move(telling);
-    if (self)
-        m_busy = false;
-    co_return false;
 }
 
 QCoro::Task<bool> RouteEventDetailController::send(QPointer<QWidget> page, QString text)
@@ -156,11 +126,23 @@ QCoro::Task<void> RouteEventDetailController::remove(QPointer<QWidget> page, Mod
         m_busy = false;
         co_return;
     }
-    const ReplyTarget target = targetOf(m_event);
-    const qint64 replyID = reply.replyID;
-    auto work = [target, replyID] { return ReplyService::remove(ReplyService::Kind::event, target, replyID, AuthManager::userNo()); };
-    auto removing = runWrite(page, work, kDeleteFailed);
-    co_await std::move(removing);
+    auto removing = ReplyService::remove(ReplyService::Kind::event, targetOf(m_event), reply.replyID, AuthManager::userNo());
+    const WriteResult removed = co_await std::move(removing);
+    if (!self)
+        co_return;
+    if (removed.done()) {
+        Q_EMIT reloadedFromTop();
+        m_loader->reload();
+        m_busy = false;
+        co_return;
+    }
+    // Refused with the server's reason, or not sure; the reply stays listed.
+    look.icon = DialogIcon::redCheck;
+    look.barrierDismissible = false;
+    auto telling = m_dialogs->inform(page, removed.told(kDeleteFailed), look);
+    co_await std::move(telling);
+    if (self)
+        m_busy = false;
 }
 
 QCoro::Task<void> RouteEventDetailController::tapReply(QPointer<QWidget> page, ModelVavEventReply reply)
@@ -208,11 +190,11 @@ QCoro::Task<void> RouteEventDetailController::unblock(QPointer<QWidget> page, Mo
         co_return;
     QPointer<MyDataManager> myData = m_myData;
     if (answer == 0 && myData) {
-        try {
-            auto removing = myData->removeBlockedUser(reply.userNo);
-            co_await std::move(removing);
-        } catch (const std::exception &e) {
-            Logger::warning(kTag, QStringLiteral("not unblocked: ") + QString::fromUtf8(e.what()));
+        auto removing = myData->removeBlockedUser(reply.userNo);
+        const WriteResult shown = co_await std::move(removing);
+        if (self && !shown.done()) {
+            auto telling = m_dialogs->tell(page, shown.told(QString::fromUtf8(kUnblockFailedText)), DialogIcon::none);
+            co_await std::move(telling);
         }
     }
     if (self)

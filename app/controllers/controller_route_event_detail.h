@@ -60,9 +60,6 @@ Q_SIGNALS:
     void reloadedFromTop();
 
 private:
-    // Marks the page busy while work runs (work answers the server's result, or an empty
-    // text when the call failed); "SUC" reloads the replies, anything else says failedText.
-    QCoro::Task<bool> runWrite(QPointer<QWidget> page, std::function<QCoro::Task<QString>()> work, QString failedText);
     QCoro::Task<void> report(QPointer<QWidget> page, ModelVavEventReply reply);
     QCoro::Task<void> unblock(QPointer<QWidget> page, ModelVavEventReply reply);
 

@@ -7,8 +7,6 @@
 
 #include <QPointer>
 
-#include <exception>
-
 namespace {
 
 constexpr auto kTag = "RouteOneToOneList";
@@ -32,15 +30,12 @@ QCoro::Task<bool> RouteOneToOneListController::load()
     co_return loaded.has_value();
 }
 
-QCoro::Task<bool> RouteOneToOneListController::remove(qint64 itemID)
+QCoro::Task<WriteResult> RouteOneToOneListController::remove(qint64 itemID)
 {
-    bool deleted = false;
-    try {
-        CsManager manager;
-        auto deleting = manager.delOneToOneQuestion(itemID, AuthManager::userNo());
-        deleted = co_await std::move(deleting);
-    } catch (const std::exception &error) {
-        Logger::warning(kTag, QStringLiteral("the question could not be deleted: %1").arg(QString::fromUtf8(error.what())));
-    }
+    CsManager manager;
+    auto deleting = manager.delOneToOneQuestion(itemID, AuthManager::userNo());
+    const WriteResult deleted = co_await std::move(deleting);
+    if (!deleted.done())
+        Logger::warning(kTag, QStringLiteral("the question was not deleted (%1) %2").arg(int(deleted.outcome)).arg(deleted.reason));
     co_return deleted;
 }

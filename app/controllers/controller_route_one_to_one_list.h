@@ -2,6 +2,7 @@
 
 #include "app/models/kept_list.h"
 #include "app/models/model_cs_question.h"
+#include "app/models/write_result.h"
 #include "toolkit/change_notifier.h"
 
 #include <QCoroTask>
@@ -20,8 +21,10 @@ public:
     // Asks for the member's questions; false without a member (there is no list of one's
     // own to ask for) and when the call failed (logged). The questions already there stay.
     QCoro::Task<bool> load();
-    // True when the server deleted the question; no reply is a failure as well (logged).
-    QCoro::Task<bool> remove(qint64 itemID);
+    // What became of the question's deletion: done also when its answer was lost but the
+    // member's questions no longer hold it; unknown when neither could be read (the next
+    // delete of it reads back first).
+    QCoro::Task<WriteResult> remove(qint64 itemID);
 
 Q_SIGNALS:
     // A question was sent from a form (any form of this run).

@@ -68,10 +68,10 @@ QCoro::Task<bool> RoutePodcastEpisodeListController::fetchPage()
     co_return arrived;
 }
 
-QCoro::Task<bool> RoutePodcastEpisodeListController::setSubscribed(bool on)
+QCoro::Task<WriteOutcome> RoutePodcastEpisodeListController::setSubscribed(bool on)
 {
     if (!m_podcast || !m_myData)
-        co_return false;
+        co_return WriteOutcome::refused;
     // The programme rows' own call: nothing of this list is read once it runs.
     auto request = TilePodcastProgramController::sendSubscription(m_podcast->progInfo, on, *m_myData);
     co_return co_await std::move(request);

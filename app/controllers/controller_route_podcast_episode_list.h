@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/models/model_podcast.h"
+#include "app/models/write_outcome.h"
 
 #include <QCoroTask>
 #include <QObject>
@@ -44,9 +45,9 @@ public:
     // Asks the service for the next page; true when it came (or nothing was to be asked),
     // false when it failed.
     QCoro::Task<bool> fetchPage();
-    // Subscribes (on) or ends the subscription of the programme shown; true when the change
-    // was made, false without a programme yet or when the call failed.
-    QCoro::Task<bool> setSubscribed(bool on);
+    // Subscribes (on) or ends the subscription of the programme shown: what became of it
+    // (TilePodcastProgramController::setSubscribed); refused without a programme yet.
+    QCoro::Task<WriteOutcome> setSubscribed(bool on);
     // Ends the service's paging run, so that the next list starts at its first page.
     void endPaging();
 

@@ -1,5 +1,6 @@
 #include "app/controllers/controller_route_program_home.h"
 
+#include "app/apis/api_get_info_attend_my_cnt.h"
 #include "app/apis/api_set_info_attend.h"
 #include "app/controllers/controller_floating_bottom_panel.h"
 #include "app/controllers/program_subscription.h"
@@ -9,6 +10,7 @@
 #include "app/managers/manager_onair_program_provider.h"
 #include "app/models/model_subscribe_prog.h"
 #include "app/navigation/dialog_presenter.h"
+#include "app/services/write_read_back.h"
 #include "app/utils/logger.h"
 #include "platform/platform_services.h"
 #include "platform/scheduler.h"
@@ -45,18 +47,77 @@ QCoro::Task<bool> changeSubscription(RouteProgramHomeController::Services servic
         }
         co_return true;
     }
-    // A subscription that was not taken says nothing; a cancel that was not tells why.
-    if (!subscribe && homeShown(context)) {
-        co_await services.dialogs->tell(context, QStringLiteral("구독 해제에 실패하였습니다. 잠시 후 다시 시도해 주십시오.\n 사유: ") + sent.reason,
-                                        DialogIcon::none);
-    }
-    if (sent.outcome == WriteOutcome::refused)
+    // Neither the answer nor the member's list could tell: the listener hears so, and the
+    // next press reads the list before it sends.
+    if (sent.outcome == WriteOutcome::unknown) {
+        if (homeShown(context))
+            co_await services.dialogs->tell(context, QString::fromUtf8(kUnsureWriteText), DialogIcon::none);
         co_return false;
-    // No answer is no refusal: the server may have made the change. Its list of the member's
-    // subscriptions says what to show.
-    auto reading = subscription.reread(program.pid);
-    const std::optional<bool> subscribed = co_await std::move(reading);
-    co_return subscribed == subscribe;
+    }
+    // A subscription that was not taken says nothing; a cancel that was not tells why.
+    if (!subscribe && homeShown(context))
+        co_await services.dialogs->tell(context, sent.told(QStringLiteral("구독 해제에 실패하였습니다. 잠시 후 다시 시도해 주십시오.")), DialogIcon::none);
+    co_return false;
+}
+
+// What became of a check-in: done when the listener has attended today (recordedNow: this
+// check-in took it; otherwise the server had one of today already).
+struct Attendance
+{
+    WriteOutcome outcome = WriteOutcome::unknown;
+    bool recordedNow = false;
+};
+
+// The member's check-ins in programme pid as the server counts them; none when that could
+// not be read.
+QCoro::Task<std::optional<int>> attendCount(int pid)
+{
+    std::optional<int> count;
+    try {
+        APIGetInfoAttendMyCnt api;
+        auto reading = api.getModels(pid, AuthManager::userNo());
+        const std::optional<ModelAttendMyRank> mine = co_await std::move(reading);
+        if (mine)
+            count = mine->myAttendCnt;
+    } catch (const std::exception &e) {
+        Logger::warning(QStringLiteral("RouteProgramHome"), QStringLiteral("the attendance count is unreadable: ") + QString::fromUtf8(e.what()));
+    }
+    co_return count;
+}
+
+// Checks in on programme pid. "SUC" took today's check-in, any other result of an answer means
+// the server had one of today already. Without an answer the member's count, read before the
+// check-in, is read again (WriteReadBack): one more is today's check-in taken; the same is
+// none taken; a count that cannot be read leaves the outcome unknown.
+QCoro::Task<Attendance> attend(int pid)
+{
+    auto counting = attendCount(pid);
+    const std::optional<int> before = co_await std::move(counting);
+    APISetInfoAttend api;
+    auto sending = api.getData(AuthManager::dispName(), AuthManager::gender(), pid, AuthManager::regiName(), AuthManager::regiZone(),
+                               AuthManager::userID(), AuthManager::userNo());
+    const APIResponse<QJsonObject> response = co_await std::move(sending);
+    const WriteAnswer answer = WriteAnswer::of(response, QStringLiteral("result"));
+    Attendance attended;
+    if (answer.answered() && !answer.result->isEmpty()) {
+        attended.outcome = WriteOutcome::done;
+        attended.recordedNow = *answer.result == QLatin1String("SUC");
+        co_return attended;
+    }
+    const WriteReadBack::Holds taken = [pid, before]() -> QCoro::Task<std::optional<bool>> {
+        if (!before)
+            co_return std::nullopt;
+        auto recounting = attendCount(pid);
+        const std::optional<int> after = co_await std::move(recounting);
+        if (!after)
+            co_return std::nullopt;
+        co_return *after > *before;
+    };
+    auto settling = WriteReadBack::settle(answer, {QStringLiteral("SUC")}, taken);
+    const WriteResult settled = co_await std::move(settling);
+    attended.outcome = settled.outcome;
+    attended.recordedNow = settled.done();
+    co_return attended;
 }
 
 } // namespace
@@ -266,29 +327,27 @@ QCoro::Task<void> RouteProgramHomeController::onClickAttendBtn(QPointer<QWidget>
         m_attending = false;
         co_return;
     }
-    APISetInfoAttend api;
-    auto sending = api.getData(AuthManager::dispName(), AuthManager::gender(), pid, AuthManager::regiName(), AuthManager::regiZone(),
-                               AuthManager::userID(), AuthManager::userNo());
-    const APIResponse<QJsonObject> response = co_await std::move(sending);
+    auto attending = attend(pid);
+    const Attendance attended = co_await std::move(attending);
     if (!self)
         co_return;
-    if (!response.success) {
+    if (attended.outcome != WriteOutcome::done) {
         if (homeShown(context)) {
-            co_await dialogs->tell(context,
-                                   QStringLiteral("출석체크에 실패하였습니다. 잠시 후 다시 시도해 주십시오.\n 사유: ") + toString(response.errorType),
-                                   DialogIcon::none);
+            // No internal name of the failure: the listener hears that it failed, or that
+            // nothing could tell (a second tap is safe: the server takes one a day).
+            WriteResult told;
+            told.outcome = attended.outcome;
+            co_await dialogs->tell(context, told.told(QStringLiteral("출석체크에 실패하였습니다. 잠시 후 다시 시도해 주십시오.")), DialogIcon::none);
         }
         if (!self)
             co_return;
         m_attending = false;
-        // Without an answer the attendance may have been taken: the ranking tab is made anew
-        // and reads the member's count from the server. Only the server's answer to a check
-        // says whether today's was taken (a second tap hears "이미 출석체크를 완료했습니다.").
+        // The ranking tab is made anew and reads the member's count from the server.
         ++m_attendKey;
         notifyListeners();
         co_return;
     }
-    const bool recorded = response.value && response.value->value(QStringLiteral("result")).toString() == QLatin1String("SUC");
+    const bool recorded = attended.recordedNow;
     // Taken now or before: either way the listener has attended today.
     if (m_services.myData)
         m_services.myData->addAttendedToday(pid);

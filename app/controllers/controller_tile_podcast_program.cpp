@@ -20,19 +20,13 @@ bool TilePodcastProgramController::isSubscribed() const
     return m_myData->checkSubscribedPodcasts(m_program.progID);
 }
 
-QCoro::Task<bool> TilePodcastProgramController::setSubscribed(bool on) const
+QCoro::Task<WriteOutcome> TilePodcastProgramController::setSubscribed(bool on) const
 {
     return sendSubscription(m_program, on, *m_myData);
 }
 
-QCoro::Task<bool> TilePodcastProgramController::sendSubscription(ModelPodcastProgram program, bool on, MyDataManager &myData)
+QCoro::Task<WriteOutcome> TilePodcastProgramController::sendSubscription(ModelPodcastProgram program, bool on, MyDataManager &myData)
 {
     auto request = PodcastManager::setSubscribeProgram(std::move(program), on ? 1 : 0, myData);
-    bool done = false;
-    try {
-        done = co_await std::move(request);
-    } catch (...) {
-        done = false;
-    }
-    co_return done;
+    co_return co_await std::move(request);
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/models/model_podcast_program.h"
+#include "app/models/write_outcome.h"
 #include "toolkit/change_notifier.h"
 
 #include <QCoroTask>
@@ -24,12 +25,13 @@ public:
 
     const ModelPodcastProgram &program() const { return m_program; }
     bool isSubscribed() const;
-    // Subscribes (on) or ends the subscription; true when the change was made. A failed call
-    // answers false. Reads nothing of this after it was sent: the row may go meanwhile.
-    QCoro::Task<bool> setSubscribed(bool on) const;
-    // The change itself, for any page of the programme: true when it was made (myData's list
-    // follows); a failed call answers false.
-    static QCoro::Task<bool> sendSubscription(ModelPodcastProgram program, bool on, MyDataManager &myData);
+    // Subscribes (on) or ends the subscription: what became of it (done also when its answer
+    // was lost but the member's subscriptions read again hold it; unknown when neither told).
+    // Reads nothing of this after it was sent: the row may go meanwhile.
+    QCoro::Task<WriteOutcome> setSubscribed(bool on) const;
+    // The change itself, for any page of the programme: what became of it (myData's list
+    // follows a change that was made).
+    static QCoro::Task<WriteOutcome> sendSubscription(ModelPodcastProgram program, bool on, MyDataManager &myData);
 
 Q_SIGNALS:
     // The programme was subscribed or unsubscribed, here or on another screen.

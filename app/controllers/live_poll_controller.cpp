@@ -26,19 +26,33 @@ QCoro::Task<std::optional<ModelPoll>> livePollCounts(int channel)
     co_return counts;
 }
 
-// Votes choice in pollID; any answer counts the vote and data records it, when it is still
-// there. Without an answer the vote may have been counted or not (unknown).
-QCoro::Task<WriteOutcome> sendLivePollVote(QPointer<MyDataManager> data, qint64 pollID, int choice, std::optional<int> previous)
+// Votes choice in pollID, previous named as the choice the server takes back. "SUC", "DUP"
+// (the member's vote was that choice already) or an answer without a result count the vote,
+// which data records when it is still there; another result is a refusal. Without an answer
+// the vote may have been counted or not: data keeps the choice in doubt, and the next vote
+// names it as the previous one, so that it cannot count twice.
+QCoro::Task<WriteResult> sendLivePollVote(QPointer<MyDataManager> data, qint64 pollID, int choice, std::optional<int> previous)
 {
     auto voting = EventService::vote(pollID, choice, previous, AuthManager::userNo());
-    const std::optional<QString> failure = co_await std::move(voting);
-    if (failure) {
-        Logger::warning(kLivePollTag, u"vote failed: "_s + *failure);
-        co_return WriteOutcome::unknown;
+    const WriteAnswer answer = co_await std::move(voting);
+    WriteResult sent;
+    if (!answer.answered()) {
+        Logger::warning(kLivePollTag, u"vote got no readable answer: "_s + answer.failure);
+        if (data)
+            data->setPollVoteInDoubt(pollID, choice);
+        co_return sent;
+    }
+    const QString &result = *answer.result;
+    if (!result.isEmpty() && result != u"SUC"_s && result != u"DUP"_s) {
+        Logger::warning(kLivePollTag, u"vote refused: "_s + result);
+        sent.outcome = WriteOutcome::refused;
+        sent.reason = result;
+        co_return sent;
     }
     if (data)
         data->setMyPollSelect(pollID, choice);
-    co_return WriteOutcome::done;
+    sent.outcome = WriteOutcome::done;
+    co_return sent;
 }
 
 } // namespace
@@ -86,15 +100,21 @@ QCoro::Task<LivePollController::Vote> LivePollController::vote()
         co_return Vote::notSent; // nothing chosen: nothing is sent or recorded
     QPointer<LivePollController> self(this);
     const qint64 pollID = m_poll.eventID;
-    if (choice != m_previous) {
+    // A vote that may have been counted is the one the server takes back, whatever is chosen.
+    const std::optional<int> doubt = m_myData ? m_myData->pollVoteInDoubt(pollID) : std::nullopt;
+    const std::optional<int> previous = doubt ? doubt : m_previous;
+    if (doubt || choice != previous) {
         m_voting = true;
-        auto voting = sendLivePollVote(m_myData, pollID, choice, m_previous);
-        const WriteOutcome outcome = co_await std::move(voting);
+        auto voting = sendLivePollVote(m_myData, pollID, choice, previous);
+        const WriteResult sent = co_await std::move(voting);
         if (!self)
             co_return Vote::notSent;
         m_voting = false;
-        if (outcome != WriteOutcome::done)
-            co_return Vote::failed;
+        m_lastVote = sent;
+        if (sent.outcome == WriteOutcome::refused)
+            co_return Vote::refused;
+        if (sent.outcome == WriteOutcome::unknown)
+            co_return Vote::unsure;
     } else if (m_myData) {
         m_myData->setMyPollSelect(pollID, choice);
     }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/models/model_poll.h"
+#include "app/models/write_result.h"
 
 #include <QCoroTask>
 #include <QObject>
@@ -27,12 +28,15 @@ public:
         failed,
         loaded
     };
-    // How a vote ended: nothing chosen (or one on its way) sends nothing; a vote without an
-    // answer may have been counted or not, and nothing is recorded.
+    // How a vote ended: nothing chosen (or one on its way) sends nothing; counted; refused
+    // (lastVote() holds the server's reason); unsure: no answer came, so it may have been
+    // counted or not. Nothing is recorded then, and the next vote is sent as a change from
+    // that choice (the previous choice named), which the server cannot count twice.
     enum class Vote {
         notSent,
         counted,
-        failed
+        refused,
+        unsure
     };
 
     // Reads the personal data (required) from context, and this listener's earlier choice
@@ -53,12 +57,16 @@ public:
     // Whether the result view's counts were asked for yet.
     bool resultsAsked() const { return m_resultRequest != 0; }
 
+    // The last vote sent: what became of it, with the server's reason for a refusal.
+    const WriteResult &lastVote() const { return m_lastVote; }
+
     void setChoice(int choice) { m_choice = choice; }
     // Sends the chosen option (the previous choice named, which the server takes back) and
-    // records it once the server answered; any answer counts the vote (it is not examined).
+    // records it once the server counted it ("SUC", "DUP", or an answer naming no result).
     // A vote the server counted is recorded even when this controller is gone by then, so
     // the next vote names it as the previous one. Voting again for the same option sends
-    // nothing and records it at once.
+    // nothing and records it at once, unless the last vote of this poll got no answer: then
+    // every vote is sent, naming that vote as the previous choice.
     QCoro::Task<Vote> vote();
     // Back to the voting view with the listener's vote chosen and named as the previous one.
     void voteAgain();
@@ -83,4 +91,5 @@ private:
     // Counts the result requests, so that only the newest one is shown.
     quint64 m_resultRequest = 0;
     bool m_voting = false;
+    WriteResult m_lastVote;
 };

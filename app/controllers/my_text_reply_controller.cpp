@@ -63,6 +63,16 @@ QCoro::Task<QString> postMyTextRewrite(ModelMyText edited, std::shared_ptr<const
     co_return resultOf(*outcome);
 }
 
+// A delete's outcome as the dialog reads an answer: "SUC" when done, the server's reason when
+// refused ("" when found not made); unknown is no answer at all (a throw).
+QCoro::Task<QString> removalAnswer(QCoro::Task<WriteResult> removing)
+{
+    const WriteResult removed = co_await std::move(removing);
+    if (removed.outcome == WriteOutcome::unknown)
+        throw std::runtime_error("no answer, and what the server holds could not be read");
+    co_return removed.done() ? QStringLiteral("SUC") : removed.reason;
+}
+
 } // namespace
 
 QString MyTextReplyController::blankReply()
@@ -165,7 +175,9 @@ QCoro::Task<void> MyTextReplyController::writeReply(QString comment, Answered an
 QCoro::Task<void> MyTextReplyController::removeReply(qint64 replyID, Confirm confirm, Answered answered)
 {
     const ModelMyText text = m_text;
-    Call call = [text, replyID] { return ReplyService::remove(ReplyService::Kind::toDj, replyTarget(text), replyID, AuthManager::userNo()); };
+    Call call = [text, replyID] {
+        return removalAnswer(ReplyService::remove(ReplyService::Kind::toDj, replyTarget(text), replyID, AuthManager::userNo()));
+    };
     auto running = runWrite(std::move(confirm), std::move(call), std::move(answered));
     co_await std::move(running);
 }
@@ -173,7 +185,7 @@ QCoro::Task<void> MyTextReplyController::removeReply(qint64 replyID, Confirm con
 QCoro::Task<void> MyTextReplyController::removeText(Confirm confirm, Answered answered)
 {
     const qint64 textID = m_text.textID;
-    Call call = [textID] { return ToDjTextService::remove(textID, AuthManager::userNo()); };
+    Call call = [textID] { return removalAnswer(ToDjTextService::remove(textID, AuthManager::userNo())); };
     auto running = runWrite(std::move(confirm), std::move(call), std::move(answered));
     co_await std::move(running);
 }

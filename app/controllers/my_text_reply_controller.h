@@ -50,8 +50,10 @@ public:
     // be known (the next write of the same comment then reads it back before it writes);
     // otherwise the server's reason, "" when none came.
     QCoro::Task<void> writeReply(QString comment, Answered answered);
+    // The deletes answer "SUC" also when their answer was lost but the member's replies (or
+    // texts) no longer hold it, "" when they still do, and none when neither the answer nor
+    // that read-back came (the next delete then reads back before it sends).
     QCoro::Task<void> removeReply(qint64 replyID, Confirm confirm, Answered answered);
-    // Deletes the text: "" when the call failed.
     QCoro::Task<void> removeText(Confirm confirm, Answered answered);
     // Rewrites the text as edited gives it once the listener said yes; on "SUC" (also when its
     // answer was lost but the member's texts read back hold the rewrite) that is the text; none

@@ -5,6 +5,7 @@
 #include "app/managers/manager_auth_sign_in.h"
 #include "app/navigation/dialog_presenter.h"
 #include "app/navigation/one_tap.h"
+#include "app/services/write_read_back.h"
 #include "app/utils/logger.h"
 
 #include <QPlainTextDocumentLayout>
@@ -14,6 +15,10 @@ namespace {
 constexpr auto kTag = "PanelAppealWriteController";
 
 } // namespace
+
+const QString PanelAppealWriteController::kFailed = QStringLiteral("작성에 실패하였습니다. 잠시 후 다시 시도해 주십시오.");
+const QString PanelAppealWriteController::kUnsure = QStringLiteral("서버의 응답이 없어 이의신청이 접수되었는지 확인하지 못했습니다.\n작성한 내용은 그대로 두었습니다.");
+const QString PanelAppealWriteController::kAskAgain = QStringLiteral("앞서 보낸 이의신청이 접수되었는지 확인하지 못했습니다.\n다시 보내시겠습니까?");
 
 PanelAppealWriteController::PanelAppealWriteController(int programId, int channel, SignInService &signIn, DialogPresenter &dialogs,
                                                        QObject *parent)
@@ -52,27 +57,34 @@ QCoro::Task<void> PanelAppealWriteController::submit(QPointer<QWidget> context)
     }
     const int ch = m_channel;
     const int pid = m_programId;
-    QString result;
-    try {
-        APIWriteAppeal api;
-        auto sending = api.getModel(ch, text, pid, AuthManager::userNo());
-        const ModelRoziziReturn answer = co_await std::move(sending);
-        result = answer.result;
-    } catch (const std::exception &) {
-        // No answer: the sheet stays with its text, without a message.
-        Logger::warning(kTag, QStringLiteral("appeal ended without an answer"));
-        co_return;
+    // Nothing reads an appeal back: after one that got no answer, the listener decides
+    // whether to send again.
+    const QString key = QStringLiteral("appeal/%1/%2").arg(ch).arg(pid);
+    if (WriteReadBack::inDoubt(key)) {
+        auto asking = m_dialogs->confirm(context, kAskAgain);
+        const bool again = co_await std::move(asking);
+        if (!self || !again)
+            co_return;
     }
-    Logger::debug(kTag, result);
+    auto sending = WriteReadBack::answerOf([](int channel, QString objection, int programme) -> QCoro::Task<QString> {
+        APIWriteAppeal api;
+        const ModelRoziziReturn answer = co_await api.getModel(channel, objection, programme, AuthManager::userNo());
+        co_return answer.result;
+    }(ch, text, pid));
+    const WriteAnswer answer = co_await std::move(sending);
+    auto settling = WriteReadBack::settle(answer, {QStringLiteral("SUC")}, {});
+    const WriteResult appealed = co_await std::move(settling);
+    WriteReadBack::remember(key, appealed.outcome);
+    Logger::debug(kTag, answer.reason());
     if (!self || !context)
         co_return;
-    if (result == QLatin1String("SUC")) {
+    if (appealed.done()) {
         auto telling = m_dialogs->tell(context, QStringLiteral("작성이 완료되었습니다."), DialogIcon::none);
         co_await std::move(telling);
         if (self && context)
             Q_EMIT sent();
         co_return;
     }
-    co_await m_dialogs->tell(context, QStringLiteral("작성에 실패하였습니다. 잠시 후 다시 시도해 주십시오.\n사유: ") + result,
-                             DialogIcon::none);
+    // The sheet stays with its text.
+    co_await m_dialogs->tell(context, appealed.told(kFailed, kUnsure), DialogIcon::none);
 }

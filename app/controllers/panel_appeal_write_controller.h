@@ -4,6 +4,7 @@
 
 #include <QCoroTask>
 #include <QPointer>
+#include <QString>
 #include <QTextDocument>
 #include <QWidget>
 
@@ -26,9 +27,17 @@ public:
     // The field whose focus the form moves.
     void attachTextField(QWidget *field) { m_field = field; }
 
+    // Told when the appeal was refused (with the server's reason after "\n사유: "), when no
+    // answer came (nothing can read an appeal back), and asked before an appeal is sent again
+    // after one whose answer never came.
+    static const QString kFailed;
+    static const QString kUnsure;
+    static const QString kAskAgain;
+
     // Sends the appeal. Signed out: asks to log in and sends nothing; empty: asks for the
-    // text. "SUC" shows the completion message and then says sent; another answer shows the
-    // reason and keeps the text.
+    // text. "SUC" shows the completion message and then says sent; a refusal shows the reason
+    // and keeps the text; no answer says so (kUnsure) and keeps the text, and the next send
+    // of this programme's appeal asks first (kAskAgain).
     QCoro::Task<void> submit(QPointer<QWidget> context);
 
 Q_SIGNALS:

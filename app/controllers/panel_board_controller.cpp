@@ -5,6 +5,7 @@
 #include "app/apis/api_write_chat.h"
 #include "app/apis/api_write_outcome.h"
 #include "app/controllers/control_emoji_container_messenger.h"
+#include "app/controllers/report_flow.h"
 #include "app/managers/manager_app_setting.h"
 #include "app/managers/manager_auth.h"
 #include "app/managers/manager_chat_info.h"
@@ -469,8 +470,12 @@ QCoro::Task<void> PanelBoardController::onClickChat(QPointer<QWidget> context, C
         auto asking = m_dialogs->ask(context, QStringLiteral("차단 해제"), QStringLiteral("취소"), QStringLiteral("차단을 해제하시겠습니까?"),
                                      look);
         const std::optional<int> answer = co_await std::move(asking);
-        if (self && answer == 0)
-            m_chat->unblockUserChat(line);
+        if (!self || answer != 0)
+            co_return;
+        auto showing = m_chat->unblockUserChat(line);
+        const WriteResult shown = co_await std::move(showing);
+        if (self && context && !shown.done())
+            tellOnly(*m_dialogs, context, shown.told(QString::fromUtf8(kUnblockFailedText)), DialogIcon::none);
         co_return;
     }
     if (line.userNo == AuthManager::userNo())
@@ -488,42 +493,45 @@ QCoro::Task<void> PanelBoardController::onClickChat(QPointer<QWidget> context, C
         if (!self || reason == -1 || !context)
             co_return;
         auto submitting = self->submitUserBlocked(reason, line, context);
-        const bool reported = co_await std::move(submitting);
-        if (!self || !reported)
+        const std::optional<WriteResult> reported = co_await std::move(submitting);
+        // A refusal was told; without an answer the listener was told so, and the line is
+        // hidden as they asked.
+        if (!self || !reported || reported->outcome == WriteOutcome::refused)
             co_return;
-        tellOnly(*self->m_dialogs, context, QStringLiteral("신고하였습니다."), DialogIcon::redCheck);
-        self->chat().blockUserChat(line);
+        if (reported->done())
+            tellOnly(*self->m_dialogs, context, QStringLiteral("신고하였습니다."), DialogIcon::redCheck);
+        toolkit::fireAndForget(self->chat().blockUserChat(line), QString::fromLatin1(kTag));
         self->notifyListeners();
     };
     const DialogAction hide = [self, context, line, hideUser]() -> QCoro::Task<void> {
         if (!self)
             co_return;
-        self->chat().hideUserText(line);
-        tellOnly(*self->m_dialogs, context, hideUser ? QStringLiteral("해당 사용자를 가렸습니다.") : QStringLiteral("해당 채팅을 가렸습니다."),
-                 DialogIcon::redCheck);
+        // The line goes at once; the member's hidden users, which the lines follow, decide.
+        auto hiding = self->chat().hideUserText(line);
         self->notifyListeners();
-        co_return;
+        const WriteResult hidden = co_await std::move(hiding);
+        if (!self || !context)
+            co_return;
+        if (hidden.done())
+            tellOnly(*self->m_dialogs, context, hideUser ? QStringLiteral("해당 사용자를 가렸습니다.") : QStringLiteral("해당 채팅을 가렸습니다."),
+                     DialogIcon::redCheck);
+        else
+            tellOnly(*self->m_dialogs, context, hidden.told(QStringLiteral("가리기에 실패하였습니다. 잠시 후 다시 시도해 주십시오.")), DialogIcon::none);
+        self->notifyListeners();
     };
     co_await m_dialogs->offerTwo(context, QStringLiteral("신고하기"), report, hide, QStringLiteral("가리기"), {});
 }
 
-QCoro::Task<bool> PanelBoardController::submitUserBlocked(int reason, ChatInfo line, QPointer<QWidget>)
+QCoro::Task<std::optional<WriteResult>> PanelBoardController::submitUserBlocked(int reason, ChatInfo line, QPointer<QWidget> context)
 {
-    const int ch = currentChannel();
-    const int pid = onairProgramId();
-    try {
-        ReplyService::Report report;
-        report.kind = ReplyService::ReportKind::chat;
-        report.ch = ch;
-        report.pid = pid;
-        report.problemText = line.talkText;
-        report.authorUserNo = line.userNo;
-        auto sending = ReplyService::report(report, reason, AuthManager::userNo());
-        const QString result = co_await std::move(sending);
-        co_return result == QLatin1String("SUC");
-    } catch (const std::exception &) {
-        co_return false;
-    }
+    ReplyService::Report report;
+    report.kind = ReplyService::ReportKind::chat;
+    report.ch = currentChannel();
+    report.pid = onairProgramId();
+    report.problemText = line.talkText;
+    report.authorUserNo = line.userNo;
+    auto sending = ReportFlow::send(m_dialogs, context, report, reason);
+    co_return co_await std::move(sending);
 }
 
 QCoro::Task<void> PanelBoardController::onClickAppealButton(QPointer<QWidget> context)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/managers/chat_info.h"
+#include "app/models/write_result.h"
 #include "platform/scheduler.h"
 #include "toolkit/app_context.h"
 #include "toolkit/change_notifier.h"
@@ -88,8 +89,9 @@ public:
     void onCatchTextFieldFocus();
     void doLostFocus();
     QCoro::Task<void> onClickChat(QPointer<QWidget> context, ChatInfo line);
-    // True when the server answered "SUC".
-    QCoro::Task<bool> submitUserBlocked(int reason, ChatInfo line, QPointer<QWidget> context);
+    // Reports the line (ReportFlow::send: a refusal or an unknown outcome is told there); none
+    // when the listener declined to report again a line whose earlier report got no answer.
+    QCoro::Task<std::optional<WriteResult>> submitUserBlocked(int reason, ChatInfo line, QPointer<QWidget> context);
     QCoro::Task<void> onClickAppealButton(QPointer<QWidget> context);
 
     // The list's scroll position (offset from the newest line at minimum): away from the

@@ -122,17 +122,16 @@ QCoro::Task<void> PanelDetailTextController::onDelete()
         co_return;
     const qint64 textID = *m_values.id;
     auto deleting = ToDjTextService::remove(textID, AuthManager::userNo());
-    const QString result = co_await std::move(deleting);
+    const WriteResult removed = co_await std::move(deleting);
     if (!self || !m_page)
         co_return;
-    if (result == QLatin1String("SUC")) {
+    if (removed.done()) {
         toolkit::fireAndForget(m_dialogs->tell(m_page, QStringLiteral("삭제되었습니다."), DialogIcon::none), QString::fromLatin1(kTag));
         m_changed = true;
         onPopInvoked();
         co_return;
     }
-    toolkit::fireAndForget(m_dialogs->tell(m_page, QStringLiteral("삭제에 실패하였습니다. 잠시 후 다시 시도해 주십시오.\n사유: ") + result,
-                                           DialogIcon::none),
+    toolkit::fireAndForget(m_dialogs->tell(m_page, removed.told(QStringLiteral("삭제에 실패하였습니다. 잠시 후 다시 시도해 주십시오.")), DialogIcon::none),
                            QString::fromLatin1(kTag));
 }
 

@@ -67,7 +67,8 @@ public:
     void onPopInvoked();
 
     QCoro::Task<void> onReport();
-    // Asks first; on "SUC" says so and pops with true; otherwise says why and stays.
+    // Asks first; once deleted (also when its answer was lost but the member's texts no longer
+    // hold it) says so and pops with true; otherwise says why, or that it is not sure, and stays.
     QCoro::Task<void> onDelete();
     // The writing sheet with the text's values; a sent edit shows its title and body.
     QCoro::Task<void> onEdit(QPointer<QWidget> context);

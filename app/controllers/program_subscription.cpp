@@ -3,6 +3,7 @@
 #include "app/managers/manager_auth.h"
 #include "app/managers/manager_my_data.h"
 #include "app/services/program_service.h"
+#include "app/services/write_read_back.h"
 #include "app/utils/logger.h"
 #include "toolkit/app_context.h"
 
@@ -10,25 +11,35 @@ namespace {
 
 constexpr auto kTag = "ProgramSubscription";
 
+QCoro::Task<std::optional<bool>> rereadInto(QPointer<MyDataManager> data, int pid);
+
 QCoro::Task<ProgramSubscription::Result> sendChange(QPointer<MyDataManager> data, ModelSubscribeProg entry, bool subscribe)
 {
-    auto sending = ProgramService::subscribe(entry.ch, entry.pid, subscribe ? 1 : 0, AuthManager::userNo());
-    const WriteAnswer answer = co_await std::move(sending);
-    ProgramSubscription::Result sent;
-    sent.reason = answer.reason();
-    if (!answer.answered()) {
-        Logger::warning(kTag, QStringLiteral("the subscription of %1 got no readable answer: ").arg(entry.pid) + answer.failure);
-        sent.outcome = WriteOutcome::unknown;
+    const WriteReadBack::Write write = [entry, subscribe] {
+        return ProgramService::subscribe(entry.ch, entry.pid, subscribe ? 1 : 0, AuthManager::userNo());
+    };
+    // The member's subscriptions read again (every screen that shows the programme follows):
+    // whether they hold what the change makes.
+    const WriteReadBack::Holds holds = [data, pid = entry.pid, subscribe]() -> QCoro::Task<std::optional<bool>> {
+        auto reading = rereadInto(data, pid);
+        const std::optional<bool> subscribed = co_await std::move(reading);
+        co_return subscribed ? std::optional<bool>(*subscribed == subscribe) : std::nullopt;
+    };
+    // "DUP" to a subscription: the member had subscribed before, on another device or before
+    // the local list was loaded.
+    const QStringList taken = subscribe ? QStringList{QStringLiteral("SUC"), QStringLiteral("DUP")} : QStringList{QStringLiteral("SUC")};
+    auto running = WriteReadBack::run(QStringLiteral("subscribe/%1").arg(entry.pid), write, taken, holds);
+    const ProgramSubscription::Result sent = co_await std::move(running);
+    if (!sent.done()) {
+        Logger::warning(kTag, QStringLiteral("the subscription of %1 was not changed (%2) %3").arg(entry.pid).arg(int(sent.outcome)).arg(sent.reason));
         co_return sent;
     }
-    const bool taken = *answer.result == QLatin1String("SUC") || (subscribe && *answer.result == QLatin1String("DUP"));
-    sent.outcome = taken ? WriteOutcome::done : WriteOutcome::refused;
-    if (!taken || !data)
+    if (!data)
         co_return sent;
     if (!subscribe) {
-        data->removeSubscribedPrograms(entry.pid);
+        if (data->checkSubscribedPrograms(entry.pid))
+            data->removeSubscribedPrograms(entry.pid);
     } else if (!data->checkSubscribedPrograms(entry.pid)) {
-        // "DUP" may answer a subscription the local list holds already.
         try {
             data->addSubscribedPrograms(entry);
         } catch (const std::exception &e) {
@@ -73,13 +84,7 @@ QCoro::Task<std::optional<bool>> ProgramSubscription::reread(int pid) const
 QCoro::Task<WriteOutcome> ProgramSubscription::change(ModelSubscribeProg entry, bool subscribe) const
 {
     // Nothing of this is read after the first wait: the tile that holds it may go meanwhile.
-    const QPointer<MyDataManager> data = m_myData;
-    const int pid = entry.pid;
-    auto sending = sendChange(data, std::move(entry), subscribe);
+    auto sending = sendChange(m_myData, std::move(entry), subscribe);
     const Result sent = co_await std::move(sending);
-    if (sent.outcome == WriteOutcome::unknown && data) {
-        auto reading = rereadInto(data, pid);
-        co_await std::move(reading);
-    }
     co_return sent.outcome;
 }

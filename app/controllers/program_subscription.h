@@ -1,7 +1,7 @@
 #pragma once
 
 #include "app/models/model_subscribe_prog.h"
-#include "app/models/write_outcome.h"
+#include "app/models/write_result.h"
 
 #include <QCoroTask>
 #include <QPointer>
@@ -26,25 +26,21 @@ public:
     explicit ProgramSubscription(const toolkit::AppContext &context);
     explicit ProgramSubscription(MyDataManager *myData);
 
-    struct Result
-    {
-        WriteOutcome outcome = WriteOutcome::unknown;
-        // Refused: the server's result text; unknown: what went wrong ("APIErrorType.timeout").
-        QString reason;
-    };
+    // What became of a change, with the server's reason when it refused it.
+    using Result = WriteResult;
 
-    // Sends the change of entry's programme on entry's channel. Done when the server took it
-    // ("SUC", or "DUP" to a subscription: the member had subscribed before, on another device
-    // or before the local list was loaded); the member's list then follows (a subscription
-    // goes to its front).
+    // Sends the change of entry's programme on entry's channel and settles what became of it
+    // (WriteReadBack). Done when the server took it ("SUC", or "DUP" to a subscription: the
+    // member had subscribed before, on another device or before the local list was loaded),
+    // or, when no readable answer came, when the member's subscriptions read again hold the
+    // change; the member's list then follows (a subscription goes to its front). Unknown when
+    // neither could be read: the next change of the programme reads them before it sends.
     QCoro::Task<Result> send(ModelSubscribeProg entry, bool subscribe) const;
-    // After an unknown outcome: the member's subscriptions read again (every screen that shows
-    // the programme follows); whether the programme is subscribed now, none when that read got
-    // no answer either.
+    // The member's subscriptions read again (every screen that shows the programme follows);
+    // whether the programme is subscribed now, none when that read got no answer.
     QCoro::Task<std::optional<bool>> reread(int pid) const;
-    // send, and after an unknown outcome reread at once, for a screen that says nothing of a
-    // change that was not taken: what the member's list holds afterwards is the programme's
-    // state.
+    // send, for a screen that says nothing of a change that was not taken: what the member's
+    // list holds afterwards is the programme's state.
     QCoro::Task<WriteOutcome> change(ModelSubscribeProg entry, bool subscribe) const;
 
 private:

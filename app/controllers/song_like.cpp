@@ -5,8 +5,12 @@
 #include "app/managers/manager_my_data.h"
 #include "app/navigation/dialog_presenter.h"
 #include "app/services/program_service.h"
+#include "app/services/write_read_back.h"
 #include "app/utils/logger.h"
+#include "platform/platform_services.h"
+#include "platform/scheduler.h"
 #include "toolkit/app_context.h"
+#include "toolkit/fire_and_forget.h"
 
 #include <algorithm>
 
@@ -47,11 +51,10 @@ QCoro::Task<WriteOutcome> modifySongLike(ModelSong song)
 }
 
 // The member's like of the song as the server holds it: from the songs of the programme's
-// day (with the count), else from the member's liked songs. Nothing changes when neither
-// could be read.
-QCoro::Task<SongLike::Result> reread(QPointer<MyDataManager> myData, ModelSong song, SongLike::Play play, bool likedBefore)
+// day (with the count), else from the member's liked songs; none when neither could be read.
+QCoro::Task<std::optional<SongLike::Result>> reread(QPointer<MyDataManager> myData, ModelSong song, SongLike::Play play)
 {
-    SongLike::Result now{likedBefore, std::nullopt};
+    SongLike::Result now;
     if (play.pid && play.date) {
         std::optional<ModelSong> played;
         try {
@@ -72,12 +75,38 @@ QCoro::Task<SongLike::Result> reread(QPointer<MyDataManager> myData, ModelSong s
         }
     }
     if (!myData)
-        co_return now;
+        co_return std::nullopt;
     auto reading = myData->rereadLikedSong(song.songProgPK);
     const std::optional<bool> liked = co_await std::move(reading);
-    if (liked)
-        now.liked = *liked;
+    if (!liked)
+        co_return std::nullopt;
+    now.liked = *liked;
     co_return now;
+}
+
+// The like as the server holds it after a tap whose answer never came, read once more after a
+// short wait when it is not (yet) what the tap was to make; none when a read could not tell.
+QCoro::Task<std::optional<SongLike::Result>> readBack(QPointer<MyDataManager> myData, ModelSong song, SongLike::Play play, bool target)
+{
+    auto reading = reread(myData, song, play);
+    std::optional<SongLike::Result> now = co_await std::move(reading);
+    if (!now || now->liked == target)
+        co_return now;
+    co_await platform::scheduler().sleep(WriteReadBack::kSecondLookMs);
+    auto again = reread(myData, song, play);
+    const std::optional<SongLike::Result> later = co_await std::move(again);
+    co_return later ? later : now;
+}
+
+QString likeKey(const ModelSong &song)
+{
+    return u"song-like/"_s + QString::number(song.songProgPK);
+}
+
+void tellUnsure(DialogPresenter *dialogs, const QPointer<QWidget> &context)
+{
+    if (dialogs && context)
+        toolkit::fireAndForget(dialogs->tell(context, QString::fromUtf8(kUnsureWriteText), DialogIcon::none), QString::fromLatin1(kTag));
 }
 
 } // namespace
@@ -101,6 +130,22 @@ QCoro::Task<SongLike::Result> SongLike::tap(QPointer<QWidget> context, ModelSong
     const QPointer<MyDataManager> data = m_myData;
     DialogPresenter *const dialogs = m_dialogs;
     SignInService *const signIn = m_signIn;
+    const bool target = !liked;
+    const QString key = likeKey(song);
+    if (WriteReadBack::inDoubt(key)) {
+        // The last tap may have been carried out: the server's like decides first, so that a
+        // switch is never sent twice.
+        auto checking = reread(data, song, play);
+        const std::optional<Result> now = co_await std::move(checking);
+        if (!now) {
+            tellUnsure(dialogs, context);
+            co_return Result{liked, std::nullopt};
+        }
+        WriteReadBack::remember(key, WriteOutcome::done);
+        if (now->liked == target)
+            co_return *now;
+        liked = now->liked;
+    }
     WriteOutcome outcome = WriteOutcome::refused;
     if (!liked) {
         auto feeling = setSongFeel(dialogs, context, signIn, song, play);
@@ -135,6 +180,13 @@ QCoro::Task<SongLike::Result> SongLike::tap(QPointer<QWidget> context, ModelSong
     if (outcome != WriteOutcome::unknown)
         co_return Result{liked, std::nullopt};
     // No readable answer is no refusal: the server may hold the change.
-    auto reading = reread(data, song, play, liked);
-    co_return co_await std::move(reading);
+    auto reading = readBack(data, song, play, target);
+    const std::optional<Result> now = co_await std::move(reading);
+    if (now)
+        co_return *now;
+    // Nothing told: the heart stays, the listener hears that it is not sure, and the next tap
+    // reads back before it sends.
+    WriteReadBack::remember(key, WriteOutcome::unknown);
+    tellUnsure(dialogs, context);
+    co_return Result{liked, std::nullopt};
 }

@@ -49,7 +49,10 @@ public:
     // and asks a signed-out listener to log in first (from context); a like the server had
     // recorded before ("DUP") is switched on again. The liked songs follow what the server
     // took, also when the row (and this with it) has gone before the answer came. A refusal
-    // changes nothing and says nothing.
+    // changes nothing and says nothing. A tap whose answer never came reads the like back
+    // (once more after a short wait when it is not what the tap made); when that cannot be
+    // read either, the heart stays, the listener hears that it is not sure, and the next tap
+    // of the song reads back before it sends anything.
     QCoro::Task<Result> tap(QPointer<QWidget> context, ModelSong song, Play play, bool liked) const;
 
 private:

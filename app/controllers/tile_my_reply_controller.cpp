@@ -48,15 +48,16 @@ QCoro::Task<TileMyReplyController::Removal> TileMyReplyController::remove(Confir
     }
     ReplyTarget target;
     target.parentId = m_reply.parentID;
-    QString result;
-    try {
-        auto removing = ReplyService::remove(ReplyService::kindOfReplyType(m_reply.replyType), target, m_reply.replyID, AuthManager::userNo());
-        result = co_await std::move(removing);
-    } catch (const std::exception &e) {
-        Logger::warning(kTag, QStringLiteral("reply not deleted: ") + QString::fromUtf8(e.what()));
-    }
+    auto removing = ReplyService::remove(ReplyService::kindOfReplyType(m_reply.replyType), target, m_reply.replyID, AuthManager::userNo());
+    const WriteResult removed = co_await std::move(removing);
     if (!self)
         co_return Removal::none;
     m_deleting = false;
-    co_return result == QLatin1String("SUC") ? Removal::removed : Removal::failed;
+    m_lastRemoval = removed;
+    if (removed.done())
+        co_return Removal::removed;
+    if (removed.outcome == WriteOutcome::unknown)
+        co_return Removal::unsure;
+    Logger::warning(kTag, QStringLiteral("reply not deleted: ") + removed.reason);
+    co_return Removal::failed;
 }

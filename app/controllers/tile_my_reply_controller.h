@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/models/model_my_reply.h"
+#include "app/models/write_result.h"
 #include "toolkit/change_notifier.h"
 
 #include <QCoroTask>
@@ -17,11 +18,14 @@ public:
     // The question before the deletion: true when the listener said yes.
     using Confirm = std::function<QCoro::Task<bool>()>;
     // How a deletion ended: not asked for (one runs, or no "yes"; also when the controller
-    // went meanwhile), deleted ("SUC"), or not deleted (another answer or none).
+    // went meanwhile), deleted ("SUC", or found gone after a lost answer), not deleted (a
+    // refusal, whose reason lastRemoval() gives, or found still there after a lost answer), or
+    // unsure (neither the answer nor a read-back came; the next press reads back first).
     enum class Removal {
         none,
         removed,
-        failed
+        failed,
+        unsure
     };
 
     // The name of the list a reply was written in, by the kind of its "replyType" (1 photo
@@ -34,6 +38,8 @@ public:
 
     const ModelMyReply &reply() const { return m_reply; }
     bool isDeleting() const { return m_deleting; }
+    // What became of the last deletion sent, with the server's reason when it refused it.
+    const WriteResult &lastRemoval() const { return m_lastRemoval; }
 
     // Deletes the signed-in member's reply where it was written, with its "parentID" as what
     // it belongs to, once confirm answered yes; deleting from the question to the answer.
@@ -42,4 +48,5 @@ public:
 private:
     ModelMyReply m_reply;
     bool m_deleting = false;
+    WriteResult m_lastRemoval;
 };

@@ -31,6 +31,7 @@ QCoro::Task<QList<ModelReply>> fetchReplies(ReplyService::Kind kind, ReplyTarget
 
 const QString TileReplyController::kBlockedWriter = QStringLiteral("글쓰기 차단된 사용자입니다.\n채팅 공지사항 확인 후 이의신청을 통해 문의 바랍니다.");
 const QString TileReplyController::kBlankReply = QStringLiteral("댓글을 입력해주세요");
+const QString TileReplyController::kDeleteFailed = QStringLiteral("댓글 삭제에 실패했습니다.\n잠시 후 다시 시도해주세요.");
 
 TileReplyController::TileReplyController(const toolkit::AppContext &context, ReplyService::Kind kind,
                                          ReplyTarget target, std::optional<int> reqSize, QObject *parent)
@@ -178,15 +179,15 @@ QCoro::Task<void> TileReplyController::onRemoveReply(QPointer<QWidget> context, 
         const bool confirmed = co_await std::move(asking);
         if (!confirmed)
             co_return false;
-        try {
-            auto removing = ReplyService::remove(kind, target, replyID, AuthManager::userNo());
-            const QString result = co_await std::move(removing);
-            Logger::debug(QString::fromLatin1(kTag), QStringLiteral("delete: ") + result);
-            co_return result == QLatin1String("SUC");
-        } catch (const std::exception &e) {
-            Logger::warning(QString::fromLatin1(kTag), QStringLiteral("reply not deleted: ") + QString::fromUtf8(e.what()));
-            co_return false;
+        auto removing = ReplyService::remove(kind, target, replyID, AuthManager::userNo());
+        const WriteResult removed = co_await std::move(removing);
+        Logger::debug(QString::fromLatin1(kTag), QStringLiteral("delete: %1 %2").arg(int(removed.outcome)).arg(removed.reason));
+        if (!removed.done()) {
+            // Refused with the server's reason, or not sure; the row stays until it is gone.
+            auto telling = dialogs->tell(context, removed.told(kDeleteFailed), DialogIcon::none);
+            co_await std::move(telling);
         }
+        co_return removed.done();
     };
     auto guarded = runGuarded(work);
     co_await std::move(guarded);
@@ -236,12 +237,11 @@ QCoro::Task<void> TileReplyController::onTapReply(QPointer<QWidget> row, ModelRe
     auto asking = m_dialogs->ask(row, QStringLiteral("차단 해제"), QStringLiteral("취소"), QStringLiteral("차단을 해제하시겠습니까?"), look);
     const std::optional<int> answer = co_await std::move(asking);
     if (answer == 0 && self) {
-        MyDataManager *myData = m_myData;
-        try {
-            auto removing = myData->removeBlockedUser(reply.userNo);
-            co_await std::move(removing);
-        } catch (const std::exception &e) {
-            Logger::warning(QString::fromLatin1(kTag), QStringLiteral("not unblocked: ") + QString::fromUtf8(e.what()));
+        auto removing = m_myData->removeBlockedUser(reply.userNo);
+        const WriteResult shown = co_await std::move(removing);
+        if (self && !shown.done()) {
+            auto telling = m_dialogs->tell(row, shown.told(QString::fromUtf8(kUnblockFailedText)), DialogIcon::none);
+            co_await std::move(telling);
         }
     }
     if (!self)

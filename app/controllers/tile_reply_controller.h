@@ -35,6 +35,8 @@ public:
     static constexpr int kPodcastPage = 10;
     static const QString kBlockedWriter;
     static const QString kBlankReply;
+    // Told when a delete was refused (with the server's reason) or found not made.
+    static const QString kDeleteFailed;
 
     // Reads the personal data, the sign-in service and, when provided, the blocked flag and
     // the programme on air from context. A request size makes the list grow page by page.
@@ -66,7 +68,9 @@ public:
     // of the same text reads it back before it writes; otherwise the text stays and nothing is
     // shown.
     QCoro::Task<void> sendBtnCallback(QPointer<QWidget> context, QString text);
-    // Asks "삭제하시겠습니까?", then deletes the listener's reply; "SUC" reloads.
+    // Asks "삭제하시겠습니까?", then deletes the listener's reply: done (also when its answer was
+    // lost but the member's replies no longer hold it) reloads; otherwise tells kDeleteFailed
+    // with the server's reason, or that it is not sure.
     QCoro::Task<void> onRemoveReply(QPointer<QWidget> context, qint64 replyID);
     // Reports another listener's reply (the listener's own is ignored); row is the reply's row,
     // which shows the message only while it is there.

@@ -304,29 +304,39 @@ void ChatInfoManager::forgetOwnLine(const ChatInfo &line)
         m_arrivedWhileSending.removeAll(key);
 }
 
-void ChatInfoManager::hideUserText(const ChatInfo &line)
+QCoro::Task<WriteResult> ChatInfoManager::hideUserText(ChatInfo line)
 {
     ModelBlockedUser user;
     user.hideUserNo = line.userNo;
     user.hideProtoVer = 2;
     user.hideDispName = line.dispName;
-    if (m_myDataManager)
-        toolkit::fireAndForget(m_myDataManager->addBlockedUser(user), kTag);
+    QPointer<MyDataManager> data = m_myDataManager;
     setBlocked(line.talkID, true);
     notifyListeners();
+    WriteResult hidden;
+    if (data) {
+        auto hiding = data->addBlockedUser(user);
+        hidden = co_await std::move(hiding);
+    }
+    co_return hidden;
 }
 
-void ChatInfoManager::blockUserChat(const ChatInfo &line)
+QCoro::Task<WriteResult> ChatInfoManager::blockUserChat(ChatInfo line)
 {
-    hideUserText(line);
+    return hideUserText(std::move(line));
 }
 
-void ChatInfoManager::unblockUserChat(const ChatInfo &line)
+QCoro::Task<WriteResult> ChatInfoManager::unblockUserChat(ChatInfo line)
 {
-    if (m_myDataManager)
-        toolkit::fireAndForget(m_myDataManager->removeBlockedUser(line.userNo), kTag);
+    QPointer<MyDataManager> data = m_myDataManager;
     setBlocked(line.talkID, false);
     notifyListeners();
+    WriteResult shown;
+    if (data) {
+        auto showing = data->removeBlockedUser(line.userNo);
+        shown = co_await std::move(showing);
+    }
+    co_return shown;
 }
 
 void ChatInfoManager::setBlocked(qint64 talkID, bool blocked)

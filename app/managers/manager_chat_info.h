@@ -2,6 +2,7 @@
 
 #include "app/managers/chat_info.h"
 #include "app/managers/stream_registration.h"
+#include "app/models/write_result.h"
 #include "toolkit/change_notifier.h"
 
 #include <QCoroTask>
@@ -99,11 +100,14 @@ public:
     void sendChatServer(const ChatInfo &line);
     // The line expected was not made.
     void forgetOwnLine(const ChatInfo &line);
-    // Hides the line's author through the personal data (not awaited).
-    void hideUserText(const ChatInfo &line);
-    // The same, after a successful report.
-    void blockUserChat(const ChatInfo &line);
-    void unblockUserChat(const ChatInfo &line);
+    // Hides the line's author (the line at once) through the personal data: what became of
+    // it. The lines follow the member's hidden users, so a hide that was not made shows the
+    // author's lines again.
+    QCoro::Task<WriteResult> hideUserText(ChatInfo line);
+    // The same, after a report.
+    QCoro::Task<WriteResult> blockUserChat(ChatInfo line);
+    // Shows the line's author again (the line at once) through the personal data.
+    QCoro::Task<WriteResult> unblockUserChat(ChatInfo line);
 
     // Re-marks the lines, then notifies after the frame.
     void notifyListeners();

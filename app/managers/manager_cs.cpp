@@ -8,6 +8,9 @@
 #include "app/apis/api_write_cs_question.h"
 #include "app/models/model_rozizi_return.h"
 #include "app/services/post_read_back.h"
+#include "app/services/write_read_back.h"
+
+#include <algorithm>
 
 CsManager::CsManager(QObject *parent)
     : ChangeNotifier(parent)
@@ -81,10 +84,28 @@ QCoro::Task<PostOutcome> CsManager::writeOneToOneQuestion(int appVer, QString de
     co_return co_await std::move(running);
 }
 
-QCoro::Task<bool> CsManager::delOneToOneQuestion(qint64 itemID, int userNo)
+namespace {
+
+// The server's result text of a question's deletion; throws when no reply could be read.
+QCoro::Task<QString> sendQuestionRemoval(qint64 itemID, int userNo)
 {
     APIDelCSQuestion api;
     auto request = api.getData(itemID, userNo);
     const APIResponse<QJsonObject> response = co_await std::move(request);
-    co_return apiforms::recordRequired(api, response, nullptr, &ModelRoziziReturn::fromJson).isSuccess();
+    co_return apiforms::recordRequired(api, response, nullptr, &ModelRoziziReturn::fromJson).result;
+}
+
+} // namespace
+
+QCoro::Task<WriteResult> CsManager::delOneToOneQuestion(qint64 itemID, int userNo)
+{
+    const WriteReadBack::Write write = [itemID, userNo] { return WriteReadBack::answerOf(sendQuestionRemoval(itemID, userNo)); };
+    // Deleted when the member's questions no longer hold it; a list that cannot be had throws.
+    const WriteReadBack::Holds gone = [itemID, userNo]() -> QCoro::Task<std::optional<bool>> {
+        auto reading = getOneToOneList(userNo);
+        const QList<ModelCSQuestion> questions = co_await std::move(reading);
+        co_return std::none_of(questions.cbegin(), questions.cend(), [itemID](const ModelCSQuestion &own) { return own.itemID == itemID; });
+    };
+    auto running = WriteReadBack::run(QStringLiteral("question-delete/%1").arg(itemID), write, {QStringLiteral("SUC")}, gone);
+    co_return co_await std::move(running);
 }

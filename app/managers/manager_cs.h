@@ -2,6 +2,7 @@
 
 #include "app/models/model_cs_question.h"
 #include "app/models/post_outcome.h"
+#include "app/models/write_result.h"
 #include "toolkit/change_notifier.h"
 
 #include <QCoroTask>
@@ -16,11 +17,12 @@
 // their lifetime). It keeps no state and never notifies.
 //
 // A list whose request fails fails with APIRequestFailed, so that its screen can tell a
-// failure from an empty list. Deleting answers whether the server said "SUC" and fails with
-// APIRequestFailed when no reply came. Writing reads the member's questions first and settles
-// what became of the question (PostReadBack): without a readable answer they are read back,
-// and the question was made when one newer than those has its title and text. earlier: the
-// recheck of the form's last question whose outcome stayed unknown.
+// failure from an empty list. Deleting settles what became of it (WriteReadBack): without a
+// readable answer the member's questions are read back, and the question is deleted when
+// they no longer hold it. Writing reads the member's questions first and settles what became
+// of the question (PostReadBack): without a readable answer they are read back, and the
+// question was made when one newer than those has its title and text. earlier: the recheck of
+// the form's last question whose outcome stayed unknown.
 class CsManager : public toolkit::ChangeNotifier
 {
     Q_OBJECT
@@ -34,5 +36,5 @@ public:
     // appVer is the build number, osVer the major version of the system.
     QCoro::Task<PostOutcome> writeOneToOneQuestion(int appVer, QString devName, int osVer, QString question, QString title,
                                                    int userNo, std::shared_ptr<const PostRecheck> earlier = {});
-    QCoro::Task<bool> delOneToOneQuestion(qint64 itemID, int userNo);
+    QCoro::Task<WriteResult> delOneToOneQuestion(qint64 itemID, int userNo);
 };

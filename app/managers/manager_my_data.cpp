@@ -16,6 +16,7 @@
 #include "app/managers/manager_app.h"
 #include "app/managers/manager_auth.h"
 #include "app/managers/setting_register.h"
+#include "app/services/write_read_back.h"
 #include "app/utils/logger.h"
 #include "platform/platform_services.h"
 #include "toolkit/fire_and_forget.h"
@@ -74,12 +75,6 @@ QString boundedChatEntry(const ModelMyChat &chat)
         if (entryBytes(entry) <= MyDataManager::kMaxChatEntryBytes || content.isEmpty())
             return entry;
     }
-}
-
-// The "Result" of a write reply; a call without a reply throws APIRequestFailed.
-QString resultOf(const APIBase &api, const APIResponse<QJsonObject> &response)
-{
-    return jsonread::text(apiforms::requireValue(api, response), "Result");
 }
 
 // A coroutine's co_return of a named value that is not its own local moves from it: the
@@ -252,6 +247,7 @@ QCoro::Task<void> MyDataManager::reset()
     m_likedSongs.clear();
     m_songLikes.clear();
     m_attended.clear();
+    m_pollDoubts.clear();
     m_myTexts.clear();
     m_myReplies.clear();
     m_blockedUsers.clear();
@@ -459,85 +455,114 @@ bool MyDataManager::checkBlockedUser(int userNo) const
     return firstWith(m_blockedUsers, &ModelBlockedUser::hideUserNo, userNo).has_value();
 }
 
-QCoro::Task<void> MyDataManager::addBlockedUser(ModelBlockedUser user)
-{
-    QPointer<MyDataManager> self(this);
-    const quint64 session = m_session;
-    APISetMyHideUser api;
-    const APIResponse<QJsonObject> response = co_await api.getData(user.hideDispName, user.hideUserNo, AuthManager::userNo());
-    if (!response.success || !response.value) {
-        // The server may have hidden the listener or not: its list says which.
-        if (!self)
-            co_return;
-        auto reading = rereadBlockedUsers();
-        co_await std::move(reading);
-        co_return;
-    }
-    const bool taken = resultOf(api, response) == kSuccess;
-    if (!self)
-        co_return;
-    // After a reset the list belongs to another session: the hidden user is not added to it.
-    if (taken && isCurrent(self, session)) {
-        m_blockedUsers.prepend(user);
-        notifyListeners();
-    }
-    Logger::info(kTag, u"차단/숨긴 유저번호를 추가합니다."_s);
-    Logger::info(kTag, listText(m_blockedUsers.items()) + u" 차단/숨긴 유저 리스트입니다."_s);
-}
-
-QCoro::Task<void> MyDataManager::removeBlockedUser(int hideUserNo)
-{
-    QPointer<MyDataManager> self(this);
-    APIDelMyHideUser api;
-    const APIResponse<QJsonObject> response = co_await api.getData(hideUserNo, AuthManager::userNo());
-    if (!self)
-        co_return;
-    if (!response.success || !response.value) {
-        auto reading = rereadBlockedUsers();
-        co_await std::move(reading);
-        co_return;
-    }
-    if (resultOf(api, response) != kSuccess)
-        co_return;
-    m_blockedUsers.edit([hideUserNo](QList<ModelBlockedUser> &users) {
-        users.removeIf([hideUserNo](const ModelBlockedUser &user) { return user.hideUserNo == hideUserNo; });
-    });
-    notifyListeners();
-}
-
-QCoro::Task<void> MyDataManager::rereadBlockedUsers()
+QCoro::Task<std::optional<bool>> MyDataManager::holdsBlockedUser(int hideUserNo)
 {
     QPointer<MyDataManager> self(this);
     auto reading = m_blockedUsers.load();
     const std::optional<QList<ModelBlockedUser>> hidden = co_await std::move(reading);
-    if (self && hidden)
+    if (!hidden)
+        co_return std::nullopt;
+    if (self)
         notifyListeners();
+    co_return firstWith(*hidden, &ModelBlockedUser::hideUserNo, hideUserNo).has_value();
 }
 
-QCoro::Task<std::optional<ModelRoziziReturn>> MyDataManager::episodeLikeAnswer(std::function<QCoro::Task<ModelRoziziReturn>()> write)
+QCoro::Task<WriteResult> MyDataManager::addBlockedUser(ModelBlockedUser user)
 {
     QPointer<MyDataManager> self(this);
     const quint64 session = m_session;
-    std::optional<ModelRoziziReturn> result;
-    try {
-        auto writing = write();
-        result = co_await std::move(writing);
-    } catch (const std::exception &e) {
-        Logger::warning(kTag, u"an episode's like got no readable answer: "_s + QString::fromUtf8(e.what()));
-    }
-    if (result || !isCurrent(self, session))
-        co_return result;
-    // The like may have been made or not: the server's list says. Whatever was loaded before
-    // may be wrong now: without that list it is asked for again next time.
-    m_likedPodcasts.clear();
-    auto reading = m_likedPodcasts.loadOnce();
-    co_await std::move(reading);
-    if (self)
+    const WriteReadBack::Write write = [user]() -> QCoro::Task<WriteAnswer> {
+        APISetMyHideUser api;
+        auto sending = api.getData(user.hideDispName, user.hideUserNo, AuthManager::userNo());
+        const APIResponse<QJsonObject> response = co_await std::move(sending);
+        co_return WriteAnswer::of(response, u"Result"_s);
+    };
+    // The server may have hidden the listener or not without an answer: its list says which
+    // (and the list held here follows it).
+    const WriteReadBack::Holds hidden = [self, hideUserNo = user.hideUserNo]() -> QCoro::Task<std::optional<bool>> {
+        if (!self)
+            co_return std::nullopt;
+        auto reading = self->holdsBlockedUser(hideUserNo);
+        co_return co_await std::move(reading);
+    };
+    // "DUP": the server had the listener hidden already.
+    auto running = WriteReadBack::run(u"hide/"_s + QString::number(user.hideUserNo), write, {kSuccess, u"DUP"_s}, hidden);
+    const WriteResult settled = co_await std::move(running);
+    // After a reset the list belongs to another session: the hidden user is not added to it.
+    if (settled.done() && isCurrent(self, session) && !checkBlockedUser(user.hideUserNo)) {
+        m_blockedUsers.prepend(user);
         notifyListeners();
-    co_return std::nullopt;
+    }
+    if (self) {
+        Logger::info(kTag, u"차단/숨긴 유저번호를 추가합니다."_s);
+        Logger::info(kTag, listText(m_blockedUsers.items()) + u" 차단/숨긴 유저 리스트입니다."_s);
+    }
+    co_return settled;
 }
 
-QCoro::Task<void> MyDataManager::onLikeMyPodcast(ModelPodcast podcast, qint64 itemID)
+QCoro::Task<WriteResult> MyDataManager::removeBlockedUser(int hideUserNo)
+{
+    QPointer<MyDataManager> self(this);
+    const quint64 session = m_session;
+    const WriteReadBack::Write write = [hideUserNo]() -> QCoro::Task<WriteAnswer> {
+        APIDelMyHideUser api;
+        auto sending = api.getData(hideUserNo, AuthManager::userNo());
+        const APIResponse<QJsonObject> response = co_await std::move(sending);
+        co_return WriteAnswer::of(response, u"Result"_s);
+    };
+    const WriteReadBack::Holds shown = [self, hideUserNo]() -> QCoro::Task<std::optional<bool>> {
+        if (!self)
+            co_return std::nullopt;
+        auto reading = self->holdsBlockedUser(hideUserNo);
+        const std::optional<bool> hidden = co_await std::move(reading);
+        co_return hidden ? std::optional<bool>(!*hidden) : std::nullopt;
+    };
+    auto running = WriteReadBack::run(u"unhide/"_s + QString::number(hideUserNo), write, {kSuccess}, shown);
+    const WriteResult settled = co_await std::move(running);
+    if (settled.done() && isCurrent(self, session) && checkBlockedUser(hideUserNo)) {
+        m_blockedUsers.edit([hideUserNo](QList<ModelBlockedUser> &users) {
+            users.removeIf([hideUserNo](const ModelBlockedUser &user) { return user.hideUserNo == hideUserNo; });
+        });
+        notifyListeners();
+    }
+    co_return settled;
+}
+
+QCoro::Task<WriteResult> MyDataManager::episodeLikeAnswer(std::function<QCoro::Task<ModelRoziziReturn>()> write, qint64 itemID, bool liked)
+{
+    QPointer<MyDataManager> self(this);
+    const quint64 session = m_session;
+    WriteAnswer answer;
+    try {
+        auto writing = write();
+        const ModelRoziziReturn result = co_await std::move(writing);
+        answer.result = result.result;
+    } catch (const std::exception &e) {
+        answer = WriteAnswer::unreadable(QString::fromUtf8(e.what()));
+    }
+    // The like may have been made or not: the server's list says. Whatever was loaded before
+    // may be wrong now: without that list it is asked for again next time.
+    const WriteReadBack::Holds holds = [self, session, itemID, liked]() -> QCoro::Task<std::optional<bool>> {
+        if (!isCurrent(self, session))
+            co_return std::nullopt;
+        self->m_likedPodcasts.clear();
+        auto reading = self->m_likedPodcasts.load();
+        const std::optional<QList<ModelPodcast>> list = co_await std::move(reading);
+        if (!list)
+            co_return std::nullopt;
+        const bool held = std::any_of(list->cbegin(), list->cend(), [itemID](const ModelPodcast &entry) { return holdsEpisode(entry, itemID); });
+        co_return held == liked;
+    };
+    const bool readBack = !answer.answered() || answer.result->isEmpty();
+    auto settling = WriteReadBack::settle(answer, {kSuccess}, holds);
+    const WriteResult settled = co_await std::move(settling);
+    // The list read back (or dropped) is shown; a done like or unlike notifies on its own.
+    if (readBack && !settled.done() && self)
+        notifyListeners();
+    co_return settled;
+}
+
+QCoro::Task<WriteOutcome> MyDataManager::onLikeMyPodcast(ModelPodcast podcast, qint64 itemID)
 {
     QPointer<MyDataManager> self(this);
     const quint64 session = m_session;
@@ -551,15 +576,15 @@ QCoro::Task<void> MyDataManager::onLikeMyPodcast(ModelPodcast podcast, qint64 it
         }
         co_return answer;
     };
-    auto sending = episodeLikeAnswer(feel);
-    const std::optional<ModelRoziziReturn> result = co_await std::move(sending);
+    auto sending = episodeLikeAnswer(feel, itemID, true);
+    const WriteResult settled = co_await std::move(sending);
     // After a reset the liked list is not loaded again for the member who liked.
-    if (!result || !result->isSuccess() || !isCurrent(self, session))
-        co_return;
+    if (!settled.done() || !isCurrent(self, session))
+        co_return settled.outcome;
     auto loading = getMyLikePodcastList();
     co_await std::move(loading);
     if (!isCurrent(self, session))
-        co_return;
+        co_return settled.outcome;
     // Without the server's list (its call failed) the next load brings the new like along; a
     // list first fetched just now, after the server took the like, holds it already (held
     // twice, one unlike would leave it liked).
@@ -574,19 +599,20 @@ QCoro::Task<void> MyDataManager::onLikeMyPodcast(ModelPodcast podcast, qint64 it
     }
     notifyListeners();
     Logger::info(kTag, u" 좋아요한 리스트에 팟캐스트를 추가합니다."_s);
+    co_return settled.outcome;
 }
 
-QCoro::Task<void> MyDataManager::onUnLikeMyPodcast(qint64 itemID)
+QCoro::Task<WriteOutcome> MyDataManager::onUnLikeMyPodcast(qint64 itemID)
 {
     QPointer<MyDataManager> self(this);
     const auto unlike = [itemID]() -> QCoro::Task<ModelRoziziReturn> {
         APISetModifyInfoPodcastItemLike api;
         co_return co_await api.getModel(2, itemID, AuthManager::userNo());
     };
-    auto sending = episodeLikeAnswer(unlike);
-    const std::optional<ModelRoziziReturn> result = co_await std::move(sending);
-    if (!result || !result->isSuccess() || !self)
-        co_return;
+    auto sending = episodeLikeAnswer(unlike, itemID, false);
+    const WriteResult settled = co_await std::move(sending);
+    if (!settled.done() || !self)
+        co_return settled.outcome;
     if (m_likedPodcasts.isLoaded()) {
         const std::optional<ModelPodcast> removed =
             m_likedPodcasts.takeFirst([itemID](const ModelPodcast &podcast) { return holdsEpisode(podcast, itemID); });
@@ -594,6 +620,7 @@ QCoro::Task<void> MyDataManager::onUnLikeMyPodcast(qint64 itemID)
             Logger::info(kTag, u"좋아요한 "_s + removed->progInfo.progName + u"을 제거합니다."_s);
     }
     notifyListeners();
+    co_return settled.outcome;
 }
 
 QCoro::Task<bool> MyDataManager::matchMyLikePodcastList(qint64 itemID)
@@ -734,6 +761,18 @@ int MyDataManager::getMyPollSelect(qint64 pollID) const
 
 void MyDataManager::setMyPollSelect(qint64 pollID, int itemNo)
 {
+    m_pollDoubts.remove(pollID);
     m_pollSelections.insert(QString::number(pollID), itemNo);
     saveMyPollSelect();
+}
+
+std::optional<int> MyDataManager::pollVoteInDoubt(qint64 pollID) const
+{
+    const auto it = m_pollDoubts.constFind(pollID);
+    return it == m_pollDoubts.cend() ? std::nullopt : std::optional<int>(*it);
+}
+
+void MyDataManager::setPollVoteInDoubt(qint64 pollID, int itemNo)
+{
+    m_pollDoubts.insert(pollID, itemNo);
 }

@@ -11,6 +11,7 @@
 #include "app/models/model_rozizi_return.h"
 #include "app/models/model_song.h"
 #include "app/models/model_subscribe_prog.h"
+#include "app/models/write_result.h"
 #include "toolkit/change_notifier.h"
 
 #include <QCoroTask>
@@ -133,17 +134,20 @@ public:
     bool checkAttendedToday(int pid) const;
 
     bool checkBlockedUser(int userNo) const;
-    // Hide or show a listener on the server; the list changes (and listeners are notified)
-    // only when the server answers "SUC". When no readable answer came the hidden users are
-    // read again (and notified when that read was answered).
-    QCoro::Task<void> addBlockedUser(ModelBlockedUser user);
-    QCoro::Task<void> removeBlockedUser(int hideUserNo);
+    // Hide or show a listener on the server and settle what became of it (WriteReadBack): the
+    // list changes (and listeners are notified) when the server took it ("SUC"; "DUP" to a
+    // listener hidden before). When no readable answer came the hidden users are read again,
+    // and the list follows them; a press after an unknown outcome reads them before it sends.
+    QCoro::Task<WriteResult> addBlockedUser(ModelBlockedUser user);
+    QCoro::Task<WriteResult> removeBlockedUser(int hideUserNo);
 
-    // Like or unlike an episode on the server; on "SUC" the loaded liked list follows. When no
-    // readable answer came the liked list is read again (and asked for again next time when
-    // that read fails too), and listeners are notified.
-    QCoro::Task<void> onLikeMyPodcast(ModelPodcast podcast, qint64 itemID);
-    QCoro::Task<void> onUnLikeMyPodcast(qint64 itemID);
+    // Like or unlike an episode on the server and settle what became of it (WriteReadBack); on
+    // "SUC" the loaded liked list follows. When no readable answer came the liked list is read
+    // again (and asked for again next time when that read fails too), listeners are notified,
+    // and it decides; unknown when it could not be read. The like and the unlike name the state
+    // they make, so that a second press cannot undo the first.
+    QCoro::Task<WriteOutcome> onLikeMyPodcast(ModelPodcast podcast, qint64 itemID);
+    QCoro::Task<WriteOutcome> onUnLikeMyPodcast(qint64 itemID);
     // Whether a liked podcast holds the episode; false while signed out.
     QCoro::Task<bool> matchMyLikePodcastList(qint64 itemID);
 
@@ -167,6 +171,11 @@ public:
     // The chosen item, or -1.
     int getMyPollSelect(qint64 pollID) const;
     void setMyPollSelect(qint64 pollID, int itemNo);
+    // The choice of a vote in pollID whose answer never came (it may have been counted), kept
+    // for this run until a vote of that poll is recorded: the next vote names it as the
+    // previous choice, so that one member's vote cannot count twice.
+    std::optional<int> pollVoteInDoubt(qint64 pollID) const;
+    void setPollVoteInDoubt(qint64 pollID, int itemNo);
 
 Q_SIGNALS:
     // A programme or podcast subscribed or unsubscribed, a song liked or unliked here.
@@ -190,11 +199,12 @@ private:
     template<typename T, typename Id>
     QCoro::Task<std::optional<bool>> reread(KeptList<T> MyDataManager::*list, Id T::*id, void (MyDataManager::*tell)(Id, bool),
                                             std::type_identity_t<Id> wanted);
-    // An episode's like or unlike sent through write; none when no readable answer came, and
-    // the liked list has then been read again (for the session that asked).
-    QCoro::Task<std::optional<ModelRoziziReturn>> episodeLikeAnswer(std::function<QCoro::Task<ModelRoziziReturn>()> write);
-    // After a change of the hidden users that got no readable answer.
-    QCoro::Task<void> rereadBlockedUsers();
+    // An episode's like or unlike sent through write, its answer settled against the liked list
+    // read back (for the session that asked): liked, what write makes.
+    QCoro::Task<WriteResult> episodeLikeAnswer(std::function<QCoro::Task<ModelRoziziReturn>()> write, qint64 itemID, bool liked);
+    // After a change of the hidden users that got no readable answer: reads them again (the list follows, listeners notified): whether they hold
+    // hideUserNo; none when the read got no answer.
+    QCoro::Task<std::optional<bool>> holdsBlockedUser(int hideUserNo);
     // Whether the service still exists and no reset() has run since session was read.
     static bool isCurrent(const QPointer<MyDataManager> &self, quint64 session);
 
@@ -216,4 +226,5 @@ private:
     QList<ModelMyChat> m_myChats;
     QList<ModelPodcast> m_listenedPodcasts;
     QMap<QString, int> m_pollSelections;
+    QHash<qint64, int> m_pollDoubts;
 };

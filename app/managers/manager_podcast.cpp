@@ -6,6 +6,7 @@
 #include "app/apis/api_set_info_subscribe_podcast.h"
 #include "app/managers/manager_auth.h"
 #include "app/managers/manager_my_data.h"
+#include "app/services/write_read_back.h"
 #include "app/utils/logger.h"
 #include "platform/platform_services.h"
 
@@ -119,36 +120,45 @@ QCoro::Task<QList<ModelPodcast>> PodcastManager::fetchEpisode(std::optional<QLis
     co_return result;
 }
 
-QCoro::Task<bool> PodcastManager::setSubscribeProgram(ModelPodcastProgram program, int subscribe, MyDataManager &myData)
+QCoro::Task<WriteOutcome> PodcastManager::setSubscribeProgram(ModelPodcastProgram program, int subscribe, MyDataManager &myData)
 {
     if (AuthManager::isSignOut())
-        co_return false;
-    std::optional<QString> result;
-    try {
+        co_return WriteOutcome::refused;
+    const QPointer<MyDataManager> data(&myData);
+    const WriteReadBack::Write write = [program, subscribe]() -> QCoro::Task<WriteAnswer> {
         APISetInfoSubscribePodcast api;
         auto request = api.getData(program.category, program.progID, subscribe, AuthManager::userNo());
         const APIResponse<QJsonObject> response = co_await std::move(request);
         // This endpoint writes its answer under a lower-case key.
-        result = apiforms::requireValue(api, response).value("result"_L1).toString();
-    } catch (const std::exception &e) {
-        Logger::warning(kTag, u"a podcast subscription got no readable answer: "_s + QString::fromUtf8(e.what()));
-    }
-    if (!result) {
-        // The server may have made the change or not: its list of the member's subscriptions
-        // says which, and the answer is whether the programme now stands as asked.
-        auto reading = myData.rereadSubscribedPodcast(program.progID);
+        co_return WriteAnswer::of(response, u"result"_s);
+    };
+    // The server may have made the change or not: its list of the member's subscriptions
+    // (read into myData) says whether the programme now stands as asked.
+    const WriteReadBack::Holds holds = [data, progID = program.progID, subscribe]() -> QCoro::Task<std::optional<bool>> {
+        if (!data)
+            co_return std::nullopt;
+        auto reading = data->rereadSubscribedPodcast(progID);
         const std::optional<bool> subscribed = co_await std::move(reading);
-        co_return subscribed == (subscribe == 1);
-    }
+        co_return subscribed ? std::optional<bool>(*subscribed == (subscribe == 1)) : std::nullopt;
+    };
     // "DUP" to a subscription: the member subscribed before (on another device, or before the
     // local list was loaded).
-    if (*result != "SUC"_L1 && !(subscribe == 1 && *result == "DUP"_L1))
-        co_return false;
-    if (subscribe == 0)
-        myData.removeSubscribedPodcasts(program.progID);
-    else if (!myData.checkSubscribedPodcasts(program.progID))
-        myData.addSubscribedPodcasts(program);
-    co_return true;
+    const QStringList taken = subscribe == 1 ? QStringList{u"SUC"_s, u"DUP"_s} : QStringList{u"SUC"_s};
+    auto running = WriteReadBack::run(u"podcast-subscribe/"_s + QString::number(program.progID), write, taken, holds);
+    const WriteResult settled = co_await std::move(running);
+    if (!settled.done()) {
+        Logger::warning(kTag, u"the podcast subscription was not changed: "_s + settled.reason);
+        co_return settled.outcome;
+    }
+    if (!data)
+        co_return settled.outcome;
+    if (subscribe == 0) {
+        if (data->checkSubscribedPodcasts(program.progID))
+            data->removeSubscribedPodcasts(program.progID);
+    } else if (!data->checkSubscribedPodcasts(program.progID)) {
+        data->addSubscribedPodcasts(program);
+    }
+    co_return settled.outcome;
 }
 
 QCoro::Task<bool> PodcastManager::checkLogin(QPointer<QWidget> context)
@@ -159,10 +169,10 @@ QCoro::Task<bool> PodcastManager::checkLogin(QPointer<QWidget> context)
     co_return co_await check(context);
 }
 
-QCoro::Task<void> PodcastManager::onClickLikeBtn(bool isLiked, ModelPodcastProgram program, ModelPodcastEpisode episode)
+QCoro::Task<WriteOutcome> PodcastManager::onClickLikeBtn(bool isLiked, ModelPodcastProgram program, ModelPodcastEpisode episode)
 {
     if (m_likeBusy)
-        co_return;
+        co_return WriteOutcome::refused;
     m_likeBusy = true;
     // Cleared however the request ends: a failed like must not leave the button dead.
     struct ClearBusy
@@ -178,12 +188,11 @@ QCoro::Task<void> PodcastManager::onClickLikeBtn(bool isLiked, ModelPodcastProgr
     MyDataManager &myData = m_myData;
     if (isLiked) {
         auto request = myData.onUnLikeMyPodcast(episode.itemID);
-        co_await std::move(request);
-    } else {
-        const ModelPodcast liked = ModelPodcast::fromSinglePodcastItem(program, episode);
-        auto request = myData.onLikeMyPodcast(liked, episode.itemID);
-        co_await std::move(request);
+        co_return co_await std::move(request);
     }
+    const ModelPodcast liked = ModelPodcast::fromSinglePodcastItem(program, episode);
+    auto request = myData.onLikeMyPodcast(liked, episode.itemID);
+    co_return co_await std::move(request);
 }
 
 QString PodcastManager::getDurationString(int duration)

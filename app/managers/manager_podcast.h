@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/models/model_podcast.h"
+#include "app/models/write_outcome.h"
 
 #include <QCoroTask>
 #include <QList>
@@ -59,22 +60,23 @@ public:
     // The current episode data of each podcast (by its first episode), with the listener's
     // marks; a podcast without an episode, or whose request gives nothing, is left out.
     static QCoro::Task<QList<ModelPodcast>> fetchEpisode(std::optional<QList<ModelPodcast>> list, int userNo);
-    // subscribe 1 subscribes, 0 ends the subscription; an accepted change is made to myData's
-    // list too. False while signed out (nothing is sent) and when the server does not answer
-    // "SUC". A call without a readable reply reads the member's subscriptions again into
-    // myData: true when the programme now stands as asked.
-    static QCoro::Task<bool> setSubscribeProgram(ModelPodcastProgram program, int subscribe, MyDataManager &myData);
+    // subscribe 1 subscribes, 0 ends the subscription, and what became of it is settled
+    // (WriteReadBack): done on "SUC" ("DUP" to a subscription), or, without a readable reply,
+    // when the member's subscriptions read again into myData hold the change; a done change
+    // is made to myData's list too. Refused while signed out (nothing is sent) and on another
+    // answer; unknown when neither could tell (the next change reads the list first).
+    static QCoro::Task<WriteOutcome> setSubscribeProgram(ModelPodcastProgram program, int subscribe, MyDataManager &myData);
 
     // The login check the screens' dialog layer installs; without one the answer is whether
     // a member is signed in now.
     void setLoginCheck(LoginCheck check) { m_loginCheck = std::move(check); }
     QCoro::Task<bool> checkLogin(QPointer<QWidget> context);
 
-    // Likes (or, when liked now, unlikes) the episode. Presses while a request runs are
-    // ignored; whatever way the request ends the button is usable again. A like without a
-    // readable answer reads the liked list again (MyDataManager); another error still reaches
-    // the caller.
-    QCoro::Task<void> onClickLikeBtn(bool isLiked, ModelPodcastProgram program, ModelPodcastEpisode episode);
+    // Likes (or, when liked now, unlikes) the episode: what became of it (MyDataManager reads
+    // the liked list back after a lost answer). Presses while a request runs are ignored
+    // (refused); whatever way the request ends the button is usable again; another error still
+    // reaches the caller.
+    QCoro::Task<WriteOutcome> onClickLikeBtn(bool isLiked, ModelPodcastProgram program, ModelPodcastEpisode episode);
 
     // 3 to 6 digits as a clock text (130 -> "1:30", 13045 -> "1:30:45"); other lengths as
     // they are.

@@ -103,7 +103,8 @@ public:
     // The reasons for a report: the chosen one (1 and up), or -1 when none was sent.
     virtual QCoro::Task<int> chooseReportReason(QPointer<QWidget> from, SignInService *signIn) = 0;
     // Reporting another listener's content: the reason, the report, "신고하였습니다." and the
-    // author hidden on this device. True when the report was taken ("SUC").
+    // author hidden on this device (ReportFlow). True when the report was taken ("SUC"), or
+    // may have been (no answer) and its author is hidden now.
     virtual QCoro::Task<bool> report(QPointer<QWidget> from, SignInService *signIn, MyDataManager *myData, ReportedContent content) = 0;
 
     // The programme's information card; completes when it has closed.

@@ -5,6 +5,7 @@
 #include "app/routes/settings_page.h"
 #include "app/utils/rozizi_theme.h"
 #include "app/widgets/controls/control_switches.h"
+#include "app/widgets/dialogs/dialog_onebutton.h"
 #include "app/widgets/dialogs/dialog_twobutton.h"
 #include "app/widgets/kit/async_content.h"
 #include "app/widgets/kit/expandable_row.h"
@@ -142,7 +143,13 @@ QCoro::Task<void> RouteAllMenuBlockedUser::unblock(ModelBlockedUser user)
     const bool confirmed = co_await std::move(asking);
     if (!alive || !confirmed)
         co_return;
-    // A refused or unanswered request keeps the row.
+    // A refused request, or one found not made, keeps the row and says so.
     auto removing = m_controller->unblock(user.hideUserNo);
-    co_await std::move(removing);
+    const WriteResult shown = co_await std::move(removing);
+    if (!alive || shown.done())
+        co_return;
+    OnebuttonDialogOptions told;
+    told.icon = DialogIcon::exclamation;
+    auto telling = showOnebuttonDialog(this, shown.told(QString::fromUtf8(kUnblockFailedText)), told);
+    co_await std::move(telling);
 }

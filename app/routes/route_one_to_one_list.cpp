@@ -195,17 +195,16 @@ QCoro::Task<void> RouteOneToOneList::deleteQuestion(ModelCSQuestion question)
     const bool confirmed = co_await std::move(asking);
     if (!alive || !confirmed)
         co_return;
-    // No reply is a failure as well: the listener is told so.
     auto deleting = m_controller->remove(question.itemID);
-    const bool deleted = co_await std::move(deleting);
+    const WriteResult deleted = co_await std::move(deleting);
     if (!alive)
         co_return;
     OnebuttonDialogOptions told;
-    told.icon = deleted ? DialogIcon::greyCheck : DialogIcon::exclamation;
-    auto telling = showOnebuttonDialog(this, deleted ? QStringLiteral("삭제하였습니다.") : QStringLiteral("삭제에 실패하였습니다.\n잠시 후 다시 시도해 주십시오."),
-                                       told);
+    told.icon = deleted.done() ? DialogIcon::greyCheck : DialogIcon::exclamation;
+    const QString result = deleted.done() ? QStringLiteral("삭제하였습니다.") : deleted.told(QStringLiteral("삭제에 실패하였습니다.\n잠시 후 다시 시도해 주십시오."));
+    auto telling = showOnebuttonDialog(this, result, told);
     co_await std::move(telling);
-    if (alive && deleted)
+    if (alive && deleted.done())
         RoziziNavigator::pop(this);
 }
 

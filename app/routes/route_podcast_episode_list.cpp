@@ -9,6 +9,7 @@
 #include "app/utils/rozizi_theme.h"
 #include "app/widgets/controls/rozizi_image_view.h"
 #include "app/widgets/controls/widget_utils.h"
+#include "app/widgets/dialogs/dialog_onebutton.h"
 #include "app/widgets/kit/async_content.h"
 #include "app/widgets/kit/fast_scroll_area.h"
 #include "app/widgets/kit/login_gate.h"
@@ -297,7 +298,12 @@ QCoro::Task<bool> RoutePodcastEpisodeList::subscribeTo(bool target)
     if (!alive || !signedIn || !podcast())
         co_return false;
     auto request = m_controller->setSubscribed(target);
-    co_return co_await std::move(request);
+    const WriteOutcome outcome = co_await std::move(request);
+    // Neither the answer nor the subscriptions read again told: the button stays, and the
+    // listener hears that it is not sure.
+    if (alive && outcome == WriteOutcome::unknown)
+        toolkit::fireAndForget(showOnebuttonDialog(this, QString::fromUtf8(kUnsureWriteText)), tag());
+    co_return outcome == WriteOutcome::done;
 }
 
 QCoro::Task<void> RoutePodcastEpisodeList::onSubscribeTapped()

@@ -16,11 +16,9 @@ QCoro::Task<ModelPoll> EventService::pollCounts(int channel)
     co_return co_await api.getModel(channel);
 }
 
-QCoro::Task<std::optional<QString>> EventService::vote(qint64 pollID, int choice, std::optional<int> previous, int userNo)
+QCoro::Task<WriteAnswer> EventService::vote(qint64 pollID, int choice, std::optional<int> previous, int userNo)
 {
     APISetInfoPollClick api;
     const APIResponse<QJsonObject> response = co_await api.getData(pollID, choice, previous, userNo);
-    if (response.success && response.value)
-        co_return std::nullopt;
-    co_return toString(response.errorType);
+    co_return WriteAnswer::of(response, QStringLiteral("Result"));
 }

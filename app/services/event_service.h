@@ -2,6 +2,7 @@
 
 #include "app/models/model_poll.h"
 #include "app/models/model_vav_event.h"
+#include "app/models/write_outcome.h"
 
 #include <QCoroTask>
 #include <QList>
@@ -20,6 +21,7 @@ public:
     // The current counts of the poll on channel; throws when the call failed.
     static QCoro::Task<ModelPoll> pollCounts(int channel);
     // Votes choice in poll pollID (previous: the listener's earlier choice, which the server
-    // takes back). None when the vote was counted, else the kind of failure.
-    static QCoro::Task<std::optional<QString>> vote(qint64 pollID, int choice, std::optional<int> previous, int userNo);
+    // takes back): the reply's "Result" ("" when it names none), none when no readable answer
+    // came.
+    static QCoro::Task<WriteAnswer> vote(qint64 pollID, int choice, std::optional<int> previous, int userNo);
 };

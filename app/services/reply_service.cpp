@@ -6,6 +6,7 @@
 #include "app/apis/api_del_to_dj_reply.h"
 #include "app/apis/api_del_vav_event_reply.h"
 #include "app/apis/api_get_info_from_dj_photo_reply.h"
+#include "app/apis/api_get_info_my_reply.h"
 #include "app/apis/api_get_info_podcast_item_reply.h"
 #include "app/apis/api_get_info_podcast_prog_reply.h"
 #include "app/apis/api_get_info_to_dj_reply.h"
@@ -18,7 +19,9 @@
 #include "app/apis/api_write_to_dj_reply.h"
 #include "app/apis/api_write_vav_event_reply.h"
 #include "app/models/model_utils.h"
+#include "app/services/write_read_back.h"
 
+#include <algorithm>
 #include <stdexcept>
 
 namespace {
@@ -176,8 +179,11 @@ QCoro::Task<PostOutcome> ReplyService::post(Kind kind, ReplyTarget t, QString te
     co_return co_await std::move(running);
 }
 
-QCoro::Task<QString> ReplyService::remove(Kind kind, ReplyTarget t, qint64 replyID, int userNo)
+namespace {
+
+QCoro::Task<QString> sendRemoval(ReplyService::Kind kind, ReplyTarget t, qint64 replyID, int userNo)
 {
+    using Kind = ReplyService::Kind;
     ModelRoziziReturn answer;
     switch (kind) {
     case Kind::fromDjPhoto: {
@@ -207,6 +213,28 @@ QCoro::Task<QString> ReplyService::remove(Kind kind, ReplyTarget t, qint64 reply
     }
     }
     co_return answer.result;
+}
+
+} // namespace
+
+QCoro::Task<WriteResult> ReplyService::remove(Kind kind, ReplyTarget t, qint64 replyID, int userNo)
+{
+    const WriteReadBack::Write write = [kind, t, replyID, userNo] { return WriteReadBack::answerOf(sendRemoval(kind, t, replyID, userNo)); };
+    // Deleted when the member's replies, read in full, no longer hold it.
+    const WriteReadBack::Holds gone = [kind, replyID, userNo]() -> QCoro::Task<std::optional<bool>> {
+        APIGetInfoMyReply api;
+        auto reading = api.getListIfAnswered(userNo);
+        const std::optional<QList<ModelMyReply>> own = co_await std::move(reading);
+        if (!own)
+            co_return std::nullopt;
+        const bool held = std::any_of(own->cbegin(), own->cend(), [kind, replyID](const ModelMyReply &reply) {
+            return reply.replyID == replyID && kindOfReplyType(reply.replyType) == kind;
+        });
+        co_return !held;
+    };
+    const QString key = QStringLiteral("reply-delete/%1/%2").arg(static_cast<int>(kind)).arg(replyID);
+    auto running = WriteReadBack::run(key, write, {QStringLiteral("SUC")}, gone);
+    co_return co_await std::move(running);
 }
 
 QCoro::Task<QString> ReplyService::report(Report c, int reason, int userNo)

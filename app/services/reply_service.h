@@ -3,6 +3,7 @@
 #include "app/models/model_reply.h"
 #include "app/models/model_vav_event_reply.h"
 #include "app/models/reply_target.h"
+#include "app/models/write_result.h"
 #include "app/services/post_read_back.h"
 
 #include <QCoroTask>
@@ -48,8 +49,11 @@ public:
     // unknown.
     static QCoro::Task<PostOutcome> post(Kind kind, ReplyTarget target, QString text, QString dispName, QString userID, int userNo,
                                          std::optional<QList<qint64>> shown, std::shared_ptr<const PostRecheck> earlier = {});
-    // Deletes the listener's reply (a podcast programme's by the programme's ID).
-    static QCoro::Task<QString> remove(Kind kind, ReplyTarget target, qint64 replyID, int userNo);
+    // Deletes the listener's reply (a podcast programme's by the programme's ID) and settles
+    // what became of it (WriteReadBack): without a readable answer the member's own replies
+    // are read back, and the reply is deleted when they no longer hold it. A press after an
+    // unknown outcome reads back before it sends again.
+    static QCoro::Task<WriteResult> remove(Kind kind, ReplyTarget target, qint64 replyID, int userNo);
     // Sends the report with the reason the listener picked.
     static QCoro::Task<QString> report(Report report, int reason, int userNo);
 };

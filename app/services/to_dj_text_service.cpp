@@ -3,7 +3,9 @@
 #include "app/apis/api_del_to_dj_item.h"
 #include "app/apis/api_get_info_my_text.h"
 #include "app/apis/api_write_to_dj_item.h"
+#include "app/services/write_read_back.h"
 
+#include <algorithm>
 #include <stdexcept>
 
 QCoro::Task<QString> ToDjTextService::write(ToDjText text, QString dispName, QString userID, int userNo)
@@ -27,6 +29,13 @@ QString postedText(int textType, const QString &title, const QString &body, cons
 QString boardOf(int station, int ch, int pid)
 {
     return QStringLiteral("%1/%2/%3").arg(station).arg(ch).arg(pid);
+}
+
+QCoro::Task<QString> sendRemoval(qint64 textID, int userNo)
+{
+    APIDelToDJItem api;
+    const ModelRoziziReturn answer = co_await api.getModel(textID, userNo);
+    co_return answer.result;
 }
 
 } // namespace
@@ -68,9 +77,18 @@ QCoro::Task<PostOutcome> ToDjTextService::post(ToDjText text, QString dispName, 
     co_return co_await std::move(running);
 }
 
-QCoro::Task<QString> ToDjTextService::remove(qint64 textID, int userNo)
+QCoro::Task<WriteResult> ToDjTextService::remove(qint64 textID, int userNo)
 {
-    APIDelToDJItem api;
-    const ModelRoziziReturn answer = co_await api.getModel(textID, userNo);
-    co_return answer.result;
+    const WriteReadBack::Write write = [textID, userNo] { return WriteReadBack::answerOf(sendRemoval(textID, userNo)); };
+    // Deleted when the member's own texts no longer hold it.
+    const WriteReadBack::Holds gone = [textID, userNo]() -> QCoro::Task<std::optional<bool>> {
+        APIGetInfoMyText api;
+        auto reading = api.getListIfAnswered(userNo);
+        const std::optional<QList<ModelMyText>> texts = co_await std::move(reading);
+        if (!texts)
+            co_return std::nullopt;
+        co_return std::none_of(texts->cbegin(), texts->cend(), [textID](const ModelMyText &own) { return own.textID == textID; });
+    };
+    auto running = WriteReadBack::run(QStringLiteral("text-delete/%1").arg(textID), write, {QStringLiteral("SUC")}, gone);
+    co_return co_await std::move(running);
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/models/write_result.h"
 #include "app/services/post_read_back.h"
 
 #include <QCoroTask>
@@ -22,15 +23,18 @@ struct ToDjText
 };
 
 // The server side of the listener's own "to DJ" texts: writing (or rewriting) one and
-// deleting one. Each call answers the server's result text ("SUC" when it was done; empty
-// when the call failed); the screens decide what to show.
+// deleting one. write answers the server's result text ("SUC" when it was done; empty when
+// the call failed); the screens decide what to show.
 class ToDjTextService
 {
 public:
     ToDjTextService() = delete;
 
     static QCoro::Task<QString> write(ToDjText text, QString dispName, QString userID, int userNo);
-    static QCoro::Task<QString> remove(qint64 textID, int userNo);
+    // Deletes the text and settles what became of it (WriteReadBack): without a readable
+    // answer the member's own texts are read back, and the text is deleted when they no
+    // longer hold it. A press after an unknown outcome reads back before it sends again.
+    static QCoro::Task<WriteResult> remove(qint64 textID, int userNo);
     // Writes (or rewrites) the text and settles what became of it (PostReadBack). A new text
     // reads the member's texts first; without a readable answer they are read back, and a new
     // text is done when one newer than those says it on the same programme and board, a

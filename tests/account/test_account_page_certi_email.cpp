@@ -20,7 +20,7 @@ const QString kAddress = QStringLiteral("new@example.com");
 const QString kSent = QStringLiteral("인증메일을 발송했습니다. 먼저 해당 이메일에서 '인증링크'를 누른 뒤, 앱으로 돌아오셔서 하단 '인증 확인' 버튼을 "
                                      "눌러주세요.");
 const QString kConnectionFailure =
-    QStringLiteral("오류가 발생하였습니다:\nException: 통신 연결 실패.\n인터넷 연결상태를 확인후\n재시도하세요.");
+    QStringLiteral("오류가 발생하였습니다:\n통신 연결 실패.\n인터넷 연결상태를 확인후\n재시도하세요.");
 
 FakeReply dupReply(const char *result)
 {
@@ -168,7 +168,7 @@ TEST_F(CertiEmailPageTest, TheButtonStatesMoveAsTheTransitionTableSays)
         {S::normal, kAddress, Event::tap, kDupPath, dupReply("Exist"), S::dupNotPassed, "이미 존재하는 이메일 입니다."},
         {S::normal, kAddress, Event::tap, kDupPath, dupReply("ERR"), S::dupNotPassed,
          "이메일 중복 확인 중 오류가 발생하였습니다. 처음부터 다시 시도하세요."},
-        {S::normal, kAddress, Event::tap, kDupPath, dupReply("Taken"), S::normal, "오류가 발생하였습니다:\nException: unexpected result \"Taken\""},
+        {S::normal, kAddress, Event::tap, kDupPath, dupReply("Taken"), S::normal, "오류가 발생하였습니다:\nunexpected result \"Taken\""},
         {S::dupNotPassed, kAddress, Event::tap, kDupPath, dupReply("NoUser"), S::dupPassed, "사용 가능한 이메일 입니다."},
         {S::dupNotPassed, kAddress, Event::tap, kDupPath, FakeReply::closeWithoutAnswer(), S::dupNotPassed, kConnectionFailure},
         {S::dupPassed, kAddress, Event::tap, kSendPath, sendReply("SUC"), S::certiSended, kSent},

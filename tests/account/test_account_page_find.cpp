@@ -146,7 +146,7 @@ TEST_F(FindPageTest, AnIDThatIsNotFoundOrAFailureShowsItsMessageAndTheButtonWork
     server.route(kByEmail, FakeReply::closeWithoutAnswer());
     submit(page);
     EXPECT_EQ(harness.closeMessage(),
-              QStringLiteral("오류가 발생하였습니다:\nException: 통신 연결 실패.\n인터넷 연결상태를 확인후\n재시도하세요."));
+              QStringLiteral("오류가 발생하였습니다:\n통신 연결 실패.\n인터넷 연결상태를 확인후\n재시도하세요."));
     EXPECT_FALSE(page->presenter()->busy());
 
     server.route(kByEmail, FakeReply::json(jsonText(QJsonObject{{"UserInfo_FindID_ByEmail", QJsonObject{{"Result", "SUC"}}}})));

@@ -9,6 +9,7 @@
 #include <QLabel>
 
 #include <functional>
+#include <memory>
 
 using namespace account_testing;
 using namespace vav_auth;
@@ -17,6 +18,7 @@ using fakes::FakeReply;
 namespace {
 
 const QString kLeavePath = QStringLiteral("/UserInfo_11_Leave.asp");
+const QString kMemberRecordPath = QStringLiteral("/UserInfo_16_Find2.asp");
 
 class LeavePageTest : public AccountTest
 {
@@ -86,18 +88,78 @@ TEST_F(LeavePageTest, ARefusedOrUnansweredLeaveKeepsTheMemberAndThePage)
     EXPECT_EQ(harness.closeMessage(), QStringLiteral("탈퇴에 실패하였습니다. 나중에 다시 시도하세요."));
     EXPECT_EQ(memberNumber(), 10001);
 
+    // Unanswered, and the member record still names the member (read twice, two seconds
+    // apart): the failure, without the name of any internal error.
     server.route(kLeavePath, FakeReply::never());
+    server.route(kMemberRecordPath, FakeReply::json(jsonText(QJsonObject{{"UserInfo_Find", memberRecord()}})));
     QTest::mouseClick(PageHarness::child<QPushButton>(page, "leaveButton"), Qt::LeftButton);
     harness.answer(true);
     ASSERT_TRUE(harness.waitFor([&] { return server.requestsTo(kLeavePath).size() == 2; }));
     EXPECT_TRUE(page->busyLayer()->isBusy());
     harness.settle(15000);
+    ASSERT_TRUE(harness.waitFor([&] { return server.requestsTo(kMemberRecordPath).size() == 1; }));
+    ASSERT_TRUE(testing_support::waitForAnswers()); // the first read has told
+    harness.settle(StatePage::kSecondLookMs + 100);
     EXPECT_EQ(harness.closeMessage(),
-              QStringLiteral("오류가 발생하였습니다:\nException: 통신 허용시간 초과.\n인터넷 연결상태를 확인후\n재시도하세요."));
+              QStringLiteral("오류가 발생하였습니다:\n통신 허용시간 초과.\n인터넷 연결상태를 확인후\n재시도하세요."));
+    EXPECT_EQ(server.requestsTo(kMemberRecordPath).size(), 2);
     EXPECT_FALSE(page->busyLayer()->isBusy());
     EXPECT_FALSE(harness.closed());
     EXPECT_EQ(memberNumber(), 10001);
     EXPECT_EQ(VAVAuthUsecase::instance().loginQuery().userID, QStringLiteral("demo"));
+}
+
+// A leave the member service carried out without a readable answer is read back: the member
+// record names nobody any more, and the leave is complete. When nothing can be read the
+// member hears that it is not sure, and the next press reads the record before it sends.
+TEST_F(LeavePageTest, AnUnansweredLeaveIsReadBackFromTheMemberRecord)
+{
+    auto gone = std::make_shared<bool>(false);
+    auto readable = std::make_shared<bool>(false);
+    server.route(kLeavePath, [gone](const fakes::RecordedRequest &) {
+        *gone = true; // carried out; the connection closes unanswered
+        return FakeReply::closeWithoutAnswer();
+    });
+    server.route(kMemberRecordPath, [gone, readable](const fakes::RecordedRequest &) {
+        if (!*readable)
+            return FakeReply::closeWithoutAnswer();
+        return FakeReply::json(jsonText(QJsonObject{{"UserInfo_Find", *gone ? memberRecord({{"Result", "NoUser"}, {"userNo", 0}}) : memberRecord()}}));
+    });
+    server.route(kCheckPath, FakeReply::json(jsonText(QJsonObject{
+                                 {"UserInfo_Check", memberRecord({{"Result", "New"}, {"userNo", 900002}, {"userID", ""}})}})));
+    LeavePage *page = openLeave();
+    tryLeave(page);
+    harness.answer(true);
+    EXPECT_EQ(harness.closeMessage(), StateLeavePage::kUnsureLeave);
+    EXPECT_FALSE(harness.closed());
+    EXPECT_EQ(memberNumber(), 10001);
+
+    // Readable again: the press finds the account gone and sends nothing more.
+    *readable = true;
+    const qsizetype leaves = server.requestsTo(kLeavePath).size();
+    QTest::mouseClick(PageHarness::child<QPushButton>(page, "leaveButton"), Qt::LeftButton);
+    harness.answer(true);
+    EXPECT_EQ(harness.closeMessage(), QStringLiteral("정상적으로 탈퇴되었습니다."));
+    ASSERT_TRUE(harness.waitFor([&] { return harness.closed(); }));
+    EXPECT_EQ(server.requestsTo(kLeavePath).size(), leaves);
+    EXPECT_EQ(harness.closedWith->value().value<VAVUserData>().Result, QStringLiteral("New"));
+    EXPECT_NE(memberNumber(), 10001);
+}
+
+// A page closed while it waits for its second look reads nothing more.
+TEST_F(LeavePageTest, APageClosedBeforeTheSecondLookReadsNoMore)
+{
+    server.route(kLeavePath, FakeReply::closeWithoutAnswer());
+    server.route(kMemberRecordPath, FakeReply::json(jsonText(QJsonObject{{"UserInfo_Find", memberRecord()}})));
+    tryLeave(openLeave());
+    harness.answer(true);
+    ASSERT_TRUE(harness.waitFor([&] { return server.requestsTo(kMemberRecordPath).size() == 1; }));
+    ASSERT_TRUE(testing_support::waitForAnswers()); // the first read has told
+    harness.navigator->pop();
+    harness.settle(StatePage::kSecondLookMs + 100);
+    ASSERT_TRUE(testing_support::waitForAnswers());
+    EXPECT_EQ(server.requestsTo(kMemberRecordPath).size(), 1);
+    EXPECT_EQ(memberNumber(), 10001);
 }
 
 TEST_F(LeavePageTest, ACompletedLeaveClosesWithTheDevicesFreshRecord)

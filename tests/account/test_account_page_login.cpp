@@ -112,7 +112,7 @@ TEST_F(LoginPageTest, ANetworkFailureShowsTheErrorAndTheBackArrowClosesWithNothi
     fill(page, QStringLiteral("demo"), QStringLiteral("pw"));
     tapLogin(page);
     EXPECT_EQ(harness.closeMessage(),
-              QStringLiteral("오류가 발생하였습니다:\nException: 통신 연결 실패.\n인터넷 연결상태를 확인후\n재시도하세요."));
+              QStringLiteral("오류가 발생하였습니다:\n통신 연결 실패.\n인터넷 연결상태를 확인후\n재시도하세요."));
     EXPECT_FALSE(page->presenter()->busy());
 
     QTest::mouseClick(page->backButton(), Qt::LeftButton);
@@ -176,7 +176,7 @@ TEST_F(LoginPageTest, TheBusyLayerFadesInTakesEveryTapAndEndsWithTheTimeOut)
     // Three waits of 5 s, then the failure ends the layer.
     harness.settle(15000);
     EXPECT_EQ(harness.closeMessage(),
-              QStringLiteral("오류가 발생하였습니다:\nException: 통신 허용시간 초과.\n인터넷 연결상태를 확인후\n재시도하세요."));
+              QStringLiteral("오류가 발생하였습니다:\n통신 허용시간 초과.\n인터넷 연결상태를 확인후\n재시도하세요."));
     EXPECT_FALSE(layer->isVisible());
 }
 

@@ -286,13 +286,72 @@ TEST_F(ModifyPageTest, ARefusedOrFailedChangeKeepsThePageAndWhatWasTyped)
     retype("pwdConfirmField", QStringLiteral("abcdefg1"));
     server.route(kModifyPath, FakeReply::json(R"({"UserInfo_Modify":{"Result":"ERR"}})"));
     EXPECT_EQ(save(), QStringLiteral("오류가 발생하였습니다:\nERR"));
-    server.route(kModifyPath, FakeReply::closeWithoutAnswer());
-    EXPECT_TRUE(save().startsWith(QStringLiteral("오류가 발생하였습니다:\nException: ")));
     EXPECT_EQ(form(server.requestsTo(kModifyPath).first()).at(2), (std::pair<QString, QString>{"userPWD", "abcdefg1"}));
     EXPECT_TRUE(server.requestsTo(kFindPath).isEmpty());
     EXPECT_FALSE(harness.closed());
     EXPECT_FALSE(harness.top<ModifyPage>()->busyLayer()->isBusy());
     EXPECT_EQ(field("dispNameField")->text(), QStringLiteral("새별명"));
+}
+
+// A change without a readable answer reads the member record back. It shows the change: saved,
+// and the page closes with that record. It still shows the old values (read twice, two seconds
+// apart): the failure. It cannot be read, or the change holds nothing a record shows (a new
+// password alone): the member hears that it is not sure, and saving the same again is safe.
+TEST_F(ModifyPageTest, AChangeWithoutAnAnswerIsReadBackFromTheMemberRecord)
+{
+    enum class Record {
+        old,
+        changed,
+        unreadable
+    };
+    struct Case
+    {
+        const char *name;
+        bool nickname; // the change holds a new nickname besides the password
+        Record record;
+        QString told;
+        int reads;
+    };
+    const QString unsure = QStringLiteral("서버의 응답이 없어 회원정보가 수정되었는지 확인하지 못했습니다.\n같은 내용으로 다시 저장해도 한 번만 반영됩니다.");
+    const Case cases[] = {
+        {"not made", true, Record::old, QStringLiteral("오류가 발생하였습니다:\n통신 연결 실패.\n인터넷 연결상태를 확인후\n재시도하세요."), 2},
+        {"nothing readable", true, Record::unreadable, unsure, 1},
+        {"a password alone", false, Record::changed, unsure, 0},
+        {"made", true, Record::changed, QStringLiteral("회원정보가 수정되었습니다."), 1},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        signIn();
+        open();
+        if (c.nickname)
+            retype("dispNameField", QStringLiteral("새별명"));
+        retype("pwdField", QStringLiteral("abcdefg1"));
+        retype("pwdConfirmField", QStringLiteral("abcdefg1"));
+        server.clearRequests();
+        server.route(kModifyPath, FakeReply::closeWithoutAnswer());
+        QJsonObject record = memberRecord({{"userGrade", 10}, {"church", ""}});
+        if (c.record == Record::changed)
+            record.insert("dispName", "새별명");
+        server.route(kFindPath, c.record == Record::unreadable ? FakeReply::closeWithoutAnswer()
+                                                               : FakeReply::json(jsonText(QJsonObject{{"UserInfo_Find", record}})));
+        PageHarness::tap(harness.top<ModifyPage>(), "saveButton");
+        if (c.reads > 1) {
+            ASSERT_TRUE(harness.waitFor([&] { return !server.requestsTo(kFindPath).isEmpty(); }));
+            ASSERT_TRUE(testing_support::waitForAnswers()); // the first read has told
+            harness.settle(StatePage::kSecondLookMs + 100);
+        }
+        EXPECT_EQ(harness.closeMessage(), c.told);
+        EXPECT_EQ(server.requestsTo(kFindPath).size(), c.reads);
+        if (c.record == Record::changed && c.nickname) {
+            ASSERT_TRUE(harness.waitFor([&] { return harness.closed(); }));
+            EXPECT_EQ(harness.closedWith->value().value<VAVUserData>().dispName, QStringLiteral("새별명"));
+        } else {
+            EXPECT_FALSE(harness.closed());
+            EXPECT_FALSE(harness.top<ModifyPage>()->busyLayer()->isBusy());
+            harness.navigator->pop();
+            harness.settle();
+        }
+    }
 }
 
 TEST_F(ModifyPageTest, BackAsksAndTheAnswerDecides)

@@ -87,7 +87,7 @@ TEST_F(ResetPageTest, WithoutAPreparedResetThePageSaysSoAndStays)
 {
     open();
     EXPECT_EQ(tryReset(QStringLiteral("abcd1234"), QStringLiteral("abcd1234")),
-              QStringLiteral("오류가 발생하였습니다:\nException: 유저 정보가 없습니다."));
+              QStringLiteral("오류가 발생하였습니다:\n유저 정보가 없습니다."));
     EXPECT_FALSE(harness.closed());
 }
 

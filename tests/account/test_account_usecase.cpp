@@ -415,6 +415,41 @@ TEST_F(AccountUsecaseTest, AVerificationResultIsKeptOnlyWhenItReads)
     EXPECT_EQ(failureOf(usecase().updateUserDI()), QStringLiteral("Exception: 유저 정보가 없습니다."));
 }
 
+// An identity update without a readable answer reads the identity back: stored when it names
+// the member; still unknown to the service (read twice, two seconds apart), the failure goes on;
+// nothing readable is told as not sure, and a new verification stores it once.
+TEST_F(AccountUsecaseTest, AnUnansweredIdentityUpdateIsReadBack)
+{
+    const QString update = QStringLiteral("/UserInfo_15_Update_UserDI.asp");
+    const QString exist = QStringLiteral("/UserInfo_15_Exist_UserDI.asp");
+    usecase().updateUserInfo({.userNo = 10001});
+    verifyIdentity();
+    server.route(update, FakeReply::closeWithoutAnswer());
+    const auto existing = [](const char *result, int userNo) {
+        return FakeReply::json(jsonText(QJsonObject{{"UserInfo_Exist_UserDI", QJsonObject{{"Result", result}, {"userNo", userNo}, {"userID", "x"}}}}));
+    };
+    const auto outcome = [this] {
+        try {
+            const QJsonObject reply = testing_support::runTaskAdvancing(usecase().updateUserDI(), [this] { time.advance(100); });
+            return reply.value(QStringLiteral("Result")).toString();
+        } catch (const std::exception &e) {
+            return failureText(e);
+        }
+    };
+
+    server.route(exist, existing("Exist", 10001));
+    EXPECT_EQ(outcome(), QStringLiteral("SUC"));
+    EXPECT_EQ(server.requestsTo(exist).size(), 1);
+
+    server.clearRequests();
+    server.route(exist, existing("NoUser", 0));
+    EXPECT_EQ(outcome(), QStringLiteral("Exception: 통신 연결 실패.\n인터넷 연결상태를 확인후\n재시도하세요."));
+    EXPECT_EQ(server.requestsTo(exist).size(), 2);
+
+    server.route(exist, FakeReply::closeWithoutAnswer());
+    EXPECT_EQ(outcome(), QStringLiteral("Exception: 서버의 응답이 없어 본인인증 정보가 저장되었는지 확인하지 못했습니다.\n다시 인증해도 한 번만 반영됩니다."));
+}
+
 TEST_F(AccountUsecaseTest, TheFacadeSharesTheOneStateAndMakesItsPages)
 {
     VAVAuthManager first;

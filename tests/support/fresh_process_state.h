@@ -8,13 +8,15 @@
 #include "app/managers/manager_auth.h"
 #include "app/managers/manager_real_time.h"
 #include "app/managers/station_info.h"
+#include "app/services/write_read_back.h"
 
 namespace testing_support {
 
 // The process-wide state is fresh while this lives and cleared after it: the run's state of
 // AppManager, the device and member data of AuthManager and the account package, the
-// requests' default header, the programme on air, the sleep timer, the window size and the
-// station table (built again from the configuration in force when next read). The services
+// requests' default header, the programme on air, the sleep timer, the window size, the
+// writes whose outcome stayed unknown and the station table (built again from the
+// configuration in force when next read). The services
 // themselves belong to whoever made them (a root's providers or the test).
 struct FreshProcessState
 {
@@ -29,6 +31,7 @@ struct FreshProcessState
         RealTimeManager::resetForTesting();
         AlarmManager::resetForTesting();
         DesktopWindowSize::resetForTesting();
+        WriteReadBack::resetForTesting();
         resetStationInfosForTesting();
     }
 };

@@ -13,13 +13,22 @@
 
 namespace testing_support {
 
+bool requestsInFlight()
+{
+    // The application's client, and any other of the process (the account package's).
+    QList<QNetworkAccessManager *> clients = QCoreApplication::instance()->findChildren<QNetworkAccessManager *>(Qt::FindDirectChildrenOnly);
+    if (!clients.contains(&platform::networkAccessManager()))
+        clients.append(&platform::networkAccessManager());
+    // Replies are a client's children until read; an answered one is finished.
+    return std::any_of(clients.cbegin(), clients.cend(), [](const QNetworkAccessManager *client) {
+        const auto replies = client->findChildren<QNetworkReply *>(Qt::FindDirectChildrenOnly);
+        return std::any_of(replies.cbegin(), replies.cend(), [](const QNetworkReply *reply) { return !reply->isFinished(); });
+    });
+}
+
 bool waitForAnswers(const std::function<void()> &turn)
 {
-    const auto inFlight = [] {
-        // Replies are the client's children until read; an answered one is finished.
-        const auto replies = platform::networkAccessManager().findChildren<QNetworkReply *>(Qt::FindDirectChildrenOnly);
-        return std::any_of(replies.cbegin(), replies.cend(), [](const QNetworkReply *reply) { return !reply->isFinished(); });
-    };
+    const auto inFlight = [] { return requestsInFlight(); };
     const auto pass = [&] {
         if (turn)
             turn();

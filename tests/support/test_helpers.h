@@ -11,7 +11,9 @@
 
 #include <exception>
 #include <functional>
+#include <memory>
 #include <optional>
+#include <stdexcept>
 
 namespace testing_support {
 
@@ -51,6 +53,41 @@ T runTask(QCoro::Task<T> task)
 // say) on each pass. For steps that send requests whose outcome the test then reads: a
 // fixed wait would pass only on a machine fast enough.
 bool waitForAnswers(const std::function<void()> &turn = {});
+
+// Whether a request of the application's HTTP client is still unanswered.
+bool requestsInFlight();
+
+// Runs a task to its end while the test's virtual time moves on: advance (a step of that time)
+// runs on each pass while no request is in flight, so that the task's waits on the scheduler
+// (a read-back's second look) pass, and never while an answer is on its way. An exception of
+// the task is rethrown here.
+template<typename T>
+T runTaskAdvancing(QCoro::Task<T> task, const std::function<void()> &advance)
+{
+    auto out = std::make_shared<std::optional<T>>();
+    auto error = std::make_shared<std::exception_ptr>();
+    auto done = std::make_shared<bool>(false);
+    auto running = [](QCoro::Task<T> inner, std::shared_ptr<std::optional<T>> result, std::shared_ptr<std::exception_ptr> err,
+                      std::shared_ptr<bool> finished) -> QCoro::Task<void> {
+        try {
+            result->emplace(co_await std::move(inner));
+        } catch (...) {
+            *err = std::current_exception();
+        }
+        *finished = true;
+    }(std::move(task), out, error, done);
+    const bool ended = waitUntil([&] {
+        if (!*done && !requestsInFlight())
+            advance();
+        return *done;
+    });
+    if (!ended)
+        throw std::runtime_error("the task did not end");
+    QCoro::waitFor(std::move(running));
+    if (*error)
+        std::rethrow_exception(*error);
+    return std::move(**out);
+}
 
 // MPEG-1 layer III frames, 128 kbit/s at 44.1 kHz (417 bytes and 1152 / 44.1 ms each), that
 // play for at least ms: what a recording writes.

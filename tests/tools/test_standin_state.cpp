@@ -690,6 +690,35 @@ TEST_F(StandinStateTest, APostIsMadeAsItsFaultSays)
     }
 }
 
+// A lost write of the member's state never reaches the stand-in's data: its connection closes
+// unanswered, and the list it would change stays as it was.
+TEST_F(StandinStateTest, ALostWriteIsNeitherMadeNorAnswered)
+{
+    struct Case
+    {
+        const char *name;
+        QString write;
+        QList<std::pair<QString, QString>> sent;
+        QString list;
+        QList<std::pair<QString, QString>> listQuery;
+    };
+    const QString user = QString::number(kDemo);
+    const Case cases[] = {
+        {"attendance", QStringLiteral("/50/05/SetInfo_Attend.asp"), {{"pid", "1006"}, {"userNo", user}}, QStringLiteral("/50/05/GetInfo_Attend_My_Cnt.asp"), {{"pid", "1006"}, {"userNo", user}}},
+        {"hidden user", QStringLiteral("/50/08/SetInfo_HideUser.asp"), {{"userNo", user}, {"hideUserNo", "4321"}}, QStringLiteral("/50/08/GetInfo_HideUser.asp"), {{"userNo", user}}},
+    };
+    QStringList faults;
+    for (const Case &c : cases)
+        faults.append(c.write + QStringLiteral("=lost"));
+    start(faults);
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const QByteArray before = raw(QStringLiteral("appData"), c.list, c.listQuery).body;
+        EXPECT_EQ(raw(QStringLiteral("appData"), c.write, c.sent).kind, fakes::FakeReply::Kind::CloseWithoutAnswer);
+        EXPECT_EQ(raw(QStringLiteral("appData"), c.list, c.listQuery).body, before);
+    }
+}
+
 // The option of the binary reaches its servers; a fault of another form stops it at once.
 TEST(StandinBinary, TakesFaultsFromTheCommandLine)
 {

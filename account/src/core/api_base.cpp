@@ -382,7 +382,7 @@ QCoro::Task<APIResponse> API::_httpCommunication(RequestDescription description)
             message = QStringLiteral("통신후 데이터 이상(2)");
         }
     }
-    throw GeneralException(message);
+    throw UnansweredRequest(message);
 }
 
 QJsonObject API::_toJson(const QByteArray &reply)

@@ -25,8 +25,16 @@ private:
     std::string m_what;
 };
 
-// The text form of any failure: an account failure's own, otherwise what() as UTF-8.
+// The text form of any failure: an account failure's own, otherwise what() as UTF-8. For the
+// developer log; pages show listenerText.
 QString failureText(const std::exception &e);
+// Whether a failure leaves a write's outcome unknown: the request went out and no readable
+// answer came back (no answer, or one that could not be read).
+bool outcomeUnknown(const std::exception &e);
+// What a page tells a listener of a failure: an account failure's message without the name
+// of its kind; a transport failure, whose message carries the system's own error text, as
+// the connection message; any other failure as the message of a reply that could not be read.
+QString listenerText(const std::exception &e);
 
 // A request that could not be completed, or an account operation refused.
 class GeneralException : public AuthFailure
@@ -36,6 +44,15 @@ public:
         : AuthFailure(QStringLiteral("Exception"), message)
     {
     }
+};
+
+// The request went out and no wait brought a readable answer (time-outs, a broken
+// connection, an undecodable reply): what it asked may have been carried out or not. Its text
+// form is a general failure's.
+class UnansweredRequest : public GeneralException
+{
+public:
+    using GeneralException::GeneralException;
 };
 
 // The reply arrived but could not be turned into what the caller reads.

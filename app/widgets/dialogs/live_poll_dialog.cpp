@@ -67,6 +67,8 @@ QLabel *pollLabel(const QString &text, const QString &style)
 
 const QString LivePollDialog::kHeaderPicture = u"assets/images/설문조사1.jpeg"_s;
 const QString LivePollDialog::kFailure = u"서버와의 통신이 실패하였습니다."_s;
+const QString LivePollDialog::kVoteFailed = u"투표에 실패하였습니다. 잠시 후 다시 시도해 주십시오."_s;
+const QString LivePollDialog::kUnsureVote = u"서버의 응답이 없어 투표가 반영되었는지 확인하지 못했습니다.\n다시 투표하면 앞선 투표를 바꾸는 것으로 보내므로 두 번 반영되지 않습니다."_s;
 
 double LivePollDialog::curve(double t)
 {
@@ -162,9 +164,12 @@ QCoro::Task<void> LivePollDialog::vote()
     switch (outcome) {
     case LivePollController::Vote::notSent:
         break;
-    case LivePollController::Vote::failed:
-        toolkit::fireAndForget(showOnebuttonDialog(QPointer<QWidget>(this), kFailure), QString::fromLatin1(kTag));
-        // The vote may have been counted all the same: the shares shown are read again.
+    case LivePollController::Vote::refused:
+    case LivePollController::Vote::unsure:
+        // The voting view stays with the choice; an unsure vote may have been counted, so the
+        // shares shown are read again.
+        toolkit::fireAndForget(showOnebuttonDialog(QPointer<QWidget>(this), m_controller->lastVote().told(kVoteFailed, kUnsureVote)),
+                               QString::fromLatin1(kTag));
         loadCountPoll();
         break;
     case LivePollController::Vote::counted:

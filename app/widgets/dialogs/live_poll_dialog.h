@@ -38,7 +38,9 @@ public:
     static constexpr int kRadius = 15;
     static constexpr int kTransitionMs = 300;
     static const QString kHeaderPicture; // "assets/images/설문조사1.jpeg"
-    static const QString kFailure;       // "서버와의 통신이 실패하였습니다."
+    static const QString kFailure;       // "서버와의 통신이 실패하였습니다." (counts that could not be read)
+    static const QString kVoteFailed;    // a refused vote, before "\n사유: " and the server's reason
+    static const QString kUnsureVote;    // a vote without an answer; the next is sent as a change
 
     // What the result view shows of its counts.
     using Counts = LivePollController::Counts;

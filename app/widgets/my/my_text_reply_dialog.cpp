@@ -2,6 +2,7 @@
 
 #include "app/controllers/board_date.h"
 #include "app/models/write_outcome.h"
+#include "app/models/write_result.h"
 #include "app/utils/logger.h"
 #include "app/utils/rozizi_theme.h"
 #include "app/widgets/controls/asset_icon.h"
@@ -47,6 +48,17 @@ QWidget *divider(QWidget *parent)
     line->setAttribute(Qt::WA_StyledBackground);
     line->setStyleSheet(RoziziTheme::sheet(u"QWidget { background: @line; }"));
     return line;
+}
+
+// What a write that was not done tells: failed, with the server's reason when it gave one
+// (a write read back and found not made has none); not sure when neither its answer nor a
+// read-back came (none).
+QString failureText(const QString &failed, const std::optional<QString> &result)
+{
+    WriteResult removed;
+    removed.outcome = result ? WriteOutcome::refused : WriteOutcome::unknown;
+    removed.reason = result.value_or(QString());
+    return removed.told(failed);
 }
 
 } // namespace
@@ -263,7 +275,7 @@ QCoro::Task<void> MyTextReplyDialog::sendReply()
         }
         if (*result != QStringLiteral("SUC")) {
             // The text stays in the field to be sent again.
-            co_await showNobuttonDialog(this, kWriteFailed + QStringLiteral("\n사유: ") + *result);
+            co_await showNobuttonDialog(this, failureText(kWriteFailed, result));
             co_return;
         }
         QPointer<MyTextReplyDialog> self(this);
@@ -286,9 +298,7 @@ QCoro::Task<void> MyTextReplyDialog::onRemoveReply(ModelReply reply)
             co_await std::move(loading);
             co_return;
         }
-        // A request that got no answer shows nothing; a refusal says so.
-        if (result)
-            co_await showOnebuttonDialog(this, kReplyDeleteFailed);
+        co_await showOnebuttonDialog(this, failureText(kReplyDeleteFailed, result));
     };
     auto running = m_controller->removeReply(reply.replyID, asking(QStringLiteral("댓글을 삭제하시겠습니까?")), answered);
     co_await std::move(running);
@@ -303,7 +313,7 @@ QCoro::Task<void> MyTextReplyDialog::onRemoveText()
             Q_EMIT closeRequested();
             co_return;
         }
-        co_await showOnebuttonDialog(this, kTextDeleteFailed);
+        co_await showOnebuttonDialog(this, failureText(kTextDeleteFailed, result));
     };
     auto running = m_controller->removeText(asking(QStringLiteral("게시글을 삭제하시겠습니까?")), answered);
     co_await std::move(running);
@@ -333,7 +343,7 @@ QCoro::Task<void> MyTextReplyDialog::onModifyText()
             co_await showOnebuttonDialog(this, QString::fromUtf8(kUnsurePostText));
             co_return;
         }
-        co_await showNobuttonDialog(this, kWriteFailed + QStringLiteral("\n사유: ") + *result);
+        co_await showNobuttonDialog(this, failureText(kWriteFailed, result));
     };
     auto running = m_controller->modifyText(asking(QStringLiteral("수정하시겠습니까?")), edited, answered);
     co_await std::move(running);

@@ -264,5 +264,6 @@ QCoro::Task<void> TileMyReply::remove()
         }
         co_return;
     }
-    co_await showOnebuttonDialog(this, my_tiles::replyDeleteFailure(reply.replyType));
+    // Refused with the server's reason, or not sure; the row stays.
+    co_await showOnebuttonDialog(this, m_controller->lastRemoval().told(my_tiles::replyDeleteFailure(reply.replyType)));
 }

@@ -8,6 +8,7 @@
 #include "app/utils/rozizi_theme.h"
 #include "app/widgets/controls/rozizi_image_view.h"
 #include "app/widgets/controls/widget_utils.h"
+#include "app/widgets/dialogs/dialog_onebutton.h"
 #include "app/widgets/dialogs/dialog_twobutton.h"
 #include "app/widgets/kit/fast_scroll_area.h"
 #include "app/widgets/kit/login_gate.h"
@@ -211,15 +212,19 @@ QCoro::Task<void> PanelPodcastDetail::onTapLike()
     const bool liked = m_liked;
     const ModelPodcastProgram program = m_program;
     const ModelPodcastEpisode episode = m_episode;
+    WriteOutcome outcome = WriteOutcome::refused;
     try {
         auto liking = m_likes.toggle(liked, program, episode);
-        co_await std::move(liking);
+        outcome = co_await std::move(liking);
     } catch (const std::exception &e) {
         Logger::warning(kTag, QStringLiteral("like not changed: ") + QString::fromUtf8(e.what()));
     }
     if (!self)
         co_return;
     m_tapping = false;
+    // Neither the answer nor the liked list read back told: the heart shows what is known.
+    if (outcome == WriteOutcome::unknown)
+        toolkit::fireAndForget(showOnebuttonDialog(this, QString::fromUtf8(kUnsureWriteText)), QString::fromLatin1(kTag));
     toolkit::fireAndForget(askLiked(), QString::fromLatin1(kTag));
 }
 

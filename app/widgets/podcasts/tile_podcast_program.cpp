@@ -4,6 +4,7 @@
 #include "app/utils/rozizi_theme.h"
 #include "app/widgets/controls/rozizi_image_view.h"
 #include "app/widgets/controls/two_state_button.h"
+#include "app/widgets/dialogs/dialog_onebutton.h"
 #include "app/widgets/kit/login_gate.h"
 #include "app/widgets/podcasts/podcast_tile_parts.h"
 #include "toolkit/fire_and_forget.h"
@@ -74,14 +75,26 @@ QCoro::Task<bool> TilePodcastProgram::subscribe()
     const bool signedIn = co_await std::move(gate);
     if (!self || !signedIn)
         co_return false;
-    auto request = m_controller.setSubscribed(true);
+    auto request = changeSubscription(true);
     co_return co_await std::move(request);
 }
 
 QCoro::Task<bool> TilePodcastProgram::unsubscribe()
 {
-    auto request = m_controller.setSubscribed(false);
+    auto request = changeSubscription(false);
     co_return co_await std::move(request);
+}
+
+QCoro::Task<bool> TilePodcastProgram::changeSubscription(bool on)
+{
+    QPointer<TilePodcastProgram> self(this);
+    auto request = m_controller.setSubscribed(on);
+    const WriteOutcome outcome = co_await std::move(request);
+    // Neither the answer nor the subscriptions read again told: the button stays, and the
+    // listener hears that it is not sure.
+    if (outcome == WriteOutcome::unknown && self && isVisible())
+        toolkit::fireAndForget(showOnebuttonDialog(this, QString::fromUtf8(kUnsureWriteText)), QStringLiteral("TilePodcastProgram"));
+    co_return outcome == WriteOutcome::done;
 }
 
 QCoro::Task<void> TilePodcastProgram::openEpisodes()

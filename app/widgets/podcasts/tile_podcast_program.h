@@ -25,6 +25,8 @@ public:
 
     QCoro::Task<bool> subscribe();
     QCoro::Task<bool> unsubscribe();
+    // The change through the row's controller: true when done; unknown tells that it is not sure.
+    QCoro::Task<bool> changeSubscription(bool on);
     QCoro::Task<void> openEpisodes();
 
 protected:

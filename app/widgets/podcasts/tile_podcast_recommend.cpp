@@ -6,6 +6,7 @@
 #include "app/utils/rozizi_theme.h"
 #include "app/widgets/controls/rozizi_image_view.h"
 #include "app/widgets/controls/widget_utils.h"
+#include "app/widgets/dialogs/dialog_onebutton.h"
 #include "app/widgets/podcasts/podcast_tile_parts.h"
 #include "toolkit/fire_and_forget.h"
 
@@ -142,13 +143,17 @@ QCoro::Task<void> TilePodcastRecommend::onClickLike(bool liked)
     auto liking = m_likes.toggle(liked, m_program, m_episode);
     if (m_like)
         m_like->setEnabled(false);
+    WriteOutcome outcome = WriteOutcome::refused;
     try {
-        co_await std::move(liking);
+        outcome = co_await std::move(liking);
     } catch (...) {
         // A failed like changes nothing on the card.
     }
     if (!self)
         co_return;
+    // Neither the answer nor the liked list read back told: the heart shows what is known.
+    if (outcome == WriteOutcome::unknown)
+        toolkit::fireAndForget(showOnebuttonDialog(this, QString::fromUtf8(kUnsureWriteText)), QStringLiteral("TilePodcastRecommend"));
     showLike();
     auto reading = readLike();
     co_await std::move(reading);

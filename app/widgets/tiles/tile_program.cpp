@@ -43,6 +43,13 @@ bool shown(const QPointer<QWidget> &widget)
     return widget && widget->isVisible();
 }
 
+// A change of the subscription whose outcome neither its answer nor a read-back told.
+void tellUnsure(const QPointer<QWidget> &context)
+{
+    if (shown(context))
+        toolkit::fireAndForget(showOnebuttonDialog(context, QString::fromUtf8(kUnsureWriteText)), QString::fromLatin1(kTag));
+}
+
 // A picture with rounded corners, and a badge kept at its bottom centre.
 class RoundedPicture : public QWidget
 {
@@ -416,9 +423,12 @@ QCoro::Task<bool> TileProgram::subscribe()
     const ModelSubscribeProg entry{data.channel, data.pid, data.name, data.timeText, data.thumb};
     auto changing = m_subscription->change(entry, true);
     const WriteOutcome outcome = co_await std::move(changing);
-    // Not answered: the subscriptions were read again, and the button shows what they hold.
-    if (outcome == WriteOutcome::unknown)
+    // Neither the answer nor the subscriptions read again told: the button stays as the list
+    // holds it, and the listener hears that it is not sure.
+    if (outcome == WriteOutcome::unknown) {
+        tellUnsure(context);
         co_return myData->checkSubscribedPrograms(data.pid);
+    }
     if (outcome != WriteOutcome::done)
         co_return false;
     if (callbacks == Callbacks::profile && shown(context)) {
@@ -438,8 +448,10 @@ QCoro::Task<bool> TileProgram::cancel()
     const ModelSubscribeProg entry{data.channel, data.pid, {}, {}, {}};
     auto changing = m_subscription->change(entry, false);
     const WriteOutcome outcome = co_await std::move(changing);
-    if (outcome == WriteOutcome::unknown)
+    if (outcome == WriteOutcome::unknown) {
+        tellUnsure(context);
         co_return !myData->checkSubscribedPrograms(data.pid);
+    }
     if (outcome != WriteOutcome::done)
         co_return false;
     if (callbacks == Callbacks::profile && shown(context)) {

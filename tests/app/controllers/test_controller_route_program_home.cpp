@@ -1,4 +1,5 @@
 #include "app/controllers/controller_route_program_home.h"
+#include "app/services/write_read_back.h"
 #include "testkit/fake_time.h"
 #include "tests/app/widgets/chat_fixture.h"
 #include "toolkit/fire_and_forget.h"
@@ -28,6 +29,7 @@ ModelProgram programmeWith(int music, int replayID, int pid = kHomePid)
 }
 
 const QString kSubscribedPrograms = QStringLiteral("/50/05/GetInfo_Subscribe_Prog.asp");
+const QString kAttendCount = QStringLiteral("/50/05/GetInfo_Attend_My_Cnt.asp");
 
 QByteArray resultOf(const QString &result)
 {
@@ -179,76 +181,141 @@ protected:
     std::unique_ptr<RouteProgramHomeController> controller;
 };
 
-// A change that got no answer is no refusal: after what a failure shows, the member's
-// subscriptions are read again and the button shows what they hold.
+// A change that got no answer is no refusal: the member's subscriptions are read back (once
+// more two seconds later before a change is taken as not made) and decide what is told and
+// shown; when they cannot be read either, the listener hears that it is not sure.
 TEST_F(ProgramHomeButtonsTest, SubscribeAndCancelCountOnSucOrAnEarlierSubscriptionAndOnlyACancelSaysWhyItFailed)
 {
+    enum class Held {
+        no,
+        yes,
+        unreadable
+    };
     struct Case
     {
         const char *name;
         bool subscribedBefore;
         FakeReply reply;
         bool subscribedAfter;
-        QString message;           // "" for none
-        bool heldByServer = false; // in the subscriptions read again after no answer
+        QString message; // "" for none
+        Held held;       // the subscriptions read back after no answer
+        int reads;       // how often they are read: twice when they do not hold the change
     };
+    const QString unsure = QString::fromUtf8(kUnsureWriteText);
     const Case cases[] = {
-        {"subscribe SUC", false, FakeReply::json(resultOf("SUC")), true, QStringLiteral("구독 설정했습니다.")},
+        {"subscribe SUC", false, FakeReply::json(resultOf("SUC")), true, QStringLiteral("구독 설정했습니다."), Held::no, 0},
         // Subscribed already (elsewhere, or before the local list was loaded): the home follows.
-        {"subscribe DUP", false, FakeReply::json(resultOf("DUP")), true, QStringLiteral("구독 설정했습니다.")},
-        {"subscribe ERR", false, FakeReply::json(resultOf("ERR")), false, QString()},
-        {"subscribe HTTP error", false, FakeReply::text("down", 500), false, QString()},
-        {"subscribe timed out, made", false, FakeReply::never(), true, QString(), true},
-        {"subscribe timed out, not made", false, FakeReply::never(), false, QString(), false},
-        {"cancel SUC", true, FakeReply::json(resultOf("SUC")), false, QStringLiteral("구독 해제했습니다.")},
+        {"subscribe DUP", false, FakeReply::json(resultOf("DUP")), true, QStringLiteral("구독 설정했습니다."), Held::no, 0},
+        {"subscribe ERR", false, FakeReply::json(resultOf("ERR")), false, QString(), Held::no, 0},
+        {"subscribe HTTP error, not made", false, FakeReply::text("down", 500), false, QString(), Held::no, 2},
+        {"subscribe timed out, made", false, FakeReply::never(), true, QStringLiteral("구독 설정했습니다."), Held::yes, 1},
+        {"subscribe timed out, not made", false, FakeReply::never(), false, QString(), Held::no, 2},
+        {"subscribe timed out, unreadable", false, FakeReply::never(), false, unsure, Held::unreadable, 1},
+        {"cancel SUC", true, FakeReply::json(resultOf("SUC")), false, QStringLiteral("구독 해제했습니다."), Held::no, 0},
         {"cancel ERR", true, FakeReply::json(resultOf("ERR")), true,
-         QStringLiteral("구독 해제에 실패하였습니다. 잠시 후 다시 시도해 주십시오.\n 사유: ERR")},
-        {"cancel timed out, made", true, FakeReply::never(), false,
-         QStringLiteral("구독 해제에 실패하였습니다. 잠시 후 다시 시도해 주십시오.\n 사유: APIErrorType.timeout"), false},
-        {"cancel timed out, not made", true, FakeReply::never(), true,
-         QStringLiteral("구독 해제에 실패하였습니다. 잠시 후 다시 시도해 주십시오.\n 사유: APIErrorType.timeout"), true},
+         QStringLiteral("구독 해제에 실패하였습니다. 잠시 후 다시 시도해 주십시오.\n사유: ERR"), Held::yes, 0},
+        {"cancel timed out, made", true, FakeReply::never(), false, QStringLiteral("구독 해제했습니다."), Held::no, 1},
+        {"cancel timed out, not made", true, FakeReply::never(), true, QStringLiteral("구독 해제에 실패하였습니다. 잠시 후 다시 시도해 주십시오."),
+         Held::yes, 2},
+        {"cancel connection closed, unreadable", true, FakeReply::closeWithoutAnswer(), true, unsure, Held::unreadable, 1},
     };
     for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        WriteReadBack::resetForTesting();
         server.route(kSubscribeProgram, c.reply);
         const QJsonObject held{{QStringLiteral("ch"), 1}, {QStringLiteral("pid"), kHomePid}};
-        server.route(kSubscribedPrograms,
-                     FakeReply::json(QJsonDocument(QJsonObject{{QStringLiteral("Subscribe_Prog"), c.heldByServer ? QJsonArray{held} : QJsonArray{}}})
-                                         .toJson(QJsonDocument::Compact)));
+        const QJsonObject list{{QStringLiteral("Subscribe_Prog"), c.held == Held::yes ? QJsonArray{held} : QJsonArray{}}};
+        server.route(kSubscribedPrograms, c.held == Held::unreadable ? FakeReply::closeWithoutAnswer()
+                                                                     : FakeReply::json(QJsonDocument(list).toJson(QJsonDocument::Compact)));
         if (c.subscribedBefore && !myData.checkSubscribedPrograms(kHomePid))
             myData.addSubscribedPrograms(ModelSubscribeProg{1, kHomePid, QStringLiteral("런치"), {}, {}});
         else if (!c.subscribedBefore)
             myData.removeSubscribedPrograms(kHomePid);
         make();
-        ASSERT_EQ(controller->isSubscribed(), c.subscribedBefore) << c.name;
+        ASSERT_EQ(controller->isSubscribed(), c.subscribedBefore);
         const int before = sent(kSubscribeProgram);
         const int reads = sent(kSubscribedPrograms);
         subscribeTap();
         subscribeTap(); // a double click asks once
-        ASSERT_TRUE(waitFor([&] { return sent(kSubscribeProgram) > before; })) << c.name;
-        const bool timesOut = c.reply.kind == FakeReply::Kind::NeverAnswer;
-        if (timesOut)
+        ASSERT_TRUE(waitFor([&] { return sent(kSubscribeProgram) > before; }));
+        if (c.reply.kind == FakeReply::Kind::NeverAnswer)
             settle(5100); // the request's time-out
-        if (!c.message.isEmpty()) {
-            EXPECT_TRUE(waitForDialog(c.message)) << c.name << ": " << dialogText().toStdString();
-            // The state is read again once the failure has been told.
-            EXPECT_TRUE(controller->isSubscribing()) << c.name;
-        } else {
-            ASSERT_TRUE(waitFor([&] { return !controller->isSubscribing(); })) << c.name;
-            settle(500);
-            EXPECT_EQ(dialog(), nullptr) << c.name;
+        if (c.reads > 0) {
+            ASSERT_TRUE(waitFor([&] { return sent(kSubscribedPrograms) > reads; }));
+            ASSERT_TRUE(testing_support::waitForAnswers()); // the read-back has told
         }
-        EXPECT_EQ(sent(kSubscribeProgram), before + 1) << c.name;
-        EXPECT_EQ(param(server.requestsTo(kSubscribeProgram).last(), QStringLiteral("subscribe")), c.subscribedBefore ? "0" : "1") << c.name;
+        if (c.reads > 1)
+            settle(WriteReadBack::kSecondLookMs + 100); // the second look
+        if (!c.message.isEmpty()) {
+            EXPECT_TRUE(waitForDialog(c.message)) << dialogText().toStdString();
+            EXPECT_FALSE(dialogText().contains(QStringLiteral("APIErrorType")));
+            // The button turns once the dialog has closed.
+            EXPECT_TRUE(controller->isSubscribing());
+        } else {
+            ASSERT_TRUE(waitFor([&] { return !controller->isSubscribing(); }));
+            settle(500);
+            EXPECT_EQ(dialog(), nullptr) << dialogText().toStdString();
+        }
+        // One request (the network layer may try a closed one once more by itself).
+        const int requests = sent(kSubscribeProgram) - before;
+        if (c.reply.kind == FakeReply::Kind::CloseWithoutAnswer) {
+            EXPECT_LE(requests, 2);
+        } else {
+            EXPECT_EQ(requests, 1);
+        }
+        EXPECT_EQ(param(server.requestsTo(kSubscribeProgram).last(), QStringLiteral("subscribe")), c.subscribedBefore ? "0" : "1");
         if (dialog())
             tapBarrier();
         settle(3000);
-        ASSERT_TRUE(waitFor([&] { return !controller->isSubscribing(); })) << c.name;
-        EXPECT_EQ(controller->isSubscribed(), c.subscribedAfter) << c.name;
-        EXPECT_EQ(myData.checkSubscribedPrograms(kHomePid), c.subscribedAfter) << c.name;
-        // Read again only when no readable answer came (a time-out, an unreadable error page).
-        const bool unanswered = timesOut || c.reply.status == 500;
-        EXPECT_EQ(sent(kSubscribedPrograms) - reads, unanswered ? 1 : 0) << c.name;
+        ASSERT_TRUE(waitFor([&] { return !controller->isSubscribing(); }));
+        EXPECT_EQ(controller->isSubscribed(), c.subscribedAfter);
+        EXPECT_EQ(myData.checkSubscribedPrograms(kHomePid), c.subscribedAfter);
+        if (c.held != Held::unreadable) {
+            EXPECT_EQ(sent(kSubscribedPrograms) - reads, c.reads);
+        }
     }
+}
+
+// After an outcome nothing could tell, the next press reads the subscriptions first: a change
+// they hold already is not sent again.
+TEST_F(ProgramHomeButtonsTest, ThePressAfterAnUnknownOutcomeReadsBackBeforeItSends)
+{
+    WriteReadBack::resetForTesting();
+    myData.removeSubscribedPrograms(kHomePid);
+    auto held = std::make_shared<bool>(false);
+    auto readable = std::make_shared<bool>(false);
+    server.route(kSubscribeProgram, [held](const fakes::RecordedRequest &) {
+        *held = true; // made, but its answer never comes
+        return FakeReply::never();
+    });
+    server.route(kSubscribedPrograms, [held, readable](const fakes::RecordedRequest &) {
+        if (!*readable)
+            return FakeReply::closeWithoutAnswer();
+        const QJsonObject entry{{QStringLiteral("ch"), 1}, {QStringLiteral("pid"), kHomePid}};
+        const QJsonObject list{{QStringLiteral("Subscribe_Prog"), *held ? QJsonArray{entry} : QJsonArray{}}};
+        return FakeReply::json(QJsonDocument(list).toJson(QJsonDocument::Compact));
+    });
+    make();
+    subscribeTap();
+    ASSERT_TRUE(waitFor([&] { return sent(kSubscribeProgram) == 1; }));
+    settle(5100);
+    ASSERT_TRUE(waitFor([&] { return sent(kSubscribedPrograms) > 0; }));
+    ASSERT_TRUE(waitForDialog(QString::fromUtf8(kUnsureWriteText)));
+    tapBarrier();
+    settle(3000);
+    ASSERT_TRUE(waitFor([&] { return !controller->isSubscribing(); }));
+    EXPECT_FALSE(controller->isSubscribed());
+
+    // The server can be read again: the press finds the subscription made and sends nothing.
+    *readable = true;
+    subscribeTap();
+    ASSERT_TRUE(waitForDialog(QStringLiteral("구독 설정했습니다.")));
+    EXPECT_EQ(sent(kSubscribeProgram), 1);
+    tapBarrier();
+    settle(3000);
+    ASSERT_TRUE(waitFor([&] { return !controller->isSubscribing(); }));
+    EXPECT_TRUE(controller->isSubscribed());
+    EXPECT_TRUE(myData.checkSubscribedPrograms(kHomePid));
 }
 
 TEST_F(ProgramHomeButtonsTest, SignedOutTheQuestionComesFirstAndDecliningSendsNothing)
@@ -306,22 +373,71 @@ TEST_F(ProgramHomeButtonsTest, AttendanceTellsWhetherItWasTodaysFirstAndRenewsTh
         EXPECT_TRUE(controller->isAttended());
     }
     EXPECT_EQ(sent(kAttend), 2);
+}
 
-    // A request without an answer says why; it may have been taken all the same, so the
-    // ranking tab is made anew (it reads the member's count), while the button stays usable.
-    testing_support::runTask(myData.reset());
-    make();
-    server.route(kAttend, FakeReply::never());
-    const int key = controller->attendKey();
-    attendTap();
-    ASSERT_TRUE(waitFor([&] { return sent(kAttend) == 3; }));
-    settle(5100);
-    ASSERT_TRUE(waitForDialog(QStringLiteral("출석체크에 실패하였습니다. 잠시 후 다시 시도해 주십시오.\n 사유: APIErrorType.timeout")))
-        << dialogText().toStdString();
-    EXPECT_EQ(controller->attendKey(), key); // not before the message has closed
-    settle(3000);
-    EXPECT_FALSE(controller->isAttended());
-    EXPECT_NE(controller->attendKey(), key);
+// A check-in whose answer never came is read back: the member's count, read before it, is read
+// again (once more two seconds later before the check-in is taken as not made). One more is
+// today's check-in taken; the same is a failure; a count that cannot be read says that it is
+// not sure. No name of an internal error reaches the listener, and a second tap is safe: the
+// server takes one check-in a day.
+TEST_F(ProgramHomeButtonsTest, ACheckInWithoutAnAnswerIsReadBackFromTheMembersCount)
+{
+    struct Case
+    {
+        const char *name;
+        FakeReply reply; // the check-in's answer, when it is made
+        bool made;       // the server takes the check-in
+        bool countable;  // the count can be read
+        QString message;
+        bool attended;
+    };
+    const Case cases[] = {
+        {"late answer, taken", FakeReply::json(resultOf("SUC")).delayed(8000), true, true, QStringLiteral("오늘의 출석체크를 완료했습니다."), true},
+        {"connection closed, not taken", FakeReply::closeWithoutAnswer(), false, true,
+         QStringLiteral("출석체크에 실패하였습니다. 잠시 후 다시 시도해 주십시오."), false},
+        {"late answer, count unreadable", FakeReply::json(resultOf("SUC")).delayed(8000), true, false, QString::fromUtf8(kUnsureWriteText),
+         false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        testing_support::runTask(myData.reset()); // not attended today
+        make();
+        auto count = std::make_shared<int>(15);
+        server.route(kAttend, [count, c](const fakes::RecordedRequest &) {
+            if (c.made)
+                ++*count;
+            return c.reply;
+        });
+        server.route(kAttendCount, [count, c](const fakes::RecordedRequest &) {
+            if (!c.countable)
+                return FakeReply::closeWithoutAnswer();
+            return FakeReply::json(QJsonDocument(QJsonObject{{QStringLiteral("result"), QStringLiteral("SUC")}, {QStringLiteral("myAttendCnt"), *count}})
+                                       .toJson(QJsonDocument::Compact));
+        });
+        const int key = controller->attendKey();
+        const int checks = sent(kAttend);
+        const int counts = sent(kAttendCount);
+        attendTap();
+        ASSERT_TRUE(waitFor([&] { return sent(kAttend) > checks; }));
+        if (c.reply.kind == FakeReply::Kind::Respond)
+            settle(5100); // past the wait of the late answer
+        // The count read before the check-in, and again after it.
+        ASSERT_TRUE(waitFor([&] { return sent(kAttendCount) >= counts + 2; }));
+        if (c.countable && !c.made) {
+            ASSERT_TRUE(testing_support::waitForAnswers()); // the read-back has told
+            settle(WriteReadBack::kSecondLookMs + 100);     // the second look
+        }
+        ASSERT_TRUE(waitForDialog(c.message)) << dialogText().toStdString();
+        EXPECT_FALSE(dialogText().contains(QStringLiteral("APIErrorType")));
+        if (c.attended)
+            ASSERT_TRUE(tapDialogButton(QStringLiteral("확인")));
+        else
+            settle(3000);
+        settle(500);
+        EXPECT_EQ(controller->isAttended(), c.attended);
+        EXPECT_NE(controller->attendKey(), key); // the ranking tab reads the count anew
+        EXPECT_LE(sent(kAttend), checks + 2);    // (a closed request may be tried once more by the network layer)
+    }
     // A second tap hears the server's answer.
     server.route(kAttend, FakeReply::json(resultOf(QStringLiteral("DUP"))));
     attendTap();

@@ -73,14 +73,58 @@ TEST_F(ReportFlowTest, AReportNeedsAReasonAndHidesTheAuthorOnlyOnSuc)
     EXPECT_TRUE(waitFor([this] { return myData.checkBlockedUser(2005); }));
     tapDialogButton(QStringLiteral("확인"));
 
+    // A refusal tells the server's reason and hides nobody.
+    settle(3000);
     server.route(kWriteNotify, FakeReply::json(resultBody(QStringLiteral("ERR"))));
     auto refused = report(2006);
     chooseReason(true);
     ASSERT_TRUE(waitFor([&] { return refused->has_value(); }));
     EXPECT_FALSE(**refused);
-    settle(500);
-    EXPECT_EQ(dialog(), nullptr);
+    EXPECT_TRUE(waitForDialog(ReportFlow::kFailed + QStringLiteral("\n사유: ERR")));
     EXPECT_FALSE(myData.checkBlockedUser(2006));
+}
+
+// Nothing reads a report back. Whether the server took it and answered late, or closed the
+// connection without taking it, the listener hears that it is not sure, and the author is
+// hidden as asked; a report of the same content afterwards asks first, and declining sends
+// nothing.
+TEST_F(ReportFlowTest, AReportWithoutAnAnswerIsToldUnsureAndAskedBeforeItGoesAgain)
+{
+    struct Case
+    {
+        const char *name;
+        FakeReply reply;
+        int author;
+    };
+    const Case cases[] = {
+        {"taken, answered late", FakeReply::json(resultBody(QStringLiteral("SUC"))).delayed(8000), 2101},
+        {"connection closed, not taken", FakeReply::closeWithoutAnswer(), 2102},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        server.route(kWriteNotify, c.reply);
+        const qsizetype sent = server.requestsTo(kWriteNotify).size();
+        auto first = report(c.author);
+        chooseReason(true);
+        ASSERT_TRUE(waitFor([&] { return server.requestsTo(kWriteNotify).size() > sent; }));
+        if (c.reply.kind == FakeReply::Kind::Respond)
+            settle(5100); // past the wait of an answer that comes late
+        ASSERT_TRUE(waitForDialog(ReportFlow::kUnsure)) << dialogText().toStdString();
+        EXPECT_FALSE(dialogText().contains(QStringLiteral("APIErrorType")));
+        ASSERT_TRUE(waitFor([&] { return first->has_value(); }));
+        EXPECT_TRUE(**first);
+        EXPECT_TRUE(myData.checkBlockedUser(c.author));
+        settle(3000);
+
+        const qsizetype before = server.requestsTo(kWriteNotify).size();
+        auto again = report(c.author);
+        chooseReason(true);
+        ASSERT_TRUE(waitForDialog(ReportFlow::kAskAgain)) << dialogText().toStdString();
+        ASSERT_TRUE(tapDialogButton(QStringLiteral("취소")));
+        ASSERT_TRUE(waitFor([&] { return again->has_value(); }));
+        EXPECT_FALSE(**again);
+        EXPECT_EQ(server.requestsTo(kWriteNotify).size(), before);
+    }
 }
 
 } // namespace

@@ -35,6 +35,8 @@ const QString kWriteToDjReply = QStringLiteral("/50/07/Write_ToDJ_Reply.asp");
 const QString kDelToDjReply = QStringLiteral("/50/07/Del_ToDJ_Reply.asp");
 const QString kDelToDjItem = QStringLiteral("/50/07/Del_ToDJ_Item.asp");
 const QString kWriteToDjItem = QStringLiteral("/50/07/Write_ToDJ_Item.asp");
+const QString kOwnReplyList = QStringLiteral("/50/08/GetInfo_MyReply.asp");
+const QString kOwnTextList = QStringLiteral("/50/08/GetInfo_MyText.asp");
 
 class ScreenRequestsTest : public ChatTest
 {
@@ -215,8 +217,8 @@ TEST_F(ScreenRequestsTest, ThePollsCountsAndAVoteRecordedOnlyWhenAnswered)
     EXPECT_EQ(runTask(poll.vote()), LivePollController::Vote::counted);
     EXPECT_EQ(sentValue(kVote, QStringLiteral("prevChoiceNo")), QStringLiteral("2"));
 
-    // No answer: the vote may have been counted or not; nothing is recorded, and the counts
-    // shown stay.
+    // No answer: the vote may have been counted or not; nothing is recorded (the choice is
+    // kept in doubt), and the counts shown stay.
     server.route(kPollCount, FakeReply::closeWithoutAnswer());
     server.route(kVote, FakeReply::closeWithoutAnswer());
     runTask(poll.loadCountPoll());
@@ -226,8 +228,9 @@ TEST_F(ScreenRequestsTest, ThePollsCountsAndAVoteRecordedOnlyWhenAnswered)
     shown.eventID = 78;
     LivePollController other(context, shown);
     other.setChoice(3);
-    EXPECT_EQ(runTask(other.vote()), LivePollController::Vote::failed);
+    EXPECT_EQ(runTask(other.vote()), LivePollController::Vote::unsure);
     EXPECT_EQ(myData.getMyPollSelect(78), -1);
+    EXPECT_EQ(myData.pollVoteInDoubt(78), std::optional<int>(3));
     EXPECT_TRUE(other.isVotingView());
 }
 
@@ -289,7 +292,7 @@ TEST_F(ScreenRequestsTest, TheListenersOwnTextItsRepliesAndTheRepliesOfTheHistor
     EXPECT_EQ(sentValue(kDelToDjReply, QStringLiteral("replyID")), QStringLiteral("9"));
     EXPECT_EQ(sentValue(kDelToDjReply, QStringLiteral("textID")), QStringLiteral("88"));
 
-    for (const QString &path : {kToDjReplies, kWriteToDjReply, kDelToDjReply, kDelToDjItem, kWriteToDjItem, QStringLiteral("/50/08/GetInfo_MyText.asp")})
+    for (const QString &path : {kToDjReplies, kWriteToDjReply, kDelToDjReply, kDelToDjItem, kWriteToDjItem, kOwnReplyList, kOwnTextList})
         server.route(path, FakeReply::closeWithoutAnswer());
     // The text is shown without replies.
     EXPECT_TRUE(runTask(controller.loadReplies()));
@@ -297,13 +300,13 @@ TEST_F(ScreenRequestsTest, TheListenersOwnTextItsRepliesAndTheRepliesOfTheHistor
     // Neither the reply's answer nor the read-back came: not taken as made, nor as refused.
     EXPECT_EQ(answerOf([&](auto answered) { return controller.writeReply(QStringLiteral("댓글"), answered); }), std::nullopt);
     EXPECT_EQ(answerOf([&](auto answered) { return controller.removeReply(5, yes, answered); }), std::nullopt);
-    EXPECT_EQ(answerOf([&](auto answered) { return controller.removeText(yes, answered); }), QString());
+    EXPECT_EQ(answerOf([&](auto answered) { return controller.removeText(yes, answered); }), std::nullopt);
     ModelMyText again = edited;
     again.title = QStringLiteral("또 새 제목");
     const auto rewriteAgain = [again] { return again; };
     EXPECT_EQ(answerOf([&](auto answered) { return controller.modifyText(yes, rewriteAgain, answered); }), std::nullopt);
     EXPECT_EQ(controller.text().title, QStringLiteral("새 제목"));
-    EXPECT_EQ(runTask(tile.remove(yes)), TileMyReplyController::Removal::failed);
+    EXPECT_EQ(runTask(tile.remove(yes)), TileMyReplyController::Removal::unsure);
 }
 
 } // namespace screen_requests

@@ -59,7 +59,8 @@ protected:
             play.date = QStringLiteral("2026-12-14");
         }
         const SongLike like(context);
-        return runTask(like.tap(QPointer<QWidget>(anchor), song(), play, liked));
+        // A like read back as not made is read once more a moment later.
+        return testing_support::runTaskAdvancing(like.tap(QPointer<QWidget>(anchor), song(), play, liked), [this] { settle(100); });
     }
     void SetUp() override
     {
@@ -109,7 +110,9 @@ TEST_F(SongLikeTest, AnUnansweredLikeOrUnlikeShowsWhatTheServerHolds)
             ASSERT_FALSE(told.isEmpty());
             EXPECT_EQ(told.last().at(1).toBool(), c.likedAfter);
         } else {
+            // Nothing could tell: the heart stays, and the listener hears that it is not sure.
             EXPECT_TRUE(told.isEmpty());
+            EXPECT_TRUE(waitForDialog(QString::fromUtf8(kUnsureWriteText)));
         }
     }
 }
@@ -127,8 +130,8 @@ TEST_F(SongLikeTest, AnsweredTapsFollowTheAnswer)
     EXPECT_TRUE(server.requestsTo(kLikedSongs).isEmpty());
 }
 
-// Sent, and read again after no answer, into the member's subscriptions.
-TEST_F(SongLikeTest, ASubscriptionWithoutAnAnswerIsReadAgain)
+// Sent, and read back after no answer into the member's subscriptions, which decide.
+TEST_F(SongLikeTest, ASubscriptionWithoutAnAnswerIsReadBack)
 {
     ModelSubscribeProg entry;
     entry.ch = 2;
@@ -138,24 +141,24 @@ TEST_F(SongLikeTest, ASubscriptionWithoutAnAnswerIsReadAgain)
     QSignalSpy told(&myData, &MyDataManager::subscribedProgramChanged);
     const ProgramSubscription subscription(context);
     const ProgramSubscription::Result sent = runTask(subscription.send(entry, true));
-    EXPECT_EQ(sent.outcome, WriteOutcome::unknown);
-    EXPECT_FALSE(sent.reason.isEmpty());
-    EXPECT_FALSE(myData.checkSubscribedPrograms(2004)); // nothing is assumed
-    EXPECT_EQ(runTask(subscription.reread(2004)), std::optional<bool>(true));
+    EXPECT_EQ(sent.outcome, WriteOutcome::done);
     EXPECT_TRUE(myData.checkSubscribedPrograms(2004));
     EXPECT_TRUE(myData.checkSubscribedPrograms(1001));
     EXPECT_EQ(told.size(), 2); // each programme that came
 
-    // change() does both; an answered refusal reads nothing.
     server.route(kSubscribedPrograms, FakeReply::json(R"({"Subscribe_Prog":[]})"));
-    EXPECT_EQ(runTask(subscription.change(entry, false)), WriteOutcome::unknown);
+    EXPECT_EQ(runTask(subscription.change(entry, false)), WriteOutcome::done);
     EXPECT_FALSE(myData.checkSubscribedPrograms(2004));
+    // An answered refusal reads nothing.
     server.clearRequests();
     server.route(kSubscribeProgram, FakeReply::json(R"({"result":"ERR"})"));
     EXPECT_EQ(runTask(subscription.change(entry, true)), WriteOutcome::refused);
     EXPECT_TRUE(server.requestsTo(kSubscribedPrograms).isEmpty());
-    // A read that fails too changes nothing.
+    // Nor the read: unknown, and nothing changes.
+    server.route(kSubscribeProgram, FakeReply::closeWithoutAnswer());
     server.route(kSubscribedPrograms, FakeReply::closeWithoutAnswer());
+    EXPECT_EQ(runTask(subscription.change(entry, true)), WriteOutcome::unknown);
+    EXPECT_FALSE(myData.checkSubscribedPrograms(2004));
     EXPECT_EQ(runTask(subscription.reread(2004)), std::nullopt);
 }
 

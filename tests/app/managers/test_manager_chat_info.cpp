@@ -414,8 +414,8 @@ TEST_F(ChatServiceTest, HiddenAuthorsAreMarkedOrRemovedByTheSetting)
     manager.onOnairProgramChanged(0, chatProgram(kOnair), 3);
     manager.onReceiveChatData(reply(kOnair, {talk(3, 2004, QStringLiteral("bluebird")), talk(2), talk(1, 2004, QStringLiteral("bluebird"))}));
 
-    manager.hideUserText(manager.boardList().at(0));
-    ASSERT_TRUE(waitUntil([&] { return myData.checkBlockedUser(2004); }));
+    EXPECT_TRUE(runTask(manager.hideUserText(manager.boardList().at(0))).done());
+    ASSERT_TRUE(myData.checkBlockedUser(2004));
     const fakes::RecordedRequest request = server.requestsTo(kHide).last();
     EXPECT_EQ(request.queryValue(QStringLiteral("hideUserNo")), QStringLiteral("2004"));
     EXPECT_EQ(request.queryValue(QStringLiteral("hideDispName")), QStringLiteral("청취자2004"));
@@ -430,20 +430,20 @@ TEST_F(ChatServiceTest, HiddenAuthorsAreMarkedOrRemovedByTheSetting)
     EXPECT_EQ(blocked(), (QList<qint64>{3, 1}));
     EXPECT_EQ(manager.boardList().size(), 3);
 
-    manager.unblockUserChat(manager.boardList().at(0));
-    ASSERT_TRUE(waitUntil([&] { return !myData.checkBlockedUser(2004); }));
+    EXPECT_TRUE(runTask(manager.unblockUserChat(manager.boardList().at(0))).done());
+    ASSERT_FALSE(myData.checkBlockedUser(2004));
     EXPECT_TRUE(blocked().isEmpty());
 
     runTask(settings.setHideUser(true));
     server.route(kHide, FakeReply::json(R"({"Result":"ERR"})"));
-    manager.blockUserChat(manager.boardList().at(0));
+    EXPECT_EQ(runTask(manager.blockUserChat(manager.boardList().at(0))).outcome, WriteOutcome::refused);
     const QString hideLog = QStringLiteral("차단/숨긴 유저번호를 추가합니다.");
     ASSERT_TRUE(waitUntil([&] { return log.count(hideLog) == 2; }));
     time.advance(0);
     EXPECT_EQ(manager.boardList().size(), 3); // the server refused: nobody is hidden
     server.unroute(kHide);
-    manager.blockUserChat(manager.boardList().at(0));
-    ASSERT_TRUE(waitUntil([&] { return myData.checkBlockedUser(2004); }));
+    EXPECT_TRUE(runTask(manager.blockUserChat(manager.boardList().at(0))).done());
+    ASSERT_TRUE(myData.checkBlockedUser(2004));
     EXPECT_EQ(ids(manager.boardList()), QList<qint64>{2});
     EXPECT_EQ(server.requestsTo(kUnhide).size(), 1);
 }

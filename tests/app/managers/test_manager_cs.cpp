@@ -1,5 +1,6 @@
 #include "app/apis/api_base.h"
 #include "app/managers/manager_cs.h"
+#include "app/services/write_read_back.h"
 #include "tests/app/apis/endpoint_test.h"
 
 #include <memory>
@@ -34,8 +35,9 @@ TEST_F(CsManagerTest, ListsReadTheirKeyAndFailWhenTheRequestFails)
     EXPECT_THROW(runTask(CsManager::getOneToOneList(1042)), APIRequestFailed);
 }
 
-TEST_F(CsManagerTest, WriteAndDeleteAreTrueOnlyForSucAndADeletionFailsWithoutAReply)
+TEST_F(CsManagerTest, WriteAndDeleteAreTrueOnlyForSucAndADeletionWithoutAReplyIsReadBack)
 {
+    WriteReadBack::resetForTesting();
     CsManager manager;
     auto write = [&] { return runTask(manager.writeOneToOneQuestion(100, "DESKTOP-1", 10, "소리가 안 나요", "재생 문의", 1042)).done(); };
     auto del = [&] { return runTask(manager.delOneToOneQuestion(55, 1042)); };
@@ -43,20 +45,22 @@ TEST_F(CsManagerTest, WriteAndDeleteAreTrueOnlyForSucAndADeletionFailsWithoutARe
     struct Case
     {
         const char *body;
-        bool result;
+        bool written;
+        WriteOutcome deleted;
     };
-    for (const Case &c : {Case{R"({"Result":"SUC"})", true}, Case{R"({"Result":"ERR"})", false},
-                          Case{R"({"Result":"DUP"})", false}}) {
+    for (const Case &c : {Case{R"({"Result":"SUC"})", true, WriteOutcome::done}, Case{R"({"Result":"ERR"})", false, WriteOutcome::refused},
+                          Case{R"({"Result":"DUP"})", false, WriteOutcome::refused}}) {
         SCOPED_TRACE(c.body);
         answerAll(c.body);
         server.clearRequests();
-        EXPECT_EQ(write(), c.result);
+        EXPECT_EQ(write(), c.written);
         // The member's questions are read before the question is written.
         ASSERT_EQ(server.requests().size(), 2);
         EXPECT_EQ(server.requests().at(0).path, QStringLiteral("/mobile/cs/GetInfo_CS.asp"));
         EXPECT_EQ(server.requests().at(1).path, QStringLiteral("/mobile/cs/SetInfo_CS.asp"));
-        EXPECT_EQ(del(), c.result);
-        EXPECT_EQ(lastRequest().query, (QueryPairs{{"userNo", "1042"}, {"itemID", "55"}, {"protoVer", "2"}}));
+        server.clearRequests();
+        EXPECT_EQ(del().outcome, c.deleted);
+        EXPECT_EQ(server.requests().first().query, (QueryPairs{{"userNo", "1042"}, {"itemID", "55"}, {"protoVer", "2"}}));
     }
 
     // A reply without a result is read back: the question written is there.
@@ -72,9 +76,16 @@ TEST_F(CsManagerTest, WriteAndDeleteAreTrueOnlyForSucAndADeletionFailsWithoutARe
     server.unroute(QStringLiteral("/mobile/cs/SetInfo_CS.asp"));
     server.unroute(QStringLiteral("/mobile/cs/GetInfo_CS.asp"));
 
+    // A deletion without a result is read back as well: "{}" holds no question, so the
+    // deletion is found made.
+    answerAll("{}");
+    EXPECT_EQ(del().outcome, WriteOutcome::done);
+
+    // No answer, and the list cannot be read either: unknown, never success.
     answerAll(failingReply());
     EXPECT_FALSE(write());
-    EXPECT_THROW(del(), APIRequestFailed);
+    EXPECT_EQ(del().outcome, WriteOutcome::unknown);
+    WriteReadBack::resetForTesting();
 }
 
 } // namespace

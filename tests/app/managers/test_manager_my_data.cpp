@@ -455,33 +455,42 @@ TEST_F(PersonalDataServiceTest, HiddenListenersFollowTheServersAnswer)
     EXPECT_FALSE(data->checkBlockedUser(7500));
     EXPECT_EQ(notified, 1);
 
+    // Hidden again, the listener is held once.
     server.unroute(kHide);
-    runTask(data->addBlockedUser(spammer));
-    ASSERT_EQ(data->blockedUsers().items().size(), 2);
+    EXPECT_TRUE(runTask(data->addBlockedUser(spammer)).done());
+    ASSERT_EQ(data->blockedUsers().items().size(), 1);
     server.route(kUnhide, result("ERR"));
-    runTask(data->removeBlockedUser(7400));
+    const WriteResult refused = runTask(data->removeBlockedUser(7400));
+    EXPECT_EQ(refused.outcome, WriteOutcome::refused);
+    EXPECT_EQ(refused.reason, QStringLiteral("ERR"));
     EXPECT_TRUE(data->checkBlockedUser(7400));
     server.unroute(kUnhide);
-    runTask(data->removeBlockedUser(7400)); // every entry of that listener
+    EXPECT_TRUE(runTask(data->removeBlockedUser(7400)).done());
     EXPECT_FALSE(data->checkBlockedUser(7400));
-    EXPECT_EQ(notified, 3);
+    EXPECT_EQ(notified, 2);
 
     // Without an answer the listener may have been hidden or shown or not: the server's list
     // says, and is kept.
     server.route(kHide, failing());
     server.route(kHiddenUsers, FakeReply::json(R"({"HideUser":[{"hideUserNo":7500}]})"));
-    runTask(data->addBlockedUser(ModelBlockedUser{7500, 2, QStringLiteral("다른")}));
+    EXPECT_TRUE(runTask(data->addBlockedUser(ModelBlockedUser{7500, 2, QStringLiteral("다른")})).done());
     EXPECT_TRUE(data->checkBlockedUser(7500));
-    EXPECT_EQ(notified, 4);
+    EXPECT_EQ(notified, 3);
     server.route(kUnhide, failing());
     server.route(kHiddenUsers, FakeReply::json(R"({"HideUser":[]})"));
-    runTask(data->removeBlockedUser(7500));
+    EXPECT_TRUE(runTask(data->removeBlockedUser(7500)).done());
     EXPECT_FALSE(data->checkBlockedUser(7500));
-    EXPECT_EQ(notified, 5);
-    server.route(kHiddenUsers, failing()); // nor that read: nothing changes
-    runTask(data->addBlockedUser(ModelBlockedUser{7600, 2, QStringLiteral("셋째")}));
+    EXPECT_EQ(notified, 4);
+    server.route(kHiddenUsers, failing()); // nor that read: nothing changes, and it is unknown
+    EXPECT_EQ(runTask(data->addBlockedUser(ModelBlockedUser{7600, 2, QStringLiteral("셋째")})).outcome, WriteOutcome::unknown);
     EXPECT_FALSE(data->checkBlockedUser(7600));
-    EXPECT_EQ(notified, 5);
+    EXPECT_EQ(notified, 4);
+    // The next press reads the list first: found hidden there, nothing is sent again.
+    const qsizetype hides = server.requestsTo(kHide).size();
+    server.route(kHiddenUsers, FakeReply::json(R"({"HideUser":[{"hideUserNo":7600}]})"));
+    EXPECT_TRUE(runTask(data->addBlockedUser(ModelBlockedUser{7600, 2, QStringLiteral("셋째")})).done());
+    EXPECT_EQ(server.requestsTo(kHide).size(), hides);
+    EXPECT_TRUE(data->checkBlockedUser(7600));
 }
 
 TEST_F(PersonalDataServiceTest, EpisodeLikesUpdateTheLoadedList)

@@ -256,9 +256,14 @@ TEST_F(PodcastManagerTest, SubscribingReadsTheLowerCaseResult)
 {
     MyDataManager &personal = personalData();
     const ModelPodcastProgram program = programme(12010);
+    const QString subscribed = QStringLiteral("/50/05/GetInfo_Subscribe_Podcast.asp");
+    const auto change = [&](int subscribe) {
+        return testing_support::runTaskAdvancing(PodcastManager::setSubscribeProgram(program, subscribe, personal), [this] { time.advance(100); });
+    };
+    server.route(subscribed, FakeReply::json(R"({"Subscribe_Podcast":[]})"));
 
     server.route(kSubscribe, FakeReply::json(R"({"result":"SUC"})"));
-    EXPECT_TRUE(runTask(PodcastManager::setSubscribeProgram(program, 1, personal)));
+    EXPECT_EQ(change(1), WriteOutcome::done);
     EXPECT_TRUE(personal.checkSubscribedPodcasts(12010));
     EXPECT_EQ(server.requestsTo(kSubscribe).last().query,
               // clang-format off
@@ -266,28 +271,39 @@ TEST_F(PodcastManagerTest, SubscribingReadsTheLowerCaseResult)
                                                    {"protoVer", "2"}}));
     // clang-format on
 
-    server.route(kSubscribe, FakeReply::json(R"({"Result":"SUC"})")); // the other key is no success
-    EXPECT_FALSE(runTask(PodcastManager::setSubscribeProgram(program, 0, personal)));
+    server.route(kSubscribe, FakeReply::json(R"({"result":"ERR"})"));
+    EXPECT_EQ(change(0), WriteOutcome::refused);
     EXPECT_TRUE(personal.checkSubscribedPodcasts(12010));
     server.route(kSubscribe, FakeReply::json(R"({"result":"SUC"})"));
-    EXPECT_TRUE(runTask(PodcastManager::setSubscribeProgram(program, 0, personal)));
+    EXPECT_EQ(change(0), WriteOutcome::done);
     EXPECT_FALSE(personal.checkSubscribedPodcasts(12010));
 
-    // Without a readable answer the change may have been made: the member's subscriptions are
-    // read again, and the answer is whether the programme now stands as asked.
-    server.route(kSubscribe, notJsonReply());
-    server.route(QStringLiteral("/50/05/GetInfo_Subscribe_Podcast.asp"), FakeReply::json(R"({"Subscribe_Podcast":[{"progID":12010}]})"));
-    EXPECT_TRUE(runTask(PodcastManager::setSubscribeProgram(program, 1, personal)));
+    // Without a readable answer (the other key names no result either) the change may have
+    // been made: the member's subscriptions are read again (once more a moment later when they
+    // do not hold it), and they decide.
+    for (const FakeReply &unreadable : {notJsonReply(), FakeReply::json(R"({"Result":"SUC"})")}) {
+        server.route(kSubscribe, unreadable);
+        server.route(subscribed, FakeReply::json(R"({"Subscribe_Podcast":[{"progID":12010}]})"));
+        EXPECT_EQ(change(1), WriteOutcome::done);
+        EXPECT_TRUE(personal.checkSubscribedPodcasts(12010));
+        const qsizetype reads = server.requestsTo(subscribed).size();
+        EXPECT_EQ(change(0), WriteOutcome::refused);
+        EXPECT_EQ(server.requestsTo(subscribed).size(), reads + 2);
+        EXPECT_TRUE(personal.checkSubscribedPodcasts(12010));
+    }
+    // Nothing could tell: unknown, and the next change reads the list before it sends.
+    server.route(subscribed, FakeReply::closeWithoutAnswer());
+    EXPECT_EQ(change(0), WriteOutcome::unknown);
     EXPECT_TRUE(personal.checkSubscribedPodcasts(12010));
-    EXPECT_FALSE(runTask(PodcastManager::setSubscribeProgram(program, 0, personal)));
-    EXPECT_TRUE(personal.checkSubscribedPodcasts(12010));
-    server.route(QStringLiteral("/50/05/GetInfo_Subscribe_Podcast.asp"), FakeReply::closeWithoutAnswer());
-    EXPECT_FALSE(runTask(PodcastManager::setSubscribeProgram(program, 0, personal)));
-    EXPECT_TRUE(personal.checkSubscribedPodcasts(12010));
+    const qsizetype writes = server.requestsTo(kSubscribe).size();
+    server.route(subscribed, FakeReply::json(R"({"Subscribe_Podcast":[]})"));
+    EXPECT_EQ(change(0), WriteOutcome::done);
+    EXPECT_EQ(server.requestsTo(kSubscribe).size(), writes);
+    EXPECT_FALSE(personal.checkSubscribedPodcasts(12010));
 
     prefs->setBool(QStringLiteral("signOut"), true);
     const qsizetype sent = server.requestsTo(kSubscribe).size();
-    EXPECT_FALSE(runTask(PodcastManager::setSubscribeProgram(program, 1, personal)));
+    EXPECT_EQ(change(1), WriteOutcome::refused);
     EXPECT_EQ(server.requestsTo(kSubscribe).size(), sent);
 }
 
@@ -313,8 +329,9 @@ TEST_F(PodcastManagerTest, LikeSendsOneRequestForTwoQuickPressesAndIsUsableAfter
         const qsizetype before = server.requestsTo(kEpisodeFeel).size();
         auto first = manager().onClickLikeBtn(false, program, episodeItem(7));
         EXPECT_TRUE(manager().likeBusy());
-        runTask(manager().onClickLikeBtn(false, program, episodeItem(7))); // ignored
-        runTask(std::move(first));
+        EXPECT_EQ(runTask(manager().onClickLikeBtn(false, program, episodeItem(7))), WriteOutcome::refused); // ignored
+        // An unreadable answer reads the liked list back, a moment later once more.
+        testing_support::runTaskAdvancing(std::move(first), [this] { time.advance(100); });
         EXPECT_EQ(server.requestsTo(kEpisodeFeel).size(), before + 1);
         EXPECT_FALSE(manager().likeBusy());
     }

@@ -10,6 +10,7 @@
 #include "app/routes/route_one_to_one_ask.h"
 #include "app/routes/route_one_to_one_list.h"
 #include "app/services/post_read_back.h"
+#include "app/services/write_read_back.h"
 #include "app/widgets/controls/focus_ring.h"
 #include "app/widgets/cs/answer_rich_text.h"
 #include "app/widgets/dialogs/dialog_nobutton.h"
@@ -473,23 +474,49 @@ TEST_F(CsScreens, QuestionsShowTheirStateTextAndAnswerWhoseLinksAreFollowed)
     EXPECT_EQ(launcher.launched.size(), 1);
 }
 
+// A refusal says so with the server's reason. Without an answer the member's questions are
+// read back: gone is deleted; still there (twice, two seconds apart) is the failure; no
+// reading is not sure. The list is left only when the question is gone.
 TEST_F(CsScreens, ADeletionReturnsToTheCentreOnlyWhenTheServerTookIt)
 {
-    answer(kQuestions, R"({"My_CS_List": [{"itemID": 7, "csStatus": 0, "title": "지울 문의", "question": "q"}]})");
+    struct Server
+    {
+        bool made = false;       // the question is gone
+        bool sent = false;       // the deletion reached the server
+        bool unreadable = false; // the questions cannot be read after it
+    };
+    const QString failed = QStringLiteral("삭제에 실패하였습니다.\n잠시 후 다시 시도해 주십시오.");
     const struct
     {
         const char *name;
         fakes::FakeReply reply;
-        bool deleted;
+        bool made;
+        bool unreadable;
+        QString told;
     } cases[] = {
-        {"refused", fakes::FakeReply::json(R"({"Result": "ERR"})"), false},
-        {"no reply", fakes::FakeReply::closeWithoutAnswer(), false},
-        {"taken", fakes::FakeReply::json(R"({"Result": "SUC"})"), true},
+        {"refused", fakes::FakeReply::json(R"({"Result": "ERR"})"), false, false, failed + QStringLiteral("\n사유: ERR")},
+        {"no reply, still listed", fakes::FakeReply::closeWithoutAnswer(), false, false, failed},
+        {"no reply, nothing readable", fakes::FakeReply::closeWithoutAnswer(), false, true, QString::fromUtf8(kUnsureWriteText)},
+        {"no reply, carried out", fakes::FakeReply::closeWithoutAnswer(), true, false, QStringLiteral("삭제하였습니다.")},
+        {"taken", fakes::FakeReply::json(R"({"Result": "SUC"})"), true, false, QStringLiteral("삭제하였습니다.")},
     };
     open<RouteCSCenter>();
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
-        server.route(QString::fromLatin1(kDelete), c.reply);
+        WriteReadBack::resetForTesting();
+        auto held = std::make_shared<Server>();
+        held->unreadable = c.unreadable;
+        server.route(QString::fromLatin1(kQuestions), [held](const fakes::RecordedRequest &) {
+            if (held->sent && held->unreadable)
+                return fakes::FakeReply::closeWithoutAnswer();
+            return fakes::FakeReply::json(held->made ? R"({"My_CS_List": []})"
+                                                     : R"({"My_CS_List": [{"itemID": 7, "csStatus": 0, "title": "지울 문의", "question": "q"}]})");
+        });
+        server.route(QString::fromLatin1(kDelete), [held, c](const fakes::RecordedRequest &) {
+            held->sent = true;
+            held->made = held->made || c.made;
+            return c.reply;
+        });
         tap(top<RouteCSCenter>()->questionsRow());
         auto *list = top<RouteOneToOneList>();
         ASSERT_TRUE(arrives([&] { return list->rows().size() == 1; }));
@@ -499,13 +526,15 @@ TEST_F(CsScreens, ADeletionReturnsToTheCentreOnlyWhenTheServerTookIt)
         ASSERT_NE(asking, nullptr);
         EXPECT_TRUE(showsText(asking, QStringLiteral("다음 1:1 문의를 삭제하시겠습니까?\n\"지울 문의\"")));
         asking->firstButton()->click();
+        ASSERT_TRUE(testing_support::waitForAnswers());
+        shell.settle(WriteReadBack::kSecondLookMs + 100); // past a read-back's second look
         ASSERT_TRUE(messageArrives());
-        EXPECT_TRUE(closeMessage(c.deleted ? QStringLiteral("삭제하였습니다.") : QStringLiteral("삭제에 실패하였습니다.\n잠시 후 다시 시도해 주십시오.")));
+        EXPECT_TRUE(closeMessage(c.told));
         const auto sent = server.requestsTo(QString::fromLatin1(kDelete)).last();
         EXPECT_EQ(sent.queryValue(QStringLiteral("itemID")), QStringLiteral("7"));
         EXPECT_EQ(sent.queryValue(QStringLiteral("userNo")), QStringLiteral("10001"));
-        EXPECT_EQ(top<RouteCSCenter>() != nullptr, c.deleted);
-        if (!c.deleted) {
+        EXPECT_EQ(top<RouteCSCenter>() != nullptr, c.made);
+        if (!c.made) {
             shell.main->navigator()->pop();
             shell.settle();
         }

@@ -172,18 +172,22 @@ TEST_F(SettingsScreens, UnblockingAsksThenTheRowGoesOnlyWhenTheServerAgreed)
     ASSERT_TRUE(waitUntil([&] { return screen->content()->state() == LoadState::ready; }));
     EXPECT_EQ(screen->shownUsers(), (QList<int>{7, 8}));
 
+    // A refusal says so with the server's reason; a request without a reply reads the hidden
+    // users back, which still hold the listener (twice, two seconds apart): the failure.
     struct Step
     {
         const char *name;
         std::optional<fakes::FakeReply> reply; // nothing: the question is declined
         bool consent;
         QList<int> after;
+        QString told; // "" for nothing
     };
+    const QString failed = QString::fromUtf8(kUnblockFailedText);
     const Step steps[] = {
-        {"취소", std::nullopt, false, {7, 8}},
-        {"refused", fakes::FakeReply::json(R"({"Result": "ERR"})"), true, {7, 8}},
-        {"no reply", fakes::FakeReply::closeWithoutAnswer(), true, {7, 8}},
-        {"accepted", fakes::FakeReply::json(R"({"Result": "SUC"})"), true, {8}},
+        {"취소", std::nullopt, false, {7, 8}, QString()},
+        {"refused", fakes::FakeReply::json(R"({"Result": "ERR"})"), true, {7, 8}, failed + QStringLiteral("\n사유: ERR")},
+        {"no reply, not made", fakes::FakeReply::closeWithoutAnswer(), true, {7, 8}, failed},
+        {"accepted", fakes::FakeReply::json(R"({"Result": "SUC"})"), true, {8}, QString()},
     };
     for (const Step &step : steps) {
         SCOPED_TRACE(step.name);
@@ -197,9 +201,19 @@ TEST_F(SettingsScreens, UnblockingAsksThenTheRowGoesOnlyWhenTheServerAgreed)
         tap(step.consent ? dialog->firstButton() : dialog->secondButton());
         if (step.reply) {
             ASSERT_TRUE(waitUntil([&] { return !server.requestsTo(QString::fromLatin1(kUnhide)).isEmpty(); }));
+            ASSERT_TRUE(testing_support::waitForAnswers());
+            shell.settle(2500); // past a read-back's second look
+            ASSERT_TRUE(testing_support::waitForAnswers());
         }
         QTest::qWait(50);
         shell.settle();
+        if (!step.told.isEmpty()) {
+            auto *told = shell.shownModal<OnebuttonDialog>();
+            ASSERT_NE(told, nullptr);
+            EXPECT_TRUE(showsText(told, step.told));
+            tap(told->findChild<QPushButton *>());
+            shell.settle();
+        }
         EXPECT_EQ(screen->shownUsers(), step.after);
         EXPECT_EQ(topPage(), screen); // usable after each
     }

@@ -1,5 +1,6 @@
 #include "app/apis/api_paged_list.h"
 #include "app/services/reply_service.h"
+#include "app/services/write_read_back.h"
 #include "tests/app/apis/endpoint_test.h"
 
 using fakes::FakeReply;
@@ -106,7 +107,9 @@ TEST_F(ReplyServiceTest, EachKindUsesItsOwnEndpointsWithItsParent)
         EXPECT_EQ(written.queryValue(QStringLiteral("comment")), QStringLiteral("첫 댓글"));
         EXPECT_EQ(written.queryValue(QStringLiteral("userNo")), QStringLiteral("42"));
 
-        EXPECT_EQ(runTask(ReplyService::remove(c.kind, target, 5, 42)), QStringLiteral("ERR"));
+        const WriteResult refused = runTask(ReplyService::remove(c.kind, target, 5, 42));
+        EXPECT_EQ(refused.outcome, WriteOutcome::refused);
+        EXPECT_EQ(refused.reason, QStringLiteral("ERR"));
         const fakes::RecordedRequest removed = server.requestsTo(QString::fromLatin1(c.remove)).last();
         EXPECT_EQ(removed.queryValue(QString::fromLatin1(c.parentParam)), QStringLiteral("77"));
         EXPECT_EQ(removed.queryValue(QStringLiteral("replyID")), QStringLiteral("5"));
@@ -118,6 +121,7 @@ TEST_F(ReplyServiceTest, EachKindUsesItsOwnEndpointsWithItsParent)
 // answers something other than "SUC".
 TEST_F(ReplyServiceTest, AServerErrorIsNeverSuccess)
 {
+    WriteReadBack::resetForTesting();
     answerAll(failingReply());
     for (const KindCase &c : kKinds) {
         SCOPED_TRACE(c.name);
@@ -128,8 +132,10 @@ TEST_F(ReplyServiceTest, AServerErrorIsNeverSuccess)
             EXPECT_THROW(runTask(ReplyService::list(c.kind, target, 10)), PageFailed);
         EXPECT_NE(resultOf([&] { return ReplyService::write(c.kind, target, QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c"), 1); }),
                   QStringLiteral("SUC"));
-        EXPECT_NE(resultOf([&] { return ReplyService::remove(c.kind, target, 5, 1); }), QStringLiteral("SUC"));
+        // Nor can the member's replies be read back: unknown.
+        EXPECT_EQ(runTask(ReplyService::remove(c.kind, target, 5, 1)).outcome, WriteOutcome::unknown);
     }
+    WriteReadBack::resetForTesting();
     ReplyService::Report report;
     EXPECT_NE(resultOf([&] { return ReplyService::report(report, 1, 42); }), QStringLiteral("SUC"));
 }

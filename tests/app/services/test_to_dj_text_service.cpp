@@ -1,4 +1,5 @@
 #include "app/services/to_dj_text_service.h"
+#include "app/services/write_read_back.h"
 #include "tests/app/apis/endpoint_test.h"
 
 using testing_support::runTask;
@@ -40,18 +41,22 @@ TEST_F(ToDjTextServiceTest, WritesRewritesAndDeletesTheListenersText)
         {"rewritten text",
          [&] { EXPECT_EQ(runTask(ToDjTextService::write(rewritten, QStringLiteral("나"), QStringLiteral("me"), 42)), "SUC"); },
          kWrite, kWritten + QueryPairs{{"textID", "88"}}},
-        {"deletion", [] { EXPECT_EQ(runTask(ToDjTextService::remove(88, 42)), "SUC"); }, kDelete, {{"userNo", "42"}, {"textID", "88"}, {"protoVer", "2"}}},
+        {"deletion", [] { EXPECT_TRUE(runTask(ToDjTextService::remove(88, 42)).done()); }, kDelete, {{"userNo", "42"}, {"textID", "88"}, {"protoVer", "2"}}},
     });
 }
 
-// The server's refusal comes through as its result text; a call that failed gives an empty
-// one and throws nothing.
+// The server's refusal comes through as its result text; a write that failed gives an empty
+// one and throws nothing, and a deletion that failed, whose read-back fails too, is unknown.
 TEST_F(ToDjTextServiceTest, AnswersTheResultTextAndEmptyWhenTheCallFailed)
 {
+    WriteReadBack::resetForTesting();
     answerAll(R"({"Result":"ERR"})");
     EXPECT_EQ(runTask(ToDjTextService::write(songRequest(), QStringLiteral("나"), QStringLiteral("me"), 42)), "ERR");
-    EXPECT_EQ(runTask(ToDjTextService::remove(88, 42)), "ERR");
+    const WriteResult refused = runTask(ToDjTextService::remove(88, 42));
+    EXPECT_EQ(refused.outcome, WriteOutcome::refused);
+    EXPECT_EQ(refused.reason, QStringLiteral("ERR"));
     answerAll(failingReply());
     EXPECT_EQ(runTask(ToDjTextService::write(songRequest(), QStringLiteral("나"), QStringLiteral("me"), 42)), QString());
-    EXPECT_EQ(runTask(ToDjTextService::remove(88, 42)), QString());
+    EXPECT_EQ(runTask(ToDjTextService::remove(88, 42)).outcome, WriteOutcome::unknown);
+    WriteReadBack::resetForTesting();
 }

@@ -1,4 +1,6 @@
+#include "app/controllers/panel_appeal_write_controller.h"
 #include "app/managers/manager_auth_sign_in.h"
+#include "app/services/write_read_back.h"
 #include "app/widgets/dialogs/appeal_write_dialog.h"
 #include "app/widgets/dialogs/appeal_write_dialog_p.h"
 #include "tests/app/widgets/chat_fixture.h"
@@ -118,6 +120,44 @@ TEST_F(AppealTest, NothingIsSentSignedOutOrEmptyAndARefusalKeepsTheText)
         QTest::mouseClick(sheet->closeButton(), Qt::LeftButton);
         settle();
         EXPECT_TRUE(*closed);
+    }
+}
+
+// Nothing reads an appeal back. Whether the server took it and answered after the wait, or
+// closed the connection without taking it, the sheet stays with the text and the listener hears
+// that it is not sure; the next press asks before it sends again, and declining sends nothing.
+TEST_F(AppealTest, AnAppealWithoutAnAnswerIsToldUnsureAndAskedBeforeItGoesAgain)
+{
+    const std::pair<const char *, FakeReply> cases[] = {
+        {"taken, answered late", FakeReply::json(resultBody(QStringLiteral("SUC"))).delayed(8000)},
+        {"connection closed, not taken", FakeReply::closeWithoutAnswer()},
+    };
+    for (const auto &[name, reply] : cases) {
+        SCOPED_TRACE(name);
+        WriteReadBack::resetForTesting();
+        server.route(kWriteAppeal, reply);
+        AppealWriteDialog *sheet = open();
+        ASSERT_NE(sheet, nullptr);
+        const qsizetype sent = server.requestsTo(kWriteAppeal).size();
+        submit(sheet, QStringLiteral("풀어 주세요"));
+        ASSERT_TRUE(waitFor([&] { return server.requestsTo(kWriteAppeal).size() > sent; }));
+        if (reply.kind == FakeReply::Kind::Respond)
+            settle(5100); // past the wait
+        ASSERT_TRUE(waitForDialog(PanelAppealWriteController::kUnsure)) << dialogText().toStdString();
+        EXPECT_FALSE(dialogText().contains(QStringLiteral("APIErrorType")));
+        settle(2500);
+        ASSERT_EQ(dialog<AppealWriteDialog>(), sheet);
+        EXPECT_EQ(sheet->form()->field()->toPlainText(), QStringLiteral("풀어 주세요"));
+
+        const qsizetype before = server.requestsTo(kWriteAppeal).size();
+        QTest::mouseClick(sheet->form()->sendButton(), Qt::LeftButton);
+        ASSERT_TRUE(waitForDialog(PanelAppealWriteController::kAskAgain)) << dialogText().toStdString();
+        ASSERT_TRUE(tapDialogButton(QStringLiteral("취소")));
+        settle();
+        EXPECT_EQ(server.requestsTo(kWriteAppeal).size(), before);
+        EXPECT_FALSE(*closed);
+        QTest::mouseClick(sheet->closeButton(), Qt::LeftButton);
+        settle();
     }
 }
 

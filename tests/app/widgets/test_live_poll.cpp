@@ -21,6 +21,9 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+#include <optional>
+
 using Row = TileLivePollResultView::Row;
 
 namespace {
@@ -270,8 +273,71 @@ TEST(LivePollDialog, SendsAndRecordsNothingWithoutAChoiceAndKeepsVotingWithTheCo
     EXPECT_TRUE(failure->findChild<QLabel *>() != nullptr);
     bool said = false;
     for (QLabel *label : failure->findChildren<QLabel *>())
-        said = said || label->text() == LivePollDialog::kFailure;
+        said = said || label->text() == LivePollDialog::kUnsureVote;
     EXPECT_TRUE(said);
+}
+
+// A vote whose answer never came may have been counted: the listener hears that it is not sure,
+// the voting view stays with the choice, and the next press goes as a change from that vote.
+// The server here counts every vote that names no previous choice as a new one, and moves a
+// member's counted vote that one names: a second fresh vote would count twice. Whether the
+// server counted the first vote and answered late, or closed the connection without counting
+// it, the member's vote counts once.
+TEST(LivePollDialog, AVoteWithoutAnAnswerIsSentAgainAsAChangeAndCountsOnce)
+{
+    struct Case
+    {
+        const char *name;
+        bool counted; // the server counts the first vote (and answers after the 5 s wait)
+    };
+    for (const Case c : {Case{"answered late, counted", true}, Case{"connection closed, not counted", false}}) {
+        SCOPED_TRACE(c.name);
+        PollScreen screen;
+        ASSERT_NE(screen.open(poll(0, 0, 0)), nullptr);
+        auto counted = std::make_shared<std::optional<int>>(); // the member's vote as the server holds it
+        int *counts = screen.server;
+        screen.services.env.server.route(kVotePath, [counts, counted, c](const fakes::RecordedRequest &request) {
+            const int item = request.queryValue(QStringLiteral("itemNo")).toInt();
+            const QString previous = request.queryValue(QStringLiteral("prevChoiceNo"));
+            const bool firstVote = previous.isEmpty();
+            if (firstVote && !c.counted)
+                return fakes::FakeReply::closeWithoutAnswer();
+            if (!previous.isEmpty() && *counted == previous.toInt())
+                --counts[previous.toInt() - 1];
+            ++counts[item - 1];
+            *counted = item;
+            fakes::FakeReply answer = fakes::FakeReply::json(R"({"Result": "SUC"})");
+            return firstVote ? answer.delayed(8000) : answer;
+        });
+        screen.choose(3);
+        QTest::mouseClick(screen.dialog->findChild<QAbstractButton *>(QStringLiteral("pollVoteButton")), Qt::LeftButton);
+        ASSERT_TRUE(testing_support::waitUntil([&] { return !screen.votes().isEmpty(); }));
+        screen.services.settle(5100); // past the wait
+        screen.answered();
+        // (The network layer may try a closed request once more by itself.)
+        const qsizetype sent = screen.votes().size();
+        auto *route = qobject_cast<toolkit::ModalRoute *>(screen.services.window->currentRoute());
+        ASSERT_NE(route, nullptr);
+        auto *unsure = qobject_cast<OnebuttonDialog *>(route->content());
+        ASSERT_NE(unsure, nullptr);
+        QStringList texts;
+        for (QLabel *label : unsure->findChildren<QLabel *>())
+            texts.append(label->text());
+        EXPECT_TRUE(texts.contains(LivePollDialog::kUnsureVote)) << texts.join(u'|').toStdString();
+        QTest::mouseClick(unsure->findChild<QAbstractButton *>(), Qt::LeftButton);
+        screen.services.settle(400);
+        EXPECT_TRUE(screen.dialog->isVotingView());
+        EXPECT_EQ(screen.services.root.myDataManager().getMyPollSelect(9102), -1);
+
+        screen.press(QStringLiteral("pollVoteButton"));
+        ASSERT_EQ(screen.votes().size(), sent + 1);
+        EXPECT_EQ(screen.votes().constLast().queryValue(QStringLiteral("itemNo")), QStringLiteral("3"));
+        EXPECT_EQ(screen.votes().constLast().queryValue(QStringLiteral("prevChoiceNo")), QStringLiteral("3"));
+        EXPECT_FALSE(screen.dialog->isVotingView());
+        EXPECT_EQ(screen.services.root.myDataManager().getMyPollSelect(9102), 3);
+        EXPECT_EQ(counts[2], 1); // once
+        EXPECT_EQ(counts[0] + counts[1] + counts[2], 5);
+    }
 }
 
 TEST(LivePollDialog, ReopensAnsweredPollsInTheResultViewAndShowsWhenTheCountsFail)

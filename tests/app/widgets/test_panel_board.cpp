@@ -1,4 +1,5 @@
 #include "app/controllers/panel_board_controller.h"
+#include "app/controllers/report_flow.h"
 #include "app/models/model_my_chat.h"
 #include "app/widgets/dialogs/dialog_radio.h"
 #include "app/widgets/panels/panel_board.h"
@@ -646,15 +647,22 @@ TEST_F(BoardTest, AReportSendsOnlyWithAReasonAndHidesOnSuccess)
         EXPECT_EQ(param(notes[0], QString::fromLatin1(key)), value) << key;
     EXPECT_TRUE(waitFor([this] { return myData.checkBlockedUser(2005); }));
 
-    // A refused report hides nobody.
+    // A refused report hides nobody and tells the server's reason; one without an answer says
+    // that it is not sure.
+    settle(3000);
     server.route(kWriteNotify, FakeReply::json(resultBody(QStringLiteral("ERR"))));
     auto refused = start(controller().submitUserBlocked(1, chat->boardList().constLast(), boardContext()));
     ASSERT_TRUE(waitFor([&] { return refused->has_value(); }));
-    EXPECT_FALSE(**refused);
+    ASSERT_TRUE(refused->value().has_value());
+    EXPECT_EQ(refused->value()->outcome, WriteOutcome::refused);
+    EXPECT_TRUE(waitForDialog(ReportFlow::kFailed + QStringLiteral("\n사유: ERR")));
+    settle(3000);
     server.route(kWriteNotify, FakeReply::closeWithoutAnswer());
     auto unanswered = start(controller().submitUserBlocked(1, chat->boardList().constLast(), boardContext()));
     ASSERT_TRUE(waitFor([&] { return unanswered->has_value(); }));
-    EXPECT_FALSE(**unanswered);
+    ASSERT_TRUE(unanswered->value().has_value());
+    EXPECT_EQ(unanswered->value()->outcome, WriteOutcome::unknown);
+    EXPECT_TRUE(waitForDialog(ReportFlow::kUnsure));
     EXPECT_FALSE(myData.checkBlockedUser(2003));
 }
 

@@ -1,10 +1,14 @@
 #include "account/src/domain/usecase/usecase.h"
 
 #include "account/src/core/api_base.h"
+#include "account/src/core/api_exception.h"
+#include "account/src/core/dev_log.h"
 #include "account/src/core/json_read.h"
 #include "account/src/data/model/model_kmc_result.h"
 #include "account/src/data/repository/repository_impl.h"
 #include "platform/app_config.h"
+#include "platform/platform_services.h"
+#include "platform/scheduler.h"
 
 #include <QJsonDocument>
 #include <QRegularExpression>
@@ -18,6 +22,8 @@ namespace {
 
 constexpr auto kTag = "VAVAuthUsecase";
 constexpr int kDomesticAttempts = 3;
+// How long the account state waits before it reads a write's effect a second time.
+constexpr qint64 kSecondLookMs = 2000;
 
 // The reply's "Result" as a value of E; missingName stands in for a missing result. A result
 // that names no value fails.
@@ -207,11 +213,23 @@ QCoro::Task<QJsonObject> VAVAuthUsecase::leave()
 {
     auto leaving = m_repository->leave(m_loginQuery.userNo);
     const QJsonObject reply = co_await std::move(leaving);
-    if (isSuccess(reply.value(QStringLiteral("UserInfo_Leave")).toObject())) {
-        m_loginQuery.userNo = 0;
-        logout();
-    }
+    if (isSuccess(reply.value(QStringLiteral("UserInfo_Leave")).toObject()))
+        forgetLeftMember();
     co_return reply;
+}
+
+QCoro::Task<bool> VAVAuthUsecase::isStillMember()
+{
+    const int userNo = m_loginQuery.userNo;
+    auto finding = m_repository->findForModify(m_loginQuery.reqAppType, userNo);
+    const VAVUserData record = co_await std::move(finding);
+    co_return record.Result == QLatin1String("SUC") && record.userNo == userNo;
+}
+
+void VAVAuthUsecase::forgetLeftMember()
+{
+    m_loginQuery.userNo = 0;
+    logout();
 }
 
 QCoro::Task<VAVUserData> VAVAuthUsecase::userInfoCheckAfterLeave()
@@ -346,10 +364,49 @@ QCoro::Task<QJsonObject> VAVAuthUsecase::updateUserDI()
     if (!m_entityKmc)
         throw GeneralException(QStringLiteral("유저 정보가 없습니다."));
     const EntityKmcResponse kmc = *m_entityKmc;
-    auto updating = m_repository->updateUserDI(QString::number(m_loginQuery.userNo), kmc.userDI, kmc.userCI);
+    auto updating = storeIdentity(QString::number(m_loginQuery.userNo), kmc);
     QJsonObject reply = co_await std::move(updating);
     reply.insert(QStringLiteral("entityKmc"), kmc.toJson());
     co_return reply;
+}
+
+QCoro::Task<QJsonObject> VAVAuthUsecase::storeIdentity(QString userNo, EntityKmcResponse kmc)
+{
+    QJsonObject reply;
+    std::exception_ptr failure;
+    bool unknown = false;
+    try {
+        auto updating = m_repository->updateUserDI(userNo, kmc.userDI, kmc.userCI);
+        reply = co_await std::move(updating);
+    } catch (const std::exception &e) {
+        failure = std::current_exception();
+        unknown = outcomeUnknown(e);
+        DevLog::log(kTag, QStringLiteral("updateUserDI failed : ") + failureText(e));
+    }
+    if (!failure)
+        co_return reply;
+    if (!unknown)
+        std::rethrow_exception(failure);
+    // The identity may have been stored all the same: the member it names says so, read
+    // twice a moment apart before it is taken as not stored.
+    std::optional<bool> stored = false;
+    for (int look = 0; look < 2 && stored == false; ++look) {
+        if (look > 0)
+            co_await platform::scheduler().sleep(kSecondLookMs);
+        stored.reset();
+        try {
+            auto checking = m_repository->checkExistDI(kmc.userDI, kmc.userCI);
+            const EntityExistDIResponse exists = co_await std::move(checking);
+            stored = exists.result == DICheckResultEnum::Exist && QString::number(exists.userNo) == userNo;
+        } catch (const std::exception &e) {
+            DevLog::log(kTag, QStringLiteral("the identity could not be read back : ") + failureText(e));
+        }
+    }
+    if (stored == true)
+        co_return QJsonObject{{QStringLiteral("Result"), QStringLiteral("SUC")}};
+    if (!stored)
+        throw GeneralException(QStringLiteral("서버의 응답이 없어 본인인증 정보가 저장되었는지 확인하지 못했습니다.\n다시 인증해도 한 번만 반영됩니다."));
+    std::rethrow_exception(failure);
 }
 
 QCoro::Task<EntityExistDIResponse> VAVAuthUsecase::checkExistDI()
@@ -441,7 +498,7 @@ QCoro::Task<FindResultEnum> VAVAuthUsecase::matchIDwithUserDI(QString id)
 QCoro::Task<FindResultEnum> VAVAuthUsecase::storeVerificationOn(QJsonObject account, EntityKmcResponse kmc, QString id)
 {
     const QJsonValue userNo = account.value(QStringLiteral("userNo"));
-    auto updating = m_repository->updateUserDI(numberText(userNo), kmc.userDI, kmc.userCI);
+    auto updating = storeIdentity(numberText(userNo), kmc);
     co_await std::move(updating);
     clearKmcCertificate();
     m_resetQuery = EntityResetPwdQuery{json::intOrNumericText(userNo).value_or(0), id, QString()};

@@ -55,6 +55,11 @@ public:
     QCoro::Task<QJsonObject> findIDbyPhone(QString name, QString phoneNo);
     QCoro::Task<QJsonObject> findIDbyEmail(QString email, QString name);
     QCoro::Task<QJsonObject> leave();
+    // Whether the login query's member is still there (after a leave whose answer never came);
+    // throws when the member record could not be read.
+    QCoro::Task<bool> isStillMember();
+    // The member has left: the login query's member and the package's login data are gone.
+    void forgetLeftMember();
     QCoro::Task<VAVUserData> userInfoCheckAfterLeave();
     // Sends the change for the login query's member. After an identity verification at home
     // the verified identity goes with it, and only when it was made for that member.
@@ -99,6 +104,10 @@ private:
     // Stores the verification's identity numbers on the account of a lookup reply and
     // prepares the password reset there.
     QCoro::Task<FindResultEnum> storeVerificationOn(QJsonObject account, EntityKmcResponse kmc, QString id);
+    // Stores the verified identity on member userNo. Without a readable answer the identity
+    // is read back (checkExistDI): stored when it names that member; when that cannot be read
+    // either, the listener is told it is not sure (a new verification stores it once).
+    QCoro::Task<QJsonObject> storeIdentity(QString userNo, EntityKmcResponse kmc);
 
     std::unique_ptr<VAVAuthRepository> m_repository;
     EntityLoginQueryFull m_loginQuery;

@@ -3,6 +3,9 @@
 #include "account/src/core/api_exception.h"
 #include "account/src/core/dev_log.h"
 #include "account/src/domain/usecase/usecase.h"
+#include "platform/platform_services.h"
+#include "platform/scheduler.h"
+#include "toolkit/completer.h"
 
 namespace vav_auth {
 
@@ -11,6 +14,9 @@ namespace {
 constexpr auto kTag = "StateLeavePage";
 
 } // namespace
+
+const QString StateLeavePage::kUnsureLeave =
+    QStringLiteral("서버의 응답이 없어 탈퇴가 처리되었는지 확인하지 못했습니다.\n다시 누르면 먼저 처리 여부를 확인합니다.");
 
 StateLeavePage::StateLeavePage(QWidget *context)
     : StatePage(context)
@@ -39,6 +45,30 @@ QString StateLeavePage::appName(int appType)
     }
 }
 
+QCoro::Task<std::optional<bool>> StateLeavePage::readBackLeave(int looks)
+{
+    QPointer<StateLeavePage> self(this);
+    std::optional<bool> left = false;
+    for (int look = 0; look < looks && self && left == false; ++look) {
+        // Read once more, a moment later, before the leave is taken as not made.
+        if (look > 0) {
+            co_await platform::scheduler().sleep(kSecondLookMs);
+            // The page may have closed meanwhile: nothing of it is read then.
+            if (!self)
+                break;
+        }
+        left.reset();
+        try {
+            auto checking = auth().isStillMember();
+            const bool member = co_await std::move(checking);
+            left = !member;
+        } catch (const std::exception &e) {
+            DevLog::log(kTag, QStringLiteral("the member record could not be read back : ") + failureText(e));
+        }
+    }
+    co_return self ? left : std::nullopt;
+}
+
 VAVUserData StateLeavePage::signedOutRecord() const
 {
     VAVUserData record;
@@ -61,14 +91,52 @@ QCoro::Task<void> StateLeavePage::tryLeave()
     if (!self || answer != true)
         co_return;
 
-    // A leave that fails without an answer deleted nothing as far as anyone knows: the
-    // member stays signed in.
-    auto leaving = busyRequest(auth().leave());
-    const std::optional<QJsonObject> reply = co_await std::move(leaving);
-    if (!self || !reply)
+    const toolkit::Completer<> busy = beginBusy();
+    // After a leave whose outcome stayed unknown the member record decides first: a second
+    // leave of an account that is gone would be refused.
+    std::optional<bool> left;
+    if (m_leaveInDoubt) {
+        auto checking = readBackLeave(1);
+        left = co_await std::move(checking);
+        if (!self)
+            co_return;
+    }
+    std::optional<QJsonObject> reply;
+    QString error;
+    // Still unreadable after an unknown outcome: nothing is sent that could be told wrongly.
+    if (left == false || !m_leaveInDoubt) {
+        bool unknown = false;
+        try {
+            auto leaving = auth().leave();
+            reply = co_await std::move(leaving);
+        } catch (const std::exception &e) {
+            DevLog::log(kTag, QStringLiteral("leave failed : ") + failureText(e));
+            error = errorMessage(e);
+            unknown = outcomeUnknown(e);
+        }
+        if (!self)
+            co_return;
+        left.reset();
+        // Without a readable answer the account may be gone all the same: the member record
+        // says whether it still is.
+        if (!reply && unknown) {
+            auto checking = readBackLeave(2);
+            left = co_await std::move(checking);
+            if (!self)
+                co_return;
+        }
+    }
+    m_leaveInDoubt = !reply && !left;
+    if (m_leaveInDoubt)
+        error = kUnsureLeave;
+    endBusy(busy);
+    if (left == true) {
+        auth().forgetLeftMember();
+    } else if (!reply) {
+        auto shown = showMessage(error);
+        co_await std::move(shown);
         co_return;
-    const QJsonValue result = reply->value(QStringLiteral("UserInfo_Leave")).toObject().value(QStringLiteral("Result"));
-    if (result.toString() != QLatin1String("SUC")) {
+    } else if (reply->value(QStringLiteral("UserInfo_Leave")).toObject().value(QStringLiteral("Result")).toString() != QLatin1String("SUC")) {
         auto shown = showMessage(QStringLiteral("탈퇴에 실패하였습니다. 나중에 다시 시도하세요."));
         co_await std::move(shown);
         co_return;
@@ -78,7 +146,7 @@ QCoro::Task<void> StateLeavePage::tryLeave()
     co_await std::move(done);
     if (!self)
         co_return;
-    const toolkit::Completer<> busy = beginBusy();
+    const toolkit::Completer<> checking = beginBusy();
     std::optional<VAVUserData> record;
     try {
         auto check = auth().userInfoCheckAfterLeave();
@@ -88,7 +156,7 @@ QCoro::Task<void> StateLeavePage::tryLeave()
     }
     if (!self)
         co_return;
-    endBusy(busy);
+    endBusy(checking);
     closePage(QVariant::fromValue(record.value_or(signedOutRecord())));
 }
 

@@ -10,6 +10,7 @@
 #include "account/src/presentation/view/page_leave.h"
 #include "account/src/presentation/view/page_webview.h"
 #include "platform/platform_services.h"
+#include "platform/scheduler.h"
 #include "toolkit/fire_and_forget.h"
 
 namespace vav_auth {
@@ -20,6 +21,8 @@ constexpr auto kTag = "StateModifyPage";
 
 const QString kPhoneRequired = QStringLiteral("국내에서 사용하실 때에는\n휴대폰 본인인증을 해주세요.");
 const QString kPhoneMismatch = QStringLiteral("가입자 정보와 휴대폰 정보가 일치하지 않습니다.");
+const QString kUnsureChange =
+    QStringLiteral("서버의 응답이 없어 회원정보가 수정되었는지 확인하지 못했습니다.\n같은 내용으로 다시 저장해도 한 번만 반영됩니다.");
 
 // The domestic check started again at opening: its end only redraws the page, which may be
 // gone by then.
@@ -255,25 +258,97 @@ QCoro::Task<void> StateModifyPage::tryModify()
         co_return;
     }
 
-    auto modifying = busyRequest(auth().modify(*query));
-    const std::optional<QJsonObject> reply = co_await std::move(modifying);
-    if (!self || !reply)
+    const toolkit::Completer<> busy = beginBusy();
+    std::optional<QJsonObject> reply;
+    QString error;
+    bool unknown = false;
+    try {
+        auto modifying = auth().modify(*query);
+        reply = co_await std::move(modifying);
+    } catch (const std::exception &e) {
+        DevLog::log(kTag, QStringLiteral("modify failed : ") + failureText(e));
+        error = errorMessage(e);
+        unknown = outcomeUnknown(e);
+    }
+    if (!self)
         co_return;
-    // A change the member service did not confirm is a failed one: nothing is re-read.
-    auto confirming = succeeded(*reply);
-    const bool changed = co_await std::move(confirming);
-    if (!self || !changed)
+    // Without a readable answer the change may have been made: the member record decides.
+    std::optional<VAVUserData> record;
+    if (!reply && unknown) {
+        auto checking = readBackChange(*query);
+        const ChangeReadBack found = co_await std::move(checking);
+        if (!self)
+            co_return;
+        if (found.made == true)
+            record = found.record;
+        else if (!found.made)
+            error = kUnsureChange;
+    }
+    endBusy(busy);
+    if (!reply && !record) {
+        auto shown = showMessage(error);
+        co_await std::move(shown);
         co_return;
+    }
+    if (reply) {
+        // A change the member service did not confirm is a failed one: nothing is re-read.
+        auto confirming = succeeded(*reply);
+        const bool changed = co_await std::move(confirming);
+        if (!self || !changed)
+            co_return;
+    }
     auto done = showMessage(QStringLiteral("회원정보가 수정되었습니다."));
     co_await std::move(done);
     if (!self)
         co_return;
     auth().clearKmcCertificate();
-    auto finding = busyRequest(auth().findAfterModify());
-    const std::optional<VAVUserData> record = co_await std::move(finding);
-    if (!self || !record)
-        co_return;
+    if (!record) {
+        auto finding = busyRequest(auth().findAfterModify());
+        record = co_await std::move(finding);
+        if (!self || !record)
+            co_return;
+    }
     closePage(QVariant::fromValue(*record));
+}
+
+QCoro::Task<StateModifyPage::ChangeReadBack> StateModifyPage::readBackChange(EntityModifyQuery query)
+{
+    QPointer<StateModifyPage> self(this);
+    ChangeReadBack found;
+    // A record shows the nickname, the e-mail address, the region and the church, never the
+    // password: a change of nothing it shows cannot be told from none.
+    const bool shown = query.dispName != m_loadedDispName || query.eMail != m_loadedEMail
+                       || m_selectedRegion.value_or(QString()) != m_loadedRegion || (!query.church.isEmpty() && query.church != m_loadedChurch);
+    if (!shown)
+        co_return found;
+    for (int look = 0; look < 2 && self; ++look) {
+        // Read once more, a moment later, before the change is taken as not made.
+        if (look > 0) {
+            co_await platform::scheduler().sleep(kSecondLookMs);
+            // The page may have closed meanwhile: nothing of it is read then.
+            if (!self)
+                break;
+        }
+        std::optional<VAVUserData> record;
+        try {
+            auto finding = auth().findAfterModify();
+            record = co_await std::move(finding);
+        } catch (const std::exception &e) {
+            DevLog::log(kTag, QStringLiteral("the member record could not be read back : ") + failureText(e));
+        }
+        if (!record) {
+            found.made.reset();
+            break;
+        }
+        const bool holds = record->dispName == query.dispName && record->eMail == query.eMail
+                           && (!query.resiZone || record->resiZone == *query.resiZone)
+                           && (query.church.isEmpty() || record->church.value_or(QString()) == query.church);
+        found.made = holds;
+        found.record = record;
+        if (holds)
+            break;
+    }
+    co_return found;
 }
 
 QCoro::Task<bool> StateModifyPage::onWillPop()

@@ -129,6 +129,15 @@ private:
     QCoro::Task<void> dupCheck(std::optional<bool> StateModifyPage::*passed, std::function<QCoro::Task<DupCheckResultEnum>()> check,
                                DupTexts texts);
     QCoro::Task<void> refuseVerification(QString message);
+    // What the member record, read again after a change whose answer never came, says of it:
+    // made (with that record), not made, or none when nothing could tell (the record could not
+    // be read, or the change holds nothing a record shows, such as a new password alone).
+    struct ChangeReadBack
+    {
+        std::optional<bool> made;
+        std::optional<VAVUserData> record;
+    };
+    QCoro::Task<ChangeReadBack> readBackChange(EntityModifyQuery query);
 
     bool m_isSignUp;
     bool m_churchVisible;

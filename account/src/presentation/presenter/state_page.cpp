@@ -36,7 +36,7 @@ bool StatePage::closePage(QVariant result)
 
 QString StatePage::errorMessage(const std::exception &e)
 {
-    return QStringLiteral("오류가 발생하였습니다:\n") + failureText(e);
+    return QStringLiteral("오류가 발생하였습니다:\n") + listenerText(e);
 }
 
 toolkit::Completer<> StatePage::beginBusy()

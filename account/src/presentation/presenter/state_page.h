@@ -48,7 +48,12 @@ public:
     bool closePage(QVariant result = {});
     bool isClosed() const { return m_closed; }
 
-    // "오류가 발생하였습니다:\n" and the failure's text form.
+    // How long a page waits before it reads the server's state a second time, after a write
+    // whose answer never came was not found there at the first read.
+    static constexpr qint64 kSecondLookMs = 2000;
+
+    // "오류가 발생하였습니다:\n" and what a listener is told of the failure (listenerText: no
+    // internal name of its kind).
     static QString errorMessage(const std::exception &e);
 
 protected:

@@ -1,9 +1,17 @@
 #include "account/src/presentation/presenter/state_reset_pass.h"
 
+#include "account/src/core/api_exception.h"
 #include "account/src/domain/usecase/usecase.h"
 #include "account/src/presentation/presenter/validators.h"
 
 namespace vav_auth {
+
+namespace {
+
+const QString kUnsureReset =
+    QStringLiteral("서버의 응답이 없어 비밀번호가 변경되었는지 확인하지 못했습니다.\n같은 비밀번호로 다시 시도해도 한 번만 반영됩니다.");
+
+} // namespace
 
 StateResetPassPage::StateResetPassPage(QWidget *context)
     : StatePage(context)
@@ -37,10 +45,25 @@ QCoro::Task<void> StateResetPassPage::tryResetPwd()
         co_return;
     }
 
-    auto resetting = busyRequest(auth().resetPwd(password));
-    const std::optional<QJsonObject> reply = co_await std::move(resetting);
-    if (!self || !reply)
+    const toolkit::Completer<> busy = beginBusy();
+    std::optional<QJsonObject> reply;
+    QString error;
+    try {
+        auto resetting = auth().resetPwd(password);
+        reply = co_await std::move(resetting);
+    } catch (const std::exception &e) {
+        // Nothing reads a password back: without an answer the listener hears that it is not
+        // sure, and setting the same password again changes nothing twice.
+        error = outcomeUnknown(e) ? kUnsureReset : errorMessage(e);
+    }
+    if (!self)
         co_return;
+    endBusy(busy);
+    if (!reply) {
+        auto shown = showMessage(error);
+        co_await std::move(shown);
+        co_return;
+    }
     // Only a confirmed reset counts: otherwise the prepared request stays for another try.
     auto confirming = succeeded(*reply);
     const bool reset = co_await std::move(confirming);

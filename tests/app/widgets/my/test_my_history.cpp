@@ -1,4 +1,5 @@
 #include "app/routes/route_my_history.h"
+#include "app/services/write_read_back.h"
 #include "app/widgets/kit/counted_line_edit.h"
 #include "app/widgets/kit/tab_strip.h"
 #include "app/widgets/my/my_text_reply_dialog.h"
@@ -16,6 +17,7 @@ using fakes::FakeReply;
 namespace {
 
 using my_testing::kDelText;
+const QString kHistoryOwnReplies = QStringLiteral("/50/08/GetInfo_MyReply.asp");
 using my_testing::kWriteText;
 
 ModelMyReply myReply(int replyID, int replyType, int parentID = 700)
@@ -141,14 +143,47 @@ TEST_F(MyHistoryTest, DeletingRepliesByKind)
         tapBarrier();
         EXPECT_TRUE(server.requestsTo(path).isEmpty());
 
-        for (const FakeReply &failing : {FakeReply::json(resultBody(QStringLiteral("ERR"))), FakeReply::closeWithoutAnswer()}) {
-            server.route(path, failing);
+        // A refusal tells the server's reason. Without an answer the member's replies are read
+        // back: still there (twice, two seconds apart) is the failure, no reading is not sure.
+        const QJsonObject held{{QStringLiteral("replyID"), 41}, {QStringLiteral("replyType"), kind.type}};
+        const struct
+        {
+            FakeReply reply;
+            FakeReply mine;
+            QString told;
+        } failing[] = {
+            {FakeReply::json(resultBody(QStringLiteral("ERR"))), FakeReply::json(listBody(QStringLiteral("My_Reply"), {held})),
+             failure + QStringLiteral("\n사유: ERR")},
+            {FakeReply::closeWithoutAnswer(), FakeReply::json(listBody(QStringLiteral("My_Reply"), {held})), failure},
+            {FakeReply::closeWithoutAnswer(), FakeReply::closeWithoutAnswer(), QString::fromUtf8(kUnsureWriteText)},
+        };
+        for (const auto &f : failing) {
+            server.route(path, f.reply);
+            server.route(kHistoryOwnReplies, f.mine);
+            server.clearRequests();
             deleteFirst();
             ASSERT_TRUE(tapDialogButton(QStringLiteral("확인")));
-            ASSERT_TRUE(waitForDialog(failure));
+            if (f.reply.kind != FakeReply::Kind::Respond) {
+                ASSERT_TRUE(waitFor([&] { return !server.requestsTo(kHistoryOwnReplies).isEmpty(); }));
+                ASSERT_TRUE(testing_support::waitForAnswers()); // the read-back has told
+                settle(WriteReadBack::kSecondLookMs + 100);
+            }
+            ASSERT_TRUE(waitForDialog(f.told)) << dialogText().toStdString();
             ASSERT_TRUE(tapDialogButton(QStringLiteral("확인")));
             EXPECT_EQ(history->replies().size(), 2);
+            WriteReadBack::resetForTesting();
         }
+
+        // Carried out with its answer lost: the member's replies no longer hold it.
+        server.route(path, FakeReply::closeWithoutAnswer());
+        server.route(kHistoryOwnReplies, FakeReply::json(listBody(QStringLiteral("My_Reply"), {})));
+        deleteFirst();
+        ASSERT_TRUE(tapDialogButton(QStringLiteral("확인")));
+        ASSERT_TRUE(waitFor([this] { return history->replies().size() == 1; }));
+        settle();
+        EXPECT_EQ(dialog(), nullptr) << dialogText().toStdString();
+        open({myReply(41, kind.type, 700 + kind.type), myReply(42, kind.type)});
+        showTab(2);
 
         server.clearRequests();
         server.route(path, FakeReply::json(resultBody(QStringLiteral("SUC"))));

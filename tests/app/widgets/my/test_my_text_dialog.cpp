@@ -1,3 +1,4 @@
+#include "app/services/write_read_back.h"
 #include "app/widgets/kit/counted_line_edit.h"
 #include "app/widgets/kit/counted_text_edit.h"
 #include "app/widgets/my/my_text_reply_dialog.h"
@@ -24,6 +25,7 @@ const QString kDelReply = QStringLiteral("/50/07/Del_ToDJ_Reply.asp");
 using my_testing::kDelText;
 using my_testing::kWriteText;
 constexpr int kText = 90120;
+const QString kOwnTexts = QStringLiteral("/50/08/GetInfo_MyText.asp");
 constexpr qsizetype kRepliesServed = 2;
 
 ModelMyText textWithReplies(int cntReply = 2)
@@ -198,7 +200,8 @@ TEST_F(MyTextDialogTest, ModifyingTheText)
     settle(2500);
 
     // A body that cannot be read: the member's texts are read back, twice, and do not hold the
-    // rewrite; the same, and the sheet takes the next tap.
+    // rewrite: the failure, with no reason line since the server gave none; the same, and the
+    // sheet takes the next tap.
     server.route(QStringLiteral("/50/08/GetInfo_MyText.asp"),
                  FakeReply::json(QJsonDocument(QJsonObject{{QStringLiteral("My_Text"), QJsonArray{textWithReplies().toJson()}}}).toJson()));
     server.route(kWriteText, FakeReply::json(R"({"result": 5})"));
@@ -206,7 +209,8 @@ TEST_F(MyTextDialogTest, ModifyingTheText)
     ASSERT_TRUE(tapDialogButton(QStringLiteral("확인")));
     ASSERT_TRUE(waitFor([this] { return server.requestsTo(QStringLiteral("/50/08/GetInfo_MyText.asp")).size() == 1; }));
     lookAgain();
-    ASSERT_TRUE(waitForDialog(MyTextReplyDialog::kWriteFailed + QStringLiteral("\n사유: ")));
+    ASSERT_TRUE(waitForDialog(MyTextReplyDialog::kWriteFailed));
+    EXPECT_FALSE(dialogText().contains(QStringLiteral("사유"))) << dialogText().toStdString();
     EXPECT_TRUE(sheet()->isEditing());
     settle(2500);
     idle();
@@ -271,20 +275,47 @@ TEST_F(MyTextDialogTest, DeletingTheText)
     server.route(kDelText, result("ERR"));
     tap(sheet()->deleteButton());
     ASSERT_TRUE(tapDialogButton(QStringLiteral("확인")));
-    ASSERT_TRUE(waitForDialog(MyTextReplyDialog::kTextDeleteFailed));
+    ASSERT_TRUE(waitForDialog(MyTextReplyDialog::kTextDeleteFailed + QStringLiteral("\n사유: ERR")));
     ASSERT_TRUE(tapDialogButton(QStringLiteral("확인")));
     ASSERT_NE(sheet(), nullptr);
 
-    // A body that cannot be read is a failure like a refusal: said, and the sheet takes the
-    // next tap (it used to stay busy for good).
-    server.route(kDelText, FakeReply::json(R"({"result": 5})"));
+    // A body that cannot be read, or none, leaves the outcome to the member's texts read back:
+    // still there (twice, two seconds apart) is the failure, no reading is not sure; the sheet
+    // takes the next tap either way (it used to stay busy for good).
+    const QJsonObject own{{QStringLiteral("textID"), kText}};
+    const std::pair<FakeReply, QString> unanswered[] = {
+        {FakeReply::json(QJsonDocument(QJsonObject{{QStringLiteral("My_Text"), QJsonArray{own}}}).toJson()), MyTextReplyDialog::kTextDeleteFailed},
+        {FakeReply::closeWithoutAnswer(), QString::fromUtf8(kUnsureWriteText)},
+    };
+    for (const FakeReply &answer : {FakeReply::json(R"({"result": 5})"), FakeReply::closeWithoutAnswer()}) {
+        for (const auto &[texts, told] : unanswered) {
+            server.route(kDelText, answer);
+            server.route(kOwnTexts, texts);
+            server.clearRequests();
+            tap(sheet()->deleteButton());
+            ASSERT_TRUE(tapDialogButton(QStringLiteral("확인")));
+            ASSERT_TRUE(waitFor([this] { return !server.requestsTo(kOwnTexts).isEmpty(); }));
+            ASSERT_TRUE(testing_support::waitForAnswers()); // the read-back has told
+            settle(WriteReadBack::kSecondLookMs + 100);
+            ASSERT_TRUE(waitForDialog(told)) << dialogText().toStdString();
+            ASSERT_TRUE(tapDialogButton(QStringLiteral("확인")));
+            idle();
+            ASSERT_NE(sheet(), nullptr);
+            EXPECT_FALSE(sheet()->isBusy());
+            WriteReadBack::resetForTesting();
+        }
+    }
+
+    // Carried out with its answer lost: the member's texts no longer hold it.
+    server.route(kDelText, FakeReply::closeWithoutAnswer());
+    server.route(kOwnTexts, FakeReply::json(R"({"My_Text":[]})"));
     tap(sheet()->deleteButton());
     ASSERT_TRUE(tapDialogButton(QStringLiteral("확인")));
-    ASSERT_TRUE(waitForDialog(MyTextReplyDialog::kTextDeleteFailed));
-    ASSERT_TRUE(tapDialogButton(QStringLiteral("확인")));
-    idle();
-    ASSERT_NE(sheet(), nullptr);
-    EXPECT_FALSE(sheet()->isBusy());
+    ASSERT_TRUE(waitFor([this] { return closed; }));
+    EXPECT_TRUE(outcome.deleted);
+    closed = false;
+    outcome = {};
+    open();
 
     server.route(kDelText, result("SUC"));
     tap(sheet()->deleteButton());
@@ -340,6 +371,8 @@ TEST_F(MyTextDialogTest, WritingAReply)
             lookAgain();
         }
         ASSERT_TRUE(waitForDialog(c.message));
+        // A reason line only with the server's reason: a reply found not made has none.
+        EXPECT_EQ(dialogText().contains(QStringLiteral("사유")), c.message.contains(QStringLiteral("사유"))) << dialogText().toStdString();
         EXPECT_EQ(!server.requestsTo(kWriteReply).isEmpty(), c.reply.has_value());
         EXPECT_EQ(sheet()->replyField()->text(), c.text);
         EXPECT_EQ(server.requestsTo(kReplies).size(), readBack ? 2 : 0);

@@ -379,10 +379,13 @@ TEST_F(ReplyListTest, ALocalBlockCanBeLiftedAndAServerBlockIsInert)
     tapRow(tile, 3);
     EXPECT_EQ(dialog(), nullptr);
 
+    // A refusal says so with the server's reason, and the row stays blocked.
     server.route(kUnhideUser, FakeReply::json(resultBody(QStringLiteral("ERR"))));
     tapRow(tile, 2);
     ASSERT_TRUE(waitForDialog(QStringLiteral("차단을 해제하시겠습니까?")));
     ASSERT_TRUE(tapDialogButton(QStringLiteral("차단 해제")));
+    ASSERT_TRUE(waitForDialog(QString::fromUtf8(kUnblockFailedText) + QStringLiteral("\n사유: ERR")));
+    settle(3000); // the message closes by itself
     ASSERT_TRUE(waitFor([this] { return !tile->controller().isBusy(); }));
     EXPECT_TRUE(rowOf(tile, 2)->isShownBlocked());
 

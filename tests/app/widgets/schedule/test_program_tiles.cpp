@@ -1,6 +1,7 @@
 #include "app/controllers/controller_route_program_list.h"
 #include "app/routes/route_program_home.h"
 #include "app/routes/route_program_list.h"
+#include "app/services/write_read_back.h"
 #include "app/widgets/controls/rozizi_image_view.h"
 #include "app/widgets/kit/async_content.h"
 #include "app/widgets/kit/expandable_row.h"
@@ -76,6 +77,20 @@ TEST(ProgramSquare, ANameLongerThanTwoLinesEndsInAnEllipsisOnTheSecond)
 
 class ProgramTileTest : public ScheduleTest
 {
+protected:
+    // Lets a change of the subscription pressed just now end as reply makes it: past the wait
+    // of one never answered, and past the second look of a read-back after no answer.
+    void answerTheChange(const FakeReply &reply)
+    {
+        ASSERT_TRUE(waitFor([this] { return !server.requestsTo(kSubscribeProgram).isEmpty(); }));
+        if (reply.kind == FakeReply::Kind::NeverAnswer)
+            settle(5100); // the request's time-out
+        if (reply.kind != FakeReply::Kind::Respond) {
+            ASSERT_TRUE(waitFor([this] { return !server.requestsTo(kSubscribedPrograms).isEmpty(); }));
+            ASSERT_TRUE(testing_support::waitForAnswers()); // the read-back has told
+            settle(WriteReadBack::kSecondLookMs + 100);
+        }
+    }
 };
 
 TEST_F(ProgramTileTest, UseHomeGivesTheButtonAndMusicTheExpandIcon)
@@ -250,8 +265,9 @@ TEST_F(ProgramTileTest, SignedOutSubscribeAsksToLogInThenRefreshesAndStaysOff)
     EXPECT_TRUE(server.requestsTo(kSubscribeProgram).isEmpty());
 }
 
-// A change without an answer may have been made: the button then shows what the member's
-// subscriptions, read again, hold, and says nothing.
+// A change without an answer may have been made: the member's subscriptions are read back
+// (once more two seconds later before the change is taken as not made) and decide: made is
+// told as made, not made says nothing, and the button shows what they hold.
 TEST_F(ProgramTileTest, SubscribeTurnsOnlyOnSucAndSaysSoWhileShown)
 {
     struct Case
@@ -274,15 +290,12 @@ TEST_F(ProgramTileTest, SubscribeTurnsOnlyOnSucAndSaysSoWhileShown)
         server.route(kSubscribedPrograms, FakeReply::json(subscriptionsBody(c.heldByServer ? QList<int>{2003, 2004} : QList<int>{2003})));
         showTile([&] { return tileProgramProfile(2, context, {}, now(), false, programme(2004), {}); });
         QTest::mouseClick(tile->subscribeButton(), Qt::LeftButton);
-        if (c.reply.kind == FakeReply::Kind::NeverAnswer) {
-            ASSERT_TRUE(waitFor([this] { return !server.requestsTo(kSubscribeProgram).isEmpty(); })) << c.name;
-            settle(5100); // the request's time-out
-        }
+        answerTheChange(c.reply);
         ASSERT_TRUE(waitFor([this] { return !tile->subscribeButton()->isBusy(); })) << c.name;
         settle();
         EXPECT_EQ(tile->subscribeButton()->state(), c.subscribed) << c.name;
         EXPECT_EQ(myData.checkSubscribedPrograms(2004), c.subscribed) << c.name;
-        EXPECT_EQ(dialogText().contains(QStringLiteral("구독 설정했습니다.")), QLatin1String(c.name) == QLatin1String("SUC")) << c.name;
+        EXPECT_EQ(dialogText().contains(QStringLiteral("구독 설정했습니다.")), c.subscribed) << c.name;
         // Read again only when no answer came.
         EXPECT_EQ(server.requestsTo(kSubscribedPrograms).isEmpty(), c.reply.kind == FakeReply::Kind::Respond) << c.name;
         const QList<fakes::RecordedRequest> sent = server.requestsTo(kSubscribeProgram);
@@ -320,15 +333,12 @@ TEST_F(ProgramTileTest, AFailingCancelStaysSubscribedAndASucceedingOneSaysSo)
         showTile([&] { return tileProgramProfile(1, context, {}, now(), false, programme(2004), {}); });
         EXPECT_EQ(tile->subscribeButton()->text(), QStringLiteral("구독중")) << c.name;
         QTest::mouseClick(tile->subscribeButton(), Qt::LeftButton);
-        if (c.reply.kind == FakeReply::Kind::NeverAnswer) {
-            ASSERT_TRUE(waitFor([this] { return !server.requestsTo(kSubscribeProgram).isEmpty(); })) << c.name;
-            settle(5100);
-        }
+        answerTheChange(c.reply);
         ASSERT_TRUE(waitFor([this] { return !tile->subscribeButton()->isBusy(); })) << c.name;
         settle();
         EXPECT_EQ(tile->subscribeButton()->text(), c.cancelled ? QStringLiteral("구독하기+") : QStringLiteral("구독중")) << c.name;
         EXPECT_EQ(myData.checkSubscribedPrograms(2004), !c.cancelled) << c.name;
-        EXPECT_EQ(dialogText().contains(QStringLiteral("구독 해제했습니다.")), QLatin1String(c.name) == QLatin1String("SUC")) << c.name;
+        EXPECT_EQ(dialogText().contains(QStringLiteral("구독 해제했습니다.")), c.cancelled) << c.name;
         server.clearRequests();
         if (dialog())
             tapBarrier();
@@ -345,9 +355,11 @@ TEST_F(ProgramTileTest, ATapWhileASubscriptionRunsSendsNothingMore)
     settle();
     EXPECT_EQ(server.requestsTo(kSubscribeProgram).size(), 1);
     EXPECT_TRUE(tile->subscribeButton()->isBusy());
-    // Unanswered, the subscription ends when its request's five seconds are up, and the button
-    // takes taps again.
+    // Unanswered, the subscription ends when its request's five seconds are up and the
+    // subscriptions read back have told, and the button takes taps again.
     settle(6000);
+    ASSERT_TRUE(testing_support::waitForAnswers()); // the read-back has told
+    settle(WriteReadBack::kSecondLookMs + 100);
     EXPECT_TRUE(waitFor([this] { return !tile->subscribeButton()->isBusy(); }));
 }
 

@@ -1,6 +1,7 @@
 #include "app/controllers/controller_floating_bottom_panel.h"
 #include "app/routes/route_all_menu_blocked_user.h"
 #include "app/routes/route_event_detail.h"
+#include "app/services/write_read_back.h"
 #include "app/widgets/controls/control_floating_bottom_panel_padding.h"
 #include "app/widgets/controls/focus_ring.h"
 #include "app/widgets/kit/async_content.h"
@@ -33,6 +34,7 @@ namespace {
 const QString kEventReplyList = QStringLiteral("/50/09/GetInfo_VAVEvent_Reply.asp");
 const QString kWriteEventReply = QStringLiteral("/50/09/Write_VAVEvent_Reply.asp");
 const QString kDeleteEventReply = QStringLiteral("/50/09/Del_VAVEvent_Reply.asp");
+const QString kEventOwnReplies = QStringLiteral("/50/08/GetInfo_MyReply.asp");
 const QString kView = QStringLiteral("/50/99/Data_ViewCount_Event.asp");
 const QString kHiddenUsers = QStringLiteral("/50/08/GetInfo_HideUser.asp");
 constexpr int kEvent = 31;
@@ -327,14 +329,42 @@ TEST_F(EventDetailTest, DeletingTheOwnReply)
     ASSERT_TRUE(tapDialogButton(QStringLiteral("취소")));
     EXPECT_TRUE(server.requestsTo(kDeleteEventReply).isEmpty());
 
-    server.clearRequests();
-    server.route(kDeleteEventReply, FakeReply::closeWithoutAnswer());
+    // A delete without an answer reads the member's replies back: still there (twice, two
+    // seconds apart) is a failure, no reading is not sure; either way the reply stays listed.
+    const std::pair<FakeReply, QString> unanswered[] = {
+        {FakeReply::json(listBody(QStringLiteral("My_Reply"), {QJsonObject{{QStringLiteral("replyID"), 1}, {QStringLiteral("replyType"), 0}}})),
+         RouteEventDetail::kDeleteFailed},
+        {FakeReply::closeWithoutAnswer(), QString::fromUtf8(kUnsureWriteText)},
+    };
+    for (const auto &[mine, told] : unanswered) {
+        server.clearRequests();
+        server.route(kDeleteEventReply, FakeReply::closeWithoutAnswer());
+        server.route(kEventOwnReplies, mine);
+        QTest::mouseClick(RouteEventDetail::rowDelete(detail->replyRows().first()), Qt::LeftButton);
+        ASSERT_TRUE(waitForDialog(QStringLiteral("댓글을 삭제할까요?")));
+        ASSERT_TRUE(tapDialogButton(QStringLiteral("삭제")));
+        ASSERT_TRUE(waitFor([&] { return !server.requestsTo(kEventOwnReplies).isEmpty(); }));
+        ASSERT_TRUE(testing_support::waitForAnswers()); // the read-back has told
+        settle(WriteReadBack::kSecondLookMs + 100);
+        ASSERT_TRUE(waitForDialog(told)) << dialogText().toStdString();
+        EXPECT_FALSE(dialogText().contains(QStringLiteral("APIErrorType")));
+        ASSERT_TRUE(tapDialogButton(QStringLiteral("확인")));
+        EXPECT_TRUE(pagesAsked().isEmpty());
+        WriteReadBack::resetForTesting();
+    }
+    // Carried out, its answer lost: the read-back no longer holds it, and the page reloads.
+    server.route(kDeleteEventReply, FakeReply::json(resultBody(QStringLiteral("SUC"))).delayed(8000));
+    server.route(kEventOwnReplies, FakeReply::json(listBody(QStringLiteral("My_Reply"), {})));
+    const qsizetype deletes = server.requestsTo(kDeleteEventReply).size();
     QTest::mouseClick(RouteEventDetail::rowDelete(detail->replyRows().first()), Qt::LeftButton);
     ASSERT_TRUE(waitForDialog(QStringLiteral("댓글을 삭제할까요?")));
     ASSERT_TRUE(tapDialogButton(QStringLiteral("삭제")));
-    ASSERT_TRUE(waitForDialog(RouteEventDetail::kDeleteFailed));
-    ASSERT_TRUE(tapDialogButton(QStringLiteral("확인")));
-    EXPECT_TRUE(pagesAsked().isEmpty());
+    ASSERT_TRUE(waitFor([&] { return server.requestsTo(kDeleteEventReply).size() == deletes + 1; }));
+    settle(5100);
+    idle();
+    EXPECT_EQ(pagesAsked(), QList<int>{1});
+    EXPECT_EQ(dialog(), nullptr) << dialogText().toStdString();
+    server.clearRequests();
 
     server.route(kDeleteEventReply, FakeReply::json(resultBody(QStringLiteral("SUC"))));
     QTest::mouseClick(RouteEventDetail::rowDelete(detail->replyRows().first()), Qt::LeftButton);
