@@ -97,6 +97,8 @@ RouteMyLike::RouteMyLike(const toolkit::AppContext &context, QWidget *parent)
     top->setContentsMargins(16, 8, 16, 8);
     auto *note = new QLabel(QStringLiteral("좋아요한 음악은 최근 50개까지 저장됩니다."), music);
     note->setStyleSheet(RoziziTheme::sheet(u"QLabel { color: @textSecondary; @small; }"));
+    // In the narrower window the note goes on to a second line beside the export.
+    note->setWordWrap(true);
     top->addWidget(note, 1);
     m_export = new QPushButton(QStringLiteral("선곡표 내보내기"), music);
     m_export->setCursor(Qt::PointingHandCursor);

@@ -10,7 +10,6 @@
 #include <QEvent>
 #include <QLabel>
 #include <QPixmap>
-#include <QVBoxLayout>
 
 #include <cmath>
 
@@ -51,27 +50,30 @@ RouteRegions::RouteRegions(const toolkit::AppContext &context, QWidget *parent)
 {
     auto *map = static_cast<QLabel *>(m_map);
     map->setObjectName(QStringLiteral("regionMap"));
-    // At the screen's ratio: its @2x file on a HiDPI screen.
+    // At the screen's ratio: its @2x file on a HiDPI screen; drawn smaller, never larger,
+    // where the page leaves it less room (placeMap).
     const QPixmap picture = QPixmap::fromImage(assetImage(QLatin1String(kMapAsset), map->devicePixelRatioF()));
     map->setPixmap(picture);
-    map->setFixedSize(picture.isNull() ? QSize(360, 460) : picture.deviceIndependentSize().toSize());
+    map->setScaledContents(true);
+    m_mapSize = picture.isNull() ? QSize(360, 460) : picture.deviceIndependentSize().toSize();
+    map->resize(m_mapSize);
     m_guide->setObjectName(QStringLiteral("regionGuide"));
     m_guide->setTextFormat(Qt::PlainText);
     m_guide->setStyleSheet(RoziziTheme::sheet(u"QLabel { color: black; @titleSemibold; }"));
     m_guide->adjustSize();
-    m_guide->move((m_map->width() - m_guide->width()) / 2, kGuideTop);
     for (int index = 0; index < kRegionCount; ++index)
         m_pins[index] = new ControlRegionPin(context, index, m_map);
     // A pin's chip changes width when it becomes current or not.
     connect(&context.get<StationManager>(), &StationManager::changed, this, &RouteRegions::placePins);
     m_map->installEventFilter(this);
 
-    auto *body = new QWidget;
-    auto *column = new QVBoxLayout(body);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->addWidget(m_map, 0, Qt::AlignHCenter | Qt::AlignTop);
-    column->addStretch();
-    settingspage::build(this, QStringLiteral("방송국 선택"), body);
+    // The map at the top of the page's body, centred; the body has no layout so that the
+    // room the page gives it, not the map, sets its height.
+    m_body = new QWidget;
+    m_map->setParent(m_body);
+    m_body->installEventFilter(this);
+    settingspage::build(this, QStringLiteral("방송국 선택"), m_body);
+    placeMap();
     placePins();
 }
 
@@ -79,11 +81,27 @@ bool RouteRegions::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == m_map && event->type() == QEvent::Resize)
         placePins();
+    if (watched == m_body && event->type() == QEvent::Resize)
+        placeMap();
     return RouteStateBase::eventFilter(watched, event);
+}
+
+QSize RouteRegions::fittedMapSize(QSize map, QSize room)
+{
+    if (room.isEmpty() || (map.width() <= room.width() && map.height() <= room.height()))
+        return map;
+    return map.scaled(room, Qt::KeepAspectRatio);
+}
+
+void RouteRegions::placeMap()
+{
+    const QSize size = fittedMapSize(m_mapSize, m_body->size());
+    m_map->setGeometry((m_body->width() - size.width()) / 2, 0, size.width(), size.height());
 }
 
 void RouteRegions::placePins()
 {
+    m_guide->move((m_map->width() - m_guide->width()) / 2, kGuideTop);
     const QRect box = m_map->rect();
     for (int index = 0; index < kRegionCount; ++index) {
         ControlRegionPin *pin = m_pins.at(index);

@@ -31,6 +31,9 @@ public:
     // The box of a child of size child aligned at alignment inside box: the child's own
     // point at that alignment lies on the same point of the box.
     static QRect aligned(const QRect &box, const QSize &child, const QPointF &alignment);
+    // The map's size in a body of room: its own, or smaller with its shape kept where the
+    // room is smaller (the smaller window); never larger.
+    static QSize fittedMapSize(QSize map, QSize room);
 
     explicit RouteRegions(const toolkit::AppContext &context, QWidget *parent = nullptr);
 
@@ -42,9 +45,12 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    void placeMap();
     void placePins();
 
+    QWidget *m_body = nullptr;
     QWidget *m_map;
+    QSize m_mapSize;
     QLabel *m_guide;
     std::array<ControlRegionPin *, kRegionCount> m_pins{};
 };

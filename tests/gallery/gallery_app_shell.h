@@ -1,10 +1,12 @@
 #pragma once
 
+#include "app/desktop/desktop_window_size.h"
 #include "app/main/main_widget.h"
 #include "app/managers/manager_auth.h"
 #include "app/managers/manager_navigator.h"
 #include "app/utils/rozizi_theme.h"
 #include "app/widgets/desk_top_window_title_bar.h"
+#include "platform/qt_window_manager.h"
 #include "tests/app/managers/service_graph.h"
 #include "tests/gallery/gallery_picture.h"
 #include "tests/gallery/gallery_settle.h"
@@ -24,20 +26,20 @@
 // against the stand-in's servers in this process (virtual time from 10:30 Korea time, the
 // fake media engine), the navigator manager with the window's chrome (its 30 px title bar
 // over the page area) and the root navigator in the channel's colours, its first page on the
-// application's page background. The window is the application's size, 432 x 768, so that a
-// page is 738 high as the listener's, and active as the listener's is.
+// application's page background. The window has the size the application gives it on the
+// program's screen (432 x 768, or 360 x 640 on a screen lower than 800 logical pixels), so
+// that a page is as high as the listener's, and is active as the listener's is.
 class GalleryAppShell
 {
 public:
     using PageBuilder = std::function<QWidget *(const toolkit::AppContext &context)>;
-    static constexpr QSize kWindowSize{432, 768};
 
     explicit GalleryAppShell(QString outDir)
         : m_outDir(std::move(outDir))
     {
         graph.start();
         testing_support::provideScreenPages(graph.root);
-        manager.resize(kWindowSize);
+        manager.resize(windowSizeOnScreen());
         manager.show();
         // Active, as the listener's window is: its focus is given and drawn as there.
         manager.activateWindow();
@@ -54,6 +56,15 @@ public:
     DeskTopWindowTitleBar *titleBar() const { return m_titleBar; }
 
     toolkit::AppContext context() { return graph.root.appContext().provide(&manager); }
+
+    // The size the application gives its window on the program's screen, read as the
+    // application reads it at its start (which the application's size rule keeps, as there,
+    // for the widgets that ask it).
+    static QSize windowSizeOnScreen()
+    {
+        platform::QtWindowManager screen;
+        return DesktopWindowSize::updateForCurrentScreen(screen, false);
+    }
 
     // A new root navigator whose first page build makes; answers the page.
     QWidget *show(const PageBuilder &build)

@@ -133,7 +133,10 @@ void renderChatInItsSlot(const QString &outDir)
         shell.settle(1000);
     shell.shoot(QStringLiteral("chat"), QStringLiteral("slot_preview"));
 
-    main->controlSlideChatController().panelController().open();
+    // Pulled open by a tap on its preview, its lines come: the live icons step aside while it
+    // is open.
+    if (auto *preview = main->findChild<PanelBoardPreview *>())
+        QTest::mouseClick(shell.manager.windowHandle(), Qt::LeftButton, {}, preview->mapTo(&shell.manager, preview->rect().center()));
     shell.settle(1000);
     layOutLists();
     shell.shoot(QStringLiteral("chat"), QStringLiteral("slot_open"));
@@ -156,32 +159,12 @@ void renderChatInItsSlot(const QString &outDir)
     shell.shoot(QStringLiteral("chat"), QStringLiteral("slot_mode"));
 }
 
-// The slide chat pulled open from its preview in the 360 x 640 window, its lines come: the
-// live icons step aside while it is open.
-void renderChatOpenOnTheLowerPage(const QString &outDir)
-{
-    GalleryAppShell shell(outDir);
-    const DemoMemberSignedIn member(shell);
-    sizeWindowForScreen(shell, kFullHdScreenAt150);
-    RouteMain *main = showMainScreen(shell);
-    if (!main)
-        return;
-    for (int second = 0; second < 16; ++second)
-        shell.settle(1000);
-    if (auto *preview = main->findChild<PanelBoardPreview *>())
-        QTest::mouseClick(shell.manager.windowHandle(), Qt::LeftButton, {}, preview->mapTo(&shell.manager, preview->rect().center()));
-    shell.settle(1000);
-    layOutLists();
-    shell.shoot(QStringLiteral("chat"), QStringLiteral("slot_open_360x640"));
-}
-
 } // namespace
 
 void renderChatGallery(const QString &outDir)
 {
     renderBoardPictures(outDir);
     renderChatInItsSlot(outDir);
-    renderChatOpenOnTheLowerPage(outDir);
 }
 
 } // namespace gallery

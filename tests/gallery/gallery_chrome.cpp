@@ -13,11 +13,13 @@
 #include "app/widgets/panels/panel_simple_mode.h"
 #include "app/widgets/shortcut_screen.h"
 #include "platform/code_signature.h"
+#include "platform/qt_window_manager.h"
 #include "testkit/fake_http_server.h"
 #include "tests/gallery/gallery_app_shell.h"
 #include "tests/gallery/gallery_demo_member.h"
 #include "tests/gallery/gallery_main_tabs.h"
 #include "tests/gallery/gallery_state.h"
+#include "tests/support/fake_window_manager.h"
 
 #include <QPushButton>
 #include <QScopeGuard>
@@ -82,10 +84,11 @@ void renderChromeGallery(const QString &outDir)
     }
 
     {
-        // Simple mode as the listener enters it, from the all-menu's "간편모드" on a 1080-line
-        // screen at 100 %: the panel over the main screen in its larger window, the title bar
-        // without the opacity control's brightness icon.
-        fakes::FakeWindowManager listenersScreen(kFullHdScreen);
+        // Simple mode as the listener enters it, from the all-menu's "간편모드" on the
+        // program's screen: the panel over the main screen in the window simple mode gives
+        // it there (300 x 450 where the main window is 432 x 768, 200 x 300 where it is 360 x
+        // 640), the title bar without the opacity control's brightness icon.
+        fakes::FakeWindowManager listenersScreen(platform::QtWindowManager().currentScreen());
         RouteMain::setSimpleModePanelBuilder([](const toolkit::AppContext &context) -> QWidget * { return new PanelSimpleMode(context); });
         const auto noPanel = qScopeGuard([] { RouteMain::setSimpleModePanelBuilder(nullptr); });
         GalleryAppShell shell(outDir);

@@ -1,5 +1,7 @@
 #include "tests/gallery/gallery_index.h"
 
+#include "tests/gallery/gallery_variant.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -40,75 +42,120 @@ QString field(QString text)
 
 QString indexPage(const QList<IndexPart> &parts)
 {
+    // The variants of each part, in the order given.
+    std::vector<std::pair<QString, QList<IndexPart>>> groups;
     qsizetype total = 0;
-    qsizetype fixtures = 0;
+    QStringList fixtureNames;
     for (const IndexPart &part : parts) {
+        QString base = part.name;
+        variantOf(part.name, &base);
+        auto group = std::find_if(groups.begin(), groups.end(), [&](const auto &entry) { return entry.first == base; });
+        if (group == groups.end())
+            group = groups.insert(groups.end(), {base, {}});
+        group->second.append(part);
         total += part.pictures.size();
-        fixtures += std::count_if(part.pictures.begin(), part.pictures.end(), [](const IndexPicture &picture) { return picture.fixture; });
+        for (const IndexPicture &picture : part.pictures) {
+            const QString name = base + QLatin1Char('/') + picture.file;
+            if (picture.fixture && !fixtureNames.contains(name))
+                fixtureNames.append(name);
+        }
     }
+    const auto failedGroup = [](const QList<IndexPart> &variants) {
+        return std::any_of(variants.begin(), variants.end(), [](const IndexPart &part) { return !part.failures.isEmpty(); });
+    };
+    const auto labelOf = [](const IndexPart &part) {
+        const Variant *variant = variantOf(part.name);
+        return variant ? variantLabel(*variant) : part.name;
+    };
 
     QString html = QStringLiteral(
         "<!DOCTYPE html>\n<html lang=\"ko\">\n<head>\n<meta charset=\"utf-8\">\n<title>dod gallery</title>\n<style>\n"
         "body { font-family: sans-serif; margin: 16px; background: #F4F4F4; color: #222222; }\n"
         "nav a { margin-right: 10px; white-space: nowrap; }\n"
         "section { margin: 24px 0; }\n"
-        ".run { font-family: monospace; color: #555555; }\n"
-        ".pictures { display: flex; flex-wrap: wrap; gap: 16px; }\n"
-        "figure { margin: 0; padding: 8px; background: white; border: 1px solid #DDDDDD; width: 432px; }\n"
-        "figure img { display: block; width: 432px; height: auto; }\n"
-        "figcaption { margin-top: 6px; }\n"
-        "figcaption .name { font-family: monospace; }\n"
-        "figure.fixture { border-style: dashed; }\n"
+        ".run { font-family: monospace; color: #555555; margin: 2px 0; }\n"
+        ".picture { margin: 12px 0 20px; padding: 8px; background: white; border: 1px solid #DDDDDD; }\n"
+        ".picture.fixture { border-style: dashed; }\n"
+        ".picture .name { font-family: monospace; }\n"
+        ".variants { display: flex; flex-wrap: wrap; gap: 12px; align-items: flex-start; margin-top: 6px; }\n"
+        "figure { margin: 0; }\n"
+        "figure img { display: block; border: 1px solid #DDDDDD; }\n"
+        "figcaption { margin-top: 4px; font-family: monospace; color: #555555; }\n"
         ".fixture-mark { color: #555555; font-style: italic; }\n"
-        "nav a.failed, h2 .failed { color: #C62828; font-weight: bold; }\n"
+        "nav a.failed, h2 .failed, h4.failed { color: #C62828; font-weight: bold; }\n"
         ".failures { background: #FFEBEE; border: 1px solid #C62828; padding: 8px 12px; }\n"
         ".failures li { font-family: monospace; white-space: pre-wrap; }\n"
         "</style>\n</head>\n<body>\n");
-    const qsizetype failed = std::count_if(parts.begin(), parts.end(), [](const IndexPart &part) { return !part.failures.isEmpty(); });
-    html += QStringLiteral("<h1>dod gallery</h1>\n<p>%1 pictures in %2 parts.").arg(total).arg(parts.size());
-    html += QStringLiteral(" Each shows the window as the listener sees it, with its title bar, but the %1 marked as fixtures: "
-                           "a single part drawn on its own.")
-                .arg(fixtures);
+    const auto failed = std::count_if(groups.begin(), groups.end(), [&](const auto &group) { return failedGroup(group.second); });
+    QStringList labels;
+    for (const Variant &variant : variants())
+        labels.append(variantLabel(variant));
+    html += QStringLiteral("<h1>dod gallery</h1>\n<p>%1 pictures in %2 parts, each drawn as the listener meets the window: %3, side by side.")
+                .arg(total)
+                .arg(groups.size())
+                .arg(labels.join(QStringLiteral("; ")).toHtmlEscaped());
+    html += QStringLiteral(" Each shows the window with its title bar, but the %1 marked as fixtures: a single part drawn on its own.").arg(fixtureNames.size());
     if (failed > 0)
         html += QStringLiteral(" <strong class=\"failed\">%1 failed their checks.</strong>").arg(failed);
     html += QStringLiteral("</p>\n<nav>\n");
-    for (const IndexPart &part : parts) {
-        if (part.failures.isEmpty())
-            html += QStringLiteral("<a href=\"#%1\">%2</a>\n").arg(relativeAddress(part.name), part.name.toHtmlEscaped());
+    for (const auto &[base, variants] : groups) {
+        if (!failedGroup(variants))
+            html += QStringLiteral("<a href=\"#%1\">%2</a>\n").arg(relativeAddress(base), base.toHtmlEscaped());
         else
-            html += QStringLiteral("<a class=\"failed\" href=\"#%1\">%2 (failed)</a>\n").arg(relativeAddress(part.name), part.name.toHtmlEscaped());
+            html += QStringLiteral("<a class=\"failed\" href=\"#%1\">%2 (failed)</a>\n").arg(relativeAddress(base), base.toHtmlEscaped());
     }
     html += QStringLiteral("</nav>\n");
-    for (const IndexPart &part : parts) {
-        const QString mark = part.failures.isEmpty() ? QString() : QStringLiteral(" <span class=\"failed\">failed</span>");
-        html += QStringLiteral("<section id=\"%1\">\n<h2>%2%3</h2>\n<p class=\"run\">commit %4, drawn %5</p>\n")
-                    .arg(relativeAddress(part.name), part.name.toHtmlEscaped(), mark, part.commit.toHtmlEscaped(), part.time.toHtmlEscaped());
-        if (!part.failures.isEmpty()) {
-            html += QStringLiteral("<div class=\"failures\">\n<p>These pictures are from a run whose checks failed:</p>\n<ul>\n");
+    for (const auto &[base, variants] : groups) {
+        const QString mark = failedGroup(variants) ? QStringLiteral(" <span class=\"failed\">failed</span>") : QString();
+        html += QStringLiteral("<section id=\"%1\">\n<h2>%2%3</h2>\n").arg(relativeAddress(base), base.toHtmlEscaped(), mark);
+        for (const IndexPart &part : variants) {
+            html += QStringLiteral("<p class=\"run\">%1: commit %2, drawn %3</p>\n")
+                        .arg(labelOf(part).toHtmlEscaped(), part.commit.toHtmlEscaped(), part.time.toHtmlEscaped());
+        }
+        for (const IndexPart &part : variants) {
+            if (part.failures.isEmpty())
+                continue;
+            html += QStringLiteral("<div class=\"failures\">\n<h4 class=\"failed\">%1</h4>\n<p>These pictures are from a run whose checks failed:</p>\n<ul>\n")
+                        .arg(labelOf(part).toHtmlEscaped());
             for (const QString &failure : part.failures)
                 html += QStringLiteral("<li>%1</li>\n").arg(failure.toHtmlEscaped());
             html += QStringLiteral("</ul>\n</div>\n");
         }
+        // Each picture once, with its variants side by side, grouped by screen.
         std::vector<std::pair<QString, QList<IndexPicture>>> screens;
-        for (const IndexPicture &picture : part.pictures) {
-            const QString screen = screenOf(picture.file);
-            auto it = std::find_if(screens.begin(), screens.end(), [&](const auto &entry) { return entry.first == screen; });
-            if (it == screens.end())
-                it = screens.insert(screens.end(), {screen, {}});
-            it->second.append(picture);
+        for (const IndexPart &part : variants) {
+            for (const IndexPicture &picture : part.pictures) {
+                const QString screen = screenOf(picture.file);
+                auto it = std::find_if(screens.begin(), screens.end(), [&](const auto &entry) { return entry.first == screen; });
+                if (it == screens.end())
+                    it = screens.insert(screens.end(), {screen, {}});
+                if (std::none_of(it->second.begin(), it->second.end(), [&](const IndexPicture &shown) { return shown.file == picture.file; }))
+                    it->second.append(picture);
+            }
         }
         for (const auto &[screen, shots] : screens) {
-            html += QStringLiteral("<h3>%1</h3>\n<div class=\"pictures\">\n").arg(screen.toHtmlEscaped());
+            html += QStringLiteral("<h3>%1</h3>\n").arg(screen.toHtmlEscaped());
             for (const IndexPicture &picture : shots) {
                 const QString name = QFileInfo(picture.file).completeBaseName().toHtmlEscaped();
-                const QString address = relativeAddress(part.name) + QLatin1Char('/') + relativeAddress(picture.file);
-                const QString fixture = picture.fixture ? QStringLiteral(" class=\"fixture\"") : QString();
+                const QString fixture = picture.fixture ? QStringLiteral(" fixture") : QString();
                 const QString fixtureMark = picture.fixture ? QStringLiteral(" <span class=\"fixture-mark\">fixture: a single part on its own</span>") : QString();
-                html += QStringLiteral("<figure%4><a href=\"%1\"><img src=\"%1\" alt=\"%2\" loading=\"lazy\"></a>"
-                                       "<figcaption><span class=\"name\">%2</span>%5<br>%3</figcaption></figure>\n")
-                            .arg(address, name, picture.caption.toHtmlEscaped(), fixture, fixtureMark);
+                html += QStringLiteral("<div class=\"picture%1\"><span class=\"name\">%2</span>%3<br>%4\n<div class=\"variants\">\n")
+                            .arg(fixture, name, fixtureMark, picture.caption.toHtmlEscaped());
+                for (const IndexPart &part : variants) {
+                    const QString label = labelOf(part).toHtmlEscaped();
+                    if (std::none_of(part.pictures.begin(), part.pictures.end(), [&](const IndexPicture &drawn) { return drawn.file == picture.file; })) {
+                        html += QStringLiteral("<figure><figcaption>%1: not drawn</figcaption></figure>\n").arg(label);
+                        continue;
+                    }
+                    // A picture at ratio 2 is shown at the window's size, as the listener sees it.
+                    const QString address = relativeAddress(part.name) + QLatin1Char('/') + relativeAddress(picture.file);
+                    const Variant *variant = variantOf(part.name);
+                    const QString ratio = variant && variant->ratio != 1.0 ? QStringLiteral(" srcset=\"%1 %2x\"").arg(address).arg(variant->ratio) : QString();
+                    html += QStringLiteral("<figure><a href=\"%1\"><img src=\"%1\"%2 alt=\"%3, %4\" loading=\"lazy\"></a><figcaption>%4</figcaption></figure>\n")
+                                .arg(address, ratio, name, label);
+                }
+                html += QStringLiteral("</div>\n</div>\n");
             }
-            html += QStringLiteral("</div>\n");
         }
         html += QStringLiteral("</section>\n");
     }

@@ -30,11 +30,13 @@ struct IndexPart
     QStringList failures;
 };
 
-// The page a reviewer opens: every part with its commit and time, its pictures (by relative
-// path <part>/<file>) grouped by screen (the part of the name before the first '-'), each
-// with its name and the line saying what it shows; a fixture is marked as one. A part whose
-// checks failed is marked so, in the list of parts and over its pictures, with what the
-// checks found. Plain HTML.
+// The page a reviewer opens: every part (its variants, named <part>@<variant>, together)
+// with each variant's commit and time, its pictures grouped by screen (the part of the name
+// before the first '-'), each with its name and the line saying what it shows over its
+// variants side by side (by relative path <part>[@<variant>]/<file>, a picture at ratio 2
+// shown at the window's size); a fixture is marked as one. A part one of whose variants
+// failed its checks is marked so, in the list of parts and over its pictures, with what the
+// checks found in which variant. Plain HTML.
 QString indexPage(const QList<IndexPart> &parts);
 
 // Writes the part's record beside its pictures in dir; false when it could not be written.
@@ -44,7 +46,7 @@ std::optional<IndexPart> readPartRecord(const QString &dir, const QString &name)
 
 // Puts a part's finished folder (staging, beside outDir/<part>) in place of the part's
 // pictures of an earlier run, then writes outDir/index.html over every part in place, in the
-// order given. Parts running in parallel take turns. False when either step failed.
+// order given (each part's variants as parts of their own). Parts running in parallel take turns. False when either step failed.
 bool putInPlace(const QString &outDir, const QString &staging, const QString &part, const QStringList &partOrder);
 
 } // namespace gallery

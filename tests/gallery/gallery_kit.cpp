@@ -14,6 +14,7 @@
 #include "app/widgets/kit/tab_strip.h"
 #include "testkit/fake_time.h"
 #include "tests/gallery/gallery_picture.h"
+#include "tests/gallery/gallery_variant.h"
 #include "toolkit/completer.h"
 
 #include <QApplication>
@@ -26,7 +27,11 @@ namespace gallery {
 
 namespace {
 
-constexpr QSize kWindow(432, 768);
+// The window's size in the variant drawn.
+QSize windowSize()
+{
+    return currentVariant().window;
+}
 
 QWidget *whitePage()
 {
@@ -35,13 +40,13 @@ QWidget *whitePage()
     QPalette palette = page->palette();
     palette.setColor(QPalette::Window, Qt::white);
     page->setPalette(palette);
-    page->resize(kWindow);
+    page->resize(windowSize());
     return page;
 }
 
 void saveKit(QWidget *widget, const QString &outDir, const QString &name, gallery::Shows meant = gallery::Shows::loaded)
 {
-    widget->resize(kWindow);
+    widget->resize(windowSize());
     widget->show();
     QApplication::processEvents();
     gallery::savePicture(widget, QDir(outDir).filePath(QStringLiteral("kit-") + name + QStringLiteral(".png")), meant);
@@ -170,8 +175,9 @@ void renderKitGallery(const QString &outDir)
         QLabel *counter = field->counterLabel();
         counter->setParent(sheet);
         sheetLayout->addWidget(counter, 0, Qt::AlignRight);
-        const int height = int(kWindow.height() * 0.9);
-        sheet->setGeometry(0, kWindow.height() - height, kWindow.width(), height);
+        const QSize window = windowSize();
+        const int height = int(window.height() * 0.9);
+        sheet->setGeometry(0, window.height() - height, window.width(), height);
         saveKit(page, outDir, QStringLiteral("sheet"));
         delete page;
     }

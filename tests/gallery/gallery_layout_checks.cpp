@@ -197,6 +197,25 @@ void checkPictures(QWidget *window, QStringList &faults)
     }
 }
 
+// A bundled picture shown in a label (a map, an illustration) is shown whole: a holder too
+// small for it (a page lower than the picture in the smaller window) cuts it. A list's
+// viewport cuts it on purpose as it scrolls.
+void checkLabelPictures(QWidget *window, QStringList &faults)
+{
+    for (QLabel *label : window->findChildren<QLabel *>()) {
+        if (!shownInWindow(label, window) || label->pixmap().isNull())
+            continue;
+        const ShownPart shown = shownPart(label, window);
+        if (!shown.inList && !shown.rect.isEmpty() && shown.rect != label->rect())
+            faults.append(reachability::describe(label)
+                          + QStringLiteral(": its picture (%1 × %2) is cut to %3 × %4 by what holds it")
+                                .arg(label->width())
+                                .arg(label->height())
+                                .arg(shown.rect.width())
+                                .arg(shown.rect.height()));
+    }
+}
+
 void checkBlankBands(QWidget *window, QStringList &faults)
 {
     for (QAbstractScrollArea *area : window->findChildren<QAbstractScrollArea *>()) {
@@ -234,6 +253,7 @@ QStringList layoutFaults(QWidget *window)
     QStringList faults;
     checkTexts(window, faults);
     checkPictures(window, faults);
+    checkLabelPictures(window, faults);
     checkBlankBands(window, faults);
     checkGround(window, faults);
     return faults;

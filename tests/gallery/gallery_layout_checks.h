@@ -9,7 +9,8 @@ namespace gallery {
 
 // Faults of layout a picture of window shows, one line each (empty when none): a text cut
 // without an ellipsis (a label's or a button's text wider than the room it has, or cut off
-// by what holds it other than a list's viewport); a picture view larger than what holds it;
+// by what holds it other than a list's viewport); a picture view larger than what holds it,
+// or a label's picture cut by what holds it other than a list's viewport;
 // a picture drawn off the centre of its box where it is meant to be centred, cut at both
 // ends (fitted to its height in too narrow a box) or cut by the window's edges; a picture drawn
 // larger than 1.5 times its own pixels in either direction (stretched); a list cut

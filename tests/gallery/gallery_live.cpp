@@ -71,14 +71,7 @@ RouteMain *showLivePanel(GalleryAppShell &shell)
 
 void renderLiveGallery(const QString &outDir)
 {
-    // The live panel's three icons beside the chat at each of the window's sizes: 432 x 768
-    // and, on a 1080-line screen at 150 %, 360 x 640.
-    {
-        GalleryAppShell small(outDir);
-        sizeWindowForScreen(small, kFullHdScreenAt150);
-        if (showLivePanel(small))
-            small.shoot(QStringLiteral("live"), QStringLiteral("panel_360x640"));
-    }
+    // The live panel's three icons beside the chat.
     GalleryAppShell shell(outDir);
     RouteMain *main = showLivePanel(shell);
     if (!main)

@@ -1,24 +1,27 @@
 // The gallery: every built screen in its main states, rendered offscreen at the window's
 // size with the application's look, for people to look at. It runs in parts (groups of
-// screens, one ctest test each, which run in parallel); a part draws into a new folder beside
+// screens), each in every variant (gallery_variant.h: the window's two sizes at pixel ratios
+// 1 and 2), one ctest test each, which run in parallel; a part draws into a new folder beside
 // its last run's and puts it in place of that one at its end, then rewrites index.html over
 // every part in place, so that a run that is stopped leaves the last complete pictures. It
 // fails when a screen renders nothing or an image is empty, when a picture did not come to
 // the state it means to show, when a picture shows a control that a listener cannot reach or
 // a fault of layout that the picture checks find, or when a picture has no line saying what
-// it shows. A failed part's pictures still replace the last run's, and the index marks the
-// part failed with what its checks found. A screen joins by one line in kScreens.
-// Usage: gallery OUT_DIR [PART]  (every part in turn without PART)
+// it shows, or when the screen it is drawn on gives another window than its variant's. A
+// failed part's pictures still replace the last run's, and the index marks the part failed
+// with what its checks found. A screen joins by one line in kScreens.
+// Usage: gallery OUT_DIR [PART[@VARIANT]]  (PART alone: 432 x 768 at ratio 1; every part in
+// every variant without PART, each variant but the first in a process of its own)
 #include "app/main/app_look.h"
 #include "testkit/wait.h"
 #include "tests/gallery/gallery_account.h"
 #include "tests/gallery/gallery_app_screens.h"
+#include "tests/gallery/gallery_app_shell.h"
 #include "tests/gallery/gallery_boards.h"
 #include "tests/gallery/gallery_captions.h"
 #include "tests/gallery/gallery_chat.h"
 #include "tests/gallery/gallery_chrome.h"
 #include "tests/gallery/gallery_cs.h"
-#include "tests/gallery/gallery_hidpi.h"
 #include "tests/gallery/gallery_index.h"
 #include "tests/gallery/gallery_kit.h"
 #include "tests/gallery/gallery_live.h"
@@ -35,6 +38,7 @@
 #include "tests/gallery/gallery_settle.h"
 #include "tests/gallery/gallery_state.h"
 #include "tests/gallery/gallery_tiles.h"
+#include "tests/gallery/gallery_variant.h"
 #include "toolkit/app_context.h"
 #include "toolkit/log_sink.h"
 
@@ -77,11 +81,7 @@ const Screen kScreens[] = {
     {"lists", "list kit", gallery::renderKitGallery},
     {"lists", "podcast lists", gallery::renderPodcastListsGallery},
     {"lists", "list tiles", gallery::renderTilesGallery},
-    {"hidpi", "device pixel ratio 2", gallery::renderHiDpiGallery},
 };
-
-// The part drawn at a device pixel ratio of 2: the program runs it at that scale.
-constexpr auto kHiDpiPart = "hidpi";
 
 QStringList partNames()
 {
@@ -120,24 +120,54 @@ bool drawn(const QString &path)
     return false;
 }
 
-// Draws one part into a new folder and puts it in place; answers the number of failures.
+// Every part in every variant, as their folders are named ("onair@360x640@2x"), in the
+// order of the index.
+QStringList folderNames(const QStringList &parts)
+{
+    QStringList folders;
+    for (const QString &part : parts) {
+        for (const gallery::Variant &variant : gallery::variants())
+            folders.append(part + QLatin1String(variant.suffix));
+    }
+    return folders;
+}
+
+// What differs between the window the program's screen gives and its variant's, empty when
+// nothing does.
+QString screenMismatch(const gallery::Variant &variant, qreal ratio)
+{
+    const QSize window = GalleryAppShell::windowSizeOnScreen();
+    if (window == variant.window && qFuzzyCompare(ratio, variant.ratio))
+        return {};
+    return QStringLiteral("the screen gives a %1 x %2 window at ratio %3, not the variant's %4 (QT_QPA_PLATFORM=%5)")
+        .arg(window.width())
+        .arg(window.height())
+        .arg(ratio)
+        .arg(gallery::variantLabel(variant), qEnvironmentVariable("QT_QPA_PLATFORM"));
+}
+
+// Draws one part in the program's variant into a new folder and puts it in place; answers
+// the number of failures.
 int runPart(const QString &part, const QString &outDir, const QStringList &parts, QStringList &missingServices, QTextStream &out)
 {
     QDir(outDir).mkpath(QStringLiteral("."));
+    const QString folder = part + QLatin1String(gallery::currentVariant().suffix);
     // What a stopped run of this part left behind.
-    const QString stagingPrefix = QLatin1Char('.') + part + QStringLiteral(".new-");
+    const QString stagingPrefix = QLatin1Char('.') + folder + QStringLiteral(".new-");
     for (const QString &stale : QDir(outDir).entryList({stagingPrefix + QLatin1Char('*')}, QDir::Dirs | QDir::Hidden))
         QDir(QDir(outDir).filePath(stale)).removeRecursively();
     const QString staging = QDir(outDir).filePath(stagingPrefix + QString::number(QCoreApplication::applicationPid()));
     QDir dir(staging);
     dir.mkpath(QStringLiteral("."));
 
-    gallery::IndexPart record{part, sourceCommit(), QDateTime::currentDateTimeUtc().toString(Qt::ISODate), {}, {}};
+    gallery::IndexPart record{folder, sourceCommit(), QDateTime::currentDateTimeUtc().toString(Qt::ISODate), {}, {}};
     // Every failure is said on the output and kept for the index, which marks the part.
     const auto fail = [&](const QString &line) {
         out << line << Qt::endl;
         record.failures.append(line);
     };
+    if (const QString mismatch = screenMismatch(gallery::currentVariant(), qApp->devicePixelRatio()); !mismatch.isEmpty())
+        fail(QStringLiteral("gallery: ") + folder + QStringLiteral(": ") + mismatch);
     const qsizetype savedBefore = gallery::savedPictures().size();
     const qsizetype unsettledBefore = gallery::unsettledFindings().size();
     const qsizetype missingBefore = gallery::missingStates().size();
@@ -188,24 +218,28 @@ int runPart(const QString &part, const QString &outDir, const QStringList &parts
         record.pictures.append({file, caption, gallery::isFixture(name)});
     }
     const int failures = static_cast<int>(record.failures.size());
-    if (!gallery::writePartRecord(staging, record) || !gallery::putInPlace(outDir, staging, part, parts)) {
-        out << "gallery: " << part << " could not be put in place" << Qt::endl;
+    if (!gallery::writePartRecord(staging, record) || !gallery::putInPlace(outDir, staging, folder, folderNames(parts))) {
+        out << "gallery: " << folder << " could not be put in place" << Qt::endl;
         return failures + 1;
     }
     out << "index " << QDir(outDir).filePath(QStringLiteral("index.html")) << Qt::endl;
     return failures;
 }
 
-// Draws a part in a process of its own at a device pixel ratio of 2 (the scale is chosen before
-// a program's first window); answers the number of failures.
-int runHiDpiPartInOwnProcess(const QString &outDir, QTextStream &out)
+// Draws a part in another variant in a process of its own (the screen and the scale are
+// chosen before a program's first window), on the platform the program was started with;
+// answers the number of failures.
+int runPartInOwnProcess(const QString &outDir, const QString &folder, const QByteArray &platform, QTextStream &out)
 {
     QProcess child;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(QStringLiteral("QT_SCALE_FACTOR"), QString::number(gallery::kHiDpiRatio));
+    if (platform.isNull())
+        environment.remove(QStringLiteral("QT_QPA_PLATFORM"));
+    else
+        environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QString::fromLocal8Bit(platform));
     child.setProcessEnvironment(environment);
     child.setProcessChannelMode(QProcess::MergedChannels);
-    child.start(QCoreApplication::applicationFilePath(), {outDir, QLatin1String(kHiDpiPart)});
+    child.start(QCoreApplication::applicationFilePath(), {outDir, folder});
     const bool ended = child.waitForFinished(-1);
     const QString output = QString::fromLocal8Bit(child.readAll());
     for (const QString &line : output.split(QLatin1Char('\n'), Qt::SkipEmptyParts)) {
@@ -214,7 +248,7 @@ int runHiDpiPartInOwnProcess(const QString &outDir, QTextStream &out)
     }
     if (ended && child.exitStatus() == QProcess::NormalExit && child.exitCode() == 0)
         return 0;
-    out << "gallery: the part " << kHiDpiPart << " failed in its own process" << Qt::endl;
+    out << "gallery: the part " << folder << " failed in its own process" << Qt::endl;
     return 1;
 }
 
@@ -222,10 +256,11 @@ int runHiDpiPartInOwnProcess(const QString &outDir, QTextStream &out)
 
 int main(int argc, char **argv)
 {
-    // The part at a device pixel ratio of 2 asked for by name runs at that scale.
-    if (argc > 2 && qstrcmp(argv[2], kHiDpiPart) == 0)
-        qputenv("QT_SCALE_FACTOR", QByteArray::number(gallery::kHiDpiRatio));
-    const std::unique_ptr<QApplication> app = gallery::startDrawingProgram(argc, argv);
+    // A part asked for by name is drawn on its variant's screen, at its ratio; the parts of
+    // other variants, in a run of every part, on the platform the program was started with.
+    const QByteArray platform = qgetenv("QT_QPA_PLATFORM");
+    const gallery::Variant *asked = argc > 2 ? gallery::variantOf(QString::fromLocal8Bit(argv[2])) : nullptr;
+    const std::unique_ptr<QApplication> app = gallery::startDrawingProgram(argc, argv, asked ? *asked : gallery::variants().front());
     setUpAppLook(*app);
     // Every screen here is built on contexts made by the root's providers, as in the
     // application: a screen that asks for a service they do not provide is a wiring fault,
@@ -240,7 +275,7 @@ int main(int argc, char **argv)
 
     const QString outDir = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QCoreApplication::applicationDirPath() + QStringLiteral("/gallery");
     const QStringList parts = partNames();
-    const QStringList chosen = argc > 2 ? QStringList{QString::fromLocal8Bit(argv[2])} : parts;
+    const QStringList chosen = argc > 2 ? QStringList{QString::fromLocal8Bit(argv[2])} : folderNames(parts);
     QTextStream out(stdout);
     int failures = 0;
     // The tests that run the parts name them all: a part they miss would never run.
@@ -249,14 +284,25 @@ int main(int argc, char **argv)
         out << "gallery: the tests run the parts " << testedParts << ", the gallery has " << parts.join(QLatin1Char(',')) << Qt::endl;
         ++failures;
     }
-    for (const QString &part : chosen) {
-        if (!parts.contains(part)) {
-            out << "gallery: no part " << part << " (the parts: " << parts.join(QStringLiteral(", ")) << ")" << Qt::endl;
+    QStringList suffixes;
+    for (const gallery::Variant &variant : gallery::variants().subspan(1))
+        suffixes.append(QLatin1String(variant.suffix));
+    const QString testedVariants = qEnvironmentVariable("DOD_GALLERY_VARIANTS");
+    if (!testedVariants.isEmpty() && testedVariants != suffixes.join(QLatin1Char(','))) {
+        out << "gallery: the tests run the variants " << testedVariants << ", the gallery has " << suffixes.join(QLatin1Char(',')) << Qt::endl;
+        ++failures;
+    }
+    for (const QString &name : chosen) {
+        QString part;
+        const gallery::Variant *variant = gallery::variantOf(name, &part);
+        if (!variant || !parts.contains(part)) {
+            out << "gallery: no part " << name << " (the parts: " << parts.join(QStringLiteral(", ")) << ", each also with one of "
+                << suffixes.join(QStringLiteral(", ")) << ")" << Qt::endl;
             ++failures;
             continue;
         }
-        if (part == QLatin1String(kHiDpiPart) && !qFuzzyCompare(app->devicePixelRatio(), gallery::kHiDpiRatio))
-            failures += runHiDpiPartInOwnProcess(outDir, out);
+        if (variant != &gallery::currentVariant())
+            failures += runPartInOwnProcess(outDir, name, platform, out);
         else
             failures += runPart(part, outDir, parts, missingServices, out);
     }

@@ -33,17 +33,11 @@ void renderMainScreenGallery(const QString &outDir)
         shell.root->pop();
         shell.settle();
     }
-    // The first-use guide over the main screen at each of the window's sizes: 432 x 768 and,
-    // on a 1080-line screen at 150 %, 360 x 640.
-    for (const auto &[screen, suffix] : {std::pair{gallery::kFullHdScreen, ""}, std::pair{gallery::kFullHdScreenAt150, "_360x640"}}) {
-        GalleryAppShell shell(outDir);
-        gallery::sizeWindowForScreen(shell, screen);
-        showMain(shell, false);
-        if (*suffix == '\0') {
-            shell.settle(RouteMainController::kIntroDelayMs + RouteMainController::kIntroMs / 2);
-            shell.shoot(QStringLiteral("main"), QStringLiteral("guideDuringIntro"), gallery::Shows::moment);
-        }
-        shell.settle(RouteMainController::kIntroDelayMs + RouteMainController::kIntroMs + 100);
-        shell.shoot(QStringLiteral("main"), QStringLiteral("guide") + QLatin1String(suffix));
-    }
+    // The first-use guide over the main screen.
+    GalleryAppShell shell(outDir);
+    showMain(shell, false);
+    shell.settle(RouteMainController::kIntroDelayMs + RouteMainController::kIntroMs / 2);
+    shell.shoot(QStringLiteral("main"), QStringLiteral("guideDuringIntro"), gallery::Shows::moment);
+    shell.settle(RouteMainController::kIntroDelayMs + RouteMainController::kIntroMs + 100);
+    shell.shoot(QStringLiteral("main"), QStringLiteral("guide"));
 }

@@ -1,7 +1,6 @@
 #pragma once
 
 #include "app/controllers/controller_route_main.h"
-#include "app/desktop/desktop_window_size.h"
 #include "app/navigation/rozizi_navigator.h"
 #include "app/navigation/rozizi_navigator_state.h"
 #include "app/routes/route_main.h"
@@ -9,7 +8,6 @@
 #include "tests/gallery/gallery_app_shell.h"
 #include "tests/gallery/gallery_demo_member.h"
 #include "tests/gallery/gallery_state.h"
-#include "tests/support/fake_window_manager.h"
 #include "toolkit/fire_and_forget.h"
 #include "toolkit/navigator.h"
 #include "toolkit/page_route.h"
@@ -109,19 +107,6 @@ Screen *pushOverTab(GalleryAppShell &shell, RouteMain *main, const std::function
     auto *route = new toolkit::PageRoute([build, context] { return build(context); });
     toolkit::fireAndForget(RoziziNavigator::push(main->tabPage(), route), QStringLiteral("gallery"));
     return waitForTabsPage<Screen>(shell, main, picture);
-}
-
-// The window at the size the application gives it on the listener's screen: 432 x 768 on a
-// 1920 x 1080 screen at 100 %, 360 x 640 on the same screen at 150 %.
-inline const platform::ScreenInfo kFullHdScreen{QRect(0, 0, 1920, 1080), 1.0};
-inline const platform::ScreenInfo kFullHdScreenAt150{QRect(0, 0, 1920, 1080), 1.5};
-inline QSize sizeWindowForScreen(GalleryAppShell &shell, const platform::ScreenInfo &screen)
-{
-    fakes::FakeWindowManager listeners(screen, false);
-    const QSize size = DesktopWindowSize::updateForCurrentScreen(listeners, false);
-    shell.manager.resize(size);
-    shell.settle(0);
-    return size;
 }
 
 // Back to the tab's own page, every page opened over it closed.

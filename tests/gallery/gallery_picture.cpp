@@ -5,6 +5,7 @@
 #include "tests/gallery/gallery_layer_checks.h"
 #include "tests/gallery/gallery_layout_checks.h"
 #include "tests/gallery/gallery_settle.h"
+#include "tests/gallery/gallery_variant.h"
 #include "tests/support/reachability.h"
 
 #include <QFileInfo>
@@ -19,7 +20,8 @@ namespace {
 
 struct IntendedReachException
 {
-    const char *picture; // the picture's name without ".png"; empty for every picture
+    const char *picture; // the picture's name without ".png", empty for every picture; "@360x640"
+                         // after either for that size of the window alone (at either ratio)
     const char *finding; // the end of the finding's line as the check writes it, or its
                          // start after a '^' (a control covered by whatever lies over it)
 };
@@ -35,11 +37,15 @@ const IntendedReachException kIntendedReachExceptions[] = {
     // The open slide chat lies over the on-air page until it is pulled down again.
     {"chat-slot_open", "onairChannelPage0: covered by qt_scrollarea_viewport"},
     {"chat-slide_open", "onairChannelPage1: covered by qt_scrollarea_viewport"},
-    {"chat-slot_open_360x640", "onairChannelPage0: covered by qt_scrollarea_viewport"},
     {"chat-slot_emoji", "onairChannelPage0: covered by QLabel in emojiPreview"},
+    // With the picker open the chosen emoji's preview lies over the chat's lines, most of
+    // them in the smaller window.
+    {"chat-slot_emoji", "boardList: covered by QLabel in emojiPreview"},
     // At 360 x 640 the chat's panel lies over the lower half of the on-air page, whose height
     // leaves it no room below the programme's picture; the title and the live icons stay clear.
-    {"live-panel_360x640", "onairChannelPage1: covered by PanelBoardPreview"},
+    {"@360x640", "onairChannelPage0: covered by PanelBoardPreview"},
+    {"@360x640", "onairChannelPage1: covered by PanelBoardPreview"},
+    {"@360x640", "onairChannelPage2: covered by PanelBoardPreview"},
     // The emoji picker lies over the bottom of the main screen, its player and bottom bar
     // included, until it closes (the chat above it lifts its input row clear of it).
     {"chat-slot_emoji", ": covered by emojiGrid1"},
@@ -70,20 +76,29 @@ const IntendedReachException kIntendedReachExceptions[] = {
     // The folded header stays pinned over the episode list: a row scrolled under it comes
     // back into reach as the list scrolls.
     {"podcasts-episodes-folded", "podcastItemPlay: covered by episodeListBack"},
+    // So do the channel tabs over the podcast page scrolled to its last categories: in the
+    // smaller window the heading of the one before lies under them.
+    {"podcasts-page-categories@360x640", "seeAllCategory2: covered by onairTab3"},
+    {"podcasts-page-category-error@360x640", "seeAllCategory2: covered by onairTab3"},
     // The update question lies over the whole page until it is answered.
     {"chrome-update_dialog", ": covered by updateOverlay"},
     {"chrome-update_dialog", ": covered by QLabel in dialogCard"},
     {"chrome-update_dialog", ": covered by dialogCard"},
+    {"chrome-update_dialog", ": covered by updateLaterButton"},
+    {"chrome-update_dialog", ": covered by updateInstallButton"},
 };
 
 bool intended(const QString &picture, const QString &finding)
 {
     return std::any_of(std::begin(kIntendedReachExceptions), std::end(kIntendedReachExceptions),
                        [&](const IntendedReachException &exception) {
-                           const QString name = QString::fromUtf8(exception.picture);
+                           const QString key = QString::fromUtf8(exception.picture);
+                           const QString name = key.section(QLatin1Char('@'), 0, 0);
+                           const QString size = key.contains(QLatin1Char('@')) ? QLatin1Char('@') + key.section(QLatin1Char('@'), 1) : QString();
                            const QString meant = QString::fromUtf8(exception.finding);
                            const bool matches = meant.startsWith(QLatin1Char('^')) ? finding.startsWith(meant.mid(1)) : finding.endsWith(meant);
-                           return (name.isEmpty() || name == picture) && matches;
+                           const bool atSize = QLatin1String(currentVariant().suffix).startsWith(size);
+                           return (name.isEmpty() || name == picture) && atSize && matches;
                        });
 }
 
@@ -138,6 +153,9 @@ void savePicture(QWidget *shown, const QString &path, Shows meant)
     shown->grab().save(path);
     run().pictures.append(QFileInfo(path).fileName());
     for (const QString &finding : reachability::unreachableControls(shown)) {
+        // A moment half way through a transition catches what moves in on its way in.
+        if (meant == Shows::moment && finding.endsWith(QLatin1String(": reaches past the window's edges")))
+            continue;
         if (!intended(picture, finding))
             run().unreachable.append(picture + QStringLiteral(": ") + finding);
     }

@@ -9,6 +9,7 @@
 #include "app/widgets/controls/control_radio_player.h"
 #include "tests/app/controllers/radio_player_fixture.h"
 #include "tests/gallery/gallery_picture.h"
+#include "tests/gallery/gallery_variant.h"
 #include "toolkit/page_route.h"
 
 #include <QApplication>
@@ -51,7 +52,8 @@ void renderPlayerBar(const std::function<void(QWidget *window, const QString &na
             layout->addWidget(bar);
             return page;
         });
-    });
+    },
+                                                 currentVariant().window);
     s.services.settle(1000);
     save(window, QStringLiteral("player_bar-live"));
 

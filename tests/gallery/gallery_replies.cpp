@@ -10,6 +10,7 @@
 #include "app/widgets/replies/tile_podcast_reply.h"
 #include "app/widgets/replies/tile_reply.h"
 #include "tests/gallery/gallery_picture.h"
+#include "tests/gallery/gallery_variant.h"
 #include "tests/support/fake_sign_in.h"
 #include "tests/support/screen_services.h"
 #include "toolkit/page_route.h"
@@ -130,7 +131,8 @@ void renderRepliesGallery(const QString &outDir)
                 tile = new TileReply(context, ReplyKind::toDj, boardTarget(textId));
                 return column(tile);
             });
-        });
+        },
+                                                   currentVariant().window);
         save(window, QString::fromLatin1(name));
         if (textId == 2) {
             tile->controller().onOpenAllReply();
@@ -148,7 +150,8 @@ void renderRepliesGallery(const QString &outDir)
         target.parentTitle = QStringLiteral("1화");
         toolkit::Navigator *window = services.show([&] {
             return new toolkit::PageRoute([&] { return new TilePodcastReply(context, ReplyKind::podcastItem, target); });
-        });
+        },
+                                                   currentVariant().window);
         save(window, QStringLiteral("podcast"));
     }
 

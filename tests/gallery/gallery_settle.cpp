@@ -1,6 +1,7 @@
 #include "tests/gallery/gallery_settle.h"
 
 #include "app/utils/logger.h"
+#include "app/widgets/banner_strip.h"
 #include "app/widgets/controls/radio_busy_indicator.h"
 #include "app/widgets/controls/rozizi_image_view.h"
 #include "app/widgets/kit/sliced_rows.h"
@@ -14,7 +15,9 @@
 
 #include <QApplication>
 #include <QCoreApplication>
+#include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QPointer>
 #include <QRegion>
 #include <QWidget>
@@ -106,13 +109,23 @@ void stepVirtualTime(qint64 ms)
 
 } // namespace
 
-std::unique_ptr<QApplication> startDrawingProgram(int &argc, char **argv)
+std::unique_ptr<QApplication> startDrawingProgram(int &argc, char **argv, const Variant &variant)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    setCurrentVariant(variant);
     // The pictures' cache and every other folder of the user's stay in a home of the run's
     // own, which goes when the program ends.
     static const testing_support::OwnHome home;
+    // The offscreen platform gets the listener's screen; a platform named otherwise (a real
+    // display) keeps its own, which the program's check of the window then judges.
+    const QByteArray platform = qgetenv("QT_QPA_PLATFORM");
+    if (platform.isEmpty() || platform == "offscreen") {
+        QFile screen(QDir(home.path()).filePath(QStringLiteral("listeners-screen.json")));
+        if (!home.path().isEmpty() && screen.open(QIODevice::WriteOnly) && screen.write(offscreenScreenConfig(variant)) > 0 && screen.flush())
+            qputenv("QT_QPA_PLATFORM", "offscreen:configfile=" + QFile::encodeName(screen.fileName()));
+        else
+            qputenv("QT_QPA_PLATFORM", "offscreen");
+    }
+    qputenv("QT_SCALE_FACTOR", QByteArray::number(variant.ratio));
     auto app = std::make_unique<QApplication>(argc, argv);
     Logger::installToolkitSink();
     installCountingAnimationTicker();
@@ -139,6 +152,8 @@ QStringList stillWaitingFor(QWidget *window)
             waiting.append(QStringLiteral("the poll's counts"));
         else if (qobject_cast<RadioBusyIndicator *>(widget))
             waiting.append(QStringLiteral("the player's busy indicator ") + reachability::describe(widget));
+        else if (auto *strip = qobject_cast<BannerStrip *>(widget); strip && !strip->picture())
+            waiting.append(QStringLiteral("the first banner picture of ") + reachability::describe(widget));
         else if (auto *image = qobject_cast<RoziziImageView *>(widget); image && image->state() == RoziziImageView::State::loading)
             waiting.append(QStringLiteral("the picture ") + image->options().path);
         else if (image && image->isFitting())

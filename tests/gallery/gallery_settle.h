@@ -1,5 +1,7 @@
 #pragma once
 
+#include "tests/gallery/gallery_variant.h"
+
 #include <QStringList>
 
 #include <functional>
@@ -11,10 +13,11 @@ class QWidget;
 namespace gallery {
 
 // The start of a program that draws the gallery's screens (the gallery, the double-click
-// sweep, the still-holds check): a home of the run's own (testing_support::OwnHome), the
-// offscreen platform unless one is named, the application object, the toolkit's log and the
-// counting animation ticker. argc lives as long as the answer.
-std::unique_ptr<QApplication> startDrawingProgram(int &argc, char **argv);
+// sweep, the still-holds check) in a variant (one of variants()): a home of the run's own
+// (testing_support::OwnHome), the offscreen platform with the variant's screen unless a
+// platform is named, the variant's ratio as the scale, the application object, the toolkit's
+// log and the counting animation ticker. argc lives as long as the answer.
+std::unique_ptr<QApplication> startDrawingProgram(int &argc, char **argv, const Variant &variant = variants().front());
 
 // Installs, as the toolkit's animation ticker, the platform's (on whatever clock and
 // scheduler are installed), counting the transitions that run so that a picture can wait
@@ -23,7 +26,8 @@ void installCountingAnimationTicker();
 
 // What the window still waits for before it shows a settled state, one short line each
 // (empty when settled): a loading row of the list kit or another loading indicator in view,
-// a network picture in view whose download has not ended, a transition still running.
+// a network picture in view whose download has not ended, a banner strip in view whose first
+// picture is not ready yet, a transition still running.
 QStringList stillWaitingFor(QWidget *window);
 
 // Lets time pass until done() holds: real events are handled and virtual time (when

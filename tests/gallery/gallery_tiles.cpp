@@ -5,7 +5,6 @@
 
 #include "app/apis/manager_api.h"
 #include "app/controllers/controller_route_main.h"
-#include "app/controllers/tab_controller.h"
 #include "app/managers/manager_auth.h"
 #include "app/managers/manager_my_data.h"
 #include "app/models/model_blocked_user.h"
@@ -18,9 +17,11 @@
 #include "app/widgets/tiles/tile_song.h"
 #include "tests/gallery/gallery_app_shell.h"
 #include "tests/gallery/gallery_demo_member.h"
+#include "tests/gallery/gallery_main_tabs.h"
 #include "tests/gallery/gallery_picture.h"
 #include "tests/gallery/gallery_standin_pictures.h"
 #include "tests/gallery/gallery_state.h"
+#include "tests/gallery/gallery_variant.h"
 #include "tests/support/fake_sign_in.h"
 #include "tests/support/screen_services.h"
 #include "toolkit/page_route.h"
@@ -182,7 +183,7 @@ void renderTileFixtures(const QString &outDir)
     }
 
     const auto page = [&](const std::function<QWidget *()> &build, const QString &name, gallery::Shows meant = gallery::Shows::loaded) {
-        toolkit::Navigator *window = services.show([build] { return new toolkit::PageRoute([build] { return build(); }); });
+        toolkit::Navigator *window = services.show([build] { return new toolkit::PageRoute([build] { return build(); }); }, currentVariant().window);
         save(window, name, meant);
     };
 
@@ -270,12 +271,10 @@ void renderEventDetail(const QString &outDir)
     } catch (const std::exception &) {
         // Without the server's answer the row shows unmarked.
     }
-    RouteMain *main = showMainScreen(shell);
+    // The events tab chosen on the bottom bar, as the listener does.
+    RouteMain *main = showMainTab(shell, RouteMainController::kEventTab);
     if (!main)
         return;
-    RouteMainController &controller = main->routeMainController();
-    controller.tabController().setIndex(0);
-    controller.switchRoute(main, 0);
     const QString picture = QStringLiteral("tiles-event_detail");
     QWidget *card = nullptr;
     if (!waitForState(shell, picture, QStringLiteral("the events tab's first event"), [&] {

@@ -73,12 +73,47 @@ TEST(GalleryIndex, AFixtureIsMarkedAsOne)
 
     const QString index = readIndex(out.path());
     EXPECT_TRUE(index.contains(QStringLiteral("the 1 marked as fixtures")));
-    const qsizetype kit = index.indexOf(QStringLiteral("<figure class=\"fixture\"><a href=\"lists/kit-empty.png\">"));
+    const qsizetype kit = index.indexOf(QStringLiteral("<div class=\"picture fixture\"><span class=\"name\">kit-empty</span>"));
     ASSERT_GE(kit, 0);
-    EXPECT_TRUE(index.mid(kit, index.indexOf(QStringLiteral("</figure>"), kit) - kit).contains(QStringLiteral("fixture: a single part on its own")));
-    const qsizetype page = index.indexOf(QStringLiteral("<figure><a href=\"lists/podcasts-page.png\">"));
+    const QString kitEntry = index.mid(kit, index.indexOf(QStringLiteral("</figure>"), kit) - kit);
+    EXPECT_TRUE(kitEntry.contains(QStringLiteral("fixture: a single part on its own")));
+    EXPECT_TRUE(kitEntry.contains(QStringLiteral("<a href=\"lists/kit-empty.png\">")));
+    const qsizetype page = index.indexOf(QStringLiteral("<div class=\"picture\"><span class=\"name\">podcasts-page</span>"));
     ASSERT_GE(page, 0);
     EXPECT_FALSE(index.mid(page, index.indexOf(QStringLiteral("</figure>"), page) - page).contains(QStringLiteral("fixture")));
+}
+
+// A part's variants are one part of the index: each picture over its variants side by side
+// (a ratio-2 one shown at the window's size), one not drawn in a variant said so, and the
+// part marked failed, with the variant, when one of them failed.
+TEST(GalleryIndex, APartsVariantsStandSideBySide)
+{
+    QTemporaryDir out;
+    const QStringList order{QStringLiteral("chat"), QStringLiteral("chat@360x640"), QStringLiteral("chat@2x"), QStringLiteral("chat@360x640@2x")};
+    const gallery::IndexPicture open{QStringLiteral("chat-slot_open.png"), QStringLiteral("The slide chat open")};
+    const gallery::IndexPicture emoji{QStringLiteral("chat-slot_emoji.png"), QStringLiteral("The emoji picker")};
+    ASSERT_TRUE(runPart(out.path(), {order[0], QStringLiteral("abc"), QStringLiteral("t1"), {open, emoji}, {}}, order));
+    ASSERT_TRUE(runPart(out.path(), {order[1], QStringLiteral("abc"), QStringLiteral("t2"), {open}, {QStringLiteral("LAYOUT chat-slot_emoji: the line runs under the icon")}}, order));
+    ASSERT_TRUE(runPart(out.path(), {order[2], QStringLiteral("abc"), QStringLiteral("t3"), {open, emoji}, {}}, order));
+
+    const QString index = readIndex(out.path());
+    EXPECT_TRUE(index.contains(QStringLiteral("5 pictures in 1 parts")));
+    EXPECT_TRUE(index.contains(QStringLiteral("<a class=\"failed\" href=\"#chat\">chat (failed)</a>")));
+    EXPECT_FALSE(index.contains(QStringLiteral("href=\"#chat%40")));
+    EXPECT_TRUE(index.contains(QStringLiteral("<h4 class=\"failed\">360 × 640, 1×</h4>")));
+    EXPECT_TRUE(index.contains(QStringLiteral("<p class=\"run\">432 × 768, 2×: commit abc, drawn t3</p>")));
+    // Each picture once, its variants in the order given.
+    EXPECT_EQ(index.count(QStringLiteral("<span class=\"name\">chat-slot_open</span>")), 1);
+    const qsizetype entry = index.indexOf(QStringLiteral("<span class=\"name\">chat-slot_open</span>"));
+    const qsizetype first = index.indexOf(QStringLiteral("<a href=\"chat/chat-slot_open.png\"><img src=\"chat/chat-slot_open.png\" alt"), entry);
+    const qsizetype small = index.indexOf(QStringLiteral("<a href=\"chat%40360x640/chat-slot_open.png\"><img src=\"chat%40360x640/chat-slot_open.png\" alt"), entry);
+    const qsizetype twice = index.indexOf(QStringLiteral("<img src=\"chat%402x/chat-slot_open.png\" srcset=\"chat%402x/chat-slot_open.png 2x\""), entry);
+    EXPECT_GE(first, 0);
+    EXPECT_GT(small, first);
+    EXPECT_GT(twice, small);
+    const qsizetype emojiEntry = index.indexOf(QStringLiteral("<span class=\"name\">chat-slot_emoji</span>"));
+    ASSERT_GE(emojiEntry, 0);
+    EXPECT_TRUE(index.mid(emojiEntry).contains(QStringLiteral("<figcaption>360 × 640, 1×: not drawn</figcaption>")));
 }
 
 } // namespace

@@ -21,6 +21,9 @@
 #include <QCoreApplication>
 #include <QFrame>
 #include <QLabel>
+#include <QPixmap>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QStyle>
 #include <QVBoxLayout>
 #include <QWidget>
@@ -136,6 +139,60 @@ TEST(GalleryLayoutChecks, QtsWindowGreyShowingAnywhereFails)
         const QStringList faults = gallery::layoutFaults(&window);
         const bool grey = std::any_of(faults.cbegin(), faults.cend(), [](const QString &fault) { return fault.contains(QLatin1String("#EFEFEF")); });
         EXPECT_EQ(grey, c.grey) << qPrintable(faults.join(QLatin1Char('\n')));
+    }
+}
+
+// A bundled picture in a label is shown whole: a page lower than the picture (a map laid
+// out for the larger window in the smaller one) cuts it and fails, wherever the cut lies; a
+// list's viewport cuts it on purpose as it scrolls and passes.
+TEST(GalleryLayoutChecks, ALabelsPictureCutByWhatHoldsItFails)
+{
+    enum class Holder {
+        page,   // a page of the room's height, the label at the top of a body as high as the picture
+        scroll, // a list as high as the room, scrolled by half the picture
+    };
+    struct Case
+    {
+        const char *what;
+        Holder holder;
+        int room;
+        bool cut;
+    };
+    const Case cases[] = {
+        {"a page higher than the picture", Holder::page, 300, false},
+        {"a page just as high", Holder::page, 200, false},
+        {"a page lower than the picture", Holder::page, 150, true},
+        {"a list lower than the picture, scrolled", Holder::scroll, 150, false},
+    };
+    QPixmap picture(100, 200);
+    picture.fill(Qt::darkGreen);
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        QWidget window;
+        window.resize(300, 400);
+        auto *label = new QLabel;
+        label->setObjectName(QStringLiteral("plantedMap"));
+        label->setPixmap(picture);
+        label->resize(picture.size());
+        if (c.holder == Holder::page) {
+            auto *page = new QWidget(&window);
+            page->setGeometry(0, 0, 300, c.room);
+            auto *body = new QWidget(page);
+            body->setGeometry(0, 0, 300, picture.height());
+            label->setParent(body);
+        } else {
+            auto *list = new QScrollArea(&window);
+            list->setGeometry(0, 0, 300, c.room);
+            list->setWidget(label);
+            list->verticalScrollBar()->setValue(list->verticalScrollBar()->maximum() / 2);
+        }
+        window.show();
+        QCoreApplication::sendPostedEvents();
+        const QStringList faults = gallery::layoutFaults(&window);
+        const bool found = std::any_of(faults.cbegin(), faults.cend(), [](const QString &fault) {
+            return fault.contains(QLatin1String("plantedMap")) && fault.contains(QLatin1String("is cut to"));
+        });
+        EXPECT_EQ(found, c.cut) << qPrintable(faults.join(QLatin1Char('\n')));
     }
 }
 

@@ -27,6 +27,7 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QPushButton>
+#include <QResizeEvent>
 #include <QScrollBar>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -149,7 +150,7 @@ BoardEmojiPreview::BoardEmojiPreview(PanelBoardController &controller, QWidget *
     m_picture->setAlignment(Qt::AlignCenter);
     m_close->setObjectName(QStringLiteral("emojiPreviewClose"));
     connect(m_close, &QPushButton::clicked, this, [this] { m_controller.onEmojiPreviewClose(); });
-    setFixedHeight(kHeight);
+    resize(width(), kHeight);
     refresh();
 }
 
@@ -166,7 +167,7 @@ void BoardEmojiPreview::refresh()
         old->deleteLater();
     }
     m_picture->clear();
-    const int side = kHeight - 20;
+    const int side = pictureSide();
     if (path.endsWith(QLatin1String(".gif"))) {
         auto *movie = new QMovie(QStringLiteral(":/") + path, {}, m_picture);
         movie->setScaledSize(QSize(side, side));
@@ -197,10 +198,20 @@ void BoardEmojiPreview::hideEvent(QHideEvent *event)
         movie->stop();
 }
 
-void BoardEmojiPreview::resizeEvent(QResizeEvent *)
+int BoardEmojiPreview::pictureSide() const
+{
+    return std::max(1, height() - 20);
+}
+
+void BoardEmojiPreview::resizeEvent(QResizeEvent *event)
 {
     m_picture->setGeometry(rect());
     m_close->move(width() - 10 - m_close->width(), 10);
+    // The picture fills the height the board gives the preview.
+    if (event->oldSize().height() != height() && !m_path.isEmpty()) {
+        m_path.clear();
+        refresh();
+    }
 }
 
 void BoardEmojiPreview::paintEvent(QPaintEvent *)
@@ -459,7 +470,10 @@ void PanelBoardState::placeOverlays()
     m_list->setGeometry(area);
     m_arrow->move((area.width() - m_arrow->width()) / 2, 8);
     m_arrow->raise();
-    m_emojiPreview->setGeometry(0, area.height() - BoardEmojiPreview::kHeight, area.width(), BoardEmojiPreview::kHeight);
+    // Over the lines' bottom, no higher than the lines (the picker open in the smaller window
+    // leaves them less than the preview's height): its close mark stays in view.
+    const int previewHeight = std::min(BoardEmojiPreview::kHeight, area.height());
+    m_emojiPreview->setGeometry(0, area.height() - previewHeight, area.width(), previewHeight);
     m_emojiPreview->raise();
 }
 

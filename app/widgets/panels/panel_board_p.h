@@ -53,6 +53,9 @@ public:
 
     QPushButton *closeButton() const { return m_close; }
     QLabel *picture() const { return m_picture; }
+    // The side of the square the chosen emoji is drawn in: the preview's height less its
+    // margins.
+    int pictureSide() const;
     // The picture shown ("assets/images/…"); empty while hidden.
     const QString &path() const { return m_path; }
     void refresh();

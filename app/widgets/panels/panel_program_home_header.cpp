@@ -313,10 +313,14 @@ void PanelProgramHomeHeader::relayout()
     m_buttonRow->setVisible(expanded);
 
     if (m_person) {
-        // Behind the buttons, standing on the tab strip.
-        const int boxBottom = picturesBottom - kBottomGap;
+        // Behind the buttons, standing on the tab strip, and going up with the header as it
+        // folds. Where the unfolded header is too low for its full height (the smaller
+        // window) it is drawn smaller, never cut at the header's top.
+        const int expandedBottom = int(sizes.appBarExpandedHeight) - kBottomGap;
         const int shift = int((280 - 25) * 0.05);
-        m_person->setGeometry(w / 15, boxBottom - (280 - 25) + shift, w - 2 * (w / 15), 280 - 25 - shift);
+        const int expandedTop = std::max(0, expandedBottom - (280 - 25) + shift);
+        m_person->setGeometry(w / 15, expandedTop + picturesBottom - int(sizes.appBarExpandedHeight), w - 2 * (w / 15),
+                              std::max(0, expandedBottom - expandedTop));
         m_person->setVisible(expanded);
         m_person->lower();
     }

@@ -141,6 +141,49 @@ TEST(RegionMap, APinsOwnPointLiesOnTheSamePointOfTheMap)
     }
 }
 
+TEST(RegionMap, TheMapIsDrawnSmallerWhereThePageIsLowerNeverLarger)
+{
+    struct Case
+    {
+        QSize room;
+        QSize fitted;
+    };
+    const Case cases[] = {
+        {{432, 600}, {360, 460}}, // room to spare: its own size
+        {{360, 460}, {360, 460}}, // just its size
+        {{360, 368}, {288, 368}}, // lower: its shape kept
+        {{300, 600}, {300, 383}}, // narrower
+        {{0, 0}, {360, 460}},     // not laid out yet
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.room.height());
+        EXPECT_EQ(RouteRegions::fittedMapSize(QSize(360, 460), c.room), c.fitted);
+    }
+}
+
+// Where the page leaves the map less room than its height (the smaller window, between the
+// player bar and the bottom tabs), the map is drawn smaller, whole, every pin on it.
+TEST_F(SettingsScreens, TheRegionMapLiesWholeOnALowerPage)
+{
+    for (const QSize window : {QSize(432, 768), QSize(360, 420)}) {
+        SCOPED_TRACE(window.height());
+        shell.manager.resize(window);
+        auto *screen = open<RouteRegions>();
+        ASSERT_NE(screen, nullptr);
+        shell.settle();
+        QWidget *map = screen->map();
+        const QRect onPage(map->mapTo(screen, QPoint(0, 0)), map->size());
+        EXPECT_TRUE(screen->rect().contains(onPage)) << onPage.bottom() << " on a page of " << screen->height();
+        EXPECT_TRUE(map->parentWidget()->rect().contains(map->geometry()));
+        EXPECT_EQ(map->width() < 360, window.height() < 768);
+        for (int index = 0; index < RouteRegions::kRegionCount; ++index)
+            EXPECT_TRUE(map->rect().contains(screen->pin(index)->geometry())) << index;
+        EXPECT_EQ(screen->guide()->y(), RouteRegions::kGuideTop);
+        shell.main->navigator()->maybePop();
+        shell.settle();
+    }
+}
+
 TEST_F(SettingsScreens, ARegionPinChangesTheStationAtOnceAndThePageStays)
 {
     StationManager &stations = shell.manager.providers().stationManager();

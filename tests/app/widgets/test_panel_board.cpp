@@ -16,8 +16,10 @@
 
 #include <QGuiApplication>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QScrollBar>
 #include <QStyleHints>
+#include <QTest>
 #include <QTimeZone>
 
 using namespace chat_testing;
@@ -790,6 +792,46 @@ TEST_F(BoardTest, TheEmojiPreviewAndTheBlockedBanner)
     EXPECT_FALSE(board->state()->noticeBar()->appealButton()->isVisibleTo(board));
     EXPECT_EQ(board->state()->noticeBar()->text()->toolTip(), QStringLiteral("즐거운 채팅 부탁드립니다."));
     EXPECT_TRUE(board->state()->inputRow()->controlsEnabled());
+}
+
+// With the picker open the chosen emoji's preview lies over the lines' bottom; where the
+// window leaves the lines less than its height (the visible-radio page in the 360 x 640
+// window) it is as high as the lines, its close mark whole, and the mark still closes it.
+TEST_F(BoardTest, TheEmojiPreviewFitsTheLinesTheWindowLeaves)
+{
+    openBoard();
+    struct Case
+    {
+        const char *what;
+        QSize window;
+        bool full;
+    };
+    const Case cases[] = {
+        {"the lines higher than the preview", QSize(432, 768), true},
+        {"the lines lower than the preview", QSize(360, 440), false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        window->resize(c.window);
+        emoji.selectEmoji(1, 5);
+        emoji.openEmojiContainer();
+        settle();
+        BoardEmojiPreview *preview = board->state()->emojiPreview();
+        ASSERT_TRUE(preview->isVisible());
+        const QRect lines = preview->parentWidget()->rect();
+        EXPECT_TRUE(lines.contains(preview->geometry())) << preview->geometry().y() << " in " << lines.height();
+        EXPECT_EQ(preview->geometry().bottom(), lines.bottom());
+        EXPECT_EQ(preview->height(), c.full ? BoardEmojiPreview::kHeight : lines.height());
+        EXPECT_EQ(preview->pictureSide(), preview->height() - 20);
+        QPushButton *close = preview->closeButton();
+        EXPECT_TRUE(preview->rect().contains(close->geometry()));
+        QTest::mouseClick(close, Qt::LeftButton, {}, close->rect().center());
+        settle();
+        EXPECT_FALSE(emoji.isSelected());
+        EXPECT_FALSE(preview->isVisible());
+        emoji.closeEmojiContainer();
+        settle();
+    }
 }
 
 TEST(PanelBoardLayout, TheColumnRisesAboveThePickerLessWhatCoversIt)
