@@ -515,7 +515,6 @@ TEST(RouteMain, TheGuidesHintsLieOverNoReadableTextAtEitherPageSize)
         RouteMain &main = *screen.show(true, page);
         ASSERT_NE(main.guide(), nullptr);
         const QImage shown = screen.manager.grab().toImage();
-        shown.save(QStringLiteral("route_main_guide_%1x%2.png").arg(page.width()).arg(page.height()));
 
         const auto inWindow = [&](const QWidget *w) { return QRect(w->mapTo(&screen.manager, QPoint(0, 0)), w->size()); };
         // Between the channel tabs and the bottom bar with its raised on-air button.
