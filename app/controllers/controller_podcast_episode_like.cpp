@@ -10,9 +10,9 @@ PodcastEpisodeLikeController::PodcastEpisodeLikeController(const toolkit::AppCon
 {
 }
 
-MyDataManager &PodcastEpisodeLikeController::myData() const
+const KeptList<ModelPodcast> &PodcastEpisodeLikeController::likedPodcasts() const
 {
-    return *m_myData;
+    return m_myData->likedPodcasts();
 }
 
 bool PodcastEpisodeLikeController::isBusy() const

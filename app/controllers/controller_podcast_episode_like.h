@@ -1,5 +1,7 @@
 #pragma once
 
+#include "app/models/kept_list.h"
+#include "app/models/model_podcast.h"
 #include "app/models/model_podcast_episode.h"
 #include "app/models/model_podcast_program.h"
 #include "app/models/write_outcome.h"
@@ -23,8 +25,9 @@ public:
     // Reads the personal data and the podcast service (both required) from context.
     explicit PodcastEpisodeLikeController(const toolkit::AppContext &context);
 
-    // The listener's lists, whose changes may change the liked state.
-    MyDataManager &myData() const;
+    // The listener's liked episodes, which tell whenever an episode's liked state may have
+    // changed (a like or unlike here or on another screen, the list read anew).
+    const KeptList<ModelPodcast> &likedPodcasts() const;
     // Whether a like request of any episode runs.
     bool isBusy() const;
     // False for a signed-out listener.

@@ -44,9 +44,9 @@ RouteEventDetailController::RouteEventDetailController(const toolkit::AppContext
 
 RouteEventDetailController::~RouteEventDetailController() = default;
 
-MyDataManager &RouteEventDetailController::myData() const
+const KeptList<ModelBlockedUser> &RouteEventDetailController::blockedUsers() const
 {
-    return *m_myData;
+    return m_myData->blockedUsers();
 }
 
 bool RouteEventDetailController::isOwn(const ModelVavEventReply &reply) const

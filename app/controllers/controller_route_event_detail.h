@@ -1,6 +1,8 @@
 #pragma once
 
 #include "app/controllers/paged_loader.h"
+#include "app/models/kept_list.h"
+#include "app/models/model_blocked_user.h"
 #include "app/models/model_vav_event.h"
 #include "app/models/model_vav_event_reply.h"
 #include "toolkit/change_notifier.h"
@@ -40,7 +42,8 @@ public:
 
     const ModelVavEvent &eventModel() const { return m_event; }
     PagedLoader<ModelVavEventReply> &loader() const { return *m_loader; }
-    MyDataManager &myData() const;
+    // The listeners hidden here, whose changes change isBlocked(): the rows follow them.
+    const KeptList<ModelBlockedUser> &blockedUsers() const;
     bool isBusy() const { return m_busy; }
     bool isOwn(const ModelVavEventReply &reply) const;
     bool isBlocked(const ModelVavEventReply &reply) const;

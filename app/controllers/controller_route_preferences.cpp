@@ -5,11 +5,29 @@
 #include "app/managers/manager_app_setting.h"
 #include "app/managers/manager_station.h"
 
-RoutePreferencesController::RoutePreferencesController(StationManager &stations, AppSettingManager &settings)
-    : m_stations(stations)
-    , m_settings(settings)
+#include <QLocale>
+
+#include <cmath>
+
+namespace {
+
+int positionOf(double opacity)
 {
+    return static_cast<int>(std::lround(opacity * RoutePreferencesController::kOpacityScale));
 }
+
+} // namespace
+
+RoutePreferencesController::RoutePreferencesController(StationManager &stations, AppSettingManager &settings, QObject *parent)
+    : ChangeNotifier(parent)
+    , m_stations(stations)
+    , m_settings(settings)
+    , m_opacity(new DesktopWindowOpacityManager(settings, this))
+{
+    m_opacity->initialize();
+}
+
+RoutePreferencesController::~RoutePreferencesController() = default;
 
 int RoutePreferencesController::startChannel() const
 {
@@ -31,19 +49,37 @@ void RoutePreferencesController::setKeyboardShortcuts(bool on)
     m_settings.setAccessibilityShortcut(on);
 }
 
-double RoutePreferencesController::windowOpacity() const
+int RoutePreferencesController::opacityMinimum()
 {
-    return AppSettingManager::windowOpacity;
+    return positionOf(DesktopWindowOpacityManager::kMin);
 }
 
-DesktopWindowOpacityManager *RoutePreferencesController::makeOpacityManager(QObject *parent) const
+int RoutePreferencesController::opacityMaximum()
 {
-    return new DesktopWindowOpacityManager(m_settings, parent);
+    return positionOf(DesktopWindowOpacityManager::kMax);
+}
+
+int RoutePreferencesController::opacityPosition() const
+{
+    return positionOf(AppSettingManager::windowOpacity);
+}
+
+void RoutePreferencesController::moveOpacity(int position)
+{
+    if (position != opacityPosition())
+        m_opacity->setWindowOpacity(static_cast<double>(position) / kOpacityScale);
 }
 
 const ModelStopper &RoutePreferencesController::stopper() const
 {
     return AlarmManager::stopper();
+}
+
+QString RoutePreferencesController::stopTimeLabel(const std::optional<QTime> &time)
+{
+    if (!time)
+        return QStringLiteral("시각 설정");
+    return QLocale().toString(*time, QLocale::ShortFormat);
 }
 
 QCoro::Task<void> RoutePreferencesController::enableStopper(bool enabled)
@@ -55,6 +91,7 @@ QCoro::Task<void> RoutePreferencesController::enableStopper(bool enabled)
 QCoro::Task<void> RoutePreferencesController::applyStopper(ModelStopper edited)
 {
     AlarmManager::stopper() = std::move(edited);
+    notifyListeners();
     auto setting = AlarmManager::setStopperTime();
     co_await std::move(setting);
 }

@@ -65,21 +65,17 @@ QCoro::Task<RouteProgramListController::Loaded> RouteProgramListController::load
     if (failed)
         co_return Loaded::failed;
 
-    QList<ModelSubscribeProg> subscribed = m_subscribed;
+    // The rows show their programme's subscription from the member's data, which is read here
+    // once per sign-in (a read that fails is asked again at the next load).
     if (subscriptions && AuthManager::isSignin() && m_myData) {
-        try {
-            auto asking = m_myData->getMySubscribeProgramList();
-            subscribed = co_await std::move(asking);
-        } catch (const std::exception &e) {
-            Logger::warning(kTag, QStringLiteral("subscriptions not loaded: ") + QString::fromUtf8(e.what()));
-        }
+        auto asking = m_myData->getMySubscribeProgramList();
+        co_await std::move(asking);
         if (!self || generation != m_generation)
             co_return Loaded::dropped;
     }
 
     m_lists = lists;
     m_onAirIndex = onAir;
-    m_subscribed = subscribed;
     co_return Loaded::taken;
 }
 

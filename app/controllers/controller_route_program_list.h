@@ -2,7 +2,6 @@
 
 #include "app/managers/program_time_info.h"
 #include "app/models/model_song.h"
-#include "app/models/model_subscribe_prog.h"
 #include "toolkit/change_notifier.h"
 
 #include <QCoroTask>
@@ -45,11 +44,11 @@ public:
     const QList<ProgramTimeInfoRef> &list(int channel) const { return m_lists.at(channel); }
     const std::array<QList<ProgramTimeInfoRef>, 3> &lists() const { return m_lists; }
     int onAirIndex(int channel) const { return m_onAirIndex.at(channel); }
-    const QList<ModelSubscribeProg> &subscribedList() const { return m_subscribed; }
 
     // Reads the three channels' programmes of day on station; with subscriptions (and a
-    // member signed in) then the member's subscriptions too, kept as they were when that read
-    // fails. A channel whose day has no slot on air keeps its row on air.
+    // member signed in) then the member's subscriptions too, unless read since the sign-in: the
+    // rows show them from the member's data. A channel whose day has no slot on air keeps its
+    // row on air.
     QCoro::Task<Loaded> load(QDateTime day, int station, bool subscriptions);
     // The rows on air at a Korea time of day; a channel with no slot on air keeps its row.
     void markOnAir(ProgramTimeInfo::Duration time);
@@ -68,7 +67,6 @@ private:
     QPointer<MyDataManager> m_myData;
     std::array<QList<ProgramTimeInfoRef>, 3> m_lists;
     std::array<int, 3> m_onAirIndex{0, 0, 0};
-    QList<ModelSubscribeProg> m_subscribed;
     // Counts the loads: the answers of an older one are dropped.
     quint64 m_generation = 0;
 };

@@ -84,6 +84,8 @@ MyTextReplyController::MyTextReplyController(ModelMyText text, SignInService *si
     : ChangeNotifier(parent)
     , m_text(std::move(text))
     , m_signIn(signIn)
+    // The fetch runs at once in each load: the text as it stands then is the replies' parent.
+    , m_replies(kTag, QStringLiteral("the replies"), [this] { return ReplyService::list(ReplyService::Kind::toDj, replyTarget(m_text), std::nullopt); })
 {
 }
 
@@ -96,24 +98,9 @@ bool MyTextReplyController::isOwn(const ModelReply &reply) const
 
 QCoro::Task<bool> MyTextReplyController::loadReplies()
 {
-    QPointer<MyTextReplyController> self(this);
-    const quint64 load = ++m_replyLoad;
-    m_replies.clear();
-    m_repliesRead = false;
-    QList<ModelReply> loaded;
-    bool read = false;
-    try {
-        auto listing = ReplyService::list(ReplyService::Kind::toDj, replyTarget(m_text), std::nullopt);
-        loaded = co_await std::move(listing);
-        read = true;
-    } catch (const std::exception &e) {
-        Logger::warning(kTag, QStringLiteral("replies not loaded: ") + QString::fromUtf8(e.what()));
-    }
-    if (!self || load != m_replyLoad)
-        co_return false;
-    m_replies = loaded;
-    m_repliesRead = read;
-    co_return true;
+    auto loading = m_replies.load();
+    const std::optional<QList<ModelReply>> loaded = co_await std::move(loading);
+    co_return loaded.has_value();
 }
 
 QCoro::Task<void> MyTextReplyController::runWrite(Confirm confirm, Call call, Answered answered)
@@ -152,12 +139,12 @@ QCoro::Task<void> MyTextReplyController::writeReply(QString comment, Answered an
     if (m_busy)
         co_return;
     const ModelMyText text = m_text;
-    // The replies shown: a reply read back after a lost answer is none of them. Replies not
-    // read (or whose read failed) are read before the write.
+    // The replies shown: a reply read back after a lost answer is none of them. Replies never
+    // read are read before the write.
     std::optional<QList<qint64>> shown;
-    if (m_repliesRead) {
+    if (m_replies.isLoaded()) {
         shown.emplace();
-        for (const ModelReply &reply : std::as_const(m_replies))
+        for (const ModelReply &reply : m_replies.items())
             shown->append(reply.replyID);
     }
     auto outcome = std::make_shared<PostOutcome>();
@@ -178,7 +165,14 @@ QCoro::Task<void> MyTextReplyController::removeReply(qint64 replyID, Confirm con
     Call call = [text, replyID] {
         return removalAnswer(ReplyService::remove(ReplyService::Kind::toDj, replyTarget(text), replyID, AuthManager::userNo()));
     };
-    auto running = runWrite(std::move(confirm), std::move(call), std::move(answered));
+    // Gone from the server, it leaves the replies shown, whatever their next load brings.
+    QPointer<MyTextReplyController> self(this);
+    Answered taken = [self, replyID, answered](std::optional<QString> result) {
+        if (self && result == QLatin1String("SUC"))
+            self->m_replies.takeFirst([replyID](const ModelReply &reply) { return reply.replyID == replyID; });
+        return answered(result);
+    };
+    auto running = runWrite(std::move(confirm), std::move(call), std::move(taken));
     co_await std::move(running);
 }
 

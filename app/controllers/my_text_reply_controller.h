@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/models/kept_list.h"
 #include "app/models/model_my_text.h"
 #include "app/models/model_reply.h"
 #include "toolkit/change_notifier.h"
@@ -36,14 +37,16 @@ public:
     ~MyTextReplyController() override;
 
     const ModelMyText &text() const { return m_text; }
-    const QList<ModelReply> &replies() const { return m_replies; }
+    const QList<ModelReply> &replies() const { return m_replies.items(); }
+    // The text's replies as a model: the dialog shows them and follows its changed().
+    const KeptList<ModelReply> &replyList() const { return m_replies; }
     bool isBusy() const { return m_busy; }
     // Written by the signed-in listener.
     bool isOwn(const ModelReply &reply) const;
 
-    // Reads the text's replies; a failed call leaves none (the text is shown without them).
-    // The newest load wins: the first load may answer after the one a new reply started. True
-    // when this load's replies are kept.
+    // Reads the text's replies: false when the call failed, and the replies shown before stay
+    // (none before the first answer). The newest load wins: the first load may answer after
+    // the one a new reply started, and is not kept then.
     QCoro::Task<bool> loadReplies();
     // Writes comment under the text: "SUC" also when its answer was lost but the replies read
     // back hold it (one of the member's newer than those there before); none when that cannot
@@ -52,7 +55,8 @@ public:
     QCoro::Task<void> writeReply(QString comment, Answered answered);
     // The deletes answer "SUC" also when their answer was lost but the member's replies (or
     // texts) no longer hold it, "" when they still do, and none when neither the answer nor
-    // that read-back came (the next delete then reads back before it sends).
+    // that read-back came (the next delete then reads back before it sends). A reply deleted
+    // leaves the replies at once.
     QCoro::Task<void> removeReply(qint64 replyID, Confirm confirm, Answered answered);
     QCoro::Task<void> removeText(Confirm confirm, Answered answered);
     // Rewrites the text as edited gives it once the listener said yes; on "SUC" (also when its
@@ -68,14 +72,10 @@ private:
 
     ModelMyText m_text;
     SignInService *m_signIn;
-    QList<ModelReply> m_replies;
-    // Whether m_replies is what the server held when last read.
-    bool m_repliesRead = false;
+    KeptList<ModelReply> m_replies;
     // The last reply and rewrite whose outcome stayed unknown, read back before they are sent
     // again.
     std::shared_ptr<const PostRecheck> m_unsureReply;
     std::shared_ptr<const PostRecheck> m_unsureRewrite;
-    // Counts the reply loads: only the latest one keeps what it got.
-    quint64 m_replyLoad = 0;
     bool m_busy = false;
 };

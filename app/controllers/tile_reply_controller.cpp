@@ -62,13 +62,15 @@ TileReplyController::TileReplyController(const toolkit::AppContext &context, Rep
     };
     m_loader = std::make_unique<PagedLoader<ModelReply>>(fetch, hasMore);
     connect(m_loader.get(), &PagedLoaderBase::changed, this, &TileReplyController::notifyListeners);
-    // A listener hidden or shown again on another screen shows so here while the replies are up.
-    if (m_myData)
-        connect(m_myData, &MyDataManager::blockedUsersChanged, this, &TileReplyController::notifyListeners);
     m_loader->reload();
 }
 
 TileReplyController::~TileReplyController() = default;
+
+const KeptList<ModelBlockedUser> &TileReplyController::blockedUsers() const
+{
+    return m_myData->blockedUsers();
+}
 
 bool TileReplyController::isSignedIn() const
 {

@@ -1,6 +1,8 @@
 #pragma once
 
 #include "app/controllers/paged_loader.h"
+#include "app/models/kept_list.h"
+#include "app/models/model_blocked_user.h"
 #include "app/models/model_reply.h"
 #include "app/models/reply_target.h"
 #include "toolkit/change_notifier.h"
@@ -54,7 +56,8 @@ public:
     bool isOpenAll() const { return m_openAll; }
     bool isBusy() const { return m_busy; }
     bool isSignedIn() const;
-    MyDataManager &myData() const { return *m_myData; }
+    // The listeners hidden here, whose changes change isBlocked(): the list follows them.
+    const KeptList<ModelBlockedUser> &blockedUsers() const;
     SignInService *signIn() const { return m_signIn; }
 
     // Loads again from the top at the size shown now, dropping a running load's answer.

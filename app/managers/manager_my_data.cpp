@@ -557,8 +557,10 @@ QCoro::Task<WriteResult> MyDataManager::episodeLikeAnswer(std::function<QCoro::T
     auto settling = WriteReadBack::settle(answer, {kSuccess}, holds);
     const WriteResult settled = co_await std::move(settling);
     // The list read back (or dropped) is shown; a done like or unlike notifies on its own.
-    if (readBack && !settled.done() && self)
+    if (readBack && !settled.done() && self) {
+        m_likedPodcasts.notifyListeners();
         notifyListeners();
+    }
     co_return settled;
 }
 
@@ -596,6 +598,9 @@ QCoro::Task<WriteOutcome> MyDataManager::onLikeMyPodcast(ModelPodcast podcast, q
         liked.progInfo = podcast.progInfo;
         liked.itemList = podcast.itemList;
         m_likedPodcasts.prepend(liked);
+    } else {
+        // The episode's like changed though the list did not here: what shows it asks again.
+        m_likedPodcasts.notifyListeners();
     }
     notifyListeners();
     Logger::info(kTag, u" 좋아요한 리스트에 팟캐스트를 추가합니다."_s);
@@ -613,12 +618,13 @@ QCoro::Task<WriteOutcome> MyDataManager::onUnLikeMyPodcast(qint64 itemID)
     const WriteResult settled = co_await std::move(sending);
     if (!settled.done() || !self)
         co_return settled.outcome;
-    if (m_likedPodcasts.isLoaded()) {
-        const std::optional<ModelPodcast> removed =
-            m_likedPodcasts.takeFirst([itemID](const ModelPodcast &podcast) { return holdsEpisode(podcast, itemID); });
-        if (removed)
-            Logger::info(kTag, u"좋아요한 "_s + removed->progInfo.progName + u"을 제거합니다."_s);
-    }
+    std::optional<ModelPodcast> removed;
+    if (m_likedPodcasts.isLoaded())
+        removed = m_likedPodcasts.takeFirst([itemID](const ModelPodcast &podcast) { return holdsEpisode(podcast, itemID); });
+    if (removed)
+        Logger::info(kTag, u"좋아요한 "_s + removed->progInfo.progName + u"을 제거합니다."_s);
+    else
+        m_likedPodcasts.notifyListeners(); // the episode's like changed though the list did not here
     notifyListeners();
     co_return settled.outcome;
 }

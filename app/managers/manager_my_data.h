@@ -61,8 +61,9 @@ public:
     // The member's lists that the server keeps, newest first: each a model that owns its
     // list, loads it (keeping what it held when a load fails) and tells changed() whenever the
     // list changes. The screens that show one read it here and follow it. The liked podcasts
-    // hold nothing until loaded; the attendance record is the server's, one entry per
-    // programme in its order.
+    // hold nothing until loaded, and tell also when an episode's like changed while they were
+    // not held (an episode's heart asks again); the attendance record is the server's, one
+    // entry per programme in its order.
     KeptList<ModelSubscribeProg> &subscribedPrograms() { return m_subscribedPrograms; }
     const KeptList<ModelSubscribeProg> &subscribedPrograms() const { return m_subscribedPrograms; }
     KeptList<ModelPodcastProgram> &subscribedPodcasts() { return m_subscribedPodcasts; }

@@ -1,12 +1,9 @@
 #include "app/routes/route_all_menu_blocked_user.h"
 
 #include "app/controllers/controller_route_all_menu_blocked_user.h"
-#include "app/managers/manager_my_data.h"
 #include "app/routes/settings_page.h"
 #include "app/utils/rozizi_theme.h"
 #include "app/widgets/controls/control_switches.h"
-#include "app/widgets/dialogs/dialog_onebutton.h"
-#include "app/widgets/dialogs/dialog_twobutton.h"
 #include "app/widgets/kit/async_content.h"
 #include "app/widgets/kit/expandable_row.h"
 #include "app/widgets/tiles/tile_record.h"
@@ -34,7 +31,6 @@ QWidget *divider()
 
 RouteAllMenuBlockedUser::RouteAllMenuBlockedUser(const toolkit::AppContext &context, QWidget *parent)
     : RouteStateBase(parent)
-    , m_myData(context.get<MyDataManager>())
     , m_controller(std::make_unique<RouteAllMenuBlockedUserController>(context))
     , m_content(new AsyncContent)
     , m_rows(new QWidget)
@@ -46,13 +42,12 @@ RouteAllMenuBlockedUser::RouteAllMenuBlockedUser(const toolkit::AppContext &cont
     text->setTextFormat(Qt::PlainText);
     text->setWordWrap(true);
     explanationRow->addWidget(text, 1);
-    QPointer<RouteAllMenuBlockedUser> self(this);
-    m_hideSwitch = new TwoStateSwitch(false, [self](bool value) -> QCoro::Task<std::optional<bool>> {
-        if (!self)
+    QPointer<RouteAllMenuBlockedUserController> controller(m_controller.get());
+    m_hideSwitch = new TwoStateSwitch(false, [controller](bool value) -> QCoro::Task<std::optional<bool>> {
+        if (!controller)
             co_return std::nullopt;
-        auto storing = self->m_controller->setHideUser(value);
-        co_await std::move(storing);
-        co_return value;
+        auto storing = controller->setHideUser(value);
+        co_return co_await std::move(storing);
     });
     m_hideSwitch->setObjectName(QStringLiteral("hideUserSwitch"));
     explanationRow->addWidget(m_hideSwitch);
@@ -61,7 +56,7 @@ RouteAllMenuBlockedUser::RouteAllMenuBlockedUser(const toolkit::AppContext &cont
     m_rows->setObjectName(QStringLiteral("blockedRows"));
     m_rowColumn = settingspage::rowList(m_content, m_rows, kScrollStep);
     m_content->setEmptyText(QStringLiteral("차단한 유저가 없습니다."));
-    connect(m_content, &AsyncContent::retryRequested, this, [this] { toolkit::fireAndForget(load(), tag()); });
+    connect(m_content, &AsyncContent::retryRequested, this, [this] { toolkit::fireAndForget(m_controller->load(), tag()); });
 
     auto *body = new QWidget;
     auto *column = new QVBoxLayout(body);
@@ -72,41 +67,32 @@ RouteAllMenuBlockedUser::RouteAllMenuBlockedUser(const toolkit::AppContext &cont
     column->addWidget(m_content, 1);
     settingspage::build(this, QStringLiteral("차단 목록"), body);
 
+    connect(m_controller.get(), &toolkit::ChangeNotifier::changed, this, &RouteAllMenuBlockedUser::follow);
     // The list is the member's data's: an accepted unblock changes it there.
-    connect(&m_myData.blockedUsers(), &toolkit::ChangeNotifier::changed, this, [this] {
-        if (m_content->state() == LoadState::ready || m_content->state() == LoadState::empty)
+    connect(&m_controller->blockedUsers(), &toolkit::ChangeNotifier::changed, this, [this] {
+        const LoadState state = m_controller->state();
+        if (state == LoadState::ready || state == LoadState::empty)
             showRows();
     });
-    toolkit::fireAndForget(load(), tag());
+    toolkit::fireAndForget(m_controller->load(), tag());
 }
 
 RouteAllMenuBlockedUser::~RouteAllMenuBlockedUser() = default;
 
-QCoro::Task<void> RouteAllMenuBlockedUser::load()
+void RouteAllMenuBlockedUser::follow()
 {
-    auto alive = lifeGuard();
-    m_content->setState(LoadState::loading);
-    auto reading = m_controller->hideUser();
-    const bool hide = co_await std::move(reading);
-    if (!alive)
-        co_return;
-    m_hideSwitch->setValue(hide);
-    auto fetching = m_myData.blockedUsers().load();
-    const std::optional<QList<ModelBlockedUser>> loaded = co_await std::move(fetching);
-    if (!alive)
-        co_return;
-    if (!loaded) {
-        // The block list the app holds stays as it was; only this page shows the failure.
-        m_content->setState(LoadState::error);
-        co_return;
-    }
-    showRows();
+    m_hideSwitch->setValue(m_controller->hideUser());
+    const LoadState state = m_controller->state();
+    if (state == LoadState::ready || state == LoadState::empty)
+        showRows();
+    else
+        m_content->setState(state);
 }
 
 void RouteAllMenuBlockedUser::showRows()
 {
     settingspage::clearRows(m_rowColumn);
-    const QList<ModelBlockedUser> users = m_myData.blockedUsers().items();
+    const QList<ModelBlockedUser> users = m_controller->blockedUsers().items();
     for (const ModelBlockedUser &user : users) {
         auto *row = new QWidget;
         row->setObjectName(QStringLiteral("blockedUser%1").arg(user.hideUserNo));
@@ -118,12 +104,13 @@ void RouteAllMenuBlockedUser::showRows()
         QPushButton *button = rowActionButton(QStringLiteral("차단 해제"));
         button->setObjectName(QStringLiteral("unblockButton"));
         line->addWidget(button);
-        connect(button, &QPushButton::clicked, this, [this, user] { toolkit::fireAndForget(unblock(user), tag()); });
+        connect(button, &QPushButton::clicked, this,
+                [this, user] { toolkit::fireAndForget(m_controller->unblock(QPointer<QWidget>(this), user), tag()); });
         m_rowColumn->addWidget(row);
         m_rowColumn->addWidget(divider());
     }
     m_rowColumn->addStretch();
-    m_content->setState(users.isEmpty() ? LoadState::empty : LoadState::ready);
+    m_content->setState(m_controller->state());
 }
 
 QList<int> RouteAllMenuBlockedUser::shownUsers() const
@@ -131,25 +118,7 @@ QList<int> RouteAllMenuBlockedUser::shownUsers() const
     QList<int> numbers;
     if (m_content->state() != LoadState::ready)
         return numbers;
-    for (const ModelBlockedUser &user : m_myData.blockedUsers().items())
+    for (const ModelBlockedUser &user : m_controller->blockedUsers().items())
         numbers.append(user.hideUserNo);
     return numbers;
-}
-
-QCoro::Task<void> RouteAllMenuBlockedUser::unblock(ModelBlockedUser user)
-{
-    auto alive = lifeGuard();
-    auto asking = askToConfirm(this, toolkit::others_text::isolated(user.hideDispName) + QStringLiteral("님을 차단 해제하시겠습니까?"));
-    const bool confirmed = co_await std::move(asking);
-    if (!alive || !confirmed)
-        co_return;
-    // A refused request, or one found not made, keeps the row and says so.
-    auto removing = m_controller->unblock(user.hideUserNo);
-    const WriteResult shown = co_await std::move(removing);
-    if (!alive || shown.done())
-        co_return;
-    OnebuttonDialogOptions told;
-    told.icon = DialogIcon::exclamation;
-    auto telling = showOnebuttonDialog(this, shown.told(QString::fromUtf8(kUnblockFailedText)), told);
-    co_await std::move(telling);
 }

@@ -1,16 +1,13 @@
 #pragma once
 
-#include "app/models/model_blocked_user.h"
 #include "app/navigation/route_state_base.h"
 
-#include <QCoroTask>
 #include <QList>
 
 #include <memory>
 
 class AsyncContent;
 class ExpandableRow;
-class MyDataManager;
 class RouteAllMenuBlockedUserController;
 class QVBoxLayout;
 class TwoStateSwitch;
@@ -22,7 +19,7 @@ class AppContext;
 // The listeners this listener has hidden, each with "차단 해제", under the switch that
 // leaves hidden listeners' lines out of the live chat ("HideUser"). The rows are the member's
 // data's model of the hidden users, followed while shown: an unblock the server accepted
-// removes its row there.
+// removes its row there. Its controller holds the page's state and makes its requests.
 class RouteAllMenuBlockedUser : public RouteStateBase
 {
     Q_OBJECT
@@ -38,15 +35,11 @@ public:
     // The rows shown, by hidden listener's number.
     QList<int> shownUsers() const;
 
-    // Fetches the list (and the switch's value); the retry of a failed fetch runs it again.
-    QCoro::Task<void> load();
-    // Asks, then unblocks on "확인". A refused or unanswered request keeps the row.
-    QCoro::Task<void> unblock(ModelBlockedUser user);
-
 private:
+    // Shows the controller's state: the switch's value, and the rows once the list was read.
+    void follow();
     void showRows();
 
-    MyDataManager &m_myData;
     std::unique_ptr<RouteAllMenuBlockedUserController> m_controller;
     AsyncContent *m_content;
     QWidget *m_rows;

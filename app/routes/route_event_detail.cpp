@@ -1,7 +1,6 @@
 #include "app/routes/route_event_detail.h"
 
 #include "app/controllers/reports.h"
-#include "app/managers/manager_my_data.h"
 #include "app/models/model_utils.h"
 #include "app/navigation/dialog_presenter.h"
 #include "app/navigation/outside_open.h"
@@ -171,7 +170,7 @@ RouteEventDetail::RouteEventDetail(const toolkit::AppContext &context, ModelVavE
     });
     // A listener hidden or shown again anywhere (or the hidden list read anew) shows so on the
     // rows at once.
-    connect(&m_controller->myData(), &MyDataManager::blockedUsersChanged, this, &RouteEventDetail::followBlockedUsers);
+    connect(&m_controller->blockedUsers(), &toolkit::ChangeNotifier::changed, this, &RouteEventDetail::followBlockedUsers);
     // The first page may have arrived already.
     rebuildRows();
     Reports::viewCount(Reports::Viewed::event, m_event.eventID);

@@ -364,10 +364,7 @@ QCoro::Task<void> RouteMy::openHistory()
 {
     auto alive = lifeGuard();
     const toolkit::AppContext context = m_context;
-    const QList<ModelMyChat> chats = m_myData.myChats();
-    const QList<ModelMyReply> replies = m_myData.myReplies().items();
-    const QList<ModelMyText> texts = m_myData.myTexts().items();
-    auto *route = new toolkit::PageRoute([context, chats, replies, texts] { return new RouteMyHistory(context, chats, replies, texts); });
+    auto *route = new toolkit::PageRoute([context] { return new RouteMyHistory(context); });
     auto pushing = RoziziNavigator::push(this, route);
     co_await std::move(pushing);
     if (!alive)

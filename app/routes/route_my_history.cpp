@@ -1,5 +1,6 @@
 #include "app/routes/route_my_history.h"
 
+#include "app/managers/manager_my_data.h"
 #include "app/managers/sign_in_service.h"
 #include "app/routes/settings_page.h"
 #include "app/utils/rozizi_theme.h"
@@ -44,13 +45,12 @@ QWidget *rowPage(const QList<QWidget *> &rows, const QString &emptyText)
 
 } // namespace
 
-RouteMyHistory::RouteMyHistory(const toolkit::AppContext &context, QList<ModelMyChat> chats, QList<ModelMyReply> replies,
-                               QList<ModelMyText> texts, QWidget *parent)
+RouteMyHistory::RouteMyHistory(const toolkit::AppContext &context, QWidget *parent)
     : QWidget(parent)
+    , m_myData(context.get<MyDataManager>())
     , m_signIn(&context.get<SignInService>())
-    , m_chats(std::move(chats))
-    , m_texts(std::move(texts))
-    , m_replies(std::move(replies))
+    , m_texts(context.get<MyDataManager>().myTexts())
+    , m_replies(context.get<MyDataManager>().myReplies())
     , m_bar(new MyTabBar(this))
 {
     setObjectName(QStringLiteral("routeMyHistory"));
@@ -73,6 +73,13 @@ RouteMyHistory::RouteMyHistory(const toolkit::AppContext &context, QList<ModelMy
     strip->addTab(
         QStringLiteral("댓글"), [this] { return replyPage(); }, TabStrip::Page::recreated);
     strip->setCurrentIndex(0);
+    connect(&m_texts, &toolkit::ChangeNotifier::changed, this, &RouteMyHistory::followTexts);
+    connect(&m_replies, &toolkit::ChangeNotifier::changed, this, &RouteMyHistory::followReplies);
+}
+
+const QList<ModelMyChat> &RouteMyHistory::chats() const
+{
+    return m_myData.myChats();
 }
 
 TabStrip *RouteMyHistory::tabs() const
@@ -83,7 +90,7 @@ TabStrip *RouteMyHistory::tabs() const
 QWidget *RouteMyHistory::chatPage()
 {
     QList<QWidget *> rows;
-    for (const ModelMyChat &chat : std::as_const(m_chats))
+    for (const ModelMyChat &chat : chats())
         rows.append(new TileMyChat(chat));
     return rowPage(rows, QStringLiteral("작성한 채팅이 없습니다."));
 }
@@ -91,14 +98,20 @@ QWidget *RouteMyHistory::chatPage()
 QWidget *RouteMyHistory::textPage()
 {
     QList<QWidget *> rows;
-    for (const ModelMyText &text : std::as_const(m_texts)) {
+    m_textsShown.clear();
+    // Rows made from a copy: a text deleted from its row leaves the model while the row is there.
+    const QList<ModelMyText> texts = m_texts.items();
+    for (const ModelMyText &text : texts) {
+        m_textsShown.append(text.textID);
         auto *tile = new TileMyText(
             text, [this](qint64 textID) { onMyTextCallBack(textID); }, m_signIn);
         connect(tile, &TileMyText::edited, this, [this](const ModelMyText &edited) {
-            for (ModelMyText &held : m_texts) {
-                if (held.textID == edited.textID)
-                    held = edited;
-            }
+            m_texts.edit([&edited](QList<ModelMyText> &held) {
+                for (ModelMyText &kept : held) {
+                    if (kept.textID == edited.textID)
+                        kept = edited;
+                }
+            });
         });
         rows.append(tile);
     }
@@ -108,9 +121,25 @@ QWidget *RouteMyHistory::textPage()
 QWidget *RouteMyHistory::replyPage()
 {
     QList<QWidget *> rows;
-    for (const ModelMyReply &reply : std::as_const(m_replies))
+    m_repliesShown = m_replies.items();
+    for (const ModelMyReply &reply : std::as_const(m_repliesShown))
         rows.append(new TileMyReply(reply, [this, reply](qint64) { onMyReplyCallBack(reply); }));
     return rowPage(rows, QStringLiteral("작성한 댓글이 없습니다."));
+}
+
+void RouteMyHistory::followTexts()
+{
+    QList<qint64> held;
+    for (const ModelMyText &text : m_texts.items())
+        held.append(text.textID);
+    if (held != m_textsShown)
+        refresh(1);
+}
+
+void RouteMyHistory::followReplies()
+{
+    if (m_replies.items() != m_repliesShown)
+        refresh(2);
 }
 
 void RouteMyHistory::refresh(int tab)
@@ -127,16 +156,16 @@ void RouteMyHistory::onMyReplyCallBack(const ModelMyReply &deleted)
         return;
     // Replies of each kind come from their own table: another kind's reply may have the same
     // number, and stays.
-    m_replies.removeIf([&deleted](const ModelMyReply &reply) {
-        return reply.replyID == deleted.replyID && reply.replyType == deleted.replyType && reply.parentID == deleted.parentID;
+    m_replies.edit([&deleted](QList<ModelMyReply> &held) {
+        held.removeIf([&deleted](const ModelMyReply &reply) {
+            return reply.replyID == deleted.replyID && reply.replyType == deleted.replyType && reply.parentID == deleted.parentID;
+        });
     });
-    refresh(2);
 }
 
 void RouteMyHistory::onMyTextCallBack(qint64 textID)
 {
     if (textID <= 0)
         return;
-    m_texts.removeIf([textID](const ModelMyText &text) { return text.textID == textID; });
-    refresh(1);
+    m_texts.edit([textID](QList<ModelMyText> &held) { held.removeIf([textID](const ModelMyText &text) { return text.textID == textID; }); });
 }

@@ -28,12 +28,9 @@
 #include <QAbstractSlider>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QLocale>
 #include <QPushButton>
 #include <QSlider>
 #include <QVBoxLayout>
-
-#include <cmath>
 
 namespace {
 
@@ -90,7 +87,6 @@ RoutePreferences::RoutePreferences(const toolkit::AppContext &context, QWidget *
     : RouteStateBase(parent)
     , m_goto(context.get<GotoManager>())
     , m_controller(std::make_shared<RoutePreferencesController>(context.get<StationManager>(), context.get<AppSettingManager>()))
-    , m_opacityManager(m_controller->makeOpacityManager(this))
 {
     // One list on white: the plain rows and the space below the last one too, not only the
     // rows that take taps.
@@ -154,23 +150,18 @@ RoutePreferences::RoutePreferences(const toolkit::AppContext &context, QWidget *
 
     m_opacity = new QSlider(Qt::Horizontal);
     m_opacity->setObjectName(QStringLiteral("opacitySlider"));
-    m_opacity->setRange(static_cast<int>(std::lround(DesktopWindowOpacityManager::kMin * kOpacityScale)),
-                        static_cast<int>(std::lround(DesktopWindowOpacityManager::kMax * kOpacityScale)));
-    m_opacity->setValue(static_cast<int>(std::lround(m_controller->windowOpacity() * kOpacityScale)));
+    m_opacity->setRange(RoutePreferencesController::opacityMinimum(), RoutePreferencesController::opacityMaximum());
+    m_opacity->setValue(m_controller->opacityPosition());
     m_opacity->setMinimumWidth(200);
     toolkit::takeWheelOnlyWithFocus(m_opacity);
     m_opacity->setStyleSheet(RoziziTheme::sheet(
         u"QSlider::groove:horizontal { height: 4px; background: @black12; border-radius: 2px; }"
         "QSlider::sub-page:horizontal { background: @accent; border-radius: 2px; }"
         "QSlider::handle:horizontal { background: @accent; width: 14px; margin: -5px 0; border-radius: 7px; }"));
-    connect(m_opacity, &QSlider::valueChanged, this, [this](int value) {
-        const double opacity = static_cast<double>(value) / kOpacityScale;
-        if (std::lround(m_opacityManager->opacity() * kOpacityScale) != value)
-            m_opacityManager->setWindowOpacity(opacity);
-    });
-    connect(m_opacityManager, &DesktopWindowOpacityManager::changed, this, [this] {
+    connect(m_opacity, &QSlider::valueChanged, m_controller.get(), &RoutePreferencesController::moveOpacity);
+    connect(&m_controller->opacity(), &DesktopWindowOpacityManager::changed, this, [this] {
         const QSignalBlocker quiet(m_opacity);
-        m_opacity->setValue(static_cast<int>(std::lround(m_opacityManager->opacity() * kOpacityScale)));
+        m_opacity->setValue(m_controller->opacityPosition());
     });
     column->addWidget(row(QStringLiteral("불투명도"), m_opacity));
 
@@ -201,21 +192,8 @@ RoutePreferences::RoutePreferences(const toolkit::AppContext &context, QWidget *
     column->addStretch();
 
     settingspage::build(this, QStringLiteral("환경설정"), settingspage::scrolling(list, kScrollStep));
-    showValues();
-    m_opacityManager->initialize();
-}
-
-QString RoutePreferences::stopTimeLabel(const std::optional<QTime> &time)
-{
-    if (!time)
-        return QStringLiteral("시각 설정");
-    return QLocale().toString(*time, QLocale::ShortFormat);
-}
-
-void RoutePreferences::showValues()
-{
-    m_stopper->setValue(m_controller->stopper().enabled);
-    m_stopTime->setText(stopTimeLabel(m_controller->stopper().stopTime));
+    showStopper();
+    connect(m_controller.get(), &toolkit::ChangeNotifier::changed, this, &RoutePreferences::showStopper);
     // A link that opened this screen is followed only once.
     QPointer<GotoManager> links(&m_goto);
     QMetaObject::invokeMethod(
@@ -224,6 +202,12 @@ void RoutePreferences::showValues()
                 links->clear();
         },
         Qt::QueuedConnection);
+}
+
+void RoutePreferences::showStopper()
+{
+    m_stopper->setValue(m_controller->stopper().enabled);
+    m_stopTime->setText(m_controller->stopTimeText());
 }
 
 QCoro::Task<void> RoutePreferences::copyEmail()
@@ -237,17 +221,12 @@ QCoro::Task<void> RoutePreferences::editStopTime()
     auto alive = lifeGuard();
     auto editing = showStopperTimeDialog(this, m_controller);
     co_await std::move(editing);
-    if (!alive)
+    if (!alive || !m_controller->warnsStopperOff())
         co_return;
-    if (!m_controller->stopper().enabled) {
-        OnebuttonDialogOptions options;
-        options.icon = DialogIcon::exclamation;
-        auto warning = showOnebuttonDialog(this, QStringLiteral("\"자동 정지 사용\"을\n허용하여야 작동합니다."), options);
-        co_await std::move(warning);
-        if (!alive)
-            co_return;
-    }
-    showValues();
+    OnebuttonDialogOptions options;
+    options.icon = DialogIcon::exclamation;
+    auto warning = showOnebuttonDialog(this, QStringLiteral("\"자동 정지 사용\"을\n허용하여야 작동합니다."), options);
+    co_await std::move(warning);
 }
 
 QCoro::Task<void> RoutePreferences::explainStartup()

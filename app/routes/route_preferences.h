@@ -4,12 +4,9 @@
 #include "app/widgets/controls/control_multi_state_switch.h"
 
 #include <QCoroTask>
-#include <QTime>
 
 #include <memory>
-#include <optional>
 
-class DesktopWindowOpacityManager;
 class GotoManager;
 class MultiStateSwitch;
 class QLabel;
@@ -31,7 +28,6 @@ class RoutePreferences : public RouteStateBase
     Q_OBJECT
 public:
     static constexpr int kScrollStep = 100;
-    static constexpr int kOpacityScale = 100; // the slider's units per 1.0 of opacity
 
     explicit RoutePreferences(const toolkit::AppContext &context, QWidget *parent = nullptr);
 
@@ -40,14 +36,10 @@ public:
     MultiStateSwitch *startChannel() const { return m_startChannel; }
     TwoStateSwitch *shortcutSwitch() const { return m_shortcut; }
     QSlider *opacitySlider() const { return m_opacity; }
-    DesktopWindowOpacityManager *opacityManager() const { return m_opacityManager; }
     TwoStateSwitch *stopperSwitch() const { return m_stopper; }
     QWidget *stopTimeRow() const { return m_stopTimeRow; }
     QLabel *stopTimeText() const { return m_stopTime; }
     QWidget *startupRow() const { return m_startupRow; }
-
-    // The stop time for the locale, or "시각 설정" without one.
-    static QString stopTimeLabel(const std::optional<QTime> &time);
 
     QCoro::Task<void> copyEmail();
     // The stop-time dialog, then the warning while the stopper is off.
@@ -56,13 +48,13 @@ public:
     QCoro::Task<void> explainStartup();
 
 private:
-    void showValues();
+    // The sleep timer's switch and stop time as the controller has them.
+    void showStopper();
 
     GotoManager &m_goto;
     // Every setting of the screen is read and changed through it. Shared with the stop-time
     // dialog, which may outlive this screen.
     std::shared_ptr<RoutePreferencesController> m_controller;
-    DesktopWindowOpacityManager *m_opacityManager;
     QWidget *m_emailRow = nullptr;
     QLabel *m_version = nullptr;
     MultiStateSwitch *m_startChannel = nullptr;

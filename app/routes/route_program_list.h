@@ -3,7 +3,6 @@
 #include "app/controllers/controller_route_program_list.h"
 #include "app/managers/program_time_info.h"
 #include "app/models/model_song.h"
-#include "app/models/model_subscribe_prog.h"
 #include "app/navigation/route_state_base.h"
 #include "app/widgets/kit/tab_strip.h"
 #include "platform/scheduler.h"
@@ -58,7 +57,6 @@ public:
     RouteProgramListController &controller() const { return *m_controller; }
     const QList<ProgramTimeInfoRef> &list(int channel) const { return m_controller->list(channel); }
     int onAirIndex(int channel) const { return m_controller->onAirIndex(channel); }
-    const QList<ModelSubscribeProg> &subscribedList() const { return m_controller->subscribedList(); }
     bool datePicked() const { return m_datePicked; }
     int startTab() const { return m_startTab; }
     // The tab that a rebuild starts on.

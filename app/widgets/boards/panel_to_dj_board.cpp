@@ -3,7 +3,6 @@
 #include "app/controllers/board_date.h"
 #include "app/controllers/panel_to_dj_board_controller.h"
 #include "app/controllers/reports.h"
-#include "app/managers/manager_my_data.h"
 #include "app/utils/logger.h"
 #include "app/utils/rozizi_theme.h"
 #include "app/widgets/boards/panel_detail_text.h"
@@ -169,11 +168,11 @@ PanelToDJBoardList::PanelToDJBoardList(PanelToDJBoardController &controller, QWi
 
     connect(m_scroll, &FastScrollArea::reachedEnd, &m_controller, &PanelToDJBoardController::pagination);
     connect(&m_controller, &PanelToDJBoardController::scrollToTop, this, [this] { m_scroll->verticalScrollBar()->setValue(0); });
+    // The controller tells its texts and the listeners hidden here (which rows are hidden).
     connect(&m_controller, &PanelToDJBoardController::changed, this, [this] {
         rebuildRows();
         refreshWriteButton();
     });
-    connect(&m_controller.appContext().get<MyDataManager>(), &MyDataManager::changed, this, &PanelToDJBoardList::rebuildRows);
     rebuildRows();
     refreshWriteButton();
 }

@@ -185,6 +185,8 @@ MyTextReplyDialog::MyTextReplyDialog(const ModelMyText &text, SignInService *sig
 
     setEditing(false);
     rebuildReplies();
+    // The replies shown are the controller's model: each answer kept and each reply deleted.
+    connect(&m_controller->replyList(), &toolkit::ChangeNotifier::changed, this, &MyTextReplyDialog::rebuildReplies);
     // A text without replies asks for none, even when the server holds some.
     if (text.cntReply > 0)
         toolkit::fireAndForget(getReplyList(), QString::fromLatin1(kTag));
@@ -244,12 +246,9 @@ void MyTextReplyDialog::rebuildReplies()
 
 QCoro::Task<void> MyTextReplyDialog::getReplyList()
 {
-    QPointer<MyTextReplyDialog> self(this);
+    // What is kept shows through the model; a failed load leaves the rows shown.
     auto loading = m_controller->loadReplies();
-    const bool kept = co_await std::move(loading);
-    if (!self || !kept)
-        co_return;
-    rebuildReplies();
+    co_await std::move(loading);
 }
 
 MyTextReplyController::Confirm MyTextReplyDialog::asking(const QString &question)

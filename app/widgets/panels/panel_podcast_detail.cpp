@@ -1,6 +1,5 @@
 #include "app/widgets/panels/panel_podcast_detail.h"
 
-#include "app/managers/manager_my_data.h"
 #include "app/managers/sign_in_service.h"
 #include "app/navigation/dialog_presenter.h"
 #include "app/navigation/outside_open.h"
@@ -160,7 +159,7 @@ PanelPodcastDetail::PanelPodcastDetail(const ModelPodcastProgram &program, const
 
     connect(m_like, &QPushButton::clicked, this, [this] { toolkit::fireAndForget(onTapLike(), QString::fromLatin1(kTag)); });
     connect(m_reply, &QPushButton::clicked, this, &PanelPodcastDetail::replyRequested);
-    connect(&m_likes.myData(), &MyDataManager::changed, this,
+    connect(&m_likes.likedPodcasts(), &toolkit::ChangeNotifier::changed, this,
             [this] { toolkit::fireAndForget(askLiked(), QString::fromLatin1(kTag)); });
     toolkit::fireAndForget(askLiked(), QString::fromLatin1(kTag));
 }

@@ -98,7 +98,7 @@ TilePodcastItem::TilePodcastItem(const toolkit::AppContext &context, ModelPodcas
     connect(m_replies, &QPushButton::clicked, this, [this] { toolkit::fireAndForget(onReplyTapped(), kTag); });
     if (PlayerProvider *provider = player())
         connect(provider, &toolkit::ChangeNotifier::changed, this, &TilePodcastItem::followPlayer);
-    connect(&m_context.get<MyDataManager>(), &toolkit::ChangeNotifier::changed, this, [this] { toolkit::fireAndForget(readLike(), kTag); });
+    connect(&m_episodeLikes.likedPodcasts(), &toolkit::ChangeNotifier::changed, this, [this] { toolkit::fireAndForget(readLike(), kTag); });
     followPlayer();
     toolkit::fireAndForget(readLike(), kTag);
     toolkit::fireAndForget(readListened(), kTag);

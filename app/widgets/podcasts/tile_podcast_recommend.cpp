@@ -1,7 +1,6 @@
 #include "app/widgets/podcasts/tile_podcast_recommend.h"
 
 #include "app/controllers/reports.h"
-#include "app/managers/manager_my_data.h"
 #include "app/managers/manager_podcast.h"
 #include "app/utils/rozizi_theme.h"
 #include "app/widgets/controls/rozizi_image_view.h"
@@ -95,7 +94,7 @@ TilePodcastRecommend::TilePodcastRecommend(const toolkit::AppContext &context, M
         // A like or unlike of the episode on another screen shows here too; read once the
         // change has finished, so that the card's button no longer waits for its request.
         connect(
-            &m_likes.myData(), &toolkit::ChangeNotifier::changed, this,
+            &m_likes.likedPodcasts(), &toolkit::ChangeNotifier::changed, this,
             [this] { toolkit::fireAndForget(readLike(), kTag); }, Qt::QueuedConnection);
         toolkit::fireAndForget(readLike(), kTag);
     }

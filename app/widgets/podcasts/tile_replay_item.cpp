@@ -1,6 +1,5 @@
 #include "app/widgets/podcasts/tile_replay_item.h"
 
-#include "app/managers/manager_my_data.h"
 #include "app/utils/int_extension.h"
 #include "app/utils/rozizi_theme.h"
 #include "app/widgets/controls/widget_utils.h"
@@ -77,7 +76,7 @@ TileReplayItem::TileReplayItem(const toolkit::AppContext &context, ModelPodcastE
 
     m_likes->setText(QString::number(podcasttiles::likeCount(m_episode.cntLike, m_initialLike, false)));
     connect(m_replay, &QPushButton::clicked, this, [this] { toolkit::fireAndForget(onClickReplayBtn(), kTag); });
-    connect(&m_context.get<MyDataManager>(), &toolkit::ChangeNotifier::changed, this, [this] { toolkit::fireAndForget(readLike(), kTag); });
+    connect(&m_episodeLikes.likedPodcasts(), &toolkit::ChangeNotifier::changed, this, [this] { toolkit::fireAndForget(readLike(), kTag); });
     toolkit::fireAndForget(readLike(), kTag);
 }
 

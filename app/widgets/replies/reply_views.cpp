@@ -1,7 +1,6 @@
 #include "app/widgets/replies/reply_views.h"
 
 #include "app/controllers/tile_reply_controller.h"
-#include "app/managers/manager_my_data.h"
 #include "app/widgets/kit/async_content.h"
 #include "toolkit/fire_and_forget.h"
 
@@ -40,14 +39,15 @@ ReplyViewBase::ReplyViewBase(const toolkit::AppContext &context, ReplyKind kind,
     });
     connect(m_controller.get(), &TileReplyController::inputSent, m_input, &TextFieldArea::takeSent);
     connect(m_controller.get(), &TileReplyController::changed, this, &ReplyViewBase::rebuild);
-    connect(&m_controller->myData(), &MyDataManager::changed, this, &ReplyViewBase::rebuild);
+    // A listener hidden or shown again on another screen shows so here while the replies are up.
+    connect(&m_controller->blockedUsers(), &toolkit::ChangeNotifier::changed, this, &ReplyViewBase::rebuild);
 }
 
 ReplyViewBase::~ReplyViewBase()
 {
     // The rows hold the controller: they go first, and nothing rebuilds meanwhile.
     disconnect(m_controller.get(), nullptr, this, nullptr);
-    disconnect(&m_controller->myData(), nullptr, this, nullptr);
+    disconnect(&m_controller->blockedUsers(), nullptr, this, nullptr);
     delete m_content;
     delete m_input;
 }

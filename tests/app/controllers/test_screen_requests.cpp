@@ -271,6 +271,7 @@ TEST_F(ScreenRequestsTest, TheListenersOwnTextItsRepliesAndTheRepliesOfTheHistor
     EXPECT_EQ(sentValue(kWriteToDjReply, QStringLiteral("pid")), QStringLiteral("1008"));
     EXPECT_EQ(answerOf([&](auto answered) { return controller.removeReply(5, yes, answered); }), QStringLiteral("SUC"));
     EXPECT_EQ(sentValue(kDelToDjReply, QStringLiteral("replyID")), QStringLiteral("5"));
+    EXPECT_TRUE(controller.replies().isEmpty()); // deleted, it leaves at once
     EXPECT_EQ(answerOf([&](auto answered) { return controller.removeText(yes, answered); }), QStringLiteral("SUC"));
     EXPECT_EQ(sentValue(kDelToDjItem, QStringLiteral("textID")), QStringLiteral("88"));
     ModelMyText edited = text;
@@ -294,9 +295,7 @@ TEST_F(ScreenRequestsTest, TheListenersOwnTextItsRepliesAndTheRepliesOfTheHistor
 
     for (const QString &path : {kToDjReplies, kWriteToDjReply, kDelToDjReply, kDelToDjItem, kWriteToDjItem, kOwnReplyList, kOwnTextList})
         server.route(path, FakeReply::closeWithoutAnswer());
-    // The text is shown without replies.
-    EXPECT_TRUE(runTask(controller.loadReplies()));
-    EXPECT_TRUE(controller.replies().isEmpty());
+    EXPECT_FALSE(runTask(controller.loadReplies()));
     // Neither the reply's answer nor the read-back came: not taken as made, nor as refused.
     EXPECT_EQ(answerOf([&](auto answered) { return controller.writeReply(QStringLiteral("댓글"), answered); }), std::nullopt);
     EXPECT_EQ(answerOf([&](auto answered) { return controller.removeReply(5, yes, answered); }), std::nullopt);

@@ -1,4 +1,5 @@
 #include "app/apis/api_base.h"
+#include "app/controllers/controller_route_preferences.h"
 #include "app/desktop/desktop_window_opacity_manager.h"
 #include "app/managers/manager_alarm.h"
 #include "app/managers/manager_app.h"
@@ -351,6 +352,18 @@ TEST_F(SettingsScreens, TheOpacityStopsAt015AndIsStored)
     }
 }
 
+// An opacity changed elsewhere (the title bar's arrows) moves the slider.
+TEST_F(SettingsScreens, TheOpacitySliderFollowsAChangeMadeElsewhere)
+{
+    auto *screen = open<RoutePreferences>();
+    ASSERT_NE(screen, nullptr);
+    for (const int percent : {49, 100}) {
+        testing_support::runTask(shell.manager.providers().appSettingManager().setWindowOpacityWithBuild(percent / 100.0));
+        shell.settle();
+        EXPECT_EQ(screen->opacitySlider()->value(), percent);
+    }
+}
+
 // The wheel turned on the way down the page scrolls it, also where the pointer passes over a
 // slider: the volume and the opacity stay. The opacity, once focused, takes the wheel.
 TEST_F(SettingsScreens, AWheelOverASliderScrollsThePreferencesAndChangesNothing)
@@ -402,7 +415,7 @@ TEST_F(SettingsScreens, AStopTimeSetWhileTheStopperIsOffWarnsAndStaysShown)
     EXPECT_TRUE(showsText(warning, QStringLiteral("\"자동 정지 사용\"을\n허용하여야 작동합니다.")));
     tap(warning->button());
     ASSERT_TRUE(AlarmManager::stopper().stopTime.has_value());
-    EXPECT_EQ(screen->stopTimeText()->text(), RoutePreferences::stopTimeLabel(AlarmManager::stopper().stopTime));
+    EXPECT_EQ(screen->stopTimeText()->text(), RoutePreferencesController::stopTimeLabel(AlarmManager::stopper().stopTime));
     EXPECT_FALSE(AlarmManager::isStopperArmed());
 
     // The switch arms the stop, and cancels it.

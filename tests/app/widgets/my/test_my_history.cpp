@@ -1,3 +1,4 @@
+#include "app/managers/manager_my_data.h"
 #include "app/routes/route_my_history.h"
 #include "app/services/write_read_back.h"
 #include "app/widgets/kit/counted_line_edit.h"
@@ -48,9 +49,12 @@ ModelMyText myText(int textID, int textType = 0)
 class MyHistoryTest : public ReplyTest
 {
 public:
-    RouteMyHistory *open(QList<ModelMyReply> replies, QList<ModelMyText> texts = {}, QList<ModelMyChat> chats = {})
+    // The history shows the member's data as it holds these lists.
+    RouteMyHistory *open(QList<ModelMyReply> replies, QList<ModelMyText> texts = {})
     {
-        history = show<RouteMyHistory>([this, replies, texts, chats] { return new RouteMyHistory(context, chats, replies, texts); });
+        myData.myReplies().edit([&replies](QList<ModelMyReply> &held) { held = replies; });
+        myData.myTexts().edit([&texts](QList<ModelMyText> &held) { held = texts; });
+        history = show<RouteMyHistory>([this] { return new RouteMyHistory(context); });
         return history;
     }
     void showTab(int index)
@@ -253,6 +257,9 @@ TEST_F(MyHistoryTest, TextsLeaveOnlyWhenDeleted)
     settle();
     EXPECT_EQ(history->texts().size(), 2);
 
+    // A saved edit shows on its row; the page stays as it is (where it is scrolled to).
+    const QPointer<QWidget> page = history->tabs()->page(1);
+    ASSERT_FALSE(page.isNull());
     openFirst();
     QTest::mouseClick(sheet()->modifyButton(), Qt::LeftButton);
     sheet()->titleField()->setText(QStringLiteral("새 제목"));
@@ -263,6 +270,7 @@ TEST_F(MyHistoryTest, TextsLeaveOnlyWhenDeleted)
     ASSERT_TRUE(waitFor([this] { return history->texts().first().title == QStringLiteral("새 제목"); }));
     settle();
     EXPECT_EQ(tiles<TileMyText>().first()->titleLabel()->text(), QStringLiteral("새 제목"));
+    EXPECT_EQ(history->tabs()->page(1), page.data());
 
     openFirst();
     QTest::mouseClick(sheet()->deleteButton(), Qt::LeftButton);

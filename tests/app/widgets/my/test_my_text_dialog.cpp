@@ -407,7 +407,8 @@ TEST_F(MyTextDialogTest, TheNewestReplyLoadWins)
     EXPECT_EQ(sheet()->replyCount()->text(), QStringLiteral("3"));
 }
 
-// Deleting an own reply: "취소" sends nothing, a refusal says so, "SUC" reloads.
+// Deleting an own reply: "취소" sends nothing, a refusal says so, "SUC" takes it out of the rows
+// at once and reloads them; a reload that fails keeps the rows shown.
 TEST_F(MyTextDialogTest, DeletingAnOwnReply)
 {
     open();
@@ -425,6 +426,7 @@ TEST_F(MyTextDialogTest, DeletingAnOwnReply)
 
     server.clearRequests();
     server.route(kDelReply, result("SUC"));
+    server.route(kReplies, FakeReply::text("Internal Server Error", 500));
     tap(own());
     ASSERT_TRUE(tapDialogButton(QStringLiteral("확인")));
     idle();
@@ -432,4 +434,7 @@ TEST_F(MyTextDialogTest, DeletingAnOwnReply)
     EXPECT_EQ(param(server.requestsTo(kDelReply).first(), QStringLiteral("replyID")), QStringLiteral("2"));
     EXPECT_EQ(param(server.requestsTo(kDelReply).first(), QStringLiteral("textID")), QString::number(kText));
     EXPECT_EQ(server.requestsTo(kReplies).size(), 1);
+    ASSERT_EQ(sheet()->replyRows().size(), 1);
+    EXPECT_EQ(sheet()->replies().first().replyID, 1);
+    EXPECT_EQ(sheet()->replyCount()->text(), QStringLiteral("1"));
 }

@@ -83,7 +83,7 @@ TEST_F(PodcastTileTest, AnEpisodeRowCountsTheListenersOwnLikeAndShowsItsDuration
     }
     // Signed out nothing is liked: the server's count without the listener's own like.
     signIn(false);
-    myData.notifyListeners();
+    myData.likedPodcasts().notifyListeners();
     EXPECT_TRUE(waitFor([&] { return rows[1]->likeLabel()->text() == QStringLiteral("6"); }));
 }
 

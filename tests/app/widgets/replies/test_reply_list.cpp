@@ -398,6 +398,21 @@ TEST_F(ReplyListTest, ALocalBlockCanBeLiftedAndAServerBlockIsInert)
     EXPECT_TRUE(server.requestsTo(kWriteNotify).isEmpty());
 }
 
+// A listener hidden, then shown again, on another screen shows so at once on a list that is up.
+TEST_F(ReplyListTest, AListenerHiddenElsewhereShowsHiddenAtOnce)
+{
+    showBoard({replyJson(2, 2002)});
+    ASSERT_TRUE(rowOf(tile, 2));
+    ASSERT_FALSE(rowOf(tile, 2)->isShownBlocked());
+    ModelBlockedUser hidden;
+    hidden.hideUserNo = 2002;
+    hidden.hideDispName = QStringLiteral("청취자2002");
+    testing_support::runTask(myData.addBlockedUser(hidden));
+    ASSERT_TRUE(waitFor([this] { return rowOf(tile, 2) && rowOf(tile, 2)->isShownBlocked(); }));
+    testing_support::runTask(myData.removeBlockedUser(2002));
+    ASSERT_TRUE(waitFor([this] { return rowOf(tile, 2) && !rowOf(tile, 2)->isShownBlocked(); }));
+}
+
 // The reply field takes a megabyte paste at once, cut at the cursor to its limit.
 TEST_F(ReplyListTest, TheInputTakesALongPasteCutAtTheCursor)
 {
