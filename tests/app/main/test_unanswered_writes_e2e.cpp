@@ -30,20 +30,28 @@ protected:
         return testing_support::waitUntil([&] { return ask(QStringLiteral("text ") + name) == text || !run.app.isRunning(); }, kTimeoutMs)
                && ask(QStringLiteral("text ") + name) == text;
     }
+
+    // From the start, past the guide, to the schedule's search showing channel 1's lunch
+    // programme alone, which the demo member has not subscribed to.
+    void openLunchProgramme()
+    {
+        ASSERT_TRUE(becomesVisible(QStringLiteral("mainGuide")));
+        ASSERT_TRUE(click(QStringLiteral("guideCloseIcon")));
+        ASSERT_TRUE(click(QStringLiteral("bottomTab1")));
+        ASSERT_TRUE(becomesVisible(QStringLiteral("programListTabs")));
+        ASSERT_TRUE(click(QStringLiteral("programSearchButton")));
+        ASSERT_TRUE(becomesVisible(QStringLiteral("RouteProgramSearch")));
+        ASSERT_EQ(ask(QStringLiteral("type programSearchField 런치")), QStringLiteral("ok"));
+        ASSERT_TRUE(shows(QStringLiteral("programName"), QStringLiteral("런치 박스 라디오")));
+        ASSERT_TRUE(shows(QStringLiteral("programSubscribe"), QStringLiteral("구독하기+")));
+    }
 };
 
 TEST_F(UnansweredWritesEndToEnd, ATimedOutSubscriptionShowsWhatTheServerHolds)
 {
-    ASSERT_TRUE(becomesVisible(QStringLiteral("mainGuide")));
-    ASSERT_TRUE(click(QStringLiteral("guideCloseIcon")));
-    ASSERT_TRUE(click(QStringLiteral("bottomTab1")));
-    ASSERT_TRUE(becomesVisible(QStringLiteral("programListTabs")));
-    // Channel 1's lunch programme alone, which the demo member has not subscribed to.
-    ASSERT_TRUE(click(QStringLiteral("programSearchButton")));
-    ASSERT_TRUE(becomesVisible(QStringLiteral("RouteProgramSearch")));
-    ASSERT_EQ(ask(QStringLiteral("type programSearchField 런치")), QStringLiteral("ok"));
-    ASSERT_TRUE(shows(QStringLiteral("programName"), QStringLiteral("런치 박스 라디오")));
-    ASSERT_TRUE(shows(QStringLiteral("programSubscribe"), QStringLiteral("구독하기+")));
+    openLunchProgramme();
+    if (HasFatalFailure())
+        return;
 
     const int reads = logged(QStringLiteral("/50/05/GetInfo_Subscribe_Prog.asp"));
     ASSERT_TRUE(click(QStringLiteral("programSubscribe")));
@@ -80,14 +88,9 @@ protected:
 
 TEST_F(DroppedWritesEndToEnd, ADroppedSubscriptionIsReadBackAsNotMade)
 {
-    ASSERT_TRUE(becomesVisible(QStringLiteral("mainGuide")));
-    ASSERT_TRUE(click(QStringLiteral("guideCloseIcon")));
-    ASSERT_TRUE(click(QStringLiteral("bottomTab1")));
-    ASSERT_TRUE(becomesVisible(QStringLiteral("programListTabs")));
-    ASSERT_TRUE(click(QStringLiteral("programSearchButton")));
-    ASSERT_TRUE(becomesVisible(QStringLiteral("RouteProgramSearch")));
-    ASSERT_EQ(ask(QStringLiteral("type programSearchField 런치")), QStringLiteral("ok"));
-    ASSERT_TRUE(shows(QStringLiteral("programSubscribe"), QStringLiteral("구독하기+")));
+    openLunchProgramme();
+    if (HasFatalFailure())
+        return;
 
     const int reads = logged(QStringLiteral("/50/05/GetInfo_Subscribe_Prog.asp"));
     ASSERT_TRUE(click(QStringLiteral("programSubscribe")));
