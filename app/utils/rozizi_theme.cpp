@@ -1,9 +1,11 @@
 #include "app/utils/rozizi_theme.h"
 
+#include <QFontMetrics>
 #include <QLoggingCategory>
 
 #include <algorithm>
 #include <iterator>
+#include <utility>
 
 namespace {
 
@@ -164,6 +166,14 @@ QFont RoziziTheme::font(ThemeText name, QFont base)
     base.setPixelSize(style.pixelSize);
     base.setWeight(style.weight);
     return base;
+}
+
+QFont RoziziTheme::fittedFont(ThemeText name, const QString &text, int width, QFont base)
+{
+    QFont fitted = font(name, std::move(base));
+    while (fitted.pixelSize() > 6 && QFontMetrics(fitted).horizontalAdvance(text) > width)
+        fitted.setPixelSize(fitted.pixelSize() - 1);
+    return fitted;
 }
 
 QString RoziziTheme::sheet(QStringView withNames)

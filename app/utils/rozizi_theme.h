@@ -295,6 +295,9 @@ public:
     static QString fontSizeCss(qreal pixelSize);
     // `base` with the style's pixel size and weight.
     static QFont font(ThemeText name, QFont base = QFont());
+    // font(name, base) made a pixel smaller at a time, to no less than 6 pixels, until `text`
+    // fits in `width` pixels: a cell of a fixed width whose text can outgrow it.
+    static QFont fittedFont(ThemeText name, const QString &text, int width, QFont base = QFont());
 
     // A style sheet with the theme's names filled in: "@textHint" becomes "#9e9e9e" and
     // "@caption" becomes "font-size: 12px" (with "; font-weight: 700" for a bold style; a

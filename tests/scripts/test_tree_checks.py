@@ -419,7 +419,10 @@ class ThemeCheck(PlantedFaults, TreeCase):
                 font.setPixelSize(qRound(RoziziTheme::textStyle(ThemeText::caption).pixelSize * scale));
                 font.setPixelSize(int(RoziziTheme::textStyle(ThemeText::caption).pixelSize * 1.2));
                 font.setPixelSize(std::max(1, int(h / 20)));
+                font.setPixelSize(std::max(1, h - m_inset));
                 label->setStyleSheet(RoziziTheme::fontSizeCss(std::max(1, int(h * 0.07))));
+                const QFont fallback(family, -1, QFont::Normal);
+                font.setPixelSize(int(h * 1e-1));
             }
             """,
         "tests/app/test_tile.cpp": 'QCOMPARE(label->styleSheet(), "color: #9e9e9e; font-size: 12px");\n',
@@ -601,6 +604,14 @@ class ThemeCheck(PlantedFaults, TreeCase):
          "QFont title(family, qRound(scale * 14));\n", "app/widgets/tile.cpp:18:"),
         ("a number scaled into a style sheet's size", "app/widgets/tile.cpp",
          "auto s = RoziziTheme::fontSizeCss(16 * m_scale);\n", "a font size"),
+        ("a size made larger than the font's", "app/widgets/tile.cpp", "font.setPixelSize(font.pixelSize() + 2);\n",
+         "app/widgets/tile.cpp:18: font.setPixelSize(font.pixelSize() + 2);  <- a font size made relative to another"),
+        ("a style sheet's size one below a parameter", "app/widgets/tile.cpp",
+         "auto s = RoziziTheme::fontSizeCss(size-1);\n", "app/widgets/tile.cpp:18:"),
+        ("a QFont's size a number above another's", "account/src/presentation/view/page.cpp",
+         "QFont title(family, 2 + base.pixelSize());\n",
+         "account/src/presentation/view/page.cpp:7: QFont title(family, 2 + base.pixelSize());  <- a font size made "
+         "relative to another by a number; take the size itself from the account package's palette"),
     ]
 
     def test_only_the_themes_may_write_colours_and_sizes(self):
@@ -682,7 +693,7 @@ class ClangCheck(PlantedFaults, TreeCase):
         # the precompiled header forced in, an output and dependency files.
         def entry(source, directory="build"):
             return {"directory": os.path.join(self.root, directory), "file": source,
-                    "command": f"/usr/bin/ccache /usr/bin/c++ -DDOD_TILE=1 -isystem {self.root}/system -I{self.root} "
+                    "command": f"/usr/bin/ccache /usr/bin/c++ -DDOD_TILE=1 -D DOD_ROUTE=1 -isystem {self.root}/system -I{self.root} "
                                f"-Wall -Wextra -Wduplicated-branches -Werror -std=gnu++20 -Winvalid-pch "
                                f"-include {self.root}/build/cmake_pch.hxx -MD -MT x.o -MF x.o.d -o x.o -c {source}"}
         listing = [entry(os.path.join(self.root, unit)) for unit in self.UNITS]
@@ -697,6 +708,13 @@ class ClangCheck(PlantedFaults, TreeCase):
         self.write({"tests/app/test_tile.cpp": self.CLEAN["tests/app/test_tile.cpp"] + self.HIDING_CLASS.format(
             member="int event() const;")})
         self.assertPasses(self.check(self.SCRIPT, self.root))
+
+
+def in_routes(faults, routes, messages):
+    """The faults planted in a widget's file whose message is one of a view rule's, each planted
+    in the route's file instead: (what, route's file, text, message)."""
+    return [(f"{name}, in a route", routes[path], text, expected) for name, path, text, expected in faults
+            if path in routes and any(message in expected for message in messages)]
 
 
 class ClangStructure(ClangCheck):
@@ -747,6 +765,16 @@ class ClangStructure(ClangCheck):
             } // namespace Svg
             } // namespace QColorConstants
             """,
+        "system/qobject.h": """\
+            #pragma once
+            class QObject
+            {
+            public:
+                virtual ~QObject();
+            private:
+                void *d_ptr = nullptr;
+            };
+            """,
         "system/qfont.h": """\
             #pragma once
             class QString
@@ -780,8 +808,32 @@ class ClangStructure(ClangCheck):
             inline QString fontSizeCss(int pixels) { return QString("font-size"); }
             } // namespace RoziziTheme
             """,
+        "platform/platform_services.h": """\
+            #pragma once
+            namespace platform {
+            class Preferences
+            {
+            };
+            class PreferencesFile
+            {
+            public:
+                void flush();
+            protected:
+                static Preferences &store();
+            };
+            } // namespace platform
+            """,
+        # The register of settings, the one class that reaches the store.
+        "app/managers/setting_register.cpp": """\
+            #include "platform/platform_services.h"
+            struct Store : platform::PreferencesFile
+            {
+                using PreferencesFile::store;
+            };
+            """,
         "app/managers/manager_cs.h": """\
             #pragma once
+            #include "platform/platform_services.h"
             #include <qcoro.h>
             class CsManager
             {
@@ -806,6 +858,19 @@ class ClangStructure(ClangCheck):
                 static QCoro::Task<int> programs(int page);
                 static int title(int id);
                 QCoro::Task<void> reload();
+            private:
+                int m_page = 0;
+            };
+            """,
+        # A controller that keeps no state: it only forwards to the server.
+        "app/controllers/program_opener.h": """\
+            #pragma once
+            #include <qcoro.h>
+            #include <qobject.h>
+            class ProgramOpener : public QObject
+            {
+            public:
+                QCoro::Task<bool> open(int id);
             };
             """,
         "app/services/podcast_service.h": """\
@@ -818,6 +883,7 @@ class ClangStructure(ClangCheck):
         "app/widgets/tile.h": """\
             #pragma once
             #include "app/controllers/podcast_lists.h"
+            #include "app/controllers/program_opener.h"
             #include "app/managers/manager_cs.h"
             #include "app/services/podcast_service.h"
             #include "app/utils/rozizi_theme.h"
@@ -843,6 +909,7 @@ class ClangStructure(ClangCheck):
                 CsManager *m_cs = nullptr;
                 std::weak_ptr<CsManager> m_shared;
                 std::unique_ptr<PodcastLists> m_lists;
+                ProgramOpener *m_opener = nullptr;
                 AlarmManager m_alarms;
                 std::function<QCoro::Task<int>()> m_load;
             };
@@ -877,7 +944,7 @@ class ClangStructure(ClangCheck):
                 font.setPixelSize(qRound(RoziziTheme::kCaption * scale));
                 font.setPixelSize(int(RoziziTheme::kCaption * 1.2));
                 font.setPixelSize(std::max(1, height / 20));
-                font.setPixelSize(compact ? font.pixelSize() - 1 : RoziziTheme::kCaption);
+                font.setPixelSize(compact ? RoziziTheme::kCaption : font.pixelSize());
                 QFont title("Noto Sans", RoziziTheme::kCaption, QFont::Bold);
                 QString sheet = RoziziTheme::fontSizeCss(height / 7);
                 std::function<void()> plain = [] {};
@@ -886,7 +953,9 @@ class ClangStructure(ClangCheck):
             """,
         "app/controllers/tile_controller.cpp": """\
             #include "app/controllers/podcast_lists.h"
+            #include "platform/platform_services.h"
             #include <functional>
+            #include <tuple>
             #include <vector>
             QCoro::Task<void> load();
             class Loader
@@ -894,10 +963,18 @@ class ClangStructure(ClangCheck):
             public:
                 QCoro::Task<void> reload();
             };
-            void keep(std::vector<std::function<QCoro::Task<void>()>> &later)
+            struct Tick
+            {
+                void operator()() const;
+            };
+            void keep(std::vector<std::function<QCoro::Task<void>()>> &later, std::function<void()> &plain)
             {
                 later.push_back([] { return load(); });
                 later.emplace_back(&load);
+                later.front() = std::bind(&load);
+                plain = Tick{};
+                plain = std::bind(&Tick::operator(), Tick{});
+                std::ignore = later.size();
             }
             """,
         "toolkit/badge.cpp": """\
@@ -938,10 +1015,29 @@ class ClangStructure(ClangCheck):
                 label("hello", width / 20);
             }
             """,
+        "app/routes/route_tile.h": """\
+            #pragma once
+            #include "app/widgets/tile.h"
+            class RouteTile
+            {
+            public:
+                explicit RouteTile(Context &context);
+            private:
+                Tile m_tile;
+                PodcastLists m_lists;
+            };
+            """,
+        "app/routes/route_tile.cc": """\
+            #include "app/routes/route_tile.h"
+            RouteTile::RouteTile(Context &context)
+                : m_tile(context)
+            {
+            }
+            """,
         # One unity batch of the product's other libraries.
         "build/Unity/unity_0_cxx.cxx": "".join(f'#include "{{root}}/{source}"\n' for source in [
             "app/controllers/tile_controller.cpp", "toolkit/badge.cpp", "account/src/presentation/view/auth_widgets.cpp",
-            "account/src/presentation/view/page.cpp"]),
+            "account/src/presentation/view/page.cpp", "app/managers/setting_register.cpp"]),
         # The tests may do what the product may not.
         "tests/app/test_tile.cpp": """\
             #include "app/widgets/tile.h"
@@ -953,11 +1049,19 @@ class ClangStructure(ClangCheck):
                 QFont font;
                 font.setPixelSize(qRound(13 * scale));
                 std::function<void()> dropped = [] { return CsManager::top(); };
+                font.setPixelSize(font.pixelSize() + 2);
             }
+            struct OpenedFile : platform::PreferencesFile
+            {
+                using PreferencesFile::store;
+            };
             """,
     })
-    UNITS = ["app/widgets/tile.cpp", "build/Unity/unity_0_cxx.cxx", "tests/app/test_tile.cpp"]
+    UNITS = ["app/widgets/tile.cpp", "app/routes/route_tile.cc", "build/Unity/unity_0_cxx.cxx", "tests/app/test_tile.cpp"]
     VIEW = "app/widgets/tile.cpp"
+    VIEW_HEADER = "app/widgets/tile.h"
+    ROUTE = "app/routes/route_tile.cc"
+    ROUTE_HEADER = "app/routes/route_tile.h"
     CONTROLLER = "app/controllers/tile_controller.cpp"
     OWN = "of its own"
     STATIC = "a static that reaches the server"
@@ -990,6 +1094,13 @@ class ClangStructure(ClangCheck):
          f"makes a CsManager {OWN} (std::vector<CsManager> all)"),
         ("a class of the view derived from a manager", "app/widgets/tile.h", "class TileCs : public CsManager\n{\n};\n",
          f"makes a CsManager {OWN} (class TileCs : public CsManager)"),
+        # A view makes a controller that keeps no state and only forwards to the server.
+        ("a forwarding controller of its own", VIEW, FUNCTION.format("ProgramOpener opener;"),
+         f"makes a ProgramOpener {OWN} (opener), a controller that keeps no state"),
+        ("a forwarding controller made on the heap", VIEW, FUNCTION.format("auto opener = std::make_unique<ProgramOpener>();"),
+         f"makes a ProgramOpener {OWN} (auto opener = std::make_unique<ProgramOpener>();), a controller that keeps no state"),
+        ("a forwarding controller as a member", VIEW_HEADER, "struct TileOpening\n{\n    ProgramOpener opener;\n};\n",
+         f"makes a ProgramOpener {OWN} (ProgramOpener opener), a controller that keeps no state"),
         # A view names a task without an instance it holds.
         ("a static task through an alias", VIEW, "using M = CsManager;\n" + FUNCTION.format("auto top = M::top();"),
          f"calls M::top, {STATIC}"),
@@ -1043,6 +1154,22 @@ class ClangStructure(ClangCheck):
         ("a style sheet's size scaled by a whole number", VIEW,
          FUNCTION.format("QString sheet = RoziziTheme::fontSizeCss(qRound(scale * 14));"),
          "fontSizeCss(qRound(scale * 14));  <- a font size"),
+        # A size made relative to another by a number.
+        ("a size made larger than the font's", VIEW, FUNCTION.format("QFont font;\n    font.setPixelSize(font.pixelSize() + 2);"),
+         "font.setPixelSize(font.pixelSize() + 2);  <- a font size made relative to another by a number"),
+        ("a size one below a parameter", VIEW, FUNCTION.format("QFont font;\n    font.setPixelSize(size - 1);"),
+         "<- a font size made relative to another by a number (font.setPixelSize(size - 1))"),
+        ("a smaller size in one branch", VIEW,
+         FUNCTION.format("QFont font;\n    font.setPixelSize(size > 100 ? font.pixelSize() - 1 : RoziziTheme::kCaption);"),
+         "<- a font size made relative to another by a number"),
+        ("a theme's size a named step larger", VIEW, "constexpr int kStep = 2;\n"
+         + FUNCTION.format("QString sheet = RoziziTheme::fontSizeCss(RoziziTheme::kCaption + kStep);"),
+         "made relative to another by a number (RoziziTheme::fontSizeCss(RoziziTheme::kCaption + kStep); the number is at "),
+        ("a QFont's size below a parameter", VIEW, FUNCTION.format('QFont title("Noto", size - 1);'),
+         "<- a font size made relative to another by a number (title("),
+        ("a size above the palette's handed to a function that sets one", "account/src/presentation/view/page.cpp",
+         'void buildLarger()\n{\n    label("hello", auth_palette::pixelSize(AuthText::caption) + 2);\n}\n',
+         "<- a font size made relative to another by a number (label("),
         ("a number handed to a function that sets a size", "account/src/presentation/view/page.cpp",
          'void buildOther()\n{\n    label("hello", 15);\n}\n',
          'label("hello", 15);  <- a font size of its own (label("hello", 15)); take it from the account package\'s palette '
@@ -1069,7 +1196,41 @@ class ClangStructure(ClangCheck):
          f"std::function<void()> lost = kept;  {DROPPED}"),
         ("a task cast to void", CONTROLLER, "void drop()\n{\n    auto pending = load();\n    (void)pending;\n}\n",
          f"(void)pending;  {DROPPED}"),
+        ("a coroutine assigned to a stored plain callback", CONTROLLER,
+         "std::function<void()> later;\nvoid store()\n{\n    later = load;\n}\n", f"later = load;  {DROPPED}"),
+        ("a coroutine lambda assigned to a plain callback", CONTROLLER,
+         "void store(std::function<void()> &later)\n{\n    later = [] { return load(); };\n}\n",
+         f"later = [] {{ return load(); }};  {DROPPED}"),
+        ("a member coroutine bound into a plain callback", CONTROLLER,
+         "std::function<void()> bound(Loader &loader)\n{\n    return std::bind(&Loader::reload, &loader);\n}\n",
+         f"return std::bind(&Loader::reload, &loader);  {DROPPED}"),
+        ("a generic coroutine lambda assigned to a plain callback", CONTROLLER,
+         "void store(std::function<void()> &later)\n{\n    later = [](auto...) { return load(); };\n}\n",
+         f"later = [](auto...) {{ return load(); }};  {DROPPED}"),
+        ("a member coroutine bound at the front into a plain callback", CONTROLLER,
+         "void store(std::function<void()> &later, Loader &loader)\n{\n    later = std::bind_front(&Loader::reload, &loader);\n}\n",
+         f"later = std::bind_front(&Loader::reload, &loader);  {DROPPED}"),
+        ("a bound coroutine kept, then assigned", CONTROLLER,
+         "void store(std::function<void()> &later)\n{\n    auto bound = std::bind(&load);\n    later = bound;\n}\n",
+         f"later = bound;  {DROPPED}"),
+        ("a functor whose call returns a task", CONTROLLER,
+         "struct Reloading\n{\n    QCoro::Task<void> operator()() const;\n};\nstd::function<void()> later = Reloading{};\n",
+         f"std::function<void()> later = Reloading{{}};  {DROPPED}"),
+        ("a task assigned to std::ignore", CONTROLLER, "void drop()\n{\n    std::ignore = load();\n}\n",
+         f"std::ignore = load();  {DROPPED}"),
+        # The preferences' store is reached through the register of settings alone.
+        ("a class that opens the preferences' store", CONTROLLER,
+         "struct OpenedFile : platform::PreferencesFile\n{\n    using PreferencesFile::store;\n};\n",
+         "struct OpenedFile : platform::PreferencesFile  <- derives from platform::PreferencesFile to reach the preferences' store"),
+        ("a manager beside the register that opens the store", "app/managers/manager_cs.h",
+         "class SettingsCopy : public platform::PreferencesFile\n{\n};\n", "<- derives from platform::PreferencesFile"),
     ]
+    # Routes are views as widgets are: each fault of a view rule is planted in a route too.
+    FAULTS += in_routes(FAULTS, {VIEW: ROUTE, VIEW_HEADER: ROUTE_HEADER}, (OWN, STATIC))
+    # A fault that only the build's defines (-DDOD_TILE=1 -D DOD_ROUTE=1) show.
+    FAULTS.append(("a manager under the build's defines", ROUTE,
+                   FUNCTION.format("#if DOD_TILE && DOD_ROUTE\n    CsManager defined;\n#endif"),
+                   f"makes a CsManager {OWN} (defined)"))
 
     def test_each_planted_fault_fails(self):
         # Every fault at once, each in a namespace of its own, as one read of the tree takes

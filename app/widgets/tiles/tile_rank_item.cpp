@@ -35,13 +35,9 @@ TileRankItem::TileRankItem(const QString &displayName, int rank, const QString &
         m_place->setObjectName(u"rankPlace"_s);
         m_place->setTextFormat(Qt::PlainText);
         m_place->setText(u"%1위"_s.arg(rank));
-        QFont font = m_place->font();
-        font = RoziziTheme::font(ThemeText::bodySemibold, font);
         // Scaled down to fit the cell.
         const int room = kPlaceWidth - 10;
-        while (font.pixelSize() > 6 && QFontMetrics(font).horizontalAdvance(m_place->text()) > room)
-            font.setPixelSize(font.pixelSize() - 1);
-        m_place->setFont(font);
+        m_place->setFont(RoziziTheme::fittedFont(ThemeText::bodySemibold, m_place->text(), room, m_place->font()));
         placeLayout->addWidget(m_place);
     }
 

@@ -1,6 +1,7 @@
 #include "app/controllers/controller_panel_attendance_rank.h"
 #include "app/controllers/controller_route_program_home.h"
 #include "app/navigation/main_screen_frame.h"
+#include "app/utils/rozizi_theme.h"
 #include "app/widgets/banner_strip.h"
 #include "app/widgets/kit/async_content.h"
 #include "app/widgets/kit/fast_scroll_area.h"
@@ -8,6 +9,8 @@
 #include "app/widgets/tiles/tile_rank_item.h"
 #include "tests/app/widgets/replies/reply_fixture.h"
 
+#include <QFontMetrics>
+#include <QLabel>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QVBoxLayout>
@@ -108,6 +111,33 @@ TEST(TileRankItemText, MedalsForTheFirstThreeAndMaskedIDs)
     for (const auto &[id, masked] : ids)
         EXPECT_EQ(TileRankItem::nameText(QStringLiteral("별"), QString::fromLatin1(id)), QStringLiteral("\u2068별\u2069(%1)").arg(QLatin1String(masked)));
     EXPECT_EQ(TileRankItem::countText(12), QStringLiteral("12회"));
+}
+
+// A place longer than its cell is drawn a pixel smaller at a time until it fits, down to 6
+// pixels; a short one keeps the theme's size.
+TEST(TileRankItemText, APlaceTooLongForItsCellIsMadeSmallerUntilItFits)
+{
+    const int room = TileRankItem::kPlaceWidth - 10;
+    const int styled = RoziziTheme::textStyle(ThemeText::bodySemibold).pixelSize;
+    for (int rank : {4, 123456, 1234567890}) {
+        SCOPED_TRACE(rank);
+        TileRankItem row(QStringLiteral("이름"), rank, QStringLiteral("abc"), QStringLiteral("서울"), 1);
+        auto *place = row.findChild<QLabel *>(QStringLiteral("rankPlace"));
+        ASSERT_NE(place, nullptr);
+        const QFont font = place->font();
+        const int advance = QFontMetrics(font).horizontalAdvance(place->text());
+        EXPECT_EQ(font.weight(), QFont::DemiBold);
+        if (rank == 4)
+            EXPECT_EQ(font.pixelSize(), styled);
+        else
+            EXPECT_LT(font.pixelSize(), styled);
+        EXPECT_TRUE(advance <= room || font.pixelSize() == 6) << advance << " at " << font.pixelSize();
+        if (font.pixelSize() < styled && font.pixelSize() > 6) {
+            QFont larger = font;
+            larger.setPixelSize(font.pixelSize() + 1);
+            EXPECT_GT(QFontMetrics(larger).horizontalAdvance(place->text()), room);
+        }
+    }
 }
 
 // Signed in with a count: the own box first, ending in "12회", straight above the hundred
