@@ -26,9 +26,14 @@ class [[nodiscard("await the task, or start it with toolkit::fireAndForget"), gn
 // toolkit::fireAndForget. Declared before Qt's headers, like the attribute above; the test
 // dropped_task_does_not_compile fails if Qt ever calls slots another way.
 // What the compiler cannot see is read in clang's syntax tree (scripts/check-clang): a
-// coroutine made into a std::function that returns no task (and so put in a list of such
-// callbacks) and a task cast to void. A slot or Q_INVOKABLE that returns a task, called by name
-// through moc, is seen by neither; the project declares none.
+// std::function whose call returns no task made of something whose call returns one (a
+// coroutine function or member function by name or address, a lambda, generic ones too, a
+// functor, a std::function that returns a task, a std::bind or std::bind_front of any of
+// them), whether constructed (a variable, a return, an argument, push_back or append),
+// assigned (`callback = load;`) or emplaced into a list of such callbacks; a task assigned to
+// std::ignore (`std::ignore = load();`); and a task cast to void (`Q_UNUSED(pending)` too). A
+// slot or Q_INVOKABLE that returns a task, called by name through moc, is seen by neither; the
+// project declares none.
 namespace QtPrivate {
 template<typename T>
 struct ApplyReturnValue;
