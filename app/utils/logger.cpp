@@ -54,13 +54,35 @@ QString withoutColours(const QString &line)
     return plain;
 }
 
+// A message of several lines is written as several lines of the log: each further one
+// repeats the first one's level, time and class (and its colour), so that every line of the
+// output says its level.
+QString eachLineStamped(const QString &line)
+{
+    const qsizetype titleEnd = line.indexOf(QLatin1String("] "));
+    if (titleEnd < 0 || line.indexOf(QLatin1Char('\n'), titleEnd) < 0)
+        return line;
+    const qsizetype messageAt = titleEnd + 2;
+    qsizetype styleEnd = messageAt;
+    while (styleEnd + 1 < line.size() && line.at(styleEnd) == QChar(0x1b) && line.at(styleEnd + 1) == QLatin1Char('[')) {
+        const qsizetype m = line.indexOf(QLatin1Char('m'), styleEnd);
+        if (m < 0)
+            break;
+        styleEnd = m + 1;
+    }
+    const QString style = line.mid(messageAt, styleEnd - messageAt);
+    const QString next = (style.isEmpty() ? QString() : Logger::resetStyle) + QLatin1Char('\n') + line.left(messageAt) + style;
+    return line.left(messageAt) + QString(line.mid(messageAt)).replace(QLatin1Char('\n'), next);
+}
+
 void defaultConsole(const QString &line)
 {
-    // Colours mark the levels for a reader at a terminal; in a file, a pipe or the system's
-    // journal they are noise. A non-empty NO_COLOR asks for none on a terminal too (the
-    // convention of terminal programs).
+    // Colours mark the levels beside their words for a reader at a terminal; in a file, a
+    // pipe or the system's journal they are noise. A non-empty NO_COLOR asks for none on a
+    // terminal too (the convention of terminal programs).
     static const bool colours = qEnvironmentVariableIsEmpty("NO_COLOR") && isatty(fileno(stdout)) == 1;
-    const QByteArray bytes = (colours ? line : withoutColours(line)).toUtf8();
+    const QString stamped = eachLineStamped(line);
+    const QByteArray bytes = (colours ? stamped : withoutColours(stamped)).toUtf8();
     std::fwrite(bytes.constData(), 1, static_cast<size_t>(bytes.size()), stdout);
     std::fputc('\n', stdout);
     std::fflush(stdout);
@@ -175,6 +197,7 @@ void Logger::build(QAnyStringView tag, BuildLoggingLevel level)
         return;
     if (static_cast<int>(level) > static_cast<int>(buildLoggingLevel))
         return;
+    const QMutexLocker locked(&lineMutex());
     _lastLogTime = platform::clock().nowLocal();
     debug(tag, QStringLiteral("build ") + toString(level), buildStyle);
 }
@@ -183,6 +206,7 @@ void Logger::requestBuild(QAnyStringView tag, const QString &reason)
 {
     if (!isEnabled(LoggingLevel::Debug))
         return;
+    const QMutexLocker locked(&lineMutex());
     _lastLogTime = platform::clock().nowLocal();
     debug(tag, QStringLiteral("Request Build. reason: ") + reason, requestBuildStyle);
 }

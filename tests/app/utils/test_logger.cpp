@@ -6,7 +6,10 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <algorithm>
+#include <cstdio>
 #include <thread>
 
 using testing_support::LogCapture;
@@ -163,6 +166,34 @@ TEST_F(LoggerTest, QtsMessagesAreLinesOfTheLog)
     qInstallMessageHandler(before);
     Logger::clearSecrets();
     EXPECT_EQ(passedOn, (QStringList{QStringLiteral("Player: WARNING ") + ESC + "[30m" + ESC + "[103mm" + ESC + "[0m"}));
+}
+
+// On the standard output a message of several lines is several lines of the log, each with
+// the level, time and class of the first.
+TEST_F(LoggerTest, EachLineOfAMessageOfSeveralLinesSaysItsLevel)
+{
+    Logger::resetWriters(); // the standard output, as the application writes it
+    Logger::showTimestamp = true;
+    std::fflush(stdout);
+    int ends[2];
+    ASSERT_EQ(::pipe(ends), 0);
+    const int standardOutput = ::dup(STDOUT_FILENO);
+    ::dup2(ends[1], STDOUT_FILENO);
+    Logger::error("API", QStringLiteral("raw response error!\nConnection refused\n"));
+    Logger::info("T", QStringLiteral("one line"));
+    std::fflush(stdout);
+    ::dup2(standardOutput, STDOUT_FILENO);
+    ::close(standardOutput);
+    ::close(ends[1]);
+    QByteArray out;
+    char buffer[4096];
+    for (ssize_t n = 0; (n = ::read(ends[0], buffer, sizeof buffer)) > 0;)
+        out.append(buffer, n);
+    ::close(ends[0]);
+    EXPECT_EQ(LogCapture::stripStyles(QString::fromUtf8(out)), QStringLiteral("ERROR    [14:03:27.005 API] raw response error!\n"
+                                                                              "ERROR    [14:03:27.005 API] Connection refused\n"
+                                                                              "ERROR    [14:03:27.005 API] \n"
+                                                                              "INFO     [14:03:27.005 T] one line\n"));
 }
 
 TEST_F(LoggerTest, SecretsAreMaskedInEveryForm)
