@@ -186,32 +186,32 @@ bool onAirHasReplay(int channel, const QDateTime &liveUtc)
     return false;
 }
 
-// The application's error and critical lines (by the log's own styles), Qt's warnings and
-// libVLC's errors, each without its colours and with the application's time apart.
+// The application's error and critical lines (by the level each line begins with), Qt's
+// object warnings, and what a sanitizer or a failed assertion prints, each without its
+// colours and with the application's time apart.
 struct ErrorLine
 {
-    QString time; // "HH:mm" of the application's clock, empty when the line has none
-    QString message;
+    QString time;    // "HH:mm" of the application's clock, empty when the line has none
+    QString message; // from the writer's class on: "Tag] text"
 };
 
 std::vector<ErrorLine> errorLines(const QByteArray &output)
 {
-    static const QByteArray kError = "\x1b[31m\x1b[43m";
-    static const QByteArray kCritical = "\x1b[30m\x1b[101m";
     static const QRegularExpression colours(QStringLiteral("\x1b\\[[0-9;]*m"));
-    static const QRegularExpression stamp(QStringLiteral("^\\s*\\[(\\d\\d:\\d\\d):\\d\\d\\.\\d+ "));
+    // "LEVEL    [HH:mm:ss.zzz Tag] text"
+    static const QRegularExpression form(QStringLiteral("^([A-Z]+) +\\[(\\d\\d:\\d\\d):\\d\\d\\.\\d+ "));
     std::vector<ErrorLine> lines;
     for (const QByteArray &line : output.split('\n')) {
-        if (!(line.contains(kError) || line.contains(kCritical) || line.contains(" error:") || line.startsWith("QObject::")
-              || line.contains("ASSERT") || line.contains("AddressSanitizer")))
-            continue;
-        QString text = QString::fromUtf8(line).remove(colours);
+        const QString text = QString::fromUtf8(line).remove(colours);
+        const QRegularExpressionMatch match = form.match(text);
+        const QString level = match.captured(1);
         ErrorLine error;
-        if (const QRegularExpressionMatch match = stamp.match(text); match.hasMatch()) {
-            error.time = match.captured(1);
-            text.remove(0, match.capturedLength());
-        }
-        error.message = text.trimmed();
+        error.time = match.captured(2);
+        error.message = (match.hasMatch() ? text.mid(match.capturedLength()) : text).trimmed();
+        if (!(level == QLatin1String("ERROR") || level == QLatin1String("CRITICAL") || error.message.contains(QLatin1String("] QObject::"))
+              || text.contains(QLatin1String(" error:")) || text.contains(QLatin1String("ASSERT"))
+              || text.contains(QLatin1String("AddressSanitizer"))))
+            continue;
         lines.push_back(error);
     }
     return lines;
@@ -271,8 +271,8 @@ public:
         , m_sampleMs(sampleSeconds * 1000LL)
         , m_csv(std::move(csvPath))
     {
-        // The error lines are told by the log's colours, which it writes only to a terminal.
-        run.appOnTerminal = true;
+        // The error lines are told by the level each line begins with, so the log goes into
+        // a pipe as a packaged application's does.
     }
 
     bool start(const QStringList &standinOptions)

@@ -2,6 +2,7 @@
 
 #include "app/controllers/reports.h"
 #include "app/managers/manager_app.h"
+#include "app/managers/setting_register.h"
 #include "app/navigation/outside_open.h"
 #include "toolkit/completer.h"
 #include "toolkit/fire_and_forget.h"
@@ -35,6 +36,11 @@ RouteAdController::RouteAdController(qint64 adverID)
 void RouteAdController::reportShown() const
 {
     Reports::adverAction(Reports::AdverAction::view, m_adverID);
+}
+
+double RouteAdController::videoVolume() const
+{
+    return SettingRegister::volume.value();
 }
 
 QCoro::Task<bool> RouteAdController::followWebLink(DialogPresenter &dialogs, QPointer<QWidget> from, QUrl url)

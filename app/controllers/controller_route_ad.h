@@ -17,6 +17,8 @@ public:
 
     // Reports that the advertisement is shown.
     void reportShown() const;
+    // A video advertisement plays at the listener's volume (0 to 1).
+    double videoVolume() const;
 
     // From a web link's opening until the page has closed after the listener came back.
     bool isExternalWorkPending() const { return m_externalWorkPending; }

@@ -12,6 +12,7 @@
 #include "app/managers/manager_program_info_data.h"
 #include "app/managers/manager_socket.h"
 #include "app/managers/manager_station.h"
+#include "app/managers/setting_register.h"
 #include "app/models/model_app_info.h"
 #include "app/models/model_json.h"
 #include "app/services/adver_service.h"
@@ -352,6 +353,19 @@ QCoro::Task<std::optional<QJsonObject>> RouteSplashController::appInfo(int tries
     if (response.success)
         reply = response.value;
     co_return reply;
+}
+
+bool RouteSplashController::showsIntroAds() const
+{
+    platform::preferences().reload();
+    const std::optional<bool> skipAd = SettingRegister::alarmSkipAd.stored();
+    Logger::debug(kAdPageTag, QStringLiteral("initState / alarmSkipAd ? ") + (skipAd ? boolText(*skipAd) : QStringLiteral("null")));
+    return !AppManager::isNoAdMode && !skipAd.value_or(false);
+}
+
+void RouteSplashController::forgetAlarmSkipAd() const
+{
+    SettingRegister::alarmSkipAd.remove();
 }
 
 QCoro::Task<RouteSplashController::IntroAds> RouteSplashController::introAds() const

@@ -78,8 +78,14 @@ public:
     // The application information, asked up to tries times with a pause of pauseMs after each
     // try that was not answered; the last reply, nothing when no try was answered.
     QCoro::Task<std::optional<QJsonObject>> appInfo(int tries, qint64 pauseMs) const;
+    // Whether the intro advertisements are shown: not when the server said there are none,
+    // nor when an alarm started the application and asked to skip them (the preferences file
+    // read again for it).
+    bool showsIntroAds() const;
     // The intro pictures (one try), then the intro videos; a list whose call failed is empty.
     QCoro::Task<IntroAds> introAds() const;
+    // The alarm's wish to skip the intro advertisements holds for one start.
+    void forgetAlarmSkipAd() const;
     // The start is over: the application runs normally, in the mode the listener chose
     // (simple or not).
     void finishStart() const;

@@ -166,11 +166,14 @@ int runApplication(int argc, char **argv)
 {
     AppManager::isFirstStart = true;
 
-    // Every line of every kind goes to the console with its time stamp.
+    // Every line of every kind goes to the console with its level and time stamp: the
+    // application's, the layers' below it and Qt's own.
     Logger::loggerLevel = LoggingLevel::Debug;
     Logger::buildLoggingLevel = BuildLoggingLevel::Item;
     Logger::loggingMode = LoggingMode::Debug;
     Logger::showTimestamp = true;
+    Logger::installToolkitSink();
+    Logger::installQtMessageHandler();
 
     const QByteArray askedScale = qgetenv("QT_SCALE_FACTOR");
     std::optional<StartMessagesOnce> startMessagesOnce(std::in_place);
@@ -194,7 +197,6 @@ int runApplication(int argc, char **argv)
     QCoreApplication::setApplicationVersion(QStringLiteral(DOD_PRODUCT_VERSION));
     // Korean texts, dates and numbers whatever the machine's locale.
     QLocale::setDefault(QLocale(QLocale::Korean, QLocale::SouthKorea));
-    Logger::installToolkitSink();
     if (fittedScale) {
         // What the window is drawn at: the fitted factor times the screen's own (a screen
         // scaled by the window system, QT_SCREEN_SCALE_FACTORS).

@@ -3,7 +3,6 @@
 #include "app/controllers/controller_route_ad.h"
 #include "app/desktop/desktop_video_player.h"
 #include "app/managers/manager_goto.h"
-#include "app/managers/setting_register.h"
 #include "app/models/model_goto_link.h"
 #include "app/navigation/dialog_presenter.h"
 #include "app/routes/route_pages.h"
@@ -107,7 +106,7 @@ void RouteAd::openVideo()
 {
     m_videoPlayer = platform::mediaEngine().createPlayer(DesktopVideoPlayer::idGenerator(), {});
     try {
-        m_videoPlayer->setVolume(SettingRegister::volume.value());
+        m_videoPlayer->setVolume(m_controller->videoVolume());
     } catch (const std::exception &e) {
         Logger::error(kTag, QStringLiteral("get/setVolume error: ") + QString::fromUtf8(e.what()));
     }

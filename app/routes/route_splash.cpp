@@ -2,7 +2,6 @@
 
 #include "app/controllers/controller_route_splash.h"
 #include "app/managers/manager_app.h"
-#include "app/managers/setting_register.h"
 #include "app/routes/ad_info.h"
 #include "app/routes/app_route_generator.h"
 #include "app/routes/route_ad.h"
@@ -63,11 +62,7 @@ private:
     {
         QPointer<AdShowingPage> self(this);
         try {
-            platform::preferences().reload();
-            const std::optional<bool> skipAd = SettingRegister::alarmSkipAd.stored();
-            Logger::debug(kAdTag, QStringLiteral("initState / alarmSkipAd ? ")
-                                      + (skipAd ? (*skipAd ? QStringLiteral("true") : QStringLiteral("false")) : QStringLiteral("null")));
-            if (!AppManager::isNoAdMode && !skipAd.value_or(false)) {
+            if (m_controller->showsIntroAds()) {
                 auto listing = m_controller->introAds();
                 const RouteSplashController::IntroAds ads = co_await std::move(listing);
                 if (!self)
@@ -81,7 +76,7 @@ private:
                 auto pause = platform::scheduler().sleep(toolkit::PageRoute::kDefaultTransitionMs);
                 co_await std::move(pause);
             }
-            SettingRegister::alarmSkipAd.remove();
+            m_controller->forgetAlarmSkipAd();
         } catch (const std::exception &) {
             Logger::error(kAdTag, QStringLiteral("adver show failed"));
         }

@@ -3,11 +3,14 @@
 #include "platform/platform_services.h"
 #include "toolkit/log_sink.h"
 
+#include <QRecursiveMutex>
 #include <QUrl>
+#include <QtGlobal>
 
 #include <unistd.h>
 
 #include <cstdio>
+#include <utility>
 
 namespace {
 
@@ -51,21 +54,77 @@ QString withoutColours(const QString &line)
     return plain;
 }
 
+// A message of several lines is written as several lines of the log: each further one
+// repeats the first one's level, time and class (and its colour), so that every line of the
+// output says its level.
+QString eachLineStamped(const QString &line)
+{
+    const qsizetype titleEnd = line.indexOf(QLatin1String("] "));
+    if (titleEnd < 0 || line.indexOf(QLatin1Char('\n'), titleEnd) < 0)
+        return line;
+    const qsizetype messageAt = titleEnd + 2;
+    qsizetype styleEnd = messageAt;
+    while (styleEnd + 1 < line.size() && line.at(styleEnd) == QChar(0x1b) && line.at(styleEnd + 1) == QLatin1Char('[')) {
+        const qsizetype m = line.indexOf(QLatin1Char('m'), styleEnd);
+        if (m < 0)
+            break;
+        styleEnd = m + 1;
+    }
+    const QString style = line.mid(messageAt, styleEnd - messageAt);
+    const QString next = (style.isEmpty() ? QString() : Logger::resetStyle) + QLatin1Char('\n') + line.left(messageAt) + style;
+    return line.left(messageAt) + QString(line.mid(messageAt)).replace(QLatin1Char('\n'), next);
+}
+
 void defaultConsole(const QString &line)
 {
-    // Colours mark the levels for a reader at a terminal; in a file, a pipe or the system's
-    // journal they are noise. A non-empty NO_COLOR asks for none on a terminal too (the
-    // convention of terminal programs).
+    // Colours mark the levels beside their words for a reader at a terminal; in a file, a
+    // pipe or the system's journal they are noise. A non-empty NO_COLOR asks for none on a
+    // terminal too (the convention of terminal programs).
     static const bool colours = qEnvironmentVariableIsEmpty("NO_COLOR") && isatty(fileno(stdout)) == 1;
-    const QByteArray bytes = (colours ? line : withoutColours(line)).toUtf8();
+    const QString stamped = eachLineStamped(line);
+    const QByteArray bytes = (colours ? stamped : withoutColours(stamped)).toUtf8();
     std::fwrite(bytes.constData(), 1, static_cast<size_t>(bytes.size()), stdout);
     std::fputc('\n', stdout);
     std::fflush(stdout);
 }
 
+// Set while this thread hands a line to Qt's message handler or takes one from it: a line
+// that comes back to the handler from the log goes on to Qt's own handler.
+thread_local bool t_withQt = false;
+QtMessageHandler g_qtHandler = nullptr;
+
 void defaultDeveloper(const QString &name, const QString &message)
 {
+    const bool before = std::exchange(t_withQt, true);
     qDebug("%s: %s", qUtf8Printable(name), qUtf8Printable(message));
+    t_withQt = before;
+}
+
+void fromQt(QtMsgType type, const QMessageLogContext &context, const QString &message)
+{
+    if (t_withQt) {
+        if (g_qtHandler)
+            g_qtHandler(type, context, message);
+        return;
+    }
+    t_withQt = true;
+    const QLatin1String category(context.category ? context.category : "default");
+    const QString tag = category == QLatin1String("default") ? QStringLiteral("Qt") : QString(category);
+    switch (type) {
+    case QtDebugMsg: Logger::debug(tag, message); break;
+    case QtInfoMsg: Logger::info(tag, message); break;
+    case QtWarningMsg: Logger::warning(tag, message); break;
+    case QtCriticalMsg: Logger::error(tag, message); break;
+    case QtFatalMsg: Logger::critical(tag, message); break; // Qt ends the process after it
+    }
+    t_withQt = false;
+}
+
+// One line at a time, whichever thread writes it (Qt's messages come from any).
+QRecursiveMutex &lineMutex()
+{
+    static QRecursiveMutex mutex;
+    return mutex;
 }
 
 } // namespace
@@ -138,6 +197,7 @@ void Logger::build(QAnyStringView tag, BuildLoggingLevel level)
         return;
     if (static_cast<int>(level) > static_cast<int>(buildLoggingLevel))
         return;
+    const QMutexLocker locked(&lineMutex());
     _lastLogTime = platform::clock().nowLocal();
     debug(tag, QStringLiteral("build ") + toString(level), buildStyle);
 }
@@ -146,6 +206,7 @@ void Logger::requestBuild(QAnyStringView tag, const QString &reason)
 {
     if (!isEnabled(LoggingLevel::Debug))
         return;
+    const QMutexLocker locked(&lineMutex());
     _lastLogTime = platform::clock().nowLocal();
     debug(tag, QStringLiteral("Request Build. reason: ") + reason, requestBuildStyle);
 }
@@ -155,6 +216,7 @@ void Logger::write(LoggingLevel level, QAnyStringView tag, const QString &messag
     // The level test comes first: a filtered call formats nothing.
     if (!isEnabled(level))
         return;
+    const QMutexLocker locked(&lineMutex());
     _lastLogTime = platform::clock().nowLocal();
     QString title;
     if (showTimestamp) {
@@ -163,17 +225,27 @@ void Logger::write(LoggingLevel level, QAnyStringView tag, const QString &messag
     } else {
         title = tag.toString();
     }
-    printLog(style + masked(message) + resetStyle, title);
+    printLog(level, style + masked(message) + resetStyle, title);
 }
 
-void Logger::printLog(const QString &styledMessage, const QString &title)
+QString Logger::levelWord(LoggingLevel level)
 {
+    static const char *words[] = {"CRITICAL", "ERROR", "WARNING", "INFO", "DEBUG"};
+    return QLatin1String(words[static_cast<int>(level)]);
+}
+
+void Logger::printLog(LoggingLevel level, const QString &styledMessage, const QString &title)
+{
+    // The longest word's width, so that the lines' brackets stand in one column.
+    constexpr int kWordWidth = 8;
+    const QString word = levelWord(level);
     auto &w = writers();
     if (static_cast<int>(loggingMode) > 0) {
-        const QString line = QLatin1Char('[') + title + QStringLiteral("] ") + styledMessage;
+        const QString line = word.leftJustified(kWordWidth) + QStringLiteral(" [") + title + QStringLiteral("] ") + styledMessage;
         w.console ? w.console(line) : defaultConsole(line);
     } else {
-        w.developer ? w.developer(title, styledMessage) : defaultDeveloper(title, styledMessage);
+        const QString message = word + QLatin1Char(' ') + styledMessage;
+        w.developer ? w.developer(title, message) : defaultDeveloper(title, message);
     }
 }
 
@@ -216,6 +288,13 @@ void Logger::setWriters(ConsoleWriter console, DeveloperWriter developer)
 void Logger::resetWriters()
 {
     writers() = Writers{};
+}
+
+void Logger::installQtMessageHandler()
+{
+    const QtMessageHandler previous = qInstallMessageHandler(&fromQt);
+    if (previous != &fromQt)
+        g_qtHandler = previous;
 }
 
 void Logger::installToolkitSink()

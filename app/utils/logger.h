@@ -61,7 +61,12 @@ public:
     static void build(QAnyStringView tag, BuildLoggingLevel level = BuildLoggingLevel::Item);
     static void requestBuild(QAnyStringView tag, const QString &reason);
 
-    static void printLog(const QString &styledMessage, const QString &title);
+    // The line of one message: its level in a word, padded to one width ("CRITICAL",
+    // "ERROR", "WARNING", "INFO", "DEBUG"), then "[" title "] " and the message in its style,
+    // so that the level reads wherever the line goes, with or without its colours.
+    static void printLog(LoggingLevel level, const QString &styledMessage, const QString &title);
+    // The level as a line writes it, unpadded ("WARNING").
+    static QString levelWord(LoggingLevel level);
 
     static bool isEnabled(LoggingLevel level) { return static_cast<int>(loggerLevel) >= static_cast<int>(level); }
 
@@ -79,8 +84,13 @@ public:
     static void setWriters(ConsoleWriter console, DeveloperWriter developer);
     static void resetWriters();
 
-    // Routes the toolkit's and the platform layer's own lines through this log.
+    // Routes the toolkit's and the platform layer's own lines through this log (the account
+    // package's developer log too, which reports through the same sink).
     static void installToolkitSink();
+    // Routes Qt's own messages (its warnings, a plug-in's complaints) through this log, at
+    // their level and under their category ("Qt" for the default one), so that they carry
+    // a level and a time like every other line and are masked like them. From any thread.
+    static void installQtMessageHandler();
 
 private:
     static void write(LoggingLevel level, QAnyStringView tag, const QString &message, const QString &style);

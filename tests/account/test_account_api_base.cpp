@@ -1,7 +1,10 @@
 #include "account/src/core/api_base.h"
 #include "tests/account/account_test_fixture.h"
+#include "toolkit/log_sink.h"
 
 #include <QTest>
+
+#include <vector>
 
 using namespace account_testing;
 using namespace testing_support;
@@ -258,6 +261,31 @@ TEST_F(AccountApiTest, SecretsAreHiddenInAddressesAndErrorTexts)
     expectNoSecretLogged();
     expectNoSecretLogged(QStringLiteral("s3cret-pass"));
     EXPECT_TRUE(log.contains(QStringLiteral("param check : userPWD - **** (String)")));
+}
+
+// Without a sink of its own the developer log goes to the toolkit's, which the application
+// points at its one log: at the debug level, under the writing class's name, masked.
+TEST(AccountDevLog, WithoutASinkOfItsOwnItGoesToTheToolkitsSink)
+{
+    struct Line
+    {
+        toolkit::LogLevel level;
+        QString tag;
+        QString message;
+    };
+    std::vector<Line> lines;
+    const toolkit::LogSink before = toolkit::logSink();
+    toolkit::setLogSink([&lines](toolkit::LogLevel level, const QString &tag, const QString &message) {
+        lines.push_back(Line{level, tag, message});
+    });
+    vav_auth::DevLog::addSecret(kServiceKey);
+    vav_auth::DevLog::log("VAVAuthUsecase", QStringLiteral("key ") + kServiceKey);
+    toolkit::setLogSink(before);
+    vav_auth::DevLog::clearSecrets();
+    ASSERT_EQ(lines.size(), 1U);
+    EXPECT_EQ(lines[0].level, toolkit::LogLevel::Debug);
+    EXPECT_EQ(lines[0].tag, QStringLiteral("VAVAuthUsecase"));
+    EXPECT_EQ(lines[0].message, QStringLiteral("key ****"));
 }
 
 TEST_F(AccountApiTest, TheClientIpPageMustEndWithAnIPv4Address)

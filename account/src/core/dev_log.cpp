@@ -1,5 +1,7 @@
 #include "account/src/core/dev_log.h"
 
+#include "toolkit/log_sink.h"
+
 #include <QStringList>
 #include <QUrl>
 
@@ -31,7 +33,7 @@ void DevLog::log(QAnyStringView name, const QString &message)
         sink(title, text);
         return;
     }
-    qDebug("%s: %s", qUtf8Printable(title), qUtf8Printable(text));
+    toolkit::log(toolkit::LogLevel::Debug, title, text);
 }
 
 void DevLog::setSink(Sink sink)

@@ -7,9 +7,11 @@
 
 namespace vav_auth {
 
-// The account package's own developer log. It sits beside the application's log, not on
-// it: lines go to Qt's message handler under the writing class's name unless a sink is
-// installed. Every line is masked for the registered secrets before it leaves.
+// The account package's own developer log. The package sees nothing of the application, so
+// its lines go, at the debug level and under the writing class's name, to the toolkit's log
+// sink, which the application points at its one log (time, class and level on each line);
+// a test may install a sink of its own here instead. Every line is masked for the
+// registered secrets before it leaves.
 class DevLog
 {
 public:

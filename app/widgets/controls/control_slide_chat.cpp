@@ -10,6 +10,7 @@
 
 #include <QEvent>
 #include <QGraphicsOpacityEffect>
+#include <QHideEvent>
 #include <QPainter>
 
 #include <cmath>
@@ -221,6 +222,10 @@ void ControlSlideChat::showEvent(QShowEvent *event)
 void ControlSlideChat::hideEvent(QHideEvent *event)
 {
     QWidget::hideEvent(event);
+    // The window system's hide (the window minimised) hides the panel with the window, and
+    // without a window manager no show may follow: the panel is left as it stands then.
+    if (event->spontaneous())
+        return;
     if (m_panel)
         m_panel->hide();
 }

@@ -12,6 +12,7 @@
 
 #include <QEvent>
 #include <QGraphicsOpacityEffect>
+#include <QHideEvent>
 #include <QPainter>
 #include <QPainterPath>
 
@@ -322,6 +323,10 @@ void ControlSlidePlayer::showEvent(QShowEvent *event)
 void ControlSlidePlayer::hideEvent(QHideEvent *event)
 {
     QWidget::hideEvent(event);
+    // The window system's hide (the window minimised) hides the panel with the window, and
+    // without a window manager no show may follow: the panel is left as it stands then.
+    if (event->spontaneous())
+        return;
     if (m_panel)
         m_panel->hide();
     if (m_shadow)

@@ -273,7 +273,7 @@ TEST_F(ApiBaseTest, QueryValuesAreEncodedByteForByte)
     // The URI line is written before "data request.".
     const QStringList lines = log.plainLines();
     const auto uriLine = lines.indexOf(QRegularExpression(QStringLiteral(".*Probe\\.asp\\?plain=.*")));
-    const auto requestLine = lines.indexOf(QStringLiteral("[ProbeEndpoint] data request."));
+    const auto requestLine = lines.indexOf(QRegularExpression(QStringLiteral("^[A-Z]+ +\\[ProbeEndpoint\\] data request\\.$")));
     ASSERT_GE(uriLine, 0);
     EXPECT_LT(uriLine, requestLine);
 }

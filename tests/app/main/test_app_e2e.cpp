@@ -48,10 +48,10 @@ protected:
                && process.output().contains(text);
     }
 
-    // The lines of the application's log with this tag (the console form "[time tag] ...").
+    // The lines of the application's log with this tag (the console form "LEVEL [time tag] ...").
     QStringList linesOf(const QString &tag)
     {
-        const QRegularExpression form(QStringLiteral("^\\[[\\d:.]+ ") + QRegularExpression::escape(tag) + QStringLiteral("\\] (.*)$"),
+        const QRegularExpression form(QStringLiteral("^[A-Z]+ +\\[[\\d:.]+ ") + QRegularExpression::escape(tag) + QStringLiteral("\\] (.*)$"),
                                       QRegularExpression::MultilineOption);
         QStringList lines;
         auto it = form.globalMatch(QString::fromUtf8(run.app.output()));

@@ -58,12 +58,46 @@ TEST_F(AppStart, RunsAgainstTheStandInAndLogsToTheConsole)
     EXPECT_TRUE(out.contains("media engine: libVLC 3."));
     EXPECT_TRUE(waitUntil([&] { return QDir(QDir(run.home()).filePath(QStringLiteral("Documents/VAV dod/녹음된 방송"))).exists(); }));
     EXPECT_TRUE(QDir(QDir(run.home()).filePath(QStringLiteral("Documents/VAV dod/다운로드한 팟캐스트"))).exists());
-    // The console line form: time stamp with three digits of milliseconds, tag, message.
-    EXPECT_TRUE(QString::fromUtf8(out).contains(QRegularExpression(QStringLiteral("\\[\\d\\d:\\d\\d:\\d\\d\\.\\d{3} AuthManager\\] AuthManager initialize\n"))));
+    // The console line form: the level, the time stamp with three digits of milliseconds, the
+    // tag and the message.
+    EXPECT_TRUE(QString::fromUtf8(out).contains(QRegularExpression(QStringLiteral("\nINFO     \\[\\d\\d:\\d\\d:\\d\\d\\.\\d{3} AuthManager\\] AuthManager initialize\n"))));
 }
 
-// The log's colours tell its levels to a reader at a terminal; into a pipe (a file, the
-// system's journal) the lines go plain, and NO_COLOR asks for them plain on a terminal too.
+// Into a pipe (a file, the system's journal) every line begins with its level in a word,
+// whoever wrote it: the application, the layers below it, the account package's developer
+// log (stamped and tagged like the rest) and Qt itself.
+TEST_F(AppStart, EveryLineInAPipeBeginsWithItsLevel)
+{
+    QProcessEnvironment noRuntimeFolder; // Qt says so at start: a line of Qt's own
+    noRuntimeFolder.insert(QStringLiteral("XDG_RUNTIME_DIR"), QString());
+    ASSERT_TRUE(run.startStandin());
+    run.startApp(noRuntimeFolder);
+    const char *accountsLast = "UserInfo_01_Check2.asp POST and PARSING consume time";
+    ASSERT_TRUE(waitUntil([&] { return run.app.output().contains(accountsLast) || !run.app.isRunning(); }, 15000)
+                && run.app.output().contains(accountsLast))
+        << run.app.output().toStdString();
+    QByteArray out = run.app.output();
+    out.truncate(out.lastIndexOf('\n')); // a line still being written
+    const QStringList lines = QString::fromUtf8(out).split(QLatin1Char('\n'));
+    ASSERT_GT(lines.size(), 30);
+    const QRegularExpression form(QStringLiteral("^(CRITICAL|ERROR   |WARNING |INFO    |DEBUG   ) \\[\\d\\d:\\d\\d:\\d\\d\\.\\d{3} [^\\]\\s]+\\] "));
+    for (const QString &line : lines)
+        EXPECT_TRUE(form.match(line).hasMatch()) << line.toStdString();
+    const auto logged = [&](const char *level, const char *tag, const char *message) {
+        const QRegularExpression line(QStringLiteral("%1 +\\[[\\d:.]+ %2\\] %3.*").arg(QLatin1String(level), QLatin1String(tag), QRegularExpression::escape(QLatin1String(message))));
+        return lines.indexOf(line) >= 0; // a pattern of the whole line
+    };
+    EXPECT_TRUE(logged("WARNING", "Qt", "QStandardPaths: XDG_RUNTIME_DIR not set"));
+    EXPECT_TRUE(logged("INFO", "Nicprobe", "nicprobe plug-in registered from")) << "a line of the toolkit's sink";
+    EXPECT_TRUE(logged("DEBUG", "VAVAuthUsecase", "userInfoCheck query : "));
+    EXPECT_TRUE(logged("DEBUG", "API", "param check : regApp - 1 (int)"));
+    EXPECT_TRUE(logged("DEBUG", "API", "POST data request : "));
+    EXPECT_FALSE(out.contains('\x1b'));
+}
+
+// The log's colours mark its levels for a reader at a terminal, beside the level's word;
+// into a pipe (a file, the system's journal) the lines go plain, and NO_COLOR asks for them
+// plain on a terminal too.
 TEST(AppStartLog, ColoursOnlyATerminal)
 {
     struct Case
@@ -78,8 +112,8 @@ TEST(AppStartLog, ColoursOnlyATerminal)
         {"a terminal", true, nullptr, true},
         {"a terminal with NO_COLOR", true, "1", false},
     };
-    const QRegularExpression colouredLine(QStringLiteral("\\[\\d\\d:\\d\\d:\\d\\d\\.\\d{3} AuthManager\\] \x1b\\[94mAuthManager initialize\x1b\\[0m\n"));
-    const QRegularExpression plainLine(QStringLiteral("\\[\\d\\d:\\d\\d:\\d\\d\\.\\d{3} AuthManager\\] AuthManager initialize\n"));
+    const QRegularExpression colouredLine(QStringLiteral("\nINFO     \\[\\d\\d:\\d\\d:\\d\\d\\.\\d{3} AuthManager\\] \x1b\\[94mAuthManager initialize\x1b\\[0m\n"));
+    const QRegularExpression plainLine(QStringLiteral("\nINFO     \\[\\d\\d:\\d\\d:\\d\\d\\.\\d{3} AuthManager\\] AuthManager initialize\n"));
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
         apprun::AppRun run{QStringLiteral(DOD_APP_BINARY), QStringLiteral(DOD_STANDIN_BINARY)};

@@ -319,7 +319,7 @@ TEST_F(SignedInUserTest, TheLogShowsTheMemberNumberAndResultButNoPersonalValue)
     const QString personal[] = {member.userID, member.userName, member.dispName, member.eMail, *member.church,
                                 QStringLiteral("1987"), *served.phoneNo, QString::number(served.birthYear)};
     for (const QString &line : log.plainLines()) {
-        if (!line.startsWith(QStringLiteral("[AuthManager] ")))
+        if (!line.contains(QStringLiteral(" [AuthManager] ")))
             continue;
         for (const QString &value : personal)
             EXPECT_FALSE(line.contains(value)) << line.toStdString();

@@ -2,6 +2,7 @@
 #include "app/managers/manager_app_setting.h"
 #include "app/managers/manager_auth.h"
 #include "app/managers/manager_goto.h"
+#include "app/managers/setting_register.h"
 #include "app/navigation/outside_open.h"
 #include "app/routes/route_ad.h"
 #include "app/routes/route_pages.h"
@@ -241,9 +242,11 @@ TEST_F(AdPage, AWebLinkNothingCouldOpenIsToldAndTheAdvertisementStays)
 
 TEST_F(AdPage, AVideoClosesAtItsEndButWaitsForTheSkipWhenItCouldNotBeOpened)
 {
+    SettingRegister::volume.set(0.4);
     ASSERT_NE(open(AdInfo::fromModelIntroVideoAd(introAd(0))), nullptr);
     fakes::FakeMediaPlayer *player = engine.lastPlayer();
     ASSERT_NE(player, nullptr);
+    EXPECT_DOUBLE_EQ(player->volume(), 0.4) << "the listener's volume";
     player->complete(); // the engine gave up on it: no length
     time.advance(0);
     EXPECT_TRUE(isOpen());

@@ -2,13 +2,21 @@
 #include "testkit/fake_time.h"
 #include "tests/support/test_helpers.h"
 
+#include <QLoggingCategory>
+
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <algorithm>
+#include <cstdio>
+#include <thread>
 
 using testing_support::LogCapture;
 
 namespace {
+
+Q_LOGGING_CATEGORY(lcLoggerTest, "dod.test.logger")
 
 const QString ESC = QStringLiteral("\x1b");
 
@@ -33,12 +41,14 @@ TEST_F(LoggerTest, TheLevelFiltersAndEachLevelHasItsStyle)
         QStringList expected;
     };
     const QString reset = ESC + QStringLiteral("[0m");
+    // The level in a word at the start, padded so that the brackets stand in one column;
+    // the colour of the level around the message.
     const QStringList all{
-        QStringLiteral("[T] ") + ESC + "[30m" + ESC + "[101m" + "c" + reset,
-        QStringLiteral("[T] ") + ESC + "[31m" + ESC + "[43m" + "e" + reset,
-        QStringLiteral("[T] ") + ESC + "[30m" + ESC + "[103m" + "w" + reset,
-        QStringLiteral("[T] ") + ESC + "[94m" + "i" + reset,
-        QStringLiteral("[T] ") + ESC + "[96m" + "d" + reset,
+        QStringLiteral("CRITICAL [T] ") + ESC + "[30m" + ESC + "[101m" + "c" + reset,
+        QStringLiteral("ERROR    [T] ") + ESC + "[31m" + ESC + "[43m" + "e" + reset,
+        QStringLiteral("WARNING  [T] ") + ESC + "[30m" + ESC + "[103m" + "w" + reset,
+        QStringLiteral("INFO     [T] ") + ESC + "[94m" + "i" + reset,
+        QStringLiteral("DEBUG    [T] ") + ESC + "[96m" + "d" + reset,
     };
     const Case cases[] = {
         {LoggingLevel::Critical, all.mid(0, 1)},
@@ -61,7 +71,7 @@ TEST_F(LoggerTest, TheLevelFiltersAndEachLevelHasItsStyle)
 }
 
 // The stamp's milliseconds are three digits, so that 12.052 s never reads as 12.52 s and the
-// lines of a log sort in time order as text.
+// lines of one level sort in time order as text.
 TEST_F(LoggerTest, TheTimeStampHasThreeDigitsOfMilliseconds)
 {
     Logger::showTimestamp = true;
@@ -71,11 +81,11 @@ TEST_F(LoggerTest, TheTimeStampHasThreeDigitsOfMilliseconds)
         const char *title;
     };
     const Case cases[] = {
-        {QTime(14, 3, 27, 5), "[14:03:27.005 AuthManager] "},
-        {QTime(14, 3, 27, 52), "[14:03:27.052 AuthManager] "},
-        {QTime(14, 3, 27, 120), "[14:03:27.120 AuthManager] "},
-        {QTime(14, 3, 27, 999), "[14:03:27.999 AuthManager] "},
-        {QTime(9, 0, 0, 0), "[09:00:00.000 AuthManager] "},
+        {QTime(14, 3, 27, 5), "INFO     [14:03:27.005 AuthManager] "},
+        {QTime(14, 3, 27, 52), "INFO     [14:03:27.052 AuthManager] "},
+        {QTime(14, 3, 27, 120), "INFO     [14:03:27.120 AuthManager] "},
+        {QTime(14, 3, 27, 999), "INFO     [14:03:27.999 AuthManager] "},
+        {QTime(9, 0, 0, 0), "INFO     [09:00:00.000 AuthManager] "},
     };
     QStringList stamps;
     for (const Case &c : cases) {
@@ -104,10 +114,10 @@ TEST_F(LoggerTest, CallerStylesEmptyMessagesAndBuildLines)
     Logger::requestBuild("T", QStringLiteral("channel changed"));
     EXPECT_EQ(log.lines,
               (QStringList{
-                  QStringLiteral("[T] ") + ESC + "[35mown" + reset,
-                  QStringLiteral("[T] ") + ESC + "[96m" + reset,
-                  QStringLiteral("[Route] ") + ESC + "[90mbuild BuildLoggingLevel.Panel" + reset,
-                  QStringLiteral("[T] ") + ESC + "[91mRequest Build. reason: channel changed" + reset,
+                  QStringLiteral("INFO     [T] ") + ESC + "[35mown" + reset,
+                  QStringLiteral("DEBUG    [T] ") + ESC + "[96m" + reset,
+                  QStringLiteral("DEBUG    [Route] ") + ESC + "[90mbuild BuildLoggingLevel.Panel" + reset,
+                  QStringLiteral("DEBUG    [T] ") + ESC + "[91mRequest Build. reason: channel changed" + reset,
               }));
 
     log.clear();
@@ -125,7 +135,65 @@ TEST_F(LoggerTest, DeveloperModeHandsTheLineToTheDeveloperLog)
     Logger::showTimestamp = true;
     Logger::warning("Player", QStringLiteral("m"));
     ASSERT_EQ(log.lines.size(), 1);
-    EXPECT_EQ(log.lines[0], QStringLiteral("14:03:27.005 Player: ") + ESC + "[30m" + ESC + "[103mm" + ESC + "[0m");
+    EXPECT_EQ(log.lines[0], QStringLiteral("14:03:27.005 Player: WARNING ") + ESC + "[30m" + ESC + "[103mm" + ESC + "[0m");
+}
+
+// Qt's own messages are lines of the log, at their level and under their category, masked
+// like the rest, from any thread; a developer-log line that the log hands to Qt goes on to
+// Qt's own handler once.
+TEST_F(LoggerTest, QtsMessagesAreLinesOfTheLog)
+{
+    static QStringList passedOn;
+    passedOn.clear();
+    const QtMessageHandler before = qInstallMessageHandler([](QtMsgType, const QMessageLogContext &, const QString &message) {
+        passedOn.append(message);
+    });
+    Logger::installQtMessageHandler();
+    Logger::addSecret(QStringLiteral("s3cret"));
+    qWarning("a warning with s3cret");
+    qCCritical(lcLoggerTest, "a critical message");
+    std::thread([] { qInfo("from another thread"); }).join();
+    EXPECT_EQ(log.plainLines(), (QStringList{
+                                    QStringLiteral("WARNING  [Qt] a warning with ****"),
+                                    QStringLiteral("ERROR    [dod.test.logger] a critical message"),
+                                    QStringLiteral("INFO     [Qt] from another thread"),
+                                }));
+    EXPECT_TRUE(passedOn.isEmpty());
+
+    Logger::resetWriters();
+    Logger::loggingMode = LoggingMode::Developer;
+    Logger::warning("Player", QStringLiteral("m"));
+    qInstallMessageHandler(before);
+    Logger::clearSecrets();
+    EXPECT_EQ(passedOn, (QStringList{QStringLiteral("Player: WARNING ") + ESC + "[30m" + ESC + "[103mm" + ESC + "[0m"}));
+}
+
+// On the standard output a message of several lines is several lines of the log, each with
+// the level, time and class of the first.
+TEST_F(LoggerTest, EachLineOfAMessageOfSeveralLinesSaysItsLevel)
+{
+    Logger::resetWriters(); // the standard output, as the application writes it
+    Logger::showTimestamp = true;
+    std::fflush(stdout);
+    int ends[2];
+    ASSERT_EQ(::pipe(ends), 0);
+    const int standardOutput = ::dup(STDOUT_FILENO);
+    ::dup2(ends[1], STDOUT_FILENO);
+    Logger::error("API", QStringLiteral("raw response error!\nConnection refused\n"));
+    Logger::info("T", QStringLiteral("one line"));
+    std::fflush(stdout);
+    ::dup2(standardOutput, STDOUT_FILENO);
+    ::close(standardOutput);
+    ::close(ends[1]);
+    QByteArray out;
+    char buffer[4096];
+    for (ssize_t n = 0; (n = ::read(ends[0], buffer, sizeof buffer)) > 0;)
+        out.append(buffer, n);
+    ::close(ends[0]);
+    EXPECT_EQ(LogCapture::stripStyles(QString::fromUtf8(out)), QStringLiteral("ERROR    [14:03:27.005 API] raw response error!\n"
+                                                                              "ERROR    [14:03:27.005 API] Connection refused\n"
+                                                                              "ERROR    [14:03:27.005 API] \n"
+                                                                              "INFO     [14:03:27.005 T] one line\n"));
 }
 
 TEST_F(LoggerTest, SecretsAreMaskedInEveryForm)
@@ -137,8 +205,8 @@ TEST_F(LoggerTest, SecretsAreMaskedInEveryForm)
     Logger::clearSecrets();
     const QStringList lines = log.plainLines();
     ASSERT_EQ(lines.size(), 2);
-    EXPECT_EQ(lines[0], QStringLiteral("[T] GET https://x/y?serviceKey=****&a=1 failed"));
-    EXPECT_EQ(lines[1], QStringLiteral("[T] key ****"));
+    EXPECT_EQ(lines[0], QStringLiteral("ERROR    [T] GET https://x/y?serviceKey=****&a=1 failed"));
+    EXPECT_EQ(lines[1], QStringLiteral("ERROR    [T] key ****"));
 }
 
 TEST(LoggerNames, EnumerationsPrintQualified)

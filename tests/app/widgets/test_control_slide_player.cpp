@@ -11,6 +11,7 @@
 #include "tests/app/controllers/radio_player_fixture.h"
 #include "tests/app/widgets/after_the_end.h"
 #include "tests/support/paint_counter.h"
+#include "tests/support/test_images.h"
 #include "toolkit/page_route.h"
 
 #include <QGraphicsOpacityEffect>
@@ -268,6 +269,22 @@ TEST(ControlSlidePlayer, TheBarsTicksRepaintNothingUnderIt)
         drawn();
     EXPECT_GT(moving.paints, 0);
     EXPECT_EQ(under.paints, 0);
+}
+
+// Minimised where no window manager answers (a kiosk), the window stays on the screen and no
+// show follows the window system's hide: the player bar stays drawn on its panel as the
+// window system leaves it, and so after the window is restored.
+TEST(ControlSlidePlayer, AWindowMinimisedWithoutAWindowManagerKeepsItsPlayerBar)
+{
+    SlidePlayerScreen screen;
+    ASSERT_TRUE(screen.s.ready);
+    QWidget *window = screen.page->window();
+    const QRect slot(screen.panel().mapTo(window, QPoint(0, 0)), screen.panel().size());
+    const testing_support::MinimisedLook look = testing_support::lookThroughMinimise(window, slot);
+    ASSERT_GT(look.coloursBefore, 10) << "the bar drew nothing";
+    // The bar as it was, but for its subtitle scrolling meanwhile.
+    EXPECT_LT(look.minimised, 0.05) << "the floating panel lost its player bar";
+    EXPECT_LT(look.restored, 0.05);
 }
 
 TEST(ControlSlidePlayer, TheOpenHeightNeverReachesAboveTheHost)

@@ -6,6 +6,7 @@
 #include "app/widgets/panels/panel_board_preview.h"
 #include "testkit/fake_time.h"
 #include "tests/app/widgets/chat_fixture.h"
+#include "tests/support/test_images.h"
 
 #include <QTest>
 
@@ -285,19 +286,26 @@ protected:
         ChatTest::TearDown();
     }
 
+    // The chat slot of the floating panel, previewing two lines.
+    ControlSlideChat *showPreview()
+    {
+        chat->onReceiveChatData(reply({talk(2), talk(1)}));
+        ControlSlideChat *view = show<ControlSlideChat>([this] {
+            auto *slot = new ControlSlideChat(context);
+            slot->setFixedHeight(120);
+            return slot;
+        });
+        settle();
+        return view;
+    }
+
     FakeDock dock;
     std::unique_ptr<ControlSlideChatController> slideChat;
 };
 
 TEST_F(SlideChatViewTest, ATapOnThePreviewOpensTheBoard)
 {
-    chat->onReceiveChatData(reply({talk(2), talk(1)}));
-    ControlSlideChat *view = show<ControlSlideChat>([this] {
-        auto *slot = new ControlSlideChat(context);
-        slot->setFixedHeight(120);
-        return slot;
-    });
-    settle();
+    ControlSlideChat *view = showPreview();
     ASSERT_NE(view->panel(), nullptr);
     EXPECT_EQ(view->panel()->height(), 120);
     EXPECT_EQ(view->panel()->maxHeight(), 768 - 170 - 127);
@@ -324,6 +332,21 @@ TEST_F(SlideChatViewTest, ATapOnThePreviewOpensTheBoard)
 } // namespace
 
 namespace {
+
+// Minimised where no window manager answers (a kiosk), the window stays on the screen and no
+// show follows the window system's hide: the chat's preview stays drawn as the window system
+// leaves it, and so after the window is restored.
+TEST_F(SlideChatViewTest, AWindowMinimisedWithoutAWindowManagerKeepsItsPreview)
+{
+    ControlSlideChat *view = showPreview();
+    ASSERT_NE(view->panel(), nullptr);
+    QWidget *shown = view->window();
+    const QRect panel(view->panel()->mapTo(shown, QPoint(0, 0)), view->panel()->size());
+    const testing_support::MinimisedLook look = testing_support::lookThroughMinimise(shown, panel);
+    ASSERT_GT(look.coloursBefore, 10) << "the preview drew nothing";
+    EXPECT_LT(look.minimised, 0.05) << "the floating panel lost its chat preview";
+    EXPECT_LT(look.restored, 0.05);
+}
 
 TEST_F(SlideChatViewTest, APartlyClosedSlotShowsOnlyItsVisiblePart)
 {
