@@ -4,7 +4,6 @@
 #include "app/apis/api_get_info_attend_top100.h"
 #include "app/managers/manager_auth.h"
 #include "app/models/model_utils.h"
-#include "app/utils/logger.h"
 #include "toolkit/fire_and_forget.h"
 
 #include <QPointer>
@@ -15,61 +14,67 @@ namespace {
 
 constexpr auto kTag = "PanelAttendacneRankController";
 
+QCoro::Task<std::optional<QList<ModelAttendUserRank>>> topHundred(int pid)
+{
+    APIGetInfoAttendTop100 api;
+    const APIResponse<QJsonObject> response = co_await api.getData(pid);
+    if (!response.value)
+        co_return std::nullopt;
+    co_return ModelUtils::modelListCreater(response.value->value(u"Prog_Attend_Top100"_s), &ModelAttendUserRank::fromJson);
+}
+
+// The listener's count; an empty list when the server has none.
+QCoro::Task<std::optional<QList<ModelAttendMyRank>>> ownCount(int pid)
+{
+    APIGetInfoAttendMyCnt api;
+    const std::optional<ModelAttendMyRank> mine = co_await api.getModels(pid, AuthManager::userNo());
+    co_return mine ? QList<ModelAttendMyRank>{*mine} : QList<ModelAttendMyRank>();
+}
+
 } // namespace
 
 PanelAttendacneRankController::PanelAttendacneRankController(int pid, QObject *parent)
     : toolkit::ChangeNotifier(parent)
     , m_pid(pid)
+    , m_ranks(kTag, u"the ranking"_s, [pid] { return topHundred(pid); })
+    , m_mine(kTag, u"the own count"_s, [pid] { return ownCount(pid); })
 {
     toolkit::fireAndForget(update(), QString::fromLatin1(kTag));
 }
 
 LoadState PanelAttendacneRankController::state() const
 {
-    if (m_loading)
+    if (isLoading())
         return LoadState::loading;
-    return m_failed ? LoadState::error : LoadState::ready;
+    // A failed ranking shows the error with its retry, not an empty ranking.
+    return failed() ? LoadState::error : LoadState::ready;
+}
+
+std::optional<ModelAttendMyRank> PanelAttendacneRankController::myRank() const
+{
+    if (m_mine.items().isEmpty())
+        return std::nullopt;
+    return m_mine.items().first();
 }
 
 bool PanelAttendacneRankController::showMyRank() const
 {
-    return m_myRank && !m_myRank->myUserID.isEmpty() && m_myRank->myAttendCnt != 0 && AuthManager::isSignin();
+    const std::optional<ModelAttendMyRank> mine = myRank();
+    return mine && !mine->myUserID.isEmpty() && mine->myAttendCnt != 0 && AuthManager::isSignin();
 }
 
 QCoro::Task<void> PanelAttendacneRankController::update()
 {
-    if (m_loading)
+    if (isLoading())
         co_return;
     QPointer<PanelAttendacneRankController> self(this);
-    const int pid = m_pid;
-    m_loading = true;
+    auto ranking = m_ranks.load();
     notifyListeners();
-
-    std::optional<QList<ModelAttendUserRank>> ranks;
-    try {
-        APIGetInfoAttendTop100 api;
-        const APIResponse<QJsonObject> response = co_await api.getData(pid);
-        if (response.value)
-            ranks = ModelUtils::modelListCreater(response.value->value(u"Prog_Attend_Top100"_s), &ModelAttendUserRank::fromJson);
-    } catch (const std::exception &e) {
-        Logger::warning(kTag, u"ranking not read: "_s + QString::fromUtf8(e.what()));
-    }
+    co_await std::move(ranking);
     if (!self)
         co_return;
-    std::optional<ModelAttendMyRank> mine;
-    try {
-        APIGetInfoAttendMyCnt api;
-        std::optional<ModelAttendMyRank> got = co_await api.getModels(pid, AuthManager::userNo());
-        mine = std::move(got);
-    } catch (const std::exception &e) {
-        Logger::warning(kTag, u"own count not read: "_s + QString::fromUtf8(e.what()));
-    }
-    if (!self)
-        co_return;
-    // A failed ranking shows the error with its retry, not an empty ranking.
-    m_failed = !ranks.has_value();
-    m_rankList = ranks ? *ranks : QList<ModelAttendUserRank>();
-    m_myRank = mine;
-    m_loading = false;
-    notifyListeners();
+    auto counting = m_mine.load();
+    co_await std::move(counting);
+    if (self)
+        notifyListeners();
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/controllers/load_state.h"
+#include "app/models/kept_list.h"
 #include "app/models/model_attend_my_rank.h"
 #include "app/models/model_attend_user_rank.h"
 #include "toolkit/change_notifier.h"
@@ -11,8 +12,9 @@
 #include <optional>
 
 // The attendance ranking of one programme: its top hundred, then the listener's own count,
-// loaded one after the other when the controller is made. A load never starts while one
-// runs. (The class name is spelled so.)
+// loaded one after the other when the controller is made, each kept in its list (what was
+// held stays when a load fails). A load never starts while one runs. (The class name is
+// spelled so.)
 class PanelAttendacneRankController : public toolkit::ChangeNotifier
 {
     Q_OBJECT
@@ -23,23 +25,23 @@ public:
     explicit PanelAttendacneRankController(int pid, QObject *parent = nullptr);
 
     int pid() const { return m_pid; }
-    bool isLoading() const { return m_loading; }
-    // The ranking could not be fetched.
-    bool failed() const { return m_failed; }
+    bool isLoading() const { return m_ranks.isLoading() || m_mine.isLoading(); }
+    // The newest load of the ranking could not fetch it.
+    bool failed() const { return m_ranks.hasFailed(); }
     LoadState state() const;
-    const std::optional<ModelAttendMyRank> &myRank() const { return m_myRank; }
-    const std::optional<QList<ModelAttendUserRank>> &rankList() const { return m_rankList; }
+    // None when the count was never had or the server has none.
+    std::optional<ModelAttendMyRank> myRank() const;
+    const QList<ModelAttendUserRank> &rankList() const { return m_ranks.items(); }
     // The listener's own row: signed in, with an ID and at least one attendance.
     bool showMyRank() const;
 
     // The ranking, then the listener's own count (asked also when signed out); ignored while a
-    // load runs.
+    // load runs. Tells changed() as it starts and when both have ended.
     QCoro::Task<void> update();
 
 private:
     int m_pid;
-    bool m_loading = false;
-    bool m_failed = false;
-    std::optional<ModelAttendMyRank> m_myRank;
-    std::optional<QList<ModelAttendUserRank>> m_rankList;
+    KeptList<ModelAttendUserRank> m_ranks;
+    // The listener's own count: one entry, or none.
+    KeptList<ModelAttendMyRank> m_mine;
 };

@@ -3,7 +3,6 @@
 #include "app/apis/api_get_info_song_list.h"
 #include "app/managers/manager_app.h"
 #include "app/managers/manager_auth.h"
-#include "app/utils/logger.h"
 #include "toolkit/fire_and_forget.h"
 
 #include <QLocale>
@@ -15,13 +14,30 @@ namespace {
 
 constexpr auto kTag = "PanelTabMusicScheduleController";
 
+// The day's songs; none when the request failed or its answer has no result record (that
+// shows the error with its retry rather than a day without songs).
+QCoro::Task<std::optional<PanelTabMusicScheduleController::Songs>> songsOf(QString day, int pid)
+{
+    APIGetInfoSongList api;
+    const APIGetInfoSongList::Models models = co_await api.getModels(day, pid, AuthManager::userNo());
+    if (!models.first)
+        co_return std::nullopt;
+    PanelTabMusicScheduleController::Songs songs;
+    for (const ModelSong &song : models.second)
+        songs.append(std::make_shared<ModelSong>(song));
+    co_return songs;
+}
+
 } // namespace
 
 PanelTabMusicScheduleController::PanelTabMusicScheduleController(int pid, QObject *parent)
     : toolkit::ChangeNotifier(parent)
     , m_pid(pid)
     , m_currentDate(AppManager::currentDate())
+    , m_songs(kTag, u"the day's songs"_s, [this] { return songsOf(m_askedDate, m_pid); })
 {
+    // Only the latest load's answer is kept: it is of the day that load asked for.
+    connect(&m_songs, &toolkit::ChangeNotifier::changed, this, [this] { m_songsDate = m_askedDate; });
     update();
 }
 
@@ -32,20 +48,19 @@ QString PanelTabMusicScheduleController::fetchDate() const
 
 LoadState PanelTabMusicScheduleController::state() const
 {
-    if (m_loading)
+    if (m_songs.isLoading())
         return LoadState::loading;
-    if (m_failed)
+    if (m_songs.hasFailed())
         return LoadState::error;
-    return m_songs && !m_songs->isEmpty() ? LoadState::ready : LoadState::empty;
+    return m_songs.items().isEmpty() ? LoadState::empty : LoadState::ready;
 }
 
 void PanelTabMusicScheduleController::update(std::optional<QDateTime> fetchDate)
 {
     if (fetchDate)
         m_currentDate = *fetchDate;
-    m_loading = true;
-    notifyListeners();
-    toolkit::fireAndForget(getSongList(this->fetchDate(), ++m_generation), QString::fromLatin1(kTag));
+    m_askedDate = this->fetchDate();
+    toolkit::fireAndForget(load(), QString::fromLatin1(kTag));
 }
 
 void PanelTabMusicScheduleController::previousDay()
@@ -71,31 +86,13 @@ QString PanelTabMusicScheduleController::dayText(const QDate &date)
     return u"%1월 %2일 (%3)"_s.arg(date.month(), 2, 10, QLatin1Char('0')).arg(date.day(), 2, 10, QLatin1Char('0')).arg(weekday);
 }
 
-QCoro::Task<void> PanelTabMusicScheduleController::getSongList(QString day, quint64 generation)
+QCoro::Task<void> PanelTabMusicScheduleController::load()
 {
     QPointer<PanelTabMusicScheduleController> self(this);
-    const int pid = m_pid;
-    std::optional<APIGetInfoSongList::Models> models;
-    try {
-        APIGetInfoSongList api;
-        APIGetInfoSongList::Models got = co_await api.getModels(day, pid, AuthManager::userNo());
-        models = std::move(got);
-    } catch (const std::exception &e) {
-        Logger::warning(kTag, u"songs of %1 not read: "_s.arg(day) + QString::fromUtf8(e.what()));
-    }
-    // Gone, or another day (or the same day again) asked since: this answer is not shown.
-    if (!self || generation != m_generation)
-        co_return;
-    // A failed request has no result record; it shows the error with its retry rather
-    // than a day without songs.
-    m_failed = !models || !models->first;
-    Songs songs;
-    if (!m_failed) {
-        for (const ModelSong &song : models->second)
-            songs.append(std::make_shared<ModelSong>(song));
-    }
-    m_songs = songs;
-    m_songsDate = day;
-    m_loading = false;
+    // The fetch reads the day as the load starts.
+    auto loading = m_songs.load();
     notifyListeners();
+    co_await std::move(loading);
+    if (self)
+        notifyListeners();
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/controllers/load_state.h"
+#include "app/models/kept_list.h"
 #include "app/models/model_song.h"
 #include "toolkit/change_notifier.h"
 
@@ -14,9 +15,9 @@
 #include <optional>
 
 // The music schedule's logic: the day shown (Korea time, moved in whole 24-hour steps from
-// the moment the schedule was opened, never past now) and its songs. Each day asked starts
-// its own request at once; only the answer for the day shown at the latest request is
-// applied, so quick steps never leave another day's songs under the bar.
+// the moment the schedule was opened, never past now) and its songs, kept in their list. Each
+// day asked starts its own load at once; only the answer of the latest is kept, so quick
+// steps never leave another day's songs under the bar.
 class PanelTabMusicScheduleController : public toolkit::ChangeNotifier
 {
     Q_OBJECT
@@ -36,10 +37,10 @@ public:
     QString fetchDate() const;
     // The day of the songs held, "yyyy-MM-dd".
     const QString &songsDate() const { return m_songsDate; }
-    bool isLoading() const { return m_loading; }
-    // Nothing until the first answer; empty for a day without songs.
-    const std::optional<Songs> &songList() const { return m_songs; }
-    // loading, ready, empty, or error when the last request failed or could not be read.
+    bool isLoading() const { return m_songs.isLoading(); }
+    // Empty until the first answer and for a day without songs.
+    const Songs &songList() const { return m_songs.items(); }
+    // loading, ready, empty, or error when the latest request failed or could not be read.
     LoadState state() const;
 
     // Shows fetchDate (or the day shown again) and asks for its songs.
@@ -53,13 +54,13 @@ public:
     static QString dayText(const QDate &date);
 
 private:
-    QCoro::Task<void> getSongList(QString day, quint64 generation);
+    // Loads the songs of the day asked last; tells changed() as it starts and ends.
+    QCoro::Task<void> load();
 
     int m_pid;
     QDateTime m_currentDate;
-    std::optional<Songs> m_songs;
+    // The day the latest load asks for: the day of its answer, once kept.
+    QString m_askedDate;
     QString m_songsDate;
-    bool m_loading = true;
-    bool m_failed = false;
-    quint64 m_generation = 0;
+    KeptList<std::shared_ptr<ModelSong>> m_songs;
 };

@@ -98,6 +98,8 @@ QCoro::Task<RouteMyController::Loaded> RouteMyController::loadActivity()
     --m_loads;
     if (!texts || !replies)
         co_return Loaded::failed;
-    m_records = my_activity::merged(chats, *texts, *replies);
+    // The models, not the answers: what was deleted or edited meanwhile (in the history) has
+    // been made again over them.
+    m_records = my_activity::merged(chats, m_myData.myTexts().items(), m_myData.myReplies().items());
     co_return Loaded::done;
 }

@@ -12,10 +12,7 @@ RoutePodcastEpisodeListController::RoutePodcastEpisodeListController(const toolk
     , m_progID(progID)
 {
     connect(&m_podcasts, &PodcastManager::podcastChanged, this, &RoutePodcastEpisodeListController::onPodcast);
-    connect(m_myData, &MyDataManager::subscribedPodcastChanged, this, [this](int changedID, bool subscribed) {
-        if (changedID == m_progID)
-            Q_EMIT subscriptionChanged(subscribed);
-    });
+    connect(&m_myData->subscribedPodcasts(), &toolkit::ChangeNotifier::changed, this, [this] { Q_EMIT subscriptionChanged(isSubscribed()); });
 }
 
 bool RoutePodcastEpisodeListController::moreToLoad() const

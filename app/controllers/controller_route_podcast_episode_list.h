@@ -54,8 +54,8 @@ public:
 Q_SIGNALS:
     // The service gave this programme's podcast again (first: for the first time).
     void podcastArrived(bool first);
-    // The programme's subscription changed in the listener's data (another screen's change
-    // among them).
+    // The programme's subscription as the listener's data holds it, told whenever the
+    // subscribed podcasts change (another screen's change, the list read anew).
     void subscriptionChanged(bool subscribed);
 
 private:

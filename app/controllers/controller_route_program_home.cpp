@@ -154,10 +154,8 @@ RouteProgramHomeController::RouteProgramHomeController(ModelProgram program, Ser
             m_isAttended = true;
             notifyListeners();
         });
-        connect(m_services.myData, &MyDataManager::subscribedProgramChanged, this, [this](int pid, bool subscribed) {
-            if (pid == m_program.pid)
-                m_subscribe.setValue(subscribed);
-        });
+        connect(&m_services.myData->subscribedPrograms(), &toolkit::ChangeNotifier::changed, this,
+                [this] { m_subscribe.setValue(m_services.myData->checkSubscribedPrograms(m_program.pid)); });
     }
     if (m_services.onair)
         connect(m_services.onair, &OnairProgramProvider::changed, this, &RouteProgramHomeController::notifyListeners);

@@ -68,7 +68,7 @@ QCoro::Task<RouteProgramListController::Loaded> RouteProgramListController::load
     // The rows show their programme's subscription from the member's data, which is read here
     // once per sign-in (a read that fails is asked again at the next load).
     if (subscriptions && AuthManager::isSignin() && m_myData) {
-        auto asking = m_myData->getMySubscribeProgramList();
+        auto asking = m_myData->subscribedPrograms().loadOnce();
         co_await std::move(asking);
         if (!self || generation != m_generation)
             co_return Loaded::dropped;

@@ -9,10 +9,7 @@ TilePodcastProgramController::TilePodcastProgramController(const toolkit::AppCon
     , m_myData(&context.get<MyDataManager>())
     , m_program(std::move(program))
 {
-    connect(m_myData, &MyDataManager::subscribedPodcastChanged, this, [this](int progID, bool subscribed) {
-        if (progID == m_program.progID)
-            Q_EMIT subscriptionChanged(subscribed);
-    });
+    connect(&m_myData->subscribedPodcasts(), &toolkit::ChangeNotifier::changed, this, [this] { Q_EMIT subscriptionChanged(isSubscribed()); });
 }
 
 bool TilePodcastProgramController::isSubscribed() const

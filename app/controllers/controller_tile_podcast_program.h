@@ -34,7 +34,8 @@ public:
     static QCoro::Task<WriteOutcome> sendSubscription(ModelPodcastProgram program, bool on, MyDataManager &myData);
 
 Q_SIGNALS:
-    // The programme was subscribed or unsubscribed, here or on another screen.
+    // The programme's subscription as the listener's data holds it, told whenever the
+    // subscribed podcasts change (here, on another screen, or the list read anew).
     void subscriptionChanged(bool subscribed);
 
 private:

@@ -52,7 +52,7 @@ PanelToDJBoardController::PanelToDJBoardController(const toolkit::AppContext &co
     m_loader = std::make_unique<PagedLoader<ModelToDJText>>(fetch, hasMore);
     connect(m_loader.get(), &PagedLoaderBase::changed, this, &PanelToDJBoardController::notifyListeners);
     // A listener hidden or shown again on another screen shows so here while the board is up.
-    connect(&m_context.get<MyDataManager>(), &MyDataManager::blockedUsersChanged, this, &PanelToDJBoardController::notifyListeners);
+    connect(&m_context.get<MyDataManager>().blockedUsers(), &toolkit::ChangeNotifier::changed, this, &PanelToDJBoardController::notifyListeners);
     m_loader->reloadList(reqSongOnly());
 }
 

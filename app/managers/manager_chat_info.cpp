@@ -46,10 +46,8 @@ ChatInfoManager::ChatInfoManager(CacheDataApiManager &cacheDataApiManager, Socke
     , m_isWebOnly(AppManager::webOnlyChat)
     , m_onairProgramId(defaultProgramTimeInfo()->program.pid)
 {
-    // A user hidden or shown again re-marks the lines, and so does the hidden list read anew
-    // (which changes the list without a notification of its own).
-    connect(&myDataManager, &toolkit::ChangeNotifier::changed, this, &ChatInfoManager::notifyListeners);
-    connect(&myDataManager, &MyDataManager::blockedUsersChanged, this, &ChatInfoManager::notifyListeners);
+    // A user hidden or shown again re-marks the lines, and so does the hidden list read anew.
+    connect(&myDataManager.blockedUsers(), &toolkit::ChangeNotifier::changed, this, &ChatInfoManager::notifyListeners);
 }
 
 ChatInfoManager::~ChatInfoManager() = default;

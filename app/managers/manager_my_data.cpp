@@ -101,11 +101,12 @@ std::optional<T> firstWith(const KeptList<T> &list, Id T::*field, std::type_iden
     return firstWith(list.items(), field, value);
 }
 
-// Removes the first record whose field holds the value and hands it back.
+// Removes the first record whose field holds the value and hands it back. The match is kept
+// (by value) to be made again over a load under way.
 template<typename T, typename Id>
 std::optional<T> takeFirstWith(KeptList<T> &list, Id T::*field, std::type_identity_t<Id> value)
 {
-    return list.takeFirst([&](const T &item) { return item.*field == value; });
+    return list.takeFirst([field, value](const T &item) { return item.*field == value; });
 }
 
 // A load step of initialize() whose list is not needed there.
@@ -198,7 +199,9 @@ MyDataManager::MyDataManager(QObject *parent)
     , m_blockedUsers(kTag, u"the hidden users"_s, memberList<APIGetInfoMyHideUser>)
     , m_attendance(kTag, u"the attendance record"_s, attendanceRecord)
 {
-    connect(&m_blockedUsers, &toolkit::ChangeNotifier::changed, this, &MyDataManager::blockedUsersChanged);
+    m_subscribedPrograms.setHeldNote(u"기존에 불러온 구독프로그램 리스트가 존재합니다."_s);
+    m_subscribedPodcasts.setHeldNote(u"기존에 불러온 구독한 팟캐스트 리스트가 존재합니다."_s);
+    m_likedSongs.setHeldNote(u"기존에 불러온 좋아요한 음악 리스트가 존재합니다."_s);
     Logger::debug(kTag, u"MyDataManager created"_s);
     toolkit::fireAndForget(restoreMyPollSelect(), QString::fromLatin1(kTag));
 }
@@ -220,11 +223,11 @@ QCoro::Task<void> MyDataManager::initialize()
         [this] { return restoreMyPollSelect(); },
         [this] { return discarded(getListenPodcastList()); },
         [this] { return discarded(getMyChatList()); },
-        [this] { return discarded(getMyLikeSongList()); },
-        [this] { return discarded(getMyReplyList()); },
-        [this] { return discarded(getMySubscribePodcastList()); },
-        [this] { return discarded(getMySubscribeProgramList()); },
-        [this] { return discarded(getMyLikePodcastList()); },
+        [this] { return discarded(m_likedSongs.loadOnce()); },
+        [this] { return discarded(m_myReplies.load()); },
+        [this] { return discarded(m_subscribedPodcasts.loadOnce()); },
+        [this] { return discarded(m_subscribedPrograms.loadOnce()); },
+        [this] { return discarded(m_likedPodcasts.loadOnce()); },
     };
     for (const auto &step : steps) {
         if (!isCurrent(self, session))
@@ -256,100 +259,36 @@ QCoro::Task<void> MyDataManager::reset()
     co_return;
 }
 
-template<typename T>
-QCoro::Task<QList<T>> MyDataManager::listOf(KeptList<T> MyDataManager::*list, bool once, const char *cachedLog)
-{
-    if (once && (this->*list).isLoaded()) {
-        if (cachedLog)
-            Logger::info(kTag, QString::fromUtf8(cachedLog));
-        co_return copyOf((this->*list).items());
-    }
-    auto loading = (this->*list).load();
-    const std::optional<QList<T>> answered = co_await std::move(loading);
-    // A failed fetch answers an empty list, as the endpoint does, and is asked again.
-    co_return answered.value_or(QList<T>());
-}
-
-QCoro::Task<QList<ModelSubscribeProg>> MyDataManager::getMySubscribeProgramList()
-{
-    return listOf(&MyDataManager::m_subscribedPrograms, true, "기존에 불러온 구독프로그램 리스트가 존재합니다.");
-}
-
-QCoro::Task<QList<ModelPodcastProgram>> MyDataManager::getMySubscribePodcastList()
-{
-    return listOf(&MyDataManager::m_subscribedPodcasts, true, "기존에 불러온 구독한 팟캐스트 리스트가 존재합니다.");
-}
-
-QCoro::Task<QList<ModelSong>> MyDataManager::getMyLikeSongList()
-{
-    return listOf(&MyDataManager::m_likedSongs, true, "기존에 불러온 좋아요한 음악 리스트가 존재합니다.");
-}
-
-QCoro::Task<QList<ModelPodcast>> MyDataManager::getMyLikePodcastList()
-{
-    return listOf(&MyDataManager::m_likedPodcasts, true);
-}
-
-QCoro::Task<QList<ModelMyReply>> MyDataManager::getMyReplyList()
-{
-    return listOf(&MyDataManager::m_myReplies, false);
-}
-
-QCoro::Task<QList<ModelMyText>> MyDataManager::getMyTextList()
-{
-    return listOf(&MyDataManager::m_myTexts, false);
-}
-
 template<typename T, typename Id>
-QCoro::Task<std::optional<bool>> MyDataManager::reread(KeptList<T> MyDataManager::*list, Id T::*id, void (MyDataManager::*tell)(Id, bool),
-                                                       std::type_identity_t<Id> wanted)
+QCoro::Task<std::optional<bool>> MyDataManager::reread(KeptList<T> MyDataManager::*list, Id T::*id, std::type_identity_t<Id> wanted)
 {
-    QPointer<MyDataManager> self(this);
-    const quint64 session = m_session;
-    const QList<T> before = (this->*list).items();
     auto fetching = (this->*list).load();
     const std::optional<QList<T>> answer = co_await std::move(fetching);
     if (!answer)
         co_return std::nullopt;
-    const bool holds = firstWith(*answer, id, wanted).has_value();
-    // Gone, or another member's session by now: nothing is told.
-    if (!isCurrent(self, session))
-        co_return holds;
-    QList<Id> ids;
-    for (const QList<T> *side : {&before, &*answer}) {
-        for (const T &entry : *side) {
-            if (!ids.contains(entry.*id))
-                ids.append(entry.*id);
-        }
-    }
-    for (const Id entryId : std::as_const(ids)) {
-        const bool held = firstWith(*answer, id, entryId).has_value();
-        if (held != firstWith(before, id, entryId).has_value())
-            std::invoke(tell, this, entryId, held);
-    }
-    co_return holds;
+    co_return firstWith(*answer, id, wanted).has_value();
 }
 
 QCoro::Task<std::optional<bool>> MyDataManager::rereadSubscribedProgram(int pid)
 {
-    return reread(&MyDataManager::m_subscribedPrograms, &ModelSubscribeProg::pid, &MyDataManager::subscribedProgramChanged, pid);
+    return reread(&MyDataManager::m_subscribedPrograms, &ModelSubscribeProg::pid, pid);
 }
 
 QCoro::Task<std::optional<bool>> MyDataManager::rereadSubscribedPodcast(int progID)
 {
-    return reread(&MyDataManager::m_subscribedPodcasts, &ModelPodcastProgram::progID, &MyDataManager::subscribedPodcastChanged, progID);
+    return reread(&MyDataManager::m_subscribedPodcasts, &ModelPodcastProgram::progID, progID);
 }
 
 QCoro::Task<std::optional<bool>> MyDataManager::rereadLikedSong(qint64 songProgPK)
 {
     QPointer<MyDataManager> self(this);
     const quint64 session = m_session;
-    auto reading = reread(&MyDataManager::m_likedSongs, &ModelSong::songProgPK, &MyDataManager::likedSongChanged, songProgPK);
+    auto reading = reread(&MyDataManager::m_likedSongs, &ModelSong::songProgPK, songProgPK);
     const std::optional<bool> held = co_await std::move(reading);
     // The server's list says it now, whatever this run's answers said before.
     if (held && isCurrent(self, session)) {
         m_songLikes.insert(songProgPK, *held);
-        Q_EMIT likedSongChanged(songProgPK, *held);
+        m_likedSongs.notifyListeners();
     }
     co_return held;
 }
@@ -357,16 +296,13 @@ QCoro::Task<std::optional<bool>> MyDataManager::rereadLikedSong(qint64 songProgP
 void MyDataManager::addSubscribedPrograms(const ModelSubscribeProg &program)
 {
     Logger::info(kTag, u"구독 리스트에 프로그램을 추가합니다."_s);
-    m_subscribedPrograms.prepend(program);
-    Q_EMIT subscribedProgramChanged(program.pid, true);
+    m_subscribedPrograms.prepend(program, [pid = program.pid](const ModelSubscribeProg &held) { return held.pid == pid; });
 }
 
 void MyDataManager::removeSubscribedPrograms(int pid)
 {
-    if (!takeFirstWith(m_subscribedPrograms, &ModelSubscribeProg::pid, pid))
-        return;
-    Logger::info(kTag, u"구독 리스트에 있는 프로그램을 제거합니다."_s);
-    Q_EMIT subscribedProgramChanged(pid, checkSubscribedPrograms(pid));
+    if (takeFirstWith(m_subscribedPrograms, &ModelSubscribeProg::pid, pid))
+        Logger::info(kTag, u"구독 리스트에 있는 프로그램을 제거합니다."_s);
 }
 
 bool MyDataManager::checkSubscribedPrograms(int pid) const
@@ -377,16 +313,13 @@ bool MyDataManager::checkSubscribedPrograms(int pid) const
 void MyDataManager::addSubscribedPodcasts(const ModelPodcastProgram &program)
 {
     Logger::info(kTag, u"구독 리스트에 팟캐스트를 추가합니다."_s);
-    m_subscribedPodcasts.prepend(program);
-    Q_EMIT subscribedPodcastChanged(program.progID, true);
+    m_subscribedPodcasts.prepend(program, [progID = program.progID](const ModelPodcastProgram &held) { return held.progID == progID; });
 }
 
 void MyDataManager::removeSubscribedPodcasts(int progID)
 {
-    if (!takeFirstWith(m_subscribedPodcasts, &ModelPodcastProgram::progID, progID))
-        return;
-    Logger::info(kTag, u"구독 리스트에 있는 팟캐스트를 제거합니다."_s);
-    Q_EMIT subscribedPodcastChanged(progID, checkSubscribedPodcasts(progID));
+    if (takeFirstWith(m_subscribedPodcasts, &ModelPodcastProgram::progID, progID))
+        Logger::info(kTag, u"구독 리스트에 있는 팟캐스트를 제거합니다."_s);
 }
 
 bool MyDataManager::checkSubscribedPodcasts(int progID) const
@@ -409,22 +342,26 @@ bool MyDataManager::isMyLikeSong(const ModelSong &song) const
 void MyDataManager::addMyLikeSong(const ModelSong &song)
 {
     Logger::info(kTag, u" 좋아요한 음악을 추가합니다."_s);
-    m_likedSongs.edit([&song](QList<ModelSong> &songs) {
+    // Told after the like is noted: a heart that follows the list reads it.
+    m_songLikes.insert(song.songProgPK, true);
+    // Made again over a list read before the like, not over one that holds it already.
+    m_likedSongs.edit([song](QList<ModelSong> &songs) {
+        if (firstWith(songs, &ModelSong::songProgPK, song.songProgPK))
+            return;
         if (songs.size() == kMaxLikedSongs)
             songs.removeLast();
         songs.prepend(song);
     });
-    m_songLikes.insert(song.songProgPK, true);
-    Q_EMIT likedSongChanged(song.songProgPK, true);
 }
 
 void MyDataManager::removeMyLikeSong(qint64 songProgPK)
 {
-    if (const std::optional<ModelSong> removed = takeFirstWith(m_likedSongs, &ModelSong::songProgPK, songProgPK))
-        Logger::info(kTag, u"좋아요한 "_s + removed->title + u"을 제거합니다."_s);
     // Also a song liked before the list was loaded, or beyond it, is unliked now.
     m_songLikes.insert(songProgPK, false);
-    Q_EMIT likedSongChanged(songProgPK, false);
+    if (const std::optional<ModelSong> removed = takeFirstWith(m_likedSongs, &ModelSong::songProgPK, songProgPK))
+        Logger::info(kTag, u"좋아요한 "_s + removed->title + u"을 제거합니다."_s);
+    else
+        m_likedSongs.notifyListeners();
 }
 
 void MyDataManager::modifyMyLikeSong(const ModelSong &song, bool liked)
@@ -435,7 +372,7 @@ void MyDataManager::modifyMyLikeSong(const ModelSong &song, bool liked)
         addMyLikeSong(song);
     } else {
         m_songLikes.insert(song.songProgPK, true);
-        Q_EMIT likedSongChanged(song.songProgPK, true);
+        m_likedSongs.notifyListeners();
     }
 }
 
@@ -457,13 +394,10 @@ bool MyDataManager::checkBlockedUser(int userNo) const
 
 QCoro::Task<std::optional<bool>> MyDataManager::holdsBlockedUser(int hideUserNo)
 {
-    QPointer<MyDataManager> self(this);
     auto reading = m_blockedUsers.load();
     const std::optional<QList<ModelBlockedUser>> hidden = co_await std::move(reading);
     if (!hidden)
         co_return std::nullopt;
-    if (self)
-        notifyListeners();
     co_return firstWith(*hidden, &ModelBlockedUser::hideUserNo, hideUserNo).has_value();
 }
 
@@ -489,10 +423,8 @@ QCoro::Task<WriteResult> MyDataManager::addBlockedUser(ModelBlockedUser user)
     auto running = WriteReadBack::run(u"hide/"_s + QString::number(user.hideUserNo), write, {kSuccess, u"DUP"_s}, hidden);
     const WriteResult settled = co_await std::move(running);
     // After a reset the list belongs to another session: the hidden user is not added to it.
-    if (settled.done() && isCurrent(self, session) && !checkBlockedUser(user.hideUserNo)) {
-        m_blockedUsers.prepend(user);
-        notifyListeners();
-    }
+    if (settled.done() && isCurrent(self, session) && !checkBlockedUser(user.hideUserNo))
+        m_blockedUsers.prepend(user, [hideUserNo = user.hideUserNo](const ModelBlockedUser &held) { return held.hideUserNo == hideUserNo; });
     if (self) {
         Logger::info(kTag, u"차단/숨긴 유저번호를 추가합니다."_s);
         Logger::info(kTag, listText(m_blockedUsers.items()) + u" 차단/숨긴 유저 리스트입니다."_s);
@@ -519,11 +451,11 @@ QCoro::Task<WriteResult> MyDataManager::removeBlockedUser(int hideUserNo)
     };
     auto running = WriteReadBack::run(u"unhide/"_s + QString::number(hideUserNo), write, {kSuccess}, shown);
     const WriteResult settled = co_await std::move(running);
-    if (settled.done() && isCurrent(self, session) && checkBlockedUser(hideUserNo)) {
+    // Also when it is not held now while a load runs: that load must not bring it back.
+    if (settled.done() && isCurrent(self, session) && (checkBlockedUser(hideUserNo) || m_blockedUsers.isLoading())) {
         m_blockedUsers.edit([hideUserNo](QList<ModelBlockedUser> &users) {
             users.removeIf([hideUserNo](const ModelBlockedUser &user) { return user.hideUserNo == hideUserNo; });
         });
-        notifyListeners();
     }
     co_return settled;
 }
@@ -557,10 +489,8 @@ QCoro::Task<WriteResult> MyDataManager::episodeLikeAnswer(std::function<QCoro::T
     auto settling = WriteReadBack::settle(answer, {kSuccess}, holds);
     const WriteResult settled = co_await std::move(settling);
     // The list read back (or dropped) is shown; a done like or unlike notifies on its own.
-    if (readBack && !settled.done() && self) {
+    if (readBack && !settled.done() && self)
         m_likedPodcasts.notifyListeners();
-        notifyListeners();
-    }
     co_return settled;
 }
 
@@ -583,7 +513,7 @@ QCoro::Task<WriteOutcome> MyDataManager::onLikeMyPodcast(ModelPodcast podcast, q
     // After a reset the liked list is not loaded again for the member who liked.
     if (!settled.done() || !isCurrent(self, session))
         co_return settled.outcome;
-    auto loading = getMyLikePodcastList();
+    auto loading = m_likedPodcasts.loadOnce();
     co_await std::move(loading);
     if (!isCurrent(self, session))
         co_return settled.outcome;
@@ -597,12 +527,11 @@ QCoro::Task<WriteOutcome> MyDataManager::onLikeMyPodcast(ModelPodcast podcast, q
         ModelPodcast liked;
         liked.progInfo = podcast.progInfo;
         liked.itemList = podcast.itemList;
-        m_likedPodcasts.prepend(liked);
+        m_likedPodcasts.prepend(liked, [itemID](const ModelPodcast &entry) { return holdsEpisode(entry, itemID); });
     } else {
         // The episode's like changed though the list did not here: what shows it asks again.
         m_likedPodcasts.notifyListeners();
     }
-    notifyListeners();
     Logger::info(kTag, u" 좋아요한 리스트에 팟캐스트를 추가합니다."_s);
     co_return settled.outcome;
 }
@@ -618,14 +547,12 @@ QCoro::Task<WriteOutcome> MyDataManager::onUnLikeMyPodcast(qint64 itemID)
     const WriteResult settled = co_await std::move(sending);
     if (!settled.done() || !self)
         co_return settled.outcome;
-    std::optional<ModelPodcast> removed;
-    if (m_likedPodcasts.isLoaded())
-        removed = m_likedPodcasts.takeFirst([itemID](const ModelPodcast &podcast) { return holdsEpisode(podcast, itemID); });
+    // Also while the list is not loaded: a load under way must not bring the episode back.
+    const std::optional<ModelPodcast> removed = m_likedPodcasts.takeFirst([itemID](const ModelPodcast &podcast) { return holdsEpisode(podcast, itemID); });
     if (removed)
         Logger::info(kTag, u"좋아요한 "_s + removed->progInfo.progName + u"을 제거합니다."_s);
     else
         m_likedPodcasts.notifyListeners(); // the episode's like changed though the list did not here
-    notifyListeners();
     co_return settled.outcome;
 }
 
@@ -633,7 +560,9 @@ QCoro::Task<bool> MyDataManager::matchMyLikePodcastList(qint64 itemID)
 {
     if (AuthManager::isSignOut())
         co_return false;
-    const QList<ModelPodcast> liked = co_await getMyLikePodcastList();
+    auto loading = m_likedPodcasts.loadOnce();
+    const std::optional<QList<ModelPodcast>> answered = co_await std::move(loading);
+    const QList<ModelPodcast> liked = answered.value_or(QList<ModelPodcast>());
     co_return std::any_of(liked.cbegin(), liked.cend(),
                           [itemID](const ModelPodcast &podcast) { return holdsEpisode(podcast, itemID); });
 }

@@ -34,10 +34,11 @@ class Setting;
 // in the preferences: the chats sent ("chatList"), the podcast episodes listened to
 // ("listenPodcastList") and the answers given to live polls ("MyPollSelect-<userNo>").
 // The root's providers hold the one of the run; it notifies synchronously, and only where
-// said. A screen that shows one of the server lists follows its model (changed()); a row
-// that shows a subscription, a song's like or a hidden user follows the signals below while
-// shown: whatever screen a change was made on, every other one shows it without asking the
-// server.
+// said. Every screen or row that shows one of the server lists (a subscription, a song's
+// like, a hidden user) follows its model's changed() while shown and reads what it shows
+// here then: whatever screen a change was made on, and whether it came from an answer or an
+// edit, every other one shows it without asking the server. Its own changed() tells only
+// what this machine keeps (a sent chat).
 class MyDataManager : public toolkit::ChangeNotifier
 {
     Q_OBJECT
@@ -62,8 +63,10 @@ public:
     // list, loads it (keeping what it held when a load fails) and tells changed() whenever the
     // list changes. The screens that show one read it here and follow it. The liked podcasts
     // hold nothing until loaded, and tell also when an episode's like changed while they were
-    // not held (an episode's heart asks again); the attendance record is the server's, one
-    // entry per programme in its order.
+    // not held (an episode's heart asks again); the liked songs tell also a song liked or
+    // unliked beyond them (isMyLikeSong); the attendance record is the server's, one entry per
+    // programme in its order. A list asked once per sign-in is read with loadOnce(), one
+    // asked each time it shows (the texts, the replies) with load().
     KeptList<ModelSubscribeProg> &subscribedPrograms() { return m_subscribedPrograms; }
     const KeptList<ModelSubscribeProg> &subscribedPrograms() const { return m_subscribedPrograms; }
     KeptList<ModelPodcastProgram> &subscribedPodcasts() { return m_subscribedPodcasts; }
@@ -93,21 +96,9 @@ public:
     // being fetched when this runs is not kept: its caller gets what the service holds then.
     QCoro::Task<void> reset();
 
-    // The lists as their values: fetched once after each sign-in (reset()); a list edited
-    // here before is fetched whole still, and a failed fetch answers an empty list and is
-    // asked again next time.
-    QCoro::Task<QList<ModelSubscribeProg>> getMySubscribeProgramList();
-    QCoro::Task<QList<ModelPodcastProgram>> getMySubscribePodcastList();
-    QCoro::Task<QList<ModelSong>> getMyLikeSongList();
-    QCoro::Task<QList<ModelPodcast>> getMyLikePodcastList();
-    // Fetched on every call.
-    QCoro::Task<QList<ModelMyReply>> getMyReplyList();
-    QCoro::Task<QList<ModelMyText>> getMyTextList();
-
     // The member's state read again from the server after a write whose outcome is unknown
-    // (no readable answer): the list is fetched anew and kept, and every entry that came or
-    // went is told through its signal. Whether the list now holds the entry; none when the
-    // read failed too (nothing changes then).
+    // (no readable answer): the list is fetched anew and kept (its model tells it). Whether
+    // the list now holds the entry; none when the read failed too (nothing changes then).
     QCoro::Task<std::optional<bool>> rereadSubscribedProgram(int pid);
     QCoro::Task<std::optional<bool>> rereadSubscribedPodcast(int progID);
     // The liked songs read again; the song's like follows them.
@@ -179,31 +170,20 @@ public:
     void setPollVoteInDoubt(qint64 pollID, int itemNo);
 
 Q_SIGNALS:
-    // A programme or podcast subscribed or unsubscribed, a song liked or unliked here.
-    void subscribedProgramChanged(int pid, bool subscribed);
-    void subscribedPodcastChanged(int progID, bool subscribed);
-    void likedSongChanged(qint64 songProgPK, bool liked);
+    // Today's attendance of the programme was taken (kept here, not in a server list).
     void attendedToday(int pid);
-    // The hidden users changed: one hidden or shown again here, or the list read anew (what
-    // blockedUsers() tells).
-    void blockedUsersChanged();
 
 private:
     // The current member's poll answers (SettingRegister::pollAnswers).
     static Setting<QString> myPollSelect();
-    // The list's items once loaded (with once: only unless loaded since the last reset(),
-    // else logging cachedLog); an empty list when the fetch failed.
-    template<typename T>
-    QCoro::Task<QList<T>> listOf(KeptList<T> MyDataManager::*list, bool once, const char *cachedLog = nullptr);
-    // Reads the list again whatever was fetched before and keeps it; the entries that came or
-    // went (by id) are told through tell. Whether it holds wanted; none when the read failed.
+    // Reads the list again whatever was fetched before and keeps it. Whether it holds wanted;
+    // none when the read failed.
     template<typename T, typename Id>
-    QCoro::Task<std::optional<bool>> reread(KeptList<T> MyDataManager::*list, Id T::*id, void (MyDataManager::*tell)(Id, bool),
-                                            std::type_identity_t<Id> wanted);
+    QCoro::Task<std::optional<bool>> reread(KeptList<T> MyDataManager::*list, Id T::*id, std::type_identity_t<Id> wanted);
     // An episode's like or unlike sent through write, its answer settled against the liked list
     // read back (for the session that asked): liked, what write makes.
     QCoro::Task<WriteResult> episodeLikeAnswer(std::function<QCoro::Task<ModelRoziziReturn>()> write, qint64 itemID, bool liked);
-    // After a change of the hidden users that got no readable answer: reads them again (the list follows, listeners notified): whether they hold
+    // After a change of the hidden users that got no readable answer: reads them again (the list follows and tells it): whether they hold
     // hideUserNo; none when the read got no answer.
     QCoro::Task<std::optional<bool>> holdsBlockedUser(int hideUserNo);
     // Whether the service still exists and no reset() has run since session was read.

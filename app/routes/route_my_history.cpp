@@ -106,7 +106,7 @@ QWidget *RouteMyHistory::textPage()
         auto *tile = new TileMyText(
             text, [this](qint64 textID) { onMyTextCallBack(textID); }, m_signIn);
         connect(tile, &TileMyText::edited, this, [this](const ModelMyText &edited) {
-            m_texts.edit([&edited](QList<ModelMyText> &held) {
+            m_texts.edit([edited](QList<ModelMyText> &held) {
                 for (ModelMyText &kept : held) {
                     if (kept.textID == edited.textID)
                         kept = edited;
@@ -156,7 +156,7 @@ void RouteMyHistory::onMyReplyCallBack(const ModelMyReply &deleted)
         return;
     // Replies of each kind come from their own table: another kind's reply may have the same
     // number, and stays.
-    m_replies.edit([&deleted](QList<ModelMyReply> &held) {
+    m_replies.edit([deleted](QList<ModelMyReply> &held) {
         held.removeIf([&deleted](const ModelMyReply &reply) {
             return reply.replyID == deleted.replyID && reply.replyType == deleted.replyType && reply.parentID == deleted.parentID;
         });

@@ -146,7 +146,7 @@ void renderEpisodePlayer(const QString &outDir)
     const QString screen = QStringLiteral("podcasts");
     GalleryAppShell shell(outDir);
     const DemoMemberSignedIn member(shell);
-    const QList<ModelPodcast> liked = testing_support::runTask(shell.graph.root.myDataManager().getMyLikePodcastList());
+    const QList<ModelPodcast> liked = testing_support::runTask(shell.graph.root.myDataManager().likedPodcasts().loadOnce()).value_or(QList<ModelPodcast>());
     const auto memberLikes = [&liked](int itemID) {
         return std::any_of(liked.cbegin(), liked.cend(), [itemID](const ModelPodcast &podcast) {
             return std::any_of(podcast.itemList.cbegin(), podcast.itemList.cend(),
@@ -276,7 +276,7 @@ void renderPodcastListsGallery(const QString &outDir)
             shell.settle(800);
         }
         // Heard: the member's liked episodes and the recommendations that have their pictures.
-        QList<ModelPodcast> heardOnes = testing_support::runTask(shell.graph.root.myDataManager().getMyLikePodcastList());
+        QList<ModelPodcast> heardOnes = testing_support::runTask(shell.graph.root.myDataManager().likedPodcasts().loadOnce()).value_or(QList<ModelPodcast>());
         for (const ModelPodcast &recommended : shell.graph.root.programInfoDataManager().podcastRecommends().value_or(QList<ModelPodcast>()))
             heardOnes.append(recommended);
         QList<ModelPodcast> shown;

@@ -113,7 +113,7 @@ void renderAttendanceRanking(const QString &outDir)
                                        QStringLiteral("the member's own row, the ranking and the attend button"),
                                        [](PanelAttendanceRank *rank) {
                                            return rank->myRow() && rank->myRow()->isVisible() && rank->attendShown()
-                                                  && rank->controller()->rankList() && !rank->controller()->rankList()->isEmpty();
+                                                  && !rank->controller()->rankList().isEmpty();
                                        }))
         shell.shoot(QStringLiteral("programHome"), QStringLiteral("attendanceRank"));
     closeHome(shell, main);

@@ -152,12 +152,12 @@ void PanelAttendanceRank::rebuild()
 void PanelAttendanceRank::rebuildRows()
 {
     m_rowsBuilt = true;
-    if (const auto &mine = m_controller->myRank(); mine && m_controller->showMyRank()) {
+    if (const std::optional<ModelAttendMyRank> mine = m_controller->myRank(); mine && m_controller->showMyRank()) {
         m_myRow = buildMyRow(mine->myDispName, mine->myUserID, mine->myArea, mine->myAttendCnt);
         m_rowsLayout->addWidget(m_myRow);
     }
     bool first = true;
-    for (const ModelAttendUserRank &rank : m_controller->rankList().value_or(QList<ModelAttendUserRank>())) {
+    for (const ModelAttendUserRank &rank : m_controller->rankList()) {
         // A divider between two ranking rows, none under the own row.
         if (!first)
             m_rowsLayout->addWidget(listDivider(u"rankDivider"_s));

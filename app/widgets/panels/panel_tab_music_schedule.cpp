@@ -159,7 +159,7 @@ void PanelTabMusicSchedule::rebuild()
 
 void PanelTabMusicSchedule::rebuildRows()
 {
-    const PanelTabMusicScheduleController::Songs &songs = *m_controller->songList();
+    const PanelTabMusicScheduleController::Songs &songs = m_controller->songList();
     if (songs.first().get() == m_rowsOf)
         return;
     m_rowsOf = songs.first().get();

@@ -270,10 +270,9 @@ void TileProgram::buildHeader(QWidget *header)
         column->addWidget(m_subscribe, 0, Qt::AlignLeft);
         // A subscription changed on another screen (the programme's home, another row of it)
         // shows here at once.
-        connect(&m_context.get<MyDataManager>(), &MyDataManager::subscribedProgramChanged, m_subscribe, [this](int pid, bool subscribed) {
-            if (pid == m_data.pid)
-                m_subscribe->setState(subscribed);
-        });
+        const MyDataManager &myData = m_context.get<MyDataManager>();
+        connect(&myData.subscribedPrograms(), &toolkit::ChangeNotifier::changed, m_subscribe,
+                [this, &myData] { m_subscribe->setState(myData.checkSubscribedPrograms(m_data.pid)); });
     }
     column->addStretch(1);
     row->addLayout(column, 1);

@@ -89,8 +89,9 @@ TileSong::TileSong(const toolkit::AppContext &context, Song song, Options option
     // A like or unlike of the same song on another row or screen shows here at once; this
     // row's own tap shows when its request has ended.
     if (m_myData) {
-        connect(m_myData, &MyDataManager::likedSongChanged, this, [this](qint64 songProgPK, bool liked) {
-            if (songProgPK != m_song->songProgPK || m_busy || liked == m_liked)
+        connect(&m_myData->likedSongs(), &toolkit::ChangeNotifier::changed, this, [this] {
+            const bool liked = m_myData->isMyLikeSong(*m_song);
+            if (m_busy || liked == m_liked)
                 return;
             m_liked = liked;
             isLikeChanged(*m_song, liked);

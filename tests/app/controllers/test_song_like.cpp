@@ -100,15 +100,14 @@ TEST_F(SongLikeTest, AnUnansweredLikeOrUnlikeShowsWhatTheServerHolds)
         server.route(kModify, FakeReply::closeWithoutAnswer());
         server.route(kSongList, c.day ? FakeReply::json(*c.day) : FakeReply::closeWithoutAnswer());
         server.route(kLikedSongs, c.mine ? FakeReply::json(*c.mine) : FakeReply::closeWithoutAnswer());
-        QSignalSpy told(&myData, &MyDataManager::likedSongChanged);
+        QSignalSpy told(&myData.likedSongs(), &toolkit::ChangeNotifier::changed);
         const SongLike::Result result = tap(c.liked, c.played);
         EXPECT_EQ(result.liked, c.likedAfter);
         EXPECT_EQ(result.likeCount, c.count);
         EXPECT_FALSE(server.requestsTo(c.liked ? kModify : kFeel).isEmpty());
         if (c.day || c.mine) {
             EXPECT_EQ(myData.isMyLikeSong(song()), c.likedAfter);
-            ASSERT_FALSE(told.isEmpty());
-            EXPECT_EQ(told.last().at(1).toBool(), c.likedAfter);
+            EXPECT_FALSE(told.isEmpty());
         } else {
             // Nothing could tell: the heart stays, and the listener hears that it is not sure.
             EXPECT_TRUE(told.isEmpty());
@@ -138,13 +137,13 @@ TEST_F(SongLikeTest, ASubscriptionWithoutAnAnswerIsReadBack)
     entry.pid = 2004;
     server.route(kSubscribeProgram, FakeReply::closeWithoutAnswer());
     server.route(kSubscribedPrograms, FakeReply::json(R"({"Subscribe_Prog":[{"ch":2,"pid":2004},{"ch":0,"pid":1001}]})"));
-    QSignalSpy told(&myData, &MyDataManager::subscribedProgramChanged);
+    QSignalSpy told(&myData.subscribedPrograms(), &toolkit::ChangeNotifier::changed);
     const ProgramSubscription subscription(context);
     const ProgramSubscription::Result sent = runTask(subscription.send(entry, true));
     EXPECT_EQ(sent.outcome, WriteOutcome::done);
     EXPECT_TRUE(myData.checkSubscribedPrograms(2004));
     EXPECT_TRUE(myData.checkSubscribedPrograms(1001));
-    EXPECT_EQ(told.size(), 2); // each programme that came
+    EXPECT_FALSE(told.isEmpty());
 
     server.route(kSubscribedPrograms, FakeReply::json(R"({"Subscribe_Prog":[]})"));
     EXPECT_EQ(runTask(subscription.change(entry, false)), WriteOutcome::done);

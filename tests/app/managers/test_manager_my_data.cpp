@@ -17,6 +17,8 @@ const QString kSubscribedPrograms = QStringLiteral("/50/05/GetInfo_Subscribe_Pro
 const QString kLikedSongs = QStringLiteral("/50/02/GetInfo_MySong_List.asp");
 const QString kHiddenUsers = QStringLiteral("/50/08/GetInfo_HideUser.asp");
 const QString kMyTexts = QStringLiteral("/50/08/GetInfo_MyText.asp");
+const QString kMyReplies = QStringLiteral("/50/08/GetInfo_MyReply.asp");
+const QString kSubscribedPodcasts = QStringLiteral("/50/05/GetInfo_Subscribe_Podcast.asp");
 const QString kBlockedCheck = QStringLiteral("/50/04/Check_Me_Blocked.asp");
 
 FakeReply result(const char *text)
@@ -27,6 +29,13 @@ FakeReply result(const char *text)
 FakeReply failing()
 {
     return FakeReply::closeWithoutAnswer();
+}
+
+// The list a model's load answered; empty when it failed.
+template<typename T>
+QList<T> listed(QCoro::Task<std::optional<QList<T>>> loading)
+{
+    return runTask(std::move(loading)).value_or(QList<T>());
 }
 
 ModelPodcast episode(qint64 itemID, std::optional<int> savedTime = std::nullopt)
@@ -80,13 +89,13 @@ TEST_F(PersonalDataServiceTest, ServerListsAreKeptOnceFetchedAndDroppedByReset)
 {
     // A like given before the list was fetched does not stand for the member's list.
     data->addMyLikeSong(song(99));
-    EXPECT_EQ(runTask(data->getMyLikeSongList()).size(), 2); // the server's list, as it answers
+    EXPECT_EQ(listed(data->likedSongs().loadOnce()).size(), 2); // the server's list, as it answers
     EXPECT_EQ(server.requestsTo(kLikedSongs).size(), 1);
     server.clearRequests();
     runTask(data->reset());
 
-    EXPECT_EQ(runTask(data->getMySubscribeProgramList()).size(), 2);
-    EXPECT_EQ(runTask(data->getMySubscribeProgramList()).size(), 2);
+    EXPECT_EQ(listed(data->subscribedPrograms().loadOnce()).size(), 2);
+    EXPECT_EQ(listed(data->subscribedPrograms().loadOnce()).size(), 2);
     EXPECT_EQ(data->subscribedPrograms().items().size(), 2); // handing the list out keeps it
     EXPECT_EQ(server.requestsTo(kSubscribedPrograms).size(), 1);
     EXPECT_TRUE(log.contains(QStringLiteral("기존에 불러온 구독프로그램 리스트가 존재합니다.")));
@@ -99,11 +108,11 @@ TEST_F(PersonalDataServiceTest, ServerListsAreKeptOnceFetchedAndDroppedByReset)
     server.route(kLikedSongs, FakeReply::json(R"({"MySongList":[]})"));
     server.route(kLikedPodcasts, FakeReply::json(R"({"MyPodcast":[]})"));
     for (int i = 0; i < 2; ++i) {
-        runTask(data->getMySubscribeProgramList());
+        listed(data->subscribedPrograms().loadOnce());
         runTask(data->likedSongs().loadOnce());
-        runTask(data->getMyLikeSongList());
-        runTask(data->getMyLikePodcastList());
-        runTask(data->getMyTextList());
+        listed(data->likedSongs().loadOnce());
+        listed(data->likedPodcasts().loadOnce());
+        listed(data->myTexts().load());
     }
     EXPECT_EQ(server.requestsTo(kSubscribedPrograms).size(), 1);
     EXPECT_EQ(server.requestsTo(kLikedSongs).size(), 1);
@@ -121,8 +130,8 @@ TEST_F(PersonalDataServiceTest, ServerListsAreKeptOnceFetchedAndDroppedByReset)
     EXPECT_FALSE(data->likedPodcasts().isLoaded());
     EXPECT_EQ(data->myChats().size(), 1);
     EXPECT_EQ(data->getMyPollSelect(31), 2);
-    runTask(data->getMySubscribeProgramList());
-    runTask(data->getMyLikePodcastList());
+    listed(data->subscribedPrograms().loadOnce());
+    listed(data->likedPodcasts().loadOnce());
     EXPECT_EQ(server.requestsTo(kSubscribedPrograms).size(), 2);
     EXPECT_EQ(server.requestsTo(kLikedPodcasts).size(), 2);
 }
@@ -138,16 +147,16 @@ TEST_F(PersonalDataServiceTest, AFailedFetchKeepsTheListHeldBefore)
 
     // Liked podcasts stay unfetched, so the next call asks again.
     server.route(kLikedPodcasts, failing());
-    EXPECT_TRUE(runTask(data->getMyLikePodcastList()).isEmpty());
+    EXPECT_TRUE(listed(data->likedPodcasts().loadOnce()).isEmpty());
     EXPECT_FALSE(data->likedPodcasts().isLoaded());
     server.unroute(kLikedPodcasts);
-    EXPECT_EQ(runTask(data->getMyLikePodcastList()).size(), 2);
+    EXPECT_EQ(listed(data->likedPodcasts().loadOnce()).size(), 2);
 
     // The other lists follow the endpoints: empty, and asked again next time.
     server.route(kSubscribedPrograms, failing());
-    EXPECT_TRUE(runTask(data->getMySubscribeProgramList()).isEmpty());
+    EXPECT_TRUE(listed(data->subscribedPrograms().loadOnce()).isEmpty());
     server.unroute(kSubscribedPrograms);
-    EXPECT_EQ(runTask(data->getMySubscribeProgramList()).size(), 2);
+    EXPECT_EQ(listed(data->subscribedPrograms().loadOnce()).size(), 2);
 }
 
 TEST_F(PersonalDataServiceTest, SentChatsKeepTheNewestFiftyAndReadBackUnchanged)
@@ -340,7 +349,7 @@ TEST_F(PersonalDataServiceTest, LikedSongsMakeRoomOnlyAtExactlyFifty)
     for (int pk = 1; pk <= 60; ++pk)
         sixty.append(song(pk).toJson());
     server.route(kLikedSongs, FakeReply::json(QJsonDocument(QJsonObject{{"MySongList", sixty}}).toJson()));
-    ASSERT_EQ(runTask(data->getMyLikeSongList()).size(), 60);
+    ASSERT_EQ(listed(data->likedSongs().loadOnce()).size(), 60);
     data->addMyLikeSong(song(61));
     EXPECT_EQ(data->likedSongs().items().size(), 61);
 
@@ -381,35 +390,39 @@ TEST_F(PersonalDataServiceTest, SubscriptionsAreEditedLocally)
     EXPECT_EQ(log.count(QStringLiteral("구독 리스트에 있는 팟캐스트를 제거합니다.")), 1);
 }
 
-// Every screen that shows a subscription, a song's heart or today's attendance follows these
-// signals; a song's heart follows the last answer for it, also for a song liked beyond the
-// loaded list.
-TEST_F(PersonalDataServiceTest, SubscriptionsAndSongLikesAreAnnouncedAsTheyChange)
+// Every screen that shows a subscription or a song's heart follows its model's changed() and
+// reads the state here; a song's heart follows the last answer for it, also for a song liked
+// beyond the loaded list. Today's attendance has its own signal.
+TEST_F(PersonalDataServiceTest, SubscriptionsAndSongLikesAreToldByTheirModels)
 {
-    QList<std::pair<int, bool>> programs, podcasts, songs;
-    QObject::connect(data.get(), &MyDataManager::subscribedProgramChanged, [&](int id, bool on) { programs.append({id, on}); });
-    QObject::connect(data.get(), &MyDataManager::subscribedPodcastChanged, [&](int id, bool on) { podcasts.append({id, on}); });
-    QObject::connect(data.get(), &MyDataManager::likedSongChanged, [&](int id, bool on) { songs.append({id, on}); });
+    int programs = 0, podcasts = 0, songs = 0;
+    QObject::connect(&data->subscribedPrograms(), &toolkit::ChangeNotifier::changed, [&] { ++programs; });
+    QObject::connect(&data->subscribedPodcasts(), &toolkit::ChangeNotifier::changed, [&] { ++podcasts; });
+    QObject::connect(&data->likedSongs(), &toolkit::ChangeNotifier::changed, [&] { ++songs; });
 
     data->addSubscribedPrograms(ModelSubscribeProg{1, 2003, QStringLiteral("저녁"), QString(), QString()});
+    EXPECT_TRUE(data->checkSubscribedPrograms(2003));
     data->removeSubscribedPrograms(2003);
-    data->removeSubscribedPrograms(2003); // not held: nothing changed, nothing announced
-    EXPECT_EQ(programs, (QList<std::pair<int, bool>>{{2003, true}, {2003, false}}));
+    data->removeSubscribedPrograms(2003); // not held: nothing changed, nothing told
+    EXPECT_FALSE(data->checkSubscribedPrograms(2003));
+    EXPECT_EQ(programs, 2);
     ModelPodcastProgram program;
     program.progID = 12010;
     data->addSubscribedPodcasts(program);
     data->removeSubscribedPodcasts(12010);
-    EXPECT_EQ(podcasts, (QList<std::pair<int, bool>>{{12010, true}, {12010, false}}));
+    EXPECT_EQ(podcasts, 2);
 
     ModelSong likedBefore = song(80);
     likedBefore.myLike = 1; // liked, but not among the loaded songs
     EXPECT_TRUE(data->isMyLikeSong(likedBefore));
     data->modifyMyLikeSong(likedBefore, false);
     EXPECT_FALSE(data->isMyLikeSong(likedBefore)); // the record's "myLike" is older than the answer
+    EXPECT_EQ(songs, 1);
     data->modifyMyLikeSong(song(81), true);
     data->modifyMyLikeSong(song(81), true); // liked again after "DUP": still liked
     EXPECT_TRUE(data->isMyLikeSong(song(81)));
-    EXPECT_EQ(songs, (QList<std::pair<int, bool>>{{80, false}, {81, true}, {81, true}}));
+    EXPECT_EQ(songs, 3);
+    EXPECT_EQ(notified, 0);
 
     QList<int> attended;
     QObject::connect(data.get(), &MyDataManager::attendedToday, [&](int pid) { attended.append(pid); });
@@ -443,17 +456,19 @@ TEST_F(PersonalDataServiceTest, AnUnreadableListLeavesTheSignInAndTheOtherListsA
 
 TEST_F(PersonalDataServiceTest, HiddenListenersFollowTheServersAnswer)
 {
+    int hiddenTold = 0;
+    QObject::connect(&data->blockedUsers(), &toolkit::ChangeNotifier::changed, [&] { ++hiddenTold; });
     const ModelBlockedUser spammer{7400, 1, QStringLiteral("스팸")};
     runTask(data->addBlockedUser(spammer));
     EXPECT_TRUE(data->checkBlockedUser(7400));
-    EXPECT_EQ(notified, 1);
+    EXPECT_EQ(hiddenTold, 1);
     EXPECT_EQ(server.requestsTo(kHide).last().queryValue(QStringLiteral("hideUserNo")), QStringLiteral("7400"));
     EXPECT_TRUE(log.contains(QStringLiteral("차단/숨긴 유저 리스트입니다.")));
 
     server.route(kHide, result("ERR"));
     runTask(data->addBlockedUser(ModelBlockedUser{7500, 2, QStringLiteral("다른")}));
     EXPECT_FALSE(data->checkBlockedUser(7500));
-    EXPECT_EQ(notified, 1);
+    EXPECT_EQ(hiddenTold, 1);
 
     // Hidden again, the listener is held once.
     server.unroute(kHide);
@@ -467,7 +482,7 @@ TEST_F(PersonalDataServiceTest, HiddenListenersFollowTheServersAnswer)
     server.unroute(kUnhide);
     EXPECT_TRUE(runTask(data->removeBlockedUser(7400)).done());
     EXPECT_FALSE(data->checkBlockedUser(7400));
-    EXPECT_EQ(notified, 2);
+    EXPECT_EQ(hiddenTold, 2);
 
     // Without an answer the listener may have been hidden or shown or not: the server's list
     // says, and is kept.
@@ -475,16 +490,16 @@ TEST_F(PersonalDataServiceTest, HiddenListenersFollowTheServersAnswer)
     server.route(kHiddenUsers, FakeReply::json(R"({"HideUser":[{"hideUserNo":7500}]})"));
     EXPECT_TRUE(runTask(data->addBlockedUser(ModelBlockedUser{7500, 2, QStringLiteral("다른")})).done());
     EXPECT_TRUE(data->checkBlockedUser(7500));
-    EXPECT_EQ(notified, 3);
+    EXPECT_EQ(hiddenTold, 3);
     server.route(kUnhide, failing());
     server.route(kHiddenUsers, FakeReply::json(R"({"HideUser":[]})"));
     EXPECT_TRUE(runTask(data->removeBlockedUser(7500)).done());
     EXPECT_FALSE(data->checkBlockedUser(7500));
-    EXPECT_EQ(notified, 4);
+    EXPECT_EQ(hiddenTold, 4);
     server.route(kHiddenUsers, failing()); // nor that read: nothing changes, and it is unknown
     EXPECT_EQ(runTask(data->addBlockedUser(ModelBlockedUser{7600, 2, QStringLiteral("셋째")})).outcome, WriteOutcome::unknown);
     EXPECT_FALSE(data->checkBlockedUser(7600));
-    EXPECT_EQ(notified, 4);
+    EXPECT_EQ(hiddenTold, 4);
     // The next press reads the list first: found hidden there, nothing is sent again.
     const qsizetype hides = server.requestsTo(kHide).size();
     server.route(kHiddenUsers, FakeReply::json(R"({"HideUser":[{"hideUserNo":7600}]})"));
@@ -495,7 +510,10 @@ TEST_F(PersonalDataServiceTest, HiddenListenersFollowTheServersAnswer)
 
 TEST_F(PersonalDataServiceTest, EpisodeLikesUpdateTheLoadedList)
 {
-    // A like recorded before is switched on again.
+    int likedTold = 0;
+    QObject::connect(&data->likedPodcasts(), &toolkit::ChangeNotifier::changed, [&] { ++likedTold; });
+    // The model tells each change: the list loaded, an entry put in or taken out, an episode's
+    // like that changed beyond it. A like recorded before is switched on again.
     server.route(kEpisodeFeel, result("DUP"));
     runTask(data->onLikeMyPodcast(episode(40001), 40001));
     ASSERT_EQ(server.requestsTo(kEpisodeLike).size(), 1);
@@ -503,27 +521,27 @@ TEST_F(PersonalDataServiceTest, EpisodeLikesUpdateTheLoadedList)
     ASSERT_TRUE(data->likedPodcasts().isLoaded());
     ASSERT_EQ(data->likedPodcasts().items().size(), 3);
     EXPECT_EQ(data->likedPodcasts().items().first().itemList.first().itemID, 40001);
-    EXPECT_EQ(notified, 1);
+    EXPECT_EQ(likedTold, 2);
     EXPECT_TRUE(runTask(data->matchMyLikePodcastList(40001)));
     EXPECT_TRUE(runTask(data->matchMyLikePodcastList(30024)));
     EXPECT_FALSE(runTask(data->matchMyLikePodcastList(99)));
 
     runTask(data->onUnLikeMyPodcast(99)); // not in the list: still notified
-    EXPECT_EQ(notified, 2);
+    EXPECT_EQ(likedTold, 3);
     runTask(data->onUnLikeMyPodcast(40001));
     EXPECT_EQ(server.requestsTo(kEpisodeLike).last().queryValue(QStringLiteral("feelType")), QStringLiteral("2"));
     EXPECT_FALSE(runTask(data->matchMyLikePodcastList(40001)));
-    EXPECT_EQ(notified, 3);
+    EXPECT_EQ(likedTold, 4);
 
     server.route(kEpisodeFeel, result("ERR"));
     runTask(data->onLikeMyPodcast(episode(40002), 40002));
-    EXPECT_EQ(notified, 3);
+    EXPECT_EQ(likedTold, 4);
     // Without an answer the like may have been made or not: the liked list is read again,
     // and asked for again next time when that read fails too.
     server.route(kEpisodeFeel, failing());
     server.route(kLikedPodcasts, FakeReply::json(R"({"MyPodcast":[{"progID":11003,"itemID":40002}]})"));
     runTask(data->onLikeMyPodcast(episode(40002), 40002));
-    EXPECT_EQ(notified, 4);
+    EXPECT_EQ(likedTold, 6);
     EXPECT_TRUE(runTask(data->matchMyLikePodcastList(40002)));
     EXPECT_FALSE(runTask(data->matchMyLikePodcastList(30024)));
     server.route(kEpisodeLike, failing());
@@ -595,13 +613,13 @@ TEST_F(PersonalDataServiceTest, WhatALoadStartedBeforeAResetBringsIsNotKept)
         std::function<bool()> nothingKept;
     };
     const Case cases[] = {
-        {"subscribed programmes", kSubscribedPrograms, [&] { EXPECT_TRUE(runTask(data->getMySubscribeProgramList()).isEmpty()); },
+        {"subscribed programmes", kSubscribedPrograms, [&] { EXPECT_TRUE(listed(data->subscribedPrograms().loadOnce()).isEmpty()); },
          [&] { return data->subscribedPrograms().items().isEmpty(); }},
-        {"liked songs", kLikedSongs, [&] { EXPECT_TRUE(runTask(data->getMyLikeSongList()).isEmpty()); },
+        {"liked songs", kLikedSongs, [&] { EXPECT_TRUE(listed(data->likedSongs().loadOnce()).isEmpty()); },
          [&] { return data->likedSongs().items().isEmpty(); }},
-        {"liked podcasts", kLikedPodcasts, [&] { EXPECT_TRUE(runTask(data->getMyLikePodcastList()).isEmpty()); },
+        {"liked podcasts", kLikedPodcasts, [&] { EXPECT_TRUE(listed(data->likedPodcasts().loadOnce()).isEmpty()); },
          [&] { return !data->likedPodcasts().isLoaded(); }},
-        {"texts", kMyTexts, [&] { EXPECT_TRUE(runTask(data->getMyTextList()).isEmpty()); },
+        {"texts", kMyTexts, [&] { EXPECT_TRUE(listed(data->myTexts().load()).isEmpty()); },
          [&] { return data->myTexts().items().isEmpty(); }},
         {"hidden users", kHiddenUsers, [&] { EXPECT_TRUE(runTask(data->blockedUsers().load()).value_or(QList<ModelBlockedUser>()).isEmpty()); },
          [&] { return data->blockedUsers().items().isEmpty(); }},
@@ -620,6 +638,86 @@ TEST_F(PersonalDataServiceTest, WhatALoadStartedBeforeAResetBringsIsNotKept)
         c.load();
         EXPECT_EQ(server.requestsTo(c.path).size(), 1);
         EXPECT_TRUE(c.nothingKept());
+    }
+}
+
+// A load whose answer the test does not need.
+template<typename T>
+QCoro::Task<void> loaded(QCoro::Task<std::optional<QList<T>>> loading)
+{
+    co_await std::move(loading);
+}
+
+// An edit made while a list reloads slowly (its answer read before the write the edit follows,
+// or after it) is kept when the answer arrives, once, in every list of the member.
+TEST_F(PersonalDataServiceTest, AnEditDuringASlowReloadIsKept)
+{
+    const auto holdsEpisode = [&](qint64 itemID) {
+        const QList<ModelPodcast> &liked = data->likedPodcasts().items();
+        return std::any_of(liked.cbegin(), liked.cend(), [itemID](const ModelPodcast &podcast) {
+            return std::any_of(podcast.itemList.cbegin(), podcast.itemList.cend(),
+                               [itemID](const ModelPodcastEpisode &item) { return item.itemID == itemID; });
+        });
+    };
+    const auto count = [](const auto &list, auto field, auto value) {
+        return std::count_if(list.cbegin(), list.cend(), [&](const auto &entry) { return entry.*field == value; });
+    };
+    struct Case
+    {
+        const char *name;
+        QString path;
+        const char *answer;
+        std::function<QCoro::Task<void>()> load;
+        std::function<void()> edit;
+        std::function<bool()> kept;
+    };
+    // clang-format off
+    const Case cases[] = {
+        {"a programme unsubscribed", kSubscribedPrograms, R"({"Subscribe_Prog":[{"ch":0,"pid":1001},{"ch":1,"pid":2003}]})",
+         [&] { return loaded(data->subscribedPrograms().load()); }, [&] { data->removeSubscribedPrograms(1001); },
+         [&] { return !data->checkSubscribedPrograms(1001) && data->checkSubscribedPrograms(2003); }},
+        {"a programme subscribed, read after", kSubscribedPrograms, R"({"Subscribe_Prog":[{"ch":2,"pid":3001},{"ch":1,"pid":2003}]})",
+         [&] { return loaded(data->subscribedPrograms().load()); },
+         [&] { data->addSubscribedPrograms(ModelSubscribeProg{2, 3001, QStringLiteral("밤"), QString(), QString()}); },
+         [&] { return count(data->subscribedPrograms().items(), &ModelSubscribeProg::pid, 3001) == 1; }},
+        {"a podcast unsubscribed", kSubscribedPodcasts, R"({"Subscribe_Podcast":[{"progID":11},{"progID":12}]})",
+         [&] { return loaded(data->subscribedPodcasts().load()); }, [&] { data->removeSubscribedPodcasts(11); },
+         [&] { return !data->checkSubscribedPodcasts(11) && data->checkSubscribedPodcasts(12); }},
+        {"a song unliked", kLikedSongs, R"({"MySongList":[{"SongProgPK":1},{"SongProgPK":2}]})",
+         [&] { return loaded(data->likedSongs().load()); }, [&] { data->modifyMyLikeSong(song(1), false); },
+         [&] { return !data->findMyLikeSong(1) && !data->isMyLikeSong(song(1)) && data->findMyLikeSong(2); }},
+        {"a song liked, read before", kLikedSongs, R"({"MySongList":[{"SongProgPK":2}]})",
+         [&] { return loaded(data->likedSongs().load()); }, [&] { data->modifyMyLikeSong(song(3), true); },
+         [&] { return data->likedSongs().items().size() == 2 && data->likedSongs().items().first().songProgPK == 3; }},
+        {"an episode unliked", kLikedPodcasts, R"({"MyPodcast":[{"progID":11003,"itemID":40001},{"progID":11003,"itemID":40002}]})",
+         [&] { return loaded(data->likedPodcasts().load()); }, [&] { runTask(data->onUnLikeMyPodcast(40001)); },
+         [&] { return !holdsEpisode(40001) && holdsEpisode(40002); }},
+        {"a text deleted", kMyTexts, R"({"My_Text":[{"textID":1},{"textID":2}]})",
+         [&] { return loaded(data->myTexts().load()); },
+         [&] { data->myTexts().edit([](QList<ModelMyText> &held) { held.removeIf([](const ModelMyText &text) { return text.textID == 1; }); }); },
+         [&] { return data->myTexts().items().size() == 1 && data->myTexts().items().first().textID == 2; }},
+        {"a reply deleted", kMyReplies, R"({"My_Reply":[{"replyID":1,"replyType":4},{"replyID":2,"replyType":4}]})",
+         [&] { return loaded(data->myReplies().load()); },
+         [&] { data->myReplies().takeFirst([](const ModelMyReply &reply) { return reply.replyID == 1; }); },
+         [&] { return data->myReplies().items().size() == 1 && data->myReplies().items().first().replyID == 2; }},
+        {"a listener shown again", kHiddenUsers, R"({"HideUser":[{"hideUserNo":7301},{"hideUserNo":7302}]})",
+         [&] { return loaded(data->blockedUsers().load()); }, [&] { EXPECT_TRUE(runTask(data->removeBlockedUser(7301)).done()); },
+         [&] { return !data->checkBlockedUser(7301) && data->checkBlockedUser(7302); }},
+        {"a listener hidden, read after", kHiddenUsers, R"({"HideUser":[{"hideUserNo":7400}]})",
+         [&] { return loaded(data->blockedUsers().load()); },
+         [&] { EXPECT_TRUE(runTask(data->addBlockedUser(ModelBlockedUser{7400, 2, QStringLiteral("스팸")})).done()); },
+         [&] { return count(data->blockedUsers().items(), &ModelBlockedUser::hideUserNo, 7400) == 1; }},
+    };
+    // clang-format on
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        runTask(data->reset());
+        server.route(c.path, FakeReply::json(c.answer).delayed(testing_support::scaledWaitMs(400)));
+        auto loading = c.load();
+        c.edit();
+        runTask(std::move(loading));
+        EXPECT_TRUE(c.kept());
+        server.unroute(c.path);
     }
 }
 

@@ -270,6 +270,48 @@ TEST_F(SettingsScreens, UnblockingAsksThenTheRowGoesOnlyWhenTheServerAgreed)
     ASSERT_TRUE(waitUntil([&] { return screen->content()->state() == LoadState::empty; }));
 }
 
+// A listener unblocked while the hidden users are read again slowly (the read-back of another
+// unblock whose answer was lost, read by the server before this one was made) stays unblocked
+// when that answer arrives.
+TEST_F(SettingsScreens, AnUnblockDuringASlowReadOfTheHiddenUsersIsKept)
+{
+    MyDataManager &myData = shell.manager.providers().myDataManager();
+    hiddenUsers(R"({"HideUser": [{"hideUserNo": 7, "hideProtoVer": 2, "hideDispName": "광고봇"},
+                                 {"hideUserNo": 8, "hideProtoVer": 2, "hideDispName": "도배"}]})");
+    auto *screen = open<RouteAllMenuBlockedUser>();
+    ASSERT_TRUE(waitUntil([&] { return screen->content()->state() == LoadState::ready; }));
+    server.clearRequests();
+    // The first unblock is made without an answer, the second is answered.
+    server.route(QString::fromLatin1(kUnhide), [](const fakes::RecordedRequest &request) {
+        return request.queryValue(QStringLiteral("hideUserNo")) == QLatin1String("7") ? fakes::FakeReply::closeWithoutAnswer()
+                                                                                      : fakes::FakeReply::json(R"({"Result": "SUC"})");
+    });
+    // Real time: the application's clock (and its wait for an answer) stands still meanwhile.
+    server.route(QString::fromLatin1(kHiddenUsers),
+                 fakes::FakeReply::json(R"({"HideUser": [{"hideUserNo": 8, "hideProtoVer": 2, "hideDispName": "도배"}]})").delayed(3000));
+    const auto unblock = [&](const char *row) {
+        tap(screen->findChild<QWidget *>(QString::fromLatin1(row))->findChild<QPushButton *>(QStringLiteral("unblockButton")));
+        auto *dialog = shell.shownModal<TwobuttonDialog>();
+        ASSERT_NE(dialog, nullptr);
+        tap(dialog->firstButton());
+    };
+
+    unblock("blockedUser7");
+    ASSERT_TRUE(waitUntil([&] { return !server.requestsTo(QString::fromLatin1(kHiddenUsers)).isEmpty(); }));
+    unblock("blockedUser8");
+    ASSERT_TRUE(waitUntil([&] { return screen->shownUsers() == QList<int>{7}; }));
+    ASSERT_TRUE(myData.blockedUsers().isLoading()) << "the read-back must still be on its way";
+
+    ASSERT_TRUE(waitUntil([&] { return !myData.blockedUsers().isLoading(); }));
+    QTest::qWait(50);
+    shell.settle();
+    EXPECT_FALSE(myData.checkBlockedUser(8));
+    EXPECT_FALSE(myData.checkBlockedUser(7));
+    EXPECT_EQ(screen->content()->state(), LoadState::empty);
+    EXPECT_EQ(shell.shownModal<OnebuttonDialog>(), nullptr); // both made: nothing to tell
+    EXPECT_EQ(server.requestsTo(QString::fromLatin1(kHiddenUsers)).size(), 1);
+}
+
 TEST_F(SettingsScreens, AFailedFetchShowsTheErrorAndKeepsTheAppsBlockList)
 {
     MyDataManager &myData = shell.manager.providers().myDataManager();

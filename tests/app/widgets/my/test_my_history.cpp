@@ -52,8 +52,8 @@ public:
     // The history shows the member's data as it holds these lists.
     RouteMyHistory *open(QList<ModelMyReply> replies, QList<ModelMyText> texts = {})
     {
-        myData.myReplies().edit([&replies](QList<ModelMyReply> &held) { held = replies; });
-        myData.myTexts().edit([&texts](QList<ModelMyText> &held) { held = texts; });
+        myData.myReplies().edit([replies](QList<ModelMyReply> &held) { held = replies; });
+        myData.myTexts().edit([texts](QList<ModelMyText> &held) { held = texts; });
         history = show<RouteMyHistory>([this] { return new RouteMyHistory(context); });
         return history;
     }

@@ -329,6 +329,46 @@ TEST_F(MyPageTest, TheActivityReloadsAfterTheHistory)
     EXPECT_EQ(page->activityRecords().size(), 1);
 }
 
+// A reply deleted in the history while the activity reloads slowly (the reload asked on the
+// return from the history, answered late with the reply still in it) stays deleted when that
+// answer arrives: in the history and on "MY" under it.
+TEST_F(MyPageTest, AReplyDeletedDuringASlowReloadStaysDeleted)
+{
+    server.route(kMyReplies, listReply("My_Reply", replyRows(2)));
+    server.route(kDelToDjReply, FakeReply::json(resultBody(QStringLiteral("SUC"))));
+    open();
+    ASSERT_EQ(page->activityRecords().size(), 2);
+    // Real time: the page's own clock (and so its wait for an answer) stands still meanwhile.
+    server.route(kMyReplies, listReply("My_Reply", replyRows(2)).delayed(4000));
+
+    QTest::mouseClick(page->activity().seeAll, Qt::LeftButton);
+    QPointer<RouteMyHistory> history = pushed<RouteMyHistory>();
+    ASSERT_TRUE(history);
+    QTest::mouseClick(history->bar()->backButton(), Qt::LeftButton);
+    settle(1000);
+    ASSERT_TRUE(waitFor([&] { return history.isNull() && server.requestsTo(kMyReplies).size() == 2; }));
+    ASSERT_TRUE(page->isLoading());
+
+    QTest::mouseClick(page->activity().seeAll, Qt::LeftButton);
+    history = pushed<RouteMyHistory>();
+    ASSERT_TRUE(history);
+    history->tabs()->setCurrentIndex(2);
+    settle();
+    const QList<TileMyReply *> tiles = history->findChildren<TileMyReply *>();
+    ASSERT_EQ(tiles.size(), 2);
+    QTest::mouseClick(tiles.first()->deleteButton(), Qt::LeftButton);
+    ASSERT_TRUE(tapDialogButton(QStringLiteral("확인")));
+    ASSERT_TRUE(waitFor([&] { return history->replies().size() == 1; }));
+    ASSERT_TRUE(page->isLoading()) << "the reload must still be on its way";
+
+    ASSERT_TRUE(waitFor([this] { return !page->isLoading(); }));
+    settle();
+    ASSERT_TRUE(history);
+    EXPECT_EQ(history->replies().size(), 1);
+    EXPECT_EQ(history->findChildren<TileMyReply *>().size(), 1);
+    EXPECT_EQ(page->activityRecords().size(), 1);
+}
+
 // Answers that come after the tab was left change nothing, and the rest of the chain ends.
 TEST_F(MyPageTest, ALoadEndingAfterTheTabWasLeft)
 {
