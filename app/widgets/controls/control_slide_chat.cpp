@@ -10,8 +10,10 @@
 
 #include <QEvent>
 #include <QGraphicsOpacityEffect>
+#include <QMouseEvent>
 #include <QPainter>
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -32,6 +34,28 @@ void SlideChatHandle::paintEvent(QPaintEvent *)
     painter.fillRect(rect(), Qt::white);
     // A rule 4 thick in the box below its inset of 10.
     painter.fillRect(QRect(0, 10 + (height() - 10 - 4) / 2, width(), 4), RoziziTheme::color(ThemeColor::black12));
+}
+
+void SlideChatHandle::mousePressEvent(QMouseEvent *event)
+{
+    m_pressed = event->button() == Qt::LeftButton;
+    event->accept();
+}
+
+void SlideChatHandle::mouseReleaseEvent(QMouseEvent *event)
+{
+    // A drag's release never comes here: the panel takes it.
+    const bool tap = m_pressed && event->button() == Qt::LeftButton && rect().contains(event->position().toPoint());
+    m_pressed = false;
+    event->accept();
+    if (tap)
+        Q_EMIT tapped();
+}
+
+void SlideChatHandle::mouseDoubleClickEvent(QMouseEvent *event)
+{
+    m_pressed = false;
+    event->accept();
 }
 
 ControlSlideChat::ControlSlideChat(const toolkit::AppContext &context, QWidget *overlayHost, QWidget *parent)
@@ -94,6 +118,7 @@ void ControlSlideChat::ensurePanel()
     m_panel->setContent(m_column);
     m_panel->addDragArea(m_handle);
     m_panel->addDragArea(m_column);
+    connect(m_handle, &SlideChatHandle::tapped, this, &ControlSlideChat::onHandleTapped);
     m_column->installEventFilter(this);
 
     // Follow the slot wherever its ancestors move it.
@@ -190,6 +215,39 @@ void ControlSlideChat::placeContent()
     if (m_preview)
         m_preview->setGeometry(0, 0, m_stack->width(),
                                std::min(kPreviewHeight, m_stack->height()));
+    keepLinesClearOfLiveIcons();
+}
+
+void ControlSlideChat::setLiveIcons(const QRect &icons)
+{
+    if (icons == m_liveIcons)
+        return;
+    m_liveIcons = icons;
+    keepLinesClearOfLiveIcons();
+}
+
+void ControlSlideChat::keepLinesClearOfLiveIcons()
+{
+    if (!m_board || !m_panel || !m_stack)
+        return;
+    // The lines stop short of the icons' left edge whatever the panel's height: as it opens
+    // and closes they keep one width, and the icons never lie over a line.
+    int room = 0;
+    if (!m_liveIcons.isEmpty()) {
+        const int boardRight = m_stack->mapTo(m_panel->parentWidget(), QPoint(m_stack->width(), 0)).x();
+        room = std::max(0, boardRight - m_liveIcons.left() + kLiveIconsGap);
+    }
+    m_board->setRightRoom(room);
+}
+
+void ControlSlideChat::onHandleTapped()
+{
+    // A tap on the handle of the open chat closes it; on the collapsed one it opens it, as a
+    // tap on the preview does.
+    if (m_controller->panelController().isPanelClosed())
+        m_controller->onPanelClick();
+    else
+        m_controller->panelClose();
 }
 
 bool ControlSlideChat::eventFilter(QObject *watched, QEvent *event)

@@ -4,6 +4,7 @@
 #include "toolkit/app_context.h"
 
 #include <QPointer>
+#include <QRect>
 #include <QWidget>
 
 class ControlSlideChatController;
@@ -34,6 +35,13 @@ public:
     PanelBoardPreview *preview() const { return m_preview; }
     // The column's right inset now (20 floating to 0 docked).
     int rightInset() const;
+    // Where the floating live icons lie over the open chat, in the overlay host's coordinates
+    // (empty while none shows): the board's lines wrap before them, so that the icons stay
+    // over the chat, in reach, and no line is painted under them.
+    void setLiveIcons(const QRect &icons);
+    QRect liveIcons() const { return m_liveIcons; }
+    // The gap the lines keep before the icons.
+    static constexpr int kLiveIconsGap = 8;
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -47,6 +55,8 @@ private:
     void follow();
     void placePanel();
     void placeContent();
+    void keepLinesClearOfLiveIcons();
+    void onHandleTapped();
 
     toolkit::AppContext m_context;
     ControlSlideChatController *m_controller;
@@ -60,4 +70,5 @@ private:
     QGraphicsOpacityEffect *m_boardFade = nullptr;
     QGraphicsOpacityEffect *m_previewFade = nullptr;
     QList<QPointer<QWidget>> m_watched;
+    QRect m_liveIcons;
 };

@@ -508,3 +508,8 @@ PanelBoard::PanelBoard(const toolkit::AppContext &context, bool isInSlideChat, Q
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(m_state);
 }
+
+void PanelBoard::setRightRoom(int room)
+{
+    m_state->lineList()->setRightRoom(room);
+}

@@ -18,6 +18,8 @@ public:
 
     bool isInSlideChat() const { return m_isInSlideChat; }
     PanelBoardState *state() const { return m_state; }
+    // Room its lines keep free along their right edge (ChatLineList::setRightRoom).
+    void setRightRoom(int room);
 
 private:
     bool m_isInSlideChat;
