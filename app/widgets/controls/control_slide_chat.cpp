@@ -228,16 +228,10 @@ void ControlSlideChat::setLiveIcons(const QRect &icons)
 
 void ControlSlideChat::keepLinesClearOfLiveIcons()
 {
-    if (!m_board || !m_panel || !m_stack)
+    if (!m_board || !m_panel)
         return;
-    // The lines stop short of the icons' left edge whatever the panel's height: as it opens
-    // and closes they keep one width, and the icons never lie over a line.
-    int room = 0;
-    if (!m_liveIcons.isEmpty()) {
-        const int boardRight = m_stack->mapTo(m_panel->parentWidget(), QPoint(m_stack->width(), 0)).x();
-        room = std::max(0, boardRight - m_liveIcons.left() + kLiveIconsGap);
-    }
-    m_board->setRightRoom(room);
+    const QWidget *host = m_panel->parentWidget();
+    m_board->setLiveIcons(m_liveIcons.isEmpty() ? QRect() : QRect(m_board->mapFrom(host, m_liveIcons.topLeft()), m_liveIcons.size()));
 }
 
 void ControlSlideChat::onHandleTapped()

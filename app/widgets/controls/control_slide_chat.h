@@ -40,8 +40,6 @@ public:
     // over the chat, in reach, and no line is painted under them.
     void setLiveIcons(const QRect &icons);
     QRect liveIcons() const { return m_liveIcons; }
-    // The gap the lines keep before the icons.
-    static constexpr int kLiveIconsGap = 8;
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;

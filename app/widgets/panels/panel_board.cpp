@@ -73,7 +73,7 @@ BoardNoticeBar::BoardNoticeBar(PanelBoardController &controller, QWidget *parent
 {
     setObjectName(QStringLiteral("boardNotice"));
     auto *row = new QHBoxLayout(this);
-    row->setContentsMargins(10 + 10, 10 + 8, 10 + 10, 10 + 8);
+    row->setContentsMargins(kSideMargin, 10 + 8, kSideMargin, 10 + 8);
     row->setSpacing(8);
     m_title->setStyleSheet(RoziziTheme::sheet(u"QLabel { @bodyBold; color: black; }"));
     m_text->setObjectName(QStringLiteral("boardNoticeText"));
@@ -113,6 +113,14 @@ void BoardNoticeBar::refresh()
     m_appeal->parentWidget()->setVisible(blocked);
     m_text->setToolTip(m_fullText);
     elide();
+}
+
+void BoardNoticeBar::setRightRoom(int room)
+{
+    const QMargins margins = layout()->contentsMargins();
+    const int right = std::max(kSideMargin, room);
+    if (margins.right() != right)
+        layout()->setContentsMargins(margins.left(), margins.top(), right, margins.bottom());
 }
 
 void BoardNoticeBar::elide()
@@ -462,6 +470,7 @@ void PanelBoardState::resizeEvent(QResizeEvent *event)
 {
     RouteStateBase::resizeEvent(event);
     placeOverlays();
+    keepClearOfLiveIcons();
 }
 
 void PanelBoardState::placeOverlays()
@@ -509,7 +518,32 @@ PanelBoard::PanelBoard(const toolkit::AppContext &context, bool isInSlideChat, Q
     layout->addWidget(m_state);
 }
 
-void PanelBoard::setRightRoom(int room)
+void PanelBoard::setLiveIcons(const QRect &icons)
 {
-    m_state->lineList()->setRightRoom(room);
+    m_state->setLiveIcons(icons.isEmpty() ? QRect() : QRect(m_state->mapFrom(this, icons.topLeft()), icons.size()));
+}
+
+void PanelBoardState::setLiveIcons(const QRect &icons)
+{
+    if (icons == m_liveIcons)
+        return;
+    m_liveIcons = icons;
+    keepClearOfLiveIcons();
+}
+
+void PanelBoardState::keepClearOfLiveIcons()
+{
+    // The room from the icons' left edge (and a gap) to a part's right edge.
+    const auto roomBeside = [this](const QWidget *part) {
+        if (m_liveIcons.isEmpty())
+            return 0;
+        const int right = part->mapTo(this, QPoint(part->width(), 0)).x();
+        return std::max(0, right - m_liveIcons.left() + PanelBoard::kLiveIconsGap);
+    };
+    // The lines keep one width whatever the panel's height, so that they do not wrap anew as
+    // it opens; the notice bar only while the icons lie beside it.
+    m_list->setRightRoom(roomBeside(m_list));
+    const QRect bar = m_notice->geometry();
+    const bool besideBar = !m_liveIcons.isEmpty() && m_liveIcons.top() <= bar.bottom() && m_liveIcons.bottom() >= bar.top();
+    m_notice->setRightRoom(besideBar ? roomBeside(m_notice) : 0);
 }

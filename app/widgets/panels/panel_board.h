@@ -18,8 +18,11 @@ public:
 
     bool isInSlideChat() const { return m_isInSlideChat; }
     PanelBoardState *state() const { return m_state; }
-    // Room its lines keep free along their right edge (ChatLineList::setRightRoom).
-    void setRightRoom(int room);
+    // Where the floating live icons lie over the board, in its coordinates (empty while none
+    // shows): its lines wrap before them and its notice bar stops short of them.
+    void setLiveIcons(const QRect &icons);
+    // The gap kept before the icons.
+    static constexpr int kLiveIconsGap = 8;
 
 private:
     bool m_isInSlideChat;

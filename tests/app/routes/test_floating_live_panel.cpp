@@ -221,7 +221,7 @@ public:
 // The open chat at both page sizes (the main screen's area in the 432 x 768 and 360 x 640
 // windows): the live icons stay where they stand with the chat closed, in reach, and the rows
 // wrap their text before them (using the width up to them), so that no row paints text under
-// an icon.
+// an icon; the notice bar stops short of them, and no control of the chat lies under one.
 TEST(ControlFloatingLivePanel, TheIconsStayOverTheOpenChatAndNoRowPaintsTextUnderThem)
 {
     for (const QSize page : {QSize(432, 738), QSize(360, 610)}) {
@@ -245,10 +245,20 @@ TEST(ControlFloatingLivePanel, TheIconsStayOverTheOpenChatAndNoRowPaintsTextUnde
                 EXPECT_FALSE(shown.intersects(text)) << "icon " << i << " at " << shown.x() << "," << shown.y() << " over text at " << text.x()
                                                      << "," << text.y() << " " << text.width() << " wide";
         }
+        // The notice bar above the lines stops short of the icons where they lie beside it,
+        // and no control of the chat lies under one.
+        for (const char *part : {"boardNoticeText", "appealSlot"}) {
+            auto *shown = screen.main->window()->findChild<QWidget *>(QString::fromLatin1(part));
+            ASSERT_NE(shown, nullptr) << part;
+            for (const QRect &icon : screen.closedColumn)
+                EXPECT_FALSE(shown->isVisible() && screen.inWindow(shown).intersects(icon)) << part;
+        }
+        for (const QString &problem : reachability::unreachableControls(&screen.manager))
+            EXPECT_FALSE(problem.contains(QStringLiteral("covered"))) << problem.toStdString();
         // The long lines run on up to the gap before the icons: the chat gives up no more width
         // than the icons take.
         const int right = std::max_element(texts.cbegin(), texts.cend(), [](const QRect &a, const QRect &b) { return a.right() < b.right(); })->right();
-        EXPECT_GE(right, iconsLeft - ControlSlideChat::kLiveIconsGap - 60);
+        EXPECT_GE(right, iconsLeft - PanelBoard::kLiveIconsGap - 60);
         EXPECT_LT(right, iconsLeft);
 
         // Closed again (as a change of station closes it), the rows take the chat's width again
