@@ -469,7 +469,6 @@ bool PanelBoardState::eventFilter(QObject *watched, QEvent *event)
 void PanelBoardState::resizeEvent(QResizeEvent *event)
 {
     RouteStateBase::resizeEvent(event);
-    placeOverlays();
     keepClearOfLiveIcons();
 }
 
@@ -482,7 +481,12 @@ void PanelBoardState::placeOverlays()
     // Over the lines' bottom, no higher than the lines (the picker open in the smaller window
     // leaves them less than the preview's height): its close mark stays in view.
     const int previewHeight = std::min(BoardEmojiPreview::kHeight, area.height());
-    m_emojiPreview->setGeometry(0, area.height() - previewHeight, area.width(), previewHeight);
+    QRect preview(0, area.height() - previewHeight, area.width(), previewHeight);
+    // Its close mark at its right stays clear of the live icons where they lie beside it.
+    const QRect inState(m_listArea->mapTo(this, preview.topLeft()), preview.size());
+    if (!m_liveIcons.isEmpty() && m_liveIcons.top() <= inState.bottom() && m_liveIcons.bottom() >= inState.top())
+        preview.setRight(std::min(preview.right(), m_listArea->mapFrom(this, m_liveIcons.topLeft()).x() - PanelBoard::kLiveIconsGap));
+    m_emojiPreview->setGeometry(preview);
     m_emojiPreview->raise();
 }
 
@@ -546,4 +550,5 @@ void PanelBoardState::keepClearOfLiveIcons()
     const QRect bar = m_notice->geometry();
     const bool besideBar = !m_liveIcons.isEmpty() && m_liveIcons.top() <= bar.bottom() && m_liveIcons.bottom() >= bar.top();
     m_notice->setRightRoom(besideBar ? roomBeside(m_notice) : 0);
+    placeOverlays();
 }
