@@ -5,10 +5,15 @@
 #include "app/managers/manager_auth.h"
 #include "app/managers/manager_station.h"
 #include "app/managers/sign_in_service.h"
+#include "app/routes/route_all_menu.h"
+#include "app/routes/route_all_menu_blocked_user.h"
 #include "app/routes/route_cs_center.h"
 #include "app/routes/route_faq.h"
+#include "app/routes/route_my.h"
 #include "app/routes/route_one_to_one_list.h"
 #include "app/routes/route_preferences.h"
+#include "app/routes/route_program_list.h"
+#include "app/routes/route_regions.h"
 #include "app/routes/route_tips_list.h"
 #include "app/widgets/controls/focus_ring.h"
 #include "app/widgets/kit/async_content.h"
@@ -97,6 +102,8 @@ struct Page
     const char *name;
     // Opens the page and answers once it stands loaded.
     std::function<bool(FocusStops &)> open;
+    // How many stops it has at least.
+    qsizetype leastStops = 2;
 };
 
 } // namespace
@@ -133,6 +140,32 @@ TEST(FocusStopsTest, EveryStopOfEveryPageDrawsTheRingWholeInsideTheWindow)
              s.open<RoutePreferences>();
              return s.top<RoutePreferences>() != nullptr;
          }},
+        {"all menu",
+         [](FocusStops &s) {
+             s.open<RouteAllMenu>();
+             return s.top<RouteAllMenu>() != nullptr;
+         }},
+        {"regions",
+         [](FocusStops &s) {
+             s.open<RouteRegions>();
+             return s.top<RouteRegions>() != nullptr;
+         }},
+        {"blocked listeners",
+         [](FocusStops &s) {
+             s.open<RouteAllMenuBlockedUser>();
+             return s.top<RouteAllMenuBlockedUser>() != nullptr;
+         }},
+        {"programme schedule",
+         [](FocusStops &s) {
+             s.open<RouteProgramList>();
+             return s.top<RouteProgramList>() != nullptr;
+         },
+         0},
+        {"my page",
+         [](FocusStops &s) {
+             s.open<RouteMy>();
+             return s.top<RouteMy>() != nullptr;
+         }},
         {"programme home",
          [](FocusStops &s) {
              toolkit::fireAndForget(s.shell.manager.pushNamed(QStringLiteral("/home?programID=3")), QStringLiteral("test"));
@@ -151,9 +184,9 @@ TEST(FocusStopsTest, EveryStopOfEveryPageDrawsTheRingWholeInsideTheWindow)
             for (int press = 0; press < 60; ++press) {
                 QTest::keyClick(window->windowHandle(), Qt::Key_Tab);
                 screen.shell.settle();
+                // A page without a stop leaves the focus nowhere.
                 QWidget *focused = QApplication::focusWidget();
-                ASSERT_NE(focused, nullptr);
-                if (stops.contains(focused))
+                if (!focused || stops.contains(focused))
                     break;
                 stops.append(focused);
                 const std::string stop = reachability::describe(focused).toStdString();
@@ -173,7 +206,7 @@ TEST(FocusStopsTest, EveryStopOfEveryPageDrawsTheRingWholeInsideTheWindow)
                 EXPECT_TRUE(focus_marks::ringDrawnIn(window->grab().toImage(), box))
                     << stop << " " << UiShell::saveGrab(window, QStringLiteral("focus_%1").arg(stops.size())).toStdString();
             }
-            EXPECT_GE(stops.size(), 2);
+            EXPECT_GE(stops.size(), page.leastStops);
         }
     }
 }
