@@ -215,7 +215,7 @@ void ControlSlideChat::placeContent()
     if (m_preview)
         m_preview->setGeometry(0, 0, m_stack->width(),
                                std::min(kPreviewHeight, m_stack->height()));
-    keepLinesClearOfLiveIcons();
+    keepBoardClearOfLiveIcons();
 }
 
 void ControlSlideChat::setLiveIcons(const QRect &icons)
@@ -223,10 +223,10 @@ void ControlSlideChat::setLiveIcons(const QRect &icons)
     if (icons == m_liveIcons)
         return;
     m_liveIcons = icons;
-    keepLinesClearOfLiveIcons();
+    keepBoardClearOfLiveIcons();
 }
 
-void ControlSlideChat::keepLinesClearOfLiveIcons()
+void ControlSlideChat::keepBoardClearOfLiveIcons()
 {
     if (!m_board || !m_panel)
         return;

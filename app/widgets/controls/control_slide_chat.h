@@ -36,10 +36,9 @@ public:
     // The column's right inset now (20 floating to 0 docked).
     int rightInset() const;
     // Where the floating live icons lie over the open chat, in the overlay host's coordinates
-    // (empty while none shows): the board's lines wrap before them, so that the icons stay
-    // over the chat, in reach, and no line is painted under them.
+    // (empty while none shows): the board keeps its lines, notice and emoji preview clear of
+    // them, so that the icons stay over the chat, in reach, and lie over no text or control.
     void setLiveIcons(const QRect &icons);
-    QRect liveIcons() const { return m_liveIcons; }
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -53,7 +52,7 @@ private:
     void follow();
     void placePanel();
     void placeContent();
-    void keepLinesClearOfLiveIcons();
+    void keepBoardClearOfLiveIcons();
     void onHandleTapped();
 
     toolkit::AppContext m_context;
