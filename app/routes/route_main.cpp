@@ -617,7 +617,6 @@ void RouteMain::buildContent()
         placeLayers();
     });
     connect(&floatingBottomPanelController(), &toolkit::ChangeNotifier::changed, this, &RouteMain::onFloatingPanelChanged);
-    connect(&controlSlideChatController(), &ControlSlideChatController::animationChanged, this, &RouteMain::placeLayers);
     connect(&m_context.get<AppSettingManager>(), &toolkit::ChangeNotifier::changed, this, &RouteMain::onSettingsChanged);
     updateSimpleMode();
     placeLayers();
@@ -645,11 +644,8 @@ void RouteMain::placeLayers()
     const double left = 30.0 + 45.0 * intro;
     const double right = -60.0 * intro;
     const int liveWidth = qRound(w - left - right);
-    // The open chat lies over the rows of the on-air page and paints its lines across its
-    // whole width: the live icons step aside to the right as it opens, in step with it, and
-    // come back as it closes.
-    const double liveAway = std::max(m_livePanelSlide.value(), controlSlideChatController().aniValue());
-    const double liveShift = liveWidth * easeInOutSine(liveAway);
+    // The live icons stay over the open chat, in reach (its lines wrap before them).
+    const double liveShift = liveWidth * easeInOutSine(m_livePanelSlide.value());
     m_livePanelArea->setGeometry(qRound(left + liveShift), kLivePanelTop, liveWidth, std::max(0, base - kLivePanelTop));
     tellPagesOfLiveIcons();
 
@@ -670,6 +666,9 @@ void RouteMain::tellPagesOfLiveIcons()
         return;
     const QRect icons = m_livePanelArea->isHidden() ? QRect() : m_livePanelArea->iconsArea();
     m_navigatorPadding->setLiveIcons(icons.translated(m_livePanelArea->pos() - m_navigatorPadding->pos()));
+    // The open chat lies on the same layer as the icons (the screen's content).
+    if (auto *panel = qobject_cast<ControlFloatingBottomPanel *>(m_bottomPanelArea))
+        panel->setLiveIconsOverChat(icons.isEmpty() ? QRect() : icons.translated(m_livePanelArea->pos()));
 }
 
 void RouteMain::afterFirstFrame()

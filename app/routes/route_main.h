@@ -38,7 +38,8 @@ class IWindowManager;
 // "/main": the main screen for the rest of the run. Back to front: the five bottom tabs'
 // pages in one nested navigator (only the selected tab's page exists; "/home" opens the
 // programme home), the floating bottom panel's and the floating live panel's areas (the live
-// icons step aside to the right while a page is pushed or the slide chat is open), the
+// icons step aside to the right while a page is pushed, and stay over the open slide chat,
+// whose lines wrap before them), the
 // bottom navigation bar, during the intro the title card over a layer that swallows every
 // pointer event, the first-use guide, and in simple mode the simple-mode panel.
 //

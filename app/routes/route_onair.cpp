@@ -99,30 +99,46 @@ public:
         delete m_content;
         if (simple)
             return; // simple mode shows no title
-        if (!program.imgTitle.isEmpty()) {
-            RoziziImageView::Options options;
-            options.path = ModelUtils::roziziImageProgramUrlParser(program.imgTitle);
-            options.height = pictureHeight;
-            options.fit = BoxFit::contain;
-            options.overBackground = true;
-            auto *picture = new RoziziImageView(options, this);
-            picture->setObjectName(QStringLiteral("onairTitlePicture"));
-            m_content = picture;
-            m_slot->addWidget(picture, 0, Qt::AlignHCenter);
-        } else {
-            auto *name = new QLabel(program.pName, this);
-            name->setObjectName(QStringLiteral("onairTitleName"));
-            name->setTextFormat(Qt::PlainText);
-            name->setAlignment(Qt::AlignCenter);
-            name->setWordWrap(true);
-            name->setMargin(8);
-            QFont font = name->font();
-            font = RoziziTheme::font(ThemeText::hero, font);
-            name->setFont(font);
-            name->setStyleSheet(QStringLiteral("QLabel { color: white; background: transparent; }"));
+        // The name stands in for the title picture until the picture is drawn: while it
+        // loads, and for good when it cannot be drawn.
+        auto *name = new QLabel(program.pName, this);
+        name->setObjectName(QStringLiteral("onairTitleName"));
+        name->setTextFormat(Qt::PlainText);
+        name->setAlignment(Qt::AlignCenter);
+        name->setWordWrap(true);
+        name->setMargin(8);
+        QFont font = name->font();
+        font = RoziziTheme::font(ThemeText::hero, font);
+        name->setFont(font);
+        name->setStyleSheet(QStringLiteral("QLabel { color: white; background: transparent; }"));
+        if (program.imgTitle.isEmpty()) {
             m_content = name;
             m_slot->addWidget(name);
+            return;
         }
+        auto *box = new QWidget(this);
+        auto *column = new QVBoxLayout(box);
+        column->setContentsMargins(0, 0, 0, 0);
+        column->setSpacing(0);
+        RoziziImageView::Options options;
+        options.path = ModelUtils::roziziImageProgramUrlParser(program.imgTitle);
+        options.height = pictureHeight;
+        options.fit = BoxFit::contain;
+        options.overBackground = true;
+        auto *picture = new RoziziImageView(options, box);
+        picture->setObjectName(QStringLiteral("onairTitlePicture"));
+        name->setParent(box);
+        column->addWidget(picture, 0, Qt::AlignHCenter);
+        column->addWidget(name);
+        const auto follow = [picture, name] {
+            const bool drawn = picture->state() == RoziziImageView::State::picture;
+            picture->setVisible(drawn);
+            name->setVisible(!drawn);
+        };
+        follow();
+        connect(picture, &RoziziImageView::stateChanged, box, follow);
+        m_content = box;
+        m_slot->addWidget(box);
     }
 
     // Fades in (channel pages) or out (the podcast page) in 300 ms.

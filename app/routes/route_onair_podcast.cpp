@@ -55,7 +55,8 @@ QLabel *boldText(const QString &text, int size)
 // pale) stand on one dark colour whatever scrolls beneath them, never on the titles and
 // headers passing under the bar. At the top of the page the banner's picture lies under the
 // bar as it is; the band comes in as the page scrolls its first bar's height, which still
-// lies over the banner.
+// lies over the banner. While the banner shows no picture (it loads, or it failed) its light
+// ground would leave the white labels unreadable: the band lies under them at the top too.
 class TabsGround final : public QWidget
 {
 public:
@@ -68,12 +69,14 @@ public:
 
     void follow(int scrolled)
     {
-        const double strength = std::clamp(1.0 * scrolled / ControlOnairAppbar::kHeight, 0.0, 1.0);
-        if (strength == m_strength)
-            return;
-        m_strength = strength;
-        setVisible(strength > 0);
-        update();
+        m_scrolled = scrolled;
+        refresh();
+    }
+
+    void setBannerDrawn(bool drawn)
+    {
+        m_bannerDrawn = drawn;
+        refresh();
     }
 
 protected:
@@ -84,6 +87,19 @@ protected:
     }
 
 private:
+    void refresh()
+    {
+        const double scrolled = std::clamp(1.0 * m_scrolled / ControlOnairAppbar::kHeight, 0.0, 1.0);
+        const double strength = m_bannerDrawn ? scrolled : 1.0;
+        if (strength == m_strength)
+            return;
+        m_strength = strength;
+        setVisible(strength > 0);
+        update();
+    }
+
+    int m_scrolled = 0;
+    bool m_bannerDrawn = false;
     double m_strength = -1;
 };
 
@@ -341,6 +357,7 @@ void RouteOnairPodcast::showBanner()
         image->show();
         m_bannerImage = image;
         m_nextBannerImage = nullptr;
+        static_cast<TabsGround *>(m_tabsGround)->setBannerDrawn(image->state() == RoziziImageView::State::picture);
     });
 }
 

@@ -122,6 +122,12 @@ ControlFloatingBottomPanel::ControlFloatingBottomPanel(const toolkit::AppContext
     followBanners();
 }
 
+void ControlFloatingBottomPanel::setLiveIconsOverChat(const QRect &icons)
+{
+    if (auto *chat = qobject_cast<ControlSlideChat *>(m_chat))
+        chat->setLiveIcons(icons);
+}
+
 ModelSubBanner ControlFloatingBottomPanel::builtInBanner()
 {
     ModelSubBanner banner;

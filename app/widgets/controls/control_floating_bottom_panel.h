@@ -62,6 +62,9 @@ public:
     int columnHeight() const;
 
     QWidget *chatSlot() const { return m_chat; }
+    // Where the floating live icons lie over the open slide chat, in the coordinates of the
+    // widget the chat opens over (empty while none shows): its board keeps clear of them.
+    void setLiveIconsOverChat(const QRect &icons);
     RadioExpandControl *timeMachineStrip() const { return m_timeMachine; }
     // The player bar in its full layout: the slide player's, or (where no slide player's
     // controller is provided) the bar sitting directly in the slot.

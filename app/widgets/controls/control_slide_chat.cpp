@@ -11,8 +11,10 @@
 #include <QEvent>
 #include <QGraphicsOpacityEffect>
 #include <QHideEvent>
+#include <QMouseEvent>
 #include <QPainter>
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -33,6 +35,28 @@ void SlideChatHandle::paintEvent(QPaintEvent *)
     painter.fillRect(rect(), Qt::white);
     // A rule 4 thick in the box below its inset of 10.
     painter.fillRect(QRect(0, 10 + (height() - 10 - 4) / 2, width(), 4), RoziziTheme::color(ThemeColor::black12));
+}
+
+void SlideChatHandle::mousePressEvent(QMouseEvent *event)
+{
+    m_pressed = event->button() == Qt::LeftButton;
+    event->accept();
+}
+
+void SlideChatHandle::mouseReleaseEvent(QMouseEvent *event)
+{
+    // A drag's release never comes here: the panel takes it.
+    const bool tap = m_pressed && event->button() == Qt::LeftButton && rect().contains(event->position().toPoint());
+    m_pressed = false;
+    event->accept();
+    if (tap)
+        Q_EMIT tapped();
+}
+
+void SlideChatHandle::mouseDoubleClickEvent(QMouseEvent *event)
+{
+    m_pressed = false;
+    event->accept();
 }
 
 ControlSlideChat::ControlSlideChat(const toolkit::AppContext &context, QWidget *overlayHost, QWidget *parent)
@@ -95,6 +119,7 @@ void ControlSlideChat::ensurePanel()
     m_panel->setContent(m_column);
     m_panel->addDragArea(m_handle);
     m_panel->addDragArea(m_column);
+    connect(m_handle, &SlideChatHandle::tapped, this, &ControlSlideChat::onHandleTapped);
     m_column->installEventFilter(this);
 
     // Follow the slot wherever its ancestors move it.
@@ -191,6 +216,33 @@ void ControlSlideChat::placeContent()
     if (m_preview)
         m_preview->setGeometry(0, 0, m_stack->width(),
                                std::min(kPreviewHeight, m_stack->height()));
+    keepBoardClearOfLiveIcons();
+}
+
+void ControlSlideChat::setLiveIcons(const QRect &icons)
+{
+    if (icons == m_liveIcons)
+        return;
+    m_liveIcons = icons;
+    keepBoardClearOfLiveIcons();
+}
+
+void ControlSlideChat::keepBoardClearOfLiveIcons()
+{
+    if (!m_board || !m_panel)
+        return;
+    const QWidget *host = m_panel->parentWidget();
+    m_board->setLiveIcons(m_liveIcons.isEmpty() ? QRect() : QRect(m_board->mapFrom(host, m_liveIcons.topLeft()), m_liveIcons.size()));
+}
+
+void ControlSlideChat::onHandleTapped()
+{
+    // A tap on the handle of the open chat closes it; on the collapsed one it opens it, as a
+    // tap on the preview does.
+    if (m_controller->panelController().isPanelClosed())
+        m_controller->onPanelClick();
+    else
+        m_controller->panelClose();
 }
 
 bool ControlSlideChat::eventFilter(QObject *watched, QEvent *event)

@@ -4,6 +4,7 @@
 #include "toolkit/app_context.h"
 
 #include <QPointer>
+#include <QRect>
 #include <QWidget>
 
 class ControlSlideChatController;
@@ -34,6 +35,10 @@ public:
     PanelBoardPreview *preview() const { return m_preview; }
     // The column's right inset now (20 floating to 0 docked).
     int rightInset() const;
+    // Where the floating live icons lie over the open chat, in the overlay host's coordinates
+    // (empty while none shows): the board keeps its lines, notice and emoji preview clear of
+    // them, so that the icons stay over the chat, in reach, and lie over no text or control.
+    void setLiveIcons(const QRect &icons);
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -47,6 +52,8 @@ private:
     void follow();
     void placePanel();
     void placeContent();
+    void keepBoardClearOfLiveIcons();
+    void onHandleTapped();
 
     toolkit::AppContext m_context;
     ControlSlideChatController *m_controller;
@@ -60,4 +67,5 @@ private:
     QGraphicsOpacityEffect *m_boardFade = nullptr;
     QGraphicsOpacityEffect *m_previewFade = nullptr;
     QList<QPointer<QWidget>> m_watched;
+    QRect m_liveIcons;
 };

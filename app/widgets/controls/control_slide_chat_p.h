@@ -6,7 +6,8 @@
 #include <QPointer>
 #include <QWidget>
 
-// The drag handle on top of the slide chat: a white box 80 × 15 with a rule 4 thick.
+// The drag handle on top of the slide chat: a white box 80 × 15 with a rule 4 thick. A drag
+// on it moves the panel (the panel watches it); a press released on it without a drag is a tap.
 class SlideChatHandle : public QWidget
 {
     Q_OBJECT
@@ -14,6 +15,16 @@ public:
     explicit SlideChatHandle(QWidget *parent = nullptr);
     QSize sizeHint() const override { return QSize(80, 15); }
 
+Q_SIGNALS:
+    void tapped();
+
 protected:
     void paintEvent(QPaintEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
+    // The second press of a double click is no second tap.
+    void mouseDoubleClickEvent(QMouseEvent *event) override;
+
+private:
+    bool m_pressed = false;
 };

@@ -2,14 +2,15 @@
 
 #include "app/utils/rozizi_theme.h"
 
-#include <QAbstractButton>
 #include <QApplication>
+#include <QChildEvent>
 #include <QFocusEvent>
 #include <QKeyEvent>
 #include <QPainter>
 #include <QPen>
 #include <QProxyStyle>
 #include <QRegularExpression>
+#include <QScrollArea>
 
 #include <algorithm>
 
@@ -30,8 +31,9 @@ public:
     }
 };
 
-// The ring around the focused button: a sibling of the button just above it, as large as the
-// button and the ring around it; it takes no input.
+// The ring around the focused widget: a child of its window on top of the window's other
+// children, as large as the widget's part in view and the ring around it, within the window;
+// it takes no input.
 class RingView final : public QWidget
 {
 public:
@@ -44,11 +46,20 @@ public:
         setFocusPolicy(Qt::NoFocus);
     }
 
-    void follow(const QRect &button, qreal cornerRadius)
+    // shown: the widget's part in view, in the window's coordinates; cornerRadius: its
+    // corners' (0 where it is cut).
+    void follow(const QRect &shown, qreal cornerRadius)
     {
         constexpr int margin = FocusRing::kGap + FocusRing::kWidth;
-        m_shape = FocusRing::shapeFor(QRectF(margin, margin, button.width(), button.height()), cornerRadius);
-        setGeometry(button.adjusted(-margin, -margin, margin, margin));
+        const QRect box = shown.adjusted(-margin, -margin, margin, margin) & parentWidget()->rect();
+        FocusRing::Shape shape = FocusRing::shapeFor(QRectF(shown.translated(-box.topLeft())), cornerRadius);
+        // Where the widget reaches the window's edge the ring runs just inside it: whole, and
+        // in view.
+        const qreal half = FocusRing::kWidth / 2.0;
+        shape.rect &= QRectF(QPointF(0, 0), QSizeF(box.size())).adjusted(half, half, -half, -half);
+        shape.radius = std::min({shape.radius, shape.rect.width() / 2, shape.rect.height() / 2});
+        m_shape = shape;
+        setGeometry(box);
         update();
     }
 
@@ -115,10 +126,16 @@ void FocusRing::install()
     installed() = ring;
 }
 
-QAbstractButton *FocusRing::ringedButton()
+QWidget *FocusRing::ringed()
 {
     FocusRing *ring = installed();
-    return ring && ring->m_ring && ring->m_ring->isVisible() ? ring->m_button.data() : nullptr;
+    return ring && ring->m_ring && ring->m_ring->isVisible() ? ring->m_widget.data() : nullptr;
+}
+
+QWidget *FocusRing::ringView()
+{
+    FocusRing *ring = installed();
+    return ring && ring->m_ring && ring->m_ring->isVisible() ? ring->m_ring.data() : nullptr;
 }
 
 bool FocusRing::eventFilter(QObject *watched, QEvent *event)
@@ -132,21 +149,20 @@ bool FocusRing::eventFilter(QObject *watched, QEvent *event)
             QWidget *window = widget->window();
             const bool keyboard = byKeyboard(static_cast<QFocusEvent *>(event)->reason()) && window->testAttribute(Qt::WA_KeyboardFocusChange);
             window->setAttribute(Qt::WA_KeyboardFocusChange, false);
-            auto *button = qobject_cast<QAbstractButton *>(widget);
-            if (keyboard && button)
-                ring(button);
+            if (keyboard && widget != window)
+                ring(widget);
             else
                 putAway();
         }
         break;
     case QEvent::KeyPress:
         // A Tab that finds no other control leaves the focus where it is and only marks the
-        // window: the button that keeps it is reached by the keyboard all the same.
+        // window: the widget that keeps it is reached by the keyboard all the same.
         if (const int key = static_cast<QKeyEvent *>(event)->key(); (key == Qt::Key_Tab || key == Qt::Key_Backtab) && watched == QApplication::focusWidget())
             QMetaObject::invokeMethod(this, &FocusRing::afterTab, Qt::QueuedConnection);
         break;
     case QEvent::FocusOut:
-        if (watched == m_button)
+        if (watched == m_widget)
             putAway();
         break;
     case QEvent::MouseButtonPress:
@@ -157,11 +173,21 @@ bool FocusRing::eventFilter(QObject *watched, QEvent *event)
     case QEvent::Show:
     case QEvent::ParentChange:
     case QEvent::StyleChange:
-        if (watched == m_button)
+        // The widget, or what holds it (a list scrolled, a panel sliding), moved.
+        if (m_widget && watched->isWidgetType()
+            && (watched == m_widget || static_cast<QWidget *>(watched)->isAncestorOf(m_widget)))
             place();
         break;
+    case QEvent::ChildAdded:
+        // A layer laid over the window later (a toast, a sheet) goes on top: the ring stays
+        // above it, once it is in its place.
+        if (m_ring && watched == m_ring->parentWidget() && static_cast<QChildEvent *>(event)->child() != m_ring)
+            QMetaObject::invokeMethod(
+                m_ring.data(), [ring = m_ring] { if (ring) ring->raise(); }, Qt::QueuedConnection);
+        break;
     case QEvent::Hide:
-        if (watched == m_button)
+        if (m_widget && watched->isWidgetType()
+            && (watched == m_widget || static_cast<QWidget *>(watched)->isAncestorOf(m_widget)))
             putAway();
         break;
     default:
@@ -176,39 +202,57 @@ void FocusRing::afterTab()
     if (!focused || !focused->window()->testAttribute(Qt::WA_KeyboardFocusChange))
         return;
     focused->window()->setAttribute(Qt::WA_KeyboardFocusChange, false);
-    if (auto *button = qobject_cast<QAbstractButton *>(focused))
-        ring(button);
+    if (focused != focused->window())
+        ring(focused);
 }
 
-void FocusRing::ring(QAbstractButton *button)
+void FocusRing::ring(QWidget *widget)
 {
-    if (button != m_button)
+    if (widget != m_widget)
         putAway();
-    m_button = button;
+    m_widget = widget;
+    // A stop in a scrolling list comes into view with the ring around it, the innermost list
+    // first.
+    constexpr int margin = kGap + kWidth;
+    for (QWidget *holder = widget->parentWidget(); holder; holder = holder->parentWidget()) {
+        if (auto *area = qobject_cast<QScrollArea *>(holder); area && area->widget() && area->widget()->isAncestorOf(widget))
+            area->ensureWidgetVisible(widget, margin, margin);
+    }
     place();
 }
 
 void FocusRing::place()
 {
-    QAbstractButton *button = m_button;
-    QWidget *holder = button ? button->parentWidget() : nullptr;
-    if (!holder || !button->isVisible()) {
+    QWidget *widget = m_widget;
+    QWidget *window = widget ? widget->window() : nullptr;
+    if (!window || window == widget || !widget->isVisible()) {
         if (m_ring)
             m_ring->hide();
         return;
     }
-    if (m_ring && m_ring->parentWidget() != holder)
+    // The widget's part in view: cut by everything that holds it.
+    const QRect whole(widget->mapTo(window, QPoint(0, 0)), widget->size());
+    QRect shown = whole;
+    for (QWidget *holder = widget->parentWidget(); holder && holder != window && !shown.isEmpty(); holder = holder->parentWidget())
+        shown &= QRect(holder->mapTo(window, QPoint(0, 0)), holder->size());
+    shown &= window->rect();
+    if (shown.isEmpty()) {
+        if (m_ring)
+            m_ring->hide();
+        return;
+    }
+    if (m_ring && m_ring->parentWidget() != window)
         dropRing();
     if (!m_ring)
-        m_ring = new RingView(holder);
-    static_cast<RingView *>(m_ring.data())->follow(button->geometry(), cornerRadiusOf(button));
+        m_ring = new RingView(window);
+    static_cast<RingView *>(m_ring.data())->follow(shown, shown == whole ? cornerRadiusOf(widget) : 0.0);
     m_ring->show();
     m_ring->raise();
 }
 
 void FocusRing::putAway()
 {
-    m_button = nullptr;
+    m_widget = nullptr;
     dropRing();
 }
 

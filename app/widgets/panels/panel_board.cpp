@@ -73,7 +73,7 @@ BoardNoticeBar::BoardNoticeBar(PanelBoardController &controller, QWidget *parent
 {
     setObjectName(QStringLiteral("boardNotice"));
     auto *row = new QHBoxLayout(this);
-    row->setContentsMargins(10 + 10, 10 + 8, 10 + 10, 10 + 8);
+    row->setContentsMargins(kSideMargin, 10 + 8, kSideMargin, 10 + 8);
     row->setSpacing(8);
     m_title->setStyleSheet(RoziziTheme::sheet(u"QLabel { @bodyBold; color: black; }"));
     m_text->setObjectName(QStringLiteral("boardNoticeText"));
@@ -113,6 +113,14 @@ void BoardNoticeBar::refresh()
     m_appeal->parentWidget()->setVisible(blocked);
     m_text->setToolTip(m_fullText);
     elide();
+}
+
+void BoardNoticeBar::setRightRoom(int room)
+{
+    const QMargins margins = layout()->contentsMargins();
+    const int right = std::max(kSideMargin, room);
+    if (margins.right() != right)
+        layout()->setContentsMargins(margins.left(), margins.top(), right, margins.bottom());
 }
 
 void BoardNoticeBar::elide()
@@ -461,7 +469,7 @@ bool PanelBoardState::eventFilter(QObject *watched, QEvent *event)
 void PanelBoardState::resizeEvent(QResizeEvent *event)
 {
     RouteStateBase::resizeEvent(event);
-    placeOverlays();
+    keepClearOfLiveIcons();
 }
 
 void PanelBoardState::placeOverlays()
@@ -473,7 +481,12 @@ void PanelBoardState::placeOverlays()
     // Over the lines' bottom, no higher than the lines (the picker open in the smaller window
     // leaves them less than the preview's height): its close mark stays in view.
     const int previewHeight = std::min(BoardEmojiPreview::kHeight, area.height());
-    m_emojiPreview->setGeometry(0, area.height() - previewHeight, area.width(), previewHeight);
+    QRect preview(0, area.height() - previewHeight, area.width(), previewHeight);
+    // Its close mark at its right stays clear of the live icons where they lie beside it.
+    const QRect inState(m_listArea->mapTo(this, preview.topLeft()), preview.size());
+    if (!m_liveIcons.isEmpty() && m_liveIcons.top() <= inState.bottom() && m_liveIcons.bottom() >= inState.top())
+        preview.setRight(std::min(preview.right(), m_listArea->mapFrom(this, m_liveIcons.topLeft()).x() - PanelBoard::kLiveIconsGap));
+    m_emojiPreview->setGeometry(preview);
     m_emojiPreview->raise();
 }
 
@@ -507,4 +520,35 @@ PanelBoard::PanelBoard(const toolkit::AppContext &context, bool isInSlideChat, Q
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(m_state);
+}
+
+void PanelBoard::setLiveIcons(const QRect &icons)
+{
+    m_state->setLiveIcons(icons.isEmpty() ? QRect() : QRect(m_state->mapFrom(this, icons.topLeft()), icons.size()));
+}
+
+void PanelBoardState::setLiveIcons(const QRect &icons)
+{
+    if (icons == m_liveIcons)
+        return;
+    m_liveIcons = icons;
+    keepClearOfLiveIcons();
+}
+
+void PanelBoardState::keepClearOfLiveIcons()
+{
+    // The room from the icons' left edge (and a gap) to a part's right edge.
+    const auto roomBeside = [this](const QWidget *part) {
+        if (m_liveIcons.isEmpty())
+            return 0;
+        const int right = part->mapTo(this, QPoint(part->width(), 0)).x();
+        return std::max(0, right - m_liveIcons.left() + PanelBoard::kLiveIconsGap);
+    };
+    // The lines keep one width whatever the panel's height, so that they do not wrap anew as
+    // it opens; the notice bar only while the icons lie beside it.
+    m_list->setRightRoom(roomBeside(m_list));
+    const QRect bar = m_notice->geometry();
+    const bool besideBar = !m_liveIcons.isEmpty() && m_liveIcons.top() <= bar.bottom() && m_liveIcons.bottom() >= bar.top();
+    m_notice->setRightRoom(besideBar ? roomBeside(m_notice) : 0);
+    placeOverlays();
 }

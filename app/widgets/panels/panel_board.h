@@ -18,6 +18,12 @@ public:
 
     bool isInSlideChat() const { return m_isInSlideChat; }
     PanelBoardState *state() const { return m_state; }
+    // Where the floating live icons lie over the board, in its coordinates (empty while none
+    // shows): its lines wrap before them, and its notice bar and the chosen emoji's preview
+    // stop short of them where they lie beside them.
+    void setLiveIcons(const QRect &icons);
+    // The gap kept before the icons.
+    static constexpr int kLiveIconsGap = 8;
 
 private:
     bool m_isInSlideChat;

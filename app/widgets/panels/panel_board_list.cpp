@@ -84,8 +84,7 @@ void TileChatDelegate::paint(QPainter *painter, const QStyleOptionViewItem &opti
 {
     ++m_painted;
     const ChatInfo line = index.data(ChatLineModel::ChatInfoRole).value<ChatInfo>();
-    const int width = option.rect.width() - 2 * ChatLineList::kSideInset;
-    const TileChatLayout layout(optionsFor(line), width, m_list->emojiHeight());
+    const TileChatLayout layout(optionsFor(line), m_list->rowTextWidth(), m_list->emojiHeight());
     const QPoint origin = option.rect.topLeft() + QPoint(ChatLineList::kSideInset, 0);
     QPixmap emoji;
     if (!layout.emojiPath().isEmpty())
@@ -100,7 +99,7 @@ QSize TileChatDelegate::sizeHint(const QStyleOptionViewItem &option, const QMode
 {
     const ChatInfo line = index.data(ChatLineModel::ChatInfoRole).value<ChatInfo>();
     const int rowWidth = m_list->viewport()->width();
-    const int width = rowWidth - 2 * ChatLineList::kSideInset;
+    const int width = m_list->rowTextWidth();
     // The hidden mark changes the row: it is part of the key.
     const qint64 key = line.isBlocked ? ~line.talkID : line.talkID;
     const auto cached = m_heights.constFind(key);
@@ -187,11 +186,28 @@ bool ChatLineList::isPlaying(const QString &path) const
     return it != m_animations.constEnd() && (*it)->movie->state() == QMovie::Running;
 }
 
+int ChatLineList::rowTextWidth() const
+{
+    return std::max(1, viewport()->width() - 2 * kSideInset - m_rightRoom);
+}
+
+void ChatLineList::setRightRoom(int room)
+{
+    room = std::max(0, room);
+    if (room == m_rightRoom)
+        return;
+    m_rightRoom = room;
+    // Every row is as high as its text wraps at the new width.
+    m_delegate->clearSizes();
+    scheduleDelayedItemsLayout();
+    viewport()->update();
+}
+
 QList<QRect> ChatLineList::shownTextRects() const
 {
     QList<QRect> rects;
     const QRect area = viewport()->rect();
-    const int width = area.width() - 2 * kSideInset;
+    const int width = rowTextWidth();
     for (int i = 0; i < m_model.rowCount(); ++i) {
         const QModelIndex index = m_model.index(i);
         const QRect row = visualRect(index);
@@ -224,7 +240,7 @@ void ChatLineList::settleAnimations()
     if (isVisible()) {
         const QRect area = viewport()->rect();
         QModelIndex index = indexAt(QPoint(area.width() / 2, 0));
-        const int width = area.width() - 2 * kSideInset;
+        const int width = rowTextWidth();
         while (index.isValid()) {
             const QRect row = visualRect(index);
             if (row.top() > area.bottom())

@@ -42,6 +42,12 @@ public:
     // Where the rows in view paint text (each row's TileChatLayout::textRects), in the
     // viewport's coordinates and cut to it.
     QList<QRect> shownTextRects() const;
+    // Room kept free along the rows' right edge (what floats over the list there, such as the
+    // live icons): the rows wrap their text before it.
+    void setRightRoom(int room);
+    int rightRoom() const { return m_rightRoom; }
+    // The width a row lays its text out in: the viewport less the sides and the room.
+    int rowTextWidth() const;
 
 Q_SIGNALS:
     void lineClicked(const ChatInfo &line);
@@ -61,4 +67,5 @@ private:
     TileChatDelegate *m_delegate;
     QHash<QString, std::shared_ptr<Animation>> m_animations;
     int m_lastWidth = -1;
+    int m_rightRoom = 0;
 };

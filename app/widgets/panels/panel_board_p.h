@@ -21,11 +21,16 @@ class BoardNoticeBar : public QWidget
 {
     Q_OBJECT
 public:
+    static constexpr int kSideMargin = 10 + 10;
+
     explicit BoardNoticeBar(PanelBoardController &controller, QWidget *parent = nullptr);
 
     QLabel *text() const { return m_text; }
     QPushButton *appealButton() const { return m_appeal; }
     void refresh();
+    // Room kept free at the bar's right (what floats over it there): its text and button stop
+    // before it.
+    void setRightRoom(int room);
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -127,6 +132,9 @@ public:
     PanelBoardController &controller() const { return *m_controller; }
     BoardNoticeBar *noticeBar() const { return m_notice; }
     ChatLineList *lineList() const { return m_list; }
+    // Where the floating live icons lie over the board, in its coordinates (empty while none
+    // shows): the lines and the notice bar keep clear of them.
+    void setLiveIcons(const QRect &icons);
     QPushButton *arrowButton() const { return m_arrow; }
     BoardEmojiPreview *emojiPreview() const { return m_emojiPreview; }
     BoardInputRow *inputRow() const { return m_input; }
@@ -145,6 +153,7 @@ private:
     void followChat();
     void followController();
     void placeOverlays();
+    void keepClearOfLiveIcons();
     void scrollToNewest(int durationMs);
     void refreshBottomInset();
 
@@ -155,6 +164,7 @@ private:
     PanelBoardController *m_controller;
     ControlSlideChatController *m_slideChat;
     BoardNoticeBar *m_notice;
+    QRect m_liveIcons;
     QWidget *m_listArea;
     ChatLineList *m_list;
     QPushButton *m_arrow;

@@ -127,7 +127,17 @@ PanelProgramHomeHeader::PanelProgramHomeHeader(RouteProgramHomeController &contr
         m_titlePicture = new RoziziImageView(options, this);
         m_titlePicture->setObjectName(QStringLiteral("homeTitlePicture"));
         m_titlePicture->setAttribute(Qt::WA_TransparentForMouseEvents);
+        connect(m_titlePicture, &RoziziImageView::stateChanged, this, [this] { relayout(); });
     }
+    // The name stands in the title's place until a title picture is drawn there: while it
+    // loads, when it cannot be drawn, and for a programme without one.
+    m_titleName = new QLabel(program.pName, this);
+    m_titleName->setObjectName(QStringLiteral("homeTitleName"));
+    m_titleName->setTextFormat(Qt::PlainText);
+    m_titleName->setAlignment(Qt::AlignHCenter | Qt::AlignBottom);
+    m_titleName->setWordWrap(true);
+    m_titleName->setAttribute(Qt::WA_TransparentForMouseEvents);
+    m_titleName->setStyleSheet(RoziziTheme::sheet(u"QLabel { color: white; background: transparent; @titleBold; }"));
 
     // The three buttons.
     m_buttonRow = new QWidget(this);
@@ -327,10 +337,13 @@ void PanelProgramHomeHeader::relayout()
     // The title: a box 140 high ending 45 above the header's bottom edge; its picture sits
     // above the buttons.
     const int titleBottom = h - kBottomGap;
+    const bool titleDrawn = m_titlePicture && m_titlePicture->state() == RoziziImageView::State::picture;
     if (m_titlePicture) {
         m_titlePicture->setGeometry(0, rowTop - 15 - 60, w, 60);
-        m_titlePicture->setVisible(expanded);
+        m_titlePicture->setVisible(expanded && titleDrawn);
     }
+    m_titleName->setGeometry(30, rowTop - 15 - 60, std::max(0, w - 60), 60);
+    m_titleName->setVisible(expanded && !titleDrawn);
     m_collapsedTitle->adjustSize();
     m_collapsedTitle->move(30, std::max(0, (titleBottom - m_collapsedTitle->height()) / 2));
     m_collapsedTitle->setVisible(!expanded);

@@ -66,6 +66,8 @@ private:
     QPushButton *m_attend;
     RoziziImageView *m_person = nullptr;
     RoziziImageView *m_titlePicture = nullptr;
+    // The programme's name in the title's place while no title picture is drawn there.
+    QLabel *m_titleName = nullptr;
     QWidget *m_collapsedTitle;
     QWidget *m_controls;
     double m_rowScale = 1.0;

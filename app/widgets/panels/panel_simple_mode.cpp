@@ -25,6 +25,7 @@
 
 #include <QIcon>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QLinearGradient>
 #include <QMouseEvent>
 #include <QPainter>
@@ -356,8 +357,19 @@ void PanelSimpleMode::updatePlayButton()
 void PanelSimpleMode::updateTitlePicture()
 {
     const int channel = m_context.get<StationManager>().currentChannelIndex();
-    const QString image = m_context.get<OnairProgramProvider>().onairProgramOn(channel).imgTitle;
+    const ModelProgram &program = m_context.get<OnairProgramProvider>().onairProgramOn(channel);
+    const QString image = program.imgTitle;
     const QString path = ModelUtils::roziziImageProgramUrlParser(image);
+    if (!m_titleName) {
+        m_titleName = new QLabel(this);
+        m_titleName->setObjectName(QStringLiteral("simpleTitleName"));
+        m_titleName->setTextFormat(Qt::PlainText);
+        m_titleName->setAlignment(Qt::AlignCenter);
+        m_titleName->setWordWrap(true);
+        m_titleName->setAttribute(Qt::WA_TransparentForMouseEvents);
+        m_titleName->setStyleSheet(RoziziTheme::sheet(u"QLabel { color: white; background: transparent; @titleBold; }"));
+    }
+    m_titleName->setText(program.pName);
     if (m_titlePicture && path == m_titlePath)
         return;
     m_titlePath = path;
@@ -373,6 +385,11 @@ void PanelSimpleMode::updateTitlePicture()
     m_titlePicture->setObjectName(QStringLiteral("simpleTitlePicture"));
     m_titlePicture->setAttribute(Qt::WA_TransparentForMouseEvents);
     m_titlePicture->show();
+    // The name stands in the picture's place while it loads and when it cannot be drawn.
+    auto *picture = static_cast<RoziziImageView *>(m_titlePicture);
+    const auto follow = [this, picture] { m_titleName->setVisible(picture->state() != RoziziImageView::State::picture); };
+    follow();
+    connect(picture, &RoziziImageView::stateChanged, m_titleName, follow);
     placeChildren();
 }
 
@@ -408,6 +425,8 @@ void PanelSimpleMode::placeChildren()
     m_progress->setGeometry(int(w * 0.04), int(progressTop), int(w * 0.92), int(progressHeight));
     if (m_titlePicture)
         m_titlePicture->setGeometry(0, int(progressTop - h * 0.07 - h * 0.25), int(w), int(h * 0.25));
+    if (m_titleName)
+        m_titleName->setGeometry(int(w * 0.05), int(progressTop - h * 0.07 - h * 0.25), int(w * 0.9), int(h * 0.25));
     m_volume->setGeometry(int(w * 0.05), int(h * 0.75), int(w * 0.9), std::max(20, int(h * 0.13)));
 
     int x = 0;

@@ -11,6 +11,7 @@ class PanelSimpleController;
 class RadioPlayerController;
 class ControlPager;
 class PagerController;
+class QLabel;
 class QPushButton;
 class QToolButton;
 
@@ -72,6 +73,8 @@ private:
     QWidget *m_shade;
     QWidget *m_titlePicture = nullptr;
     QString m_titlePath;
+    // The programme's name in the title picture's place until the picture is drawn.
+    QLabel *m_titleName = nullptr;
     QWidget *m_progress;
     QToolButton *m_play;
     QWidget *m_volume;

@@ -99,7 +99,7 @@ TEST_F(AppLookTest, TheKeyboardsFocusIsTheRing)
     button->clearFocus();
     QTest::keyClick(&window, Qt::Key_Tab);
     ASSERT_EQ(QApplication::focusWidget(), button);
-    EXPECT_EQ(FocusRing::ringedButton(), button);
+    EXPECT_EQ(FocusRing::ringed(), button);
 
     QImage box(40, 20, QImage::Format_ARGB32);
     box.fill(Qt::white);

@@ -431,21 +431,21 @@ TEST_F(CsScreens, TheQuestionListOpenedByAClickShowsNoFocusMark)
     ASSERT_NE(list, nullptr);
     ASSERT_TRUE(loaded(list->content()));
     EXPECT_FALSE(qobject_cast<QAbstractButton *>(QApplication::focusWidget())) << reachability::describe(QApplication::focusWidget()).toStdString();
-    EXPECT_EQ(FocusRing::ringedButton(), nullptr);
+    EXPECT_EQ(FocusRing::ringed(), nullptr);
     QPushButton *ask = list->askButton();
     EXPECT_EQ(focus_marks::bluePixels(ask->grab().toImage(), ask->rect()), 0) << "a mark of focus on "
                                                                               << UiShell::saveGrab(ask, QStringLiteral("ask_button_focus")).toStdString();
 
     QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : &shell.manager, Qt::Key_Tab);
     shell.settle();
-    EXPECT_EQ(FocusRing::ringedButton(), ask);
+    EXPECT_EQ(FocusRing::ringed(), ask);
 
     // Back to the centre by a click: none of its buttons takes the focus the list had.
     tap(list->findChild<QWidget *>(QStringLiteral("appBarBack")));
     shell.settle();
     ASSERT_EQ(top<RouteCSCenter>(), centre);
     EXPECT_FALSE(qobject_cast<QAbstractButton *>(QApplication::focusWidget())) << reachability::describe(QApplication::focusWidget()).toStdString();
-    EXPECT_EQ(FocusRing::ringedButton(), nullptr);
+    EXPECT_EQ(FocusRing::ringed(), nullptr);
 }
 
 TEST_F(CsScreens, QuestionsShowTheirStateTextAndAnswerWhoseLinksAreFollowed)

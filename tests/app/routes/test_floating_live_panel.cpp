@@ -9,10 +9,12 @@
 #include "app/routes/route_desktop_visible_radio.h"
 #include "app/routes/route_program_home.h"
 #include "app/widgets/controls/control_player_icon_button.h"
+#include "app/widgets/controls/control_slide_chat.h"
 #include "app/widgets/controls/live_panel.h"
 #include "app/widgets/controls/player_widget.h"
 #include "app/widgets/controls/rozizi_image_view.h"
 #include "app/widgets/dialogs/live_poll_dialog.h"
+#include "app/widgets/panels/panel_board.h"
 #include "app/widgets/panels/panel_board_list.h"
 #include "app/widgets/panels/panel_board_preview.h"
 #include "platform/media_engine/media_workers.h"
@@ -20,6 +22,7 @@
 #include "testkit/fake_http_server.h"
 #include "tests/app/routes/live_main_screen.h"
 #include "tests/support/double_click.h"
+#include "tests/support/reachability.h"
 #include "tests/support/test_images.h"
 #include "toolkit/fire_and_forget.h"
 #include "toolkit/modal_route.h"
@@ -160,24 +163,21 @@ TEST(ControlFloatingLivePanel, TheIconColumnLiesOverNoTextAtEitherPageSize)
     }
 }
 
-// The open chat on the on-air tab with long lines (some 70 letters each, many of them, so that
-// they fill the band of the icon column) at both page sizes: the icons step aside while it is
-// open, so no row paints text under one, and come back to their place once it closes.
-TEST(ControlFloatingLivePanel, NoChatRowPaintsTextUnderTheIconsWhileTheChatIsOpen)
-{
-    for (const QSize page : {QSize(432, 738), QSize(360, 610)}) {
-        SCOPED_TRACE(page.height());
-        LiveMainScreen screen(koreaMs(12, 30), {}, page);
-        screen.showAllLiveIcons();
-        ControlFloatingLivePanel *panel = screen.panel();
-        ASSERT_NE(panel, nullptr);
-        const auto inWindow = [&screen](const QWidget *w) { return screen.inWindow(w); };
-        const std::array icons{ControlFloatingLivePanel::visibleRadio, ControlFloatingLivePanel::poll, ControlFloatingLivePanel::notice};
-        QList<QRect> column;
-        for (auto icon : icons)
-            column.append(inWindow(panel->icon(icon)));
+namespace {
 
-        ChatInfoManager &chat = screen.services.root.chatInfoManager();
+// The main screen at a page size with the three live icons, and the chat filled with long
+// lines (some 70 letters each, many of them, so that they run through the band of the icon
+// column) and opened by a tap on its preview.
+class OpenChatScreen : public LiveMainScreen
+{
+public:
+    explicit OpenChatScreen(QSize page)
+        : LiveMainScreen(koreaMs(12, 30), {}, page)
+    {
+        showAllLiveIcons();
+        for (auto icon : kIcons)
+            closedColumn.append(inWindow(panel()->icon(icon)));
+        ChatInfoManager &chat = services.root.chatInfoManager();
         QJsonArray talks;
         for (int i = 1; i <= 24; ++i) {
             const QString text = QStringLiteral("%1번째 줄: 오늘 저녁 노래 정말 좋네요 퇴근길에 듣고 있어요 다음 곡도 기대할게요 신청곡 꼭!").arg(i);
@@ -191,37 +191,142 @@ TEST(ControlFloatingLivePanel, NoChatRowPaintsTextUnderTheIconsWhileTheChatIsOpe
                                      {"regTime", "12:30:05"}});
         }
         chat.onReceiveChatData(QJsonObject{{"PID", chat.onairProgramId()}, {"Talk", talks}});
-        screen.services.settle(600);
-        ASSERT_EQ(chat.boardList().size(), 24);
+        services.settle(600);
+        tap(main->findChild<PanelBoardPreview *>());
+        services.settle(1000);
+    }
 
-        screen.tap(screen.main->findChild<PanelBoardPreview *>());
-        screen.services.settle(1000);
-        auto *list = screen.main->findChild<ChatLineList *>();
-        ASSERT_NE(list, nullptr);
-        ASSERT_TRUE(list->isVisible());
+    static constexpr std::array kIcons{ControlFloatingLivePanel::visibleRadio, ControlFloatingLivePanel::poll, ControlFloatingLivePanel::notice};
+
+    bool chatOpen() { return main->controlSlideChatController().panelController().isPanelOpen(); }
+    bool chatClosed() { return main->controlSlideChatController().panelController().isPanelClosed(); }
+    // Where the rows in view paint text, in the window.
+    QList<QRect> chatTexts() const
+    {
         QList<QRect> texts;
+        auto *list = main->findChild<ChatLineList *>();
+        if (!list || !list->isVisible())
+            return texts;
         for (const QRect &text : list->shownTextRects())
-            texts.append(text.translated(list->viewport()->mapTo(&screen.manager, QPoint(0, 0))));
-        ASSERT_FALSE(texts.isEmpty());
-        // The rows reach into the column's place: without stepping aside the icons would lie on them.
-        EXPECT_TRUE(std::any_of(texts.cbegin(), texts.cend(), [&](const QRect &text) {
-            return std::any_of(column.cbegin(), column.cend(), [&](const QRect &icon) { return icon.intersects(text); });
-        }));
-        const QRect window = screen.manager.rect();
-        for (auto icon : icons) {
-            const QRect shown = panel->isVisible() && panel->icon(icon)->isVisible() ? inWindow(panel->icon(icon)) & window : QRect();
-            for (const QRect &text : texts)
-                EXPECT_FALSE(shown.intersects(text)) << "icon " << int(icon) << " at " << shown.x() << "," << shown.y() << " over text at "
-                                                     << text.x() << "," << text.y();
-        }
+            texts.append(text.translated(list->viewport()->mapTo(&manager, QPoint(0, 0))));
+        return texts;
+    }
 
-        // Closed again (as a change of station closes it), the chat gives the icons their place back.
-        screen.main->controlSlideChatController().panelClose();
-        screen.services.settle(1000);
-        for (qsizetype i = 0; i < column.size(); ++i) {
-            EXPECT_TRUE(panel->icon(icons.at(i))->isVisible());
-            EXPECT_EQ(inWindow(panel->icon(icons.at(i))), column.at(i));
+    // The icons' places with the chat closed.
+    QList<QRect> closedColumn;
+};
+
+} // namespace
+
+// The open chat at both page sizes (the main screen's area in the 432 x 768 and 360 x 640
+// windows): the live icons stay where they stand with the chat closed, in reach, and the rows
+// wrap their text before them (using the width up to them), so that no row paints text under
+// an icon; the notice bar stops short of them, and no control of the chat lies under one.
+TEST(ControlFloatingLivePanel, TheIconsStayOverTheOpenChatAndNoRowPaintsTextUnderThem)
+{
+    for (const QSize page : {QSize(432, 738), QSize(360, 610)}) {
+        SCOPED_TRACE(page.height());
+        OpenChatScreen screen(page);
+        ASSERT_TRUE(screen.chatOpen());
+        ControlFloatingLivePanel *panel = screen.panel();
+        const QList<QRect> texts = screen.chatTexts();
+        ASSERT_FALSE(texts.isEmpty());
+        ASSERT_TRUE(panel->isVisible());
+        int iconsLeft = page.width();
+        for (std::size_t i = 0; i < OpenChatScreen::kIcons.size(); ++i) {
+            LivePanel *icon = panel->icon(OpenChatScreen::kIcons.at(i));
+            ASSERT_TRUE(icon->isVisible());
+            const QRect shown = screen.inWindow(icon);
+            EXPECT_EQ(shown, screen.closedColumn.at(i));
+            iconsLeft = std::min(iconsLeft, shown.left());
+            const reachability::Verdict verdict = reachability::reachAt(icon, icon->rect().center());
+            EXPECT_EQ(verdict.reach, reachability::Reach::reached) << reachability::answer(verdict).toStdString();
+            for (const QRect &text : texts)
+                EXPECT_FALSE(shown.intersects(text)) << "icon " << i << " at " << shown.x() << "," << shown.y() << " over text at " << text.x()
+                                                     << "," << text.y() << " " << text.width() << " wide";
         }
+        // The notice bar above the lines stops short of the icons where they lie beside it,
+        // and no control of the chat lies under one.
+        for (const char *part : {"boardNoticeText", "appealSlot"}) {
+            auto *shown = screen.main->window()->findChild<QWidget *>(QString::fromLatin1(part));
+            ASSERT_NE(shown, nullptr) << part;
+            for (const QRect &icon : screen.closedColumn)
+                EXPECT_FALSE(shown->isVisible() && screen.inWindow(shown).intersects(icon)) << part;
+        }
+        for (const QString &problem : reachability::unreachableControls(&screen.manager))
+            EXPECT_FALSE(problem.contains(QStringLiteral("covered"))) << problem.toStdString();
+        // The long lines run on up to the gap before the icons: the chat gives up no more width
+        // than the icons take.
+        const int right = std::max_element(texts.cbegin(), texts.cend(), [](const QRect &a, const QRect &b) { return a.right() < b.right(); })->right();
+        EXPECT_GE(right, iconsLeft - PanelBoard::kLiveIconsGap - 60);
+        EXPECT_LT(right, iconsLeft);
+
+        // Closed again (as a change of station closes it), the rows take the chat's width again
+        // once the icons have gone.
+        screen.setLive({}, {}, {});
+        screen.downloadLive();
+        screen.services.settle(600);
+        EXPECT_EQ(screen.main->findChild<ChatLineList *>()->rightRoom(), 0);
+    }
+}
+
+// A real press on each live icon with the chat open, at both page sizes, opens what the icon
+// leads to: the visible radio's page, the poll, the programme home at the notice.
+TEST(ControlFloatingLivePanel, APressOnEachIconOverTheOpenChatOpensItsPageOrDialog)
+{
+    for (const QSize page : {QSize(432, 738), QSize(360, 610)}) {
+        for (const auto which : OpenChatScreen::kIcons) {
+            SCOPED_TRACE(std::to_string(page.height()) + " icon " + std::to_string(int(which)));
+            OpenChatScreen screen(page);
+            screen.services.env.server.route(QStringLiteral("/50/01/GetInfo_Program_Item.asp"),
+                                             fakes::FakeReply::json(R"({"CH":1,"PID":123,"PName":"프로그램","UseHome":1})"));
+            ASSERT_TRUE(screen.chatOpen());
+            EXPECT_EQ(reachability::click(screen.panel()->icon(which)), QStringLiteral("ok"));
+            screen.services.settle(1000);
+            toolkit::Navigator *nested = screen.manager.attachTable().constFirst().currentNavigator();
+            ASSERT_NE(nested, nullptr);
+            switch (which) {
+            case ControlFloatingLivePanel::visibleRadio:
+                EXPECT_EQ(screen.main->findChildren<RouteDesktopVisibleRadio *>().size(), 1);
+                break;
+            case ControlFloatingLivePanel::poll: {
+                auto *route = qobject_cast<toolkit::ModalRoute *>(screen.root->currentRoute());
+                ASSERT_NE(route, nullptr);
+                EXPECT_NE(qobject_cast<LivePollDialog *>(route->content()), nullptr);
+                break;
+            }
+            case ControlFloatingLivePanel::notice:
+                ASSERT_EQ(nested->routes().size(), 2);
+                EXPECT_EQ(nested->currentRoute()->settings().name, QStringLiteral("/home"));
+                break;
+            }
+        }
+    }
+}
+
+// A plain click on the open chat's handle closes it, a double click too (its second press
+// opens nothing again); a click on the collapsed chat's handle opens it, as a drag still moves it.
+TEST(ControlFloatingLivePanel, AClickOnTheChatsHandleClosesTheOpenChat)
+{
+    for (const QSize page : {QSize(432, 738), QSize(360, 610)}) {
+        SCOPED_TRACE(page.height());
+        OpenChatScreen screen(page);
+        ASSERT_TRUE(screen.chatOpen());
+        auto *handle = screen.main->window()->findChild<QWidget *>(QStringLiteral("slideChatHandle"));
+        ASSERT_NE(handle, nullptr);
+        EXPECT_EQ(reachability::click(handle), QStringLiteral("ok"));
+        screen.services.settle(1000);
+        EXPECT_TRUE(screen.chatClosed());
+
+        EXPECT_EQ(reachability::click(handle), QStringLiteral("ok"));
+        screen.services.settle(1000);
+        EXPECT_TRUE(screen.chatOpen());
+
+        testing_support::doubleClick(handle, testing_support::kDoubleClickGapsMs[0], [&](int ms) { screen.services.settle(ms); });
+        screen.services.settle(1000);
+        EXPECT_TRUE(screen.chatClosed());
+        for (std::size_t i = 0; i < OpenChatScreen::kIcons.size(); ++i)
+            EXPECT_EQ(screen.inWindow(screen.panel()->icon(OpenChatScreen::kIcons.at(i))), screen.closedColumn.at(i));
     }
 }
 

@@ -48,6 +48,15 @@ inline bool ringedAt(const QImage &image, const QRect &button)
     return true;
 }
 
+// Whether the ring's colour runs along the middle of each side of the ring drawn in box (the
+// ring's own widget, in the picture's logical coordinates): its stroke lies half its width
+// inside the box, also where the box was cut at the window's edge.
+inline bool ringDrawnIn(const QImage &image, const QRect &box)
+{
+    constexpr int margin = FocusRing::kGap + FocusRing::kWidth;
+    return ringedAt(image, box.adjusted(margin, margin, -margin, -margin));
+}
+
 // The pixels of area (logical) with more blue than the greys of a black, white and grey
 // page: marks of focus.
 inline int bluePixels(const QImage &image, const QRect &area)

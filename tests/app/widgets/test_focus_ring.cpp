@@ -45,7 +45,7 @@ protected:
         ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
         // The window gave its first button the focus as it became active: that shows nothing.
         ASSERT_EQ(QApplication::focusWidget(), pill);
-        EXPECT_EQ(FocusRing::ringedButton(), nullptr);
+        EXPECT_EQ(FocusRing::ringed(), nullptr);
         EXPECT_EQ(bluePixels(shot(), around(pill)), 0);
         pill->clearFocus();
     }
@@ -97,7 +97,7 @@ TEST_F(FocusRingTest, TabShowsTheRingAroundTheButtonAndTheMouseTakesItAway)
 {
     QTest::keyClick(window.get(), Qt::Key_Tab);
     ASSERT_EQ(QApplication::focusWidget(), pill);
-    EXPECT_EQ(FocusRing::ringedButton(), pill);
+    EXPECT_EQ(FocusRing::ringed(), pill);
     QImage image = shot();
     EXPECT_TRUE(ringedAt(image, pill->geometry()));
     // Inside the pill, its rounded ends aside: black and white only (the text's edges grey),
@@ -112,14 +112,14 @@ TEST_F(FocusRingTest, TabShowsTheRingAroundTheButtonAndTheMouseTakesItAway)
 
     QTest::mouseClick(window.get(), Qt::LeftButton, {}, QPoint(280, 190));
     QApplication::processEvents();
-    EXPECT_EQ(FocusRing::ringedButton(), nullptr);
+    EXPECT_EQ(FocusRing::ringed(), nullptr);
     EXPECT_EQ(bluePixels(shot(), around(plain)), 0);
 
     // A click gives the pill the focus: no ring, no box, though the window was led by Tab before.
     QTest::mouseClick(pill, Qt::LeftButton);
     QApplication::processEvents();
     ASSERT_EQ(QApplication::focusWidget(), pill);
-    EXPECT_EQ(FocusRing::ringedButton(), nullptr);
+    EXPECT_EQ(FocusRing::ringed(), nullptr);
     EXPECT_EQ(bluePixels(shot(), around(pill)), 0);
 }
 
@@ -136,6 +136,6 @@ TEST_F(FocusRingTest, FocusThatMovesOnWhenAWidgetHidesShowsNoRing)
     ASSERT_EQ(QApplication::focusWidget(), close);
     close->hide();
     ASSERT_EQ(QApplication::focusWidget(), pill);
-    EXPECT_EQ(FocusRing::ringedButton(), nullptr);
+    EXPECT_EQ(FocusRing::ringed(), nullptr);
     EXPECT_EQ(bluePixels(shot(), around(pill)), 0);
 }

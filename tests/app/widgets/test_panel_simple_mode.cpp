@@ -9,15 +9,19 @@
 #include "app/widgets/controls/rozizi_image_view.h"
 #include "app/widgets/dialogs/dialog_twobutton.h"
 #include "app/widgets/panels/panel_simple_mode.h"
+#include "platform/network_image_cache.h"
 #include "platform/platform_services.h"
 #include "testkit/fake_time.h"
 #include "testkit/wait.h"
 #include "tests/app/controllers/radio_player_fixture.h"
 #include "tests/support/fake_window_manager.h"
 #include "tests/support/test_helpers.h"
+#include "tests/support/test_images.h"
 #include "toolkit/modal_route.h"
 #include "toolkit/page_route.h"
 
+#include <QJsonArray>
+#include <QLabel>
 #include <QPointingDevice>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -289,4 +293,53 @@ TEST(PanelSimpleMode, TheChannelPictureComesDecodedAsideAndStaysThroughAResize)
     screen.s.services.settle(0);
     ASSERT_TRUE(panel->showsPicture(0));
     EXPECT_NE(middle(), dark);
+}
+
+// The programme's name stands in the title picture's place, white over the channel's picture,
+// while the picture is held (the server never answers) and after it failed; a picture that
+// comes takes the place and the name goes.
+TEST(PanelSimpleMode, TheNameStandsInForTheTitlePictureUntilItIsDrawn)
+{
+    enum class Served {
+        held,
+        failed,
+        drawn
+    };
+    for (const Served served : {Served::held, Served::failed, Served::drawn}) {
+        SCOPED_TRACE(int(served));
+        QTemporaryDir cacheDir;
+        RoziziImageView::setCacheForTesting(std::make_shared<platform::NetworkImageCache>(
+            platform::ImageCacheConfig{QStringLiteral("simpleTitleTest"), 7LL * 24 * 3600 * 1000, 100, cacheDir.path()}));
+        SimpleModeScreen screen(0, [](int ch) {
+            QJsonObject program = program_data_testing::program(ch, 500 + ch, QStringLiteral("종일 음악"), 0, 2359);
+            program.insert(QStringLiteral("Img_Title"), QStringLiteral("simple_title_ch%1.png").arg(ch));
+            return QJsonObject{{"ProgramList", QJsonArray{program}}};
+        });
+        ASSERT_TRUE(screen.s.ready);
+        fakes::FakeHttpServer &server = screen.s.services.env.server;
+        const auto picture = [&screen] { return screen.panel->findChild<RoziziImageView *>(QStringLiteral("simpleTitlePicture")); };
+        const QString path = QStringLiteral("/upload/img_new/simple_title_ch1.png");
+        switch (served) {
+        case Served::held: server.route(path, fakes::FakeReply::never()); break;
+        case Served::failed: server.route(path, fakes::FakeReply::text("not found", 404)); break;
+        case Served::drawn: server.route(path, fakes::FakeReply::bytes(testing_support::pngBytes(Qt::darkBlue, QSize(300, 80)), "image/png")); break;
+        }
+        // Channel 1's programme, whose title picture the server answers as the case says.
+        QTest::mouseClick(screen.panel->tabButtons().at(1), Qt::LeftButton);
+        screen.s.services.settle(400);
+        ASSERT_TRUE(picture()->options().path.endsWith(path));
+        if (served != Served::held) {
+            ASSERT_TRUE(testing_support::waitUntil([&] {
+                screen.s.services.settle(0);
+                return picture() && picture()->state() != RoziziImageView::State::loading;
+            }));
+        }
+        screen.s.services.settle(400);
+        auto *name = screen.panel->findChild<QLabel *>(QStringLiteral("simpleTitleName"));
+        ASSERT_NE(name, nullptr);
+        EXPECT_EQ(name->isVisible(), served != Served::drawn);
+        EXPECT_EQ(name->text(), QStringLiteral("종일 음악"));
+        EXPECT_TRUE(name->geometry().intersects(picture()->geometry()));
+        RoziziImageView::setCacheForTesting(nullptr);
+    }
 }

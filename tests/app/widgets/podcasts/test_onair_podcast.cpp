@@ -204,8 +204,19 @@ TEST_F(OnairPodcastTest, TheBannerKeepsItsPictureUntilTheNextOneIsReady)
 // a pale unselected label keeps a contrast of 4.5:1 at least on that ground.
 TEST_F(OnairPodcastTest, TheChannelLabelsStandOnOneGroundOverTheScrolledPage)
 {
+    QTemporaryDir cacheDir;
+    RoziziImageView::setCacheForTesting(std::make_shared<platform::NetworkImageCache>(
+        platform::ImageCacheConfig{QStringLiteral("podcastTabsGroundTest"), 7LL * 24 * 3600 * 1000, 100, cacheDir.path()}));
+    server.route(QStringLiteral("/pc/101.png"), FakeReply::bytes(testing_support::pngBytes(Qt::darkRed, {400, 400}), "image/png"));
+    QJsonObject banner = entry(101);
+    banner.insert(QStringLiteral("img"), server.origin().toString() + QStringLiteral("/pc/101.png"));
+    setBanners({banner});
     setRecommends({entry(201, 1), entry(202, 2), entry(203, 3)});
     open();
+    ASSERT_TRUE(waitFor([&] {
+        auto *image = page->banner()->findChild<RoziziImageView *>(QStringLiteral("podcastBannerImage"));
+        return image && image->state() == RoziziImageView::State::picture;
+    }));
     settle();
     EXPECT_FALSE(page->tabsGround()->isVisible());
     QScrollBar *bar = page->scrollArea()->verticalScrollBar();
@@ -234,6 +245,7 @@ TEST_F(OnairPodcastTest, TheChannelLabelsStandOnOneGroundOverTheScrolledPage)
     bar->setValue(0);
     settle();
     EXPECT_FALSE(page->tabsGround()->isVisible());
+    RoziziImageView::setCacheForTesting(nullptr);
 }
 
 TEST_F(OnairPodcastTest, ABannerWithAnEpisodePlaysItsCurrentEpisodeAndOneWithoutOpensItsList)

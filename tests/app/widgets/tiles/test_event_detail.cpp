@@ -512,7 +512,7 @@ TEST_F(EventDetailTest, TheSendButtonIsRingedOnlyOnceTheKeyboardReachesIt)
     settle();
     QPushButton *send = detail->sendButton();
     const auto inWindow = [top](const QWidget *widget) { return QRect(widget->mapTo(top, QPoint(0, 0)), widget->size()); };
-    EXPECT_EQ(FocusRing::ringedButton(), nullptr);
+    EXPECT_EQ(FocusRing::ringed(), nullptr);
     EXPECT_FALSE(focus_marks::ringedAt(top->grab().toImage(), inWindow(send)));
 
     for (int tabs = 0; tabs < 12 && QApplication::focusWidget() != send; ++tabs) {
@@ -520,12 +520,12 @@ TEST_F(EventDetailTest, TheSendButtonIsRingedOnlyOnceTheKeyboardReachesIt)
         settle();
     }
     ASSERT_EQ(QApplication::focusWidget(), send);
-    EXPECT_EQ(FocusRing::ringedButton(), send);
+    EXPECT_EQ(FocusRing::ringed(), send);
     EXPECT_TRUE(focus_marks::ringedAt(top->grab().toImage(), inWindow(send)));
 
     QTest::mouseClick(detail, Qt::LeftButton, {}, QPoint(detail->width() / 2, 70));
     settle();
-    EXPECT_EQ(FocusRing::ringedButton(), nullptr);
+    EXPECT_EQ(FocusRing::ringed(), nullptr);
     EXPECT_FALSE(focus_marks::ringedAt(top->grab().toImage(), inWindow(send)));
 }
 
