@@ -369,7 +369,8 @@ TEST_F(VlcAgainstStandin, ALiveRecordingStartsWhereTheListenerIsAndLastsAsLongAs
 // A live stream that breaks (a discontinuity, and its time stamps starting again) is recorded
 // whole: the file holds as long as the recording lasted, whether the stream breaks every 10 s,
 // every 10 minutes (the stand-in's first break comes 8 s after the first request, after the
-// time stamps of ten minutes) or never. The player plays on across the breaks meanwhile.
+// time stamps of ten minutes) or never. The player plays on across the breaks meanwhile,
+// without a freeze.
 class VlcRecordingAcrossBreaks : public VlcAgainstStandin, public ::testing::WithParamInterface<const char *>
 {
 protected:
@@ -387,15 +388,24 @@ TEST_P(VlcRecordingAcrossBreaks, ARecordingHoldsEverySecondItLasted)
     testing_support::LogCapture log;
     runTask(handler->prepareAudioContent(liveUrl(), true));
     ASSERT_TRUE(positionAdvances(1000));
+    // The player's longest standstill from here on: its position follows the stream's time
+    // stamps, back to their start at each break, and moves on about every second.
+    QElapsedTimer sinceMove;
+    sinceMove.start();
+    qint64 longestStillMs = 0;
+    QObject::connect(&handler->player(), &platform::IMediaPlayer::positionChanged, [&] {
+        longestStillMs = std::max(longestStillMs, sinceMove.restart());
+    });
     QElapsedTimer recording;
     recording.start();
     ASSERT_EQ(runTask(handler->startRecord(QStringLiteral("끊김_20261214220000"))), DesktopAudioHandler::kRecordStarted);
     // Long enough for a break every 10 s to come at least once, and for the first break of
     // the rarer kind to have come.
     ASSERT_TRUE(waitUntil([&] { return recording.elapsed() >= 14000; }, 30000));
-    EXPECT_TRUE(positionAdvances(1000)) << "the player plays on";
     runTask(handler->stopRecord());
     const qint64 lasted = recording.elapsed();
+    longestStillMs = std::max(longestStillMs, sinceMove.elapsed());
+    EXPECT_LT(longestStillMs, testing_support::scaledWaitMs(3000)) << "the player froze across a break";
 
     const QString path = QDir(files.savedRecordPath()).filePath(QStringLiteral("끊김_20261214220000.mp3"));
     const double seconds = probe(path).first.value(QStringLiteral("duration")).toString().toDouble();
