@@ -31,7 +31,7 @@ constexpr int kChannels = 2;
 constexpr qint64 kBitRate = 128000;
 constexpr int kLargestPlaylistBytes = 4 << 20;
 
-QString errorText(int error)
+QString avErrorText(int error)
 {
     char text[AV_ERROR_MAX_STRING_SIZE] = {};
     av_strerror(error, text, sizeof text);
@@ -196,8 +196,8 @@ StreamMp3Recorder::Outcome StreamMp3Recorder::record(Link &link, const MediaSour
 {
     Pipeline p;
     const AVIOInterruptCB interrupt{&Link::interrupted, &link};
-    const auto sourceFailure = [](const QString &what, int error) { return Outcome{what + QStringLiteral(": ") + errorText(error), false}; };
-    const auto outputFailure = [](int error) { return Outcome{QStringLiteral("the file cannot be written: ") + errorText(error), true}; };
+    const auto sourceFailure = [](const QString &what, int error) { return Outcome{what + QStringLiteral(": ") + avErrorText(error), false}; };
+    const auto outputFailure = [](int error) { return Outcome{QStringLiteral("the file cannot be written: ") + avErrorText(error), true}; };
     const QByteArray address = source.kind == MediaSource::Kind::network ? source.address.toUtf8()
                                                                          : QByteArrayLiteral("file:") + source.address.toUtf8();
     const QByteArray silentServerUs = QByteArray::number(kSilentServerMs * 1000);
@@ -251,9 +251,9 @@ StreamMp3Recorder::Outcome StreamMp3Recorder::record(Link &link, const MediaSour
     p.encoder->time_base = AVRational{1, kSampleRate};
     av_channel_layout_default(&p.encoder->ch_layout, kChannels);
     if ((error = avcodec_open2(p.encoder, encoder, nullptr)) < 0)
-        return Outcome{QStringLiteral("the MP3 encoder cannot start: ") + errorText(error), false};
+        return Outcome{QStringLiteral("the MP3 encoder cannot start: ") + avErrorText(error), false};
     if ((error = avformat_alloc_output_context2(&p.output, nullptr, "mp3", nullptr)) < 0)
-        return Outcome{QStringLiteral("the MP3 writer cannot start: ") + errorText(error), false};
+        return Outcome{QStringLiteral("the MP3 writer cannot start: ") + avErrorText(error), false};
     AVStream *stream = avformat_new_stream(p.output, nullptr);
     if (!stream || avcodec_parameters_from_context(stream->codecpar, p.encoder) < 0)
         return Outcome{QStringLiteral("the MP3 writer cannot start"), false};
