@@ -1,7 +1,8 @@
 // Playback benchmark: the player service against a bare libVLC player on the same stand-in
 // live streams. Each side plays in a process of its own, one after the other, and reports
-// the time from play to the first advance of the position, and its CPU time and peak
-// memory over 30 s of playing. Then each side switches channels: it plays one channel,
+// the time from play to the first advance of the position, its CPU time and peak memory
+// over 30 s of playing, and its freezes (the position standing still for over 1.5 s once it
+// has advanced) with the time they took. Then each side switches channels: it plays one channel,
 // switches to the next every few seconds, and reports the time from each switch to the
 // first advance of the new stream's position, and the stalls (the position standing still
 // for over 1.5 s once playing: an underrun). The bare side also reports the time to the new
@@ -34,6 +35,8 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QMutex>
+#include <QMutexLocker>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTextStream>
@@ -91,24 +94,38 @@ public:
         m_window.emplace();
     }
     // A position seen, on any thread; the first one that differs from the first one seen
-    // is the advance.
+    // is the advance. From then on a position that stood still for over kFreezeMs is a
+    // freeze, and its whole time counts as frozen.
     void position(qint64 ms)
     {
-        if (ms <= 0 || m_firstAdvanceMs >= 0)
+        if (ms <= 0)
             return;
-        qint64 unset = -1;
-        if (!m_firstPosition.compare_exchange_strong(unset, ms) && ms != m_firstPosition) {
-            unset = -1;
-            m_firstAdvanceMs.compare_exchange_strong(unset, m_clock.elapsed());
+        if (m_firstAdvanceMs < 0) {
+            qint64 unset = -1;
+            if (!m_firstPosition.compare_exchange_strong(unset, ms) && ms != m_firstPosition) {
+                unset = -1;
+                if (m_firstAdvanceMs.compare_exchange_strong(unset, m_clock.elapsed()))
+                    advanced(ms);
+            }
+            return;
         }
+        advanced(ms);
     }
     // The CPU time is that of the span from started() to now, as long as it really was.
     void finish(qint64 lastPosition)
     {
         const qint64 cpu = cpuMs() - m_cpuAtStart;
         m_window->end();
+        {
+            const QMutexLocker lock(&m_freezeMutex);
+            if (m_lastAdvanceAt >= 0)
+                countFreeze(m_clock.elapsed() - m_lastAdvanceAt); // standing still at the end
+        }
         const QJsonObject result{{QStringLiteral("side"), m_side},
                                  {QStringLiteral("firstAdvanceMs"), m_firstAdvanceMs.load()},
+                                 {QStringLiteral("freezes"), m_freezes},
+                                 {QStringLiteral("frozenMs"), m_frozenMs},
+                                 {QStringLiteral("playingMs"), m_firstAdvanceMs >= 0 ? m_clock.elapsed() - m_firstAdvanceMs : 0},
                                  {QStringLiteral("cpuMs"), cpu},
                                  {QStringLiteral("elapsedMs"), m_window->elapsedMs()},
                                  {QStringLiteral("window"), m_window->text()},
@@ -120,7 +137,32 @@ public:
     }
 
 private:
+    void advanced(qint64 ms)
+    {
+        const QMutexLocker lock(&m_freezeMutex);
+        if (ms == m_lastPosition)
+            return;
+        const qint64 at = m_clock.elapsed();
+        if (m_lastAdvanceAt >= 0)
+            countFreeze(at - m_lastAdvanceAt);
+        m_lastAdvanceAt = at;
+        m_lastPosition = ms;
+    }
+    void countFreeze(qint64 stillMs)
+    {
+        if (stillMs <= kFreezeMs)
+            return;
+        ++m_freezes;
+        m_frozenMs += stillMs;
+    }
+    static constexpr qint64 kFreezeMs = 1500;
+
     QString m_side;
+    QMutex m_freezeMutex; // positions come on libVLC's threads on the bare side
+    qint64 m_lastAdvanceAt = -1;
+    qint64 m_lastPosition = -1;
+    int m_freezes = 0;
+    qint64 m_frozenMs = 0;
     QElapsedTimer m_clock;
     std::optional<BenchWindow> m_window;
     qint64 m_cpuAtStart = 0;
@@ -366,7 +408,7 @@ int runService(const QString &configPath, int seconds)
     return QCoreApplication::exec();
 }
 
-int runBare(const QString &configPath, int seconds)
+int runBare(const QString &configPath, int seconds, const QStringList &mediaOptions)
 {
     const QString url = platform::AppConfig::join(platform::AppConfig::loadFile(configPath).streamHost,
                                                   QStringLiteral("/vav939/_definst_/vav939.stream/playlist.m3u8"))
@@ -381,6 +423,8 @@ int runBare(const QString &configPath, int seconds)
     }
     libvlc_instance_t *instance = libvlc_new(static_cast<int>(argv.size()), argv.data());
     libvlc_media_t *media = libvlc_media_new_location(instance, url.toUtf8().constData());
+    for (const QString &option : mediaOptions)
+        libvlc_media_add_option(media, option.toUtf8().constData());
     libvlc_media_player_t *player = libvlc_media_player_new_from_media(media);
     libvlc_media_release(media);
     libvlc_event_attach(
@@ -465,7 +509,7 @@ int main(int argc, char **argv)
             return runServiceSwitches(config, switches, switchSeconds);
         if (side == QLatin1String("bare-switches"))
             return runBareSwitches(config, switches, switchSeconds, mediaOptions);
-        return side == QLatin1String("service") ? runService(config, seconds) : runBare(config, seconds);
+        return side == QLatin1String("service") ? runService(config, seconds) : runBare(config, seconds, mediaOptions);
     }
     const int rounds = std::max(1, line.number(QStringLiteral("--rounds"), 1));
     const QStringList &standinOptions = line.passedOn();
@@ -490,13 +534,20 @@ int main(int argc, char **argv)
         out << ", stand-in options: " << standinOptions.join(QLatin1Char(' '));
     out << Qt::endl;
     double sums[2][4] = {};
+    QStringList bareOptions;
+    for (const QString &mediaOption : mediaOptions)
+        bareOptions << QStringLiteral("--bare-media-option") << mediaOption;
+    if (!mediaOptions.isEmpty())
+        out << "bare side with " << mediaOptions.join(QLatin1Char(' ')) << Qt::endl;
     for (int round = 0; round < rounds; ++round) {
         const QJsonObject results[2] = {runChild(QStringLiteral("service"), config, seconds),
-                                        runChild(QStringLiteral("bare"), config, seconds)};
+                                        runChild(QStringLiteral("bare"), config, seconds, bareOptions)};
         for (int side = 0; side < 2; ++side) {
             const QJsonObject &r = results[side];
             // The CPU time as a share of the span the side really played.
             const double cpuShare = r.value(QStringLiteral("cpuMs")).toDouble() / std::max(1.0, r.value(QStringLiteral("elapsedMs")).toDouble());
+            const qint64 playingMs = r.value(QStringLiteral("playingMs")).toInteger();
+            const qint64 frozenMs = r.value(QStringLiteral("frozenMs")).toInteger();
             out << QStringLiteral("%1: first advance %2 ms, CPU %3 ms (%4 % of one core), peak memory %5 KiB (%6 KiB more than "
                                   "before play), position at the end %7 ms; played %8")
                        .arg(r.value(QStringLiteral("side")).toString(), -12)
@@ -507,6 +558,13 @@ int main(int argc, char **argv)
                        .arg(r.value(QStringLiteral("growthKb")).toInteger())
                        .arg(r.value(QStringLiteral("lastPositionMs")).toInteger())
                        .arg(r.value(QStringLiteral("window")).toString())
+                << Qt::endl;
+            out << QStringLiteral("%1: freezes over 1.5 s: %2, frozen %3 ms of %4 ms played (%5 %)")
+                       .arg(r.value(QStringLiteral("side")).toString(), -12)
+                       .arg(r.value(QStringLiteral("freezes")).toInt())
+                       .arg(frozenMs)
+                       .arg(playingMs)
+                       .arg(playingMs > 0 ? 100.0 * frozenMs / playingMs : 0.0, 0, 'f', 1)
                 << Qt::endl;
             sums[side][0] += r.value(QStringLiteral("firstAdvanceMs")).toDouble();
             sums[side][1] += cpuShare;

@@ -41,6 +41,12 @@ int wholeSeconds(qint64 ms)
     return static_cast<int>(ms / 1000);
 }
 
+// A length listed as HHMMSS, in seconds.
+int listedSeconds(int hhmmss)
+{
+    return hhmmss / 10000 * 3600 + hhmmss / 100 % 100 * 60 + hhmmss % 100;
+}
+
 } // namespace
 
 const QString ControllerControlSlidePlayer::kInvalidAddressReason = u"url invalid"_s;
@@ -82,13 +88,13 @@ QCoro::Task<void> ControllerControlSlidePlayer::setPodcastSrc(QString url, Playi
 }
 
 ControllerControlSlidePlayer::EndOfListening ControllerControlSlidePlayer::endOfListening(qint64 positionMs, qint64 durationMs,
-                                                                                          bool completed)
+                                                                                          bool completed, int listedDuration)
 {
     EndOfListening end;
-    end.playbackTime = wholeSeconds(durationMs);
+    end.playbackTime = listedDuration > 0 ? listedSeconds(listedDuration) : wholeSeconds(durationMs);
     // The engine reports the end a little short of the length: a completed episode counts
     // as heard to its last second.
-    end.savedTime = completed ? end.playbackTime : wholeSeconds(positionMs);
+    end.savedTime = completed ? end.playbackTime : std::min(wholeSeconds(positionMs), end.playbackTime);
     end.storedSavedTime = end.savedTime == end.playbackTime ? 0 : end.savedTime;
     return end;
 }
@@ -96,7 +102,8 @@ ControllerControlSlidePlayer::EndOfListening ControllerControlSlidePlayer::endOf
 void ControllerControlSlidePlayer::onEpisodeEnd(PlayerProvider &player, MyDataManager &myData, ModelPodcast record)
 {
     const bool completed = player.processingState() == PlayerProcessingState::completed;
-    const EndOfListening end = endOfListening(player.position().count(), player.duration().count(), completed);
+    const int listed = record.itemList.isEmpty() ? 0 : record.itemList.first().duration;
+    const EndOfListening end = endOfListening(player.position().count(), player.duration().count(), completed, listed);
     const ModelPodcastProgram &program = record.progInfo;
     const qint64 itemID = record.itemList.isEmpty() ? 0 : record.itemList.first().itemID;
     Logger::debug(kTag, u"end of listening: item %1 at %2 of %3 s"_s.arg(itemID).arg(end.savedTime).arg(end.playbackTime));

@@ -65,13 +65,17 @@ public:
 
     // What the end callback makes of a record: the times in whole seconds, and the stored
     // saved time (0 once heard to the end). completed: the episode played to its end.
+    // listedDuration: the episode's length as its list gives it (HHMMSS, 130 is 1:30), 0 when
+    // unknown. The length kept is the listed one: the engine's is an estimate for an MP3 over
+    // HTTP until it has read the whole file, and sought to near the end it can stay short of
+    // the length the listener was shown. A position past it counts as heard to the end.
     struct EndOfListening
     {
         int savedTime = 0;    // the position the end report carries
         int playbackTime = 0; // the duration
         int storedSavedTime = 0;
     };
-    static EndOfListening endOfListening(qint64 positionMs, qint64 durationMs, bool completed);
+    static EndOfListening endOfListening(qint64 positionMs, qint64 durationMs, bool completed, int listedDuration = 0);
 
 Q_SIGNALS:
     void panelOpenRequested();

@@ -465,11 +465,18 @@ void DesktopAudioHandler::endRecording(int startAnswer, std::function<void(bool 
             kept = false;
             Logger::info(kTag, QStringLiteral("the recording holds only %1 ms of audio; its file is removed: ").arg(qRound(*playingMs)) + path);
         }
+        // A recording of a live stream holds as long as it lasted, breaks of the stream
+        // included: audio clearly short of that is a stream that did not carry it all.
+        const bool fallsShort = kept && cut && playingMs && *playingMs < lasted - kRecordingShortfallMs;
+        if (fallsShort)
+            Logger::warning(kTag, QStringLiteral("the recording holds %1 ms of audio for the %2 ms recorded: ").arg(qRound(*playingMs)).arg(lasted) + path);
         writing.reset(); // a finished recording from here on
         Logger::info(kTag, QStringLiteral("_stopRecord "));
         // The listener stopped it and expects a file: say why there is none.
         if (!kept && byListener && self)
             Q_EMIT self->recordingTooShort();
+        if (fallsShort && byListener && self)
+            Q_EMIT self->recordingShort(qRound(*playingMs / 1000), qRound(lasted / 1000.0));
         if (whenFileDone)
             whenFileDone(kept);
     };

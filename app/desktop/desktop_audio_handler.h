@@ -85,6 +85,10 @@ public:
     // second is well past the longest double-click interval a desktop offers and still far
     // below anything recorded on purpose.
     static constexpr double kShortestRecordingMs = 1000;
+    // A kept recording of a live stream whose audio falls short of the time it was recorded
+    // by more than this is told: the stream did not carry every second meanwhile. Less is
+    // the width of the engine's first blocks and the last frame.
+    static constexpr qint64 kRecordingShortfallMs = 2000;
 
     DesktopAudioHandler(PauseHook onPauseHook, platform::IMediaEngine &engine, ConnectivityManager &connectivity,
                         DesktopFileManager &files, QObject *parent = nullptr);
@@ -180,6 +184,10 @@ Q_SIGNALS:
     // finished, before stopRecord completes. A stop for other reasons (the application
     // ending, the connection lost) or a recording that ended on its own is not told here.
     void recordingTooShort();
+    // A recording of a live stream the listener ended is kept, but holds clearly less audio
+    // (heldSeconds) than the time it was recorded (recordedSeconds): more than
+    // kRecordingShortfallMs short. Told once its file is finished, before stopRecord completes.
+    void recordingShort(int heldSeconds, int recordedSeconds);
     // The live source stopped and its tries failed; quieter tries go on.
     void liveSourceFailed(const QString &reason);
     // The live source plays again after liveSourceFailed.

@@ -41,6 +41,7 @@ const QString PlayerProvider::kRecordingNotWritableText =
 const QString PlayerProvider::kRecordingStoppedText = QStringLiteral("방송을 받을 수 없어 녹음이 중단되었습니다.");
 const QString PlayerProvider::kRecordingKeptText = QStringLiteral("\n중단되기 전까지 녹음된 내용은 저장되었습니다.");
 const QString PlayerProvider::kRecordingTooShortText = QStringLiteral("녹음된 내용이 1초보다 짧아 저장하지 않았습니다.");
+const QString PlayerProvider::kRecordingShortText = QStringLiteral("방송이 고르게 들어오지 않아 녹음한 %1초 중 %2초만 저장되었습니다.");
 const QString PlayerProvider::kTimeShiftWindowLeftText =
     QStringLiteral("방송 연결이 끊긴 동안 듣던 부분을 더 이상 들을 수 없게 되어, 들을 수 있는 가장 이른 부분부터 재생합니다.");
 
@@ -164,6 +165,11 @@ QCoro::Task<void> PlayerProvider::init()
     // looking for a file.
     connect(m_audioHandler.get(), &DesktopAudioHandler::recordingTooShort, this,
             [this] { m_dialogs->showOnebuttonDialog(kRecordingTooShortText); });
+    // A file shorter than the time recorded is no recording of all of it: the listener
+    // would find the gap only when playing it.
+    connect(m_audioHandler.get(), &DesktopAudioHandler::recordingShort, this, [this](int heldSeconds, int recordedSeconds) {
+        m_dialogs->showOnebuttonDialog(kRecordingShortText.arg(recordedSeconds).arg(heldSeconds));
+    });
     m_handlerInitialized = true;
     co_await onStationChange();
 }

@@ -64,6 +64,9 @@ public:
     static const QString kRecordingKeptText;
     // Told when the listener stops a recording that holds too little audio to be kept.
     static const QString kRecordingTooShortText;
+    // Told when a recording the listener stopped holds clearly less than the time recorded:
+    // %1 the seconds recorded, %2 those held.
+    static const QString kRecordingShortText;
     static const QString kTimeShiftWindowLeftText;
 
     // The audio handler it makes plays through the platform's media engine, stops for the

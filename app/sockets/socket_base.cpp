@@ -119,24 +119,45 @@ void SocketBase::setTc(qint32 tc)
 void SocketBase::dispose()
 {
     m_dailyReset.cancel();
+    m_clockWatch.cancel();
     m_removed = true;
 }
 
+namespace {
+
+// The next local midnight: computed anew every day so that a change of daylight-saving time
+// does not shift it (where the clocks skip midnight, the end of the skip).
+qint64 nextLocalMidnightMs()
+{
+    const QDateTime now = platform::clock().nowLocal();
+    return platform::localMoments(now.date().addDays(1), QTime(0, 0)).first().toMSecsSinceEpoch();
+}
+
+} // namespace
+
 void SocketBase::armDailyReset()
 {
-    // Midnight of the machine's local time, computed anew every day so that a change of
-    // daylight-saving time does not shift it (where the clocks skip midnight, the end of the
-    // skip), and kept by the wall clock when the clock is set meanwhile.
-    const QDateTime now = platform::clock().nowLocal();
-    const QDateTime midnight = platform::localMoments(now.date().addDays(1), QTime(0, 0)).first();
+    // Kept by the wall clock when the clock is set meanwhile.
+    m_resetAtMs = nextLocalMidnightMs();
     m_dailyReset = platform::atWallClock(
-        midnight.toMSecsSinceEpoch(),
+        m_resetAtMs,
         [this] {
             Logger::info(typeName(), QStringLiteral("tc is reset"));
             setTc(0);
             armDailyReset();
         },
         this);
+    if (!m_clockWatch.isActive())
+        m_clockWatch = platform::scheduler().periodic(
+            platform::kWallClockCheckMs, [this] { checkClockSetBack(); }, this);
+}
+
+void SocketBase::checkClockSetBack()
+{
+    // The reset armed waits for the midnight after the one just passed; a clock set back
+    // before that one brings it round again, and the day it starts needs a fresh fetch too.
+    if (nextLocalMidnightMs() < m_resetAtMs)
+        armDailyReset();
 }
 
 QCoro::Task<void> SocketBase::call()

@@ -32,8 +32,9 @@ public:
 // The client side of one live stream of the socket server. Each call() opens one short TCP
 // connection, asks for the stream's time code, asks for the data only when that time code is
 // newer than the one held, hands the payload to the data handler and closes the connection.
-// The subclasses fix the stream. The time code is set back to 0 every day at local midnight,
-// so the first check of a day always fetches the data.
+// The subclasses fix the stream. The time code is set back to 0 at every local midnight the
+// wall clock reaches, so the first check of a day always fetches the data; a clock set back
+// across midnight reaches that midnight again, and it is set back again then.
 class SocketBase : public QObject
 {
     Q_OBJECT
@@ -125,6 +126,8 @@ private:
     // Drops the connection at once, for a connection that broke, closed or never opened.
     void dropConnection();
     void armDailyReset();
+    // Arms the reset anew when the wall clock was set back before the midnight already reset.
+    void checkClockSetBack();
 
     Stream m_stream;
     QString m_serverIP;
@@ -147,5 +150,7 @@ private:
     int m_processState = 0;
     bool m_removed = false;
     platform::ScheduledTimer m_dailyReset;
+    platform::ScheduledTimer m_clockWatch;
+    qint64 m_resetAtMs = 0; // the midnight armed, in milliseconds since the epoch
     QPointer<SocketConnection> m_connection;
 };

@@ -21,8 +21,6 @@ namespace {
 
 // The line a decoder logs each time it cannot get an audio output.
 constexpr char kAudioOutputFailure[] = "failed to create audio output";
-// The kind of object that writes a stream output's file; its errors are the file's.
-constexpr char kOutputObject[] = "access out";
 
 } // namespace
 
@@ -71,18 +69,8 @@ void VlcInstance::onLog(void *data, int level, const vlc_log_t *context, const c
     char line[512];
     std::vsnprintf(line, sizeof line, format, args);
     const QString text = QString::fromUtf8(line);
-    {
-        QMutexLocker lock(&self->m_mutex);
-        self->m_lastError = text;
-    }
-    if (self->m_onOutputFailure && !self->m_outputFailed.load()) {
-        const char *objectType = nullptr;
-        const char *header = nullptr;
-        uintptr_t objectId = 0;
-        libvlc_log_get_object(context, &objectType, &header, &objectId);
-        if (objectType && std::strcmp(objectType, kOutputObject) == 0 && !self->m_outputFailed.exchange(true))
-            self->m_onOutputFailure(text);
-    }
+    QMutexLocker lock(&self->m_mutex);
+    self->m_lastError = text;
 }
 
 namespace {

@@ -31,13 +31,6 @@ public:
     VlcInstance(const VlcInstance &) = delete;
     VlcInstance &operator=(const VlcInstance &) = delete;
 
-    // Called once, on one of libVLC's threads, with libVLC's words, when the stream output of
-    // this instance could not create or write its file (a full disk, a folder that cannot be
-    // written): libVLC drops what it cannot write and plays on without any event. Set it before
-    // anything plays.
-    using OutputFailure = std::function<void(const QString &line)>;
-    void setOutputFailureHandler(OutputFailure onOutputFailure) { m_onOutputFailure = std::move(onOutputFailure); }
-
     // nullptr when libVLC could not start (no plug-ins, a bad argument).
     libvlc_instance_t *get() const { return m_instance; }
     QString lastError() const;
@@ -50,8 +43,6 @@ private:
     libvlc_instance_t *m_instance = nullptr;
     const AudioOutputFailure m_onAudioOutputFailure;
     std::atomic_bool m_audioOutputFailed{false};
-    OutputFailure m_onOutputFailure;
-    std::atomic_bool m_outputFailed{false};
     mutable QMutex m_mutex;
     QString m_lastError;
 };

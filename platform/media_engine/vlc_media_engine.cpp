@@ -1,9 +1,9 @@
 #include "platform/media_engine/vlc_media_engine.h"
 
+#include "platform/media_engine/stream_mp3_recorder.h"
 #include "platform/media_engine/threaded_media_player.h"
 #include "platform/media_engine/vlc_instance.h"
 #include "platform/media_engine/vlc_media_player.h"
-#include "platform/media_engine/vlc_media_recorder.h"
 #include "toolkit/log_sink.h"
 
 namespace platform {
@@ -59,7 +59,9 @@ bool VlcMediaEngine::isAudioOutputUnavailable()
 
 std::unique_ptr<IMediaRecorder> VlcMediaEngine::createRecorder(int id, const MediaSource &source, const QString &outputFile)
 {
-    return std::make_unique<VlcMediaRecorder>(id, source, outputFile, m_baseArguments);
+    // libVLC's stream output loses seconds of a live stream at each of its breaks: the
+    // recorder reads the source with FFmpeg's libraries instead.
+    return std::make_unique<StreamMp3Recorder>(id, source, outputFile);
 }
 
 QString VlcMediaEngine::version()

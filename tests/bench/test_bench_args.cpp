@@ -78,7 +78,7 @@ TEST(BenchArguments, ReadsTheValuesGivenAndShowsOnlyTheListenersOptionsInItsUsag
 // start a run of an hour.
 TEST(BenchArguments, EveryBenchmarkAnswersHelpAndRefusesAnUnknownOptionWithoutStarting)
 {
-    for (const char *name : {"bench_playback", "bench_startup", "bench_screen_cpu", "bench_screen_stall", "bench_soak"}) {
+    for (const char *name : {"bench_playback", "bench_recording", "bench_startup", "bench_screen_cpu", "bench_screen_stall", "bench_soak"}) {
         const QString program = QDir(QStringLiteral(DOD_BENCH_DIR)).filePath(QString::fromLatin1(name));
         const QString usage = QStringLiteral("usage: ") + QString::fromLatin1(name);
         const struct

@@ -555,6 +555,12 @@ TEST(StandinFaultOptions, AcceptTheirFormsOnly)
         {"=slow", false},
         {"media=wrap", true},
         {"media=loop", false},
+        {"media=break-5", true},
+        {"media=break-300", true},
+        {"media=break-0", false},
+        {"media=break-4501", false},
+        {"media=break-x", false},
+        {"media=break", false},
     };
     for (const auto &[option, valid] : options) {
         StandinFaults faults;
@@ -585,6 +591,24 @@ TEST(StandinLiveStreams, TheWrappingPlaylistHoldsSixSegmentsWithADiscontinuityAt
     const QString plain = QString::fromLatin1(StandinLiveStreams::playlist(100000, false));
     EXPECT_EQ(plain.count(QStringLiteral("#EXTINF:")), 15);
     EXPECT_FALSE(plain.contains(QStringLiteral("DISCONTINUITY")));
+}
+
+TEST(StandinLiveStreams, TheBreakingPlaylistsMarkABreakBeforeEveryRunFromTheAnchor)
+{
+    // At 100 s the plain window is 35 to 49; with runs of 5 from 43, breaks come before 38,
+    // 43 and 48, and the 7 before 35 (at 33, 28, ...) have left it.
+    const QString text = QString::fromLatin1(StandinLiveStreams::playlist(100000, false, false, 5, 43));
+    EXPECT_TRUE(text.contains(QStringLiteral("#EXT-X-MEDIA-SEQUENCE:35\n#EXT-X-DISCONTINUITY-SEQUENCE:6\n"))) << text.toStdString();
+    EXPECT_EQ(text.count(QStringLiteral("#EXTINF:")), 15);
+    EXPECT_EQ(text.count(QStringLiteral("#EXT-X-DISCONTINUITY\n")), 3);
+    for (const char *sequence : {"38", "43", "48"})
+        EXPECT_TRUE(text.contains(QStringLiteral("#EXT-X-DISCONTINUITY\n#EXTINF:2.000,\nmedia_%1.ts").arg(QLatin1String(sequence)))) << sequence;
+    // Runs of ten minutes: one break in the window, and the time-shift form has the same.
+    const QString rare = QString::fromLatin1(StandinLiveStreams::playlist(100000, false, false, 300, 43));
+    EXPECT_EQ(rare.count(QStringLiteral("#EXT-X-DISCONTINUITY\n")), 1);
+    EXPECT_TRUE(rare.contains(QStringLiteral("#EXT-X-DISCONTINUITY\n#EXTINF:2.000,\nmedia_43.ts")));
+    const QString dvr = QString::fromLatin1(StandinLiveStreams::playlist(100000, true, false, 300, 43));
+    EXPECT_TRUE(dvr.contains(QStringLiteral("#EXT-X-DISCONTINUITY\n#EXTINF:2.000,\nmedia_43.ts")));
 }
 
 TEST_F(StandinStateTest, FaultsChangeOnlyTheirPaths)

@@ -17,7 +17,8 @@
 // (PATH=lost) or carry it out late (PATH=late), or the socket server cut its
 // data replies mid-frame and close the connection (socket=drop-mid-frame), or the live
 // streams answer slowly (media=slow, media=jitter) or in a short window whose loop of
-// segments starts over after a discontinuity at each wrap (media=wrap).
+// segments starts over after a discontinuity at each wrap (media=wrap), or break every N
+// segments with their time stamps starting again (media=break-N).
 // --update-version X.Y.Z offers that version with the installer signed at build time.
 // --notice-unknown-programme points channel 1's new notice at a programme that does not exist.
 // --live-data-speed N runs the live data's clock N times as fast from the start (a soak's

@@ -32,8 +32,14 @@ bool StandinFaults::add(const QString &fault, QString *error)
             m_mediaJitter = true;
         else if (mode == QLatin1String("wrap"))
             m_mediaWrap = true;
-        else
-            return fail(QStringLiteral("the live streams may be slow, jitter or wrap"));
+        else if (mode.startsWith(QLatin1String("break-"))) {
+            bool number = false;
+            const int every = mode.mid(6).toInt(&number);
+            if (!number || every < 1 || every > kLongestBreakRun)
+                return fail(QStringLiteral("break-N takes a number of segments from 1 to %1").arg(kLongestBreakRun));
+            m_mediaBreakEvery = every;
+        } else
+            return fail(QStringLiteral("the live streams may be slow, jitter, wrap or break-N"));
         return true;
     }
     if (!target.startsWith(QLatin1Char('/')))
@@ -57,7 +63,7 @@ bool StandinFaults::add(const QString &fault, QString *error)
 
 QString StandinFaults::usage()
 {
-    return QStringLiteral("use PATH=slow|hang|broken-json|untitled|lost|late, socket=drop-mid-frame or media=slow|jitter|wrap");
+    return QStringLiteral("use PATH=slow|hang|broken-json|untitled|lost|late, socket=drop-mid-frame or media=slow|jitter|wrap|break-N");
 }
 
 StandinFaults::Carried StandinFaults::carried(const QString &path) const

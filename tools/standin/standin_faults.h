@@ -23,6 +23,8 @@
 //   media=wrap      the live playlists hold six segments, and the loop of segments starts
 //                   over with its own time stamps after a discontinuity each time it wraps
 //                   (the sequence still follows the clock, and no playlist ends)
+//   media=break-N   the live streams break every N segments (of 2 s): a discontinuity, and
+//                   the time stamps start again after it; the playlists keep their length
 class StandinFaults
 {
 public:
@@ -44,6 +46,8 @@ public:
     static constexpr int kLateMs = 6000;
     static constexpr int kMediaSlowMs = 400;
     static constexpr int kMediaJitterMs = 1200;
+    // The longest run between breaks: the time-shift window's 4,500 segments.
+    static constexpr int kLongestBreakRun = 4500;
 
     // Adds one fault; false (with the reason) for a text of another form.
     bool add(const QString &fault, QString *error);
@@ -60,6 +64,8 @@ public:
     fakes::FakeReply apply(const QString &path, fakes::FakeReply reply) const;
     bool dropsSocketMidFrame() const { return m_socketDropsMidFrame; }
     bool wrapsLiveStreams() const { return m_mediaWrap; }
+    // The segments between two breaks of the live streams; 0 when they do not break.
+    int liveStreamBreakEvery() const { return m_mediaBreakEvery; }
 
 private:
     QHash<QString, HttpFault> m_http;
@@ -68,4 +74,5 @@ private:
     bool m_mediaSlow = false;
     bool m_mediaJitter = false;
     bool m_mediaWrap = false;
+    int m_mediaBreakEvery = 0;
 };

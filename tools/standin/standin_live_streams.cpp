@@ -94,30 +94,38 @@ StandinLiveStreams::StandinLiveStreams(QHash<QString, int> mounts, const QString
                 break;
             }
             const QByteArray data = file.readAll();
+            QHash<int, int> packets;
             for (qsizetype at = 0; at + kPacketSize <= data.size(); at += kPacketSize) {
                 const auto *p = reinterpret_cast<const uchar *>(data.constData() + at);
-                if (p[0] == 0x47 && hasPayload(p))
+                if (p[0] == 0x47 && hasPayload(p)) {
                     ++channel.packetsPerLoop[pidOf(p)];
+                    ++packets[pidOf(p)];
+                }
             }
             channel.segments.append(data);
+            channel.packetsPerSegment.append(packets);
         }
         channel.loopTicks = kLoopSegments * kSegmentMs * kTicksPerMs;
         m_channels.append(channel);
     }
 }
 
-QByteArray StandinLiveStreams::playlist(qint64 nowMs, bool dvr, bool wrapping)
+QByteArray StandinLiveStreams::playlist(qint64 nowMs, bool dvr, bool wrapping, int breakEvery, qint64 breakAnchor)
 {
     const int count = dvr ? kDvrSegments : (wrapping ? kWrapSegments : kLiveSegments);
     const qint64 first = latestSequence(nowMs) - count + 1;
+    // A break before every run of this many segments.
+    const qint64 run = wrapping ? kLoopSegments : breakEvery;
+    // Where a run starts: at a multiple of its length, or of the anchor's.
+    const qint64 phase = wrapping || run <= 0 ? 0 : ((breakAnchor % run) + run) % run;
     QByteArray text = "#EXTM3U\n#EXT-X-VERSION:3\n#EXT-X-TARGETDURATION:" + QByteArray::number(kSegmentMs / 1000)
                       + "\n#EXT-X-MEDIA-SEQUENCE:" + QByteArray::number(first) + '\n';
-    if (wrapping) // the discontinuities that have left the playlist: one before each loop up to the first segment's
-        text += "#EXT-X-DISCONTINUITY-SEQUENCE:" + QByteArray::number(first / kLoopSegments) + '\n';
+    if (run > 0) // the discontinuities that have left the playlist: one before each run up to the first segment's
+        text += "#EXT-X-DISCONTINUITY-SEQUENCE:" + QByteArray::number((first - phase) / run) + '\n';
     text.reserve(text.size() + count * 40);
     const QByteArray duration = "#EXTINF:" + QByteArray::number(kSegmentMs / 1000.0, 'f', 3) + ",\n";
     for (qint64 sequence = first; sequence < first + count; ++sequence) {
-        if (wrapping && sequence % kLoopSegments == 0 && sequence != first)
+        if (run > 0 && (sequence - phase) % run == 0 && sequence != first)
             text += "#EXT-X-DISCONTINUITY\n";
         text += duration + "media_" + QByteArray::number(sequence) + ".ts\n";
     }
@@ -137,6 +145,36 @@ QByteArray StandinLiveStreams::segment(int channel, qint64 sequence) const
     return data;
 }
 
+QByteArray StandinLiveStreams::segmentAfterBreak(int channel, qint64 sequence) const
+{
+    const Channel &source = m_channels.at(channel);
+    const qint64 phase = ((m_breakAnchor.value_or(0) % m_breakEvery) + m_breakEvery) % m_breakEvery;
+    const qint64 runStart = sequence - (((sequence - phase) % m_breakEvery) + m_breakEvery) % m_breakEvery;
+    const int index = static_cast<int>(sequence % kLoopSegments);
+    QByteArray data = source.segments.at(index);
+    // The time stamps: the loop's first segment's at the run's start, on by a segment each
+    // segment since (a pre-made segment holds its own place in the loop, which is taken off).
+    const qint64 place = sequence - runStart - index;
+    const quint64 shift = static_cast<quint64>(place * kSegmentMs * kTicksPerMs) & kTimestampMask;
+    // The continuity counters: each PID's packets since the run's start, less those before
+    // this segment in its loop, which its own counters already count.
+    QHash<int, int> counterShift;
+    for (qint64 s = runStart; s < sequence; ++s) {
+        const QHash<int, int> &packets = source.packetsPerSegment.at(static_cast<qsizetype>(s % kLoopSegments));
+        for (auto it = packets.cbegin(); it != packets.cend(); ++it)
+            counterShift[it.key()] += it.value();
+    }
+    for (int i = 0; i < index; ++i) {
+        const QHash<int, int> &packets = source.packetsPerSegment.at(i);
+        for (auto it = packets.cbegin(); it != packets.cend(); ++it)
+            counterShift[it.key()] -= it.value();
+    }
+    for (auto it = counterShift.begin(); it != counterShift.end(); ++it)
+        *it = ((*it % 16) + 16) % 16;
+    retime(data, shift, counterShift);
+    return data;
+}
+
 std::optional<fakes::FakeReply> StandinLiveStreams::answer(const fakes::RecordedRequest &request, qint64 nowMs) const
 {
     static const QRegularExpression path(QStringLiteral("^/([A-Za-z0-9_-]+)/_definst_/([A-Za-z0-9_-]+)\\.stream/"
@@ -146,8 +184,10 @@ std::optional<fakes::FakeReply> StandinLiveStreams::answer(const fakes::Recorded
         return std::nullopt;
     if (!m_ready)
         return fakes::FakeReply::text("the live segments were not built", 503);
+    if (!m_breakAnchor)
+        m_breakAnchor = latestSequence(nowMs) + kFirstBreakSegments;
     if (!match.captured(3).isEmpty())
-        return fakes::FakeReply::bytes(playlist(nowMs, request.queryKeys().contains(QStringLiteral("DVR")), m_wrapping),
+        return fakes::FakeReply::bytes(playlist(nowMs, request.queryKeys().contains(QStringLiteral("DVR")), m_wrapping, m_breakEvery, *m_breakAnchor),
                                        "application/vnd.apple.mpegurl");
 
     const qint64 sequence = match.captured(4).toLongLong();
@@ -159,5 +199,7 @@ std::optional<fakes::FakeReply> StandinLiveStreams::answer(const fakes::Recorded
     const int channel = m_mounts.value(match.captured(1));
     if (m_wrapping) // as made: each loop starts over at the same time stamps
         return fakes::FakeReply::bytes(m_channels.at(channel).segments.at(static_cast<qsizetype>(sequence % kLoopSegments)), "video/mp2t");
+    if (m_breakEvery > 0)
+        return fakes::FakeReply::bytes(segmentAfterBreak(channel, sequence), "video/mp2t");
     return fakes::FakeReply::bytes(segment(channel, sequence), "video/mp2t");
 }

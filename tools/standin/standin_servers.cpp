@@ -142,6 +142,7 @@ bool StandinServers::start(const QHash<QString, quint16> &ports, QString *error)
         return false;
     }
     m_liveStreams->setWrapping(m_faults.wrapsLiveStreams());
+    m_liveStreams->setBreakEvery(m_faults.liveStreamBreakEvery());
     if (m_faults.dropsSocketMidFrame()) {
         fakes::FakeSocketServer::ReplyScript cut;
         cut.action = fakes::FakeSocketServer::ReplyScript::Action::CloseMidReply;

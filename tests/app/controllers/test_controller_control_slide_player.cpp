@@ -21,9 +21,10 @@ namespace {
 
 const QString kPlayEnd = QStringLiteral("/50/99/Data_AppAct_PlayEnd_Podcast.asp");
 
-PodcastPanelData panelData(int itemID)
+PodcastPanelData panelData(int itemID, int listedDuration = 0)
 {
     PodcastPanelData data;
+    data.episode.duration = listedDuration;
     data.program.progID = 11003;
     data.program.category = 1;
     data.program.progName = QStringLiteral("아침 뉴스 브리핑");
@@ -42,10 +43,10 @@ struct SlidePlayer
     }
 
     QString url(int itemID) const { return s.services.env.server.origin().toString() + QStringLiteral("/podcast/11003/%1.mp3").arg(itemID); }
-    void play(int itemID)
+    void play(int itemID, int listedDuration = 0)
     {
         runTask(controller.setPodcastSrc(url(itemID), PlayingContentInfo{QStringLiteral("아침 뉴스 브리핑"), QStringLiteral("회차"), {}},
-                                         panelData(itemID)));
+                                         panelData(itemID, listedDuration)));
     }
     std::optional<ModelPodcast> listened(int itemID) { return runTask(s.services.root.myDataManager().checkListenPodcast(itemID)); }
     // The end reports that reached the statistics server, as "itemID startTC/endTC".
@@ -75,14 +76,21 @@ TEST(ControllerControlSlidePlayer, TheEndOfListeningCountsACompletedEpisodeAsHea
         qint64 duration;
         bool completed;
         End expected;
+        int listed = 0; // HHMMSS
     } cases[] = {
         {754400, 3600000, false, {754, 3600, 754}},
         {59300, 60000, true, {60, 60, 0}},  // the engine ends short of the length
         {60000, 60400, false, {60, 60, 0}}, // replaced within the last second
         {0, 0, false, {0, 0, 0}},
+        // Two steps of 30 s near the end of an episode listed as 1:30: the engine's length
+        // still stood at its estimate; the list's is kept.
+        {77000, 77000, true, {90, 90, 0}, 130},
+        {40200, 77000, false, {40, 90, 40}, 130},
+        {91000, 92000, false, {90, 90, 0}, 130}, // past the listed length: heard to the end
+        {754400, 3600000, false, {754, 3723, 754}, 10203},
     };
     for (const auto &c : cases) {
-        const End end = ControllerControlSlidePlayer::endOfListening(c.position, c.duration, c.completed);
+        const End end = ControllerControlSlidePlayer::endOfListening(c.position, c.duration, c.completed, c.listed);
         EXPECT_EQ(end.savedTime, c.expected.savedTime) << c.position;
         EXPECT_EQ(end.playbackTime, c.expected.playbackTime) << c.position;
         EXPECT_EQ(end.storedSavedTime, c.expected.storedSavedTime) << c.position;
@@ -122,6 +130,24 @@ TEST(ControllerControlSlidePlayer, AnEpisodeResumesWhereItWasLeftAndReportsBefor
     p.play(30025);
     EXPECT_EQ(p.s.engine().seeks.last(), 754000);
     EXPECT_EQ(p.reports().size(), 2);
+}
+
+// Stepped to its end while the engine's length was still an estimate short of the file's,
+// an episode is kept and reported with the length its list gives.
+TEST(ControllerControlSlidePlayer, AnEpisodeEndedBeforeTheEngineKnewItsLengthKeepsTheListedOne)
+{
+    SlidePlayer p;
+    ASSERT_TRUE(p.s.ready);
+    p.play(32012, 130); // 1:30
+    p.s.engine().setDuration(77000);
+    p.s.engine().setPosition(77000);
+    p.s.engine().complete();
+    p.s.services.settle(PlayerProvider::kTickMs);
+    ASSERT_TRUE(p.reported(1));
+    EXPECT_EQ(p.reports(), QStringList{"32012 90/90"});
+    ASSERT_TRUE(p.listened(32012));
+    EXPECT_EQ(p.listened(32012)->playbackTime, 90);
+    EXPECT_EQ(p.listened(32012)->savedTime, 0);
 }
 
 TEST(ControllerControlSlidePlayer, AFinishedEpisodeReportsItsFullLengthAndStartsAtZeroNextTime)

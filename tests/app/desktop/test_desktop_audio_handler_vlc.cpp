@@ -55,7 +55,7 @@ protected:
     void SetUp() override
     {
         const QString configPath = dir.filePath(QStringLiteral("standin.json"));
-        ASSERT_TRUE(standin.start(QStringLiteral(DOD_STANDIN_BINARY), configPath));
+        ASSERT_TRUE(standin.start(QStringLiteral(DOD_STANDIN_BINARY), configPath, standinOptions));
         podcastOrigin = QRegularExpression(QStringLiteral("podcast on (\\S+)")).match(QString::fromUtf8(standin.output())).captured(1);
         config = std::make_unique<testing_support::ScopedConfig>(platform::AppConfig::loadFile(configPath));
         resetStationInfosForTesting(); // the streams of this stand-in
@@ -117,6 +117,7 @@ protected:
         return numbers;
     }
 
+    QStringList standinOptions; // set before SetUp
     QTemporaryDir dir;
     // A Documents folder whose path holds a blank and a quote, as a listener's may.
     QTemporaryDir documents{QDir::tempPath() + QStringLiteral("/dod o'brien \"docs\" XXXXXX")};
@@ -364,6 +365,61 @@ TEST_F(VlcAgainstStandin, ALiveRecordingStartsWhereTheListenerIsAndLastsAsLongAs
     const double seconds = probe(path).first.value(QStringLiteral("duration")).toString().toDouble();
     EXPECT_NEAR(seconds * 1000, lasted, 2000) << "recorded for " << lasted << " ms";
 }
+
+// A live stream that breaks (a discontinuity, and its time stamps starting again) is recorded
+// whole: the file holds as long as the recording lasted, whether the stream breaks every 10 s,
+// every 10 minutes (the stand-in's first break comes 8 s after the first request, after the
+// time stamps of ten minutes) or never. The player plays on across the breaks meanwhile,
+// without a freeze.
+class VlcRecordingAcrossBreaks : public VlcAgainstStandin, public ::testing::WithParamInterface<const char *>
+{
+protected:
+    VlcRecordingAcrossBreaks()
+    {
+        if (*GetParam())
+            standinOptions = QStringList{QStringLiteral("--faults"), QString::fromLatin1(GetParam())};
+    }
+};
+
+TEST_P(VlcRecordingAcrossBreaks, ARecordingHoldsEverySecondItLasted)
+{
+    if (!QFileInfo(QStringLiteral(DOD_FFPROBE)).isExecutable())
+        GTEST_SKIP() << "ffprobe is not installed";
+    testing_support::LogCapture log;
+    runTask(handler->prepareAudioContent(liveUrl(), true));
+    ASSERT_TRUE(positionAdvances(1000));
+    // The player's longest standstill from here on: its position follows the stream's time
+    // stamps, back to their start at each break, and moves on about every second.
+    QElapsedTimer sinceMove;
+    sinceMove.start();
+    qint64 longestStillMs = 0;
+    QObject::connect(&handler->player(), &platform::IMediaPlayer::positionChanged, [&] {
+        longestStillMs = std::max(longestStillMs, sinceMove.restart());
+    });
+    QElapsedTimer recording;
+    recording.start();
+    ASSERT_EQ(runTask(handler->startRecord(QStringLiteral("끊김_20261214220000"))), DesktopAudioHandler::kRecordStarted);
+    // Long enough for a break every 10 s to come at least once, and for the first break of
+    // the rarer kind to have come.
+    ASSERT_TRUE(waitUntil([&] { return recording.elapsed() >= 14000; }, 30000));
+    runTask(handler->stopRecord());
+    const qint64 lasted = recording.elapsed();
+    longestStillMs = std::max(longestStillMs, sinceMove.elapsed());
+    EXPECT_LT(longestStillMs, testing_support::scaledWaitMs(3000)) << "the player froze across a break";
+
+    const QString path = QDir(files.savedRecordPath()).filePath(QStringLiteral("끊김_20261214220000.mp3"));
+    const double seconds = probe(path).first.value(QStringLiteral("duration")).toString().toDouble();
+    EXPECT_NEAR(seconds * 1000, lasted, 1000) << "recorded for " << lasted << " ms";
+    EXPECT_EQ(log.count(QStringLiteral("of audio for the")), 0) << "no shortfall is told";
+}
+
+INSTANTIATE_TEST_SUITE_P(Breaks, VlcRecordingAcrossBreaks, ::testing::Values("", "media=break-5", "media=break-300"),
+                         [](const ::testing::TestParamInfo<const char *> &param) {
+                             const QString option = QString::fromLatin1(param.param);
+                             return std::string(option.isEmpty()                       ? "NoBreaks"
+                                                : option.endsWith(QLatin1String("-5")) ? "ABreakEvery10Seconds"
+                                                                                       : "ABreakEvery10Minutes");
+                         });
 
 // The machine's clocks, with the wall clock set by the test as a network-time correction or a
 // manual change sets it.

@@ -530,23 +530,27 @@ TEST_F(PlayerProviderTest, ARecordingThatStopsOnItsOwnNotifiesAtOnceAndTellsTheL
         EXPECT_EQ(dialogs->notices, QStringList{c.notice});
     }
 
-    // Stopped by the listener: a file kept is nothing to tell; none kept is, by the time the
-    // stop is done.
+    // Stopped by the listener: a file that holds the time recorded is nothing to tell; none
+    // kept is, and so is one clearly shorter than the time recorded, by the time the stop is
+    // done.
     const struct
     {
         const char *what;
         QByteArray written;
+        qint64 recordedMs;
         QStringList notices;
     } stops[] = {
-        {"a second of audio", testing_support::mp3Frames(1000), {}},
-        {"less than a second", testing_support::mp3Frames(400), {PlayerProvider::kRecordingTooShortText}},
-        {"nothing", {}, {PlayerProvider::kRecordingTooShortText}},
+        {"a second of audio", testing_support::mp3Frames(1000), 1500, {}},
+        {"less than a second", testing_support::mp3Frames(400), 1500, {PlayerProvider::kRecordingTooShortText}},
+        {"nothing", {}, 1500, {PlayerProvider::kRecordingTooShortText}},
+        {"two seconds short of sixty", testing_support::mp3Frames(58000), 60000, {}},
+        {"a quarter short of sixty", testing_support::mp3Frames(45000), 60000, {PlayerProvider::kRecordingShortText.arg(60).arg(45)}},
     };
     for (const auto &stop : stops) {
         SCOPED_TRACE(stop.what);
         ASSERT_EQ(runTask(provider.startRecord(QStringLiteral("b"))), 0);
         env.engine.recordings.last()->recorder->write(stop.written);
-        env.time.advance(1500);
+        env.time.advance(stop.recordedMs);
         dialogs->notices.clear();
         runTask(provider.stopRecord());
         EXPECT_EQ(dialogs->notices, stop.notices);

@@ -1,7 +1,9 @@
 #include "app/sockets/socket_chat_update.h"
+#include "app/sockets/socket_new_notice_update.h"
 #include "app/sockets/socket_onair_song_info_update.h"
 #include "app/sockets/socket_poll_update.h"
 #include "app/sockets/socket_program_info_update.h"
+#include "app/sockets/socket_visible_radio_info_update.h"
 #include "tests/app/sockets/socket_test.h"
 
 #include <functional>
@@ -445,6 +447,45 @@ TEST_F(SocketProtocolTest, TheTimeCodeIsResetAtLocalMidnightUntilDisposed)
     listener->setTc(7);
     time.advance(24 * 3600 * 1000LL);
     EXPECT_EQ(listener->tc(), 0);
+}
+
+// Every listener resets at every midnight the wall clock reaches: after the clock is set back
+// across midnight, at that midnight again.
+TEST_F(SocketProtocolTest, EveryStreamResetsAgainAtAMidnightTheClockReachesAgainAfterASetBack)
+{
+    const auto noData = [](qint32, QString) -> QCoro::Task<void> { co_return; };
+    const auto noFallback = []() -> QCoro::Task<void> { co_return; };
+    const auto playing = [] { return true; };
+    const QString host = QStringLiteral("127.0.0.1");
+    time.clock.setLocal(QDateTime(QDate(2026, 12, 14), QTime(23, 59, 30), Qt::LocalTime));
+    std::vector<std::unique_ptr<SocketBase>> listeners;
+    listeners.push_back(std::make_unique<SocketChatUpdate>(host, 0, 0, noData, noFallback, playing));
+    listeners.push_back(std::make_unique<SocketNewNoticeUpdate>(host, 0, 0, noData, noFallback));
+    listeners.push_back(std::make_unique<SocketOnairSongInfoUpdate>(host, 0, 0, noData, noFallback, playing));
+    listeners.push_back(std::make_unique<SocketPollUpdate>(host, 0, 0, noData, noFallback));
+    listeners.push_back(std::make_unique<SocketProgramInfoUpdate>(host, 0, 0, noData, noFallback, playing));
+    listeners.push_back(std::make_unique<SocketVisibleRadioInfoUpdate>(host, 0, 0, noData, noFallback));
+    for (const auto &listener : listeners)
+        listener->setTc(42);
+    time.advance(30000);
+    for (const auto &listener : listeners) {
+        EXPECT_EQ(listener->tc(), 0) << listener->typeName().toStdString();
+        listener->setTc(9);
+    }
+
+    // Set back to a minute before the midnight just passed; the next midnight stays where it is.
+    time.clock.setLocal(QDateTime(QDate(2026, 12, 14), QTime(23, 59, 0), Qt::LocalTime));
+    time.advance(59000);
+    for (const auto &listener : listeners)
+        EXPECT_EQ(listener->tc(), 9) << listener->typeName().toStdString();
+    time.advance(1000);
+    for (const auto &listener : listeners) {
+        EXPECT_EQ(listener->tc(), 0) << listener->typeName().toStdString() << " at the second midnight";
+        listener->setTc(5);
+    }
+    time.advance(24 * 3600 * 1000LL);
+    for (const auto &listener : listeners)
+        EXPECT_EQ(listener->tc(), 0) << listener->typeName().toStdString() << " a day on";
 }
 
 } // namespace
