@@ -123,8 +123,8 @@ public:
     static void settledByEcho(const QString &kind, const PostedEntry &sent);
 };
 
-// A post whose outcome stayed unknown: what it sent, what was there before it and how to read
-// its list back.
+// A post kept in doubt (its answer lost, and not found made): what it sent, what was there
+// before it and how to read its list back, as the member's doubts keep it.
 struct PostRecheck
 {
     PostedEntry sent;
