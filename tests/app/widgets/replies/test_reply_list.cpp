@@ -536,16 +536,18 @@ TEST_F(ReplyListTest, AReplyWhoseAnswerIsLateIsReadBack)
 {
     const auto kinds = writableKinds();
     using Commit = testing_support::LateCommit;
-    const QString body = QStringLiteral("늦은 답의 댓글");
+    // The server holds a reply as it went on the wire: a straight apostrophe as "‘".
+    const QString body = QStringLiteral("늦은 답의 댓글 it's");
+    const QString onWire = QStringLiteral("늦은 답의 댓글 it‘s");
     for (const WritableKind &c : kinds) {
         for (const auto &[commit, name] : testing_support::kLateCommits) {
             SCOPED_TRACE(c.write.toStdString() + " " + name);
             server.clearRequests();
             // An earlier reply of the same text is not taken for the new one.
             QJsonObject earlier = replyJson(1, kMe);
-            earlier.insert(QStringLiteral("content"), body);
+            earlier.insert(QStringLiteral("content"), onWire);
             QJsonObject made = replyJson(3, kMe);
-            made.insert(QStringLiteral("content"), body);
+            made.insert(QStringLiteral("content"), onWire);
             auto held = std::make_shared<QList<QJsonObject>>(QList<QJsonObject>{earlier, replyJson(2, 2002)});
             auto readable = std::make_shared<bool>(true);
             server.route(c.list, [held, readable, key = c.key](const fakes::RecordedRequest &) {
