@@ -95,17 +95,22 @@ void APIBase::resetDefaultHttpHeaderForTesting()
     headerSlot().reset();
 }
 
+QString APIBase::wireText(const QString &text)
+{
+    QString wire = text;
+    wire.replace(QChar(0x0027), QChar(0x2018));
+    return QString::fromUtf8(wire.toUtf8());
+}
+
 QString APIBase::getQueryString(const QueryParams &params)
 {
     QString query;
     for (const auto &[key, value] : params) {
         if (!query.isEmpty())
             query.append(QLatin1Char('&'));
-        QString text = value;
-        text.replace(QChar(0x0027), QChar(0x2018));
         query.append(encodeComponent(key));
         query.append(QLatin1Char('='));
-        query.append(encodeComponent(text));
+        query.append(encodeComponent(wireText(value)));
     }
     return query;
 }

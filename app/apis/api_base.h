@@ -79,6 +79,11 @@ public:
     static void resetDefaultHttpHeaderForTesting();
 
     static QString getQueryString(const QueryParams &params);
+    // A value as the server gets it: every straight apostrophe as '‘' (U+2018), and what UTF-8
+    // cannot carry (a half of a surrogate pair, as a cut emoji leaves) as the encoder writes it.
+    // The query builder sends every value so, and whatever asks whether the server holds a
+    // value sent (a read-back, an echo, the identity of a post) compares this form.
+    static QString wireText(const QString &text);
 
     APIRequest getRequest(std::optional<HttpHeaders> head = std::nullopt, std::optional<QueryParams> params = std::nullopt);
     APIRequest httpGet(const QUrl &uri, std::optional<HttpHeaders> head = std::nullopt);

@@ -86,6 +86,7 @@ QCoro::Task<void> RouteAllMenuBlockedUserController::unblock(QPointer<QWidget> p
         co_return;
     DialogPresenter::Look told;
     told.icon = DialogIcon::exclamation;
-    auto telling = m_dialogs.inform(page, shown.told(QString::fromUtf8(kUnblockFailedText)), told);
+    auto telling = shown.outcome == WriteOutcome::unknown ? m_dialogs.tellUnsure(page, shown.told(QString::fromUtf8(kUnblockFailedText)))
+                                                          : m_dialogs.inform(page, shown.told(QString::fromUtf8(kUnblockFailedText)), told);
     co_await std::move(telling);
 }

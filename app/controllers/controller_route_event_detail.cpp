@@ -87,11 +87,10 @@ QCoro::Task<bool> RouteEventDetailController::send(QPointer<QWidget> page, QStri
     QPointer<RouteEventDetailController> self(this);
     m_busy = true;
     auto posting = ReplyService::post(ReplyService::Kind::event, target, text, AuthManager::dispName(), AuthManager::userID(),
-                                      AuthManager::userNo(), shown, m_unsure);
+                                      AuthManager::userNo(), shown);
     const PostOutcome posted = co_await std::move(posting);
     if (!self)
         co_return false;
-    m_unsure = posted.recheck;
     if (posted.done()) {
         Q_EMIT reloadedFromTop();
         m_loader->reload();
@@ -101,8 +100,8 @@ QCoro::Task<bool> RouteEventDetailController::send(QPointer<QWidget> page, QStri
     // Not made, or not known: the text stays (and the next press of it reads it back first).
     DialogPresenter::Look look;
     look.icon = DialogIcon::redCheck;
-    const QString told = posted.unknown() ? QString::fromUtf8(kUnsurePostText) : kWriteFailed;
-    auto telling = m_dialogs->inform(page, told, look);
+    const QString failed = posted.reason.isEmpty() ? kWriteFailed : kWriteFailed + QStringLiteral("\n사유: ") + posted.reason;
+    auto telling = posted.unknown() ? m_dialogs->tellUnsure(page, QString::fromUtf8(kUnsurePostText)) : m_dialogs->inform(page, failed, look);
     co_await std::move(telling);
     if (self)
         m_busy = false;
@@ -139,7 +138,8 @@ QCoro::Task<void> RouteEventDetailController::remove(QPointer<QWidget> page, Mod
     // Refused with the server's reason, or not sure; the reply stays listed.
     look.icon = DialogIcon::redCheck;
     look.barrierDismissible = false;
-    auto telling = m_dialogs->inform(page, removed.told(kDeleteFailed), look);
+    auto telling = removed.outcome == WriteOutcome::unknown ? m_dialogs->tellUnsure(page, removed.told(kDeleteFailed))
+                                                            : m_dialogs->inform(page, removed.told(kDeleteFailed), look);
     co_await std::move(telling);
     if (self)
         m_busy = false;
@@ -193,7 +193,7 @@ QCoro::Task<void> RouteEventDetailController::unblock(QPointer<QWidget> page, Mo
         auto removing = myData->removeBlockedUser(reply.userNo);
         const WriteResult shown = co_await std::move(removing);
         if (self && !shown.done()) {
-            auto telling = m_dialogs->tell(page, shown.told(QString::fromUtf8(kUnblockFailedText)), DialogIcon::none);
+            auto telling = m_dialogs->tellNotDone(page, shown, QString::fromUtf8(kUnblockFailedText));
             co_await std::move(telling);
         }
     }

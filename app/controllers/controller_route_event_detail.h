@@ -17,7 +17,6 @@ class MyDataManager;
 class QWidget;
 class DialogPresenter;
 class SignInService;
-struct PostRecheck;
 
 namespace toolkit {
 class AppContext;
@@ -72,6 +71,4 @@ private:
     DialogPresenter *m_dialogs;
     std::unique_ptr<PagedLoader<ModelVavEventReply>> m_loader;
     bool m_busy = false;
-    // The last reply whose outcome stayed unknown, read back before it is written again.
-    std::shared_ptr<const PostRecheck> m_unsure;
 };

@@ -29,12 +29,11 @@ QCoro::Task<WriteOutcome> RouteOneToOneAskController::send(QString title, QStrin
     QPointer<RouteOneToOneAskController> self(this);
     CsManager manager;
     auto writing = manager.writeOneToOneQuestion(AuthManager::appVer().toInt(), AuthManager::deviceName(), majorVersion(AuthManager::osVer()),
-                                                 body, title, userNo, m_unsure);
+                                                 body, title, userNo);
     const PostOutcome posted = co_await std::move(writing);
     // A form closed meanwhile announces nothing.
     if (!self)
         co_return posted.outcome;
-    m_unsure = posted.recheck;
     if (posted.done())
         questionsWritten().notifyListeners();
     co_return posted.outcome;

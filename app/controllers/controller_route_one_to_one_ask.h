@@ -8,8 +8,6 @@
 
 #include <memory>
 
-struct PostRecheck;
-
 // Sends the form's one-to-one question as the signed-in member's, with the application's
 // build, the device's name and the system's major version.
 class RouteOneToOneAskController : public toolkit::ChangeNotifier
@@ -31,6 +29,4 @@ public:
     static int majorVersion(const QString &osVer);
 
 private:
-    // The last question whose outcome stayed unknown, read back before it is sent again.
-    std::shared_ptr<const PostRecheck> m_unsure;
 };

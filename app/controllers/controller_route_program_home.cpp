@@ -51,12 +51,12 @@ QCoro::Task<bool> changeSubscription(RouteProgramHomeController::Services servic
     // next press reads the list before it sends.
     if (sent.outcome == WriteOutcome::unknown) {
         if (homeShown(context))
-            co_await services.dialogs->tell(context, QString::fromUtf8(kUnsureWriteText), DialogIcon::none);
+            co_await services.dialogs->tellUnsure(context, QString::fromUtf8(kUnsureWriteText));
         co_return false;
     }
     // A subscription that was not taken says nothing; a cancel that was not tells why.
     if (!subscribe && homeShown(context))
-        co_await services.dialogs->tell(context, sent.told(QStringLiteral("구독 해제에 실패하였습니다. 잠시 후 다시 시도해 주십시오.")), DialogIcon::none);
+        co_await services.dialogs->tellNotDone(context, sent, QStringLiteral("구독 해제에 실패하였습니다. 잠시 후 다시 시도해 주십시오."));
     co_return false;
 }
 
@@ -335,7 +335,7 @@ QCoro::Task<void> RouteProgramHomeController::onClickAttendBtn(QPointer<QWidget>
             // nothing could tell (a second tap is safe: the server takes one a day).
             WriteResult told;
             told.outcome = attended.outcome;
-            co_await dialogs->tell(context, told.told(QStringLiteral("출석체크에 실패하였습니다. 잠시 후 다시 시도해 주십시오.")), DialogIcon::none);
+            co_await dialogs->tellNotDone(context, told, QStringLiteral("출석체크에 실패하였습니다. 잠시 후 다시 시도해 주십시오."));
         }
         if (!self)
             co_return;

@@ -104,11 +104,33 @@ QCoro::Task<LivePollController::Vote> LivePollController::vote()
     const std::optional<int> doubt = m_myData ? m_myData->pollVoteInDoubt(pollID) : std::nullopt;
     const std::optional<int> previous = doubt ? doubt : m_previous;
     if (doubt || choice != previous) {
+        // What the server may hold, most likely first: the vote in doubt, the last one known,
+        // the poll's other choices, none. Without a doubt, the last one known alone.
+        QList<std::optional<int>> held{previous};
+        if (doubt) {
+            const QString items[] = {m_poll.item1, m_poll.item2, m_poll.item3};
+            QList<std::optional<int>> others{m_previous};
+            for (int item = 1; item <= 3; ++item) {
+                if (!items[item - 1].isEmpty())
+                    others.append(item);
+            }
+            others.append(std::nullopt);
+            for (const std::optional<int> &other : std::as_const(others)) {
+                if (!held.contains(other))
+                    held.append(other);
+            }
+        }
         m_voting = true;
-        auto voting = sendLivePollVote(m_myData, pollID, choice, previous);
-        const WriteResult sent = co_await std::move(voting);
-        if (!self)
-            co_return Vote::notSent;
+        WriteResult sent;
+        for (const std::optional<int> &named : std::as_const(held)) {
+            auto voting = sendLivePollVote(m_myData, pollID, choice, named);
+            sent = co_await std::move(voting);
+            if (!self)
+                co_return Vote::notSent;
+            // A refusal names another vote than the server holds: nothing was changed.
+            if (sent.outcome != WriteOutcome::refused)
+                break;
+        }
         m_voting = false;
         m_lastVote = sent;
         if (sent.outcome == WriteOutcome::refused)

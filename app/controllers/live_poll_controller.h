@@ -31,7 +31,15 @@ public:
     // How a vote ended: nothing chosen (or one on its way) sends nothing; counted; refused
     // (lastVote() holds the server's reason); unsure: no answer came, so it may have been
     // counted or not. Nothing is recorded then, and the next vote is sent as a change from
-    // that choice (the previous choice named), which the server cannot count twice.
+    // that choice (the previous choice named).
+    //
+    // The server's rule assumed for "prevChoiceNo" (the stand-in models it): the server keeps
+    // one vote per member and poll; "prevChoiceNo" names the vote the new one replaces (absent:
+    // none) and must be the one it holds, or the vote is refused ("ERR") and changes nothing;
+    // a vote for the choice it holds answers "DUP". So a vote after one in doubt names the
+    // choice in doubt first, and on a refusal each other thing the server may hold (the last
+    // choice known, the poll's other choices, none) until one is not refused: it counts once
+    // whatever the server held.
     enum class Vote {
         notSent,
         counted,

@@ -38,16 +38,15 @@ QString resultOf(const PostOutcome &posted)
     return posted.done() ? QStringLiteral("SUC") : posted.reason;
 }
 
-QCoro::Task<QString> postMyTextReply(ModelMyText text, QString comment, std::optional<QList<qint64>> shown,
-                                     std::shared_ptr<const PostRecheck> earlier, std::shared_ptr<PostOutcome> outcome)
+QCoro::Task<QString> postMyTextReply(ModelMyText text, QString comment, std::optional<QList<qint64>> shown, std::shared_ptr<PostOutcome> outcome)
 {
     auto posting = ReplyService::post(ReplyService::Kind::toDj, replyTarget(text), comment, AuthManager::dispName(), AuthManager::userID(),
-                                      AuthManager::userNo(), std::move(shown), std::move(earlier));
+                                      AuthManager::userNo(), std::move(shown));
     *outcome = co_await std::move(posting);
     co_return resultOf(*outcome);
 }
 
-QCoro::Task<QString> postMyTextRewrite(ModelMyText edited, std::shared_ptr<const PostRecheck> earlier, std::shared_ptr<PostOutcome> outcome)
+QCoro::Task<QString> postMyTextRewrite(ModelMyText edited, std::shared_ptr<PostOutcome> outcome)
 {
     ToDjText text;
     text.ch = edited.ch;
@@ -58,7 +57,7 @@ QCoro::Task<QString> postMyTextRewrite(ModelMyText edited, std::shared_ptr<const
     text.title = edited.title;
     text.body = edited.content;
     text.reqSong = edited.reqSong;
-    auto posting = ToDjTextService::post(text, edited.dispName, edited.userID, AuthManager::userNo(), std::move(earlier));
+    auto posting = ToDjTextService::post(text, edited.dispName, edited.userID, AuthManager::userNo());
     *outcome = co_await std::move(posting);
     co_return resultOf(*outcome);
 }
@@ -148,14 +147,8 @@ QCoro::Task<void> MyTextReplyController::writeReply(QString comment, Answered an
             shown->append(reply.replyID);
     }
     auto outcome = std::make_shared<PostOutcome>();
-    Call call = [text, comment, shown, earlier = m_unsureReply, outcome] { return postMyTextReply(text, comment, shown, earlier, outcome); };
-    QPointer<MyTextReplyController> self(this);
-    Answered kept = [self, outcome, answered](std::optional<QString> result) {
-        if (self)
-            self->m_unsureReply = outcome->recheck;
-        return answered(result);
-    };
-    auto running = runWrite({}, std::move(call), std::move(kept));
+    Call call = [text, comment, shown, outcome] { return postMyTextReply(text, comment, shown, outcome); };
+    auto running = runWrite({}, std::move(call), std::move(answered));
     co_await std::move(running);
 }
 
@@ -190,16 +183,13 @@ QCoro::Task<void> MyTextReplyController::modifyText(Confirm confirm, std::functi
     auto rewrite = std::make_shared<ModelMyText>();
     auto outcome = std::make_shared<PostOutcome>();
     QPointer<MyTextReplyController> self(this);
-    Call call = [rewrite, edited, self, outcome] {
+    Call call = [rewrite, edited, outcome] {
         *rewrite = edited();
-        return postMyTextRewrite(*rewrite, self ? self->m_unsureRewrite : nullptr, outcome);
+        return postMyTextRewrite(*rewrite, outcome);
     };
-    Answered taken = [self, rewrite, outcome, answered](std::optional<QString> result) {
-        if (self) {
-            self->m_unsureRewrite = outcome->recheck;
-            if (result == QLatin1String("SUC"))
-                self->m_text = *rewrite;
-        }
+    Answered taken = [self, rewrite, answered](std::optional<QString> result) {
+        if (self && result == QLatin1String("SUC"))
+            self->m_text = *rewrite;
         return answered(result);
     };
     auto running = runWrite(std::move(confirm), std::move(call), std::move(taken));

@@ -14,7 +14,6 @@
 #include <optional>
 
 class SignInService;
-struct PostRecheck;
 
 // One of the listener's own "to DJ" texts as its dialog shows it: the text, its replies, and
 // what the dialog asks of the server for the signed-in member: the replies, a new reply, the
@@ -73,9 +72,5 @@ private:
     ModelMyText m_text;
     SignInService *m_signIn;
     KeptList<ModelReply> m_replies;
-    // The last reply and rewrite whose outcome stayed unknown, read back before they are sent
-    // again.
-    std::shared_ptr<const PostRecheck> m_unsureReply;
-    std::shared_ptr<const PostRecheck> m_unsureRewrite;
     bool m_busy = false;
 };

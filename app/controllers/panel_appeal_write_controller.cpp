@@ -60,21 +60,22 @@ QCoro::Task<void> PanelAppealWriteController::submit(QPointer<QWidget> context)
     // Nothing reads an appeal back: after one that got no answer, the listener decides
     // whether to send again.
     const QString key = QStringLiteral("appeal/%1/%2").arg(ch).arg(pid);
-    if (WriteReadBack::inDoubt(key)) {
+    const int member = AuthManager::userNo();
+    if (WriteReadBack::inDoubt(member, key)) {
         auto asking = m_dialogs->confirm(context, kAskAgain);
         const bool again = co_await std::move(asking);
         if (!self || !again)
             co_return;
     }
-    auto sending = WriteReadBack::answerOf([](int channel, QString objection, int programme) -> QCoro::Task<QString> {
+    auto sending = WriteReadBack::answerOf([](int channel, QString objection, int programme, int userNo) -> QCoro::Task<QString> {
         APIWriteAppeal api;
-        const ModelRoziziReturn answer = co_await api.getModel(channel, objection, programme, AuthManager::userNo());
+        const ModelRoziziReturn answer = co_await api.getModel(channel, objection, programme, userNo);
         co_return answer.result;
-    }(ch, text, pid));
+    }(ch, text, pid, member));
     const WriteAnswer answer = co_await std::move(sending);
     auto settling = WriteReadBack::settle(answer, {QStringLiteral("SUC")}, {});
     const WriteResult appealed = co_await std::move(settling);
-    WriteReadBack::remember(key, appealed.outcome);
+    WriteReadBack::remember(member, key, appealed.outcome);
     Logger::debug(kTag, answer.reason());
     if (!self || !context)
         co_return;
@@ -86,5 +87,5 @@ QCoro::Task<void> PanelAppealWriteController::submit(QPointer<QWidget> context)
         co_return;
     }
     // The sheet stays with its text.
-    co_await m_dialogs->tell(context, appealed.told(kFailed, kUnsure), DialogIcon::none);
+    co_await m_dialogs->tellNotDone(context, appealed, kFailed, DialogIcon::none, kUnsure);
 }

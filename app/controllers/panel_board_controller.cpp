@@ -30,11 +30,13 @@
 #include <QEvent>
 #include <QPlainTextDocumentLayout>
 
+#include <algorithm>
 #include <stdexcept>
 
 const QString PanelBoardController::kBlockedMessage =
     QStringLiteral("채팅이 차단된 사용자입니다.\n채팅 공지사항 확인 후 이의신청을 통해 문의 바랍니다.");
 const QString PanelBoardController::kSendFailedMessage = QStringLiteral("전송에 실패했습니다. 잠시 후 다시 시도해주세요");
+const QString PanelBoardController::kSentAfterAllMessage = QStringLiteral("전송하지 못했다고 알려 드린 채팅이 늦게 전송되었습니다.");
 
 namespace {
 
@@ -100,6 +102,7 @@ PanelBoardController::PanelBoardController(const toolkit::AppContext &context, Q
     // The text field is a plain-text editor, which takes only a document of its own layout.
     m_text.setDocumentLayout(new QPlainTextDocumentLayout(&m_text));
     toolkit::fireAndForget(m_chat->getInitBoardList(), QString::fromLatin1(kTag));
+    connect(m_chat, &ChatInfoManager::lateEcho, this, &PanelBoardController::onLateEcho);
     update();
 }
 
@@ -119,6 +122,14 @@ int PanelBoardController::currentChannel() const
 int PanelBoardController::onairProgramId() const
 {
     return m_onair->onairProgram().pid;
+}
+
+int PanelBoardController::chatProgramId() const
+{
+    // The server's chat names its programme in every reply: at the top of the hour it moves
+    // on before the programme heard (behind live) does.
+    const int pid = m_chat->pid();
+    return pid > 0 ? pid : onairProgramId();
 }
 
 QString PanelBoardController::noticeChat() const
@@ -213,6 +224,11 @@ QCoro::Task<void> PanelBoardController::checkUserWritePermission(QPointer<QWidge
 QCoro::Task<bool> PanelBoardController::sendText(QPointer<QWidget> context)
 {
     QPointer<PanelBoardController> self(this);
+    // The line goes to the chat the board shows at the press, whatever changes while the checks
+    // below wait for the server.
+    const int ch = currentChannel();
+    const int pid = chatProgramId();
+    const int station = m_chat->currentStationIndex();
     auto loginCheck = m_dialogs->signInToGoOn(context, m_signIn);
     const bool signedIn = co_await std::move(loginCheck);
     if (!self || !signedIn)
@@ -266,30 +282,40 @@ QCoro::Task<bool> PanelBoardController::sendText(QPointer<QWidget> context)
     m_lastSendSecond = second;
     const std::shared_ptr<DialogCloser> sendEnded = std::make_shared<DialogCloser>();
     m_sendEnded = sendEnded;
-    const int ch = currentChannel();
-    const int pid = onairProgramId();
     const int whisper = m_whisper;
     const int me = AuthManager::userNo();
     const ChatPostType postType = whisper == 1 ? ChatPostType::secret : ChatPostType::normal;
-    const ChatInfo mine = ChatInfo::makeMyText(postType, emoClass, emoCode, talkType, text);
+    // Shown as everybody will read it: as it goes on the wire.
+    const ChatInfo mine = ChatInfo::makeMyText(postType, emoClass, emoCode, talkType, APIBase::wireText(text));
     // The chat outlives this controller: the line it expects is settled even when the screen
     // went meanwhile.
     const QPointer<ChatInfoManager> chat(m_chat);
     chat->expectOwnLine(mine);
-    const int station = chat->currentStationIndex();
+    // Sent again, it stands for a line of its content that waited for a late echo.
+    m_awaitingEcho.remove(mine.contentKey());
     // Without a readable answer the programme's chat is read back; the send stays busy until
     // it has told whether the line is there.
     PostReadBack::Post post;
+    post.kind = QStringLiteral("chat");
     post.sent.userNo = me;
     post.sent.text = mine.contentKey();
     // A line whose outcome stayed unknown is read back by the next press of it on this
     // programme's chat only.
     post.sent.place = QStringLiteral("%1/%2/%3").arg(station).arg(ch).arg(pid);
-    post.readBack = [ch, pid, station, me, place = post.sent.place]() -> QCoro::Task<QList<PostedEntry>> {
+    post.readBack = [ch, pid, station, me, place = post.sent.place, chat]() -> QCoro::Task<QList<PostedEntry>> {
         APIGetInfoChat api;
         auto reading = api.getData(ch, pid, station);
         const APIResponse<QJsonObject> response = co_await std::move(reading);
-        co_return postedLines(response, me, place);
+        QList<PostedEntry> entries = postedLines(response, me, place);
+        // The read-back gives the newest lines only: in a busy chat the member's line may have
+        // scrolled out of them, but its echo from the feed counts as well.
+        if (chat && chat->pid() == pid) {
+            for (const ChatInfo &seen : chat->ownLinesSeen()) {
+                if (seen.userNo == me)
+                    entries.append(PostedEntry{seen.talkID, seen.userNo, seen.contentKey(), place});
+            }
+        }
+        co_return entries;
     };
     // What the chat held before: the lines shown, and the member's lines of this content shown
     // at once and still waiting for their echo (made, so not this one). A chat that shows no
@@ -320,8 +346,13 @@ QCoro::Task<bool> PanelBoardController::sendText(QPointer<QWidget> context)
         }
         co_return answer;
     };
-    auto posting = PostReadBack::run(std::move(post), m_unsure);
+    const QString place = post.sent.place;
+    const qint64 newestShown = shown.isEmpty() ? 0 : *std::max_element(shown.cbegin(), shown.cend());
+    auto posting = PostReadBack::run(std::move(post));
     const PostOutcome posted = co_await std::move(posting);
+    // Not made after a lost answer, or not known: the line's own echo may still come, and then
+    // settles it.
+    const bool echoMaySettle = !posted.done() && (posted.unknown() || posted.reason.isEmpty());
     if (chat) {
         if (posted.done()) {
             // A line found by the read-back is shown as that entry: its echo is then a repeat.
@@ -331,13 +362,16 @@ QCoro::Task<bool> PanelBoardController::sendText(QPointer<QWidget> context)
             chat->sendChatServer(made);
         } else {
             chat->forgetOwnLine(mine);
+            if (echoMaySettle)
+                chat->awaitLateEcho(mine, place, newestShown);
         }
     }
     sendEnded->close();
     if (!self)
         co_return true;
     m_isSending = false;
-    m_unsure = posted.recheck;
+    if (echoMaySettle)
+        m_awaitingEcho.insert(mine.contentKey(), SentLine{text, emoClass, emoCode, talkType, context});
 
     if (posted.done()) {
         takeSentInput(text, emoClass, emoCode);
@@ -354,6 +388,20 @@ QCoro::Task<bool> PanelBoardController::sendText(QPointer<QWidget> context)
     }
     update();
     co_return true;
+}
+
+void PanelBoardController::onLateEcho(const ChatInfo &line)
+{
+    const auto it = m_awaitingEcho.constFind(line.contentKey());
+    if (it == m_awaitingEcho.cend())
+        return;
+    const SentLine sent = *it;
+    m_awaitingEcho.erase(it);
+    Logger::info(kTag, QStringLiteral("게시판 글 늦게 발송 확인"));
+    takeSentInput(sent.text, sent.emoClass, sent.emoCode);
+    storeMyChat(sent.talkType, sent.text);
+    tellOnly(*m_dialogs, sent.context, kSentAfterAllMessage);
+    update();
 }
 
 void PanelBoardController::takeSentInput(const QString &text, int emoClass, int emoCode)

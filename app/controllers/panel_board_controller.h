@@ -7,6 +7,7 @@
 #include "toolkit/change_notifier.h"
 
 #include <QCoroTask>
+#include <QHash>
 #include <QPointer>
 #include <QTextDocument>
 #include <QWidget>
@@ -22,7 +23,6 @@ class MyDataManager;
 class OnairProgramProvider;
 class DialogCloser;
 class DialogPresenter;
-struct PostRecheck;
 class SignInService;
 class StationManager;
 
@@ -39,6 +39,8 @@ public:
     static const QString kBlockedMessage;
     // A write that failed, and a check that got no answer from the server.
     static const QString kSendFailedMessage;
+    // A line told as not sent (or not known to have gone) whose own echo came after all.
+    static const QString kSentAfterAllMessage;
     static constexpr int kScrollStep = 90;
     static constexpr int kUpdateScrollMs = 200;
     static constexpr int kFocusCloseDelayMs = 500;
@@ -64,6 +66,9 @@ public:
     // The channel and the programme on air of it.
     int currentChannel() const;
     int onairProgramId() const;
+    // The programme of the chat the board shows (the chat's own, as its server names it; the
+    // programme on air until it has named one): a line goes there.
+    int chatProgramId() const;
     QString noticeChat() const;
 
     // The text field whose focus the board moves; its focus changes are followed.
@@ -75,12 +80,15 @@ public:
     // Scrolls the list to the newest line (when one is attached), notifies.
     void update();
     QCoro::Task<void> checkUserWritePermission(QPointer<QWidget> context);
-    // True when a write request was made. A line whose answer was lost is looked for in the
-    // programme's chat (PostReadBack): found, it is shown once and what was sent is taken off
-    // the field as for "SUC" (what was typed meanwhile stays); not found, the failure is told
-    // and the text stays; not readable, the listener is told it is not known whether it went,
-    // and the next press of the same line reads it back before it sends. No second line is sent
-    // until that has ended; the "전송중입니다" of a press meanwhile closes when it ends.
+    // True when a write request was made, to the chat the board shows at the press
+    // (chatProgramId). A line whose answer was lost is looked for in the programme's chat and
+    // among the member's own lines the feed brought (PostReadBack): found, it is shown once and
+    // what was sent is taken off the field as for "SUC" (what was typed meanwhile stays); not
+    // found, the failure is told and the text stays; not readable, the listener is told it is
+    // not known whether it went. Either way the member's next press of the same line reads it
+    // back before it sends, and the line's own echo, whenever it comes, settles it: what was
+    // sent leaves the field and kSentAfterAllMessage is told. No second line is sent until that
+    // has ended; the "전송중입니다" of a press meanwhile closes when it ends.
     QCoro::Task<bool> sendText(QPointer<QWidget> context);
     void resetInputData();
     QCoro::Task<void> onClickMode(QPointer<QWidget> context);
@@ -109,6 +117,8 @@ private:
     // Asks the server for the blocked flag; false when no answer came.
     QCoro::Task<bool> refreshBlocked(QPointer<PanelBoardController> self);
     void storeMyChat(TalkType talkType, const QString &text);
+    // A line told as not sent, or not known to have gone, came back from the feed.
+    void onLateEcho(const ChatInfo &line);
     // Takes what a line made sent off the input: the text at the field's start and the emoji,
     // unless another was picked meanwhile. An input left empty is reset.
     void takeSentInput(const QString &text, int emoClass, int emoCode);
@@ -131,8 +141,17 @@ private:
     bool m_isSending = false;
     // Closes the "전송중입니다" notices of the send running.
     std::shared_ptr<DialogCloser> m_sendEnded;
-    // The last line whose outcome stayed unknown, read back before it is sent again.
-    std::shared_ptr<const PostRecheck> m_unsure;
+    // What the lines awaiting a late echo sent, by their content key, and where they were sent
+    // from.
+    struct SentLine
+    {
+        QString text;
+        int emoClass = 0;
+        int emoCode = 0;
+        TalkType talkType = TalkType::talkOnly;
+        QPointer<QWidget> context;
+    };
+    QHash<QString, SentLine> m_awaitingEcho;
     // The whole second of the monotonic clock of the last send: the pause between two sends
     // stays two seconds when the wall clock is set back meanwhile. None before the first.
     qint64 m_lastSendSecond = -2;

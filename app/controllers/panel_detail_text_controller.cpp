@@ -131,7 +131,7 @@ QCoro::Task<void> PanelDetailTextController::onDelete()
         onPopInvoked();
         co_return;
     }
-    toolkit::fireAndForget(m_dialogs->tell(m_page, removed.told(QStringLiteral("삭제에 실패하였습니다. 잠시 후 다시 시도해 주십시오.")), DialogIcon::none),
+    toolkit::fireAndForget(m_dialogs->tellNotDone(m_page, removed, QStringLiteral("삭제에 실패하였습니다. 잠시 후 다시 시도해 주십시오.")),
                            QString::fromLatin1(kTag));
 }
 

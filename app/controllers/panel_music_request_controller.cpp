@@ -205,12 +205,11 @@ QCoro::Task<void> PanelMusicRequestController::submit(QPointer<QWidget> page)
     send.reqSong = chosen.songTitle;
     send.doneText = QStringLiteral("신청이 완료되었습니다.");
     send.failText = QStringLiteral("알 수 없는 오류로 신청에 실패하였습니다. 잠시 후 다시 시도해 주십시오.");
-    auto sending = sendToDj(m_dialogs, page, m_target, send, m_unsure);
+    auto sending = sendToDj(m_dialogs, page, m_target, send);
     const PostOutcome posted = co_await std::move(sending);
     if (!self)
         co_return;
     m_sending = false;
-    m_unsure = posted.recheck;
     if (posted.done()) {
         ToDjTextInfo info;
         info.title = title;

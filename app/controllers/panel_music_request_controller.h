@@ -15,7 +15,6 @@
 
 class DialogPresenter;
 class SignInService;
-struct PostRecheck;
 
 // The song request: suggestions as the listener types (asked 300 ms after the last key),
 // the search, the candidate marked in the results (kept across searches), the choice ("곡선택",
@@ -97,6 +96,4 @@ private:
     int m_suggestGeneration = 0;
     platform::ScheduledTimer m_suggestTimer;
     bool m_sending = false;
-    // The last request whose outcome stayed unknown, read back before it is sent again.
-    std::shared_ptr<const PostRecheck> m_unsure;
 };

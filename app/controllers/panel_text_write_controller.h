@@ -11,7 +11,6 @@
 
 class DialogPresenter;
 class SignInService;
-struct PostRecheck;
 
 // The sending of one text page: its title and body as typed, the checks, the write, its
 // messages. One send runs at a time. The page draws the fields and keeps the texts here.
@@ -58,6 +57,4 @@ private:
     QString m_title;
     QString m_body;
     bool m_sending = false;
-    // The last text whose outcome stayed unknown, read back before it is sent again.
-    std::shared_ptr<const PostRecheck> m_unsure;
 };

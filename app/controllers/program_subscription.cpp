@@ -15,9 +15,8 @@ QCoro::Task<std::optional<bool>> rereadInto(QPointer<MyDataManager> data, int pi
 
 QCoro::Task<ProgramSubscription::Result> sendChange(QPointer<MyDataManager> data, ModelSubscribeProg entry, bool subscribe)
 {
-    const WriteReadBack::Write write = [entry, subscribe] {
-        return ProgramService::subscribe(entry.ch, entry.pid, subscribe ? 1 : 0, AuthManager::userNo());
-    };
+    const int member = AuthManager::userNo();
+    const WriteReadBack::Write write = [entry, subscribe, member] { return ProgramService::subscribe(entry.ch, entry.pid, subscribe ? 1 : 0, member); };
     // The member's subscriptions read again (every screen that shows the programme follows):
     // whether they hold what the change makes.
     const WriteReadBack::Holds holds = [data, pid = entry.pid, subscribe]() -> QCoro::Task<std::optional<bool>> {
@@ -28,7 +27,7 @@ QCoro::Task<ProgramSubscription::Result> sendChange(QPointer<MyDataManager> data
     // "DUP" to a subscription: the member had subscribed before, on another device or before
     // the local list was loaded.
     const QStringList taken = subscribe ? QStringList{QStringLiteral("SUC"), QStringLiteral("DUP")} : QStringList{QStringLiteral("SUC")};
-    auto running = WriteReadBack::run(QStringLiteral("subscribe/%1").arg(entry.pid), write, taken, holds);
+    auto running = WriteReadBack::run(member, QStringLiteral("subscribe/%1").arg(entry.pid), write, taken, holds);
     const ProgramSubscription::Result sent = co_await std::move(running);
     if (!sent.done()) {
         Logger::warning(kTag, QStringLiteral("the subscription of %1 was not changed (%2) %3").arg(entry.pid).arg(int(sent.outcome)).arg(sent.reason));

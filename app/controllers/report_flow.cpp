@@ -36,23 +36,23 @@ QCoro::Task<std::optional<WriteResult>> ReportFlow::send(DialogPresenter *dialog
                                                          int reason)
 {
     const QString key = reportKey(content);
-    if (WriteReadBack::inDoubt(key)) {
+    const int member = AuthManager::userNo();
+    if (WriteReadBack::inDoubt(member, key)) {
         auto asking = dialogs->confirm(context, kAskAgain);
         const bool again = co_await std::move(asking);
         if (!again)
             co_return std::nullopt;
     }
-    auto sending = WriteReadBack::answerOf(ReplyService::report(content, reason, AuthManager::userNo()));
+    auto sending = WriteReadBack::answerOf(ReplyService::report(content, reason, member));
     const WriteAnswer answer = co_await std::move(sending);
     // Nothing reads a report back: an answer that did not come leaves it unknown.
     auto settling = WriteReadBack::settle(answer, {QStringLiteral("SUC")}, {});
     const WriteResult settled = co_await std::move(settling);
-    WriteReadBack::remember(key, settled.outcome);
+    WriteReadBack::remember(member, key, settled.outcome);
     if (!settled.done()) {
         Logger::warning(kTag, QStringLiteral("the report was not taken (%1) %2").arg(int(settled.outcome)).arg(settled.reason));
         if (context) {
-            const QString told = settled.told(kFailed, kUnsure);
-            toolkit::fireAndForget(dialogs->tell(context, told, DialogIcon::none), QString::fromLatin1(kTag));
+            toolkit::fireAndForget(dialogs->tellNotDone(context, settled, kFailed, DialogIcon::none, kUnsure), QString::fromLatin1(kTag));
         }
     }
     co_return settled;

@@ -106,7 +106,7 @@ QString likeKey(const ModelSong &song)
 void tellUnsure(DialogPresenter *dialogs, const QPointer<QWidget> &context)
 {
     if (dialogs && context)
-        toolkit::fireAndForget(dialogs->tell(context, QString::fromUtf8(kUnsureWriteText), DialogIcon::none), QString::fromLatin1(kTag));
+        toolkit::fireAndForget(dialogs->tellUnsure(context, QString::fromUtf8(kUnsureWriteText)), QString::fromLatin1(kTag));
 }
 
 } // namespace
@@ -132,7 +132,8 @@ QCoro::Task<SongLike::Result> SongLike::tap(QPointer<QWidget> context, ModelSong
     SignInService *const signIn = m_signIn;
     const bool target = !liked;
     const QString key = likeKey(song);
-    if (WriteReadBack::inDoubt(key)) {
+    const int member = AuthManager::userNo();
+    if (WriteReadBack::inDoubt(member, key)) {
         // The last tap may have been carried out: the server's like decides first, so that a
         // switch is never sent twice.
         auto checking = reread(data, song, play);
@@ -141,7 +142,7 @@ QCoro::Task<SongLike::Result> SongLike::tap(QPointer<QWidget> context, ModelSong
             tellUnsure(dialogs, context);
             co_return Result{liked, std::nullopt};
         }
-        WriteReadBack::remember(key, WriteOutcome::done);
+        WriteReadBack::remember(member, key, WriteOutcome::done);
         if (now->liked == target)
             co_return *now;
         liked = now->liked;
@@ -186,7 +187,7 @@ QCoro::Task<SongLike::Result> SongLike::tap(QPointer<QWidget> context, ModelSong
         co_return *now;
     // Nothing told: the heart stays, the listener hears that it is not sure, and the next tap
     // reads back before it sends.
-    WriteReadBack::remember(key, WriteOutcome::unknown);
+    WriteReadBack::remember(member, key, WriteOutcome::unknown);
     tellUnsure(dialogs, context);
     co_return Result{liked, std::nullopt};
 }

@@ -32,6 +32,7 @@ QCoro::Task<QList<ModelReply>> fetchReplies(ReplyService::Kind kind, ReplyTarget
 const QString TileReplyController::kBlockedWriter = QStringLiteral("글쓰기 차단된 사용자입니다.\n채팅 공지사항 확인 후 이의신청을 통해 문의 바랍니다.");
 const QString TileReplyController::kBlankReply = QStringLiteral("댓글을 입력해주세요");
 const QString TileReplyController::kDeleteFailed = QStringLiteral("댓글 삭제에 실패했습니다.\n잠시 후 다시 시도해주세요.");
+const QString TileReplyController::kWriteFailed = QStringLiteral("댓글 작성에 실패했습니다.\n잠시 후 다시 시도해주세요.");
 
 TileReplyController::TileReplyController(const toolkit::AppContext &context, ReplyService::Kind kind,
                                          ReplyTarget target, std::optional<int> reqSize, QObject *parent)
@@ -143,10 +144,8 @@ QCoro::Task<void> TileReplyController::sendBtnCallback(QPointer<QWidget> context
             shown->append(reply.replyID);
     }
     auto outcome = std::make_shared<PostOutcome>();
-    const std::shared_ptr<const PostRecheck> earlier = m_unsure;
-    auto work = [kind, target, text, shown, earlier, outcome]() -> QCoro::Task<bool> {
-        auto posting = ReplyService::post(kind, target, text, AuthManager::dispName(), AuthManager::userID(), AuthManager::userNo(), shown,
-                                          earlier);
+    auto work = [kind, target, text, shown, outcome]() -> QCoro::Task<bool> {
+        auto posting = ReplyService::post(kind, target, text, AuthManager::dispName(), AuthManager::userID(), AuthManager::userNo(), shown);
         *outcome = co_await std::move(posting);
         Logger::debug(QString::fromLatin1(kTag), QStringLiteral("write: %1 %2").arg(int(outcome->outcome)).arg(outcome->reason));
         co_return outcome->done();
@@ -155,7 +154,6 @@ QCoro::Task<void> TileReplyController::sendBtnCallback(QPointer<QWidget> context
     const bool written = co_await std::move(guarded);
     if (!self)
         co_return;
-    m_unsure = outcome->recheck;
     if (written) {
         // Only what was sent leaves the field: what was typed meanwhile stays.
         Q_EMIT inputSent(text);
@@ -163,7 +161,14 @@ QCoro::Task<void> TileReplyController::sendBtnCallback(QPointer<QWidget> context
             Q_EMIT scrollToTop();
     } else if (outcome->unknown()) {
         // The text stays; the next press reads the reply back before it writes again.
-        auto telling = m_dialogs->inform(context, QString::fromUtf8(kUnsurePostText), {});
+        auto telling = m_dialogs->tellUnsure(context, QString::fromUtf8(kUnsurePostText));
+        co_await std::move(telling);
+    } else {
+        // Refused (with the server's reason), or found not made: the text stays for another try.
+        DialogPresenter::Look look;
+        look.icon = DialogIcon::redCheck;
+        const QString failed = outcome->reason.isEmpty() ? kWriteFailed : kWriteFailed + QStringLiteral("\n사유: ") + outcome->reason;
+        auto telling = m_dialogs->inform(context, failed, look);
         co_await std::move(telling);
     }
 }
@@ -186,7 +191,7 @@ QCoro::Task<void> TileReplyController::onRemoveReply(QPointer<QWidget> context, 
         Logger::debug(QString::fromLatin1(kTag), QStringLiteral("delete: %1 %2").arg(int(removed.outcome)).arg(removed.reason));
         if (!removed.done()) {
             // Refused with the server's reason, or not sure; the row stays until it is gone.
-            auto telling = dialogs->tell(context, removed.told(kDeleteFailed), DialogIcon::none);
+            auto telling = dialogs->tellNotDone(context, removed, kDeleteFailed);
             co_await std::move(telling);
         }
         co_return removed.done();
@@ -242,7 +247,7 @@ QCoro::Task<void> TileReplyController::onTapReply(QPointer<QWidget> row, ModelRe
         auto removing = m_myData->removeBlockedUser(reply.userNo);
         const WriteResult shown = co_await std::move(removing);
         if (self && !shown.done()) {
-            auto telling = m_dialogs->tell(row, shown.told(QString::fromUtf8(kUnblockFailedText)), DialogIcon::none);
+            auto telling = m_dialogs->tellNotDone(row, shown, QString::fromUtf8(kUnblockFailedText));
             co_await std::move(telling);
         }
     }

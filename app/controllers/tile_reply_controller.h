@@ -19,7 +19,6 @@ class MyDataManager;
 class OnairProgramProvider;
 class QWidget;
 class SignInService;
-struct PostRecheck;
 
 namespace toolkit {
 class AppContext;
@@ -39,6 +38,8 @@ public:
     static const QString kBlankReply;
     // Told when a delete was refused (with the server's reason) or found not made.
     static const QString kDeleteFailed;
+    // A reply refused, or found not made after its answer was lost.
+    static const QString kWriteFailed;
 
     // Reads the personal data, the sign-in service and, when provided, the blocked flag and
     // the programme on air from context. A request size makes the list grow page by page.
@@ -117,6 +118,4 @@ private:
     DialogPresenter *m_dialogs;
     bool m_openAll = false;
     bool m_busy = false;
-    // The last reply whose outcome stayed unknown, read back before it is written again.
-    std::shared_ptr<const PostRecheck> m_unsure;
 };

@@ -11,8 +11,7 @@ constexpr auto kTag = "ToDJWriteDialog";
 
 } // namespace
 
-QCoro::Task<PostOutcome> sendToDj(DialogPresenter *dialogs, QPointer<QWidget> page, ToDjWriteTarget target, ToDjSend send,
-                                  std::shared_ptr<const PostRecheck> earlier)
+QCoro::Task<PostOutcome> sendToDj(DialogPresenter *dialogs, QPointer<QWidget> page, ToDjWriteTarget target, ToDjSend send)
 {
     ToDjText text;
     text.ch = target.channel;
@@ -23,14 +22,14 @@ QCoro::Task<PostOutcome> sendToDj(DialogPresenter *dialogs, QPointer<QWidget> pa
     text.title = send.title;
     text.body = send.body;
     text.reqSong = send.reqSong;
-    auto posting = ToDjTextService::post(text, AuthManager::dispName(), AuthManager::userID(), AuthManager::userNo(), std::move(earlier));
+    auto posting = ToDjTextService::post(text, AuthManager::dispName(), AuthManager::userID(), AuthManager::userNo());
     const PostOutcome posted = co_await std::move(posting);
     Logger::debug(QString::fromLatin1(kTag), QStringLiteral("write: %1 %2").arg(int(posted.outcome)).arg(posted.reason));
     if (!page)
         co_return posted;
     if (posted.unknown()) {
         // Long enough to be read to its end: it stays until the listener closes it.
-        auto informing = dialogs->inform(page, QString::fromUtf8(kUnsurePostText), {});
+        auto informing = dialogs->tellUnsure(page, QString::fromUtf8(kUnsurePostText));
         co_await std::move(informing);
         co_return posted;
     }

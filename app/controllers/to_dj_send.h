@@ -6,8 +6,6 @@
 #include <QCoroTask>
 #include <QPointer>
 
-#include <memory>
-
 class DialogPresenter;
 class QWidget;
 
@@ -15,8 +13,7 @@ class QWidget;
 // made ("SUC", or no answer came but the member's texts read back hold it) tells doneText and,
 // once it has closed by itself, gives the outcome; when that cannot be known tells
 // kUnsurePostText; otherwise tells failText with the server's reason (none when no answer told
-// one). earlier: the page's last outcome's recheck, so that a text whose outcome stayed unknown
-// is read back before it is sent again. Gives the outcome at once, told nothing, when page went
-// while the text was under way. dialogs outlives the send.
-QCoro::Task<PostOutcome> sendToDj(DialogPresenter *dialogs, QPointer<QWidget> page, ToDjWriteTarget target, ToDjSend send,
-                                  std::shared_ptr<const PostRecheck> earlier);
+// one). A text whose outcome stayed in doubt is read back before it is sent again, from whatever
+// sheet (the member's doubts, PostReadBack). Gives the outcome at once, told nothing, when page
+// went while the text was under way. dialogs outlives the send.
+QCoro::Task<PostOutcome> sendToDj(DialogPresenter *dialogs, QPointer<QWidget> page, ToDjWriteTarget target, ToDjSend send);

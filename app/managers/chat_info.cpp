@@ -3,6 +3,7 @@
 #include "app/managers/manager_app.h"
 #include "app/managers/manager_auth.h"
 #include "app/models/model_talk.h"
+#include "app/services/post_read_back.h"
 
 #include <QTime>
 
@@ -45,5 +46,5 @@ ChatInfo ChatInfo::makeMyText(ChatPostType postType, int emoClass, int emoCode, 
 
 QString ChatInfo::contentKey() const
 {
-    return QStringLiteral("%1/%2/%3/%4/").arg(int(postType)).arg(int(talkType)).arg(emoClass).arg(emoCode) + talkText.trimmed();
+    return QStringLiteral("%1/%2/%3/%4/").arg(int(postType)).arg(int(talkType)).arg(emoClass).arg(emoCode) + PostReadBack::sentForm(talkText);
 }

@@ -51,6 +51,7 @@ struct ChatInfo
     static ChatInfo makeMyText(ChatPostType postType, int emoClass, int emoCode, TalkType talkType, const QString &text);
 
     // What the line says, as one text: two lines with the same key say the same (the text
-    // compared without surrounding blanks).
+    // compared as it goes on the wire, without surrounding blanks: a line as typed and its echo
+    // have one key).
     QString contentKey() const;
 };

@@ -5,6 +5,7 @@
 #include "app/managers/manager_auth.h"
 #include "app/managers/manager_my_data.h"
 #include "app/managers/setting_register.h"
+#include "app/services/member_doubts.h"
 #include "app/utils/logger.h"
 #include "nicprobe/lib/nicprobe.h"
 
@@ -157,6 +158,8 @@ QCoro::Task<void> AuthManager::signOut(MyDataManager &myData)
     Logger::info(kTag, QStringLiteral("signOut"));
     if (isSignOut())
         Logger::warning(kTag, QStringLiteral("로그인되지 않은 상태에서 로그아웃이 호출되었습니다."));
+    // What this member's writes left in doubt is theirs: the next member starts without it.
+    MemberDoubts::forgetMember(userNo());
     if (s_prefsLoaded)
         SettingRegister::signedOut.set(true);
     co_await myData.reset();

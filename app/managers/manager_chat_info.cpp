@@ -14,6 +14,7 @@
 #include "app/models/model_json.h"
 #include "app/models/model_program.h"
 #include "app/models/model_talk.h"
+#include "app/services/post_read_back.h"
 #include "app/utils/logger.h"
 #include "toolkit/fire_and_forget.h"
 
@@ -60,6 +61,8 @@ void ChatInfoManager::connectChatServer(int channel, int pid, int region)
     m_boardList.clear();
     m_tempList.clear();
     m_arrivedWhileSending.clear();
+    m_awaitedEchoes.clear();
+    m_ownSeen.clear();
 
     const QPointer<ChatInfoManager> self(this);
     if (m_isWebOnly) {
@@ -188,8 +191,13 @@ void ChatInfoManager::merge(const QJsonObject &reply, MergeKind kind)
                     continue;
                 }
                 std::optional<ChatInfo> line = acceptedLine(lines.at(i), kind);
-                if (!line || (kind == MergeKind::live && isOwnLine(line->userID) && adoptedAsEcho(*line)))
+                if (!line)
                     continue;
+                if (kind == MergeKind::live && isOwnLine(line->userID)) {
+                    seenOwnLine(*line);
+                    if (adoptedAsEcho(*line))
+                        continue;
+                }
                 if (kind == MergeKind::firstLines || m_isScrollTop)
                     m_boardList.prepend(std::move(*line));
                 else
@@ -250,6 +258,29 @@ bool ChatInfoManager::adoptedAsEcho(const ChatInfo &line)
     return false;
 }
 
+void ChatInfoManager::seenOwnLine(const ChatInfo &line)
+{
+    m_ownSeen.prepend(line);
+    if (m_ownSeen.size() > kOwnLinesSeen)
+        m_ownSeen.removeLast();
+    const QString key = line.contentKey();
+    for (qsizetype i = 0; i < m_awaitedEchoes.size(); ++i) {
+        const AwaitedEcho &awaited = m_awaitedEchoes.at(i);
+        if (awaited.line.contentKey() != key || line.talkID <= awaited.newerThan || line.userNo != awaited.line.userNo)
+            continue;
+        Logger::info(kTag, QStringLiteral("the own line told as not sent came back from the feed: it was made"));
+        PostReadBack::settledByEcho(QStringLiteral("chat"), PostedEntry{0, awaited.line.userNo, key, awaited.place});
+        m_awaitedEchoes.removeAt(i);
+        Q_EMIT lateEcho(line);
+        return;
+    }
+}
+
+void ChatInfoManager::awaitLateEcho(const ChatInfo &line, const QString &place, qint64 newerThan)
+{
+    m_awaitedEchoes.append(AwaitedEcho{line, place, newerThan});
+}
+
 QCoro::Task<void> ChatInfoManager::getInitBoardList()
 {
     if (m_boardList.size() >= kInitBoardThreshold)
@@ -277,6 +308,8 @@ void ChatInfoManager::clearTempList()
 
 void ChatInfoManager::expectOwnLine(const ChatInfo &line)
 {
+    // A line sent again stands for the one awaited after a failure.
+    m_awaitedEchoes.removeIf([key = line.contentKey()](const AwaitedEcho &awaited) { return awaited.line.contentKey() == key; });
     m_sending.append(line.contentKey());
 }
 

@@ -100,6 +100,16 @@ public:
     void sendChatServer(const ChatInfo &line);
     // The line expected was not made.
     void forgetOwnLine(const ChatInfo &line);
+    // The line expected was told as failed or not known to have gone (the post of kind "chat"
+    // at place, PostReadBack): when its own echo comes after all, newer than newerThan, it was
+    // made; the member's doubt of it goes and lateEcho tells whoever listens. Until a line of
+    // the same content is sent again or the programme changes.
+    void awaitLateEcho(const ChatInfo &line, const QString &place, qint64 newerThan);
+    // The member's own lines the feed brought for the programme on air (the newest
+    // kOwnLinesSeen), whether or not they are still shown: a read-back of the chat counts them
+    // beside the lines it reads.
+    const QList<ChatInfo> &ownLinesSeen() const { return m_ownSeen; }
+    static constexpr int kOwnLinesSeen = 50;
     // Hides the line's author (the line at once) through the personal data: what became of
     // it. The lines follow the member's hidden users, so a hide that was not made shows the
     // author's lines again.
@@ -113,6 +123,10 @@ public:
     void notifyListeners();
     QCoro::Task<void> filteringBoardList();
 
+Q_SIGNALS:
+    // A line told as failed, or not known to have gone, came back from the feed: it was made.
+    void lateEcho(const ChatInfo &line);
+
 private:
     enum class MergeKind {
         live,
@@ -125,6 +139,9 @@ private:
     // For the feed's own line: whether it is the echo of a line shown at once, which then
     // takes its id.
     bool adoptedAsEcho(const ChatInfo &line);
+    // For the feed's own line: keeps it among the lines seen, and settles a line awaited after a
+    // failure that it is the echo of.
+    void seenOwnLine(const ChatInfo &line);
     void setBlocked(qint64 talkID, bool blocked);
     static QCoro::Task<void> receiveSocketText(QPointer<ChatInfoManager> self, QString text);
     static QCoro::Task<void> requestFallback(QPointer<ChatInfoManager> self, int ch, int station);
@@ -142,6 +159,15 @@ private:
     // The content of the lines being sent, and of those of them the feed brought meanwhile.
     QList<QString> m_sending;
     QList<QString> m_arrivedWhileSending;
+    // Lines told as failed or unknown, waiting for an echo of their own.
+    struct AwaitedEcho
+    {
+        ChatInfo line;
+        QString place;
+        qint64 newerThan = 0;
+    };
+    QList<AwaitedEcho> m_awaitedEchoes;
+    QList<ChatInfo> m_ownSeen;
     bool m_isScrollTop = true;
     const bool m_isWebOnly;
     int m_currentChannelIndex = -1;

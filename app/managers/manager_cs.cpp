@@ -55,9 +55,10 @@ QString postedQuestion(const QString &title, const QString &question)
 } // namespace
 
 QCoro::Task<PostOutcome> CsManager::writeOneToOneQuestion(int appVer, QString devName, int osVer, QString question, QString title,
-                                                          int userNo, std::shared_ptr<const PostRecheck> earlier)
+                                                          int userNo)
 {
     PostReadBack::Post post;
+    post.kind = QStringLiteral("question");
     post.sent.userNo = userNo;
     post.sent.text = postedQuestion(title, question);
     post.readBack = [userNo]() -> QCoro::Task<QList<PostedEntry>> {
@@ -80,7 +81,7 @@ QCoro::Task<PostOutcome> CsManager::writeOneToOneQuestion(int appVer, QString de
             answer.failure = toString(response.errorType);
         co_return answer;
     };
-    auto running = PostReadBack::run(std::move(post), std::move(earlier));
+    auto running = PostReadBack::run(std::move(post));
     co_return co_await std::move(running);
 }
 
@@ -106,6 +107,6 @@ QCoro::Task<WriteResult> CsManager::delOneToOneQuestion(qint64 itemID, int userN
         const QList<ModelCSQuestion> questions = co_await std::move(reading);
         co_return std::none_of(questions.cbegin(), questions.cend(), [itemID](const ModelCSQuestion &own) { return own.itemID == itemID; });
     };
-    auto running = WriteReadBack::run(QStringLiteral("question-delete/%1").arg(itemID), write, {QStringLiteral("SUC")}, gone);
+    auto running = WriteReadBack::run(userNo, QStringLiteral("question-delete/%1").arg(itemID), write, {QStringLiteral("SUC")}, gone);
     co_return co_await std::move(running);
 }

@@ -21,8 +21,8 @@
 // readable answer the member's questions are read back, and the question is deleted when
 // they no longer hold it. Writing reads the member's questions first and settles what became
 // of the question (PostReadBack): without a readable answer they are read back, and the
-// question was made when one newer than those has its title and text. earlier: the recheck of
-// the form's last question whose outcome stayed unknown.
+// question was made when one newer than those has its title and text. A question left in doubt
+// is read back before it is sent again, from whatever form (the member's doubts).
 class CsManager : public toolkit::ChangeNotifier
 {
     Q_OBJECT
@@ -35,6 +35,6 @@ public:
 
     // appVer is the build number, osVer the major version of the system.
     QCoro::Task<PostOutcome> writeOneToOneQuestion(int appVer, QString devName, int osVer, QString question, QString title,
-                                                   int userNo, std::shared_ptr<const PostRecheck> earlier = {});
+                                                   int userNo);
     QCoro::Task<WriteResult> delOneToOneQuestion(qint64 itemID, int userNo);
 };

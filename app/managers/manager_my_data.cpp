@@ -405,9 +405,10 @@ QCoro::Task<WriteResult> MyDataManager::addBlockedUser(ModelBlockedUser user)
 {
     QPointer<MyDataManager> self(this);
     const quint64 session = m_session;
-    const WriteReadBack::Write write = [user]() -> QCoro::Task<WriteAnswer> {
+    const int member = AuthManager::userNo();
+    const WriteReadBack::Write write = [user, member]() -> QCoro::Task<WriteAnswer> {
         APISetMyHideUser api;
-        auto sending = api.getData(user.hideDispName, user.hideUserNo, AuthManager::userNo());
+        auto sending = api.getData(user.hideDispName, user.hideUserNo, member);
         const APIResponse<QJsonObject> response = co_await std::move(sending);
         co_return WriteAnswer::of(response, u"Result"_s);
     };
@@ -420,7 +421,7 @@ QCoro::Task<WriteResult> MyDataManager::addBlockedUser(ModelBlockedUser user)
         co_return co_await std::move(reading);
     };
     // "DUP": the server had the listener hidden already.
-    auto running = WriteReadBack::run(u"hide/"_s + QString::number(user.hideUserNo), write, {kSuccess, u"DUP"_s}, hidden);
+    auto running = WriteReadBack::run(member, u"hide/"_s + QString::number(user.hideUserNo), write, {kSuccess, u"DUP"_s}, hidden);
     const WriteResult settled = co_await std::move(running);
     // After a reset the list belongs to another session: the hidden user is not added to it.
     if (settled.done() && isCurrent(self, session) && !checkBlockedUser(user.hideUserNo))
@@ -436,9 +437,10 @@ QCoro::Task<WriteResult> MyDataManager::removeBlockedUser(int hideUserNo)
 {
     QPointer<MyDataManager> self(this);
     const quint64 session = m_session;
-    const WriteReadBack::Write write = [hideUserNo]() -> QCoro::Task<WriteAnswer> {
+    const int member = AuthManager::userNo();
+    const WriteReadBack::Write write = [hideUserNo, member]() -> QCoro::Task<WriteAnswer> {
         APIDelMyHideUser api;
-        auto sending = api.getData(hideUserNo, AuthManager::userNo());
+        auto sending = api.getData(hideUserNo, member);
         const APIResponse<QJsonObject> response = co_await std::move(sending);
         co_return WriteAnswer::of(response, u"Result"_s);
     };
@@ -449,7 +451,7 @@ QCoro::Task<WriteResult> MyDataManager::removeBlockedUser(int hideUserNo)
         const std::optional<bool> hidden = co_await std::move(reading);
         co_return hidden ? std::optional<bool>(!*hidden) : std::nullopt;
     };
-    auto running = WriteReadBack::run(u"unhide/"_s + QString::number(hideUserNo), write, {kSuccess}, shown);
+    auto running = WriteReadBack::run(member, u"unhide/"_s + QString::number(hideUserNo), write, {kSuccess}, shown);
     const WriteResult settled = co_await std::move(running);
     // Also when it is not held now while a load runs: that load must not bring it back.
     if (settled.done() && isCurrent(self, session) && (checkBlockedUser(hideUserNo) || m_blockedUsers.isLoading())) {

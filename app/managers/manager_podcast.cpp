@@ -125,9 +125,10 @@ QCoro::Task<WriteOutcome> PodcastManager::setSubscribeProgram(ModelPodcastProgra
     if (AuthManager::isSignOut())
         co_return WriteOutcome::refused;
     const QPointer<MyDataManager> data(&myData);
-    const WriteReadBack::Write write = [program, subscribe]() -> QCoro::Task<WriteAnswer> {
+    const int member = AuthManager::userNo();
+    const WriteReadBack::Write write = [program, subscribe, member]() -> QCoro::Task<WriteAnswer> {
         APISetInfoSubscribePodcast api;
-        auto request = api.getData(program.category, program.progID, subscribe, AuthManager::userNo());
+        auto request = api.getData(program.category, program.progID, subscribe, member);
         const APIResponse<QJsonObject> response = co_await std::move(request);
         // This endpoint writes its answer under a lower-case key.
         co_return WriteAnswer::of(response, u"result"_s);
@@ -144,7 +145,7 @@ QCoro::Task<WriteOutcome> PodcastManager::setSubscribeProgram(ModelPodcastProgra
     // "DUP" to a subscription: the member subscribed before (on another device, or before the
     // local list was loaded).
     const QStringList taken = subscribe == 1 ? QStringList{u"SUC"_s, u"DUP"_s} : QStringList{u"SUC"_s};
-    auto running = WriteReadBack::run(u"podcast-subscribe/"_s + QString::number(program.progID), write, taken, holds);
+    auto running = WriteReadBack::run(member, u"podcast-subscribe/"_s + QString::number(program.progID), write, taken, holds);
     const WriteResult settled = co_await std::move(running);
     if (!settled.done()) {
         Logger::warning(kTag, u"the podcast subscription was not changed: "_s + settled.reason);

@@ -18,6 +18,11 @@ enum class WriteOutcome {
     unknown
 };
 
+// The wait before a write or a post that a read-back did not find is looked for once more,
+// before it counts as not made: a server may carry a write out after its answer's wait (the
+// stand-in's "late" fault does so 6 s after the request, 1 s past the 5 s wait).
+inline constexpr qint64 kReadBackSecondLookMs = 4000;
+
 // What a screen tells the listener when neither a write's answer nor a read-back of what the
 // server holds could say whether it was carried out. The screen keeps what the listener typed
 // or chose, and its next press reads back before it writes again, so nothing is made twice.

@@ -2,6 +2,7 @@
 
 #include "app/models/model_to_dj_write.h"
 #include "app/models/reply_target.h"
+#include "app/models/write_result.h"
 #include "app/navigation/dialog_icon.h"
 #include "toolkit/app_context.h"
 
@@ -82,6 +83,18 @@ public:
     virtual QCoro::Task<void> tell(QPointer<QWidget> from, QString message, DialogIcon icon) = 0;
     // A message with the one button "확인"; completes when it has closed.
     virtual QCoro::Task<void> inform(QPointer<QWidget> from, QString message, Look look) = 0;
+    // A "not sure" of a write or a post, told the one way for all: a message with "확인" that
+    // stays until the listener has read it.
+    QCoro::Task<void> tellUnsure(QPointer<QWidget> from, QString message) { return inform(std::move(from), std::move(message), Look{}); }
+    // A write that was not done: refused or not made, failed (with the server's reason) as a
+    // message that closes itself; not known, unsure told as tellUnsure does.
+    QCoro::Task<void> tellNotDone(QPointer<QWidget> from, const WriteResult &result, const QString &failed, DialogIcon icon = DialogIcon::none,
+                                  const QString &unsure = QString::fromUtf8(kUnsureWriteText))
+    {
+        if (result.outcome == WriteOutcome::unknown)
+            return tellUnsure(std::move(from), unsure);
+        return tell(std::move(from), result.told(failed), icon);
+    }
     // A question with two buttons: 0 for the first, 1 for the second, nothing when it was
     // dismissed without a button or not shown. Callers take only 0 as consent.
     virtual QCoro::Task<std::optional<int>> ask(QPointer<QWidget> from, QString firstButton, QString secondButton, QString question,

@@ -62,11 +62,11 @@ RouteOneToOneAsk::RouteOneToOneAsk(QWidget *parent)
 
 RouteOneToOneAsk::~RouteOneToOneAsk() = default;
 
-QCoro::Task<void> RouteOneToOneAsk::tell(QString message)
+QCoro::Task<void> RouteOneToOneAsk::tell(QString message, DialogIcon icon)
 {
     auto alive = lifeGuard();
     OnebuttonDialogOptions options;
-    options.icon = DialogIcon::exclamation;
+    options.icon = icon;
     auto telling = showOnebuttonDialog(this, message, options);
     co_await std::move(telling);
     if (alive)
@@ -99,7 +99,8 @@ QCoro::Task<void> RouteOneToOneAsk::send()
     if (sent != WriteOutcome::done) {
         // The question stays; a question whose outcome is not known is read back by the next
         // press before it is sent again.
-        auto telling = tell(sent == WriteOutcome::unknown ? QString::fromUtf8(kUnsurePostText) : kNotSent);
+        // "Not sure" is told as everywhere: a plain message with "확인".
+        auto telling = sent == WriteOutcome::unknown ? tell(QString::fromUtf8(kUnsurePostText), DialogIcon::none) : tell(kNotSent);
         co_await std::move(telling);
         co_return;
     }

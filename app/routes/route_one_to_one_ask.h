@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/navigation/dialog_icon.h"
 #include "app/navigation/route_state_base.h"
 
 #include <QCoroTask>
@@ -33,7 +34,9 @@ public:
     QCoro::Task<void> send();
 
 private:
-    QCoro::Task<void> tell(QString message);
+    // A message with "확인" (the exclamation mark unless told otherwise); the form takes presses
+    // again once it has closed.
+    QCoro::Task<void> tell(QString message, DialogIcon icon = DialogIcon::exclamation);
 
     std::unique_ptr<RouteOneToOneAskController> m_controller;
     CountedLineEdit *m_title;

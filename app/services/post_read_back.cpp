@@ -1,5 +1,7 @@
 #include "app/services/post_read_back.h"
 
+#include "app/apis/api_base.h"
+#include "app/services/member_doubts.h"
 #include "app/utils/logger.h"
 #include "platform/platform_services.h"
 
@@ -12,12 +14,6 @@
 namespace {
 
 constexpr auto kTag = "PostReadBack";
-
-// Two posts of the same content, to the same place.
-bool samePost(const PostedEntry &a, const PostedEntry &b)
-{
-    return a.id == b.id && a.userNo == b.userNo && a.place == b.place && a.text.trimmed() == b.text.trimmed();
-}
 
 // What one read-back of the list told.
 struct Look
@@ -68,12 +64,12 @@ PostOutcome outcomeOf(const Look &seen)
 
 PostReadBack::Found PostReadBack::find(const QList<PostedEntry> &entries, const PostedEntry &sent, const PostBaseline &before, qint64 *entryId)
 {
-    const QString text = sent.text.trimmed();
+    const QString text = sentForm(sent.text);
     if (sent.id != 0) {
         for (const PostedEntry &entry : entries) {
             if (entry.id != sent.id)
                 continue;
-            if (entry.userNo != sent.userNo || entry.text.trimmed() != text)
+            if (entry.userNo != sent.userNo || sentForm(entry.text) != text)
                 return Found::notThere;
             if (entryId)
                 *entryId = entry.id;
@@ -87,7 +83,7 @@ PostReadBack::Found PostReadBack::find(const QList<PostedEntry> &entries, const 
     // The member's entries saying it that are newer than what was there before.
     QSet<qint64> newer;
     for (const PostedEntry &entry : entries) {
-        if (entry.userNo != sent.userNo || entry.place != sent.place || entry.text.trimmed() != text)
+        if (entry.userNo != sent.userNo || entry.place != sent.place || sentForm(entry.text) != text)
             continue;
         if (before.read && (before.ids.contains(entry.id) || (newest && entry.id <= *newest)))
             continue;
@@ -155,16 +151,39 @@ QCoro::Task<PostOutcome> PostReadBack::settle(WriteAnswer answer, PostedEntry se
     co_return outcomeOf(seen);
 }
 
-QCoro::Task<PostOutcome> PostReadBack::run(Post post, std::shared_ptr<const PostRecheck> earlier)
+QString PostReadBack::sentForm(const QString &text)
 {
-    if (earlier && samePost(earlier->sent, post.sent)) {
+    return APIBase::wireText(text).trimmed();
+}
+
+QString PostReadBack::doubtKey(const QString &kind, const PostedEntry &sent)
+{
+    return QStringLiteral("post/%1/%2/%3/").arg(kind, sent.place).arg(sent.id) + sentForm(sent.text);
+}
+
+bool PostReadBack::inDoubt(const QString &kind, const PostedEntry &sent)
+{
+    return MemberDoubts::holds(sent.userNo, doubtKey(kind, sent));
+}
+
+void PostReadBack::settledByEcho(const QString &kind, const PostedEntry &sent)
+{
+    MemberDoubts::settle(sent.userNo, doubtKey(kind, sent));
+}
+
+QCoro::Task<PostOutcome> PostReadBack::run(Post post)
+{
+    // Filed under the member who wrote, whoever is signed in when the answer comes.
+    const int member = post.sent.userNo;
+    const QString key = doubtKey(post.kind, post.sent);
+    if (const std::shared_ptr<const PostRecheck> earlier = MemberDoubts::recheckOf(member, key)) {
         Logger::info(QString::fromLatin1(kTag), QStringLiteral("whether the last post of this content was made is not known; reading it back first"));
         auto looking = lookOnce(earlier->readBack, earlier->sent, earlier->before);
         const Look seen = co_await std::move(looking);
         if (seen.found != Found::notThere) {
-            PostOutcome settled = outcomeOf(seen);
-            if (settled.unknown())
-                settled.recheck = earlier;
+            const PostOutcome settled = outcomeOf(seen);
+            if (settled.done())
+                MemberDoubts::settle(member, key);
             co_return settled;
         }
     }
@@ -181,8 +200,13 @@ QCoro::Task<PostOutcome> PostReadBack::run(Post post, std::shared_ptr<const Post
         answer = WriteAnswer::unreadable(QString::fromUtf8(error.what()));
     }
     auto settling = settle(answer, post.sent, before, post.readBack);
-    PostOutcome settled = co_await std::move(settling);
-    if (settled.unknown())
-        settled.recheck = std::make_shared<const PostRecheck>(PostRecheck{post.sent, before, post.readBack});
+    const PostOutcome settled = co_await std::move(settling);
+    // Without an answer, a post not found may still be carried out later: the next post of the
+    // same reads it back first. An answer decides.
+    const bool answered = answer.answered() && !answer.result->isEmpty();
+    if (settled.done() || answered)
+        MemberDoubts::settle(member, key);
+    else
+        MemberDoubts::keep(member, key, std::make_shared<const PostRecheck>(PostRecheck{post.sent, before, post.readBack}));
     co_return settled;
 }

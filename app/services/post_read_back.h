@@ -51,11 +51,14 @@ struct PostBaseline
 // all the same, or be carried out a little later, so the list it goes to is read back, and
 // read once more after kSecondLookMs before the post counts as not made: it is done when the
 // list holds a newer entry of the member saying it than what was there before (a rewrite: when
-// its entry says the new text). A read-back that cannot be read leaves the outcome unknown; the
-// screen says it is not sure (kUnsurePostText), keeps the text and hands the outcome's recheck
-// to its next post, which reads this one back before it posts again. Every screen that posts
-// settles here and keeps its send control busy until this has ended, so that no second copy is
-// posted meanwhile.
+// its entry says the new text). Texts are compared as they go on the wire (APIBase::wireText,
+// without surrounding blanks), never as typed. A read-back that cannot be read leaves the
+// outcome unknown, and the screen says it is not sure (kUnsurePostText) and keeps the text.
+// A post that got no answer and was not found made (unknown, or not there after both looks) is
+// kept in doubt for the member who wrote (MemberDoubts, by kind, place and text as sent): that
+// member's next post of the same, from whatever screen, reads it back first and is not made
+// again when it is there. Every screen that posts settles here and keeps its send control busy
+// until this has ended, so that no second copy is posted meanwhile.
 class PostReadBack
 {
 public:
@@ -65,13 +68,16 @@ public:
 
     // The wait before a post not found is looked for once more: a server may carry a write out
     // after the answer's wait ended.
-    static constexpr qint64 kSecondLookMs = 4000;
+    static constexpr qint64 kSecondLookMs = kReadBackSecondLookMs;
 
     // One post: what it sends (id 0 for a new entry, the entry's id for a rewrite; userNo the
     // member), how to learn what its list held before (none for a rewrite: its entry is known),
     // the write, and the read-back of its list (newest first or not: ids decide).
     struct Post
     {
+        // What kind of post, where the member's doubts keep it apart from others: "chat",
+        // "toDJ", "question", "reply/<kind>/<parent>".
+        QString kind;
         PostedEntry sent;
         Before before;
         Write write;
@@ -87,16 +93,16 @@ public:
 
     PostReadBack() = delete;
 
-    // Runs post. earlier: the recheck of the last post whose outcome stayed unknown (none when
-    // there is none); when it sent the same, it is read back first: there, this post is done
-    // without a write; unreadable, unknown again; not there, this post is made.
-    static QCoro::Task<PostOutcome> run(Post post, std::shared_ptr<const PostRecheck> earlier);
+    // Runs post. When the member's last post of the same (kind, place, text as sent) is in
+    // doubt, it is read back first: there, this post is done without a write; unreadable,
+    // unknown again; not there, this post is made.
+    static QCoro::Task<PostOutcome> run(Post post);
 
     // The outcome of a post that got answer.
     static QCoro::Task<PostOutcome> settle(WriteAnswer answer, PostedEntry sent, PostBaseline before, ReadBack readBack);
 
     // Whether entries hold the post sent after before, and as which entry (entryId, when there).
-    // Texts are compared without surrounding blanks.
+    // Texts are compared in their form on the wire, without surrounding blanks.
     static Found find(const QList<PostedEntry> &entries, const PostedEntry &sent, const PostBaseline &before, qint64 *entryId = nullptr);
 
     // A baseline known already, as a Before gives it.
@@ -104,10 +110,21 @@ public:
     // A baseline read by read: the ids of the entries it gives (and waiting); unread when it
     // fails.
     static QCoro::Task<PostBaseline> baselineOf(ReadBack read, int waiting = 0);
+
+    // A text as every check of a post compares it: as it goes on the wire, without surrounding
+    // blanks.
+    static QString sentForm(const QString &text);
+    // The key of a post among its member's doubts.
+    static QString doubtKey(const QString &kind, const PostedEntry &sent);
+    // Whether the member's post of kind saying sent is in doubt.
+    static bool inDoubt(const QString &kind, const PostedEntry &sent);
+    // The member's own copy of the post came back (the chat's echo): it was made, whatever
+    // was told; no doubt of it stays.
+    static void settledByEcho(const QString &kind, const PostedEntry &sent);
 };
 
-// A post whose outcome stayed unknown: what it sent, what was there before it and how to read
-// its list back.
+// A post kept in doubt (its answer lost, and not found made): what it sent, what was there
+// before it and how to read its list back, as the member's doubts keep it.
 struct PostRecheck
 {
     PostedEntry sent;

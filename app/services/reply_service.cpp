@@ -140,9 +140,10 @@ QCoro::Task<QString> ReplyService::write(Kind kind, ReplyTarget t, QString text,
 }
 
 QCoro::Task<PostOutcome> ReplyService::post(Kind kind, ReplyTarget t, QString text, QString dispName, QString userID, int userNo,
-                                            std::optional<QList<qint64>> shown, std::shared_ptr<const PostRecheck> earlier)
+                                            std::optional<QList<qint64>> shown)
 {
     PostReadBack::Post post;
+    post.kind = QStringLiteral("reply/%1/%2").arg(static_cast<int>(kind)).arg(t.parentId);
     post.sent.userNo = userNo;
     post.sent.text = text;
     post.readBack = [kind, t]() -> QCoro::Task<QList<PostedEntry>> {
@@ -175,7 +176,7 @@ QCoro::Task<PostOutcome> ReplyService::post(Kind kind, ReplyTarget t, QString te
         }
         co_return answer;
     };
-    auto running = PostReadBack::run(std::move(post), std::move(earlier));
+    auto running = PostReadBack::run(std::move(post));
     co_return co_await std::move(running);
 }
 
@@ -233,7 +234,7 @@ QCoro::Task<WriteResult> ReplyService::remove(Kind kind, ReplyTarget t, qint64 r
         co_return !held;
     };
     const QString key = QStringLiteral("reply-delete/%1/%2").arg(static_cast<int>(kind)).arg(replyID);
-    auto running = WriteReadBack::run(key, write, {QStringLiteral("SUC")}, gone);
+    auto running = WriteReadBack::run(userNo, key, write, {QStringLiteral("SUC")}, gone);
     co_return co_await std::move(running);
 }
 

@@ -45,10 +45,10 @@ public:
     // the replies are read back (an event's first page) and the reply is done when one of the
     // member's newer than those there before says text. shown: the ids of the replies the
     // screen showed before (none when it showed none it could trust: the replies are then read
-    // before the write). earlier: the recheck of the screen's last reply whose outcome stayed
-    // unknown.
+    // before the write). A reply left in doubt is read back before it is sent again (the
+    // member's doubts).
     static QCoro::Task<PostOutcome> post(Kind kind, ReplyTarget target, QString text, QString dispName, QString userID, int userNo,
-                                         std::optional<QList<qint64>> shown, std::shared_ptr<const PostRecheck> earlier = {});
+                                         std::optional<QList<qint64>> shown);
     // Deletes the listener's reply (a podcast programme's by the programme's ID) and settles
     // what became of it (WriteReadBack): without a readable answer the member's own replies
     // are read back, and the reply is deleted when they no longer hold it. A press after an

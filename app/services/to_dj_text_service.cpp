@@ -40,10 +40,10 @@ QCoro::Task<QString> sendRemoval(qint64 textID, int userNo)
 
 } // namespace
 
-QCoro::Task<PostOutcome> ToDjTextService::post(ToDjText text, QString dispName, QString userID, int userNo,
-                                               std::shared_ptr<const PostRecheck> earlier)
+QCoro::Task<PostOutcome> ToDjTextService::post(ToDjText text, QString dispName, QString userID, int userNo)
 {
     PostReadBack::Post post;
+    post.kind = QStringLiteral("toDJ");
     post.sent.id = text.textID.value_or(0);
     post.sent.userNo = userNo;
     post.sent.text = postedText(text.textType, text.title, text.body, text.reqSong);
@@ -73,7 +73,7 @@ QCoro::Task<PostOutcome> ToDjTextService::post(ToDjText text, QString dispName, 
             answer.failure = QStringLiteral("no readable answer");
         co_return answer;
     };
-    auto running = PostReadBack::run(std::move(post), std::move(earlier));
+    auto running = PostReadBack::run(std::move(post));
     co_return co_await std::move(running);
 }
 
@@ -89,6 +89,6 @@ QCoro::Task<WriteResult> ToDjTextService::remove(qint64 textID, int userNo)
             co_return std::nullopt;
         co_return std::none_of(texts->cbegin(), texts->cend(), [textID](const ModelMyText &own) { return own.textID == textID; });
     };
-    auto running = WriteReadBack::run(QStringLiteral("text-delete/%1").arg(textID), write, {QStringLiteral("SUC")}, gone);
+    auto running = WriteReadBack::run(userNo, QStringLiteral("text-delete/%1").arg(textID), write, {QStringLiteral("SUC")}, gone);
     co_return co_await std::move(running);
 }

@@ -38,8 +38,7 @@ public:
     // Writes (or rewrites) the text and settles what became of it (PostReadBack). A new text
     // reads the member's texts first; without a readable answer they are read back, and a new
     // text is done when one newer than those says it on the same programme and board, a
-    // rewrite when its text says the new one. earlier: the recheck of the last post of the
-    // screen whose outcome stayed unknown.
-    static QCoro::Task<PostOutcome> post(ToDjText text, QString dispName, QString userID, int userNo,
-                                         std::shared_ptr<const PostRecheck> earlier = {});
+    // rewrite when its text says the new one. A text left in doubt is read back before it is
+    // sent again (the member's doubts).
+    static QCoro::Task<PostOutcome> post(ToDjText text, QString dispName, QString userID, int userNo);
 };

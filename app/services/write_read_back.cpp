@@ -1,11 +1,9 @@
 #include "app/services/write_read_back.h"
 
-#include "app/managers/manager_auth.h"
+#include "app/services/member_doubts.h"
 #include "app/utils/logger.h"
 #include "platform/platform_services.h"
 #include "platform/scheduler.h"
-
-#include <QSet>
 
 #include <exception>
 
@@ -13,16 +11,10 @@ namespace {
 
 constexpr auto kTag = "WriteReadBack";
 
-// The writes whose outcome stayed unknown, by member and key.
-QSet<QString> &doubts()
+// A write's key among the member's doubts, apart from the posts'.
+QString doubtKey(const QString &key)
 {
-    static QSet<QString> keys;
-    return keys;
-}
-
-QString memberKey(const QString &key)
-{
-    return QString::number(AuthManager::userNo()) + QLatin1Char('/') + key;
+    return QStringLiteral("write/") + key;
 }
 
 // One read-back; none when it could not be read. Awaited into a variable declared before the
@@ -80,10 +72,10 @@ QCoro::Task<WriteResult> WriteReadBack::settle(WriteAnswer answer, QStringList a
     co_return settled;
 }
 
-QCoro::Task<WriteResult> WriteReadBack::run(QString key, Write write, QStringList accepted, Holds holds)
+QCoro::Task<WriteResult> WriteReadBack::run(int member, QString key, Write write, QStringList accepted, Holds holds)
 {
-    const QString doubt = memberKey(key);
-    if (doubts().contains(doubt)) {
+    const QString doubt = doubtKey(key);
+    if (MemberDoubts::holds(member, doubt)) {
         // The last press may have been carried out: what the server holds decides first.
         auto checking = lookOnce(holds);
         const std::optional<bool> there = co_await std::move(checking);
@@ -92,17 +84,17 @@ QCoro::Task<WriteResult> WriteReadBack::run(QString key, Write write, QStringLis
             co_return settled; // still unknown: nothing is sent that could count twice
         if (*there) {
             Logger::info(QString::fromLatin1(kTag), QStringLiteral("the earlier write of %1 is there: nothing is sent again").arg(key));
-            doubts().remove(doubt);
+            MemberDoubts::settle(member, doubt);
             settled.outcome = WriteOutcome::done;
             co_return settled;
         }
-        doubts().remove(doubt);
+        MemberDoubts::settle(member, doubt);
     }
     auto writing = write();
     const WriteAnswer answer = co_await std::move(writing);
     auto settling = settle(answer, std::move(accepted), std::move(holds));
     const WriteResult settled = co_await std::move(settling);
-    remember(key, settled.outcome);
+    remember(member, key, settled.outcome);
     co_return settled;
 }
 
@@ -117,20 +109,20 @@ QCoro::Task<WriteAnswer> WriteReadBack::answerOf(QCoro::Task<QString> call)
     co_return answer;
 }
 
-bool WriteReadBack::inDoubt(const QString &key)
+bool WriteReadBack::inDoubt(int member, const QString &key)
 {
-    return doubts().contains(memberKey(key));
+    return MemberDoubts::holds(member, doubtKey(key));
 }
 
-void WriteReadBack::remember(const QString &key, WriteOutcome outcome)
+void WriteReadBack::remember(int member, const QString &key, WriteOutcome outcome)
 {
     if (outcome == WriteOutcome::unknown)
-        doubts().insert(memberKey(key));
+        MemberDoubts::keep(member, doubtKey(key));
     else
-        doubts().remove(memberKey(key));
+        MemberDoubts::settle(member, doubtKey(key));
 }
 
 void WriteReadBack::resetForTesting()
 {
-    doubts().clear();
+    MemberDoubts::resetForTesting();
 }

@@ -19,8 +19,10 @@
 // is the write taken as not made. When no read-back could be read the outcome stays unknown.
 //
 // A write run under a key (what it changes: one reply, one song's like) remembers an unknown
-// outcome for the signed-in member: the next write of that key reads back first and is not
-// sent again when the server holds it already, nor while the server's state cannot be read.
+// outcome for the member who wrote (MemberDoubts, handed by the caller: a sign-out while the
+// write waits files it under its writer still): that member's next write of that key reads
+// back first and is not sent again when the server holds it already, nor while the server's
+// state cannot be read.
 class WriteReadBack
 {
 public:
@@ -29,20 +31,21 @@ public:
     using Holds = std::function<QCoro::Task<std::optional<bool>>()>;
     using Write = std::function<QCoro::Task<WriteAnswer>()>;
 
-    static constexpr qint64 kSecondLookMs = 2000;
+    static constexpr qint64 kSecondLookMs = kReadBackSecondLookMs;
 
     WriteReadBack() = delete;
 
     static QCoro::Task<WriteResult> settle(WriteAnswer answer, QStringList accepted, Holds holds);
-    static QCoro::Task<WriteResult> run(QString key, Write write, QStringList accepted, Holds holds);
+    static QCoro::Task<WriteResult> run(int member, QString key, Write write, QStringList accepted, Holds holds);
 
     // The answer of a call that gives the server's result text and throws when no answer
     // could be read.
     static QCoro::Task<WriteAnswer> answerOf(QCoro::Task<QString> call);
 
-    // Whether the last write of key for the signed-in member ended unknown.
-    static bool inDoubt(const QString &key);
-    // Keeps key in doubt after an unknown outcome, and forgets it after any other.
-    static void remember(const QString &key, WriteOutcome outcome);
+    // Whether member's last write of key ended unknown.
+    static bool inDoubt(int member, const QString &key);
+    // Keeps member's key in doubt after an unknown outcome, and forgets it after any other.
+    static void remember(int member, const QString &key, WriteOutcome outcome);
+    // Forgets every doubt of every member.
     static void resetForTesting();
 };

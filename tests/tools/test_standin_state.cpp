@@ -453,6 +453,10 @@ TEST_F(StandinStateTest, VotesMoveAndAttendanceCountsOncePerDay)
     EXPECT_EQ(counts(), (std::array{initial[0], initial[1] + 1, initial[2]}));
     EXPECT_GT(socketTimeCode(0xFC, 1), timeCode);
     EXPECT_EQ(vote(9102, 2, 2), kDup);
+    // A change must name the vote held: another, or none, is refused and changes nothing.
+    EXPECT_EQ(vote(9102, 3, 1), kErr);
+    EXPECT_EQ(vote(9102, 3, std::nullopt), kErr);
+    EXPECT_EQ(counts(), (std::array{initial[0], initial[1] + 1, initial[2]}));
     EXPECT_EQ(vote(9102, 3, 2), kSuc);
     EXPECT_EQ(counts(), (std::array{initial[0], initial[1], initial[2] + 1}));
     EXPECT_EQ(vote(9103, 3, std::nullopt), kErr); // that poll has two items
@@ -554,6 +558,9 @@ TEST(StandinFaultOptions, AcceptTheirFormsOnly)
         {"/50/01/InfoCache_Chat.asp", false},
         {"=slow", false},
         {"media=wrap", true},
+        {"/50/04/Write_Chat.asp=late:12000", true},
+        {"/50/04/Write_Chat.asp=late:soon", false},
+        {"/50/04/Write_Chat.asp=late:-1", false},
         {"media=loop", false},
         {"media=break-5", true},
         {"media=break-300", true},

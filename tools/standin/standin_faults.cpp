@@ -56,14 +56,21 @@ bool StandinFaults::add(const QString &fault, QString *error)
         m_http.insert(target, HttpFault::lost);
     else if (mode == QLatin1String("late"))
         m_http.insert(target, HttpFault::late);
-    else
-        return fail(QStringLiteral("a path may be slow, hang, broken-json, untitled, lost or late"));
+    else if (mode.startsWith(QLatin1String("late:"))) {
+        bool number = false;
+        const int ms = mode.mid(5).toInt(&number);
+        if (!number || ms < 0)
+            return fail(QStringLiteral("late: takes a number of milliseconds"));
+        m_http.insert(target, HttpFault::late);
+        m_lateFor.insert(target, ms);
+    } else
+        return fail(QStringLiteral("a path may be slow, hang, broken-json, untitled, lost, late or late:MS"));
     return true;
 }
 
 QString StandinFaults::usage()
 {
-    return QStringLiteral("use PATH=slow|hang|broken-json|untitled|lost|late, socket=drop-mid-frame or media=slow|jitter|wrap|break-N");
+    return QStringLiteral("use PATH=slow|hang|broken-json|untitled|lost|late|late:MS, socket=drop-mid-frame or media=slow|jitter|wrap|break-N");
 }
 
 StandinFaults::Carried StandinFaults::carried(const QString &path) const

@@ -16,6 +16,8 @@
 //   PATH=lost       the request is not carried out: the connection closes unanswered
 //   PATH=late       the request is carried out kLateMs after it came, past the application's
 //                   5 s wait, and never answered
+//   PATH=late:MS    the same, MS milliseconds after it came (past a read-back's second look,
+//                   say: a write committed after the application told it as failed)
 //   PATH=untitled   the records of the path's lists lose their "title" (an unreadable photo list)
 //   socket=drop-mid-frame
 //   media=slow      every playlist and segment of a live stream after kMediaSlowMs
@@ -57,6 +59,8 @@ public:
     // caller's to run.
     Carried carried(const QString &path) const;
     int lateMs() const { return m_lateMs; }
+    // The wait of a late request of path: its own (late:MS), or lateMs().
+    int lateMs(const QString &path) const { return m_lateFor.value(path, m_lateMs); }
     // A shorter wait for a test run in process.
     void setLateMs(int ms) { m_lateMs = ms; }
     // The reply to send for a path in place of its plain answer (the answer of a request not
@@ -69,6 +73,7 @@ public:
 
 private:
     QHash<QString, HttpFault> m_http;
+    QHash<QString, int> m_lateFor;
     int m_lateMs = kLateMs;
     bool m_socketDropsMidFrame = false;
     bool m_mediaSlow = false;

@@ -172,7 +172,7 @@ fakes::FakeReply StandinServers::answer(const QString &serverName, const fakes::
     case StandinFaults::Carried::now: return m_faults.apply(request.path, plainAnswer(serverName, request));
     case StandinFaults::Carried::never: break;
     case StandinFaults::Carried::late:
-        QTimer::singleShot(m_faults.lateMs(), m_servers.value(serverName).get(),
+        QTimer::singleShot(m_faults.lateMs(request.path), m_servers.value(serverName).get(),
                            [this, serverName, request] { plainAnswer(serverName, request); });
         break;
     }

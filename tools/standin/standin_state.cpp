@@ -312,7 +312,8 @@ void StandinState::installPersonalRoutes()
         return QJsonObject{{QStringLiteral("Result"), QJsonObject{{QStringLiteral("Result"), answer}, {QStringLiteral("pid"), pid}}}};
     });
 
-    // A vote counts once per member and poll: a new choice moves it.
+    // A vote counts once per member and poll: a new choice moves it. "prevChoiceNo" must name
+    // the vote held (absent: none), or the vote is refused and changes nothing.
     route(kAppData, QStringLiteral("/50/04/SetInfo_Poll_Click.asp"), [this](const Call &call) {
         const int userNo = call.userNo();
         const int pollID = call.number("poll_ID").value_or(0);
@@ -333,6 +334,8 @@ void StandinState::installPersonalRoutes()
         const int previous = choices.value(pollID);
         if (previous == item)
             return result(QStringLiteral("Result"), kDup);
+        if (call.number("prevChoiceNo").value_or(0) != previous)
+            return result(QStringLiteral("Result"), kErr);
         if (previous != 0)
             m_live.addVote(pollID, previous, -1);
         m_live.addVote(pollID, item, 1);

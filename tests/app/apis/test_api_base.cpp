@@ -278,6 +278,34 @@ TEST_F(ApiBaseTest, QueryValuesAreEncodedByteForByte)
     EXPECT_LT(uriLine, requestLine);
 }
 
+// The wire form of a text is what the server decodes from the query: every check of a post
+// compares it.
+TEST_F(ApiBaseTest, TheWireFormIsWhatTheServerGets)
+{
+    const QString values[] = {
+        QStringLiteral("it's ok"),
+        QStringLiteral("\u2018quoted\u2019 'plain'"),
+        QStringLiteral("  blanks around  "),
+        QStringLiteral("a line\nbreak"),
+        QStringLiteral("좋아요 😀"),
+        QString::fromUtf16(u"cut \xD83D"), // an emoji cut in half at a field's limit
+    };
+    QueryParams params;
+    for (qsizetype i = 0; i < qsizetype(std::size(values)); ++i)
+        params.append({QStringLiteral("v%1").arg(i), values[i]});
+    const auto response = call(FakeReply::json("{}"), params);
+    ASSERT_TRUE(response.success);
+    const auto request = server.requests().last();
+    for (qsizetype i = 0; i < qsizetype(std::size(values)); ++i) {
+        SCOPED_TRACE(values[i].toStdString());
+        const QString wire = APIBase::wireText(values[i]);
+        EXPECT_EQ(request.queryValue(QStringLiteral("v%1").arg(i)), wire);
+        EXPECT_FALSE(wire.contains(QLatin1Char('\'')));
+        EXPECT_EQ(APIBase::wireText(wire), wire);
+    }
+    EXPECT_EQ(APIBase::wireText(QStringLiteral("it's")), QStringLiteral("it\u2018s"));
+}
+
 TEST_F(ApiBaseTest, CommonHeadersAreBuiltOnceWithTheUserNumberOfTheFirstRequest)
 {
     ASSERT_TRUE(call(FakeReply::json("{}")).success);

@@ -264,7 +264,8 @@ TEST_F(ProgramHomeButtonsTest, SubscribeAndCancelCountOnSucOrAnEarlierSubscripti
             EXPECT_EQ(requests, 1);
         }
         EXPECT_EQ(param(server.requestsTo(kSubscribeProgram).last(), QStringLiteral("subscribe")), c.subscribedBefore ? "0" : "1");
-        if (dialog())
+        // A "not sure" stays until its "확인"; the others close by a tap beside them too.
+        if (dialog() && !tapDialogButton(QStringLiteral("확인")))
             tapBarrier();
         settle(3000);
         ASSERT_TRUE(waitFor([&] { return !controller->isSubscribing(); }));
@@ -301,7 +302,7 @@ TEST_F(ProgramHomeButtonsTest, ThePressAfterAnUnknownOutcomeReadsBackBeforeItSen
     settle(5100);
     ASSERT_TRUE(waitFor([&] { return sent(kSubscribedPrograms) > 0; }));
     ASSERT_TRUE(waitForDialog(QString::fromUtf8(kUnsureWriteText)));
-    tapBarrier();
+    ASSERT_TRUE(tapDialogButton(QStringLiteral("확인")));
     settle(3000);
     ASSERT_TRUE(waitFor([&] { return !controller->isSubscribing(); }));
     EXPECT_FALSE(controller->isSubscribed());
@@ -429,7 +430,8 @@ TEST_F(ProgramHomeButtonsTest, ACheckInWithoutAnAnswerIsReadBackFromTheMembersCo
         }
         ASSERT_TRUE(waitForDialog(c.message)) << dialogText().toStdString();
         EXPECT_FALSE(dialogText().contains(QStringLiteral("APIErrorType")));
-        if (c.attended)
+        // Taken, or not known (a "not sure" stays until its "확인"); a failure closes itself.
+        if (c.attended || c.message == QString::fromUtf8(kUnsureWriteText))
             ASSERT_TRUE(tapDialogButton(QStringLiteral("확인")));
         else
             settle(3000);

@@ -22,6 +22,8 @@
 #include <QTimeZone>
 #include <QUrlQuery>
 
+#include <algorithm>
+#include <iterator>
 #include <memory>
 #include <optional>
 
@@ -267,6 +269,17 @@ protected:
     QStringList standinOptions() const override
     {
         return {QStringLiteral("--live-by-socket"), QStringLiteral("--faults"), QStringLiteral("/50/04/Write_Chat.asp=late")};
+    }
+};
+
+// The stand-in carries every chat line out 12 s after it came, after the application's two looks
+// at the chat have told it as failed, and never answers it.
+class LaterChatEndToEnd : public ChatEndToEnd
+{
+protected:
+    QStringList standinOptions() const override
+    {
+        return {QStringLiteral("--live-by-socket"), QStringLiteral("--faults"), QStringLiteral("/50/04/Write_Chat.asp=late:12000")};
     }
 };
 
@@ -528,6 +541,99 @@ TEST_F(LostChatEndToEnd, ALineNeverCarriedOutIsToldAndKept)
     EXPECT_GE(run.standin.output().mid(mark).count("GET /50/01/GetInfo_Chat.asp?"), 2);
     EXPECT_EQ(textOf(QStringLiteral("chatField")), text);
     EXPECT_EQ(rows().count(text), 0) << rows().join(QLatin1Char('|')).toStdString();
+}
+
+// Lines typed or pasted as a listener does, each with what the server keeps of it: a straight
+// apostrophe as "‘", blanks around taken off, a control character dropped by the field.
+struct WireCase
+{
+    const char *pasted; // in the driver's escapes
+    QString held;
+};
+const WireCase kWireCases[] = {
+    {"it's ok", QStringLiteral("it‘s ok")},
+    {"\\u2018\\uc778\\uc6a9\\u2019 it's", QStringLiteral("‘인용’ it‘s")},
+    {"  blanks 'around'  ", QStringLiteral("blanks ‘around‘")},
+    {"\\uc88b\\uc544\\uc694 \\ud83d\\ude00 it's", QStringLiteral("좋아요 😀 it‘s")},
+    {"bell\\u0007 it's", QStringLiteral("bell it‘s")},
+};
+
+// Answered at once, each line shows once: the line shown at once and its echo are one line, and
+// the next lines of the feed leave it so.
+TEST_F(ChatEndToEnd, ALineShowsOnceAsTheServerHoldsIt)
+{
+    openChat();
+    const qsizetype mark = run.standin.output().size();
+    for (const WireCase &c : kWireCases) {
+        SCOPED_TRACE(c.pasted);
+        const qint64 from = apprun::nowMs();
+        ASSERT_TRUE(pasteInto(QStringLiteral("chatField"), QString::fromLatin1(c.pasted)));
+        ASSERT_TRUE(click(QStringLiteral("sendButton")));
+        ASSERT_TRUE(testing_support::waitUntil([&] { return textOf(QStringLiteral("chatField")).isEmpty(); }, kTimeoutMs));
+        ASSERT_TRUE(testing_support::waitUntil([&] { return rows().count(c.held) == 1; }, kTimeoutMs)) << rows().join(u'|').toStdString();
+        // Two whole seconds before the next line.
+        testing_support::waitUntil([&] { return apprun::nowMs() - from >= 2100; }, 4000);
+    }
+    // The server's echo of each (over the socket) comes and changes nothing.
+    ASSERT_TRUE(testing_support::waitUntil(
+        [&] {
+            const QJsonArray held = standinChat();
+            return std::count_if(held.begin(), held.end(), [](const QJsonValue &line) { return line[QStringLiteral("userNo")].toInt() == kDemoMember; })
+                   >= qsizetype(std::size(kWireCases));
+        },
+        kTimeoutMs));
+    const qsizetype before = rows().size();
+    EXPECT_TRUE(testing_support::waitUntil([&] { return rows().size() > before; }, kTimeoutMs));
+    for (const WireCase &c : kWireCases)
+        EXPECT_EQ(rows().count(c.held), 1) << c.pasted << ": " << rows().join(u'|').toStdString();
+    EXPECT_EQ(run.standin.output().mid(mark).count("GET /50/04/Write_Chat.asp?"), qsizetype(std::size(kWireCases)));
+}
+
+// Committed after the wait, a line with an apostrophe is read back as sent: the read-back looks
+// for it as the server holds it.
+TEST_F(LateChatEndToEnd, ALineWithAnApostropheCommittedLateIsSent)
+{
+    openChat();
+    ASSERT_TRUE(pasteInto(QStringLiteral("chatField"), QStringLiteral("it's late, but 'there'")));
+    const qsizetype mark = run.standin.output().size();
+    ASSERT_TRUE(click(QStringLiteral("sendButton")));
+    ASSERT_TRUE(requestAfter(mark, QStringLiteral("/50/04/Write_Chat.asp")));
+    EXPECT_TRUE(testing_support::waitUntil([&] { return textOf(QStringLiteral("chatField")).isEmpty(); }, kTimeoutMs));
+    EXPECT_EQ(rows().count(QStringLiteral("it‘s late, but ‘there‘")), 1) << rows().join(u'|').toStdString();
+    EXPECT_EQ(ask(QStringLiteral("visible 전송에 실패했습니다. 잠시 후 다시 시도해주세요")), QStringLiteral("no"));
+    EXPECT_EQ(run.standin.output().mid(mark).count("GET /50/04/Write_Chat.asp?"), 1);
+}
+
+// Never carried out, a line with an apostrophe is told as failed and kept.
+TEST_F(LostChatEndToEnd, ALineWithAnApostropheNeverCarriedOutIsToldAndKept)
+{
+    openChat();
+    ASSERT_TRUE(pasteInto(QStringLiteral("chatField"), QStringLiteral("it's lost")));
+    const qsizetype mark = run.standin.output().size();
+    ASSERT_TRUE(click(QStringLiteral("sendButton")));
+    EXPECT_TRUE(testing_support::waitUntil(
+        [&] { return ask(QStringLiteral("visible 전송에 실패했습니다. 잠시 후 다시 시도해주세요")) == QStringLiteral("yes"); }, kTimeoutMs));
+    EXPECT_GE(run.standin.output().mid(mark).count("GET /50/01/GetInfo_Chat.asp?"), 2);
+    EXPECT_EQ(textOf(QStringLiteral("chatField")), QStringLiteral("it's lost"));
+    EXPECT_EQ(rows().count(QStringLiteral("it‘s lost")), 0);
+}
+
+// Carried out after it was told as failed, the line's own echo settles it: the listener hears
+// it was sent after all, the field empties, the line shows once, and it went out once.
+TEST_F(LaterChatEndToEnd, ALineToldAsFailedIsSentWhenItsEchoComes)
+{
+    openChat();
+    ASSERT_TRUE(pasteInto(QStringLiteral("chatField"), QStringLiteral("it's later")));
+    const qsizetype mark = run.standin.output().size();
+    ASSERT_TRUE(click(QStringLiteral("sendButton")));
+    ASSERT_TRUE(testing_support::waitUntil(
+        [&] { return ask(QStringLiteral("visible 전송에 실패했습니다. 잠시 후 다시 시도해주세요")) == QStringLiteral("yes"); }, kTimeoutMs));
+    EXPECT_EQ(textOf(QStringLiteral("chatField")), QStringLiteral("it's later"));
+    ASSERT_TRUE(click(QStringLiteral("확인")));
+    EXPECT_TRUE(becomesVisible(QStringLiteral("전송하지 못했다고 알려 드린 채팅이 늦게 전송되었습니다.")));
+    EXPECT_TRUE(textOf(QStringLiteral("chatField")).isEmpty());
+    EXPECT_EQ(rows().count(QStringLiteral("it‘s later")), 1) << rows().join(u'|').toStdString();
+    EXPECT_EQ(run.standin.output().mid(mark).count("GET /50/04/Write_Chat.asp?"), 1);
 }
 
 } // namespace

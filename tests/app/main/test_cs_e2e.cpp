@@ -142,4 +142,44 @@ TEST_F(CsEndToEnd, APastedTitleIsKeptSentAndListedAsOneCleanLine)
     EXPECT_TRUE(becomesVisible(kept));
 }
 
+// The stand-in carries a question out 12 s after it came, after the application has read the
+// member's questions back twice and told it as failed, and never answers it.
+class LateQuestionEndToEnd : public CsEndToEnd
+{
+protected:
+    QStringList standinOptions() const override { return {QStringLiteral("--faults"), QStringLiteral("/mobile/cs/SetInfo_CS.asp=late:12000")}; }
+};
+
+// A question told as failed stays in the member's doubts: left, and asked again from a new form
+// once the server holds it, it is read back first and not sent a second time.
+TEST_F(LateQuestionEndToEnd, AQuestionInDoubtIsReadBackBeforeItIsSentAgainFromANewForm)
+{
+    logInAndAsk();
+    if (HasFatalFailure())
+        return;
+    const QByteArray write = "GET /mobile/cs/SetInfo_CS.asp?";
+    ASSERT_EQ(ask(QStringLiteral("type questionTitle it's late")), QStringLiteral("ok"));
+    ASSERT_EQ(ask(QStringLiteral("type questionBody 'mute' 문의")), QStringLiteral("ok"));
+    ASSERT_TRUE(click(QStringLiteral("sendQuestion")));
+    ASSERT_TRUE(appLogs(QStringLiteral("the post is not there")));
+    ASSERT_TRUE(becomesVisible(QStringLiteral("dialogButton")));
+    EXPECT_EQ(ask(QStringLiteral("visible 문의글을 전송하였습니다.")), QStringLiteral("no"));
+    ASSERT_TRUE(click(QStringLiteral("dialogButton")));
+    ASSERT_TRUE(click(QStringLiteral("appBarBack")));
+    ASSERT_TRUE(becomesHidden(QStringLiteral("questionTitle")));
+
+    // The server carries it out meanwhile.
+    const qint64 sentAt = run.standin.firstSeenAt(write);
+    ASSERT_GE(sentAt, 0);
+    testing_support::waitUntil([&] { return apprun::nowMs() - sentAt >= 13000; }, 16000);
+    ASSERT_TRUE(click(QStringLiteral("askButton")));
+    ASSERT_TRUE(click(QStringLiteral("oneToOneConfirm")));
+    ASSERT_TRUE(becomesVisible(QStringLiteral("questionTitle")));
+    ASSERT_EQ(ask(QStringLiteral("type questionTitle it's late")), QStringLiteral("ok"));
+    ASSERT_EQ(ask(QStringLiteral("type questionBody 'mute' 문의")), QStringLiteral("ok"));
+    ASSERT_TRUE(click(QStringLiteral("sendQuestion")));
+    EXPECT_TRUE(becomesVisible(QStringLiteral("문의글을 전송하였습니다.")));
+    EXPECT_EQ(run.standin.output().count(write), 1);
+}
+
 } // namespace

@@ -1,6 +1,7 @@
 #include "account/src/core/api_exception.h"
 #include "app/apis/api_user_agent.h"
 #include "app/managers/manager_auth_sign_in.h"
+#include "app/services/member_doubts.h"
 #include "tests/app/managers/personal_data_fixture.h"
 
 #include <QCoreApplication>
@@ -93,9 +94,15 @@ TEST_F(SignedInUserTest, ASignedOutListenerStaysSignedOutAcrossAStart)
     runTask(AuthManager::initialize());
     runTask(AuthManager::signIn(demoMember(), personalData()));
     ASSERT_FALSE(personalData().likedSongs().items().isEmpty());
+    // What the member's writes left in doubt goes with their sign-out; another member's stays.
+    MemberDoubts::keep(AuthManager::userNo(), QStringLiteral("write/subscribe/1008"));
+    MemberDoubts::keep(AuthManager::userNo() + 1, QStringLiteral("write/subscribe/1008"));
 
     runTask(AuthManager::signOut(personalData()));
     EXPECT_TRUE(AuthManager::isSignOut());
+    EXPECT_FALSE(MemberDoubts::holds(AuthManager::userNo(), QStringLiteral("write/subscribe/1008")));
+    EXPECT_TRUE(MemberDoubts::holds(AuthManager::userNo() + 1, QStringLiteral("write/subscribe/1008")));
+    MemberDoubts::resetForTesting();
     EXPECT_TRUE(personalData().likedSongs().items().isEmpty());
     EXPECT_FALSE(personalData().likedPodcasts().isLoaded());
     expectDemoMember(); // the member fields and the stored record describe the last member

@@ -612,28 +612,29 @@ TEST_F(CsScreens, TheFormAsksForTitleThenTextAndSendsOneQuestionAtATime)
 
 namespace {
 
-// A question whose answer comes late (after 8 s, past the 5 s wait) or never (the connection
-// closes unanswered): the member's questions, read before it was sent, are read back (the
+// A question with apostrophes whose answer comes late (after 8 s, past the 5 s wait) or never
+// (the connection closes unanswered): the member's questions, read before it was sent, are read back (the
 // server keeps the device's data under the text), and once more a little later when it is not
 // there yet; the same question asked before is not taken for it. Made at once or after the
 // wait, the form says it was sent and closes; typed on meanwhile, it keeps what was typed and
 // stays. Not made, it tells the failure and keeps both fields. Questions that cannot be read
-// back leave it unknown: the listener is told so, and the next press reads them back before it
-// sends. One question reaches the server, though send is pressed again meanwhile (the network
+// back leave it unknown: the listener is told so, and the next press, also from the form
+// opened again, reads them back before it sends. One question reaches the server, though send is pressed again meanwhile (the network
 // layer itself sends a request once more whose connection closed unanswered).
 TEST_F(CsScreens, AQuestionWhoseAnswerIsLateIsReadBack)
 {
     using Commit = testing_support::LateCommit;
-    const QString title = QStringLiteral("재생 문의");
-    const QString body = QStringLiteral("소리가 안 나요");
+    // The server holds a question as it went on the wire: a straight apostrophe as "‘".
+    const QString title = QStringLiteral("재생 문의 it's");
+    const QString body = QStringLiteral("소리가 'mute'로 나요");
     const QJsonObject made{{QStringLiteral("itemID"), 6},
-                           {QStringLiteral("title"), title},
-                           {QStringLiteral("question"), body + QStringLiteral("\n\n##########UserInfo##########\ndeviceType: 3")}};
+                           {QStringLiteral("title"), QStringLiteral("재생 문의 it‘s")},
+                           {QStringLiteral("question"), QStringLiteral("소리가 ‘mute‘로 나요\n\n##########UserInfo##########\ndeviceType: 3")}};
     for (const auto &[commit, name] : testing_support::kLateCommits) {
         SCOPED_TRACE(name);
         server.clearRequests();
         auto held = std::make_shared<QJsonArray>(
-            QJsonArray{QJsonObject{{QStringLiteral("itemID"), 5}, {QStringLiteral("title"), title}, {QStringLiteral("question"), body}}});
+            QJsonArray{QJsonObject{{QStringLiteral("itemID"), 5}, {QStringLiteral("title"), made.value(QStringLiteral("title"))}, {QStringLiteral("question"), QStringLiteral("소리가 ‘mute‘로 나요")}}});
         auto readable = std::make_shared<bool>(true);
         server.route(QString::fromLatin1(kWrite), [held, made, c = commit](const fakes::RecordedRequest &) {
             if (c == Commit::never)
@@ -649,7 +650,7 @@ TEST_F(CsScreens, AQuestionWhoseAnswerIsLateIsReadBack)
         });
         toolkit::fireAndForget(shell.root->push(new toolkit::PageRoute([] { return new RouteOneToOneAsk; })), QStringLiteral("test"));
         shell.settle();
-        RouteOneToOneAsk *ask = form();
+        QPointer<RouteOneToOneAsk> ask = form();
         ASSERT_NE(ask, nullptr);
         ask->titleField()->setText(title);
         ask->bodyField()->setPlainText(body);
@@ -677,7 +678,17 @@ TEST_F(CsScreens, AQuestionWhoseAnswerIsLateIsReadBack)
             ASSERT_TRUE(messageArrives());
             EXPECT_TRUE(closeMessage(QString::fromUtf8(kUnsurePostText)));
             EXPECT_EQ(ask->bodyField()->toPlainText(), body);
-            // The next press finds it there: sent, and not written again.
+            // The doubt is the member's, not the form's: left and opened again, the same
+            // question is read back first, found there and not written again.
+            shell.root->pop();
+            shell.settle(500);
+            ASSERT_TRUE(arrives([&] { return form() != ask; }));
+            toolkit::fireAndForget(shell.root->push(new toolkit::PageRoute([] { return new RouteOneToOneAsk; })), QStringLiteral("test"));
+            shell.settle();
+            ask = form();
+            ASSERT_NE(ask, nullptr);
+            ask->titleField()->setText(title);
+            ask->bodyField()->setPlainText(body);
             *readable = true;
             tap(ask->sendButton());
         }

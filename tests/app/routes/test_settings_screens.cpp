@@ -246,7 +246,7 @@ TEST_F(SettingsScreens, UnblockingAsksThenTheRowGoesOnlyWhenTheServerAgreed)
         if (step.reply) {
             ASSERT_TRUE(waitUntil([&] { return !server.requestsTo(QString::fromLatin1(kUnhide)).isEmpty(); }));
             ASSERT_TRUE(testing_support::waitForAnswers());
-            shell.settle(2500); // past a read-back's second look
+            shell.settle(int(kReadBackSecondLookMs) + 500); // past a read-back's second look
             ASSERT_TRUE(testing_support::waitForAnswers());
         }
         QTest::qWait(50);

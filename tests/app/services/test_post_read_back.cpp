@@ -1,3 +1,4 @@
+#include "app/services/member_doubts.h"
 #include "app/services/post_read_back.h"
 #include "testkit/fake_time.h"
 #include "toolkit/fire_and_forget.h"
@@ -46,6 +47,14 @@ TEST(PostReadBack, OnlyANewerEntryOfTheMemberSayingItInItsPlaceIsThePost)
         {"nothing known before, an entry saying it", {postedEntry(3, kPostingMember, "hello", "1/0/2101")}, hello, PostBaseline{}, Found::unsure, 0},
         {"a rewrite its entry holds", {postedEntry(9, kPostingMember, "new"), postedEntry(8, kPostingMember, "edited")}, postedEntry(8, kPostingMember, "edited"), PostBaseline{}, Found::there, 8},
         {"a rewrite its entry lacks", {postedEntry(9, kPostingMember, "edited"), postedEntry(8, kPostingMember, "old")}, postedEntry(8, kPostingMember, "edited"), PostBaseline{}, Found::notThere, 0},
+        // The server holds a post as it went on the wire: a straight apostrophe as '‘', a half
+        // of a surrogate pair as the encoder writes it.
+        {"an apostrophe, echoed as the wire has it", {postedEntry(8, kPostingMember, "it‘s ok", "1/0/2101")}, postedEntry(0, kPostingMember, "it's ok", "1/0/2101"), PostBaseline::of({5}), Found::there, 8},
+        {"'‘' typed, held as such", {postedEntry(8, kPostingMember, "it‘s ok", "1/0/2101")}, postedEntry(0, kPostingMember, "it‘s ok", "1/0/2101"), PostBaseline::of({5}), Found::there, 8},
+        {"blanks and a line break", {postedEntry(8, kPostingMember, "first\nsecond", "1/0/2101")}, postedEntry(0, kPostingMember, "  first\nsecond \n", "1/0/2101"), PostBaseline::of({5}), Found::there, 8},
+        {"an emoji", {postedEntry(8, kPostingMember, "좋아요 😀", "1/0/2101")}, postedEntry(0, kPostingMember, "좋아요 😀", "1/0/2101"), PostBaseline::of({5}), Found::there, 8},
+        {"a cut emoji", {PostedEntry{8, kPostingMember, QString::fromUtf8(QString::fromUtf16(u"cut \xD83D").toUtf8()), QStringLiteral("1/0/2101")}}, PostedEntry{0, kPostingMember, QString::fromUtf16(u"cut \xD83D"), QStringLiteral("1/0/2101")}, PostBaseline::of({5}), Found::there, 8},
+        {"a rewrite with an apostrophe", {postedEntry(8, kPostingMember, "don‘t")}, postedEntry(8, kPostingMember, "don't"), PostBaseline{}, Found::there, 8},
         {"a rewrite of an entry not there", {postedEntry(9, kPostingMember, "edited")}, postedEntry(8, kPostingMember, "edited"), PostBaseline{}, Found::notThere, 0},
     };
     for (const Case &c : cases) {
@@ -110,14 +119,17 @@ struct FakeList
 class PostRun : public ::testing::Test
 {
 protected:
+    void SetUp() override { MemberDoubts::resetForTesting(); }
+    void TearDown() override { MemberDoubts::resetForTesting(); }
+
     // Runs the post to its end, the virtual clock going on a second at a time.
-    PostOutcome run(PostReadBack::Post post, std::shared_ptr<const PostRecheck> earlier = {})
+    PostOutcome run(PostReadBack::Post post)
     {
         auto out = std::make_shared<std::optional<PostOutcome>>();
         toolkit::fireAndForget(
             [](QCoro::Task<PostOutcome> running, std::shared_ptr<std::optional<PostOutcome>> result) -> QCoro::Task<void> {
                 *result = co_await std::move(running);
-            }(PostReadBack::run(std::move(post), std::move(earlier)), out),
+            }(PostReadBack::run(std::move(post)), out),
             QStringLiteral("test"));
         for (int second = 0; second < 20 && !out->has_value(); ++second)
             time.advance(1000);
@@ -131,7 +143,8 @@ protected:
 // An answer settles the post without a read-back. Without one the list is read back, and once
 // more a little later when the post is not there yet: a server that carries the write out after
 // the answer's wait is read as having made it. A list that cannot be read, or an identical entry
-// when what was there before is not known, leaves the outcome unknown, with its recheck.
+// when what was there before is not known, leaves the outcome unknown. A post that got no answer
+// and was not found made stays in the member's doubts; an answer or a post found clears them.
 TEST_F(PostRun, AnAnswerSettlesAndALostOneIsReadBackTwiceBeforeItFails)
 {
     using Commit = FakeList::Commit;
@@ -163,21 +176,23 @@ TEST_F(PostRun, AnAnswerSettlesAndALostOneIsReadBackTwiceBeforeItFails)
         list.commit = c.commit;
         list.readable = c.readable;
         list.beforeReadable = c.beforeReadable;
+        MemberDoubts::resetForTesting();
         const PostOutcome posted = run(list.post());
         EXPECT_EQ(posted.outcome, c.outcome);
         EXPECT_EQ(posted.reason, c.reason);
         EXPECT_EQ(list.reads, c.reads);
         EXPECT_EQ(list.writes, 1);
-        EXPECT_EQ(posted.recheck != nullptr, c.outcome == WriteOutcome::unknown);
+        EXPECT_EQ(PostReadBack::inDoubt(QString(), list.post().sent), !c.answer && c.outcome != WriteOutcome::done);
         if (c.reads > 0 && c.outcome == WriteOutcome::done) {
             EXPECT_EQ(posted.entryId, 7);
         }
     }
 }
 
-// The next post of the same content after an unknown outcome reads that one back first: there,
-// it is done without a write; not there, it is written; unreadable again, unknown without a
-// write. A post of other content is written at once.
+// The member's next post of the same content after an unknown outcome reads that one back
+// first, whatever screen it comes from: there, it is done without a write; not there, it is
+// written; unreadable again, unknown without a write. A post of other content, of another kind
+// or by another member is written at once, and a sign-out takes the member's doubts.
 TEST_F(PostRun, APostAfterAnUnknownOutcomeReadsItBackBeforeWritingAgain)
 {
     struct Case
@@ -186,33 +201,47 @@ TEST_F(PostRun, APostAfterAnUnknownOutcomeReadsItBackBeforeWritingAgain)
         bool madeMeanwhile;
         bool readable;
         const char *text;
+        QString kind;
+        int member;
+        bool signedOut;
         WriteOutcome outcome;
         int writes;
     };
     const Case cases[] = {
-        {"made meanwhile", true, true, "hello", WriteOutcome::done, 0},
-        {"not made", false, true, "hello", WriteOutcome::done, 1},
-        {"unreadable again", true, false, "hello", WriteOutcome::unknown, 0},
-        {"another text", true, true, "other", WriteOutcome::done, 1},
+        {"made meanwhile", true, true, "hello", {}, kPostingMember, false, WriteOutcome::done, 0},
+        {"made meanwhile, sent as typed with blanks", true, true, " hello ", {}, kPostingMember, false, WriteOutcome::done, 0},
+        {"not made", false, true, "hello", {}, kPostingMember, false, WriteOutcome::done, 1},
+        {"unreadable again", true, false, "hello", {}, kPostingMember, false, WriteOutcome::unknown, 0},
+        {"another text", true, true, "other", {}, kPostingMember, false, WriteOutcome::done, 1},
+        {"another kind", true, true, "hello", QStringLiteral("reply/1/8"), kPostingMember, false, WriteOutcome::done, 1},
+        {"another member", true, true, "hello", {}, kOther, false, WriteOutcome::done, 1},
+        {"after the member's sign-out", true, true, "hello", {}, kPostingMember, true, WriteOutcome::done, 1},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
+        MemberDoubts::resetForTesting();
         FakeList list;
         list.commit = c.madeMeanwhile ? FakeList::Commit::atOnce : FakeList::Commit::never;
         list.readable = false;
         const PostOutcome first = run(list.post());
         ASSERT_EQ(first.outcome, WriteOutcome::unknown);
-        ASSERT_NE(first.recheck, nullptr);
+        ASSERT_TRUE(PostReadBack::inDoubt(QString(), list.post().sent));
+        if (c.signedOut)
+            MemberDoubts::forgetMember(kPostingMember);
 
         list.readable = c.readable;
         list.answer = QStringLiteral("SUC");
         list.commit = FakeList::Commit::atOnce;
         list.writes = 0;
-        const PostOutcome next = run(list.post(c.text), first.recheck);
-        EXPECT_EQ(next.outcome, c.outcome);
+        PostReadBack::Post next = list.post(c.text);
+        next.kind = c.kind;
+        next.sent.userNo = c.member;
+        const PostOutcome posted = run(next);
+        EXPECT_EQ(posted.outcome, c.outcome);
         EXPECT_EQ(list.writes, c.writes);
-        if (c.outcome == WriteOutcome::unknown) {
-            EXPECT_EQ(next.recheck, first.recheck);
+        // Found, the doubt goes; unknown again, it stays.
+        if (c.writes == 0) {
+            EXPECT_EQ(PostReadBack::inDoubt(QString(), list.post().sent), c.outcome == WriteOutcome::unknown);
         }
     }
 }

@@ -125,7 +125,7 @@ TEST_F(AppealTest, NothingIsSentSignedOutOrEmptyAndARefusalKeepsTheText)
 
 // Nothing reads an appeal back. Whether the server took it and answered after the wait, or
 // closed the connection without taking it, the sheet stays with the text and the listener hears
-// that it is not sure; the next press asks before it sends again, and declining sends nothing.
+// that it is not sure (a message with "확인", as every "not sure"); the next press asks before it sends again, and declining sends nothing.
 TEST_F(AppealTest, AnAppealWithoutAnAnswerIsToldUnsureAndAskedBeforeItGoesAgain)
 {
     const std::pair<const char *, FakeReply> cases[] = {
@@ -145,7 +145,10 @@ TEST_F(AppealTest, AnAppealWithoutAnAnswerIsToldUnsureAndAskedBeforeItGoesAgain)
             settle(5100); // past the wait
         ASSERT_TRUE(waitForDialog(PanelAppealWriteController::kUnsure)) << dialogText().toStdString();
         EXPECT_FALSE(dialogText().contains(QStringLiteral("APIErrorType")));
+        // Told as every "not sure" is: it stays until the listener closes it.
         settle(2500);
+        EXPECT_TRUE(dialogText().contains(PanelAppealWriteController::kUnsure));
+        ASSERT_TRUE(tapDialogButton(QStringLiteral("확인")));
         ASSERT_EQ(dialog<AppealWriteDialog>(), sheet);
         EXPECT_EQ(sheet->form()->field()->toPlainText(), QStringLiteral("풀어 주세요"));
 

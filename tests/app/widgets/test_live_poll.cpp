@@ -283,37 +283,64 @@ TEST(LivePollDialog, SendsAndRecordsNothingWithoutAChoiceAndKeepsVotingWithTheCo
 // member's counted vote that one names: a second fresh vote would count twice. Whether the
 // server counted the first vote and answered late, or closed the connection without counting
 // it, the member's vote counts once.
+// Against a server that keeps one vote per member and refuses a change naming another vote
+// than it holds (the rule the stand-in models): a vote whose answer never came, counted or not,
+// is sent again as a change that counts once.
 TEST(LivePollDialog, AVoteWithoutAnAnswerIsSentAgainAsAChangeAndCountsOnce)
 {
     struct Case
     {
         const char *name;
-        bool counted; // the server counts the first vote (and answers after the 5 s wait)
+        std::optional<int> before; // a vote answered first, then changed to 3
+        bool counted;              // the server counts the unanswered vote (its answer comes after the 5 s wait)
+        QStringList previousNamed; // "prevChoiceNo" of the votes sent again, in order ("" none)
     };
-    for (const Case c : {Case{"answered late, counted", true}, Case{"connection closed, not counted", false}}) {
+    const Case cases[] = {
+        {"first vote answered late, counted", std::nullopt, true, {"3"}},
+        {"first vote's connection closed, not counted", std::nullopt, false, {"3", ""}},
+        {"change 1 to 3 answered late, counted", 1, true, {"3"}},
+        {"change 1 to 3 closed, the server still holding 1", 1, false, {"3", "1"}},
+    };
+    for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         PollScreen screen;
         ASSERT_NE(screen.open(poll(0, 0, 0)), nullptr);
-        auto counted = std::make_shared<std::optional<int>>(); // the member's vote as the server holds it
+        auto held = std::make_shared<std::optional<int>>(); // the member's vote as the server holds it
+        auto drop = std::make_shared<bool>(false);          // the next vote goes unanswered
         int *counts = screen.server;
-        screen.services.env.server.route(kVotePath, [counts, counted, c](const fakes::RecordedRequest &request) {
+        screen.services.env.server.route(kVotePath, [counts, held, drop, c](const fakes::RecordedRequest &request) {
             const int item = request.queryValue(QStringLiteral("itemNo")).toInt();
-            const QString previous = request.queryValue(QStringLiteral("prevChoiceNo"));
-            const bool firstVote = previous.isEmpty();
-            if (firstVote && !c.counted)
+            const int previous = request.queryValue(QStringLiteral("prevChoiceNo")).toInt();
+            const bool unanswered = *drop;
+            if (unanswered && !c.counted)
                 return fakes::FakeReply::closeWithoutAnswer();
-            if (!previous.isEmpty() && *counted == previous.toInt())
-                --counts[previous.toInt() - 1];
-            ++counts[item - 1];
-            *counted = item;
             fakes::FakeReply answer = fakes::FakeReply::json(R"({"Result": "SUC"})");
-            return firstVote ? answer.delayed(8000) : answer;
+            if (*held == item) {
+                answer = fakes::FakeReply::json(R"({"Result": "DUP"})");
+            } else if (previous != held->value_or(0)) {
+                answer = fakes::FakeReply::json(R"({"Result": "ERR"})");
+            } else {
+                if (*held)
+                    --counts[**held - 1];
+                ++counts[item - 1];
+                *held = item;
+            }
+            return unanswered ? answer.delayed(8000) : answer;
         });
+        if (c.before) {
+            screen.choose(*c.before);
+            screen.press(QStringLiteral("pollVoteButton"));
+            ASSERT_EQ(*held, c.before);
+            screen.press(QStringLiteral("pollRevoteButton"));
+        }
+        *drop = true;
+        const qsizetype before = screen.votes().size();
         screen.choose(3);
         QTest::mouseClick(screen.dialog->findChild<QAbstractButton *>(QStringLiteral("pollVoteButton")), Qt::LeftButton);
-        ASSERT_TRUE(testing_support::waitUntil([&] { return !screen.votes().isEmpty(); }));
+        ASSERT_TRUE(testing_support::waitUntil([&] { return screen.votes().size() > before; }));
         screen.services.settle(5100); // past the wait
         screen.answered();
+        *drop = false;
         // (The network layer may try a closed request once more by itself.)
         const qsizetype sent = screen.votes().size();
         auto *route = qobject_cast<toolkit::ModalRoute *>(screen.services.window->currentRoute());
@@ -327,14 +354,18 @@ TEST(LivePollDialog, AVoteWithoutAnAnswerIsSentAgainAsAChangeAndCountsOnce)
         QTest::mouseClick(unsure->findChild<QAbstractButton *>(), Qt::LeftButton);
         screen.services.settle(400);
         EXPECT_TRUE(screen.dialog->isVotingView());
-        EXPECT_EQ(screen.services.root.myDataManager().getMyPollSelect(9102), -1);
+        EXPECT_EQ(screen.services.root.myDataManager().getMyPollSelect(9102), c.before.value_or(-1));
 
         screen.press(QStringLiteral("pollVoteButton"));
-        ASSERT_EQ(screen.votes().size(), sent + 1);
-        EXPECT_EQ(screen.votes().constLast().queryValue(QStringLiteral("itemNo")), QStringLiteral("3"));
-        EXPECT_EQ(screen.votes().constLast().queryValue(QStringLiteral("prevChoiceNo")), QStringLiteral("3"));
+        QStringList named;
+        for (const fakes::RecordedRequest &vote : screen.votes().mid(sent)) {
+            EXPECT_EQ(vote.queryValue(QStringLiteral("itemNo")), QStringLiteral("3"));
+            named.append(vote.queryValue(QStringLiteral("prevChoiceNo")));
+        }
+        EXPECT_EQ(named, c.previousNamed);
         EXPECT_FALSE(screen.dialog->isVotingView());
         EXPECT_EQ(screen.services.root.myDataManager().getMyPollSelect(9102), 3);
+        EXPECT_EQ(*held, 3);
         EXPECT_EQ(counts[2], 1); // once
         EXPECT_EQ(counts[0] + counts[1] + counts[2], 5);
     }

@@ -272,14 +272,15 @@ TEST_F(BoardTest, AFailedSendKeepsTheInputAndSendingPossible)
         const char *name;
         FakeReply reply;
         QString dialog; // empty: no message
-        bool readsBack; // no readable answer: the chat is read back twice, the line not there
+        int reads;      // no readable answer: the chat is read back twice, the line not there
     };
     const Case cases[] = {
         {"refused with ERR", FakeReply::json(resultBody(QStringLiteral("ERR"), true)),
-         QStringLiteral("전송에 실패했습니다. 잠시 후 다시 시도해주세요"), false},
-        {"no answer at all", FakeReply::closeWithoutAnswer(), QStringLiteral("전송에 실패했습니다. 잠시 후 다시 시도해주세요"), true},
-        {"an answer without a result", FakeReply::json("{}"), QStringLiteral("전송에 실패했습니다. 잠시 후 다시 시도해주세요"), true},
-        {"another refusal shows nothing", FakeReply::json(resultBody(QStringLiteral("DUP"), true)), QString(), false},
+         QStringLiteral("전송에 실패했습니다. 잠시 후 다시 시도해주세요"), 0},
+        {"no answer at all", FakeReply::closeWithoutAnswer(), QStringLiteral("전송에 실패했습니다. 잠시 후 다시 시도해주세요"), 2},
+        // The same line failed without an answer before: it is read back first.
+        {"an answer without a result", FakeReply::json("{}"), QStringLiteral("전송에 실패했습니다. 잠시 후 다시 시도해주세요"), 3},
+        {"another refusal shows nothing", FakeReply::json(resultBody(QStringLiteral("DUP"), true)), QString(), 1},
     };
     openBoard({talk(2), talk(1)});
     for (const Case &c : cases) {
@@ -287,18 +288,18 @@ TEST_F(BoardTest, AFailedSendKeepsTheInputAndSendingPossible)
         server.route(kWriteChat, c.reply);
         emoji.selectEmoji(2, 4);
         type(QStringLiteral("남아 있어야 할 글"));
-        if (c.readsBack) {
-            const qsizetype reads = server.requestsTo(kFirstLines).size();
+        const qsizetype reads = server.requestsTo(kFirstLines).size();
+        if (c.reads >= 2) {
             auto result = start(controller().sendText(boardContext()));
-            ASSERT_TRUE(waitFor([&] { return server.requestsTo(kFirstLines).size() == reads + 1; }));
+            ASSERT_TRUE(waitFor([&] { return server.requestsTo(kFirstLines).size() == reads + c.reads - 1; }));
             lookAgain();
             EXPECT_TRUE(waitForDialog(c.dialog));
             EXPECT_TRUE(tapDialogButton(QStringLiteral("확인")));
             ASSERT_TRUE(waitFor([&] { return result->has_value(); }));
-            EXPECT_EQ(server.requestsTo(kFirstLines).size(), reads + 2);
         } else {
             EXPECT_EQ(send(c.dialog), true);
         }
+        EXPECT_EQ(server.requestsTo(kFirstLines).size(), reads + c.reads);
         if (c.dialog.isEmpty()) {
             EXPECT_EQ(dialog(), nullptr);
         }
@@ -478,6 +479,184 @@ TEST_F(BoardTest, ALineWhoseOutcomeIsUnknownIsReadBackBeforeItIsSentAgain)
         EXPECT_EQ(shown(text), before + 1);
         EXPECT_EQ(dialog(), nullptr) << dialogText().toStdString();
     }
+}
+
+// The server holds a line as it went on the wire ("it's" as "it‘s"): the line shown at once, its
+// echo, the lines awaiting their echo and the read-back all compare that form. Answered at once,
+// the line shows once; its answer late, it is read back as sent; never carried out, the failure
+// is told and the text stays.
+TEST_F(BoardTest, ALineIsComparedAsItGoesOnTheWire)
+{
+    enum class Commit {
+        answered,
+        late,
+        never
+    };
+    const QString texts[] = {
+        QStringLiteral("it's ok"),
+        QStringLiteral("‘quoted’ and 'plain'"),
+        QStringLiteral("  blanks around  "),
+        QStringLiteral("a line\nbreak"),
+        QStringLiteral("좋아요 😀 it's"),
+    };
+    openBoard({talk(20), talk(10)});
+    BoardInputRow *row = board->state()->inputRow();
+    qint64 nextId = 900;
+    for (const Commit commit : {Commit::answered, Commit::late, Commit::never}) {
+        for (const QString &typed : texts) {
+            SCOPED_TRACE(typed.toStdString() + " / " + std::to_string(int(commit)));
+            settle(3000); // clear of the two-second limit of the last send
+            auto held = std::make_shared<QList<QJsonObject>>(QList<QJsonObject>{talk(20), talk(10)});
+            serveChat(held);
+            const qint64 id = ++nextId;
+            server.route(kWriteChat, [held, id, commit](const fakes::RecordedRequest &request) {
+                // Kept as it came: the builder's form.
+                if (commit != Commit::never)
+                    held->prepend(ownTalk(id, param(request, QStringLiteral("talkText"))));
+                FakeReply answer = FakeReply::json(resultBody(QStringLiteral("SUC"), true));
+                return commit == Commit::answered ? answer : answer.delayed(8000);
+            });
+            const auto own = [this] {
+                return std::count_if(chat->boardList().cbegin(), chat->boardList().cend(), [](const ChatInfo &line) { return line.userNo == kMe; });
+            };
+            const qsizetype ownBefore = own();
+            const qsizetype reads = server.requestsTo(kFirstLines).size();
+
+            type(typed);
+            QTest::mouseClick(row->sendButton(), Qt::LeftButton);
+            ASSERT_TRUE(waitFor([&] { return server.requestsTo(kWriteChat).size() == 1; }));
+            EXPECT_EQ(param(server.requestsTo(kWriteChat).constFirst(), QStringLiteral("talkText")), typed.trimmed().replace(u'\'', QChar(0x2018)));
+            if (commit != Commit::answered) {
+                settle(5000);
+                ASSERT_TRUE(waitFor([&] { return server.requestsTo(kFirstLines).size() == reads + 1; }));
+                if (commit == Commit::never) {
+                    lookAgain();
+                    ASSERT_TRUE(waitFor([&] { return server.requestsTo(kFirstLines).size() == reads + 2; }));
+                }
+            }
+            ASSERT_TRUE(waitFor([&] { return !controller().isSending(); }));
+            settle();
+            if (commit == Commit::never) {
+                EXPECT_TRUE(waitForDialog(PanelBoardController::kSendFailedMessage));
+                EXPECT_TRUE(tapDialogButton(QStringLiteral("확인")));
+                EXPECT_EQ(controller().textController()->toPlainText(), typed);
+                EXPECT_EQ(own(), ownBefore);
+                type(QString());
+            } else {
+                EXPECT_EQ(dialog(), nullptr) << dialogText().toStdString();
+                EXPECT_TRUE(controller().textController()->toPlainText().isEmpty());
+                // The feed's echo is the line shown.
+                chat->onReceiveChatData(reply({held->constFirst()}));
+                settle();
+                EXPECT_EQ(own(), ownBefore + 1);
+            }
+            server.clearRequests();
+        }
+    }
+}
+
+// A line told as failed (or as not known to have gone) whose own echo comes after all was made:
+// the listener hears so, what was sent leaves the field, and its doubt goes, so that the same
+// text typed again is a new line.
+TEST_F(BoardTest, ALineToldAsFailedIsSentWhenItsOwnEchoComes)
+{
+    struct Case
+    {
+        const char *name;
+        bool readable; // the read-back answers (the line not there) or fails (not sure)
+        QString told;
+    };
+    const Case cases[] = {
+        {"told as failed", true, PanelBoardController::kSendFailedMessage},
+        {"told as not sure", false, QString::fromUtf8(kUnsurePostText)},
+    };
+    const QString text = QStringLiteral("it's late");
+    openBoard({talk(20), talk(10)});
+    BoardInputRow *row = board->state()->inputRow();
+    qint64 nextId = 900;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        settle(3000);
+        auto held = std::make_shared<QList<QJsonObject>>(QList<QJsonObject>{talk(20), talk(10)});
+        if (c.readable)
+            serveChat(held);
+        else
+            server.route(kFirstLines, FakeReply::closeWithoutAnswer());
+        server.route(kWriteChat, FakeReply::json(resultBody(QStringLiteral("SUC"), true)).delayed(8000));
+        const qsizetype writes = server.requestsTo(kWriteChat).size();
+        type(text);
+        QTest::mouseClick(row->sendButton(), Qt::LeftButton);
+        ASSERT_TRUE(waitFor([&] { return server.requestsTo(kWriteChat).size() == writes + 1; }));
+        settle(5000);
+        if (c.readable)
+            lookAgain();
+        ASSERT_TRUE(waitForDialog(c.told));
+        EXPECT_TRUE(tapDialogButton(QStringLiteral("확인")));
+        EXPECT_EQ(controller().textController()->toPlainText(), text);
+        PostedEntry sent{0, kMe, ChatInfo::makeMyText(ChatPostType::normal, 0, 0, TalkType::talkOnly, text).contentKey(), QStringLiteral("0/0/%1").arg(kOnair)};
+        EXPECT_TRUE(PostReadBack::inDoubt(QStringLiteral("chat"), sent));
+
+        // The server carried it out late: its echo comes.
+        chat->onReceiveChatData(reply({ownTalk(++nextId, QStringLiteral("it‘s late"))}));
+        EXPECT_TRUE(waitForDialog(PanelBoardController::kSentAfterAllMessage));
+        EXPECT_TRUE(tapDialogButton(QStringLiteral("확인")));
+        EXPECT_TRUE(controller().textController()->toPlainText().isEmpty());
+        EXPECT_FALSE(PostReadBack::inDoubt(QStringLiteral("chat"), sent));
+        EXPECT_EQ(shown(QStringLiteral("it‘s late")), 1 + (c.readable ? 0 : 1));
+        EXPECT_EQ(server.requestsTo(kWriteChat).size(), writes + 1);
+    }
+}
+
+// A line whose outcome is not known stays in the member's doubts when the board goes: opened
+// again, the same line is read back before it is sent, and found there it is not sent again.
+TEST_F(BoardTest, ALineInDoubtIsReadBackFirstAfterTheBoardIsOpenedAgain)
+{
+    const QString text = QStringLiteral("다시 열어도");
+    openBoard({talk(20), talk(10)});
+    auto held = std::make_shared<QList<QJsonObject>>(QList<QJsonObject>{talk(20), talk(10)});
+    server.route(kWriteChat, [held, text](const fakes::RecordedRequest &) {
+        held->prepend(ownTalk(950, text));
+        return FakeReply::json(resultBody(QStringLiteral("SUC"), true)).delayed(8000);
+    });
+    server.route(kFirstLines, FakeReply::closeWithoutAnswer());
+    type(text);
+    QTest::mouseClick(board->state()->inputRow()->sendButton(), Qt::LeftButton);
+    ASSERT_TRUE(waitFor([&] { return server.requestsTo(kWriteChat).size() == 1; }));
+    settle(5000);
+    ASSERT_TRUE(waitForDialog(QString::fromUtf8(kUnsurePostText)));
+    EXPECT_TRUE(tapDialogButton(QStringLiteral("확인")));
+
+    // Left and opened again: the chat is readable now.
+    settle(3000);
+    openBoard({talk(20), talk(10)});
+    serveChat(held);
+    const qsizetype reads = server.requestsTo(kFirstLines).size();
+    type(text);
+    QTest::mouseClick(board->state()->inputRow()->sendButton(), Qt::LeftButton);
+    ASSERT_TRUE(waitFor([&] { return server.requestsTo(kFirstLines).size() > reads && !controller().isSending(); }));
+    settle();
+    EXPECT_EQ(server.requestsTo(kWriteChat).size(), 1);
+    EXPECT_TRUE(controller().textController()->toPlainText().isEmpty());
+    EXPECT_EQ(shown(text), 1);
+    EXPECT_EQ(dialog(), nullptr) << dialogText().toStdString();
+}
+
+// At the top of the hour the chat's server moves on to the next programme while the programme
+// heard (behind live) is still the last one: a line goes to the chat the board shows, read at
+// the press.
+TEST_F(BoardTest, ALineGoesToTheProgrammeOfTheChatShownAtThePress)
+{
+    constexpr int kNext = kOnair + 1;
+    openBoard({talk(20), talk(10)});
+    ASSERT_EQ(controller().onairProgramId(), kOnair);
+    chat->onReceiveChatData(reply({}, kNext));
+    settle();
+    EXPECT_EQ(controller().chatProgramId(), kNext);
+    type(QStringLiteral("정각 1초 뒤"));
+    EXPECT_EQ(send(), true);
+    const QList<fakes::RecordedRequest> writes = server.requestsTo(kWriteChat);
+    ASSERT_EQ(writes.size(), 1);
+    EXPECT_EQ(param(writes.constFirst(), QStringLiteral("pid")), QString::number(kNext));
 }
 
 // What the listener types while a line goes stays: once it was made, only what was sent leaves

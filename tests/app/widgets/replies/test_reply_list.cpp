@@ -478,6 +478,52 @@ TEST_F(ReplyListTest, BlankRepliesAndDoublePressesSendNothingMore)
 
 namespace {
 
+// Each kind of reply list with its list, its write and the list's key in the reply.
+struct WritableKind
+{
+    Kind kind;
+    QString list, write, key;
+};
+QList<WritableKind> writableKinds()
+{
+    return {
+        {Kind::toDj, kToDjReplyList, kToDjWrite, QStringLiteral("ToDJ_Reply")},
+        {Kind::fromDjPhoto, QStringLiteral("/50/06/GetInfo_FromDJ_Photo_Reply.asp"), QStringLiteral("/50/06/Write_FromDJ_Photo_Reply.asp"),
+         QStringLiteral("Photo_Reply")},
+        {Kind::podcastProg, QStringLiteral("/50/03/GetInfo_Podcast_Prog_Reply.asp"), QStringLiteral("/50/03/Write_Podcast_Prog_Reply.asp"),
+         QStringLiteral("Podcast_Prog_Reply")},
+        {Kind::podcastItem, kPodcastItemReplies, QStringLiteral("/50/03/Write_Podcast_Item_Reply.asp"), QStringLiteral("Podcast_Item_Reply")},
+    };
+}
+
+} // namespace
+
+// A reply the server refuses is told, with its reason, in every kind of list, and its text
+// stays for another try.
+TEST_F(ReplyListTest, ARefusalIsToldInEveryKind)
+{
+    const auto kinds = writableKinds();
+    for (const WritableKind &c : kinds) {
+        SCOPED_TRACE(c.write.toStdString());
+        server.route(c.list, FakeReply::json(listBody(c.key, {replyJson(2, 2002)})));
+        server.route(c.write, FakeReply::json(resultBody(QStringLiteral("금지어"))));
+        ReplyViewBase *view = show<ReplyViewBase>([&]() -> ReplyViewBase * {
+            if (ReplyService::isPodcast(c.kind))
+                return new TilePodcastReply(context, c.kind, podcastTarget(c.kind));
+            return new TileReply(context, c.kind, boardTarget());
+        });
+        ASSERT_TRUE(waitFor([&] { return rows(view).size() == 1; }));
+        type(view, QStringLiteral("거절될 댓글"));
+        pressSend(view);
+        EXPECT_TRUE(waitForDialog(TileReplyController::kWriteFailed + QStringLiteral("\n사유: 금지어"))) << dialogText().toStdString();
+        EXPECT_TRUE(tapDialogButton(QStringLiteral("확인")));
+        EXPECT_EQ(view->input()->field()->toPlainText(), QStringLiteral("거절될 댓글"));
+        EXPECT_EQ(rows(view).size(), 1);
+    }
+}
+
+namespace {
+
 // A reply whose answer comes after 8 s, past the 5 s wait, in every kind of list: the replies
 // are read back, and once more a little later when it is not there yet. A reply of the member
 // saying it, newer than those shown, is the reply, made at once or after the wait: it is shown
@@ -488,30 +534,20 @@ namespace {
 // again meanwhile.
 TEST_F(ReplyListTest, AReplyWhoseAnswerIsLateIsReadBack)
 {
-    struct Case
-    {
-        Kind kind;
-        QString list, write, key;
-    };
-    const Case kinds[] = {
-        {Kind::toDj, kToDjReplyList, kToDjWrite, QStringLiteral("ToDJ_Reply")},
-        {Kind::fromDjPhoto, QStringLiteral("/50/06/GetInfo_FromDJ_Photo_Reply.asp"), QStringLiteral("/50/06/Write_FromDJ_Photo_Reply.asp"),
-         QStringLiteral("Photo_Reply")},
-        {Kind::podcastProg, QStringLiteral("/50/03/GetInfo_Podcast_Prog_Reply.asp"), QStringLiteral("/50/03/Write_Podcast_Prog_Reply.asp"),
-         QStringLiteral("Podcast_Prog_Reply")},
-        {Kind::podcastItem, kPodcastItemReplies, QStringLiteral("/50/03/Write_Podcast_Item_Reply.asp"), QStringLiteral("Podcast_Item_Reply")},
-    };
+    const auto kinds = writableKinds();
     using Commit = testing_support::LateCommit;
-    const QString body = QStringLiteral("늦은 답의 댓글");
-    for (const Case &c : kinds) {
+    // The server holds a reply as it went on the wire: a straight apostrophe as "‘".
+    const QString body = QStringLiteral("늦은 답의 댓글 it's");
+    const QString onWire = QStringLiteral("늦은 답의 댓글 it‘s");
+    for (const WritableKind &c : kinds) {
         for (const auto &[commit, name] : testing_support::kLateCommits) {
             SCOPED_TRACE(c.write.toStdString() + " " + name);
             server.clearRequests();
             // An earlier reply of the same text is not taken for the new one.
             QJsonObject earlier = replyJson(1, kMe);
-            earlier.insert(QStringLiteral("content"), body);
+            earlier.insert(QStringLiteral("content"), onWire);
             QJsonObject made = replyJson(3, kMe);
-            made.insert(QStringLiteral("content"), body);
+            made.insert(QStringLiteral("content"), onWire);
             auto held = std::make_shared<QList<QJsonObject>>(QList<QJsonObject>{earlier, replyJson(2, 2002)});
             auto readable = std::make_shared<bool>(true);
             server.route(c.list, [held, readable, key = c.key](const fakes::RecordedRequest &) {
@@ -523,11 +559,12 @@ TEST_F(ReplyListTest, AReplyWhoseAnswerIsLateIsReadBack)
                 return FakeReply::json(resultBody(QStringLiteral("SUC"))).delayed(8000);
             });
             const bool isPodcast = ReplyService::isPodcast(c.kind);
-            ReplyViewBase *view = show<ReplyViewBase>([&]() -> ReplyViewBase * {
+            const auto build = [&]() -> ReplyViewBase * {
                 if (isPodcast)
                     return new TilePodcastReply(context, c.kind, podcastTarget(c.kind));
                 return new TileReply(context, c.kind, boardTarget());
-            });
+            };
+            ReplyViewBase *view = show<ReplyViewBase>(build);
             ASSERT_TRUE(waitFor([&] { return rows(view).size() == 2; }));
 
             type(view, body);
@@ -558,8 +595,13 @@ TEST_F(ReplyListTest, AReplyWhoseAnswerIsLateIsReadBack)
                 EXPECT_TRUE(tapDialogButton(QStringLiteral("확인")));
                 EXPECT_EQ(view->input()->field()->toPlainText(), body);
                 EXPECT_EQ(rows(view).size(), 2);
-                // The next press finds it there: shown, not written again.
+                // The doubt is the member's, not the list's: left and opened again (showing the
+                // reply now), the same reply is read back first, found there and not written
+                // again.
                 *readable = true;
+                view = show<ReplyViewBase>(build);
+                ASSERT_TRUE(waitFor([&] { return rows(view).size() == 3; }));
+                type(view, body);
                 pressSend(view);
             }
             ASSERT_TRUE(waitFor([&] { return !view->controller().isBusy(); }));
@@ -571,6 +613,9 @@ TEST_F(ReplyListTest, AReplyWhoseAnswerIsLateIsReadBack)
                 ASSERT_TRUE(waitFor([&] { return rowOf(view, 3) != nullptr; }));
                 EXPECT_EQ(rows(view).size(), 3);
             } else {
+                // Not made after both looks: told as failed, as a refusal is.
+                EXPECT_TRUE(waitForDialog(TileReplyController::kWriteFailed)) << dialogText().toStdString();
+                EXPECT_TRUE(tapDialogButton(QStringLiteral("확인")));
                 EXPECT_EQ(view->input()->field()->toPlainText(), body);
                 EXPECT_EQ(rowOf(view, 3), nullptr);
                 EXPECT_EQ(rows(view).size(), 2);

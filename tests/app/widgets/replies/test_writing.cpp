@@ -502,27 +502,29 @@ QJsonObject ownText(int textID, int programme, const QString &title, const QStri
     return QJsonObject{{QStringLiteral("textID"), textID}, {QStringLiteral("textType"), 0}, {QStringLiteral("station"), 2}, {QStringLiteral("ch"), 1}, {QStringLiteral("progID"), programme}, {QStringLiteral("title"), title}, {QStringLiteral("content"), body}};
 }
 
-// A text whose answer comes late (after 8 s, past the 5 s wait) or never (the connection closes
-// unanswered): the member's texts, read before it was sent, are read back, and once more a
+// A text with apostrophes whose answer comes late (after 8 s, past the 5 s wait) or never (the
+// connection closes unanswered): the member's texts, read before it was sent, are read back, and once more a
 // little later when it is not there yet. The same text sent before to this programme and to
 // another is not taken for it. Made at once or after the wait, the sheet says so and closes,
 // once; typed on meanwhile, it stays open with what was typed. Not made, the failure is told
 // without a reason the server never gave, and the text stays. Texts that cannot be read back
-// leave it unknown: the listener is told so, and the next press reads them back before it
-// sends. One write reaches the server, though send is pressed again meanwhile (the network
+// leave it unknown: the listener is told so, and the next press, also from the sheet opened
+// again, reads them back before it sends. One write reaches the server, though send is pressed again meanwhile (the network
 // layer itself sends a request once more whose connection closed unanswered).
 TEST_F(WritingTest, ATextWhoseAnswerIsLateIsReadBack)
 {
     const QString kMyTexts = QStringLiteral("/50/08/GetInfo_MyText.asp");
     using Commit = testing_support::LateCommit;
-    const QString title = QStringLiteral("사연");
-    const QString body = QStringLiteral("안녕하세요");
+    // The server holds a text as it went on the wire: a straight apostrophe as "‘".
+    const QString title = QStringLiteral("DJ's 사연");
+    const QString body = QStringLiteral("it's \"me\" 😀\n두 줄");
+    const auto wire = [](QString text) { return text.replace(u'\'', QChar(0x2018)); };
     for (const auto &[commit, name] : testing_support::kLateCommits) {
         SCOPED_TRACE(name);
         server.clearRequests();
-        auto held = std::make_shared<QJsonArray>(QJsonArray{ownText(70, 3004, title, body), ownText(60, 2101, title, body)});
+        auto held = std::make_shared<QJsonArray>(QJsonArray{ownText(70, 3004, wire(title), wire(body)), ownText(60, 2101, wire(title), wire(body))});
         auto readable = std::make_shared<bool>(true);
-        const QJsonObject made = ownText(71, 2101, title, body);
+        const QJsonObject made = ownText(71, 2101, wire(title), wire(body));
         server.route(kWriteItem, [held, made, c = commit](const fakes::RecordedRequest &) {
             if (c == Commit::never)
                 return FakeReply::closeWithoutAnswer();
@@ -563,7 +565,14 @@ TEST_F(WritingTest, ATextWhoseAnswerIsLateIsReadBack)
             ASSERT_TRUE(waitForDialog(QString::fromUtf8(kUnsurePostText)));
             ASSERT_TRUE(tapDialogButton(QStringLiteral("확인")));
             EXPECT_EQ(text->bodyField()->toPlainText(), body);
-            // The next press finds it there: done, and not sent again.
+            // The doubt is the member's, not the sheet's: closed and opened again, the same text
+            // is read back first, found there and not sent again.
+            QTest::mouseClick(sheet()->closeButton(), Qt::LeftButton);
+            ASSERT_TRUE(waitFor([this] { return sheetResult->has_value(); }));
+            openSheet(board());
+            text = page<PanelTextWrite>(0);
+            text->titleField()->setText(title);
+            text->bodyField()->setPlainText(body);
             *readable = true;
             QTest::mouseClick(text->sendButton(), Qt::LeftButton);
         }

@@ -58,12 +58,12 @@ public:
         return options;
     }
     // Taps the heart and lets the tap end: answered, or read back (a like found not made is
-    // read once more two seconds later).
+    // read once more a little later).
     void tapHeart()
     {
         QTest::mouseClick(tile->heart(), Qt::LeftButton);
         ASSERT_TRUE(testing_support::waitForAnswers());
-        settle(2100);
+        settle(kReadBackSecondLookMs + 100);
         ASSERT_TRUE(waitFor([this] { return !tile->isBusy(); }));
         settle();
     }
