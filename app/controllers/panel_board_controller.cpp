@@ -381,9 +381,11 @@ QCoro::Task<bool> PanelBoardController::sendText(QPointer<QWidget> context)
         // The text stays, and the next press reads the line back before it is sent again.
         tellOnly(*m_dialogs, context, QString::fromUtf8(kUnsurePostText));
         Logger::info(kTag, QStringLiteral("게시판 글 발송 여부 모름"));
-    } else if (posted.reason.isEmpty() || posted.reason == QLatin1String("ERR")) {
-        // Refused, or not found on the server: the text stays for another try.
-        tellOnly(*m_dialogs, context, kSendFailedMessage);
+    } else {
+        // Refused, or not found on the server: the text stays for another try. A refusal with
+        // a reason of the server's own is told with it, never left untold.
+        const bool noReason = posted.reason.isEmpty() || posted.reason == QLatin1String("ERR");
+        tellOnly(*m_dialogs, context, noReason ? kSendFailedMessage : kSendFailedMessage + QStringLiteral("\n사유: ") + posted.reason);
         Logger::info(kTag, QStringLiteral("게시판 글 발송 실패 ") + posted.reason);
     }
     update();

@@ -280,7 +280,8 @@ TEST_F(BoardTest, AFailedSendKeepsTheInputAndSendingPossible)
         {"no answer at all", FakeReply::closeWithoutAnswer(), QStringLiteral("전송에 실패했습니다. 잠시 후 다시 시도해주세요"), 2},
         // The same line failed without an answer before: it is read back first.
         {"an answer without a result", FakeReply::json("{}"), QStringLiteral("전송에 실패했습니다. 잠시 후 다시 시도해주세요"), 3},
-        {"another refusal shows nothing", FakeReply::json(resultBody(QStringLiteral("DUP"), true)), QString(), 1},
+        {"another refusal is told with its reason", FakeReply::json(resultBody(QStringLiteral("DUP"), true)),
+         QStringLiteral("전송에 실패했습니다. 잠시 후 다시 시도해주세요\n사유: DUP"), 1},
     };
     openBoard({talk(2), talk(1)});
     for (const Case &c : cases) {
