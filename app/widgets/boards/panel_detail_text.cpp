@@ -9,6 +9,7 @@
 #include "app/widgets/controls/rozizi_image_view.h"
 #include "app/widgets/kit/fast_scroll_area.h"
 #include "app/widgets/replies/tile_reply.h"
+#include "toolkit/bounded_label.h"
 #include "toolkit/fire_and_forget.h"
 #include "toolkit/others_text.h"
 #include "toolkit/plain_text_input.h"
@@ -25,15 +26,26 @@ namespace {
 
 constexpr auto kTag = "PanelDetailText";
 
+QLabel *named(QLabel *label, const QString &style, const QString &name)
+{
+    label->setStyleSheet(QStringLiteral("QLabel { %1 }").arg(style));
+    if (!name.isEmpty())
+        label->setObjectName(name);
+    return label;
+}
+
 QLabel *plainLabel(const QString &text, const QString &style, const QString &name = {})
 {
     auto *label = new QLabel(text);
     label->setTextFormat(Qt::PlainText);
     label->setWordWrap(true);
-    label->setStyleSheet(QStringLiteral("QLabel { %1 }").arg(style));
-    if (!name.isEmpty())
-        label->setObjectName(name);
-    return label;
+    return named(label, style, name);
+}
+
+// What others wrote, kept inside the page: at most maxLines lines (0: all).
+QLabel *boundedLabel(const QString &text, int maxLines, const QString &style, const QString &name)
+{
+    return named(toolkit::others_text::label(text, maxLines), style, name);
 }
 
 // The body, which the listener may select and copy, is shown cleaned but without isolate
@@ -52,8 +64,7 @@ PanelDetailText::PanelDetailText(const toolkit::AppContext &context, RouteProgra
     , m_controller(new PanelDetailTextController(context, home, values, this, this))
     , m_scroll(new FastScrollArea(PanelDetailTextController::kScrollStep))
     , m_head(new QWidget)
-    , m_title(plainLabel(toolkit::others_text::isolated(values.title), RoziziTheme::sheet(u"color: @textStrong; @largeSemibold;"),
-                         QStringLiteral("detailTitle")))
+    , m_title(boundedLabel(values.title, 0, RoziziTheme::sheet(u"color: @textStrong; @largeSemibold;"), QStringLiteral("detailTitle")))
     , m_date(plainLabel(BoardDate::dateAndTime(values.date),
                         RoziziTheme::sheet(u"color: @textHint; @caption;"), QStringLiteral("detailDate")))
     , m_body(plainLabel(selectableBody(values.body), RoziziTheme::sheet(u"color: @textStrong; @body;"), QStringLiteral("detailBody")))
@@ -82,8 +93,7 @@ PanelDetailText::PanelDetailText(const toolkit::AppContext &context, RouteProgra
     auto *byline = new QHBoxLayout;
     byline->setSpacing(8);
     headLayout->addLayout(byline);
-    byline->addWidget(plainLabel(toolkit::others_text::isolated(values.author), RoziziTheme::sheet(u"color: @textHint; @caption;"),
-                                 QStringLiteral("detailAuthor")));
+    byline->addWidget(boundedLabel(values.author, 1, RoziziTheme::sheet(u"color: @textHint; @caption;"), QStringLiteral("detailAuthor")));
     byline->addWidget(m_date, 1);
 
     auto *divider = new QFrame(column);

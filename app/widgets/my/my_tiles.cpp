@@ -10,10 +10,10 @@
 #include "app/widgets/my/my_text_reply_dialog.h"
 #include "app/widgets/my/tile_my_reply.h"
 #include "app/widgets/my/tile_my_text.h"
+#include "toolkit/bounded_label.h"
 #include "toolkit/fire_and_forget.h"
 
 #include <QDateTime>
-#include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMouseEvent>
@@ -43,27 +43,21 @@ QLabel *badgeLabel(const my_tiles::Badge &badge, QWidget *parent)
     return label;
 }
 
+// What the member wrote, at most maxLines lines, the last cut with an ellipsis; a run
+// without a space breaks inside the box rather than widening the page.
 QLabel *textLabel(const QString &text, int maxLines, const QString &style, QWidget *parent)
 {
-    auto *label = new QLabel(parent);
-    label->setTextFormat(Qt::PlainText);
-    label->setWordWrap(maxLines > 1);
+    auto *label = new toolkit::BoundedLabel(text, maxLines, parent);
     label->setStyleSheet(QStringLiteral("QLabel { %1 }").arg(style));
-    // At most maxLines lines, cut with an ellipsis.
-    const QFontMetrics metrics(label->font());
-    label->setText(text);
-    label->setMaximumHeight(metrics.lineSpacing() * maxLines + 4);
     return label;
 }
 
+// The programme's name and the date, on one line that ends in "…" when it does not fit.
 QLabel *footLabel(const QString &text, QWidget *parent)
 {
-    auto *label = new QLabel(text, parent);
-    label->setTextFormat(Qt::PlainText);
+    auto *label = new toolkit::BoundedLabel(text, 1, parent);
     label->setObjectName(QStringLiteral("myFoot"));
     label->setStyleSheet(RoziziTheme::sheet(u"QLabel { color: @textSecondary; @caption; }"));
-    label->setMinimumWidth(0);
-    label->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     return label;
 }
 
