@@ -259,7 +259,10 @@ void checkPageWidths(QWidget *window, QStringList &faults)
             continue;
         if (page->width() > area->viewport()->width() + 1)
             faults.append(reachability::describe(page)
-                          + QStringLiteral(": a page %1 px wide in a list %2 px wide").arg(page->width()).arg(area->viewport()->width()));
+                          + QStringLiteral(": a page %1 px wide (at least %3) in a list %2 px wide")
+                                .arg(page->width())
+                                .arg(area->viewport()->width())
+                                .arg(page->minimumSizeHint().width()));
     }
     for (QWidget *widget : window->findChildren<QWidget *>()) {
         QWidget *holder = widget->parentWidget();
