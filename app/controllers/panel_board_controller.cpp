@@ -341,7 +341,7 @@ QCoro::Task<bool> PanelBoardController::sendText(QPointer<QWidget> context)
 
     if (posted.done()) {
         takeSentInput(text, emoClass, emoCode);
-        storeMyChat(talkType, text);
+        storeMyChat(talkType, text, emoClass, emoCode);
         Logger::info(kTag, QStringLiteral("게시판 글 발송 완료"));
     } else if (posted.unknown()) {
         // The text stays, and the next press reads the line back before it is sent again.
@@ -370,7 +370,7 @@ void PanelBoardController::takeSentInput(const QString &text, int emoClass, int 
     notifyListeners();
 }
 
-void PanelBoardController::storeMyChat(TalkType talkType, const QString &text)
+void PanelBoardController::storeMyChat(TalkType talkType, const QString &text, int emoClass, int emoCode)
 {
     const ModelProgram &program = m_onair->onairProgram();
     ModelMyChat chat;
@@ -387,6 +387,11 @@ void PanelBoardController::storeMyChat(TalkType talkType, const QString &text)
     chat.userID = AuthManager::isSignin() ? AuthManager::userID() : QString();
     chat.dispName = AuthManager::dispName();
     chat.blocked = 0;
+    // The picture is what an emoji-only line sent: the history shows it.
+    if (talkType != TalkType::talkOnly) {
+        chat.emoClass = emoClass;
+        chat.emoCode = emoCode;
+    }
     toolkit::fireAndForget(m_myData->addMyChat(chat), QString::fromLatin1(kTag));
 }
 

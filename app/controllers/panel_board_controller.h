@@ -108,7 +108,7 @@ protected:
 private:
     // Asks the server for the blocked flag; false when no answer came.
     QCoro::Task<bool> refreshBlocked(QPointer<PanelBoardController> self);
-    void storeMyChat(TalkType talkType, const QString &text);
+    void storeMyChat(TalkType talkType, const QString &text, int emoClass, int emoCode);
     // Takes what a line made sent off the input: the text at the field's start and the emoji,
     // unless another was picked meanwhile. An input left empty is reset.
     void takeSentInput(const QString &text, int emoClass, int emoCode);
