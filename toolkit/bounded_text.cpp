@@ -1,6 +1,11 @@
 #include "toolkit/bounded_text.h"
 
+#include <QClipboard>
+#include <QDeadlineTimer>
+#include <QEvent>
 #include <QFontMetricsF>
+#include <QGuiApplication>
+#include <QLabel>
 #include <QTextBoundaryFinder>
 
 #include <algorithm>
@@ -139,6 +144,104 @@ QList<qsizetype> graphemeBounds(const QString &text)
     if (text.isEmpty())
         bounds.removeLast();
     return bounds;
+}
+
+QString breakable(const QString &text)
+{
+    // Runs are told by white space alone: Qt's word wrap keeps a Korean word whole, where
+    // Unicode's line breaking would break it between syllables.
+    if (text.isEmpty())
+        return text;
+    const QList<qsizetype> graphemes = graphemesAfterStart(text);
+    QString shown;
+    shown.reserve(text.size());
+    qsizetype from = 0;
+    qsizetype run = 0; // graphemes of the present run so far
+    QList<qsizetype> cuts;
+    const auto endRun = [&](qsizetype end) {
+        // The run's graphemes end at the positions cuts holds; the last is the run's end.
+        if (run > kLongestRun) {
+            for (qsizetype i = 0; i + 1 < cuts.size(); ++i) {
+                shown += QStringView(text).mid(from, cuts.at(i) - from);
+                shown += QChar(kBreak);
+                from = cuts.at(i);
+            }
+        }
+        shown += QStringView(text).mid(from, end - from);
+        from = end;
+        run = 0;
+        cuts.clear();
+    };
+    qsizetype at = 0;
+    for (const qsizetype end : graphemes) {
+        if (text.at(at).isSpace()) {
+            endRun(at);
+            endRun(end);
+        } else {
+            ++run;
+            cuts.append(end);
+        }
+        at = end;
+    }
+    endRun(text.size());
+    return shown;
+}
+
+namespace {
+
+// Takes the breaks out of what a label with them puts on the clipboard. Only a copy that the
+// label's own keys, menu or selection made is read back: another owner's text is never read.
+class CopyMender final : public QObject
+{
+public:
+    explicit CopyMender(QLabel *label)
+        : QObject(label)
+        , m_label(label)
+    {
+        label->installEventFilter(this);
+        QClipboard *clipboard = QGuiApplication::clipboard();
+        connect(clipboard, &QClipboard::dataChanged, this, [this] { mend(QClipboard::Clipboard); });
+        connect(clipboard, &QClipboard::selectionChanged, this, [this] { mend(QClipboard::Selection); });
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        switch (event->type()) {
+        case QEvent::KeyPress:
+        case QEvent::ContextMenu:
+        case QEvent::MouseButtonRelease:
+        case QEvent::MouseButtonDblClick: m_expecting = QDeadlineTimer(kExpectingMs); break;
+        default: break;
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    void mend(QClipboard::Mode mode)
+    {
+        if (m_expecting.hasExpired() || !m_label->hasSelectedText())
+            return;
+        QClipboard *clipboard = QGuiApplication::clipboard();
+        QString written = m_label->selectedText();
+        if (!written.contains(QChar(kBreak)) || clipboard->text(mode) != written)
+            return;
+        m_expecting = QDeadlineTimer(0);
+        clipboard->setText(written.remove(QChar(kBreak)), mode);
+    }
+
+    // A copy is looked for a while after the listener acted on the label (its menu stays open
+    // meanwhile), never later.
+    static constexpr qint64 kExpectingMs = 30000;
+    QLabel *m_label;
+    QDeadlineTimer m_expecting{0};
+};
+
+} // namespace
+
+void copyWithoutBreaks(QLabel *label)
+{
+    new CopyMender(label);
 }
 
 QStringList lines(const QString &text, const QFontMetricsF &metrics, qreal width, int maxLines)

@@ -7,9 +7,12 @@
 #include "toolkit/others_text.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QFontMetricsF>
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QPushButton>
+#include <QTest>
 #include <QVBoxLayout>
 
 #include <gtest/gtest.h>
@@ -164,4 +167,40 @@ TEST(BoundedLabel, NeverWidensWhatHoldsItAndShowsTheLinesItCounts)
             EXPECT_EQ(all->text(), toolkit::others_text::isolated(text)) << where;
         }
     }
+}
+
+TEST(BoundedText, ALongRunGetsPlacesToBreakThatACopyLeavesOut)
+{
+    using toolkit::bounded_text::breakable;
+    using toolkit::bounded_text::kBreak;
+    const QString breakMark{QChar(kBreak)};
+    // Short runs and what has places to break stay as they are.
+    EXPECT_EQ(breakable(QStringLiteral("오늘도 좋은 노래 감사합니다")), QStringLiteral("오늘도 좋은 노래 감사합니다"));
+    EXPECT_EQ(breakable(QString()), QString());
+    for (const auto &[name, text] : testing_support::long_texts::all()) {
+        const QString shown = breakable(text);
+        EXPECT_EQ(QString(shown).remove(breakMark), text) << name;
+        // Every mark stands between two graphemes of the text.
+        const QList<qsizetype> bounds = graphemeBounds(text);
+        qsizetype removed = 0;
+        for (qsizetype at = 0; at < shown.size(); ++at) {
+            if (shown.at(at) == QChar(kBreak)) {
+                EXPECT_TRUE(bounds.contains(at - removed)) << name;
+                ++removed;
+            }
+        }
+        // Qt's own word wrap then keeps the text inside a narrow window.
+        QLabel label(shown);
+        label.setWordWrap(true);
+        EXPECT_LE(label.minimumSizeHint().width(), 328) << name;
+    }
+
+    QLabel label(breakable(QString(60, QLatin1Char('x'))));
+    label.setTextInteractionFlags(Qt::TextSelectableByMouse);
+    toolkit::bounded_text::copyWithoutBreaks(&label);
+    label.show();
+    label.setSelection(0, int(label.text().size()));
+    QTest::keySequence(&label, QKeySequence::Copy);
+    QApplication::processEvents();
+    EXPECT_EQ(QApplication::clipboard()->text(), QString(60, QLatin1Char('x')));
 }

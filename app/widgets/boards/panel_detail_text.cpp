@@ -10,6 +10,7 @@
 #include "app/widgets/kit/fast_scroll_area.h"
 #include "app/widgets/replies/tile_reply.h"
 #include "toolkit/bounded_label.h"
+#include "toolkit/bounded_text.h"
 #include "toolkit/fire_and_forget.h"
 #include "toolkit/others_text.h"
 #include "toolkit/plain_text_input.h"
@@ -51,9 +52,10 @@ QLabel *boundedLabel(const QString &text, int maxLines, const QString &style, co
 // The body, which the listener may select and copy, is shown cleaned but without isolate
 // marks, so that a copy holds the text as written: in this wrapping label each of its lines
 // is a paragraph of its own, which no direction mark can leave.
+// A run without a place to break (a long address) gets places to break, which a copy leaves out.
 QString selectableBody(const QString &body)
 {
-    return toolkit::plain_text_input::cleaned(body, toolkit::plain_text_input::Lines::many);
+    return toolkit::bounded_text::breakable(toolkit::plain_text_input::cleaned(body, toolkit::plain_text_input::Lines::many));
 }
 
 } // namespace
@@ -116,6 +118,7 @@ PanelDetailText::PanelDetailText(const toolkit::AppContext &context, RouteProgra
     m_body->setMinimumHeight(120);
     m_body->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     m_body->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    toolkit::bounded_text::copyWithoutBreaks(m_body);
     bodyLayout->addWidget(m_body);
     if (values.showReplies && values.id) {
         ReplyTarget target;
