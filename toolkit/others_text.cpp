@@ -1,5 +1,6 @@
 #include "toolkit/others_text.h"
 
+#include "toolkit/bounded_label.h"
 #include "toolkit/plain_text_input.h"
 
 #include <QFontMetrics>
@@ -35,9 +36,9 @@ void show(QLabel *label, const QString &text)
     label->setText(isolated(text));
 }
 
-QLabel *label(const QString &text, QWidget *parent)
+BoundedLabel *label(const QString &text, int maxLines, QWidget *parent)
 {
-    auto *made = new QLabel(parent);
+    auto *made = new BoundedLabel(QString(), maxLines, parent);
     show(made, text);
     return made;
 }

@@ -7,6 +7,10 @@ class QFontMetrics;
 class QLabel;
 class QWidget;
 
+namespace toolkit {
+class BoundedLabel;
+}
+
 // Text that others wrote (another listener's chat line, nickname, text or reply, a DJ's
 // notice or title), as rows show it. Each line is cleaned as a field cleans what comes in
 // (plain_text_input::cleaned: control characters and direction marks without a partner
@@ -26,7 +30,8 @@ QString isolated(const QString &text);
 QString elided(const QString &text, const QFontMetrics &metrics, Qt::TextElideMode mode, int width);
 // Shows text on label as plain text (never as markup), isolated.
 void show(QLabel *label, const QString &text);
-// A new label showing text so.
-QLabel *label(const QString &text, QWidget *parent = nullptr);
+// A new label showing text so, kept inside its box: at most maxLines lines (0: all), the
+// last ending in "…" when the text goes on (see BoundedLabel).
+BoundedLabel *label(const QString &text, int maxLines = 0, QWidget *parent = nullptr);
 
 } // namespace toolkit::others_text

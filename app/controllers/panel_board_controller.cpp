@@ -375,7 +375,7 @@ QCoro::Task<bool> PanelBoardController::sendText(QPointer<QWidget> context)
 
     if (posted.done()) {
         takeSentInput(text, emoClass, emoCode);
-        storeMyChat(talkType, text);
+        storeMyChat(talkType, text, emoClass, emoCode);
         Logger::info(kTag, QStringLiteral("게시판 글 발송 완료"));
     } else if (posted.unknown()) {
         // The text stays, and the next press reads the line back before it is sent again.
@@ -401,7 +401,7 @@ void PanelBoardController::onLateEcho(const ChatInfo &line)
     m_awaitingEcho.erase(it);
     Logger::info(kTag, QStringLiteral("게시판 글 늦게 발송 확인"));
     takeSentInput(sent.text, sent.emoClass, sent.emoCode);
-    storeMyChat(sent.talkType, sent.text);
+    storeMyChat(sent.talkType, sent.text, sent.emoClass, sent.emoCode);
     tellOnly(*m_dialogs, sent.context, kSentAfterAllMessage);
     update();
 }
@@ -420,7 +420,7 @@ void PanelBoardController::takeSentInput(const QString &text, int emoClass, int 
     notifyListeners();
 }
 
-void PanelBoardController::storeMyChat(TalkType talkType, const QString &text)
+void PanelBoardController::storeMyChat(TalkType talkType, const QString &text, int emoClass, int emoCode)
 {
     const ModelProgram &program = m_onair->onairProgram();
     ModelMyChat chat;
@@ -437,6 +437,11 @@ void PanelBoardController::storeMyChat(TalkType talkType, const QString &text)
     chat.userID = AuthManager::isSignin() ? AuthManager::userID() : QString();
     chat.dispName = AuthManager::dispName();
     chat.blocked = 0;
+    // The picture is what an emoji-only line sent: the history shows it.
+    if (talkType != TalkType::talkOnly) {
+        chat.emoClass = emoClass;
+        chat.emoCode = emoCode;
+    }
     toolkit::fireAndForget(m_myData->addMyChat(chat), QString::fromLatin1(kTag));
 }
 

@@ -116,7 +116,7 @@ protected:
 private:
     // Asks the server for the blocked flag; false when no answer came.
     QCoro::Task<bool> refreshBlocked(QPointer<PanelBoardController> self);
-    void storeMyChat(TalkType talkType, const QString &text);
+    void storeMyChat(TalkType talkType, const QString &text, int emoClass, int emoCode);
     // A line told as not sent, or not known to have gone, came back from the feed.
     void onLateEcho(const ChatInfo &line);
     // Takes what a line made sent off the input: the text at the field's start and the emoji,

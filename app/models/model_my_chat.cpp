@@ -25,12 +25,14 @@ ModelMyChat ModelMyChat::fromJson(const QJsonObject &json)
     r.userID = text(json, "userID");
     r.dispName = text(json, "dispName");
     r.blocked = integer(json, "blocked");
+    r.emoClass = integer(json, "emoClass");
+    r.emoCode = integer(json, "emoCode");
     return r;
 }
 
 ModelFields ModelMyChat::fields() const
 {
-    return {
+    ModelFields kept{
         {QStringLiteral("textID"), textID},
         {QStringLiteral("textType"), textType},
         {QStringLiteral("station"), station},
@@ -44,6 +46,11 @@ ModelFields ModelMyChat::fields() const
         {QStringLiteral("dispName"), dispName},
         {QStringLiteral("blocked"), blocked},
     };
+    if (emoClass != 0 || emoCode != 0) {
+        kept.append({QStringLiteral("emoClass"), emoClass});
+        kept.append({QStringLiteral("emoCode"), emoCode});
+    }
+    return kept;
 }
 
 ModelMyChat ModelMyChat::copyWith(const QString &newContent) const

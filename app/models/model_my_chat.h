@@ -25,6 +25,11 @@ public:
     QString userID;  // "" when not signed in
     QString dispName;
     int blocked = 0;
+    // The emoji picture sent with the line (0 and 0: none). Written after the other keys and
+    // only for a line that had one, so that an emoji-only line, whose content is empty,
+    // still shows what was sent; a line stored without them reads as one without a picture.
+    int emoClass = 0;
+    int emoCode = 0;
 
     static ModelMyChat fromJson(const QJsonObject &json);
     ModelFields fields() const;

@@ -8,6 +8,7 @@
 #include "app/widgets/kit/expandable_row.h"
 #include "app/widgets/tiles/tile_record.h"
 #include "toolkit/app_context.h"
+#include "toolkit/bounded_label.h"
 #include "toolkit/fire_and_forget.h"
 #include "toolkit/others_text.h"
 
@@ -98,7 +99,7 @@ void RouteAllMenuBlockedUser::showRows()
         row->setObjectName(QStringLiteral("blockedUser%1").arg(user.hideUserNo));
         auto *line = new QHBoxLayout(row);
         line->setContentsMargins(15, 10, 15, 10);
-        QLabel *name = toolkit::others_text::label(user.hideDispName);
+        QLabel *name = toolkit::others_text::label(user.hideDispName, 1);
         name->setStyleSheet(RoziziTheme::sheet(u"QLabel { color: black; @subtitle; }"));
         line->addWidget(name, 1);
         QPushButton *button = rowActionButton(QStringLiteral("차단 해제"));

@@ -15,6 +15,7 @@
 #include "app/widgets/tiles/list_divider.h"
 #include "app/widgets/tiles/tile_event.h"
 #include "platform/url_launcher.h"
+#include "toolkit/bounded_label.h"
 #include "toolkit/fire_and_forget.h"
 #include "toolkit/others_text.h"
 #include "toolkit/sent_text.h"
@@ -49,7 +50,7 @@ public:
     {
         setObjectName(u"eventReplyRow"_s);
         setCursor(Qt::PointingHandCursor);
-        QLabel *name = toolkit::others_text::label(reply.dispName);
+        QLabel *name = toolkit::others_text::label(reply.dispName, 1);
         name->setStyleSheet(RoziziTheme::sheet(u"QLabel { color: @text; @smallSemibold; }"));
         auto *bar = new QFrame;
         bar->setFixedSize(1, 10);
@@ -72,10 +73,8 @@ public:
             QObject::connect(remove, &QPushButton::clicked, remove, [onDelete = std::move(onDelete)] { onDelete(); });
             header->addWidget(remove);
         }
-        m_text = new QLabel;
+        m_text = new toolkit::BoundedLabel;
         m_text->setObjectName(u"replyText"_s);
-        m_text->setTextFormat(Qt::PlainText);
-        m_text->setWordWrap(true);
         setBlocked(blocked);
         auto *column = new QVBoxLayout(this);
         column->setContentsMargins(12, 8, 12, 8);
@@ -185,11 +184,8 @@ QWidget *RouteEventDetail::buildEventPart()
     column->setContentsMargins(16, 12, 16, 0);
     column->setSpacing(10);
 
-    auto *title = new QLabel(m_event.title);
+    auto *title = new toolkit::BoundedLabel(m_event.title, 2);
     title->setObjectName(u"eventDetailTitle"_s);
-    title->setTextFormat(Qt::PlainText);
-    title->setWordWrap(true);
-    title->setMaximumHeight(2 * title->fontMetrics().lineSpacing() + 16);
     title->setStyleSheet(RoziziTheme::sheet(u"QLabel { color: @text; @headingBold; }"));
     auto *titleRow = new QHBoxLayout;
     titleRow->setSpacing(8);
@@ -215,10 +211,8 @@ QWidget *RouteEventDetail::buildEventPart()
     m_picture = picture;
     column->addWidget(picture);
 
-    auto *content = new QLabel(m_event.content);
+    auto *content = new toolkit::BoundedLabel(m_event.content, 0);
     content->setObjectName(u"eventDetailContent"_s);
-    content->setTextFormat(Qt::PlainText);
-    content->setWordWrap(true);
     content->setStyleSheet(RoziziTheme::sheet(u"QLabel { color: @text; @body; }"));
     column->addWidget(content);
 

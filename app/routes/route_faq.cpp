@@ -10,6 +10,7 @@
 #include "app/widgets/kit/expandable_row.h"
 #include "app/widgets/kit/fast_scroll_area.h"
 #include "toolkit/app_context.h"
+#include "toolkit/bounded_text.h"
 #include "toolkit/fire_and_forget.h"
 
 #include <QLabel>
@@ -24,11 +25,13 @@ QWidget *answerBox(const QString &answer)
     auto *box = new QWidget;
     auto *margin = new QVBoxLayout(box);
     margin->setContentsMargins(15, 0, 15, 12);
-    auto *text = new QLabel(answer);
+    // A run without a place to break gets places to break, which a copy leaves out.
+    auto *text = new QLabel(toolkit::bounded_text::breakable(answer));
     text->setObjectName(QStringLiteral("faqAnswer"));
     text->setTextFormat(Qt::PlainText);
     text->setWordWrap(true);
     text->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    toolkit::bounded_text::copyWithoutBreaks(text);
     text->setStyleSheet(RoziziTheme::sheet(u"QLabel { color: @textSecondary; @title; background: @surfaceGrey; border-radius: 8px; padding: 12px; }"));
     margin->addWidget(text);
     return box;

@@ -15,6 +15,7 @@
 #include "app/widgets/tiles/list_divider.h"
 #include "app/widgets/tiles/tile_song.h"
 #include "platform/platform_services.h"
+#include "toolkit/bounded_label.h"
 #include "toolkit/fire_and_forget.h"
 
 #include <QHBoxLayout>
@@ -57,11 +58,9 @@ SubTilePodcastTitle::SubTilePodcastTitle(const toolkit::AppContext &context, QLi
     thumb->setObjectName(QStringLiteral("podcastThumb"));
     thumb->setFixedSize(kThumbSize, kThumbSize);
     header->addWidget(thumb);
-    auto *name = new QLabel(program.progName, this);
+    auto *name = new toolkit::BoundedLabel(program.progName, 1, this);
     name->setObjectName(QStringLiteral("podcastName"));
-    name->setTextFormat(Qt::PlainText);
     name->setStyleSheet(RoziziTheme::sheet(u"QLabel { @subtitleBold; color: black; }"));
-    name->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     header->addWidget(name, 1);
     layout->addLayout(header);
     for (qsizetype i = 0; i < episodes.size(); ++i) {

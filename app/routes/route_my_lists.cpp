@@ -9,6 +9,7 @@
 #include "app/widgets/controls/common_app_bar.h"
 #include "app/widgets/controls/rozizi_image_view.h"
 #include "app/widgets/tiles/tile_program.h"
+#include "toolkit/bounded_label.h"
 #include "toolkit/fire_and_forget.h"
 
 #include <QHBoxLayout>
@@ -35,10 +36,10 @@ TileMyAttend::TileMyAttend(const toolkit::AppContext &context, const ProgramHome
     picture.placeholder = QSize(60, 60);
     auto *thumb = new RoziziImageView(picture);
     thumb->setFixedWidth(60);
-    auto *name = new QLabel(m_attend.progName);
+    auto *name = new toolkit::BoundedLabel(m_attend.progName, 1);
     name->setObjectName(u"attendName"_s);
     m_count->setObjectName(u"attendCount"_s);
-    for (QLabel *label : {name, m_count}) {
+    for (QLabel *label : std::initializer_list<QLabel *>{name, m_count}) {
         label->setTextFormat(Qt::PlainText);
         label->setStyleSheet(RoziziTheme::sheet(u"QLabel { color: black; @title; }"));
     }

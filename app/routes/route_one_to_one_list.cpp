@@ -17,6 +17,7 @@
 #include "app/widgets/dialogs/dialog_twobutton.h"
 #include "app/widgets/kit/async_content.h"
 #include "app/widgets/kit/expandable_row.h"
+#include "toolkit/bounded_label.h"
 #include "toolkit/fire_and_forget.h"
 
 #include <QHBoxLayout>
@@ -129,10 +130,8 @@ ExpandableRow *RouteOneToOneList::questionRow(const ModelCSQuestion &question)
     margin->addWidget(box);
     auto *column = new QVBoxLayout(box);
     column->setContentsMargins(12, 12, 12, 12);
-    auto *text = new QLabel(answertext::questionText(question.question));
+    auto *text = new toolkit::BoundedLabel(answertext::questionText(question.question), 0);
     text->setObjectName(QStringLiteral("questionText"));
-    text->setTextFormat(Qt::PlainText);
-    text->setWordWrap(true);
     text->setStyleSheet(RoziziTheme::sheet(u"QLabel { color: @textSecondary; @body; }"));
     column->addWidget(text);
     auto *remove = new QToolButton;
@@ -164,7 +163,7 @@ ExpandableRow *RouteOneToOneList::questionRow(const ModelCSQuestion &question)
         column->addWidget(answer);
     }
 
-    auto *row = new ExpandableRow(question.title, body);
+    auto *row = new ExpandableRow(question.title, body, nullptr, 1);
     row->setAttribute(Qt::WA_StyledBackground);
     row->setProperty("itemID", question.itemID);
     if (auto *line = qobject_cast<QHBoxLayout *>(row->header()->layout()))

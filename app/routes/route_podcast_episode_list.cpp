@@ -15,6 +15,7 @@
 #include "app/widgets/kit/login_gate.h"
 #include "app/widgets/podcasts/podcast_tile_parts.h"
 #include "app/widgets/podcasts/tile_podcast_item.h"
+#include "toolkit/bounded_label.h"
 #include "toolkit/fire_and_forget.h"
 
 #include <QGraphicsDropShadowEffect>
@@ -133,14 +134,13 @@ void RoutePodcastEpisodeList::buildHeader()
     m_header->setGraphicsEffect(shadow);
 
     m_expandedPart = new QWidget(m_header);
-    m_name = new QLabel(m_expandedPart);
+    m_name = new toolkit::BoundedLabel(QString(), 1, m_expandedPart);
     m_name->setObjectName(u"episodeListName"_s);
     m_name->setAlignment(Qt::AlignCenter);
     m_name->setStyleSheet(RoziziTheme::sheet(u"QLabel { color: black; @largeSemibold; }"));
-    m_subTitle = new QLabel(m_expandedPart);
+    m_subTitle = new toolkit::BoundedLabel(QString(), 2, m_expandedPart);
     m_subTitle->setObjectName(u"episodeListSubTitle"_s);
     m_subTitle->setAlignment(Qt::AlignCenter);
-    m_subTitle->setWordWrap(true);
     m_subTitle->setStyleSheet(RoziziTheme::sheet(u"QLabel { color: @textMeta; @caption; }"));
     m_subscribeButton = new QPushButton(m_expandedPart);
     m_subscribeButton->setObjectName(u"episodeListSubscribe"_s);
@@ -154,7 +154,7 @@ void RoutePodcastEpisodeList::buildHeader()
     for (QPushButton *button : {m_subscribeButton, m_replyButton})
         button->setStyleSheet(RoziziTheme::sheet(u"QPushButton { border: none; color: black; @body; }"));
     m_collapsedPart = new QWidget(m_header);
-    m_smallName = new QLabel(m_collapsedPart);
+    m_smallName = new toolkit::BoundedLabel(QString(), 1, m_collapsedPart);
     m_smallName->setStyleSheet(RoziziTheme::sheet(u"QLabel { color: black; @largeSemibold; }"));
     m_back = new QPushButton(u"←"_s, m_header);
     m_back->setObjectName(u"episodeListBack"_s);

@@ -6,6 +6,7 @@
 #include "tests/gallery/gallery_captions.h"
 #include "tests/support/reachability.h"
 #include "tests/support/toolkit_grey.h"
+#include "toolkit/bounded_label.h"
 #include "toolkit/modal_route.h"
 #include "toolkit/navigator.h"
 #include "toolkit/page_route.h"
@@ -14,6 +15,8 @@
 #include <QAbstractScrollArea>
 #include <QImage>
 #include <QLabel>
+#include <QLayout>
+#include <QScrollArea>
 #include <QScrollBar>
 #include <QStyle>
 #include <QTextDocument>
@@ -127,6 +130,18 @@ int widestLine(const QFontMetrics &metrics, const QString &text)
 void checkTexts(QWidget *window, QStringList &faults)
 {
     for (QLabel *label : window->findChildren<QLabel *>()) {
+        if (auto *bounded = qobject_cast<toolkit::BoundedLabel *>(label)) {
+            // It breaks and elides its own lines: each must fit the width it draws them in.
+            if (!shownInWindow(label, window))
+                continue;
+            const QFontMetrics metrics = bounded->fontMetrics();
+            const int room = bounded->contentsRect().width() - 2 * bounded->margin();
+            for (const QString &line : bounded->shownLines()) {
+                if (metrics.horizontalAdvance(line) > room + 1)
+                    faults.append(reachability::describe(label) + QStringLiteral(" \"") + line + QStringLiteral("\": a line wider than its box"));
+            }
+            continue;
+        }
         if (!shownInWindow(label, window) || label->wordWrap() || label->text().isEmpty() || !plainText(label))
             continue;
         const QRect room = label->contentsRect().adjusted(label->margin(), 0, -label->margin(), 0);
@@ -232,6 +247,34 @@ void checkBlankBands(QWidget *window, QStringList &faults)
     }
 }
 
+// No page is wider than the window that shows it: a list's rows stand inside its viewport
+// (a strip that scrolls sideways excepted), and what a layout places stands inside what
+// holds it. A row that asks for more width than it has (a long run of text that cannot
+// break) pushes the page past the window's edge and its controls out of reach.
+void checkPageWidths(QWidget *window, QStringList &faults)
+{
+    for (QScrollArea *area : window->findChildren<QScrollArea *>()) {
+        QWidget *page = area->widget();
+        if (!page || !shownInWindow(area, window) || area->inherits("HorizontalStrip") || area->horizontalScrollBarPolicy() == Qt::ScrollBarAlwaysOn)
+            continue;
+        if (page->width() > area->viewport()->width() + 1)
+            faults.append(reachability::describe(page)
+                          + QStringLiteral(": a page %1 px wide (at least %3) in a list %2 px wide")
+                                .arg(page->width())
+                                .arg(area->viewport()->width())
+                                .arg(page->minimumSizeHint().width()));
+    }
+    for (QWidget *widget : window->findChildren<QWidget *>()) {
+        QWidget *holder = widget->parentWidget();
+        if (!holder || !shownInWindow(widget, window) || !holder->layout() || holder->layout()->indexOf(widget) < 0)
+            continue;
+        const QRect room = holder->rect();
+        if (widget->geometry().left() < room.left() - 1 || widget->geometry().right() > room.right() + 1)
+            faults.append(reachability::describe(widget)
+                          + QStringLiteral(": laid out %1 px wide from x %2 in what holds it, %3 px wide").arg(widget->width()).arg(widget->x()).arg(room.width()));
+    }
+}
+
 // Every page, sheet and list paints its ground from the theme: where Qt's own window grey
 // shows, something left its ground to the toolkit's palette.
 void checkGround(QWidget *window, QStringList &faults)
@@ -252,6 +295,7 @@ QStringList layoutFaults(QWidget *window)
 {
     QStringList faults;
     checkTexts(window, faults);
+    checkPageWidths(window, faults);
     checkPictures(window, faults);
     checkLabelPictures(window, faults);
     checkBlankBands(window, faults);

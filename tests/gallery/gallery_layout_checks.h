@@ -15,7 +15,9 @@ namespace gallery {
 // ends (fitted to its height in too narrow a box) or cut by the window's edges; a picture drawn
 // larger than 1.5 times its own pixels in either direction (stretched); a list cut
 // at its end while it leaves a band wider than 40 px blank at one side of the window; Qt's own
-// window grey (#EFEFEF) where a ground was left unpainted.
+// window grey (#EFEFEF) where a ground was left unpainted; a page wider than the list or
+// the part that holds it (a list's rows wider than its viewport, a part a layout placed past
+// its holder's edge).
 QStringList layoutFaults(QWidget *window);
 
 // Why a picture taken of shown is not the listener's window (empty when it is): the listener

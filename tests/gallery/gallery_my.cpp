@@ -19,6 +19,7 @@
 #include "tests/gallery/gallery_demo_member.h"
 #include "tests/gallery/gallery_main_tabs.h"
 #include "tests/gallery/gallery_state.h"
+#include "tests/support/long_texts.h"
 #include "toolkit/fire_and_forget.h"
 
 #include <QPlainTextEdit>
@@ -54,8 +55,13 @@ void chatOnTheMainScreen(GalleryAppShell &shell)
         return;
     main->controlSlideChatController().panelController().open();
     shell.settle(1000);
+    // The most common line of all among them: a laugh of forty "ㅋ", which has no place to
+    // break, and a run of Latin letters; each stays inside its row.
+    QString letters;
+    for (int i = 0; i < 120; ++i)
+        letters += QChar(u'a' + i % 26);
     const QStringList lines{QStringLiteral("출근길에 듣는 커피 한 잔의 수다, 오늘도 잘 듣고 있어요!"), QStringLiteral("신청곡 부탁드려요~ 비 오는 날 어울리는 노래로요"),
-                            QStringLiteral("DJ님 목소리 덕분에 힘이 나요")};
+                            QStringLiteral("DJ님 목소리 덕분에 힘이 나요"), letters, testing_support::long_texts::laughter()};
     for (const QString &line : lines) {
         auto *field = main->findChild<QPlainTextEdit *>(QStringLiteral("chatField"));
         auto *send = main->findChild<QPushButton *>(QStringLiteral("sendButton"));

@@ -83,6 +83,7 @@ const IntendedReachException kIntendedReachExceptions[] = {
     // The update question lies over the whole page until it is answered.
     {"chrome-update_dialog", ": covered by updateOverlay"},
     {"chrome-update_dialog", ": covered by QLabel in dialogCard"},
+    {"chrome-update_dialog", ": covered by toolkit::BoundedLabel in dialogCard"},
     {"chrome-update_dialog", ": covered by dialogCard"},
     {"chrome-update_dialog", ": covered by updateLaterButton"},
     {"chrome-update_dialog", ": covered by updateInstallButton"},

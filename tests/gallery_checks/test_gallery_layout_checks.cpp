@@ -12,6 +12,7 @@
 #include "tests/support/test_helpers.h"
 #include "tests/support/test_images.h"
 #include "tests/support/toolkit_grey.h"
+#include "toolkit/bounded_label.h"
 #include "toolkit/fire_and_forget.h"
 #include "toolkit/modal_route.h"
 #include "toolkit/navigator.h"
@@ -354,3 +355,62 @@ TEST(GalleryLayoutChecks, APanelOrSheetDrawnOverNothingFailsUnlessAFixture)
 }
 
 } // namespace
+
+// No page is wider than its window: a row that asks for the width of a run that cannot break
+// widens its list's page and fails, wherever it stands; the bounded label breaks the run and
+// passes.
+TEST(GalleryLayoutChecks, APageWiderThanItsWindowFails)
+{
+    enum class Shown {
+        plainLabelInList,   // a one-line label of the run in a list's row
+        boundedLabelInList, // the bounded label of the run in a list's row
+        widePartInPage,     // a part at least 500 px wide in a page's layout
+    };
+    struct Case
+    {
+        const char *what;
+        Shown shown;
+        bool wide;
+    };
+    const Case cases[] = {
+        {"a plain label in a list", Shown::plainLabelInList, true},
+        {"a bounded label in a list", Shown::boundedLabelInList, false},
+        {"a part wider than its page", Shown::widePartInPage, true},
+    };
+    const QString run(120, QLatin1Char('x'));
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        QWidget window;
+        window.resize(360, 640);
+        auto *page = new QWidget(&window);
+        page->setGeometry(window.rect());
+        auto *column = new QVBoxLayout(page);
+        if (c.shown == Shown::widePartInPage) {
+            auto *part = new QWidget;
+            part->setObjectName(QStringLiteral("plantedPart"));
+            part->setMinimumWidth(500);
+            column->addWidget(part);
+        } else {
+            auto *list = new QScrollArea;
+            list->setWidgetResizable(true);
+            list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+            auto *rows = new QWidget;
+            rows->setObjectName(QStringLiteral("plantedRows"));
+            auto *rowColumn = new QVBoxLayout(rows);
+            if (c.shown == Shown::plainLabelInList)
+                rowColumn->addWidget(new QLabel(run));
+            else
+                rowColumn->addWidget(new toolkit::BoundedLabel(run, 3));
+            list->setWidget(rows);
+            column->addWidget(list);
+        }
+        window.show();
+        QCoreApplication::sendPostedEvents();
+        QCoreApplication::processEvents();
+        const QStringList faults = gallery::layoutFaults(&window);
+        const bool found = std::any_of(faults.cbegin(), faults.cend(), [](const QString &fault) {
+            return fault.contains(QLatin1String("a page")) || fault.contains(QLatin1String("in what holds it"));
+        });
+        EXPECT_EQ(found, c.wide) << qPrintable(faults.join(QLatin1Char('\n')));
+    }
+}

@@ -6,6 +6,7 @@
 #include "app/widgets/boards/panel_detail_text.h"
 #include "app/widgets/boards/program_home_board.h"
 #include "app/widgets/kit/fast_scroll_area.h"
+#include "toolkit/bounded_label.h"
 #include "toolkit/fire_and_forget.h"
 #include "toolkit/page_route.h"
 
@@ -24,8 +25,7 @@ constexpr int kPageStep = 100;
 
 QLabel *pageTitle(const QString &text)
 {
-    auto *title = new QLabel(text);
-    title->setTextFormat(Qt::PlainText);
+    auto *title = new toolkit::BoundedLabel(text, 0);
     title->setObjectName(QStringLiteral("fromDjPageTitle"));
     title->setStyleSheet(RoziziTheme::sheet(u"QLabel { color: @textStrong; @titleSemibold; padding: 16px 16px 8px 16px; }"));
     return title;

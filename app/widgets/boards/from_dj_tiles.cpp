@@ -6,6 +6,7 @@
 #include "app/widgets/controls/rozizi_image_view.h"
 #include "app/widgets/controls/widget_utils.h"
 #include "app/widgets/tiles/tile_live_poll_result_view.h"
+#include "toolkit/bounded_label.h"
 #include "toolkit/navigator.h"
 #include "toolkit/others_text.h"
 
@@ -20,10 +21,11 @@
 
 namespace {
 
-QLabel *plain(const QString &text, const QString &style, const QString &name = {})
+// A text of the board kept inside its tile: at most maxLines lines (0: all), the last cut
+// with "…".
+QLabel *plain(const QString &text, const QString &style, const QString &name = {}, int maxLines = 0)
 {
-    auto *label = new QLabel(text);
-    label->setTextFormat(Qt::PlainText);
+    auto *label = new toolkit::BoundedLabel(text, maxLines);
     label->setStyleSheet(QStringLiteral("QLabel { %1 }").arg(style));
     label->setAttribute(Qt::WA_TransparentForMouseEvents);
     if (!name.isEmpty())
@@ -92,7 +94,8 @@ TileFromDJPhotoItem::TileFromDJPhotoItem(const ModelProgPhoto &photo, int width,
     m_thumb = new RoziziImageView(picture);
     m_thumb->setObjectName(QStringLiteral("fromDjPhotoThumb"));
     m_thumb->setAttribute(Qt::WA_TransparentForMouseEvents);
-    m_title = plain(QString(), RoziziTheme::sheet(u"color: @textStrong; @small;"), QStringLiteral("fromDjPhotoTitle"));
+    m_title = plain(QString(), RoziziTheme::sheet(u"color: @textStrong; @small;"), QStringLiteral("fromDjPhotoTitle"), 1);
+    toolkit::others_text::show(m_title, photo.title);
     setTileWidth(width);
     m_date = plain(boardDatePart(photo.modDate), RoziziTheme::sheet(u"color: @textHint; @mini;"), QStringLiteral("fromDjPhotoDate"));
     auto *layout = new QVBoxLayout(this);
@@ -120,7 +123,6 @@ void TileFromDJPhotoItem::setTileWidth(int width)
     setFixedWidth(width);
     const int height = std::max(1, int(width / 1.7777777777777777));
     m_thumb->setFixedSize(width, height);
-    m_title->setText(toolkit::others_text::elided(m_photo.title, m_title->fontMetrics(), Qt::ElideRight, width));
 }
 
 void TileFromDJPhotoItem::mouseReleaseEvent(QMouseEvent *event)
@@ -161,10 +163,8 @@ TileFromDJPollResultItem::TileFromDJPollResultItem(const ModelPoll &poll, int wi
     cardLayout->setSpacing(8);
     QLabel *question = plain(poll.eventTitle, RoziziTheme::sheet(u"background: @surfaceMuted; color: @textStrong; @body; "
                                                                  "border-top-left-radius: 20px; border-top-right-radius: 20px; padding: 12px;"),
-                             QStringLiteral("fromDjPollQuestion"));
-    question->setWordWrap(true);
+                             QStringLiteral("fromDjPollQuestion"), 3);
     question->setAlignment(Qt::AlignCenter);
-    question->setMaximumHeight(question->fontMetrics().lineSpacing() * 3 + 24);
     cardLayout->addWidget(question);
     auto *result = new TileLivePollResultView(poll, poll, std::nullopt, std::nullopt);
     auto *resultBox = new QHBoxLayout;

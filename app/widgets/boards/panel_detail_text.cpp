@@ -9,6 +9,8 @@
 #include "app/widgets/controls/rozizi_image_view.h"
 #include "app/widgets/kit/fast_scroll_area.h"
 #include "app/widgets/replies/tile_reply.h"
+#include "toolkit/bounded_label.h"
+#include "toolkit/bounded_text.h"
 #include "toolkit/fire_and_forget.h"
 #include "toolkit/others_text.h"
 #include "toolkit/plain_text_input.h"
@@ -25,23 +27,35 @@ namespace {
 
 constexpr auto kTag = "PanelDetailText";
 
-QLabel *plainLabel(const QString &text, const QString &style, const QString &name = {})
+QLabel *named(QLabel *label, const QString &style, const QString &name)
 {
-    auto *label = new QLabel(text);
-    label->setTextFormat(Qt::PlainText);
-    label->setWordWrap(true);
     label->setStyleSheet(QStringLiteral("QLabel { %1 }").arg(style));
     if (!name.isEmpty())
         label->setObjectName(name);
     return label;
 }
 
+QLabel *plainLabel(const QString &text, const QString &style, const QString &name = {})
+{
+    auto *label = new QLabel(text);
+    label->setTextFormat(Qt::PlainText);
+    label->setWordWrap(true);
+    return named(label, style, name);
+}
+
+// What others wrote, kept inside the page: at most maxLines lines (0: all).
+QLabel *boundedLabel(const QString &text, int maxLines, const QString &style, const QString &name)
+{
+    return named(toolkit::others_text::label(text, maxLines), style, name);
+}
+
 // The body, which the listener may select and copy, is shown cleaned but without isolate
 // marks, so that a copy holds the text as written: in this wrapping label each of its lines
 // is a paragraph of its own, which no direction mark can leave.
+// A run without a place to break (a long address) gets places to break, which a copy leaves out.
 QString selectableBody(const QString &body)
 {
-    return toolkit::plain_text_input::cleaned(body, toolkit::plain_text_input::Lines::many);
+    return toolkit::bounded_text::breakable(toolkit::plain_text_input::cleaned(body, toolkit::plain_text_input::Lines::many));
 }
 
 } // namespace
@@ -52,8 +66,7 @@ PanelDetailText::PanelDetailText(const toolkit::AppContext &context, RouteProgra
     , m_controller(new PanelDetailTextController(context, home, values, this, this))
     , m_scroll(new FastScrollArea(PanelDetailTextController::kScrollStep))
     , m_head(new QWidget)
-    , m_title(plainLabel(toolkit::others_text::isolated(values.title), RoziziTheme::sheet(u"color: @textStrong; @largeSemibold;"),
-                         QStringLiteral("detailTitle")))
+    , m_title(boundedLabel(values.title, 0, RoziziTheme::sheet(u"color: @textStrong; @largeSemibold;"), QStringLiteral("detailTitle")))
     , m_date(plainLabel(BoardDate::dateAndTime(values.date),
                         RoziziTheme::sheet(u"color: @textHint; @caption;"), QStringLiteral("detailDate")))
     , m_body(plainLabel(selectableBody(values.body), RoziziTheme::sheet(u"color: @textStrong; @body;"), QStringLiteral("detailBody")))
@@ -82,8 +95,7 @@ PanelDetailText::PanelDetailText(const toolkit::AppContext &context, RouteProgra
     auto *byline = new QHBoxLayout;
     byline->setSpacing(8);
     headLayout->addLayout(byline);
-    byline->addWidget(plainLabel(toolkit::others_text::isolated(values.author), RoziziTheme::sheet(u"color: @textHint; @caption;"),
-                                 QStringLiteral("detailAuthor")));
+    byline->addWidget(boundedLabel(values.author, 1, RoziziTheme::sheet(u"color: @textHint; @caption;"), QStringLiteral("detailAuthor")));
     byline->addWidget(m_date, 1);
 
     auto *divider = new QFrame(column);
@@ -106,6 +118,7 @@ PanelDetailText::PanelDetailText(const toolkit::AppContext &context, RouteProgra
     m_body->setMinimumHeight(120);
     m_body->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     m_body->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    toolkit::bounded_text::copyWithoutBreaks(m_body);
     bodyLayout->addWidget(m_body);
     if (values.showReplies && values.id) {
         ReplyTarget target;

@@ -12,6 +12,7 @@
 #include "app/widgets/controls/widget_utils.h"
 #include "app/widgets/kit/async_content.h"
 #include "app/widgets/kit/fast_scroll_area.h"
+#include "toolkit/bounded_label.h"
 #include "toolkit/fire_and_forget.h"
 #include "toolkit/others_text.h"
 #include "toolkit/page_route.h"
@@ -39,10 +40,10 @@ QColor channelColour(int ch)
     return RoziziTheme::channelColor(ch >= 0 && ch < 3 ? ch : 0);
 }
 
-QLabel *boardLabel(const QString &text, const QString &style)
+// A row's text, kept inside the row: at most maxLines lines (0: all), the last cut with "…".
+QLabel *boardLabel(const QString &text, const QString &style, int maxLines = 0)
 {
-    auto *label = new QLabel(text);
-    label->setTextFormat(Qt::PlainText);
+    auto *label = new toolkit::BoundedLabel(text, maxLines);
     label->setStyleSheet(QStringLiteral("QLabel { %1 }").arg(style));
     label->setAttribute(Qt::WA_TransparentForMouseEvents);
     return label;
@@ -71,14 +72,12 @@ ToDJBoardRow::ToDJBoardRow(const ModelToDJText &text, bool blocked, QWidget *par
     layout->setContentsMargins(16, 12, 16, 10);
     layout->setSpacing(6);
     if (blocked) {
-        QLabel *hidden = boardLabel(kBlockedText, RoziziTheme::sheet(u"color: @textHint; @body;"));
+        QLabel *hidden = boardLabel(kBlockedText, RoziziTheme::sheet(u"color: @textHint; @body;"), 2);
         hidden->setObjectName(QStringLiteral("toDjRowBlocked"));
-        hidden->setWordWrap(true);
-        hidden->setMaximumHeight(hidden->fontMetrics().lineSpacing() * 2 + 4);
         layout->addWidget(hidden);
     } else {
         auto *byline = new QHBoxLayout;
-        QLabel *author = boardLabel(QString(), RoziziTheme::sheet(u"color: @textHint; @caption;"));
+        QLabel *author = boardLabel(QString(), RoziziTheme::sheet(u"color: @textHint; @caption;"), 1);
         toolkit::others_text::show(author, text.dispName);
         author->setObjectName(QStringLiteral("toDjRowAuthor"));
         QLabel *date = boardLabel(BoardDate::date(text.modDate), RoziziTheme::sheet(u"color: @textHint; @caption;"));
@@ -196,7 +195,6 @@ QWidget *PanelToDJBoardList::buildHead()
     const RouteProgramHomeController *home = m_controller.home();
     m_notice = boardLabel(home ? home->program().noticeProg : m_controller.program().noticeProg, RoziziTheme::sheet(u"color: @textHint; @small;"));
     m_notice->setObjectName(QStringLiteral("toDjNotice"));
-    m_notice->setWordWrap(true);
     boxLayout->addWidget(m_notice, 5);
     layout->addWidget(box);
 

@@ -2,6 +2,7 @@
 
 #include "app/navigation/rozizi_navigator.h"
 #include "app/utils/rozizi_theme.h"
+#include "toolkit/bounded_label.h"
 #include "toolkit/fire_and_forget.h"
 #include "toolkit/navigator.h"
 #include "toolkit/others_text.h"
@@ -56,7 +57,7 @@ QPushButton *TilePreviousNextBoardBar::row(const BoardShortcutInfo &shortcut, bo
     arrow->setStyleSheet(RoziziTheme::sheet(u"QLabel { color: @textHint; @tiny; }"));
     auto *word = new QLabel(previous ? QStringLiteral("이전글") : QStringLiteral("다음글"));
     word->setStyleSheet(RoziziTheme::sheet(u"QLabel { color: @textHint; @small; }"));
-    QLabel *title = toolkit::others_text::label(shortcut.title);
+    QLabel *title = toolkit::others_text::label(shortcut.title, 1);
     title->setObjectName(QStringLiteral("boardShortcutTitle"));
     title->setStyleSheet(RoziziTheme::sheet(u"QLabel { color: @textStrong; @small; }"));
     for (QLabel *label : {arrow, word, title})

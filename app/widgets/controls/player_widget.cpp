@@ -8,6 +8,7 @@
 #include "app/widgets/controls/control_player_icon_button.h"
 #include "platform/media_engine/media_engine.h"
 #include "platform/platform_services.h"
+#include "toolkit/bounded_label.h"
 
 #include <QGraphicsOpacityEffect>
 #include <QHBoxLayout>
@@ -98,8 +99,7 @@ PlayerWidget::PlayerWidget(Settings settings, QWidget *parent)
     m_back->setObjectName(u"visibleRadioBack"_s);
     m_back->setFixedSize(40, 40);
     top->addWidget(m_back);
-    m_title = new QLabel(m_settings.title, m_topBar);
-    m_title->setTextFormat(Qt::PlainText);
+    m_title = new toolkit::BoundedLabel(m_settings.title, 1, m_topBar);
     m_title->setStyleSheet(RoziziTheme::sheet(u"QLabel { color: white; @subtitleBold; }"));
     top->addWidget(m_title, 1);
     connect(m_back, &QAbstractButton::clicked, this, [this] { RoziziNavigator::pop(this); });

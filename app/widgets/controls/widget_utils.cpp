@@ -1,128 +1,20 @@
 #include "app/widgets/controls/widget_utils.h"
 
 #include "app/utils/rozizi_theme.h"
+#include "toolkit/bounded_label.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QFontMetricsF>
 #include <QGraphicsEffect>
 #include <QImageReader>
 #include <QPainter>
-#include <QResizeEvent>
-#include <QTextLayout>
 #include <QVBoxLayout>
 
 #include <algorithm>
 #include <utility>
 
 namespace {
-
-// A plain-text label that shows at most maxLines lines of its text at its width.
-class LineLimitedLabel final : public QLabel
-{
-public:
-    LineLimitedLabel(QString text, int maxLines, QWidget *parent)
-        : QLabel(parent)
-        , m_fullText(std::move(text))
-        , m_maxLines(std::max(1, maxLines))
-    {
-        setTextFormat(Qt::PlainText);
-        setWordWrap(m_maxLines > 1);
-        QLabel::setText(m_fullText);
-    }
-
-    // A list asks for its rows' heights at two widths in turn (the one it has and the one it
-    // would like), and a wrapped label lays its text out for every question: the answers are
-    // kept for a few widths, as long as what they depend on stays.
-    int heightForWidth(int width) const override
-    {
-        const Measure now{text(), font(), contentsMargins(), margin(), indent(), alignment(), wordWrap()};
-        if (!(now == m_measure)) {
-            m_measure = now;
-            m_heights.clear();
-        }
-        for (const auto &[known, height] : m_heights) {
-            if (known == width)
-                return height;
-        }
-        const int height = QLabel::heightForWidth(width);
-        if (m_heights.size() == kKeptHeights)
-            m_heights.removeFirst();
-        m_heights.append({width, height});
-        return height;
-    }
-
-protected:
-    void resizeEvent(QResizeEvent *event) override
-    {
-        QLabel::resizeEvent(event);
-        refit();
-    }
-
-    // A style sheet's font comes when the label is polished, which can be after its layout.
-    void changeEvent(QEvent *event) override
-    {
-        QLabel::changeEvent(event);
-        if (event->type() == QEvent::FontChange)
-            refit();
-    }
-
-private:
-    void refit()
-    {
-        const QString shown = fitted(width());
-        if (shown != text())
-            QLabel::setText(shown);
-    }
-
-    QString fitted(int width) const
-    {
-        const QFontMetricsF metrics(font());
-        if (width <= 0)
-            return m_fullText;
-        if (m_maxLines == 1)
-            return metrics.elidedText(m_fullText, Qt::ElideRight, width);
-        QTextLayout layout(m_fullText, font());
-        layout.beginLayout();
-        QString kept;
-        int lines = 0;
-        for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
-            line.setLineWidth(width);
-            if (++lines == m_maxLines) {
-                const QString rest = m_fullText.mid(line.textStart());
-                kept += metrics.elidedText(rest.simplified(), Qt::ElideRight, width);
-                break;
-            }
-            kept += m_fullText.mid(line.textStart(), line.textLength());
-        }
-        layout.endLayout();
-        return lines < m_maxLines ? m_fullText : kept;
-    }
-
-    struct Measure
-    {
-        QString text;
-        QFont font;
-        QMargins contents;
-        int margin = 0;
-        int indent = 0;
-        Qt::Alignment alignment;
-        bool wrap = false;
-
-        bool operator==(const Measure &other) const
-        {
-            return text == other.text && font == other.font && contents == other.contents && margin == other.margin
-                   && indent == other.indent && alignment == other.alignment && wrap == other.wrap;
-        }
-    };
-    static constexpr qsizetype kKeptHeights = 4;
-
-    QString m_fullText;
-    int m_maxLines;
-    mutable Measure m_measure;
-    mutable QList<std::pair<int, int>> m_heights;
-};
 
 QLabel *styledLabel(QLabel *label, const QColor &color, ThemeText style)
 {
@@ -176,12 +68,12 @@ QLabel *titleText(const QString &text, QWidget *parent)
 
 QLabel *subTitleText(const QString &text, int maxLines, QWidget *parent)
 {
-    return styledLabel(new LineLimitedLabel(text, maxLines, parent), RoziziTheme::color(ThemeColor::textSubtitle), ThemeText::caption);
+    return styledLabel(new toolkit::BoundedLabel(text, std::max(1, maxLines), parent), RoziziTheme::color(ThemeColor::textSubtitle), ThemeText::caption);
 }
 
 QLabel *lineLimitedText(const QString &text, int maxLines, QWidget *parent)
 {
-    return new LineLimitedLabel(text, maxLines, parent);
+    return new toolkit::BoundedLabel(text, std::max(1, maxLines), parent);
 }
 
 QString assetFile(const QString &path, qreal devicePixelRatio)

@@ -18,7 +18,7 @@ QLabel *titleText(const QString &text, QWidget *parent = nullptr);
 QLabel *subTitleText(const QString &text, int maxLines = 1, QWidget *parent = nullptr);
 
 // A plain-text label cut to maxLines lines at its width, the last one ending in an ellipsis
-// when the text goes on; unstyled.
+// when the text goes on; a run with no place to break breaks between characters; unstyled.
 QLabel *lineLimitedText(const QString &text, int maxLines = 1, QWidget *parent = nullptr);
 
 // An application asset ("assets/images/…") from the bundled resources, at 2x when the

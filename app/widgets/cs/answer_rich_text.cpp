@@ -3,6 +3,7 @@
 #include "app/utils/rozizi_theme.h"
 #include "app/widgets/controls/rozizi_image_view.h"
 #include "platform/web_address.h"
+#include "toolkit/bounded_text.h"
 
 #include <QLabel>
 #include <QRegularExpression>
@@ -76,7 +77,8 @@ QString questionText(const QString &question)
 
 QString generateTextSpan(const ModelGotoLink &link, int index)
 {
-    const QString text = link.label().toHtmlEscaped().replace(QLatin1Char('\n'), QLatin1String("<br>"));
+    // A run without a place to break breaks inside the answer's box.
+    const QString text = toolkit::bounded_text::breakable(link.label()).toHtmlEscaped().replace(QLatin1Char('\n'), QLatin1String("<br>"));
     const QString style = RoziziTheme::sheet(u"@headingSemibold; white-space: pre-wrap; text-decoration: none; color: %1;");
     if (link.type() == GotoLinkType::none)
         return QStringLiteral("<span style=\"%1\">%2</span>").arg(style.arg(RoziziTheme::css(ThemeColor::textBlack)), text);

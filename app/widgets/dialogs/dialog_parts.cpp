@@ -4,6 +4,7 @@
 #include "app/utils/logger.h"
 #include "app/utils/rozizi_theme.h"
 #include "app/widgets/controls/rozizi_image_view.h"
+#include "toolkit/bounded_label.h"
 #include "toolkit/fire_and_forget.h"
 #include "toolkit/modal_route.h"
 #include "toolkit/navigator.h"
@@ -92,10 +93,9 @@ void addMessage(QVBoxLayout *body, DialogIcon icon, int iconWidth, const QString
                         Qt::AlignHCenter);
         body->addSpacing(8);
     }
-    auto *label = new QLabel(message);
-    label->setTextFormat(Qt::PlainText);
+    // A message may carry what others wrote or the server said: it stays inside the dialog.
+    auto *label = new toolkit::BoundedLabel(message, 0);
     label->setAlignment(Qt::AlignCenter);
-    label->setWordWrap(true);
     label->setStyleSheet(RoziziTheme::sheet(u"QLabel { color: @text; @body; }"));
     body->addWidget(label);
 }

@@ -3,6 +3,7 @@
 #include "app/utils/logger.h"
 #include "app/utils/rozizi_theme.h"
 #include "app/widgets/dialogs/dialog_parts.h"
+#include "toolkit/bounded_label.h"
 #include "toolkit/modal_route.h"
 #include "toolkit/navigator.h"
 
@@ -18,9 +19,7 @@ namespace {
 
 QLabel *label(const QString &text, const QString &style)
 {
-    auto *out = new QLabel(text);
-    out->setTextFormat(Qt::PlainText);
-    out->setWordWrap(true);
+    auto *out = new toolkit::BoundedLabel(text, 0);
     out->setStyleSheet(QStringLiteral("QLabel { %1 }").arg(style));
     return out;
 }

@@ -9,6 +9,7 @@
 #include "app/widgets/dialogs/dialog_parts.h"
 #include "app/widgets/tiles/tile_live_poll_result_view.h"
 #include "app/widgets/tiles/tile_poll_info_view.h"
+#include "toolkit/bounded_label.h"
 #include "toolkit/fire_and_forget.h"
 #include "toolkit/modal_route.h"
 #include "toolkit/navigator.h"
@@ -122,10 +123,10 @@ LivePollDialog::LivePollDialog(const toolkit::AppContext &context, ModelPoll pol
     headerLayout->addStretch(1);
     m_cardLayout->addWidget(header);
 
-    auto *title = pollLabel(m_controller->poll().eventTitle, RoziziTheme::sheet(u"color: @text; @subtitleBold;"));
+    auto *title = new toolkit::BoundedLabel(m_controller->poll().eventTitle, 0);
+    title->setStyleSheet(RoziziTheme::sheet(u"QLabel { color: @text; @subtitleBold; }"));
     title->setObjectName(u"pollTitle"_s);
     title->setAlignment(Qt::AlignCenter);
-    title->setWordWrap(true);
     title->setContentsMargins(15, 6, 15, 6);
     m_cardLayout->addWidget(title);
 

@@ -1,19 +1,18 @@
 #include "app/widgets/kit/expandable_row.h"
 
 #include "app/utils/rozizi_theme.h"
+#include "toolkit/bounded_label.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
 #include <QVBoxLayout>
 
-ExpandableRow::ExpandableRow(const QString &title, QWidget *body, QWidget *parent)
+ExpandableRow::ExpandableRow(const QString &title, QWidget *body, QWidget *parent, int titleLines)
     : ExpandableRow(Shared{}, body, parent)
 {
-    m_title = new QLabel(title, m_header);
+    m_title = new toolkit::BoundedLabel(title, titleLines, m_header);
     m_arrow = new QLabel(m_header);
-    m_title->setTextFormat(Qt::PlainText);
-    m_title->setWordWrap(true);
     m_title->setAttribute(Qt::WA_TransparentForMouseEvents);
     m_title->setStyleSheet(RoziziTheme::sheet(u"QLabel { color: black; @body; }"));
     m_arrow->setAttribute(Qt::WA_TransparentForMouseEvents);

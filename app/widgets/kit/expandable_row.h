@@ -11,7 +11,8 @@ class ExpandableRow : public QWidget
 {
     Q_OBJECT
 public:
-    ExpandableRow(const QString &title, QWidget *body, QWidget *parent = nullptr);
+    // The title shows at most titleLines lines (0: all), the last ending in "…" when it goes on.
+    ExpandableRow(const QString &title, QWidget *body, QWidget *parent = nullptr, int titleLines = 0);
     // A row whose header is the caller's content in place of the title and arrow (the
     // content shows its own open/closed mark).
     ExpandableRow(QWidget *headerContent, QWidget *body, QWidget *parent = nullptr);

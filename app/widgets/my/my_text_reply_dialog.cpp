@@ -15,6 +15,7 @@
 #include "app/widgets/kit/counted_text_edit.h"
 #include "app/widgets/kit/fast_scroll_area.h"
 #include "app/widgets/replies/reply_row.h"
+#include "toolkit/bounded_label.h"
 #include "toolkit/fire_and_forget.h"
 #include "toolkit/sent_text.h"
 
@@ -114,8 +115,7 @@ MyTextReplyDialog::MyTextReplyDialog(const ModelMyText &text, SignInService *sig
     author->setSpacing(6);
     const QString when = BoardDate::dateAndTime(text.regDate);
     for (const QString &part : {text.dispName, when}) {
-        auto *label = new QLabel(part, body);
-        label->setTextFormat(Qt::PlainText);
+        auto *label = new toolkit::BoundedLabel(part, 1, body);
         label->setStyleSheet(RoziziTheme::sheet(u"QLabel { color: @textHint; @caption; }"));
         author->addWidget(label);
     }

@@ -10,10 +10,11 @@
 #include "app/widgets/my/my_text_reply_dialog.h"
 #include "app/widgets/my/tile_my_reply.h"
 #include "app/widgets/my/tile_my_text.h"
+#include "app/widgets/tiles/emoji_table.h"
+#include "toolkit/bounded_label.h"
 #include "toolkit/fire_and_forget.h"
 
 #include <QDateTime>
-#include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMouseEvent>
@@ -31,6 +32,8 @@ const QColor kMyTileBlue = RoziziTheme::color(ThemeColor::tagBlue);
 const QColor kGreen = RoziziTheme::color(ThemeColor::tagGreen);
 const QColor kYellow = RoziziTheme::color(ThemeColor::tagYellow);
 const QColor kOrange = RoziziTheme::color(ThemeColor::tagOrange);
+// An emoji-only chat line's picture is shown at most this high and wide.
+constexpr int kEmojiSide = 60;
 
 QLabel *badgeLabel(const my_tiles::Badge &badge, QWidget *parent)
 {
@@ -43,27 +46,21 @@ QLabel *badgeLabel(const my_tiles::Badge &badge, QWidget *parent)
     return label;
 }
 
+// What the member wrote, at most maxLines lines, the last cut with an ellipsis; a run
+// without a space breaks inside the box rather than widening the page.
 QLabel *textLabel(const QString &text, int maxLines, const QString &style, QWidget *parent)
 {
-    auto *label = new QLabel(parent);
-    label->setTextFormat(Qt::PlainText);
-    label->setWordWrap(maxLines > 1);
+    auto *label = new toolkit::BoundedLabel(text, maxLines, parent);
     label->setStyleSheet(QStringLiteral("QLabel { %1 }").arg(style));
-    // At most maxLines lines, cut with an ellipsis.
-    const QFontMetrics metrics(label->font());
-    label->setText(text);
-    label->setMaximumHeight(metrics.lineSpacing() * maxLines + 4);
     return label;
 }
 
+// The programme's name and the date, on one line that ends in "…" when it does not fit.
 QLabel *footLabel(const QString &text, QWidget *parent)
 {
-    auto *label = new QLabel(text, parent);
-    label->setTextFormat(Qt::PlainText);
+    auto *label = new toolkit::BoundedLabel(text, 1, parent);
     label->setObjectName(QStringLiteral("myFoot"));
     label->setStyleSheet(RoziziTheme::sheet(u"QLabel { color: @textSecondary; @caption; }"));
-    label->setMinimumWidth(0);
-    label->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     return label;
 }
 
@@ -138,7 +135,22 @@ TileMyChat::TileMyChat(const ModelMyChat &chat, QWidget *parent)
     setObjectName(QStringLiteral("tileMyChat"));
     auto *column = tileColumn(this);
     badgeRow({QStringLiteral("채팅"), kOrange}, this, column);
-    column->addWidget(textLabel(chat.content, 3, RoziziTheme::sheet(u"@body; color: @textStrong;"), this));
+    // What was sent: the text, and the emoji picture sent with it (an emoji-only line has no
+    // text). A line kept before the picture was kept says that it was an emoji.
+    const QString picture = chat.emoClass != 0 && chat.emoCode != 0 ? emoji_table::pickerPath(chat.emoClass, chat.emoCode) : QString();
+    if (!chat.content.isEmpty() || picture.isEmpty()) {
+        const QString shown = chat.content.isEmpty() && chat.textType != 0 ? TileMyChat::kEmojiOnlyText : chat.content;
+        column->addWidget(textLabel(shown, 3, RoziziTheme::sheet(u"@body; color: @textStrong;"), this));
+    }
+    if (!picture.isEmpty()) {
+        const QSize file = assetSize(picture);
+        const QSize side = file.isEmpty() || (file.width() <= kEmojiSide && file.height() <= kEmojiSide)
+                               ? file
+                               : file.scaled(kEmojiSide, kEmojiSide, Qt::KeepAspectRatio);
+        auto *emoji = new AssetIcon(picture, side, std::nullopt, this);
+        emoji->setObjectName(QStringLiteral("myChatEmoji"));
+        column->addWidget(emoji, 0, Qt::AlignLeft);
+    }
     // The chat lines carry their local stamp, shown as it is.
     column->addWidget(footLabel(chat.progName + QLatin1Char(' ') + chat.regDate, this));
 }

@@ -41,5 +41,8 @@ class TileMyChat : public QWidget
 {
     Q_OBJECT
 public:
+    // What an emoji-only line kept without its picture shows.
+    static inline const QString kEmojiOnlyText = QStringLiteral("이모티콘");
+
     explicit TileMyChat(const ModelMyChat &chat, QWidget *parent = nullptr);
 };

@@ -2,6 +2,7 @@
 
 #include "app/utils/rozizi_theme.h"
 #include "app/widgets/controls/rozizi_image_view.h"
+#include "toolkit/bounded_label.h"
 
 #include <QGraphicsOpacityEffect>
 #include <QHBoxLayout>
@@ -21,11 +22,9 @@ constexpr int kBadgeRadius = 15;
 
 QLabel *whiteText(const QString &text, ThemeText style, const QString &name)
 {
-    auto *label = new QLabel(text);
+    auto *label = new toolkit::BoundedLabel(text, 0); // server texts are never rich text
     label->setObjectName(name);
-    label->setTextFormat(Qt::PlainText); // server texts are never rich text
     label->setAlignment(Qt::AlignCenter);
-    label->setWordWrap(true);
     label->setFont(RoziziTheme::font(style, label->font()));
     QPalette palette = label->palette();
     palette.setColor(QPalette::WindowText, Qt::white);

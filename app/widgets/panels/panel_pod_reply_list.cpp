@@ -7,6 +7,7 @@
 #include "app/widgets/controls/widget_utils.h"
 #include "app/widgets/dialogs/bottom_sheet.h"
 #include "app/widgets/replies/tile_podcast_reply.h"
+#include "toolkit/bounded_label.h"
 
 #include <QFrame>
 #include <QHBoxLayout>
@@ -30,7 +31,7 @@ PanelPodReplyList::PanelPodReplyList(int progID, std::optional<qint64> itemID, Q
     , m_itemID(itemID)
     , m_picture(std::move(picture))
     , m_inPlayer(inPlayer)
-    , m_title(new QLabel(title))
+    , m_title(new toolkit::BoundedLabel(title, 0))
     , m_close(new QPushButton)
 {
     setObjectName(QStringLiteral("PanelPodReplyList"));
@@ -55,17 +56,13 @@ PanelPodReplyList::PanelPodReplyList(int progID, std::optional<qint64> itemID, Q
     image->setObjectName(QStringLiteral("podReplyPicture"));
     image->setMaximumHeight(kPictureHeight);
     m_title->setObjectName(QStringLiteral("podReplyTitle"));
-    m_title->setTextFormat(Qt::PlainText);
-    m_title->setWordWrap(true);
     m_title->setAlignment(Qt::AlignHCenter);
     m_title->setStyleSheet(RoziziTheme::sheet(u"QLabel { color: black; @largeSemibold; }"));
     m_title->setVisible(!title.isEmpty());
-    auto *programme = new QLabel;
+    auto *programme = new toolkit::BoundedLabel(programName, 1);
     programme->setObjectName(QStringLiteral("podReplyProgramme"));
-    programme->setTextFormat(Qt::PlainText);
     programme->setAlignment(Qt::AlignHCenter);
     programme->setStyleSheet(RoziziTheme::sheet(u"QLabel { color: @textHint; @small; }"));
-    programme->setText(programme->fontMetrics().elidedText(programName, Qt::ElideRight, 360));
 
     m_close->setObjectName(QStringLiteral("podReplyClose"));
     m_close->setCursor(Qt::PointingHandCursor);

@@ -13,6 +13,7 @@
 #include "app/widgets/kit/login_gate.h"
 #include "platform/app_config.h"
 #include "platform/url_launcher.h"
+#include "toolkit/bounded_label.h"
 #include "toolkit/fire_and_forget.h"
 
 #include <QFrame>
@@ -77,8 +78,8 @@ PanelPodcastDetail::PanelPodcastDetail(const ModelPodcastProgram &program, const
     , m_episode(episode)
     , m_context(context)
     , m_likes(context)
-    , m_title(new QLabel(episode.itemTitle))
-    , m_description(new QLabel(episode.desc))
+    , m_title(new toolkit::BoundedLabel(episode.itemTitle, 0))
+    , m_description(new toolkit::BoundedLabel(episode.desc, 0))
     , m_like(flatButton(QStringLiteral("podcastDetailLike")))
     , m_reply(flatButton(QStringLiteral("podcastDetailReply")))
 {
@@ -95,19 +96,13 @@ PanelPodcastDetail::PanelPodcastDetail(const ModelPodcastProgram &program, const
     picture->setObjectName(QStringLiteral("podcastDetailPicture"));
     picture->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
 
-    auto *programme = new QLabel;
+    auto *programme = new toolkit::BoundedLabel(program.progName, 1);
     programme->setObjectName(QStringLiteral("podcastDetailProgramme"));
-    programme->setTextFormat(Qt::PlainText);
     programme->setStyleSheet(RoziziTheme::sheet(u"QLabel { color: @textHint; @small; }"));
-    programme->setText(programme->fontMetrics().elidedText(program.progName, Qt::ElideRight, 380));
     m_title->setObjectName(QStringLiteral("podcastDetailTitle"));
-    m_title->setTextFormat(Qt::PlainText);
-    m_title->setWordWrap(true);
     m_title->setStyleSheet(RoziziTheme::sheet(u"QLabel { color: black; @largeSemibold; }"));
 
     m_description->setObjectName(QStringLiteral("podcastDetailDescription"));
-    m_description->setTextFormat(Qt::PlainText);
-    m_description->setWordWrap(true);
     m_description->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     m_description->setStyleSheet(RoziziTheme::sheet(u"QLabel { color: @textBody; @body; }"));
     auto *descriptionBox = new FastScrollArea(kDescriptionStep);

@@ -6,6 +6,7 @@
 #include "app/widgets/controls/rozizi_image_view.h"
 #include "app/widgets/controls/widget_utils.h"
 #include "app/widgets/kit/tab_strip.h"
+#include "toolkit/bounded_label.h"
 #include "toolkit/fire_and_forget.h"
 #include "toolkit/run_aside.h"
 
@@ -194,11 +195,9 @@ PanelProgramHomeHeader::PanelProgramHomeHeader(RouteProgramHomeController &contr
     time->setTextFormat(Qt::PlainText);
     time->setFixedWidth(185);
     time->setStyleSheet(RoziziTheme::sheet(u"QLabel { color: white; @caption; }"));
-    auto *name = new QLabel(m_collapsedTitle);
+    auto *name = new toolkit::BoundedLabel(program.pName, 1, m_collapsedTitle);
     name->setObjectName(QStringLiteral("homeName"));
-    name->setTextFormat(Qt::PlainText);
     name->setStyleSheet(RoziziTheme::sheet(u"QLabel { color: white; @titleBold; }"));
-    name->setText(name->fontMetrics().elidedText(program.pName, Qt::ElideRight, 260));
     texts->addWidget(time);
     texts->addWidget(name);
     titleRow->addLayout(texts);

@@ -7,6 +7,7 @@
 #include "app/utils/rozizi_theme.h"
 #include "app/widgets/controls/widget_utils.h"
 #include "app/widgets/podcasts/podcast_tile_parts.h"
+#include "toolkit/bounded_label.h"
 #include "toolkit/fire_and_forget.h"
 
 #include <QHBoxLayout>
@@ -36,7 +37,7 @@ TilePodcastItem::TilePodcastItem(const toolkit::AppContext &context, ModelPodcas
     , m_episodeLikes(context)
     , m_play(new QPushButton(kPlay))
     , m_duration(new QLabel(PodcastManager::getDurationString(m_episode.duration)))
-    , m_title(new QLabel(m_episode.itemTitle))
+    , m_title(new toolkit::BoundedLabel(m_episode.itemTitle, 2))
     , m_progress(new podcasttiles::ProgressBar)
     , m_likes(new QLabel)
     , m_replies(new QPushButton(QString::number(m_episode.cntReply)))
@@ -55,9 +56,6 @@ TilePodcastItem::TilePodcastItem(const toolkit::AppContext &context, ModelPodcas
     m_duration->setStyleSheet(RoziziTheme::sheet(u"QLabel { color: @textMeta; @caption; }"));
     m_duration->setAlignment(Qt::AlignCenter);
     m_title->setObjectName(u"podcastItemTitle"_s);
-    m_title->setTextFormat(Qt::PlainText);
-    m_title->setWordWrap(true);
-    m_title->setMaximumHeight(40); // two lines
     m_title->setStyleSheet(RoziziTheme::sheet(u"QLabel { color: black; @bodySemibold; }"));
     m_likes->setObjectName(u"podcastItemLikes"_s);
     m_likes->setStyleSheet(RoziziTheme::sheet(u"QLabel { color: @textMeta; @caption; }"));

@@ -3,6 +3,7 @@
 #include "app/utils/rozizi_theme.h"
 #include "app/widgets/controls/rozizi_image_view.h"
 #include "app/widgets/podcasts/podcast_tile_parts.h"
+#include "toolkit/bounded_label.h"
 #include "toolkit/fire_and_forget.h"
 
 #include <QHBoxLayout>
@@ -16,7 +17,7 @@ TilePodcastListen::TilePodcastListen(const toolkit::AppContext &context, ModelPo
     : QWidget(parent)
     , m_context(context)
     , m_podcast(std::move(podcast))
-    , m_title(new QLabel)
+    , m_title(new toolkit::BoundedLabel(QString(), 1))
     , m_progress(new podcasttiles::ProgressBar)
 {
     setObjectName(u"TilePodcastListen"_s);
@@ -31,9 +32,8 @@ TilePodcastListen::TilePodcastListen(const toolkit::AppContext &context, ModelPo
     thumb->setFixedSize(50, 50);
     const QString title = m_podcast.itemList.value(0).itemTitle;
     m_title->setObjectName(u"listenTitle"_s);
-    m_title->setTextFormat(Qt::PlainText);
     m_title->setStyleSheet(RoziziTheme::sheet(u"QLabel { color: black; @subtitleBold; }"));
-    m_title->setText(m_title->fontMetrics().elidedText(title, Qt::ElideRight, 300));
+    m_title->setText(title);
     m_title->setToolTip(title);
     m_progress->setValue(podcasttiles::ratio(m_podcast.savedTime.value_or(0), m_podcast.playbackTime.value_or(0)));
     auto *texts = new QVBoxLayout;

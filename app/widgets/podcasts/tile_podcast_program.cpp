@@ -7,6 +7,7 @@
 #include "app/widgets/dialogs/dialog_onebutton.h"
 #include "app/widgets/kit/login_gate.h"
 #include "app/widgets/podcasts/podcast_tile_parts.h"
+#include "toolkit/bounded_label.h"
 #include "toolkit/fire_and_forget.h"
 
 #include <QHBoxLayout>
@@ -50,11 +51,8 @@ TilePodcastProgram::TilePodcastProgram(const toolkit::AppContext &context, Model
     picture.placeholder = QSize(108, 108);
     auto *thumb = new RoziziImageView(picture);
     thumb->setFixedWidth(108);
-    auto *name = new QLabel(shown.progName);
+    auto *name = new toolkit::BoundedLabel(shown.progName, 2);
     name->setObjectName(u"programName"_s);
-    name->setTextFormat(Qt::PlainText);
-    name->setWordWrap(true);
-    name->setMaximumHeight(46);
     name->setStyleSheet(RoziziTheme::sheet(u"QLabel { color: black; @titleHeavy; }"));
     auto *texts = new QVBoxLayout;
     texts->addStretch(1);

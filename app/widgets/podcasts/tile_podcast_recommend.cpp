@@ -7,6 +7,7 @@
 #include "app/widgets/controls/widget_utils.h"
 #include "app/widgets/dialogs/dialog_onebutton.h"
 #include "app/widgets/podcasts/podcast_tile_parts.h"
+#include "toolkit/bounded_label.h"
 #include "toolkit/fire_and_forget.h"
 
 #include <QHBoxLayout>
@@ -31,7 +32,7 @@ TilePodcastRecommend::TilePodcastRecommend(const toolkit::AppContext &context, M
     , m_episode(podcast.itemList.value(0))
     , m_thumb(new QPushButton)
     , m_duration(new QLabel(PodcastManager::getDurationString(m_episode.duration)))
-    , m_title(new QPushButton(m_episode.itemTitle))
+    , m_title(new QPushButton)
 {
     setObjectName(u"TilePodcastRecommend"_s);
     setFixedHeight(kHeight);
@@ -56,9 +57,17 @@ TilePodcastRecommend::TilePodcastRecommend(const toolkit::AppContext &context, M
     m_title->setObjectName(u"recommendTitle"_s);
     m_title->setFlat(true);
     m_title->setCursor(Qt::PointingHandCursor);
-    m_title->setStyleSheet(RoziziTheme::sheet(u"QPushButton { border: none; text-align: left; color: black; @bodySemibold; }"));
-    auto *name = new QLabel(m_program.progName);
-    name->setTextFormat(Qt::PlainText);
+    m_title->setStyleSheet(RoziziTheme::sheet(u"QPushButton { border: none; }"));
+    m_title->setAccessibleName(m_episode.itemTitle);
+    // The title in two lines at most inside the button, which takes the tap.
+    auto *titleText = new toolkit::BoundedLabel(m_episode.itemTitle, 2, m_title);
+    titleText->setObjectName(u"recommendTitleText"_s);
+    titleText->setAttribute(Qt::WA_TransparentForMouseEvents);
+    titleText->setStyleSheet(RoziziTheme::sheet(u"QLabel { color: black; @bodySemibold; }"));
+    auto *titleBox = new QVBoxLayout(m_title);
+    titleBox->setContentsMargins(0, 0, 0, 0);
+    titleBox->addWidget(titleText);
+    auto *name = new toolkit::BoundedLabel(m_program.progName, 1);
     name->setStyleSheet(RoziziTheme::sheet(u"QLabel { color: @textMeta; @caption; }"));
 
     auto *left = new QVBoxLayout;

@@ -3,6 +3,7 @@
 #include "app/utils/rozizi_theme.h"
 #include "app/widgets/controls/rozizi_image_view.h"
 #include "app/widgets/podcasts/podcast_tile_parts.h"
+#include "toolkit/bounded_label.h"
 #include "toolkit/fire_and_forget.h"
 
 #include <QLabel>
@@ -17,7 +18,7 @@ TilePodcastSquare::TilePodcastSquare(const toolkit::AppContext &context, ModelPo
     , m_context(context)
     , m_program(std::move(program))
     , m_onTap(std::move(onTap))
-    , m_title(new QLabel(episode ? episode->itemTitle : m_program.progName))
+    , m_title(new toolkit::BoundedLabel(episode ? episode->itemTitle : m_program.progName, 2))
 {
     setObjectName(u"TilePodcastSquare"_s);
     setCursor(Qt::PointingHandCursor);
@@ -31,10 +32,7 @@ TilePodcastSquare::TilePodcastSquare(const toolkit::AppContext &context, ModelPo
     thumb->setObjectName(u"podcastSquareThumb"_s);
     thumb->setFixedSize(kSize, kSize);
     m_title->setObjectName(u"squareTitle"_s);
-    m_title->setTextFormat(Qt::PlainText);
-    m_title->setWordWrap(true);
     m_title->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
-    m_title->setMaximumHeight(40);
     m_title->setStyleSheet(RoziziTheme::sheet(u"QLabel { color: black; @bodySemibold; }"));
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);

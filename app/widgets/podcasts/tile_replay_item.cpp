@@ -4,6 +4,7 @@
 #include "app/utils/rozizi_theme.h"
 #include "app/widgets/controls/widget_utils.h"
 #include "app/widgets/podcasts/podcast_tile_parts.h"
+#include "toolkit/bounded_label.h"
 #include "toolkit/fire_and_forget.h"
 
 #include <QHBoxLayout>
@@ -33,11 +34,9 @@ TileReplayItem::TileReplayItem(const toolkit::AppContext &context, ModelPodcastE
     , m_replay(new QPushButton(assetIcon(u"assets/images/podcast_listen.png"_s), u"다시듣기"_s))
 {
     setObjectName(u"TileReplayItem"_s);
-    auto *title = new QLabel;
+    auto *title = new toolkit::BoundedLabel(m_episode.itemTitle, 1);
     title->setObjectName(u"replayTitle"_s);
-    title->setTextFormat(Qt::PlainText);
     title->setStyleSheet(RoziziTheme::sheet(u"QLabel { color: black; @headingSemibold; }"));
-    title->setText(title->fontMetrics().elidedText(m_episode.itemTitle, Qt::ElideRight, 360));
     title->setToolTip(m_episode.itemTitle);
     m_duration->setObjectName(u"replayDuration"_s);
     auto *line = new QHBoxLayout;

@@ -3,6 +3,7 @@
 #include "app/controllers/board_date.h"
 #include "app/utils/rozizi_theme.h"
 #include "app/widgets/replies/reply_row_p.h"
+#include "toolkit/bounded_label.h"
 #include "toolkit/others_text.h"
 
 #include <QHBoxLayout>
@@ -39,8 +40,8 @@ ReplyRow::ReplyRow(const ModelReply &reply, bool own, const ReplyRowOptions &opt
     layout->setSpacing(4);
     auto *top = new QHBoxLayout;
     top->setSpacing(6);
-    QLabel *author = replyGreyLabel(QString(), this);
-    toolkit::others_text::show(author, reply.dispName);
+    QLabel *author = toolkit::others_text::label(reply.dispName, 1, this);
+    author->setStyleSheet(RoziziTheme::sheet(u"QLabel { color: @textHint; @caption; }"));
     top->addWidget(author);
     auto *divider = new QWidget(this);
     divider->setFixedSize(1, 10);
@@ -59,13 +60,11 @@ ReplyRow::ReplyRow(const ModelReply &reply, bool own, const ReplyRowOptions &opt
     }
     layout->addLayout(top);
     // Content is shown as written, never as markup.
-    m_content = new QLabel(this);
-    m_content->setTextFormat(Qt::PlainText);
+    m_content = new toolkit::BoundedLabel(this);
     if (m_blocked)
         m_content->setText(options.blockedText);
     else
         toolkit::others_text::show(m_content, reply.content);
-    m_content->setWordWrap(true);
     m_content->setStyleSheet(RoziziTheme::sheet(u"QLabel { @body; color: %1; }").arg(m_blocked ? RoziziTheme::css(ThemeColor::textHint) : RoziziTheme::css(ThemeColor::textStrong)));
     layout->addWidget(m_content);
 }

@@ -4,14 +4,15 @@
 #include "app/utils/rozizi_theme.h"
 #include "app/widgets/controls/widget_utils.h"
 #include "app/widgets/tiles/emoji_table.h"
+#include "toolkit/bounded_text.h"
 #include "toolkit/others_text.h"
 #include "toolkit/plain_text_input.h"
 
 #include <QFontMetrics>
+#include <QFontMetricsF>
 #include <QPaintEvent>
 #include <QPainter>
 #include <QRegularExpression>
-#include <QTextLayout>
 
 #include <algorithm>
 #include <cmath>
@@ -256,35 +257,7 @@ QString TileChat::encryptionUserId(const QString &userID)
 
 QStringList TileChat::wrapText(const QString &text, const QFont &font, int width, int maxLines)
 {
-    QStringList lines;
-    const QFontMetrics metrics(font);
-    QString flowing = text;
-    flowing.replace(QLatin1Char('\n'), QChar::LineSeparator);
-    QTextLayout layout(flowing, font);
-    QTextOption option;
-    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
-    layout.setTextOption(option);
-    layout.beginLayout();
-    while (true) {
-        QTextLine line = layout.createLine();
-        if (!line.isValid())
-            break;
-        line.setLineWidth(width);
-        if (lines.size() + 1 == maxLines) {
-            // The last line allowed: the rest of the text, cut with an ellipsis.
-            QString rest = flowing.mid(line.textStart());
-            rest.replace(QChar::LineSeparator, QLatin1Char(' '));
-            const bool more = layout.createLine().isValid();
-            lines.append(more ? metrics.elidedText(rest, Qt::ElideRight, width)
-                              : rest.trimmed());
-            break;
-        }
-        QString part = flowing.mid(line.textStart(), line.textLength());
-        part.remove(QChar::LineSeparator);
-        lines.append(part);
-    }
-    layout.endLayout();
-    return lines;
+    return toolkit::bounded_text::lines(text, QFontMetricsF(font), width, maxLines);
 }
 
 int TileChat::emojiHeight() const

@@ -102,8 +102,12 @@ void TileEvent::resizeEvent(QResizeEvent *event)
     // As wide as the card, half as high, the corners rounded.
     const int width = std::max(1, this->width() - 32);
     const QSize size(width, width / 2);
-    if (m_picture->size() != size) {
-        m_picture->setFixedSize(size);
+    if (m_picture->height() != size.height() || m_picture->minimumWidth() != 0) {
+        // Its height only: its width is the card's column, so that a card made at a wider
+        // size (before the list's scroll bar showed) narrows with its list.
+        m_picture->setFixedHeight(size.height());
+        m_picture->setMinimumWidth(0);
+        m_picture->setMaximumWidth(QWIDGETSIZE_MAX);
         // The card grows with its picture, so that the row under it keeps its place.
         const QMargins margins = layout()->contentsMargins();
         const QLayoutItem *under = layout()->itemAt(1);

@@ -19,10 +19,10 @@
 #include "app/widgets/kit/login_gate.h"
 #include "app/widgets/tiles/list_divider.h"
 #include "app/widgets/tiles/tile_song.h"
+#include "toolkit/bounded_label.h"
 #include "toolkit/fire_and_forget.h"
 
 #include <QEvent>
-#include <QFontMetrics>
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -241,14 +241,10 @@ void TileProgram::buildHeader(QWidget *header)
     m_time->setVisible(!m_data.timeText.isEmpty());
     showOnAirMarks();
     column->addWidget(m_time);
-    m_name = new QLabel(m_data.name, header);
+    // Two lines at most, the second ending in "…" when the name goes on.
+    m_name = new toolkit::BoundedLabel(m_data.name, 2, header);
     m_name->setObjectName(QStringLiteral("programName"));
-    m_name->setTextFormat(Qt::PlainText);
-    m_name->setWordWrap(true);
     m_name->setStyleSheet(RoziziTheme::sheet(u"QLabel { color: black; @titleHeavy; }"));
-    // Two lines of the name's own font: measured before its style, the second line lost its foot.
-    m_name->ensurePolished();
-    m_name->setMaximumHeight(m_name->fontMetrics().lineSpacing() * 2 + 8);
     column->addWidget(m_name);
     if (m_data.subscribed) {
         const QPointer<TileProgram> self(this);
@@ -530,30 +526,12 @@ public:
                                            kSide, kSide, this);
         picture->setFixedSize(kSide, kSide);
         layout->addWidget(picture);
-        auto *name = new QLabel(this);
+        // Two lines at most, the second ending in "…" when the name goes on.
+        auto *name = new toolkit::BoundedLabel(subscription.progName, kNameLines, this);
         name->setObjectName(QStringLiteral("programSquareName"));
-        name->setTextFormat(Qt::PlainText);
-        name->setWordWrap(true);
         name->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
         name->setFixedWidth(kSide);
         name->setStyleSheet(RoziziTheme::sheet(u"QLabel { color: black; @bodySemibold; }"));
-        name->ensurePolished(); // the style sheet's font, which the name is measured in
-        // Two lines at most, wrapped as the label wraps them, the second ending in "…" when
-        // the name goes on.
-        const QFontMetrics metrics = name->fontMetrics();
-        const auto linesHeight = [&metrics](const QString &text) {
-            return metrics.boundingRect(QRect(0, 0, kSide, 100000), Qt::TextWordWrap, text).height();
-        };
-        const int most = linesHeight(QStringList(kNameLines, QStringLiteral("가")).join(QLatin1Char('\n')));
-        QString shown = subscription.progName;
-        if (linesHeight(shown) > most) {
-            qsizetype kept = shown.size();
-            while (kept > 0 && linesHeight(shown.left(kept).trimmed() + QChar(0x2026)) > most)
-                --kept;
-            shown = shown.left(kept).trimmed() + QChar(0x2026);
-        }
-        name->setText(shown);
-        name->setMaximumHeight(most);
         name->setAttribute(Qt::WA_TransparentForMouseEvents);
         layout->addWidget(name);
         layout->addStretch(1);

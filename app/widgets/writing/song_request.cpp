@@ -6,7 +6,9 @@
 #include "app/widgets/kit/counted_text_edit.h"
 #include "app/widgets/kit/tap_row.h"
 #include "app/widgets/writing/writing_parts.h"
+#include "toolkit/bounded_label.h"
 #include "toolkit/bounded_line_edit.h"
+#include "toolkit/bounded_text.h"
 #include "toolkit/fire_and_forget.h"
 #include "toolkit/sent_text.h"
 
@@ -30,16 +32,17 @@ const QString kNoResult = QStringLiteral("검색 결과가 없습니다");
 
 QLabel *songTitleLabel(const ModelSong &song, const QString &term, QWidget *parent)
 {
-    auto *title = new QLabel(highlightedText(song.title, term), parent);
+    // Wrapped inside the row, a run without a place to break given places to break.
+    auto *title = new QLabel(highlightedText(toolkit::bounded_text::breakable(song.title), term), parent);
     title->setTextFormat(Qt::RichText);
+    title->setWordWrap(true);
     title->setStyleSheet(RoziziTheme::sheet(u"QLabel { @large; color: @textStrong; }"));
     return title;
 }
 
 QLabel *artistLabel(const QString &artist, QWidget *parent)
 {
-    auto *label = new QLabel(artist, parent);
-    label->setTextFormat(Qt::PlainText);
+    auto *label = new toolkit::BoundedLabel(artist, 1, parent);
     label->setStyleSheet(RoziziTheme::sheet(u"QLabel { color: @textHint; @small; }"));
     return label;
 }

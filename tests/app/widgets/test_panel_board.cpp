@@ -1,12 +1,15 @@
 #include "app/controllers/panel_board_controller.h"
 #include "app/controllers/report_flow.h"
 #include "app/models/model_my_chat.h"
+#include "app/widgets/controls/asset_icon.h"
 #include "app/widgets/dialogs/dialog_radio.h"
+#include "app/widgets/my/my_tiles.h"
 #include "app/widgets/panels/panel_board.h"
 #include "app/widgets/panels/panel_board_list.h"
 #include "app/widgets/panels/panel_board_list_p.h"
 #include "app/widgets/panels/panel_board_p.h"
 #include "app/widgets/panels/panel_board_preview.h"
+#include "app/widgets/tiles/emoji_table.h"
 #include "app/widgets/tiles/tile_chat.h"
 #include "tests/app/widgets/chat_fixture.h"
 #include "tests/support/double_click.h"
@@ -15,6 +18,8 @@
 #include "toolkit/fire_and_forget.h"
 
 #include <QGuiApplication>
+#include <QJsonDocument>
+#include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScrollBar>
@@ -226,6 +231,39 @@ TEST_F(BoardTest, ASuccessfulSendShowsTheOwnLineAtOnceAndStoresACopy)
     EXPECT_EQ(stored.progName, QStringLiteral("아침의 노래"));
     EXPECT_EQ(stored.userID, QStringLiteral("demo"));
     EXPECT_EQ(stored.dispName, QStringLiteral("데모"));
+}
+
+// An emoji-only line has no text: the member's page shows the picture that was sent, and a
+// line kept before the picture was kept says that it was an emoji, never an empty row.
+TEST_F(BoardTest, AnEmojiOnlyLineIsKeptWithItsPictureForTheMembersPage)
+{
+    openBoard({talk(2)});
+    settle();
+    emoji.selectEmoji(1, 3);
+    EXPECT_EQ(send(), true);
+    settle();
+    const QList<ModelMyChat> chats = testing_support::runTask(myData.getMyChatList());
+    ASSERT_FALSE(chats.isEmpty());
+    const ModelMyChat &stored = chats.constFirst();
+    EXPECT_EQ(stored.textType, 1);
+    EXPECT_TRUE(stored.content.isEmpty());
+    EXPECT_EQ(stored.emoClass, 1);
+    EXPECT_EQ(stored.emoCode, 3);
+
+    const TileMyChat shown(stored);
+    const auto *picture = shown.findChild<AssetIcon *>(QStringLiteral("myChatEmoji"));
+    ASSERT_NE(picture, nullptr);
+    EXPECT_EQ(picture->path(), emoji_table::pickerPath(1, 3));
+    for (const QLabel *label : shown.findChildren<QLabel *>())
+        EXPECT_FALSE(label->objectName() != QStringLiteral("myBadge") && label->objectName() != QStringLiteral("myFoot") && label->text().isEmpty());
+
+    ModelMyChat older = stored;
+    older.emoClass = 0;
+    older.emoCode = 0;
+    const TileMyChat kept(ModelMyChat::fromJson(QJsonDocument::fromJson(older.toString().toUtf8()).object()));
+    EXPECT_EQ(kept.findChild<AssetIcon *>(QStringLiteral("myChatEmoji")), nullptr);
+    const QList<QLabel *> labels = kept.findChildren<QLabel *>();
+    EXPECT_TRUE(std::any_of(labels.cbegin(), labels.cend(), [](const QLabel *label) { return label->text() == TileMyChat::kEmojiOnlyText; }));
 }
 
 TEST_F(BoardTest, OneSendAtATimeAndOneAttemptPerTwoWholeSeconds)

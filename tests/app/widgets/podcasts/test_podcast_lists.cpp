@@ -83,7 +83,7 @@ TEST_F(PodcastListTest, RecommendationsKeepTheirOrderLeaveOutFailuresAndFailWhen
         EXPECT_EQ(list->body()->state(), c.state) << c.name;
         QList<int> shown;
         for (QWidget *row : list->rows())
-            shown.append(qobject_cast<TilePodcastRecommend *>(row)->titleButton()->text().chopped(1).toInt());
+            shown.append(qobject_cast<TilePodcastRecommend *>(row)->titleButton()->accessibleName().chopped(1).toInt());
         EXPECT_EQ(shown, c.shown) << c.name;
         EXPECT_EQ(list->appBar()->titleLabel()->text(), QStringLiteral("회원님을 위한 추천"));
     }

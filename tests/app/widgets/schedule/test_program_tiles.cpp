@@ -9,6 +9,7 @@
 #include "platform/network_image_cache.h"
 #include "tests/app/widgets/schedule/schedule_fixture.h"
 #include "tests/support/test_images.h"
+#include "toolkit/bounded_label.h"
 #include "toolkit/completer.h"
 
 #include <QAbstractButton>
@@ -64,14 +65,15 @@ TEST(ProgramSquare, ANameLongerThanTwoLinesEndsInAnEllipsisOnTheSecond)
         std::unique_ptr<QAbstractButton> tile(tileProgramSubscribeSquare(toolkit::AppContext(), subscription));
         tile->show();
         QCoreApplication::processEvents();
-        auto *name = tile->findChild<QLabel *>(QStringLiteral("programSquareName"));
+        auto *name = tile->findChild<toolkit::BoundedLabel *>(QStringLiteral("programSquareName"));
         ASSERT_NE(name, nullptr);
-        const QRect needed = name->fontMetrics().boundingRect(QRect(0, 0, name->width(), 10000), Qt::TextWordWrap, name->text());
-        EXPECT_LE(needed.height(), name->height()) << name->text().toStdString();
-        const QRect twoLines = name->fontMetrics().boundingRect(QRect(0, 0, name->width(), 10000), Qt::TextWordWrap, QStringLiteral("가\n가"));
-        EXPECT_LE(needed.height(), twoLines.height());
-        EXPECT_EQ(name->text().endsWith(QChar(0x2026)), c.cut) << name->text().toStdString();
-        EXPECT_EQ(name->text() == c.name, !c.cut);
+        const QStringList lines = name->shownLines();
+        EXPECT_LE(lines.size(), 2);
+        EXPECT_LE(int(lines.size()) * name->fontMetrics().height(), name->height());
+        for (const QString &line : lines)
+            EXPECT_LE(name->fontMetrics().horizontalAdvance(line), name->width()) << line.toStdString();
+        EXPECT_EQ(lines.constLast().endsWith(QChar(0x2026)), c.cut);
+        EXPECT_EQ(name->text(), c.name);
     }
 }
 
