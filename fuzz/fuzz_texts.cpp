@@ -11,6 +11,7 @@
 #include "app/widgets/cs/answer_rich_text.h"
 #include "fuzz/fuzz_entry.h"
 #include "platform/web_address.h"
+#include "toolkit/bounded_text.h"
 
 #include <QApplication>
 #include <QDate>
@@ -24,10 +25,12 @@
 
 namespace {
 
-// What a document shows of a text, with the characters its markup reads alike made alike.
+// What a document shows of a text, with the characters its markup reads alike made alike and
+// without the break points a long run is given to wrap by (they are not copied either).
 QString shown(QString text)
 {
-    return text.replace(QChar::Nbsp, QLatin1Char(' '))
+    return text.remove(QChar(toolkit::bounded_text::kBreak))
+        .replace(QChar::Nbsp, QLatin1Char(' '))
         .replace(QChar::LineSeparator, QLatin1Char('\n'))
         .replace(QChar::ParagraphSeparator, QLatin1Char('\n'));
 }

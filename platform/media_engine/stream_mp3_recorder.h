@@ -16,14 +16,15 @@ namespace platform {
 // break, a few seconds at every break.
 //
 // A live playlist is recorded from kLiveStartBehindMs behind its end, where libVLC's players
-// start, so that a recording begins where the listener is. It reports started once its file
+// start (about 17 s behind it: its live delay and a segment more), so that a recording begins
+// where the listener is, never after it. It reports started once its file
 // is open and its source's audio found; when the source ends or fails, or the file cannot be
 // created or written, it closes the file and reports ended (after start answered true).
 class StreamMp3Recorder final : public IMediaRecorder
 {
     Q_OBJECT
 public:
-    static constexpr qint64 kLiveStartBehindMs = 15000;
+    static constexpr qint64 kLiveStartBehindMs = 17000;
     // A server that sends nothing for this long ends the recording, as a source that failed.
     static constexpr qint64 kSilentServerMs = 15000;
 
