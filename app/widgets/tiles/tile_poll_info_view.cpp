@@ -2,6 +2,8 @@
 
 #include "app/utils/rozizi_theme.h"
 #include "app/widgets/kit/tap_row.h"
+#include "toolkit/bounded_label.h"
+#include "toolkit/others_text.h"
 
 #include <QButtonGroup>
 #include <QHBoxLayout>
@@ -9,7 +11,6 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QRadioButton>
-#include <QTextLayout>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -56,54 +57,6 @@ private:
     QColor m_fill;
 };
 
-// Wraps text into at most two lines of width, the second cut with an ellipsis.
-class TwoLineText final : public QLabel
-{
-public:
-    TwoLineText(const QString &text, QWidget *parent)
-        : QLabel(parent)
-        , m_text(text)
-    {
-        setTextFormat(Qt::PlainText);
-        setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
-        setMinimumWidth(1);
-        setToolTip(text);
-        relayout();
-    }
-
-protected:
-    void resizeEvent(QResizeEvent *event) override
-    {
-        QLabel::resizeEvent(event);
-        relayout();
-    }
-
-private:
-    void relayout()
-    {
-        const int width = std::max(1, contentsRect().width());
-        QTextLayout layout(m_text, font());
-        layout.beginLayout();
-        QStringList lines;
-        for (int i = 0; i < 2; ++i) {
-            QTextLine line = layout.createLine();
-            if (!line.isValid())
-                break;
-            line.setLineWidth(width);
-            if (i == 1)
-                lines.append(fontMetrics().elidedText(m_text.mid(line.textStart()), Qt::ElideRight, width));
-            else
-                lines.append(m_text.mid(line.textStart(), line.textLength()).trimmed());
-        }
-        layout.endLayout();
-        const QString shown = lines.join(QLatin1Char('\n'));
-        if (shown != text())
-            setText(shown);
-    }
-
-    QString m_text;
-};
-
 } // namespace
 
 QWidget *poll_parts::shareBar(double share, const QColor &fill, QWidget *parent)
@@ -113,7 +66,12 @@ QWidget *poll_parts::shareBar(double share, const QColor &fill, QWidget *parent)
 
 QWidget *poll_parts::optionText(const QString &text, QWidget *parent)
 {
-    return new TwoLineText(text, parent);
+    // At most two lines, the second cut with "…"; a run with no place to break breaks
+    // between characters, so a long option never widens the poll.
+    toolkit::BoundedLabel *label = toolkit::others_text::label(text, 2, parent);
+    label->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+    label->setToolTip(text);
+    return label;
 }
 
 QLayout *poll_parts::optionColumn(QWidget *line, const QString &text, double share, const QColor &fill, const QString &percentName,

@@ -17,6 +17,7 @@
 #include "app/widgets/my/tile_my_text.h"
 #include "app/widgets/replies/reply_row.h"
 #include "app/widgets/tiles/tile_chat.h"
+#include "app/widgets/tiles/tile_poll_info_view.h"
 #include "app/widgets/tiles/tile_program.h"
 #include "tests/support/long_texts.h"
 #include "toolkit/bounded_label.h"
@@ -95,6 +96,12 @@ std::vector<Place> places()
              ModelSubscribeProg subscription;
              subscription.progName = text;
              return tileProgramSubscribeSquare(toolkit::AppContext(), subscription);
+         }},
+        {"poll options", [](const QString &text) {
+             ModelPoll poll;
+             poll.item1 = text;
+             poll.item2 = QStringLiteral("둘째");
+             return new TilePollInfoView(poll, std::nullopt, 1, [](int) {});
          }},
         {"dialog message", [](const QString &text) {
              auto *body = new QWidget;
