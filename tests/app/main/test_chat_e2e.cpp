@@ -566,13 +566,14 @@ TEST_F(ChatEndToEnd, ALineShowsOnceAsTheServerHoldsIt)
     const qsizetype mark = run.standin.output().size();
     for (const WireCase &c : kWireCases) {
         SCOPED_TRACE(c.pasted);
-        const qint64 from = apprun::nowMs();
         ASSERT_TRUE(pasteInto(QStringLiteral("chatField"), QString::fromLatin1(c.pasted)));
         ASSERT_TRUE(click(QStringLiteral("sendButton")));
+        // The press is taken by now: two whole seconds from here, the next line is no repeat,
+        // however slowly the machine ran the paste and the click.
+        const qint64 pressed = apprun::nowMs();
         ASSERT_TRUE(testing_support::waitUntil([&] { return textOf(QStringLiteral("chatField")).isEmpty(); }, kTimeoutMs));
         ASSERT_TRUE(testing_support::waitUntil([&] { return rows().count(c.held) == 1; }, kTimeoutMs)) << rows().join(u'|').toStdString();
-        // Two whole seconds before the next line.
-        testing_support::waitUntil([&] { return apprun::nowMs() - from >= 2100; }, 4000);
+        testing_support::waitUntil([&] { return apprun::nowMs() - pressed >= 2100; }, 4000);
     }
     // The server's echo of each (over the socket) comes and changes nothing.
     ASSERT_TRUE(testing_support::waitUntil(

@@ -274,7 +274,9 @@ TEST_F(BoardTest, OneSendAtATimeAndOneAttemptPerTwoWholeSeconds)
     // 0.9 s into a second: the next whole second is still too early, the one after is not.
     const qint64 firstSecond = time.clock.monotonicMsecs() / 1000 + 1;
     passTo(firstSecond * 1000 + 900);
-    server.route(kWriteChat, FakeReply::json(resultBody(QStringLiteral("SUC"), true)).delayed(300));
+    // The first line's answer comes late enough for the second press to find it still going,
+    // also in a slow (sanitized) build.
+    server.route(kWriteChat, FakeReply::json(resultBody(QStringLiteral("SUC"), true)).delayed(2000));
     type(QStringLiteral("첫 줄"));
     auto first = start(controller().sendText(boardContext()));
     ASSERT_TRUE(waitFor([this] { return !server.requestsTo(kWriteChat).isEmpty(); }));

@@ -243,7 +243,7 @@ TEST_F(MyTextDialogTest, ModifyingTheText)
 
     // Typed on while the rewrite goes: what was saved is the text, and the edit stays open with
     // what was typed.
-    server.route(kWriteText, result("SUC").delayed(300));
+    server.route(kWriteText, result("SUC").delayed(2000)); // still on its way in a slow build
     tap(sheet()->modifyButton());
     sheet()->bodyField()->setPlainText(QStringLiteral("세 번째"));
     tap(sheet()->saveButton());
