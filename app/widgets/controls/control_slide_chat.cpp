@@ -23,7 +23,7 @@ constexpr int kPanelRadius = 20;
 } // namespace
 
 SlideChatHandle::SlideChatHandle(QWidget *parent)
-    : QWidget(parent)
+    : TapRow(parent)
 {
     setObjectName(QStringLiteral("slideChatHandle"));
     setFixedSize(80, 15);
@@ -37,25 +37,8 @@ void SlideChatHandle::paintEvent(QPaintEvent *)
     painter.fillRect(QRect(0, 10 + (height() - 10 - 4) / 2, width(), 4), RoziziTheme::color(ThemeColor::black12));
 }
 
-void SlideChatHandle::mousePressEvent(QMouseEvent *event)
-{
-    m_pressed = event->button() == Qt::LeftButton;
-    event->accept();
-}
-
-void SlideChatHandle::mouseReleaseEvent(QMouseEvent *event)
-{
-    // A drag's release never comes here: the panel takes it.
-    const bool tap = m_pressed && event->button() == Qt::LeftButton && rect().contains(event->position().toPoint());
-    m_pressed = false;
-    event->accept();
-    if (tap)
-        Q_EMIT tapped();
-}
-
 void SlideChatHandle::mouseDoubleClickEvent(QMouseEvent *event)
 {
-    m_pressed = false;
     event->accept();
 }
 
